@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Configures and builds Korvane. Usage: scripts/build.sh [target...]
+# KORV_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-sanitize/; KORV_WERROR=1 treats warnings as errors.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+
+if [ "${KORV_SANITIZE:-0}" = 1 ]; then
+  build="$root/build-sanitize"
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON -DKORV_BENCH=OFF)
+else
+  build="$root/build"
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
+[ "${KORV_WERROR:-0}" = 1 ] && flags+=(-DKORV_WERROR=ON)
+
+cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >/dev/null
+if [ $# -gt 0 ]; then
+  cmake --build "$build" --target "$@"
+else
+  cmake --build "$build"
+fi
