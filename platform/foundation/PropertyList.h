@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Value.h"
+
+namespace platform {
+
+// Property-list files come from outside the program, so they are bounded:
+// larger inputs are refused, and so is nesting deeper than any real
+// preferences or record list needs (deep nesting would exhaust the stack).
+inline constexpr std::size_t kMaxPropertyListBytes = 64u * 1024u * 1024u;
+inline constexpr std::size_t kMaxPropertyListDepth = 512;
+
+// Parses an XML or binary property list. On failure answers nothing and, when
+// error is given, says why. Integers beyond the int64 range wrap; XML dates
+// keep whole seconds.
+std::optional<Value> parsePropertyList(std::string_view xmlOrBinary, std::string* error = nullptr);
+
+// The XML form of a value. Nulls cannot be stored in a property list: inside
+// arrays and dictionaries they are left out; a null (or a value nested deeper
+// than kMaxPropertyListDepth) gives an empty text. Dates keep whole seconds.
+std::string toXmlPropertyList(const Value& value);
+
+// Reads and parses a regular file of at most kMaxPropertyListBytes.
+std::optional<Value> readPropertyListFile(const std::filesystem::path& path, std::string* error = nullptr);
+
+// Writes the XML form atomically: a temporary file in the same folder, flushed
+// to disk, renamed over path, then the folder flushed. On failure the previous
+// file is untouched and no temporary file is left behind.
+bool writePropertyListFile(const std::filesystem::path& path, const Value& value, std::string* error = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,462 @@
+#include "platform/foundation/RunLoop.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "platform/foundation/Log.h"
+
+namespace platform {
+
+namespace {
+
+size_t modeIndex(RunLoopMode mode) { return static_cast<size_t>(mode); }
+
+// Orders a heap so that its front is the earliest fire date, ties going to
+// the timer scheduled first.
+template <class E>
+bool firesLaterThan(const E& a, const E& b) {
+    return a.fireDate > b.fireDate || (a.fireDate == b.fireDate && a.sequence > b.sequence);
+}
+
+constexpr RunLoopMode kAllModes[] = {RunLoopMode::Default, RunLoopMode::EventTracking, RunLoopMode::ModalPanel};
+
+// Runs a task, turning an escaping exception into a report.
+template <class Fn, class Report>
+void runGuarded(Fn&& fn, Report&& report) {
+    try {
+        fn();
+    } catch (const std::exception& error) {
+        report(error.what());
+    } catch (...) {
+        report("unknown error");
+    }
+}
+
+}  // namespace
+
+static_assert(std::atomic<bool>::is_always_lock_free, "requestStop must be async-signal-safe");
+
+RunLoop::RunLoop(Clock& clock) : clock_(clock), virtualClock_(dynamic_cast<VirtualClock*>(&clock)) {
+    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
+
+RunLoop::RunLoop(Clock& clock, Log& log) : RunLoop(clock) {
+    log_ = &log;
+    if (wakeFd_ < 0) {
+        log.write("The run loop could not create its wake-up descriptor; it polls instead");
+    }
+}
+
+RunLoop::~RunLoop() {
+    // Timers outlive the loop when someone holds them; they must forget it.
+    for (FireQueue& queue : queues_) {
+        for (Entry& entry : queue.heap) {
+            if (entry.timer->loop_ == this) {
+                entry.timer->loop_ = nullptr;
+                entry.timer->scheduled_ = false;
+            }
+        }
+    }
+    for (auto& [id, timer] : performs_) {
+        timer->loop_ = nullptr;
+    }
+    if (wakeFd_ >= 0) {
+        close(wakeFd_);
+    }
+}
+
+void RunLoop::reportFailure(std::string_view what) const {
+    if (log_ != nullptr) {
+        log_->write("A run loop task failed: " + std::string(what));
+    }
+}
+
+// --- Timers -----------------------------------------------------------------
+
+Ref<Timer> RunLoop::makeTimer(double interval, bool repeats, Timer::Action action, Value userInfo) const {
+    const double delay = std::isfinite(interval) && interval > 0.0 ? interval : 0.0;
+    return std::make_shared<Timer>(clock_.now() + delay, interval, repeats, std::move(action), std::move(userInfo));
+}
+
+Ref<Timer> RunLoop::scheduleTimer(double interval, bool repeats, Timer::Action action, Value userInfo,
+                                  RunLoopModes modes) {
+    Ref<Timer> timer = makeTimer(interval, repeats, std::move(action), std::move(userInfo));
+    addTimer(timer, modes);
+    return timer;
+}
+
+void RunLoop::addTimer(const Ref<Timer>& timer, RunLoopModes modes) {
+    if (!timer || !timer->valid_ || (timer->loop_ != nullptr && timer->loop_ != this)) {
+        return;
+    }
+    if (timer->loop_ == this && !timer->scheduled_) {
+        timer->modes_ = timer->modes_ | modes;  // firing now: re-armed in these modes afterwards
+        return;
+    }
+    if (timer->loop_ == this) {
+        unschedule(*timer);
+        timer->modes_ = timer->modes_ | modes;
+    } else {
+        timer->loop_ = this;
+        timer->modes_ = modes;
+    }
+    schedule(*timer);
+}
+
+// The timer is owned by a Ref (addTimer takes one), so shared_from_this holds.
+void RunLoop::schedule(Timer& timer) {
+    timer.sequence_ = nextSequence_++;
+    timer.scheduled_ = true;
+    ++scheduledCount_;
+    const Ref<Timer> owner = std::static_pointer_cast<Timer>(timer.shared_from_this());
+    for (RunLoopMode mode : kAllModes) {
+        if (timer.modes_.contains(mode)) {
+            auto& heap = queues_[modeIndex(mode)].heap;
+            heap.push_back(Entry{timer.fireDate_, timer.sequence_, owner});
+            std::push_heap(heap.begin(), heap.end(), [](const auto& a, const auto& b) { return firesLaterThan(a, b); });
+        }
+    }
+}
+
+void RunLoop::unschedule(Timer& timer) {
+    if (!timer.scheduled_) {
+        return;
+    }
+    timer.scheduled_ = false;
+    --scheduledCount_;
+    for (RunLoopMode mode : kAllModes) {
+        if (!timer.modes_.contains(mode)) {
+            continue;
+        }
+        FireQueue& queue = queues_[modeIndex(mode)];
+        ++queue.stale;
+        if (queue.stale > 64 && queue.stale * 2 > queue.heap.size()) {
+            std::erase_if(queue.heap, [](const Entry& entry) { return entry.isStale(); });
+            std::make_heap(queue.heap.begin(), queue.heap.end(), [](const auto& a, const auto& b) { return firesLaterThan(a, b); });
+            queue.stale = 0;
+        }
+    }
+}
+
+void RunLoop::dropStaleTop(FireQueue& queue) const {
+    while (!queue.heap.empty() && queue.heap.front().isStale()) {
+        std::pop_heap(queue.heap.begin(), queue.heap.end(), [](const auto& a, const auto& b) { return firesLaterThan(a, b); });
+        queue.heap.pop_back();
+        --queue.stale;
+    }
+}
+
+std::optional<Date> RunLoop::nextFireDate() const {
+    const Ref<Timer>* timer = firstTimerOfCurrentMode();
+    if (timer == nullptr) {
+        return std::nullopt;
+    }
+    return (*timer)->fireDate_;
+}
+
+const Ref<Timer>* RunLoop::firstTimerOfCurrentMode() const {
+    FireQueue& queue = queues_[modeIndex(currentMode())];
+    dropStaleTop(queue);
+    return queue.heap.empty() ? nullptr : &queue.heap.front().timer;
+}
+
+void RunLoop::fireScheduled(Ref<Timer> keep) {
+    Timer& timer = *keep;
+    // Off the schedule while its action runs, so that a nested run (a modal
+    // run inside the action) does not fire it again.
+    unschedule(timer);
+    ++workDone_;
+    timer.runAction();
+    if (!timer.valid_) {
+        return;
+    }
+    if (!timer.repeats_) {
+        timer.invalidate();
+        return;
+    }
+    if (timer.scheduled_) {
+        return;  // the action set a new fire date itself
+    }
+    const Date now = clock_.now();
+    const auto dateOf = [&timer](uint64_t period) { return timer.anchor_ + timer.interval_ * double(period); };
+    uint64_t period = timer.period_ + 1;
+    if (dateOf(period) <= now) {
+        // Late by one period or more: fire once, then the first period after now.
+        period = static_cast<uint64_t>(std::floor((now - timer.anchor_) / timer.interval_)) + 1;
+        while (dateOf(period) <= now) {
+            ++period;
+        }
+    }
+    timer.period_ = period;
+    timer.fireDate_ = dateOf(period);
+    schedule(timer);
+}
+
+// --- Delayed sends ------------------------------------------------------------
+
+uint64_t RunLoop::performAfterDelay(double seconds, Task task, RunLoopModes modes) {
+    if (!task) {
+        return 0;
+    }
+    const uint64_t id = nextPerformId_++;
+    auto timer = makeTimer(seconds, false, [this, id, task = std::move(task)](Timer&) {
+        performs_.erase(id);
+        task();
+    });
+    performs_.emplace(id, timer);
+    addTimer(timer, modes);
+    return id;
+}
+
+bool RunLoop::cancelPerform(uint64_t id) {
+    auto found = performs_.find(id);
+    if (found == performs_.end()) {
+        return false;
+    }
+    const Ref<Timer> timer = found->second;
+    performs_.erase(found);
+    timer->invalidate();
+    return true;
+}
+
+// --- Posting ----------------------------------------------------------------------
+
+void RunLoop::post(Task task) { post(std::move(task), RunLoopModes::Common); }
+
+void RunLoop::post(Task task, RunLoopModes modes) {
+    if (!task) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(postedMutex_);
+        posted_.push_back(Posted{std::move(task), modes});
+    }
+    wake();
+}
+
+void RunLoop::wake() {
+    if (wakeFd_ >= 0) {
+        const uint64_t one = 1;
+        // A full counter already means "wake up"; nothing else can go wrong here.
+        [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
+    }
+}
+
+bool RunLoop::runPosted(const std::function<bool()>& interrupted) {
+    std::deque<Posted> batch;
+    {
+        std::lock_guard<std::mutex> lock(postedMutex_);
+        if (posted_.empty()) {
+            return false;
+        }
+        batch.swap(posted_);
+    }
+    bool ran = false;
+    std::deque<Posted> waiting;
+    while (!batch.empty()) {
+        Posted item = std::move(batch.front());
+        batch.pop_front();
+        if (!item.modes.contains(currentMode()) || (interrupted && interrupted())) {
+            waiting.push_back(std::move(item));
+            continue;
+        }
+        ran = true;
+        ++workDone_;
+        runGuarded(item.task, [this](std::string_view what) { reportFailure(what); });
+    }
+    if (!waiting.empty()) {
+        // Back in front of what was posted meanwhile, in their order.
+        std::lock_guard<std::mutex> lock(postedMutex_);
+        while (!waiting.empty()) {
+            posted_.push_front(std::move(waiting.back()));
+            waiting.pop_back();
+        }
+    }
+    return ran;
+}
+
+// --- Modes ------------------------------------------------------------------------
+
+void RunLoop::pushMode(RunLoopMode mode) { modes_.push_back(mode); }
+
+void RunLoop::popMode() {
+    if (modes_.size() > 1) {
+        modes_.pop_back();
+    }
+}
+
+// --- Running ------------------------------------------------------------------------
+
+void RunLoop::drain(const std::function<bool()>& interrupted) {
+    for (;;) {
+        bool ran = runPosted(interrupted);
+        for (;;) {
+            if (interrupted && interrupted()) {
+                return;
+            }
+            const Ref<Timer>* timer = firstTimerOfCurrentMode();
+            if (timer == nullptr || (*timer)->fireDate_ > clock_.now()) {
+                break;
+            }
+            fireScheduled(*timer);
+            ran = true;
+        }
+        if (!ran) {
+            return;
+        }
+    }
+}
+
+void RunLoop::runUntilIdle() { drain(); }
+
+void RunLoop::advanceBy(double seconds) {
+    if (virtualClock_ != nullptr) {
+        advanceVirtual(seconds);
+    } else {
+        runRealFor(seconds);
+    }
+}
+
+void RunLoop::runFor(double seconds) { advanceBy(seconds); }
+
+void RunLoop::advanceVirtual(double seconds) {
+    const double amount = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
+    const Date target = clock_.now() + amount;
+    drain();
+    for (;;) {
+        const Ref<Timer>* timer = firstTimerOfCurrentMode();
+        if (timer == nullptr || (*timer)->fireDate_ > target) {
+            break;
+        }
+        virtualClock_->advanceTo((*timer)->fireDate_);
+        fireScheduled(*timer);
+        drain();
+    }
+    virtualClock_->advanceTo(target);
+    drain();
+}
+
+void RunLoop::run() {
+    while (!stopRequested_.load()) {
+        drain([this] { return stopRequested_.load(); });
+        if (stopRequested_.load()) {
+            break;
+        }
+        const auto next = nextFireDate();
+        waitForWork(next ? *next - clock_.now() : -1.0);
+    }
+    stopRequested_.store(false);
+}
+
+void RunLoop::requestStop() {
+    stopRequested_.store(true);
+    wake();
+}
+
+void RunLoop::runRealFor(double seconds) {
+    const double amount = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
+    const double deadline = clock_.monotonic() + amount;
+    for (;;) {
+        drain([this] { return stopRequested_.load(); });
+        const double remaining = deadline - clock_.monotonic();
+        if (remaining <= 0.0 || stopRequested_.load()) {
+            return;
+        }
+        const auto next = nextFireDate();
+        const double untilTimer = next ? *next - clock_.now() : remaining;
+        waitForWork(std::min(remaining, untilTimer));
+    }
+}
+
+void RunLoop::waitForWork(double maximumSeconds) {
+    int timeoutMs = -1;
+    if (maximumSeconds >= 0.0) {
+        // Rounded up: waking a little early would only spin.
+        const double ms = std::ceil(maximumSeconds * 1000.0);
+        timeoutMs = ms >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(ms);
+    }
+    if (wakeFd_ < 0) {
+        // No wake-up descriptor: look again every 10 ms.
+        const int step = timeoutMs < 0 || timeoutMs > 10 ? 10 : timeoutMs;
+        usleep(static_cast<useconds_t>(step) * 1000);
+        return;
+    }
+    pollfd entry{wakeFd_, POLLIN, 0};
+    const int result = poll(&entry, 1, timeoutMs);
+    if (result > 0) {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t got = read(wakeFd_, &count, sizeof count);
+    }
+}
+
+// --- Modal runs ------------------------------------------------------------------------
+
+int64_t RunLoop::runModal() {
+    const ModalDriver driver = modalDriver_;  // a copy: the driver may replace the loop's own
+    return runModalWith(driver);
+}
+
+int64_t RunLoop::runModal(ModalDriver driver) {
+    if (!driver) {
+        driver = modalDriver_;
+    }
+    return runModalWith(driver);
+}
+
+int64_t RunLoop::runModalWith(const ModalDriver& driver) {
+    const size_t index = modalRuns_.size();
+    const size_t modeDepth = modes_.size();
+    modalRuns_.push_back(ModalRun{});
+    pushMode(RunLoopMode::ModalPanel);
+
+    const auto ended = [this, index] { return modalEnded(index) || stopRequested_.load(); };
+    int idleRounds = 0;
+    while (!ended()) {
+        drain(ended);
+        if (ended()) {
+            break;
+        }
+        if (driver) {
+            const double before = clock_.monotonic();
+            const uint64_t workBefore = workDone_;
+            runGuarded([&] { driver(*this); }, [this](std::string_view what) { reportFailure(what); });
+            const bool idle = clock_.monotonic() == before && workDone_ == workBefore;
+            idleRounds = idle ? idleRounds + 1 : 0;
+            if (idleRounds >= kModalIdleRounds) {
+                break;
+            }
+        } else if (virtualClock_ != nullptr) {
+            break;  // nobody to answer and no time passes: nothing left to wait for
+        } else {
+            const auto next = nextFireDate();
+            waitForWork(next ? *next - clock_.now() : -1.0);
+        }
+    }
+
+    const int64_t response = modalRuns_[index].ended ? modalRuns_[index].response : kModalResponseAbort;
+    modalRuns_.resize(index);
+    modes_.resize(modeDepth);
+    return response;
+}
+
+void RunLoop::stopModal(int64_t response) {
+    for (auto run = modalRuns_.rbegin(); run != modalRuns_.rend(); ++run) {
+        if (!run->ended) {
+            run->ended = true;
+            run->response = response;
+            return;
+        }
+    }
+}
+
+void RunLoop::abortModal() { stopModal(kModalResponseAbort); }
+
+}  // namespace platform

@@ -1,0 +1,210 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/Value.h"
+
+namespace platform {
+
+class Log;
+
+// What runModal answers when the run was stopped without a response, and when
+// it was aborted (also when a modal run in virtual time has nothing left to wait for).
+inline constexpr int64_t kModalResponseStop = -1000;
+inline constexpr int64_t kModalResponseAbort = -1001;
+
+// The main thread's run loop: timers, delayed sends, work posted from other
+// threads, the current mode and nested modal runs.
+//
+// Everything but post() and requestStop() is for the main thread.
+//
+// Time: timers fire at dates of the loop's Clock. run() waits in real time;
+// advanceBy()/runFor() on a VirtualClock move virtual time, firing each due
+// timer with the clock set to its fire date, in order of fire date (ties in
+// the order they were scheduled).
+//
+// A repeating timer re-arms from its previous fire date, so it does not
+// drift. When it fires late (several periods went by, e.g. during a modal run
+// or a menu in a mode it does not run in), it fires once and its next fire
+// date is the first period boundary after the present.
+class RunLoop {
+public:
+    using Task = std::function<void()>;
+    // Called over and over inside a modal run that waits in virtual time; it
+    // answers the modal (stopModal/abortModal) or lets time pass (advanceBy).
+    using ModalDriver = std::function<void(RunLoop&)>;
+
+    explicit RunLoop(Clock& clock);
+    RunLoop(Clock& clock, Log& log);
+    ~RunLoop();
+
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+
+    Clock& clock() const { return clock_; }
+
+    // --- Timers -----------------------------------------------------------
+    // A timer firing interval seconds from now, added in the given modes.
+    Ref<Timer> scheduleTimer(double interval, bool repeats, Timer::Action action, Value userInfo = {},
+                             RunLoopModes modes = RunLoopMode::Default);
+    // A timer whose fire date is now + interval, not yet added.
+    Ref<Timer> makeTimer(double interval, bool repeats, Timer::Action action, Value userInfo = {}) const;
+    // Adds a timer in more modes (adding again widens its modes). An invalid
+    // timer, or one already on another run loop, is left alone.
+    void addTimer(const Ref<Timer>& timer, RunLoopModes modes = RunLoopMode::Default);
+    // Valid timers on this loop, in every mode.
+    size_t timerCount() const { return scheduledCount_; }
+    // The earliest fire date of a timer that fires in the current mode.
+    std::optional<Date> nextFireDate() const;
+
+    // --- Delayed sends ------------------------------------------------------
+    // Runs the task once after the delay, when the loop is in one of the modes
+    // (Default unless told otherwise). Answers an id for cancelPerform (never 0).
+    uint64_t performAfterDelay(double seconds, Task task, RunLoopModes modes = RunLoopMode::Default);
+    // Cancels a delayed send that has not run; false when there is none.
+    bool cancelPerform(uint64_t id);
+
+    // --- Hand-over to the main thread ---------------------------------------
+    // Thread-safe; never waits for the main thread. Posted work runs in every
+    // mode, in the order posted, on the next pass of the loop.
+    void post(Task task);
+    // The same, but the task waits until the loop is in one of the modes (the
+    // way an event source added in the default mode waits while a menu is
+    // tracked or a modal panel runs). Tasks of other modes keep their order.
+    void post(Task task, RunLoopModes modes);
+
+    // --- Modes --------------------------------------------------------------
+    RunLoopMode currentMode() const { return modes_.back(); }
+    // Menu tracking pushes EventTracking while the menu is open.
+    void pushMode(RunLoopMode mode);
+    // Pops the last pushed mode; the bottom Default mode stays.
+    void popMode();
+
+    class ModeScope {
+    public:
+        ModeScope(RunLoop& loop, RunLoopMode mode) : loop_(loop) { loop_.pushMode(mode); }
+        ~ModeScope() { loop_.popMode(); }
+        ModeScope(const ModeScope&) = delete;
+        ModeScope& operator=(const ModeScope&) = delete;
+
+    private:
+        RunLoop& loop_;
+    };
+
+    // --- Modal runs -----------------------------------------------------------
+    // Runs a nested loop in ModalPanel mode until stopModal or abortModal ends it
+    // and answers the response. Only ModalPanel and Common timers fire meanwhile.
+    // With a modal driver (set on the loop, or given for this run) the driver is
+    // called repeatedly; after kModalIdleRounds rounds in a row in which it
+    // neither ends the run nor makes anything happen (no time passes, no work
+    // runs) the run is aborted, so a test never hangs. Without a
+    // driver, on a VirtualClock the run does what is due and, if not ended,
+    // answers kModalResponseAbort; on a real clock it waits in real time.
+    // requestStop() aborts every modal run.
+    static constexpr int kModalIdleRounds = 100;
+    int64_t runModal();
+    int64_t runModal(ModalDriver driver);
+    // Ends the innermost modal run with the response. Harmless outside one.
+    void stopModal(int64_t response = kModalResponseStop);
+    // Ends the innermost modal run with kModalResponseAbort. Harmless outside one.
+    void abortModal();
+    bool isModalRunning() const { return !modalRuns_.empty(); }
+    size_t modalDepth() const { return modalRuns_.size(); }
+    void setModalDriver(ModalDriver driver) { modalDriver_ = std::move(driver); }
+
+    // --- Running --------------------------------------------------------------
+    // The program's main loop, in real time: runs posted work and due timers,
+    // then sleeps until the next timer or a post; returns after stop().
+    void run();
+    // Ends run() (main thread).
+    void stop() { requestStop(); }
+    // Ends run() from any thread, and is async-signal-safe. A request made
+    // while run() is not running makes the next run() return at once.
+    void requestStop();
+
+    // Runs posted work and due timers of the current mode until none is left.
+    void runUntilIdle();
+    // Lets the given time pass, firing due timers in order. On a VirtualClock
+    // time moves at once; on a real clock the loop runs for that long.
+    void advanceBy(double seconds);
+    // The same as advanceBy.
+    void runFor(double seconds);
+
+private:
+    // A timer's place in the fire order of one mode. Entries are not removed
+    // when a timer is unscheduled: they go stale (the timer's sequence moved
+    // on) and are dropped when they come to the top, or all at once when
+    // stale entries make up most of a queue.
+    struct Entry {
+        Date fireDate;
+        uint64_t sequence;
+        Ref<Timer> timer;
+        bool isStale() const { return !timer->scheduled_ || timer->sequence_ != sequence; }
+    };
+    struct FireQueue {
+        std::vector<Entry> heap;  // a min-heap by (fire date, sequence)
+        size_t stale = 0;
+    };
+    struct ModalRun {
+        bool ended = false;
+        int64_t response = kModalResponseAbort;
+    };
+    struct Posted {
+        Task task;
+        RunLoopModes modes;
+    };
+
+    friend class Timer;
+    void schedule(Timer& timer);
+    void unschedule(Timer& timer);
+    void reportFailure(std::string_view what) const;
+
+    int64_t runModalWith(const ModalDriver& driver);
+    bool modalEnded(size_t index) const { return index < modalRuns_.size() && modalRuns_[index].ended; }
+    // Runs posted work and due timers until none is left, or until the given
+    // function answers true.
+    void drain(const std::function<bool()>& interrupted = {});
+    bool runPosted(const std::function<bool()>& interrupted);
+    // The timer due first in the current mode (null when none).
+    const Ref<Timer>* firstTimerOfCurrentMode() const;
+    void dropStaleTop(FireQueue& queue) const;
+    void fireScheduled(Ref<Timer> timer);
+    void advanceVirtual(double seconds);
+    void runRealFor(double seconds);
+    void waitForWork(double maximumSeconds);
+    void wake();
+
+    Clock& clock_;
+    VirtualClock* virtualClock_;
+    Log* log_ = nullptr;
+
+    uint64_t nextSequence_ = 1;
+    mutable FireQueue queues_[3];  // per mode
+    size_t scheduledCount_ = 0;
+    std::map<uint64_t, Ref<Timer>> performs_;
+    uint64_t nextPerformId_ = 1;
+
+    std::vector<RunLoopMode> modes_{RunLoopMode::Default};
+    std::vector<ModalRun> modalRuns_;
+    ModalDriver modalDriver_;
+    uint64_t workDone_ = 0;  // timers fired and tasks run, to see whether a modal round did anything
+
+    std::mutex postedMutex_;
+    std::deque<Posted> posted_;
+    std::atomic<bool> stopRequested_{false};
+    int wakeFd_ = -1;
+};
+
+}  // namespace platform

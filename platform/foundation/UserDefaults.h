@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Value.h"
+
+namespace platform {
+
+// File name of the application's preferences inside its preferences folder.
+inline constexpr std::string_view kDefaultsFileName = "com.qz.Korvane.plist";
+
+// The application's preferences: a persistent domain, kept in a property-list
+// file, over a registration domain of defaults that lives in memory only.
+//
+// A read looks in the persistent domain, then in the registered defaults.
+// Typed reads never fail: a missing value or one of the wrong kind reads as
+// 0, false or empty; object() tells those cases apart.
+//
+// An unreadable or damaged file is moved aside (same folder, name ending in
+// ".corrupt") and the store starts empty; a failed save leaves the previous
+// file in place. Both are logged. Main thread only.
+class UserDefaults {
+public:
+    // Loads the file at path; a missing file is an empty store.
+    UserDefaults(std::filesystem::path file, Log& log);
+
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    const std::filesystem::path& path() const { return file_; }
+
+    // Adds to the registration domain; later registrations of a key win.
+    void registerDefaults(const Value::Dictionary& defaults);
+
+    // The stored value, else the registered default, else null.
+    Value object(std::string_view key) const;
+    // Numbers and numeric texts convert (a bool reads 0/1, a text its leading digits).
+    std::int64_t integerForKey(std::string_view key) const;
+    bool boolForKey(std::string_view key) const;
+    double doubleForKey(std::string_view key) const;
+    // Texts, and numbers in their decimal form; anything else reads as "".
+    std::string stringForKey(std::string_view key) const;
+    std::optional<Value::Array> arrayForKey(std::string_view key) const;
+    std::optional<Value::Dictionary> dictionaryForKey(std::string_view key) const;
+    std::optional<Value::Data> dataForKey(std::string_view key) const;
+
+    // Storing a null value removes the key.
+    void setObject(std::string_view key, Value value);
+    void setInteger(std::string_view key, std::int64_t value);
+    void setBool(std::string_view key, bool value);
+    void setDouble(std::string_view key, double value);
+    void setString(std::string_view key, std::string value);
+    // The key then reads as its registered default again.
+    void removeObject(std::string_view key);
+
+    // Whether the persistent domain holds the key (registered defaults do not count).
+    bool contains(std::string_view key) const;
+    // Keys of the persistent domain, sorted.
+    std::vector<std::string> persistentKeys() const;
+    // Registered defaults with the persistent domain laid over them.
+    Value::Dictionary dictionaryRepresentation() const;
+
+    // Writes the persistent domain when it changed since the last load or save.
+    // False (with a log line) when the file could not be written; the previous
+    // file then stays as it was and a later call tries again.
+    bool synchronize();
+    // Replaces the persistent domain by the file's contents, dropping unsaved
+    // changes. False when the file was unreadable or damaged (see above).
+    bool reload();
+
+private:
+    const Value* find(std::string_view key) const;
+    bool moveDamagedFileAside(const std::string& reason);
+
+    std::filesystem::path file_;
+    Log& log_;
+    Value::Dictionary registered_;
+    Value persistent_ = Value::dictionary();
+    bool dirty_ = false;
+    // A damaged file that could not be moved aside yet; saving must not replace it.
+    bool damagedFileInPlace_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,271 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/foundation/PropertyList.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> folderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    UserDefaultsTest() {
+        std::string pattern = (fs::temp_directory_path() / "korv-defaults-XXXXXX").string();
+        folder_ = ::mkdtemp(pattern.data());
+        file_ = folder_ / "prefs" / std::string(kDefaultsFileName);
+    }
+    ~UserDefaultsTest() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    fs::path folder_;
+    fs::path file_;
+    Log log_{Log::Sink::Capture};
+};
+
+TEST_F(UserDefaultsTest, ReadsWorkBeforeAnythingIsRegisteredOrStored) {
+    UserDefaults defaults(file_, log_);
+    EXPECT_TRUE(defaults.object("Anything").isNull());
+    EXPECT_EQ(defaults.integerForKey("Anything"), 0);
+    EXPECT_FALSE(defaults.boolForKey("Anything"));
+    EXPECT_EQ(defaults.doubleForKey("Anything"), 0.0);
+    EXPECT_EQ(defaults.stringForKey("Anything"), "");
+    EXPECT_FALSE(defaults.arrayForKey("Anything"));
+    EXPECT_TRUE(defaults.persistentKeys().empty());
+    EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(UserDefaultsTest, StoredValuesLieOverRegisteredDefaults) {
+    UserDefaults defaults(file_, log_);
+    defaults.registerDefaults({{"Default Duration", 3}, {"Allow Display Sleep", false}});
+    EXPECT_EQ(defaults.integerForKey("Default Duration"), 3);
+    EXPECT_FALSE(defaults.contains("Default Duration"));
+
+    defaults.setInteger("Default Duration", 5);
+    defaults.setBool("Allow Display Sleep", true);
+    defaults.setString("Drive Wake Interval", "30");
+    EXPECT_EQ(defaults.integerForKey("Default Duration"), 5);
+    EXPECT_TRUE(defaults.contains("Default Duration"));
+    EXPECT_EQ(defaults.persistentKeys(),
+              (std::vector<std::string>{"Allow Display Sleep", "Default Duration", "Drive Wake Interval"}));
+    EXPECT_EQ(defaults.dictionaryRepresentation(),
+              (Value::Dictionary{{"Allow Display Sleep", true}, {"Default Duration", 5}, {"Drive Wake Interval", "30"}}));
+
+    defaults.removeObject("Default Duration");
+    EXPECT_EQ(defaults.integerForKey("Default Duration"), 3);
+    EXPECT_FALSE(defaults.contains("Default Duration"));
+    defaults.setObject("Allow Display Sleep", Value());
+    EXPECT_FALSE(defaults.boolForKey("Allow Display Sleep"));
+    EXPECT_EQ(defaults.persistentKeys(), std::vector<std::string>{"Drive Wake Interval"});
+
+    defaults.registerDefaults({{"Default Duration", 4}});
+    EXPECT_EQ(defaults.integerForKey("Default Duration"), 4);
+}
+
+TEST_F(UserDefaultsTest, TypedReadsConvertOrReadAsZeroAndObjectTellsWhy) {
+    UserDefaults defaults(file_, log_);
+    defaults.setObject("bool", true);
+    defaults.setObject("integer", 7);
+    defaults.setObject("real", 2.75);
+    defaults.setObject("numeric text", "12 minutes");
+    defaults.setObject("data", Value::data({1, 2, 3}));
+    defaults.setObject("list", Value::array({1}));
+
+    EXPECT_EQ(defaults.integerForKey("bool"), 1);
+    EXPECT_TRUE(defaults.boolForKey("integer"));
+    EXPECT_EQ(defaults.integerForKey("real"), 2);
+    EXPECT_EQ(defaults.integerForKey("numeric text"), 12);
+    EXPECT_EQ(defaults.doubleForKey("integer"), 7.0);
+    EXPECT_EQ(defaults.stringForKey("integer"), "7");
+    EXPECT_EQ(defaults.stringForKey("real"), "2.75");
+    EXPECT_EQ(defaults.stringForKey("bool"), "1");
+
+    // Wrong kinds read as neutral values; object() shows what is really there.
+    EXPECT_EQ(defaults.integerForKey("data"), 0);
+    EXPECT_TRUE(defaults.object("data").isData());
+    EXPECT_EQ(defaults.stringForKey("list"), "");
+    EXPECT_FALSE(defaults.arrayForKey("integer"));
+    EXPECT_FALSE(defaults.dictionaryForKey("list"));
+    EXPECT_EQ(defaults.arrayForKey("list"), Value::Array{1});
+    EXPECT_EQ(defaults.dataForKey("data"), (Value::Data{1, 2, 3}));
+}
+
+TEST_F(UserDefaultsTest, SynchronizeWritesOnlyThePersistentDomainAndReloadsIt) {
+    Value::Dictionary stored{
+        {"Enable Triggers", true},
+        {"Low Battery Percent", 20},
+        {"Mouse Movement Smoothness", 0.5},
+        {"Drive Wake Interval", "30"},
+        {"CustomActiveImage", Value::data({0x89, 'P', 'N', 'G'})},
+        {"Last Session Start", Date{1700000000}},
+        {"Triggers", Value::array({Value::dictionary({{"Type", 2}, {"Enabled", false}})})},
+    };
+    {
+        UserDefaults defaults(file_, log_);
+        defaults.registerDefaults({{"Registered Only", 9}});
+        for (const auto& [key, value] : stored) defaults.setObject(key, value);
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    auto onDisk = readPropertyListFile(file_);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(*onDisk, Value(stored));
+
+    UserDefaults reopened(file_, log_);
+    EXPECT_EQ(reopened.dictionaryRepresentation(), stored);
+    EXPECT_TRUE(reopened.object("Enable Triggers").isBool());
+
+    reopened.setInteger("Low Battery Percent", 35);
+    EXPECT_TRUE(reopened.reload());
+    EXPECT_EQ(reopened.integerForKey("Low Battery Percent"), 20);
+    EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(UserDefaultsTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"not a property list", "garbage \x01\x02"},
+        {"truncated", "<plist version=\"1.0\"><dict><key>Enable Triggers</key><true/>"},
+        {"not a dictionary", toXmlPropertyList(Value::array({1, 2}))},
+        {"empty file", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(file_.parent_path());
+        fs::create_directories(file_.parent_path());
+        writeBytes(file_, c.bytes);
+        log_.clear();
+
+        UserDefaults defaults(file_, log_);
+        EXPECT_TRUE(defaults.persistentKeys().empty());
+        fs::path aside = file_;
+        aside += ".corrupt";
+        EXPECT_EQ(readBytes(aside), c.bytes);
+        EXPECT_FALSE(fs::exists(file_));
+        ASSERT_EQ(log_.lines().size(), 1u);
+        EXPECT_NE(log_.lines()[0].find(aside.string()), std::string::npos) << log_.lines()[0];
+
+        defaults.setBool("Enable Triggers", true);
+        EXPECT_TRUE(defaults.synchronize());
+        EXPECT_TRUE(readPropertyListFile(file_));
+    }
+}
+
+TEST_F(UserDefaultsTest, EarlierDamagedFilesAreNeverOverwritten) {
+    fs::create_directories(file_.parent_path());
+    fs::path first = file_;
+    first += ".corrupt";
+    writeBytes(first, "first");
+    writeBytes(file_, "second");
+    UserDefaults defaults(file_, log_);
+    EXPECT_EQ(readBytes(first), "first");
+    EXPECT_EQ(readBytes(file_.string() + ".2.corrupt"), "second");
+
+    // A folder in the file's place counts as unreadable too.
+    fs::create_directory(file_);
+    EXPECT_FALSE(defaults.reload());
+    EXPECT_TRUE(fs::is_directory(file_.string() + ".3.corrupt"));
+}
+
+TEST_F(UserDefaultsTest, DamagedFileThatCannotBeMovedAsideIsNeverSavedOver) {
+    fs::create_directories(file_.parent_path());
+    writeBytes(file_, "damaged");
+    // Every name for a damaged copy is taken.
+    for (int n = 1; n <= 1000; ++n) {
+        writeBytes(file_.string() + (n == 1 ? "" : "." + std::to_string(n)) + ".corrupt", "");
+    }
+    UserDefaults defaults(file_, log_);
+    EXPECT_TRUE(log_.contains("nor moved aside"));
+    defaults.setBool("Enable Triggers", true);
+    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_EQ(readBytes(file_), "damaged");
+
+    fs::remove(file_.string() + ".7.corrupt");
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(readBytes(file_.string() + ".7.corrupt"), "damaged");
+    EXPECT_TRUE(UserDefaults(file_, log_).boolForKey("Enable Triggers"));
+}
+
+TEST_F(UserDefaultsTest, FailedWriteReturnsFalseLogsAndKeepsTheChangeForLater) {
+    fs::create_directories(folder_);
+    writeBytes(folder_ / "blocker", "a regular file");
+    UserDefaults defaults(folder_ / "blocker" / std::string(kDefaultsFileName), log_);
+    defaults.setInteger("Low Battery Percent", 20);
+    EXPECT_FALSE(defaults.synchronize());
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_NE(log_.lines()[0].find("Failed to save preferences"), std::string::npos);
+    EXPECT_EQ(defaults.integerForKey("Low Battery Percent"), 20);
+    EXPECT_EQ(readBytes(folder_ / "blocker"), "a regular file");
+}
+
+// Limits the size of files this process may write, so that a save fails half
+// way through even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(UserDefaultsTest, WriteFailingHalfWayLeavesThePreviousFileIntact) {
+    UserDefaults defaults(file_, log_);
+    defaults.setString("Drive Wake Interval", "30");
+    ASSERT_TRUE(defaults.synchronize());
+    std::string before = readBytes(file_);
+
+    defaults.setString("Large", std::string(4096, 'x'));
+    {
+        FileSizeLimit limit(before.size() + 100);
+        EXPECT_FALSE(defaults.synchronize());
+    }
+    EXPECT_EQ(readBytes(file_), before);
+    EXPECT_EQ(folderEntries(file_.parent_path()), std::vector<std::string>{std::string(kDefaultsFileName)});
+    EXPECT_TRUE(log_.contains("Failed to save preferences"));
+
+    // The change was kept and goes out with the next save.
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(UserDefaults(file_, log_).stringForKey("Large").size(), 4096u);
+}
+
+}  // namespace
+}  // namespace platform
