@@ -1,0 +1,34 @@
+// Drawing kit costs: the first rasterization of every menu-bar picture at
+// scale 2 (what a status item does when it is first shown; target: all 25
+// under 5 ms together), and a request for an already cached image (target:
+// under 50 ns).
+
+#include <benchmark/benchmark.h>
+
+#include "drawing/DrawingCatalogue.h"
+#include "drawing/StatusIconKit.h"
+
+namespace {
+
+void BM_RasterizeAllMenuBarPicturesAt2x(benchmark::State& state) {
+    auto drawings = drawing::menuBarDrawings();
+    for (auto _ : state) {
+        for (const drawing::DrawingEntry& entry : drawings) {
+            auto bitmap = entry.imageOf()->rasterize(2);
+            benchmark::DoNotOptimize(bitmap);
+        }
+    }
+    state.SetLabel("25 images");
+}
+BENCHMARK(BM_RasterizeAllMenuBarPicturesAt2x)->Unit(benchmark::kMillisecond);
+
+void BM_CachedImageRequest(benchmark::State& state) {
+    benchmark::DoNotOptimize(StatusIconKit::imageOfPillOn_status());
+    for (auto _ : state) {
+        auto image = StatusIconKit::imageOfPillOn_status();
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_CachedImageRequest)->Unit(benchmark::kNanosecond);
+
+}  // namespace

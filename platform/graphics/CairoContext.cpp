@@ -1,0 +1,652 @@
+#include "platform/graphics/CairoContext.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/graphics/CairoText.h"
+#include "platform/graphics/ShadowBlur.h"
+#include "platform/graphics/TextLayout.h"
+
+namespace platform::graphics {
+namespace {
+
+// Cairo refuses surfaces larger than this on a side.
+constexpr int kMaxSide = 32767;
+// Farthest a shadow is looked for outside what is drawn, in pixels.
+constexpr int kMaxShadowMargin = 4096;
+
+bool finite(double v) { return std::isfinite(v); }
+bool finite(Point p) { return finite(p.x) && finite(p.y); }
+bool finite(const Color& c) { return finite(c.r) && finite(c.g) && finite(c.b) && finite(c.a); }
+
+double unit(double v) { return std::clamp(v, 0.0, 1.0); }
+
+// An area of the canvas's pixel grid (integer, right/bottom exclusive).
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+    PixelRect grown(int m) const { return {x0 - m, y0 - m, x1 + m, y1 + m}; }
+    PixelRect intersect(const PixelRect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    PixelRect unite(const PixelRect& o) const {
+        if (isEmpty()) return o;
+        if (o.isEmpty()) return *this;
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+    // Pixels touched by a rectangle given in canvas pixel coordinates.
+    static PixelRect enclosing(const Rect& r) {
+        auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+        return {clampInt(std::floor(r.minX())), clampInt(std::floor(r.minY())), clampInt(std::ceil(r.maxX())),
+                clampInt(std::ceil(r.maxY()))};
+    }
+};
+
+// One clip step: the path's inside (by its rule) under the transform in
+// force, or nothing at all (a clip made under a singular transform).
+struct ClipNode {
+    std::shared_ptr<const ClipNode> parent;
+    BezierPath path;
+    AffineTransform transform;
+    bool empty = false;
+};
+using ClipChain = std::shared_ptr<const ClipNode>;
+
+struct GState {
+    AffineTransform transform;
+    Color fill = Color::black();
+    Color stroke = Color::black();
+    Shadow shadow;
+    double alpha = 1.0;
+    BlendMode blend = BlendMode::Normal;
+    ClipChain clip;
+    bool isLayer = false;
+};
+
+cairo_matrix_t toCairo(const AffineTransform& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    return m;
+}
+
+void emitPath(cairo_t* cr, const BezierPath& path) {
+    cairo_new_path(cr);
+    for (const PathElement& e : path.elements()) {
+        switch (e.kind) {
+            case PathElement::Kind::MoveTo:
+                cairo_move_to(cr, e.point.x, e.point.y);
+                break;
+            case PathElement::Kind::LineTo:
+                cairo_line_to(cr, e.point.x, e.point.y);
+                break;
+            case PathElement::Kind::CurveTo:
+                // Cairo takes the two control points first and the end point last.
+                cairo_curve_to(cr, e.control1.x, e.control1.y, e.control2.x, e.control2.y, e.point.x, e.point.y);
+                break;
+            case PathElement::Kind::Close:
+                cairo_close_path(cr);
+                break;
+        }
+    }
+}
+
+cairo_fill_rule_t fillRule(WindingRule rule) {
+    return rule == WindingRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+}
+
+cairo_operator_t blendOperator(BlendMode mode) {
+    return mode == BlendMode::SourceOut ? CAIRO_OPERATOR_OUT : CAIRO_OPERATOR_OVER;
+}
+
+void setSourceColor(cairo_t* cr, const Color& c, double alpha) {
+    cairo_set_source_rgba(cr, unit(c.r), unit(c.g), unit(c.b), unit(c.a) * alpha);
+}
+
+// A pixel surface standing for an area of the canvas grid, with its own
+// Cairo context. The canvas itself is the first one; each transparency
+// layer adds one.
+struct Target {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    PixelRect area;
+    ClipChain appliedClip;
+    bool clipApplied = false;
+    // Where something may have been painted (canvas pixels); the rest is transparent.
+    PixelRect damage;
+
+    Target() = default;
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+    Target(Target&& o) noexcept { *this = std::move(o); }
+    Target& operator=(Target&& o) noexcept {
+        std::swap(surface, o.surface);
+        std::swap(cr, o.cr);
+        area = o.area;
+        appliedClip = std::move(o.appliedClip);
+        clipApplied = o.clipApplied;
+        damage = o.damage;
+        return *this;
+    }
+    ~Target() {
+        if (cr != nullptr) cairo_destroy(cr);
+        if (surface != nullptr) cairo_surface_destroy(surface);
+    }
+
+    static std::optional<Target> make(PixelRect area) {
+        if (area.isEmpty() || area.width() > kMaxSide || area.height() > kMaxSide) return std::nullopt;
+        Target t;
+        t.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width(), area.height());
+        if (cairo_surface_status(t.surface) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+        t.cr = cairo_create(t.surface);
+        if (cairo_status(t.cr) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+        t.area = area;
+        return t;
+    }
+
+    void addDamage(const PixelRect& r) { damage = damage.unite(r.intersect(area)); }
+
+    // A context that failed stays failed in Cairo: start a fresh one on the same pixels.
+    void recoverIfFailed() {
+        if (cairo_status(cr) == CAIRO_STATUS_SUCCESS) return;
+        cairo_destroy(cr);
+        cr = cairo_create(surface);
+        appliedClip.reset();
+        clipApplied = false;
+    }
+};
+
+}  // namespace
+
+struct CairoContext::Impl {
+    int width = 0;
+    int height = 0;
+    double scale = 1.0;
+    GState state;
+    std::vector<GState> stack;
+    std::vector<Target> targets;  // canvas first, then open layers
+
+    bool valid() const { return !targets.empty(); }
+
+    // Design space -> pixels of a target.
+    AffineTransform deviceTransform(const Target& t) const {
+        return {scale, 0, 0, -scale, -static_cast<double>(t.area.x0), height - static_cast<double>(t.area.y0)};
+    }
+
+    // Canvas pixel bounds of the clip; nullopt when unbounded.
+    std::optional<PixelRect> clipBounds(const ClipChain& chain) const {
+        std::optional<PixelRect> out;
+        AffineTransform canvas{scale, 0, 0, -scale, 0, static_cast<double>(height)};
+        for (const ClipNode* node = chain.get(); node != nullptr; node = node->parent.get()) {
+            PixelRect r;
+            if (!node->empty) {
+                r = PixelRect::enclosing(
+                    node->path.transformed(node->transform.concatenated(canvas)).controlPointBounds());
+            }
+            out = out ? out->intersect(r) : r;
+        }
+        return out;
+    }
+
+    void applyClip(Target& t, const ClipChain& chain) {
+        if (t.clipApplied && t.appliedClip == chain) return;
+        cairo_reset_clip(t.cr);
+        std::vector<const ClipNode*> nodes;
+        for (const ClipNode* node = chain.get(); node != nullptr; node = node->parent.get()) nodes.push_back(node);
+        AffineTransform device = deviceTransform(t);
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+            const ClipNode& node = **it;
+            cairo_identity_matrix(t.cr);
+            if (node.empty) {
+                cairo_new_path(t.cr);
+                cairo_rectangle(t.cr, 0, 0, 0, 0);
+                cairo_clip(t.cr);
+                continue;
+            }
+            cairo_matrix_t m = toCairo(node.transform.concatenated(device));
+            cairo_set_matrix(t.cr, &m);
+            emitPath(t.cr, node.path);
+            cairo_set_fill_rule(t.cr, fillRule(node.path.windingRule()));
+            cairo_clip(t.cr);
+        }
+        cairo_new_path(t.cr);
+        t.appliedClip = chain;
+        t.clipApplied = true;
+    }
+
+    bool canPaint() const { return valid() && state.transform.isInvertible(); }
+
+    // Pixels a shadow can reach from what casts it.
+    int shadowMargin(const Shadow& s) const {
+        double reach = 3.0 * (s.blur * 0.5 * scale) + std::max(std::fabs(s.offset.width), std::fabs(s.offset.height)) * scale;
+        return static_cast<int>(std::min<double>(kMaxShadowMargin, std::ceil(reach) + 2));
+    }
+
+    // Canvas pixels a path can touch under the current transform, `grow`
+    // user-space units around it (half a stroke and its joins).
+    PixelRect pathPixels(const BezierPath& path, double grow) const {
+        AffineTransform canvas{scale, 0, 0, -scale, 0, static_cast<double>(height)};
+        AffineTransform full = state.transform.concatenated(canvas);
+        double norm = std::sqrt(full.a * full.a + full.b * full.b + full.c * full.c + full.d * full.d);
+        return PixelRect::enclosing(path.transformed(full).controlPointBounds())
+            .grown(static_cast<int>(std::ceil(grow * norm)) + 1);
+    }
+
+    // Runs one painting operation. `draw` receives a Cairo context whose clip
+    // is set, the design-to-pixel transform of its surface and the alpha to
+    // paint with; it sets source, matrix and path itself and paints.
+    // `reach` bounds what it can touch (canvas pixels); nullopt: the whole clip.
+    using DrawFn = std::function<void(cairo_t*, const AffineTransform& device, double alpha)>;
+
+    void paint(const DrawFn& draw, std::optional<PixelRect> reach) {
+        if (!canPaint()) return;
+        Target& t = targets.back();
+        std::optional<PixelRect> clip = clipBounds(state.clip);
+        if (!state.shadow.isVisible()) {
+            applyClip(t, state.clip);
+            cairo_set_operator(t.cr, blendOperator(state.blend));
+            draw(t.cr, deviceTransform(t), state.alpha);
+            cairo_new_path(t.cr);
+            t.recoverIfFailed();
+            PixelRect touched = reach ? *reach : t.area;
+            t.addDamage(clip ? touched.intersect(*clip) : touched);
+            return;
+        }
+        // What casts the shadow may lie outside the target, as far as the
+        // shadow reaches; the shadow itself grows beyond it when composited.
+        PixelRect area = t.area.grown(shadowMargin(state.shadow));
+        if (reach) area = area.intersect(*reach);
+        if (clip) area = area.intersect(*clip);
+        if (area.isEmpty()) return;
+        std::optional<Target> object = Target::make(area);
+        if (!object) return;
+        applyClip(*object, state.clip);
+        draw(object->cr, deviceTransform(*object), 1.0);
+        object->damage = area;
+        composite(t, *object, state);
+    }
+
+    // Paints `source` (an area of the canvas grid) onto `dst` with the shadow,
+    // alpha, blend mode and clip of `params`.
+    void composite(Target& dst, Target& source, const GState& params) {
+        cairo_surface_flush(source.surface);
+        bool shadowed = params.shadow.isVisible();
+        PixelRect reach = shadowed ? source.damage.grown(shadowMargin(params.shadow)) : source.damage;
+        // Under the normal blend nothing changes outside what the source painted.
+        bool bounded = params.blend == BlendMode::Normal;
+        PixelRect local = reach.intersect(dst.area);
+        if (bounded && local.isEmpty()) return;
+        applyClip(dst, params.clip);
+        cairo_save(dst.cr);
+        cairo_identity_matrix(dst.cr);
+        if (bounded) {
+            cairo_rectangle(dst.cr, local.x0 - dst.area.x0, local.y0 - dst.area.y0, local.width(), local.height());
+            cairo_clip(dst.cr);
+        }
+        cairo_set_operator(dst.cr, blendOperator(params.blend));
+        double sx = source.area.x0 - dst.area.x0;
+        double sy = source.area.y0 - dst.area.y0;
+        if (shadowed) {
+            PixelRect shadeArea;
+            cairo_surface_t* shade = makeShadow(source, params.shadow, shadeArea);
+            if (shade != nullptr) {
+                double dx = params.shadow.offset.width * scale;
+                double dy = -params.shadow.offset.height * scale;
+                cairo_set_source_surface(dst.cr, shade, shadeArea.x0 - dst.area.x0 + dx, shadeArea.y0 - dst.area.y0 + dy);
+                cairo_paint_with_alpha(dst.cr, params.alpha);
+                cairo_surface_destroy(shade);
+            }
+        }
+        cairo_set_source_surface(dst.cr, source.surface, sx, sy);
+        cairo_paint_with_alpha(dst.cr, params.alpha);
+        cairo_restore(dst.cr);
+        dst.recoverIfFailed();
+        std::optional<PixelRect> clip = clipBounds(params.clip);
+        dst.addDamage(clip ? reach.intersect(*clip) : reach);
+    }
+
+    // The shadow image of what a surface holds: its alpha blurred, tinted
+    // with the colour, on a surface large enough for the blur (its canvas
+    // area is returned in `area`, before the offset).
+    cairo_surface_t* makeShadow(Target& source, const Shadow& shadow, PixelRect& area) const {
+        const unsigned char* data = cairo_image_surface_get_data(source.surface);
+        int stride = cairo_image_surface_get_stride(source.surface);
+        PixelRect painted = source.damage.intersect(source.area);
+        if (data == nullptr || painted.isEmpty()) return nullptr;
+        double sigma = shadow.blur * 0.5 * scale;
+        area = painted.grown(static_cast<int>(std::ceil(3 * sigma)) + 1);
+        int w = area.width(), h = area.height();
+        if (w > kMaxSide || h > kMaxSide) return nullptr;
+
+        std::vector<uint8_t> plane(static_cast<std::size_t>(w) * h);
+        for (int y = painted.y0; y < painted.y1; ++y) {
+            const uint32_t* row =
+                reinterpret_cast<const uint32_t*>(data + static_cast<std::size_t>(y - source.area.y0) * stride);
+            uint8_t* out = plane.data() + static_cast<std::size_t>(y - area.y0) * w;
+            for (int x = painted.x0; x < painted.x1; ++x) {
+                out[x - area.x0] = static_cast<uint8_t>(row[x - source.area.x0] >> 24);
+            }
+        }
+        shadow_blur::blurAlpha(plane, w, h, sigma);
+
+        cairo_surface_t* shade = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (cairo_surface_status(shade) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(shade);
+            return nullptr;
+        }
+        cairo_surface_flush(shade);
+        unsigned char* out = cairo_image_surface_get_data(shade);
+        int outStride = cairo_image_surface_get_stride(shade);
+        const Color& c = shadow.color;
+        double ca = unit(c.a);
+        double cr = unit(c.r) * ca, cg = unit(c.g) * ca, cb = unit(c.b) * ca;
+        for (int y = 0; y < h; ++y) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(out + static_cast<std::size_t>(y) * outStride);
+            for (int x = 0; x < w; ++x) {
+                uint8_t a = plane[static_cast<std::size_t>(y) * w + x];
+                if (a == 0) continue;
+                double k = a / 255.0;
+                auto byte = [k](double v) { return static_cast<uint32_t>(std::lround(v * k * 255.0)); };
+                row[x] = (byte(ca) << 24) | (byte(cr) << 16) | (byte(cg) << 8) | byte(cb);
+            }
+        }
+        cairo_surface_mark_dirty(shade);
+        return shade;
+    }
+
+    static bool setMatrix(cairo_t* cr, const AffineTransform& t) {
+        if (!t.isInvertible()) return false;
+        cairo_matrix_t m = toCairo(t);
+        cairo_set_matrix(cr, &m);
+        return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    }
+
+    void addClip(ClipNode node) {
+        node.parent = state.clip;
+        state.clip = std::make_shared<const ClipNode>(std::move(node));
+    }
+};
+
+CairoContext::CairoContext(int pixelWidth, int pixelHeight, double scale) : impl_(std::make_unique<Impl>()) {
+    if (!(std::isfinite(scale) && scale > 0)) return;
+    impl_->width = pixelWidth;
+    impl_->height = pixelHeight;
+    impl_->scale = scale;
+    if (auto canvas = Target::make({0, 0, pixelWidth, pixelHeight})) impl_->targets.push_back(std::move(*canvas));
+}
+
+CairoContext::~CairoContext() = default;
+
+bool CairoContext::isValid() const { return impl_->valid(); }
+int CairoContext::pixelWidth() const { return impl_->width; }
+int CairoContext::pixelHeight() const { return impl_->height; }
+double CairoContext::pixelScale() const { return impl_->scale; }
+
+Bitmap CairoContext::bitmap() const {
+    Bitmap out;
+    if (!impl_->valid()) return out;
+    cairo_surface_t* surface = impl_->targets.front().surface;
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    out.width = impl_->width;
+    out.height = impl_->height;
+    out.scale = impl_->scale;
+    out.pixels.reserve(static_cast<std::size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        out.pixels.insert(out.pixels.end(), row, row + out.width);
+    }
+    return out;
+}
+
+std::vector<unsigned char> CairoContext::encodePNG() const {
+    std::vector<unsigned char> bytes;
+    if (!impl_->valid()) return bytes;
+    cairo_surface_t* surface = impl_->targets.front().surface;
+    cairo_surface_flush(surface);
+    auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+        auto* out = static_cast<std::vector<unsigned char>*>(closure);
+        out->insert(out->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (cairo_surface_write_to_png_stream(surface, write, &bytes) != CAIRO_STATUS_SUCCESS) bytes.clear();
+    return bytes;
+}
+
+void CairoContext::saveGState() {
+    impl_->stack.push_back(impl_->state);
+    impl_->stack.back().isLayer = false;
+}
+
+void CairoContext::restoreGState() {
+    if (impl_->stack.empty() || impl_->stack.back().isLayer) return;
+    impl_->state = std::move(impl_->stack.back());
+    impl_->stack.pop_back();
+}
+
+void CairoContext::translate(double dx, double dy) { impl_->state.transform = impl_->state.transform.translated(dx, dy); }
+void CairoContext::rotate(double radians) { impl_->state.transform = impl_->state.transform.rotated(radians); }
+void CairoContext::scale(double sx, double sy) { impl_->state.transform = impl_->state.transform.scaled(sx, sy); }
+void CairoContext::concat(const AffineTransform& t) {
+    impl_->state.transform = t.concatenated(impl_->state.transform);
+}
+AffineTransform CairoContext::currentTransform() const { return impl_->state.transform; }
+
+void CairoContext::setFillColor(Color color) {
+    if (finite(color)) impl_->state.fill = color;
+}
+void CairoContext::setStrokeColor(Color color) {
+    if (finite(color)) impl_->state.stroke = color;
+}
+
+void CairoContext::fillPath(const BezierPath& path) {
+    if (path.isEmpty() || !path.isFinite()) return;
+    const AffineTransform transform = impl_->state.transform;
+    const Color color = impl_->state.fill;
+    impl_->paint([&](cairo_t* cr, const AffineTransform& device, double alpha) {
+        if (!Impl::setMatrix(cr, transform.concatenated(device))) return;
+        emitPath(cr, path);
+        cairo_set_fill_rule(cr, fillRule(path.windingRule()));
+        setSourceColor(cr, color, alpha);
+        cairo_fill(cr);
+    }, impl_->state.blend == BlendMode::Normal ? std::optional(impl_->pathPixels(path, 0)) : std::nullopt);
+}
+
+void CairoContext::strokePath(const BezierPath& path) {
+    if (path.isEmpty() || !path.isFinite()) return;
+    double width = path.lineWidth();
+    if (!(std::isfinite(width) && width > 0)) return;
+    const AffineTransform transform = impl_->state.transform;
+    const Color color = impl_->state.stroke;
+    const double limit = std::isfinite(path.miterLimit()) && path.miterLimit() >= 1 ? path.miterLimit() : 10.0;
+    double strokeReach = width * 0.5 * (path.lineJoin() == LineJoin::Miter ? limit : 1.0) +
+                         (path.lineCap() == LineCap::Square ? width : 0.0);
+    impl_->paint([&](cairo_t* cr, const AffineTransform& device, double alpha) {
+        if (!Impl::setMatrix(cr, transform.concatenated(device))) return;
+        emitPath(cr, path);
+        // Cairo leaves a hole along the inside of a curve that bends tighter
+        // than half the line width; stroked as short straight pieces the line
+        // covers everything within half its width of the path.
+        cairo_path_t* flat = cairo_copy_path_flat(cr);
+        cairo_new_path(cr);
+        cairo_append_path(cr, flat);
+        cairo_path_destroy(flat);
+        cairo_set_line_width(cr, width);
+        cairo_set_line_cap(cr, path.lineCap() == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                               : path.lineCap() == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                                   : CAIRO_LINE_CAP_BUTT);
+        cairo_set_line_join(cr, path.lineJoin() == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                                : path.lineJoin() == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                                     : CAIRO_LINE_JOIN_MITER);
+        cairo_set_miter_limit(cr, limit);
+        setSourceColor(cr, color, alpha);
+        cairo_stroke(cr);
+    }, impl_->state.blend == BlendMode::Normal ? std::optional(impl_->pathPixels(path, strokeReach)) : std::nullopt);
+}
+
+void CairoContext::clipToPath(const BezierPath& path) {
+    if (!impl_->state.transform.isInvertible() || !path.isFinite()) {
+        impl_->addClip({nullptr, {}, {}, true});
+        return;
+    }
+    impl_->addClip({nullptr, path, impl_->state.transform, false});
+}
+
+void CairoContext::clipToRect(Rect rect) { clipToPath(BezierPath::rect(rect)); }
+
+void CairoContext::setShadow(Size offset, double blur, Color color) {
+    if (!(finite(offset.width) && finite(offset.height) && finite(blur) && finite(color))) {
+        impl_->state.shadow = {};
+        return;
+    }
+    impl_->state.shadow = {offset, std::max(0.0, blur), color};
+}
+
+void CairoContext::clearShadow() { impl_->state.shadow = {}; }
+
+void CairoContext::beginTransparencyLayer() {
+    GState& state = impl_->state;
+    impl_->stack.push_back(state);
+    impl_->stack.back().isLayer = true;
+    std::optional<Target> layer;
+    if (impl_->canPaint()) {
+        const Target& parent = impl_->targets.back();
+        PixelRect area = parent.area;
+        if (state.shadow.isVisible()) area = area.grown(impl_->shadowMargin(state.shadow));
+        if (auto bounds = impl_->clipBounds(state.clip)) area = area.intersect(*bounds);
+        layer = Target::make(area);
+    }
+    // A layer that cannot be made (nothing visible in it) still keeps the
+    // state bookkeeping; a 1 x 1 surface outside the canvas stands in.
+    if (!layer) layer = Target::make({-2, -2, -1, -1});
+    if (layer) impl_->targets.push_back(std::move(*layer));
+    state.shadow = {};
+    state.alpha = 1.0;
+    state.blend = BlendMode::Normal;
+}
+
+void CairoContext::endTransparencyLayer() {
+    auto& stack = impl_->stack;
+    auto marker = std::find_if(stack.rbegin(), stack.rend(), [](const GState& s) { return s.isLayer; });
+    if (marker == stack.rend() || impl_->targets.size() < 2) return;
+    impl_->state = *marker;
+    impl_->state.isLayer = false;
+    stack.erase(std::prev(marker.base()), stack.end());
+    Target layer = std::move(impl_->targets.back());
+    impl_->targets.pop_back();
+    if (impl_->canPaint()) impl_->composite(impl_->targets.back(), layer, impl_->state);
+}
+
+void CairoContext::setAlpha(double alpha) {
+    if (std::isfinite(alpha)) impl_->state.alpha = unit(alpha);
+}
+
+void CairoContext::setBlendMode(BlendMode mode) { impl_->state.blend = mode; }
+
+namespace {
+
+cairo_pattern_t* makeGradientPattern(cairo_pattern_t* pattern, const Gradient& gradient) {
+    std::vector<GradientStop> stops = gradient.stops;
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const GradientStop& a, const GradientStop& b) { return a.location < b.location; });
+    for (const GradientStop& stop : stops) {
+        if (!finite(stop.location) || !finite(stop.color)) continue;
+        const Color& c = stop.color;
+        cairo_pattern_add_color_stop_rgba(pattern, unit(stop.location), unit(c.r), unit(c.g), unit(c.b), unit(c.a));
+    }
+    return pattern;
+}
+
+}  // namespace
+
+void CairoContext::drawLinearGradient(const Gradient& gradient, Point start, Point end, GradientDrawing options) {
+    if (gradient.stops.empty() || !finite(start) || !finite(end) || start == end) return;
+    const AffineTransform transform = impl_->state.transform;
+    impl_->paint([&](cairo_t* cr, const AffineTransform& device, double alpha) {
+        if (!Impl::setMatrix(cr, transform.concatenated(device))) return;
+        bool extend = options.drawsBeforeStart || options.drawsAfterEnd;
+        bool oneSided = options.drawsBeforeStart != options.drawsAfterEnd;
+        cairo_save(cr);
+        if (oneSided) {
+            // Only one end extends: keep the half-plane beyond the other end's line.
+            double cx0, cy0, cx1, cy1;
+            cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+            double reach = std::hypot(cx1 - cx0, cy1 - cy0) + std::hypot(cx0 - start.x, cy0 - start.y) +
+                           std::hypot(end.x - start.x, end.y - start.y) + 1.0;
+            double length = std::hypot(end.x - start.x, end.y - start.y);
+            Point dir{(end.x - start.x) / length, (end.y - start.y) / length};
+            if (options.drawsBeforeStart) dir = {-dir.x, -dir.y};
+            Point edge = options.drawsAfterEnd ? start : end;
+            Point normal{-dir.y * reach, dir.x * reach};
+            Point away{dir.x * reach * 2, dir.y * reach * 2};
+            cairo_new_path(cr);
+            cairo_move_to(cr, edge.x - normal.x, edge.y - normal.y);
+            cairo_line_to(cr, edge.x + normal.x, edge.y + normal.y);
+            cairo_line_to(cr, edge.x + normal.x + away.x, edge.y + normal.y + away.y);
+            cairo_line_to(cr, edge.x - normal.x + away.x, edge.y - normal.y + away.y);
+            cairo_close_path(cr);
+            cairo_clip(cr);
+        }
+        cairo_pattern_t* pattern = makeGradientPattern(cairo_pattern_create_linear(start.x, start.y, end.x, end.y), gradient);
+        cairo_pattern_set_extend(pattern, extend ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+        cairo_set_source(cr, pattern);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_pattern_destroy(pattern);
+        cairo_restore(cr);
+    }, std::nullopt);
+}
+
+void CairoContext::drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
+                                      double endRadius, GradientDrawing options) {
+    if (gradient.stops.empty() || !finite(startCenter) || !finite(endCenter) || !finite(startRadius) ||
+        !finite(endRadius) || startRadius < 0 || endRadius < 0 || (startRadius == endRadius && startCenter == endCenter))
+        return;
+    const AffineTransform transform = impl_->state.transform;
+    impl_->paint([&](cairo_t* cr, const AffineTransform& device, double alpha) {
+        if (!Impl::setMatrix(cr, transform.concatenated(device))) return;
+        cairo_pattern_t* pattern = makeGradientPattern(
+            cairo_pattern_create_radial(startCenter.x, startCenter.y, startRadius, endCenter.x, endCenter.y, endRadius),
+            gradient);
+        bool extend = options.drawsBeforeStart || options.drawsAfterEnd;
+        cairo_pattern_set_extend(pattern, extend ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+        cairo_set_source(cr, pattern);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_pattern_destroy(pattern);
+    }, std::nullopt);
+}
+
+void CairoContext::drawText(std::string_view text, Rect box, const TextStyle& style) {
+    if (text.empty() || !finite(box.origin()) || !finite(box.width) || !finite(box.height) || !finite(style.color))
+        return;
+    TextLayout layout = layoutText(text, std::fabs(box.width), style);
+    const AffineTransform transform = impl_->state.transform;
+    impl_->paint([&](cairo_t* cr, const AffineTransform& device, double alpha) {
+        cairo_text::selectFont(cr, style);
+        setSourceColor(cr, style.color, alpha);
+        double width = std::fabs(box.width);
+        double baseline = box.maxY() - layout.ascent;
+        for (const TextLine& line : layout.lines) {
+            double x = box.minX();
+            if (style.alignment == TextAlignment::Center) x += (width - line.width) * 0.5;
+            if (style.alignment == TextAlignment::Right) x += width - line.width;
+            // Glyphs are drawn y-down: flip locally about the baseline.
+            AffineTransform place = AffineTransform::scaling(1, -1).concatenated(
+                AffineTransform::translation(x, baseline).concatenated(transform));
+            if (Impl::setMatrix(cr, place.concatenated(device))) {
+                cairo_move_to(cr, 0, 0);
+                cairo_show_text(cr, line.text.c_str());
+            }
+            baseline -= layout.lineHeight;
+        }
+    }, std::nullopt);
+}
+
+}  // namespace platform::graphics
