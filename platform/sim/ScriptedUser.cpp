@@ -1,0 +1,403 @@
+#include "platform/sim/ScriptedUser.h"
+
+#include "platform/Platform.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/OpenPanel.h"
+#include "platform/ui/Screens.h"
+
+namespace platform::sim {
+
+using ui::Event;
+
+ScriptedUser::ScriptedUser(Platform& platform) : ScriptedUser(*platform.application, platform.hotkeys.get()) {}
+
+ScriptedUser::ScriptedUser(ui::Application& application, ui::HotkeyBinder* hotkeys)
+    : app_(application), hotkeys_(hotkeys) {
+    presenterId_ = app_.addPresenter([this](Object& shown) { presented(shown); });
+    app_.runLoop().setModalDriver([this](RunLoop& loop) { drive(loop); });
+}
+
+ScriptedUser::~ScriptedUser() {
+    app_.removePresenter(presenterId_);
+    app_.runLoop().setModalDriver({});
+}
+
+// --- Controls ---------------------------------------------------------------------
+
+bool ScriptedUser::userCanUse(const ui::Control& control) const {
+    return control.isEnabled() && !control.isHiddenOrHasHiddenAncestor();
+}
+
+Event ScriptedUser::mouseUp(ui::MouseButton mouse, uint64_t modifiers) const {
+    return Event::mouseUp(mouse, modifiers, app_.screens().mouseLocation());
+}
+
+bool ScriptedUser::click(ui::Button& button, ui::MouseButton mouse, uint64_t modifiers) {
+    if (!userCanUse(button)) {
+        return false;
+    }
+    const Event event = mouseUp(mouse, modifiers);
+    bool taken = false;
+    app_.sendEvent(event, [&] { taken = button.click(event.type); });
+    return taken;
+}
+
+bool ScriptedUser::clickStatusItem(ui::StatusItem& item, ui::MouseButton mouse, uint64_t modifiers) {
+    if (!item.isVisible()) {
+        return false;
+    }
+    return click(*item.button(), mouse, modifiers);
+}
+
+bool ScriptedUser::chooseInPopUp(ui::PopUpButton& popUp, const Ref<ui::MenuItem>& item) {
+    if (!userCanUse(popUp) || !item) {
+        return false;
+    }
+    bool chosen = false;
+    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] {
+        auto& tracking = app_.menuTracking();
+        if (!tracking.open(popUp.menu(), ui::MenuTracking::Placement{popUp.selectedItem(), {}, &popUp, nullptr})) {
+            return;
+        }
+        chosen = tracking.choose(item);
+        if (!chosen) {
+            tracking.close();
+        }
+    });
+    return chosen;
+}
+
+bool ScriptedUser::choose(ui::PopUpButton& popUp, int64_t index) {
+    return chooseInPopUp(popUp, popUp.itemAtIndex(index));
+}
+
+bool ScriptedUser::chooseTag(ui::PopUpButton& popUp, int64_t tag) {
+    return chooseInPopUp(popUp, popUp.itemAtIndex(popUp.indexOfItemWithTag(tag)));
+}
+
+bool ScriptedUser::chooseTitle(ui::PopUpButton& popUp, std::string_view title) {
+    return chooseInPopUp(popUp, popUp.itemWithTitle(title));
+}
+
+bool ScriptedUser::slide(ui::Slider& slider, double value) {
+    if (!userCanUse(slider)) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { taken = slider.slide(value); });
+    return taken;
+}
+
+bool ScriptedUser::type(ui::TextField& field, std::string text) {
+    if (!userCanUse(field)) {
+        return false;
+    }
+    bool taken = false;
+    const std::string last = text.empty() ? std::string() : text.substr(text.size() - 1);
+    app_.sendEvent(Event::keyDown(last), [&] { taken = field.typeText(std::move(text)); });
+    return taken;
+}
+
+bool ScriptedUser::endEditing(ui::TextField& field) {
+    if (!userCanUse(field)) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(Event::keyDown("\r"), [&] { taken = field.endEditing(); });
+    return taken;
+}
+
+bool ScriptedUser::clickSegment(ui::SegmentedControl& control, size_t segment) {
+    if (!userCanUse(control)) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { taken = control.clickSegment(segment); });
+    return taken;
+}
+
+bool ScriptedUser::pickDate(ui::DatePicker& picker, Date date) {
+    if (!userCanUse(picker)) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { taken = picker.pick(date); });
+    return taken;
+}
+
+bool ScriptedUser::clickRow(ui::TableView& table, int64_t row) {
+    if (!userCanUse(table)) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { taken = table.clickRow(row); });
+    return taken;
+}
+
+bool ScriptedUser::doubleClickRow(ui::TableView& table, int64_t row) {
+    if (!userCanUse(table)) {
+        return false;
+    }
+    Event event = mouseUp(ui::MouseButton::Left, 0);
+    event.clickCount = 2;
+    bool taken = false;
+    app_.sendEvent(event, [&] { taken = table.doubleClickRow(row); });
+    return taken;
+}
+
+bool ScriptedUser::clickToolbarItem(ui::Toolbar& toolbar, std::string_view identifier) {
+    if (!toolbar.isVisible()) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { taken = toolbar.clickItem(identifier); });
+    return taken;
+}
+
+bool ScriptedUser::dropImage(ui::ImageView& well, Ref<graphics::Image> image) {
+    if (!userCanUse(well)) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { taken = well.dropImage(std::move(image)); });
+    return taken;
+}
+
+bool ScriptedUser::recordShortcut(ui::ShortcutRecorder& recorder, const ui::Shortcut& shortcut) {
+    if (!userCanUse(recorder)) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(Event::keyDown(shortcut.characters, shortcut.modifierFlags),
+                   [&] { taken = recorder.record(shortcut); });
+    return taken;
+}
+
+// --- Menus ----------------------------------------------------------------------------
+
+bool ScriptedUser::openMenu(const Ref<ui::Menu>& menu) {
+    bool opened = false;
+    app_.sendEvent(Event::mouseDown(ui::MouseButton::Left, 0, app_.screens().mouseLocation()),
+                   [&] { opened = app_.menuTracking().open(menu); });
+    return opened;
+}
+
+bool ScriptedUser::highlight(const Ref<ui::MenuItem>& item) { return app_.menuTracking().highlight(item); }
+
+bool ScriptedUser::chooseItem(const Ref<ui::MenuItem>& item) {
+    bool chosen = false;
+    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] {
+        app_.menuTracking().highlight(item);
+        chosen = app_.menuTracking().choose(item);
+    });
+    return chosen;
+}
+
+bool ScriptedUser::chooseItemWithTag(int64_t tag) {
+    const Ref<ui::Menu>& menu = app_.menuTracking().openMenu();
+    return menu && chooseItem(menu->itemWithTag(tag));
+}
+
+bool ScriptedUser::closeMenu() {
+    if (!app_.menuTracking().isTracking()) {
+        return false;
+    }
+    app_.sendEvent(Event::keyDown("\x1b"), [&] { app_.menuTracking().close(); });
+    return true;
+}
+
+bool ScriptedUser::pressKeyInMenu(std::string_view key, uint64_t modifiers) {
+    auto& tracking = app_.menuTracking();
+    if (!tracking.isTracking()) {
+        return false;
+    }
+    bool done = false;
+    app_.sendEvent(Event::keyDown(key, modifiers), [&] {
+        if (const auto item = tracking.itemForKeyEquivalent(key, modifiers)) {
+            done = tracking.choose(item);
+        } else if (key == "\x1b") {
+            tracking.close();
+            done = true;
+        }
+    });
+    return done;
+}
+
+bool ScriptedUser::chooseFromMenu(const Ref<ui::Menu>& menu, int64_t tag) {
+    if (!openMenu(menu)) {
+        return false;
+    }
+    if (chooseItemWithTag(tag)) {
+        return true;
+    }
+    closeMenu();
+    return false;
+}
+
+// --- Hotkeys -----------------------------------------------------------------------------
+
+size_t ScriptedUser::pressHotkey(const ui::Shortcut& shortcut) {
+    size_t ran = 0;
+    if (hotkeys_ != nullptr) {
+        app_.sendEvent(Event::keyDown(shortcut.characters, shortcut.modifierFlags),
+                       [&] { ran = hotkeys_->press(shortcut); });
+    }
+    return ran;
+}
+
+// --- Alerts and panels ---------------------------------------------------------------------
+
+ScriptedUser::AlertAnswer ScriptedUser::AlertAnswer::pressing(size_t button, double after, bool tickSuppression) {
+    AlertAnswer answer;
+    answer.button = button;
+    answer.after = after;
+    answer.tickSuppression = tickSuppression;
+    return answer;
+}
+
+ScriptedUser::AlertAnswer ScriptedUser::AlertAnswer::pressingKey(std::string key, double after) {
+    AlertAnswer answer;
+    answer.key = std::move(key);
+    answer.after = after;
+    return answer;
+}
+
+ScriptedUser::AlertAnswer ScriptedUser::AlertAnswer::waiting(double seconds) {
+    AlertAnswer answer;
+    answer.after = seconds;
+    return answer;
+}
+
+void ScriptedUser::answerNextAlert(AlertAnswer answer) { alertAnswers_.push_back(std::move(answer)); }
+
+void ScriptedUser::answerNextPanel(PanelAnswer answer) { panelAnswers_.push_back(std::move(answer)); }
+
+std::vector<Ref<ui::Alert>> ScriptedUser::alertsShown() const {
+    std::vector<Ref<ui::Alert>> alerts;
+    for (const Ref<Object>& object : shown_) {
+        if (auto alert = std::dynamic_pointer_cast<ui::Alert>(object)) {
+            alerts.push_back(std::move(alert));
+        }
+    }
+    return alerts;
+}
+
+void ScriptedUser::presented(Object& alertOrPanel) {
+    if (auto kept = alertOrPanel.weak_from_this().lock()) {
+        shown_.push_back(std::move(kept));
+    }
+    plans_.erase(&alertOrPanel);
+    if (auto* alert = dynamic_cast<ui::Alert*>(&alertOrPanel)) {
+        if (alert->state() == ui::Alert::State::Modal && !alertAnswers_.empty()) {
+            plans_[&alertOrPanel] = Plan{std::move(alertAnswers_.front()), std::nullopt};
+            alertAnswers_.pop_front();
+        }
+    } else if (auto* panel = dynamic_cast<ui::SavePanel*>(&alertOrPanel)) {
+        if (panel->isUp() && !panel->isSheet() && !panelAnswers_.empty()) {
+            plans_[&alertOrPanel] = Plan{std::nullopt, std::move(panelAnswers_.front())};
+            panelAnswers_.pop_front();
+        }
+    }
+}
+
+void ScriptedUser::perform(ui::Alert& alert, const AlertAnswer& answer) {
+    if (answer.prepare) {
+        answer.prepare(alert);
+    }
+    if (answer.tickSuppression && alert.showsSuppressionButton() &&
+        alert.suppressionButton()->state() != ui::ControlState::On) {
+        alert.suppressionButton()->click();
+    }
+    if (answer.button) {
+        alert.pressButton(*answer.button);
+    } else if (!answer.key.empty()) {
+        alert.pressKeyEquivalent(answer.key);
+    }
+}
+
+void ScriptedUser::drive(RunLoop& loop) {
+    const auto* session = app_.currentModalSession();
+    if (session == nullptr || session->owner == nullptr) {
+        return;
+    }
+    Object* owner = session->owner;
+    const auto found = plans_.find(owner);
+    if (found == plans_.end()) {
+        return;  // nobody answers: the run is aborted once it has idled long enough
+    }
+    Plan& plan = found->second;
+    const double after = plan.alert ? plan.alert->after : plan.panel->after;
+    if (!plan.waited) {
+        plan.waited = true;
+        if (after > 0.0) {
+            loop.advanceBy(after);  // a modal-mode timer may end the run meanwhile
+            return;
+        }
+    }
+    const Plan done = std::move(plan);
+    plans_.erase(found);
+    if (done.alert) {
+        if (auto* alert = dynamic_cast<ui::Alert*>(owner)) {
+            app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { perform(*alert, *done.alert); });
+        }
+    } else if (auto* panel = dynamic_cast<ui::SavePanel*>(owner)) {
+        app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] {
+            if (!done.panel->ok || !panel->choose(done.panel->paths)) {
+                panel->cancel();
+            }
+        });
+    }
+}
+
+bool ScriptedUser::answerSheet(ui::Window& parent, size_t button, bool tickSuppression) {
+    const Ref<ui::Window> sheet = parent.attachedSheet();
+    if (!sheet) {
+        return false;
+    }
+    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
+        auto alert = std::dynamic_pointer_cast<ui::Alert>(*it);
+        if (alert && alert->window() == sheet && alert->state() == ui::Alert::State::Sheet) {
+            AlertAnswer answer = AlertAnswer::pressing(button, 0.0, tickSuppression);
+            app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { perform(*alert, answer); });
+            return !alert->isUp();
+        }
+    }
+    return false;
+}
+
+// --- Popovers, windows, focus, system ----------------------------------------------------------
+
+void ScriptedUser::clickOutside() {
+    app_.sendEvent(Event::mouseDown(ui::MouseButton::Left, 0, app_.screens().mouseLocation()),
+                   [&] { app_.clickOutsidePopovers(); });
+}
+
+bool ScriptedUser::closeWindow(ui::Window& window) {
+    if (!window.isVisible()) {
+        return false;
+    }
+    bool closed = false;
+    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { closed = window.performClose(); });
+    return closed;
+}
+
+bool ScriptedUser::focusWindow(ui::Window& window) {
+    if (!window.isVisible() || !window.canBecomeKeyWindow()) {
+        return false;
+    }
+    app_.sendEvent(Event::mouseDown(ui::MouseButton::Left, 0, app_.screens().mouseLocation()), [&] {
+        app_.activate(true);
+        window.makeKeyAndOrderFront();
+    });
+    return window.isKeyWindow();
+}
+
+bool ScriptedUser::switchToApplication(ui::RunningApplication& application) {
+    return application.activate(ui::ActivationOption::IgnoringOtherApps);
+}
+
+void ScriptedUser::switchAppearance(ui::Appearance appearance) { app_.setSystemAppearance(appearance); }
+
+void ScriptedUser::moveMouse(graphics::Point location) { app_.screens().setMouseLocation(location); }
+
+}  // namespace platform::sim

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace platform::ui {
+
+// What a table shows and selects through: the rows in their shown order
+// (counted, not typed) and the selected positions among them.
+class ArrangedContent {
+public:
+    virtual ~ArrangedContent() = default;
+
+    virtual size_t arrangedCount() const = 0;
+    // Ascending positions of the selected rows.
+    virtual std::vector<size_t> selectionIndexes() const = 0;
+    // Positions out of range are dropped; false when any was.
+    virtual bool setSelectionIndexes(std::vector<size_t> indexes) = 0;
+};
+
+}  // namespace platform::ui

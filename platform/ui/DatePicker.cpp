@@ -1,0 +1,39 @@
+#include "platform/ui/DatePicker.h"
+
+#include <cmath>
+
+namespace platform::ui {
+
+void DatePicker::setDateValue(Date date) {
+    if (!std::isfinite(date.seconds)) {
+        return;
+    }
+    if (min_ && date < *min_) {
+        date = *min_;
+    }
+    if (max_ && date > *max_) {
+        date = *max_;
+    }
+    date_ = date;
+}
+
+void DatePicker::setMinDate(std::optional<Date> date) {
+    min_ = date;
+    setDateValue(date_);
+}
+
+void DatePicker::setMaxDate(std::optional<Date> date) {
+    max_ = date;
+    setDateValue(date_);
+}
+
+bool DatePicker::pick(Date date) {
+    if (!isEnabled()) {
+        return false;
+    }
+    setDateValue(date);
+    sendAction();
+    return true;
+}
+
+}  // namespace platform::ui

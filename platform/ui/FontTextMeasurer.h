@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/ui/TextMeasurer.h"
+
+namespace platform::ui {
+
+// Measures with the machine's fonts (through the graphics layer's text
+// layout): the system face is DejaVu Sans, semibold and bold weights use its
+// bold face. Characters are measured one by one, so kerning is left out.
+class FontTextMeasurer final : public TextMeasurer {
+public:
+    double advance(char32_t character, const Font& font) const override;
+    double lineHeight(const Font& font) const override;
+};
+
+}  // namespace platform::ui

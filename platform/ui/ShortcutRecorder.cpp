@@ -1,0 +1,37 @@
+#include "platform/ui/ShortcutRecorder.h"
+
+#include "platform/foundation/UserDefaults.h"
+
+namespace platform::ui {
+
+void ShortcutRecorder::setAssociatedUserDefaultsKey(UserDefaults& defaults, std::string key) {
+    defaults_ = &defaults;
+    key_ = std::move(key);
+}
+
+std::optional<Shortcut> ShortcutRecorder::shortcut() const {
+    if (defaults_ == nullptr || key_.empty()) {
+        return std::nullopt;
+    }
+    return Shortcut::fromValue(defaults_->object(key_));
+}
+
+bool ShortcutRecorder::record(const Shortcut& shortcut) {
+    if (!isEnabled() || defaults_ == nullptr || key_.empty()) {
+        return false;
+    }
+    defaults_->setObject(key_, shortcut.toValue());
+    sendAction();
+    return true;
+}
+
+bool ShortcutRecorder::clear() {
+    if (!isEnabled() || defaults_ == nullptr || key_.empty()) {
+        return false;
+    }
+    defaults_->removeObject(key_);
+    sendAction();
+    return true;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,31 @@
+#include "platform/ui/StatusBar.h"
+
+#include "platform/ui/Window.h"
+
+namespace platform::ui {
+
+Ref<StatusItem> StatusBar::statusItemWithLength(double length) {
+    auto item = std::make_shared<StatusItem>(*this, app_, length);
+    items_.push_back(item);
+    return item;
+}
+
+void StatusBar::removeStatusItem(const StatusItem* item) {
+    for (auto it = items_.begin(); it != items_.end(); ++it) {
+        if (it->get() == item) {
+            (*it)->bar_ = nullptr;
+            (*it)->visible_ = false;
+            (*it)->window_->orderOut();
+            items_.erase(it);
+            return;
+        }
+    }
+}
+
+StatusBar::~StatusBar() {
+    for (const Ref<StatusItem>& item : items_) {
+        item->bar_ = nullptr;
+    }
+}
+
+}  // namespace platform::ui

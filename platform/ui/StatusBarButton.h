@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/ui/Button.h"
+
+namespace platform::ui {
+
+class StatusItem;
+
+// The button of a status item. While the item has a menu attached, a click
+// opens that menu instead of sending the action.
+class StatusBarButton : public Button {
+public:
+    explicit StatusBarButton(StatusItem& item) : item_(&item) {}
+
+    StatusItem* statusItem() const { return item_; }
+
+protected:
+    void clicked(EventType releasedWith) override;
+
+private:
+    friend class StatusItem;
+    StatusItem* item_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,104 @@
+#include "platform/ui/TableView.h"
+
+#include <algorithm>
+
+namespace platform::ui {
+
+void TableView::addTableColumn(Ref<TableColumn> column) {
+    if (column) {
+        columns_.push_back(std::move(column));
+    }
+}
+
+void TableView::removeTableColumn(const TableColumn* column) {
+    std::erase_if(columns_, [column](const Ref<TableColumn>& c) { return c.get() == column; });
+}
+
+int64_t TableView::columnWithIdentifier(std::string_view identifier) const {
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (columns_[i]->identifier() == identifier) {
+            return static_cast<int64_t>(i);
+        }
+    }
+    return -1;
+}
+
+Ref<TableColumn> TableView::tableColumnWithIdentifier(std::string_view identifier) const {
+    const int64_t index = columnWithIdentifier(identifier);
+    return index < 0 ? nullptr : columns_[static_cast<size_t>(index)];
+}
+
+size_t TableView::numberOfRows() const { return content_ != nullptr ? content_->arrangedCount() : ownRows_; }
+
+void TableView::setNumberOfRows(size_t rows) {
+    ownRows_ = rows;
+    std::erase_if(ownSelection_, [rows](size_t row) { return row >= rows; });
+}
+
+std::vector<size_t> TableView::selectedRowIndexes() const {
+    return content_ != nullptr ? content_->selectionIndexes() : ownSelection_;
+}
+
+int64_t TableView::selectedRow() const {
+    const auto rows = selectedRowIndexes();
+    return rows.empty() ? -1 : static_cast<int64_t>(rows.back());
+}
+
+bool TableView::isRowSelected(size_t row) const {
+    const auto rows = selectedRowIndexes();
+    return std::find(rows.begin(), rows.end(), row) != rows.end();
+}
+
+bool TableView::selectRowIndexes(std::vector<size_t> rows, bool byExtendingSelection) {
+    const size_t count = numberOfRows();
+    const size_t before = rows.size();
+    std::erase_if(rows, [count](size_t row) { return row >= count; });
+    const bool allValid = rows.size() == before;
+    std::vector<size_t> selection =
+        byExtendingSelection && allowsMultiple_ ? selectedRowIndexes() : std::vector<size_t>{};
+    if (!allowsMultiple_ && !rows.empty()) {
+        rows = {rows.back()};
+    }
+    selection.insert(selection.end(), rows.begin(), rows.end());
+    std::sort(selection.begin(), selection.end());
+    selection.erase(std::unique(selection.begin(), selection.end()), selection.end());
+    if (content_ != nullptr) {
+        content_->setSelectionIndexes(selection);
+    } else {
+        ownSelection_ = selection;
+    }
+    return allValid;
+}
+
+void TableView::deselectAll() {
+    if (content_ != nullptr) {
+        content_->setSelectionIndexes({});
+    } else {
+        ownSelection_.clear();
+    }
+}
+
+bool TableView::clickRow(int64_t row) {
+    if (!isEnabled()) {
+        return false;
+    }
+    if (row >= 0 && static_cast<size_t>(row) < numberOfRows()) {
+        clickedRow_ = row;
+        selectRowIndexes({static_cast<size_t>(row)}, false);
+    } else {
+        clickedRow_ = -1;
+        deselectAll();
+    }
+    sendAction();
+    return true;
+}
+
+bool TableView::doubleClickRow(int64_t row) {
+    if (!clickRow(row)) {
+        return false;
+    }
+    doubleAction_.send(this);
+    return true;
+}
+
+}  // namespace platform::ui

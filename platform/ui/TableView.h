@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Action.h"
+#include "platform/ui/ArrangedContent.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/TableColumn.h"
+
+namespace platform::ui {
+
+// A table of rows and columns. Its rows and selection come from the content
+// it is bound to (an array controller); a table without content has a row
+// count of its own and keeps its own selection.
+class TableView : public Control {
+public:
+    using Control::Control;
+
+    // --- Columns -----------------------------------------------------------------
+    const std::vector<Ref<TableColumn>>& tableColumns() const { return columns_; }
+    void addTableColumn(Ref<TableColumn> column);
+    void removeTableColumn(const TableColumn* column);
+    // -1 when absent.
+    int64_t columnWithIdentifier(std::string_view identifier) const;
+    Ref<TableColumn> tableColumnWithIdentifier(std::string_view identifier) const;
+
+    // --- Rows ------------------------------------------------------------------------
+    // The content must outlive the binding (unbind with nullptr).
+    void bind(ArrangedContent* content) { content_ = content; }
+    ArrangedContent* content() const { return content_; }
+    size_t numberOfRows() const;
+    // Used while no content is bound.
+    void setNumberOfRows(size_t rows);
+    void reloadData() { ++reloads_; }
+    size_t reloadCount() const { return reloads_; }
+
+    // --- Selection -------------------------------------------------------------------
+    bool allowsMultipleSelection() const { return allowsMultiple_; }
+    void setAllowsMultipleSelection(bool allows) { allowsMultiple_ = allows; }
+    // The last selected row, -1 when none.
+    int64_t selectedRow() const;
+    std::vector<size_t> selectedRowIndexes() const;
+    // Rows out of range are left out (false); without multiple selection only
+    // the last row counts.
+    bool selectRowIndexes(std::vector<size_t> rows, bool byExtendingSelection);
+    void deselectAll();
+    bool isRowSelected(size_t row) const;
+
+    void scrollRowToVisible(int64_t row) { lastScrolledRow_ = row; }
+    std::optional<int64_t> lastScrolledRow() const { return lastScrolledRow_; }
+
+    // --- The user's clicks --------------------------------------------------------------
+    const Action& doubleAction() const { return doubleAction_; }
+    void setDoubleAction(Action action) { doubleAction_ = std::move(action); }
+    // The row the user clicked last, -1 for a click below the rows.
+    int64_t clickedRow() const { return clickedRow_; }
+    // A click on a row selects it and sends the action; a row past the end
+    // clears the selection. False while disabled.
+    bool clickRow(int64_t row);
+    // The same, then the double action.
+    bool doubleClickRow(int64_t row);
+
+private:
+    std::vector<Ref<TableColumn>> columns_;
+    ArrangedContent* content_ = nullptr;
+    size_t ownRows_ = 0;
+    std::vector<size_t> ownSelection_;
+    bool allowsMultiple_ = false;
+    size_t reloads_ = 0;
+    std::optional<int64_t> lastScrolledRow_;
+    int64_t clickedRow_ = -1;
+    Action doubleAction_;
+};
+
+}  // namespace platform::ui

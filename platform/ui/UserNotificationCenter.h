@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/UserNotification.h"
+
+namespace platform {
+class Clock;
+}
+
+namespace platform::ui {
+
+class Application;
+class UserNotificationCenter;
+
+// Asked whether a notification is shown while the application is frontmost
+// (otherwise the desktop shows it anyway).
+class UserNotificationCenterDelegate {
+public:
+    virtual ~UserNotificationCenterDelegate() = default;
+    virtual bool shouldPresentNotification(UserNotificationCenter&, const UserNotification&) { return false; }
+};
+
+// Delivers the application's notifications and keeps the delivered ones until
+// they are removed. Every delivery is also kept in a history that removals do
+// not touch (what the user was shown).
+class UserNotificationCenter {
+public:
+    UserNotificationCenter(Application& application, Clock& clock);
+    UserNotificationCenter(const UserNotificationCenter&) = delete;
+    UserNotificationCenter& operator=(const UserNotificationCenter&) = delete;
+
+    UserNotificationCenterDelegate* delegate() const { return delegate_; }
+    void setDelegate(UserNotificationCenterDelegate* delegate) { delegate_ = delegate; }
+
+    // Delivers now: a missing identifier is made up, the date is set, and the
+    // notification is presented unless the application is frontmost and the
+    // delegate does not ask for it.
+    void deliver(UserNotification notification);
+    const std::vector<UserNotification>& deliveredNotifications() const { return delivered_; }
+    void removeDeliveredNotification(std::string_view identifier);
+    void removeAllDeliveredNotifications();
+    // Every notification ever delivered, removed ones included (at most the last 1000).
+    const std::vector<UserNotification>& history() const { return history_; }
+
+    // What shows a presented notification on the desktop (the host's); none
+    // in the simulated host.
+    using Presenter = std::function<void(const UserNotification&)>;
+    void setPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
+
+private:
+    Application& app_;
+    Clock& clock_;
+    UserNotificationCenterDelegate* delegate_ = nullptr;
+    std::vector<UserNotification> delivered_;
+    std::vector<UserNotification> history_;
+    Presenter presenter_;
+    uint64_t nextIdentifier_ = 1;
+};
+
+}  // namespace platform::ui
