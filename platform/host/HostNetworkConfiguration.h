@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/system/NetworkConfiguration.h"
+
+namespace platform::host {
+
+// The kernel's routing table and the resolver's configuration file, read
+// below a root folder ("/" on the machine, a fixture in tests):
+// - the primary service is the interface of the default IPv4 route with the
+//   lowest metric (/proc/net/route), so a VPN that takes the default route
+//   shows as its tunnel interface;
+// - the name servers are the "nameserver" lines of /etc/resolv.conf, at most
+//   as many as the resolver uses.
+class HostNetworkConfiguration : public system::NetworkConfiguration {
+public:
+    explicit HostNetworkConfiguration(std::filesystem::path root = "/");
+
+    std::optional<std::string> primaryService() const override;
+    std::optional<std::vector<system::NetworkAddress>> dnsServers() const override;
+
+    // The resolver reads no more servers than this.
+    static constexpr std::size_t kMaxNameServers = 3;
+
+private:
+    std::filesystem::path root_;
+};
+
+// The parsers, for the fixtures' sake.
+std::optional<std::string> defaultRouteInterface(std::string_view routeTable);
+std::vector<system::NetworkAddress> resolverNameServers(std::string_view resolvConf);
+
+}  // namespace platform::host

@@ -1,0 +1,50 @@
+#include "platform/sim/SimSystemServices.h"
+
+#include <memory>
+
+#include "platform/Platform.h"
+#include "platform/sim/SimAudioOutput.h"
+#include "platform/sim/SimClosedDisplaySwitch.h"
+#include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimInputActivity.h"
+#include "platform/sim/SimInterfaceAddresses.h"
+#include "platform/sim/SimLoginSession.h"
+#include "platform/sim/SimMachineModel.h"
+#include "platform/sim/SimNetworkConfiguration.h"
+#include "platform/sim/SimPowerAssertions.h"
+#include "platform/sim/SimPowerSources.h"
+#include "platform/sim/SimProcessorLoad.h"
+#include "platform/sim/SimWifiNetwork.h"
+
+namespace platform::sim {
+
+namespace {
+
+template <typename Sim, typename Interface>
+Sim* install(std::unique_ptr<Interface>& field) {
+    auto service = std::make_unique<Sim>();
+    Sim* typed = service.get();
+    field = std::move(service);
+    return typed;
+}
+
+}  // namespace
+
+SimSystemServices installSimulatedSystemServices(Platform& platform) {
+    SimSystemServices services;
+    services.powerAssertions = install<SimPowerAssertions>(platform.powerAssertions);
+    services.closedDisplaySwitch = install<SimClosedDisplaySwitch>(platform.closedDisplaySwitch);
+    services.powerSources = install<SimPowerSources>(platform.powerSources);
+    services.displays = install<SimDisplays>(platform.displays);
+    services.loginSession = install<SimLoginSession>(platform.loginSession);
+    services.inputActivity = install<SimInputActivity>(platform.inputActivity);
+    services.interfaceAddresses = install<SimInterfaceAddresses>(platform.interfaceAddresses);
+    services.wifiNetwork = install<SimWifiNetwork>(platform.wifiNetwork);
+    services.networkConfiguration = install<SimNetworkConfiguration>(platform.networkConfiguration);
+    services.processorLoad = install<SimProcessorLoad>(platform.processorLoad);
+    services.audioOutput = install<SimAudioOutput>(platform.audioOutput);
+    services.machineModel = install<SimMachineModel>(platform.machineModel);
+    return services;
+}
+
+}  // namespace platform::sim

@@ -1,0 +1,43 @@
+#pragma once
+
+namespace platform {
+struct Platform;
+}
+
+namespace platform::sim {
+
+class SimPowerAssertions;
+class SimClosedDisplaySwitch;
+class SimPowerSources;
+class SimDisplays;
+class SimLoginSession;
+class SimInputActivity;
+class SimInterfaceAddresses;
+class SimWifiNetwork;
+class SimNetworkConfiguration;
+class SimProcessorLoad;
+class SimAudioOutput;
+class SimMachineModel;
+
+// The simulated system services installed in a platform, typed so tests can
+// set their state and read their call records. The platform owns them.
+struct SimSystemServices {
+    SimPowerAssertions* powerAssertions = nullptr;
+    SimClosedDisplaySwitch* closedDisplaySwitch = nullptr;
+    SimPowerSources* powerSources = nullptr;
+    SimDisplays* displays = nullptr;
+    SimLoginSession* loginSession = nullptr;
+    SimInputActivity* inputActivity = nullptr;
+    SimInterfaceAddresses* interfaceAddresses = nullptr;
+    SimWifiNetwork* wifiNetwork = nullptr;
+    SimNetworkConfiguration* networkConfiguration = nullptr;
+    SimProcessorLoad* processorLoad = nullptr;
+    SimAudioOutput* audioOutput = nullptr;
+    SimMachineModel* machineModel = nullptr;
+};
+
+// Puts a fresh simulated form of every system service into the platform
+// (each starts with its neutral answers) and answers them typed.
+SimSystemServices installSimulatedSystemServices(Platform& platform);
+
+}  // namespace platform::sim

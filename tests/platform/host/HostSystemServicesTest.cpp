@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/Platform.h"
+#include "platform/foundation/Log.h"
+#include "platform/host/HostMachineModel.h"
+#include "platform/host/HostPowerSources.h"
+#include "platform/host/HostProcessorLoad.h"
+#include "platform/host/HostSystemServices.h"
+#include "platform/sim/SimMachineModel.h"
+#include "platform/sim/SimPowerSources.h"
+#include "tests/platform/host/HostFixtures.h"
+
+namespace {
+
+template <typename T, typename U>
+bool is(const std::unique_ptr<U>& service) {
+    return dynamic_cast<const T*>(service.get()) != nullptr;
+}
+
+TEST(HostSystemServicesTest, UsesTheMachinesFactsAndSaysOnceWhereItHasNone) {
+    platform::Platform laptop;
+    laptop.log = std::make_unique<platform::Log>(platform::Log::Sink::Capture);
+    platform::host::installHostSystemServices(laptop, hostFixture("laptop"));
+    EXPECT_TRUE(is<platform::host::HostPowerSources>(laptop.powerSources));
+    EXPECT_TRUE(is<platform::host::HostProcessorLoad>(laptop.processorLoad));
+    EXPECT_TRUE(is<platform::host::HostMachineModel>(laptop.machineModel));
+    EXPECT_FALSE(laptop.log->contains("No power supply found"));
+    EXPECT_TRUE(laptop.log->contains("No display source on this machine, no display is reported"));
+    EXPECT_TRUE(laptop.log->contains("Power assertions are held in-process only on this machine"));
+
+    platform::Platform desktop;
+    desktop.log = std::make_unique<platform::Log>(platform::Log::Sink::Capture);
+    platform::host::installHostSystemServices(desktop, hostFixture("desktop"));
+    platform::host::installHostSystemServices(desktop, hostFixture("desktop"));
+    EXPECT_TRUE(is<platform::sim::SimPowerSources>(desktop.powerSources));
+    EXPECT_EQ(desktop.powerSources->sources(), std::vector<platform::system::PowerSourceDescription>{});
+    int said = 0;
+    for (const auto& line : desktop.log->lines()) {
+        said += line == "No power supply found on this machine, no power source is reported";
+    }
+    EXPECT_EQ(said, 1);
+
+    // Every service is in place, and the assertions go to the log.
+    for (const auto* service : std::initializer_list<const void*>{
+             desktop.powerAssertions.get(), desktop.closedDisplaySwitch.get(), desktop.displays.get(),
+             desktop.loginSession.get(), desktop.inputActivity.get(), desktop.interfaceAddresses.get(),
+             desktop.wifiNetwork.get(), desktop.networkConfiguration.get(), desktop.audioOutput.get()}) {
+        EXPECT_NE(service, nullptr);
+    }
+    const auto id = desktop.powerAssertions->create(platform::system::AssertionType::PreventUserIdleSystemSleep,
+                                                    "Korvane (Single-Use - System)", 255);
+    ASSERT_TRUE(id);
+    EXPECT_TRUE(desktop.log->contains("created: Korvane (Single-Use - System) (PreventUserIdleSystemSleep)"));
+}
+
+}  // namespace
