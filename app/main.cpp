@@ -1,0 +1,66 @@
+// The korvane program: builds the host platform and runs the main loop until
+// it is asked to quit. SIGINT and SIGTERM ask the application to terminate,
+// which runs its shut-down on the main thread.
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <thread>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/host/HostPlatform.h"
+#include "platform/ui/Application.h"
+
+namespace {
+
+// Waits for a quit signal on a thread of its own and hands it to the main
+// thread; SIGUSR1 only releases the waiter when the program ends otherwise.
+class QuitSignalWatch {
+public:
+    // Blocks the signals in the calling thread; called before any other
+    // thread exists, so that every later thread inherits the mask and only
+    // the waiter takes them.
+    static sigset_t blockQuitSignals() {
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGTERM);
+        sigaddset(&signals, SIGUSR1);
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+        return signals;
+    }
+
+    QuitSignalWatch(sigset_t signals, platform::Platform& platform) : signals_(signals) {
+        waiter_ = std::thread([this, &platform] {
+            int received = 0;
+            if (sigwait(&signals_, &received) != 0 || received == SIGUSR1) return;
+            platform.runLoop->post([&platform] { platform.application->terminate(nullptr); });
+        });
+    }
+
+    ~QuitSignalWatch() {
+        pthread_kill(waiter_.native_handle(), SIGUSR1);
+        waiter_.join();
+    }
+
+    QuitSignalWatch(const QuitSignalWatch&) = delete;
+    QuitSignalWatch& operator=(const QuitSignalWatch&) = delete;
+
+private:
+    sigset_t signals_;
+    std::thread waiter_;
+};
+
+}  // namespace
+
+int main() {
+    const sigset_t quitSignals = QuitSignalWatch::blockQuitSignals();
+    auto platform = platform::host::makeHostPlatform();
+    QuitSignalWatch quitWatch(quitSignals, *platform);
+    platform->log->write("Korvane is running");
+    platform->runLoop->run();
+    platform->application->terminate(nullptr);
+    platform->log->write("Korvane has quit");
+    return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Platform.h"
+
+namespace platform::host {
+
+// The platform of the running Linux machine: real time, the log on standard
+// error, real processes, the user's XDG folders, and the Linux forms of the
+// system services (simulated ones where this machine lacks the facility).
+std::unique_ptr<Platform> makeHostPlatform();
+
+}  // namespace platform::host

@@ -1,0 +1,62 @@
+#include "platform/sim/SimPlatform.h"
+
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/sim/ScriptedProcessRunner.h"
+#include "platform/sim/SimInterfaceServices.h"
+
+namespace platform::sim {
+
+namespace {
+
+std::filesystem::path makeTemporaryHome() {
+    std::error_code ec;
+    auto base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "korvane-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
+
+bool logEchoRequested() {
+    const char* echo = std::getenv("KORV_LOG_ECHO");
+    return echo != nullptr && std::string_view(echo) == "1";
+}
+
+}  // namespace
+
+SimPlatform::SimPlatform(SimOptions options) : home_(std::move(options.home)) {
+    if (home_.empty()) {
+        home_ = makeTemporaryHome();
+        ownsHome_ = !home_.empty();
+    }
+    preferencesFolder = home_ / "config" / "Korvane";
+    applicationSupportFolder = home_ / "data" / "Korvane";
+    resourcesFolder = options.resourcesFolder;
+    installFoundation(std::make_unique<VirtualClock>(options.start),
+                      std::make_unique<Log>(Log::Sink::Capture, logEchoRequested()),
+                      std::make_unique<ScriptedProcessRunner>(), options.timeZone);
+    system_ = installSimulatedSystemServices(*this);
+    installSimulatedInterfaceServices(*this);
+}
+
+SimPlatform::~SimPlatform() {
+    if (ownsHome_) files::removeAll(home_);
+}
+
+VirtualClock& SimPlatform::virtualClock() const { return static_cast<VirtualClock&>(*clock); }
+
+ScriptedProcessRunner& SimPlatform::scriptedProcesses() const {
+    return static_cast<ScriptedProcessRunner&>(*processes);
+}
+
+std::unique_ptr<SimPlatform> makeSimulatedPlatform(SimOptions options) {
+    return std::make_unique<SimPlatform>(std::move(options));
+}
+
+}  // namespace platform::sim
