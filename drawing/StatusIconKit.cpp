@@ -5,7 +5,7 @@
 // The image operations of every drawing, and the design-size operation of
 // every resizable drawing, which draws its resizable form into its own
 // canvas. The artwork itself lives in drawing/menubar/, drawing/pictures/,
-// drawing/unshown/ and drawing/PendingArtwork.cpp.
+// drawing/unshown/, drawing/prefs_icons/ and drawing/welcome/.
 
 using platform::graphics::Rect;
 

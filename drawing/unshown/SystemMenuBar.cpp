@@ -104,10 +104,11 @@ BezierPath listLine(double dotY, double barY, double barWidth) {
     return path;
 }
 
-// Our maker's mark: a rounded tile with a round badge off its upper-right corner.
+// A neutral mark in the menu bar's left-hand place: a tile with a round hole
+// (the clockwise disc is a hole under the non-zero rule).
 BezierPath makersMark() {
-    BezierPath path = BezierPath::roundedRect({29.77, 5, 13.8, 13.8}, 3.6, 3.6);
-    path.appendOval({41.4, 19, 5.6, 5.6});
+    BezierPath path = BezierPath::roundedRect({29.77, 5, 15.0, 19.6}, 4, 4);
+    path.appendOval({33.77, 11.3, 7.0, 7.0}, kCw);
     return path;
 }
 

@@ -126,28 +126,4 @@ TEST(ResizableDrawings, ShadowsScaleWithTheSmallerFactor) {
     }
 }
 
-// The preferences toolbar icons and the welcome illustrations are waiting
-// for their artwork: their slots and operations exist and paint nothing.
-TEST(PendingArtwork, DrawsNothingYet) {
-    const char* pending[] = {"GeneralIcon",        "TriggersIcon",       "HotkeysIcon",   "AppearanceIcon",
-                             "NotificationsIcon",  "RizorAvudeIcon",     "SessionsIcon",  "StatsIcon",
-                             "VuvuzodoIcon",       "KorvMenuDark",       "KissDark",      "KorvFeatures01Dark",
-                             "KorvFeatures02Dark", "KorvMenuLight",      "KissLight",     "KorvFeatures01Light",
-                             "KorvFeatures02Light"};
-    for (const char* stem : pending) {
-        const DrawingEntry* e = drawing::findDrawing(stem);
-        ASSERT_NE(e, nullptr) << stem;
-        EXPECT_TRUE(e->resizable) << stem;
-        RecordingContext ctx;
-        e->draw(ctx);
-        EXPECT_EQ(ctx.count(Kind::FillPath) + ctx.count(Kind::StrokePath) + ctx.count(Kind::LinearGradient) +
-                      ctx.count(Kind::RadialGradient) + ctx.count(Kind::Text),
-                  0u)
-            << stem;
-        auto pixels = e->imageOf()->rasterize(smallScale(e->size));
-        ASSERT_TRUE(pixels) << stem;
-        EXPECT_FALSE(coverageBox(*pixels)) << stem;
-    }
-}
-
 }  // namespace
