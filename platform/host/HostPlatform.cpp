@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
@@ -36,6 +38,8 @@ std::unique_ptr<Platform> makeHostPlatform() {
     installHostSystemServices(*platform);
     ui::InterfaceOptions options;
     options.identity.processIdentifier = static_cast<int>(getpid());
+    std::error_code noExecutable;
+    options.identity.bundlePath = std::filesystem::read_symlink("/proc/self/exe", noExecutable).string();
     ui::installInterfaceServices(*platform, std::make_unique<ui::FontTextMeasurer>(), options);
     return platform;
 }

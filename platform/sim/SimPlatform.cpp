@@ -9,6 +9,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/sim/ScriptedProcessRunner.h"
 #include "platform/sim/SimInterfaceServices.h"
+#include "platform/ui/InterfaceServices.h"
 
 namespace platform::sim {
 
@@ -42,7 +43,9 @@ SimPlatform::SimPlatform(SimOptions options) : home_(std::move(options.home)) {
                       std::make_unique<Log>(Log::Sink::Capture, logEchoRequested()),
                       std::make_unique<ScriptedProcessRunner>(), options.timeZone);
     system_ = installSimulatedSystemServices(*this);
-    installSimulatedInterfaceServices(*this);
+    ui::InterfaceOptions interfaceOptions;
+    interfaceOptions.identity.bundlePath = options.bundlePath;
+    installSimulatedInterfaceServices(*this, std::move(interfaceOptions));
 }
 
 SimPlatform::~SimPlatform() {

@@ -25,6 +25,8 @@ struct SimOptions {
     std::filesystem::path home;
     // Folder with Localizable.strings; none loaded when empty.
     std::filesystem::path resourcesFolder;
+    // Where the simulated program lives (what a relaunch starts).
+    std::string bundlePath = "/opt/korvane/bin/korvane";
 };
 
 // The simulated host: virtual time, a captured log, scripted processes and

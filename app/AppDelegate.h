@@ -1,0 +1,441 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/KorvSession.h"
+#include "app/KorvValues.h"
+#include "app/StandIns.h"
+#include "interface/IconStyleEntry.h"
+#include "platform/Platform.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/ArrayController.h"
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/ui/Popover.h"
+#include "platform/ui/Predicate.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/StatusItem.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/UserNotificationCenter.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+// The application controller: one object for the whole run holding the
+// state and most operations of the core, the interface, the session features
+// and the triggers. Each area's operations live in files of their own folder;
+// the declarations below are grouped by the file that defines them, and the
+// fields by area. Main thread only.
+class AppDelegate : public platform::Object, public platform::ui::UserNotificationCenterDelegate {
+public:
+    explicit AppDelegate(platform::Platform& platform);
+    ~AppDelegate() override;
+
+    platform::Platform& platform() const { return platform_; }
+
+    // ======================================================================
+    // Operations, by the file that defines them
+    // ======================================================================
+
+    // --- app/ControllerSetup.cpp: the owned objects and launch values ------
+    void setUpController();
+
+    // --- app/DebugConsole.cpp: the debug console ---------------------------
+    // Appends one row (source, message) with the time of writing; does not
+    // test debug mode (every writer does, just before its row).
+    void updateConsole(const std::string& source, const std::string& message);
+    // Flips the toggle's state and debug mode; shows the console window
+    // floating in front or takes it off the screen.
+    void enableDisableDebugMode(platform::Object* sender);
+    void clearConsole(platform::Object* sender);
+    // Launch: an empty console (debug mode is off at every launch).
+    void resetConsole();
+    // Rows written by the controller's operations while debug mode is on
+    // (see app/DebugTrace.h for the START/end scope).
+    void debugRow(const std::string& message);
+    void debugCalled(const char* name);
+
+    // --- app/Statistics.cpp: how long sessions run ------------------------------
+    // Counts the running session once a second (Default run-loop mode only),
+    // the first tick at once.
+    void startSessionDurationAccumulation();
+    void monitorSessionRunTime();
+    // The session-end step: appends the count to "Session Durations", adds it
+    // to "Total Session Run Time" (when the count's timer was running), then
+    // clears the count and refreshes the labels.
+    void recordFinishedSessionStatistics();
+    void resetStatistics(platform::Object* sender);
+    void enableDisableStatistics(platform::Object* sender);
+    // Rewrites the total, count and average labels. False (labels of the
+    // total written, count and average left) when the stored durations are
+    // not a list of numbers; an empty list means no sessions.
+    bool updateAboutHowLong(int64_t totalSeconds);
+    // Launch: the total labels' font, then the labels, repairing an unreadable
+    // "Session Durations" to the placeholder list.
+    void refreshStatisticsAtLaunch();
+
+    // --- app/PreferenceKeys.cpp: the class set-up ----------------------------
+    // Once per process, before the first controller exists: applies the Dock
+    // policy from the stored "Hide Dock Icon" (read before anything is
+    // registered, so a first launch shows the Dock icon), then registers the
+    // defaults of the preference keys.
+    static void initializeClass(platform::Platform& platform);
+
+    // --- app/PreferencesLoad.cpp: the controls take the stored values ---------
+    void loadPrefsFromDefaults(platform::Object* sender);
+    // The custom default-duration item shows the stored custom duration.
+    void retitleCustomDefaultDurationItem();
+
+    // --- app/PreferencesSave.cpp: the controls go back to the store ------------
+    void savePreferences(platform::Object* sender);
+    void blockPreferencesSaving();
+
+    // --- app/DependentControls.cpp: controls that follow other controls --------
+    void reactToPrefsChange(platform::Object* sender);
+
+    // --- app/PreferencesReset.cpp: reset of every stored preference -------------
+    void askToResetAllPrefs(platform::Object* sender);
+    void resetPrefsSheetCompletion(int64_t response);
+
+    // --- interface/Relaunch.cpp: starting the program anew ----------------------
+    void relaunchAfterDelay(double delay);
+
+    // --- app/SessionControl.cpp: starting, ticking and ending a session -------
+    // Starts a session from a SessionStartCode or a number of seconds; the
+    // status item as sender takes the default-duration pop-up's tag instead.
+    // A code below SessionStartNoCountdown is refused and starts nothing.
+    void startSessionWithDuration(platform::Object* sender, int64_t duration);
+    // The start button of the custom-duration popover.
+    void startOtherTimedSession(platform::Object* sender);
+    void checkSessionTime();   // the countdown's one-second tick
+    void checkSessionClock();  // the until-clock session's one-second tick
+    // Ends the session, whatever state it is in; runs every step every time.
+    void killSession();
+    // Keeps the single-use display assertion in line with "Allow Display Sleep".
+    void enableDisableDisplaySleep(platform::Object* sender);
+    // The end of an until-clock start: end-time text, the common start steps,
+    // then the clock check, run once at once.
+    void startUntilClockSession(platform::Date endDate);
+
+    // --- app/SessionReactions.cpp: reactions to observed changes ---------------
+    // The one handler of every observed change. The change holds "new" and,
+    // where the observation asks for it, "old"; the running applications'
+    // "old" is the list of names of the applications that have just quit
+    // (null for one without a name).
+    void observeValueForKeyPath(std::string_view keyPath, const platform::Object* object,
+                                const platform::Value& change, const void* context);
+    // The context marker of the two running-applications observations.
+    static const void* runningApplicationsObservationContext();
+    // The parts of the dispatcher's table.
+    void sessionStateChanged();
+    void sessionStarted();
+    void sessionEnded();
+    void runningApplicationsChanged(const platform::Value& change);
+    void lowBatteryCheckboxChanged();
+
+    // --- app/KeyValueObservers.cpp: registering the observations ---------------
+    // The session record's "active", "timeRemaining" and "cdmEnabled", then
+    // the workspace's running applications twice (new and old values).
+    void observeSessionAndRunningApplications();
+    // The state of the twenty preference checkboxes.
+    void setupButtonObservers();
+
+    // --- interface/StatusTitle.cpp: the status item's title and length ---------
+    // Tidies, styles and shows a time title.
+    void applyStatusItemAttributedTitle(const std::string& title);
+    void updateStatusItemAttributedTitle(const platform::ui::AttributedString& title);
+    // A plain title; "" clears it.
+    void updateStatusItemTitle(const std::string& title);
+    void setStatusBarItemLength(platform::Object* sender);
+
+    // --- interface/StatusIcon.cpp: the status item's picture --------------------
+    void updateStatusIcon(platform::Object* sender);
+
+    // --- interface/SessionDetails.cpp: the session-details item -----------------
+    void addCurrentSessionDetails();
+    platform::Ref<platform::ui::MenuItem> createTaggedSeparatorItem();
+
+    // --- interface/DockIcon.cpp: the Dock icon and window deactivation ----------
+    void showHideDockIcon(platform::Object* sender);
+    // Registered for the resign-key notification of every window.
+    void windowWillClose(const platform::Notification& notification);
+
+    // --- interface/DisplaySleepMenu.cpp: the current session's display toggle ---
+    void enableDisableDisplaySleepFromMenu(platform::Object* sender);
+
+    // --- features/ClosedDisplay.cpp: the closed-display decision ----------------
+    void manageClosedDisplayMode();
+
+    // --- features/CurrentSessionValues.cpp: per-session screen-saver allowance --
+    void setCrrntSssnVls();
+
+    // --- features/BatteryFunctions.cpp: a computer without a battery -----------------
+    void disableBatteryFunctions();
+
+    // --- features/SupportFolders.cpp: support folders and the companion ---------
+    void createRequiredDirectories();
+    bool checkForKorvaneVuvuzodo();
+
+    // --- features/NotificationPresentation.cpp: notifications while frontmost --
+    bool shouldPresentNotification(platform::ui::UserNotificationCenter& center,
+                                   const platform::ui::UserNotification& notification) override;
+
+    // --- triggers/TriggerTypeIDs.cpp: criterion type lists of the triggers ------
+    void addTriggerTypeID();
+
+    // --- triggers/TriggerSwitch.cpp: the trigger engine's master switch ---------
+    void initialTriggerValueLoad(platform::Object* sender);
+
+    // --- app/StandIns.cpp: operations of areas built later (see app/StandIns.h) -
+    void updateStatusMenu();
+    void updateCurrentSessionMenu();
+    void handleTriggerSessionPropertyChangeFromPrefs(bool newState, const std::string& featureName,
+                                                     const std::string& menuItemTitle);
+    void endAnySheet(platform::Object* sender);
+    void editDefaultDuration(platform::Object* sender);
+    platform::Ref<platform::ui::MenuItem> createSessionDetailsMenuItem();
+    void beginCustomImageSheet();
+    void deliverNotification(platform::Object* sender, const std::string& title, const std::string& subtitle,
+                             const std::string& informativeText, platform::ui::PopUpButton* soundPopUp,
+                             bool sessionState);
+    void playNotifSound(platform::ui::PopUpButton* soundPopUp);
+    void enableDisableSessionReminderTimer(platform::Object* sender);
+    void checkBattery();
+    void enableDisableBatteryMonitor(platform::Object* sender);
+    void updateSysIdleTime();
+    void updateCurrentSessionScreenSaverExceptions(platform::Object* sender);
+    void updateRizorAvudeList(platform::Object* sender);
+    void enableDisableRizorAvude(platform::Object* sender);
+    void appQuitOrLaunched();
+    void appSwitchedFocus();
+    void updateNotificationSounds();
+    void updateScreenSaverSliderLabel(platform::Object* sender);
+    void updateMouseMoveUI(platform::Object* sender);
+    void checkForTriggerActivation();
+    void checkIfCPUTimerShouldBeRunning();
+    void checkForUSBMonitoringRequirement(bool force);
+    void readTriggerInputs();
+    bool isTrustedForAccessibility(bool showPrompt);
+    platform::Ref<platform::graphics::Image> imageFromStoredData(const platform::Value::Data& storedImage);
+
+private:
+    platform::Platform& platform_;
+
+public:
+    // ======================================================================
+    // Fields, by area
+    // ======================================================================
+
+    // --- Owned objects (live for the whole run) ----------------------------
+    platform::UserDefaults* defaults = nullptr;
+    std::unique_ptr<KorvValues> korvValues;
+    std::unique_ptr<KorvSession> korvSession;
+
+    // --- Controller set-up: helpers owned for the run, launch values -----------
+    std::unique_ptr<KorvAudio> ODMonitor;                  // audio-output monitor, started at set-up
+    std::unique_ptr<LoginItemController> loginController;  // the login helper's registration
+    platform::Ref<platform::ui::MenuItem> sessionDetailsMenuItem;
+    std::optional<platform::ui::Predicate> searchPredicate;  // the running-application pickers' filter
+    std::vector<std::string> runningAppNames;
+    std::vector<std::string> runningProcessNames;
+    std::vector<platform::Value> triggerAppTableContents;
+    std::vector<platform::Value> drivesKeptAlive;  // the drive lines of the status menu's Rizor Avude item
+    std::vector<std::string> cs_ScrnSvrExcptns;    // screen-saver exceptions of the running session
+    platform::Value::Dictionary deviceDictionary;  // attached USB devices by name and serial
+    uint64_t maxMouseXPos = 0;                     // cursor-mover bounds: main screen minus 25 points
+    uint64_t maxMouseYPos = 0;
+    std::string lastSelectedApp;  // the application last picked for an app-based session
+    StandInCalls standIns;        // what the stand-ins of app/StandIns.h were asked
+
+    // --- Observations the controller registered (undone when it goes) -----------
+    std::vector<uint64_t> runningApplicationsObservations;
+    std::vector<std::pair<platform::Ref<platform::ui::Button>, uint64_t>> checkboxObservations;
+
+    // --- Session control ---------------------------------------------------------
+    // The running countdown's or clock check's one-second timer (common modes);
+    // a clock check carries the end date as its user info.
+    platform::Ref<platform::Timer> sessionTimer;
+
+    // --- Session features: per-session values, flags and timers ----------------
+    bool cs_AllowScrnSvr = false;                        // the running session may start the screen saver
+    bool cs_Override_SysSleepClsdDisp = false;           // closed-display sleep overridden from the menu
+    bool cs_Override_SysSleepClsdDisp_NewValue = false;  // ... to this "may sleep" value
+    bool ct_AllowDispSleep = false;                      // the owning trigger's options
+    bool ct_AllowScrnSvr = false;
+    bool ct_AllowSysSleepOnClsdDisp = false;
+    uint64_t ct_ScreenSaverDelay = 0;  // ScreenSaverDelayStep of the owning trigger; all bits set: none
+    bool trggr_Override_DispSleep = false;  // a Trigger session's display sleep changed by hand
+    bool trggr_Override_ScrnSvr = false;
+    std::optional<std::string> currentActiveTrigger;  // the trigger owning the running session
+    bool shouldAskToEndSessionBecauseOfLowBattery = false;
+    bool thisMacIsLaptop = false;
+    bool isDisplayClosed = false;  // last lid state
+    bool batteryInstalled = false;
+    std::string lastAppToQuit;  // localized name of the application that quit last
+    bool allowSoundEffects = false;
+    bool allowEndSessionNotification = false;  // the next end may play its end sound
+    bool allowProcessUpdateFromVuvuzodo = false;
+    bool allowCDMAlert = false;
+    bool allowAppAndProcessRefresh = false;
+    bool getAppIcons = false;
+    bool runningAppAndProcessMonitoringIsNeeded = false;
+    bool frontmostAppMonitoringIsNeeded = false;
+    bool vuvuzodoProcessMonitoringIsNeeded = false;
+    bool displayJustOpened = false;
+    platform::Ref<platform::Timer> cdmWarningToneTimer;
+    platform::Ref<platform::Timer> fileSizeTimer;
+    platform::Ref<platform::Timer> sessionReminderTimer;
+    platform::Ref<platform::Timer> batteryMonitorTimer;
+    platform::Ref<platform::Timer> systemIdleTimer;  // idle sampling while a session runs
+    platform::Ref<platform::Timer> rizorAvudeTimer;
+    // Battery controls of the preferences and the quick preferences.
+    platform::Ref<platform::ui::View> powerStckVw;
+    platform::Ref<platform::ui::TextField> powerBattStckVwLbl;
+    platform::Ref<platform::ui::TextField> powerAdptrStckVwLbl;
+    platform::Ref<platform::ui::Button> qp_EndSssnLwBttry;
+
+    // --- Status item: menu state and icon styles ---------------------------------
+    bool statusMenuOpen = false;
+    std::vector<IconStyleEntry> statusIconsDict;  // one row per icon style (built at launch)
+    uint64_t pendingDockIconCheck = 0;  // the Dock-icon rule, due after a window resigned key
+
+    // --- Triggers: the engine's switch and its list --------------------------------
+    platform::Ref<platform::Timer> triggerTimer;  // valid exactly while Triggers are on
+    platform::Ref<platform::Timer> reenableTriggersTimer;  // runs while a timed disable waits to end
+    platform::Ref<platform::ui::ArrayController<platform::Value>> triggers_ArrayController;  // TriggerRecords
+    platform::Ref<platform::ui::TableView> triggerNamesTable;
+
+    // --- Debug console -------------------------------------------------------
+    bool debug = false;  // debug mode; off at every launch
+    platform::Ref<platform::ui::ArrayController<platform::Value>> consoleArrayController;
+    platform::Ref<platform::ui::TableView> consoleTable;
+    platform::Ref<platform::ui::Button> consoleAutoScroll;
+    platform::Ref<platform::ui::Window> consoleWindow;  // the window holding consoleTable
+    platform::Ref<platform::ui::Button> debugModeToggle;  // About window checkbox
+
+    // --- Statistics --------------------------------------------------------------
+    // The one-second counting timer of the running session; user info: the
+    // stored total it counts on from. Absent or invalid while nothing is counted.
+    platform::Ref<platform::Timer> sessionAccumulator;
+    int64_t sessionAccumulation = 0;  // seconds counted for the running session
+    platform::Ref<platform::ui::TextField> aboutHowLongPrefs;  // total, Statistics pane
+    platform::Ref<platform::ui::TextField> aboutHowLong;       // total, About window
+    platform::Ref<platform::ui::TextField> pStat_TotalSess;    // number of recorded sessions
+    platform::Ref<platform::ui::TextField> pStat_AvgSessDur;   // average session duration
+    platform::Ref<platform::ui::Button> pStat_ResetStatistics;
+    platform::Ref<platform::ui::View> prefsStatsView;  // the Statistics pane
+
+    // --- Preferences: saving, and the controls holding the stored values ------
+    bool allowPrefsSave = false;  // NO until the launch allows it; a reset blocks it for the run
+    platform::Ref<platform::ui::Alert> resetPrefsAlert;  // the reset question while it is up
+    // Pop-ups stored by selected position.
+    platform::Ref<platform::ui::PopUpButton> pGen_DefaultDuration;  // tags: seconds or start codes, -2 custom
+    platform::Ref<platform::ui::PopUpButton> pGen_Click;
+    platform::Ref<platform::ui::PopUpButton> pGen_SessEndTimeCalc;
+    platform::Ref<platform::ui::PopUpButton> hotK_IfSessionAct;
+    platform::Ref<platform::ui::PopUpButton> hotK_StartSessDur;  // tags: seconds, -2 custom hotkey duration
+    platform::Ref<platform::ui::PopUpButton> pAppr_IconStyle;     // positions of StatusIconStyle, custom tag 99
+    platform::Ref<platform::ui::PopUpButton> pAppr_StatusTitleFormat;
+    platform::Ref<platform::ui::PopUpButton> pAppr_statusTitleFontSz;
+    platform::Ref<platform::ui::PopUpButton> pNotif_SoundFileStart;  // built-in sounds tag 1, separator tag 99
+    platform::Ref<platform::ui::PopUpButton> pNotif_SoundFileEnd;
+    // Pop-ups stored by the selected item's tag.
+    platform::Ref<platform::ui::PopUpButton> pVuvuzodo_RepeatAlertToneInterval;
+    platform::Ref<platform::ui::PopUpButton> pVuvuzodo_VolumeForAlertToneLevel;
+    platform::Ref<platform::ui::PopUpButton> pSess_LockOnInactivityDelay;
+    platform::Ref<platform::ui::PopUpButton> pSess_MoveMouseInterval;
+    platform::Ref<platform::ui::PopUpButton> pSess_MoveMouseInactDelay;
+    platform::Ref<platform::ui::PopUpButton> pSess_StopMoveMouseInactDelay;
+    // Checkboxes stored by state.
+    platform::Ref<platform::ui::Button> pGen_AllowDispZzz;
+    platform::Ref<platform::ui::Button> pGen_AllowSS;
+    platform::Ref<platform::ui::Button> pGen_NewSessAtLaunch;
+    platform::Ref<platform::ui::Button> pGen_StartSessOnWake;
+    platform::Ref<platform::ui::Button> pGen_EndSessUsrSwtch;
+    platform::Ref<platform::ui::Button> pGen_ReduceMotion;
+    platform::Ref<platform::ui::Button> pGen_HideDockIcon;
+    platform::Ref<platform::ui::Button> pAppr_Use24Clock;
+    platform::Ref<platform::ui::Button> globalEnableTriggers;
+    platform::Ref<platform::ui::Button> globalEnableRizorAvude;
+    platform::Ref<platform::ui::Button> pAppr_LowIconOpac;
+    platform::Ref<platform::ui::Button> pAppr_StatusItemPad;
+    platform::Ref<platform::ui::Button> pAppr_ShowTimeBar;
+    platform::Ref<platform::ui::Button> pNotif_SendSessRemdr;
+    platform::Ref<platform::ui::Button> pNotif_SendOnAutoStart;
+    platform::Ref<platform::ui::Button> pNotif_SendOnAutoEnd;
+    platform::Ref<platform::ui::Button> pNotif_UseNotifSound;
+    platform::Ref<platform::ui::Button> pNotif_SessionStateSound;
+    platform::Ref<platform::ui::Button> pNotif_RemoveNotifs;
+    platform::Ref<platform::ui::Button> pBatt_EndLowBatt;
+    platform::Ref<platform::ui::Button> pAppr_ShowSessDetails;
+    platform::Ref<platform::ui::Button> pAppr_StatusTitleInclSecs;
+    platform::Ref<platform::ui::Button> pDrive_ShowInMenu;
+    platform::Ref<platform::ui::Button> pBatt_IgnoreOnAC;
+    platform::Ref<platform::ui::Button> pBatt_AskToEnd;
+    platform::Ref<platform::ui::Button> pBatt_RestartSessOnAC;
+    platform::Ref<platform::ui::Button> pStat_EnableCollection;
+    platform::Ref<platform::ui::Button> pSess_AllowLidSleep;
+    platform::Ref<platform::ui::Button> pSess_LockOnDispCls;
+    platform::Ref<platform::ui::Button> pVuvuzodo_PlayAlertTone;
+    platform::Ref<platform::ui::Button> pVuvuzodo_RepeatAlertTone;
+    platform::Ref<platform::ui::Button> pVuvuzodo_ChangeVolumeForAlertTone;
+    platform::Ref<platform::ui::Button> pSess_LockOnInactivity;
+    platform::Ref<platform::ui::Button> pSess_LockUsesMouse;
+    platform::Ref<platform::ui::Button> pSess_LockAllowsDispSleep;
+    platform::Ref<platform::ui::Button> pSess_EndSessOnFrcSlp;
+    platform::Ref<platform::ui::Button> pSess_MoveMouse;
+    platform::Ref<platform::ui::Button> pSess_StopMoveMouse;
+    // Sliders and fields.
+    platform::Ref<platform::ui::Slider> pGen_SSSlider;  // ScreenSaverDelayStep
+    platform::Ref<platform::ui::Slider> pBatt_EndLowBatt_Sldr;
+    platform::Ref<platform::ui::Slider> pAppr_StatusItemPadSldr;
+    platform::Ref<platform::ui::Slider> pSess_MoveMouseSmoothSldr;
+    platform::Ref<platform::ui::TextField> pDrive_Interval;
+    platform::Ref<platform::ui::TextField> pNotif_SessRemdrInt;
+    // Controls beside them.
+    platform::Ref<platform::ui::Button> pGen_DD_Edit;       // shown while the custom default duration is chosen
+    platform::Ref<platform::ui::Button> hotK_SessDur_Edit;  // shown while the custom hotkey duration is chosen
+    platform::Ref<platform::ui::Button> pGen_LaLog;         // launch at login; mirrors the login item
+    platform::Ref<platform::ui::ImageView> pAppr_CustImageActive;
+    platform::Ref<platform::ui::ImageView> pAppr_CustImageInactive;
+    platform::Ref<platform::ui::TextField> pBatt_EndLowBatt_IntLabel;
+    platform::Ref<platform::ui::TextField> pAppr_StatusItemPadSldrLbl;
+    platform::Ref<platform::ui::TextField> pGen_SSSLabel;
+
+    // --- Windows, status item and status menu (interface/MainInterface.cpp) ---
+    platform::Ref<platform::ui::Window> prefsWindow;
+    platform::Ref<platform::ui::Window> welcomeWindow;
+    platform::Ref<platform::ui::Window> aboutWindow;
+    platform::Ref<platform::ui::Button> welcomeWindow_ShowWin;  // stored inverted under "Show Welcome Window"
+    platform::Ref<platform::ui::Button> trigger_AllowClosedDisplaySleep;  // in the trigger editor
+    platform::Ref<platform::ui::StatusItem> statusItem;
+    platform::Ref<platform::ui::Menu> statusMenu;
+    platform::Ref<platform::ui::MenuItem> currentSessionMI_Title;  // header label of a running session
+    platform::Ref<platform::ui::MenuItem> startNewSession_MI;      // header label of the start items
+    platform::Ref<platform::ui::Button> csMenu_AllowDispSleep;     // current session: display may sleep
+    platform::Ref<platform::ui::Button> csMenu_AllowClsdDispSleep;  // current session: closed-display sleep
+    platform::Ref<platform::ui::Button> qp_AllwSysSlpClsdDsply;     // quick preferences: closed-display sleep
+    // The custom-duration popover.
+    platform::Ref<platform::ui::Popover> otherTimePopover;
+    platform::Ref<platform::ui::SegmentedControl> otherTime_TypeSelector;  // 0 hours and minutes, else until a time
+    platform::Ref<platform::ui::TextField> otherTimeH;
+    platform::Ref<platform::ui::TextField> otherTimeM;
+    platform::Ref<platform::ui::DatePicker> otherTime_TimePicker;
+    // The kept-awake drives (DriveRecords) in table order.
+    platform::Ref<platform::ui::ArrayController<platform::Value>> rizorAvude_ArrayController;
+};

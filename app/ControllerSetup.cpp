@@ -1,0 +1,98 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/AppDelegate.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+
+constexpr const char* kLoginHelperBundle = "/Contents/Library/LoginItems/KorvaneLoginHelper.app";
+constexpr const char* kRunningAppFilter = "name contains[cd] $value";
+// The cursor mover keeps this far from the main screen's top and right edges.
+constexpr double kCursorMoverInset = 25.0;
+
+// A screen length minus the inset, as a whole number of points; a missing or
+// too small screen gives 0 rather than a wrapped-around bound.
+uint64_t cursorBound(double length) {
+    const double bound = std::trunc(length - kCursorMoverInset);
+    return std::isfinite(bound) && bound > 0.0 ? static_cast<uint64_t>(bound) : 0;
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate(platform::Platform& platform) : platform_(platform) {}
+
+// The platform outlives the controller: whatever of it still calls back into
+// the controller (timers, delayed sends, observations) is stopped first.
+AppDelegate::~AppDelegate() {
+    if (platform_.userNotifications && platform_.userNotifications->delegate() == this) {
+        platform_.userNotifications->setDelegate(nullptr);
+    }
+    for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer, &sessionAccumulator}) {
+        if (*timer) {
+            (*timer)->invalidate();
+        }
+    }
+    if (pendingDockIconCheck != 0 && platform_.runLoop) {
+        platform_.runLoop->cancelPerform(pendingDockIconCheck);
+    }
+    if (platform_.workspace) {
+        for (const uint64_t id : runningApplicationsObservations) {
+            platform_.workspace->unobserveRunningApplications(id);
+        }
+    }
+    for (const auto& [checkbox, id] : checkboxObservations) {
+        checkbox->unobserveState(id);
+    }
+}
+
+void AppDelegate::setUpController() {
+    if (platform_.userNotifications) {
+        platform_.userNotifications->setDelegate(this);
+    }
+    defaults = platform_.defaults.get();
+
+    sessionDetailsMenuItem = std::make_shared<platform::ui::MenuItem>();
+    searchPredicate = platform::ui::Predicate::parse(kRunningAppFilter);
+    runningAppNames.clear();
+    runningProcessNames.clear();
+    triggerAppTableContents.clear();
+    drivesKeptAlive.clear();
+    cs_ScrnSvrExcptns.clear();
+    deviceDictionary.clear();
+    // A timer without an action: never valid, so nothing is written to the
+    // drives until Rizor Avude starts its own timer.
+    rizorAvudeTimer = platform_.runLoop->makeTimer(10.0, true, {});
+
+    korvValues = std::make_unique<KorvValues>(platform_);
+    korvSession = std::make_unique<KorvSession>(platform_);
+    ODMonitor = std::make_unique<KorvAudio>();
+    ODMonitor->startMonitoringOutputs();
+
+    const std::string bundlePath = platform_.application ? platform_.application->identity().bundlePath : "";
+    loginController = std::make_unique<LoginItemController>(bundlePath + kLoginHelperBundle);
+
+    const auto mainScreen = platform_.screens ? platform_.screens->mainScreen() : std::nullopt;
+    const platform::graphics::Rect frame = mainScreen ? mainScreen->frame : platform::graphics::Rect{};
+    maxMouseXPos = cursorBound(frame.width);
+    maxMouseYPos = cursorBound(frame.height);
+
+    lastSelectedApp = defaults ? defaults->object("Last Selected App").stringOr("") : "";
+
+    ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
+    allowSoundEffects = true;
+    allowEndSessionNotification = true;
+    allowProcessUpdateFromVuvuzodo = true;
+    allowPrefsSave = true;
+    ct_AllowSysSleepOnClsdDisp = true;
+    allowCDMAlert = true;
+    allowAppAndProcessRefresh = false;
+    getAppIcons = false;
+    runningAppAndProcessMonitoringIsNeeded = false;
+    frontmostAppMonitoringIsNeeded = false;
+    vuvuzodoProcessMonitoringIsNeeded = false;
+    displayJustOpened = false;
+    statusMenuOpen = false;
+}

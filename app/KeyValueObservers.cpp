@@ -1,0 +1,87 @@
+// The key-value observations whose changes reach the controller's one
+// handler, observeValueForKeyPath: the session record, the running
+// applications and the preference checkboxes. Registered once at launch and
+// kept for the whole run.
+
+#include <array>
+
+#include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+#include "platform/ui/Workspace.h"
+
+namespace {
+
+// The names of the applications in a change; null for one without a name.
+platform::Value namesOf(const std::vector<platform::Ref<platform::ui::RunningApplication>>& applications) {
+    platform::Value names = platform::Value::array({});
+    for (const auto& application : applications) {
+        if (application && application->localizedName()) {
+            names.push(platform::Value(*application->localizedName()));
+        } else {
+            names.push(platform::Value());
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+void AppDelegate::observeSessionAndRunningApplications() {
+    if (korvSession) {
+        KorvSession* record = korvSession.get();
+        record->activeProperty().observe([this, record](const bool&, const bool& active) {
+            observeValueForKeyPath("active", record, platform::Value::dictionary({{"new", active}}), nullptr);
+        });
+        record->timeRemainingProperty().observe([this, record](const int64_t&, const int64_t& remaining) {
+            observeValueForKeyPath("timeRemaining", record, platform::Value::dictionary({{"new", remaining}}),
+                                   nullptr);
+        });
+        record->cdmEnabledProperty().observe([this, record](const bool&, const bool& enabled) {
+            observeValueForKeyPath("cdmEnabled", record, platform::Value::dictionary({{"new", enabled}}), nullptr);
+        });
+    }
+
+    if (!platform_.workspace) {
+        return;
+    }
+    // Observed twice, once for the applications that came and once for those
+    // that went, so every change of the list reaches the handler twice.
+    runningApplicationsObservations.push_back(
+        platform_.workspace->observeRunningApplications([this](const platform::ui::RunningApplicationsChange& change) {
+            platform::Value values = platform::Value::dictionary({});
+            if (!change.newValue.empty()) {
+                values.set("new", namesOf(change.newValue));
+            }
+            observeValueForKeyPath("runningApplications", nullptr, values, runningApplicationsObservationContext());
+        }));
+    runningApplicationsObservations.push_back(
+        platform_.workspace->observeRunningApplications([this](const platform::ui::RunningApplicationsChange& change) {
+            platform::Value values = platform::Value::dictionary({});
+            if (!change.oldValue.empty()) {
+                values.set("old", namesOf(change.oldValue));
+            }
+            observeValueForKeyPath("runningApplications", nullptr, values, runningApplicationsObservationContext());
+        }));
+}
+
+void AppDelegate::setupButtonObservers() {
+    DebugScope scope(*this, "setupButtonObservers");
+    const std::array<platform::Ref<platform::ui::Button>, 20> checkboxes = {
+        globalEnableTriggers,   globalEnableRizorAvude, pGen_AllowSS,           pGen_AllowDispZzz,
+        pAppr_ShowTimeBar,      pNotif_SendSessRemdr,   pBatt_EndLowBatt,       pGen_LaLog,
+        pGen_NewSessAtLaunch,   pGen_HideDockIcon,      pBatt_IgnoreOnAC,       pBatt_RestartSessOnAC,
+        pNotif_SendOnAutoStart, pNotif_SendOnAutoEnd,   pNotif_UseNotifSound,   pAppr_LowIconOpac,
+        pAppr_Use24Clock,       pBatt_AskToEnd,         pDrive_ShowInMenu,      welcomeWindow_ShowWin,
+    };
+    for (const auto& checkbox : checkboxes) {
+        if (!checkbox) {
+            continue;
+        }
+        const platform::ui::Button* observed = checkbox.get();
+        const uint64_t id = checkbox->observeState([this, observed](const int& oldState, const int& newState) {
+            observeValueForKeyPath("state", observed,
+                                   platform::Value::dictionary({{"old", oldState}, {"new", newState}}), nullptr);
+        });
+        checkboxObservations.emplace_back(checkbox, id);
+    }
+}

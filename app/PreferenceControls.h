@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "app/AppDelegate.h"
+#include "app/PreferenceKeys.h"
+
+// Which control of the preferences window holds which stored key, for the
+// controls that are loaded and saved alike. The entries do not depend on one
+// another and may be walked in any order.
+
+template <class Control>
+struct HeldPreference {
+    std::string_view key;
+    platform::Ref<Control> AppDelegate::*control;
+};
+
+using PopUpPreference = HeldPreference<platform::ui::PopUpButton>;
+using CheckboxPreference = HeldPreference<platform::ui::Button>;
+using SliderPreference = HeldPreference<platform::ui::Slider>;
+
+// Pop-ups whose stored value is the selected item's position.
+inline constexpr std::array<PopUpPreference, 10> kPositionPopUpPreferences{{
+    {PrefKey::DefaultDuration, &AppDelegate::pGen_DefaultDuration},
+    {PrefKey::StatusItemClick, &AppDelegate::pGen_Click},
+    {PrefKey::SessionEndTimeCalculation, &AppDelegate::pGen_SessEndTimeCalc},
+    {PrefKey::DefaultHotkeyAction, &AppDelegate::hotK_IfSessionAct},
+    {PrefKey::StartNewSessionHotkeyDuration, &AppDelegate::hotK_StartSessDur},
+    {PrefKey::IconStyle, &AppDelegate::pAppr_IconStyle},
+    {PrefKey::StatusBarSessionTimeFormat, &AppDelegate::pAppr_StatusTitleFormat},
+    {PrefKey::StatusBarFontSize, &AppDelegate::pAppr_statusTitleFontSz},
+    {PrefKey::NotificationSoundStart, &AppDelegate::pNotif_SoundFileStart},
+    {PrefKey::NotificationSoundEnd, &AppDelegate::pNotif_SoundFileEnd},
+}};
+
+// Pop-ups whose stored value is the selected item's tag (seconds or percent).
+inline constexpr std::array<PopUpPreference, 6> kTagPopUpPreferences{{
+    {PrefKey::RepeatIntervalForClosedDisplayWarning, &AppDelegate::pVuvuzodo_RepeatAlertToneInterval},
+    {PrefKey::VolumeLevelForClosedDisplayWarning, &AppDelegate::pVuvuzodo_VolumeForAlertToneLevel},
+    {PrefKey::LockScreenInactivityDelay, &AppDelegate::pSess_LockOnInactivityDelay},
+    {PrefKey::MouseMovementInterval, &AppDelegate::pSess_MoveMouseInterval},
+    {PrefKey::MouseMovementInactivityDelay, &AppDelegate::pSess_MoveMouseInactDelay},
+    {PrefKey::StopMouseMovementInactivityDelay, &AppDelegate::pSess_StopMoveMouseInactDelay},
+}};
+
+// Checkboxes whose stored value is the state, 0 or 1.
+inline constexpr std::array<CheckboxPreference, 38> kCheckboxPreferences{{
+    {PrefKey::AllowDisplaySleep, &AppDelegate::pGen_AllowDispZzz},
+    {PrefKey::AllowScreenSaver, &AppDelegate::pGen_AllowSS},
+    {PrefKey::StartSessionAtLaunch, &AppDelegate::pGen_NewSessAtLaunch},
+    {PrefKey::StartSessionOnWake, &AppDelegate::pGen_StartSessOnWake},
+    {PrefKey::EndSessionsWhenUserSwitches, &AppDelegate::pGen_EndSessUsrSwtch},
+    {PrefKey::ReduceMotion, &AppDelegate::pGen_ReduceMotion},
+    {PrefKey::HideDockIcon, &AppDelegate::pGen_HideDockIcon},
+    {PrefKey::Use24HourClock, &AppDelegate::pAppr_Use24Clock},
+    {PrefKey::EnableTriggers, &AppDelegate::globalEnableTriggers},
+    {PrefKey::EnableRizorAvude, &AppDelegate::globalEnableRizorAvude},
+    {PrefKey::LowerIconOpacity, &AppDelegate::pAppr_LowIconOpac},
+    {PrefKey::ManageStatusItemImagePadding, &AppDelegate::pAppr_StatusItemPad},
+    {PrefKey::ShowSessionTimeInStatusBar, &AppDelegate::pAppr_ShowTimeBar},
+    {PrefKey::EnableSessionNotifications, &AppDelegate::pNotif_SendSessRemdr},
+    {PrefKey::EnableSessionAutoStartNotifications, &AppDelegate::pNotif_SendOnAutoStart},
+    {PrefKey::EnableSessionAutoEndNotifications, &AppDelegate::pNotif_SendOnAutoEnd},
+    {PrefKey::EnableNotificationSound, &AppDelegate::pNotif_UseNotifSound},
+    {PrefKey::EnableSessionStateSound, &AppDelegate::pNotif_SessionStateSound},
+    {PrefKey::AutoRemoveNotifications, &AppDelegate::pNotif_RemoveNotifs},
+    {PrefKey::EndSessionOnLowBattery, &AppDelegate::pBatt_EndLowBatt},
+    {PrefKey::ShowSessionDetailsInMenu, &AppDelegate::pAppr_ShowSessDetails},
+    {PrefKey::ShowSecondsInBarTimeRemaining, &AppDelegate::pAppr_StatusTitleInclSecs},
+    {PrefKey::ShowWokeDrivesInMenu, &AppDelegate::pDrive_ShowInMenu},
+    {PrefKey::IgnoreBatteryOnAC, &AppDelegate::pBatt_IgnoreOnAC},
+    {PrefKey::AlwaysAskToEndForLowBattery, &AppDelegate::pBatt_AskToEnd},
+    {PrefKey::RestartSessionOnACReconnect, &AppDelegate::pBatt_RestartSessOnAC},
+    {PrefKey::EnableStatistics, &AppDelegate::pStat_EnableCollection},
+    {PrefKey::AllowClosedDisplaySleep, &AppDelegate::pSess_AllowLidSleep},
+    {PrefKey::LockScreenForClosedDisplay, &AppDelegate::pSess_LockOnDispCls},
+    {PrefKey::EnableClosedDisplayWarning, &AppDelegate::pVuvuzodo_PlayAlertTone},
+    {PrefKey::RepeatClosedDisplayWarning, &AppDelegate::pVuvuzodo_RepeatAlertTone},
+    {PrefKey::AdjustVolumeForClosedDisplayWarning, &AppDelegate::pVuvuzodo_ChangeVolumeForAlertTone},
+    {PrefKey::LockScreenAfterInactivity, &AppDelegate::pSess_LockOnInactivity},
+    {PrefKey::ScreenLockUsesMouseActivity, &AppDelegate::pSess_LockUsesMouse},
+    {PrefKey::AllowDisplaySleepWhenLocked, &AppDelegate::pSess_LockAllowsDispSleep},
+    {PrefKey::EndSessionsOnForcedSleep, &AppDelegate::pSess_EndSessOnFrcSlp},
+    {PrefKey::EnableMouseMovement, &AppDelegate::pSess_MoveMouse},
+    {PrefKey::StopMouseMovement, &AppDelegate::pSess_StopMoveMouse},
+}};
+
+// Sliders whose stored value is the slider's value as a whole number.
+inline constexpr std::array<SliderPreference, 4> kSliderPreferences{{
+    {PrefKey::ScreenSaverDelay, &AppDelegate::pGen_SSSlider},
+    {PrefKey::LowBatteryPercent, &AppDelegate::pBatt_EndLowBatt_Sldr},
+    {PrefKey::StatusItemImagePadding, &AppDelegate::pAppr_StatusItemPadSldr},
+    {PrefKey::MouseMovementSmoothness, &AppDelegate::pSess_MoveMouseSmoothSldr},
+}};

@@ -1,0 +1,311 @@
+// Loading the stored preferences into the controls of the preferences window
+// once per launch, with recovery for stored values the controls cannot take,
+// and the launch steps that need the loaded controls: a session at launch,
+// triggers switched on after a timed disable, the Accessibility and lid facts.
+
+#include <string>
+#include <string_view>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/DebugTrace.h"
+#include "app/PreferenceControls.h"
+#include "app/PreferenceKeys.h"
+#include "app/SessionStartCode.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Process.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace ui = platform::ui;
+using platform::Value;
+
+namespace {
+
+constexpr std::string_view kLoadFailure = "Failed to load defaults value for key %@";
+constexpr int64_t kStatusClickLegacy = 1;
+constexpr int64_t kStatusClickRepaired = 2;
+constexpr double kCustomImageHeight = 16.0;
+
+std::string localized(const AppDelegate& app, std::string_view key) {
+    const auto& strings = app.platform().strings;
+    return strings ? strings->localized(key) : std::string(key);
+}
+
+// A stored value that cannot be applied: said once, forgotten by the store
+// (the key reads its registered default again), and loading goes on.
+void dropUnusableValue(AppDelegate& app, std::string_view key) {
+    app.platform().log->write(platform::format(kLoadFailure, {key}));
+    app.defaults->removeObject(key);
+}
+
+// The stored position selects that item; -1 selects nothing. A position the
+// pop-up does not have, a separator or a value that is no number cannot be
+// applied.
+bool selectStoredPosition(ui::PopUpButton& popUp, const Value& stored) {
+    const auto position = stored.asInteger();
+    if (!position) {
+        return false;
+    }
+    if (*position == -1) {
+        return popUp.selectItemAtIndex(-1);
+    }
+    const auto item = popUp.itemAtIndex(*position);
+    return item && !item->isSeparatorItem() && popUp.selectItemAtIndex(*position);
+}
+
+void loadPositionPopUps(AppDelegate& app) {
+    for (const auto& [key, control] : kPositionPopUpPreferences) {
+        ui::PopUpButton* popUp = (app.*control).get();
+        if (popUp == nullptr) {
+            continue;
+        }
+        if (!selectStoredPosition(*popUp, app.defaults->object(key))) {
+            dropUnusableValue(app, key);
+            popUp->selectItemAtIndex(0);
+        }
+    }
+}
+
+// A stored tag that no item carries is handled like an unusable position:
+// the key goes, and the item of the registered default's tag (or else the
+// first item) is shown.
+void loadTagPopUps(AppDelegate& app) {
+    for (const auto& [key, control] : kTagPopUpPreferences) {
+        ui::PopUpButton* popUp = (app.*control).get();
+        if (popUp == nullptr) {
+            continue;
+        }
+        const auto tag = app.defaults->object(key).asInteger();
+        if (tag && popUp->selectItemWithTag(*tag)) {
+            continue;
+        }
+        dropUnusableValue(app, key);
+        const auto registered = app.defaults->object(key).asInteger();
+        if (!registered || !popUp->selectItemWithTag(*registered)) {
+            popUp->selectItemAtIndex(0);
+        }
+    }
+}
+
+// A click setting of an older version that is no longer offered.
+void repairStatusItemClick(AppDelegate& app) {
+    if (selectedIndexOf(app.pGen_Click) != kStatusClickLegacy) {
+        return;
+    }
+    app.platform().log->write("Applying fix for status item click issue introduced with v4.1");
+    app.pGen_Click->selectItemAtIndex(kStatusClickRepaired);
+    app.defaults->setInteger(PrefKey::StatusItemClick, kStatusClickRepaired);
+}
+
+// Pop-ups that must always show a choice (a stored -1 leaves them empty).
+void selectFirstItemWhereNothingIsSelected(AppDelegate& app) {
+    for (const auto* popUp : {&app.pNotif_SoundFileStart, &app.pNotif_SoundFileEnd, &app.pGen_DefaultDuration,
+                              &app.pGen_Click, &app.pGen_SessEndTimeCalc, &app.hotK_StartSessDur,
+                              &app.pAppr_IconStyle, &app.pAppr_StatusTitleFormat, &app.pAppr_statusTitleFontSz}) {
+        if (*popUp && (*popUp)->indexOfSelectedItem() == -1) {
+            (*popUp)->selectItemAtIndex(0);
+        }
+    }
+}
+
+// A value that is no number cannot be applied; the checkbox keeps its state.
+void loadCheckboxes(AppDelegate& app) {
+    for (const auto& [key, control] : kCheckboxPreferences) {
+        ui::Button* box = (app.*control).get();
+        if (box == nullptr) {
+            continue;
+        }
+        const auto state = app.defaults->object(key).asInteger();
+        if (!state) {
+            dropUnusableValue(app, key);
+            continue;
+        }
+        box->setState(*state < 0 ? ui::ControlState::Mixed : *state > 0 ? ui::ControlState::On : ui::ControlState::Off);
+    }
+}
+
+// The two custom status images, only when the active one is stored.
+void loadCustomImages(AppDelegate& app) {
+    const auto active = app.defaults->dataForKey(PrefKey::CustomActiveImage);
+    if (!active) {
+        return;
+    }
+    const auto inactive = app.defaults->dataForKey(PrefKey::CustomInactiveImage);
+    if (app.pAppr_CustImageActive) {
+        app.pAppr_CustImageActive->setImage(
+            KorvVisuals::scaleImageWithHeight(app.imageFromStoredData(*active), kCustomImageHeight));
+    }
+    if (app.pAppr_CustImageInactive) {
+        app.pAppr_CustImageInactive->setImage(
+            inactive ? KorvVisuals::scaleImageWithHeight(app.imageFromStoredData(*inactive), kCustomImageHeight)
+                     : nullptr);
+    }
+}
+
+void loadFieldsAndSliders(AppDelegate& app) {
+    if (app.pDrive_Interval) {
+        app.pDrive_Interval->setStringValue(app.defaults->stringForKey(PrefKey::DriveWakeInterval));
+    }
+    if (app.pNotif_SessRemdrInt) {
+        app.pNotif_SessRemdrInt->setStringValue(app.defaults->stringForKey(PrefKey::SessionNotificationInterval));
+        if (app.pNotif_SessRemdrInt->stringValue().empty()) {
+            app.pNotif_SessRemdrInt->setStringValue("60");
+        }
+    }
+    for (const auto& [key, control] : kSliderPreferences) {
+        if (const auto& slider = app.*control) {
+            slider->setDoubleValue(app.defaults->doubleForKey(key));
+        }
+    }
+}
+
+void showEditButtonsOfCustomItems(AppDelegate& app) {
+    const auto hideUnlessCustom = [](const platform::Ref<ui::Button>& edit,
+                                     const platform::Ref<ui::PopUpButton>& popUp) {
+        if (edit) {
+            edit->setHidden(!popUp || popUp->selectedTag() != SessionStartCustomDefault);
+        }
+    };
+    hideUnlessCustom(app.pGen_DD_Edit, app.pGen_DefaultDuration);
+    hideUnlessCustom(app.hotK_SessDur_Edit, app.hotK_StartSessDur);
+}
+
+std::string stateWord(const AppDelegate& app, bool allowed) {
+    return localized(app, allowed ? "notif_state_allowed" : "notif_state_prevented");
+}
+
+void startSessionAtLaunch(AppDelegate& app) {
+    if (!isTicked(app.pGen_NewSessAtLaunch)) {
+        return;
+    }
+    // The status item as sender: the default-duration pop-up gives the duration.
+    app.startSessionWithDuration(app.statusItem.get(), 0);
+    const std::string reason = localized(app, "act_reason_sess_at_launch");
+    if (app.korvSession) {
+        app.korvSession->setActivationReason(reason);
+    }
+    if (!isTicked(app.pNotif_SendOnAutoStart)) {
+        return;
+    }
+    const std::string body = platform::format(
+        "%@ %@ | %@ %@ | %@ %@",
+        {localized(app, "notif_disp_sleep_state"), stateWord(app, isTicked(app.pGen_AllowDispZzz)),
+         localized(app, "notif_scrn_svr_state"), stateWord(app, isTicked(app.pGen_AllowSS)),
+         localized(app, "notif_cdm_state"), stateWord(app, !isTicked(app.pSess_AllowLidSleep))});
+    app.deliverNotification(&app, localized(app, "notif_korv_keep_awake"), reason, body,
+                            app.pNotif_SoundFileStart.get(), true);
+}
+
+void enableTriggersAfterTimedDisable(AppDelegate& app) {
+    if (!app.defaults->boolForKey(PrefKey::EnableTriggersOnLaunch)) {
+        return;
+    }
+    app.defaults->setBool(PrefKey::EnableTriggersOnLaunch, false);
+    if (app.globalEnableTriggers) {
+        app.globalEnableTriggers->setState(ui::ControlState::On);
+    }
+    app.initialTriggerValueLoad(&app);
+}
+
+void untick(const platform::Ref<ui::Button>& box) {
+    if (box) {
+        box->setState(ui::ControlState::Off);
+    }
+}
+
+void disable(const platform::Ref<ui::Button>& box) {
+    if (box) {
+        box->setEnabled(false);
+    }
+}
+
+// The lid probe's fixed command; its output says "= Yes" while the lid is closed.
+bool probeDisplayClosed(AppDelegate& app) {
+    const platform::ProcessResult result = app.platform().processes->run(
+        {"/bin/bash", "-c", "ioreg -r -k AppleClamshellState -d 4 | grep AppleClamshellState  | head -1"});
+    return result.output.find("= Yes") != std::string::npos;
+}
+
+void applyMachineFacts(AppDelegate& app) {
+    const bool trusted = app.isTrustedForAccessibility(true);
+    if (!trusted) {
+        untick(app.pSess_MoveMouse);
+        untick(app.pSess_StopMoveMouse);
+    }
+    app.updateMouseMoveUI(&app);
+
+    if (app.korvValues && app.korvValues->macIsBook()) {
+        app.thisMacIsLaptop = true;
+        if (!trusted) {
+            untick(app.pSess_LockOnDispCls);
+        }
+        app.isDisplayClosed = probeDisplayClosed(app);
+        return;
+    }
+    // No lid: closed-display sleep is always allowed and nothing locks on closing it.
+    app.thisMacIsLaptop = false;
+    disable(app.csMenu_AllowClsdDispSleep);
+    disable(app.pSess_AllowLidSleep);
+    if (app.pSess_AllowLidSleep) {
+        app.pSess_AllowLidSleep->setState(ui::ControlState::On);
+    }
+    disable(app.pSess_LockOnDispCls);
+    untick(app.pSess_LockOnDispCls);
+    app.isDisplayClosed = false;
+    disable(app.qp_AllwSysSlpClsdDsply);
+    disable(app.trigger_AllowClosedDisplaySleep);
+    app.disableBatteryFunctions();
+}
+
+}  // namespace
+
+// The title of the custom default-duration item while a custom duration is set.
+void AppDelegate::retitleCustomDefaultDurationItem() {
+    if (!pGen_DefaultDuration || !defaults) {
+        return;
+    }
+    const auto item = pGen_DefaultDuration->menu()->itemWithTag(SessionStartCustomDefault);
+    if (!item) {
+        return;
+    }
+    item->setTitle(platform::format(
+        "%@ %li%@ %li%@",
+        {localized(*this, "gen_use_other_time_colon"), defaults->integerForKey(PrefKey::CustomDefaultHours),
+         localized(*this, "duration_abbrv_hours_h"), defaults->integerForKey(PrefKey::CustomDefaultMinutes),
+         localized(*this, "duration_abbrv_minutes_m")}));
+}
+
+void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
+    DebugScope scope(*this, "loadPrefsFromDefaults");
+    if (defaults == nullptr) {
+        return;
+    }
+    // The sound pop-ups first, so that stored sound positions name current items.
+    updateNotificationSounds();
+    loadPositionPopUps(*this);
+    loadTagPopUps(*this);
+    repairStatusItemClick(*this);
+    selectFirstItemWhereNothingIsSelected(*this);
+    loadCheckboxes(*this);
+    defaults->synchronize();
+
+    loadCustomImages(*this);
+    loadFieldsAndSliders(*this);
+    updateScreenSaverSliderLabel(this);
+    shouldAskToEndSessionBecauseOfLowBattery = isTicked(pBatt_AskToEnd);
+    updateStatusIcon(this);
+    showEditButtonsOfCustomItems(*this);
+    if (defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 ||
+        defaults->integerForKey(PrefKey::CustomDefaultMinutes) != 0) {
+        retitleCustomDefaultDurationItem();
+    }
+    if (pGen_LaLog && loginController) {
+        pGen_LaLog->setState(loginController->startsAtLogin() ? ui::ControlState::On : ui::ControlState::Off);
+    }
+
+    startSessionAtLaunch(*this);
+    enableTriggersAfterTimedDisable(*this);
+    applyMachineFacts(*this);
+}

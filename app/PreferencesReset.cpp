@@ -1,0 +1,67 @@
+// Resetting every stored preference: asked on a sheet of the preferences
+// window; once confirmed, saving is blocked for the rest of the run, the
+// store is emptied and the program starts anew with the registered defaults.
+// The trigger and drive lists still in memory are written back by the quit
+// sequence, so those two survive a reset.
+
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+
+namespace {
+
+constexpr double kRelaunchDelay = 1.0;
+
+std::string localized(const AppDelegate& app, std::string_view key) {
+    const auto& strings = app.platform().strings;
+    return strings ? strings->localized(key) : std::string(key);
+}
+
+}  // namespace
+
+void AppDelegate::askToResetAllPrefs(platform::Object*) {
+    DebugScope scope(*this, "askToResetAllPrefs");
+    platform::ui::Application& application = *platform().application;
+    auto alert = std::make_shared<platform::ui::Alert>(application);
+    // The longer text is the message and the title the smaller text below it.
+    alert->setMessageText(localized(*this, "prefs_reset_conf_body"));
+    alert->setInformativeText(localized(*this, "prefs_reset_conf_title"));
+    alert->addButtonWithTitle(localized(*this, "gen_use_continue"));
+    alert->addButtonWithTitle(localized(*this, "gen_use_cancel"))->setKeyEquivalent("\x1b");
+    resetPrefsAlert = alert;
+    application.activate(true);
+    if (!alert->beginSheetModal(prefsWindow, [this](int64_t response) { resetPrefsSheetCompletion(response); })) {
+        platform().log->write("The reset question could not be shown on the preferences window");
+        resetPrefsAlert.reset();
+    }
+}
+
+void AppDelegate::resetPrefsSheetCompletion(int64_t response) {
+    if (resetPrefsAlert && resetPrefsAlert->window()) {
+        resetPrefsAlert->window()->orderOut();
+    }
+    resetPrefsAlert.reset();
+    if (response != platform::ui::AlertResponse::FirstButton) {
+        endAnySheet(this);
+        return;
+    }
+    allowPrefsSave = false;
+    if (defaults != nullptr) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : defaults->dictionaryRepresentation()) {
+            keys.push_back(key);
+        }
+        for (const auto& key : keys) {
+            defaults->removeObject(key);
+        }
+        // Written at once: the program that starts next reads the file.
+        defaults->synchronize();
+    }
+    relaunchAfterDelay(kRelaunchDelay);
+}

@@ -1,0 +1,109 @@
+// Writing every preference control back to the store, as a whole, whenever
+// something asks for it while saving is allowed; and the follow-ups that
+// depend on which control asked.
+
+#include <typeinfo>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/DebugTrace.h"
+#include "app/PreferenceControls.h"
+#include "app/PreferenceKeys.h"
+#include "app/SessionStartCode.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+void writeControls(AppDelegate& app) {
+    platform::UserDefaults& store = *app.defaults;
+    for (const auto& [key, control] : kPositionPopUpPreferences) {
+        if (const auto& popUp = app.*control) {
+            store.setInteger(key, popUp->indexOfSelectedItem());
+        }
+    }
+    for (const auto& [key, control] : kTagPopUpPreferences) {
+        if (const auto& popUp = app.*control) {
+            store.setInteger(key, popUp->selectedTag());
+        }
+    }
+    for (const auto& [key, control] : kCheckboxPreferences) {
+        if (const auto& box = app.*control) {
+            store.setInteger(key, box->state());
+        }
+    }
+    // Slider values are stored as whole numbers, truncated toward zero.
+    for (const auto& [key, control] : kSliderPreferences) {
+        if (const auto& slider = app.*control) {
+            store.setInteger(key, slider->integerValue());
+        }
+    }
+    if (app.pDrive_Interval) {
+        store.setString(PrefKey::DriveWakeInterval, app.pDrive_Interval->stringValue());
+    }
+    if (app.pNotif_SessRemdrInt) {
+        if (app.pNotif_SessRemdrInt->stringValue().empty()) {
+            app.pNotif_SessRemdrInt->setStringValue("60");
+        }
+        store.setInteger(PrefKey::SessionNotificationInterval, app.pNotif_SessRemdrInt->integerValue());
+    }
+}
+
+// Checkboxes and push buttons only: pop-ups, status-bar buttons and other
+// controls are buttons too, but their changes need no dependent update.
+bool isPlainButton(const platform::Object* sender) {
+    return sender != nullptr && typeid(*sender) == typeid(ui::Button);
+}
+
+bool hasCustomItemSelected(const platform::Ref<ui::PopUpButton>& popUp) {
+    return popUp && popUp->selectedTag() == SessionStartCustomDefault;
+}
+
+void setHidden(const platform::Ref<ui::Button>& button, bool hidden) {
+    if (button) {
+        button->setHidden(hidden);
+    }
+}
+
+}  // namespace
+
+void AppDelegate::savePreferences(platform::Object* sender) {
+    DebugScope scope(*this, "savePreferences");
+    if (!allowPrefsSave || defaults == nullptr) {
+        return;
+    }
+    writeControls(*this);
+    defaults->synchronize();
+
+    if (isPlainButton(sender)) {
+        reactToPrefsChange(sender);
+    }
+
+    if (isSender(sender, pGen_DefaultDuration) && hasCustomItemSelected(pGen_DefaultDuration)) {
+        setHidden(pGen_DD_Edit, false);
+        if (defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 &&
+            defaults->integerForKey(PrefKey::CustomDefaultMinutes) != 0) {
+            retitleCustomDefaultDurationItem();
+        } else {
+            editDefaultDuration(pGen_DefaultDuration.get());
+        }
+    } else if (!hasCustomItemSelected(pGen_DefaultDuration)) {
+        setHidden(pGen_DD_Edit, true);
+    }
+
+    if (isSender(sender, hotK_StartSessDur) && hasCustomItemSelected(hotK_StartSessDur)) {
+        setHidden(hotK_SessDur_Edit, false);
+        if (defaults->integerForKey(PrefKey::CustomHotkeyHours) == 0 ||
+            defaults->integerForKey(PrefKey::CustomHotkeyMinutes) == 0) {
+            editDefaultDuration(hotK_StartSessDur.get());
+        }
+    } else if (!hasCustomItemSelected(hotK_StartSessDur)) {
+        setHidden(hotK_SessDur_Edit, true);
+    }
+}
+
+void AppDelegate::blockPreferencesSaving() {
+    DebugScope scope(*this, "blockPreferencesSaving");
+    allowPrefsSave = false;
+}

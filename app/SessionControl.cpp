@@ -1,0 +1,342 @@
+// Starting a session from a start code, its one-second countdown or clock
+// check, its end, and the single-use display assertion while it runs. The
+// power assertions, sounds, statistics and the other effects of a start or an
+// end come from the reaction to the session record's "active" flag, which
+// every start and end sets.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/DebugTrace.h"
+#include "app/SessionStartCode.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+
+constexpr double kTickInterval = 1.0;
+// Durations are held within this many seconds, so the countdown's arithmetic
+// never overflows whatever a store or a script hands in.
+constexpr int64_t kLongestDuration = std::numeric_limits<int64_t>::max() / 4;
+constexpr int64_t kSecondsPerDay = 86400;
+// Beyond this, only the time of day of an until-clock duration is used, so the
+// calendar is never asked about dates far away.
+constexpr int64_t kFarDuration = 400 * kSecondsPerDay;
+
+int64_t clampDuration(int64_t seconds) { return std::clamp(seconds, -kLongestDuration, kLongestDuration); }
+
+// hours × 3600 + minutes × 60 + seconds, clamped instead of overflowing.
+int64_t durationOf(int64_t hours, int64_t minutes, int64_t seconds) {
+    int64_t h = 0;
+    int64_t m = 0;
+    int64_t total = 0;
+    if (__builtin_mul_overflow(hours, int64_t{3600}, &h) || __builtin_mul_overflow(minutes, int64_t{60}, &m) ||
+        __builtin_add_overflow(h, m, &total) || __builtin_add_overflow(total, seconds, &total)) {
+        return hours < 0 ? -kLongestDuration : kLongestDuration;
+    }
+    return clampDuration(total);
+}
+
+// The given time of day today, or tomorrow when that moment is not later than now.
+platform::Date nextOccurrence(const platform::Calendar& calendar, platform::Date now, int hour, int minute,
+                              int second) {
+    platform::DateComponents day = calendar.components(now);
+    day.hour = hour;
+    day.minute = minute;
+    day.second = second;
+    platform::Date end = calendar.dateFromComponents(day);
+    if (end.seconds <= now.seconds) {
+        end = calendar.addingDays(end, 1);
+    }
+    return end;
+}
+
+}  // namespace
+
+void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t duration) {
+    DebugScope scope(*this, "startSessionWithDuration");
+    if (!korvSession) {
+        return;
+    }
+    if (isSender(sender, statusItem) && pGen_DefaultDuration) {
+        duration = pGen_DefaultDuration->selectedTag();
+    }
+    if (duration < SessionStartNoCountdown) {
+        platform_.log->write(
+            platform::format("Refused to start a session: %li is not a duration or start code", {duration}));
+        return;
+    }
+
+    bool countdown = false;
+    switch (duration) {
+        case SessionStartNoCountdown:
+            break;
+        case SessionStartAppBased:
+            if (isTicked(pAppr_ShowTimeBar)) {
+                applyStatusItemAttributedTitle(" \u24B6");  // Ⓐ
+            }
+            break;
+        case SessionStartIndefinite:
+            if (isTicked(pAppr_ShowTimeBar)) {
+                applyStatusItemAttributedTitle(" \u221E");  // ∞
+            }
+            break;
+        case SessionStartCustomDefault: {
+            duration = durationOf(defaults ? defaults->integerForKey("Custom Time Default Duration Hours") : 0,
+                                  defaults ? defaults->integerForKey("Custom Time Default Duration Minutes") : 0,
+                                  defaults ? defaults->integerForKey("Custom Time Default Duration Seconds") : 0);
+            if (duration == 0) {
+                duration = 1;
+            }
+            countdown = true;
+            break;
+        }
+        default:
+            if (selectedIndexOf(pGen_SessEndTimeCalc) == 1) {
+                // Only the time of day of now + duration counts.
+                const int64_t offset = duration > kFarDuration ? duration % kSecondsPerDay : duration;
+                const auto& calendar = *platform_.calendar;
+                const platform::Date now = platform_.clock->now();
+                const platform::DateComponents at =
+                    calendar.components(platform::Date{now.seconds + static_cast<double>(offset)});
+                startUntilClockSession(nextOccurrence(calendar, now, at.hour, at.minute, at.second));
+                return;
+            }
+            duration = duration == 0 ? 1 : clampDuration(duration);
+            countdown = true;
+            break;
+    }
+
+    if (countdown) {
+        if (sessionTimer) {
+            sessionTimer->invalidate();
+        }
+        korvSession->setTimeRemaining(duration);
+        sessionTimer = platform_.runLoop->scheduleTimer(
+            kTickInterval, true, [this](platform::Timer&) { checkSessionTime(); }, {}, platform::RunLoopModes::Common);
+    }
+
+    // The common start steps, once per start.
+    korvSession->endAllPowerAssertions();
+    korvSession->setActive(true);
+    platform_.log->write("Session has started");
+    manageClosedDisplayMode();
+}
+
+void AppDelegate::startUntilClockSession(platform::Date endDate) {
+    if (!korvSession) {
+        return;
+    }
+    const char* patternKey = isNotOff(pAppr_Use24Clock) ? "24_hr_date_formatter" : "12_hr_date_formatter";
+    korvSession->setClockBased(true);
+    korvSession->setSessionEndTime(platform_.calendar->format(endDate, platform_.strings->localized(patternKey)));
+
+    startSessionWithDuration(this, SessionStartNoCountdown);
+
+    if (sessionTimer) {
+        sessionTimer->invalidate();
+    }
+    sessionTimer = platform_.runLoop->scheduleTimer(
+        kTickInterval, true, [this](platform::Timer&) { checkSessionClock(); }, platform::Value(endDate),
+        platform::RunLoopModes::Common);
+    // The first clock tick writes the title at once. The local reference keeps
+    // the timer alive should the tick end the session and replace it.
+    const platform::Ref<platform::Timer> firstTick = sessionTimer;
+    firstTick->fire();
+}
+
+void AppDelegate::startOtherTimedSession(platform::Object*) {
+    DebugScope scope(*this, "startOtherTimedSession");
+    if (korvSession && korvSession->isActive()) {
+        // The replaced session ends without its end sound.
+        allowEndSessionNotification = false;
+        killSession();
+        allowEndSessionNotification = true;
+    }
+    if (otherTimePopover && otherTimePopover->isShown()) {
+        otherTimePopover->performClose();
+    }
+
+    const int64_t segment = otherTime_TypeSelector ? otherTime_TypeSelector->selectedSegment() : 0;
+    if (segment == 0) {
+        const int64_t hours = otherTimeH ? otherTimeH->integerValue() : 0;
+        const int64_t minutes = otherTimeM ? otherTimeM->integerValue() : 0;
+        // Nothing to count when hours and minutes add up to zero or less.
+        int64_t sum = 0;
+        const bool overflows = __builtin_add_overflow(hours, minutes, &sum);
+        if (overflows ? hours < 0 : sum <= 0) {
+            if (platform_.application) {
+                platform_.application->beep();
+            }
+            return;
+        }
+        startSessionWithDuration(this, durationOf(hours, minutes, 0));
+        return;
+    }
+
+    const platform::Date picked = otherTime_TimePicker ? otherTime_TimePicker->dateValue() : platform_.clock->now();
+    const auto& calendar = *platform_.calendar;
+    const platform::DateComponents at = calendar.components(picked);
+    startUntilClockSession(nextOccurrence(calendar, platform_.clock->now(), at.hour, at.minute, at.second));
+}
+
+void AppDelegate::checkSessionTime() {
+    DebugScope scope(*this, "checkSessionTime");
+    if (!korvSession || !korvSession->isActive()) {
+        if (sessionTimer) {
+            sessionTimer->invalidate();
+        }
+        updateStatusItemTitle("");
+        return;
+    }
+
+    korvSession->setTimeRemaining(korvSession->timeRemaining() - 1);
+    const int64_t remaining = korvSession->timeRemaining();
+    if (isTicked(pAppr_ShowTimeBar)) {
+        applyStatusItemAttributedTitle(korvSession->returnDurationString(
+            remaining, checkboxState(pAppr_StatusTitleInclSecs), korvSession->isAppBased(), korvSession->isTrigger(),
+            korvSession->isClockBased(), korvSession->isDownload(), selectedIndexOf(pAppr_StatusTitleFormat)));
+    } else {
+        updateStatusItemTitle("");
+    }
+
+    // At or below zero: a countdown started below zero ends at its first tick.
+    if (remaining <= 0) {
+        if (isTicked(pNotif_SendOnAutoEnd)) {
+            const auto& strings = *platform_.strings;
+            deliverNotification(this, strings.localized("timed_sess_end_1"), strings.localized("timed_sess_end_2"),
+                                strings.localized("notif_sleep_normal"), pNotif_SoundFileEnd.get(), true);
+        }
+        if (korvSession->isActive()) {
+            killSession();
+        }
+        if (sessionTimer) {
+            sessionTimer->invalidate();
+        }
+    }
+}
+
+void AppDelegate::checkSessionClock() {
+    DebugScope scope(*this, "checkSessionClock");
+    const std::optional<platform::Date> end =
+        sessionTimer ? sessionTimer->userInfo().asDate() : std::optional<platform::Date>();
+    if (!end || !korvSession) {
+        // Only the clock check's own timer carries an end date.
+        return;
+    }
+    const bool use24HourClock = isNotOff(pAppr_Use24Clock);
+    const std::string pattern =
+        platform_.strings->localized(use24HourClock ? "24_hr_date_formatter_2" : "12_hr_date_formatter_2");
+
+    if (isTicked(pAppr_ShowTimeBar)) {
+        applyStatusItemAttributedTitle(korvSession->convertDateToString(
+            *end, use24HourClock, selectedIndexOf(pAppr_StatusTitleFormat), isTicked(pAppr_StatusTitleInclSecs)));
+    }
+
+    if (end->seconds <= platform_.clock->now().seconds) {
+        platform_.log->write("Scheduled session end time has passed, ending session");
+        if (isTicked(pNotif_SendOnAutoEnd)) {
+            const auto& strings = *platform_.strings;
+            deliverNotification(this, strings.localized("until_sess_end_1"),
+                                platform::format(strings.localized("until_sess_end_2"),
+                                                 {platform_.calendar->format(*end, pattern)}),
+                                strings.localized("notif_sleep_normal"), pNotif_SoundFileEnd.get(), true);
+        }
+        if (korvSession->isActive()) {
+            killSession();
+        }
+        if (sessionTimer) {
+            sessionTimer->invalidate();
+        }
+    }
+
+    if (statusMenuOpen) {
+        updateStatusMenu();
+    }
+}
+
+void AppDelegate::killSession() {
+    DebugScope scope(*this, "killSession");
+    for (const auto* timer : {&cdmWarningToneTimer, &sessionTimer, &fileSizeTimer, &systemIdleTimer}) {
+        if (*timer) {
+            (*timer)->invalidate();
+        }
+    }
+    checkIfCPUTimerShouldBeRunning();
+
+    if (korvSession) {
+        korvSession->setTimeRemaining(0);
+        korvSession->setActivationReason(std::nullopt);
+        korvSession->setSessionApp(std::nullopt);
+        korvSession->setAppBased(false);
+        korvSession->setDownload(false);
+        korvSession->setSessionEndTime(std::nullopt);
+        korvSession->setClockBased(false);
+        korvSession->setTrigger(false);
+    }
+
+    cs_AllowScrnSvr = false;
+    cs_Override_SysSleepClsdDisp = false;
+    ct_AllowDispSleep = false;
+    ct_AllowScrnSvr = false;
+    ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
+    trggr_Override_DispSleep = false;
+    trggr_Override_ScrnSvr = false;
+    shouldAskToEndSessionBecauseOfLowBattery = isNotOff(pBatt_AskToEnd);
+
+    if (korvSession) {
+        korvSession->setActive(false);
+    }
+
+    if (sessionReminderTimer) {
+        sessionReminderTimer->invalidate();
+    }
+    enableDisableSessionReminderTimer(this);
+    currentActiveTrigger.reset();
+    manageClosedDisplayMode();
+    platform_.log->write("Session has ended.");
+}
+
+void AppDelegate::enableDisableDisplaySleep(platform::Object*) {
+    DebugScope scope(*this, "enableDisableDisplaySleep");
+    if (!korvSession || !korvSession->isActive()) {
+        return;
+    }
+    const bool allow = isNotOff(pGen_AllowDispZzz);
+    const bool can = korvSession->returnCanDisplaySleep();
+
+    if (korvSession->origin() == SessionOriginTrigger) {
+        // Preference changes do not reach a Trigger session; the user is told so.
+        if (allow != can) {
+            const auto& strings = *platform_.strings;
+            handleTriggerSessionPropertyChangeFromPrefs(allow, strings.localized("sess_is_trigger_ds_feature"),
+                                                        strings.localized("sess_is_trigger_ds_bttn_title"));
+        }
+        return;
+    }
+
+    if (allow && can) {
+        platform_.log->write("Display is already allowed to sleep. Not sure what happened here.");
+    } else if (!allow && !can) {
+        platform_.log->write("Display is already NOT allowed to sleep. Not sure what happened here.");
+    } else if (!allow) {
+        platform_.log->write(
+            "Display should NOT be allowed to sleep, but currently there is NO assertion to keep it awake.");
+        korvSession->startSingleDisplayPA();
+    } else {
+        platform_.log->write("Display should be allowed to sleep, but currently an assertion is keeping it awake.");
+        korvSession->endSingleDisplayPA();
+    }
+    if (csMenu_AllowDispSleep) {
+        csMenu_AllowDispSleep->setState(korvSession->returnCanDisplaySleep() ? platform::ui::ControlState::On
+                                                                             : platform::ui::ControlState::Off);
+    }
+}

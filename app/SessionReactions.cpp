@@ -1,0 +1,179 @@
+// The controller's one handler of observed changes: the session record's
+// flags, the running applications and the observed preference checkboxes.
+// The reaction to the record's "active" flag gives every session start its
+// power assertions, sounds, reminders, statistics and idle sampling, whoever
+// started it, and every end releases them.
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/DebugTrace.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+
+// Its address marks the two running-applications observations.
+constexpr char kRunningApplicationsContext = 0;
+
+constexpr double kIdleSamplingInterval = 1.0;
+constexpr int64_t kSessionDetailsTag = -98;
+constexpr int64_t kTaggedSeparatorTag = -999;
+
+}  // namespace
+
+const void* AppDelegate::runningApplicationsObservationContext() { return &kRunningApplicationsContext; }
+
+void AppDelegate::observeValueForKeyPath(std::string_view keyPath, const platform::Object* object,
+                                         const platform::Value& change, const void* context) {
+    DebugScope scope(*this, "observeValueForKeyPath", DebugExit::EndPrefix);
+    const bool isRecord = korvSession && object == korvSession.get();
+
+    if (context == runningApplicationsObservationContext()) {
+        runningApplicationsChanged(change);
+    } else if (isSender(object, welcomeWindow_ShowWin)) {
+        // Stored inverted: a ticked box means the welcome window stays away.
+        if (defaults) {
+            defaults->setInteger("Show Welcome Window", isNotOff(welcomeWindow_ShowWin) ? 0 : 1);
+            defaults->synchronize();
+        }
+    } else if (isSender(object, globalEnableTriggers)) {
+        initialTriggerValueLoad(globalEnableTriggers.get());
+    } else if (isSender(object, globalEnableRizorAvude)) {
+        enableDisableRizorAvude(globalEnableRizorAvude.get());
+    } else if (isSender(object, pGen_AllowSS)) {
+        reactToPrefsChange(this);
+    } else if (isSender(object, pAppr_ShowTimeBar)) {
+        updateStatusMenu();
+        updateStatusIcon(this);
+    } else if (isSender(object, pNotif_SendSessRemdr)) {
+        enableDisableSessionReminderTimer(this);
+    } else if (isSender(object, pGen_HideDockIcon)) {
+        showHideDockIcon(this);
+    } else if (isSender(object, pBatt_EndLowBatt)) {
+        lowBatteryCheckboxChanged();
+    } else if (isSender(object, pBatt_AskToEnd)) {
+        shouldAskToEndSessionBecauseOfLowBattery = isNotOff(pBatt_AskToEnd);
+    } else if (isRecord && keyPath == "timeRemaining") {
+        if (korvSession->isActive() && statusMenuOpen) {
+            updateStatusMenu();
+        }
+    } else if (isRecord && keyPath == "active") {
+        sessionStateChanged();
+    }
+}
+
+void AppDelegate::sessionStateChanged() {
+    updateStatusIcon(this);
+    enableDisableSessionReminderTimer(this);
+
+    const bool active = korvSession->isActive();
+    const bool trigger = korvSession->isTrigger();
+    if (active) {
+        sessionStarted();
+    } else if (!trigger) {
+        sessionEnded();
+    } else {
+        platform_.log->write("Session state was unexpected value! ftw.");
+    }
+
+    // The start reaction may have ended the session (low battery): look again.
+    if (korvSession->isActive()) {
+        if (isNotOff(pNotif_RemoveNotifs) && platform_.userNotifications) {
+            platform_.userNotifications->removeAllDeliveredNotifications();
+        }
+        setCrrntSssnVls();
+        updateCurrentSessionMenu();
+        if (systemIdleTimer) {
+            systemIdleTimer->invalidate();
+        }
+        systemIdleTimer = platform_.runLoop->scheduleTimer(kIdleSamplingInterval, true,
+                                                           [this](platform::Timer&) { updateSysIdleTime(); });
+        updateCurrentSessionScreenSaverExceptions(this);
+    } else {
+        updateStatusItemTitle("");
+    }
+
+    if (isNotOff(pDrive_ShowInMenu)) {
+        updateRizorAvudeList(this);
+    }
+}
+
+void AppDelegate::sessionStarted() {
+    addCurrentSessionDetails();
+    korvSession->setEndedForLowBattery(false);
+
+    const bool singleUse = korvSession->origin() == SessionOriginSingleUse;
+    if (singleUse) {
+        korvSession->startSinglePowerAssertions(isNotOff(pGen_AllowDispZzz));
+        // A start below the battery threshold is judged at once.
+        if (batteryMonitorTimer && batteryMonitorTimer->isValid()) {
+            checkBattery();
+        }
+    } else {
+        korvSession->startTriggerPowerAssertions(ct_AllowDispSleep);
+    }
+
+    // With reminders on, the first reminder brings the start sound instead.
+    if (isTicked(pNotif_SessionStateSound) && checkboxState(pNotif_SendSessRemdr) == platform::ui::ControlState::Off) {
+        playNotifSound(pNotif_SoundFileStart.get());
+    }
+    if (isTicked(pStat_EnableCollection)) {
+        startSessionDurationAccumulation();
+    }
+}
+
+void AppDelegate::sessionEnded() {
+    korvSession->endAllPowerAssertions();
+    if (isTicked(pAppr_LowIconOpac) && statusItem && statusItem->button()) {
+        statusItem->button()->setAppearsDisabled(true);
+    }
+
+    // A cleared flag suppresses exactly one end sound and is re-armed here.
+    if (isTicked(pNotif_SessionStateSound) && allowEndSessionNotification) {
+        playNotifSound(pNotif_SoundFileEnd.get());
+    } else {
+        allowEndSessionNotification = true;
+    }
+
+    recordFinishedSessionStatistics();
+
+    if (statusMenu && statusMenu->itemWithTag(kSessionDetailsTag) && !korvSession->isActive()) {
+        statusMenu->removeItem(statusMenu->itemWithTag(kSessionDetailsTag).get());
+        const auto first = statusMenu->itemAtIndex(0);
+        if (first && first->tag() == kTaggedSeparatorTag) {
+            statusMenu->removeItem(first.get());
+        }
+    }
+}
+
+void AppDelegate::runningApplicationsChanged(const platform::Value& change) {
+    if (change.contains("old")) {
+        // A quit application without a name leaves the last name as it was.
+        if (const auto name = change["old"].at(0).asString()) {
+            lastAppToQuit = *name;
+        }
+    } else {
+        lastAppToQuit.clear();
+    }
+    appQuitOrLaunched();
+}
+
+void AppDelegate::lowBatteryCheckboxChanged() {
+    enableDisableBatteryMonitor(this);
+    const bool on = isNotOff(pBatt_EndLowBatt);
+    const double alpha = on ? 1.0 : 0.5;
+    if (pBatt_EndLowBatt_Sldr) {
+        pBatt_EndLowBatt_Sldr->setEnabled(on);
+        pBatt_EndLowBatt_Sldr->setAlphaValue(alpha);
+    }
+    if (pBatt_EndLowBatt_IntLabel) {
+        pBatt_EndLowBatt_IntLabel->setAlphaValue(alpha);
+    }
+    if (pBatt_AskToEnd) {
+        if (!on) {
+            pBatt_AskToEnd->setState(platform::ui::ControlState::Off);
+        }
+        pBatt_AskToEnd->setEnabled(on);
+    }
+}

@@ -1,0 +1,192 @@
+#include "app/StandIns.h"
+
+#include <algorithm>
+
+#include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+#include "platform/ui/PopUpButton.h"
+
+// --- The record of calls ---------------------------------------------------------
+
+void StandInCalls::record(std::string_view name, std::string detail) {
+    auto it = counts_.find(name);
+    if (it == counts_.end()) {
+        it = counts_.emplace(std::string(name), 0).first;
+    }
+    ++it->second;
+    if (history_.size() == kHistoryLimit) {
+        history_.pop_front();
+    }
+    history_.push_back(Call{std::string(name), std::move(detail)});
+}
+
+std::size_t StandInCalls::count(std::string_view name) const {
+    const auto it = counts_.find(name);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+const StandInCalls::Call* StandInCalls::last(std::string_view name) const {
+    const auto it = std::find_if(history_.rbegin(), history_.rend(), [name](const Call& call) { return call.name == name; });
+    return it == history_.rend() ? nullptr : &*it;
+}
+
+void StandInCalls::clear() {
+    counts_.clear();
+    history_.clear();
+}
+
+// --- Helper objects -------------------------------------------------------------------
+
+void KorvAudio::startMonitoringOutputs() {
+    if (monitoring_) {
+        return;
+    }
+    monitoring_ = true;
+    ++starts_;
+}
+
+platform::Ref<platform::graphics::Image> KorvVisuals::scaleImageWithHeight(
+    const platform::Ref<platform::graphics::Image>& image, double height) {
+    if (!image || !(image->size().height > 0.0) || !(height > 0.0)) {
+        return nullptr;
+    }
+    const double factor = height / image->size().height;
+    const platform::graphics::Size size{image->size().width * factor, height};
+    auto scaled = platform::graphics::Image::make(size, [image, size](platform::graphics::Context& context) {
+        return image->drawInRect(context, platform::graphics::Rect{0.0, 0.0, size.width, size.height});
+    });
+    scaled->setTemplate(image->isTemplate());
+    return scaled;
+}
+
+// --- Status item and windows ---------------------------------------------------------------
+
+void AppDelegate::updateStatusMenu() {
+    DebugScope scope(*this, "updateStatusMenu", DebugExit::EndPrefix);
+    standIns.record("updateStatusMenu");
+}
+
+void AppDelegate::updateCurrentSessionMenu() {
+    DebugScope scope(*this, "updateCurrentSessionMenu");
+    standIns.record("updateCurrentSessionMenu");
+}
+
+void AppDelegate::handleTriggerSessionPropertyChangeFromPrefs(bool newState, const std::string& featureName,
+                                                              const std::string& menuItemTitle) {
+    DebugScope scope(*this, "handleTriggerSessionPropertyChangeFromPrefs", DebugExit::EndPrefix);
+    standIns.record("handleTriggerSessionPropertyChangeFromPrefs",
+                    std::string(newState ? "allow " : "prevent ") + featureName + " | " + menuItemTitle);
+}
+
+void AppDelegate::endAnySheet(platform::Object*) { standIns.record("endAnySheet"); }
+
+void AppDelegate::editDefaultDuration(platform::Object* sender) {
+    standIns.record("editDefaultDuration", sender != nullptr && sender == hotK_StartSessDur.get() ? "hotkey" : "default");
+}
+
+// The details item without its text and view: the menu finds it by its tag.
+platform::Ref<platform::ui::MenuItem> AppDelegate::createSessionDetailsMenuItem() {
+    debugCalled("createSessionDetailsMenuItem");
+    standIns.record("createSessionDetailsMenuItem");
+    if (!sessionDetailsMenuItem) {
+        sessionDetailsMenuItem = std::make_shared<platform::ui::MenuItem>();
+    }
+    sessionDetailsMenuItem->setTag(-98);
+    return sessionDetailsMenuItem;
+}
+
+void AppDelegate::beginCustomImageSheet() { standIns.record("beginCustomImageSheet"); }
+
+// --- Session features ------------------------------------------------------------------------
+
+void AppDelegate::deliverNotification(platform::Object*, const std::string& title, const std::string& subtitle,
+                                      const std::string& informativeText, platform::ui::PopUpButton* soundPopUp,
+                                      bool sessionState) {
+    DebugScope scope(*this, "deliverNotification");
+    std::string sound = soundPopUp == nullptr                   ? "no sound"
+                        : soundPopUp == pNotif_SoundFileEnd.get()   ? "end sound"
+                        : soundPopUp == pNotif_SoundFileStart.get() ? "start sound"
+                                                                    : "other sound";
+    standIns.record("deliverNotification", title + " | " + subtitle + " | " + informativeText + " | " + sound +
+                                               (sessionState ? " | session state" : ""));
+}
+
+void AppDelegate::playNotifSound(platform::ui::PopUpButton* soundPopUp) {
+    DebugScope scope(*this, "playNotifSound");
+    standIns.record("playNotifSound", soundPopUp == nullptr                     ? "none"
+                                      : soundPopUp == pNotif_SoundFileEnd.get()   ? "end"
+                                      : soundPopUp == pNotif_SoundFileStart.get() ? "start"
+                                                                                  : "other");
+}
+
+void AppDelegate::enableDisableSessionReminderTimer(platform::Object*) {
+    DebugScope scope(*this, "enableDisableSessionReminderTimer");
+    standIns.record("enableDisableSessionReminderTimer");
+}
+
+void AppDelegate::checkBattery() { standIns.record("checkBattery"); }
+
+void AppDelegate::enableDisableBatteryMonitor(platform::Object*) { standIns.record("enableDisableBatteryMonitor"); }
+
+void AppDelegate::updateSysIdleTime() { standIns.record("updateSysIdleTime"); }
+
+void AppDelegate::updateCurrentSessionScreenSaverExceptions(platform::Object*) {
+    DebugScope scope(*this, "updateCurrentSessionScreenSaverExceptions", DebugExit::EndPrefix);
+    standIns.record("updateCurrentSessionScreenSaverExceptions");
+}
+
+void AppDelegate::updateRizorAvudeList(platform::Object*) {
+    DebugScope scope(*this, "updateRizorAvudeList");
+    standIns.record("updateRizorAvudeList");
+}
+
+void AppDelegate::enableDisableRizorAvude(platform::Object*) {
+    DebugScope scope(*this, "enableDisableRizorAvude");
+    standIns.record("enableDisableRizorAvude");
+}
+
+void AppDelegate::appQuitOrLaunched() { standIns.record("appQuitOrLaunched", lastAppToQuit); }
+
+void AppDelegate::appSwitchedFocus() { standIns.record("appSwitchedFocus"); }
+
+void AppDelegate::updateNotificationSounds() { standIns.record("updateNotificationSounds"); }
+
+void AppDelegate::updateScreenSaverSliderLabel(platform::Object*) {
+    DebugScope scope(*this, "updateScreenSaverSliderLabel");
+    standIns.record("updateScreenSaverSliderLabel");
+}
+
+void AppDelegate::updateMouseMoveUI(platform::Object*) { standIns.record("updateMouseMoveUI"); }
+
+// --- Triggers -----------------------------------------------------------------------------------
+
+void AppDelegate::checkForTriggerActivation() {
+    DebugScope scope(*this, "checkForTriggerActivation", DebugExit::EndPrefix);
+    standIns.record("checkForTriggerActivation");
+}
+
+void AppDelegate::checkIfCPUTimerShouldBeRunning() {
+    DebugScope scope(*this, "checkIfCPUTimerShouldBeRunning", DebugExit::EndPrefix);
+    standIns.record("checkIfCPUTimerShouldBeRunning");
+}
+
+void AppDelegate::checkForUSBMonitoringRequirement(bool force) {
+    standIns.record("checkForUSBMonitoringRequirement", force ? "forced" : "");
+}
+
+void AppDelegate::readTriggerInputs() { standIns.record("readTriggerInputs"); }
+
+// --- Preferences (stand-ins used by the preference load) ------------------------------------
+
+// This host has no trust list for synthesized input: the cursor mover and the
+// screen lock may act.
+bool AppDelegate::isTrustedForAccessibility(bool showPrompt) {
+    standIns.record("isTrustedForAccessibility", showPrompt ? "prompt" : "");
+    return true;
+}
+
+// Decoding the stored custom status images comes with the custom-image sheet.
+platform::Ref<platform::graphics::Image> AppDelegate::imageFromStoredData(const platform::Value::Data& storedImage) {
+    standIns.record("imageFromStoredData", std::to_string(storedImage.size()));
+    return nullptr;
+}

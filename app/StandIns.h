@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Object.h"
+#include "platform/graphics/Image.h"
+
+// Stand-ins for the operations and helper objects of areas that are built
+// later: the status menu and windows, the session features and the trigger
+// engine. Each stand-in does the least the core relies on and records that it
+// was called, so the core can be built and tested before its neighbours. The
+// issue that builds an area replaces its stand-ins here with the real thing
+// in the area's own files, and removes them from this list.
+//
+// The stand-in operations of the controller are declared in AppDelegate.h
+// under "app/StandIns.cpp" and defined in app/StandIns.cpp:
+//
+//   status item and windows:   updateStatusMenu, updateCurrentSessionMenu,
+//                              handleTriggerSessionPropertyChangeFromPrefs,
+//                              endAnySheet, editDefaultDuration,
+//                              createSessionDetailsMenuItem,
+//                              beginCustomImageSheet, imageFromStoredData
+//   session features:          deliverNotification, playNotifSound,
+//                              enableDisableSessionReminderTimer, checkBattery,
+//                              enableDisableBatteryMonitor, updateSysIdleTime,
+//                              updateCurrentSessionScreenSaverExceptions,
+//                              updateRizorAvudeList, enableDisableRizorAvude,
+//                              appQuitOrLaunched, appSwitchedFocus,
+//                              updateNotificationSounds,
+//                              updateScreenSaverSliderLabel, updateMouseMoveUI,
+//                              isTrustedForAccessibility
+//   triggers:                  checkForTriggerActivation,
+//                              checkIfCPUTimerShouldBeRunning,
+//                              checkForUSBMonitoringRequirement,
+//                              readTriggerInputs (the input-reading part of
+//                              initialTriggerValueLoad)
+//
+// Stand-in helper objects (below): KorvAudio (the audio-output monitor),
+// LoginItemController (the login-item registration) and KorvVisuals (image
+// scaling of the interface).
+
+// What the stand-ins were asked: how often each was called, and the latest
+// calls in order with a short detail (the arguments that matter).
+class StandInCalls {
+public:
+    struct Call {
+        std::string name;
+        std::string detail;
+    };
+
+    // The history keeps the latest calls only, so a long run stays small.
+    static constexpr std::size_t kHistoryLimit = 512;
+
+    void record(std::string_view name, std::string detail = {});
+    std::size_t count(std::string_view name) const;
+    const std::deque<Call>& history() const { return history_; }
+    // The latest call of that name; nullptr when there was none in the history.
+    const Call* last(std::string_view name) const;
+    void clear();
+
+private:
+    std::map<std::string, std::size_t, std::less<>> counts_;
+    std::deque<Call> history_;
+};
+
+// The audio-output monitor, held by the controller for the whole run. The
+// stand-in installs no listener; it only keeps the run-once rule of its start.
+class KorvAudio {
+public:
+    // Runs once per object; a second call does nothing.
+    void startMonitoringOutputs();
+    bool isMonitoring() const { return monitoring_; }
+    std::size_t startCount() const { return starts_; }
+
+private:
+    bool monitoring_ = false;
+    std::size_t starts_ = 0;
+};
+
+// The registration of the login helper that starts the application at login.
+// The stand-in remembers the helper's bundle and the wanted state; nothing is
+// registered with the system.
+class LoginItemController {
+public:
+    explicit LoginItemController(std::string helperBundlePath) : helperBundlePath_(std::move(helperBundlePath)) {}
+
+    const std::string& helperBundlePath() const { return helperBundlePath_; }
+    bool startsAtLogin() const { return startsAtLogin_; }
+    void setStartsAtLogin(bool starts) { startsAtLogin_ = starts; }
+
+private:
+    std::string helperBundlePath_;
+    bool startsAtLogin_ = false;
+};
+
+// Picture helpers of the interface.
+class KorvVisuals {
+public:
+    // The image drawn at the given height, its width scaled by the same
+    // factor; nullptr for a missing or empty image.
+    static platform::Ref<platform::graphics::Image> scaleImageWithHeight(
+        const platform::Ref<platform::graphics::Image>& image, double height);
+};

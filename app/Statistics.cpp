@@ -1,0 +1,183 @@
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+#include "app/PreferenceKeys.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+
+// The recorded session lengths of a "Session Durations" value, or nullopt
+// when it is not a list of numbers. Only a leading 0 is the placeholder.
+std::optional<std::vector<int64_t>> recordedDurations(const platform::Value& stored) {
+    const platform::Value::Array* list = stored.asArray();
+    if (!list) {
+        return std::nullopt;
+    }
+    std::vector<int64_t> durations;
+    durations.reserve(list->size());
+    for (const platform::Value& entry : *list) {
+        const auto seconds = entry.asInteger();
+        if (!seconds) {
+            return std::nullopt;
+        }
+        durations.push_back(*seconds);
+    }
+    if (!durations.empty() && durations.front() == 0) {
+        durations.erase(durations.begin());
+    }
+    return durations;
+}
+
+int64_t averageOf(const std::vector<int64_t>& durations) {
+    if (durations.empty()) {
+        return 0;
+    }
+    int64_t sum = 0;
+    for (int64_t seconds : durations) {
+        // A damaged store must not overflow the sum; saturate instead.
+        if (__builtin_add_overflow(sum, seconds, &sum)) {
+            sum = seconds > 0 ? INT64_MAX : INT64_MIN;
+        }
+    }
+    return sum / static_cast<int64_t>(durations.size());
+}
+
+}  // namespace
+
+void AppDelegate::startSessionDurationAccumulation() {
+    if (!defaults) {
+        return;
+    }
+    const int64_t total = defaults->integerForKey(PrefKey::TotalSessionRunTime);
+    if (sessionAccumulator) {
+        sessionAccumulator->invalidate();
+    }
+    sessionAccumulator = platform_.runLoop->scheduleTimer(
+        1.0, true, [this](platform::Timer&) { monitorSessionRunTime(); }, platform::Value(total),
+        platform::RunLoopMode::Default);
+    // Counted from its first second: a session of 2.5 s records 3.
+    sessionAccumulator->fire();
+}
+
+void AppDelegate::monitorSessionRunTime() {
+    DebugScope scope(*this, "monitorSessionRunTime");
+    if (!korvSession || !korvSession->isActive()) {
+        if (sessionAccumulator) {
+            sessionAccumulator->invalidate();
+        }
+        sessionAccumulation = 0;
+        return;
+    }
+    ++sessionAccumulation;
+    if (sessionAccumulator && sessionAccumulator->isValid()) {
+        // A store the labels cannot read is repaired at the next launch.
+        updateAboutHowLong(sessionAccumulator->userInfo().integerOr(0) + sessionAccumulation);
+    }
+}
+
+void AppDelegate::recordFinishedSessionStatistics() {
+    if (!defaults) {
+        return;
+    }
+    if (sessionAccumulator && sessionAccumulator->isValid()) {
+        platform::Value::Array durations =
+            defaults->arrayForKey(PrefKey::SessionDurations).value_or(platform::Value::Array{});
+        platform_.log->write(platform::format("Session ended. Duration was %li", {sessionAccumulation}));
+        durations.push_back(platform::Value(sessionAccumulation));
+        defaults->setObject(PrefKey::SessionDurations, platform::Value::array(std::move(durations)));
+        defaults->setInteger(PrefKey::TotalSessionRunTime,
+                             defaults->integerForKey(PrefKey::TotalSessionRunTime) + sessionAccumulation);
+        sessionAccumulator->invalidate();
+        defaults->synchronize();
+    }
+    sessionAccumulation = 0;
+    updateAboutHowLong(defaults->integerForKey(PrefKey::TotalSessionRunTime));
+}
+
+void AppDelegate::resetStatistics(platform::Object*) {
+    if (!defaults) {
+        return;
+    }
+    defaults->setObject(PrefKey::SessionDurations, platform::Value::array({platform::Value(int64_t{0})}));
+    defaults->setInteger(PrefKey::TotalSessionRunTime, 0);
+    sessionAccumulation = 0;
+    // A running session counts on from the reset total, not from the total
+    // its timer started with. Its current second is already counted, so the
+    // new timer does not tick at once.
+    if (sessionAccumulator && sessionAccumulator->isValid()) {
+        sessionAccumulator->invalidate();
+        sessionAccumulator = platform_.runLoop->scheduleTimer(
+            1.0, true, [this](platform::Timer&) { monitorSessionRunTime(); }, platform::Value(int64_t{0}),
+            platform::RunLoopMode::Default);
+    }
+    updateAboutHowLong(0);
+}
+
+void AppDelegate::enableDisableStatistics(platform::Object*) {
+    if (!pStat_EnableCollection) {
+        return;
+    }
+    if (pStat_EnableCollection->state() == platform::ui::ControlState::Off) {
+        if (sessionAccumulator) {
+            sessionAccumulator->invalidate();
+        }
+        return;
+    }
+    if (korvSession && korvSession->isActive()) {
+        startSessionDurationAccumulation();
+    }
+}
+
+bool AppDelegate::updateAboutHowLong(int64_t totalSeconds) {
+    if (!korvValues || !defaults) {
+        return false;
+    }
+    const platform::StringsTable& strings = *platform_.strings;
+    const std::array<std::string, 4> total = korvValues->calculateDaysHrsMinsSecsFromSecs(totalSeconds);
+    const std::initializer_list<platform::FormatArg> totalArgs = {total[0], total[1], total[2], total[3]};
+    if (aboutHowLong) {
+        aboutHowLong->setStringValue(platform::format(
+            strings.localized("pref_stat_lbl_how_long_title") + strings.localized("pref_stat_lbl_how_long_about"),
+            totalArgs));
+    }
+    if (aboutHowLongPrefs) {
+        aboutHowLongPrefs->setStringValue(platform::format(strings.localized("pref_stat_lbl_how_long_prefs"), totalArgs));
+    }
+
+    const auto durations = recordedDurations(defaults->object(PrefKey::SessionDurations));
+    if (!durations) {
+        return false;
+    }
+    const std::array<std::string, 4> average = korvValues->calculateDaysHrsMinsSecsFromSecs(averageOf(*durations));
+    if (pStat_AvgSessDur) {
+        pStat_AvgSessDur->setStringValue(
+            platform::format("%@ %@ %@ %@", {average[0], average[1], average[2], average[3]}));
+    }
+    if (pStat_TotalSess) {
+        pStat_TotalSess->setStringValue(platform::format("%li", {static_cast<int64_t>(durations->size())}));
+    }
+    return true;
+}
+
+void AppDelegate::refreshStatisticsAtLaunch() {
+    for (const auto& label : {aboutHowLong, aboutHowLongPrefs}) {
+        if (label) {
+            label->setFont(platform::ui::Font::monospacedDigitSystem(14.0, platform::ui::FontWeight::Regular));
+        }
+    }
+    if (!defaults) {
+        return;
+    }
+    if (!updateAboutHowLong(defaults->integerForKey(PrefKey::TotalSessionRunTime))) {
+        platform_.log->write("Stored session durations could not be read; reset to the placeholder list");
+        defaults->setObject(PrefKey::SessionDurations, platform::Value::array({platform::Value(int64_t{0})}));
+        updateAboutHowLong(defaults->integerForKey(PrefKey::TotalSessionRunTime));
+    }
+}

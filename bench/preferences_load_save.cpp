@@ -1,0 +1,53 @@
+// One full load of the stored preferences into the controls of the
+// preferences window, followed by one save of every control back to the store
+// (written to disk), on the simulated host with a store that holds a value
+// for every control-held key.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/PreferenceControls.h"
+#include "interface/MainInterface.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/sim/SimMachineModel.h"
+#include "platform/sim/SimPlatform.h"
+
+namespace {
+
+struct LoadedApplication {
+    std::unique_ptr<platform::sim::SimPlatform> sim;
+    std::shared_ptr<AppDelegate> app;
+
+    LoadedApplication() {
+        platform::sim::SimOptions options;
+        options.resourcesFolder = KORV_SOURCE_DIR "/resources";
+        sim = platform::sim::makeSimulatedPlatform(options);
+        sim->system().machineModel->setChassis(platform::system::Chassis::Portable);
+        AppDelegate::initializeClass(*sim);
+        app = std::make_shared<AppDelegate>(*sim);
+        buildMainInterface(*app);
+        app->setUpController();
+        // A store as a user's: every control-held key saved once.
+        app->loadPrefsFromDefaults(app.get());
+        app->savePreferences(app.get());
+    }
+
+    ~LoadedApplication() {
+        app.reset();
+        sim.reset();
+    }
+};
+
+void BM_LoadAndSavePreferences(benchmark::State& state) {
+    LoadedApplication loaded;
+    AppDelegate& app = *loaded.app;
+    for (auto _ : state) {
+        app.loadPrefsFromDefaults(&app);
+        app.savePreferences(&app);
+    }
+}
+BENCHMARK(BM_LoadAndSavePreferences)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

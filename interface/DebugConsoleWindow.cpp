@@ -1,0 +1,73 @@
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/AppDelegate.h"
+#include "interface/StatisticsInterface.h"
+#include "platform/foundation/Strings.h"
+
+namespace ui = platform::ui;
+using platform::Ref;
+using platform::graphics::Rect;
+
+namespace {
+
+constexpr double kWidth = 640.0;
+constexpr double kHeight = 400.0;
+constexpr double kBarHeight = 32.0;
+
+std::string text(AppDelegate& app, std::string_view key) {
+    const auto& strings = app.platform().strings;
+    return strings ? strings->localized(key) : std::string(key);
+}
+
+Ref<ui::TableColumn> column(AppDelegate& app, std::string identifier, std::string_view titleKey, double width) {
+    auto result = std::make_shared<ui::TableColumn>(std::move(identifier), text(app, titleKey));
+    result->setWidth(width);
+    result->setEditable(false);
+    return result;
+}
+
+}  // namespace
+
+void buildDebugConsole(AppDelegate& app) {
+    if (!app.platform().application) {
+        return;
+    }
+    app.consoleArrayController = std::make_shared<ui::ArrayController<platform::Value>>();
+
+    app.consoleTable = std::make_shared<ui::TableView>(Rect{0, kBarHeight, kWidth, kHeight - kBarHeight});
+    app.consoleTable->addTableColumn(column(app, "Source", "console_col_source", 60.0));
+    app.consoleTable->addTableColumn(column(app, "Message", "console_col_message", 440.0));
+    app.consoleTable->addTableColumn(column(app, "Date", "console_col_date", 120.0));
+    // The controller owns both and lives longer than the binding is used.
+    app.consoleTable->bind(app.consoleArrayController.get());
+
+    app.consoleAutoScroll = ui::Button::checkbox(text(app, "console_auto_scroll"));
+    app.consoleAutoScroll->setFrame({12, 6, 240, 20});
+    app.consoleAutoScroll->setState(ui::ControlState::On);
+
+    auto clear = ui::Button::push(text(app, "console_clear"));
+    clear->setFrame({kWidth - 112, 4, 100, 24});
+    clear->identifier = "clearConsole";
+    clear->setAction([&app](platform::Object* sender) { app.clearConsole(sender); }, "clearConsole:");
+
+    auto content = std::make_shared<ui::View>(Rect{0, 0, kWidth, kHeight});
+    content->addSubview(app.consoleTable);
+    content->addSubview(app.consoleAutoScroll);
+    content->addSubview(clear);
+
+    app.consoleWindow = std::make_shared<ui::Window>(*app.platform().application, Rect{0, 0, kWidth, kHeight});
+    app.consoleWindow->setTitle(text(app, "console_window_title"));
+    app.consoleWindow->identifier = "debugConsole";
+    app.consoleWindow->setContentView(content);
+    app.consoleWindow->center();
+
+    app.debugModeToggle = ui::Button::checkbox(text(app, "about_debug_mode"));
+    app.debugModeToggle->setAction([&app](platform::Object* sender) { app.enableDisableDebugMode(sender); },
+                                   "enableDisableDebugMode:");
+    if (app.aboutWindow && app.aboutWindow->contentView()) {
+        app.debugModeToggle->setFrame({20, 12, 200, 22});
+        app.aboutWindow->contentView()->addSubview(app.debugModeToggle);
+    }
+}

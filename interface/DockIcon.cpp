@@ -1,0 +1,52 @@
+// The Dock icon shows only while one of the application's windows is on
+// screen or the user wants it; a window that stops being key also saves the
+// preferences.
+
+#include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace {
+constexpr double kDockIconCheckDelay = 0.1;
+
+bool isShown(const platform::Ref<platform::ui::Window>& window) { return window && window->isVisible(); }
+}  // namespace
+
+void AppDelegate::showHideDockIcon(platform::Object*) {
+    if (!pGen_HideDockIcon || !platform_.application) {
+        return;
+    }
+    const int hide = pGen_HideDockIcon->state();
+    if (!isShown(prefsWindow) && !isShown(welcomeWindow) && !isShown(aboutWindow)) {
+        if (hide == platform::ui::ControlState::Off) {
+            platform_.application->setActivationPolicy(platform::ui::ActivationPolicy::Regular);
+        } else if (hide == platform::ui::ControlState::On) {
+            platform_.application->setActivationPolicy(platform::ui::ActivationPolicy::Accessory);
+        }
+    }
+    // Older systems keep the windows above others while there is no Dock icon to reach them by.
+    if (!platform_.application->systemVersion().isAtLeast(10, 15)) {
+        const int level =
+            hide == platform::ui::ControlState::On ? platform::ui::WindowLevel::Floating : platform::ui::WindowLevel::Normal;
+        for (const auto* window : {&prefsWindow, &aboutWindow}) {
+            if (*window) {
+                (*window)->setLevel(level);
+            }
+        }
+    }
+}
+
+void AppDelegate::windowWillClose(const platform::Notification&) {
+    DebugScope scope(*this, "windowWillClose");
+    if (allowPrefsSave) {
+        savePreferences(this);
+    }
+    // One pending check is enough: the rule looks at the windows when it runs.
+    if (pendingDockIconCheck != 0) {
+        platform_.runLoop->cancelPerform(pendingDockIconCheck);
+    }
+    pendingDockIconCheck = platform_.runLoop->performAfterDelay(kDockIconCheckDelay, [this] {
+        pendingDockIconCheck = 0;
+        showHideDockIcon(this);
+    });
+}

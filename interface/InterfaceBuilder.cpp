@@ -1,0 +1,107 @@
+#include "interface/InterfaceBuilder.h"
+
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Strings.h"
+
+namespace ui = platform::ui;
+using platform::Ref;
+
+namespace {
+
+constexpr double kPaneWidth = 560.0;
+constexpr double kRowHeight = 26.0;
+
+}  // namespace
+
+InterfaceBuilder::InterfaceBuilder(AppDelegate& app) : app_(app) {}
+
+std::string InterfaceBuilder::text(std::string_view key) const {
+    const auto& strings = app_.platform().strings;
+    return strings ? strings->localized(key) : std::string(key);
+}
+
+Ref<ui::View> InterfaceBuilder::beginPane(std::string identifier) {
+    pane_ = std::make_shared<ui::View>(platform::graphics::Rect{0, 0, kPaneWidth, 0});
+    pane_->identifier = std::move(identifier);
+    nextY_ = 0.0;
+    return pane_;
+}
+
+void InterfaceBuilder::place(const Ref<ui::View>& view) {
+    view->setFrame({20, nextY_, kPaneWidth - 40, kRowHeight - 4});
+    nextY_ += kRowHeight;
+    if (pane_) {
+        pane_->setFrameSize({kPaneWidth, nextY_});
+        pane_->addSubview(view);
+    }
+}
+
+Ref<ui::Button> InterfaceBuilder::checkbox(std::string_view titleKey) {
+    auto box = ui::Button::checkbox(text(titleKey));
+    place(box);
+    return box;
+}
+
+Ref<ui::Button> InterfaceBuilder::pushButton(std::string_view titleKey) {
+    auto button = ui::Button::push(text(titleKey));
+    place(button);
+    return button;
+}
+
+Ref<ui::PopUpButton> InterfaceBuilder::popUp() {
+    auto popUp = std::make_shared<ui::PopUpButton>();
+    place(popUp);
+    return popUp;
+}
+
+Ref<ui::Slider> InterfaceBuilder::slider(double minValue, double maxValue, int64_t tickMarks) {
+    auto slider = std::make_shared<ui::Slider>(minValue, maxValue, minValue);
+    if (tickMarks > 0) {
+        slider->setNumberOfTickMarks(tickMarks);
+        slider->setAllowsTickMarkValuesOnly(true);
+    }
+    place(slider);
+    return slider;
+}
+
+Ref<ui::TextField> InterfaceBuilder::field() {
+    auto field = std::make_shared<ui::TextField>();
+    place(field);
+    return field;
+}
+
+Ref<ui::TextField> InterfaceBuilder::label(std::string text) {
+    auto label = ui::TextField::label(std::move(text));
+    place(label);
+    return label;
+}
+
+Ref<ui::MenuItem> InterfaceBuilder::addItem(ui::PopUpButton& popUp, std::string title, int64_t tag) {
+    auto item = popUp.addItemWithTitle(std::move(title));
+    item->setTag(tag);
+    return item;
+}
+
+Ref<ui::MenuItem> InterfaceBuilder::addSeparator(ui::PopUpButton& popUp, int64_t tag) {
+    auto separator = ui::MenuItem::separator();
+    separator->setTag(tag);
+    popUp.menu()->addItem(separator);
+    return separator;
+}
+
+std::string InterfaceBuilder::secondsTitle(int64_t seconds) const {
+    if (seconds < 60) {
+        return platform::format("%li %@", {seconds, text(seconds == 1 ? "gen_use_second" : "gen_use_seconds")});
+    }
+    if (seconds < 3600 || seconds % 3600 != 0) {
+        const int64_t minutes = seconds / 60;
+        return platform::format("%li %@", {minutes, text(minutes == 1 ? "gen_use_minute" : "gen_use_minutes")});
+    }
+    const int64_t hours = seconds / 3600;
+    return platform::format("%li %@", {hours, text(hours == 1 ? "gen_use_hour" : "gen_use_hours")});
+}
+
+std::string InterfaceBuilder::percentTitle(int64_t percent) { return platform::format("%li%%", {percent}); }

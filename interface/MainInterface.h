@@ -1,0 +1,9 @@
+#pragma once
+
+class AppDelegate;
+
+// Builds the main interface in code: the preferences window with its
+// controls, the welcome and About windows, the status item with its menu and
+// the custom-duration popover, and connects them to the controller's fields.
+// Runs once, right after the controller is made and before its set-up.
+void buildMainInterface(AppDelegate& app);

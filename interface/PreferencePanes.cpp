@@ -1,0 +1,286 @@
+// The panes of the preferences window with every control that holds a stored
+// preference. Pop-ups stored by position keep their positions stable (a
+// stored position names an item); pop-ups stored by tag carry seconds or
+// percents in their tags.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "app/AppDelegate.h"
+#include "app/SessionStartCode.h"
+#include "interface/InterfaceBuilder.h"
+
+namespace ui = platform::ui;
+using platform::Object;
+using platform::Ref;
+
+namespace {
+
+constexpr std::array<int64_t, 7> kDurationSeconds{300, 900, 1800, 3600, 7200, 14400, 28800};
+
+// A position pop-up's own tag of the custom icon-style item.
+constexpr int64_t kCustomIconStyleTag = 99;
+
+void savesOnAction(AppDelegate& app, ui::Control& control) {
+    control.setAction([&app](Object* sender) { app.savePreferences(sender); }, "savePreferences:");
+}
+
+void fillDurations(InterfaceBuilder& b, ui::PopUpButton& popUp) {
+    InterfaceBuilder::addItem(popUp, b.text("pref_dur_indefinitely"), SessionStartIndefinite);
+    for (const int64_t seconds : kDurationSeconds) {
+        InterfaceBuilder::addItem(popUp, b.secondsTitle(seconds), seconds);
+    }
+    InterfaceBuilder::addItem(popUp, b.text("gen_use_other_time"), SessionStartCustomDefault);
+}
+
+void fillTagged(InterfaceBuilder& b, ui::PopUpButton& popUp, std::initializer_list<int64_t> seconds) {
+    for (const int64_t value : seconds) {
+        InterfaceBuilder::addItem(popUp, b.secondsTitle(value), value);
+    }
+}
+
+void fillByPosition(InterfaceBuilder& b, ui::PopUpButton& popUp, std::initializer_list<std::string_view> keys) {
+    int64_t position = 0;
+    for (const std::string_view key : keys) {
+        InterfaceBuilder::addItem(popUp, b.text(key), position++);
+    }
+}
+
+// Twelve styles at positions 0, 1, 2, 4, 5, 6, 7, 9, 11, 13, 15 and 17, the
+// gaps being separators between families; then the custom images.
+void fillIconStyles(InterfaceBuilder& b, ui::PopUpButton& popUp) {
+    constexpr std::array<std::pair<int64_t, std::string_view>, 12> styles{{
+        {0, "pref_appr_icon_pill"},
+        {1, "pref_appr_icon_pill_empty"},
+        {2, "pref_appr_icon_molecule"},
+        {4, "pref_appr_icon_coffee_pot"},
+        {5, "pref_appr_icon_coffee_cup"},
+        {6, "pref_appr_icon_coffee_mug"},
+        {7, "pref_appr_icon_kettle"},
+        {9, "pref_appr_icon_owl"},
+        {11, "pref_appr_icon_eye"},
+        {13, "pref_appr_icon_sun_moon"},
+        {15, "pref_appr_icon_emoji"},
+        {17, "pref_appr_icon_words"},
+    }};
+    for (const auto& [position, key] : styles) {
+        while (static_cast<int64_t>(popUp.numberOfItems()) < position) {
+            InterfaceBuilder::addSeparator(popUp);
+        }
+        InterfaceBuilder::addItem(popUp, b.text(key), position);
+    }
+    InterfaceBuilder::addSeparator(popUp);
+    InterfaceBuilder::addItem(popUp, b.text("pref_appr_icon_custom"), kCustomIconStyleTag);
+}
+
+// Item 0 is the system's alert sound; the built-in sounds carry tag 1 and are
+// named after their sound files. The user's own sounds are added behind a
+// separator (tag 99) when the sound pop-ups are refreshed.
+void fillSounds(InterfaceBuilder& b, ui::PopUpButton& popUp) {
+    InterfaceBuilder::addItem(popUp, b.text("pref_notif_sound_default"), 0);
+    for (const char* name : {"Chime", "Glass", "Ping", "Pop", "Tink"}) {
+        InterfaceBuilder::addItem(popUp, name, 1);
+    }
+}
+
+Ref<ui::View> generalPane(InterfaceBuilder& b) {
+    AppDelegate& app = b.app();
+    auto pane = b.beginPane("0General");
+    app.pGen_LaLog = b.checkbox("pref_gen_launch_at_login");
+    app.pGen_NewSessAtLaunch = b.checkbox("pref_gen_session_at_launch");
+    app.pGen_StartSessOnWake = b.checkbox("pref_gen_session_on_wake");
+    app.pGen_HideDockIcon = b.checkbox("pref_gen_hide_dock_icon");
+    app.pGen_ReduceMotion = b.checkbox("pref_gen_reduce_motion");
+    app.pGen_Click = b.popUp();
+    fillByPosition(b, *app.pGen_Click,
+                   {"pref_gen_click_opens_menu", "pref_gen_click_toggles_session", "pref_gen_click_alt_opens_menu"});
+    app.pGen_DefaultDuration = b.popUp();
+    fillDurations(b, *app.pGen_DefaultDuration);
+    app.pGen_DD_Edit = b.pushButton("pref_gen_edit_duration");
+    app.pGen_SessEndTimeCalc = b.popUp();
+    fillByPosition(b, *app.pGen_SessEndTimeCalc, {"pref_gen_end_countdown", "pref_gen_end_clock"});
+    app.pGen_AllowDispZzz = b.checkbox("pref_gen_allow_display_sleep");
+    app.pSess_AllowLidSleep = b.checkbox("pref_gen_allow_closed_display_sleep");
+    app.pGen_AllowSS = b.checkbox("pref_gen_allow_screen_saver");
+    app.pGen_SSSlider = b.slider(0, 22, 23);  // ScreenSaverDelayStep
+    app.pGen_SSSLabel = b.label();
+    app.pGen_EndSessUsrSwtch = b.checkbox("pref_gen_end_on_user_switch");
+    app.pSess_EndSessOnFrcSlp = b.checkbox("pref_gen_end_on_forced_sleep");
+    return pane;
+}
+
+Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
+    AppDelegate& app = b.app();
+    auto pane = b.beginPane("1Sessions");
+    app.pSess_LockAllowsDispSleep = b.checkbox("pref_sess_locked_allows_display_sleep");
+    app.pSess_LockOnDispCls = b.checkbox("pref_sess_lock_on_lid_close");
+    app.pSess_LockOnInactivity = b.checkbox("pref_sess_lock_after_inactivity");
+    app.pSess_LockOnInactivityDelay = b.popUp();
+    fillTagged(b, *app.pSess_LockOnInactivityDelay, {60, 120, 300, 600, 900, 1800, 3600, 7200});
+    app.pSess_LockUsesMouse = b.checkbox("pref_sess_lock_uses_mouse");
+    app.pSess_MoveMouse = b.checkbox("pref_sess_move_mouse");
+    app.pSess_MoveMouseInterval = b.popUp();
+    fillTagged(b, *app.pSess_MoveMouseInterval, {30, 60, 120, 300, 600});
+    app.pSess_MoveMouseInactDelay = b.popUp();
+    fillTagged(b, *app.pSess_MoveMouseInactDelay, {60, 120, 300, 600, 900, 1800});
+    app.pSess_MoveMouseSmoothSldr = b.slider(1, 10, 10);
+    app.pSess_StopMoveMouse = b.checkbox("pref_sess_stop_move_mouse");
+    app.pSess_StopMoveMouseInactDelay = b.popUp();
+    fillTagged(b, *app.pSess_StopMoveMouseInactDelay, {900, 1800, 3600, 7200, 14400});
+    // Low battery: a threshold above 100 ends the session as soon as the
+    // machine runs on battery power.
+    app.pBatt_EndLowBatt = b.checkbox("pref_batt_end_low_battery");
+    app.pBatt_EndLowBatt_Sldr = b.slider(1, 101, 0);
+    app.pBatt_EndLowBatt_IntLabel = b.label();
+    app.pBatt_AskToEnd = b.checkbox("pref_batt_ask_to_end");
+    app.pBatt_IgnoreOnAC = b.checkbox("pref_batt_ignore_on_ac");
+    app.pBatt_RestartSessOnAC = b.checkbox("pref_batt_restart_on_ac");
+    // The warning tone while the display is closed.
+    app.pVuvuzodo_PlayAlertTone = b.checkbox("pref_cdm_warning_tone");
+    app.pVuvuzodo_RepeatAlertTone = b.checkbox("pref_cdm_repeat_tone");
+    app.pVuvuzodo_RepeatAlertToneInterval = b.popUp();
+    fillTagged(b, *app.pVuvuzodo_RepeatAlertToneInterval, {30, 60, 120, 300, 600, 900, 1800});
+    app.pVuvuzodo_ChangeVolumeForAlertTone = b.checkbox("pref_cdm_adjust_volume");
+    app.pVuvuzodo_VolumeForAlertToneLevel = b.popUp();
+    for (const int64_t percent : {5, 10, 25, 50, 75, 100}) {
+        InterfaceBuilder::addItem(*app.pVuvuzodo_VolumeForAlertToneLevel, InterfaceBuilder::percentTitle(percent),
+                                  percent);
+    }
+    return pane;
+}
+
+Ref<ui::View> triggersPane(InterfaceBuilder& b) {
+    auto pane = b.beginPane("2Triggers");
+    b.app().globalEnableTriggers = b.checkbox("pref_trig_enable");
+    return pane;
+}
+
+Ref<ui::View> drivesPane(InterfaceBuilder& b) {
+    AppDelegate& app = b.app();
+    auto pane = b.beginPane("3RizorAvude");
+    app.globalEnableRizorAvude = b.checkbox("pref_drive_enable");
+    app.pDrive_ShowInMenu = b.checkbox("pref_drive_show_in_menu");
+    app.pDrive_Interval = b.field();
+    return pane;
+}
+
+Ref<ui::View> hotkeysPane(InterfaceBuilder& b) {
+    AppDelegate& app = b.app();
+    auto pane = b.beginPane("4Hotkeys");
+    app.hotK_IfSessionAct = b.popUp();
+    fillByPosition(b, *app.hotK_IfSessionAct, {"pref_hotk_end_and_start", "pref_hotk_end_only"});
+    app.hotK_StartSessDur = b.popUp();
+    fillDurations(b, *app.hotK_StartSessDur);
+    app.hotK_SessDur_Edit = b.pushButton("pref_gen_edit_duration");
+    return pane;
+}
+
+Ref<ui::View> notificationsPane(InterfaceBuilder& b) {
+    AppDelegate& app = b.app();
+    auto pane = b.beginPane("5Notifications");
+    app.pNotif_SendSessRemdr = b.checkbox("pref_notif_reminders");
+    app.pNotif_SessRemdrInt = b.field();
+    app.pNotif_SendOnAutoStart = b.checkbox("pref_notif_auto_start");
+    app.pNotif_SendOnAutoEnd = b.checkbox("pref_notif_auto_end");
+    app.pNotif_UseNotifSound = b.checkbox("pref_notif_use_sound");
+    app.pNotif_SessionStateSound = b.checkbox("pref_notif_session_state_sound");
+    app.pNotif_SoundFileStart = b.popUp();
+    fillSounds(b, *app.pNotif_SoundFileStart);
+    app.pNotif_SoundFileEnd = b.popUp();
+    fillSounds(b, *app.pNotif_SoundFileEnd);
+    app.pNotif_RemoveNotifs = b.checkbox("pref_notif_remove_delivered");
+    return pane;
+}
+
+Ref<ui::View> appearancePane(InterfaceBuilder& b) {
+    AppDelegate& app = b.app();
+    auto pane = b.beginPane("6Appearance");
+    app.pAppr_IconStyle = b.popUp();
+    fillIconStyles(b, *app.pAppr_IconStyle);
+    app.pAppr_CustImageActive = std::make_shared<ui::ImageView>();
+    app.pAppr_CustImageInactive = std::make_shared<ui::ImageView>();
+    for (const auto& well : {app.pAppr_CustImageActive, app.pAppr_CustImageInactive}) {
+        well->setEditable(true);
+        well->setImageScaling(ui::ImageScaling::ProportionallyDown);
+        pane->addSubview(well);
+    }
+    app.pAppr_LowIconOpac = b.checkbox("pref_appr_lower_opacity");
+    app.pAppr_ShowTimeBar = b.checkbox("pref_appr_show_time");
+    app.pAppr_StatusTitleFormat = b.popUp();
+    fillByPosition(b, *app.pAppr_StatusTitleFormat, {"pref_appr_format_digits", "pref_appr_format_units"});
+    app.pAppr_statusTitleFontSz = b.popUp();
+    fillByPosition(b, *app.pAppr_statusTitleFontSz, {"pref_appr_font_14", "pref_appr_font_11", "pref_appr_font_system"});
+    app.pAppr_StatusTitleInclSecs = b.checkbox("pref_appr_show_seconds");
+    app.pAppr_Use24Clock = b.checkbox("pref_appr_24_hour_clock");
+    app.pAppr_ShowSessDetails = b.checkbox("pref_appr_session_details");
+    app.pAppr_StatusItemPad = b.checkbox("pref_appr_image_padding");
+    app.pAppr_StatusItemPadSldr = b.slider(0, 20, 21);
+    app.pAppr_StatusItemPadSldrLbl = b.label();
+    return pane;
+}
+
+Ref<ui::View> statisticsPane(InterfaceBuilder& b) {
+    auto pane = b.beginPane("7Statistics");
+    b.app().pStat_EnableCollection = b.checkbox("pref_stat_enable");
+    return pane;
+}
+
+// Every control holding a stored preference saves the preferences when the
+// user changes it; features that act on a change at once observe or re-wire
+// their controls themselves.
+void wireSaving(AppDelegate& app) {
+    const std::initializer_list<ui::Control*> controls{
+        app.pGen_DefaultDuration.get(), app.pGen_Click.get(), app.pGen_SessEndTimeCalc.get(),
+        app.hotK_IfSessionAct.get(), app.hotK_StartSessDur.get(), app.pAppr_IconStyle.get(),
+        app.pAppr_StatusTitleFormat.get(), app.pAppr_statusTitleFontSz.get(), app.pNotif_SoundFileStart.get(),
+        app.pNotif_SoundFileEnd.get(), app.pVuvuzodo_RepeatAlertToneInterval.get(),
+        app.pVuvuzodo_VolumeForAlertToneLevel.get(), app.pSess_LockOnInactivityDelay.get(),
+        app.pSess_MoveMouseInterval.get(), app.pSess_MoveMouseInactDelay.get(),
+        app.pSess_StopMoveMouseInactDelay.get(), app.pGen_AllowDispZzz.get(), app.pGen_AllowSS.get(),
+        app.pGen_NewSessAtLaunch.get(), app.pGen_StartSessOnWake.get(), app.pGen_EndSessUsrSwtch.get(),
+        app.pGen_ReduceMotion.get(), app.pGen_HideDockIcon.get(), app.pAppr_Use24Clock.get(),
+        app.globalEnableTriggers.get(), app.globalEnableRizorAvude.get(), app.pAppr_LowIconOpac.get(),
+        app.pAppr_StatusItemPad.get(), app.pAppr_ShowTimeBar.get(), app.pNotif_SendSessRemdr.get(),
+        app.pNotif_SendOnAutoStart.get(), app.pNotif_SendOnAutoEnd.get(), app.pNotif_UseNotifSound.get(),
+        app.pNotif_SessionStateSound.get(), app.pNotif_RemoveNotifs.get(), app.pBatt_EndLowBatt.get(),
+        app.pAppr_ShowSessDetails.get(), app.pAppr_StatusTitleInclSecs.get(), app.pDrive_ShowInMenu.get(),
+        app.pBatt_IgnoreOnAC.get(), app.pBatt_AskToEnd.get(), app.pBatt_RestartSessOnAC.get(),
+        app.pStat_EnableCollection.get(), app.pSess_AllowLidSleep.get(), app.pSess_LockOnDispCls.get(),
+        app.pVuvuzodo_PlayAlertTone.get(), app.pVuvuzodo_RepeatAlertTone.get(),
+        app.pVuvuzodo_ChangeVolumeForAlertTone.get(), app.pSess_LockOnInactivity.get(),
+        app.pSess_LockUsesMouse.get(), app.pSess_LockAllowsDispSleep.get(), app.pSess_EndSessOnFrcSlp.get(),
+        app.pSess_MoveMouse.get(), app.pSess_StopMoveMouse.get(), app.pGen_SSSlider.get(),
+        app.pBatt_EndLowBatt_Sldr.get(), app.pAppr_StatusItemPadSldr.get(), app.pSess_MoveMouseSmoothSldr.get(),
+        app.pDrive_Interval.get(), app.pNotif_SessRemdrInt.get()};
+    for (ui::Control* control : controls) {
+        savesOnAction(app, *control);
+    }
+    // These act at once, then save like the others.
+    app.pGen_AllowDispZzz->setAction(
+        [&app](Object* sender) {
+            app.enableDisableDisplaySleep(sender);
+            app.savePreferences(sender);
+        },
+        "enableDisableDisplaySleep:");
+    app.pAppr_IconStyle->setAction(
+        [&app](Object* sender) {
+            app.updateStatusIcon(sender);
+            app.savePreferences(sender);
+        },
+        "updateStatusIcon:");
+    for (ui::Button* edit : {app.pGen_DD_Edit.get(), app.hotK_SessDur_Edit.get()}) {
+        edit->setAction([&app](Object* sender) { app.editDefaultDuration(sender); }, "editDefaultDuration:");
+    }
+}
+
+}  // namespace
+
+void buildPreferencePanes(InterfaceBuilder& builder, ui::View& container) {
+    for (auto* makePane : {generalPane, sessionsPane, triggersPane, drivesPane, hotkeysPane, notificationsPane,
+                           appearancePane, statisticsPane}) {
+        container.addSubview(makePane(builder));
+    }
+    wireSaving(builder.app());
+}

@@ -1,0 +1,30 @@
+// Starting the program anew: a small shell waits for the delay, so that this
+// instance has ended, then runs the program. The script text is fixed; the
+// delay and the program's path reach it as arguments, never as part of it.
+
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Process.h"
+#include "platform/ui/Application.h"
+
+namespace {
+
+constexpr const char* kRelaunchScript = "sleep \"$1\" && exec \"$2\"";
+// $0 of the script: the name it reports itself by.
+constexpr const char* kScriptName = "korvane-relaunch";
+
+}  // namespace
+
+void AppDelegate::relaunchAfterDelay(double delay) {
+    platform::ui::Application& application = *platform().application;
+    const std::string program = application.identity().bundlePath;
+    const std::string seconds = platform::format("%@", {delay > 0.0 ? delay : 0.0});
+    if (program.empty() ||
+        !platform().processes->launchDetached({"/bin/sh", "-c", kRelaunchScript, kScriptName, seconds, program})) {
+        platform().log->write("The application could not be started again; start it by hand");
+    }
+    application.terminate(this);
+}

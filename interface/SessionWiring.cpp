@@ -1,0 +1,32 @@
+#include "interface/SessionWiring.h"
+
+#include "app/AppDelegate.h"
+
+void wireSessionControls(AppDelegate& app) {
+    if (app.pGen_AllowDispZzz) {
+        app.pGen_AllowDispZzz->setAction(
+            [&app](platform::Object* sender) {
+                app.enableDisableDisplaySleep(sender);
+                app.savePreferences(sender);
+            },
+            "enableDisableDisplaySleep:");
+    }
+    if (app.csMenu_AllowDispSleep) {
+        app.csMenu_AllowDispSleep->setAction(
+            [&app](platform::Object* sender) { app.enableDisableDisplaySleepFromMenu(sender); },
+            "enableDisableDisplaySleepFromMenu:");
+    }
+    if (app.pAppr_IconStyle) {
+        app.pAppr_IconStyle->setAction(
+            [&app](platform::Object* sender) {
+                app.updateStatusIcon(sender);
+                app.savePreferences(sender);
+            },
+            "updateStatusIcon:");
+    }
+    if (app.pAppr_StatusItemPad) {
+        // The length update saves the preferences itself for this sender.
+        app.pAppr_StatusItemPad->setAction([&app](platform::Object* sender) { app.setStatusBarItemLength(sender); },
+                                           "setStatusBarItemLength:");
+    }
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class AppDelegate;
+
+// Connects the controls that act on the running session or the status item
+// at once (besides saving the preferences): the display-sleep checkboxes of
+// the preferences and the status menu, the icon-style pop-up and the image
+// padding checkbox. Runs at the end of the main interface's construction.
+void wireSessionControls(AppDelegate& app);

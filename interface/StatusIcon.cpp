@@ -1,0 +1,88 @@
+// The status item's picture: the selected icon style's picture for the
+// session's state, dimmed while idle when asked, and the time title.
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/DebugTrace.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+constexpr int64_t kCustomIconStyleTag = 99;
+constexpr double kCustomIconHeight = 16.0;
+// What the title text of a broken count looks like; it never reaches the menu bar.
+constexpr const char* kBrokenCountTitle = " 00: -1";
+}  // namespace
+
+void AppDelegate::updateStatusIcon(platform::Object* sender) {
+    DebugScope scope(*this, "updateStatusIcon", DebugExit::EndPrefix);
+    const auto selected = pAppr_IconStyle ? pAppr_IconStyle->selectedItem() : nullptr;
+    const bool customStyle = selected && selected->tag() == kCustomIconStyleTag;
+
+    if (customStyle && isSender(sender, pAppr_IconStyle)) {
+        // Choosing the custom style asks for the pictures first; the icon
+        // stays as it is until the sheet is closed.
+        endAnySheet(this);
+        beginCustomImageSheet();
+        setStatusBarItemLength(this);
+        return;
+    }
+    if (prefsWindow && prefsWindow->isVisible()) {
+        reactToPrefsChange(this);
+    }
+
+    const bool active = korvSession && korvSession->isActive();
+    const bool trigger = korvSession && korvSession->isTrigger();
+
+    platform::Ref<platform::graphics::Image> inactiveImage;
+    platform::Ref<platform::graphics::Image> activeImage;
+    if (customStyle) {
+        inactiveImage = KorvVisuals::scaleImageWithHeight(
+            pAppr_CustImageInactive ? pAppr_CustImageInactive->image() : nullptr, kCustomIconHeight);
+        activeImage = KorvVisuals::scaleImageWithHeight(
+            pAppr_CustImageActive ? pAppr_CustImageActive->image() : nullptr, kCustomIconHeight);
+        if (!inactiveImage || !activeImage) {
+            platform_.log->write("Custom status icon image data is missing or corrupted, using default icon");
+            pAppr_IconStyle->selectItemAtIndex(0);
+            if (defaults) {
+                defaults->setInteger("Icon Style", 0);
+            }
+            updateStatusIcon(this);
+            return;
+        }
+    } else {
+        for (const auto& row : statusIconsDict) {
+            if (selected && row.item == selected) {
+                inactiveImage = row.inactiveImage;
+                activeImage = row.activeImage;
+                break;
+            }
+        }
+    }
+
+    if (statusItem && statusItem->button()) {
+        const auto& button = statusItem->button();
+        const auto& image = active ? activeImage : inactiveImage;
+        if (image) {
+            image->setTemplate(true);
+        }
+        button->setImage(image);
+        button->setAlternateImage(image);
+        button->setAppearsDisabled(!active && !trigger && isTicked(pAppr_LowIconOpac));
+    }
+
+    if (isTicked(pAppr_ShowTimeBar)) {
+        const std::string title =
+            active ? korvSession->returnDurationString(korvSession->timeRemaining(),
+                                                       checkboxState(pAppr_StatusTitleInclSecs),
+                                                       korvSession->isAppBased(), trigger, korvSession->isClockBased(),
+                                                       korvSession->isDownload(), selectedIndexOf(pAppr_StatusTitleFormat))
+                   : std::string();
+        if (title != kBrokenCountTitle) {
+            applyStatusItemAttributedTitle(title);
+        }
+    } else {
+        updateStatusItemTitle("");
+    }
+    setStatusBarItemLength(this);
+}

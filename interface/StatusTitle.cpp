@@ -1,0 +1,122 @@
+// The status item's title (the time left of a session) and its length.
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/DebugTrace.h"
+#include "app/StatusTitleFormat.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Strings.h"
+
+namespace {
+
+// The text without its first n characters (UTF-8 code points).
+std::string dropLeadingCharacters(const std::string& text, size_t n) {
+    size_t at = 0;
+    while (n > 0 && at < text.size()) {
+        ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+            ++at;
+        }
+        --n;
+    }
+    return text.substr(at);
+}
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    if (from.empty()) {
+        return;
+    }
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+constexpr double kLargeTitleSize = 14.0;
+constexpr double kSmallTitleSize = 11.0;
+
+}  // namespace
+
+void AppDelegate::applyStatusItemAttributedTitle(const std::string& title) {
+    DebugScope scope(*this, "applyStatusItemAttributedTitle", DebugExit::EndPrefix);
+    std::string text = title;
+
+    // Tidying: a leading zero-hours part goes, except for an until-clock session.
+    if (text.find("00: ") != std::string::npos && !(korvSession && korvSession->isClockBased())) {
+        text = " " + dropLeadingCharacters(text, 2);
+    }
+    // In the units form, a zero-minutes part between hours and seconds goes.
+    const auto& strings = *platform_.strings;
+    const std::string secondsUnit = strings.localized("duration_abbrv_seconds_s");
+    const std::string minutesUnit = strings.localized("duration_abbrv_minutes_m");
+    if (selectedIndexOf(pAppr_StatusTitleFormat) == StatusTitleFormatUnits &&
+        text.find(secondsUnit) != std::string::npos && text.find("00" + minutesUnit) != std::string::npos) {
+        replaceAll(text, " 00" + minutesUnit, " ");
+    }
+
+    const int64_t sizeIndex = selectedIndexOf(pAppr_statusTitleFontSz);
+    const double size = sizeIndex == 0 ? kLargeTitleSize : sizeIndex == 1 ? kSmallTitleSize : 0.0;
+    auto attributes = platform::ui::TextAttributes::ofFont(platform::ui::Font::monospacedDigitSystem(size));
+    if (sizeIndex == 1) {
+        attributes = attributes.withBaselineOffset(-1.0);
+    }
+    updateStatusItemAttributedTitle(platform::ui::AttributedString(std::move(text), attributes));
+}
+
+void AppDelegate::updateStatusItemAttributedTitle(const platform::ui::AttributedString& title) {
+    DebugScope scope(*this, "updateStatusItemAttributedTitle", DebugExit::EndPrefix);
+    if (statusItem && statusItem->button()) {
+        statusItem->button()->setAttributedTitle(title);
+    }
+    setStatusBarItemLength(this);
+}
+
+void AppDelegate::updateStatusItemTitle(const std::string& title) {
+    DebugScope scope(*this, "updateStatusItemTitle", DebugExit::EndPrefix);
+    if (statusItem && statusItem->button()) {
+        statusItem->button()->setTitle(title);
+    }
+    setStatusBarItemLength(this);
+}
+
+void AppDelegate::setStatusBarItemLength(platform::Object* sender) {
+    DebugScope scope(*this, "setStatusBarItemLength", DebugExit::EndPrefix);
+    const double sliderValue = pAppr_StatusItemPadSldr ? pAppr_StatusItemPadSldr->doubleValue() : 0.0;
+    const double padding = std::isfinite(sliderValue) ? std::trunc(sliderValue) : 0.0;
+    const bool timeTitleOff = checkboxState(pAppr_ShowTimeBar) == platform::ui::ControlState::Off;
+
+    if (statusItem) {
+        const auto& button = statusItem->button();
+        if (timeTitleOff && isNotOff(pAppr_StatusItemPad) && button) {
+            button->setTitle("");
+            const double imageWidth = button->image() ? button->image()->size().width : 0.0;
+            statusItem->setLength(imageWidth + padding);
+        } else {
+            statusItem->setLength(platform::ui::StatusItem::VariableLength);
+        }
+    }
+
+    if (pAppr_StatusItemPadSldrLbl) {
+        const auto& strings = *platform_.strings;
+        const int64_t pixels = static_cast<int64_t>(padding);
+        pAppr_StatusItemPadSldrLbl->setStringValue(platform::format(
+            "%i %@", {pixels, strings.localized(pixels < 2 ? "gen_use_pixel" : "gen_use_pixels")}));
+    }
+
+    if (isSender(sender, pAppr_StatusItemPad)) {
+        savePreferences(this);
+        pAppr_StatusItemPad->setEnabled(timeTitleOff);
+        if (!timeTitleOff) {
+            pAppr_StatusItemPad->setState(platform::ui::ControlState::Off);
+        }
+        if (pAppr_StatusItemPadSldr) {
+            pAppr_StatusItemPadSldr->setEnabled(isNotOff(pAppr_StatusItemPad));
+        }
+        if (pAppr_StatusItemPadSldrLbl) {
+            pAppr_StatusItemPadSldrLbl->setHidden(!pAppr_StatusItemPad->isEnabled());
+        }
+    }
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+// A launched controller on the simulated host, for behaviour tests.
+//
+//     TEST_F(AppFixture, Something) {            // launched in SetUp
+//         user().click(*app().pGen_AllowDispZzz);
+//         advance(5);
+//         EXPECT_TRUE(logged("Session has started"));
+//     }
+//
+//     class PrefsLoad : public AppFixture {       // store values first, then launch
+//         bool launchesInSetUp() const override { return false; }
+//     };
+//     TEST_F(PrefsLoad, Something) {
+//         store("Icon Style", 99);
+//         launch();
+//         ...
+//     }
+//
+// The launch runs, in order: the class set-up, the controller's creation,
+// the main interface, the console reset, the controller set-up, the
+// observation of the session record and the running applications, the
+// statistics labels, the preference load, the dependent-control update and
+// the observation of the preference checkboxes. The machine is a
+// laptop unless setLaptop(false) is called before launch().
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/AppDelegate.h"
+#include "interface/MainInterface.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Value.h"
+#include "platform/sim/ScriptedProcessRunner.h"
+#include "platform/sim/ScriptedUser.h"
+#include "platform/sim/SimMachineModel.h"
+#include "platform/sim/SimPlatform.h"
+#include "platform/sim/SimPowerAssertions.h"
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        makePlatform();
+        if (launchesInSetUp()) {
+            launch();
+        }
+    }
+
+    void TearDown() override {
+        // The controller holds references into the platform: it goes first.
+        user_.reset();
+        app_.reset();
+        sim_.reset();
+    }
+
+    // Override with false to prepare the store (or the machine) before launch().
+    virtual bool launchesInSetUp() const { return true; }
+
+    // A fresh simulated host; called by SetUp. Tests may call it again with
+    // their own options before launch().
+    void makePlatform(platform::sim::SimOptions options = {}) {
+        user_.reset();
+        app_.reset();
+        if (options.resourcesFolder.empty()) {
+            options.resourcesFolder = KORV_SOURCE_DIR "/resources";
+        }
+        sim_ = platform::sim::makeSimulatedPlatform(std::move(options));
+        setLaptop(true);
+    }
+
+    void setLaptop(bool laptop) {
+        sim_->system().machineModel->setChassis(laptop ? platform::system::Chassis::Portable
+                                                       : platform::system::Chassis::Stationary);
+    }
+
+    void launch() {
+        launchThroughLoad();
+        finishLaunch();
+    }
+
+    // The launch up to and including the preference load, so a test can look
+    // at the store before the dependent-control update saves the controls.
+    void launchThroughLoad() {
+        AppDelegate::initializeClass(*sim_);
+        app_ = std::make_shared<AppDelegate>(*sim_);
+        buildMainInterface(*app_);
+        app_->resetConsole();
+        app_->setUpController();
+        app_->observeSessionAndRunningApplications();
+        app_->refreshStatisticsAtLaunch();
+        app_->loadPrefsFromDefaults(app_.get());
+        user_ = std::make_unique<platform::sim::ScriptedUser>(*sim_);
+    }
+
+    // The rest of the launch after launchThroughLoad().
+    void finishLaunch() {
+        app_->reactToPrefsChange(app_.get());
+        app_->setupButtonObservers();
+    }
+
+    // --- Reaching the parts -------------------------------------------------------------
+    AppDelegate& app() const { return *app_; }
+    platform::sim::SimPlatform& sim() const { return *sim_; }
+    platform::sim::ScriptedUser& user() const { return *user_; }
+    platform::UserDefaults& defaults() const { return *sim_->defaults; }
+    platform::sim::ScriptedProcessRunner& processes() const { return sim_->scriptedProcesses(); }
+    platform::sim::SimPowerAssertions& assertions() const { return *sim_->system().powerAssertions; }
+
+    // --- The store ----------------------------------------------------------------------
+    // Stores a value in the persistent domain (before or after launch).
+    void store(std::string_view key, platform::Value value) const { defaults().setObject(key, std::move(value)); }
+    // The persistent value of the key; null when only its registered default is there.
+    platform::Value stored(std::string_view key) const {
+        return defaults().contains(key) ? defaults().object(key) : platform::Value();
+    }
+
+    // --- Time and the log -------------------------------------------------------------
+    void advance(double seconds) const { sim_->runLoop->advanceBy(seconds); }
+    bool logged(std::string_view text) const { return sim_->log->contains(text); }
+    // How many log lines are exactly this sentence.
+    std::size_t logCount(std::string_view sentence) const {
+        const auto lines = sim_->log->lines();
+        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), sentence));
+    }
+
+private:
+    std::unique_ptr<platform::sim::SimPlatform> sim_;
+    std::shared_ptr<AppDelegate> app_;
+    std::unique_ptr<platform::sim::ScriptedUser> user_;
+};
+
+// The same fixture without the launch in SetUp.
+class AppFixtureBeforeLaunch : public AppFixture {
+protected:
+    bool launchesInSetUp() const override { return false; }
+};

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "platform/ui/Screens.h"
+#include "platform/ui/UserNotification.h"
+#include "tests/app/SessionFixture.h"
+
+namespace {
+
+class ControllerSetup : public AppFixtureBeforeLaunch {};
+
+TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
+    platform::ui::Screen screen;
+    screen.frame = {0, 0, 800, 600};
+    screen.visibleFrame = {0, 0, 800, 576};
+    sim().screens->setScreens({screen});
+    launch();
+    const AppDelegate& a = app();
+
+    EXPECT_EQ(a.maxMouseXPos, 775u);
+    EXPECT_EQ(a.maxMouseYPos, 575u);
+    EXPECT_EQ(a.ct_ScreenSaverDelay, std::numeric_limits<uint64_t>::max());
+    EXPECT_EQ(a.lastSelectedApp, "");
+    EXPECT_EQ(a.defaults, sim().defaults.get());
+
+    for (const bool flag : {a.allowSoundEffects, a.allowEndSessionNotification, a.allowProcessUpdateFromVuvuzodo,
+                            a.allowPrefsSave, a.ct_AllowSysSleepOnClsdDisp, a.allowCDMAlert}) {
+        EXPECT_TRUE(flag);
+    }
+    for (const bool flag : {a.allowAppAndProcessRefresh, a.getAppIcons, a.runningAppAndProcessMonitoringIsNeeded,
+                            a.frontmostAppMonitoringIsNeeded, a.vuvuzodoProcessMonitoringIsNeeded,
+                            a.displayJustOpened, a.statusMenuOpen}) {
+        EXPECT_FALSE(flag);
+    }
+
+    ASSERT_TRUE(a.korvValues && a.korvSession && a.sessionDetailsMenuItem && a.searchPredicate);
+    EXPECT_EQ(a.searchPredicate->key(), "name");
+    EXPECT_TRUE(a.searchPredicate->hasUnfilledVariable());
+    EXPECT_FALSE(a.rizorAvudeTimer->isValid()) << "no drive writes before Rizor Avude starts";
+    EXPECT_TRUE(a.ODMonitor->isMonitoring());
+    a.ODMonitor->startMonitoringOutputs();
+    EXPECT_EQ(a.ODMonitor->startCount(), 1u);
+    EXPECT_EQ(a.loginController->helperBundlePath(),
+              sim().application->identity().bundlePath + "/Contents/Library/LoginItems/KorvaneLoginHelper.app");
+    EXPECT_FALSE(a.korvSession->isActive());
+}
+
+TEST_F(ControllerSetup, LastSelectedAppComesFromTheStoreAndNotificationsShowWhileFrontmost) {
+    store("Last Selected App", "Music");
+    launch();
+    EXPECT_EQ(app().lastSelectedApp, "Music");
+
+    sim().application->activate();
+    platform::ui::UserNotification note;
+    note.title = "Session ended";
+    sim().userNotifications->deliver(note);
+    ASSERT_EQ(sim().userNotifications->history().size(), 1u);
+    EXPECT_TRUE(sim().userNotifications->history().front().presented);
+}
+
+}  // namespace

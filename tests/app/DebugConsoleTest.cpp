@@ -1,0 +1,175 @@
+// The debug console: debug mode and its window, the rows the controller's
+// operations write while it is on, and their dates.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DebugTrace.h"
+#include "app/SessionStartCode.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+class DebugConsole : public AppFixture {
+protected:
+    std::vector<std::string> messages() const {
+        std::vector<std::string> result;
+        for (const platform::Value& row : app().consoleArrayController->content()) {
+            result.push_back(row["Message"].stringOr("?"));
+        }
+        return result;
+    }
+    void switchDebug() { ASSERT_TRUE(user().click(*app().debugModeToggle)); }
+
+    // The instrumented forms, as an operation of the controller writes them.
+    void operationWithEnd() { DebugScope scope(app(), "killSession"); }
+    void operationWithEND() { DebugScope scope(app(), "updateStatusIcon", DebugExit::EndPrefix); }
+};
+
+// Whether `expected` appears in `rows` in this order (other rows between).
+bool inOrder(const std::vector<std::string>& rows, const std::vector<std::string>& expected) {
+    size_t next = 0;
+    for (const std::string& row : rows) {
+        if (next < expected.size() && row == expected[next]) {
+            ++next;
+        }
+    }
+    return next == expected.size();
+}
+
+TEST_F(DebugConsole, AtLaunchTheConsoleIsEmptyAndDebugModeOff) {
+    app().resetConsole();
+    EXPECT_FALSE(app().debug);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_FALSE(app().consoleWindow->isVisible());
+    EXPECT_EQ(app().debugModeToggle->state(), 0);
+}
+
+TEST_F(DebugConsole, TheToggleShowsTheFloatingWindowAndHidesItKeepingTheRows) {
+    switchDebug();
+    EXPECT_TRUE(app().debug);
+    EXPECT_TRUE(logged("Debug mode enabled"));
+    EXPECT_TRUE(app().consoleWindow->isVisible());
+    EXPECT_TRUE(app().consoleWindow->isKeyWindow());
+    EXPECT_EQ(app().consoleWindow->level(), platform::ui::WindowLevel::Floating);
+    operationWithEnd();
+
+    switchDebug();
+    EXPECT_FALSE(app().debug);
+    EXPECT_TRUE(logged("Debug mode disabled"));
+    EXPECT_FALSE(app().consoleWindow->isVisible());
+    operationWithEnd();  // off: no rows
+    EXPECT_EQ(messages(), (std::vector<std::string>{"START: killSession", "killSession end"}));
+
+    switchDebug();
+    EXPECT_TRUE(app().consoleWindow->isVisible());
+    EXPECT_EQ(messages().size(), 2u);
+
+    platform::Ref<platform::ui::Button> clear;
+    for (const auto& view : app().consoleWindow->contentView()->subviews()) {
+        if (view->identifier == "clearConsole") {
+            clear = std::dynamic_pointer_cast<platform::ui::Button>(view);
+        }
+    }
+    ASSERT_TRUE(clear && user().click(*clear));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(DebugConsole, RowForms) {
+    app().enableDisableDebugMode(&app());
+    ASSERT_TRUE(app().debug);
+    operationWithEnd();
+    operationWithEND();
+    app().debugCalled("buildSessionDetailsString");
+    {
+        DebugScope scope(app(), "enableDisableRizorAvudeFromScript", DebugExit::None);
+    }
+    {
+        DebugScope scope(app(), "checkSessionTime");
+        scope.dismiss();
+    }
+    app().debugRow("Screen locked (screenLocked)");
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "START: killSession",
+                              "killSession end",
+                              "START: updateStatusIcon",
+                              "END: updateStatusIcon",
+                              "CALLED: buildSessionDetailsString",
+                              "START: enableDisableRizorAvudeFromScript",
+                              "START: checkSessionTime",
+                              "Screen locked (screenLocked)",
+                          }));
+    for (const platform::Value& row : app().consoleArrayController->content()) {
+        EXPECT_EQ(row["Source"].stringOr(""), "App");
+    }
+}
+
+TEST_F(DebugConsole, EachRowIsTestedAgainstDebugModeOnItsOwn) {
+    {
+        DebugScope scope(app(), "savePreferences");
+        app().enableDisableDebugMode(&app());  // on inside the operation
+    }
+    {
+        DebugScope scope(app(), "loadPrefsFromDefaults");
+        app().enableDisableDebugMode(&app());  // off inside the operation
+    }
+    app().debugCalled("getSSStateForScript");
+    app().debugRow("willHighlightItem: Quit");
+    EXPECT_EQ(messages(), (std::vector<std::string>{"savePreferences end", "START: loadPrefsFromDefaults"}));
+}
+
+TEST_F(DebugConsole, DatesAreTheLocalTimeOfWriting) {
+    platform::sim::SimOptions options;
+    options.timeZone = "Asia/Tokyo";  // UTC+9, no daylight saving
+    makePlatform(options);
+    launch();
+    app().enableDisableDebugMode(&app());
+    advance(3723);  // 2024-01-01 01:02:03 UTC
+    app().debugCalled("createTaggedSeparatorItem");
+    advance(86400 * 200);
+    app().debugCalled("createTaggedSeparatorItem");
+    const auto& rows = app().consoleArrayController->content();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["Date"].stringOr(""), "01-01 10:02:03");
+    EXPECT_EQ(rows[1]["Date"].stringOr(""), "07-19 10:02:03");
+}
+
+TEST_F(DebugConsole, AutoScrollShowsTheNewestRowOnlyWhileOn) {
+    app().enableDisableDebugMode(&app());
+    ASSERT_EQ(app().consoleAutoScroll->state(), 1);
+    operationWithEnd();
+    EXPECT_EQ(app().consoleTable->numberOfRows(), 2u);
+    EXPECT_EQ(app().consoleTable->lastScrolledRow(), 1);
+    ASSERT_TRUE(user().click(*app().consoleAutoScroll));
+    operationWithEnd();
+    EXPECT_EQ(app().consoleTable->numberOfRows(), 4u);
+    EXPECT_EQ(app().consoleTable->lastScrolledRow(), 1);
+}
+
+TEST_F(DebugConsole, OneSessionWritesItsRowsInOrder) {
+    switchDebug();
+    app().startSessionWithDuration(&app(), 3);
+    advance(5);
+    ASSERT_FALSE(app().korvSession->isActive());
+    const auto rows = messages();
+    EXPECT_TRUE(inOrder(rows, {"START: startSessionWithDuration", "START: observeValueForKeyPath",
+                               "START: monitorSessionRunTime", "monitorSessionRunTime end",
+                               "END: observeValueForKeyPath", "startSessionWithDuration end",
+                               "START: checkSessionTime", "START: killSession", "START: observeValueForKeyPath",
+                               "END: observeValueForKeyPath", "killSession end", "checkSessionTime end"}))
+        << ::testing::PrintToString(rows);
+    EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](const std::string& r) { return !r.empty(); }));
+}
+
+TEST_F(DebugConsole, WithDebugModeOffASessionWritesNothing) {
+    app().startSessionWithDuration(&app(), 3);
+    advance(5);
+    app().debugCalled("getSessionStateForScript");
+    EXPECT_TRUE(messages().empty());
+}
+
+}  // namespace

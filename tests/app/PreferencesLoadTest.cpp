@@ -1,0 +1,207 @@
+// Loading a store into the controls: values the controls cannot take are
+// logged, forgotten by the store and replaced, and loading goes on; the
+// launch steps that follow the load.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "tests/app/AppFixture.h"
+
+using platform::Value;
+namespace ui = platform::ui;
+
+namespace {
+
+std::string failureLine(const std::string& key) { return "Failed to load defaults value for key " + key; }
+
+class PreferencesLoad : public AppFixtureBeforeLaunch {};
+
+// --- Pop-ups stored by position ------------------------------------------------------------
+
+struct PositionCase {
+    const char* name;
+    const char* key;
+    Value stored;
+    platform::Ref<ui::PopUpButton> AppDelegate::*popUp;
+    int64_t shown;      // position shown after the load
+    bool recovered;     // logged and removed
+    friend void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PositionLoad : public PreferencesLoad, public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(PositionLoad, AppliesOrRecoversTheStoredPosition) {
+    const PositionCase& c = GetParam();
+    store(c.key, c.stored);
+    launchThroughLoad();
+    EXPECT_EQ((app().*c.popUp)->indexOfSelectedItem(), c.shown);
+    EXPECT_EQ(logged(failureLine(c.key)), c.recovered);
+    // Recovered keys read their registered default; the next save stores
+    // what the pop-up shows.
+    EXPECT_EQ(stored(c.key).isNull(), c.recovered);
+    finishLaunch();
+    EXPECT_EQ(stored(c.key), Value(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PositionLoad,
+    ::testing::Values(
+        PositionCase{"ValidPosition", "Icon Style", Value(4), &AppDelegate::pAppr_IconStyle, 4, false},
+        PositionCase{"BeyondTheItems", "Icon Style", Value(99), &AppDelegate::pAppr_IconStyle, 0, true},
+        PositionCase{"OnASeparator", "Icon Style", Value(3), &AppDelegate::pAppr_IconStyle, 0, true},
+        PositionCase{"BelowMinusOne", "Status Bar Font Size", Value(-5), &AppDelegate::pAppr_statusTitleFontSz, 0,
+                     true},
+        PositionCase{"NotANumber", "Default Duration", Value::data({0x01}), &AppDelegate::pGen_DefaultDuration, 0, true},
+        PositionCase{"AList", "Notification Sound End", Value::array({1}), &AppDelegate::pNotif_SoundFileEnd, 0,
+                     true},
+        // -1 selects nothing, unlogged; the hotkey action keeps no selection...
+        PositionCase{"NoSelectionKept", "DefaultHotkeyAction", Value(-1), &AppDelegate::hotK_IfSessionAct, -1, false},
+        // ...while the other pop-ups get their first item.
+        PositionCase{"NoSelectionRepaired", "Notification Sound Start", Value(-1), &AppDelegate::pNotif_SoundFileStart,
+                     0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesLoad, StatusClickOfAnOlderVersionIsRepairedAndStoredAtOnce) {
+    store("Status Item Click", 1);
+    launch();
+    EXPECT_EQ(app().pGen_Click->indexOfSelectedItem(), 2);
+    EXPECT_EQ(stored("Status Item Click"), Value(2));
+    EXPECT_TRUE(logged("Applying fix for status item click issue introduced with v4.1"));
+    // Already on disk, without any save.
+    platform::UserDefaults onDisk(defaults().path(), *sim().log);
+    EXPECT_EQ(onDisk.object("Status Item Click"), Value(2));
+}
+
+// --- Pop-ups stored by tag -------------------------------------------------------------------
+
+TEST_F(PreferencesLoad, TagsSelectTheirItemsAndUnknownTagsFallBackToTheRegisteredDefault) {
+    store("Mouse Movement Interval", 300);          // an item's tag
+    store("Lock Screen Inactivity Delay", 45);      // no item carries it
+    store("Volume Level For CDM Warning", Value::array({}));  // no number at all
+    launchThroughLoad();
+    EXPECT_EQ(app().pSess_MoveMouseInterval->selectedTag(), 300);
+    EXPECT_FALSE(logged(failureLine("Mouse Movement Interval")));
+
+    EXPECT_EQ(app().pSess_LockOnInactivityDelay->selectedTag(), 60);
+    EXPECT_TRUE(logged(failureLine("Lock Screen Inactivity Delay")));
+    EXPECT_TRUE(stored("Lock Screen Inactivity Delay").isNull());
+
+    EXPECT_EQ(app().pVuvuzodo_VolumeForAlertToneLevel->selectedTag(), 5);
+    EXPECT_TRUE(logged(failureLine("Volume Level For CDM Warning")));
+}
+
+// --- Checkboxes ------------------------------------------------------------------------------
+
+TEST_F(PreferencesLoad, CheckboxValuesThatAreNoNumberAreDroppedAndTheCheckboxKeepsItsState) {
+    store("Allow Display Sleep", true);  // a boolean reads as 1
+    store("Allow Screen Saver", "1");    // so does a numeric text
+    store("Lower Icon Opacity", Value::data({1, 2, 3}));
+    store("Enable Statistics", Value::array({}));
+    launchThroughLoad();
+    EXPECT_EQ(app().pGen_AllowDispZzz->state(), ui::ControlState::On);
+    EXPECT_EQ(app().pGen_AllowSS->state(), ui::ControlState::On);
+    for (const char* key : {"Lower Icon Opacity", "Enable Statistics"}) {
+        EXPECT_TRUE(logged(failureLine(key))) << key;
+        EXPECT_TRUE(stored(key).isNull()) << key;
+    }
+    // Neither was touched by the load: both show the state they were built with.
+    EXPECT_EQ(app().pAppr_LowIconOpac->state(), ui::ControlState::Off);
+    EXPECT_EQ(app().pStat_EnableCollection->state(), ui::ControlState::Off);
+    // The other checkboxes loaded on: a registered default of 1 ticks.
+    EXPECT_EQ(app().pAppr_ShowSessDetails->state(), ui::ControlState::On);
+}
+
+// --- Fields, sliders, the custom item -----------------------------------------------------------
+
+TEST_F(PreferencesLoad, FieldsAndSlidersTakeTheirValues) {
+    store("Session Notification Interval", "");
+    store("Drive Wake Interval", "25");
+    store("Low Battery Percent", 35);
+    launch();
+    EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "60");
+    EXPECT_EQ(app().pDrive_Interval->stringValue(), "25");
+    EXPECT_EQ(app().pBatt_EndLowBatt_Sldr->doubleValue(), 35.0);
+    EXPECT_EQ(app().pGen_SSSlider->doubleValue(), 5.0);
+    EXPECT_EQ(app().pAppr_StatusItemPadSldr->doubleValue(), 8.0);
+}
+
+TEST_F(PreferencesLoad, AStoredZeroReminderIntervalStaysZero) {
+    store("Session Notification Interval", 0);
+    launch();
+    EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "0");
+}
+
+TEST_F(PreferencesLoad, TheCustomDurationItemShowsTheStoredDurationAndItsEditButton) {
+    store("Custom Time Default Duration Hours", 0);
+    store("Custom Time Default Duration Minutes", 30);
+    const int64_t customPosition = 8;  // after Indefinitely and the seven durations
+    store("Default Duration", customPosition);
+    launch();
+    EXPECT_EQ(app().pGen_DefaultDuration->selectedTag(), -2);
+    EXPECT_EQ(app().pGen_DefaultDuration->titleOfSelectedItem(), "Other time: 0h 30m");
+    EXPECT_FALSE(app().pGen_DD_Edit->isHidden());
+    EXPECT_TRUE(app().hotK_SessDur_Edit->isHidden());
+}
+
+// --- Launch steps after the controls hold their values ------------------------------------------
+
+TEST_F(PreferencesLoad, ANonLaptopAlwaysAllowsClosedDisplaySleepAndDropsTheBatteryFunctions) {
+    setLaptop(false);
+    store("Allow Closed-Display Sleep", 0);
+    store("Lock Screen For CDM", 1);
+    launch();
+    EXPECT_FALSE(app().thisMacIsLaptop);
+    EXPECT_EQ(app().pSess_AllowLidSleep->state(), ui::ControlState::On);
+    EXPECT_FALSE(app().pSess_AllowLidSleep->isEnabled());
+    EXPECT_EQ(app().pSess_LockOnDispCls->state(), ui::ControlState::Off);
+    EXPECT_FALSE(app().pSess_LockOnDispCls->isEnabled());
+    EXPECT_FALSE(app().csMenu_AllowClsdDispSleep->isEnabled());
+    EXPECT_FALSE(app().qp_AllwSysSlpClsdDsply->isEnabled());
+    EXPECT_FALSE(app().trigger_AllowClosedDisplaySleep->isEnabled());
+    EXPECT_TRUE(logged("Disabling battery functions - none detected"));
+    // Nothing asked about a lid that is not there.
+    EXPECT_TRUE(processes().calls().empty());
+}
+
+TEST_F(PreferencesLoad, ALaptopProbesItsLid) {
+    const std::vector<std::string> probe{"/bin/bash", "-c",
+                                         "ioreg -r -k AppleClamshellState -d 4 | grep AppleClamshellState  | head -1"};
+    processes().answer(probe, {true, 0, "    | |   \"AppleClamshellState\" = Yes\n"});
+    launch();
+    EXPECT_TRUE(app().thisMacIsLaptop);
+    EXPECT_TRUE(app().isDisplayClosed);
+    EXPECT_EQ(processes().callCount(probe), 1u);
+    EXPECT_TRUE(app().pSess_AllowLidSleep->isEnabled());
+}
+
+TEST_F(PreferencesLoad, TriggersAskedForAtTheNextLaunchAreSwitchedOnOnce) {
+    store("Enable Triggers On Launch", true);
+    launch();
+    EXPECT_EQ(app().globalEnableTriggers->state(), ui::ControlState::On);
+    EXPECT_EQ(stored("Enable Triggers On Launch"), Value(false));
+    ASSERT_TRUE(app().triggerTimer);
+    EXPECT_TRUE(app().triggerTimer->isValid());
+}
+
+TEST_F(PreferencesLoad, ASessionAtLaunchUsesTheDefaultDurationAndTellsTheUser) {
+    store("Start Session At Launch", 1);
+    store("Default Duration", 1);  // 5 minutes
+    launch();
+    ASSERT_TRUE(app().korvSession->isActive());
+    EXPECT_EQ(app().korvSession->timeRemaining(), 300);
+    EXPECT_EQ(app().korvSession->activationReason(), std::optional<std::string>("Started at launch"));
+    ASSERT_NE(app().standIns.last("deliverNotification"), nullptr);
+    EXPECT_NE(app().standIns.last("deliverNotification")->detail.find("Started at launch"), std::string::npos);
+}
+
+TEST_F(PreferencesLoad, NoSessionAtLaunchUnlessAskedFor) {
+    launch();
+    EXPECT_FALSE(app().korvSession->isActive());
+    EXPECT_EQ(app().standIns.count("deliverNotification"), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Resetting all preferences: asked on a sheet of the preferences window;
+// confirmed, the store is emptied, saving is blocked and the program is
+// started again with an argument vector.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "platform/foundation/Strings.h"
+#include "tests/app/AppFixture.h"
+
+using platform::Value;
+namespace ui = platform::ui;
+
+namespace {
+
+// The programs started to run on their own (the relaunch), not run to completion.
+std::vector<platform::sim::ScriptedProcessRunner::Call> detachedCalls(platform::sim::ScriptedProcessRunner& runner) {
+    auto calls = runner.calls();
+    std::erase_if(calls, [](const auto& call) { return !call.detached; });
+    return calls;
+}
+
+const std::vector<std::string> kRelaunch{"/bin/sh", "-c", "sleep \"$1\" && exec \"$2\"", "korvane-relaunch", "1",
+                                         "/opt/korvane/bin/korvane"};
+
+class PreferencesReset : public AppFixtureBeforeLaunch {
+protected:
+    void SetUp() override {
+        AppFixtureBeforeLaunch::SetUp();
+        store("Icon Style", 4);
+        store("Allow Display Sleep", 1);
+        store("StartStopHotkey", Value::dictionary({{"keyCode", 7}}));
+        store("Trigger Data", Value::array({Value::dictionary({{"Name", "Office"}})}));
+        store("Rizor Avude Data", Value::array({Value::dictionary({{"Name", "Backup"}})}));
+        launch();
+        app().triggers_ArrayController->setContent({Value::dictionary({{"Name", "Office"}})});
+        app().rizorAvude_ArrayController->setContent({Value::dictionary({{"Name", "Backup"}})});
+    }
+
+    ui::Alert& askAndShowSheet() {
+        app().askToResetAllPrefs(&app());
+        EXPECT_TRUE(app().prefsWindow->attachedSheet());
+        const auto alerts = user().alertsShown();
+        EXPECT_EQ(alerts.size(), 1u);
+        return *alerts.back();
+    }
+};
+
+TEST_F(PreferencesReset, TheQuestionShowsTheBodyAsMessageAndTheTitleBelowIt) {
+    ui::Alert& alert = askAndShowSheet();
+    EXPECT_EQ(alert.messageText(), sim().strings->localized("prefs_reset_conf_body"));
+    EXPECT_EQ(alert.informativeText(), sim().strings->localized("prefs_reset_conf_title"));
+    ASSERT_EQ(alert.buttons().size(), 2u);
+    EXPECT_EQ(alert.buttons()[0]->title(), "Continue");
+    EXPECT_EQ(alert.buttons()[1]->keyEquivalent(), "\x1b");
+}
+
+TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
+    askAndShowSheet();
+    ASSERT_TRUE(user().answerSheet(*app().prefsWindow, 0));
+
+    EXPECT_FALSE(app().allowPrefsSave);
+    EXPECT_TRUE(defaults().persistentKeys().empty());
+    platform::UserDefaults onDisk(defaults().path(), *sim().log);
+    EXPECT_TRUE(onDisk.persistentKeys().empty());
+    // Every key reads its registered default again.
+    EXPECT_EQ(defaults().integerForKey("Icon Style"), 0);
+
+    // Started again through an argument vector, this instance terminating.
+    const auto calls = detachedCalls(processes());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].argv, kRelaunch);
+    EXPECT_TRUE(calls[0].detached);
+    EXPECT_TRUE(sim().application->isTerminated());
+
+    // The lists stay in memory for the quit sequence to store again.
+    EXPECT_EQ(app().triggers_ArrayController->content().size(), 1u);
+    EXPECT_EQ(app().rizorAvude_ArrayController->content().size(), 1u);
+
+    // Nothing the controls hold reaches the emptied store afterwards.
+    ASSERT_TRUE(user().click(*app().pGen_AllowSS));
+    app().savePreferences(&app());
+    EXPECT_TRUE(defaults().persistentKeys().empty());
+}
+
+TEST_F(PreferencesReset, CancelledItChangesNothing) {
+    askAndShowSheet();
+    ASSERT_TRUE(user().answerSheet(*app().prefsWindow, 1));
+    EXPECT_TRUE(app().allowPrefsSave);
+    EXPECT_EQ(stored("Icon Style"), Value(4));
+    EXPECT_FALSE(stored("Trigger Data").isNull());
+    EXPECT_TRUE(detachedCalls(processes()).empty());
+    EXPECT_FALSE(sim().application->isTerminated());
+    EXPECT_EQ(app().standIns.count("endAnySheet"), 1u);
+    EXPECT_FALSE(app().prefsWindow->attachedSheet());
+}
+
+}  // namespace

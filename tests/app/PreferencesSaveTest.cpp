@@ -1,0 +1,173 @@
+// Saving every control back to the store, the follow-ups that depend on the
+// control that asked, the dependent controls, and saving once blocked.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+
+#include "app/AppDelegate.h"
+#include "app/PreferenceControls.h"
+#include "platform/foundation/Files.h"
+#include "tests/app/AppFixture.h"
+
+using platform::Value;
+namespace ui = platform::ui;
+
+namespace {
+
+TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
+    app().savePreferences(&app());
+    size_t written = 0;
+    const auto expectInteger = [&](std::string_view key) {
+        EXPECT_EQ(stored(key).kind(), Value::Kind::Integer) << key;
+        ++written;
+    };
+    for (const auto& entry : kPositionPopUpPreferences) expectInteger(entry.key);
+    for (const auto& entry : kTagPopUpPreferences) expectInteger(entry.key);
+    for (const auto& entry : kCheckboxPreferences) expectInteger(entry.key);
+    for (const char* key :
+         {"Screen Saver Delay", "Low Battery Percent", "Status Item Image Padding", "Mouse Movement Smoothness",
+          "Session Notification Interval"}) {
+        expectInteger(key);
+    }
+    EXPECT_EQ(stored("Drive Wake Interval"), Value("10"));
+    EXPECT_EQ(written + 1, 60u);
+}
+
+TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
+    ASSERT_TRUE(user().chooseTag(*app().pSess_MoveMouseInactDelay, 1800));
+    ASSERT_TRUE(user().choose(*app().pAppr_IconStyle, 9));
+    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+    app().pBatt_EndLowBatt->setState(ui::ControlState::On);
+    app().reactToPrefsChange(&app());
+    ASSERT_TRUE(user().slide(*app().pBatt_EndLowBatt_Sldr, 37.9));
+    ASSERT_TRUE(user().type(*app().pNotif_SessRemdrInt, ""));
+    ASSERT_TRUE(user().type(*app().pDrive_Interval, "45"));
+    app().savePreferences(&app());
+
+    EXPECT_EQ(stored("Mouse Movement Inactivity Delay"), Value(1800));
+    EXPECT_EQ(stored("Icon Style"), Value(9));
+    EXPECT_EQ(stored("Allow Display Sleep"), Value(1));
+    EXPECT_EQ(stored("Low Battery Percent"), Value(37));
+    // An empty reminder interval becomes 60, in the field and in the store.
+    EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "60");
+    EXPECT_EQ(stored("Session Notification Interval"), Value(60));
+    EXPECT_EQ(stored("Drive Wake Interval"), Value("45"));
+    // The whole store reaches the disk.
+    platform::UserDefaults onDisk(defaults().path(), *sim().log);
+    EXPECT_EQ(onDisk.object("Icon Style"), Value(9));
+}
+
+// The time-title options follow their checkbox only when the dependent
+// update runs: after a checkbox's save, not after a pop-up's.
+TEST_F(AppFixture, OnlyACheckboxSenderRunsTheDependentUpdate) {
+    ASSERT_FALSE(app().pAppr_StatusTitleFormat->isEnabled());
+    app().pAppr_ShowTimeBar->setState(ui::ControlState::On);
+    app().savePreferences(app().pAppr_IconStyle.get());
+    EXPECT_FALSE(app().pAppr_StatusTitleFormat->isEnabled());
+    app().savePreferences(app().pAppr_ShowTimeBar.get());
+    EXPECT_TRUE(app().pAppr_StatusTitleFormat->isEnabled());
+    EXPECT_TRUE(typeid(*app().pAppr_ShowTimeBar) == typeid(ui::Button));
+}
+
+TEST_F(AppFixture, ChoosingTheCustomDurationWithoutAFullCustomDurationOpensTheSheet) {
+    store("Custom Time Default Duration Minutes", 30);
+    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
+    EXPECT_FALSE(app().pGen_DD_Edit->isHidden());
+    ASSERT_NE(app().standIns.last("editDefaultDuration"), nullptr);
+    EXPECT_EQ(app().standIns.last("editDefaultDuration")->detail, "default");
+
+    store("Custom Time Default Duration Hours", 2);
+    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, 900));
+    EXPECT_TRUE(app().pGen_DD_Edit->isHidden());
+    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
+    EXPECT_EQ(app().standIns.count("editDefaultDuration"), 1u);
+    EXPECT_EQ(app().pGen_DefaultDuration->titleOfSelectedItem(), "Other time: 2h 30m");
+}
+
+TEST_F(AppFixture, ChoosingTheCustomHotkeyDurationOpensTheSheetUnlessBothPartsAreSet) {
+    ASSERT_TRUE(user().chooseTag(*app().hotK_StartSessDur, -2));
+    EXPECT_FALSE(app().hotK_SessDur_Edit->isHidden());
+    ASSERT_NE(app().standIns.last("editDefaultDuration"), nullptr);
+    EXPECT_EQ(app().standIns.last("editDefaultDuration")->detail, "hotkey");
+}
+
+TEST_F(AppFixture, ABlockedSaveChangesNothing) {
+    app().savePreferences(&app());
+    app().blockPreferencesSaving();
+    const auto fileBefore = platform::files::readFile(defaults().path(), 1 << 20);
+    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
+    app().savePreferences(app().pGen_DefaultDuration.get());
+    EXPECT_EQ(stored("Allow Display Sleep"), Value(0));
+    EXPECT_EQ(stored("Default Duration"), Value(0));
+    EXPECT_EQ(platform::files::readFile(defaults().path(), 1 << 20), fileBefore);
+    // No edit-button changes either.
+    EXPECT_TRUE(app().pGen_DD_Edit->isHidden());
+    EXPECT_EQ(app().standIns.count("editDefaultDuration"), 0u);
+}
+
+// --- Dependent controls -------------------------------------------------------------------------
+
+TEST_F(AppFixture, LowBatteryOptionsFollowTheirCheckboxAndThreshold) {
+    // Off: everything below it off and dimmed.
+    app().pBatt_AskToEnd->setState(ui::ControlState::On);
+    app().reactToPrefsChange(&app());
+    EXPECT_FALSE(app().pBatt_EndLowBatt_Sldr->isEnabled());
+    EXPECT_EQ(app().pBatt_EndLowBatt_Sldr->alphaValue(), 0.5);
+    EXPECT_EQ(app().pBatt_EndLowBatt_IntLabel->alphaValue(), 0.5);
+    EXPECT_EQ(app().pBatt_AskToEnd->state(), ui::ControlState::Off);
+    EXPECT_FALSE(app().pBatt_AskToEnd->isEnabled());
+
+    // On, threshold 100, battery not ignored on the adapter: no restart.
+    app().pBatt_EndLowBatt->setState(ui::ControlState::On);
+    app().pBatt_RestartSessOnAC->setState(ui::ControlState::On);
+    app().pBatt_EndLowBatt_Sldr->setDoubleValue(100);
+    app().reactToPrefsChange(&app());
+    EXPECT_TRUE(app().pBatt_EndLowBatt_Sldr->isEnabled());
+    EXPECT_EQ(app().pBatt_EndLowBatt_Sldr->alphaValue(), 1.0);
+    EXPECT_TRUE(app().pBatt_AskToEnd->isEnabled());
+    EXPECT_EQ(app().pBatt_RestartSessOnAC->state(), ui::ControlState::Off);
+    EXPECT_FALSE(app().pBatt_RestartSessOnAC->isEnabled());
+
+    // Above 100 (end as soon as on battery power): the restart can be chosen.
+    app().pBatt_EndLowBatt_Sldr->setDoubleValue(101);
+    app().reactToPrefsChange(&app());
+    EXPECT_TRUE(app().pBatt_RestartSessOnAC->isEnabled());
+    EXPECT_EQ(stored("Low Battery Percent"), Value(101));
+}
+
+TEST_F(AppFixture, WarningToneLockAndPaddingOptionsFollowTheirCheckboxes) {
+    app().pVuvuzodo_PlayAlertTone->setState(ui::ControlState::On);
+    app().pVuvuzodo_RepeatAlertTone->setState(ui::ControlState::On);
+    app().pSess_LockOnInactivity->setState(ui::ControlState::On);
+    app().pSess_LockUsesMouse->setState(ui::ControlState::On);
+    app().pAppr_StatusItemPad->setState(ui::ControlState::On);
+    app().reactToPrefsChange(&app());
+    EXPECT_TRUE(app().pVuvuzodo_RepeatAlertToneInterval->isEnabled());
+    EXPECT_FALSE(app().pVuvuzodo_VolumeForAlertToneLevel->isEnabled());
+    EXPECT_TRUE(app().pSess_LockOnInactivityDelay->isEnabled());
+    EXPECT_TRUE(app().pAppr_StatusItemPadSldr->isEnabled());
+    EXPECT_FALSE(app().pAppr_StatusItemPadSldrLbl->isHidden());
+
+    app().pVuvuzodo_PlayAlertTone->setState(ui::ControlState::Off);
+    app().pSess_LockOnInactivity->setState(ui::ControlState::Off);
+    app().pAppr_ShowTimeBar->setState(ui::ControlState::On);
+    app().reactToPrefsChange(&app());
+    // Disabled, values kept.
+    EXPECT_FALSE(app().pVuvuzodo_RepeatAlertTone->isEnabled());
+    EXPECT_EQ(app().pVuvuzodo_RepeatAlertTone->state(), ui::ControlState::On);
+    EXPECT_FALSE(app().pVuvuzodo_RepeatAlertToneInterval->isEnabled());
+    // A disabled mouse option is unticked.
+    EXPECT_FALSE(app().pSess_LockUsesMouse->isEnabled());
+    EXPECT_EQ(app().pSess_LockUsesMouse->state(), ui::ControlState::Off);
+    // Padding goes while the time is shown.
+    EXPECT_FALSE(app().pAppr_StatusItemPad->isEnabled());
+    EXPECT_EQ(app().pAppr_StatusItemPad->state(), ui::ControlState::Off);
+    EXPECT_FALSE(app().pAppr_StatusItemPadSldr->isEnabled());
+    EXPECT_TRUE(app().pAppr_StatusItemPadSldrLbl->isHidden());
+    EXPECT_EQ(stored("Manage Status Item Image Padding"), Value(0));
+}
+
+}  // namespace

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Log.h"
+#include "tests/app/SessionFixture.h"
+
+namespace {
+
+class SessionControl : public SessionFixture {};
+
+// --- Countdowns ---------------------------------------------------------------------
+
+struct CountdownCase {
+    const char* name;
+    int64_t code;
+    int64_t customHours;
+    int64_t customMinutes;
+    int64_t initialRemaining;
+    int ticksToEnd;
+};
+
+class Countdown : public SessionFixture, public ::testing::WithParamInterface<CountdownCase> {};
+
+TEST_P(Countdown, EndsAtItsLastTickAndNotBefore) {
+    const CountdownCase& c = GetParam();
+    store("Custom Time Default Duration Hours", c.customHours);
+    store("Custom Time Default Duration Minutes", c.customMinutes);
+    start(c.code);
+    ASSERT_TRUE(active());
+    EXPECT_EQ(session().timeRemaining(), c.initialRemaining);
+
+    advance(c.ticksToEnd - 1);
+    EXPECT_TRUE(active()) << "ended early";
+    if (c.ticksToEnd > 1) {
+        EXPECT_EQ(session().timeRemaining(), 1);
+    }
+    advance(1);
+    EXPECT_FALSE(active());
+    EXPECT_FALSE(app().sessionTimer->isValid());
+    EXPECT_EQ(logCount("Session has ended."), 1u);
+    advance(5);
+    EXPECT_EQ(logCount("Session has ended."), 1u) << "the timer kept ticking";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartCodes, Countdown,
+    ::testing::Values(CountdownCase{"ThreeSeconds", 3, 0, 0, 3, 3}, CountdownCase{"ZeroCountsAsOne", 0, 0, 0, 1, 1},
+                      CountdownCase{"CustomDefault", SessionStartCustomDefault, 0, 2, 120, 120},
+                      CountdownCase{"EmptyCustomDefaultIsOneSecond", SessionStartCustomDefault, 0, 0, 1, 1},
+                      // A stored negative duration counts below zero: it ends at its first tick.
+                      CountdownCase{"NegativeCustomDefault", SessionStartCustomDefault, 0, -5, -300, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionControl, CountdownTitleFollowsTheTicksAndAutoEndNotifies) {
+    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().pNotif_SendOnAutoEnd, true);
+    start(3);
+    EXPECT_EQ(title(), " 00:03");
+    advance(1);
+    EXPECT_EQ(title(), " 00:02");
+    EXPECT_EQ(calls("deliverNotification"), 0u);
+    advance(2);
+    EXPECT_EQ(title(), "");
+    ASSERT_EQ(calls("deliverNotification"), 1u);
+    EXPECT_EQ(app().standIns.last("deliverNotification")->detail,
+              "Session ended | Your timed session has run out | Your computer will now sleep as usual. | end sound | "
+              "session state");
+}
+
+TEST_F(SessionControl, StatusItemAsSenderTakesTheDefaultDuration) {
+    ASSERT_TRUE(app().pGen_DefaultDuration->selectItemWithTag(900));
+    app().startSessionWithDuration(app().statusItem.get(), 0);
+    EXPECT_EQ(session().timeRemaining(), 900);
+    EXPECT_EQ(session().kind(), SessionKindTimed);
+}
+
+TEST_F(SessionControl, TickWithoutSessionStopsItsTimerAndClearsTheTitle) {
+    setChecked(app().pAppr_ShowTimeBar, true);
+    start(10);
+    session().setActive(false);  // ended behind the countdown's back
+    app().statusItem->button()->setTitle(" 00:09");
+    advance(1);
+    EXPECT_FALSE(app().sessionTimer->isValid());
+    EXPECT_EQ(title(), "");
+}
+
+// --- Sessions without a timer of their own --------------------------------------------
+
+TEST_F(SessionControl, IndefiniteAndAppBasedSessionsShowTheirKindAndNeverEnd) {
+    setChecked(app().pAppr_ShowTimeBar, true);
+    start(SessionStartIndefinite);
+    EXPECT_EQ(title(), "\u221E");
+    EXPECT_FALSE(app().sessionTimer && app().sessionTimer->isValid());
+    advance(3600);
+    EXPECT_TRUE(active());
+
+    app().killSession();
+    session().setAppBased(true);
+    session().setSessionApp("Music");
+    start(SessionStartAppBased);
+    EXPECT_EQ(session().kind(), SessionKindAppBased);
+    EXPECT_EQ(title(), "\U0001D5D4");
+}
+
+TEST_F(SessionControl, NoCountdownRunsOnlyTheCommonStartSteps) {
+    start(SessionStartNoCountdown);
+    EXPECT_TRUE(active());
+    EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
+    EXPECT_FALSE(app().sessionTimer);
+    EXPECT_EQ(session().timeRemaining(), 0);
+    EXPECT_EQ(logCount("Session has started"), 1u);
+}
+
+TEST_F(SessionControl, WithoutTheTimeTitleAStartLeavesTheTitleEmpty) {
+    start(SessionStartIndefinite);
+    EXPECT_EQ(title(), "");
+    start(60);
+    advance(1);
+    EXPECT_EQ(title(), "");
+}
+
+TEST_F(SessionControl, CodeBelowNoCountdownIsRefused) {
+    start(-5);
+    EXPECT_FALSE(active());
+    EXPECT_TRUE(held().empty());
+    EXPECT_TRUE(logged("Refused to start a session: -5 is not a duration or start code"));
+    EXPECT_FALSE(logged("Session has started"));
+}
+
+// --- Until a time of day ---------------------------------------------------------------
+
+struct ClockCase {
+    const char* name;
+    int startHour;
+    int startMinute;
+    int64_t duration;
+    double secondsToEnd;
+    const char* endText;  // 24-hour clock
+};
+
+class UntilClock : public SessionFixture, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(UntilClock, EndsAtTheNextOccurrenceOfTheTimeOfDay) {
+    const ClockCase& c = GetParam();
+    setTime(1, c.startHour, c.startMinute);
+    app().pGen_SessEndTimeCalc->selectItemAtIndex(1);
+    setChecked(app().pAppr_Use24Clock, true);
+    const platform::Date startedAt = now();
+
+    start(c.duration);
+    ASSERT_TRUE(active());
+    EXPECT_TRUE(session().isClockBased());
+    EXPECT_EQ(session().sessionEndTime(), c.endText);
+    EXPECT_EQ(session().timeRemaining(), 0);
+    const auto end = app().sessionTimer->userInfo().asDate();
+    ASSERT_TRUE(end);
+    EXPECT_DOUBLE_EQ(end->seconds - startedAt.seconds, c.secondsToEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartCodes, UntilClock,
+                         ::testing::Values(ClockCase{"AcrossMidnight", 23, 30, 3600, 3600, "00:30"},
+                                           ClockCase{"TwentyFourHoursIsTomorrow", 12, 0, 86400, 86400, "12:00"},
+                                           ClockCase{"TwentyFiveHoursIsOneHour", 12, 0, 90000, 3600, "13:00"},
+                                           ClockCase{"ZeroIsTomorrow", 12, 0, 0, 86400, "12:00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionControl, UntilClockSessionStartsOnceTitlesAtOnceAndEndsAtItsTime) {
+    setTime(1, 23, 30);
+    app().pGen_SessEndTimeCalc->selectItemAtIndex(1);
+    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().pNotif_SendOnAutoEnd, true);
+    start(3600);
+
+    EXPECT_EQ(session().sessionEndTime(), "12:30 AM");  // the 12-hour clock
+    EXPECT_EQ(title(), " 01:00");
+    EXPECT_EQ(logCount("Session has started"), 1u);
+    EXPECT_EQ(sounds("start"), 1u);
+
+    advance(3599);
+    EXPECT_TRUE(active());
+    advance(1);
+    EXPECT_FALSE(active());
+    EXPECT_TRUE(logged("Scheduled session end time has passed, ending session"));
+    ASSERT_EQ(calls("deliverNotification"), 1u);
+    EXPECT_EQ(app().standIns.last("deliverNotification")->detail,
+              "Session ended | Your session was set to end at 12:30 AM | Your computer will now sleep as usual. | end sound | "
+              "session state");
+    EXPECT_FALSE(app().sessionTimer->isValid());
+}
+
+// --- The custom-duration popover -------------------------------------------------------------
+
+TEST_F(SessionControl, PopoverWithNoTimeOnlyBeepsAfterEndingTheRunningSession) {
+    start(SessionStartIndefinite);
+    app().otherTimeH->setStringValue("0");
+    app().otherTimeM->setStringValue("0");
+    app().startOtherTimedSession(&app());
+    EXPECT_FALSE(active());
+    EXPECT_EQ(sim().application->beepCount(), 1u);
+    EXPECT_EQ(sounds("end"), 0u) << "the replaced session ends silently";
+    EXPECT_TRUE(app().allowEndSessionNotification);
+}
+
+TEST_F(SessionControl, PopoverStartsHoursAndMinutesOrUntilATime) {
+    app().otherTimeH->setStringValue("1");
+    app().otherTimeM->setStringValue("30");
+    app().startOtherTimedSession(&app());
+    EXPECT_EQ(session().timeRemaining(), 5400);
+
+    setTime(1, 10, 0);
+    app().otherTime_TypeSelector->setSelectedSegment(1);
+    app().otherTime_TimePicker->setDateValue(platform::Date{1704067200.0 + 9 * 3600.0});  // 09:00, passed today
+    app().startOtherTimedSession(&app());
+    ASSERT_TRUE(active());
+    EXPECT_TRUE(session().isClockBased());
+    EXPECT_DOUBLE_EQ(app().sessionTimer->userInfo().asDate()->seconds - now().seconds, 23 * 3600.0);
+    EXPECT_EQ(sounds("end"), 0u) << "the countdown it replaced ended silently";
+}
+
+// --- The end --------------------------------------------------------------------------------------
+
+TEST_F(SessionControl, KillSessionResetsTheRecordAndTheSessionFields) {
+    start(60);
+    session().setActivationReason("Hotkey");
+    app().cs_AllowScrnSvr = true;
+    app().ct_AllowScrnSvr = true;
+    app().ct_ScreenSaverDelay = 3;
+    app().trggr_Override_DispSleep = true;
+    app().currentActiveTrigger = "Office";
+    setChecked(app().pBatt_AskToEnd, true);
+    session().setEndedForLowBattery(true);
+
+    app().killSession();
+    EXPECT_FALSE(active());
+    EXPECT_EQ(session().timeRemaining(), 0);
+    EXPECT_FALSE(session().activationReason());
+    EXPECT_FALSE(app().cs_AllowScrnSvr);
+    EXPECT_FALSE(app().ct_AllowScrnSvr);
+    EXPECT_EQ(app().ct_ScreenSaverDelay, ~uint64_t{0});
+    EXPECT_FALSE(app().trggr_Override_DispSleep);
+    EXPECT_FALSE(app().currentActiveTrigger);
+    EXPECT_TRUE(app().shouldAskToEndSessionBecauseOfLowBattery);
+    EXPECT_TRUE(session().endedForLowBattery()) << "left for the low-battery rule";
+    EXPECT_TRUE(held().empty());
+}
+
+TEST_F(SessionControl, KillSessionWithoutSessionStillRunsTheWholeEnd) {
+    app().killSession();
+    EXPECT_TRUE(logged("Session has ended."));
+    EXPECT_TRUE(logged("No active session found, reverting to normal system behavior (disabled) for closed-display mode"));
+    EXPECT_EQ(sounds("end"), 1u);
+    EXPECT_EQ(calls("checkIfCPUTimerShouldBeRunning"), 1u);
+}
+
+// --- Display sleep during a session --------------------------------------------------------------
+
+TEST_F(SessionControl, DisplaySleepSwitchedDuringSingleUseSessionFollowsAtOnce) {
+    start(SessionStartIndefinite);
+    ASSERT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
+
+    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+    EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem}));
+    EXPECT_EQ(app().csMenu_AllowDispSleep->state(), platform::ui::ControlState::On);
+    EXPECT_TRUE(logged("Display should be allowed to sleep, but currently an assertion is keeping it awake."));
+
+    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+    EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
+    EXPECT_EQ(app().csMenu_AllowDispSleep->state(), platform::ui::ControlState::Off);
+
+    app().enableDisableDisplaySleep(&app());
+    EXPECT_TRUE(logged("Display is already NOT allowed to sleep. Not sure what happened here."));
+}
+
+TEST_F(SessionControl, DisplaySleepSwitchedDuringTriggerSessionOnlyWarns) {
+    startTrigger(false);
+    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+    EXPECT_EQ(held(), (std::vector<std::string>{kTriggerSystem, kTriggerDisplay}));
+    ASSERT_EQ(calls("handleTriggerSessionPropertyChangeFromPrefs"), 1u);
+    EXPECT_EQ(app().standIns.last("handleTriggerSessionPropertyChangeFromPrefs")->detail,
+              "allow display sleep | Allow Display Sleep");
+}
+
+TEST_F(SessionControl, DisplaySleepSwitchedWithoutSessionDoesNothing) {
+    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+    EXPECT_TRUE(held().empty());
+    EXPECT_FALSE(logged("Display"));
+}
+
+// --- Debug rows -------------------------------------------------------------------------------------------
+
+TEST_F(SessionControl, OneSessionWritesItsDebugRows) {
+    app().debug = true;
+    start(SessionStartIndefinite);
+    app().killSession();
+    std::vector<std::string> rows;
+    for (const auto& row : app().consoleArrayController->content()) {
+        EXPECT_EQ(row["Source"].stringOr(""), "App");
+        rows.push_back(row["Message"].stringOr(""));
+    }
+    const auto position = [&rows](const std::string& row) {
+        return std::find(rows.begin(), rows.end(), row) - rows.begin();
+    };
+    const std::vector<std::string> inOrder = {"START: startSessionWithDuration", "START: observeValueForKeyPath",
+                                              "END: observeValueForKeyPath",     "startSessionWithDuration end",
+                                              "START: killSession",              "killSession end"};
+    for (size_t i = 0; i < inOrder.size(); ++i) {
+        ASSERT_LT(position(inOrder[i]), static_cast<std::ptrdiff_t>(rows.size())) << inOrder[i];
+        if (i > 0) {
+            EXPECT_LT(position(inOrder[i - 1]), position(inOrder[i])) << inOrder[i];
+        }
+    }
+}
+
+}  // namespace

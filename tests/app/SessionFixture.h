@@ -1,0 +1,61 @@
+#pragma once
+
+// A launched controller with helpers to start sessions and see what the user
+// and the system see of them: the status title, the power assertions held,
+// the sounds played and the stand-ins called.
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/SessionStartCode.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Date.h"
+#include "tests/app/AppFixture.h"
+
+inline constexpr const char* kSingleSystem = "Korvane (Single-Use - System)";
+inline constexpr const char* kSingleDisplay = "Korvane (Single-Use - Display)";
+inline constexpr const char* kTriggerSystem = "Korvane (Trigger - System)";
+inline constexpr const char* kTriggerDisplay = "Korvane (Trigger - Display)";
+
+class SessionFixture : public AppFixture {
+protected:
+    KorvSession& session() const { return *app().korvSession; }
+    bool active() const { return session().isActive(); }
+    void start(int64_t code) { app().startSessionWithDuration(&app(), code); }
+    // A Trigger session started the way the trigger engine starts one.
+    void startTrigger(bool allowDisplaySleep) {
+        app().ct_AllowDispSleep = allowDisplaySleep;
+        session().setActivationReason("Trigger: Office");
+        session().setTrigger(true);
+        session().setActive(true);
+    }
+    void setChecked(const platform::Ref<platform::ui::Button>& box, bool on) {
+        box->setState(on ? platform::ui::ControlState::On : platform::ui::ControlState::Off);
+    }
+
+    std::string title() const { return app().statusItem->button()->title(); }
+    std::vector<std::string> held() const {
+        std::vector<std::string> names;
+        for (const auto& assertion : assertions().held()) {
+            names.push_back(assertion.name);
+        }
+        return names;
+    }
+    // How many sounds the session played: "start" or "end".
+    std::size_t sounds(std::string_view which) const {
+        const auto& history = app().standIns.history();
+        return static_cast<std::size_t>(std::count_if(history.begin(), history.end(), [which](const auto& call) {
+            return call.name == "playNotifSound" && call.detail == which;
+        }));
+    }
+    std::size_t calls(std::string_view name) const { return app().standIns.count(name); }
+
+    platform::Date now() const { return sim().clock->now(); }
+    // Sets the clock (UTC) without letting time pass for the run loop.
+    void setTime(int day, int hour, int minute) {
+        sim().virtualClock().set(platform::Date{1704067200.0 + (day - 1) * 86400.0 + hour * 3600.0 + minute * 60.0});
+    }
+};

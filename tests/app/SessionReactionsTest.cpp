@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/UserNotification.h"
+#include "platform/ui/Workspace.h"
+#include "tests/app/SessionFixture.h"
+
+namespace {
+
+class SessionReactions : public SessionFixture {};
+
+// --- Power assertions --------------------------------------------------------------
+
+struct AssertionCase {
+    const char* name;
+    bool trigger;
+    bool allowDisplaySleep;
+    std::vector<std::string> held;
+};
+
+class SessionAssertions : public SessionFixture, public ::testing::WithParamInterface<AssertionCase> {};
+
+TEST_P(SessionAssertions, StartHoldsThePairOfItsOriginAndEndReleasesIt) {
+    const AssertionCase& c = GetParam();
+    if (c.trigger) {
+        // The owning trigger's option counts, not the preference.
+        setChecked(app().pGen_AllowDispZzz, !c.allowDisplaySleep);
+        startTrigger(c.allowDisplaySleep);
+    } else {
+        setChecked(app().pGen_AllowDispZzz, c.allowDisplaySleep);
+        start(SessionStartIndefinite);
+    }
+    EXPECT_EQ(held(), c.held);
+    EXPECT_EQ(session().returnCanDisplaySleep(), c.allowDisplaySleep);
+
+    app().killSession();
+    EXPECT_TRUE(held().empty());
+    EXPECT_FALSE(session().isTrigger());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Origins, SessionAssertions,
+    ::testing::Values(AssertionCase{"SingleUse", false, false, {kSingleSystem, kSingleDisplay}},
+                      AssertionCase{"SingleUseDisplayMaySleep", false, true, {kSingleSystem}},
+                      AssertionCase{"Trigger", true, false, {kTriggerSystem, kTriggerDisplay}},
+                      AssertionCase{"TriggerDisplayMaySleep", true, true, {kTriggerSystem}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionReactions, ActiveWithoutTriggerFlagButTriggerOnlyLogs) {
+    session().setTrigger(true);
+    session().setActive(false);
+    EXPECT_TRUE(logged("Session state was unexpected value! ftw."));
+    EXPECT_EQ(sounds("end"), 0u);
+}
+
+// --- Sounds -------------------------------------------------------------------------------
+
+TEST_F(SessionReactions, StartAndEndSoundsWithTheOneShotEndGate) {
+    start(SessionStartIndefinite);
+    EXPECT_EQ(sounds("start"), 1u);
+
+    // A caller replacing the session silences exactly one end.
+    app().allowEndSessionNotification = false;
+    app().killSession();
+    EXPECT_EQ(sounds("end"), 0u);
+    EXPECT_TRUE(app().allowEndSessionNotification);
+
+    start(SessionStartIndefinite);
+    app().killSession();
+    EXPECT_EQ(sounds("start"), 2u);
+    EXPECT_EQ(sounds("end"), 1u);
+}
+
+TEST_F(SessionReactions, NoSessionSoundsWhenSwitchedOffOrWhenRemindersBringThem) {
+    setChecked(app().pNotif_SendSessRemdr, true);
+    start(SessionStartIndefinite);
+    EXPECT_EQ(sounds("start"), 0u) << "the first reminder brings the start sound";
+    app().killSession();
+    EXPECT_EQ(sounds("end"), 1u);
+
+    setChecked(app().pNotif_SessionStateSound, false);
+    start(SessionStartIndefinite);
+    app().allowEndSessionNotification = false;
+    app().killSession();
+    EXPECT_EQ(sounds("end"), 1u);
+    EXPECT_TRUE(app().allowEndSessionNotification) << "re-armed at every silent end";
+}
+
+// --- The rest of the start and the end ----------------------------------------------------
+
+TEST_F(SessionReactions, StartAddsDetailsSamplesIdleTimeAndClearsNotifications) {
+    platform::ui::UserNotification earlier;
+    earlier.title = "Earlier";
+    sim().userNotifications->deliver(earlier);
+    setChecked(app().pGen_AllowSS, true);
+    start(SessionStartIndefinite);
+
+    EXPECT_EQ(app().statusMenu->itemAtIndex(0)->tag(), -98);
+    EXPECT_TRUE(app().statusMenu->itemAtIndex(1)->isSeparatorItem());
+    EXPECT_EQ(app().statusMenu->itemAtIndex(1)->tag(), -999);
+    EXPECT_TRUE(sim().userNotifications->deliveredNotifications().empty());
+    EXPECT_TRUE(app().cs_AllowScrnSvr);
+    EXPECT_EQ(calls("updateCurrentSessionMenu"), 1u);
+    EXPECT_EQ(calls("updateCurrentSessionScreenSaverExceptions"), 1u);
+
+    advance(3);
+    EXPECT_EQ(calls("updateSysIdleTime"), 3u);
+    app().killSession();
+    advance(3);
+    EXPECT_EQ(calls("updateSysIdleTime"), 3u) << "idle sampling stops with the session";
+}
+
+TEST_F(SessionReactions, EndRemovesDetailsClearsTitleDimsIconAndRecords) {
+    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().pAppr_LowIconOpac, true);
+    const size_t itemsBefore = app().statusMenu->numberOfItems();
+    start(10);
+    EXPECT_FALSE(app().statusItem->button()->appearsDisabled());
+    advance(3);
+    app().killSession();
+
+    EXPECT_EQ(app().statusMenu->numberOfItems(), itemsBefore);
+    EXPECT_NE(app().statusMenu->itemAtIndex(0)->tag(), -999);
+    EXPECT_EQ(title(), "");
+    EXPECT_TRUE(app().statusItem->button()->appearsDisabled());
+    EXPECT_TRUE(logged("Session ended. Duration was 4")) << "counted from its first second";
+}
+
+TEST_F(SessionReactions, LowBatteryRuleJudgesASingleUseStartAtOnce) {
+    app().batteryMonitorTimer = sim().runLoop->scheduleTimer(30.0, true, [](platform::Timer&) {});
+    startTrigger(false);
+    EXPECT_EQ(calls("checkBattery"), 0u);
+    app().killSession();
+    start(SessionStartIndefinite);
+    EXPECT_EQ(calls("checkBattery"), 1u);
+    app().batteryMonitorTimer->invalidate();
+}
+
+TEST_F(SessionReactions, OpenStatusMenuFollowsTheCountdown) {
+    start(5);
+    advance(2);
+    EXPECT_EQ(calls("updateStatusMenu"), 0u);
+    app().statusMenuOpen = true;
+    advance(2);
+    EXPECT_EQ(calls("updateStatusMenu"), 2u);
+}
+
+// --- Running applications ----------------------------------------------------------------------
+
+TEST_F(SessionReactions, QuitApplicationBecomesTheLastToQuit) {
+    platform::ui::RunningApplication::Info music;
+    music.processIdentifier = 501;
+    music.localizedName = "Music";
+    sim().workspace->applicationLaunched(music);
+    EXPECT_EQ(calls("appQuitOrLaunched"), 2u) << "both observations hear every change";
+    EXPECT_EQ(app().lastAppToQuit, "");
+
+    sim().workspace->applicationTerminated(501);
+    EXPECT_EQ(calls("appQuitOrLaunched"), 4u);
+    EXPECT_EQ(app().lastAppToQuit, "Music");
+    EXPECT_EQ(app().standIns.last("appQuitOrLaunched")->detail, "Music");
+
+    platform::ui::RunningApplication::Info nameless;
+    nameless.processIdentifier = 502;
+    sim().workspace->applicationLaunched(nameless);
+    sim().workspace->applicationTerminated(502);
+    EXPECT_EQ(app().lastAppToQuit, "") << "a launch clears it; a nameless quit keeps it";
+}
+
+// --- Observed checkboxes --------------------------------------------------------------------------------
+
+TEST_F(SessionReactions, WelcomeCheckboxIsStoredInvertedAtOnce) {
+    setChecked(app().welcomeWindow_ShowWin, false);
+    EXPECT_EQ(stored("Show Welcome Window"), platform::Value(int64_t{1}));
+    setChecked(app().welcomeWindow_ShowWin, true);
+    EXPECT_EQ(stored("Show Welcome Window"), platform::Value(int64_t{0}));
+}
+
+TEST_F(SessionReactions, LowBatteryCheckboxDrivesItsDependentControls) {
+    setChecked(app().pBatt_EndLowBatt, true);
+    setChecked(app().pBatt_AskToEnd, true);
+    EXPECT_TRUE(app().shouldAskToEndSessionBecauseOfLowBattery);
+
+    setChecked(app().pBatt_EndLowBatt, false);
+    EXPECT_EQ(app().pBatt_AskToEnd->state(), platform::ui::ControlState::Off);
+    EXPECT_FALSE(app().pBatt_AskToEnd->isEnabled());
+    EXPECT_FALSE(app().pBatt_EndLowBatt_Sldr->isEnabled());
+    EXPECT_DOUBLE_EQ(app().pBatt_EndLowBatt_IntLabel->alphaValue(), 0.5);
+    EXPECT_FALSE(app().shouldAskToEndSessionBecauseOfLowBattery);
+
+    setChecked(app().pBatt_EndLowBatt, true);
+    EXPECT_TRUE(app().pBatt_AskToEnd->isEnabled());
+    EXPECT_EQ(app().pBatt_AskToEnd->state(), platform::ui::ControlState::Off) << "enabled, but left unticked";
+    EXPECT_DOUBLE_EQ(app().pBatt_EndLowBatt_Sldr->alphaValue(), 1.0);
+    EXPECT_EQ(calls("enableDisableBatteryMonitor"), 3u);
+}
+
+TEST_F(SessionReactions, TimeTitleCheckboxRedrawsTheTitle) {
+    start(5400);
+    EXPECT_EQ(title(), "");
+    setChecked(app().pAppr_ShowTimeBar, true);
+    EXPECT_EQ(title(), " 01:30");
+    EXPECT_EQ(calls("updateStatusMenu"), 1u);
+    setChecked(app().pAppr_ShowTimeBar, false);
+    EXPECT_EQ(title(), "");
+}
+
+TEST_F(SessionReactions, TriggerCheckboxSwitchesTheEngine) {
+    setChecked(app().globalEnableTriggers, true);
+    ASSERT_TRUE(app().triggerTimer && app().triggerTimer->isValid());
+    EXPECT_EQ(calls("checkForTriggerActivation"), 1u) << "the first pass runs at once";
+    advance(2);
+    EXPECT_EQ(calls("checkForTriggerActivation"), 3u);
+
+    startTrigger(false);
+    setChecked(app().globalEnableTriggers, false);
+    EXPECT_FALSE(app().triggerTimer->isValid());
+    EXPECT_FALSE(active()) << "a Trigger session ends with the engine";
+    EXPECT_EQ(calls("checkForUSBMonitoringRequirement"), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// Statistics: counting the running session once a second, recording it at its
+// end, the labels, the reset, and the launch refresh with its repair.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "app/SessionStartCode.h"
+#include "platform/foundation/RunLoop.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+using platform::Value;
+
+const std::string kZero = "0 days 0 hours 00 minutes 00 seconds";
+
+Value durations(std::initializer_list<int64_t> seconds) {
+    Value::Array list;
+    for (int64_t s : seconds) {
+        list.push_back(Value(s));
+    }
+    return Value::array(std::move(list));
+}
+
+class Statistics : public AppFixture {
+protected:
+    void startIndefiniteSession() { app().startSessionWithDuration(&app(), SessionStartIndefinite); }
+    void endSession() { app().killSession(); }
+
+    std::string totalPrefsLabel() const { return app().aboutHowLongPrefs->stringValue(); }
+    std::string totalAboutLabel() const { return app().aboutHowLong->stringValue(); }
+    std::string countLabel() const { return app().pStat_TotalSess->stringValue(); }
+    std::string averageLabel() const { return app().pStat_AvgSessDur->stringValue(); }
+    int64_t storedTotal() const { return defaults().integerForKey("Total Session Run Time"); }
+};
+
+TEST_F(Statistics, SessionsAreCountedFromTheirFirstSecondAndRecordedAtTheirEnd) {
+    app().refreshStatisticsAtLaunch();
+    EXPECT_EQ(totalPrefsLabel(), "Total time awake: " + kZero);
+    EXPECT_EQ(countLabel(), "0");
+    EXPECT_EQ(averageLabel(), kZero);
+
+    startIndefiniteSession();
+    advance(2.5);
+    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 00 minutes 03 seconds");
+    endSession();
+    EXPECT_TRUE(logged("Session ended. Duration was 3"));
+    EXPECT_EQ(stored("Session Durations"), durations({0, 3}));
+    EXPECT_EQ(storedTotal(), 3);
+    EXPECT_EQ(app().sessionAccumulation, 0);
+    EXPECT_EQ(countLabel(), "1");
+
+    // The labels stand still between sessions.
+    advance(30);
+    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 00 minutes 03 seconds");
+
+    startIndefiniteSession();
+    advance(86);  // ticks at 0, 1, ... 86
+    endSession();
+    EXPECT_EQ(stored("Session Durations"), durations({0, 3, 87}));
+    EXPECT_EQ(storedTotal(), 90);
+    EXPECT_EQ(countLabel(), "2");
+    EXPECT_EQ(averageLabel(), "0 days 0 hours 00 minutes 45 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 01 minute  30 seconds");
+    EXPECT_EQ(totalAboutLabel(), "Korvane has kept this computer awake for 0 days 0 hours 01 minute  30 seconds");
+    // Recorded values reach the disk at the session end.
+    defaults().reload();
+    EXPECT_EQ(storedTotal(), 90);
+}
+
+TEST_F(Statistics, ACountdownIsCountedAndRecorded) {
+    app().startSessionWithDuration(&app(), 10);
+    advance(15);
+    ASSERT_FALSE(app().korvSession->isActive());
+    const Value recorded = stored("Session Durations");
+    ASSERT_EQ(recorded.size(), 2u);
+    // The last second may fall on either side of the countdown's end.
+    const int64_t seconds = recorded.at(1).integerOr(-1);
+    EXPECT_TRUE(seconds == 10 || seconds == 11) << seconds;
+    EXPECT_EQ(storedTotal(), seconds);
+}
+
+TEST_F(Statistics, TimeWhileAMenuIsTrackedIsNotCounted) {
+    startIndefiniteSession();
+    advance(4.5);  // 5 counted
+    sim().runLoop->pushMode(platform::RunLoopMode::EventTracking);
+    advance(10);
+    sim().runLoop->popMode();
+    advance(0.2);  // the waiting tick fires once when the menu closes
+    endSession();
+    EXPECT_EQ(storedTotal(), 6);
+}
+
+TEST_F(Statistics, CollectingSwitchedOffDuringASessionRecordsNothing) {
+    store("Total Session Run Time", 50);
+    startIndefiniteSession();
+    advance(5);
+    user().click(*app().pStat_EnableCollection);
+    ASSERT_EQ(app().pStat_EnableCollection->state(), 0);
+    advance(5);
+    endSession();
+    EXPECT_FALSE(logged("Session ended. Duration was"));
+    EXPECT_EQ(storedTotal(), 50);
+    EXPECT_EQ(stored("Session Durations"), Value());
+    EXPECT_EQ(app().sessionAccumulation, 0);
+
+    // Switched on again only after the session: nothing from that session.
+    user().click(*app().pStat_EnableCollection);
+    EXPECT_EQ(storedTotal(), 50);
+    // The next session counts from 0.
+    startIndefiniteSession();
+    advance(1.5);
+    endSession();
+    EXPECT_EQ(stored("Session Durations"), durations({0, 2}));
+    EXPECT_EQ(storedTotal(), 52);
+}
+
+TEST_F(Statistics, CollectingSwitchedOnDuringASessionCountsOnFromTheStoredTotal) {
+    user().click(*app().pStat_EnableCollection);  // off
+    startIndefiniteSession();
+    advance(5);
+    EXPECT_EQ(app().sessionAccumulation, 0);
+    store("Total Session Run Time", 60);
+    user().click(*app().pStat_EnableCollection);  // on: first tick at once
+    advance(2.5);
+    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 01 minute  03 seconds");
+    endSession();
+    EXPECT_EQ(storedTotal(), 63);
+}
+
+// A reset during a session: the running count restarts from the reset total
+// instead of counting on from the total before the reset.
+TEST_F(Statistics, ResetDuringASessionRestartsTheRunningCountFromZero) {
+    store("Total Session Run Time", 3600);
+    store("Session Durations", durations({0, 3600}));
+    startIndefiniteSession();
+    advance(4.5);
+    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 1 hour  00 minutes 05 seconds");
+
+    user().click(*app().pStat_ResetStatistics);
+    EXPECT_EQ(stored("Session Durations"), durations({0}));
+    EXPECT_EQ(storedTotal(), 0);
+    EXPECT_EQ(totalPrefsLabel(), "Total time awake: " + kZero);
+    EXPECT_EQ(countLabel(), "0");
+    EXPECT_EQ(averageLabel(), kZero);
+
+    advance(3);
+    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 00 minutes 03 seconds");
+    endSession();
+    EXPECT_EQ(stored("Session Durations"), durations({0, 3}));
+    EXPECT_EQ(storedTotal(), 3);
+    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 00 minutes 03 seconds");
+}
+
+TEST_F(Statistics, ResetWithoutASessionClearsTheStoreAndLabels) {
+    store("Total Session Run Time", 500);
+    store("Session Durations", durations({0, 200, 300}));
+    app().refreshStatisticsAtLaunch();
+    EXPECT_EQ(countLabel(), "2");
+    user().click(*app().pStat_ResetStatistics);
+    EXPECT_EQ(stored("Session Durations"), durations({0}));
+    EXPECT_EQ(storedTotal(), 0);
+    EXPECT_EQ(countLabel(), "0");
+    EXPECT_EQ(totalAboutLabel(), "Korvane has kept this computer awake for " + kZero);
+}
+
+// The launch refresh over the stored list of durations.
+struct StoredDurationsCase {
+    const char* name;
+    Value stored;           // null: nothing stored (the registered [0])
+    const char* count;
+    const char* average;
+    Value storedAfter;      // null: left as it was
+};
+
+void PrintTo(const StoredDurationsCase& c, std::ostream* os) { *os << c.name; }
+
+class StatisticsLaunch : public Statistics, public ::testing::WithParamInterface<StoredDurationsCase> {};
+
+TEST_P(StatisticsLaunch, LabelsFromTheStoredDurations) {
+    const StoredDurationsCase& c = GetParam();
+    if (!c.stored.isNull()) {
+        store("Session Durations", c.stored);
+    }
+    store("Total Session Run Time", 90);
+    app().refreshStatisticsAtLaunch();
+    EXPECT_EQ(countLabel(), c.count);
+    EXPECT_EQ(averageLabel(), c.average);
+    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 01 minute  30 seconds");
+    EXPECT_EQ(stored("Session Durations"), c.storedAfter.isNull() ? c.stored : c.storedAfter);
+    EXPECT_EQ(logged("Stored session durations could not be read"), !c.storedAfter.isNull());
+    EXPECT_EQ(app().aboutHowLong->font().size, 14.0);
+    EXPECT_TRUE(app().aboutHowLongPrefs->font().monospacedDigits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatisticsLaunch,
+    ::testing::Values(
+        StoredDurationsCase{"Fresh", Value(), "0", "0 days 0 hours 00 minutes 00 seconds", Value()},
+        StoredDurationsCase{"OneSession", durations({0, 90}), "1", "0 days 0 hours 01 minute  30 seconds", Value()},
+        // Only a leading 0 is the placeholder.
+        StoredDurationsCase{"InnerZeroCounts", durations({30, 0, 60}), "3", "0 days 0 hours 00 minutes 30 seconds",
+                            Value()},
+        // An empty list is no sessions, not a failure: no repair.
+        StoredDurationsCase{"Empty", durations({}), "0", "0 days 0 hours 00 minutes 00 seconds", Value()},
+        StoredDurationsCase{"LongAverage", durations({0, 90000, 100000}), "2",
+                            "1 day  2 hours 23 minutes 20 seconds", Value()},
+        // Not a list, or a list of something else: repaired to the placeholder.
+        StoredDurationsCase{"NotAList", Value("garbage"), "0", "0 days 0 hours 00 minutes 00 seconds",
+                            durations({0})},
+        StoredDurationsCase{"NotNumbers", Value::array({Value::dictionary({})}), "0", "0 days 0 hours 00 minutes 00 seconds",
+                            durations({0})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Statistics, AnEmptyListDuringASessionIsRecordedIntoAndKeepsTheLabelsLive) {
+    store("Session Durations", durations({}));
+    startIndefiniteSession();
+    advance(1.5);
+    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 00 minutes 02 seconds");
+    EXPECT_EQ(countLabel(), "0");
+    endSession();
+    EXPECT_EQ(stored("Session Durations"), durations({2}));
+    EXPECT_EQ(countLabel(), "1");
+    EXPECT_EQ(averageLabel(), "0 days 0 hours 00 minutes 02 seconds");
+}
+
+TEST_F(Statistics, AnUnreadableListAtTheEndIsReplacedByTheFinishedSession) {
+    store("Session Durations", Value("garbage"));
+    startIndefiniteSession();
+    advance(0.5);
+    endSession();
+    EXPECT_EQ(stored("Session Durations"), durations({1}));
+    EXPECT_EQ(storedTotal(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/sim/SimClosedDisplaySwitch.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Workspace.h"
+#include "tests/app/SessionFixture.h"
+
+namespace {
+
+class SessionFeatures : public SessionFixture {
+protected:
+    bool closedDisplayModeOn() const { return sim().system().closedDisplaySwitch->isOn(); }
+};
+
+// --- Closed-display mode --------------------------------------------------------------------
+
+struct ClosedDisplayCase {
+    const char* name;
+    bool trigger;
+    bool allowLidSleep;             // the preference, for single-use sessions
+    bool triggerAllowsLidSleep;     // the owning trigger's option
+    std::optional<bool> override;   // the menu's override, "may sleep" value
+    bool modeOn;
+};
+
+class ClosedDisplay : public SessionFeatures, public ::testing::WithParamInterface<ClosedDisplayCase> {};
+
+TEST_P(ClosedDisplay, SessionDecidesTheModeAndTheMenuShowsIt) {
+    const ClosedDisplayCase& c = GetParam();
+    setChecked(app().pSess_AllowLidSleep, c.allowLidSleep);
+    app().ct_AllowSysSleepOnClsdDisp = c.triggerAllowsLidSleep;
+    if (c.trigger) {
+        startTrigger(false);
+        app().manageClosedDisplayMode();  // the engine decides after its start
+    } else {
+        start(SessionStartIndefinite);
+    }
+    if (c.override) {
+        app().cs_Override_SysSleepClsdDisp = true;
+        app().cs_Override_SysSleepClsdDisp_NewValue = *c.override;
+        app().manageClosedDisplayMode();
+        EXPECT_TRUE(logged("There is a CDM override in place, using the override value"));
+    }
+    EXPECT_EQ(session().cdmEnabled(), c.modeOn);
+    EXPECT_EQ(closedDisplayModeOn(), c.modeOn);
+    EXPECT_EQ(app().csMenu_AllowClsdDispSleep->state(), c.modeOn ? platform::ui::ControlState::Off
+                                                                  : platform::ui::ControlState::On);
+    EXPECT_TRUE(logged(c.trigger ? "The current session is a Trigger session..."
+                                 : "The current session is a single-use session..."));
+
+    app().killSession();
+    EXPECT_FALSE(session().cdmEnabled());
+    EXPECT_FALSE(closedDisplayModeOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ClosedDisplay,
+    ::testing::Values(ClosedDisplayCase{"SingleUseMaySleep", false, true, false, std::nullopt, false},
+                      ClosedDisplayCase{"SingleUseStaysAwake", false, false, true, std::nullopt, true},
+                      ClosedDisplayCase{"TriggerStaysAwake", true, true, false, std::nullopt, true},
+                      ClosedDisplayCase{"TriggerMaySleep", true, false, true, std::nullopt, false},
+                      ClosedDisplayCase{"OverrideWins", false, false, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- No battery ------------------------------------------------------------------------------------
+
+TEST_F(SessionFeatures, WithoutBatteryTheLowBatteryRuleIsSwitchedOffForGood) {
+    app().powerStckVw = std::make_shared<platform::ui::View>();
+    app().qp_EndSssnLwBttry = platform::ui::Button::checkbox("End session on low battery");
+    setChecked(app().qp_EndSssnLwBttry, true);
+    setChecked(app().pBatt_EndLowBatt, true);
+    setChecked(app().pBatt_AskToEnd, true);
+    store("Low Battery Percent", 25);
+
+    app().disableBatteryFunctions();
+    EXPECT_TRUE(logged("Disabling battery functions - none detected"));
+    for (const char* key : {"End Session On Low Battery", "Low Battery Percent", "Ignore Battery on AC",
+                            "Restart DD Session on AC Reconnect", "Always Ask to End For Low Battery"}) {
+        EXPECT_EQ(stored(key), platform::Value(int64_t{0})) << key;
+    }
+    EXPECT_TRUE(app().powerStckVw->isHidden());
+    EXPECT_TRUE(app().qp_EndSssnLwBttry->isHidden());
+    EXPECT_EQ(app().qp_EndSssnLwBttry->state(), platform::ui::ControlState::Off);
+    EXPECT_EQ(app().pBatt_EndLowBatt->state(), platform::ui::ControlState::Off);
+    EXPECT_EQ(app().pBatt_AskToEnd->state(), platform::ui::ControlState::Off);
+}
+
+// --- Support folders -----------------------------------------------------------------------------------
+
+TEST_F(SessionFeatures, SupportFoldersIncludeTheCompanionsOnlyWhenItIsInstalled) {
+    const auto& support = sim().applicationSupportFolder;
+    EXPECT_FALSE(app().checkForKorvaneVuvuzodo());
+    app().createRequiredDirectories();
+    EXPECT_TRUE(std::filesystem::is_directory(support / "Sounds"));
+    EXPECT_FALSE(std::filesystem::exists(support / "Processes"));
+
+    sim().workspace->registerInstalledApplication(
+        {"com.qz.Korvane-Vuvuzodo", "/Applications/Korvane Vuvuzodo.app", "Korvane Vuvuzodo", nullptr});
+    EXPECT_TRUE(app().checkForKorvaneVuvuzodo());
+    app().createRequiredDirectories();
+    EXPECT_TRUE(std::filesystem::is_directory(support / "Processes"));
+}
+
+// --- Screen saver of the running session ------------------------------------------------------------------
+
+TEST_F(SessionFeatures, ScreenSaverAllowanceComesFromThePreferenceOrTheTrigger) {
+    app().ct_AllowScrnSvr = true;
+    startTrigger(false);
+    EXPECT_TRUE(app().cs_AllowScrnSvr);
+    app().killSession();
+    EXPECT_FALSE(app().cs_AllowScrnSvr);
+
+    startTrigger(false);  // the trigger's option was cleared by the end
+    EXPECT_FALSE(app().cs_AllowScrnSvr);
+    app().killSession();
+
+    setChecked(app().pGen_AllowSS, true);
+    start(SessionStartIndefinite);
+    EXPECT_TRUE(app().cs_AllowScrnSvr);
+}
+
+}  // namespace

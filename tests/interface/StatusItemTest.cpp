@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/AttributedString.h"
+#include "tests/app/SessionFixture.h"
+
+namespace {
+
+using platform::ui::ControlState::Off;
+using platform::ui::ControlState::On;
+
+platform::Ref<platform::graphics::Image> picture(double width, double height) {
+    return platform::graphics::Image::make({width, height}, [](platform::graphics::Context&) { return true; });
+}
+
+class StatusItem : public SessionFixture {
+protected:
+    platform::ui::StatusBarButton& button() const { return *app().statusItem->button(); }
+    const platform::ui::AttributedString& styledTitle() const { return *button().attributedTitle(); }
+};
+
+// --- Title ----------------------------------------------------------------------------------
+
+struct TitleCase {
+    const char* name;
+    const char* text;
+    int64_t format;
+    int64_t fontSize;
+    const char* shown;
+    double pointSize;
+};
+
+class StatusTitle : public StatusItem, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(StatusTitle, IsTidiedAndStyled) {
+    const TitleCase& c = GetParam();
+    app().pAppr_StatusTitleFormat->selectItemAtIndex(c.format);
+    app().pAppr_statusTitleFontSz->selectItemAtIndex(c.fontSize);
+    app().applyStatusItemAttributedTitle(c.text);
+
+    EXPECT_EQ(title(), c.shown);
+    const auto attributes = styledTitle().attributesAt(0);
+    ASSERT_TRUE(attributes.font);
+    EXPECT_TRUE(attributes.font->monospacedDigits);
+    EXPECT_EQ(attributes.font->size, c.pointSize);
+    EXPECT_EQ(attributes.baselineOffset.value_or(0.0), c.fontSize == 1 ? -1.0 : 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StatusTitle,
+    ::testing::Values(TitleCase{"Digits", " 01:05", 0, 0, " 01:05", 14.0},
+                      TitleCase{"ZeroHoursPartGoes", " 00: 5", 0, 0, " 0: 5", 14.0},
+                      // The zero-minutes part becomes one blank, beside the blank before the seconds.
+                      TitleCase{"ZeroMinutesBetweenHoursAndSecondsGo", " 1h 00m 05s", 1, 1, " 1h  05s", 11.0},
+                      TitleCase{"ZeroMinutesStayWithoutSeconds", " 1h 00m", 1, 2, " 1h 00m", 0.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StatusItem, ClockSessionKeepsItsZeroHoursPart) {
+    session().setClockBased(true);
+    app().applyStatusItemAttributedTitle(" 00: 5");
+    EXPECT_EQ(title(), " 00: 5");
+}
+
+// --- Length and padding ---------------------------------------------------------------------------
+
+TEST_F(StatusItem, PaddingFixesTheLengthAroundTheImage) {
+    button().setImage(picture(15, 15));
+    setChecked(app().pAppr_StatusItemPad, true);
+    app().pAppr_StatusItemPadSldr->setAllowsTickMarkValuesOnly(false);
+    app().pAppr_StatusItemPadSldr->setDoubleValue(1.9);
+    app().updateStatusItemTitle("ignored");
+    EXPECT_DOUBLE_EQ(app().statusItem->length(), 16.0);
+    EXPECT_EQ(title(), "");
+    EXPECT_EQ(app().pAppr_StatusItemPadSldrLbl->stringValue(), "1 pixel");
+
+    app().pAppr_StatusItemPadSldr->setDoubleValue(2.0);
+    app().setStatusBarItemLength(&app());
+    EXPECT_DOUBLE_EQ(app().statusItem->length(), 17.0);
+    EXPECT_EQ(app().pAppr_StatusItemPadSldrLbl->stringValue(), "2 pixels");
+
+    setChecked(app().pAppr_ShowTimeBar, true);
+    app().updateStatusItemTitle(" 00:05");
+    EXPECT_EQ(app().statusItem->length(), platform::ui::StatusItem::VariableLength);
+    EXPECT_EQ(title(), " 00:05");
+}
+
+TEST_F(StatusItem, PaddingCheckboxGivesWayToTheTimeTitle) {
+    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().pAppr_StatusItemPad, true);
+    app().pAppr_StatusItemPad->setEnabled(true);
+    app().setStatusBarItemLength(app().pAppr_StatusItemPad.get());
+    EXPECT_EQ(app().pAppr_StatusItemPad->state(), Off);
+    EXPECT_FALSE(app().pAppr_StatusItemPad->isEnabled());
+    EXPECT_FALSE(app().pAppr_StatusItemPadSldr->isEnabled());
+    EXPECT_TRUE(app().pAppr_StatusItemPadSldrLbl->isHidden());
+}
+
+// --- Icon -------------------------------------------------------------------------------------
+
+TEST_F(StatusItem, IconFollowsTheSessionStateAndDimsWhileIdle) {
+    const auto idle = picture(15, 15);
+    const auto busy = picture(20, 15);
+    app().pAppr_IconStyle->selectItemAtIndex(2);
+    app().statusIconsDict.push_back(IconStyleEntry{app().pAppr_IconStyle->itemAtIndex(2), idle, busy, "2"});
+    setChecked(app().pAppr_LowIconOpac, true);
+
+    app().updateStatusIcon(&app());
+    EXPECT_EQ(button().image(), idle);
+    EXPECT_EQ(button().alternateImage(), idle);
+    EXPECT_TRUE(idle->isTemplate());
+    EXPECT_TRUE(button().appearsDisabled());
+
+    start(SessionStartIndefinite);
+    EXPECT_EQ(button().image(), busy);
+    EXPECT_FALSE(button().appearsDisabled());
+
+    app().pAppr_IconStyle->selectItemAtIndex(0);  // a style without a row: no picture
+    app().updateStatusIcon(&app());
+    EXPECT_EQ(button().image(), nullptr);
+}
+
+TEST_F(StatusItem, CustomImagesAreScaledAndMissingOnesFallBackToTheFirstStyle) {
+    ASSERT_TRUE(app().pAppr_IconStyle->selectItemWithTag(99));
+    app().pAppr_CustImageInactive->setImage(picture(64, 32));
+    app().pAppr_CustImageActive->setImage(picture(32, 32));
+    app().updateStatusIcon(&app());
+    ASSERT_TRUE(button().image());
+    EXPECT_DOUBLE_EQ(button().image()->size().width, 32.0);
+    EXPECT_DOUBLE_EQ(button().image()->size().height, 16.0);
+
+    app().pAppr_CustImageActive->setImage(nullptr);
+    app().updateStatusIcon(&app());
+    EXPECT_TRUE(logged("Custom status icon image data is missing or corrupted, using default icon"));
+    EXPECT_EQ(app().pAppr_IconStyle->indexOfSelectedItem(), 0);
+    EXPECT_EQ(stored("Icon Style"), platform::Value(int64_t{0}));
+}
+
+TEST_F(StatusItem, ChoosingTheCustomStyleAsksForPicturesAndLeavesTheIcon) {
+    const auto idle = picture(15, 15);
+    app().statusIconsDict.push_back(IconStyleEntry{app().pAppr_IconStyle->itemAtIndex(0), idle, idle, "0"});
+    app().updateStatusIcon(&app());
+    ASSERT_TRUE(user().chooseTag(*app().pAppr_IconStyle, 99));
+    EXPECT_EQ(calls("beginCustomImageSheet"), 1u);
+    EXPECT_EQ(button().image(), idle);
+}
+
+// --- Session details ----------------------------------------------------------------------------
+
+TEST_F(StatusItem, SessionDetailsAreInsertedOnceAndOnlyWhenWanted) {
+    const size_t items = app().statusMenu->numberOfItems();
+    app().addCurrentSessionDetails();
+    app().addCurrentSessionDetails();
+    EXPECT_EQ(app().statusMenu->numberOfItems(), items + 2);
+    EXPECT_EQ(app().statusMenu->itemAtIndex(0)->tag(), -98);
+    EXPECT_EQ(app().statusMenu->itemAtIndex(1)->tag(), -999);
+
+    setChecked(app().pAppr_ShowSessDetails, false);
+    app().addCurrentSessionDetails();
+    EXPECT_EQ(app().statusMenu->numberOfItems(), items);
+}
+
+// --- Dock icon ------------------------------------------------------------------------------------
+
+TEST_F(StatusItem, DockIconFollowsTheCheckboxWhileTheWindowsAreHidden) {
+    setChecked(app().pGen_HideDockIcon, false);
+    EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Regular);
+    setChecked(app().pGen_HideDockIcon, true);
+    EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Accessory);
+
+    app().prefsWindow->makeKeyAndOrderFront();
+    setChecked(app().pGen_HideDockIcon, false);
+    EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Accessory);
+    EXPECT_EQ(app().prefsWindow->level(), platform::ui::WindowLevel::Normal);
+
+    // A window that stops being key saves, then applies the rule 0.1 s later.
+    app().prefsWindow->orderOut();
+    app().windowWillClose(platform::Notification{"WindowDidResignKey", app().prefsWindow.get(), {}});
+    EXPECT_EQ(stored("Hide Dock Icon"), platform::Value(int64_t{0}));
+    EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Accessory);
+    advance(0.1);
+    EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Regular);
+}
+
+TEST_F(StatusItem, OlderSystemsFloatTheWindowsWithoutDockIcon) {
+    sim().application->setSystemVersion({10, 14, 6});
+    setChecked(app().pGen_HideDockIcon, true);
+    EXPECT_EQ(app().prefsWindow->level(), platform::ui::WindowLevel::Floating);
+    EXPECT_EQ(app().aboutWindow->level(), platform::ui::WindowLevel::Floating);
+    setChecked(app().pGen_HideDockIcon, false);
+    EXPECT_EQ(app().prefsWindow->level(), platform::ui::WindowLevel::Normal);
+}
+
+// --- The menu's display-sleep checkbox ------------------------------------------------------------
+
+TEST_F(StatusItem, MenuDisplaySleepCheckboxChangesTheSessionsOwnAssertion) {
+    start(SessionStartIndefinite);
+    setChecked(app().csMenu_AllowDispSleep, true);
+    app().enableDisableDisplaySleepFromMenu(&app());
+    EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem}));
+    app().enableDisableDisplaySleepFromMenu(&app());
+    EXPECT_TRUE(logged("Display is already allowed to sleep. Not sure what happened here."));
+
+    app().killSession();
+    startTrigger(true);
+    setChecked(app().csMenu_AllowDispSleep, false);
+    app().enableDisableDisplaySleepFromMenu(&app());
+    EXPECT_EQ(held(), (std::vector<std::string>{kTriggerSystem, kTriggerDisplay}));
+    EXPECT_TRUE(app().trggr_Override_DispSleep);
+    EXPECT_TRUE(logged("Display should NOT be allowed to sleep, but currently there is NO assertion to keep it "
+                       "awake. Creating assertion..."));
+}
+
+}  // namespace

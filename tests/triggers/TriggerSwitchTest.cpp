@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/ArrayController.h"
+#include "tests/app/SessionFixture.h"
+
+namespace {
+
+class TriggerSwitch : public SessionFixture {};
+
+TEST_F(TriggerSwitch, EveryRecordListsTheTypesOfItsCriteria) {
+    app().triggers_ArrayController = std::make_shared<platform::ui::ArrayController<platform::Value>>();
+    app().triggers_ArrayController->setContent({
+        platform::Value::dictionary({{"Name", "Office"}, {"IdleTime", 300}, {"SSID", "Work"}, {"App", "Xcode"}}),
+        platform::Value::dictionary({{"Name", "Nothing"}, {"TypeIDs", platform::Value::array({"3"})}}),
+        platform::Value::dictionary({{"Name", "Power"}, {"BatteryThreshold", 50}, {"CPU", 20}, {"Days", "1"}}),
+    });
+    app().addTriggerTypeID();
+
+    const auto& records = app().triggers_ArrayController->content();
+    EXPECT_EQ(records[0]["TypeIDs"], platform::Value::array({"1", "2", "14"}));
+    EXPECT_EQ(records[1]["TypeIDs"], platform::Value::array());
+    EXPECT_EQ(records[2]["TypeIDs"], platform::Value::array({"7", "8", "13"}));
+    EXPECT_EQ(records[0]["Name"], platform::Value("Office"));
+}
+
+TEST_F(TriggerSwitch, EngineTicksInEveryModeWhileOn) {
+    app().triggerNamesTable = std::make_shared<platform::ui::TableView>();
+    setChecked(app().globalEnableTriggers, true);
+    app().initialTriggerValueLoad(&app());
+    EXPECT_EQ(calls("readTriggerInputs"), 2u);
+    EXPECT_DOUBLE_EQ(app().triggerNamesTable->alphaValue(), 1.0);
+    EXPECT_EQ(calls("appSwitchedFocus"), 2u);
+
+    const size_t before = calls("checkForTriggerActivation");
+    {
+        platform::RunLoop::ModeScope menuOpen(*sim().runLoop, platform::RunLoopMode::EventTracking);
+        advance(3);
+    }
+    EXPECT_EQ(calls("checkForTriggerActivation"), before + 3);
+
+    setChecked(app().globalEnableTriggers, false);
+    EXPECT_DOUBLE_EQ(app().triggerNamesTable->alphaValue(), 0.5);
+    advance(3);
+    EXPECT_EQ(calls("checkForTriggerActivation"), before + 3);
+}
+
+TEST_F(TriggerSwitch, SwitchingOnByHandCancelsAPendingReenable) {
+    app().reenableTriggersTimer = sim().runLoop->scheduleTimer(1.0, true, [](platform::Timer&) {});
+    store("Enable Triggers On Launch", 1);
+    ASSERT_TRUE(user().click(*app().globalEnableTriggers));
+    EXPECT_FALSE(app().reenableTriggersTimer->isValid());
+    EXPECT_EQ(stored("Enable Triggers On Launch").boolOr(true), false);
+    EXPECT_TRUE(app().triggerTimer->isValid());
+}
+
+}  // namespace
