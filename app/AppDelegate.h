@@ -10,6 +10,7 @@
 #include "app/KorvSession.h"
 #include "app/KorvValues.h"
 #include "app/StandIns.h"
+#include "app/SystemObservations.h"
 #include "interface/IconStyleEntry.h"
 #include "platform/Platform.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -155,6 +156,36 @@ public:
     // The state of the twenty preference checkboxes.
     void setupButtonObservers();
 
+    // --- app/SystemObservers.cpp: the system notices the controller follows ---
+    // Registers every notification handler below and the session and
+    // running-applications observations, once at launch; kept for the run.
+    void setUpObservers();
+
+    // --- app/NetworkChangeHandlers.cpp: the network's trigger inputs -----------
+    void networkChanged(const platform::Notification& notification);
+
+    // --- app/SleepWakeHandlers.cpp: sleep, wake and power-off ------------------
+    void receiveSleepNotif(const platform::Notification& notification);
+    void receiveWakeNotif(const platform::Notification& notification);
+    void receivePowerOffNotif(const platform::Notification& notification);
+
+    // --- app/ScreenLockHandlers.cpp: screen lock and the screen saver -----------
+    void screenLocked(const platform::Notification& notification);
+    void screenUnlocked(const platform::Notification& notification);
+    void screensaverStarted(const platform::Notification& notification);
+    void screensaverStopped(const platform::Notification& notification);
+
+    // --- app/UserSwitchHandlers.cpp: fast user switching ------------------------
+    void switchedAccountsOut();
+    void switchedAccountsIn();
+
+    // --- app/ScreenChangeHandlers.cpp: the screens and the desktop's look -----
+    void displayConfigChanged(const platform::Notification& notification);
+    // The light or dark look changed: the welcome pictures follow, a second later.
+    void themeChanged(const platform::Notification& notification);
+    // The cursor mover's bounds from the main screen (0 without one).
+    void updateCursorMoverBounds();
+
     // --- interface/StatusTitle.cpp: the status item's title and length ---------
     // Tidies, styles and shows a time title.
     void applyStatusItemAttributedTitle(const std::string& title);
@@ -201,6 +232,38 @@ public:
     // --- triggers/TriggerSwitch.cpp: the trigger engine's master switch ---------
     void initialTriggerValueLoad(platform::Object* sender);
 
+    // --- app/Launch.cpp: the launch sequence and what it installs -------------
+    void applicationDidFinishLaunching();
+    // The power-source callback: closed-display decision, power inputs of the
+    // triggers, then the trigger and low-battery checks.
+    void handlePowerSourceChange();
+    // Sets up the watch of the companion's process folder; a folder that cannot
+    // be opened is skipped with a log line.
+    void watchCompanionFolder();
+
+    // --- app/LaunchTables.cpp: launch-time tables and the stored lists ----------
+    void buildStatusIconsDict();
+    // A trigger's "DNS" text of comma-separated addresses becomes {"Address"} records.
+    void convertTriggerDNSTexts();
+    // Gives every trigger the missing screen-saver settings and stores the list.
+    void backFillTriggerScreenSaverSettings();
+
+    // --- app/Shutdown.cpp: the shut-down sequence -------------------------------
+    void applicationWillTerminate();
+
+    // --- app/ListStore.cpp: the stored trigger and Rizor Avude lists ------------
+    // Launch: the stored lists become the content of their array controllers.
+    // A stored value that is not a list is logged and stays in the store until
+    // the list has rows of its own again (see saveTableData).
+    void loadRizorAvudeList();
+    void loadTriggerList();
+    // Stores both lists whole; an edit in either table runs its follow-ups.
+    void saveTableData(platform::Object* sender);
+    // The trigger list's task, run after every change of the list; registered
+    // by registerTriggerListTask (held in triggerMonitoringToken).
+    bool handleTriggerListChange();
+    void registerTriggerListTask();
+
     // --- app/StandIns.cpp: operations of areas built later (see app/StandIns.h) -
     void updateStatusMenu();
     void updateCurrentSessionMenu();
@@ -226,9 +289,12 @@ public:
     void updateNotificationSounds();
     void updateScreenSaverSliderLabel(platform::Object* sender);
     void updateMouseMoveUI(platform::Object* sender);
+    void updateWelcomeViewImages();
     void checkForTriggerActivation();
     void checkIfCPUTimerShouldBeRunning();
     void checkForUSBMonitoringRequirement(bool force);
+    void setBoolsForAppAndProcessMonitoring();
+    void wakeDrives(platform::Object* sender);
     void readTriggerInputs();
     bool isTrustedForAccessibility(bool showPrompt);
     platform::Ref<platform::graphics::Image> imageFromStoredData(const platform::Value::Data& storedImage);
@@ -265,6 +331,16 @@ public:
     // --- Observations the controller registered (undone when it goes) -----------
     std::vector<uint64_t> runningApplicationsObservations;
     std::vector<std::pair<platform::Ref<platform::ui::Button>, uint64_t>> checkboxObservations;
+
+    // --- System observers: what the system last told the controller -------------
+    SystemObservations systemObservations;  // notification registrations and delayed runs
+    bool screensaverIsActive = false;         // follows the screen saver's start and stop notices
+    bool displaySleepAllowedAtLock = false;   // the last lock in a session found the display allowed to sleep
+    bool screenLockedThisSession = false;     // a lock was handled in the running session; cleared at every start
+    int64_t triggerCurrentDisplayCount = 0;   // number of screens (trigger input)
+    std::optional<std::string> triggerCurrentSSID;                 // Wi-Fi network name (trigger input)
+    std::vector<InterfaceAddressEntry> triggerCurrentIPAddresses;  // addresses of the up interfaces
+    std::vector<std::string> triggerCurrentDNSAddresses;           // configured name servers
 
     // --- Session control ---------------------------------------------------------
     // The running countdown's or clock check's one-second timer (common modes);
@@ -319,6 +395,18 @@ public:
     platform::Ref<platform::Timer> reenableTriggersTimer;  // runs while a timed disable waits to end
     platform::Ref<platform::ui::ArrayController<platform::Value>> triggers_ArrayController;  // TriggerRecords
     platform::Ref<platform::ui::TableView> triggerNamesTable;
+    // The stored lists (app/ListStore.cpp): the Rizor Avude table, the trigger
+    // list's task, and whether a stored list could not be read at launch.
+    platform::Ref<platform::ui::TableView> rizorAvudeTable;
+    uint64_t triggerMonitoringToken = 0;
+    bool storedTriggerDataUnreadable = false;
+    bool storedRizorAvudeDataUnreadable = false;
+
+    // --- Launch and shut-down ---------------------------------------------------
+    bool launchedForMigration = false;  // the previous version's preferences were found: nothing else ran
+    uint64_t powerSourceObservation = 0;  // the power-source callback, installed only with a battery
+    double currentBatteryCharge = 0;      // power inputs of the triggers
+    int64_t powerAdapterIsConnected = 0;  // PowerSourceKind
 
     // --- Debug console -------------------------------------------------------
     bool debug = false;  // debug mode; off at every launch

@@ -10,15 +10,6 @@ namespace {
 
 constexpr const char* kLoginHelperBundle = "/Contents/Library/LoginItems/KorvaneLoginHelper.app";
 constexpr const char* kRunningAppFilter = "name contains[cd] $value";
-// The cursor mover keeps this far from the main screen's top and right edges.
-constexpr double kCursorMoverInset = 25.0;
-
-// A screen length minus the inset, as a whole number of points; a missing or
-// too small screen gives 0 rather than a wrapped-around bound.
-uint64_t cursorBound(double length) {
-    const double bound = std::trunc(length - kCursorMoverInset);
-    return std::isfinite(bound) && bound > 0.0 ? static_cast<uint64_t>(bound) : 0;
-}
 
 }  // namespace
 
@@ -74,10 +65,7 @@ void AppDelegate::setUpController() {
     const std::string bundlePath = platform_.application ? platform_.application->identity().bundlePath : "";
     loginController = std::make_unique<LoginItemController>(bundlePath + kLoginHelperBundle);
 
-    const auto mainScreen = platform_.screens ? platform_.screens->mainScreen() : std::nullopt;
-    const platform::graphics::Rect frame = mainScreen ? mainScreen->frame : platform::graphics::Rect{};
-    maxMouseXPos = cursorBound(frame.width);
-    maxMouseYPos = cursorBound(frame.height);
+    updateCursorMoverBounds();
 
     lastSelectedApp = defaults ? defaults->object("Last Selected App").stringOr("") : "";
 

@@ -100,6 +100,7 @@ void AppDelegate::sessionStateChanged() {
 }
 
 void AppDelegate::sessionStarted() {
+    screenLockedThisSession = false;  // an unlock gives back only this session's lock
     addCurrentSessionDetails();
     korvSession->setEndedForLowBattery(false);
 

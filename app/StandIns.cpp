@@ -140,6 +140,8 @@ void AppDelegate::updateRizorAvudeList(platform::Object*) {
     standIns.record("updateRizorAvudeList");
 }
 
+void AppDelegate::wakeDrives(platform::Object*) { standIns.record("wakeDrives"); }
+
 void AppDelegate::enableDisableRizorAvude(platform::Object*) {
     DebugScope scope(*this, "enableDisableRizorAvude");
     standIns.record("enableDisableRizorAvude");
@@ -157,6 +159,7 @@ void AppDelegate::updateScreenSaverSliderLabel(platform::Object*) {
 }
 
 void AppDelegate::updateMouseMoveUI(platform::Object*) { standIns.record("updateMouseMoveUI"); }
+void AppDelegate::updateWelcomeViewImages() { standIns.record("updateWelcomeViewImages"); }
 
 // --- Triggers -----------------------------------------------------------------------------------
 
@@ -175,6 +178,8 @@ void AppDelegate::checkForUSBMonitoringRequirement(bool force) {
 }
 
 void AppDelegate::readTriggerInputs() { standIns.record("readTriggerInputs"); }
+
+void AppDelegate::setBoolsForAppAndProcessMonitoring() { standIns.record("setBoolsForAppAndProcessMonitoring"); }
 
 // --- Preferences (stand-ins used by the preference load) ------------------------------------
 

@@ -23,12 +23,14 @@
 //                              handleTriggerSessionPropertyChangeFromPrefs,
 //                              endAnySheet, editDefaultDuration,
 //                              createSessionDetailsMenuItem,
-//                              beginCustomImageSheet, imageFromStoredData
+//                              beginCustomImageSheet, imageFromStoredData,
+//                              updateWelcomeViewImages
 //   session features:          deliverNotification, playNotifSound,
 //                              enableDisableSessionReminderTimer, checkBattery,
 //                              enableDisableBatteryMonitor, updateSysIdleTime,
 //                              updateCurrentSessionScreenSaverExceptions,
-//                              updateRizorAvudeList, enableDisableRizorAvude,
+//                              updateRizorAvudeList, wakeDrives,
+//                              enableDisableRizorAvude,
 //                              appQuitOrLaunched, appSwitchedFocus,
 //                              updateNotificationSounds,
 //                              updateScreenSaverSliderLabel, updateMouseMoveUI,
@@ -36,6 +38,7 @@
 //   triggers:                  checkForTriggerActivation,
 //                              checkIfCPUTimerShouldBeRunning,
 //                              checkForUSBMonitoringRequirement,
+//                              setBoolsForAppAndProcessMonitoring,
 //                              readTriggerInputs (the input-reading part of
 //                              initialTriggerValueLoad)
 //

@@ -5,11 +5,16 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <memory>
+#include <string>
 #include <thread>
 
+#include "app/AppDelegate.h"
+#include "interface/MainInterface.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/HostPlatform.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -58,6 +63,21 @@ int main() {
     const sigset_t quitSignals = QuitSignalWatch::blockQuitSignals();
     auto platform = platform::host::makeHostPlatform();
     QuitSignalWatch quitWatch(quitSignals, *platform);
+    // This host shows no windows: an alert would wait for an answer forever,
+    // so it is logged and answered with its cancel (Escape) button.
+    platform->application->addPresenter([log = platform->log.get()](platform::Object& shown) {
+        if (auto* alert = dynamic_cast<platform::ui::Alert*>(&shown)) {
+            log->write("An alert nobody can answer was cancelled: " + alert->messageText());
+            alert->pressKeyEquivalent("\x1b");
+        }
+    });
+
+    AppDelegate::initializeClass(*platform);
+    auto app = std::make_shared<AppDelegate>(*platform);
+    buildMainInterface(*app);
+    platform->application->setWillTerminate([controller = app.get()] { controller->applicationWillTerminate(); });
+    app->applicationDidFinishLaunching();
+
     platform->log->write("Korvane is running");
     platform->runLoop->run();
     platform->application->terminate(nullptr);

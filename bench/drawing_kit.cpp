@@ -1,12 +1,14 @@
 // Drawing kit costs: the first rasterization of every menu-bar picture at
 // scale 2 (what a status item does when it is first shown; target: all 25
-// under 5 ms together), and a request for an already cached image (target:
-// under 50 ns).
+// under 5 ms together), a request for an already cached image (target:
+// under 50 ns), and the General pane icon with its two shadows at scale 2
+// (target: under 10 ms).
 
 #include <benchmark/benchmark.h>
 
 #include "drawing/DrawingCatalogue.h"
 #include "drawing/StatusIconKit.h"
+#include "platform/graphics/CairoContext.h"
 
 namespace {
 
@@ -30,5 +32,14 @@ void BM_CachedImageRequest(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CachedImageRequest)->Unit(benchmark::kNanosecond);
+
+void BM_GeneralIconAt2x(benchmark::State& state) {
+    for (auto _ : state) {
+        platform::graphics::CairoContext ctx(492, 492, 2);
+        StatusIconKit::drawGeneralIcon(ctx);
+        benchmark::DoNotOptimize(ctx);
+    }
+}
+BENCHMARK(BM_GeneralIconAt2x)->Unit(benchmark::kMillisecond);
 
 }  // namespace

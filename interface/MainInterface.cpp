@@ -121,6 +121,10 @@ void buildMainInterface(AppDelegate& app) {
     // The two stored lists live in these while the program runs.
     app.triggers_ArrayController = std::make_shared<ui::ArrayController<platform::Value>>();
     app.rizorAvude_ArrayController = std::make_shared<ui::ArrayController<platform::Value>>();
+    app.triggerNamesTable = std::make_shared<ui::TableView>();
+    app.triggerNamesTable->bind(app.triggers_ArrayController.get());
+    app.rizorAvudeTable = std::make_shared<ui::TableView>();
+    app.rizorAvudeTable->bind(app.rizorAvude_ArrayController.get());
     // The trigger editor's closed-display option: its sheet is built with the
     // trigger editor; the option exists from the start so the load can set it.
     app.trigger_AllowClosedDisplaySleep = ui::Button::checkbox(builder.text("trigger_allow_closed_display_sleep"));

@@ -85,6 +85,15 @@ protected:
         finishLaunch();
     }
 
+    // The program's whole launch sequence, in place of launch().
+    void launchFully() {
+        AppDelegate::initializeClass(*sim_);
+        app_ = std::make_shared<AppDelegate>(*sim_);
+        buildMainInterface(*app_);
+        app_->applicationDidFinishLaunching();
+        user_ = std::make_unique<platform::sim::ScriptedUser>(*sim_);
+    }
+
     // The launch up to and including the preference load, so a test can look
     // at the store before the dependent-control update saves the controls.
     void launchThroughLoad() {

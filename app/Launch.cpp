@@ -1,0 +1,116 @@
+// The launch: the steps in their binding order. Preference controls are loaded
+// before the triggers, the drive keep-alive and the battery monitor are
+// switched on, and the checkbox observers come only after all of those, so the
+// states the launch itself sets start no checkbox reactions.
+
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+#include "app/PreferenceKeys.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+
+// The marker key of the previous major version's preferences.
+constexpr std::string_view kPreviousVersionMarker = "Enable Verbose Logging";
+
+// Runs the operation on the controller while it still exists.
+template <class Fn>
+auto whileAlive(AppDelegate& app, Fn fn) {
+    return [weak = std::weak_ptr<platform::Object>(app.shared_from_this()), fn = std::move(fn)]() {
+        if (auto self = weak.lock()) {
+            fn(static_cast<AppDelegate&>(*self));
+        }
+    };
+}
+
+}  // namespace
+
+void AppDelegate::applicationDidFinishLaunching() {
+    resetConsole();
+    DebugScope scope(*this, "applicationDidFinishLaunching");
+
+    if (platform_.defaults && platform_.defaults->contains(kPreviousVersionMarker)) {
+        // The converter owns the rest of this run; until it is built the
+        // stand-in only records the question.
+        launchedForMigration = true;
+        standIns.record("askToConvertKorv3Prefs");
+        return;
+    }
+
+    setUpController();
+    observeSessionAndRunningApplications();
+    setStatusBarItemLength(this);
+
+    createRequiredDirectories();
+    platform::files::remove(platform_.applicationSupportFolder / "Processes" / "ProcessList.txt");
+    if (checkForKorvaneVuvuzodo()) {
+        watchCompanionFolder();
+    }
+    setUpObservers();
+
+    refreshStatisticsAtLaunch();
+
+    const PowerStateRecord powerState = korvValues ? korvValues->getCurrentPowerState() : PowerStateRecord{};
+    batteryInstalled = powerState.hasBattery();
+    if (!batteryInstalled) {
+        platform_.log->write("No battery found, disabling battery dependent functions");
+        disableBatteryFunctions();
+    } else if (platform_.powerSources) {
+        powerSourceObservation = platform_.powerSources->addChangeObserver(
+            whileAlive(*this, [](AppDelegate& app) { app.handlePowerSourceChange(); }));
+    }
+
+    buildStatusIconsDict();
+    updateScreenSaverSliderLabel(this);
+    loadRizorAvudeList();
+    loadTriggerList();
+    convertTriggerDNSTexts();
+    addTriggerTypeID();
+    registerTriggerListTask();
+
+    loadPrefsFromDefaults(this);
+    reactToPrefsChange(this);
+    initialTriggerValueLoad(this);
+    enableDisableRizorAvude(this);
+    enableDisableBatteryMonitor(this);
+    appQuitOrLaunched();
+    appSwitchedFocus();
+
+    setupButtonObservers();
+    if (pNotif_SendSessRemdr && pNotif_SendSessRemdr->state() != platform::ui::ControlState::Off) {
+        enableDisableSessionReminderTimer(this);
+    }
+    backFillTriggerScreenSaverSettings();
+}
+
+void AppDelegate::watchCompanionFolder() {
+    const auto folder = platform_.applicationSupportFolder / "Processes";
+    if (!platform::files::isDirectory(folder)) {
+        platform_.log->write("The companion's process folder cannot be opened; it is not watched");
+        return;
+    }
+    // The folder watch itself comes with the companion's process monitoring;
+    // until then the stand-in records where it would watch.
+    standIns.record("watchCompanionFolder", folder.string());
+}
+
+void AppDelegate::handlePowerSourceChange() {
+    manageClosedDisplayMode();
+    const PowerStateRecord powerState = korvValues ? korvValues->getCurrentPowerState() : PowerStateRecord{};
+    // A list that shrank below two elements (the battery went away) leaves the
+    // last known inputs in place; the checks below still run.
+    if (powerState.elements.size() > 1) {
+        currentBatteryCharge = powerState.elements[0];
+        powerAdapterIsConnected = static_cast<int64_t>(powerState.elements[1]);
+    }
+    if (triggerTimer && triggerTimer->isValid()) {
+        triggerTimer->fire();
+    }
+    if (batteryMonitorTimer && batteryMonitorTimer->isValid()) {
+        checkBattery();
+    }
+}

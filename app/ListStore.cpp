@@ -1,0 +1,110 @@
+// The trigger and Rizor Avude lists: loaded from the store at launch into
+// their array controllers, edited there, and written back whole (both lists
+// every time). A stored value that is not a list is never replaced by the
+// empty list the launch made of it: it stays in the store until the list has
+// rows of its own again.
+
+#include <string_view>
+
+#include "app/AppDelegate.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+
+constexpr std::string_view kTriggerDataKey = "Trigger Data";
+constexpr std::string_view kRizorAvudeDataKey = "Rizor Avude Data";
+
+// The stored list under the key, element by element; absent gives an empty
+// list. Anything else is unreadable: logged, *unreadable set, empty list.
+std::vector<platform::Value> readStoredList(platform::UserDefaults& defaults, platform::Log& log,
+                                            std::string_view key, std::string_view unreadableLine,
+                                            bool* unreadable) {
+    *unreadable = false;
+    const platform::Value stored = defaults.object(key);
+    if (stored.isNull()) {
+        return {};
+    }
+    if (const auto* list = stored.asArray()) {
+        return *list;
+    }
+    log.write(unreadableLine);
+    *unreadable = true;
+    return {};
+}
+
+// Once the list has been written, the unreadable value is gone: from then on
+// an emptied list is stored as it is.
+void storeList(platform::UserDefaults& defaults, std::string_view key,
+               const platform::ui::ArrayController<platform::Value>& controller, bool& storedUnreadable) {
+    std::vector<platform::Value> rows = controller.arrangedObjects();
+    if (storedUnreadable && rows.empty()) {
+        return;  // keep the unreadable stored value rather than an empty list
+    }
+    defaults.setObject(key, platform::Value(std::move(rows)));
+    storedUnreadable = false;
+}
+
+}  // namespace
+
+void AppDelegate::loadRizorAvudeList() {
+    if (!rizorAvude_ArrayController || defaults == nullptr) {
+        return;
+    }
+    rizorAvude_ArrayController->setContent(
+        readStoredList(*defaults, *platform().log, kRizorAvudeDataKey,
+                       "The stored Rizor Avude list is not a list; it is kept in the preferences unchanged",
+                       &storedRizorAvudeDataUnreadable));
+}
+
+void AppDelegate::loadTriggerList() {
+    if (!triggers_ArrayController || defaults == nullptr) {
+        return;
+    }
+    triggers_ArrayController->setContent(
+        readStoredList(*defaults, *platform().log, kTriggerDataKey,
+                       "The stored trigger list is not a list; it is kept in the preferences unchanged",
+                       &storedTriggerDataUnreadable));
+}
+
+void AppDelegate::saveTableData(platform::Object* sender) {
+    // Without the store's handle (a launch that ran the migration instead)
+    // nothing is written, so lists that were never loaded are not emptied.
+    if (defaults == nullptr || !triggers_ArrayController || !rizorAvude_ArrayController) {
+        return;
+    }
+    storeList(*defaults, kTriggerDataKey, *triggers_ArrayController, storedTriggerDataUnreadable);
+    storeList(*defaults, kRizorAvudeDataKey, *rizorAvude_ArrayController, storedRizorAvudeDataUnreadable);
+
+    if (sender != nullptr && sender == rizorAvudeTable.get()) {
+        if (rizorAvudeTimer && rizorAvudeTimer->isValid()) {
+            wakeDrives(this);
+        }
+        if (pDrive_ShowInMenu && pDrive_ShowInMenu->state() != 0) {
+            updateRizorAvudeList(this);
+        }
+    } else if (sender != nullptr && sender == triggerNamesTable.get()) {
+        if (triggerTimer && triggerTimer->isValid()) {
+            checkForTriggerActivation();
+        }
+        checkForUSBMonitoringRequirement(false);
+    }
+}
+
+bool AppDelegate::handleTriggerListChange() {
+    setBoolsForAppAndProcessMonitoring();
+    return true;
+}
+
+void AppDelegate::registerTriggerListTask() {
+    if (!triggers_ArrayController) {
+        return;
+    }
+    const auto& list = triggers_ArrayController->contentList();
+    if (triggerMonitoringToken != 0) {
+        list->removeTask(triggerMonitoringToken);
+    }
+    triggerMonitoringToken = list->addTask([this](const platform::ObservableList<platform::Value>&) {
+        return handleTriggerListChange();
+    });
+}

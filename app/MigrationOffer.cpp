@@ -1,0 +1,117 @@
+// The question offered on the first start after an upgrade, and the paths
+// of its answers: convert, reset, back up first (then ask again) or quit.
+
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/KorvPrefsConverter.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/SavePanel.h"
+#include "platform/ui/Workspace.h"
+
+namespace {
+
+constexpr const char* kBundleIdentifier = "com.qz.Korvane";
+constexpr const char* kMarkerKey = "Enable Verbose Logging";
+constexpr const char* kBackupFileName = "Korvane3Preferences.plist";
+constexpr double kRelaunchDelay = 1.0;
+constexpr double kAskAgainDelay = 0.5;
+
+enum Answer : int64_t { Migrate = 1000, Reset = 1001, BackUp = 1002 };
+
+std::string localized(const AppDelegate& controller, std::string_view key) {
+    const auto& strings = controller.platform().strings;
+    return strings ? strings->localized(key) : std::string(key);
+}
+
+}  // namespace
+
+void KorvPrefsConverter::askToConvertKorv3Prefs() {
+    platform::Platform& platform = controller_.platform();
+    platform::ui::Application& application = *platform.application;
+    platform::UserDefaults& defaults = *platform.defaults;
+
+    auto alert = std::make_shared<platform::ui::Alert>(application);
+    for (const char* key : {"korv3_prefs_cnvrt_bttn_migrate", "korv3_prefs_cnvrt_bttn_reset",
+                            "korv3_prefs_cnvrt_bttn_backup", "korv3_prefs_cnvrt_bttn_quit"}) {
+        alert->addButtonWithTitle(localized(controller_, key));
+    }
+    alert->setMessageText(localized(controller_, "ww1_lbl_welcome"));
+    alert->setInformativeText(localized(controller_, "korv3_prefs_cnvrt_message"));
+
+    if (platform.workspace) {
+        const auto running = platform.workspace->runningApplicationsWithBundleIdentifier(kBundleIdentifier);
+        if (!running.empty()) {
+            platform.workspace->activate(*running.front());
+        }
+    }
+    application.activate(true);
+
+    switch (alert->runModal()) {
+        case Migrate:
+            convertKorv3Prefs();
+            defaults.removeObject(kMarkerKey);
+            defaults.synchronize();
+            relaunchAfterDelay(kRelaunchDelay);
+            break;
+        case Reset:
+            controller_.blockPreferencesSaving();
+            for (const auto& [key, value] : defaults.dictionaryRepresentation()) {
+                defaults.removeObject(key);
+            }
+            // The relaunch ends this process: the emptied store must be on disk first.
+            defaults.synchronize();
+            relaunchAfterDelay(kRelaunchDelay);
+            break;
+        case BackUp: {
+            platform::ui::SavePanel panel(application);
+            panel.setNameFieldStringValue(kBackupFileName);
+            const int64_t response = panel.runModal();
+            prefsBackupPanelCompletion(response, panel.url());
+            break;
+        }
+        default:
+            application.terminate(&controller_);
+            break;
+    }
+}
+
+void KorvPrefsConverter::prefsBackupPanelCompletion(int64_t response, const std::string& chosenPath) {
+    platform::Platform& platform = controller_.platform();
+    // The delayed question keeps this converter alive until it runs.
+    auto askAgain = [&platform, self = std::static_pointer_cast<KorvPrefsConverter>(weak_from_this().lock())] {
+        if (self) {
+            platform.runLoop->performAfterDelay(kAskAgainDelay, [self] { self->askToConvertKorv3Prefs(); });
+        }
+    };
+    if (response != platform::ui::PanelResponse::OK) {
+        askAgain();
+        return;
+    }
+
+    const bool copied = !chosenPath.empty() && platform::files::copy(preferencesFilePath(), chosenPath, true);
+    if (!copied) {
+        platform.log->write("The preferences could not be backed up");
+    }
+    auto alert = std::make_shared<platform::ui::Alert>(*platform.application);
+    alert->addButtonWithTitle(localized(controller_, "alert_ok_button_title"));
+    alert->setMessageText(
+        localized(controller_, copied ? "korv3_prefs_cnvrt_backedup" : "korv3_prefs_cnvrt_backup_failed"));
+    alert->setInformativeText(localized(controller_, "korv3_prefs_cnvrt_ask"));
+    if (!copied) {
+        alert->setAlertStyle(platform::ui::AlertStyle::Critical);
+    }
+    platform.application->activate(true);
+    alert->runModal();
+    askAgain();
+}
+
+std::string KorvPrefsConverter::preferencesFilePath() const { return controller_.platform().defaults->path().string(); }
+
+void KorvPrefsConverter::relaunchAfterDelay(double delay) { controller_.relaunchAfterDelay(delay); }

@@ -1,0 +1,39 @@
+// The shut-down: each step runs even when the one before it fails, so a
+// failing session end does not keep the lists and preferences from the store.
+
+#include <exception>
+
+#include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+
+namespace {
+
+template <class Fn>
+void guarded(platform::Log& log, const char* step, Fn fn) {
+    try {
+        fn();
+    } catch (const std::exception&) {
+        log.write(std::string("A step of the shut-down failed: ") + step);
+    } catch (...) {
+        log.write(std::string("A step of the shut-down failed: ") + step);
+    }
+}
+
+}  // namespace
+
+void AppDelegate::applicationWillTerminate() {
+    DebugScope scope(*this, "applicationWillTerminate");
+    auto& log = *platform_.log;
+    guarded(log, "session end", [this] { killSession(); });
+    guarded(log, "stored lists", [this] { saveTableData(this); });
+    guarded(log, "preferences", [this] {
+        if (allowPrefsSave) {
+            savePreferences(this);
+        }
+    });
+    guarded(log, "process list", [this] {
+        platform::files::remove(platform_.applicationSupportFolder / "Processes" / "ProcessList.txt");
+    });
+}

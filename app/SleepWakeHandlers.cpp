@@ -1,0 +1,47 @@
+// Sleep, wake and power-off of the machine.
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Application.h"
+
+// A Trigger session is the engine's to end, never the sleep's.
+void AppDelegate::receiveSleepNotif(const platform::Notification&) {
+    if (isTicked(pSess_EndSessOnFrcSlp) && korvSession && korvSession->isActive() && !korvSession->isTrigger()) {
+        killSession();
+    }
+}
+
+void AppDelegate::receiveWakeNotif(const platform::Notification&) {
+    if (!isTicked(pGen_StartSessOnWake) || !korvSession || korvSession->isActive()) {
+        return;
+    }
+    const auto& strings = *platform_.strings;
+    korvSession->setActivationReason(strings.localized("act_reason_woke_from_sleep"));
+    // The status item as sender: the session takes the default duration.
+    startSessionWithDuration(statusItem.get(), 0);
+
+    if (!isTicked(pNotif_SendOnAutoStart)) {
+        return;
+    }
+    // The states describe the preferences, not the session's own overrides.
+    const auto state = [&strings](bool allowed) {
+        return strings.localized(allowed ? "notif_state_allowed" : "notif_state_prevented");
+    };
+    const std::string details = platform::format(
+        "%@ %@ | %@ %@ | %@ %@",
+        {strings.localized("notif_disp_sleep_state"), state(isTicked(pGen_AllowDispZzz)),
+         strings.localized("notif_scrn_svr_state"), state(isTicked(pGen_AllowSS)),
+         strings.localized("notif_cdm_state"), state(!isTicked(pSess_AllowLidSleep))});
+    deliverNotification(this, strings.localized("notif_korv_keep_awake"),
+                        korvSession->activationReason().value_or(""), details, pNotif_SoundFileStart.get(), false);
+}
+
+// The shut-down that follows ends the session once more.
+void AppDelegate::receivePowerOffNotif(const platform::Notification&) {
+    killSession();
+    if (platform_.application) {
+        platform_.application->terminate(this);
+    }
+}

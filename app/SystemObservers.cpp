@@ -1,0 +1,73 @@
+// The system notices the controller follows, registered once at launch and
+// kept for the whole run: the application's own centre (network, windows, screens),
+// the distributed centre shared by the user's programs (screen saver, screen
+// lock, appearance), the session record and the running applications, then the
+// workspace centre (applications, sleep, wake, power-off, user switching).
+
+#include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+#include "platform/system/NetworkReachability.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screens.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/Workspace.h"
+
+namespace {
+
+// Posted by the system on the distributed centre.
+constexpr std::string_view kScreensaverDidStart = "com.apple.screensaver.didstart";
+constexpr std::string_view kScreensaverDidStop = "com.apple.screensaver.didstop";
+constexpr std::string_view kScreenIsLocked = "com.apple.screenIsLocked";
+constexpr std::string_view kScreenIsUnlocked = "com.apple.screenIsUnlocked";
+
+}  // namespace
+
+void AppDelegate::setUpObservers() {
+    DebugScope scope(*this, "setUpObservers");
+    if (systemObservations.registrationCount() > 0) {
+        return;
+    }
+    using platform::Notification;
+    using platform::ui::Workspace;
+    auto& local = *platform_.localCenter;
+    auto& distributed = *platform_.distributedCenter;
+    auto& workspace = *platform_.workspaceCenter;
+    auto& observations = systemObservations;
+
+    observations.observe(local, platform::system::kReachabilityChangedNotification,
+                         [this](const Notification& n) { networkChanged(n); });
+    observations.observe(local, platform::ui::Window::didResignKeyNotification,
+                         [this](const Notification& n) { windowWillClose(n); });
+    observations.observe(local, platform::ui::Screens::didChangeNotification,
+                         [this](const Notification& n) { displayConfigChanged(n); });
+
+    observations.observe(distributed, platform::ui::Application::interfaceThemeChangedNotification,
+                         [this](const Notification& n) { themeChanged(n); });
+    observations.observe(distributed, kScreensaverDidStart, [this](const Notification& n) { screensaverStarted(n); });
+    observations.observe(distributed, kScreensaverDidStop, [this](const Notification& n) { screensaverStopped(n); });
+    observations.observe(distributed, kScreenIsLocked, [this](const Notification& n) { screenLocked(n); });
+    observations.observe(distributed, kScreenIsUnlocked, [this](const Notification& n) { screenUnlocked(n); });
+
+    // The launch may have made these observations already.
+    if (runningApplicationsObservations.empty()) {
+        observeSessionAndRunningApplications();
+    }
+
+    for (const auto name : {Workspace::didLaunchApplicationNotification, Workspace::didTerminateApplicationNotification}) {
+        observations.observe(workspace, name, [this](const Notification&) { appQuitOrLaunched(); });
+    }
+    for (const auto name :
+         {Workspace::didActivateApplicationNotification, Workspace::didDeactivateApplicationNotification}) {
+        observations.observe(workspace, name, [this](const Notification&) { appSwitchedFocus(); });
+    }
+    observations.observe(workspace, Workspace::willSleepNotification,
+                         [this](const Notification& n) { receiveSleepNotif(n); });
+    observations.observe(workspace, Workspace::didWakeNotification,
+                         [this](const Notification& n) { receiveWakeNotif(n); });
+    observations.observe(workspace, Workspace::willPowerOffNotification,
+                         [this](const Notification& n) { receivePowerOffNotif(n); });
+    observations.observe(workspace, Workspace::sessionDidResignActiveNotification,
+                         [this](const Notification&) { switchedAccountsOut(); });
+    observations.observe(workspace, Workspace::sessionDidBecomeActiveNotification,
+                         [this](const Notification&) { switchedAccountsIn(); });
+}

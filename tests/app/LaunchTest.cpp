@@ -1,0 +1,121 @@
+// The program's whole launch and its shut-down on the simulated host.
+
+#include "AppFixture.h"
+
+#include "platform/sim/SimPowerSources.h"
+#include "platform/sim/SimSystemServices.h"
+
+using platform::Value;
+
+namespace {
+
+class FullLaunch : public AppFixtureBeforeLaunch {
+protected:
+    platform::sim::SimPowerSources& power() const { return *sim().system().powerSources; }
+};
+
+TEST_F(FullLaunch, RunsTheStoredSessionThenCompletesAndStoresTheTriggers) {
+    store("Start Session At Launch", 1);
+    store("Screen Saver Exceptions", Value::array({"Keynote"}));
+    store("Trigger Data", Value::array({Value::dictionary({{"Name", "Office"}, {"DNS", "1.1.1.1, 8.8.8.8,,x"}}),
+                                        Value::dictionary({{"Name", "Home"}, {"DNS", ""},
+                                                           {"Screen Saver Delay", 7}})}));
+    power().setBattery(80, true);
+    launchFully();
+
+    EXPECT_TRUE(logged("Session has started"));
+    EXPECT_TRUE(app().korvSession && app().korvSession->isActive());
+    // The checkbox observers come after the load that set the checkboxes.
+    EXPECT_FALSE(app().checkboxObservations.empty());
+
+    const Value triggers = stored("Trigger Data");
+    ASSERT_EQ(triggers.size(), 2u);
+    const Value& dns = triggers[0]["DNS"];
+    ASSERT_EQ(dns.size(), 4u);
+    EXPECT_EQ(dns[0]["Address"], Value("1.1.1.1"));
+    EXPECT_EQ(dns[1]["Address"], Value(" 8.8.8.8"));
+    EXPECT_EQ(dns[2]["Address"], Value(""));
+    EXPECT_EQ(dns[3]["Address"], Value("x"));
+    EXPECT_EQ(triggers[1]["DNS"], Value(""));
+    EXPECT_EQ(triggers[0]["Screen Saver Delay"].asInteger(), app().pGen_SSSlider->integerValue());
+    EXPECT_EQ(triggers[1]["Screen Saver Delay"].asInteger(), 7);
+    EXPECT_EQ(triggers[0]["Screen Saver Exceptions"], Value::array({"Keynote"}));
+
+    // Completing the records was no change of the list; adding one is.
+    const auto before = app().standIns.count("setBoolsForAppAndProcessMonitoring");
+    app().triggers_ArrayController->contentList()->append(Value::dictionary({{"Name", "Train"}}));
+    EXPECT_EQ(app().standIns.count("setBoolsForAppAndProcessMonitoring"), before + 1);
+}
+
+TEST_F(FullLaunch, BuildsTheIconStyleTable) {
+    launchFully();
+    ASSERT_EQ(app().statusIconsDict.size(), 12u);
+    const auto& pill = app().statusIconsDict[0];
+    const auto& emptyPill = app().statusIconsDict[1];
+    EXPECT_EQ(pill.position, "0");
+    EXPECT_EQ(pill.item, app().pAppr_IconStyle->itemAtIndex(0));
+    EXPECT_EQ(pill.activeImage, emptyPill.activeImage);
+    EXPECT_NE(pill.inactiveImage, emptyPill.inactiveImage);
+    for (const auto& row : app().statusIconsDict) {
+        EXPECT_NE(row.position, "3");
+        EXPECT_TRUE(row.inactiveImage && row.activeImage);
+    }
+    // After any launch the trigger list is stored, empty without triggers.
+    EXPECT_EQ(stored("Trigger Data"), Value::array({}));
+}
+
+TEST_F(FullLaunch, WithoutABatteryNoPowerCallbackIsInstalled) {
+    power().setSources(std::vector<platform::system::PowerSourceDescription>{});
+    launchFully();
+    EXPECT_TRUE(logged("No battery found, disabling battery dependent functions"));
+    EXPECT_FALSE(app().batteryInstalled);
+    EXPECT_EQ(power().observerCount(), 0u);
+}
+
+TEST_F(FullLaunch, APowerListThatShrankKeepsTheLastInputsAndStillChecks) {
+    power().setBattery(64, false);
+    launchFully();
+    ASSERT_TRUE(app().batteryInstalled);
+    ASSERT_EQ(power().observerCount(), 1u);
+    power().setBattery(55, true);
+    EXPECT_NEAR(app().currentBatteryCharge, 55, 0.5);
+    EXPECT_EQ(app().powerAdapterIsConnected, 1);
+
+    power().setSources(std::vector<platform::system::PowerSourceDescription>{});
+    power().notifyChange();
+    EXPECT_NEAR(app().currentBatteryCharge, 55, 0.5);
+    EXPECT_EQ(app().powerAdapterIsConnected, 1);
+}
+
+TEST_F(FullLaunch, APreviousVersionsStoreOnlyAsksAndQuittingWritesNothing) {
+    const Value oldTriggers = Value::array({Value::dictionary({{"#", 1}, {"SSID", "Office"}})});
+    store("Enable Verbose Logging", true);
+    store("Trigger Data", oldTriggers);
+    launchFully();
+    EXPECT_EQ(app().standIns.count("askToConvertKorv3Prefs"), 1u);
+    EXPECT_TRUE(app().checkboxObservations.empty());
+    EXPECT_TRUE(app().statusIconsDict.empty());
+
+    app().applicationWillTerminate();
+    EXPECT_EQ(stored("Trigger Data"), oldTriggers);
+    EXPECT_TRUE(stored("Rizor Avude Data").isNull());
+    EXPECT_TRUE(stored("Start Session At Launch").isNull());
+}
+
+TEST_F(FullLaunch, QuittingWithSavingBlockedEndsTheSessionAndStillWritesTheLists) {
+    launchFully();
+    app().startSessionWithDuration(app().pGen_AllowDispZzz.get(), 600);
+    ASSERT_TRUE(app().korvSession->isActive());
+    app().blockPreferencesSaving();
+    app().pGen_NewSessAtLaunch->setState(platform::ui::ControlState::On);
+    app().triggers_ArrayController->contentList()->append(Value::dictionary({{"Name", "Office"}}));
+    app().rizorAvude_ArrayController->contentList()->append(Value::dictionary({{"Name", "Backup"}}));
+
+    app().applicationWillTerminate();
+    EXPECT_FALSE(app().korvSession->isActive());
+    EXPECT_EQ(stored("Trigger Data").size(), 1u);
+    EXPECT_EQ(stored("Rizor Avude Data")[0]["Name"], Value("Backup"));
+    EXPECT_FALSE(defaults().boolForKey("Start Session At Launch"));
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+// A store left by the previous major version, and the converter of a launch
+// that found it: the controller is created but never set up.
+
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/KorvPrefsConverter.h"
+#include "tests/app/AppFixture.h"
+
+class MigrationFixture : public AppFixtureBeforeLaunch {
+protected:
+    void SetUp() override {
+        AppFixtureBeforeLaunch::SetUp();
+        prepare();
+    }
+    // A fresh host holding only the marker, and a new controller and converter.
+    void prepare() {
+        user_.reset();
+        converter_.reset();
+        controller_.reset();
+        makePlatform();
+        user_ = std::make_unique<platform::sim::ScriptedUser>(sim());
+        store("Enable Verbose Logging", 0);
+        AppDelegate::initializeClass(sim());
+        controller_ = std::make_shared<AppDelegate>(sim());
+        converter_ = std::make_shared<KorvPrefsConverter>(*controller_);
+        // Volumes of this test machine: only "/Volumes/Backup" is mounted.
+        converter_->setVolumeNameReader([](const std::string& path) -> std::optional<std::string> {
+            if (path.rfind("/Volumes/Backup", 0) == 0) {
+                return "Backup";
+            }
+            return std::nullopt;
+        });
+    }
+    void TearDown() override {
+        user_.reset();
+        converter_.reset();
+        controller_.reset();
+        AppFixtureBeforeLaunch::TearDown();
+    }
+
+    AppDelegate& controller() const { return *controller_; }
+    KorvPrefsConverter& converter() const { return *converter_; }
+    platform::sim::ScriptedUser& scriptedUser() const { return *user_; }
+
+private:
+    std::shared_ptr<AppDelegate> controller_;
+    platform::Ref<KorvPrefsConverter> converter_;
+    std::unique_ptr<platform::sim::ScriptedUser> user_;
+};

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/sim/SimWifiNetwork.h"
+#include "platform/system/NetworkReachability.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screens.h"
+#include "platform/ui/Workspace.h"
+#include "tests/app/SessionFixture.h"
+
+namespace {
+
+class SystemObservers : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        app().setUpObservers();
+    }
+
+    platform::ui::Workspace& workspace() const { return *sim().workspace; }
+    void lock() const { sim().distributedCenter->post("com.apple.screenIsLocked"); }
+    void unlock() const { sim().distributedCenter->post("com.apple.screenIsUnlocked"); }
+    bool displayHeld() const {
+        const auto names = held();
+        return std::find(names.begin(), names.end(), kSingleDisplay) != names.end() ||
+               std::find(names.begin(), names.end(), kTriggerDisplay) != names.end();
+    }
+    // The user ticks the running session's display-sleep item.
+    void allowDisplaySleepFromMenu() {
+        setChecked(app().csMenu_AllowDispSleep, true);
+        app().enableDisableDisplaySleepFromMenu(app().csMenu_AllowDispSleep.get());
+    }
+    void enableTriggers() { setChecked(app().globalEnableTriggers, true); }
+    bool triggersRunning() const { return app().triggerTimer && app().triggerTimer->isValid(); }
+};
+
+TEST_F(SystemObservers, RegisteringAgainAddsNoSecondReaction) {
+    app().setUpObservers();
+    setChecked(app().pGen_EndSessUsrSwtch, true);
+    workspace().postSessionDidResignActive();
+    EXPECT_EQ(logCount("Killed session for fast user switching"), 1u);
+}
+
+// --- Sleep, wake and power-off ----------------------------------------------------------
+
+struct SleepCase {
+    const char* name;
+    bool endOnSleep;
+    bool trigger;
+    bool endsSession;
+};
+
+class SleepEndsSessions : public SystemObservers, public ::testing::WithParamInterface<SleepCase> {};
+
+TEST_P(SleepEndsSessions, OnlyNonTriggerSessionsWithTheOptionOn) {
+    const SleepCase& c = GetParam();
+    setChecked(app().pSess_EndSessOnFrcSlp, c.endOnSleep);
+    if (c.trigger) {
+        startTrigger(false);
+    } else {
+        start(600);
+    }
+    ASSERT_TRUE(active());
+    workspace().postWillSleep();
+    EXPECT_EQ(active(), !c.endsSession);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SleepEndsSessions,
+                         ::testing::Values(SleepCase{"TimedSessionEnds", true, false, true},
+                                           SleepCase{"TriggerSessionNeverEnds", true, true, false},
+                                           SleepCase{"OptionOffKeepsTheSession", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SystemObservers, WakeStartsADefaultSessionWithTheWakeReasonAndNotifies) {
+    ASSERT_TRUE(app().pGen_DefaultDuration->selectItemWithTag(900));
+    setChecked(app().pGen_StartSessOnWake, true);
+    setChecked(app().pNotif_SendOnAutoStart, true);
+    setChecked(app().pGen_AllowDispZzz, false);
+    setChecked(app().pGen_AllowSS, true);
+    setChecked(app().pSess_AllowLidSleep, true);
+
+    workspace().postDidWake();
+    ASSERT_TRUE(active());
+    EXPECT_EQ(session().timeRemaining(), 900);
+    EXPECT_EQ(session().activationReason(), std::optional<std::string>("Woke from sleep"));
+    ASSERT_EQ(calls("deliverNotification"), 1u);
+    EXPECT_EQ(app().standIns.last("deliverNotification")->detail,
+              "Korvane is keeping your computer awake | Woke from sleep | Display sleep: prevented | Screen saver: "
+              "allowed | Closed-display sleep: prevented | start sound");
+
+    // A second wake during the session changes nothing.
+    advance(10);
+    workspace().postDidWake();
+    EXPECT_EQ(session().timeRemaining(), 890);
+    EXPECT_EQ(calls("deliverNotification"), 1u);
+}
+
+TEST_F(SystemObservers, WakeWithTheOptionOffStartsNothing) {
+    setChecked(app().pGen_StartSessOnWake, false);
+    workspace().postDidWake();
+    EXPECT_FALSE(active());
+}
+
+TEST_F(SystemObservers, PowerOffEndsTheSessionAndTerminates) {
+    start(600);
+    workspace().postWillPowerOff();
+    EXPECT_FALSE(active());
+    EXPECT_TRUE(held().empty());
+    EXPECT_TRUE(sim().application->isTerminated());
+}
+
+// --- Screen lock and the screen saver ----------------------------------------------------------
+
+TEST_F(SystemObservers, LockReleasesTheDisplayAssertionAndUnlockRestoresIt) {
+    setChecked(app().pSess_LockAllowsDispSleep, true);
+    setChecked(app().pGen_AllowDispZzz, false);
+    start(600);
+    ASSERT_TRUE(displayHeld());
+
+    lock();
+    EXPECT_FALSE(displayHeld());
+    EXPECT_TRUE(active());
+    EXPECT_EQ(app().csMenu_AllowDispSleep->state(), platform::ui::ControlState::On);
+    EXPECT_TRUE(logged("Display cannot sleep, enabling display sleep..."));
+
+    unlock();
+    EXPECT_TRUE(displayHeld());
+    EXPECT_EQ(app().csMenu_AllowDispSleep->state(), platform::ui::ControlState::Off);
+}
+
+TEST_F(SystemObservers, LockInATriggerSessionMarksTheOverride) {
+    setChecked(app().pSess_LockAllowsDispSleep, true);
+    startTrigger(false);
+    ASSERT_TRUE(displayHeld());
+    lock();
+    EXPECT_FALSE(displayHeld());
+    EXPECT_TRUE(app().trggr_Override_DispSleep);
+    unlock();
+    EXPECT_TRUE(displayHeld());
+}
+
+TEST_F(SystemObservers, LockWhenTheDisplayMaySleepAlreadyChangesNothing) {
+    setChecked(app().pSess_LockAllowsDispSleep, true);
+    setChecked(app().pGen_AllowDispZzz, true);
+    start(600);
+    const auto before = held();
+    lock();
+    EXPECT_EQ(held(), before);
+    EXPECT_TRUE(app().displaySleepAllowedAtLock);
+    unlock();
+    EXPECT_EQ(held(), before);
+}
+
+TEST_F(SystemObservers, LockWithoutTheOptionOrASessionOnlyWritesConsoleRows) {
+    ASSERT_TRUE(user().click(*app().debugModeToggle));
+    ASSERT_TRUE(app().debug);
+    setChecked(app().pSess_LockAllowsDispSleep, false);
+    setChecked(app().pGen_AllowDispZzz, false);
+    start(600);
+    lock();
+    EXPECT_TRUE(displayHeld());
+
+    app().killSession();
+    setChecked(app().pSess_LockAllowsDispSleep, true);
+    lock();
+    unlock();
+    EXPECT_TRUE(held().empty());
+    EXPECT_FALSE(logged("Screen locked... checking if display can sleep..."));
+
+    std::vector<std::string> rows;
+    for (const platform::Value& row : app().consoleArrayController->content()) {
+        rows.push_back(row["Message"].stringOr(""));
+    }
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Screen locked (screenLocked)"), 2);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Screen unlocked (screenUnlocked)"), 1);
+}
+
+// Only what this session's lock released is given back.
+TEST_F(SystemObservers, UnlockWithoutALockInThisSessionRecreatesNothing) {
+    setChecked(app().pSess_LockAllowsDispSleep, true);
+    setChecked(app().pGen_AllowDispZzz, false);
+
+    // Never locked: the user's own choice of display sleep stands.
+    start(600);
+    allowDisplaySleepFromMenu();
+    ASSERT_FALSE(displayHeld());
+    unlock();
+    EXPECT_FALSE(displayHeld());
+
+    // Locked in the previous session, unlocked in the next one.
+    app().killSession();
+    start(600);
+    lock();
+    ASSERT_FALSE(displayHeld());
+    app().killSession();
+    start(600);
+    allowDisplaySleepFromMenu();
+    unlock();
+    EXPECT_FALSE(displayHeld());
+}
+
+TEST_F(SystemObservers, ScreenSaverFlagFollowsStartAndStop) {
+    EXPECT_FALSE(app().screensaverIsActive);
+    sim().distributedCenter->post("com.apple.screensaver.didstart");
+    EXPECT_TRUE(app().screensaverIsActive);
+    sim().distributedCenter->post("com.apple.screensaver.didstop");
+    EXPECT_FALSE(app().screensaverIsActive);
+}
+
+TEST_F(SystemObservers, AppearanceChangeRedrawsTheVisibleWelcomePicturesASecondLater) {
+    using platform::ui::Appearance;
+    app().welcomeWindow->orderOut();
+    sim().application->setSystemAppearance(Appearance::Dark);
+    advance(2);
+    EXPECT_EQ(calls("updateWelcomeViewImages"), 0u);
+
+    app().welcomeWindow->orderFront();
+    sim().application->setSystemAppearance(Appearance::Light);
+    sim().application->setSystemAppearance(Appearance::Dark);
+    advance(0.9);
+    EXPECT_EQ(calls("updateWelcomeViewImages"), 0u);
+    advance(0.2);
+    EXPECT_EQ(calls("updateWelcomeViewImages"), 2u);
+}
+
+// --- Fast user switching ------------------------------------------------------------------------
+
+TEST_F(SystemObservers, SwitchingAwayEndsTheSessionAndBackRestartsTriggersAfterThirtySeconds) {
+    setChecked(app().pGen_EndSessUsrSwtch, true);
+    enableTriggers();
+    ASSERT_TRUE(triggersRunning());
+    start(600);
+
+    workspace().postSessionDidResignActive();
+    EXPECT_FALSE(active());
+    EXPECT_FALSE(triggersRunning());
+    EXPECT_TRUE(logged("Killed session for fast user switching"));
+
+    workspace().postSessionDidBecomeActive();
+    advance(29);
+    EXPECT_FALSE(triggersRunning());
+    advance(1);
+    EXPECT_TRUE(triggersRunning());
+}
+
+TEST_F(SystemObservers, SwitchingAwayWithTheOptionOffKeepsSessionAndTriggers) {
+    setChecked(app().pGen_EndSessUsrSwtch, false);
+    enableTriggers();
+    start(600);
+    workspace().postSessionDidResignActive();
+    EXPECT_TRUE(active());
+    EXPECT_TRUE(triggersRunning());
+}
+
+TEST_F(SystemObservers, SwitchingBackWithTriggersOffRestartsNothing) {
+    setChecked(app().globalEnableTriggers, false);
+    workspace().postSessionDidBecomeActive();
+    advance(31);
+    EXPECT_FALSE(triggersRunning());
+}
+
+// --- Network --------------------------------------------------------------------------------------
+
+TEST_F(SystemObservers, NetworkChangeRefreshesTheInputsAndJudgesTriggersOnlyWhileTheyRun) {
+    sim().system().wifiNetwork->setNetworkName("Office");
+    const auto before = calls("checkForTriggerActivation");
+    sim().localCenter->post(std::string(platform::system::kReachabilityChangedNotification));
+    EXPECT_EQ(app().triggerCurrentSSID, std::optional<std::string>("Office"));
+    EXPECT_EQ(calls("checkForTriggerActivation"), before);
+
+    enableTriggers();
+    const auto afterStart = calls("checkForTriggerActivation");
+    sim().system().wifiNetwork->setNetworkName(std::nullopt);
+    sim().localCenter->post(std::string(platform::system::kReachabilityChangedNotification));
+    EXPECT_FALSE(app().triggerCurrentSSID);
+    EXPECT_EQ(calls("checkForTriggerActivation"), afterStart + 1);
+}
+
+// --- Screens --------------------------------------------------------------------------------------
+
+TEST_F(SystemObservers, ScreenChangeUpdatesDisplayCountAndCursorBounds) {
+    using platform::ui::Screen;
+    sim().screens->setScreens({Screen{{0, 0, 1920, 1080}, {0, 0, 1920, 1056}, 1, "Main"},
+                               Screen{{1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}, 2, "Side"}});
+    EXPECT_EQ(app().triggerCurrentDisplayCount, 2);
+    EXPECT_EQ(app().maxMouseXPos, 1895u);
+    EXPECT_EQ(app().maxMouseYPos, 1055u);
+
+    // A screen smaller than the inset, then no screen at all: never a wrapped bound.
+    sim().screens->setScreens({Screen{{0, 0, 20, 10}, {0, 0, 20, 10}, 1, "Tiny"}});
+    EXPECT_EQ(app().maxMouseXPos, 0u);
+    EXPECT_EQ(app().maxMouseYPos, 0u);
+    sim().screens->setScreens({});
+    EXPECT_EQ(app().triggerCurrentDisplayCount, 0);
+    EXPECT_EQ(app().maxMouseXPos, 0u);
+    EXPECT_EQ(app().maxMouseYPos, 0u);
+}
+
+TEST_F(SystemObservers, ScreenChangeEvaluatesTheTriggersOnlyWhileTheyRun) {
+    const auto idle = calls("checkForTriggerActivation");
+    sim().screens->setScreens({platform::ui::Screens::defaultScreen()});
+    EXPECT_EQ(calls("checkForTriggerActivation"), idle);
+    enableTriggers();
+    const auto afterStart = calls("checkForTriggerActivation");
+    sim().screens->setScreens({platform::ui::Screens::defaultScreen()});
+    EXPECT_EQ(calls("checkForTriggerActivation"), afterStart + 1);
+}
+
+}  // namespace
