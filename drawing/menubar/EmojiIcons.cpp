@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "drawing/PathPieces.h"
+#include "drawing/PathShapes.h"
 #include "drawing/Resizing.h"
 #include "drawing/StatusIconKit.h"
 #include "drawing/menubar/TracedOutline.h"

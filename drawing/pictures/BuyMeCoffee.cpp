@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "drawing/PathPieces.h"
+#include "drawing/PathShapes.h"
 #include "drawing/StatusIconKit.h"
 #include "drawing/pictures/BuyMeCoffeeLettering.h"
 #include "platform/graphics/BezierPath.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "drawing/PathPieces.h"
+#include "drawing/PathShapes.h"
 
 using platform::graphics::BezierPath;
 using platform::graphics::Point;

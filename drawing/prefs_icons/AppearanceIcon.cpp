@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "drawing/PathPieces.h"
+#include "drawing/PathShapes.h"
 #include "drawing/StatusIconKit.h"
 #include "drawing/prefs_icons/PaneIconFraming.h"
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/PathPieces.h"
+#include "drawing/PathShapes.h"
 #include "drawing/StatusIconKit.h"
 #include "drawing/prefs_icons/PaneIconFraming.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "drawing/PathPieces.h"
+#include "drawing/PathShapes.h"
 
 using platform::graphics::BezierPath;
 using platform::graphics::PathDirection;

@@ -1,6 +1,6 @@
 #include "drawing/prefs_icons/ScreenFrame.h"
 
-#include "drawing/PathPieces.h"
+#include "drawing/PathShapes.h"
 #include "drawing/prefs_icons/PolygonalRoundedRect.h"
 
 using platform::graphics::BezierPath;

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <vector>
 
-#include "drawing/PathPieces.h"
+#include "drawing/PathShapes.h"
 #include "drawing/StatusIconKit.h"
 #include "platform/graphics/BezierPath.h"
 

@@ -1,4 +1,4 @@
-#include "drawing/PathPieces.h"
+#include "drawing/PathShapes.h"
 #include "drawing/Recipes.h"
 #include "drawing/StatusIconKit.h"
 #include "platform/graphics/BezierPath.h"

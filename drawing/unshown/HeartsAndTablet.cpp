@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "drawing/PathPieces.h"
+#include "drawing/PathShapes.h"
 #include "drawing/Recipes.h"
 #include "drawing/StatusIconKit.h"
 #include "platform/graphics/BezierPath.h"

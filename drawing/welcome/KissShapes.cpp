@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "drawing/PathPieces.h"
+#include "drawing/PathShapes.h"
 #include "drawing/welcome/SmoothOutline.h"
 
 using platform::graphics::BezierPath;

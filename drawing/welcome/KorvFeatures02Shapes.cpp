@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "drawing/PathPieces.h"
+#include "drawing/PathShapes.h"
 #include "drawing/welcome/RoundedOutlines.h"
 
 using platform::graphics::BezierPath;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "drawing/PathPieces.h"
+#include "drawing/PathShapes.h"
 #include "drawing/welcome/SmoothOutline.h"
 #include "drawing/welcome/WelcomeFrame.h"
 

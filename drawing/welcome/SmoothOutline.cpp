@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "drawing/PathPieces.h"
+#include "drawing/PathShapes.h"
 
 using platform::graphics::AffineTransform;
 using platform::graphics::BezierPath;

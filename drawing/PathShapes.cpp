@@ -1,4 +1,4 @@
-#include "drawing/PathPieces.h"
+#include "drawing/PathShapes.h"
 
 #include <algorithm>
 #include <cmath>
