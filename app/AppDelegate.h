@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "app/StandIns.h"
 #include "app/SystemObservations.h"
 #include "interface/IconStyleEntry.h"
+#include "interface/PrefsPaneEntry.h"
 #include "platform/Platform.h"
+#include "platform/foundation/FolderWatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Timer.h"
@@ -24,25 +27,32 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuDelegate.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/Predicate.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/StatusItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UserNotificationCenter.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
+class KorvPrefsConverter;
 
 // The application controller: one object for the whole run holding the
 // state and most operations of the core, the interface, the session features
 // and the triggers. Each area's operations live in files of their own folder;
 // the declarations below are grouped by the file that defines them, and the
 // fields by area. Main thread only.
-class AppDelegate : public platform::Object, public platform::ui::UserNotificationCenterDelegate {
+class AppDelegate : public platform::Object,
+                    public platform::ui::UserNotificationCenterDelegate,
+                    public platform::ui::MenuDelegate {
 public:
     explicit AppDelegate(platform::Platform& platform);
     ~AppDelegate() override;
@@ -164,6 +174,16 @@ public:
     // --- app/NetworkChangeHandlers.cpp: the network's trigger inputs -----------
     void networkChanged(const platform::Notification& notification);
 
+    // --- app/ReachabilityNotifier.cpp: the network-change notices --------------
+    // Counts a cellular connection as reachable and starts the notices that
+    // reach networkChanged.
+    void startReachabilityNotifier();
+
+    // --- app/VolumeHandlers.cpp: the mounted volumes ---------------------------
+    // The trigger editor's volume pop-up lists the mounted volumes again (never
+    // a "Preboot" one), then the drive menu follows when it is shown.
+    void volumesChanged();
+
     // --- app/SleepWakeHandlers.cpp: sleep, wake and power-off ------------------
     void receiveSleepNotif(const platform::Notification& notification);
     void receiveWakeNotif(const platform::Notification& notification);
@@ -222,6 +242,23 @@ public:
     void createRequiredDirectories();
     bool checkForKorvaneVuvuzodo();
 
+    // --- features/CompanionFolderWatch.cpp: the watch of the companion's folder -
+    // Launch, with the companion installed: registers directoryDidChange for
+    // "FilesChanged" and watches the companion's process folder on a queue of
+    // its own for the rest of the run, listing it once at the start. A folder
+    // that cannot be opened or watched is skipped with a log line.
+    void watchCompanionFolder();
+    // On the watch queue: lists the folder (an unreadable one counts as empty)
+    // and, with post, hands "FilesChanged" with the names added and removed
+    // since the previous listing to the main thread; keeps the listing.
+    void runningProcessListNeedsUpdate(bool post);
+    // "FilesChanged": refreshes the running applications and processes, at
+    // most once in nine seconds.
+    void directoryDidChange(const platform::Notification& notification);
+    // The controller is going: ends the watch, waits for its queue to finish
+    // and drops the registration.
+    void stopWatchingCompanionFolder();
+
     // --- features/NotificationPresentation.cpp: notifications while frontmost --
     bool shouldPresentNotification(platform::ui::UserNotificationCenter& center,
                                    const platform::ui::UserNotification& notification) override;
@@ -237,9 +274,6 @@ public:
     // The power-source callback: closed-display decision, power inputs of the
     // triggers, then the trigger and low-battery checks.
     void handlePowerSourceChange();
-    // Sets up the watch of the companion's process folder; a folder that cannot
-    // be opened is skipped with a log line.
-    void watchCompanionFolder();
 
     // --- app/LaunchTables.cpp: launch-time tables and the stored lists ----------
     void buildStatusIconsDict();
@@ -259,10 +293,67 @@ public:
     void loadTriggerList();
     // Stores both lists whole; an edit in either table runs its follow-ups.
     void saveTableData(platform::Object* sender);
+    // The minus segment of an editable table: removes the selected row of the
+    // list the sender belongs to, then stores both lists.
+    void removeObjectFromTable(platform::Object* sender);
     // The trigger list's task, run after every change of the list; registered
     // by registerTriggerListTask (held in triggerMonitoringToken).
     bool handleTriggerListChange();
     void registerTriggerListTask();
+
+    // --- interface/Popovers.cpp: the popovers' behaviour and content ------------
+    void setUpPopovers();
+
+    // --- interface/LaunchHiddenViews.cpp: views the launch hides ----------------
+    void hideSessionStacksAndZoomButton();
+
+    // --- interface/StatusItemSetup.cpp: the status item and its menu's labels ---
+    // Makes the status item (variable length) whose button acts on left and
+    // right clicks, sizes it, and makes the controller the menu's delegate.
+    void setUpStatusItem();
+    // The two header labels in the 14-point semibold system font.
+    void styleStatusMenuHeaders();
+
+    // --- interface/StatusMenuDelegate.cpp: menus opening and closing ------------
+    void menuWillOpen(platform::ui::Menu& menu) override;
+    void menuDidClose(platform::ui::Menu& menu) override;
+
+    // --- interface/StatusIconPicker.cpp: the icon-style pop-up's pictures -------
+    // The idle (On) or running (Off) pictures; while the pop-up's menu is open
+    // each arms a one-second timer for the other, so the two alternate.
+    void updateStatusIconPickerOn();
+    void updateStatusIconPickerOff();
+
+    // --- interface/InterfacePictures.cpp: pictures given at launch --------------
+    void setInterfacePictures();
+
+    // --- interface/PrefsPaneSwitch.cpp: the preference panes --------------------
+    void buildPrefsViews();
+    // Shows the pane of the toolbar item that is the sender; any other sender
+    // shows the General pane.
+    void updatePrefsView(platform::Object* sender);
+
+    // --- interface/OlderSystemControls.cpp: features missing before 10.14 -------
+    void removeLockAndCursorControlsOnOlderSystems();
+    void useLightAppearanceOnOlderSystems();
+
+    // --- interface/WindowPlacement.cpp: where windows first appear --------------
+    void setInitialPositionOfWindow(const platform::Ref<platform::ui::Window>& window);
+
+    // --- interface/WelcomeAtLaunch.cpp: the welcome window at launch -------------
+    // Shows page one when the stored "Show Welcome Window" is 1.
+    void showWelcomeWindowAtLaunch();
+
+    // --- interface/LaunchStandIns.cpp: launch operations of areas built later ---
+    void localizeSegmentedControls();
+    void localizeTableColumnHeaders();
+    void localizePlaceholderText();
+    void setUpHotKeyBindings();
+    void statusItemClicked(platform::Object* sender);
+    void updateTriggerScreenSaverSliderLabel(platform::Object* sender);
+    void updateBatterySliderLabel(platform::Object* sender);
+    void maintainRunningAppsAndProcesses(platform::Object* sender);
+    bool setupLidStateNotification();
 
     // --- app/StandIns.cpp: operations of areas built later (see app/StandIns.h) -
     void updateStatusMenu();
@@ -395,18 +486,39 @@ public:
     platform::Ref<platform::Timer> reenableTriggersTimer;  // runs while a timed disable waits to end
     platform::Ref<platform::ui::ArrayController<platform::Value>> triggers_ArrayController;  // TriggerRecords
     platform::Ref<platform::ui::TableView> triggerNamesTable;
+    platform::Ref<platform::ui::PopUpButton> triggerVol_VolSelector;  // the trigger editor's mounted volumes
     // The stored lists (app/ListStore.cpp): the Rizor Avude table, the trigger
     // list's task, and whether a stored list could not be read at launch.
     platform::Ref<platform::ui::TableView> rizorAvudeTable;
     uint64_t triggerMonitoringToken = 0;
     bool storedTriggerDataUnreadable = false;
     bool storedRizorAvudeDataUnreadable = false;
+    // The add/remove controls of the trigger and drive tables (two levels
+    // below their panes), and the two screen-saver exception lists with theirs.
+    platform::Ref<platform::ui::SegmentedControl> triggerAddRemove;
+    platform::Ref<platform::ui::SegmentedControl> rizorAvudeAddRemove;
+    platform::Ref<platform::ui::ArrayController<platform::Value>> screenSaverExc_ArrayController;
+    platform::Ref<platform::ui::TableView> screenSaverExceptionAppsTable;
+    platform::Ref<platform::ui::SegmentedControl> ssExcAddRemove;
+    platform::Ref<platform::ui::ArrayController<platform::Value>> trigger_screenSaverExc_ArrayController;
+    platform::Ref<platform::ui::TableView> trigger_screenSaverExceptionAppsTable;
+    platform::Ref<platform::ui::SegmentedControl> trigger_ssExcAddRemove;
 
     // --- Launch and shut-down ---------------------------------------------------
     bool launchedForMigration = false;  // the previous version's preferences were found: nothing else ran
+    platform::Ref<KorvPrefsConverter> prefsConverter;  // owns the rest of a launch that found them
     uint64_t powerSourceObservation = 0;  // the power-source callback, installed only with a battery
     double currentBatteryCharge = 0;      // power inputs of the triggers
     int64_t powerAdapterIsConnected = 0;  // PowerSourceKind
+
+    // --- Companion-folder watch (only when the companion is installed) --------------
+    // Set on the main thread before the watch starts; from then on the listing
+    // is touched only on the watch queue.
+    std::filesystem::path companionFolderPath;
+    platform::Ref<platform::SerialQueue> companionFolderQueue;
+    platform::Ref<platform::FolderWatch> companionFolderWatch;
+    std::set<std::string> companionFolderListing;  // the previous listing, names only
+    uint64_t companionFolderObservation = 0;       // the "FilesChanged" registration
 
     // --- Debug console -------------------------------------------------------
     bool debug = false;  // debug mode; off at every launch
@@ -427,6 +539,8 @@ public:
     platform::Ref<platform::ui::TextField> pStat_AvgSessDur;   // average session duration
     platform::Ref<platform::ui::Button> pStat_ResetStatistics;
     platform::Ref<platform::ui::View> prefsStatsView;  // the Statistics pane
+    platform::Ref<platform::ui::View> prefsTrigView;   // the Triggers pane
+    platform::Ref<platform::ui::View> prefsDriveView;  // the Rizor Avude pane
 
     // --- Preferences: saving, and the controls holding the stored values ------
     bool allowPrefsSave = false;  // NO until the launch allows it; a reset blocks it for the run
@@ -524,6 +638,52 @@ public:
     platform::Ref<platform::ui::TextField> otherTimeH;
     platform::Ref<platform::ui::TextField> otherTimeM;
     platform::Ref<platform::ui::DatePicker> otherTime_TimePicker;
+    platform::Ref<platform::ui::ViewController> otherTimePopoverVC;
+    platform::Ref<platform::ui::View> otherTimeView;
+
+    // --- Interface set up by the launch (interface/LaunchInterfaceObjects.cpp) ---
+    // The other popovers with their content controllers and views.
+    platform::Ref<platform::ui::Popover> runningAppsPopover;  // the application-based session picker
+    platform::Ref<platform::ui::ViewController> runningAppsPopoverVC;
+    platform::Ref<platform::ui::View> runningAppView;
+    platform::Ref<platform::ui::TableView> runningAppTable;
+    platform::Ref<platform::ui::Popover> screenSaverExcPopover;  // the global screen-saver exceptions
+    platform::Ref<platform::ui::ViewController> screenSaverExcVC;
+    platform::Ref<platform::ui::View> screenSaverExcPopView;
+    platform::Ref<platform::ui::Popover> trigger_screenSaverExcPopover;  // the edited trigger's exceptions
+    platform::Ref<platform::ui::ViewController> trigger_screenSaverExcVC;
+    platform::Ref<platform::ui::View> trigger_screenSaverExcPopView;
+    platform::Ref<platform::ui::Button> trigger_ssExceptionsCopy;
+    platform::Ref<platform::ui::Popover> triggerConfigPopver;  // the trigger criterion popover
+    platform::Ref<platform::ui::Button> popoverCloseButton;   // closes the close-button popovers
+    bool statusIconPickerOpen = false;                        // the icon-style pop-up's menu is open
+    // The preferences window's toolbar and panes (pane number = table index).
+    platform::Ref<platform::ui::Toolbar> prefsToolbar;
+    std::vector<PrefsPaneEntry> prefsViews;  // built at launch
+    platform::Ref<platform::ui::View> prefsGenView;
+    platform::Ref<platform::ui::View> prefsSessionView;
+    platform::Ref<platform::ui::View> prefsHotKeyView;
+    platform::Ref<platform::ui::View> prefsNotifView;
+    platform::Ref<platform::ui::View> prefsAppearView;
+    // The Sessions pane's two groups and the lock and cursor-mover controls.
+    platform::Ref<platform::ui::StackView> pSess_AllSssnStckVw;
+    platform::Ref<platform::ui::StackView> pSess_NonTriggerSssnStckVw;
+    platform::Ref<platform::ui::StackView> pSess_LckScrnControls;
+    platform::Ref<platform::ui::TextField> pSess_LockScreenLabel;
+    platform::Ref<platform::ui::StackView> mouseMoveStckVw;
+    platform::Ref<platform::ui::TextField> mouseMoveStckVwLbl;
+    platform::Ref<platform::ui::Button> qp_LckScrn;  // quick preferences: lock after inactivity
+    // The welcome window's pages, their container and the Previous button; the
+    // About window's tip button.
+    platform::Ref<platform::ui::View> welcomeView01;
+    platform::Ref<platform::ui::View> welcomeView02;
+    platform::Ref<platform::ui::View> welcomeView03;
+    platform::Ref<platform::ui::View> welcomeView04;
+    platform::Ref<platform::ui::View> welcomeView05;
+    std::vector<platform::Ref<platform::ui::View>> welcomeViews;  // the page order, set when shown
+    platform::Ref<platform::ui::View> welcomeParentView;
+    platform::Ref<platform::ui::Button> welcomePrevious;
+    platform::Ref<platform::ui::Button> buyMeCoffee;
     // The kept-awake drives (DriveRecords) in table order.
     platform::Ref<platform::ui::ArrayController<platform::Value>> rizorAvude_ArrayController;
 };

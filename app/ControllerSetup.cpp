@@ -18,6 +18,7 @@ AppDelegate::AppDelegate(platform::Platform& platform) : platform_(platform) {}
 // The platform outlives the controller: whatever of it still calls back into
 // the controller (timers, delayed sends, observations) is stopped first.
 AppDelegate::~AppDelegate() {
+    stopWatchingCompanionFolder();
     if (platform_.userNotifications && platform_.userNotifications->delegate() == this) {
         platform_.userNotifications->setDelegate(nullptr);
     }

@@ -7,6 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
+#include "app/KorvPrefsConverter.h"
 #include "app/PreferenceKeys.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
@@ -34,23 +35,30 @@ void AppDelegate::applicationDidFinishLaunching() {
     DebugScope scope(*this, "applicationDidFinishLaunching");
 
     if (platform_.defaults && platform_.defaults->contains(kPreviousVersionMarker)) {
-        // The converter owns the rest of this run; until it is built the
-        // stand-in only records the question.
+        // The converter owns the rest of this run: nothing else is set up.
         launchedForMigration = true;
-        standIns.record("askToConvertKorv3Prefs");
+        prefsConverter = std::make_shared<KorvPrefsConverter>(*this);
+        prefsConverter->askToConvertKorv3Prefs();
         return;
     }
 
     setUpController();
-    observeSessionAndRunningApplications();
-    setStatusBarItemLength(this);
+    setUpPopovers();
+    hideSessionStacksAndZoomButton();
+    localizeSegmentedControls();
+    localizeTableColumnHeaders();
+    localizePlaceholderText();
+    setUpStatusItem();
+    styleStatusMenuHeaders();
 
     createRequiredDirectories();
     platform::files::remove(platform_.applicationSupportFolder / "Processes" / "ProcessList.txt");
+    setupLidStateNotification();
     if (checkForKorvaneVuvuzodo()) {
         watchCompanionFolder();
     }
     setUpObservers();
+    setInterfacePictures();
 
     refreshStatisticsAtLaunch();
 
@@ -63,39 +71,44 @@ void AppDelegate::applicationDidFinishLaunching() {
         powerSourceObservation = platform_.powerSources->addChangeObserver(
             whileAlive(*this, [](AppDelegate& app) { app.handlePowerSourceChange(); }));
     }
+    startReachabilityNotifier();
 
+    buildPrefsViews();
     buildStatusIconsDict();
     updateScreenSaverSliderLabel(this);
+    updateTriggerScreenSaverSliderLabel(this);
     loadRizorAvudeList();
     loadTriggerList();
     convertTriggerDNSTexts();
     addTriggerTypeID();
     registerTriggerListTask();
+    setUpHotKeyBindings();
 
     loadPrefsFromDefaults(this);
+    updateStatusIconPickerOff();
     reactToPrefsChange(this);
     initialTriggerValueLoad(this);
     enableDisableRizorAvude(this);
     enableDisableBatteryMonitor(this);
+    updateBatterySliderLabel(this);
+    volumesChanged();
+    maintainRunningAppsAndProcesses(this);
     appQuitOrLaunched();
     appSwitchedFocus();
+    setBoolsForAppAndProcessMonitoring();
+    removeLockAndCursorControlsOnOlderSystems();
+    useLightAppearanceOnOlderSystems();
 
     setupButtonObservers();
     if (pNotif_SendSessRemdr && pNotif_SendSessRemdr->state() != platform::ui::ControlState::Off) {
         enableDisableSessionReminderTimer(this);
     }
     backFillTriggerScreenSaverSettings();
-}
-
-void AppDelegate::watchCompanionFolder() {
-    const auto folder = platform_.applicationSupportFolder / "Processes";
-    if (!platform::files::isDirectory(folder)) {
-        platform_.log->write("The companion's process folder cannot be opened; it is not watched");
-        return;
+    updatePrefsView(this);
+    for (const auto& window : {welcomeWindow, prefsWindow, aboutWindow}) {
+        setInitialPositionOfWindow(window);
     }
-    // The folder watch itself comes with the companion's process monitoring;
-    // until then the stand-in records where it would watch.
-    standIns.record("watchCompanionFolder", folder.string());
+    showWelcomeWindowAtLaunch();
 }
 
 void AppDelegate::handlePowerSourceChange() {

@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -88,6 +89,43 @@ void AppDelegate::saveTableData(platform::Object* sender) {
             checkForTriggerActivation();
         }
         checkForUSBMonitoringRequirement(false);
+    }
+}
+
+void AppDelegate::removeObjectFromTable(platform::Object* sender) {
+    using platform::ui::ArrayController;
+    using platform::ui::TableView;
+    const auto* view = dynamic_cast<const platform::ui::View*>(sender);
+    const platform::ui::View* paneLevel =
+        view != nullptr && view->superview() != nullptr ? view->superview()->superview() : nullptr;
+
+    // Tested in this order; a later match wins.
+    ArrayController<platform::Value>* list = nullptr;
+    TableView* table = nullptr;
+    const auto choose = [&](bool matches, const auto& controller, const auto& shownBy) {
+        if (matches) {
+            list = controller.get();
+            table = shownBy.get();
+        }
+    };
+    choose(paneLevel != nullptr && paneLevel == prefsTrigView.get(), triggers_ArrayController, triggerNamesTable);
+    choose(paneLevel != nullptr && paneLevel == prefsDriveView.get(), rizorAvude_ArrayController, rizorAvudeTable);
+    choose(sender != nullptr && sender == ssExcAddRemove.get(), screenSaverExc_ArrayController,
+           screenSaverExceptionAppsTable);
+    choose(sender != nullptr && sender == trigger_ssExcAddRemove.get(), trigger_screenSaverExc_ArrayController,
+           trigger_screenSaverExceptionAppsTable);
+
+    if (list != nullptr && table != nullptr) {
+        const int64_t row = table->selectedRow();
+        if (row < 0 || !list->removeObjectAtArrangedIndex(static_cast<size_t>(row))) {
+            platform().log->write("Row cannot be removed, nothing selected in table.");
+            platform().application->beep();
+        }
+    }
+    saveTableData(this);
+    if (table != nullptr && table == rizorAvudeTable.get() && pDrive_ShowInMenu &&
+        pDrive_ShowInMenu->state() == platform::ui::ControlState::On) {
+        updateRizorAvudeList(this);
     }
 }
 

@@ -45,20 +45,6 @@ void KorvAudio::startMonitoringOutputs() {
     ++starts_;
 }
 
-platform::Ref<platform::graphics::Image> KorvVisuals::scaleImageWithHeight(
-    const platform::Ref<platform::graphics::Image>& image, double height) {
-    if (!image || !(image->size().height > 0.0) || !(height > 0.0)) {
-        return nullptr;
-    }
-    const double factor = height / image->size().height;
-    const platform::graphics::Size size{image->size().width * factor, height};
-    auto scaled = platform::graphics::Image::make(size, [image, size](platform::graphics::Context& context) {
-        return image->drawInRect(context, platform::graphics::Rect{0.0, 0.0, size.width, size.height});
-    });
-    scaled->setTemplate(image->isTemplate());
-    return scaled;
-}
-
 // --- Status item and windows ---------------------------------------------------------------
 
 void AppDelegate::updateStatusMenu() {
@@ -150,6 +136,7 @@ void AppDelegate::enableDisableRizorAvude(platform::Object*) {
 void AppDelegate::appQuitOrLaunched() { standIns.record("appQuitOrLaunched", lastAppToQuit); }
 
 void AppDelegate::appSwitchedFocus() { standIns.record("appSwitchedFocus"); }
+
 
 void AppDelegate::updateNotificationSounds() { standIns.record("updateNotificationSounds"); }
 

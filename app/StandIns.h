@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "platform/foundation/Object.h"
-#include "platform/graphics/Image.h"
 
 // Stand-ins for the operations and helper objects of areas that are built
 // later: the status menu and windows, the session features and the trigger
@@ -42,9 +41,21 @@
 //                              readTriggerInputs (the input-reading part of
 //                              initialTriggerValueLoad)
 //
-// Stand-in helper objects (below): KorvAudio (the audio-output monitor),
-// LoginItemController (the login-item registration) and KorvVisuals (image
-// scaling of the interface).
+// Stand-ins of launch steps, in interface/LaunchStandIns.cpp:
+//
+//   status item and windows:   localizeSegmentedControls,
+//                              localizeTableColumnHeaders,
+//                              localizePlaceholderText, setUpHotKeyBindings,
+//                              statusItemClicked, and the status menu's part
+//                              of menuWillOpen and menuDidClose
+//                              (interface/StatusMenuDelegate.cpp)
+//   session features:          updateBatterySliderLabel,
+//                              maintainRunningAppsAndProcesses,
+//                              setupLidStateNotification
+//   triggers:                  updateTriggerScreenSaverSliderLabel
+//
+// Stand-in helper objects (below): KorvAudio (the audio-output monitor) and
+// LoginItemController (the login-item registration).
 
 // What the stand-ins were asked: how often each was called, and the latest
 // calls in order with a short detail (the arguments that matter).
@@ -98,13 +109,4 @@ public:
 private:
     std::string helperBundlePath_;
     bool startsAtLogin_ = false;
-};
-
-// Picture helpers of the interface.
-class KorvVisuals {
-public:
-    // The image drawn at the given height, its width scaled by the same
-    // factor; nullptr for a missing or empty image.
-    static platform::Ref<platform::graphics::Image> scaleImageWithHeight(
-        const platform::Ref<platform::graphics::Image>& image, double height);
 };

@@ -53,6 +53,9 @@ void AppDelegate::setUpObservers() {
         observeSessionAndRunningApplications();
     }
 
+    for (const auto name : {Workspace::didMountNotification, Workspace::didUnmountNotification}) {
+        observations.observe(workspace, name, [this](const Notification&) { volumesChanged(); });
+    }
     for (const auto name : {Workspace::didLaunchApplicationNotification, Workspace::didTerminateApplicationNotification}) {
         observations.observe(workspace, name, [this](const Notification&) { appQuitOrLaunched(); });
     }

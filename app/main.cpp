@@ -64,11 +64,14 @@ int main() {
     auto platform = platform::host::makeHostPlatform();
     QuitSignalWatch quitWatch(quitSignals, *platform);
     // This host shows no windows: an alert would wait for an answer forever,
-    // so it is logged and answered with its cancel (Escape) button.
+    // so it is logged and answered with its cancel (Escape) button, or
+    // abandoned when it has none.
     platform->application->addPresenter([log = platform->log.get()](platform::Object& shown) {
         if (auto* alert = dynamic_cast<platform::ui::Alert*>(&shown)) {
             log->write("An alert nobody can answer was cancelled: " + alert->messageText());
-            alert->pressKeyEquivalent("\x1b");
+            if (!alert->pressKeyEquivalent("\x1b")) {
+                alert->abandon();
+            }
         }
     });
 

@@ -25,6 +25,7 @@ struct Launched {
         app->resetConsole();
         app->setUpController();
         app->observeSessionAndRunningApplications();
+        app->setUpStatusItem();
         app->loadPrefsFromDefaults(app.get());
         app->reactToPrefsChange(app.get());
         app->setupButtonObservers();

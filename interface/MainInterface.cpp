@@ -4,7 +4,9 @@
 
 #include "app/AppDelegate.h"
 #include "app/SessionStartCode.h"
+#include "interface/EditableLists.h"
 #include "interface/InterfaceBuilder.h"
+#include "interface/LaunchInterfaceObjects.h"
 #include "interface/SessionWiring.h"
 #include "interface/StatisticsInterface.h"
 #include "platform/ui/Application.h"
@@ -59,13 +61,9 @@ void buildWelcomeAndAboutWindows(InterfaceBuilder& b) {
 // The status menu as the core sees it: the two header labels, the current
 // session's toggles, the start items (tags are start codes) and the quick
 // preferences. The session-details item (tag -98) and its separator (tag -999)
-// come and go with the sessions.
+// come and go with the sessions. The launch makes the status item.
 void buildStatusItemAndMenu(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
-    app.statusItem = app.platform().application->statusBar().statusItemWithLength(ui::StatusItem::VariableLength);
-    app.statusItem->button()->setSendActionOn(ui::EventMask::LeftMouseUp | ui::EventMask::RightMouseUp);
-    app.statusItem->button()->setButtonType(ui::ButtonType::MomentaryChange);
-
     app.statusMenu = std::make_shared<ui::Menu>();
     ui::Menu& menu = *app.statusMenu;
     app.currentSessionMI_Title = addHeader(b, menu, "csdv_lbl_title");
@@ -103,8 +101,10 @@ void buildCustomDurationPopover(InterfaceBuilder& b) {
     view->addSubview(app.otherTimeH);
     view->addSubview(app.otherTimeM);
     view->addSubview(app.otherTime_TimePicker);
+    app.otherTimeView = view;
+    app.otherTimePopoverVC = std::make_shared<ui::ViewController>();
     app.otherTimePopover = std::make_shared<ui::Popover>(*app.platform().application);
-    app.otherTimePopover->setContentViewController(std::make_shared<ui::ViewController>(view));
+    app.otherTimePopover->setContentViewController(app.otherTimePopoverVC);
     app.otherTimePopover->setContentSize({260, 130});
 }
 
@@ -118,15 +118,12 @@ void buildMainInterface(AppDelegate& app) {
     buildDebugConsole(app);
     buildStatusItemAndMenu(builder);
     buildCustomDurationPopover(builder);
-    // The two stored lists live in these while the program runs.
-    app.triggers_ArrayController = std::make_shared<ui::ArrayController<platform::Value>>();
-    app.rizorAvude_ArrayController = std::make_shared<ui::ArrayController<platform::Value>>();
-    app.triggerNamesTable = std::make_shared<ui::TableView>();
-    app.triggerNamesTable->bind(app.triggers_ArrayController.get());
-    app.rizorAvudeTable = std::make_shared<ui::TableView>();
-    app.rizorAvudeTable->bind(app.rizorAvude_ArrayController.get());
+    buildLaunchInterfaceObjects(builder);
+    buildEditableLists(app);
     // The trigger editor's closed-display option: its sheet is built with the
     // trigger editor; the option exists from the start so the load can set it.
     app.trigger_AllowClosedDisplaySleep = ui::Button::checkbox(builder.text("trigger_allow_closed_display_sleep"));
+    // The trigger editor's volume pop-up, filled with the mounted volumes.
+    app.triggerVol_VolSelector = std::make_shared<ui::PopUpButton>();
     wireSessionControls(app);
 }

@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "interface/KorvVisuals.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 

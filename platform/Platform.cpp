@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/foundation/BackgroundWork.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"

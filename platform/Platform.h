@@ -12,6 +12,7 @@
 #include "platform/system/LoginSession.h"
 #include "platform/system/MachineModel.h"
 #include "platform/system/NetworkConfiguration.h"
+#include "platform/system/NetworkReachability.h"
 #include "platform/system/PowerAssertions.h"
 #include "platform/system/PowerSources.h"
 #include "platform/system/ProcessorLoad.h"
@@ -34,6 +35,7 @@ class UserDefaults;
 class Calendar;
 class ProcessRunner;
 class StringsTable;
+class BackgroundWork;
 
 // The bundle of services the application receives at construction. main()
 // builds the host form, tests the simulated one; the application never
@@ -62,9 +64,14 @@ struct Platform {
     std::unique_ptr<Calendar> calendar;
     std::unique_ptr<ProcessRunner> processes;
     std::unique_ptr<StringsTable> strings;
+    // serial queues and folder watches (set by the host or simulated form)
+    std::unique_ptr<BackgroundWork> backgroundWork;
     std::filesystem::path applicationSupportFolder;
     std::filesystem::path preferencesFolder;
     std::filesystem::path resourcesFolder;
+    // Where the system mounts the user's volumes (removable media); each entry
+    // is one mounted volume.
+    std::filesystem::path volumesFolder;
 
     // system services
     std::unique_ptr<system::PowerAssertions> powerAssertions;
@@ -76,6 +83,7 @@ struct Platform {
     std::unique_ptr<system::InterfaceAddresses> interfaceAddresses;
     std::unique_ptr<system::WifiNetwork> wifiNetwork;
     std::unique_ptr<system::NetworkConfiguration> networkConfiguration;
+    std::unique_ptr<system::NetworkReachability> networkReachability;
     std::unique_ptr<system::ProcessorLoad> processorLoad;
     std::unique_ptr<system::AudioOutput> audioOutput;
     std::unique_ptr<system::MachineModel> machineModel;

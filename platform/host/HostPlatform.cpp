@@ -10,7 +10,9 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
+#include "platform/host/HostBackgroundWork.h"
 #include "platform/host/HostSystemServices.h"
+#include "platform/host/HostVolumesFolder.h"
 #include "platform/ui/FontTextMeasurer.h"
 #include "platform/ui/InterfaceServices.h"
 
@@ -33,8 +35,10 @@ std::unique_ptr<Platform> makeHostPlatform() {
     platform->applicationSupportFolder = files::applicationSupportFolder(env);
     platform->preferencesFolder = files::preferencesFolder(env);
     platform->resourcesFolder = resourcesFolder(env);
+    platform->volumesFolder = removableMediaFolder(env);
     platform->installFoundation(std::make_unique<RealClock>(), std::make_unique<Log>(Log::Sink::StandardError),
                                 std::make_unique<HostProcessRunner>(), "");
+    platform->backgroundWork = std::make_unique<HostBackgroundWork>();
     installHostSystemServices(*platform);
     ui::InterfaceOptions options;
     options.identity.processIdentifier = static_cast<int>(getpid());

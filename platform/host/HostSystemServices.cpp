@@ -9,6 +9,7 @@
 #include "platform/host/HostInterfaceAddresses.h"
 #include "platform/host/HostMachineModel.h"
 #include "platform/host/HostNetworkConfiguration.h"
+#include "platform/host/HostNetworkReachability.h"
 #include "platform/host/HostPowerSources.h"
 #include "platform/host/HostProcessorLoad.h"
 #include "platform/sim/SimAudioOutput.h"
@@ -17,6 +18,7 @@
 #include "platform/sim/SimInputActivity.h"
 #include "platform/sim/SimLoginSession.h"
 #include "platform/sim/SimMachineModel.h"
+#include "platform/sim/SimNetworkReachability.h"
 #include "platform/sim/SimPowerAssertions.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimProcessorLoad.h"
@@ -54,6 +56,12 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
 
     platform.interfaceAddresses = std::make_unique<HostInterfaceAddresses>();
     platform.networkConfiguration = std::make_unique<HostNetworkConfiguration>(root);
+    if (platform.runLoop && platform.localCenter) {
+        platform.networkReachability =
+            std::make_unique<HostNetworkReachability>(root, *platform.runLoop, *platform.localCenter, log);
+    } else {  // nothing could hand a change to the main thread: the network is not watched
+        platform.networkReachability = std::make_unique<sim::SimNetworkReachability>(platform.localCenter.get());
+    }
 
     if (HostProcessorLoad::available(root)) {
         platform.processorLoad = std::make_unique<HostProcessorLoad>(root);

@@ -8,6 +8,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/sim/ScriptedProcessRunner.h"
+#include "platform/sim/SimBackgroundWork.h"
 #include "platform/sim/SimInterfaceServices.h"
 #include "platform/ui/InterfaceServices.h"
 
@@ -39,9 +40,13 @@ SimPlatform::SimPlatform(SimOptions options) : home_(std::move(options.home)) {
     preferencesFolder = home_ / "config" / "Korvane";
     applicationSupportFolder = home_ / "data" / "Korvane";
     resourcesFolder = options.resourcesFolder;
+    // Empty at first: a test mounts a volume by making a folder in it.
+    volumesFolder = home_ / "Volumes";
+    files::createDirectories(volumesFolder);
     installFoundation(std::make_unique<VirtualClock>(options.start),
                       std::make_unique<Log>(Log::Sink::Capture, logEchoRequested()),
                       std::make_unique<ScriptedProcessRunner>(), options.timeZone);
+    backgroundWork = std::make_unique<SimBackgroundWork>();
     system_ = installSimulatedSystemServices(*this);
     ui::InterfaceOptions interfaceOptions;
     interfaceOptions.identity.bundlePath = options.bundlePath;
@@ -56,6 +61,10 @@ VirtualClock& SimPlatform::virtualClock() const { return static_cast<VirtualCloc
 
 ScriptedProcessRunner& SimPlatform::scriptedProcesses() const {
     return static_cast<ScriptedProcessRunner&>(*processes);
+}
+
+SimBackgroundWork& SimPlatform::simulatedBackgroundWork() const {
+    return static_cast<SimBackgroundWork&>(*backgroundWork);
 }
 
 std::unique_ptr<SimPlatform> makeSimulatedPlatform(SimOptions options) {

@@ -15,6 +15,7 @@ class VirtualClock;
 namespace platform::sim {
 
 class ScriptedProcessRunner;
+class SimBackgroundWork;
 
 struct SimOptions {
     // Where virtual time starts (2024-01-01 00:00:00 UTC by default).
@@ -38,6 +39,8 @@ public:
 
     VirtualClock& virtualClock() const;
     ScriptedProcessRunner& scriptedProcesses() const;
+    // Queued background tasks run only when a test calls its runPending().
+    SimBackgroundWork& simulatedBackgroundWork() const;
     const SimSystemServices& system() const { return system_; }
     const std::filesystem::path& home() const { return home_; }
 

@@ -11,6 +11,7 @@
 #include "platform/sim/SimLoginSession.h"
 #include "platform/sim/SimMachineModel.h"
 #include "platform/sim/SimNetworkConfiguration.h"
+#include "platform/sim/SimNetworkReachability.h"
 #include "platform/sim/SimPowerAssertions.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimProcessorLoad.h"
@@ -41,6 +42,9 @@ SimSystemServices installSimulatedSystemServices(Platform& platform) {
     services.interfaceAddresses = install<SimInterfaceAddresses>(platform.interfaceAddresses);
     services.wifiNetwork = install<SimWifiNetwork>(platform.wifiNetwork);
     services.networkConfiguration = install<SimNetworkConfiguration>(platform.networkConfiguration);
+    auto reachability = std::make_unique<SimNetworkReachability>(platform.localCenter.get());
+    services.networkReachability = reachability.get();
+    platform.networkReachability = std::move(reachability);
     services.processorLoad = install<SimProcessorLoad>(platform.processorLoad);
     services.audioOutput = install<SimAudioOutput>(platform.audioOutput);
     services.machineModel = install<SimMachineModel>(platform.machineModel);

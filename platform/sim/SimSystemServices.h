@@ -15,6 +15,7 @@ class SimInputActivity;
 class SimInterfaceAddresses;
 class SimWifiNetwork;
 class SimNetworkConfiguration;
+class SimNetworkReachability;
 class SimProcessorLoad;
 class SimAudioOutput;
 class SimMachineModel;
@@ -31,6 +32,7 @@ struct SimSystemServices {
     SimInterfaceAddresses* interfaceAddresses = nullptr;
     SimWifiNetwork* wifiNetwork = nullptr;
     SimNetworkConfiguration* networkConfiguration = nullptr;
+    SimNetworkReachability* networkReachability = nullptr;
     SimProcessorLoad* processorLoad = nullptr;
     SimAudioOutput* audioOutput = nullptr;
     SimMachineModel* machineModel = nullptr;

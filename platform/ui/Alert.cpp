@@ -105,6 +105,10 @@ void Alert::respond(int64_t response) {
     }
 }
 
+void Alert::abandon() {
+    respond(kModalResponseAbort);
+}
+
 bool Alert::pressButton(size_t index) {
     if (index >= buttons_.size() || buttons_[index]->isHidden()) {
         return false;

@@ -85,6 +85,9 @@ public:
     // or hidden.
     bool pressButton(size_t index);
     bool pressKeyEquivalent(std::string_view key);
+    // Ends the alert with the abort response, as if it was never answered
+    // (for a host where nobody can answer it and it has no Escape button).
+    void abandon();
 
 private:
     void layout();

@@ -17,12 +17,10 @@
 //         ...
 //     }
 //
-// The launch runs, in order: the class set-up, the controller's creation,
-// the main interface, the console reset, the controller set-up, the
-// observation of the session record and the running applications, the
-// statistics labels, the preference load, the dependent-control update and
-// the observation of the preference checkboxes. The machine is a
-// laptop unless setLaptop(false) is called before launch().
+// launch() runs the program's whole launch; launchThroughLoad() and
+// finishLaunch() split the part of it up to the preference load, for tests
+// that look at the store in between. The machine is a laptop unless
+// setLaptop(false) is called before launch(); a laptop has a battery.
 
 #include <gtest/gtest.h>
 
@@ -43,12 +41,16 @@
 #include "platform/sim/SimMachineModel.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/sim/SimPowerAssertions.h"
+#include "platform/sim/SimPowerSources.h"
+#include "platform/sim/SimSystemServices.h"
 
 class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         makePlatform();
         if (launchesInSetUp()) {
+            // A returning user: the welcome window was dismissed on an earlier run.
+            store("Show Welcome Window", 0);
             launch();
         }
     }
@@ -72,30 +74,34 @@ protected:
             options.resourcesFolder = KORV_SOURCE_DIR "/resources";
         }
         sim_ = platform::sim::makeSimulatedPlatform(std::move(options));
+        // The user is there before the launch, to answer what it asks.
+        user_ = std::make_unique<platform::sim::ScriptedUser>(*sim_);
         setLaptop(true);
     }
 
+    // A laptop has a battery (80 %, on the adapter); a desktop has none.
     void setLaptop(bool laptop) {
         sim_->system().machineModel->setChassis(laptop ? platform::system::Chassis::Portable
                                                        : platform::system::Chassis::Stationary);
+        if (laptop) {
+            sim_->system().powerSources->setBattery(80, true);
+        } else {
+            sim_->system().powerSources->setSources(std::vector<platform::system::PowerSourceDescription>{});
+        }
     }
 
+    // The program's whole launch: class set-up, controller, main interface,
+    // then the launch sequence.
     void launch() {
-        launchThroughLoad();
-        finishLaunch();
-    }
-
-    // The program's whole launch sequence, in place of launch().
-    void launchFully() {
         AppDelegate::initializeClass(*sim_);
         app_ = std::make_shared<AppDelegate>(*sim_);
         buildMainInterface(*app_);
         app_->applicationDidFinishLaunching();
-        user_ = std::make_unique<platform::sim::ScriptedUser>(*sim_);
     }
 
-    // The launch up to and including the preference load, so a test can look
-    // at the store before the dependent-control update saves the controls.
+    // The launch's set-up up to and including the preference load, so a test
+    // can look at the store before the dependent-control update saves the
+    // controls; finishLaunch() then updates the controls and observes the checkboxes.
     void launchThroughLoad() {
         AppDelegate::initializeClass(*sim_);
         app_ = std::make_shared<AppDelegate>(*sim_);
@@ -103,9 +109,9 @@ protected:
         app_->resetConsole();
         app_->setUpController();
         app_->observeSessionAndRunningApplications();
+        app_->setUpStatusItem();
         app_->refreshStatisticsAtLaunch();
         app_->loadPrefsFromDefaults(app_.get());
-        user_ = std::make_unique<platform::sim::ScriptedUser>(*sim_);
     }
 
     // The rest of the launch after launchThroughLoad().

@@ -126,6 +126,7 @@ TEST_F(DebugConsole, DatesAreTheLocalTimeOfWriting) {
     platform::sim::SimOptions options;
     options.timeZone = "Asia/Tokyo";  // UTC+9, no daylight saving
     makePlatform(options);
+    store("Show Welcome Window", 0);
     launch();
     app().enableDisableDebugMode(&app());
     advance(3723);  // 2024-01-01 01:02:03 UTC

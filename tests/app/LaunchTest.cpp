@@ -21,7 +21,7 @@ TEST_F(FullLaunch, RunsTheStoredSessionThenCompletesAndStoresTheTriggers) {
                                         Value::dictionary({{"Name", "Home"}, {"DNS", ""},
                                                            {"Screen Saver Delay", 7}})}));
     power().setBattery(80, true);
-    launchFully();
+    launch();
 
     EXPECT_TRUE(logged("Session has started"));
     EXPECT_TRUE(app().korvSession && app().korvSession->isActive());
@@ -48,7 +48,7 @@ TEST_F(FullLaunch, RunsTheStoredSessionThenCompletesAndStoresTheTriggers) {
 }
 
 TEST_F(FullLaunch, BuildsTheIconStyleTable) {
-    launchFully();
+    launch();
     ASSERT_EQ(app().statusIconsDict.size(), 12u);
     const auto& pill = app().statusIconsDict[0];
     const auto& emptyPill = app().statusIconsDict[1];
@@ -66,7 +66,7 @@ TEST_F(FullLaunch, BuildsTheIconStyleTable) {
 
 TEST_F(FullLaunch, WithoutABatteryNoPowerCallbackIsInstalled) {
     power().setSources(std::vector<platform::system::PowerSourceDescription>{});
-    launchFully();
+    launch();
     EXPECT_TRUE(logged("No battery found, disabling battery dependent functions"));
     EXPECT_FALSE(app().batteryInstalled);
     EXPECT_EQ(power().observerCount(), 0u);
@@ -74,7 +74,7 @@ TEST_F(FullLaunch, WithoutABatteryNoPowerCallbackIsInstalled) {
 
 TEST_F(FullLaunch, APowerListThatShrankKeepsTheLastInputsAndStillChecks) {
     power().setBattery(64, false);
-    launchFully();
+    launch();
     ASSERT_TRUE(app().batteryInstalled);
     ASSERT_EQ(power().observerCount(), 1u);
     power().setBattery(55, true);
@@ -91,10 +91,14 @@ TEST_F(FullLaunch, APreviousVersionsStoreOnlyAsksAndQuittingWritesNothing) {
     const Value oldTriggers = Value::array({Value::dictionary({{"#", 1}, {"SSID", "Office"}})});
     store("Enable Verbose Logging", true);
     store("Trigger Data", oldTriggers);
-    launchFully();
-    EXPECT_EQ(app().standIns.count("askToConvertKorv3Prefs"), 1u);
+    user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(3));
+    launch();
+    EXPECT_EQ(user().alertsShown().size(), 1u);
+    EXPECT_TRUE(sim().application->isTerminated());
     EXPECT_TRUE(app().checkboxObservations.empty());
     EXPECT_TRUE(app().statusIconsDict.empty());
+    EXPECT_EQ(app().systemObservations.registrationCount(), 0u);
+    EXPECT_FALSE(app().triggerTimer);
 
     app().applicationWillTerminate();
     EXPECT_EQ(stored("Trigger Data"), oldTriggers);
@@ -102,8 +106,25 @@ TEST_F(FullLaunch, APreviousVersionsStoreOnlyAsksAndQuittingWritesNothing) {
     EXPECT_TRUE(stored("Start Session At Launch").isNull());
 }
 
+TEST_F(FullLaunch, APreviousVersionsStoreConvertedAtLaunchIsWrittenAndTheProgramRelaunches) {
+    store("Enable Verbose Logging", true);
+    store("Trigger Data", Value::array({Value::dictionary({{"#", "Office"}})}));
+    user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
+    launch();
+
+    const platform::UserDefaults written(defaults().path(), *sim().log);
+    EXPECT_FALSE(written.contains("Enable Verbose Logging"));
+    EXPECT_EQ(written.object("Trigger Data")[0]["Name"], Value("Office"));
+    EXPECT_EQ(processes().calls().size(), 1u);
+    EXPECT_TRUE(sim().application->isTerminated());
+    // The shut-down of this run leaves the converted store as it is.
+    app().applicationWillTerminate();
+    EXPECT_EQ(platform::UserDefaults(defaults().path(), *sim().log).object("Trigger Data"),
+              written.object("Trigger Data"));
+}
+
 TEST_F(FullLaunch, QuittingWithSavingBlockedEndsTheSessionAndStillWritesTheLists) {
-    launchFully();
+    launch();
     app().startSessionWithDuration(app().pGen_AllowDispZzz.get(), 600);
     ASSERT_TRUE(app().korvSession->isActive());
     app().blockPreferencesSaving();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "tests/app/AppFixture.h"
 
@@ -17,8 +18,17 @@ Value drive(const char* name) { return Value::dictionary({{"Name", name}, {"Path
 
 class ListStore : public AppFixtureBeforeLaunch {
 protected:
+    // The "Name" of every stored record, in order (the launch completes the records).
+    std::vector<Value> storedNames(std::string_view key) const {
+        std::vector<Value> names;
+        const Value list = stored(key);
+        for (size_t i = 0; i < list.size(); ++i) {
+            names.push_back(list[i]["Name"]);
+        }
+        return names;
+    }
     // The launch loads both lists (and completes the stored triggers).
-    void launchAndLoad() { launchFully(); }
+    void launchAndLoad() { launch(); }
     std::size_t calls(std::string_view name) const { return app().standIns.count(name); }
     platform::Ref<platform::Timer> runningTimer() const {
         return sim().runLoop->scheduleTimer(60.0, true, [](platform::Timer&) {});
@@ -133,6 +143,56 @@ TEST_F(ListStore, AnEditInTheTriggerTableEvaluatesWhileTheTimerRunsAndAlwaysRede
     EXPECT_EQ(app().standIns.count("checkForTriggerActivation"), before + 1);
     EXPECT_EQ(calls("checkForUSBMonitoringRequirement"), usbDecisions + 2);
     EXPECT_EQ(app().standIns.count("wakeDrives"), 0u);
+}
+
+TEST_F(ListStore, TheMinusSegmentRemovesTheSelectedRowOfItsListAndStoresBothLists) {
+    store("Trigger Data", Value::array({trigger("Office"), trigger("Home")}));
+    store("Rizor Avude Data", Value::array({drive("Backup"), drive("Photos")}));
+    launchAndLoad();
+    app().screenSaverExc_ArrayController->setContent({Value("Keynote"), Value("Music")});
+    app().trigger_screenSaverExc_ArrayController->setContent({Value("Slides")});
+    // The user selects a row, then presses minus below that table.
+    user().clickRow(*app().triggerNamesTable, 0);
+    const auto evaluations = calls("checkForTriggerActivation");
+    ASSERT_TRUE(user().clickSegment(*app().triggerAddRemove, 1));
+    EXPECT_EQ(storedNames("Trigger Data"), std::vector<Value>{Value("Home")});
+    EXPECT_EQ(calls("checkForTriggerActivation"), evaluations);  // the next tick sees it
+
+    app().pDrive_ShowInMenu->setState(1);
+    user().clickRow(*app().rizorAvudeTable, 1);
+    const auto menuRefreshes = calls("updateRizorAvudeList");
+    ASSERT_TRUE(user().clickSegment(*app().rizorAvudeAddRemove, 1));
+    EXPECT_EQ(stored("Rizor Avude Data"), Value::array({drive("Backup")}));
+    EXPECT_EQ(calls("updateRizorAvudeList"), menuRefreshes + 1);
+    EXPECT_EQ(calls("wakeDrives"), 0u);
+
+    user().clickRow(*app().screenSaverExceptionAppsTable, 1);
+    ASSERT_TRUE(user().clickSegment(*app().ssExcAddRemove, 1));
+    EXPECT_EQ(app().screenSaverExc_ArrayController->content(), std::vector<Value>{Value("Keynote")});
+    user().clickRow(*app().trigger_screenSaverExceptionAppsTable, 0);
+    ASSERT_TRUE(user().clickSegment(*app().trigger_ssExcAddRemove, 1));
+    EXPECT_TRUE(app().trigger_screenSaverExc_ArrayController->content().empty());
+    // The exception lists go to the store with their own editors, not here.
+    EXPECT_EQ(storedNames("Trigger Data"), std::vector<Value>{Value("Home")});
+}
+
+TEST_F(ListStore, MinusWithNothingSelectedBeepsLogsAndStillStoresBothLists) {
+    store("Trigger Data", Value::array({trigger("Office")}));
+    launchAndLoad();
+    app().triggers_ArrayController->setSelectionIndex(-1);
+    app().rizorAvude_ArrayController->contentList()->append(drive("Backup"));
+    const auto beeps = sim().application->beepCount();
+
+    ASSERT_TRUE(user().clickSegment(*app().triggerAddRemove, 1));
+    EXPECT_TRUE(logged("Row cannot be removed, nothing selected in table."));
+    EXPECT_EQ(sim().application->beepCount(), beeps + 1);
+    EXPECT_EQ(storedNames("Trigger Data"), std::vector<Value>{Value("Office")});
+    EXPECT_EQ(stored("Rizor Avude Data"), Value::array({drive("Backup")}));
+
+    // A sender that belongs to no list removes nothing but stores both lists.
+    app().rizorAvude_ArrayController->contentList()->append(drive("Photos"));
+    app().removeObjectFromTable(app().pGen_AllowDispZzz.get());
+    EXPECT_EQ(stored("Rizor Avude Data").size(), 2u);
 }
 
 TEST_F(ListStore, EveryChangeOfTheTriggerListRunsItsTaskWhichStaysRegistered) {

@@ -17,11 +17,9 @@ protected:
     }
     // A fresh host holding only the marker, and a new controller and converter.
     void prepare() {
-        user_.reset();
         converter_.reset();
         controller_.reset();
         makePlatform();
-        user_ = std::make_unique<platform::sim::ScriptedUser>(sim());
         store("Enable Verbose Logging", 0);
         AppDelegate::initializeClass(sim());
         controller_ = std::make_shared<AppDelegate>(sim());
@@ -35,7 +33,6 @@ protected:
         });
     }
     void TearDown() override {
-        user_.reset();
         converter_.reset();
         controller_.reset();
         AppFixtureBeforeLaunch::TearDown();
@@ -43,10 +40,9 @@ protected:
 
     AppDelegate& controller() const { return *controller_; }
     KorvPrefsConverter& converter() const { return *converter_; }
-    platform::sim::ScriptedUser& scriptedUser() const { return *user_; }
+    platform::sim::ScriptedUser& scriptedUser() const { return user(); }
 
 private:
     std::shared_ptr<AppDelegate> controller_;
     platform::Ref<KorvPrefsConverter> converter_;
-    std::unique_ptr<platform::sim::ScriptedUser> user_;
 };

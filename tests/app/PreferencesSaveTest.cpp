@@ -36,6 +36,9 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
 }
 
 TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
+    // The Sessions pane shows one of its two groups at a time; both are used here.
+    app().pSess_AllSssnStckVw->setHidden(false);
+    app().pSess_NonTriggerSssnStckVw->setHidden(false);
     ASSERT_TRUE(user().chooseTag(*app().pSess_MoveMouseInactDelay, 1800));
     ASSERT_TRUE(user().choose(*app().pAppr_IconStyle, 9));
     ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));

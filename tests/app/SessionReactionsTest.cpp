@@ -152,15 +152,16 @@ TEST_F(SessionReactions, OpenStatusMenuFollowsTheCountdown) {
 // --- Running applications ----------------------------------------------------------------------
 
 TEST_F(SessionReactions, QuitApplicationBecomesTheLastToQuit) {
+    app().standIns.clear();  // count what this test causes, not the launch
     platform::ui::RunningApplication::Info music;
     music.processIdentifier = 501;
     music.localizedName = "Music";
     sim().workspace->applicationLaunched(music);
-    EXPECT_EQ(calls("appQuitOrLaunched"), 2u) << "both observations hear every change";
+    EXPECT_EQ(calls("appQuitOrLaunched"), 3u) << "both observations and the workspace notice hear every change";
     EXPECT_EQ(app().lastAppToQuit, "");
 
     sim().workspace->applicationTerminated(501);
-    EXPECT_EQ(calls("appQuitOrLaunched"), 4u);
+    EXPECT_EQ(calls("appQuitOrLaunched"), 6u);
     EXPECT_EQ(app().lastAppToQuit, "Music");
     EXPECT_EQ(app().standIns.last("appQuitOrLaunched")->detail, "Music");
 
@@ -181,6 +182,7 @@ TEST_F(SessionReactions, WelcomeCheckboxIsStoredInvertedAtOnce) {
 }
 
 TEST_F(SessionReactions, LowBatteryCheckboxDrivesItsDependentControls) {
+    app().standIns.clear();  // count what this test causes, not the launch
     setChecked(app().pBatt_EndLowBatt, true);
     setChecked(app().pBatt_AskToEnd, true);
     EXPECT_TRUE(app().shouldAskToEndSessionBecauseOfLowBattery);
@@ -210,6 +212,7 @@ TEST_F(SessionReactions, TimeTitleCheckboxRedrawsTheTitle) {
 }
 
 TEST_F(SessionReactions, TriggerCheckboxSwitchesTheEngine) {
+    app().standIns.clear();  // count what this test causes, not the launch
     setChecked(app().globalEnableTriggers, true);
     ASSERT_TRUE(app().triggerTimer && app().triggerTimer->isValid());
     EXPECT_EQ(calls("checkForTriggerActivation"), 1u) << "the first pass runs at once";

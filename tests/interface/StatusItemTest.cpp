@@ -105,6 +105,7 @@ TEST_F(StatusItem, IconFollowsTheSessionStateAndDimsWhileIdle) {
     const auto idle = picture(15, 15);
     const auto busy = picture(20, 15);
     app().pAppr_IconStyle->selectItemAtIndex(2);
+    app().statusIconsDict.clear();
     app().statusIconsDict.push_back(IconStyleEntry{app().pAppr_IconStyle->itemAtIndex(2), idle, busy, "2"});
     setChecked(app().pAppr_LowIconOpac, true);
 
@@ -141,6 +142,7 @@ TEST_F(StatusItem, CustomImagesAreScaledAndMissingOnesFallBackToTheFirstStyle) {
 
 TEST_F(StatusItem, ChoosingTheCustomStyleAsksForPicturesAndLeavesTheIcon) {
     const auto idle = picture(15, 15);
+    app().statusIconsDict.clear();
     app().statusIconsDict.push_back(IconStyleEntry{app().pAppr_IconStyle->itemAtIndex(0), idle, idle, "0"});
     app().updateStatusIcon(&app());
     ASSERT_TRUE(user().chooseTag(*app().pAppr_IconStyle, 99));

@@ -28,6 +28,7 @@ TEST_F(TriggerSwitch, EveryRecordListsTheTypesOfItsCriteria) {
 }
 
 TEST_F(TriggerSwitch, EngineTicksInEveryModeWhileOn) {
+    app().standIns.clear();  // count what this test causes, not the launch
     app().triggerNamesTable = std::make_shared<platform::ui::TableView>();
     setChecked(app().globalEnableTriggers, true);
     app().initialTriggerValueLoad(&app());

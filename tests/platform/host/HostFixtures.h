@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 // The fake machine folders under tests/fixtures/host: "laptop", "desktop",
@@ -11,25 +12,41 @@ inline std::filesystem::path hostFixture(const std::string& name) {
     return std::filesystem::path(KORV_SOURCE_DIR) / "tests" / "fixtures" / "host" / name;
 }
 
+// An empty temporary folder, removed with everything in it at the end.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "korv-host-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Writes the text to the file below the folder, making its folders.
+    void write(const std::string& relative, const std::string& text) const {
+        std::filesystem::create_directories((path_ / relative).parent_path());
+        std::ofstream(path_ / relative) << text;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
 // A temporary copy of a fixture that a test may change; removed at the end.
 class FixtureCopy {
 public:
     explicit FixtureCopy(const std::string& name) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korv-host-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            root_ = pattern;
-            std::filesystem::copy(hostFixture(name), root_, std::filesystem::copy_options::recursive);
-        }
+        std::filesystem::copy(hostFixture(name), folder_.path(), std::filesystem::copy_options::recursive);
     }
-    ~FixtureCopy() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    FixtureCopy(const FixtureCopy&) = delete;
-    FixtureCopy& operator=(const FixtureCopy&) = delete;
-
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return folder_.path(); }
 
 private:
-    std::filesystem::path root_;
+    TemporaryFolder folder_;
 };

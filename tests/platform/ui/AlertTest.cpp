@@ -90,6 +90,17 @@ TEST_F(AlertTest, APresenterMayAnswerBeforeTheApplicationWaits) {
         }
     });
     EXPECT_EQ(question()->runModal(), AlertResponse::SecondButton);
+
+    // Without an Escape button it is abandoned: none of its buttons answers.
+    app.addPresenter([](Object& shown) {
+        if (auto* alert = dynamic_cast<Alert*>(&shown); alert && alert->isUp()) {
+            alert->abandon();
+        }
+    });
+    auto noEscape = std::make_shared<Alert>(app);
+    noEscape->addButtonWithTitle("Convert");
+    noEscape->addButtonWithTitle("Quit");
+    EXPECT_EQ(noEscape->runModal(), kModalResponseAbort);
 }
 
 TEST_F(AlertTest, OpenPanelsCheckWhatTheUserChooses) {

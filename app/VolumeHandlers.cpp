@@ -1,0 +1,26 @@
+// A volume was mounted or unmounted (and once at launch): the trigger
+// editor's volume pop-up offers the mounted volumes again, in the folder's
+// listing order (sorted by name), leaving out every "Preboot" volume; the drive
+// menu follows when it is shown. An unreadable volumes folder leaves the
+// pop-up empty.
+
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "platform/foundation/Files.h"
+
+void AppDelegate::volumesChanged() {
+    const auto names = platform::files::list(platform_.volumesFolder);
+    if (triggerVol_VolSelector) {
+        triggerVol_VolSelector->removeAllItems();
+        for (const auto& name : names) {
+            if (name.find("Preboot") == std::string::npos) {
+                triggerVol_VolSelector->addItemWithTitle(name);
+            }
+        }
+    }
+    if (isNotOff(pDrive_ShowInMenu)) {
+        updateRizorAvudeList(this);
+    }
+}

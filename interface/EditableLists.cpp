@@ -1,0 +1,76 @@
+// The four lists the user edits in a table with a +/- control: the triggers
+// and the kept-awake drives in their panes, and the two screen-saver
+// exception lists in their popovers. The minus segment removes the selected
+// row; a click in the trigger or drive table stores both lists.
+
+#include "interface/EditableLists.h"
+
+#include "app/AppDelegate.h"
+#include "platform/ui/SegmentedControl.h"
+
+namespace ui = platform::ui;
+using platform::Ref;
+using platform::Value;
+
+namespace {
+
+constexpr size_t kRemoveSegment = 1;
+
+Ref<ui::SegmentedControl> addRemoveControl(AppDelegate& app) {
+    auto control = std::make_shared<ui::SegmentedControl>(2, ui::SegmentSwitchTracking::Momentary);
+    control->setLabel("+", 0);
+    control->setLabel("-", kRemoveSegment);
+    control->setAction(
+        [&app](platform::Object* sender) {
+            auto* self = dynamic_cast<ui::SegmentedControl*>(sender);
+            if (self != nullptr && self->selectedSegment() == static_cast<int64_t>(kRemoveSegment)) {
+                app.removeObjectFromTable(sender);
+            }
+        },
+        "addRemove:");
+    return control;
+}
+
+// The table and its +/- control share a box inside the holder, so the
+// control sits two levels below the holder.
+Ref<ui::SegmentedControl> placeList(AppDelegate& app, ui::View* holder, const Ref<ui::TableView>& table) {
+    auto control = addRemoveControl(app);
+    if (holder != nullptr) {
+        auto box = std::make_shared<ui::View>(platform::graphics::Rect{0, 0, 300, 200});
+        box->addSubview(table);
+        box->addSubview(control);
+        holder->addSubview(box);
+    }
+    return control;
+}
+
+Ref<ui::TableView> boundTable(ui::ArrayController<Value>& controller) {
+    auto table = std::make_shared<ui::TableView>();
+    table->bind(&controller);
+    return table;
+}
+
+}  // namespace
+
+void buildEditableLists(AppDelegate& app) {
+    app.triggers_ArrayController = std::make_shared<ui::ArrayController<Value>>();
+    app.triggerNamesTable = boundTable(*app.triggers_ArrayController);
+    app.triggerNamesTable->setAction([&app](platform::Object* sender) { app.saveTableData(sender); },
+                                     "saveTableData:");
+    app.triggerAddRemove = placeList(app, app.prefsTrigView.get(), app.triggerNamesTable);
+
+    app.rizorAvude_ArrayController = std::make_shared<ui::ArrayController<Value>>();
+    app.rizorAvudeTable = boundTable(*app.rizorAvude_ArrayController);
+    app.rizorAvudeTable->setAction([&app](platform::Object* sender) { app.saveTableData(sender); },
+                                   "saveTableData:");
+    app.rizorAvudeAddRemove = placeList(app, app.prefsDriveView.get(), app.rizorAvudeTable);
+
+    app.screenSaverExc_ArrayController = std::make_shared<ui::ArrayController<Value>>();
+    app.screenSaverExceptionAppsTable = boundTable(*app.screenSaverExc_ArrayController);
+    app.ssExcAddRemove = placeList(app, app.screenSaverExcPopView.get(), app.screenSaverExceptionAppsTable);
+
+    app.trigger_screenSaverExc_ArrayController = std::make_shared<ui::ArrayController<Value>>();
+    app.trigger_screenSaverExceptionAppsTable = boundTable(*app.trigger_screenSaverExc_ArrayController);
+    app.trigger_ssExcAddRemove =
+        placeList(app, app.trigger_screenSaverExcPopView.get(), app.trigger_screenSaverExceptionAppsTable);
+}

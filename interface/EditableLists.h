@@ -1,0 +1,7 @@
+#pragma once
+
+class AppDelegate;
+
+// The editable lists with their tables and +/- controls, placed in the panes
+// and popovers that show them. Runs after those are built.
+void buildEditableLists(AppDelegate& app);

@@ -1,0 +1,29 @@
+#include "app/AppDelegate.h"
+#include "drawing/StatusIconKit.h"
+#include "interface/KorvVisuals.h"
+
+// The pictures of the popovers' close button, the copy button of the
+// trigger's screen-saver exceptions (drawn in the menu's text colour, so a
+// template), the tip button and the preference toolbar's items.
+void AppDelegate::setInterfacePictures() {
+    if (popoverCloseButton) {
+        popoverCloseButton->setImage(StatusIconKit::imageOfCloseButton());
+    }
+    if (trigger_ssExceptionsCopy) {
+        trigger_ssExceptionsCopy->setImage(StatusIconKit::imageOfDuplicateIcon());
+        trigger_ssExceptionsCopy->image()->setTemplate(true);
+    }
+    if (buyMeCoffee) {
+        buyMeCoffee->setImage(StatusIconKit::imageOfBuyMeCoffee());
+    }
+    if (!prefsToolbar) {
+        return;
+    }
+    const auto pictures = KorvVisuals::getPrefsToolbarImages();
+    for (const auto& item : prefsToolbar->items()) {
+        const auto number = paneNumberOfIdentifier(item->itemIdentifier());
+        if (number && *number < pictures.size()) {
+            item->setImage(pictures[*number]);
+        }
+    }
+}

@@ -1,0 +1,189 @@
+#include "interface/LaunchInterfaceObjects.h"
+
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "app/AppDelegate.h"
+#include "interface/InterfaceBuilder.h"
+#include "platform/ui/Application.h"
+
+namespace ui = platform::ui;
+using platform::Ref;
+using platform::graphics::Rect;
+
+namespace {
+
+// The status menu's item whose end-of-session shortcut the session menu uses.
+constexpr int64_t kEndShortcutItemTag = -93;
+
+// A popover with an empty content controller: the launch gives the
+// controller its view.
+Ref<ui::Popover> makePopover(AppDelegate& app, Ref<ui::ViewController>& controller, Ref<ui::View>& view,
+                             Rect frame) {
+    auto popover = std::make_shared<ui::Popover>(*app.platform().application);
+    controller = std::make_shared<ui::ViewController>();
+    view = std::make_shared<ui::View>(frame);
+    popover->setContentViewController(controller);
+    popover->setContentSize(frame.size());
+    return popover;
+}
+
+void buildPopovers(InterfaceBuilder& b) {
+    AppDelegate& app = b.app();
+    app.runningAppsPopover = makePopover(app, app.runningAppsPopoverVC, app.runningAppView, {0, 0, 320, 360});
+    app.runningAppTable = std::make_shared<ui::TableView>();
+    app.runningAppTable->setFrame({10, 40, 300, 310});
+    app.runningAppView->addSubview(app.runningAppTable);
+
+    app.screenSaverExcPopover =
+        makePopover(app, app.screenSaverExcVC, app.screenSaverExcPopView, {0, 0, 300, 260});
+    app.trigger_screenSaverExcPopover =
+        makePopover(app, app.trigger_screenSaverExcVC, app.trigger_screenSaverExcPopView, {0, 0, 300, 260});
+    app.trigger_ssExceptionsCopy = ui::Button::push("");
+    app.trigger_ssExceptionsCopy->setFrame({264, 8, 24, 24});
+    app.trigger_screenSaverExcPopView->addSubview(app.trigger_ssExceptionsCopy);
+
+    // The criterion popover's content comes with the trigger editor.
+    app.triggerConfigPopver = std::make_shared<ui::Popover>(*app.platform().application);
+    app.triggerConfigPopver->setContentViewController(
+        std::make_shared<ui::ViewController>(std::make_shared<ui::View>(Rect{0, 0, 360, 220})));
+    app.triggerConfigPopver->setContentSize({360, 220});
+
+    // The close button sits in a small window of its own above a close-button
+    // popover while it is shown.
+    app.popoverCloseButton = ui::Button::push("");
+    app.popoverCloseButton->setFrame({0, 0, 16, 16});
+}
+
+void buildPrefsToolbar(InterfaceBuilder& b) {
+    AppDelegate& app = b.app();
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 8> panes{{
+        {"0General", "pref_tb_general"},
+        {"1Sessions", "pref_tb_sessions"},
+        {"2Triggers", "pref_tb_triggers"},
+        {"3RizorAvude", "pref_tb_rizor_avude"},
+        {"4Hotkeys", "pref_tb_hotkeys"},
+        {"5Notifications", "pref_tb_notifications"},
+        {"6Appearance", "pref_tb_appearance"},
+        {"7Statistics", "pref_tb_statistics"},
+    }};
+    app.prefsToolbar = std::make_shared<ui::Toolbar>("prefsToolbar");
+    for (const auto& [identifier, labelKey] : panes) {
+        auto item = std::make_shared<ui::ToolbarItem>(std::string(identifier));
+        item->setLabel(b.text(labelKey));
+        item->setAction([&app](platform::Object* sender) { app.updatePrefsView(sender); }, "updatePrefsView:");
+        app.prefsToolbar->addItem(std::move(item));
+    }
+    app.prefsToolbar->setSelectedItemIdentifier("0General");
+    app.prefsWindow->setToolbar(app.prefsToolbar);
+}
+
+void buildWelcomePagesAndTipButton(InterfaceBuilder& b) {
+    AppDelegate& app = b.app();
+    const Rect page{0, 40, 640, 380};
+    app.welcomeParentView = std::make_shared<ui::View>(page);
+    app.welcomeWindow->contentView()->addSubview(app.welcomeParentView);
+    for (Ref<ui::View>* view : {&app.welcomeView01, &app.welcomeView02, &app.welcomeView03, &app.welcomeView04,
+                                &app.welcomeView05}) {
+        *view = std::make_shared<ui::View>(Rect{0, 0, page.width, page.height});
+    }
+    app.welcomePrevious = ui::Button::push(b.text("ww_bttn_previous"));
+    app.welcomePrevious->setTag(0);
+    app.welcomePrevious->setFrame({420, 8, 100, 24});
+    app.welcomeWindow->contentView()->addSubview(app.welcomePrevious);
+
+    app.buyMeCoffee = ui::Button::push("");
+    app.buyMeCoffee->setFrame({130, 20, 100, 30});
+    app.aboutWindow->contentView()->addSubview(app.buyMeCoffee);
+}
+
+// A stack view taking the views out of their place into its arrangement.
+Ref<ui::StackView> stackOf(std::initializer_list<Ref<ui::View>> views) {
+    auto stack = std::make_shared<ui::StackView>();
+    for (const auto& view : views) {
+        if (view) {
+            stack->addArrangedSubview(view);
+        }
+    }
+    return stack;
+}
+
+// The Sessions pane: the lock and cursor-mover groups with their headings
+// apply to every session; the low-battery options to sessions not started by
+// Triggers. Which of the two shows is the pane's own choice.
+void groupSessionsPane(InterfaceBuilder& b) {
+    AppDelegate& app = b.app();
+    if (!app.prefsSessionView) {
+        return;
+    }
+    app.pSess_LockScreenLabel = ui::TextField::label(b.text("pref_sess_lock_screen_heading"));
+    app.pSess_LckScrnControls = stackOf({app.pSess_LockOnInactivity, app.pSess_LockOnInactivityDelay});
+    app.mouseMoveStckVwLbl = ui::TextField::label(b.text("pref_sess_cursor_mover_heading"));
+    app.mouseMoveStckVw = stackOf({app.pSess_MoveMouse, app.pSess_MoveMouseInterval, app.pSess_MoveMouseInactDelay,
+                                   app.pSess_MoveMouseSmoothSldr, app.pSess_StopMoveMouse,
+                                   app.pSess_StopMoveMouseInactDelay});
+    app.pSess_AllSssnStckVw =
+        stackOf({app.pSess_LockScreenLabel, app.pSess_LockAllowsDispSleep, app.pSess_LockOnDispCls,
+                 app.pSess_LckScrnControls, app.pSess_LockUsesMouse, app.mouseMoveStckVwLbl, app.mouseMoveStckVw});
+    app.pSess_NonTriggerSssnStckVw = stackOf({app.pBatt_EndLowBatt, app.pBatt_EndLowBatt_Sldr,
+                                              app.pBatt_EndLowBatt_IntLabel, app.pBatt_AskToEnd,
+                                              app.pBatt_IgnoreOnAC, app.pBatt_RestartSessOnAC});
+    app.prefsSessionView->addSubview(app.pSess_NonTriggerSssnStckVw);
+    app.prefsSessionView->addSubview(app.pSess_AllSssnStckVw);
+}
+
+int64_t indexOfItemShowing(const ui::Menu& menu, const ui::View* view) {
+    for (size_t i = 0; i < menu.items().size(); ++i) {
+        if (view != nullptr && menu.items()[i]->view().get() == view) {
+            return static_cast<int64_t>(i);
+        }
+    }
+    return -1;
+}
+
+// The quick-preferences lock toggle after the closed-display one, and the
+// end-of-session shortcut item after the current session's toggles.
+void addStatusMenuItems(InterfaceBuilder& b) {
+    AppDelegate& app = b.app();
+    if (!app.statusMenu) {
+        return;
+    }
+    ui::Menu& menu = *app.statusMenu;
+
+    app.qp_LckScrn = ui::Button::checkbox(b.text("statbar_mi_lock_after_inactivity_qp"));
+    app.qp_LckScrn->setFrame({0, 0, 260, 22});
+    auto lockItem = ui::MenuItem::make(b.text("statbar_mi_lock_after_inactivity_qp"));
+    lockItem->setView(app.qp_LckScrn);
+    const int64_t closedDisplayQp = indexOfItemShowing(menu, app.qp_AllwSysSlpClsdDsply.get());
+    if (closedDisplayQp < 0 || !menu.insertItem(lockItem, closedDisplayQp + 1)) {
+        menu.addItem(lockItem);
+    }
+
+    auto shortcutView = ui::TextField::label(b.text("statbar_mi_end_session_shortcut"));
+    shortcutView->setFrame({0, 0, 260, 22});
+    auto shortcutItem = ui::MenuItem::make(b.text("statbar_mi_end_session_shortcut"));
+    shortcutItem->setTag(kEndShortcutItemTag);
+    shortcutItem->setView(shortcutView);
+    const int64_t sessionToggles = indexOfItemShowing(menu, app.csMenu_AllowClsdDispSleep.get());
+    if (sessionToggles < 0 || !menu.insertItem(shortcutItem, sessionToggles + 1)) {
+        menu.addItem(shortcutItem);
+    }
+}
+
+}  // namespace
+
+void buildLaunchInterfaceObjects(InterfaceBuilder& builder) {
+    AppDelegate& app = builder.app();
+    buildPopovers(builder);
+    buildPrefsToolbar(builder);
+    buildWelcomePagesAndTipButton(builder);
+    groupSessionsPane(builder);
+    addStatusMenuItems(builder);
+    if (app.pAppr_IconStyle) {
+        // Opening and closing its menu switches the pictures it shows.
+        app.pAppr_IconStyle->menu()->setDelegate(&app);
+    }
+}

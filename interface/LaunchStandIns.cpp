@@ -1,0 +1,49 @@
+// Stand-ins for launch operations of areas built later (listed in
+// app/StandIns.h): each records its call and does nothing the core relies on.
+
+#include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+
+// --- Status item and windows ---------------------------------------------------------------
+
+void AppDelegate::localizeSegmentedControls() { standIns.record("localizeSegmentedControls"); }
+
+void AppDelegate::localizeTableColumnHeaders() { standIns.record("localizeTableColumnHeaders"); }
+
+void AppDelegate::localizePlaceholderText() { standIns.record("localizePlaceholderText"); }
+
+void AppDelegate::setUpHotKeyBindings() {
+    DebugScope scope(*this, "setUpHotKeyBindings");
+    standIns.record("setUpHotKeyBindings");
+}
+
+void AppDelegate::statusItemClicked(platform::Object* sender) {
+    DebugScope scope(*this, "statusItemClicked", DebugExit::EndPrefix);
+    const bool fromButton = statusItem && sender == statusItem->button().get();
+    standIns.record("statusItemClicked", fromButton ? "status item" : "other");
+}
+
+// --- Session features ------------------------------------------------------------------------
+
+void AppDelegate::updateBatterySliderLabel(platform::Object*) {
+    DebugScope scope(*this, "updateBatterySliderLabel");
+    standIns.record("updateBatterySliderLabel");
+}
+
+void AppDelegate::maintainRunningAppsAndProcesses(platform::Object*) {
+    standIns.record("maintainRunningAppsAndProcesses");
+}
+
+// No listener is installed, so the answer is NO.
+bool AppDelegate::setupLidStateNotification() {
+    debugCalled("setupLidStateNotification");
+    standIns.record("setupLidStateNotification");
+    return false;
+}
+
+// --- Triggers -----------------------------------------------------------------------------------
+
+void AppDelegate::updateTriggerScreenSaverSliderLabel(platform::Object*) {
+    DebugScope scope(*this, "updateTriggerScreenSaverSliderLabel");
+    standIns.record("updateTriggerScreenSaverSliderLabel");
+}

@@ -1,0 +1,32 @@
+// The popovers' behaviour and content, given at launch. The trigger criterion
+// popover stays open until the application closes it; the others close on a
+// click outside them or when the application stops being frontmost.
+
+#include <utility>
+
+#include "app/AppDelegate.h"
+
+namespace ui = platform::ui;
+
+void AppDelegate::setUpPopovers() {
+    for (const auto& popover :
+         {otherTimePopover, runningAppsPopover, screenSaverExcPopover, trigger_screenSaverExcPopover}) {
+        if (popover) {
+            popover->setBehavior(ui::PopoverBehavior::Transient);
+        }
+    }
+    if (triggerConfigPopver) {
+        triggerConfigPopver->setBehavior(ui::PopoverBehavior::ApplicationDefined);
+    }
+    const std::pair<platform::Ref<ui::ViewController>, platform::Ref<ui::View>> contents[] = {
+        {otherTimePopoverVC, otherTimeView},
+        {runningAppsPopoverVC, runningAppView},
+        {screenSaverExcVC, screenSaverExcPopView},
+        {trigger_screenSaverExcVC, trigger_screenSaverExcPopView},
+    };
+    for (const auto& [controller, view] : contents) {
+        if (controller) {
+            controller->setView(view);
+        }
+    }
+}

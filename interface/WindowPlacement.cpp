@@ -1,0 +1,25 @@
+#include <cmath>
+#include <cstdint>
+
+#include "app/AppDelegate.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screens.h"
+
+// Centred, then its top an eighth of the height of the screen under the
+// pointer below that height (whole points); a screen lying wholly below the
+// origin puts it that far below the origin instead.
+void AppDelegate::setInitialPositionOfWindow(const platform::Ref<platform::ui::Window>& window) {
+    if (!window) {
+        return;
+    }
+    window->center();
+    const auto screen = platform_.application->screens().screenUnderMouse();
+    const int64_t screenHeight = screen ? static_cast<int64_t>(std::trunc(screen->frame.height)) : 0;
+    const auto eighth = static_cast<double>(screenHeight / 8);
+    const platform::graphics::Rect frame = window->frame();
+    double y = static_cast<double>(screenHeight) - frame.height - eighth;
+    if (screen && screen->frame.y + screen->frame.height <= 0.0) {
+        y = -frame.height - eighth;
+    }
+    window->setFrameOrigin({frame.x, y});
+}

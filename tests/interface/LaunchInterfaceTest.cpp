@@ -1,0 +1,272 @@
+// The interface the launch sets up: popovers, pictures, the pane table and
+// switch, the icon-style pictures, window placement, the welcome window and
+// the controls missing on older systems.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "interface/KorvVisuals.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screens.h"
+#include "platform/ui/StatusBar.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using platform::Value;
+
+class LaunchInterface : public AppFixtureBeforeLaunch {
+protected:
+    ui::Application& application() const { return *sim().application; }
+};
+
+TEST_F(LaunchInterface, PopoversGetTheirBehaviourAndContent) {
+    launch();
+    struct Case {
+        const char* name;
+        platform::Ref<ui::Popover> popover;
+        platform::Ref<ui::ViewController> controller;
+        platform::Ref<ui::View> view;
+    };
+    for (const Case& c : {Case{"otherTime", app().otherTimePopover, app().otherTimePopoverVC, app().otherTimeView},
+                          Case{"runningApps", app().runningAppsPopover, app().runningAppsPopoverVC,
+                               app().runningAppView},
+                          Case{"screenSaverExc", app().screenSaverExcPopover, app().screenSaverExcVC,
+                               app().screenSaverExcPopView},
+                          Case{"triggerScreenSaverExc", app().trigger_screenSaverExcPopover,
+                               app().trigger_screenSaverExcVC, app().trigger_screenSaverExcPopView}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.popover && c.view);
+        EXPECT_EQ(c.popover->behavior(), ui::PopoverBehavior::Transient);
+        EXPECT_EQ(c.popover->contentViewController(), c.controller);
+        EXPECT_EQ(c.controller->view(), c.view);
+    }
+    EXPECT_EQ(app().triggerConfigPopver->behavior(), ui::PopoverBehavior::ApplicationDefined);
+
+    // A transient popover closes on a click outside it; the criterion popover stays.
+    app().runningAppsPopover->show({0, 0, 10, 10}, app().prefsGenView, ui::RectEdge::MinY);
+    app().triggerConfigPopver->show({0, 0, 10, 10}, app().prefsGenView, ui::RectEdge::MinY);
+    application().clickOutsidePopovers();
+    EXPECT_FALSE(app().runningAppsPopover->isShown());
+    EXPECT_TRUE(app().triggerConfigPopver->isShown());
+}
+
+TEST_F(LaunchInterface, StatusItemAndMenuAreSetUp) {
+    launch();
+    ASSERT_TRUE(app().statusItem);
+    const auto& button = *app().statusItem->button();
+    EXPECT_EQ(button.sendActionMask(), ui::EventMask::LeftMouseUp | ui::EventMask::RightMouseUp);
+    EXPECT_EQ(button.buttonType(), ui::ButtonType::MomentaryChange);
+    EXPECT_EQ(app().statusMenu->delegate(), &app());
+
+    EXPECT_TRUE(user().clickStatusItem(*app().statusItem, ui::MouseButton::Right));
+    ASSERT_NE(app().standIns.last("statusItemClicked"), nullptr);
+    EXPECT_EQ(app().standIns.last("statusItemClicked")->detail, "status item");
+
+    EXPECT_TRUE(user().openMenu(app().statusMenu));
+    EXPECT_TRUE(app().statusMenuOpen);
+    EXPECT_TRUE(user().closeMenu());
+    EXPECT_FALSE(app().statusMenuOpen);
+
+    for (const auto& header : {app().currentSessionMI_Title, app().startNewSession_MI}) {
+        ASSERT_TRUE(header->attributedTitle());
+        const auto font = header->attributedTitle()->attributesAt(0).font;
+        ASSERT_TRUE(font);
+        EXPECT_EQ(*font, ui::Font::system(14.0, ui::FontWeight::Semibold));
+        EXPECT_FALSE(header->title().empty());
+    }
+    EXPECT_TRUE(app().pSess_AllSssnStckVw->isHidden());
+    EXPECT_TRUE(app().pSess_NonTriggerSssnStckVw->isHidden());
+    EXPECT_TRUE(app().prefsWindow->isZoomButtonHidden());
+}
+
+TEST_F(LaunchInterface, PicturesComeFromTheDrawingKitByIdentifier) {
+    launch();
+    const auto pictures = KorvVisuals::getPrefsToolbarImages();
+    ASSERT_EQ(pictures.size(), 9u);
+    const auto& items = app().prefsToolbar->items();
+    ASSERT_EQ(items.size(), 8u);
+    for (size_t pane = 0; pane < items.size(); ++pane) {
+        SCOPED_TRACE(items[pane]->itemIdentifier());
+        EXPECT_EQ(items[pane]->itemIdentifier().front(), static_cast<char>('0' + pane));
+        ASSERT_TRUE(items[pane]->image());
+        EXPECT_EQ(items[pane]->image(), pictures[pane]);
+    }
+    EXPECT_NE(pictures[0], pictures[8]);
+    ASSERT_TRUE(app().popoverCloseButton->image());
+    ASSERT_TRUE(app().buyMeCoffee->image());
+    ASSERT_TRUE(app().trigger_ssExceptionsCopy->image());
+    EXPECT_TRUE(app().trigger_ssExceptionsCopy->image()->isTemplate());
+}
+
+TEST_F(LaunchInterface, PaneTableHoldsTheEightPanesAndTheSwitchShowsThem) {
+    launch();
+    const std::vector<platform::Ref<ui::View>> panes{app().prefsGenView,    app().prefsSessionView,
+                                                      app().prefsTrigView,   app().prefsDriveView,
+                                                      app().prefsHotKeyView, app().prefsNotifView,
+                                                      app().prefsAppearView, app().prefsStatsView};
+    ASSERT_EQ(app().prefsViews.size(), panes.size());
+    for (size_t i = 0; i < panes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(app().prefsViews[i].view, panes[i]);
+        EXPECT_GT(app().prefsViews[i].height, 0.0);
+        EXPECT_EQ(app().prefsViews[i].width, panes[i]->frame().width);
+    }
+    // The launch shows the General pane at its size.
+    EXPECT_EQ(app().prefsWindow->contentView(), app().prefsGenView);
+    EXPECT_EQ(app().prefsWindow->frame().height, app().prefsViews[0].height);
+    EXPECT_EQ(app().prefsToolbar->selectedItemIdentifier(), "0General");
+
+    // A toolbar click shows its pane, the window keeping its top edge.
+    const auto before = app().prefsWindow->frame();
+    EXPECT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "6Appearance"));
+    const auto after = app().prefsWindow->frame();
+    EXPECT_EQ(app().prefsWindow->contentView(), app().prefsAppearView);
+    EXPECT_EQ(after.height, app().prefsViews[6].height);
+    EXPECT_EQ(after.y + after.height, before.y + before.height);
+
+    // Any other sender goes back to General.
+    app().updatePrefsView(app().pGen_AllowDispZzz.get());
+    EXPECT_EQ(app().prefsWindow->contentView(), app().prefsGenView);
+    EXPECT_EQ(app().prefsToolbar->selectedItemIdentifier(), "0General");
+}
+
+TEST_F(LaunchInterface, IconStylePicturesShowTheRunningSetAndAlternateWhileOpen) {
+    launch();
+    const auto showsRunning = [this](bool running) {
+        for (const auto& row : app().statusIconsDict) {
+            const auto& expected = running ? row.activeImage : row.inactiveImage;
+            if (row.item->image() != expected || !expected->isTemplate()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Two of the styles share their running picture; use one that does not.
+    ASSERT_NE(app().statusIconsDict[2].activeImage, app().statusIconsDict[2].inactiveImage);
+    EXPECT_TRUE(showsRunning(true));
+
+    ASSERT_TRUE(user().openMenu(app().pAppr_IconStyle->menu()));
+    EXPECT_TRUE(showsRunning(false));
+    advance(1.0);
+    EXPECT_TRUE(showsRunning(true));
+    advance(1.0);
+    EXPECT_TRUE(showsRunning(false));
+    advance(1.0);
+    EXPECT_TRUE(showsRunning(true));
+    ASSERT_TRUE(user().closeMenu());
+    EXPECT_TRUE(showsRunning(true));
+    // The timer armed before closing shows its pictures once, and no more.
+    advance(1.0);
+    EXPECT_TRUE(showsRunning(false));
+    advance(3.0);
+    EXPECT_TRUE(showsRunning(false));
+}
+
+struct WelcomeCase {
+    const char* name;
+    int64_t stored;
+    bool shown;
+};
+
+class WelcomeAtLaunch : public LaunchInterface, public ::testing::WithParamInterface<WelcomeCase> {};
+
+TEST_P(WelcomeAtLaunch, ShowsPageOneInFrontWhenAsked) {
+    const WelcomeCase& c = GetParam();
+    if (c.stored >= 0) {
+        store("Show Welcome Window", c.stored);
+    }
+    launch();
+    EXPECT_EQ(app().welcomeWindow->isVisible(), c.shown);
+    if (!c.shown) {
+        EXPECT_TRUE(app().welcomeViews.empty());
+        return;
+    }
+    EXPECT_TRUE(app().welcomeWindow->isKeyWindow());
+    EXPECT_EQ(app().welcomeWindow->level(), ui::WindowLevel::Floating);
+    EXPECT_TRUE(application().isActive());
+    ASSERT_EQ(app().welcomeViews.size(), 5u);
+    EXPECT_EQ(app().welcomeView01->superview(), app().welcomeParentView.get());
+    EXPECT_EQ(app().welcomeView02->superview(), nullptr);
+    EXPECT_TRUE(app().welcomePrevious->isHidden());
+    EXPECT_EQ(app().standIns.count("updateWelcomeViewImages"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredValues, WelcomeAtLaunch,
+                         ::testing::Values(WelcomeCase{"RegisteredDefault", -1, true}, WelcomeCase{"One", 1, true},
+                                           WelcomeCase{"Zero", 0, false}, WelcomeCase{"Two", 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LaunchInterface, WindowsStartAnEighthOfTheScreenBelowItsTop) {
+    application().screens().setScreens({ui::Screen{{0, 0, 1440, 900}, {0, 0, 1440, 876}, 1, "Main"}});
+    application().screens().setMouseLocation({100, 100});
+    launch();
+    for (const auto& window : {app().welcomeWindow, app().aboutWindow}) {
+        const auto frame = window->frame();
+        EXPECT_EQ(frame.y + frame.height, 900.0 - 112.0);
+        EXPECT_EQ(frame.x, std::floor((1440.0 - frame.width) / 2.0));
+    }
+    // The pointer on no screen: the top goes to the origin.
+    application().screens().setMouseLocation({-5000, -5000});
+    app().setInitialPositionOfWindow(app().aboutWindow);
+    EXPECT_EQ(app().aboutWindow->frame().y, -app().aboutWindow->frame().height);
+}
+
+class OlderSystem : public LaunchInterface {
+protected:
+    void storeEveryOptionOn() {
+        for (const char* key : {"Lock Screen For CDM", "Screen Lock Uses Mouse Activity", "Lock Screen After Inactivity",
+                                "Enable Mouse Movement", "Stop Mouse Movement"}) {
+            store(key, 1);
+        }
+    }
+    std::vector<platform::Ref<ui::Button>> options() const {
+        return {app().pSess_LockOnDispCls, app().pSess_LockUsesMouse, app().pSess_LockOnInactivity,
+                app().pSess_MoveMouse, app().pSess_StopMoveMouse, app().qp_LckScrn};
+    }
+};
+
+TEST_F(OlderSystem, LockAndCursorOptionsAreForcedOffHiddenAndStoredOff) {
+    application().setSystemVersion({10, 13, 6});
+    storeEveryOptionOn();
+    launch();
+    for (const auto& box : options()) {
+        EXPECT_EQ(box->state(), ui::ControlState::Off);
+        EXPECT_FALSE(box->isEnabled());
+    }
+    EXPECT_FALSE(app().pSess_LockOnInactivityDelay->isEnabled());
+    for (const auto& view : std::vector<platform::Ref<ui::View>>{
+             app().pSess_LockOnDispCls, app().pSess_LockUsesMouse, app().pSess_LckScrnControls,
+             app().pSess_LockScreenLabel, app().qp_LckScrn, app().mouseMoveStckVw, app().mouseMoveStckVwLbl}) {
+        EXPECT_TRUE(view->isHidden());
+    }
+    ASSERT_TRUE(app().statusMenu->itemWithTag(-93));
+    EXPECT_FALSE(app().statusMenu->itemWithTag(-93)->view());
+    EXPECT_EQ(app().runningAppTable->appearance(), ui::Appearance::Light);
+    EXPECT_EQ(app().triggerConfigPopver->appearance(), ui::Appearance::Light);
+
+    app().savePreferences(&app());
+    for (const char* key : {"Lock Screen For CDM", "Screen Lock Uses Mouse Activity", "Lock Screen After Inactivity",
+                            "Enable Mouse Movement", "Stop Mouse Movement"}) {
+        EXPECT_EQ(stored(key).asInteger(), 0) << key;
+    }
+}
+
+TEST_F(OlderSystem, ANewerSystemKeepsThem) {
+    application().setSystemVersion({10, 14, 0});
+    storeEveryOptionOn();
+    launch();
+    for (const auto& box : {app().pSess_LockOnDispCls, app().pSess_MoveMouse}) {
+        EXPECT_EQ(box->state(), ui::ControlState::On);
+        EXPECT_TRUE(box->isEnabled());
+        EXPECT_FALSE(box->isHidden());
+    }
+    EXPECT_TRUE(app().statusMenu->itemWithTag(-93)->view());
+    EXPECT_FALSE(app().runningAppTable->appearance());
+}
+
+}  // namespace
