@@ -4,25 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "drawing/DrawingCatalogue.h"
-#include "platform/graphics/CairoContext.h"
+#include "bench/DrawingBench.h"
 
 namespace {
 
-void BM_DrawPaneIcon(benchmark::State& state, const char* stem) {
-    const drawing::DrawingEntry* entry = drawing::findDrawing(stem);
-    if (!entry) {
-        state.SkipWithError("no such drawing");
-        return;
-    }
-    const auto width = static_cast<int>(entry->size.width);
-    const auto height = static_cast<int>(entry->size.height);
-    for (auto _ : state) {
-        platform::graphics::CairoContext ctx(width, height, 1);
-        entry->draw(ctx);
-        benchmark::DoNotOptimize(ctx);
-    }
-}
+// Named per file, so that each program's figures keep their names.
+void BM_DrawPaneIcon(benchmark::State& state, const char* stem) { drawAtDesignSize(state, stem); }
 
 // In the order of the toolbar's image list.
 BENCHMARK_CAPTURE(BM_DrawPaneIcon, GeneralIcon, "GeneralIcon")->Unit(benchmark::kMillisecond);

@@ -88,7 +88,7 @@ void fillSounds(InterfaceBuilder& b, ui::PopUpButton& popUp) {
 Ref<ui::View> generalPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("0General");
-    b.app().prefsGenView = pane;
+    app.prefsGenView = pane;
     app.pGen_LaLog = b.checkbox("pref_gen_launch_at_login");
     app.pGen_NewSessAtLaunch = b.checkbox("pref_gen_session_at_launch");
     app.pGen_StartSessOnWake = b.checkbox("pref_gen_session_on_wake");
@@ -115,7 +115,7 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
 Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("1Sessions");
-    b.app().prefsSessionView = pane;
+    app.prefsSessionView = pane;
     app.pSess_LockAllowsDispSleep = b.checkbox("pref_sess_locked_allows_display_sleep");
     app.pSess_LockOnDispCls = b.checkbox("pref_sess_lock_on_lid_close");
     app.pSess_LockOnInactivity = b.checkbox("pref_sess_lock_after_inactivity");
@@ -163,7 +163,7 @@ Ref<ui::View> triggersPane(InterfaceBuilder& b) {
 Ref<ui::View> drivesPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("3RizorAvude");
-    b.app().prefsDriveView = pane;
+    app.prefsDriveView = pane;
     app.globalEnableRizorAvude = b.checkbox("pref_drive_enable");
     app.pDrive_ShowInMenu = b.checkbox("pref_drive_show_in_menu");
     app.pDrive_Interval = b.field();
@@ -173,7 +173,7 @@ Ref<ui::View> drivesPane(InterfaceBuilder& b) {
 Ref<ui::View> hotkeysPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("4Hotkeys");
-    b.app().prefsHotKeyView = pane;
+    app.prefsHotKeyView = pane;
     app.hotK_IfSessionAct = b.popUp();
     fillByPosition(b, *app.hotK_IfSessionAct, {"pref_hotk_end_and_start", "pref_hotk_end_only"});
     app.hotK_StartSessDur = b.popUp();
@@ -185,7 +185,7 @@ Ref<ui::View> hotkeysPane(InterfaceBuilder& b) {
 Ref<ui::View> notificationsPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("5Notifications");
-    b.app().prefsNotifView = pane;
+    app.prefsNotifView = pane;
     app.pNotif_SendSessRemdr = b.checkbox("pref_notif_reminders");
     app.pNotif_SessRemdrInt = b.field();
     app.pNotif_SendOnAutoStart = b.checkbox("pref_notif_auto_start");
@@ -203,7 +203,7 @@ Ref<ui::View> notificationsPane(InterfaceBuilder& b) {
 Ref<ui::View> appearancePane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("6Appearance");
-    b.app().prefsAppearView = pane;
+    app.prefsAppearView = pane;
     app.pAppr_IconStyle = b.popUp();
     fillIconStyles(b, *app.pAppr_IconStyle);
     app.pAppr_CustImageActive = std::make_shared<ui::ImageView>();

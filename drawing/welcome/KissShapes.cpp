@@ -6,8 +6,10 @@
 
 #include "drawing/PathShapes.h"
 #include "drawing/welcome/SmoothOutline.h"
+#include "drawing/welcome/WelcomeFrame.h"
 
 using platform::graphics::BezierPath;
+using platform::graphics::Color;
 using platform::graphics::Context;
 using platform::graphics::PathDirection;
 using platform::graphics::Point;
@@ -269,7 +271,17 @@ BezierPath leftShade() {
     return mirroredAboutX(smoothContour(knots), kHandsAxis);
 }
 
-void paintThankYou(Context& ctx, const Palette& c) {
+void paintThankYou(Context& ctx, Color floorRule) {
+    const Palette c{
+        floorRule,
+        {1, 0.239, 0.263, 1},      // heart
+        {0.843, 0.18, 0.18, 1},    // shaded right side of the heart
+        {0.275, 0.275, 0.286, 1},  // eyes and smile
+        {0.859, 0.6, 0.459, 1},    // rear fingers
+        {0.969, 0.69, 0.506, 1},   // light strips on the rear fingers
+        {1, 0.784, 0.624, 1},      // palms with wrist, thumb and front finger
+        {1, 0.725, 0.541, 1},      // shading on the palms
+    };
     paintClipped(ctx, BezierPath::rect(kArtworkClip), [&] {
         fillShape(ctx, heart(), c[2]);
         fillShape(ctx, heartShade(), c[3]);

@@ -2,8 +2,9 @@
 
 #include <array>
 
-#include "drawing/welcome/WelcomeFrame.h"
 #include "platform/graphics/BezierPath.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Context.h"
 #include "platform/graphics/Geometry.h"
 
 // The outlines of the thank-you picture (a smiling heart above two open
@@ -44,9 +45,8 @@ platform::graphics::BezierPath rightEdgeShade();
 // down its inner edge to the wrist.
 platform::graphics::BezierPath leftShade();
 
-// The picture in its painting order with the palette of either appearance:
-// 1 floor rule, 2 heart, 3 heart shade, 4 face, 5 rear fingers, 6 their
-// strips, 7 palms, 8 palm shading.
-void paintThankYou(platform::graphics::Context& ctx, const Palette& palette);
+// The picture in its painting order: the artwork's colours are the same in
+// both appearances, the floor rule (painted last) takes the appearance's grey.
+void paintThankYou(platform::graphics::Context& ctx, platform::graphics::Color floorRule);
 
 }  // namespace drawing::welcome::kiss

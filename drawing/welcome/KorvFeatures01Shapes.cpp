@@ -1,8 +1,11 @@
 #include "drawing/welcome/KorvFeatures01Shapes.h"
 
 #include "drawing/welcome/RoundedOutlines.h"
+#include "drawing/welcome/WelcomeFrame.h"
 
 using platform::graphics::BezierPath;
+using platform::graphics::Color;
+using platform::graphics::Context;
 using platform::graphics::Point;
 using platform::graphics::Rect;
 using platform::graphics::WindingRule;
@@ -23,35 +26,42 @@ std::array<BezierPath, 3> windowButtons(std::array<double, 3> lefts, double bott
     return buttons;
 }
 
-}  // namespace
+// A cubic segment: where it ends and its two control points.
+struct Curve {
+    Point end;
+    Point control1;
+    Point control2;
+};
 
 // Each cable leaves the display's back, sweeps out to its widest point (where
 // it runs upright) and comes down to a slanted cut on the floor. The outer
-// edge goes down, the inner edge back up.
-BezierPath rightCable() {
+// edge goes down, the inner edge back up to where the outer one began.
+BezierPath cable(Point top, Curve outerToWidest, Curve outerToFloor, Point cutEnd, Curve innerToWidest,
+                 Curve innerToTop) {
     BezierPath path;
-    path.moveTo({1479.89, 408.27});
-    path.curveTo({1307.5, 216.08}, {1382.3, 393.1}, {1307.5, 312.4});
-    path.curveTo({1486.95, 21.1}, {1307.5, 129.04}, {1385.93, 61.51});
-    path.lineTo({1499.48, 22.54});
-    path.curveTo({1319.55, 216.08}, {1401.83, 61.14}, {1319.55, 132.08});
-    path.curveTo({1486.75, 402.48}, {1319.55, 306.2}, {1392.4, 386.5});
-    path.lineTo({1479.89, 408.27});
+    path.moveTo(top);
+    for (const Curve& curve : {outerToWidest, outerToFloor}) path.curveTo(curve.end, curve.control1, curve.control2);
+    path.lineTo(cutEnd);
+    for (const Curve& curve : {innerToWidest, innerToTop}) path.curveTo(curve.end, curve.control1, curve.control2);
+    path.lineTo(top);
     path.close();
     return evenOdd(path);
 }
 
+}  // namespace
+
+BezierPath rightCable() {
+    return cable({1479.89, 408.27}, {{1307.5, 216.08}, {1382.3, 393.1}, {1307.5, 312.4}},
+                 {{1486.95, 21.1}, {1307.5, 129.04}, {1385.93, 61.51}}, {1499.48, 22.54},
+                 {{1319.55, 216.08}, {1401.83, 61.14}, {1319.55, 132.08}},
+                 {{1486.75, 402.48}, {1319.55, 306.2}, {1392.4, 386.5}});
+}
+
 BezierPath leftCable() {
-    BezierPath path;
-    path.moveTo({714.59, 431.19});
-    path.curveTo({861.92, 239}, {803.6, 419.7}, {861.92, 335.2});
-    path.curveTo({644.47, 21.31}, {861.92, 136.04}, {768.37, 56.11});
-    path.lineTo({633.94, 23.57});
-    path.curveTo({851.62, 239}, {753.8, 56.5}, {851.62, 139.56});
-    path.curveTo({708.72, 425.4}, {851.62, 329.5}, {795.2, 412.3});
-    path.lineTo({714.59, 431.19});
-    path.close();
-    return evenOdd(path);
+    return cable({714.59, 431.19}, {{861.92, 239}, {803.6, 419.7}, {861.92, 335.2}},
+                 {{644.47, 21.31}, {861.92, 136.04}, {768.37, 56.11}}, {633.94, 23.57},
+                 {{851.62, 239}, {753.8, 56.5}, {851.62, 139.56}},
+                 {{708.72, 425.4}, {851.62, 329.5}, {795.2, 412.3}});
 }
 
 BezierPath laptopLidRim() {
@@ -153,6 +163,57 @@ DeviceWindow displayFrontWindow() {
     window.titleBar = evenOdd(roundedOutline({1023.04, 490.3, 520.84, 20.25}, 5.85, 5.85, kTopCorners));
     window.buttons = windowButtons({1030.62, 1048.86, 1067.12}, 494.82, 11.22);
     return window;
+}
+
+namespace {
+
+constexpr Color kBezel{0, 0, 0, 1};
+constexpr Color kCables{0.031, 0, 0, 1};
+constexpr Color kLidRim{0.31, 0.314, 0.329, 1};
+constexpr Color kCloseButton{1, 0.384, 0.357, 1};
+constexpr Color kMinimiseButton{0.996, 0.741, 0.188, 1};
+constexpr Color kZoomButton{0.145, 0.788, 0.255, 1};
+constexpr Color kCaseAndDisplayBody{0.075, 0.078, 0.082, 1};
+constexpr Color kStandAndFaceUnderlay{0, 0.012, 0.024, 1};
+constexpr Color kDriveFace{0.216, 0.216, 0.216, 1};
+constexpr Color kDriveTopStrip{0.549, 0.549, 0.549, 1};
+constexpr Color kActivityLights{0.62, 0.847, 0.02, 1};
+
+void paintWindow(Context& ctx, const DeviceWindow& window, const Appearance& look) {
+    fillShape(ctx, window.body, look.windowBodies);
+    for (const auto& tile : window.tiles) fillShape(ctx, tile, look.contentTiles);
+    fillShape(ctx, window.titleBar, look.titleBars);
+    fillShape(ctx, window.buttons[0], kCloseButton);
+    fillShape(ctx, window.buttons[1], kMinimiseButton);
+    fillShape(ctx, window.buttons[2], kZoomButton);
+}
+
+}  // namespace
+
+void paintFeatures(Context& ctx, const Appearance& look) {
+    fillShape(ctx, rightCable(), kCables);
+
+    fillShape(ctx, laptopLidRim(), kLidRim);
+    fillShape(ctx, laptopBezelUpper(), kBezel);
+    fillShape(ctx, laptopBezelLower(), kBezel);
+    fillShape(ctx, laptopScreen(), look.screens);
+    paintWindow(ctx, laptopWindow(), look);
+
+    fillShape(ctx, leftCable(), kCables);
+
+    fillShape(ctx, driveCase(), kCaseAndDisplayBody);
+    if (look.faceUnderlay) fillShape(ctx, driveFrontPanel(), kStandAndFaceUnderlay);
+    fillShape(ctx, driveFrontPanel(), kDriveFace);
+    fillShape(ctx, driveTopStrip(), kDriveTopStrip);
+    for (const auto& light : driveLights()) fillShape(ctx, light, kActivityLights);
+
+    fillShape(ctx, displayStand(), kStandAndFaceUnderlay);
+    fillShape(ctx, displayBody(), kCaseAndDisplayBody);
+    fillShape(ctx, displayScreen(), look.screens);
+    paintWindow(ctx, displayBackWindow(), look);
+    paintWindow(ctx, displayFrontWindow(), look);
+
+    paintFloorRule(ctx, look.floorRule, look.floorRuleRect);
 }
 
 }  // namespace drawing::welcome::features01

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "platform/graphics/BezierPath.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/Geometry.h"
 
 // The outlines of the features illustration (an external drive, an external
-// display on its stand with two windows, a laptop with one window), shared
-// by its dark and light painters. Each builder answers its path ready to
-// fill; free paths already carry the even-odd rule.
+// display on its stand with two windows, a laptop with one window) and the
+// one painting order its dark and light forms share. Each builder answers its
+// path ready to fill; free paths already carry the even-odd rule.
 namespace drawing::welcome::features01 {
 
 // A plain window: a body, content tiles, a title bar and the close,
@@ -43,5 +46,24 @@ platform::graphics::BezierPath displayScreen();
 // The window behind, towards the upper left, and the one in front of it.
 DeviceWindow displayBackWindow();
 DeviceWindow displayFrontWindow();
+
+// What the two appearances paint differently. The cables, the laptop's lid
+// and bezel, the drive, the display's body and stand and the window buttons
+// take the same colours in both.
+struct Appearance {
+    platform::graphics::Color screens;
+    platform::graphics::Color windowBodies;
+    platform::graphics::Color contentTiles;
+    platform::graphics::Color titleBars;
+    // The light picture lays a dark underlay under the drive's face.
+    bool faceUnderlay;
+    platform::graphics::Color floorRule;
+    platform::graphics::Rect floorRuleRect;
+};
+
+// The picture in its painting order: the right cable, the laptop, the left
+// cable, the drive, the display with its back and front windows, and the
+// floor rule last.
+void paintFeatures(platform::graphics::Context& ctx, const Appearance& look);
 
 }  // namespace drawing::welcome::features01

@@ -404,6 +404,11 @@ Rect separator(int index, double dx) {
     return kSeparators[index].offsetBy(dx, 0);
 }
 
+namespace {
+
+// The menu's lettering in painting order: the heading and the first command,
+// the key equivalents, the submenu arrows, then the other commands top down,
+// each with its dots last.
 void paintMenuLettering(Context& ctx, double dx, Color ink) {
     menuRow(1, dx).fill(ctx, ink);
     menuRow(2, dx).fill(ctx, ink);
@@ -416,6 +421,50 @@ void paintMenuLettering(Context& ctx, double dx, Color ink) {
         menuRow(row, dx).fill(ctx, ink);
         for (Point dot : ellipsisDots(row, dx)) fillTurnedOval(ctx, dot, kDotTurn, kDotOval, ink);
     }
+}
+
+constexpr Color kLidShell{0.278, 0.275, 0.275, 1};
+constexpr Color kBezel{0.09, 0.09, 0.09, 1};
+constexpr Color kCamera{0.067, 0.275, 0.514, 1};
+constexpr Color kOrbDiscColour{0.318, 0.188, 0.541, 1};
+// In the order of orbCells().
+constexpr Color kOrbCellColours[] = {
+    {0.961, 0, 0.561, 1},     {0.965, 0.925, 1, 1},   {0.965, 0.925, 1, 1},   {0.965, 0.925, 1, 1},
+    {0.647, 0.996, 0.976, 1}, {0.506, 0.349, 0.988, 1}, {0.804, 0.525, 1, 1}, {0.576, 0.965, 0.984, 1},
+    {0, 0.494, 0.945, 1},     {0, 0.518, 0.945, 1},
+};
+constexpr Color kOrbOutline{0, 0, 0, 1};
+constexpr Color kHighlightColour{0.078, 0.376, 0.808, 1};
+constexpr Color kPill{1, 1, 1, 1};
+
+}  // namespace
+
+void paintLaptop(Context& ctx) {
+    fillShape(ctx, lidShell(), kLidShell);
+    fillShape(ctx, bezel(), kBezel);
+    paintClipped(ctx, BezierPath::oval(kCameraLens), [&] { fillRect(ctx, kCameraSquare, kCamera); });
+}
+
+void paintMenuBar(Context& ctx, const Appearance& look) {
+    fillRect(ctx, kMenuBar, look.menuBar);
+    fillShape(ctx, magnifier(), look.ink);
+    fillShape(ctx, historyClock(), look.ink);
+    fillShape(ctx, linkTag(), look.ink);
+    fillShape(ctx, wirelessFan(), look.ink);
+    fillOval(ctx, kOrbDisc, kOrbDiscColour);
+    const auto cells = orbCells();
+    for (size_t i = 0; i < cells.size(); ++i) fillShape(ctx, cells[i], kOrbCellColours[i]);
+    fillShape(ctx, orbOutline(), kOrbOutline);
+    fillShape(ctx, systemMark(), look.ink);
+    fillShape(ctx, notificationList(), look.ink);
+    fillRect(ctx, kHighlight, kHighlightColour);
+    fillShape(ctx, pill(), kPill);
+}
+
+void paintOpenMenu(Context& ctx, double dx, const Appearance& look) {
+    fillShape(ctx, panel(dx), look.panel);
+    paintMenuLettering(ctx, dx, look.ink);
+    for (int i = 0; i < kSeparatorCount; ++i) fillRect(ctx, separator(i, dx), look.separators);
 }
 
 }  // namespace drawing::welcome::menu

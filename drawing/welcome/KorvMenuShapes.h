@@ -10,7 +10,8 @@
 #include "platform/graphics/Geometry.h"
 
 // The outlines of the menu picture (the top of a laptop with the menu bar and
-// the application's status menu open), shared by its dark and light forms.
+// the application's status menu open), shared by its dark and light forms,
+// and the parts both paint alike but in their own order.
 // The light form shows the open menu 2 units further right: every part of the
 // menu takes that offset as `dx`.
 namespace drawing::welcome::menu {
@@ -61,9 +62,22 @@ platform::graphics::BezierPath submenuArrow(int arrow, double dx);  // even-odd
 inline constexpr int kSeparatorCount = 3;
 platform::graphics::Rect separator(int index, double dx);
 
-// The menu's lettering in painting order, the same in both appearances: the
-// heading and the first command, the key equivalents, the submenu arrows,
-// then the other commands top down, each with its dots last.
-void paintMenuLettering(platform::graphics::Context& ctx, double dx, platform::graphics::Color ink);
+// What the two appearances paint differently in the parts they share; the
+// laptop, the orb, the highlight and the white pill are the same in both.
+struct Appearance {
+    platform::graphics::Color menuBar;
+    // The lettering, the submenu arrows and the menu bar's pictograms.
+    platform::graphics::Color ink;
+    platform::graphics::Color panel;
+    platform::graphics::Color separators;
+};
+
+// The laptop around the screen: the lid shell, the bezel and the camera.
+void paintLaptop(platform::graphics::Context& ctx);
+// The menu bar and its pictograms, the application's status item last.
+void paintMenuBar(platform::graphics::Context& ctx, const Appearance& look);
+// The open menu moved `dx` to the right: the panel, the lettering and the
+// separators.
+void paintOpenMenu(platform::graphics::Context& ctx, double dx, const Appearance& look);
 
 }  // namespace drawing::welcome::menu

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "drawing/DrawingCatalogue.h"
 #include "drawing/StatusIconKit.h"
-#include "platform/graphics/CairoContext.h"
 #include "platform/graphics/RecordingContext.h"
+#include "tests/drawing/WelcomeTestSupport.h"
 
 // The features and more-features illustrations of the welcome window, dark
 // and light: where their floor rule, devices, window parts and text lines
@@ -21,54 +19,15 @@ using Kind = RecordedCall::Kind;
 
 namespace {
 
-// Each illustration is rasterized once, at design size, for the whole program.
-const Bitmap& rendered(const std::string& stem) {
-    static std::map<std::string, Bitmap> cache;
-    auto found = cache.find(stem);
-    if (found != cache.end()) return found->second;
-    const drawing::DrawingEntry* e = drawing::findDrawing(stem);
-    if (!e) throw std::runtime_error("no drawing " + stem);
-    CairoContext ctx(static_cast<int>(e->size.width), static_cast<int>(e->size.height), 1);
-    e->draw(ctx);
-    return cache.emplace(stem, ctx.bitmap()).first->second;
-}
-
 bool near(Color a, Color b) {
     constexpr double t = 0.006;  // finer than the nearest two greys of a palette
     return std::fabs(a.r - b.r) <= t && std::fabs(a.g - b.g) <= t && std::fabs(a.b - b.b) <= t &&
            std::fabs(a.a - b.a) <= t;
 }
 
-std::string describe(Rect r) {
-    return "(" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + ") to (" + std::to_string(r.maxX()) +
-           ", " + std::to_string(r.maxY()) + ")";
-}
-
 // Design-space bounds of the whole pixels inside `window` painted in `colour`.
 std::optional<Rect> boundsOf(const Bitmap& b, Rect window, Color colour) {
-    int left = b.width, right = -1, top = b.height, bottom = -1;
-    for (int py = 0; py < b.height; ++py) {
-        const double y = b.height - py - 0.5;
-        if (y < window.minY() || y >= window.maxY()) continue;
-        for (int px = 0; px < b.width; ++px) {
-            const double x = px + 0.5;
-            if (x < window.minX() || x >= window.maxX() || !near(colorAt(b, px, py), colour)) continue;
-            left = std::min(left, px);
-            right = std::max(right, px);
-            top = std::min(top, py);
-            bottom = std::max(bottom, py);
-        }
-    }
-    if (right < 0) return std::nullopt;
-    return Rect{static_cast<double>(left), static_cast<double>(b.height - bottom - 1),
-                static_cast<double>(right - left + 1), static_cast<double>(bottom - top + 1)};
-}
-
-bool within(Rect found, Rect expected, double tolerance) {
-    return std::fabs(found.minX() - expected.minX()) <= tolerance &&
-           std::fabs(found.minY() - expected.minY()) <= tolerance &&
-           std::fabs(found.maxX() - expected.maxX()) <= tolerance &&
-           std::fabs(found.maxY() - expected.maxY()) <= tolerance;
+    return boundsWhere(b, window, [&](Color p) { return near(p, colour); });
 }
 
 constexpr Color kWhite{1, 1, 1, 1};

@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "drawing/DrawingCatalogue.h"
 #include "drawing/StatusIconKit.h"
-#include "platform/graphics/CairoContext.h"
 #include "platform/graphics/RecordingContext.h"
+#include "tests/drawing/WelcomeTestSupport.h"
 
 // The menu and thank-you illustrations of the welcome window, dark and
 // light: where their floor rule, panels, highlight and text lines lie and in
@@ -23,61 +20,10 @@ using Kind = RecordedCall::Kind;
 
 namespace {
 
-// Each illustration is rasterized once per scale for the whole program.
-const Bitmap& rendered(const std::string& stem, double scale = 1) {
-    static std::map<std::pair<std::string, double>, Bitmap> cache;
-    auto key = std::make_pair(stem, scale);
-    auto found = cache.find(key);
-    if (found != cache.end()) return found->second;
-    const drawing::DrawingEntry* e = drawing::findDrawing(stem);
-    if (!e) throw std::runtime_error("no drawing " + stem);
-    PixelSize pixels = pixelSizeFor(e->size, scale);
-    CairoContext ctx(pixels.width, pixels.height, scale);
-    e->draw(ctx);
-    return cache.emplace(key, ctx.bitmap()).first->second;
-}
-
 bool near(Color a, Color b) {
     constexpr double t = 0.012;
     return std::fabs(a.r - b.r) <= t && std::fabs(a.g - b.g) <= t && std::fabs(a.b - b.b) <= t &&
            std::fabs(a.a - b.a) <= t;
-}
-
-std::string describe(Color c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-           std::to_string(c.a) + ")";
-}
-
-std::string describe(Rect r) {
-    return "(" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + ") to (" + std::to_string(r.maxX()) +
-           ", " + std::to_string(r.maxY()) + ")";
-}
-
-// Design-space bounds of the whole pixels inside `window` (1x) that pass `match`.
-std::optional<Rect> boundsWhere(const Bitmap& b, Rect window, const std::function<bool(Color)>& match) {
-    int left = b.width, right = -1, top = b.height, bottom = -1;
-    for (int py = 0; py < b.height; ++py) {
-        const double y = b.height - py - 0.5;
-        if (y < window.minY() || y >= window.maxY()) continue;
-        for (int px = 0; px < b.width; ++px) {
-            const double x = px + 0.5;
-            if (x < window.minX() || x >= window.maxX() || !match(colorAt(b, px, py))) continue;
-            left = std::min(left, px);
-            right = std::max(right, px);
-            top = std::min(top, py);
-            bottom = std::max(bottom, py);
-        }
-    }
-    if (right < 0) return std::nullopt;
-    return Rect{static_cast<double>(left), static_cast<double>(b.height - bottom - 1),
-                static_cast<double>(right - left + 1), static_cast<double>(bottom - top + 1)};
-}
-
-bool within(Rect found, Rect expected, double tolerance) {
-    return std::fabs(found.minX() - expected.minX()) <= tolerance &&
-           std::fabs(found.minY() - expected.minY()) <= tolerance &&
-           std::fabs(found.maxX() - expected.maxX()) <= tolerance &&
-           std::fabs(found.maxY() - expected.maxY()) <= tolerance;
 }
 
 constexpr Color kClear{0, 0, 0, 0};
