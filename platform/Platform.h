@@ -11,6 +11,7 @@
 #include "platform/system/InterfaceAddresses.h"
 #include "platform/system/LoginSession.h"
 #include "platform/system/MachineModel.h"
+#include "platform/system/MountWatch.h"
 #include "platform/system/NetworkConfiguration.h"
 #include "platform/system/NetworkReachability.h"
 #include "platform/system/PowerAssertions.h"
@@ -97,6 +98,10 @@ struct Platform {
     std::unique_ptr<ui::SoundPlayer> sounds;
     std::unique_ptr<ui::HotkeyBinder> hotkeys;
     std::unique_ptr<ui::TextMeasurer> textMeasurer;
+
+    // Volume mounts reported by the workspace above (host only; it goes
+    // before the workspace it posts through).
+    std::unique_ptr<system::MountWatch> mountWatch;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
 #include "platform/host/HostBackgroundWork.h"
+#include "platform/host/HostMountWatch.h"
 #include "platform/host/HostSystemServices.h"
 #include "platform/host/HostVolumesFolder.h"
 #include "platform/ui/FontTextMeasurer.h"
@@ -45,6 +46,8 @@ std::unique_ptr<Platform> makeHostPlatform() {
     std::error_code noExecutable;
     options.identity.bundlePath = std::filesystem::read_symlink("/proc/self/exe", noExecutable).string();
     ui::installInterfaceServices(*platform, std::make_unique<ui::FontTextMeasurer>(), options);
+    platform->mountWatch = std::make_unique<HostMountWatch>("/proc/self/mountinfo", platform->volumesFolder,
+                                                            *platform->runLoop, *platform->workspace, *platform->log);
     return platform;
 }
 

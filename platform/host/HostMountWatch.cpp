@@ -1,0 +1,153 @@
+#include "platform/host/HostMountWatch.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Workspace.h"
+
+namespace platform::host {
+
+// Posted tasks reach the workspace only while the watch exists; `open` is
+// read and written on the main thread only.
+struct HostMountWatch::Delivery {
+    bool open = true;
+};
+
+namespace {
+
+constexpr std::size_t kMaxMountTableBytes = 4u << 20;
+
+// "\040" and friends: the kernel writes blanks, tabs, newlines and
+// backslashes of a path as three octal digits.
+std::string unescapeMountPath(std::string_view text) {
+    const auto isOctal = [text](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '7'; };
+    std::string path;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && isOctal(i + 1) && isOctal(i + 2) && isOctal(i + 3)) {
+            path.push_back(static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0')));
+            i += 3;
+        } else {
+            path.push_back(text[i]);
+        }
+    }
+    return path;
+}
+
+// The whole table, read again from its start through the watched descriptor.
+std::string readTable(int fd) {
+    std::string text;
+    char buffer[16384];
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t count = ::pread(fd, buffer, sizeof buffer, offset);
+        if (count <= 0 || text.size() + static_cast<std::size_t>(count) > kMaxMountTableBytes) {
+            return text;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+        offset += count;
+    }
+}
+
+}  // namespace
+
+std::set<std::string> mountPointsBelow(std::string_view mountInfo, const std::filesystem::path& folder) {
+    std::set<std::string> points;
+    const std::filesystem::path base = folder.lexically_normal();
+    std::istringstream lines{std::string(mountInfo)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        // id, parent, major:minor, root, mount point, ...
+        std::istringstream fields(line);
+        std::string field;
+        for (int index = 0; index < 5 && fields >> field; ++index) {
+        }
+        if (!fields) {
+            continue;
+        }
+        const std::filesystem::path point = std::filesystem::path(unescapeMountPath(field)).lexically_normal();
+        const auto relative = point.lexically_relative(base);
+        if (!relative.empty() && relative != "." && *relative.begin() != "..") {
+            points.insert(point.string());
+        }
+    }
+    return points;
+}
+
+HostMountWatch::HostMountWatch(std::filesystem::path mountTable, std::filesystem::path volumesFolder,
+                               RunLoop& runLoop, ui::Workspace& workspace, Log& log)
+    : mountTable_(std::move(mountTable)),
+      volumesFolder_(std::move(volumesFolder)),
+      runLoop_(runLoop),
+      workspace_(workspace),
+      delivery_(std::make_shared<Delivery>()) {
+    table_ = ::open(mountTable_.c_str(), O_RDONLY | O_CLOEXEC);
+    stop_ = table_ >= 0 ? ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK) : -1;
+    if (table_ < 0 || stop_ < 0) {
+        log.write("The mount table cannot be watched on this machine, no volume mount is reported");
+        return;
+    }
+    mounted_ = mountPointsBelow(readTable(table_), volumesFolder_);
+    watcher_ = std::thread([this] {
+        for (;;) {
+            pollfd waits[2] = {{table_, POLLPRI, 0}, {stop_, POLLIN, 0}};
+            if (::poll(waits, 2, -1) < 0 || (waits[1].revents & POLLIN) != 0) {
+                return;
+            }
+            if ((waits[0].revents & (POLLPRI | POLLERR)) != 0) {
+                rescan();
+            }
+        }
+    });
+}
+
+HostMountWatch::~HostMountWatch() {
+    if (watcher_.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(stop_, &one, sizeof one);
+        watcher_.join();
+    }
+    delivery_->open = false;
+    for (const int fd : {table_, stop_}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+}
+
+void HostMountWatch::rescan() {
+    if (table_ < 0) {
+        return;
+    }
+    std::set<std::string> now = mountPointsBelow(readTable(table_), volumesFolder_);
+    std::vector<std::string> mounted;
+    std::vector<std::string> unmounted;
+    for (const auto& point : now) {
+        if (!mounted_.contains(point)) mounted.push_back(point);
+    }
+    for (const auto& point : mounted_) {
+        if (!now.contains(point)) unmounted.push_back(point);
+    }
+    mounted_ = std::move(now);
+    if (mounted.empty() && unmounted.empty()) {
+        return;
+    }
+    runLoop_.post([delivery = delivery_, &workspace = workspace_, mounted = std::move(mounted),
+                   unmounted = std::move(unmounted)] {
+        if (!delivery->open) {
+            return;
+        }
+        for (const auto& point : unmounted) workspace.postDidUnmount(point);
+        for (const auto& point : mounted) workspace.postDidMount(point);
+    });
+}
+
+}  // namespace platform::host
