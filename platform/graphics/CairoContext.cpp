@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ struct PixelRect {
     int width() const { return x1 - x0; }
     int height() const { return y1 - y0; }
     PixelRect grown(int m) const { return {x0 - m, y0 - m, x1 + m, y1 + m}; }
+    bool contains(const PixelRect& o) const {
+        return o.isEmpty() || (x0 <= o.x0 && y0 <= o.y0 && x1 >= o.x1 && y1 >= o.y1);
+    }
     PixelRect intersect(const PixelRect& o) const {
         return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
     }
@@ -112,10 +116,15 @@ void setSourceColor(cairo_t* cr, const Color& c, double alpha) {
 
 // A pixel surface standing for an area of the canvas grid, with its own
 // Cairo context. The canvas itself is the first one; each transparency
-// layer adds one.
+// layer adds one. A layer starts without pixels and takes them when it is
+// first painted (see Impl::cover): most layers are clipped to far less than
+// the canvas, and often only after they begin.
 struct Target {
-    cairo_surface_t* surface = nullptr;
+    cairo_surface_t* surface = nullptr;  // null until a layer is first painted
     cairo_t* cr = nullptr;
+    // The area of the canvas grid the target stands for, and the part of it
+    // that has pixels; outside `area` the target is transparent.
+    PixelRect bounds;
     PixelRect area;
     ClipChain appliedClip;
     bool clipApplied = false;
@@ -129,6 +138,7 @@ struct Target {
     Target& operator=(Target&& o) noexcept {
         std::swap(surface, o.surface);
         std::swap(cr, o.cr);
+        bounds = o.bounds;
         area = o.area;
         appliedClip = std::move(o.appliedClip);
         clipApplied = o.clipApplied;
@@ -147,7 +157,15 @@ struct Target {
         if (cairo_surface_status(t.surface) != CAIRO_STATUS_SUCCESS) return std::nullopt;
         t.cr = cairo_create(t.surface);
         if (cairo_status(t.cr) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+        t.bounds = area;
         t.area = area;
+        return t;
+    }
+
+    // A layer standing for `bounds` that has no pixels yet.
+    static Target unpainted(PixelRect bounds) {
+        Target t;
+        t.bounds = bounds;
         return t;
     }
 
@@ -172,6 +190,9 @@ struct CairoContext::Impl {
     GState state;
     std::vector<GState> stack;
     std::vector<Target> targets;  // canvas first, then open layers
+    // Working memory of shadows, kept from one shadow to the next.
+    std::vector<uint8_t> shadowPlane;
+    shadow_blur::BlurScratch blurScratch;
 
     bool valid() const { return !targets.empty(); }
 
@@ -250,18 +271,23 @@ struct CairoContext::Impl {
         Target& t = targets.back();
         std::optional<PixelRect> clip = clipBounds(state.clip);
         if (!state.shadow.isVisible()) {
+            PixelRect touched = (reach ? *reach : t.bounds).intersect(t.bounds);
+            if (clip) touched = touched.intersect(*clip);
+            // Nothing painted outside `touched` can show.
+            if (touched.isEmpty()) return;
+            cover(t, clip ? *clip : t.bounds);
+            if (!t.area.contains(touched)) return;
             applyClip(t, state.clip);
             cairo_set_operator(t.cr, blendOperator(state.blend));
             draw(t.cr, deviceTransform(t), state.alpha);
             cairo_new_path(t.cr);
             t.recoverIfFailed();
-            PixelRect touched = reach ? *reach : t.area;
-            t.addDamage(clip ? touched.intersect(*clip) : touched);
+            t.addDamage(touched);
             return;
         }
         // What casts the shadow may lie outside the target, as far as the
         // shadow reaches; the shadow itself grows beyond it when composited.
-        PixelRect area = t.area.grown(shadowMargin(state.shadow));
+        PixelRect area = t.bounds.grown(shadowMargin(state.shadow));
         if (reach) area = area.intersect(*reach);
         if (clip) area = area.intersect(*clip);
         if (area.isEmpty()) return;
@@ -276,13 +302,18 @@ struct CairoContext::Impl {
     // Paints `source` (an area of the canvas grid) onto `dst` with the shadow,
     // alpha, blend mode and clip of `params`.
     void composite(Target& dst, Target& source, const GState& params) {
-        cairo_surface_flush(source.surface);
         bool shadowed = params.shadow.isVisible();
         PixelRect reach = shadowed ? source.damage.grown(shadowMargin(params.shadow)) : source.damage;
         // Under the normal blend nothing changes outside what the source painted.
         bool bounded = params.blend == BlendMode::Normal;
+        std::optional<PixelRect> clip = clipBounds(params.clip);
+        PixelRect changed = (bounded ? reach : dst.bounds).intersect(dst.bounds);
+        if (clip) changed = changed.intersect(*clip);
+        if (!changed.isEmpty()) cover(dst, clip ? *clip : dst.bounds);
         PixelRect local = reach.intersect(dst.area);
         if (bounded && local.isEmpty()) return;
+        if (dst.surface == nullptr) return;
+        if (source.surface != nullptr) cairo_surface_flush(source.surface);
         applyClip(dst, params.clip);
         cairo_save(dst.cr);
         cairo_identity_matrix(dst.cr);
@@ -294,49 +325,95 @@ struct CairoContext::Impl {
         double sx = source.area.x0 - dst.area.x0;
         double sy = source.area.y0 - dst.area.y0;
         if (shadowed) {
-            PixelRect shadeArea;
-            cairo_surface_t* shade = makeShadow(source, params.shadow, shadeArea);
+            double dx = params.shadow.offset.width * scale;
+            double dy = -params.shadow.offset.height * scale;
+            // Only the part of the shadow that can show is tinted, with two
+            // pixels more for the filtering of an offset between pixels.
+            PixelRect visible = bounded ? local : dst.area;
+            if (clip) visible = visible.intersect(*clip);
+            PixelRect wanted =
+                PixelRect::enclosing(Rect{visible.x0 - dx, visible.y0 - dy, static_cast<double>(visible.width()),
+                                          static_cast<double>(visible.height())})
+                    .grown(2);
+            Point at{dx - dst.area.x0, dy - dst.area.y0};
+            cairo_pattern_t* shade = visible.isEmpty() ? nullptr : makeShadow(source, params.shadow, wanted, at);
             if (shade != nullptr) {
-                double dx = params.shadow.offset.width * scale;
-                double dy = -params.shadow.offset.height * scale;
-                cairo_set_source_surface(dst.cr, shade, shadeArea.x0 - dst.area.x0 + dx, shadeArea.y0 - dst.area.y0 + dy);
+                cairo_set_source(dst.cr, shade);
                 cairo_paint_with_alpha(dst.cr, params.alpha);
-                cairo_surface_destroy(shade);
+                cairo_pattern_destroy(shade);
             }
         }
-        cairo_set_source_surface(dst.cr, source.surface, sx, sy);
+        // A layer never painted is transparent all over.
+        if (source.surface != nullptr) {
+            cairo_set_source_surface(dst.cr, source.surface, sx, sy);
+        } else {
+            cairo_set_source_rgba(dst.cr, 0, 0, 0, 0);
+        }
         cairo_paint_with_alpha(dst.cr, params.alpha);
         cairo_restore(dst.cr);
         dst.recoverIfFailed();
-        std::optional<PixelRect> clip = clipBounds(params.clip);
         dst.addDamage(clip ? reach.intersect(*clip) : reach);
     }
 
-    // The shadow image of what a surface holds: its alpha blurred, tinted
-    // with the colour, on a surface large enough for the blur (its canvas
-    // area is returned in `area`, before the offset).
-    cairo_surface_t* makeShadow(Target& source, const Shadow& shadow, PixelRect& area) const {
+    // The shadow of what a surface holds, as a pattern to paint on a target
+    // at whose pixel `at` the canvas origin lies: its alpha blurred and tinted
+    // with the colour. Small blurs are made pixel for pixel (only the part
+    // inside `wanted`, canvas pixels before the offset); wide ones on a
+    // coarser grid drawn back scaled.
+    cairo_pattern_t* makeShadow(Target& source, const Shadow& shadow, const PixelRect& wanted, Point at) {
+        if (source.surface == nullptr) return nullptr;
+        cairo_surface_flush(source.surface);
         const unsigned char* data = cairo_image_surface_get_data(source.surface);
         int stride = cairo_image_surface_get_stride(source.surface);
         PixelRect painted = source.damage.intersect(source.area);
         if (data == nullptr || painted.isEmpty()) return nullptr;
         double sigma = shadow.blur * 0.5 * scale;
-        area = painted.grown(static_cast<int>(std::ceil(3 * sigma)) + 1);
-        int w = area.width(), h = area.height();
-        if (w > kMaxSide || h > kMaxSide) return nullptr;
-
-        std::vector<uint8_t> plane(static_cast<std::size_t>(w) * h);
-        for (int y = painted.y0; y < painted.y1; ++y) {
+        PixelRect area = painted.grown(static_cast<int>(std::ceil(3 * sigma)) + 1);
+        if (area.width() > kMaxSide || area.height() > kMaxSide) return nullptr;
+        auto alphaAt = [&](int x, int y) {
             const uint32_t* row =
                 reinterpret_cast<const uint32_t*>(data + static_cast<std::size_t>(y - source.area.y0) * stride);
-            uint8_t* out = plane.data() + static_cast<std::size_t>(y - area.y0) * w;
-            for (int x = painted.x0; x < painted.x1; ++x) {
-                out[x - area.x0] = static_cast<uint8_t>(row[x - source.area.x0] >> 24);
-            }
-        }
-        shadow_blur::blurAlpha(plane, w, h, sigma);
+            return static_cast<uint8_t>(row[x - source.area.x0] >> 24);
+        };
 
-        cairo_surface_t* shade = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        int factor = shadow_blur::reductionFor(sigma);
+        std::vector<uint8_t>& plane = shadowPlane;
+        PixelRect kept;  // canvas pixels the plane's values stand for
+        int w = 0, h = 0;
+        if (factor == 1) {
+            w = area.width();
+            h = area.height();
+            plane.assign(static_cast<std::size_t>(w) * h, 0);
+            for (int y = painted.y0; y < painted.y1; ++y) {
+                uint8_t* out = plane.data() + static_cast<std::size_t>(y - area.y0) * w;
+                for (int x = painted.x0; x < painted.x1; ++x) out[x - area.x0] = alphaAt(x, y);
+            }
+            shadow_blur::blurAlpha(plane, w, h, sigma, blurScratch);
+            kept = area.intersect(wanted);
+        } else {
+            // Cells of factor x factor pixels, holding their average.
+            w = (area.width() + factor - 1) / factor;
+            h = (area.height() + factor - 1) / factor;
+            std::vector<float>& grid = blurScratch.window;
+            grid.assign(static_cast<std::size_t>(w) * h, 0.0f);
+            for (int y = painted.y0; y < painted.y1; ++y) {
+                float* cells = grid.data() + static_cast<std::size_t>((y - area.y0) / factor) * w;
+                for (int x = painted.x0; x < painted.x1; ++x) cells[(x - area.x0) / factor] += alphaAt(x, y);
+            }
+            const float cellNorm = 1.0f / static_cast<float>(factor * factor);
+            for (float& v : grid) v *= cellNorm;
+            shadow_blur::boxBlur(grid.data(), w, h, sigma / factor, blurScratch);
+            plane.resize(grid.size());
+            for (std::size_t i = 0; i < grid.size(); ++i) {
+                plane[i] = static_cast<uint8_t>(std::clamp(std::lround(grid[i]), 0L, 255L));
+            }
+            kept = area;
+        }
+        if (kept.isEmpty()) return nullptr;
+        int kx0 = (kept.x0 - area.x0) / factor, ky0 = (kept.y0 - area.y0) / factor;
+        int kw = factor == 1 ? kept.width() : w, kh = factor == 1 ? kept.height() : h;
+
+        cairo_surface_t* shade = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kw, kh);
         if (cairo_surface_status(shade) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(shade);
             return nullptr;
@@ -344,21 +421,61 @@ struct CairoContext::Impl {
         cairo_surface_flush(shade);
         unsigned char* out = cairo_image_surface_get_data(shade);
         int outStride = cairo_image_surface_get_stride(shade);
+        // The tinted pixel for each blurred alpha.
         const Color& c = shadow.color;
         double ca = unit(c.a);
         double cr = unit(c.r) * ca, cg = unit(c.g) * ca, cb = unit(c.b) * ca;
-        for (int y = 0; y < h; ++y) {
+        std::array<uint32_t, 256> tint{};
+        for (int a = 1; a < 256; ++a) {
+            double k = a / 255.0;
+            auto byte = [k](double v) { return static_cast<uint32_t>(std::lround(v * k * 255.0)); };
+            tint[static_cast<std::size_t>(a)] = (byte(ca) << 24) | (byte(cr) << 16) | (byte(cg) << 8) | byte(cb);
+        }
+        for (int y = 0; y < kh; ++y) {
             uint32_t* row = reinterpret_cast<uint32_t*>(out + static_cast<std::size_t>(y) * outStride);
-            for (int x = 0; x < w; ++x) {
-                uint8_t a = plane[static_cast<std::size_t>(y) * w + x];
-                if (a == 0) continue;
-                double k = a / 255.0;
-                auto byte = [k](double v) { return static_cast<uint32_t>(std::lround(v * k * 255.0)); };
-                row[x] = (byte(ca) << 24) | (byte(cr) << 16) | (byte(cg) << 8) | byte(cb);
+            const uint8_t* alpha = plane.data() + static_cast<std::size_t>(y + ky0) * w + kx0;
+            for (int x = 0; x < kw; ++x) {
+                if (alpha[x] != 0) row[x] = tint[alpha[x]];
             }
         }
         cairo_surface_mark_dirty(shade);
-        return shade;
+
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(shade);
+        cairo_surface_destroy(shade);
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, -(kept.x0 + at.x), -(kept.y0 + at.y));
+        if (factor > 1) {
+            cairo_matrix_t down;
+            cairo_matrix_init_scale(&down, 1.0 / factor, 1.0 / factor);
+            cairo_matrix_multiply(&m, &m, &down);
+            cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+        }
+        cairo_pattern_set_matrix(pattern, &m);
+        return pattern;
+    }
+
+    // Gives a target pixels for `want` (canvas pixels; only the part inside
+    // its bounds), keeping what it holds. The canvas has all its pixels from
+    // the start; a layer is given the extent of the clip in force when it is
+    // first painted, and grows when it is later painted under a wider clip.
+    void cover(Target& t, PixelRect want) {
+        want = want.intersect(t.bounds);
+        if (want.isEmpty() || (t.surface != nullptr && t.area.contains(want))) return;
+        PixelRect area = t.surface != nullptr ? t.area.unite(want) : want;
+        std::optional<Target> grown = Target::make(area);
+        if (!grown) return;
+        if (t.surface != nullptr && !t.damage.isEmpty()) {
+            cairo_surface_flush(t.surface);
+            cairo_set_operator(grown->cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_surface(grown->cr, t.surface, t.area.x0 - area.x0, t.area.y0 - area.y0);
+            cairo_paint(grown->cr);
+            // Back to a fresh context's state, letting go of the old pixels.
+            cairo_set_operator(grown->cr, CAIRO_OPERATOR_OVER);
+            cairo_set_source_rgb(grown->cr, 0, 0, 0);
+        }
+        grown->bounds = t.bounds;
+        grown->damage = t.damage;
+        t = std::move(*grown);
     }
 
     static bool setMatrix(cairo_t* cr, const AffineTransform& t) {
@@ -519,15 +636,14 @@ void CairoContext::beginTransparencyLayer() {
     std::optional<Target> layer;
     if (impl_->canPaint()) {
         const Target& parent = impl_->targets.back();
-        PixelRect area = parent.area;
+        PixelRect area = parent.bounds;
         if (state.shadow.isVisible()) area = area.grown(impl_->shadowMargin(state.shadow));
         if (auto bounds = impl_->clipBounds(state.clip)) area = area.intersect(*bounds);
-        layer = Target::make(area);
+        if (!area.isEmpty() && area.width() <= kMaxSide && area.height() <= kMaxSide) layer = Target::unpainted(area);
     }
-    // A layer that cannot be made (nothing visible in it) still keeps the
-    // state bookkeeping; a 1 x 1 surface outside the canvas stands in.
-    if (!layer) layer = Target::make({-2, -2, -1, -1});
-    if (layer) impl_->targets.push_back(std::move(*layer));
+    // A layer in which nothing can be visible still keeps the state
+    // bookkeeping: it stands for no pixels at all.
+    impl_->targets.push_back(layer ? std::move(*layer) : Target::unpainted({}));
     state.shadow = {};
     state.alpha = 1.0;
     state.blend = BlendMode::Normal;

@@ -7,45 +7,81 @@ namespace platform::graphics::shadow_blur {
 namespace {
 
 constexpr double kExactBelow = 3.0;
+constexpr double kHalveFrom = 8.0;
+constexpr double kQuarterFrom = 24.0;
 
-// One box pass along rows (stride 1) or columns (stride = width) of the
-// window [x0, x1) x [y0, y1); values outside the window are zero.
-void boxPass(const std::vector<float>& in, std::vector<float>& out, int width, int x0, int y0, int x1, int y1,
-             int radius, bool horizontal) {
-    int lines0 = horizontal ? y0 : x0, lines1 = horizontal ? y1 : x1;
-    int from = horizontal ? x0 : y0, to = horizontal ? x1 : y1;
-    float norm = 1.0f / static_cast<float>(2 * radius + 1);
-    auto at = [&](int line, int i) -> std::size_t {
-        return horizontal ? static_cast<std::size_t>(line) * width + i : static_cast<std::size_t>(i) * width + line;
-    };
-    for (int line = lines0; line < lines1; ++line) {
+// The blur works on a window of w x h floats (row-major, stride w); values
+// outside the window are zero. Box passes work in place. Every line keeps its
+// own running sum, added to and taken from in the order of the line, so the
+// vertical passes walk the window row by row (cache-friendly) with one sum
+// per column.
+
+// One box pass along the rows; `line` holds a copy of the row being blurred.
+void boxPassRows(float* data, int w, int h, int radius, std::vector<float>& line) {
+    const float norm = 1.0f / static_cast<float>(2 * radius + 1);
+    line.resize(static_cast<std::size_t>(w));
+    const float* in = line.data();
+    for (int y = 0; y < h; ++y) {
+        float* row = data + static_cast<std::size_t>(y) * w;
+        std::copy(row, row + w, line.begin());
         float sum = 0;
-        for (int i = from; i < std::min(to, from + radius); ++i) sum += in[at(line, i)];
-        for (int i = from; i < to; ++i) {
+        for (int i = 0; i < std::min(w, radius); ++i) sum += in[i];
+        for (int i = 0; i < w; ++i) {
             int add = i + radius;
             int drop = i - radius - 1;
-            if (add < to) sum += in[at(line, add)];
-            if (drop >= from) sum -= in[at(line, drop)];
-            out[at(line, i)] = sum * norm;
+            if (add < w) sum += in[add];
+            if (drop >= 0) sum -= in[drop];
+            row[i] = sum * norm;
         }
     }
 }
 
+// One box pass along the columns, with a running sum per column; the last
+// radius + 1 rows as they were before the pass are kept in `kept`, to be
+// taken from the sums once the window has passed them.
+void boxPassColumns(float* data, int w, int h, int radius, std::vector<float>& sums, std::vector<float>& kept) {
+    const float norm = 1.0f / static_cast<float>(2 * radius + 1);
+    const std::size_t stride = static_cast<std::size_t>(w);
+    const std::size_t slots = static_cast<std::size_t>(radius) + 1;
+    auto row = [&](int y) { return data + static_cast<std::size_t>(y) * stride; };
+    auto slot = [&](int y) { return kept.data() + (static_cast<std::size_t>(y) % slots) * stride; };
+    sums.assign(stride, 0.0f);
+    kept.resize(slots * stride);
+    float* sum = sums.data();
+    for (int y = 0; y < std::min(h, radius); ++y) {
+        const float* r = row(y);
+        for (int x = 0; x < w; ++x) sum[x] += r[x];
+    }
+    for (int y = 0; y < h; ++y) {
+        int add = y + radius;
+        int drop = y - radius - 1;
+        if (add < h) {
+            const float* r = row(add);
+            for (int x = 0; x < w; ++x) sum[x] += r[x];
+        }
+        if (drop >= 0) {
+            const float* r = slot(drop);
+            for (int x = 0; x < w; ++x) sum[x] -= r[x];
+        }
+        float* out = row(y);
+        std::copy(out, out + w, slot(y));
+        for (int x = 0; x < w; ++x) out[x] = sum[x] * norm;
+    }
+}
+
 // One pass of an exact Gaussian kernel along rows or columns of the window.
-void kernelPass(const std::vector<float>& in, std::vector<float>& out, int width, int x0, int y0, int x1, int y1,
-                const std::vector<float>& kernel, bool horizontal) {
+void kernelPass(const float* in, float* out, int w, int h, const std::vector<float>& kernel, bool horizontal) {
     int radius = static_cast<int>(kernel.size() / 2);
-    int lines0 = horizontal ? y0 : x0, lines1 = horizontal ? y1 : x1;
-    int from = horizontal ? x0 : y0, to = horizontal ? x1 : y1;
+    int lines = horizontal ? h : w, length = horizontal ? w : h;
     auto at = [&](int line, int i) -> std::size_t {
-        return horizontal ? static_cast<std::size_t>(line) * width + i : static_cast<std::size_t>(i) * width + line;
+        return horizontal ? static_cast<std::size_t>(line) * w + i : static_cast<std::size_t>(i) * w + line;
     };
-    for (int line = lines0; line < lines1; ++line) {
-        for (int i = from; i < to; ++i) {
+    for (int line = 0; line < lines; ++line) {
+        for (int i = 0; i < length; ++i) {
             float sum = 0;
             for (int k = -radius; k <= radius; ++k) {
                 int j = i + k;
-                if (j >= from && j < to) sum += in[at(line, j)] * kernel[static_cast<std::size_t>(k + radius)];
+                if (j >= 0 && j < length) sum += in[at(line, j)] * kernel[static_cast<std::size_t>(k + radius)];
             }
             out[at(line, i)] = sum;
         }
@@ -80,7 +116,7 @@ std::vector<int> boxWidths(double sigma) {
     return widths;
 }
 
-void blurAlpha(std::vector<uint8_t>& plane, int width, int height, double sigma) {
+void blurAlpha(std::vector<uint8_t>& plane, int width, int height, double sigma, BlurScratch& scratch) {
     if (!(sigma >= 0.1) || width <= 0 || height <= 0) return;
     // Small blurs take the exact kernel (cheap, and boxes cannot be narrower
     // than three pixels); larger ones three boxes, whose cost does not grow
@@ -106,25 +142,37 @@ void blurAlpha(std::vector<uint8_t>& plane, int width, int height, double sigma)
     int x0 = std::max(0, cx0 - reach), y0 = std::max(0, cy0 - reach);
     int x1 = std::min(width, cx1 + reach), y1 = std::min(height, cy1 + reach);
 
-    std::vector<float> a(plane.size(), 0.0f), b(plane.size(), 0.0f);
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) a[static_cast<std::size_t>(y) * width + x] = plane[static_cast<std::size_t>(y) * width + x];
+    int w = x1 - x0, h = y1 - y0;
+    std::size_t cells = static_cast<std::size_t>(w) * h;
+    scratch.window.resize(cells);
+    float* a = scratch.window.data();
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = plane.data() + static_cast<std::size_t>(y + y0) * width + x0;
+        float* dst = a + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x) dst[x] = src[x];
     }
     if (exact) {
-        kernelPass(a, b, width, x0, y0, x1, y1, kernel, true);
-        kernelPass(b, a, width, x0, y0, x1, y1, kernel, false);
+        scratch.pass.resize(cells);
+        kernelPass(a, scratch.pass.data(), w, h, kernel, true);
+        kernelPass(scratch.pass.data(), a, w, h, kernel, false);
+    } else {
+        boxBlur(a, w, h, sigma, scratch);
     }
-    for (int w : widths) {
-        int radius = (w - 1) / 2;
+    for (int y = 0; y < h; ++y) {
+        const float* src = a + static_cast<std::size_t>(y) * w;
+        uint8_t* dst = plane.data() + static_cast<std::size_t>(y + y0) * width + x0;
+        for (int x = 0; x < w; ++x) dst[x] = static_cast<uint8_t>(std::clamp(std::lround(src[x]), 0L, 255L));
+    }
+}
+
+int reductionFor(double sigma) { return sigma >= kQuarterFrom ? 4 : sigma >= kHalveFrom ? 2 : 1; }
+
+void boxBlur(float* grid, int width, int height, double sigma, BlurScratch& scratch) {
+    for (int bw : boxWidths(sigma)) {
+        int radius = (bw - 1) / 2;
         if (radius <= 0) continue;
-        boxPass(a, b, width, x0, y0, x1, y1, radius, true);
-        boxPass(b, a, width, x0, y0, x1, y1, radius, false);
-    }
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            float v = a[static_cast<std::size_t>(y) * width + x];
-            plane[static_cast<std::size_t>(y) * width + x] = static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
-        }
+        boxPassRows(grid, width, height, radius, scratch.line);
+        boxPassColumns(grid, width, height, radius, scratch.line, scratch.kept);
     }
 }
 

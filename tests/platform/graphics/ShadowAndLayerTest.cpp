@@ -49,6 +49,24 @@ TEST(Shadow, BlurIsAGaussianWithSigmaHalfTheRadius) {
     }
 }
 
+// Wide blurs are made on a coarser grid: the profile and its place must hold.
+TEST(Shadow, WideBlurKeepsTheGaussianProfile) {
+    for (double scale : {1.0, 2.0}) {
+        // Blur radius 40 (sigma 20): the shadow's left edge lands at x 100, y 50..190.
+        Bitmap b = render({400, 400}, scale, [](Context& ctx) {
+            ctx.setShadow({0, -200}, 40, Color::black());
+            ctx.fillRect({100, 250, 280, 140});
+        });
+        auto a = [&](double x) { return colorAtPoint(b, {x, 120.25}).a; };
+        EXPECT_NEAR(a(100), 0.5, 0.04) << scale;     // the edge: half
+        EXPECT_NEAR(a(120), 0.841, 0.04) << scale;   // one sigma inside
+        EXPECT_NEAR(a(80), 0.159, 0.04) << scale;    // one sigma outside
+        EXPECT_NEAR(a(60), 0.023, 0.02) << scale;    // two sigma outside
+        EXPECT_EQ(a(25), 0) << scale;                // beyond three sigma and a half
+        EXPECT_NEAR(a(240), 1.0, 0.01) << scale;     // far inside
+    }
+}
+
 TEST(ShadowBlur, BoxesAddUpToTheGaussianVariance) {
     for (double sigma : {3.0, 4.5, 7.3, 38.0, 76.0}) {
         double variance = 0;
