@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
@@ -106,11 +107,15 @@ void BM_Reload(benchmark::State& state) {
 }
 BENCHMARK(BM_Reload)->Unit(benchmark::kMicrosecond);
 
-// The same pair without the file system: XML text out and back in.
-void BM_XmlOnly(benchmark::State& state) {
+Value storeValue() {
     Value::Dictionary store = preferenceKeys();
     store.emplace("Triggers", triggerRecords());
-    Value value(std::move(store));
+    return Value(std::move(store));
+}
+
+// The same pair without the file system: XML text out and back in.
+void BM_XmlOnly(benchmark::State& state) {
+    Value value = storeValue();
     for (auto _ : state) {
         auto parsed = platform::parsePropertyList(platform::toXmlPropertyList(value));
         if (!parsed) state.SkipWithError("parse failed");
@@ -118,5 +123,34 @@ void BM_XmlOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_XmlOnly)->Unit(benchmark::kMicrosecond);
+
+// The parts of a save and reload on their own, to show where the time goes.
+void BM_XmlWrite(benchmark::State& state) {
+    Value value = storeValue();
+    for (auto _ : state) benchmark::DoNotOptimize(platform::toXmlPropertyList(value));
+    state.counters["bytes"] = static_cast<double>(platform::toXmlPropertyList(value).size());
+}
+BENCHMARK(BM_XmlWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_XmlParse(benchmark::State& state) {
+    std::string xml = platform::toXmlPropertyList(storeValue());
+    for (auto _ : state) benchmark::DoNotOptimize(platform::parsePropertyList(xml));
+}
+BENCHMARK(BM_XmlParse)->Unit(benchmark::kMicrosecond);
+
+// Writing the finished text: temporary file, fsync, rename, folder fsync.
+void BM_AtomicWriteOnly(benchmark::State& state) {
+    std::string xml = platform::toXmlPropertyList(storeValue());
+    std::string pattern = (fs::temp_directory_path() / "korv-bench-write-XXXXXX").string();
+    fs::path folder = ::mkdtemp(pattern.data());
+    for (auto _ : state) {
+        if (!platform::files::writeFileAtomically(folder / "store.plist", xml, nullptr)) {
+            state.SkipWithError("write failed");
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+BENCHMARK(BM_AtomicWriteOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

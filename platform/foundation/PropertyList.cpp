@@ -1,6 +1,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/XmlPropertyList.h"
 
 #include <fcntl.h>
 #include <plist/plist.h>
@@ -9,12 +10,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -43,56 +41,11 @@ struct FreeDeleter {
     void operator()(void* memory) const { std::free(memory); }
 };
 
-// Guards run before libplist sees outside input: its binary parser and its
-// free() recurse once per nesting level, so deep nesting must not reach them.
+// The binary form is read through libplist. Its parser and its free() recurse
+// once per nesting level, so the object graph is checked before they see it.
 
 bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) {
     return text.size() - at >= prefix.size() && text.compare(at, prefix.size(), prefix) == 0;
-}
-
-// Deepest nesting of <array> and <dict> in an XML text. Comments, processing
-// instructions, CDATA sections and declarations are skipped, as XML defines them.
-std::size_t xmlNestingDepth(std::string_view xml) {
-    std::size_t depth = 0;
-    std::size_t deepest = 0;
-    std::size_t at = xml.find('<');
-    auto skipPast = [&](std::size_t from, std::string_view end) {
-        std::size_t found = xml.find(end, from);
-        return found == std::string_view::npos ? xml.size() : found + end.size();
-    };
-    auto isNameEnd = [&](std::size_t i) {
-        return i >= xml.size() || xml[i] == '>' || xml[i] == '/' || xml[i] == ' ' || xml[i] == '\t' ||
-               xml[i] == '\r' || xml[i] == '\n';
-    };
-    while (at != std::string_view::npos && at + 1 < xml.size()) {
-        std::size_t next = at + 1;
-        char lead = xml[at + 1];
-        if (lead != '!' && lead != '?' && lead != '/' && lead != 'a' && lead != 'd') {
-            // Any other tag cannot change the nesting.
-        } else if (startsWith(xml, at, "<!--")) {
-            next = skipPast(at + 4, "-->");
-        } else if (startsWith(xml, at, "<![CDATA[")) {
-            next = skipPast(at + 9, "]]>");
-        } else if (startsWith(xml, at, "<?")) {
-            next = skipPast(at + 2, "?>");
-        } else if (startsWith(xml, at, "<!")) {
-            // A declaration may carry an internal subset in brackets.
-            std::size_t close = xml.find('>', at);
-            std::size_t bracket = xml.find('[', at);
-            if (bracket != std::string_view::npos && bracket < close) close = xml.find("]>", bracket);
-            next = close == std::string_view::npos ? xml.size() : close + 1;
-        } else if ((startsWith(xml, at, "</array") && isNameEnd(at + 7)) ||
-                   (startsWith(xml, at, "</dict") && isNameEnd(at + 6))) {
-            if (depth > 0) --depth;
-        } else if ((startsWith(xml, at, "<array") && isNameEnd(at + 6)) ||
-                   (startsWith(xml, at, "<dict") && isNameEnd(at + 5))) {
-            std::size_t close = xml.find('>', at);
-            bool selfClosing = close != std::string_view::npos && xml[close - 1] == '/';
-            if (!selfClosing) deepest = std::max(deepest, ++depth);
-        }
-        at = xml.find('<', next);
-    }
-    return deepest;
 }
 
 // Checks the object graph of a binary property list: references in range, no
@@ -314,67 +267,6 @@ std::optional<Value> fromNode(plist_t node, std::size_t depth) {
     }
 }
 
-std::int32_t clampToInt32(double value) {
-    if (std::isnan(value)) return 0;
-    if (value <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    if (value >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(value);
-}
-
-// A libplist node for a value; nullptr for a null value (left out) and when the
-// value is nested too deeply (tooDeep is then set).
-plist_t toNode(const Value& value, std::size_t depth, bool& tooDeep) {
-    if (depth > kMaxPropertyListDepth) {
-        tooDeep = true;
-        return nullptr;
-    }
-    switch (value.kind()) {
-        case Value::Kind::Null: return nullptr;
-        case Value::Kind::Bool: return plist_new_bool(*value.asBool() ? 1 : 0);
-        case Value::Kind::Integer: return plist_new_uint(static_cast<std::uint64_t>(*value.asInteger()));
-        case Value::Kind::Real: return plist_new_real(*value.asReal());
-        case Value::Kind::String: return plist_new_string(value.asString()->c_str());
-        case Value::Kind::Data: {
-            const Value::Data& bytes = *value.asData();
-            return plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        }
-        case Value::Kind::Date: {
-            double since2001 = value.asDate()->seconds - kSecondsFrom1970To2001;
-            double whole = std::floor(since2001);
-            std::int32_t seconds = clampToInt32(whole);
-            auto micros = static_cast<std::int32_t>(std::lround((since2001 - whole) * 1e6));
-            if (micros >= 1000000 || seconds != whole) micros = 0;
-            return plist_new_date(seconds, micros);
-        }
-        case Value::Kind::Array: {
-            plist_t array = plist_new_array();
-            for (const Value& item : *value.asArray()) {
-                plist_t node = toNode(item, depth + 1, tooDeep);
-                if (tooDeep) {
-                    plist_free(array);
-                    return nullptr;
-                }
-                if (node) plist_array_append_item(array, node);
-            }
-            return array;
-        }
-        case Value::Kind::Dictionary: {
-            plist_t dict = plist_new_dict();
-            for (const auto& [key, item] : *value.asDictionary()) {
-                plist_t node = toNode(item, depth + 1, tooDeep);
-                if (tooDeep) {
-                    plist_free(dict);
-                    return nullptr;
-                }
-                if (node) plist_dict_set_item(dict, key.c_str(), node);
-            }
-            return dict;
-        }
-    }
-    return nullptr;
-}
-
-
 }  // namespace
 
 std::optional<Value> parsePropertyList(std::string_view input, std::string* error) {
@@ -386,22 +278,14 @@ std::optional<Value> parsePropertyList(std::string_view input, std::string* erro
         fail(error, "empty property list");
         return std::nullopt;
     }
-    plist_t root = nullptr;
-    auto length = static_cast<std::uint32_t>(input.size());
-    if (startsWith(input, 0, "bplist")) {
-        if (!startsWith(input, 0, "bplist00")) {
-            fail(error, "unsupported binary property list version");
-            return std::nullopt;
-        }
-        if (!BinaryPlistCheck(input).run(error)) return std::nullopt;
-        plist_from_bin(input.data(), length, &root);
-    } else {
-        if (xmlNestingDepth(input) > kMaxPropertyListDepth) {
-            fail(error, "property list nested too deeply");
-            return std::nullopt;
-        }
-        plist_from_xml(input.data(), length, &root);
+    if (!startsWith(input, 0, "bplist")) return readXmlPropertyList(input, error);
+    if (!startsWith(input, 0, "bplist00")) {
+        fail(error, "unsupported binary property list version");
+        return std::nullopt;
     }
+    if (!BinaryPlistCheck(input).run(error)) return std::nullopt;
+    plist_t root = nullptr;
+    plist_from_bin(input.data(), static_cast<std::uint32_t>(input.size()), &root);
     if (!root) {
         fail(error, "not a valid property list");
         return std::nullopt;
@@ -412,18 +296,7 @@ std::optional<Value> parsePropertyList(std::string_view input, std::string* erro
     return value;
 }
 
-std::string toXmlPropertyList(const Value& value) {
-    bool tooDeep = false;
-    PlistPtr root(toNode(value, 1, tooDeep));
-    if (!root) return {};
-    char* xml = nullptr;
-    std::uint32_t length = 0;
-    plist_to_xml(root.get(), &xml, &length);
-    if (!xml) return {};
-    std::string text(xml, length);
-    plist_to_xml_free(xml);
-    return text;
-}
+std::string toXmlPropertyList(const Value& value) { return writeXmlPropertyList(value); }
 
 std::optional<Value> readPropertyListFile(const std::filesystem::path& path, std::string* error) {
     // Non-blocking open so that a FIFO in the file's place cannot stall us.

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -195,6 +197,134 @@ TEST(PropertyListTest, BadXmlIsRefusedWithAReason) {
         std::string error;
         EXPECT_FALSE(parsePropertyList(text, &error));
         EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(PropertyListTest, XmlFormKeepsItsLayout) {
+    // Files already on disk and other readers expect exactly this layout.
+    Value::Data bytes;
+    for (int i = 0; i < 60; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 4));
+    Value value = Value::dictionary({
+        {"Name", "a < b & c > d"},
+        {"Count", -3},
+        {"Ratio", 0.1},
+        {"Whole", 2.0},
+        {"On", true},
+        {"Off", false},
+        {"When", Date{1700000000.5}},
+        {"Bytes", Value::data(bytes)},
+        {"List", Value::array({Value::array(), Value::dictionary(), Value::dictionary({{"x", 1}})})},
+    });
+    EXPECT_EQ(toXmlPropertyList(value),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+              "<plist version=\"1.0\">\n"
+              "<dict>\n"
+              "\t<key>Bytes</key>\n"
+              "\t<data>\n"
+              "\tAAQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyAhIiMkJSYnKCkqKywtLi8wMTI\n"
+              "\tzNDU2Nzg5Ojs\n"
+              "\t</data>\n"
+              "\t<key>Count</key>\n"
+              "\t<integer>-3</integer>\n"
+              "\t<key>List</key>\n"
+              "\t<array>\n"
+              "\t\t<array/>\n"
+              "\t\t<dict/>\n"
+              "\t\t<dict>\n"
+              "\t\t\t<key>x</key>\n"
+              "\t\t\t<integer>1</integer>\n"
+              "\t\t</dict>\n"
+              "\t</array>\n"
+              "\t<key>Name</key>\n"
+              "\t<string>a &lt; b &amp; c &gt; d</string>\n"
+              "\t<key>Off</key>\n"
+              "\t<false/>\n"
+              "\t<key>On</key>\n"
+              "\t<true/>\n"
+              "\t<key>Ratio</key>\n"
+              "\t<real>0.10000000000000001</real>\n"
+              "\t<key>When</key>\n"
+              "\t<date>2023-11-14T22:13:20Z</date>\n"
+              "\t<key>Whole</key>\n"
+              "\t<real>2</real>\n"
+              "</dict>\n"
+              "</plist>\n");
+}
+
+std::string nestedArrays(std::size_t depth, std::string_view inner) {
+    std::string xml = "<plist>";
+    for (std::size_t i = 0; i < depth; ++i) xml += "<array>";
+    xml += inner;
+    for (std::size_t i = 0; i < depth; ++i) xml += "</array>";
+    return xml + "</plist>";
+}
+
+Value emptyArraysNested(std::size_t depth) {
+    Value value = Value::array();
+    for (std::size_t i = 1; i < depth; ++i) value = Value::array({value});
+    return value;
+}
+
+TEST(PropertyListTest, XmlReaderEdgeCases) {
+    struct Case {
+        const char* label;
+        std::string xml;
+        std::optional<Value> expected;  // nothing: refused
+    };
+    const Case cases[] = {
+        {"entities", "<plist><string>a&amp;b&lt;&gt;&quot;&apos;&#65;&#x263a;&#10;</string></plist>",
+         Value("a&b<>\"'A\xE2\x98\xBA\n")},
+        {"CDATA kept as it stands, comments dropped",
+         "<plist><string>a<![CDATA[<x>&amp;]]><!-- note -->b</string></plist>", Value("a<x>&amp;b")},
+        {"prolog, comments and whitespace",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [ <!ENTITY x \">\"> ]>\n<!-- c -->\n<plist version=\"1.0\">\n"
+         "<!-- c --><dict>\n\t<key>k</key>\n\t<!-- c --><true/>\n</dict>\n</plist>\n",
+         Value::dictionary({{"k", true}})},
+        {"bare root", "<dict><key>a</key><integer>1</integer></dict>", Value::dictionary({{"a", 1}})},
+        {"keys in any order, the later duplicate wins, a lone key dropped",
+         "<plist><dict><key>b</key><integer>1</integer><key>a</key><integer>2</integer>"
+         "<key>b</key><integer>3</integer><key>c</key></dict></plist>",
+         Value::dictionary({{"a", 2}, {"b", 3}})},
+        {"lenient numbers", "<plist><array><integer> 0x10 </integer><integer>18446744073709551615</integer>"
+                            "<integer>-7</integer><real> 2.5 </real><real>1e400</real></array></plist>",
+         Value::array({16, -1, -7, 2.5, std::numeric_limits<double>::infinity()})},
+        {"data across lines", "<plist><data>\n\tQUJD\n\tRA==\n</data></plist>", Value::data({'A', 'B', 'C', 'D'})},
+        {"date without zone or with a fraction",
+         "<plist><array><date>2001-01-01T00:00:00</date><date>2001-01-01T00:00:01.5Z</date></array></plist>",
+         Value::array({Date{978307200}, Date{978307201}})},
+        {"deepest nesting allowed", nestedArrays(kMaxPropertyListDepth, ""), emptyArraysNested(kMaxPropertyListDepth)},
+        {"unknown entity", "<plist><string>&bogus;</string></plist>", std::nullopt},
+        {"bare ampersand", "<plist><string>a & b</string></plist>", std::nullopt},
+        {"character reference to NUL", "<plist><string>&#0;</string></plist>", std::nullopt},
+        {"character reference beyond Unicode", "<plist><string>&#x110000;</string></plist>", std::nullopt},
+        {"unterminated reference", "<plist><string>&#65</string></plist>", std::nullopt},
+        {"crossed nesting", "<plist><array><dict></array></dict></plist>", std::nullopt},
+        {"value without a key", "<plist><dict><integer>1</integer></dict></plist>", std::nullopt},
+        {"two keys in a row", "<plist><dict><key>a</key><key>b</key><true/></dict></plist>", std::nullopt},
+        {"element inside text", "<plist><string>a<b/>c</string></plist>", std::nullopt},
+        {"unknown element", "<plist><array><thing/></array></plist>", std::nullopt},
+        {"empty plist", "<plist></plist>", std::nullopt},
+        {"text between elements", "<plist><array>x<true/></array></plist>", std::nullopt},
+        {"truncated in a tag", "<plist><array><str", std::nullopt},
+        {"truncated in text", "<plist><string>abc", std::nullopt},
+        {"truncated in a comment", "<plist><array><!-- ", std::nullopt},
+        {"truncated in CDATA", "<plist><string><![CDATA[x</string></plist>", std::nullopt},
+        {"unterminated attribute", "<plist><array x=\"></array></plist>", std::nullopt},
+        {"one level too deep", nestedArrays(kMaxPropertyListDepth, "<true/>"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string error;
+        auto parsed = parsePropertyList(c.xml, &error);
+        if (c.expected) {
+            ASSERT_TRUE(parsed) << error;
+            EXPECT_EQ(*parsed, *c.expected);
+        } else {
+            EXPECT_FALSE(parsed);
+            EXPECT_FALSE(error.empty());
+        }
     }
 }
 

@@ -1,0 +1,271 @@
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/XmlPropertyList.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+// Property-list dates count from 2001-01-01 UTC; platform::Date from 1970.
+constexpr double kSecondsFrom1970To2001 = 978307200.0;
+
+constexpr std::string_view kHeader =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version=\"1.0\">\n";
+constexpr std::string_view kFooter = "</plist>\n";
+
+// Base64 lines narrow as the indentation grows, which stops growing at 8 tabs.
+constexpr std::size_t kMaxDataIndent = 8;
+constexpr std::size_t kDataLineWidth = 76;
+
+// Roughly the length of the XML form, so the text is allocated once: growing
+// a buffer of this size step by step costs more than writing it.
+std::size_t estimatedLength(const Value& value, std::size_t indent) {
+    constexpr std::size_t kTags = 24;
+    if (indent >= kMaxPropertyListDepth) return 0;  // too deep to be written at all
+    switch (value.kind()) {
+        case Value::Kind::String: return indent + kTags + value.size() * 9 / 8;
+        case Value::Kind::Data: {
+            std::size_t text = value.asData()->size() / 3 * 4 + 4;
+            return 3 * indent + kTags + text + text / 12 * (indent + 1);
+        }
+        case Value::Kind::Array: {
+            std::size_t length = 2 * (indent + 10);
+            for (const Value& item : *value.asArray()) length += estimatedLength(item, indent + 1);
+            return length;
+        }
+        case Value::Kind::Dictionary: {
+            std::size_t length = 2 * (indent + 10);
+            for (const auto& [key, item] : *value.asDictionary()) {
+                length += indent + 13 + key.size() * 9 / 8 + estimatedLength(item, indent + 1);
+            }
+            return length;
+        }
+        default: return indent + kTags + 24;
+    }
+}
+
+class XmlWriter {
+public:
+    explicit XmlWriter(std::string& out) : out_(out) {}
+
+    // False when the value, or any item of it, null or not, is nested deeper
+    // than kMaxPropertyListDepth.
+    bool write(const Value& value, std::size_t indent) {
+        if (indent + 1 > kMaxPropertyListDepth) return false;
+        switch (value.kind()) {
+            case Value::Kind::Null: return true;
+            case Value::Kind::Bool:
+                line(indent, *value.asBool() ? "<true/>" : "<false/>");
+                return true;
+            case Value::Kind::Integer: {
+                char buffer[24];
+                auto end = std::to_chars(buffer, buffer + sizeof buffer, *value.asInteger()).ptr;
+                element(indent, "integer", std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+                return true;
+            }
+            case Value::Kind::Real: writeReal(*value.asReal(), indent); return true;
+            case Value::Kind::String: {
+                tabs(indent);
+                out_ += "<string>";
+                escaped(*value.asString());
+                out_ += "</string>\n";
+                return true;
+            }
+            case Value::Kind::Data: writeData(*value.asData(), indent); return true;
+            case Value::Kind::Date: writeDate(value.asDate()->seconds, indent); return true;
+            case Value::Kind::Array: {
+                const Value::Array& items = *value.asArray();
+                if (!items.empty() && indent + 2 > kMaxPropertyListDepth) return false;
+                if (std::all_of(items.begin(), items.end(), [](const Value& item) { return item.isNull(); })) {
+                    line(indent, "<array/>");
+                    return true;
+                }
+                line(indent, "<array>");
+                for (const Value& item : items) {
+                    if (!write(item, indent + 1)) return false;
+                }
+                line(indent, "</array>");
+                return true;
+            }
+            case Value::Kind::Dictionary: {
+                const Value::Dictionary& entries = *value.asDictionary();
+                if (!entries.empty() && indent + 2 > kMaxPropertyListDepth) return false;
+                if (std::all_of(entries.begin(), entries.end(), [](const auto& entry) { return entry.second.isNull(); })) {
+                    line(indent, "<dict/>");
+                    return true;
+                }
+                line(indent, "<dict>");
+                for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+                    if (entry->second.isNull() || replacedLater(entry, entries.end())) continue;
+                    tabs(indent + 1);
+                    out_ += "<key>";
+                    escaped(entry->first);
+                    out_ += "</key>\n";
+                    if (!write(entry->second, indent + 1)) return false;
+                }
+                line(indent, "</dict>");
+                return true;
+            }
+        }
+        return true;
+    }
+
+private:
+    void tabs(std::size_t count) { out_.append(count, '\t'); }
+
+    void line(std::size_t indent, std::string_view text) {
+        tabs(indent);
+        out_ += text;
+        out_ += '\n';
+    }
+
+    void element(std::size_t indent, std::string_view name, std::string_view text) {
+        tabs(indent);
+        out_ += '<';
+        out_ += name;
+        out_ += '>';
+        out_ += text;
+        out_ += "</";
+        out_ += name;
+        out_ += ">\n";
+    }
+
+    // Texts end at their first NUL, which XML cannot carry.
+    static std::string_view untilNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+    // Keys that differ only after a NUL are one key in the file: the last
+    // stored value wins. Such keys sort next to each other.
+    static bool replacedLater(Value::Dictionary::const_iterator entry, Value::Dictionary::const_iterator end) {
+        std::string_view key = untilNul(entry->first);
+        for (auto next = std::next(entry); next != end && untilNul(next->first) == key; ++next) {
+            if (!next->second.isNull()) return true;
+        }
+        return false;
+    }
+
+    void escaped(std::string_view text) {
+        text = untilNul(text);
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            std::string_view entity;
+            switch (text[i]) {
+                case '&': entity = "&amp;"; break;
+                case '<': entity = "&lt;"; break;
+                case '>': entity = "&gt;"; break;
+                default: continue;
+            }
+            out_.append(text, start, i - start);
+            out_ += entity;
+            start = i + 1;
+        }
+        out_.append(text, start);
+    }
+
+    void writeReal(double number, std::size_t indent) {
+        if (number == 0.0) return element(indent, "real", "0.0");
+        if (std::isnan(number)) return element(indent, "real", "nan");
+        if (std::isinf(number)) return element(indent, "real", number > 0 ? "+infinity" : "-infinity");
+        char buffer[32];
+        auto end = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general, 17).ptr;
+        element(indent, "real", std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    }
+
+    void writeData(const Value::Data& bytes, std::size_t indent) {
+        static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        line(indent, "<data>");
+        std::size_t lineIndent = std::min(indent, kMaxDataIndent);
+        std::size_t width = kDataLineWidth - 8 * lineIndent;
+        std::size_t column = 0;
+        auto put = [&](char c) {
+            if (column == 0) tabs(lineIndent);
+            out_ += c;
+            if (++column == width) {
+                out_ += '\n';
+                column = 0;
+            }
+        };
+        std::size_t i = 0;
+        for (; i + 3 <= bytes.size(); i += 3) {
+            std::uint32_t group = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+            put(kAlphabet[(group >> 18) & 63]);
+            put(kAlphabet[(group >> 12) & 63]);
+            put(kAlphabet[(group >> 6) & 63]);
+            put(kAlphabet[group & 63]);
+        }
+        if (i < bytes.size()) {
+            bool two = i + 1 < bytes.size();
+            std::uint32_t group = (std::uint32_t{bytes[i]} << 16) | (two ? std::uint32_t{bytes[i + 1]} << 8 : 0);
+            put(kAlphabet[(group >> 18) & 63]);
+            put(kAlphabet[(group >> 12) & 63]);
+            put(two ? kAlphabet[(group >> 6) & 63] : '=');
+            put('=');
+        }
+        if (column != 0) out_ += '\n';
+        line(indent, "</data>");
+    }
+
+    // Whole seconds from 2001 within the int32 range, rounded toward 2001.
+    void writeDate(double unixSeconds, std::size_t indent) {
+        double since2001 = unixSeconds - kSecondsFrom1970To2001;
+        double whole = std::floor(since2001);
+        std::int64_t seconds = std::numeric_limits<std::int32_t>::max();
+        if (std::isnan(whole)) {
+            seconds = 0;
+        } else if (whole < std::numeric_limits<std::int32_t>::min()) {
+            seconds = std::numeric_limits<std::int32_t>::min();
+        } else if (whole < std::numeric_limits<std::int32_t>::max()) {
+            seconds = static_cast<std::int64_t>(whole);
+            long micros = std::lround((since2001 - whole) * 1e6);
+            if (seconds < 0 && micros > 0 && micros < 1000000) ++seconds;
+        }
+        std::int64_t unix = seconds + static_cast<std::int64_t>(kSecondsFrom1970To2001);
+        std::int64_t days = unix >= 0 ? unix / 86400 : -((-unix + 86399) / 86400);
+        std::int64_t secondOfDay = unix - days * 86400;
+        // Civil date from days since 1970-01-01 (proleptic Gregorian).
+        std::int64_t z = days + 719468;
+        std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+        std::int64_t dayOfEra = z - era * 146097;
+        std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+        std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+        std::int64_t mp = (5 * dayOfYear + 2) / 153;
+        std::int64_t day = dayOfYear - (153 * mp + 2) / 5 + 1;
+        std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+        std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+        // Years stay within four digits: seconds are clamped to the int32 range.
+        char text[] = "0000-00-00T00:00:00Z";
+        auto put = [&](std::size_t at, std::int64_t number, int digits) {
+            for (int i = digits - 1; i >= 0; --i, number /= 10) text[at + i] = static_cast<char>('0' + number % 10);
+        };
+        put(0, year, 4);
+        put(5, month, 2);
+        put(8, day, 2);
+        put(11, secondOfDay / 3600, 2);
+        put(14, secondOfDay / 60 % 60, 2);
+        put(17, secondOfDay % 60, 2);
+        element(indent, "date", std::string_view(text, sizeof text - 1));
+    }
+
+    std::string& out_;
+};
+
+}  // namespace
+
+std::string writeXmlPropertyList(const Value& value) {
+    if (value.isNull()) return {};
+    std::string out;
+    out.reserve(kHeader.size() + estimatedLength(value, 0) + kFooter.size());
+    out += kHeader;
+    if (!XmlWriter(out).write(value, 0)) return {};
+    out += kFooter;
+    return out;
+}
+
+}  // namespace platform
