@@ -26,6 +26,12 @@ void appendArc(platform::graphics::BezierPath& path, platform::graphics::Point c
 // Point at `angle` (radians) on the circle.
 platform::graphics::Point pointOnCircle(platform::graphics::Point centre, double radius, double angle);
 
+// The path, filled and clipped by the even-odd rule.
+inline platform::graphics::BezierPath evenOdd(platform::graphics::BezierPath path) {
+    path.setWindingRule(platform::graphics::WindingRule::EvenOdd);
+    return path;
+}
+
 // A closed polygon through the points, in the order given.
 platform::graphics::BezierPath polygon(std::initializer_list<platform::graphics::Point> points);
 void appendPolygon(platform::graphics::BezierPath& path, const std::vector<platform::graphics::Point>& points);

@@ -42,11 +42,6 @@ BezierPath screenOutline() {
                 {30.99, 28.99, 206.01, 205.98, 8.1}, {39.06, 205.98}, 868);
 }
 
-BezierPath evenOdd(BezierPath path) {
-    path.setWindingRule(WindingRule::EvenOdd);
-    return path;
-}
-
 void fill(Context& ctx, const BezierPath& path, Color color) {
     ctx.setFillColor(color);
     ctx.fillPath(path);

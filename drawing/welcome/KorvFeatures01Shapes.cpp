@@ -1,5 +1,6 @@
 #include "drawing/welcome/KorvFeatures01Shapes.h"
 
+#include "drawing/PathShapes.h"
 #include "drawing/welcome/RoundedOutlines.h"
 #include "drawing/welcome/WelcomeFrame.h"
 
@@ -8,16 +9,10 @@ using platform::graphics::Color;
 using platform::graphics::Context;
 using platform::graphics::Point;
 using platform::graphics::Rect;
-using platform::graphics::WindingRule;
 
 namespace drawing::welcome::features01 {
 
 namespace {
-
-BezierPath evenOdd(BezierPath path) {
-    path.setWindingRule(WindingRule::EvenOdd);
-    return path;
-}
 
 // Buttons 11.2 across sit side by side on one line of the title bar.
 std::array<BezierPath, 3> windowButtons(std::array<double, 3> lefts, double bottom, double diameter) {

@@ -13,16 +13,10 @@ using platform::graphics::Color;
 using platform::graphics::Context;
 using platform::graphics::Point;
 using platform::graphics::Rect;
-using platform::graphics::WindingRule;
 
 namespace drawing::welcome::features02 {
 
 namespace {
-
-BezierPath evenOdd(BezierPath path) {
-    path.setWindingRule(WindingRule::EvenOdd);
-    return path;
-}
 
 BezierPath triangle(Point a, Point b, Point c) {
     BezierPath path;

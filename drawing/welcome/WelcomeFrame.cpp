@@ -1,11 +1,14 @@
 #include "drawing/welcome/WelcomeFrame.h"
 
+#include <utility>
+
+#include "drawing/PathShapes.h"
+
 using platform::graphics::BezierPath;
 using platform::graphics::Color;
 using platform::graphics::Context;
 using platform::graphics::Point;
 using platform::graphics::Rect;
-using platform::graphics::WindingRule;
 
 namespace drawing::welcome {
 
@@ -23,10 +26,7 @@ void fillShape(Context& ctx, const BezierPath& path, Color colour) {
     ctx.fillPath(path);
 }
 
-void fillEvenOdd(Context& ctx, BezierPath path, Color colour) {
-    path.setWindingRule(WindingRule::EvenOdd);
-    fillShape(ctx, path, colour);
-}
+void fillEvenOdd(Context& ctx, BezierPath path, Color colour) { fillShape(ctx, evenOdd(std::move(path)), colour); }
 
 void fillRect(Context& ctx, Rect rect, Color colour) { fillShape(ctx, BezierPath::rect(rect), colour); }
 
