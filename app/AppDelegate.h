@@ -206,7 +206,7 @@ public:
     // The cursor mover's bounds from the main screen (0 without one).
     void updateCursorMoverBounds();
 
-    // --- interface/StatusTitle.cpp: the status item's title and length ---------
+    // --- interface/status/StatusTitle.cpp: the status item's title and length ---------
     // Tidies, styles and shows a time title.
     void applyStatusItemAttributedTitle(const std::string& title);
     void updateStatusItemAttributedTitle(const platform::ui::AttributedString& title);
@@ -214,20 +214,63 @@ public:
     void updateStatusItemTitle(const std::string& title);
     void setStatusBarItemLength(platform::Object* sender);
 
-    // --- interface/StatusIcon.cpp: the status item's picture --------------------
+    // --- interface/status/StatusIcon.cpp: the status item's picture --------------------
     void updateStatusIcon(platform::Object* sender);
 
-    // --- interface/SessionDetails.cpp: the session-details item -----------------
+    // --- interface/status/SessionDetails.cpp: the session-details item -----------------
+    // Puts the details item (with its separator) at the top of the status menu
+    // while the details are shown, after removing the previous one.
     void addCurrentSessionDetails();
     platform::Ref<platform::ui::MenuItem> createTaggedSeparatorItem();
+    platform::Ref<platform::ui::MenuItem> createSessionDetailsMenuItem();
+    // The details text into its field, and the details view's size.
+    void updateSessionDetailsMenuItem(platform::Object* sender);
+    platform::ui::AttributedString buildSessionDetailsString();
+    // The details text again (each second while the menu is open in a session).
+    void updateStatusMenu();
+
+    // --- interface/status/CurrentSessionMenu.cpp: the running session's section --
+    void updateCurrentSessionMenu();
+    // The duration items: a running session ends without its end sound first.
+    void startTimedSessionFromStatusMenu(platform::Object* sender);
+    // The screen-saver checkbox's title for a ScreenSaverDelayStep; a step
+    // that is not one (negative, fractional) gives the label without a delay.
+    std::string calculateScreenSaverDelayStringForButton(double step);
+
+    // --- interface/status/StatusItemClick.cpp: what a click on the item does -----
+    // The status item's button, the End item, the details' end button and the
+    // end-shortcut item.
+    void statusItemClicked(platform::Object* sender);
+    void showStatusMenu(platform::Object* sender);
+    void popUpKorvaneStatusItemMenu();
+    void highlightStatusItem();
+    void createAndDestroyInvisibleFocusWindow();
+    // The disable-Triggers question 0.1 s from now, replacing one still pending.
+    void askToDisableTriggersSoon();
 
     // --- interface/DockIcon.cpp: the Dock icon and window deactivation ----------
     void showHideDockIcon(platform::Object* sender);
     // Registered for the resign-key notification of every window.
     void windowWillClose(const platform::Notification& notification);
 
-    // --- interface/DisplaySleepMenu.cpp: the current session's display toggle ---
+    // --- interface/status/CurrentSessionToggles.cpp: the running session's checkboxes ---
+    // Each reads its checkbox, not the sender.
     void enableDisableDisplaySleepFromMenu(platform::Object* sender);
+    void enableDisableScreenSaverTimerFromMenu(platform::Object* sender);
+    void enableDisableClosedDisplaySleepFromMenu(platform::Object* sender);
+    // Asks the user for a delay for the running Trigger session's screen saver.
+    void askForScreenSaverDelay(platform::Object* sender);
+    // Closes the menu unless the warning is suppressed, then warns 0.5 s later.
+    void scheduleClosedDisplayWarning();
+
+    // --- interface/status/QuickPreferences.cpp: preferences in the status menu ---
+    // The quick-preferences checkboxes take their preferences' states and titles.
+    void synchronizeQuickPreferences();
+    void quickPrefsAction(platform::Object* sender);
+    // A change to a preference that the running Trigger session overrides:
+    // the menu closes and, unless suppressed, the user is told why nothing changed.
+    void handleTriggerSessionPropertyChangeFromPrefs(bool newState, const std::string& featureName,
+                                                     const std::string& menuItemTitle);
 
     // --- features/ClosedDisplay.cpp: the closed-display decision ----------------
     void manageClosedDisplayMode();
@@ -307,16 +350,19 @@ public:
     // --- interface/LaunchHiddenViews.cpp: views the launch hides ----------------
     void hideSessionStacksAndZoomButton();
 
-    // --- interface/StatusItemSetup.cpp: the status item and its menu's labels ---
+    // --- interface/status/StatusItemSetup.cpp: the status item and its menu's labels ---
     // Makes the status item (variable length) whose button acts on left and
     // right clicks, sizes it, and makes the controller the menu's delegate.
     void setUpStatusItem();
     // The two header labels in the 14-point semibold system font.
     void styleStatusMenuHeaders();
 
-    // --- interface/StatusMenuDelegate.cpp: menus opening and closing ------------
+    // --- interface/status/StatusMenuDelegate.cpp: menus opening and closing ------------
     void menuWillOpen(platform::ui::Menu& menu) override;
     void menuDidClose(platform::ui::Menu& menu) override;
+    void menuWillHighlightItem(platform::ui::Menu& menu, platform::ui::MenuItem* item) override;
+    // The status item's button back to acting on clicks, without a menu.
+    void restoreStatusItemClickMode();
 
     // --- interface/StatusIconPicker.cpp: the icon-style pop-up's pictures -------
     // The idle (On) or running (Off) pictures; while the pop-up's menu is open
@@ -349,20 +395,14 @@ public:
     void localizeTableColumnHeaders();
     void localizePlaceholderText();
     void setUpHotKeyBindings();
-    void statusItemClicked(platform::Object* sender);
     void updateTriggerScreenSaverSliderLabel(platform::Object* sender);
     void updateBatterySliderLabel(platform::Object* sender);
     void maintainRunningAppsAndProcesses(platform::Object* sender);
     bool setupLidStateNotification();
 
     // --- app/StandIns.cpp: operations of areas built later (see app/StandIns.h) -
-    void updateStatusMenu();
-    void updateCurrentSessionMenu();
-    void handleTriggerSessionPropertyChangeFromPrefs(bool newState, const std::string& featureName,
-                                                     const std::string& menuItemTitle);
     void endAnySheet(platform::Object* sender);
     void editDefaultDuration(platform::Object* sender);
-    platform::Ref<platform::ui::MenuItem> createSessionDetailsMenuItem();
     void beginCustomImageSheet();
     void deliverNotification(platform::Object* sender, const std::string& title, const std::string& subtitle,
                              const std::string& informativeText, platform::ui::PopUpButton* soundPopUp,
@@ -387,6 +427,13 @@ public:
     void setBoolsForAppAndProcessMonitoring();
     void wakeDrives(platform::Object* sender);
     void readTriggerInputs();
+    void askToDisableTriggers();
+    void warnAboutClosedDisplaySleep();
+    void enableDisableLidSleep(platform::Object* sender);
+    void enableDisableScreenSaverTimer(platform::Object* sender);
+    void enableDisableScreenLock(platform::Object* sender);
+    platform::Ref<platform::ui::MenuItem> createRizorAvudeMenuItem(platform::Object* sender);
+    void reactivatePreviousFrontmostApp();
     bool isTrustedForAccessibility(bool showPrompt);
     platform::Ref<platform::graphics::Image> imageFromStoredData(const platform::Value::Data& storedImage);
 
@@ -478,6 +525,11 @@ public:
 
     // --- Status item: menu state and icon styles ---------------------------------
     bool statusMenuOpen = false;
+    uint64_t pendingTriggersQuestion = 0;  // the delayed disable-Triggers question, until it runs
+    // The application that was frontmost when a click opened the menu; it is
+    // activated again after the menu closes.
+    platform::Ref<platform::ui::RunningApplication> previousFrontmostApp;
+    platform::Ref<platform::ui::Window> invisibleFocusWindow;  // shown for a moment to take the focus
     std::vector<IconStyleEntry> statusIconsDict;  // one row per icon style (built at launch)
     uint64_t pendingDockIconCheck = 0;  // the Dock-icon rule, due after a window resigned key
 
@@ -627,11 +679,22 @@ public:
     platform::Ref<platform::ui::Button> trigger_AllowClosedDisplaySleep;  // in the trigger editor
     platform::Ref<platform::ui::StatusItem> statusItem;
     platform::Ref<platform::ui::Menu> statusMenu;
-    platform::Ref<platform::ui::MenuItem> currentSessionMI_Title;  // header label of a running session
-    platform::Ref<platform::ui::MenuItem> startNewSession_MI;      // header label of the start items
-    platform::Ref<platform::ui::Button> csMenu_AllowDispSleep;     // current session: display may sleep
-    platform::Ref<platform::ui::Button> csMenu_AllowClsdDispSleep;  // current session: closed-display sleep
-    platform::Ref<platform::ui::Button> qp_AllwSysSlpClsdDsply;     // quick preferences: closed-display sleep
+    platform::Ref<platform::ui::View> currentSessionMI_View;          // the session details: text and end button
+    platform::Ref<platform::ui::TextField> currentSessionMI_Title;    // the details text (a header at launch)
+    platform::Ref<platform::ui::Button> endCurrentSessionButton;      // tag -99, ends the session
+    platform::Ref<platform::ui::TextField> startNewSession_MI;        // header label of the start items
+    platform::Ref<platform::ui::Button> csMenu_AllowDispSleep;        // current session: display may sleep
+    platform::Ref<platform::ui::Button> csMenu_AllowSS;               // current session: screen saver allowed
+    platform::Ref<platform::ui::Button> csMenu_AllowClsdDispSleep;    // current session: closed-display sleep
+    // Quick preferences: each mirrors a preference checkbox; tag 1 also acts
+    // on the running session.
+    platform::Ref<platform::ui::Button> qp_AllwDsplySlp;
+    platform::Ref<platform::ui::Button> qp_AllwSysSlpClsdDsply;
+    platform::Ref<platform::ui::Button> qp_AllwScrnSvr;
+    platform::Ref<platform::ui::Button> qp_MvCrsr;
+    platform::Ref<platform::ui::Button> qp_ShwSssnTmRmng;
+    platform::Ref<platform::ui::Button> qp_EnblTrggs;
+    platform::Ref<platform::ui::Button> qp_EnblDrvAlv;
     // The custom-duration popover.
     platform::Ref<platform::ui::Popover> otherTimePopover;
     platform::Ref<platform::ui::SegmentedControl> otherTime_TypeSelector;  // 0 hours and minutes, else until a time

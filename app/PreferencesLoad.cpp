@@ -12,7 +12,7 @@
 #include "app/PreferenceControls.h"
 #include "app/PreferenceKeys.h"
 #include "app/SessionStartCode.h"
-#include "interface/KorvVisuals.h"
+#include "interface/effects/KorvVisuals.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"

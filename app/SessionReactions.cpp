@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "interface/status/StatusMenuItemTag.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr char kRunningApplicationsContext = 0;
 
 constexpr double kIdleSamplingInterval = 1.0;
-constexpr int64_t kSessionDetailsTag = -98;
-constexpr int64_t kTaggedSeparatorTag = -999;
 
 }  // namespace
 
@@ -139,10 +138,10 @@ void AppDelegate::sessionEnded() {
 
     recordFinishedSessionStatistics();
 
-    if (statusMenu && statusMenu->itemWithTag(kSessionDetailsTag) && !korvSession->isActive()) {
-        statusMenu->removeItem(statusMenu->itemWithTag(kSessionDetailsTag).get());
+    if (statusMenu && statusMenu->itemWithTag(StatusMenuItemSessionDetails) && !korvSession->isActive()) {
+        statusMenu->removeItem(statusMenu->itemWithTag(StatusMenuItemSessionDetails).get());
         const auto first = statusMenu->itemAtIndex(0);
-        if (first && first->tag() == kTaggedSeparatorTag) {
+        if (first && first->tag() == StatusMenuItemTaggedSeparator) {
             statusMenu->removeItem(first.get());
         }
     }

@@ -47,41 +47,15 @@ void KorvAudio::startMonitoringOutputs() {
 
 // --- Status item and windows ---------------------------------------------------------------
 
-void AppDelegate::updateStatusMenu() {
-    DebugScope scope(*this, "updateStatusMenu", DebugExit::EndPrefix);
-    standIns.record("updateStatusMenu");
-}
-
-void AppDelegate::updateCurrentSessionMenu() {
-    DebugScope scope(*this, "updateCurrentSessionMenu");
-    standIns.record("updateCurrentSessionMenu");
-}
-
-void AppDelegate::handleTriggerSessionPropertyChangeFromPrefs(bool newState, const std::string& featureName,
-                                                              const std::string& menuItemTitle) {
-    DebugScope scope(*this, "handleTriggerSessionPropertyChangeFromPrefs", DebugExit::EndPrefix);
-    standIns.record("handleTriggerSessionPropertyChangeFromPrefs",
-                    std::string(newState ? "allow " : "prevent ") + featureName + " | " + menuItemTitle);
-}
-
 void AppDelegate::endAnySheet(platform::Object*) { standIns.record("endAnySheet"); }
 
 void AppDelegate::editDefaultDuration(platform::Object* sender) {
     standIns.record("editDefaultDuration", sender != nullptr && sender == hotK_StartSessDur.get() ? "hotkey" : "default");
 }
 
-// The details item without its text and view: the menu finds it by its tag.
-platform::Ref<platform::ui::MenuItem> AppDelegate::createSessionDetailsMenuItem() {
-    debugCalled("createSessionDetailsMenuItem");
-    standIns.record("createSessionDetailsMenuItem");
-    if (!sessionDetailsMenuItem) {
-        sessionDetailsMenuItem = std::make_shared<platform::ui::MenuItem>();
-    }
-    sessionDetailsMenuItem->setTag(-98);
-    return sessionDetailsMenuItem;
-}
-
 void AppDelegate::beginCustomImageSheet() { standIns.record("beginCustomImageSheet"); }
+
+void AppDelegate::reactivatePreviousFrontmostApp() { standIns.record("reactivatePreviousFrontmostApp"); }
 
 // --- Session features ------------------------------------------------------------------------
 
@@ -146,6 +120,20 @@ void AppDelegate::updateScreenSaverSliderLabel(platform::Object*) {
 }
 
 void AppDelegate::updateMouseMoveUI(platform::Object*) { standIns.record("updateMouseMoveUI"); }
+
+void AppDelegate::warnAboutClosedDisplaySleep() { standIns.record("warnAboutClosedDisplaySleep"); }
+
+void AppDelegate::enableDisableLidSleep(platform::Object*) { standIns.record("enableDisableLidSleep"); }
+
+void AppDelegate::enableDisableScreenSaverTimer(platform::Object*) { standIns.record("enableDisableScreenSaverTimer"); }
+
+void AppDelegate::enableDisableScreenLock(platform::Object*) { standIns.record("enableDisableScreenLock"); }
+
+// The drive list comes with Rizor Avude; until then there is no item to show.
+platform::Ref<platform::ui::MenuItem> AppDelegate::createRizorAvudeMenuItem(platform::Object*) {
+    standIns.record("createRizorAvudeMenuItem");
+    return nullptr;
+}
 void AppDelegate::updateWelcomeViewImages() { standIns.record("updateWelcomeViewImages"); }
 
 // --- Triggers -----------------------------------------------------------------------------------
@@ -165,6 +153,8 @@ void AppDelegate::checkForUSBMonitoringRequirement(bool force) {
 }
 
 void AppDelegate::readTriggerInputs() { standIns.record("readTriggerInputs"); }
+
+void AppDelegate::askToDisableTriggers() { standIns.record("askToDisableTriggers"); }
 
 void AppDelegate::setBoolsForAppAndProcessMonitoring() { standIns.record("setBoolsForAppAndProcessMonitoring"); }
 

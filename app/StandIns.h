@@ -18,10 +18,7 @@
 // The stand-in operations of the controller are declared in AppDelegate.h
 // under "app/StandIns.cpp" and defined in app/StandIns.cpp:
 //
-//   status item and windows:   updateStatusMenu, updateCurrentSessionMenu,
-//                              handleTriggerSessionPropertyChangeFromPrefs,
-//                              endAnySheet, editDefaultDuration,
-//                              createSessionDetailsMenuItem,
+//   status item and windows:   endAnySheet, editDefaultDuration,
 //                              beginCustomImageSheet, imageFromStoredData,
 //                              updateWelcomeViewImages
 //   session features:          deliverNotification, playNotifSound,
@@ -33,22 +30,25 @@
 //                              appQuitOrLaunched, appSwitchedFocus,
 //                              updateNotificationSounds,
 //                              updateScreenSaverSliderLabel, updateMouseMoveUI,
-//                              isTrustedForAccessibility
+//                              isTrustedForAccessibility,
+//                              warnAboutClosedDisplaySleep,
+//                              enableDisableLidSleep,
+//                              enableDisableScreenSaverTimer,
+//                              enableDisableScreenLock,
+//                              createRizorAvudeMenuItem,
+//                              reactivatePreviousFrontmostApp
 //   triggers:                  checkForTriggerActivation,
 //                              checkIfCPUTimerShouldBeRunning,
 //                              checkForUSBMonitoringRequirement,
 //                              setBoolsForAppAndProcessMonitoring,
 //                              readTriggerInputs (the input-reading part of
-//                              initialTriggerValueLoad)
+//                              initialTriggerValueLoad), askToDisableTriggers
 //
 // Stand-ins of launch steps, in interface/LaunchStandIns.cpp:
 //
 //   status item and windows:   localizeSegmentedControls,
 //                              localizeTableColumnHeaders,
-//                              localizePlaceholderText, setUpHotKeyBindings,
-//                              statusItemClicked, and the status menu's part
-//                              of menuWillOpen and menuDidClose
-//                              (interface/StatusMenuDelegate.cpp)
+//                              localizePlaceholderText, setUpHotKeyBindings
 //   session features:          updateBatterySliderLabel,
 //                              maintainRunningAppsAndProcesses,
 //                              setupLidStateNotification

@@ -175,7 +175,11 @@ void AppDelegate::refreshStatisticsAtLaunch() {
     if (!defaults) {
         return;
     }
-    if (!updateAboutHowLong(defaults->integerForKey(PrefKey::TotalSessionRunTime))) {
+    // An empty list lost its placeholder: repaired like an unreadable one, so
+    // that the next recorded session is stored after the placeholder.
+    const platform::Value stored = defaults->object(PrefKey::SessionDurations);
+    const bool lostPlaceholder = stored.asArray() != nullptr && stored.asArray()->empty();
+    if (!updateAboutHowLong(defaults->integerForKey(PrefKey::TotalSessionRunTime)) || lostPlaceholder) {
         platform_.log->write("Stored session durations could not be read; reset to the placeholder list");
         defaults->setObject(PrefKey::SessionDurations, platform::Value::array({platform::Value(int64_t{0})}));
         updateAboutHowLong(defaults->integerForKey(PrefKey::TotalSessionRunTime));

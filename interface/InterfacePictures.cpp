@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 #include "drawing/StatusIconKit.h"
-#include "interface/KorvVisuals.h"
+#include "interface/effects/KorvVisuals.h"
 
 // The pictures of the popovers' close button, the copy button of the
 // trigger's screen-saver exceptions (drawn in the menu's text colour, so a

@@ -155,6 +155,7 @@ void addStatusMenuItems(InterfaceBuilder& b) {
 
     app.qp_LckScrn = ui::Button::checkbox(b.text("statbar_mi_lock_after_inactivity_qp"));
     app.qp_LckScrn->setFrame({0, 0, 260, 22});
+    app.qp_LckScrn->setAction([&app](platform::Object* sender) { app.quickPrefsAction(sender); }, "quickPrefsAction:");
     auto lockItem = ui::MenuItem::make(b.text("statbar_mi_lock_after_inactivity_qp"));
     lockItem->setView(app.qp_LckScrn);
     const int64_t closedDisplayQp = indexOfItemShowing(menu, app.qp_AllwSysSlpClsdDsply.get());

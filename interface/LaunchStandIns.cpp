@@ -17,12 +17,6 @@ void AppDelegate::setUpHotKeyBindings() {
     standIns.record("setUpHotKeyBindings");
 }
 
-void AppDelegate::statusItemClicked(platform::Object* sender) {
-    DebugScope scope(*this, "statusItemClicked", DebugExit::EndPrefix);
-    const bool fromButton = statusItem && sender == statusItem->button().get();
-    standIns.record("statusItemClicked", fromButton ? "status item" : "other");
-}
-
 // --- Session features ------------------------------------------------------------------------
 
 void AppDelegate::updateBatterySliderLabel(platform::Object*) {

@@ -11,11 +11,6 @@ void wireSessionControls(AppDelegate& app) {
             },
             "enableDisableDisplaySleep:");
     }
-    if (app.csMenu_AllowDispSleep) {
-        app.csMenu_AllowDispSleep->setAction(
-            [&app](platform::Object* sender) { app.enableDisableDisplaySleepFromMenu(sender); },
-            "enableDisableDisplaySleepFromMenu:");
-    }
     if (app.pAppr_IconStyle) {
         app.pAppr_IconStyle->setAction(
             [&app](platform::Object* sender) {

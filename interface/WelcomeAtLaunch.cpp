@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/PreferenceKeys.h"
-#include "interface/KorvAlert.h"
+#include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 

@@ -40,6 +40,7 @@ public:
     static constexpr std::string_view kDefaultSuppressionTitle = "Do not show this message again";
 
     explicit Alert(Application& application);
+    Application& application() const { return app_; }
 
     const std::string& messageText() const { return message_; }
     void setMessageText(std::string text) { message_ = std::move(text); }

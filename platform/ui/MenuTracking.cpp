@@ -90,11 +90,13 @@ bool MenuTracking::choose(const Ref<MenuItem>& item) {
     Menu* owner = item->menu();
     const auto keepOwner = owner->weak_from_this().lock();
     closeOpenMenu();
-    // The delegate may have taken the item out of its menu while the menu closed.
-    if (chosen->menu() != owner) {
-        return true;
+    // The chosen item acts even when the delegate took it out of its menu as
+    // the menu closed (an item shown only while the menu is open).
+    if (chosen->menu() == owner) {
+        owner->performActionForItemAtIndex(owner->indexOfItem(chosen.get()));
+    } else {
+        chosen->action().send(chosen.get());
     }
-    owner->performActionForItemAtIndex(owner->indexOfItem(chosen.get()));
     return true;
 }
 

@@ -277,9 +277,12 @@ TEST_F(SessionControl, DisplaySleepSwitchedDuringTriggerSessionOnlyWarns) {
     startTrigger(false);
     ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
     EXPECT_EQ(held(), (std::vector<std::string>{kTriggerSystem, kTriggerDisplay}));
-    ASSERT_EQ(calls("handleTriggerSessionPropertyChangeFromPrefs"), 1u);
-    EXPECT_EQ(app().standIns.last("handleTriggerSessionPropertyChangeFromPrefs")->detail,
-              "allow display sleep | Allow Display Sleep");
+    const auto alerts = user().alertsShown();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->informativeText(),
+              "The running session follows its Trigger's own display sleep setting, so this change will not allow "
+              "display sleep now. To change the session, check \"Allow Display Sleep\" in the status menu's current "
+              "session section.");
 }
 
 TEST_F(SessionControl, DisplaySleepSwitchedWithoutSessionDoesNothing) {

@@ -104,7 +104,8 @@ TEST_F(SessionReactions, StartAddsDetailsSamplesIdleTimeAndClearsNotifications) 
     EXPECT_EQ(app().statusMenu->itemAtIndex(1)->tag(), -999);
     EXPECT_TRUE(sim().userNotifications->deliveredNotifications().empty());
     EXPECT_TRUE(app().cs_AllowScrnSvr);
-    EXPECT_EQ(calls("updateCurrentSessionMenu"), 1u);
+    // The running session's section: the end-shortcut item ends it with Command-X.
+    EXPECT_EQ(app().statusMenu->itemWithTag(-93)->keyEquivalent(), "x");
     EXPECT_EQ(calls("updateCurrentSessionScreenSaverExceptions"), 1u);
 
     advance(3);
@@ -141,12 +142,13 @@ TEST_F(SessionReactions, LowBatteryRuleJudgesASingleUseStartAtOnce) {
 }
 
 TEST_F(SessionReactions, OpenStatusMenuFollowsTheCountdown) {
-    start(5);
+    start(65);
+    const auto details = [this] { return app().currentSessionMI_Title->stringValue(); };
     advance(2);
-    EXPECT_EQ(calls("updateStatusMenu"), 0u);
+    EXPECT_NE(details().find("01m 05s remaining"), std::string::npos) << details();
     app().statusMenuOpen = true;
     advance(2);
-    EXPECT_EQ(calls("updateStatusMenu"), 2u);
+    EXPECT_NE(details().find("01m 01s remaining"), std::string::npos) << details();
 }
 
 // --- Running applications ----------------------------------------------------------------------
@@ -206,7 +208,9 @@ TEST_F(SessionReactions, TimeTitleCheckboxRedrawsTheTitle) {
     EXPECT_EQ(title(), "");
     setChecked(app().pAppr_ShowTimeBar, true);
     EXPECT_EQ(title(), " 01:30");
-    EXPECT_EQ(calls("updateStatusMenu"), 1u);
+    app().currentSessionMI_Title->setStringValue("stale");
+    setChecked(app().pAppr_ShowTimeBar, true);
+    EXPECT_NE(app().currentSessionMI_Title->stringValue(), "stale") << "the details are refreshed";
     setChecked(app().pAppr_ShowTimeBar, false);
     EXPECT_EQ(title(), "");
 }

@@ -203,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Only a leading 0 is the placeholder.
         StoredDurationsCase{"InnerZeroCounts", durations({30, 0, 60}), "3", "0 days 0 hours 00 minutes 30 seconds",
                             Value()},
-        // An empty list is no sessions, not a failure: no repair.
-        StoredDurationsCase{"Empty", durations({}), "0", "0 days 0 hours 00 minutes 00 seconds", Value()},
+        // An empty list shows no sessions, and the launch gives it its placeholder back.
+        StoredDurationsCase{"Empty", durations({}), "0", "0 days 0 hours 00 minutes 00 seconds", durations({0})},
         StoredDurationsCase{"LongAverage", durations({0, 90000, 100000}), "2",
                             "1 day  2 hours 23 minutes 20 seconds", Value()},
         // Not a list, or a list of something else: repaired to the placeholder.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/KorvVisuals.h"
+#include "interface/effects/KorvVisuals.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/StatusBar.h"
@@ -63,9 +63,10 @@ TEST_F(LaunchInterface, StatusItemAndMenuAreSetUp) {
     EXPECT_EQ(button.buttonType(), ui::ButtonType::MomentaryChange);
     EXPECT_EQ(app().statusMenu->delegate(), &app());
 
+    // A right click starts a session with the default click setting.
     EXPECT_TRUE(user().clickStatusItem(*app().statusItem, ui::MouseButton::Right));
-    ASSERT_NE(app().standIns.last("statusItemClicked"), nullptr);
-    EXPECT_EQ(app().standIns.last("statusItemClicked")->detail, "status item");
+    EXPECT_TRUE(app().korvSession->isActive());
+    app().killSession();
 
     EXPECT_TRUE(user().openMenu(app().statusMenu));
     EXPECT_TRUE(app().statusMenuOpen);
@@ -73,11 +74,11 @@ TEST_F(LaunchInterface, StatusItemAndMenuAreSetUp) {
     EXPECT_FALSE(app().statusMenuOpen);
 
     for (const auto& header : {app().currentSessionMI_Title, app().startNewSession_MI}) {
-        ASSERT_TRUE(header->attributedTitle());
-        const auto font = header->attributedTitle()->attributesAt(0).font;
+        ASSERT_TRUE(header->attributedStringValue());
+        const auto font = header->attributedStringValue()->attributesAt(0).font;
         ASSERT_TRUE(font);
         EXPECT_EQ(*font, ui::Font::system(14.0, ui::FontWeight::Semibold));
-        EXPECT_FALSE(header->title().empty());
+        EXPECT_FALSE(header->stringValue().empty());
     }
     EXPECT_TRUE(app().pSess_AllSssnStckVw->isHidden());
     EXPECT_TRUE(app().pSess_NonTriggerSssnStckVw->isHidden());

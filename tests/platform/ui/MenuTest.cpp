@@ -47,6 +47,17 @@ TEST_F(MenuTest, DidCloseComesBeforeTheChosenItemsAction) {
               (std::vector<std::string>{"will open, tracking 0", "did close, tracking 0", "action 2"}));
 }
 
+TEST_F(MenuTest, AnItemTakenOutAsTheMenuClosesStillActs) {
+    struct RemovingDelegate : MenuDelegate {
+        void menuDidClose(Menu& closed) override { closed.removeItem(closed.itemWithTag(2).get()); }
+    } remover;
+    menu->setDelegate(&remover);
+    ASSERT_TRUE(user.openMenu(menu));
+    ASSERT_TRUE(user.chooseItemWithTag(2));
+    EXPECT_EQ(menu->indexOfItemWithTag(2), -1);
+    EXPECT_EQ(delegate.events.back(), "action 2");
+}
+
 TEST_F(MenuTest, CancellingTrackingClosesWithoutAnAction) {
     menu->cancelTracking();  // harmless while closed
     ASSERT_TRUE(user.openMenu(menu));

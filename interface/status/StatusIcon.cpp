@@ -4,7 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
-#include "interface/KorvVisuals.h"
+#include "interface/effects/KorvVisuals.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -39,9 +39,9 @@ void AppDelegate::updateStatusIcon(platform::Object* sender) {
     platform::Ref<platform::graphics::Image> activeImage;
     if (customStyle) {
         inactiveImage = KorvVisuals::scaleImageWithHeight(
-            pAppr_CustImageInactive ? pAppr_CustImageInactive->image() : nullptr, kCustomIconHeight);
+            pAppr_CustImageInactive ? pAppr_CustImageInactive->image() : nullptr, kCustomIconHeight, platform_.log.get());
         activeImage = KorvVisuals::scaleImageWithHeight(
-            pAppr_CustImageActive ? pAppr_CustImageActive->image() : nullptr, kCustomIconHeight);
+            pAppr_CustImageActive ? pAppr_CustImageActive->image() : nullptr, kCustomIconHeight, platform_.log.get());
         if (!inactiveImage || !activeImage) {
             platform_.log->write("Custom status icon image data is missing or corrupted, using default icon");
             pAppr_IconStyle->selectItemAtIndex(0);

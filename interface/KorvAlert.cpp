@@ -1,5 +1,0 @@
-#include "interface/KorvAlert.h"
-
-#include "platform/ui/Application.h"
-
-void KorvAlert::makeKorvaneFrontmost(platform::ui::Application& application) { application.activate(true); }

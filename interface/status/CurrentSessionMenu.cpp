@@ -1,0 +1,117 @@
+// The status menu's section of the running session: its three checkboxes,
+// the screen-saver checkbox's delay title, the details item and the End item
+// (or Command-X on the end-shortcut item); and the duration items.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/DebugTrace.h"
+#include "interface/status/StatusMenuItemTag.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Control.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr uint64_t kNoScreenSaverDelay = std::numeric_limits<uint64_t>::max();
+// Steps above this are no delay anyone chose; they count as none.
+constexpr double kLargestDelayStep = 1'000'000.0;
+
+void setChecked(const platform::Ref<ui::Button>& box, bool on) {
+    if (box) {
+        box->setState(on ? ui::ControlState::On : ui::ControlState::Off);
+    }
+}
+
+// Minutes of a ScreenSaverDelayStep: 1, 5, 10, then quarter hours from 15.
+int64_t delayMinutes(double step) {
+    if (!std::isfinite(step) || step > kLargestDelayStep) {
+        return 0;
+    }
+    if (step >= 3.0) {
+        return static_cast<int64_t>(15.0 * (step - 2.0));
+    }
+    if (step == 0.0) return 1;
+    if (step == 1.0) return 5;
+    if (step == 2.0) return 10;
+    return 0;
+}
+
+}  // namespace
+
+std::string AppDelegate::calculateScreenSaverDelayStringForButton(double step) {
+    const auto& strings = *platform_.strings;
+    const int64_t minutes = delayMinutes(step);
+    const int64_t hours = minutes / 60;
+    const int64_t rest = minutes % 60;
+    const std::string label = strings.localized("pref_sess_nt_bttn_allow_screen_saver");
+    if (hours == 0 && rest == 0) {
+        return platform::format("%@...", {label});
+    }
+    if (hours == 0) {
+        return platform::format("%@ %i%@ %@", {label, rest, strings.localized("duration_abbrv_minutes_m"),
+                                               strings.localized("gen_use_of_inactivity")});
+    }
+    return platform::format("%@ %i%@ %i%@ %@",
+                            {label, hours, strings.localized("duration_abbrv_hours_h"), rest,
+                             strings.localized("duration_abbrv_minutes_m"), strings.localized("gen_use_of_inactivity")});
+}
+
+void AppDelegate::updateCurrentSessionMenu() {
+    DebugScope scope(*this, "updateCurrentSessionMenu");
+    if (!korvSession || !statusMenu) {
+        return;
+    }
+    setChecked(csMenu_AllowClsdDispSleep, !korvSession->cdmEnabled());
+    setChecked(csMenu_AllowDispSleep, korvSession->returnCanDisplaySleep());
+    setChecked(csMenu_AllowSS, cs_AllowScrnSvr);
+    if (csMenu_AllowSS) {
+        // A Trigger without a delay keeps "none" (all bits set): it is tested
+        // as such, never turned into a number of steps.
+        const double step = korvSession->isTrigger()
+                                ? (ct_ScreenSaverDelay == kNoScreenSaverDelay ? -1.0
+                                                                              : static_cast<double>(ct_ScreenSaverDelay))
+                                : (pGen_SSSlider ? pGen_SSSlider->doubleValue() : -1.0);
+        csMenu_AllowSS->setTitle(calculateScreenSaverDelayStringForButton(step));
+    }
+    addCurrentSessionDetails();
+
+    platform::Ref<ui::MenuItem> endItem;
+    if (!statusMenu->itemWithTag(StatusMenuItemEndSession) && !statusMenu->itemWithTag(StatusMenuItemSessionDetails)) {
+        endItem = ui::MenuItem::make(platform_.strings->localized("gen_use_end_session"));
+        endItem->setTag(StatusMenuItemEndSession);
+        endItem->setAction([this](platform::Object* sender) { statusItemClicked(sender); }, "statusItemClicked:");
+        const auto count = static_cast<int64_t>(statusMenu->numberOfItems());
+        statusMenu->insertItem(endItem, count > 0 ? count - 1 : 0);
+    } else {
+        endItem = statusMenu->itemWithTag(StatusMenuItemEndShortcut);
+        if (endItem) {
+            endItem->setAction([this](platform::Object* sender) { statusItemClicked(sender); }, "statusItemClicked:");
+        }
+    }
+    if (endItem) {
+        endItem->setKeyEquivalent("x");
+        endItem->setKeyEquivalentModifierMask(ui::ModifierFlag::Command);
+    }
+}
+
+void AppDelegate::startTimedSessionFromStatusMenu(platform::Object* sender) {
+    DebugScope scope(*this, "startTimedSessionFromStatusMenu");
+    const auto* item = dynamic_cast<const ui::MenuItem*>(sender);
+    if (item == nullptr) {
+        return;
+    }
+    if (korvSession && korvSession->isActive()) {
+        // The session being replaced ends without its end sound.
+        allowEndSessionNotification = false;
+        killSession();
+        allowEndSessionNotification = true;
+    }
+    startSessionWithDuration(statusMenu.get(), item->tag());
+}

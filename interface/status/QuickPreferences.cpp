@@ -1,0 +1,159 @@
+// The status menu's quick preferences: checkboxes that mirror preference
+// checkboxes, so preferences can be changed without the preferences window.
+// Opening the menu copies the preferences into them; a click copies them
+// back, and the observers of the preference checkboxes react as to a change
+// in the window. A checkbox tagged 1 also reaches the running session; in a
+// Trigger session it cannot, and the user is told so.
+
+#include <memory>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/DebugTrace.h"
+#include "app/PreferenceKeys.h"
+#include "interface/alerts/KorvAlert.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int64_t kActsOnSessionTag = 1;
+constexpr double kLowBatterySliderMaximumPercent = 100.0;
+constexpr int64_t kHour = 3600;
+constexpr int64_t kMinute = 60;
+
+void copyState(const platform::Ref<ui::Button>& from, const platform::Ref<ui::Button>& to) {
+    if (from && to) {
+        to->setState(from->state());
+    }
+}
+
+}  // namespace
+
+void AppDelegate::synchronizeQuickPreferences() {
+    const auto& strings = *platform_.strings;
+    copyState(pGen_AllowDispZzz, qp_AllwDsplySlp);
+    copyState(pSess_AllowLidSleep, qp_AllwSysSlpClsdDsply);
+    copyState(pGen_AllowSS, qp_AllwScrnSvr);
+    if (qp_AllwScrnSvr) {
+        qp_AllwScrnSvr->setTitle(
+            calculateScreenSaverDelayStringForButton(pGen_SSSlider ? pGen_SSSlider->doubleValue() : -1.0));
+    }
+
+    copyState(pBatt_EndLowBatt, qp_EndSssnLwBttry);
+    if (qp_EndSssnLwBttry) {
+        // Past the last percentage the slider means: end when the adapter goes.
+        const double threshold = pBatt_EndLowBatt_Sldr ? pBatt_EndLowBatt_Sldr->doubleValue() : 0.0;
+        qp_EndSssnLwBttry->setTitle(
+            threshold <= kLowBatterySliderMaximumPercent
+                ? platform::format(strings.localized("qp_bttn_end_sess_low_batt_title"),
+                                   {pBatt_EndLowBatt_IntLabel ? pBatt_EndLowBatt_IntLabel->stringValue() : std::string()})
+                : strings.localized("qp_bttn_end_sess_ac_discon_title"));
+    }
+
+    if (qp_LckScrn && !qp_LckScrn->isHidden()) {
+        copyState(pSess_LockOnInactivity, qp_LckScrn);
+        const int64_t seconds = pSess_LockOnInactivityDelay ? pSess_LockOnInactivityDelay->selectedTag() : 0;
+        qp_LckScrn->setTitle(seconds < kHour ? platform::format(strings.localized("qp_bttn_lck_scrn_title"),
+                                                                {seconds / kMinute, strings.localized("duration_abbrv_minutes_m")})
+                                             : platform::format(strings.localized("qp_bttn_lck_scrn_title"),
+                                                                {seconds / kHour, strings.localized("duration_abbrv_hours_h")}));
+    }
+
+    if (qp_MvCrsr && !qp_MvCrsr->isHidden()) {
+        copyState(pSess_MoveMouse, qp_MvCrsr);
+        const int64_t seconds = pSess_MoveMouseInactDelay ? pSess_MoveMouseInactDelay->selectedTag() : 0;
+        const std::string pattern = strings.localized("qp_bttn_mv_cursor_title");
+        qp_MvCrsr->setTitle(
+            seconds >= kHour            ? platform::format(pattern, {seconds / kHour, strings.localized("duration_abbrv_hours_h")})
+            : seconds / kMinute != 0    ? platform::format(pattern, {seconds / kMinute, strings.localized("duration_abbrv_minutes_m")})
+                                        : platform::format(pattern, {seconds, strings.localized("duration_abbrv_seconds_s")}));
+    }
+
+    copyState(pAppr_ShowTimeBar, qp_ShwSssnTmRmng);
+    copyState(globalEnableTriggers, qp_EnblTrggs);
+    copyState(globalEnableRizorAvude, qp_EnblDrvAlv);
+}
+
+void AppDelegate::quickPrefsAction(platform::Object* sender) {
+    DebugScope scope(*this, "quickPrefsAction");
+    const auto* box = dynamic_cast<const ui::Button*>(sender);
+    const bool actsOnSession = box != nullptr && box->tag() == kActsOnSessionTag;
+    const bool triggerRunning = korvSession && korvSession->isActive() && korvSession->isTrigger();
+
+    copyState(qp_AllwDsplySlp, pGen_AllowDispZzz);
+    copyState(qp_AllwSysSlpClsdDsply, pSess_AllowLidSleep);
+    copyState(qp_AllwScrnSvr, pGen_AllowSS);
+    copyState(qp_EndSssnLwBttry, pBatt_EndLowBatt);
+
+    if (actsOnSession && triggerRunning) {
+        const auto& strings = *platform_.strings;
+        std::string feature;
+        std::string buttonTitle;
+        if (isSender(sender, qp_AllwDsplySlp)) {
+            feature = strings.localized("sess_is_trigger_ds_feature");
+            buttonTitle = strings.localized("sess_is_trigger_ds_bttn_title");
+        } else if (isSender(sender, qp_AllwSysSlpClsdDsply)) {
+            feature = strings.localized("sess_is_trigger_cdm_feature");
+            buttonTitle = strings.localized("sess_is_trigger_cdm_bttn_title");
+        } else if (isSender(sender, qp_AllwScrnSvr)) {
+            feature = strings.localized("sess_is_trigger_ss_feature");
+            buttonTitle = strings.localized("sess_is_trigger_ss_bttn_title");
+        }
+        handleTriggerSessionPropertyChangeFromPrefs(box->state() != ui::ControlState::Off, feature, buttonTitle);
+    } else if (actsOnSession) {
+        if (isSender(sender, qp_AllwDsplySlp)) {
+            enableDisableDisplaySleep(this);
+        } else if (isSender(sender, qp_AllwSysSlpClsdDsply)) {
+            enableDisableLidSleep(this);
+        } else if (isSender(sender, qp_AllwScrnSvr)) {
+            enableDisableScreenSaverTimer(this);
+        }
+    }
+
+    copyState(qp_LckScrn, pSess_LockOnInactivity);
+    copyState(qp_ShwSssnTmRmng, pAppr_ShowTimeBar);
+    copyState(qp_MvCrsr, pSess_MoveMouse);
+    if (isSender(sender, qp_LckScrn)) {
+        enableDisableScreenLock(this);
+    } else if (isSender(sender, qp_MvCrsr)) {
+        updateMouseMoveUI(this);
+    }
+
+    copyState(qp_EnblTrggs, globalEnableTriggers);
+    copyState(qp_EnblDrvAlv, globalEnableRizorAvude);
+    reactToPrefsChange(this);
+}
+
+void AppDelegate::handleTriggerSessionPropertyChangeFromPrefs(bool newState, const std::string& featureName,
+                                                              const std::string& menuItemTitle) {
+    DebugScope scope(*this, "handleTriggerSessionPropertyChangeFromPrefs", DebugExit::EndPrefix);
+    const auto& strings = *platform_.strings;
+    const std::string allowWord = strings.localized(newState ? "gen_use_allow" : "gen_use_prevent");
+    const std::string checkWord = strings.localized(newState ? "gen_use_check" : "gen_use_uncheck");
+    if (statusMenu) {
+        statusMenu->cancelTracking();
+    }
+    if (defaults && defaults->boolForKey(PrefKey::SuppressTriggerSessionPrefsChangeWarning)) {
+        return;
+    }
+
+    auto alert = std::make_shared<ui::Alert>(*platform_.application);
+    alert->setMessageText(strings.localized("sess_is_trigger_title"));
+    alert->setInformativeText(platform::format(strings.localized("sess_is_trigger_body"),
+                                               {featureName, allowWord, featureName, checkWord, menuItemTitle}));
+    alert->setShowsSuppressionButton(true);
+    alert->suppressionButton()->setTitle(strings.localized("alert_dont_show_type_again"));
+    alert->addButtonWithTitle(strings.localized("alert_ok_button_title"));
+    KorvAlert::makeKorvaneFrontmost(*platform_.application);
+    alert->runModal();
+    if (defaults) {
+        defaults->setBool(PrefKey::SuppressTriggerSessionPrefsChangeWarning,
+                          alert->suppressionButton()->state() == ui::ControlState::On);
+    }
+}

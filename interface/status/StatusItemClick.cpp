@@ -1,0 +1,179 @@
+// What a click on the status item does: open the status menu, or start or
+// end a session at once, as the click preference and the kind of click say;
+// and the End items, which always end the session.
+
+#include <memory>
+#include <optional>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/DebugTrace.h"
+#include "interface/alerts/KorvAlert.h"
+#include "interface/effects/KorvWindow.h"
+#include "interface/status/StatusMenuItemTag.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Screens.h"
+#include "platform/ui/Workspace.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr double kMenuOpenDelay = 0.01;
+constexpr double kSecondaryScreenMenuDelay = 0.05;
+constexpr double kTriggersQuestionDelay = 0.1;
+constexpr double kFocusWindowLifetime = 0.06;
+constexpr double kFocusWindowSide = 200.0;
+constexpr double kMenuTopOffset = -5.0;
+
+constexpr uint64_t kAlternateModifiers = ui::ModifierFlag::Control | ui::ModifierFlag::Command |
+                                         ui::ModifierFlag::LeftCommandKey | ui::ModifierFlag::RightCommandKey;
+
+std::optional<int64_t> tagOf(const platform::Object* sender) {
+    if (const auto* control = dynamic_cast<const ui::Control*>(sender)) {
+        return control->tag();
+    }
+    if (const auto* item = dynamic_cast<const ui::MenuItem*>(sender)) {
+        return item->tag();
+    }
+    return std::nullopt;
+}
+
+// Control or Command held, or the right button.
+bool isAlternateClick(const std::optional<ui::Event>& event) {
+    if (!event) {
+        return false;
+    }
+    return (event->modifierFlags & kAlternateModifiers) != 0 || event->type == ui::EventType::RightMouseDown ||
+           event->type == ui::EventType::RightMouseUp;
+}
+
+}  // namespace
+
+void AppDelegate::statusItemClicked(platform::Object* sender) {
+    DebugScope scope(*this, "statusItemClicked", DebugExit::EndPrefix);
+    const bool running = korvSession && korvSession->isActive();
+    const bool triggerRunning = running && korvSession->isTrigger();
+    const auto resetLowBatteryFlags = [this] {
+        shouldAskToEndSessionBecauseOfLowBattery = isNotOff(pBatt_AskToEnd);
+        if (korvSession) {
+            korvSession->setEndedForLowBattery(false);
+        }
+    };
+
+    // The End item, the details' end button and the end-shortcut item end the
+    // session whatever the click preference and the keys held.
+    const auto tag = tagOf(sender);
+    if (tag == StatusMenuItemEndSession || tag == StatusMenuItemEndShortcut) {
+        if (statusMenu) {
+            statusMenu->cancelTracking();
+        }
+        resetLowBatteryFlags();
+        if (triggerRunning) {
+            askToDisableTriggersSoon();
+        } else if (running) {
+            killSession();
+        }
+        return;
+    }
+
+    const int64_t clickSetting = selectedIndexOf(pGen_Click);
+    const bool alternate = isAlternateClick(platform_.application->currentEvent());
+    const bool opensMenu = alternate ? clickSetting == StatusItemAlternateClickOpensMenu
+                                     : clickSetting == StatusItemClickOpensMenu;
+    if (opensMenu) {
+        previousFrontmostApp = platform_.application->workspace().frontmostApplication();
+        KorvAlert::makeKorvaneFrontmost(*platform_.application);
+        platform_.runLoop->performAfterDelay(kMenuOpenDelay, [this] { showStatusMenu(this); });
+        return;
+    }
+
+    resetLowBatteryFlags();
+    if (triggerRunning) {
+        if (statusMenu) {
+            statusMenu->cancelTracking();
+        }
+        askToDisableTriggersSoon();
+    } else if (running) {
+        killSession();
+    } else if (statusItem) {
+        startSessionWithDuration(statusItem.get(), 0);
+    }
+}
+
+void AppDelegate::askToDisableTriggersSoon() {
+    // Two paths may ask for the same end (the End item and Command-X as the
+    // menu closes): one question is enough.
+    if (pendingTriggersQuestion != 0) {
+        platform_.runLoop->cancelPerform(pendingTriggersQuestion);
+    }
+    pendingTriggersQuestion = platform_.runLoop->performAfterDelay(kTriggersQuestionDelay, [this] {
+        pendingTriggersQuestion = 0;
+        askToDisableTriggers();
+    });
+}
+
+void AppDelegate::showStatusMenu(platform::Object*) {
+    DebugScope scope(*this, "showStatusMenu");
+    if (checkboxState(pGen_HideDockIcon) == ui::ControlState::Off) {
+        KorvAlert::makeKorvaneFrontmost(*platform_.application);
+    }
+    const auto& screens = platform_.application->screens();
+    if (platform_.application->systemVersion().isAtLeast(10, 15) && screens.screens().size() > 1) {
+        if (screens.screenUnderMouse() == screens.mainScreen()) {
+            popUpKorvaneStatusItemMenu();
+        } else {
+            platform_.runLoop->performAfterDelay(kSecondaryScreenMenuDelay, [this] { popUpKorvaneStatusItemMenu(); });
+        }
+        return;
+    }
+    if (statusItem && statusMenu) {
+        statusItem->setMenu(statusMenu);
+        statusItem->button()->performClick();
+    }
+}
+
+void AppDelegate::popUpKorvaneStatusItemMenu() {
+    DebugScope scope(*this, "popUpKorvaneStatusItemMenu");
+    if (!statusMenu || !statusItem) {
+        return;
+    }
+    const auto& screens = platform_.application->screens();
+    const auto screen = screens.screenUnderMouse();
+    const auto menuWidth = static_cast<float>(platform_.textMeasurer ? statusMenu->size(*platform_.textMeasurer).width
+                                                                     : statusMenu->minimumWidth());
+    const double mouseX = screens.mouseLocation().x;
+    statusMenu->cancelTracking();
+    const double rightEdge = screen ? screen->frame.x + screen->frame.width : 0.0;
+
+    const ui::View* superview = statusItem->button()->superview();
+    const double superviewWidth = superview != nullptr ? superview->frame().width : 0.0;
+    const double x = mouseX + menuWidth >= rightEdge ? superviewWidth - menuWidth : 0.0;
+    platform_.application->popUpMenu(statusMenu, statusMenu->itemAtIndex(0), {x, kMenuTopOffset}, superview);
+}
+
+void AppDelegate::highlightStatusItem() {
+    if (statusItem) {
+        statusItem->button()->highlight(true);
+    }
+}
+
+void AppDelegate::createAndDestroyInvisibleFocusWindow() {
+    const auto mouse = platform_.application->screens().mouseLocation();
+    auto window = std::make_shared<KorvWindow>(*platform_.application,
+                                               platform::graphics::Rect{mouse.x, mouse.y, kFocusWindowSide, kFocusWindowSide},
+                                               ui::WindowStyle::Borderless);
+    window->setBackgroundColor(platform::graphics::Color::clear());
+    window->setOpaque(false);
+    window->setLevel(ui::WindowLevel::Floating);
+    window->makeKeyAndOrderFront();
+    invisibleFocusWindow = window;
+    platform_.runLoop->performAfterDelay(kFocusWindowLifetime, [this, window] {
+        window->orderOut();
+        if (invisibleFocusWindow == window) {
+            invisibleFocusWindow.reset();
+        }
+    });
+}

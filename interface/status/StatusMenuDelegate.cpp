@@ -1,0 +1,138 @@
+// The controller is the delegate of the status menu and of the icon-style
+// pop-up's menu. While the status menu is open the status item's button is in
+// menu mode (pressed in and highlighted); the menu brings its session section,
+// details and quick preferences up to date as it opens.
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/DebugTrace.h"
+#include "interface/status/StatusMenuItemTag.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Popover.h"
+
+namespace ui = platform::ui;
+
+namespace {
+constexpr double kReactivationDelay = 0.1;
+constexpr int kEndKeyCode = 7;  // the X key
+}  // namespace
+
+void AppDelegate::menuWillOpen(ui::Menu& menu) {
+    DebugScope scope(*this, "menuWillOpen");
+    if (pAppr_IconStyle && &menu == pAppr_IconStyle->menu().get()) {
+        statusIconPickerOpen = true;
+        updateStatusIconPickerOn();
+        return;
+    }
+    if ((pNotif_SoundFileEnd && &menu == pNotif_SoundFileEnd->menu().get()) ||
+        (pNotif_SoundFileStart && &menu == pNotif_SoundFileStart->menu().get())) {
+        updateNotificationSounds();
+        return;
+    }
+    if (!statusMenu || &menu != statusMenu.get()) {
+        return;
+    }
+
+    statusMenuOpen = true;
+    const bool running = korvSession && korvSession->isActive();
+    if (statusItem) {
+        statusItem->button()->setButtonType(ui::ButtonType::MomentaryPushIn);
+        highlightStatusItem();
+        if (!running && isTicked(pAppr_LowIconOpac)) {
+            statusItem->button()->setAppearsDisabled(false);
+        }
+    }
+    if (!running) {
+        if (const auto details = statusMenu->itemWithTag(StatusMenuItemSessionDetails)) {
+            statusMenu->removeItem(details.get());
+            if (const auto first = statusMenu->itemAtIndex(0); first && first->tag() == StatusMenuItemTaggedSeparator) {
+                statusMenu->removeItem(first.get());
+            }
+        }
+        if (const auto endItem = statusMenu->itemWithTag(StatusMenuItemEndSession)) {
+            statusMenu->removeItem(endItem.get());
+        }
+    } else {
+        updateCurrentSessionMenu();
+    }
+    synchronizeQuickPreferences();
+
+    const bool drivesShown = isNotOff(pDrive_ShowInMenu);
+    const auto drivesItem = statusMenu->itemWithTag(StatusMenuItemRizorAvude);
+    if (drivesShown && !drivesItem && !drivesKeptAlive.empty()) {
+        const bool hasDetails = statusMenu->itemWithTag(StatusMenuItemSessionDetails) != nullptr;
+        if (auto item = createRizorAvudeMenuItem(this)) {
+            statusMenu->insertItem(item, hasDetails ? 1 : 0);
+            statusMenu->insertItem(createTaggedSeparatorItem(), 1);
+        }
+    } else if (!drivesShown && drivesItem) {
+        statusMenu->removeItem(drivesItem.get());
+    }
+
+    if (statusMenu->itemWithTag(StatusMenuItemSessionDetails)) {
+        updateSessionDetailsMenuItem(this);
+    }
+    updateStatusMenu();
+}
+
+void AppDelegate::menuDidClose(ui::Menu& menu) {
+    DebugScope scope(*this, "menuDidClose");
+    if (pAppr_IconStyle && &menu == pAppr_IconStyle->menu().get()) {
+        statusIconPickerOpen = false;
+        updateStatusIconPickerOff();
+        return;
+    }
+    if (!statusMenu || &menu != statusMenu.get()) {
+        return;
+    }
+
+    // Command-X closes the menu: it ends the session as the End item would.
+    const auto& event = platform_.application->currentEvent();
+    if (event && event->hasModifier(ui::ModifierFlag::Command) && event->keyCode == kEndKeyCode && korvSession &&
+        korvSession->isActive()) {
+        statusItemClicked(endCurrentSessionButton.get());
+    }
+    statusMenuOpen = false;
+    if (statusItem) {
+        statusItem->button()->highlight(false);
+    }
+    if (const auto endItem = statusMenu->itemWithTag(StatusMenuItemEndSession)) {
+        statusMenu->removeItem(endItem.get());
+    }
+    restoreStatusItemClickMode();
+    if (!(korvSession && korvSession->isActive()) && isTicked(pAppr_LowIconOpac) && statusItem) {
+        statusItem->button()->setAppearsDisabled(true);
+    }
+
+    const auto showingAWindow = [this] {
+        const auto visible = [](const platform::Ref<ui::Window>& window) { return window && window->isVisible(); };
+        const auto shown = [](const platform::Ref<ui::Popover>& popover) { return popover && popover->isShown(); };
+        return visible(aboutWindow) || visible(prefsWindow) || visible(welcomeWindow) || shown(runningAppsPopover) ||
+               shown(otherTimePopover);
+    };
+    if (!showingAWindow()) {
+        platform_.runLoop->performAfterDelay(kReactivationDelay, [this] { reactivatePreviousFrontmostApp(); });
+    }
+}
+
+void AppDelegate::restoreStatusItemClickMode() {
+    if (statusItem) {
+        statusItem->setMenu(nullptr);
+        const auto& button = statusItem->button();
+        button->setSendActionOn(ui::EventMask::LeftMouseUp | ui::EventMask::RightMouseUp);
+        button->setButtonType(ui::ButtonType::MomentaryChange);
+        button->setAction([this](platform::Object* sender) { statusItemClicked(sender); }, "statusItemClicked:");
+        button->highlight(false);
+    }
+    statusMenuOpen = false;
+    if (statusMenu) {
+        statusMenu->setDelegate(this);
+    }
+}
+
+void AppDelegate::menuWillHighlightItem(ui::Menu&, ui::MenuItem* item) {
+    if (debug) {
+        updateConsole("menu:willHighlightItem:", "willHighlightItem: " + (item != nullptr ? item->title() : std::string()));
+    }
+}

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/PopUpButton.h"
+#include "tests/app/SessionFixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using platform::sim::ScriptedUser;
+using ui::ControlState::Off;
+using ui::ControlState::On;
+
+constexpr uint64_t kNoDelay = std::numeric_limits<uint64_t>::max();
+
+class QuickPreferences : public SessionFixture {
+protected:
+    bool menuIsOpen() const { return sim().application->menuTracking().openMenu() == app().statusMenu; }
+    void openMenu() { ASSERT_TRUE(user().openMenu(app().statusMenu)); }
+    // A click on a checkbox of the open menu.
+    void clickInMenu(const platform::Ref<ui::Button>& box) { ASSERT_TRUE(user().click(*box)); }
+
+    // The answer to the delay picker: the item with the step chosen, then Return.
+    static ScriptedUser::AlertAnswer choosingDelay(int64_t step) {
+        ScriptedUser::AlertAnswer answer = ScriptedUser::AlertAnswer::pressingKey("\r");
+        answer.prepare = [step](ui::Alert& alert) {
+            std::dynamic_pointer_cast<ui::PopUpButton>(alert.accessoryView())->selectItemWithTag(step);
+        };
+        return answer;
+    }
+};
+
+// --- Current-session checkboxes ------------------------------------------------------------------
+
+TEST_F(QuickPreferences, ScreenSaverBoxOfATriggerWithoutDelayAsksForOne) {
+    setChecked(app().globalEnableTriggers, true);
+    app().ct_ScreenSaverDelay = kNoDelay;
+    startTrigger(false);
+    openMenu();
+
+    user().answerNextAlert(ScriptedUser::AlertAnswer::pressingKey("\x1b"));
+    clickInMenu(app().csMenu_AllowSS);
+    EXPECT_TRUE(app().cs_AllowScrnSvr);
+    EXPECT_TRUE(app().trggr_Override_ScrnSvr);
+    EXPECT_EQ(app().ct_ScreenSaverDelay, kNoDelay) << "cancelled: still none, asked again next time";
+
+    user().answerNextAlert(choosingDelay(6));
+    clickInMenu(app().csMenu_AllowSS);
+    EXPECT_FALSE(app().cs_AllowScrnSvr);
+    EXPECT_EQ(app().ct_ScreenSaverDelay, 6u);
+    EXPECT_EQ(user().alertsShown().size(), 2u);
+
+    clickInMenu(app().csMenu_AllowSS);  // a delay is chosen: no question
+    EXPECT_EQ(user().alertsShown().size(), 2u);
+    ASSERT_TRUE(user().closeMenu());
+    openMenu();
+    EXPECT_EQ(app().csMenu_AllowSS->title(), "Allow the screen saver 1h 0m of inactivity");
+}
+
+TEST_F(QuickPreferences, ScreenSaverBoxOfASingleUseSessionOnlyAllowsIt) {
+    start(SessionStartIndefinite);
+    openMenu();
+    clickInMenu(app().csMenu_AllowSS);
+    EXPECT_TRUE(app().cs_AllowScrnSvr);
+    EXPECT_FALSE(app().trggr_Override_ScrnSvr);
+    EXPECT_TRUE(user().alertsShown().empty());
+}
+
+TEST_F(QuickPreferences, ClosedDisplayBoxOverridesTheSessionAndWarnsUnlessSuppressed) {
+    start(SessionStartIndefinite);
+    openMenu();
+    ASSERT_EQ(app().csMenu_AllowClsdDispSleep->state(), On);
+    clickInMenu(app().csMenu_AllowClsdDispSleep);
+    EXPECT_TRUE(app().cs_Override_SysSleepClsdDisp);
+    EXPECT_FALSE(app().cs_Override_SysSleepClsdDisp_NewValue);
+    EXPECT_TRUE(menuIsOpen()) << "the warning is prepared after the action";
+    advance(0.01);
+    EXPECT_FALSE(menuIsOpen());
+    EXPECT_EQ(calls("warnAboutClosedDisplaySleep"), 0u);
+    advance(0.5);
+    EXPECT_EQ(calls("warnAboutClosedDisplaySleep"), 1u);
+
+    store("Suppress Closed Display Warning", true);
+    openMenu();
+    setChecked(app().csMenu_AllowClsdDispSleep, On);
+    clickInMenu(app().csMenu_AllowClsdDispSleep);
+    advance(0.01);
+    EXPECT_TRUE(menuIsOpen()) << "a suppressed warning leaves the menu open";
+    advance(0.5);
+    EXPECT_EQ(calls("warnAboutClosedDisplaySleep"), 1u) << "the warning waits while the menu tracks";
+    ASSERT_TRUE(user().closeMenu());
+    advance(0.5);
+    EXPECT_EQ(calls("warnAboutClosedDisplaySleep"), 2u);
+
+    // Allowing it again warns of nothing.
+    clickInMenu(app().csMenu_AllowClsdDispSleep);
+    EXPECT_TRUE(app().cs_Override_SysSleepClsdDisp_NewValue);
+    advance(1);
+    EXPECT_EQ(calls("warnAboutClosedDisplaySleep"), 2u);
+}
+
+// --- Quick preferences ---------------------------------------------------------------------------
+
+TEST_F(QuickPreferences, OpeningTheMenuMirrorsThePreferencesAndTitlesThem) {
+    setChecked(app().pGen_AllowDispZzz, true);
+    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().globalEnableRizorAvude, true);
+    setChecked(app().pSess_MoveMouse, true);
+    openMenu();
+    EXPECT_EQ(app().qp_AllwDsplySlp->state(), On);
+    EXPECT_EQ(app().qp_ShwSssnTmRmng->state(), On);
+    EXPECT_EQ(app().qp_EnblDrvAlv->state(), On);
+    EXPECT_EQ(app().qp_MvCrsr->state(), On);
+    EXPECT_EQ(app().qp_EnblTrggs->state(), Off);
+    EXPECT_EQ(app().qp_AllwScrnSvr->title(),
+              app().calculateScreenSaverDelayStringForButton(app().pGen_SSSlider->doubleValue()));
+    ASSERT_TRUE(user().closeMenu());
+
+    // Delays beyond the pop-up's own choices, to reach every unit.
+    for (const int64_t seconds : {45, 3600}) {
+        auto item = ui::MenuItem::make(std::to_string(seconds) + " s");
+        item->setTag(seconds);
+        app().pSess_MoveMouseInactDelay->menu()->addItem(item);
+    }
+    struct TitleCase {
+        int64_t lockSeconds;
+        int64_t cursorSeconds;
+        const char* lockTitle;
+        const char* cursorTitle;
+    };
+    for (const TitleCase& c : {TitleCase{1800, 45, "Lock the screen after 30m of inactivity",
+                                         "Move the cursor after 45s of inactivity"},
+                               TitleCase{3600, 120, "Lock the screen after 1h of inactivity",
+                                         "Move the cursor after 2m of inactivity"},
+                               TitleCase{7200, 3600, "Lock the screen after 2h of inactivity",
+                                         "Move the cursor after 1h of inactivity"}}) {
+        ASSERT_TRUE(app().pSess_LockOnInactivityDelay->selectItemWithTag(c.lockSeconds)) << c.lockSeconds;
+        ASSERT_TRUE(app().pSess_MoveMouseInactDelay->selectItemWithTag(c.cursorSeconds)) << c.cursorSeconds;
+        app().synchronizeQuickPreferences();
+        EXPECT_EQ(app().qp_LckScrn->title(), c.lockTitle);
+        EXPECT_EQ(app().qp_MvCrsr->title(), c.cursorTitle);
+    }
+
+    app().pBatt_EndLowBatt_Sldr->setDoubleValue(100);
+    app().pBatt_EndLowBatt_IntLabel->setStringValue("100%");
+    app().synchronizeQuickPreferences();
+    EXPECT_EQ(app().qp_EndSssnLwBttry->title(), "End the session at 100% battery");
+    app().pBatt_EndLowBatt_Sldr->setDoubleValue(101);
+    app().synchronizeQuickPreferences();
+    EXPECT_EQ(app().qp_EndSssnLwBttry->title(), "End the session when the power adapter is disconnected");
+}
+
+TEST_F(QuickPreferences, ClicksChangeThePreferencesAndTheRunningSession) {
+    start(SessionStartIndefinite);
+    ASSERT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
+    openMenu();
+    clickInMenu(app().qp_AllwDsplySlp);
+    EXPECT_EQ(app().pGen_AllowDispZzz->state(), On);
+    EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem})) << "the running session follows";
+    EXPECT_EQ(stored("Allow Display Sleep"), platform::Value(int64_t{1}));
+
+    clickInMenu(app().qp_AllwSysSlpClsdDsply);
+    EXPECT_EQ(calls("enableDisableLidSleep"), 1u);
+    clickInMenu(app().qp_AllwScrnSvr);
+    EXPECT_EQ(app().pGen_AllowSS->state(), On);
+    EXPECT_EQ(calls("enableDisableScreenSaverTimer"), 1u);
+
+    clickInMenu(app().qp_ShwSssnTmRmng);
+    EXPECT_EQ(app().pAppr_ShowTimeBar->state(), On);
+    EXPECT_EQ(title(), "∞");
+    clickInMenu(app().qp_EnblTrggs);
+    EXPECT_EQ(app().globalEnableTriggers->state(), On);
+    const auto cursorUpdates = calls("updateMouseMoveUI");
+    clickInMenu(app().qp_MvCrsr);
+    EXPECT_EQ(app().pSess_MoveMouse->state(), On);
+    EXPECT_EQ(calls("updateMouseMoveUI"), cursorUpdates + 1);
+    clickInMenu(app().qp_LckScrn);
+    EXPECT_EQ(app().pSess_LockOnInactivity->state(), On);
+    EXPECT_EQ(calls("enableDisableScreenLock"), 1u);
+    clickInMenu(app().qp_EndSssnLwBttry);
+    EXPECT_EQ(app().pBatt_EndLowBatt->state(), On);
+    EXPECT_EQ(stored("End Session On Low Battery"), platform::Value(int64_t{1}));
+}
+
+TEST_F(QuickPreferences, InATriggerSessionTheyWarnInsteadUntilSuppressed) {
+    setChecked(app().globalEnableTriggers, true);
+    startTrigger(false);
+    openMenu();
+    user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
+    clickInMenu(app().qp_AllwDsplySlp);
+    EXPECT_EQ(app().pGen_AllowDispZzz->state(), On) << "the preference changes";
+    EXPECT_EQ(held(), (std::vector<std::string>{kTriggerSystem, kTriggerDisplay})) << "the session does not";
+    EXPECT_FALSE(menuIsOpen());
+    auto alerts = user().alertsShown();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->messageText(), "This session was started by a Trigger");
+    EXPECT_TRUE(alerts[0]->showsSuppressionButton());
+    EXPECT_EQ(alerts[0]->suppressionButton()->title(), "Do not show this type of message again");
+    EXPECT_EQ(stored("Suppress Trigger Session Prefs Change Warning"), platform::Value(false));
+
+    openMenu();
+    user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0, 0.0, true));
+    clickInMenu(app().qp_AllwScrnSvr);
+    alerts = user().alertsShown();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_NE(alerts[1]->informativeText().find("screen saver"), std::string::npos);
+    EXPECT_EQ(stored("Suppress Trigger Session Prefs Change Warning"), platform::Value(true));
+
+    openMenu();
+    clickInMenu(app().qp_AllwSysSlpClsdDsply);
+    EXPECT_EQ(user().alertsShown().size(), 2u) << "suppressed";
+    EXPECT_FALSE(menuIsOpen());
+    EXPECT_EQ(calls("enableDisableLidSleep"), 0u);
+}
+
+}  // namespace

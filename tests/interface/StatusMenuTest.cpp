@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/KorvSession.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screens.h"
+#include "tests/app/SessionFixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using ui::ControlState::Off;
+using ui::ControlState::On;
+
+class StatusMenu : public SessionFixture {
+protected:
+    ui::Menu& menu() const { return *app().statusMenu; }
+    ui::StatusBarButton& button() const { return *app().statusItem->button(); }
+    bool menuIsOpen() const { return sim().application->menuTracking().openMenu() == app().statusMenu; }
+    bool has(int64_t tag) const { return menu().itemWithTag(tag) != nullptr; }
+
+    // A click on the status item, then the time the menu takes to open.
+    void clickItem(ui::MouseButton mouse = ui::MouseButton::Left, uint64_t modifiers = 0) {
+        ASSERT_TRUE(user().clickStatusItem(*app().statusItem, mouse, modifiers));
+        advance(0.06);
+    }
+    void openMenu() {
+        app().pGen_Click->selectItemAtIndex(0);
+        clickItem();
+        ASSERT_TRUE(menuIsOpen());
+    }
+    std::string details() const { return app().currentSessionMI_Title->stringValue(); }
+    // The two detail lines below the title.
+    std::vector<std::string> detailLines() const {
+        std::vector<std::string> lines;
+        std::string text = details();
+        for (size_t at = text.find("\n    "); at != std::string::npos; at = text.find("\n    ")) {
+            text = text.substr(at + 5);
+            lines.push_back(text.substr(0, text.find('\n')));
+        }
+        return lines;
+    }
+};
+
+// --- Clicks ------------------------------------------------------------------------------------
+
+struct ClickCase {
+    const char* name;
+    int64_t setting;  // "Status Item Click"
+    ui::MouseButton mouse;
+    uint64_t modifiers;
+    bool opensMenu;
+};
+
+class StatusItemClicks : public StatusMenu, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(StatusItemClicks, OpenTheMenuOrToggleASession) {
+    const ClickCase& c = GetParam();
+    app().pGen_Click->selectItemAtIndex(c.setting);
+    clickItem(c.mouse, c.modifiers);
+    EXPECT_EQ(menuIsOpen(), c.opensMenu);
+    EXPECT_EQ(active(), !c.opensMenu);
+    if (c.opensMenu) {
+        EXPECT_EQ(button().buttonType(), ui::ButtonType::MomentaryPushIn);
+        EXPECT_TRUE(button().isHighlighted());
+        ASSERT_TRUE(user().closeMenu());
+        EXPECT_EQ(button().buttonType(), ui::ButtonType::MomentaryChange);
+        EXPECT_FALSE(button().isHighlighted());
+        EXPECT_FALSE(app().statusItem->menu()) << "back in click mode";
+        EXPECT_FALSE(app().statusMenuOpen);
+    } else {
+        // The same click again ends the session.
+        clickItem(c.mouse, c.modifiers);
+        EXPECT_FALSE(active());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, StatusItemClicks,
+    ::testing::Values(ClickCase{"PlainOpens", 0, ui::MouseButton::Left, 0, true},
+                      ClickCase{"RightToggles", 0, ui::MouseButton::Right, 0, false},
+                      ClickCase{"ControlToggles", 0, ui::MouseButton::Left, ui::ModifierFlag::Control, false},
+                      ClickCase{"CommandToggles", 0, ui::MouseButton::Left, ui::ModifierFlag::Command, false},
+                      ClickCase{"RightCommandKeyToggles", 0, ui::MouseButton::Left,
+                                ui::ModifierFlag::RightCommandKey, false},
+                      ClickCase{"ShiftIsPlain", 0, ui::MouseButton::Left, ui::ModifierFlag::Shift, true},
+                      ClickCase{"EveryClickToggles", 1, ui::MouseButton::Right, 0, false},
+                      ClickCase{"EveryClickTogglesPlain", 1, ui::MouseButton::Left, 0, false},
+                      ClickCase{"ReversedPlainToggles", 2, ui::MouseButton::Left, 0, false},
+                      ClickCase{"ReversedRightOpens", 2, ui::MouseButton::Right, 0, true},
+                      ClickCase{"ReversedCommandOpens", 2, ui::MouseButton::Left, ui::ModifierFlag::CommandPressed,
+                                true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StatusMenu, TogglingStartsTheDefaultDurationAndResetsTheLowBatteryFlags) {
+    app().pGen_Click->selectItemAtIndex(1);
+    app().pGen_DefaultDuration->selectItemWithTag(3600);
+    session().setEndedForLowBattery(true);
+    clickItem();
+    EXPECT_EQ(session().timeRemaining(), 3600);
+    EXPECT_FALSE(session().endedForLowBattery());
+}
+
+TEST_F(StatusMenu, ClickOpeningTheMenuBringsKorvaneForwardAndRemembersTheFrontApplication) {
+    ui::RunningApplication::Info info;
+    info.processIdentifier = 4242;
+    info.localizedName = "Editor";
+    info.bundleIdentifier = "org.example.editor";
+    auto other = sim().workspace->applicationLaunched(info);
+    user().switchToApplication(*other);
+    openMenu();
+    EXPECT_EQ(app().previousFrontmostApp, other);
+    EXPECT_TRUE(sim().application->isActive());
+
+    ASSERT_TRUE(user().closeMenu());
+    EXPECT_EQ(calls("reactivatePreviousFrontmostApp"), 0u);
+    advance(0.1);
+    EXPECT_EQ(calls("reactivatePreviousFrontmostApp"), 1u);
+
+    // Not while a window of the program is showing.
+    app().prefsWindow->makeKeyAndOrderFront();
+    openMenu();
+    ASSERT_TRUE(user().closeMenu());
+    advance(0.5);
+    EXPECT_EQ(calls("reactivatePreviousFrontmostApp"), 1u);
+}
+
+TEST_F(StatusMenu, TwoScreensPositionTheMenuThemselvesAndWaitOnTheSecondary) {
+    ui::Screens& screens = *sim().screens;
+    const ui::Screen main{{0, 0, 1440, 900}, {0, 0, 1440, 876}, 1, "main"};
+    const ui::Screen secondary{{1440, 0, 1920, 1080}, {1440, 0, 1920, 1080}, 2, "side"};
+    screens.setScreens({main, secondary});
+    app().pGen_Click->selectItemAtIndex(0);
+
+    screens.setMouseLocation({2000, 500});
+    ASSERT_TRUE(user().clickStatusItem(*app().statusItem));
+    advance(0.05);
+    EXPECT_FALSE(menuIsOpen()) << "0.01 s, then 0.05 s on the secondary screen";
+    advance(0.011);
+    EXPECT_TRUE(menuIsOpen());
+    ASSERT_TRUE(user().closeMenu());
+
+    // Near the right edge of its screen the menu ends at the item's right edge.
+    screens.setMouseLocation({1430, 890});
+    ASSERT_TRUE(user().clickStatusItem(*app().statusItem));
+    advance(0.011);
+    ASSERT_TRUE(menuIsOpen());
+    const auto& placement = sim().application->menuTracking().lastPlacement();
+    ASSERT_TRUE(placement);
+    EXPECT_LT(placement->location.x, 0.0);
+    EXPECT_DOUBLE_EQ(placement->location.y, -5.0);
+    EXPECT_EQ(placement->positioningItem, menu().itemAtIndex(0));
+}
+
+// --- Ending a Trigger session ---------------------------------------------------------------
+
+TEST_F(StatusMenu, TriggerSessionIsNeverEndedByAClickButAskedAboutOnce) {
+    startTrigger(false);
+    app().pGen_Click->selectItemAtIndex(1);
+    clickItem();
+    EXPECT_TRUE(active());
+    EXPECT_EQ(calls("askToDisableTriggers"), 0u);
+    advance(0.1);
+    EXPECT_EQ(calls("askToDisableTriggers"), 1u);
+
+    // Command-X with the menu open reaches the end twice (the shortcut item
+    // and the menu's closing): one question.
+    openMenu();
+    ASSERT_TRUE(user().pressKeyInMenu("x"));
+    advance(0.5);
+    EXPECT_EQ(calls("askToDisableTriggers"), 2u);
+    EXPECT_TRUE(active());
+}
+
+TEST_F(StatusMenu, CommandXEndsTheSessionOnceWithOrWithoutDetails) {
+    for (const bool details : {true, false}) {
+        setChecked(app().pAppr_ShowSessDetails, details);
+        start(600);
+        openMenu();
+        ASSERT_TRUE(user().pressKeyInMenu("x")) << details;
+        EXPECT_FALSE(active()) << "ended, and not started again by the shortcut item";
+        EXPECT_FALSE(menuIsOpen());
+    }
+}
+
+TEST_F(StatusMenu, EndButtonEndsWhateverTheSettingAndWithoutSessionOnlyResetsFlags) {
+    app().pGen_Click->selectItemAtIndex(2);
+    session().setEndedForLowBattery(true);
+    setChecked(app().pBatt_AskToEnd, true);
+    app().shouldAskToEndSessionBecauseOfLowBattery = false;
+    ASSERT_TRUE(user().click(*app().endCurrentSessionButton, ui::MouseButton::Left, ui::ModifierFlag::Command));
+    EXPECT_FALSE(active());
+    EXPECT_FALSE(session().endedForLowBattery());
+    EXPECT_TRUE(app().shouldAskToEndSessionBecauseOfLowBattery);
+
+    start(SessionStartIndefinite);
+    ASSERT_TRUE(user().click(*app().endCurrentSessionButton, ui::MouseButton::Left, ui::ModifierFlag::Control));
+    EXPECT_FALSE(active());
+}
+
+// --- The menu's items by session ------------------------------------------------------------------
+
+TEST_F(StatusMenu, ItemsBeforeDuringAndAfterASession) {
+    openMenu();
+    EXPECT_FALSE(has(-98));
+    EXPECT_FALSE(has(-99));
+    ASSERT_TRUE(user().closeMenu());
+
+    // With details: the details item leads, the shortcut item carries Command-X.
+    start(SessionStartIndefinite);
+    openMenu();
+    EXPECT_EQ(menu().itemAtIndex(0)->tag(), -98);
+    EXPECT_EQ(menu().itemAtIndex(1)->tag(), -999);
+    EXPECT_FALSE(has(-99));
+    EXPECT_EQ(menu().itemWithTag(-93)->keyEquivalent(), "x");
+    EXPECT_EQ(menu().itemWithTag(-93)->action().name, "statusItemClicked:");
+    ASSERT_TRUE(user().closeMenu());
+    app().killSession();
+    EXPECT_FALSE(has(-98));
+    EXPECT_NE(menu().itemAtIndex(0)->tag(), -999);
+
+    // Without details: the End item just above the last item, until the menu closes.
+    setChecked(app().pAppr_ShowSessDetails, false);
+    start(SessionStartIndefinite);
+    openMenu();
+    ASSERT_TRUE(has(-99));
+    EXPECT_EQ(menu().indexOfItemWithTag(-99), static_cast<int64_t>(menu().numberOfItems()) - 2);
+    EXPECT_EQ(menu().itemWithTag(-99)->title(), "End Session");
+    EXPECT_EQ(menu().itemWithTag(-99)->keyEquivalent(), "x");
+    ASSERT_TRUE(user().closeMenu());
+    EXPECT_FALSE(has(-99));
+
+    // Chosen, the End item ends the session; the next opening holds neither item.
+    openMenu();
+    ASSERT_TRUE(user().chooseItemWithTag(-99));
+    EXPECT_FALSE(active());
+    openMenu();
+    EXPECT_FALSE(has(-98));
+    EXPECT_FALSE(has(-99));
+}
+
+TEST_F(StatusMenu, OpeningWithoutSessionRemovesLeftoversAndLiftsTheDimmedIcon) {
+    setChecked(app().pAppr_LowIconOpac, true);
+    app().addCurrentSessionDetails();
+    auto leftover = platform::ui::MenuItem::make("End");
+    leftover->setTag(-99);
+    menu().addItem(leftover);
+    app().updateStatusIcon(&app());
+    EXPECT_TRUE(button().appearsDisabled());
+
+    openMenu();
+    EXPECT_FALSE(has(-98));
+    EXPECT_FALSE(has(-99));
+    EXPECT_FALSE(has(-999));
+    EXPECT_FALSE(button().appearsDisabled());
+    ASSERT_TRUE(user().closeMenu());
+    EXPECT_TRUE(button().appearsDisabled());
+}
+
+TEST_F(StatusMenu, DurationItemReplacesTheSessionWithoutItsEndSound) {
+    setChecked(app().pNotif_SessionStateSound, true);
+    start(SessionStartIndefinite);
+    openMenu();
+    ASSERT_TRUE(user().chooseItemWithTag(1800));
+    EXPECT_TRUE(active());
+    EXPECT_EQ(session().timeRemaining(), 1800);
+    EXPECT_EQ(sounds("end"), 0u);
+    EXPECT_TRUE(app().allowEndSessionNotification);
+}
+
+// --- Session details -------------------------------------------------------------------------------
+
+enum class Kind { Countdown, Indefinite, AppBased, UntilClock, Trigger };
+
+struct DetailsCase {
+    const char* name;
+    Kind kind;
+    const char* timeLine;  // the start of the first detail line
+    const char* reason;
+};
+
+class SessionDetailsText : public StatusMenu, public ::testing::WithParamInterface<DetailsCase> {
+protected:
+    void begin(Kind kind) {
+        switch (kind) {
+            case Kind::Countdown: start(3725); break;
+            case Kind::Indefinite: start(SessionStartIndefinite); break;
+            case Kind::AppBased:
+                session().setAppBased(true);
+                session().setSessionApp("Editor");
+                session().setActivationReason("App: Editor");
+                start(SessionStartAppBased);
+                break;
+            case Kind::UntilClock: app().startUntilClockSession(now() + 5400.0); break;
+            case Kind::Trigger: startTrigger(false); break;
+        }
+    }
+};
+
+TEST_P(SessionDetailsText, ShowsTheTimeLeftAndTheReason) {
+    const DetailsCase& c = GetParam();
+    setTime(1, 10, 0);
+    begin(c.kind);
+    openMenu();
+    const auto lines = detailLines();
+    ASSERT_EQ(lines.size(), 2u) << details();
+    EXPECT_EQ(lines[0].rfind(c.timeLine, 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], c.reason);
+    EXPECT_EQ(details().rfind("Current session\n    ", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SessionDetailsText,
+    ::testing::Values(DetailsCase{"Countdown", Kind::Countdown, "1h 02m 05s remaining (11:02 AM)", "Started by hand"},
+                      DetailsCase{"Indefinite", Kind::Indefinite, "No end time", "Started by hand"},
+                      DetailsCase{"AppBased", Kind::AppBased, "No end time", "App: Editor"},
+                      DetailsCase{"UntilClock", Kind::UntilClock, "1h 29m 59s remaining (11:30 AM)", "Started by hand"},
+                      DetailsCase{"Trigger", Kind::Trigger, "No end time", "Trigger: Office"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StatusMenu, DetailsAreStyledWithinTheTextAndSizedAtLeastToTheMinimum) {
+    start(SessionStartIndefinite);
+    openMenu();
+    const auto& text = *app().currentSessionMI_Title->attributedStringValue();
+    const std::string title = "Current session";
+    EXPECT_EQ(text.attributesAt(0).font, ui::Font::system(14.0, ui::FontWeight::Semibold));
+    EXPECT_EQ(text.attributesAt(title.size() - 1).font, ui::Font::system(14.0, ui::FontWeight::Semibold));
+    EXPECT_FALSE(text.attributesAt(title.size()).font) << "the title's style ends with the title";
+    EXPECT_EQ(text.attributesAt(title.size() + 4).font, ui::Font::monospacedDigitSystem(11.0));
+    EXPECT_EQ(text.attributesAt(text.length() - 1).font, ui::Font::monospacedDigitSystem(11.0));
+    EXPECT_EQ(text.attributesAt(text.length() - 1).paragraphStyle, (ui::ParagraphStyle{1.0, 1.0}));
+    EXPECT_TRUE(text.attributesAt(text.length()) == ui::TextAttributes{});
+
+    const auto size = app().currentSessionMI_View->frame().size();
+    EXPECT_GE(size.width, 310.0);
+    EXPECT_DOUBLE_EQ(size.height, 145.0);
+}
+
+TEST_F(StatusMenu, CountdownTitleAndDetailsTickWhileTheMenuIsOpen) {
+    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().pAppr_StatusTitleInclSecs, true);
+    start(125);
+    openMenu();
+    EXPECT_EQ(sim().runLoop->currentMode(), platform::RunLoopMode::EventTracking);
+    advance(3);
+    EXPECT_EQ(title(), " 02:02");
+    EXPECT_EQ(detailLines().at(0).rfind("02m 02s remaining", 0), 0u) << details();
+}
+
+// --- Screen-saver delay label -----------------------------------------------------------------------
+
+struct DelayLabelCase {
+    double step;
+    const char* label;
+};
+
+TEST_F(StatusMenu, ScreenSaverDelayLabels) {
+    const DelayLabelCase cases[] = {
+        {0, "Allow the screen saver 1m of inactivity"},   {2, "Allow the screen saver 10m of inactivity"},
+        {5, "Allow the screen saver 45m of inactivity"},  {6, "Allow the screen saver 1h 0m of inactivity"},
+        {22, "Allow the screen saver 5h 0m of inactivity"}, {-1, "Allow the screen saver..."},
+        {1.5, "Allow the screen saver..."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(app().calculateScreenSaverDelayStringForButton(c.step), c.label) << c.step;
+    }
+}
+
+TEST_F(StatusMenu, TriggerWithoutDelayTitlesTheScreenSaverBoxWithoutOne) {
+    app().ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
+    startTrigger(false);
+    openMenu();
+    EXPECT_EQ(app().csMenu_AllowSS->title(), "Allow the screen saver...");
+    ASSERT_TRUE(user().closeMenu());
+
+    app().ct_ScreenSaverDelay = 7;
+    openMenu();
+    EXPECT_EQ(app().csMenu_AllowSS->title(), "Allow the screen saver 1h 15m of inactivity");
+}
+
+TEST_F(StatusMenu, SessionSectionFollowsTheSession) {
+    setChecked(app().pGen_AllowDispZzz, true);
+    start(SessionStartIndefinite);
+    app().cs_AllowScrnSvr = true;
+    openMenu();
+    EXPECT_EQ(app().csMenu_AllowDispSleep->state(), On);
+    EXPECT_EQ(app().csMenu_AllowSS->state(), On);
+    EXPECT_EQ(app().csMenu_AllowClsdDispSleep->state(), session().cdmEnabled() ? Off : On);
+    EXPECT_EQ(app().csMenu_AllowSS->title(), app().calculateScreenSaverDelayStringForButton(
+                                                  app().pGen_SSSlider->doubleValue()));
+}
+
+}  // namespace
