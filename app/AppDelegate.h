@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -96,6 +97,8 @@ public:
     // total written, count and average left) when the stored durations are
     // not a list of numbers; an empty list means no sessions.
     bool updateAboutHowLong(int64_t totalSeconds);
+    // The two total labels alone (what a tick of the count changes).
+    void updateTotalRunTimeLabels(int64_t totalSeconds);
     // Launch: the total labels' font, then the labels, repairing an unreadable
     // "Session Durations" to the placeholder list.
     void refreshStatisticsAtLaunch();
@@ -142,6 +145,10 @@ public:
     // The end of an until-clock start: end-time text, the common start steps,
     // then the clock check, run once at once.
     void startUntilClockSession(platform::Date endDate);
+    // A one-second timer of the running session takes the phase of the
+    // session's other one-second ticks (the countdown or clock check, the
+    // statistics count, the idle sampling), so that they come together.
+    void alignWithSessionTicks(const platform::Ref<platform::Timer>& timer);
 
     // --- app/SessionReactions.cpp: reactions to observed changes ---------------
     // The one handler of every observed change. The change holds "new" and,
@@ -525,6 +532,7 @@ public:
 
     // --- Status item: menu state and icon styles ---------------------------------
     bool statusMenuOpen = false;
+    int64_t shownPaddingPixels = -1;       // the padding label's number, as last written
     uint64_t pendingTriggersQuestion = 0;  // the delayed disable-Triggers question, until it runs
     // The application that was frontmost when a click opened the menu; it is
     // activated again after the menu closes.
@@ -585,6 +593,10 @@ public:
     // stored total it counts on from. Absent or invalid while nothing is counted.
     platform::Ref<platform::Timer> sessionAccumulator;
     int64_t sessionAccumulation = 0;  // seconds counted for the running session
+    // The total labels' unit texts as last written (days, hours, minutes,
+    // seconds) with their figures, so that a tick rewrites only what changed.
+    std::array<int64_t, 4> howLongFigures{-1, -1, -1, -1};
+    std::array<std::string, 4> howLongTexts;
     platform::Ref<platform::ui::TextField> aboutHowLongPrefs;  // total, Statistics pane
     platform::Ref<platform::ui::TextField> aboutHowLong;       // total, About window
     platform::Ref<platform::ui::TextField> pStat_TotalSess;    // number of recorded sessions

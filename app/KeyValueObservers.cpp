@@ -32,9 +32,11 @@ void AppDelegate::observeSessionAndRunningApplications() {
         record->activeProperty().observe([this, record](const bool&, const bool& active) {
             observeValueForKeyPath("active", record, platform::Value::dictionary({{"new", active}}), nullptr);
         });
-        record->timeRemainingProperty().observe([this, record](const int64_t&, const int64_t& remaining) {
-            observeValueForKeyPath("timeRemaining", record, platform::Value::dictionary({{"new", remaining}}),
-                                   nullptr);
+        // Every second of a countdown: the handler reads the record itself,
+        // so the change carries no values (and the tick makes none).
+        record->timeRemainingProperty().observe([this, record](const int64_t&, const int64_t&) {
+            static const platform::Value kNoValues;
+            observeValueForKeyPath("timeRemaining", record, kNoValues, nullptr);
         });
         record->cdmEnabledProperty().observe([this, record](const bool&, const bool& enabled) {
             observeValueForKeyPath("cdmEnabled", record, platform::Value::dictionary({{"new", enabled}}), nullptr);

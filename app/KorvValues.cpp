@@ -216,27 +216,39 @@ platform::Date KorvValues::addOrSubtractDaysFromDate(std::int64_t days, platform
     return services_.calendar.addingDays(date, static_cast<int>(clamped));
 }
 
-std::array<std::string, 4> KorvValues::calculateDaysHrsMinsSecsFromSecs(std::int64_t s) const {
+std::array<std::int64_t, 4> KorvValues::durationUnitFigures(std::int64_t s) {
+    return {s / 86400, (s % 86400) / 3600, (s % 3600) / 60, s % 60};
+}
+
+std::string KorvValues::durationUnitText(std::size_t unit, std::int64_t figure) const {
     struct Unit {
-        std::int64_t figure;
         bool padded;
         const char* singularKey;
         const char* pluralKey;
     };
-    const Unit units[4] = {
-        {s / 86400, false, "gen_use_day", "gen_use_days"},
-        {(s % 86400) / 3600, false, "gen_use_hour", "gen_use_hours"},
-        {(s % 3600) / 60, true, "gen_use_minute", "gen_use_minutes"},
-        {s % 60, true, "gen_use_second", "gen_use_seconds"},
+    static constexpr Unit kUnits[4] = {
+        {false, "gen_use_day", "gen_use_days"},
+        {false, "gen_use_hour", "gen_use_hours"},
+        {true, "gen_use_minute", "gen_use_minutes"},
+        {true, "gen_use_second", "gen_use_seconds"},
     };
+    if (unit >= 4) {
+        return {};
+    }
+    const Unit& u = kUnits[unit];
+    const std::string singular = services_.strings.localized(u.singularKey);
+    std::string text = platform::format(u.padded && figure < 10 ? "0%li %@ " : "%li %@ ", {figure, singular});
+    if (figure != 1) {
+        replaceAll(text, platform::format("%@ ", {singular}), services_.strings.localized(u.pluralKey));
+    }
+    return text;
+}
+
+std::array<std::string, 4> KorvValues::calculateDaysHrsMinsSecsFromSecs(std::int64_t s) const {
+    const auto figures = durationUnitFigures(s);
     std::array<std::string, 4> texts;
     for (std::size_t i = 0; i < 4; ++i) {
-        const Unit& unit = units[i];
-        const std::string singular = services_.strings.localized(unit.singularKey);
-        texts[i] = platform::format(unit.padded && unit.figure < 10 ? "0%li %@ " : "%li %@ ", {unit.figure, singular});
-        if (unit.figure != 1) {
-            replaceAll(texts[i], platform::format("%@ ", {singular}), services_.strings.localized(unit.pluralKey));
-        }
+        texts[i] = durationUnitText(i, figures[i]);
     }
     return texts;
 }

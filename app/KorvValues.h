@@ -98,6 +98,10 @@ public:
     platform::Date addOrSubtractDaysFromDate(std::int64_t days, platform::Date date) const;
     // Days, hours, minutes and seconds as four texts ("2 days", "1 hour ", "05 minutes", …).
     std::array<std::string, 4> calculateDaysHrsMinsSecsFromSecs(std::int64_t seconds) const;
+    // One of those four texts: unit 0 days, 1 hours, 2 minutes, 3 seconds.
+    std::string durationUnitText(std::size_t unit, std::int64_t figure) const;
+    // The figures of those four units.
+    static std::array<std::int64_t, 4> durationUnitFigures(std::int64_t seconds);
 
     // --- Idle time and remote users -------------------------------------------------------
     std::int32_t secsSinceLastHIDEvent() const;

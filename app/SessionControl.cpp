@@ -11,6 +11,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "app/TickTolerance.h"
 #include "app/SessionStartCode.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
@@ -122,6 +123,7 @@ void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t dur
         korvSession->setTimeRemaining(duration);
         sessionTimer = platform_.runLoop->scheduleTimer(
             kTickInterval, true, [this](platform::Timer&) { checkSessionTime(); }, {}, platform::RunLoopModes::Common);
+        sessionTimer->setTolerance(kSessionTickTolerance);
     }
 
     // The common start steps, once per start.
@@ -129,6 +131,20 @@ void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t dur
     korvSession->setActive(true);
     platform_.log->write("Session has started");
     manageClosedDisplayMode();
+}
+
+void AppDelegate::alignWithSessionTicks(const platform::Ref<platform::Timer>& timer) {
+    if (!timer || !timer->isValid()) {
+        return;
+    }
+    const platform::Date now = platform_.clock->now();
+    for (const auto* other : {&sessionTimer, &sessionAccumulator, &systemIdleTimer}) {
+        const platform::Ref<platform::Timer>& tick = *other;
+        if (tick && tick != timer && tick->isValid() && tick->repeats() && tick->fireDate() > now) {
+            timer->setFireDate(tick->fireDate());
+            return;
+        }
+    }
 }
 
 void AppDelegate::startUntilClockSession(platform::Date endDate) {
@@ -147,10 +163,12 @@ void AppDelegate::startUntilClockSession(platform::Date endDate) {
     sessionTimer = platform_.runLoop->scheduleTimer(
         kTickInterval, true, [this](platform::Timer&) { checkSessionClock(); }, platform::Value(endDate),
         platform::RunLoopModes::Common);
+    sessionTimer->setTolerance(kSessionTickTolerance);
     // The first clock tick writes the title at once. The local reference keeps
     // the timer alive should the tick end the session and replace it.
     const platform::Ref<platform::Timer> firstTick = sessionTimer;
     firstTick->fire();
+    alignWithSessionTicks(firstTick);
 }
 
 void AppDelegate::startOtherTimedSession(platform::Object*) {

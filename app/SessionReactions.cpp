@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "app/TickTolerance.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -88,6 +89,8 @@ void AppDelegate::sessionStateChanged() {
         }
         systemIdleTimer = platform_.runLoop->scheduleTimer(kIdleSamplingInterval, true,
                                                            [this](platform::Timer&) { updateSysIdleTime(); });
+        systemIdleTimer->setTolerance(kSessionTickTolerance);
+        alignWithSessionTicks(systemIdleTimer);
         updateCurrentSessionScreenSaverExceptions(this);
     } else {
         updateStatusItemTitle("");

@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
+#include "app/TickTolerance.h"
 #include "app/PreferenceKeys.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
@@ -62,8 +63,10 @@ void AppDelegate::startSessionDurationAccumulation() {
     sessionAccumulator = platform_.runLoop->scheduleTimer(
         1.0, true, [this](platform::Timer&) { monitorSessionRunTime(); }, platform::Value(total),
         platform::RunLoopMode::Default);
+    sessionAccumulator->setTolerance(kSessionTickTolerance);
     // Counted from its first second: a session of 2.5 s records 3.
     sessionAccumulator->fire();
+    alignWithSessionTicks(sessionAccumulator);
 }
 
 void AppDelegate::monitorSessionRunTime() {
@@ -77,8 +80,8 @@ void AppDelegate::monitorSessionRunTime() {
     }
     ++sessionAccumulation;
     if (sessionAccumulator && sessionAccumulator->isValid()) {
-        // A store the labels cannot read is repaired at the next launch.
-        updateAboutHowLong(sessionAccumulator->userInfo().integerOr(0) + sessionAccumulation);
+        // The count and the average change only when a session is recorded.
+        updateTotalRunTimeLabels(sessionAccumulator->userInfo().integerOr(0) + sessionAccumulation);
     }
 }
 
@@ -135,13 +138,20 @@ void AppDelegate::enableDisableStatistics(platform::Object*) {
     }
 }
 
-bool AppDelegate::updateAboutHowLong(int64_t totalSeconds) {
-    if (!korvValues || !defaults) {
-        return false;
+void AppDelegate::updateTotalRunTimeLabels(int64_t totalSeconds) {
+    if (!korvValues) {
+        return;
+    }
+    const auto figures = KorvValues::durationUnitFigures(totalSeconds);
+    for (size_t unit = 0; unit < figures.size(); ++unit) {
+        if (figures[unit] != howLongFigures[unit]) {
+            howLongTexts[unit] = korvValues->durationUnitText(unit, figures[unit]);
+            howLongFigures[unit] = figures[unit];
+        }
     }
     const platform::StringsTable& strings = *platform_.strings;
-    const std::array<std::string, 4> total = korvValues->calculateDaysHrsMinsSecsFromSecs(totalSeconds);
-    const std::initializer_list<platform::FormatArg> totalArgs = {total[0], total[1], total[2], total[3]};
+    const std::initializer_list<platform::FormatArg> totalArgs = {howLongTexts[0], howLongTexts[1], howLongTexts[2],
+                                                                  howLongTexts[3]};
     if (aboutHowLong) {
         aboutHowLong->setStringValue(platform::format(
             strings.localized("pref_stat_lbl_how_long_title") + strings.localized("pref_stat_lbl_how_long_about"),
@@ -150,6 +160,13 @@ bool AppDelegate::updateAboutHowLong(int64_t totalSeconds) {
     if (aboutHowLongPrefs) {
         aboutHowLongPrefs->setStringValue(platform::format(strings.localized("pref_stat_lbl_how_long_prefs"), totalArgs));
     }
+}
+
+bool AppDelegate::updateAboutHowLong(int64_t totalSeconds) {
+    if (!korvValues || !defaults) {
+        return false;
+    }
+    updateTotalRunTimeLabels(totalSeconds);
 
     const auto durations = recordedDurations(defaults->object(PrefKey::SessionDurations));
     if (!durations) {

@@ -4,17 +4,21 @@
 // launched on this machine with a fresh home folder.
 
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AppDelegate.h"
@@ -84,23 +88,64 @@ std::optional<long> residentKilobytes(pid_t pid) {
     return std::nullopt;
 }
 
-// Starts korvane with its own home folder and its log on a pipe; reads the
-// log until the launch has finished.
-void BM_RunningKorvaneResidentMemory(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    const fs::path home = fs::temp_directory_path() / ("korvane-bench-home-" + std::to_string(getpid()));
-    fs::create_directories(home);
-    std::vector<std::string> environment{"HOME=" + home.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
-    std::vector<char*> envp;
-    for (auto& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
+// Nanoseconds of processor time the whole process (every thread, user and
+// kernel) has used so far.
+std::optional<uint64_t> processorNanoseconds(pid_t pid) {
+    clockid_t clock;
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(used.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(used.tv_nsec);
+}
 
-    long kilobytes = 0;
-    for (auto _ : state) {
+// A process that only wakes once a second and does nothing: what one wake-up
+// costs on this machine, measured beside the program.
+class IdleWaker {
+public:
+    IdleWaker() {
+        pid_ = fork();
+        if (pid_ == 0) {
+            for (;;) {
+                poll(nullptr, 0, 1000);
+            }
+        }
+    }
+    ~IdleWaker() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    IdleWaker(const IdleWaker&) = delete;
+    IdleWaker& operator=(const IdleWaker&) = delete;
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The real korvane program with a home folder of its own (and, when given,
+// a stored preferences file), its log on a pipe; running once the launch has
+// finished, ended with SIGTERM.
+class RunningKorvane {
+public:
+    explicit RunningKorvane(const std::string& storedPreferences = {}) {
+        home_ = std::filesystem::temp_directory_path() /
+                ("korvane-bench-home-" + std::to_string(getpid()) + "-" + std::to_string(++launches_));
+        const auto preferences = home_ / ".config" / "Korvane";
+        std::filesystem::create_directories(preferences);
+        if (!storedPreferences.empty()) {
+            std::ofstream(preferences / "com.qz.Korvane.plist") << storedPreferences;
+        }
+        std::vector<std::string> environment{"HOME=" + home_.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+        std::vector<char*> envp;
+        for (auto& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
         int logPipe[2];
         if (pipe(logPipe) != 0) {
-            state.SkipWithError("no pipe");
-            break;
+            return;
         }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -108,38 +153,115 @@ void BM_RunningKorvaneResidentMemory(benchmark::State& state) {
         posix_spawn_file_actions_addclose(&actions, logPipe[0]);
         std::string program = KORV_PROGRAM_PATH;
         char* argv[] = {program.data(), nullptr};
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
         close(logPipe[1]);
+        logFd_ = logPipe[0];
         if (spawned != 0) {
-            close(logPipe[0]);
-            state.SkipWithError("korvane could not be started");
-            break;
+            pid_ = 0;
+            return;
         }
-
         std::string log;
         char buffer[4096];
         while (log.find("Korvane is running") == std::string::npos) {
-            const ssize_t got = read(logPipe[0], buffer, sizeof buffer);
-            if (got <= 0) break;
+            const ssize_t got = read(logFd_, buffer, sizeof buffer);
+            if (got <= 0) return;
             log.append(buffer, static_cast<size_t>(got));
         }
-        kilobytes = residentKilobytes(pid).value_or(0);
-        kill(pid, SIGTERM);
-        while (read(logPipe[0], buffer, sizeof buffer) > 0) {
+        running_ = true;
+    }
+
+    ~RunningKorvane() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            char buffer[4096];
+            while (read(logFd_, buffer, sizeof buffer) > 0) {
+            }
+            int status = 0;
+            waitpid(pid_, &status, 0);
         }
-        close(logPipe[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        if (logFd_ >= 0) {
+            close(logFd_);
+        }
+        std::filesystem::remove_all(home_);
+    }
+
+    RunningKorvane(const RunningKorvane&) = delete;
+    RunningKorvane& operator=(const RunningKorvane&) = delete;
+
+    bool isRunning() const { return running_; }
+    pid_t pid() const { return pid_; }
+
+private:
+    static inline int launches_ = 0;
+    std::filesystem::path home_;
+    pid_t pid_ = 0;
+    int logFd_ = -1;
+    bool running_ = false;
+};
+
+void BM_RunningKorvaneResidentMemory(benchmark::State& state) {
+    long kilobytes = 0;
+    for (auto _ : state) {
+        RunningKorvane korvane;
+        kilobytes = korvane.isRunning() ? residentKilobytes(korvane.pid()).value_or(0) : 0;
         if (kilobytes == 0) {
             state.SkipWithError("korvane did not finish its launch");
             break;
         }
     }
-    fs::remove_all(home);
     state.counters["resident_MB"] = static_cast<double>(kilobytes) / 1024.0;
 }
 BENCHMARK(BM_RunningKorvaneResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A session started at launch counts down eight hours with the time left in
+// the menu bar (seconds shown) and the statistics counting: the processor time
+// the whole program takes for each second of it, once the launch has settled.
+constexpr const char* kCountdownPreferences = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+	<key>Start Session At Launch</key><integer>1</integer>
+	<key>Default Duration</key><integer>7</integer>
+	<key>Show Session Time In Status Bar</key><integer>1</integer>
+	<key>Show Seconds In Bar Time Remaining</key><integer>1</integer>
+	<key>Enable Statistics</key><integer>1</integer>
+	<key>Show Welcome Window</key><integer>0</integer>
+</dict>
+</plist>
+)";
+
+void BM_RunningSessionProcessorTimePerSecond(benchmark::State& state) {
+    constexpr int kSettleSeconds = 2;
+    constexpr int kMeasuredSeconds = 10;
+    double programPerSecond = 0.0;
+    double wakePerSecond = 0.0;
+    for (auto _ : state) {
+        RunningKorvane korvane(kCountdownPreferences);
+        if (!korvane.isRunning()) {
+            state.SkipWithError("korvane did not finish its launch");
+            break;
+        }
+        IdleWaker waker;
+        std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
+        const auto programBefore = processorNanoseconds(korvane.pid());
+        const auto wakerBefore = processorNanoseconds(waker.pid());
+        std::this_thread::sleep_for(std::chrono::seconds(kMeasuredSeconds));
+        const auto programAfter = processorNanoseconds(korvane.pid());
+        const auto wakerAfter = processorNanoseconds(waker.pid());
+        if (!programBefore || !programAfter || !wakerBefore || !wakerAfter) {
+            state.SkipWithError("the processor time could not be read");
+            break;
+        }
+        programPerSecond = static_cast<double>(*programAfter - *programBefore) / 1000.0 / kMeasuredSeconds;
+        wakePerSecond = static_cast<double>(*wakerAfter - *wakerBefore) / 1000.0 / kMeasuredSeconds;
+    }
+    // The program's whole processor time for each second of the session; the
+    // same for a process that only wakes once a second (the machine's price of
+    // a wake-up); and the difference, what the tick itself costs.
+    state.counters["cpu_us_per_s"] = programPerSecond;
+    state.counters["idle_wake_us_per_s"] = wakePerSecond;
+    state.counters["tick_us_per_s"] = programPerSecond - wakePerSecond;
+}
+BENCHMARK(BM_RunningSessionProcessorTimePerSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -99,9 +99,11 @@ void AppDelegate::setStatusBarItemLength(platform::Object* sender) {
         }
     }
 
-    if (pAppr_StatusItemPadSldrLbl) {
+    // Rewritten only when the number changes: this runs with every title.
+    if (const int64_t pixels = static_cast<int64_t>(padding);
+        pAppr_StatusItemPadSldrLbl && pixels != shownPaddingPixels) {
+        shownPaddingPixels = pixels;
         const auto& strings = *platform_.strings;
-        const int64_t pixels = static_cast<int64_t>(padding);
         pAppr_StatusItemPadSldrLbl->setStringValue(platform::format(
             "%i %@", {pixels, strings.localized(pixels < 2 ? "gen_use_pixel" : "gen_use_pixels")}));
     }

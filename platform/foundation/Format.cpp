@@ -142,6 +142,28 @@ std::string printNumber(const Placeholder& p, const char* lengthAndConversion, N
     return out;
 }
 
+// The common integer forms ("%d", "%li", "%02d") without the C library's
+// formatter, which is far larger than what they need; nullopt for the others.
+template <typename Integer>
+std::optional<std::string> printPlainInteger(const Placeholder& p, Integer value) {
+    const bool zeroPadded = p.flags == "0";
+    if (p.precision >= 0 || !(p.flags.empty() || zeroPadded)) {
+        return std::nullopt;
+    }
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    if (error != std::errc()) {
+        return std::nullopt;
+    }
+    std::string text(digits, end);
+    const std::size_t width = p.width > 0 ? static_cast<std::size_t>(p.width) : 0;
+    if (text.size() < width) {
+        const std::size_t signLength = text.front() == '-' ? 1 : 0;
+        text.insert(zeroPadded ? signLength : 0, width - text.size(), zeroPadded ? '0' : ' ');
+    }
+    return text;
+}
+
 std::size_t codePointCount(std::string_view text) {
     return static_cast<std::size_t>(
         std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
@@ -172,8 +194,16 @@ std::string printText(const Placeholder& p, std::string text) {
 std::string substitute(const Placeholder& p, const FormatArg::Storage& arg) {
     switch (p.conversion) {
     case 'd':
-    case 'i': return printNumber(p, "lld", static_cast<long long>(asInteger(arg)));
-    case 'u': return printNumber(p, "llu", static_cast<unsigned long long>(asInteger(arg)));
+    case 'i': {
+        const auto value = static_cast<long long>(asInteger(arg));
+        auto plain = printPlainInteger(p, value);
+        return plain ? std::move(*plain) : printNumber(p, "lld", value);
+    }
+    case 'u': {
+        const auto value = static_cast<unsigned long long>(asInteger(arg));
+        auto plain = printPlainInteger(p, value);
+        return plain ? std::move(*plain) : printNumber(p, "llu", value);
+    }
     case 'f':
     case 'F': return printNumber(p, "f", asReal(arg));
     default: return printText(p, asText(arg));

@@ -162,6 +162,20 @@ std::optional<Date> RunLoop::nextFireDate() const {
     return (*timer)->fireDate_;
 }
 
+std::optional<Date> RunLoop::nextWakeDate() const {
+    const Ref<Timer>* first = firstTimerOfCurrentMode();
+    if (first == nullptr) {
+        return std::nullopt;
+    }
+    Date wake = (*first)->fireDate_ + (*first)->tolerance_;
+    for (const Entry& entry : queues_[modeIndex(currentMode())].heap) {
+        if (!entry.isStale() && entry.fireDate < wake) {
+            wake = std::min(wake, entry.fireDate + entry.timer->tolerance_);
+        }
+    }
+    return wake;
+}
+
 const Ref<Timer>* RunLoop::firstTimerOfCurrentMode() const {
     FireQueue& queue = queues_[modeIndex(currentMode())];
     dropStaleTop(queue);
@@ -251,12 +265,16 @@ void RunLoop::wake() {
 }
 
 bool RunLoop::runPosted(const std::function<bool()>& interrupted) {
-    std::deque<Posted> batch;
     {
+        // Most passes find nothing: answered before any batch is made.
         std::lock_guard<std::mutex> lock(postedMutex_);
         if (posted_.empty()) {
             return false;
         }
+    }
+    std::deque<Posted> batch;
+    {
+        std::lock_guard<std::mutex> lock(postedMutex_);
         batch.swap(posted_);
     }
     bool ran = false;
@@ -350,7 +368,7 @@ void RunLoop::run() {
         if (stopRequested_.load()) {
             break;
         }
-        const auto next = nextFireDate();
+        const auto next = nextWakeDate();
         waitForWork(next ? *next - clock_.now() : -1.0);
     }
     stopRequested_.store(false);
@@ -370,7 +388,7 @@ void RunLoop::runRealFor(double seconds) {
         if (remaining <= 0.0 || stopRequested_.load()) {
             return;
         }
-        const auto next = nextFireDate();
+        const auto next = nextWakeDate();
         const double untilTimer = next ? *next - clock_.now() : remaining;
         waitForWork(std::min(remaining, untilTimer));
     }

@@ -179,6 +179,9 @@ private:
     bool runPosted(const std::function<bool()>& interrupted);
     // The timer due first in the current mode (null when none).
     const Ref<Timer>* firstTimerOfCurrentMode() const;
+    // When a loop waiting in real time must wake: the earliest fire date plus
+    // tolerance among the current mode's timers.
+    std::optional<Date> nextWakeDate() const;
     void dropStaleTop(FireQueue& queue) const;
     void fireScheduled(Ref<Timer> timer);
     void advanceVirtual(double seconds);

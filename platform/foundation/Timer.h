@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include <cstdint>
 #include <functional>
 
@@ -73,6 +75,11 @@ public:
     Date fireDate() const { return fireDate_; }
     // Moves the next fire date; a scheduled timer is rescheduled.
     void setFireDate(Date date);
+    // How much later than its fire date the timer may fire, so that a loop
+    // waiting in real time can wake once for timers due close together (a
+    // negative or non-finite value counts as 0). Virtual time ignores it.
+    double tolerance() const { return tolerance_; }
+    void setTolerance(double seconds) { tolerance_ = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0; }
 
 private:
     friend class RunLoop;
@@ -85,6 +92,7 @@ private:
     Date anchor_;
     uint64_t period_ = 0;
     double interval_;
+    double tolerance_ = 0.0;
     bool repeats_;
     bool valid_ = true;
     bool running_ = false;
