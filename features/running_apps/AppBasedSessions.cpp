@@ -41,7 +41,13 @@ void AppDelegate::selectRunningApp(platform::Object*) {
         alert->setInformativeText(strings.localized("alert_app_select_body"));
         platform_.application->activate(true);
         alert->runModal();
-        showAnyWindow(statusMenu ? statusMenu->itemWithTag(kShowWindowRunningApps).get() : nullptr);
+        // The picker opens by the tag of the status menu's running-apps item.
+        auto pickerItem = statusMenu ? statusMenu->itemWithTag(kShowWindowRunningApps) : nullptr;
+        if (!pickerItem) {
+            pickerItem = std::make_shared<platform::ui::MenuItem>();
+            pickerItem->setTag(kShowWindowRunningApps);
+        }
+        showAnyWindow(pickerItem.get());
         return;
     }
 
