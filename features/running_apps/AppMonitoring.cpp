@@ -12,7 +12,8 @@ void AppDelegate::setBoolsForAppAndProcessMonitoring() {
     debugCalled("setBoolsForAppAndProcessMonitoring");
     bool needed = korvSession && korvSession->isActive() && korvSession->isAppBased() && !korvSession->isTrigger();
     if (!needed && isTicked(globalEnableTriggers) && triggers_ArrayController) {
-        for (const platform::Value& record : triggers_ArrayController->arrangedObjects()) {
+        for (size_t index = 0; index < triggers_ArrayController->arrangedCount(); ++index) {
+            const platform::Value& record = *triggers_ArrayController->arrangedObjectAt(index);
             if (record.isDictionary() && trigger::flag(record, "Enabled") && record.contains("App")) {
                 needed = true;
                 break;
@@ -26,7 +27,8 @@ bool AppDelegate::appFocusMonitoringIsNeeded() const {
     if (!isTicked(globalEnableTriggers) || !triggers_ArrayController) {
         return false;
     }
-    for (const platform::Value& record : triggers_ArrayController->arrangedObjects()) {
+    for (size_t index = 0; index < triggers_ArrayController->arrangedCount(); ++index) {
+        const platform::Value& record = *triggers_ArrayController->arrangedObjectAt(index);
         if (record.contains("App") && trigger::flag(record, "Enabled") && record.contains("RequireAppFrontmost")) {
             return true;
         }

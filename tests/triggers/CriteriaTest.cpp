@@ -170,11 +170,11 @@ TEST_F(Criteria, Power) {
 }
 
 TEST_F(Criteria, UsbDevices) {
-    const Value::Dictionary devices = {
+    const auto devices = trigger::usbDevicesOf({
         {"StickStick", Value::dictionary({{"Name", "Stick"}, {"Serial", "Stick"}})},
         {"Key DriveAB12", Value::dictionary({{"Name", "Key Drive"}, {"Serial", "AB12"}})},
         {"Cam (HD)X1", Value::dictionary({{"Name", "Cam (HD)"}, {"Serial", "X1"}})},
-    };
+    });
     EXPECT_EQ(trigger::usbMatchKey("Stick"), "StickStick");
     EXPECT_EQ(trigger::usbMatchKey("Key Drive (AB12)"), "KeyDriveAB12");
     EXPECT_TRUE(trigger::usbDeviceHolds("Stick", devices));

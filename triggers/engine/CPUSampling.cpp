@@ -12,7 +12,8 @@ void AppDelegate::checkIfCPUTimerShouldBeRunning() {
     if (!triggers_ArrayController) {
         return;
     }
-    for (const platform::Value& record : triggers_ArrayController->arrangedObjects()) {
+    for (size_t index = 0; index < triggers_ArrayController->arrangedCount(); ++index) {
+        const platform::Value& record = *triggers_ArrayController->arrangedObjectAt(index);
         if (record.contains("CPU") && trigger::flag(record, "Enabled")) {
             getCPUUsage();
             return;

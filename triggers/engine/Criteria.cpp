@@ -37,10 +37,10 @@ bool appHolds(std::string_view name, bool requireFrontmost, const std::vector<st
     return !requireFrontmost || frontmostApp == name;
 }
 
-bool ipAddressHolds(const platform::Value& record, const std::vector<InterfaceAddressEntry>& addresses,
+bool ipAddressHolds(const RecordView& record, const std::vector<InterfaceAddressEntry>& addresses,
                     const KorvValues& values) {
-    const std::string first = record["IPAddress"].stringOr("");
-    const std::string last = record["IPAddressEndRange"].stringOr("");
+    const std::string first = record.text(Key::IPAddress);
+    const std::string last = record.text(Key::IPAddressEndRange);
     if (last.empty()) {
         return std::any_of(addresses.begin(), addresses.end(),
                            [&first](const InterfaceAddressEntry& entry) { return entry.address == first; });
@@ -72,10 +72,10 @@ bool dnsHolds(const platform::Value& storedAddresses, const std::vector<std::str
     });
 }
 
-bool displaysHold(const platform::Value& record, int64_t screens, bool mainDisplayMirrored) {
-    const int64_t wanted = integerValue(record["DisplayCount"]);
-    const std::string op = record["DisplaysOperator"].isString() ? *record["DisplaysOperator"].asString()
-                                                                 : std::to_string(record["DisplaysOperator"].integerOr(-1));
+bool displaysHold(const RecordView& record, int64_t screens, bool mainDisplayMirrored) {
+    const int64_t wanted = record.integer(Key::DisplayCount);
+    const platform::Value& stored = record[Key::DisplaysOperator];
+    const std::string op = stored.isString() ? *stored.asString() : std::to_string(stored.integerOr(-1));
     if (op == "0") return screens == wanted;
     if (op == "1") return screens > wanted;
     if (op == "2") return screens < wanted;
@@ -83,9 +83,9 @@ bool displaysHold(const platform::Value& record, int64_t screens, bool mainDispl
     return false;
 }
 
-bool scheduleHolds(const platform::Value& record, platform::Date now, const platform::Calendar& calendar,
+bool scheduleHolds(const RecordView& record, platform::Date now, const platform::Calendar& calendar,
                    const KorvValues& values) {
-    const auto* days = record["Days"].asArray();
+    const auto* days = record[Key::Days].asArray();
     if (days == nullptr) {
         return false;
     }
@@ -93,8 +93,8 @@ bool scheduleHolds(const platform::Value& record, platform::Date now, const plat
         return std::any_of(days->begin(), days->end(),
                            [weekday](const platform::Value& day) { return day.integerOr(0) == weekday; });
     };
-    const platform::Date start = values.dateFromTimeString(record["StartTime"].stringOr(""));
-    const platform::Date stop = values.dateFromTimeString(record["StopTime"].stringOr(""));
+    const platform::Date start = values.dateFromTimeString(record.text(Key::StartTime));
+    const platform::Date stop = values.dateFromTimeString(record.text(Key::StopTime));
     const int today = calendar.components(now).weekday;
     if (stop.seconds > start.seconds) {
         return chosen(today) && start < now && now < stop;
@@ -107,21 +107,21 @@ bool scheduleHolds(const platform::Value& record, platform::Date now, const plat
     return fromToday || fromYesterday;
 }
 
-bool powerHolds(const platform::Value& record, int64_t batteryCharge, bool adapterConnected) {
-    if (record.contains("RequireAC") && integerValue(record["RequireAC"]) == 1) {
+bool powerHolds(const RecordView& record, int64_t batteryCharge, bool adapterConnected) {
+    if (record.integer(Key::RequireAC) == 1) {
         return adapterConnected;
     }
-    if (record.contains("RequireNoAC") && integerValue(record["RequireNoAC"]) == 1) {
+    if (record.integer(Key::RequireNoAC) == 1) {
         return !adapterConnected;
     }
     // The threshold is written with a period whatever the locale, and read so.
-    const int64_t threshold = static_cast<int64_t>(record["BatteryThreshold"].realOr(0.0));
+    const int64_t threshold = static_cast<int64_t>(record[Key::BatteryThreshold].realOr(0.0));
     const bool battery = batteryCharge >= threshold;
-    const bool joinedByAnd = record.contains("AndOr") && record["AndOr"].boolOr(false);
-    if (record["ActivateOnAC"].stringOr("") == "1") {
+    const bool joinedByAnd = record.flag(Key::AndOr);
+    if (record[Key::ActivateOnAC] == platform::Value("1")) {
         return joinedByAnd ? (battery && adapterConnected) : (battery || adapterConnected);
     }
-    if (record["ActivateOnNoAC"].stringOr("") == "1") {
+    if (record[Key::ActivateOnNoAC] == platform::Value("1")) {
         return joinedByAnd ? (battery && !adapterConnected) : (battery || !adapterConnected);
     }
     return battery;
@@ -134,21 +134,23 @@ std::string usbMatchKey(std::string_view title) {
     return withoutBlanks(std::string(title) + std::string(title));
 }
 
-std::string usbDeviceTitle(const platform::Value& deviceEntry) {
-    const std::string name = deviceEntry["Name"].stringOr("");
-    const std::string serial = deviceEntry["Serial"].stringOr(name);
-    return serial == name ? name : name + " (" + serial + ")";
+std::vector<UsbDevice> usbDevicesOf(const platform::Value::Dictionary& deviceDictionary) {
+    std::vector<UsbDevice> devices;
+    devices.reserve(deviceDictionary.size());
+    for (const auto& [key, entry] : deviceDictionary) {
+        const std::string name = entry["Name"].stringOr("");
+        const std::string serial = entry["Serial"].stringOr(name);
+        devices.push_back({serial == name ? name : name + " (" + serial + ")", withoutBlanks(key)});
+    }
+    return devices;
 }
 
-bool usbDeviceHolds(std::string_view storedTitle, const platform::Value::Dictionary& devices) {
+bool usbDeviceHolds(std::string_view storedTitle, const std::vector<UsbDevice>& devices) {
     const std::string key = usbMatchKey(storedTitle);
-    for (const auto& [deviceKey, entry] : devices) {
-        // A name that holds parentheses of its own only ever matches by its title.
-        if (usbDeviceTitle(entry) == storedTitle || withoutBlanks(deviceKey) == key) {
-            return true;
-        }
-    }
-    return false;
+    // A name that holds parentheses of its own only ever matches by its title.
+    return std::any_of(devices.begin(), devices.end(), [&](const UsbDevice& device) {
+        return device.title == storedTitle || device.key == key;
+    });
 }
 
 bool audioOutputHolds(std::string_view stored, std::string_view currentDevice, bool headphonesConnected,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/InterfaceAddressEntry.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
+#include "triggers/record/TriggerRecord.h"
 
 class KorvValues;
 
@@ -26,28 +28,33 @@ bool appHolds(std::string_view name, bool requireFrontmost, const std::vector<st
 
 // Exact form: some address equals the text. Range form (with a non-empty
 // end): some address of the ends' family lies between them, both inclusive.
-bool ipAddressHolds(const platform::Value& record, const std::vector<InterfaceAddressEntry>& addresses,
+bool ipAddressHolds(const RecordView& record, const std::vector<InterfaceAddressEntry>& addresses,
                     const KorvValues& values);
 
 // Some stored {"Address"} equals some current server.
 bool dnsHolds(const platform::Value& storedAddresses, const std::vector<std::string>& currentServers);
 
 // n is the number of screens counted; the operator is compared as text.
-bool displaysHold(const platform::Value& record, int64_t screens, bool mainDisplayMirrored);
+bool displaysHold(const RecordView& record, int64_t screens, bool mainDisplayMirrored);
 
 // The schedule's window on a chosen day: start < now < stop, strict. A stop
 // not later than the start ends the next day, and a window that began on a
 // chosen yesterday still holds until today's stop.
-bool scheduleHolds(const platform::Value& record, platform::Date now, const platform::Calendar& calendar,
+bool scheduleHolds(const RecordView& record, platform::Date now, const platform::Calendar& calendar,
                    const KorvValues& values);
 
-bool powerHolds(const platform::Value& record, int64_t batteryCharge, bool adapterConnected);
+bool powerHolds(const RecordView& record, int64_t batteryCharge, bool adapterConnected);
 
 // The key a stored USB title is matched with against the device keys.
 std::string usbMatchKey(std::string_view title);
-// The title the USB pop-up gives an attached device.
-std::string usbDeviceTitle(const platform::Value& deviceEntry);
-bool usbDeviceHolds(std::string_view storedTitle, const platform::Value::Dictionary& devices);
+// An attached USB device as the criterion compares it: the title the USB
+// pop-up gives it and its key with the blanks removed.
+struct UsbDevice {
+    std::string title;
+    std::string key;
+};
+std::vector<UsbDevice> usbDevicesOf(const platform::Value::Dictionary& deviceDictionary);
+bool usbDeviceHolds(std::string_view storedTitle, const std::vector<UsbDevice>& devices);
 
 struct AudioOutputTexts {
     std::string builtInSpeakers;    // the stored value meaning the built-in speakers

@@ -5,6 +5,9 @@
 // means is left alone.
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
+#include <system_error>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +17,6 @@
 #include "app/DebugTrace.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Files.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -34,9 +36,20 @@ public:
         return *vpn_;
     }
 
-    bool volumeMounted(const std::string& name) {
-        if (!volumes_) volumes_ = platform::files::list(app_.platform().volumesFolder);
-        return std::find(volumes_->begin(), volumes_->end(), name) != volumes_->end();
+    // Whether the volumes folder holds an entry of that name now: one look
+    // per name and pass (cheaper than listing the folder, with the same answer).
+    bool volumeMounted(std::string_view name) {
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
+            return false;
+        }
+        const std::string key(name);
+        const auto known = volumes_.find(key);
+        if (known != volumes_.end()) return known->second;
+        std::error_code unreadable;
+        const auto status = std::filesystem::symlink_status(app_.platform().volumesFolder / key, unreadable);
+        const bool mounted = !unreadable && status.type() != std::filesystem::file_type::not_found;
+        volumes_.emplace(key, mounted);
+        return mounted;
     }
 
     int64_t builtInScreens() {
@@ -58,7 +71,7 @@ public:
         return *mirrored_;
     }
 
-    bool bluetoothDeviceConnected(const std::string& nameOrAddress) {
+    bool bluetoothDeviceConnected(std::string_view nameOrAddress) {
         if (!bluetoothRead_) {
             bluetoothRead_ = true;
             if (app_.platform().bluetoothDevices) bluetooth_ = app_.platform().bluetoothDevices->pairedDevices();
@@ -67,6 +80,16 @@ public:
         return std::any_of(bluetooth_->begin(), bluetooth_->end(), [&nameOrAddress](const auto& device) {
             return device.nameOrAddress == nameOrAddress && device.connected;
         });
+    }
+
+    // USB monitoring runs while a USB criterion is tested (asking once a
+    // pass is enough); the attached devices as the criterion compares them.
+    const std::vector<trigger::UsbDevice>& usbDevices() {
+        if (!usbDevices_) {
+            app_.checkForUSBMonitoringRequirement(true);
+            usbDevices_ = trigger::usbDevicesOf(app_.deviceDictionary);
+        }
+        return *usbDevices_;
     }
 
     // One processor-load sample for the whole pass.
@@ -100,11 +123,12 @@ public:
 private:
     AppDelegate& app_;
     std::optional<std::string> vpn_;
-    std::optional<std::vector<std::string>> volumes_;
+    std::map<std::string, bool> volumes_;
     std::optional<int64_t> builtInScreens_;
     std::optional<bool> mirrored_;
     bool bluetoothRead_ = false;
     std::optional<std::vector<platform::system::PairedBluetoothDevice>> bluetooth_;
+    std::optional<std::vector<trigger::UsbDevice>> usbDevices_;
     bool cpuSampled_ = false;
     std::optional<uint64_t> idle_;
     std::optional<trigger::AudioOutputTexts> audioTexts_;
@@ -125,66 +149,64 @@ struct Results {
 }  // namespace
 
 // Every present criterion of the record is tested, in the order of the type
-// numbers, with no early stop: the USB and CPU tests have side effects.
-static Results testCriteria(AppDelegate& app, const platform::Value& record, PassInputs& inputs) {
-    using trigger::hasCriterion;
+// numbers, with no early stop: a later criterion may start USB monitoring or take
+// the pass's processor sample.
+static Results testCriteria(AppDelegate& app, const trigger::RecordView& record, PassInputs& inputs) {
+    using trigger::Key;
     Results results;
-    if (hasCriterion(record, "App")) {
-        results.add(trigger::appHolds(record["App"].stringOr(""), record.contains("RequireAppFrontmost"),
-                                      app.runningAppNames, app.runningProcessNames, app.currentFrontmostApp));
+    if (record.hasCriterion(Key::App)) {
+        results.add(trigger::appHolds(record.textView(Key::App), record.has(Key::RequireAppFrontmost), app.runningAppNames,
+                                      app.runningProcessNames, app.currentFrontmostApp));
     }
-    if (hasCriterion(record, "SSID")) {
-        results.add(app.triggerCurrentSSID && *app.triggerCurrentSSID == record["SSID"].stringOr(""));
+    if (record.hasCriterion(Key::SSID)) {
+        results.add(app.triggerCurrentSSID && *app.triggerCurrentSSID == record.textView(Key::SSID));
     }
-    if (hasCriterion(record, "IPAddress")) {
+    if (record.hasCriterion(Key::IPAddress)) {
         results.add(trigger::ipAddressHolds(record, app.triggerCurrentIPAddresses, *app.korvValues));
     }
-    if (hasCriterion(record, "VPN")) {
-        results.add(inputs.vpnService() == record["VPN"].stringOr(""));
+    if (record.hasCriterion(Key::VPN)) {
+        results.add(inputs.vpnService() == record.textView(Key::VPN));
     }
-    if (hasCriterion(record, "DNS")) {
-        results.add(trigger::dnsHolds(record["DNS"], app.triggerCurrentDNSAddresses));
+    if (record.hasCriterion(Key::DNS)) {
+        results.add(trigger::dnsHolds(record[Key::DNS], app.triggerCurrentDNSAddresses));
     }
-    if (hasCriterion(record, "DisplayCount")) {
+    if (record.hasCriterion(Key::DisplayCount)) {
         int64_t screens = app.triggerCurrentDisplayCount;
-        if (trigger::flag(record, "IgnoreBuiltIn")) {
+        if (record.flag(Key::IgnoreBuiltIn)) {
             screens -= inputs.builtInScreens();
         }
-        const bool mirroredAsked = record["DisplaysOperator"].stringOr("") == "4";
+        const bool mirroredAsked = record[Key::DisplaysOperator] == platform::Value("4");
         results.add(trigger::displaysHold(record, screens, mirroredAsked && inputs.mainDisplayMirrored()));
     }
-    if (hasCriterion(record, "Days")) {
+    if (record.hasCriterion(Key::Days)) {
         results.add(trigger::scheduleHolds(record, app.platform().clock->now(), *app.platform().calendar,
                                            *app.korvValues));
     }
-    if (hasCriterion(record, "BatteryThreshold")) {
+    if (record.hasCriterion(Key::BatteryThreshold)) {
         results.add(trigger::powerHolds(record, static_cast<int64_t>(app.currentBatteryCharge),
                                         app.powerAdapterIsConnected != 0));
     }
-    if (hasCriterion(record, "Volume")) {
-        results.add(inputs.volumeMounted(record["Volume"].stringOr("")));
+    if (record.hasCriterion(Key::Volume)) {
+        results.add(inputs.volumeMounted(record.textView(Key::Volume)));
     }
-    if (hasCriterion(record, "USBDevice")) {
-        app.checkForUSBMonitoringRequirement(true);
-        results.add(trigger::usbDeviceHolds(record["USBDevice"].stringOr(""), app.deviceDictionary));
+    if (record.hasCriterion(Key::USBDevice)) {
+        results.add(trigger::usbDeviceHolds(record.textView(Key::USBDevice), inputs.usbDevices()));
     }
-    if (hasCriterion(record, "BluetoothDevice")) {
-        results.add(inputs.bluetoothDeviceConnected(record["BluetoothDevice"].stringOr("")));
+    if (record.hasCriterion(Key::BluetoothDevice)) {
+        results.add(inputs.bluetoothDeviceConnected(record.textView(Key::BluetoothDevice)));
     }
-    if (hasCriterion(record, "AudioOutput")) {
+    if (record.hasCriterion(Key::AudioOutput)) {
         const std::string device = app.ODMonitor ? app.ODMonitor->currentOutputDevice() : std::string();
         const bool headphones = app.ODMonitor && app.ODMonitor->headphonesConnected.load();
-        results.add(trigger::audioOutputHolds(record["AudioOutput"].stringOr(""), device, headphones,
-                                              inputs.audioTexts()));
+        results.add(trigger::audioOutputHolds(record.textView(Key::AudioOutput), device, headphones, inputs.audioTexts()));
     }
-    if (hasCriterion(record, "CPU")) {
+    if (record.hasCriterion(Key::CPU)) {
         const float load = inputs.cpuLoad();
-        results.add(trigger::cpuHolds(trigger::integerValue(record["CPUOperator"]), load,
-                                      trigger::integerValue(record["CPU"])));
+        results.add(trigger::cpuHolds(record.integer(Key::CPUOperator), load, record.integer(Key::CPU)));
     }
-    if (hasCriterion(record, "IdleTime")) {
-        const auto holds = trigger::idleHolds(trigger::integerValue(record["IdleTimeOperator"]), inputs.idleSeconds(),
-                                              trigger::integerValue(record["IdleTime"]));
+    if (record.hasCriterion(Key::IdleTime)) {
+        const auto holds = trigger::idleHolds(record.integer(Key::IdleTimeOperator), inputs.idleSeconds(),
+                                              record.integer(Key::IdleTime));
         if (holds) {
             results.add(*holds);
         }
@@ -207,11 +229,13 @@ void AppDelegate::checkForTriggerActivation() {
 
     PassInputs inputs(*this);
     std::optional<platform::Value> winner;
-    for (const platform::Value& record : triggers_ArrayController->arrangedObjects()) {
-        if (!trigger::flag(record, "Enabled")) {
+    for (size_t index = 0; index < triggers_ArrayController->arrangedCount(); ++index) {
+        const platform::Value& record = *triggers_ArrayController->arrangedObjectAt(index);
+        const trigger::RecordView view(record);
+        if (!view.flag(trigger::Key::Enabled)) {
             continue;
         }
-        if (testCriteria(*this, record, inputs).allHold()) {
+        if (testCriteria(*this, view, inputs).allHold()) {
             winner = record;
             break;
         }

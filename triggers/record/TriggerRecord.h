@@ -77,14 +77,46 @@ enum PowerConditionJoin : int {
     PowerConditionAnd = 1,
 };
 
-// App, Wi-Fi, IP address and VPN count only with a value other than "";
-// every other criterion key counts by presence, whatever its value.
-bool hasCriterion(const platform::Value& record, std::string_view markerKey);
 // "Enabled", "IgnoreBuiltIn", "AllowSysSleepOnClsdDisp": by their truth value.
 bool flag(const platform::Value& record, std::string_view key, bool whenAbsent = false);
 // A number written as text or stored as a number; "" and other text read as 0.
 int64_t integerValue(const platform::Value& value);
 // The "TypeIDs" of the record from the marker keys present (any value).
 platform::Value typeIDsOf(const platform::Value& record);
+
+// The keys a trigger's evaluation reads.
+enum class Key : uint8_t {
+    ActivateOnAC, ActivateOnNoAC, AllowDisplaySleep, AllowScreenSaver, AllowSysSleepOnClsdDisp, AndOr, App,
+    AudioOutput, BatteryThreshold, BluetoothDevice, CPU, CPUOperator, DNS, Days, DisplayCount, DisplaysOperator,
+    Enabled, IPAddress, IPAddressEndRange, IdleTime, IdleTimeOperator, IgnoreBuiltIn, Name, RequireAC,
+    RequireAppFrontmost, RequireNoAC, SSID, ScreenSaverDelay, StartTime, StopTime, USBDevice, VPN, Volume,
+    Count
+};
+std::string_view keyText(Key key);
+
+// A record's values found in one walk over its keys, for the evaluation pass
+// that reads most of them every second. The record must outlive the view.
+class RecordView {
+public:
+    // Implicit, so a record can be handed where a view is read.
+    RecordView(const platform::Value& record);  // NOLINT(google-explicit-constructor)
+
+    bool has(Key key) const { return values_[index(key)] != nullptr; }
+    // The null value when the key is absent.
+    const platform::Value& operator[](Key key) const;
+    // App, Wi-Fi, IP address and VPN count only with a value other than "";
+    // every other criterion key counts by presence, whatever its value.
+    bool hasCriterion(Key key) const;
+    // As flag() of a record.
+    bool flag(Key key, bool whenAbsent = false) const;
+    std::string text(Key key) const { return (*this)[key].stringOr(""); }
+    // The text without a copy; "" for an absent key or one that is no text.
+    std::string_view textView(Key key) const;
+    int64_t integer(Key key) const { return integerValue((*this)[key]); }
+
+private:
+    static size_t index(Key key) { return static_cast<size_t>(key); }
+    std::array<const platform::Value*, static_cast<size_t>(Key::Count)> values_{};
+};
 
 }  // namespace trigger
