@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/StatusIconKit.h"
 #include "platform/sim/ScriptedUser.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"
@@ -75,6 +76,24 @@ TEST_F(RunningApps, TheRefreshListsEachNameOnceAndLeavesItselfOut) {
     EXPECT_EQ(app().triggerAppNoShowProc->state(), ControlState::On) << "the twin box follows";
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"Browser", "Editor"})) << "sorted while a picker shows";
     EXPECT_EQ(app().runningProcessNames, std::vector<std::string>{"Helper"});
+}
+
+TEST_F(RunningApps, IconsComeFromInstalledApplicationsOnlyWhenAsked) {
+    const auto icon = platform::graphics::Image::make({16, 16}, [](platform::graphics::Context&) { return true; });
+    sim().workspace->registerInstalledApplication({"org.example.editor", "/usr/share/applications/editor.desktop", "Editor", icon});
+    sim().workspace->registerInstalledApplication({"org.example.tool", "/opt/tool/tool.desktop", "Tool", icon});
+    runApp(750, "Editor");
+    runApp(751, "Tool");
+    runApp(752, "Files");
+    refresh();
+    EXPECT_NE(app().runningAppsArrayController->arrangedObjectAt(0)->image, icon) << "no icon lookup until a picker asks";
+
+    app().refreshAppsAndProcesses(&app());
+    const auto& rows = app().runningAppsArrayController->content();
+    ASSERT_EQ(rowNames(), (std::vector<std::string>{"Editor", "Files", "Tool"}));
+    EXPECT_EQ(rows[0].image, icon);
+    EXPECT_EQ(rows[1].image, StatusIconKit::imageOfFinder()) << "the file manager gets its drawn picture";
+    EXPECT_EQ(rows[2].image, sim().workspace->iconForFileType("app")) << "installed outside the applications folders";
 }
 
 TEST_F(RunningApps, APickerOnScreenHoldsItsRowsStillUnlessARefreshIsAllowed) {
