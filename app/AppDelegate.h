@@ -13,6 +13,7 @@
 #include "app/KorvValues.h"
 #include "app/StandIns.h"
 #include "app/SystemObservations.h"
+#include "features/running_apps/RunningAppEntry.h"
 #include "interface/IconStyleEntry.h"
 #include "interface/PrefsPaneEntry.h"
 #include "platform/Platform.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/MenuDelegate.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/RunningApplication.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/Predicate.h"
 #include "platform/ui/SegmentedControl.h"
@@ -279,8 +281,65 @@ public:
     void handleTriggerSessionPropertyChangeFromPrefs(bool newState, const std::string& featureName,
                                                      const std::string& menuItemTitle);
 
-    // --- features/ClosedDisplay.cpp: the closed-display decision ----------------
+    // --- features/closed_display/ClosedDisplay.cpp: the closed-display decision -
     void manageClosedDisplayMode();
+
+    // --- features/closed_display/LidListener.cpp: lid changes -------------------
+    // Subscribes to the lid messages once at launch; false when it cannot.
+    bool setupLidStateNotification();
+    // On the listener's thread: hands a lid change to the main thread.
+    void handleClamshellMessage(uint32_t messageType, uint64_t argument);
+    // Main thread: 1 = the lid closed, 0 = it opened.
+    void applyLidStateChange(int64_t closed);
+    void resetDJO();
+
+    // --- features/closed_display/WarningTone.cpp: the closed-display warning tone -
+    void cdmAlert();
+    void allowCDMAlerts();
+    void playCDMAlertTone();
+    // Puts the output volume back, then the mute state.
+    void restoreOriginalSystemSound(bool muted, float volume);
+    // Shut-down: a restore still waiting is done now.
+    void restorePendingSystemSound();
+
+    // --- features/closed_display/LidSleepCheckboxes.cpp: the two allow boxes ---
+    void enableDisableLidSleep(platform::Object* sender);
+    void triggerEnableDisableLidSleep(platform::Object* sender);
+
+    // --- features/running_apps/RunningAppsRefresh.cpp: the running-application lists -
+    void maintainRunningAppsAndProcesses(platform::Object* sender);
+    void refreshAppsAndProcesses(platform::Object* sender);
+    // [localized name, icon] of a running application.
+    std::pair<std::string, platform::Ref<platform::graphics::Image>> getAppNameAndIcon(
+        const platform::ui::RunningApplication& application);
+    // Whether a picker that holds the rows still is on screen.
+    bool runningAppsPickerIsShowing() const;
+
+    // --- features/running_apps/AppSearch.cpp: the pickers' search --------------
+    void changePredicate(platform::Object* sender);
+    void refreshAppSearch();
+
+    // --- features/running_apps/AppBasedSessions.cpp: sessions that last while an app runs -
+    void selectRunningApp(platform::Object* sender);
+    void runChecksForAppBasedSessions();
+
+    // --- features/running_apps/AppMonitoring.cpp: who needs the lists ----------
+    void appQuitOrLaunched();
+    void appSwitchedFocus();
+    void setBoolsForAppAndProcessMonitoring();
+    bool appFocusMonitoringIsNeeded() const;
+    void reactivatePreviousFrontmostApp();
+
+    // --- triggers/engine/TriggerEngine.cpp: the evaluation pass -----------------
+    void checkForTriggerActivation();
+
+    // --- triggers/engine/CPUSampling.cpp: the processor load of the CPU criteria -
+    void checkIfCPUTimerShouldBeRunning();
+    void getCPUUsage();
+
+    // --- triggers/inputs/TriggerInputs.cpp: the inputs the engine reads ---------
+    // Seeds the stored inputs (network, displays, power) when triggers go on.
+    void readTriggerInputs();
 
     // --- features/CurrentSessionValues.cpp: per-session screen-saver allowance --
     void setCrrntSssnVls();
@@ -404,8 +463,6 @@ public:
     void setUpHotKeyBindings();
     void updateTriggerScreenSaverSliderLabel(platform::Object* sender);
     void updateBatterySliderLabel(platform::Object* sender);
-    void maintainRunningAppsAndProcesses(platform::Object* sender);
-    bool setupLidStateNotification();
 
     // --- app/StandIns.cpp: operations of areas built later (see app/StandIns.h) -
     void endAnySheet(platform::Object* sender);
@@ -422,26 +479,22 @@ public:
     void updateCurrentSessionScreenSaverExceptions(platform::Object* sender);
     void updateRizorAvudeList(platform::Object* sender);
     void enableDisableRizorAvude(platform::Object* sender);
-    void appQuitOrLaunched();
-    void appSwitchedFocus();
     void updateNotificationSounds();
     void updateScreenSaverSliderLabel(platform::Object* sender);
     void updateMouseMoveUI(platform::Object* sender);
     void updateWelcomeViewImages();
-    void checkForTriggerActivation();
-    void checkIfCPUTimerShouldBeRunning();
     void checkForUSBMonitoringRequirement(bool force);
-    void setBoolsForAppAndProcessMonitoring();
     void wakeDrives(platform::Object* sender);
-    void readTriggerInputs();
     void askToDisableTriggers();
-    void warnAboutClosedDisplaySleep();
-    void enableDisableLidSleep(platform::Object* sender);
     void enableDisableScreenSaverTimer(platform::Object* sender);
     void enableDisableScreenLock(platform::Object* sender);
     platform::Ref<platform::ui::MenuItem> createRizorAvudeMenuItem(platform::Object* sender);
-    void reactivatePreviousFrontmostApp();
     bool isTrustedForAccessibility(bool showPrompt);
+    void warnAboutClosedDisplaySleep();
+    void lockScreen();
+    void reenableSoundEffects();
+    std::vector<std::string> getAdditionalProcessesFromKorvaneVuvuzodo();
+    void showAnyWindow(platform::Object* sender);
     platform::Ref<platform::graphics::Image> imageFromStoredData(const platform::Value::Data& storedImage);
 
 private:
@@ -464,6 +517,16 @@ public:
     std::optional<platform::ui::Predicate> searchPredicate;  // the running-application pickers' filter
     std::vector<std::string> runningAppNames;
     std::vector<std::string> runningProcessNames;
+    // The running-application pickers (features/running_apps/).
+    platform::Ref<platform::ui::ArrayController<RunningAppEntry>> runningAppsArrayController;
+    platform::Ref<platform::ui::Button> dontShowHelperApps;    // session picker: regular applications only
+    platform::Ref<platform::ui::Button> triggerAppNoShowProc;  // its twin in the App criterion editor
+    platform::Ref<platform::ui::TextField> sessionAppPickSearch;
+    platform::Ref<platform::ui::TextField> triggerAppPickSearch;
+    platform::Ref<platform::ui::ViewController> triggerConfigPopverVC;
+    platform::Ref<platform::ui::View> triggerType_App;  // the App criterion editor's view
+    std::string currentFrontmostApp;
+    platform::Ref<platform::ui::RunningApplication> previousFrontmostApp;
     std::vector<platform::Value> triggerAppTableContents;
     std::vector<platform::Value> drivesKeptAlive;  // the drive lines of the status menu's Rizor Avude item
     std::vector<std::string> cs_ScrnSvrExcptns;    // screen-saver exceptions of the running session
@@ -503,6 +566,7 @@ public:
     bool trggr_Override_DispSleep = false;  // a Trigger session's display sleep changed by hand
     bool trggr_Override_ScrnSvr = false;
     std::optional<std::string> currentActiveTrigger;  // the trigger owning the running session
+    float currentCPU = 0.0f;  // processor load in percent of the last sample
     bool shouldAskToEndSessionBecauseOfLowBattery = false;
     bool thisMacIsLaptop = false;
     bool isDisplayClosed = false;  // last lid state
@@ -519,6 +583,12 @@ public:
     bool vuvuzodoProcessMonitoringIsNeeded = false;
     bool displayJustOpened = false;
     platform::Ref<platform::Timer> cdmWarningToneTimer;
+    platform::Ref<platform::Timer> displayJustOpenedTimer;  // 59-second ticks after the lid opened
+    bool lidListenerSubscribed = false;
+    // The warning tone's volume restore while it waits: its delayed run and the
+    // state it puts back.
+    uint64_t pendingSoundRestore = 0;
+    std::pair<bool, float> originalSystemSound{false, 0.0f};
     platform::Ref<platform::Timer> fileSizeTimer;
     platform::Ref<platform::Timer> sessionReminderTimer;
     platform::Ref<platform::Timer> batteryMonitorTimer;

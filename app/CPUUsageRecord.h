@@ -7,6 +7,8 @@
 struct CPUUsageRecord {
     float percent = 0.0f;
     std::string text;
+    // False when no counter moved since the previous sample (nothing measured).
+    bool measured = true;
 
     bool operator==(const CPUUsageRecord&) const = default;
 };

@@ -22,7 +22,8 @@ AppDelegate::~AppDelegate() {
     if (platform_.userNotifications && platform_.userNotifications->delegate() == this) {
         platform_.userNotifications->setDelegate(nullptr);
     }
-    for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer, &sessionAccumulator}) {
+    for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer, &sessionAccumulator,
+                              &cdmWarningToneTimer, &displayJustOpenedTimer}) {
         if (*timer) {
             (*timer)->invalidate();
         }

@@ -311,6 +311,7 @@ CPUUsageRecord KorvValues::getCPUUsage() {
     };
     const std::size_t covered = std::min<std::size_t>(count, current->size());
     float sum = 0.0f;
+    bool moved = false;
     for (std::size_t i = 0; i < covered; ++i) {
         const sys::ProcessorTicks& now = (*current)[i];
         float busy = 0.0f;
@@ -327,11 +328,12 @@ CPUUsageRecord KorvValues::getCPUUsage() {
         // A processor whose counters did not move counts as not busy.
         if (busy + idle > 0.0f) {
             sum += busy / (busy + idle);
+            moved = true;
         }
     }
     previousTicks_ = std::move(current);
     const float load = sum / static_cast<float>(count) * 100.0f;
-    return {load, platform::format("%.02f%%", {load})};
+    return {load, platform::format("%.02f%%", {load}), moved};
 }
 
 std::optional<std::string> KorvValues::systemAudioDeviceID() const {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/WhileAlive.h"
 #include "app/DebugTrace.h"
 #include "app/KorvPrefsConverter.h"
 #include "app/PreferenceKeys.h"
@@ -17,16 +18,6 @@ namespace {
 
 // The marker key of the previous major version's preferences.
 constexpr std::string_view kPreviousVersionMarker = "Enable Verbose Logging";
-
-// Runs the operation on the controller while it still exists.
-template <class Fn>
-auto whileAlive(AppDelegate& app, Fn fn) {
-    return [weak = std::weak_ptr<platform::Object>(app.shared_from_this()), fn = std::move(fn)]() {
-        if (auto self = weak.lock()) {
-            fn(static_cast<AppDelegate&>(*self));
-        }
-    };
-}
 
 }  // namespace
 

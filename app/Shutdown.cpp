@@ -27,6 +27,7 @@ void AppDelegate::applicationWillTerminate() {
     DebugScope scope(*this, "applicationWillTerminate");
     auto& log = *platform_.log;
     guarded(log, "session end", [this] { killSession(); });
+    guarded(log, "output volume", [this] { restorePendingSystemSound(); });
     guarded(log, "stored lists", [this] { saveTableData(this); });
     guarded(log, "preferences", [this] {
         if (allowPrefsSave) {

@@ -55,8 +55,6 @@ void AppDelegate::editDefaultDuration(platform::Object* sender) {
 
 void AppDelegate::beginCustomImageSheet() { standIns.record("beginCustomImageSheet"); }
 
-void AppDelegate::reactivatePreviousFrontmostApp() { standIns.record("reactivatePreviousFrontmostApp"); }
-
 // --- Session features ------------------------------------------------------------------------
 
 void AppDelegate::deliverNotification(platform::Object*, const std::string& title, const std::string& subtitle,
@@ -107,10 +105,6 @@ void AppDelegate::enableDisableRizorAvude(platform::Object*) {
     standIns.record("enableDisableRizorAvude");
 }
 
-void AppDelegate::appQuitOrLaunched() { standIns.record("appQuitOrLaunched", lastAppToQuit); }
-
-void AppDelegate::appSwitchedFocus() { standIns.record("appSwitchedFocus"); }
-
 
 void AppDelegate::updateNotificationSounds() { standIns.record("updateNotificationSounds"); }
 
@@ -120,10 +114,6 @@ void AppDelegate::updateScreenSaverSliderLabel(platform::Object*) {
 }
 
 void AppDelegate::updateMouseMoveUI(platform::Object*) { standIns.record("updateMouseMoveUI"); }
-
-void AppDelegate::warnAboutClosedDisplaySleep() { standIns.record("warnAboutClosedDisplaySleep"); }
-
-void AppDelegate::enableDisableLidSleep(platform::Object*) { standIns.record("enableDisableLidSleep"); }
 
 void AppDelegate::enableDisableScreenSaverTimer(platform::Object*) { standIns.record("enableDisableScreenSaverTimer"); }
 
@@ -138,25 +128,37 @@ void AppDelegate::updateWelcomeViewImages() { standIns.record("updateWelcomeView
 
 // --- Triggers -----------------------------------------------------------------------------------
 
-void AppDelegate::checkForTriggerActivation() {
-    DebugScope scope(*this, "checkForTriggerActivation", DebugExit::EndPrefix);
-    standIns.record("checkForTriggerActivation");
-}
-
-void AppDelegate::checkIfCPUTimerShouldBeRunning() {
-    DebugScope scope(*this, "checkIfCPUTimerShouldBeRunning", DebugExit::EndPrefix);
-    standIns.record("checkIfCPUTimerShouldBeRunning");
-}
-
 void AppDelegate::checkForUSBMonitoringRequirement(bool force) {
     standIns.record("checkForUSBMonitoringRequirement", force ? "forced" : "");
 }
 
-void AppDelegate::readTriggerInputs() { standIns.record("readTriggerInputs"); }
 
 void AppDelegate::askToDisableTriggers() { standIns.record("askToDisableTriggers"); }
 
-void AppDelegate::setBoolsForAppAndProcessMonitoring() { standIns.record("setBoolsForAppAndProcessMonitoring"); }
+// --- Used by closed-display mode and the running applications ----------------------------
+
+// The warning that the computer will stay awake with its lid closed comes with
+// the alert warnings.
+void AppDelegate::warnAboutClosedDisplaySleep() { standIns.record("warnAboutClosedDisplaySleep"); }
+
+void AppDelegate::lockScreen() { standIns.record("lockScreen"); }
+
+// The sounds' shared debounce ends: the next sound may play.
+void AppDelegate::reenableSoundEffects() {
+    standIns.record("reenableSoundEffects");
+    allowSoundEffects = true;
+}
+
+// The companion's process list is read by the companion link; until then it names nothing.
+std::vector<std::string> AppDelegate::getAdditionalProcessesFromKorvaneVuvuzodo() {
+    standIns.record("getAdditionalProcessesFromKorvaneVuvuzodo");
+    return {};
+}
+
+void AppDelegate::showAnyWindow(platform::Object* sender) {
+    const auto* item = dynamic_cast<const platform::ui::MenuItem*>(sender);
+    standIns.record("showAnyWindow", item ? std::to_string(item->tag()) : std::string("other"));
+}
 
 // --- Preferences (stand-ins used by the preference load) ------------------------------------
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -27,31 +28,25 @@
 //                              updateCurrentSessionScreenSaverExceptions,
 //                              updateRizorAvudeList, wakeDrives,
 //                              enableDisableRizorAvude,
-//                              appQuitOrLaunched, appSwitchedFocus,
 //                              updateNotificationSounds,
 //                              updateScreenSaverSliderLabel, updateMouseMoveUI,
 //                              isTrustedForAccessibility,
-//                              warnAboutClosedDisplaySleep,
-//                              enableDisableLidSleep,
+//                              warnAboutClosedDisplaySleep, lockScreen,
+//                              reenableSoundEffects,
+//                              getAdditionalProcessesFromKorvaneVuvuzodo,
+//                              showAnyWindow,
 //                              enableDisableScreenSaverTimer,
 //                              enableDisableScreenLock,
-//                              createRizorAvudeMenuItem,
-//                              reactivatePreviousFrontmostApp
-//   triggers:                  checkForTriggerActivation,
-//                              checkIfCPUTimerShouldBeRunning,
-//                              checkForUSBMonitoringRequirement,
-//                              setBoolsForAppAndProcessMonitoring,
-//                              readTriggerInputs (the input-reading part of
-//                              initialTriggerValueLoad), askToDisableTriggers
+//                              createRizorAvudeMenuItem
+//   triggers:                  checkForUSBMonitoringRequirement,
+//                              askToDisableTriggers
 //
 // Stand-ins of launch steps, in interface/LaunchStandIns.cpp:
 //
 //   status item and windows:   localizeSegmentedControls,
 //                              localizeTableColumnHeaders,
 //                              localizePlaceholderText, setUpHotKeyBindings
-//   session features:          updateBatterySliderLabel,
-//                              maintainRunningAppsAndProcesses,
-//                              setupLidStateNotification
+//   session features:          updateBatterySliderLabel
 //   triggers:                  updateTriggerScreenSaverSliderLabel
 //
 // Stand-in helper objects (below): KorvAudio (the audio-output monitor) and
@@ -82,7 +77,8 @@ private:
 };
 
 // The audio-output monitor, held by the controller for the whole run. The
-// stand-in installs no listener; it only keeps the run-once rule of its start.
+// stand-in installs no listener; it keeps the run-once rule of its start and
+// the two values the trigger engine reads, which tests set directly.
 class KorvAudio {
 public:
     // Runs once per object; a second call does nothing.
@@ -90,9 +86,16 @@ public:
     bool isMonitoring() const { return monitoring_; }
     std::size_t startCount() const { return starts_; }
 
+    // The name of the default output device; "" when it cannot be read.
+    const std::string& currentOutputDevice() const { return currentOutputDevice_; }
+    void setCurrentOutputDevice(std::string name) { currentOutputDevice_ = std::move(name); }
+    // Headphones are plugged into the built-in output (written off the main thread).
+    std::atomic<bool> headphonesConnected{false};
+
 private:
     bool monitoring_ = false;
     std::size_t starts_ = 0;
+    std::string currentOutputDevice_;
 };
 
 // The registration of the login helper that starts the application at login.

@@ -2,44 +2,19 @@
 // the status title each time; a tick should cost next to nothing.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "app/AppDelegate.h"
-#include "interface/MainInterface.h"
+#include "bench/LaunchedController.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/sim/SimPlatform.h"
 
 namespace {
 
-// A launched controller on the simulated host with the time title shown and a
-// countdown that outlasts any run.
-struct Launched {
+// A launched controller with the time title shown and a countdown that
+// outlasts any run.
+struct Launched : LaunchedController {
     Launched() {
-        platform::sim::SimOptions options;
-        options.resourcesFolder = std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
-        sim = platform::sim::makeSimulatedPlatform(std::move(options));
-        AppDelegate::initializeClass(*sim);
-        app = std::make_shared<AppDelegate>(*sim);
-        buildMainInterface(*app);
-        app->resetConsole();
-        app->setUpController();
-        app->observeSessionAndRunningApplications();
-        app->setUpStatusItem();
-        app->loadPrefsFromDefaults(app.get());
-        app->reactToPrefsChange(app.get());
-        app->setupButtonObservers();
         app->pAppr_ShowTimeBar->setState(platform::ui::ControlState::On);
         app->pAppr_StatusTitleInclSecs->setState(platform::ui::ControlState::On);
         app->startSessionWithDuration(app.get(), 1'000'000'000);
     }
-    ~Launched() {
-        app.reset();
-        sim.reset();
-    }
-
-    std::unique_ptr<platform::sim::SimPlatform> sim;
-    std::shared_ptr<AppDelegate> app;
 };
 
 // The tick itself: the remaining time goes down by one and the title is rewritten.

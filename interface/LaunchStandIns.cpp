@@ -24,16 +24,6 @@ void AppDelegate::updateBatterySliderLabel(platform::Object*) {
     standIns.record("updateBatterySliderLabel");
 }
 
-void AppDelegate::maintainRunningAppsAndProcesses(platform::Object*) {
-    standIns.record("maintainRunningAppsAndProcesses");
-}
-
-// No listener is installed, so the answer is NO.
-bool AppDelegate::setupLidStateNotification() {
-    debugCalled("setupLidStateNotification");
-    standIns.record("setupLidStateNotification");
-    return false;
-}
 
 // --- Triggers -----------------------------------------------------------------------------------
 

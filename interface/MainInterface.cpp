@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SessionStartCode.h"
+#include "features/FeatureControls.h"
 #include "interface/EditableLists.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/LaunchInterfaceObjects.h"
@@ -176,4 +177,5 @@ void buildMainInterface(AppDelegate& app) {
     // The trigger editor's volume pop-up, filled with the mounted volumes.
     app.triggerVol_VolSelector = std::make_shared<ui::PopUpButton>();
     wireSessionControls(app);
+    buildFeatureControls(app);
 }

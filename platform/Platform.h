@@ -5,15 +5,18 @@
 #include <string_view>
 
 #include "platform/system/AudioOutput.h"
+#include "platform/system/BluetoothDevices.h"
 #include "platform/system/ClosedDisplaySwitch.h"
 #include "platform/system/Displays.h"
 #include "platform/system/InputActivity.h"
 #include "platform/system/InterfaceAddresses.h"
+#include "platform/system/LidMessages.h"
 #include "platform/system/LoginSession.h"
 #include "platform/system/MachineModel.h"
 #include "platform/system/MountWatch.h"
 #include "platform/system/NetworkConfiguration.h"
 #include "platform/system/NetworkReachability.h"
+#include "platform/system/OutputVolume.h"
 #include "platform/system/PowerAssertions.h"
 #include "platform/system/PowerSources.h"
 #include "platform/system/ProcessorLoad.h"
@@ -88,6 +91,10 @@ struct Platform {
     std::unique_ptr<system::ProcessorLoad> processorLoad;
     std::unique_ptr<system::AudioOutput> audioOutput;
     std::unique_ptr<system::MachineModel> machineModel;
+    // the lid listener, the output volume of the warning tone, paired Bluetooth devices
+    std::unique_ptr<system::LidMessages> lidMessages;
+    std::unique_ptr<system::OutputVolume> outputVolume;
+    std::unique_ptr<system::BluetoothDevices> bluetoothDevices;
 
     // interface services (made by ui::installInterfaceServices once the
     // foundation services above exist; declared last so they go first)

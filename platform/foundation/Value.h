@@ -76,6 +76,8 @@ public:
     std::optional<std::string> asString() const;
     std::optional<platform::Date> asDate() const;
 
+    // The text itself, without a copy; nullptr for any other kind.
+    const std::string* stringPointer() const { return std::get_if<std::string>(&storage_); }
     const Data* asData() const { return std::get_if<Data>(&storage_); }
     Data* asData() { return std::get_if<Data>(&storage_); }
     const Array* asArray() const { return std::get_if<Array>(&storage_); }

@@ -13,6 +13,7 @@
 #include "platform/host/HostBackgroundWork.h"
 #include "platform/host/HostMountWatch.h"
 #include "platform/host/HostSystemServices.h"
+#include "platform/host/LidVolumeBluetoothFallbacks.h"
 #include "platform/host/HostVolumesFolder.h"
 #include "platform/ui/FontTextMeasurer.h"
 #include "platform/ui/InterfaceServices.h"
@@ -41,6 +42,7 @@ std::unique_ptr<Platform> makeHostPlatform() {
                                 std::make_unique<HostProcessRunner>(), "");
     platform->backgroundWork = std::make_unique<HostBackgroundWork>();
     installHostSystemServices(*platform);
+    installLidVolumeBluetoothFallbacks(*platform);
     ui::InterfaceOptions options;
     options.identity.processIdentifier = static_cast<int>(getpid());
     std::error_code noExecutable;

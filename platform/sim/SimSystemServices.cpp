@@ -4,14 +4,17 @@
 
 #include "platform/Platform.h"
 #include "platform/sim/SimAudioOutput.h"
+#include "platform/sim/SimBluetoothDevices.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimInputActivity.h"
 #include "platform/sim/SimInterfaceAddresses.h"
+#include "platform/sim/SimLidMessages.h"
 #include "platform/sim/SimLoginSession.h"
 #include "platform/sim/SimMachineModel.h"
 #include "platform/sim/SimNetworkConfiguration.h"
 #include "platform/sim/SimNetworkReachability.h"
+#include "platform/sim/SimOutputVolume.h"
 #include "platform/sim/SimPowerAssertions.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimProcessorLoad.h"
@@ -48,6 +51,9 @@ SimSystemServices installSimulatedSystemServices(Platform& platform) {
     services.processorLoad = install<SimProcessorLoad>(platform.processorLoad);
     services.audioOutput = install<SimAudioOutput>(platform.audioOutput);
     services.machineModel = install<SimMachineModel>(platform.machineModel);
+    services.lidMessages = install<SimLidMessages>(platform.lidMessages);
+    services.outputVolume = install<SimOutputVolume>(platform.outputVolume);
+    services.bluetoothDevices = install<SimBluetoothDevices>(platform.bluetoothDevices);
     return services;
 }
 

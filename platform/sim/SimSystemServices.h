@@ -19,6 +19,9 @@ class SimNetworkReachability;
 class SimProcessorLoad;
 class SimAudioOutput;
 class SimMachineModel;
+class SimLidMessages;
+class SimOutputVolume;
+class SimBluetoothDevices;
 
 // The simulated system services installed in a platform, typed so tests can
 // set their state and read their call records. The platform owns them.
@@ -36,6 +39,9 @@ struct SimSystemServices {
     SimProcessorLoad* processorLoad = nullptr;
     SimAudioOutput* audioOutput = nullptr;
     SimMachineModel* machineModel = nullptr;
+    SimLidMessages* lidMessages = nullptr;
+    SimOutputVolume* outputVolume = nullptr;
+    SimBluetoothDevices* bluetoothDevices = nullptr;
 };
 
 // Puts a fresh simulated form of every system service into the platform

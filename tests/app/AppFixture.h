@@ -136,6 +136,24 @@ protected:
         return defaults().contains(key) ? defaults().object(key) : platform::Value();
     }
 
+    // --- The controller's own operations -----------------------------------------------
+    // Turns debug mode on with an empty console, whose rows then tell which of
+    // the controller's operations ran; runs() counts them.
+    void watchRuns() const {
+        app_->debug = true;
+        app_->clearConsole(app_.get());
+    }
+    // How often the operation ran since watchRuns().
+    std::size_t runs(std::string_view operation) const {
+        const std::string start = "START: " + std::string(operation);
+        const std::string called = "CALLED: " + std::string(operation);
+        const auto& rows = app_->consoleArrayController->content();
+        return static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [&](const platform::Value& row) {
+            const std::string message = row["Message"].stringOr("");
+            return message == start || message == called;
+        }));
+    }
+
     // --- Time and the log -------------------------------------------------------------
     void advance(double seconds) const { sim_->runLoop->advanceBy(seconds); }
     bool logged(std::string_view text) const { return sim_->log->contains(text); }

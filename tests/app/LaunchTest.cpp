@@ -42,9 +42,10 @@ TEST_F(FullLaunch, RunsTheStoredSessionThenCompletesAndStoresTheTriggers) {
     EXPECT_EQ(triggers[0]["Screen Saver Exceptions"], Value::array({"Keynote"}));
 
     // Completing the records was no change of the list; adding one is.
-    const auto before = app().standIns.count("setBoolsForAppAndProcessMonitoring");
+    watchRuns();
+    const auto before = runs("setBoolsForAppAndProcessMonitoring");
     app().triggers_ArrayController->contentList()->append(Value::dictionary({{"Name", "Train"}}));
-    EXPECT_EQ(app().standIns.count("setBoolsForAppAndProcessMonitoring"), before + 1);
+    EXPECT_EQ(runs("setBoolsForAppAndProcessMonitoring"), before + 1);
 }
 
 TEST_F(FullLaunch, BuildsTheIconStyleTable) {

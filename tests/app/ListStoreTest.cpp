@@ -49,7 +49,8 @@ TEST_F(ListStore, LoadsBothListsInStoredOrderAndWritesBothBackWhole) {
 
     // Only the drive list changes; the controller as sender runs no follow-ups.
     const Value triggers(app().triggers_ArrayController->arrangedObjects());
-    const auto evaluations = calls("checkForTriggerActivation");
+    watchRuns();
+    const auto evaluations = runs("checkForTriggerActivation");
     const auto usbDecisions = calls("checkForUSBMonitoringRequirement");
     app().rizorAvude_ArrayController->addObject(drive("Photos"));
     store("Trigger Data", Value::array({}));
@@ -58,7 +59,7 @@ TEST_F(ListStore, LoadsBothListsInStoredOrderAndWritesBothBackWhole) {
     EXPECT_EQ(stored("Rizor Avude Data"), Value::array({drive("Backup"), drive("Photos")}));
     EXPECT_EQ(stored("Trigger Data"), triggers);
     EXPECT_EQ(calls("wakeDrives"), 0u);
-    EXPECT_EQ(calls("checkForTriggerActivation"), evaluations);
+    EXPECT_EQ(runs("checkForTriggerActivation"), evaluations);
     EXPECT_EQ(calls("checkForUSBMonitoringRequirement"), usbDecisions);
 }
 
@@ -131,16 +132,17 @@ TEST_F(ListStore, AnEditInTheTriggerTableEvaluatesWhileTheTimerRunsAndAlwaysRede
     if (app().triggerTimer) {
         app().triggerTimer->invalidate();
     }
-    const auto before = calls("checkForTriggerActivation");
+    watchRuns();
+    const auto before = runs("checkForTriggerActivation");
     const auto usbDecisions = calls("checkForUSBMonitoringRequirement");
     app().saveTableData(app().triggerNamesTable.get());
-    EXPECT_EQ(calls("checkForTriggerActivation"), before);
+    EXPECT_EQ(runs("checkForTriggerActivation"), before);
     EXPECT_EQ(calls("checkForUSBMonitoringRequirement"), usbDecisions + 1);
     EXPECT_EQ(app().standIns.last("checkForUSBMonitoringRequirement")->detail, "");
 
     app().triggerTimer = runningTimer();
     app().saveTableData(app().triggerNamesTable.get());
-    EXPECT_EQ(app().standIns.count("checkForTriggerActivation"), before + 1);
+    EXPECT_EQ(runs("checkForTriggerActivation"), before + 1);
     EXPECT_EQ(calls("checkForUSBMonitoringRequirement"), usbDecisions + 2);
     EXPECT_EQ(app().standIns.count("wakeDrives"), 0u);
 }
@@ -153,10 +155,11 @@ TEST_F(ListStore, TheMinusSegmentRemovesTheSelectedRowOfItsListAndStoresBothList
     app().trigger_screenSaverExc_ArrayController->setContent({Value("Slides")});
     // The user selects a row, then presses minus below that table.
     user().clickRow(*app().triggerNamesTable, 0);
-    const auto evaluations = calls("checkForTriggerActivation");
+    watchRuns();
+    const auto evaluations = runs("checkForTriggerActivation");
     ASSERT_TRUE(user().clickSegment(*app().triggerAddRemove, 1));
     EXPECT_EQ(storedNames("Trigger Data"), std::vector<Value>{Value("Home")});
-    EXPECT_EQ(calls("checkForTriggerActivation"), evaluations);  // the next tick sees it
+    EXPECT_EQ(runs("checkForTriggerActivation"), evaluations);  // the next tick sees it
 
     app().pDrive_ShowInMenu->setState(1);
     user().clickRow(*app().rizorAvudeTable, 1);
@@ -198,16 +201,17 @@ TEST_F(ListStore, MinusWithNothingSelectedBeepsLogsAndStillStoresBothLists) {
 TEST_F(ListStore, EveryChangeOfTheTriggerListRunsItsTaskWhichStaysRegistered) {
     store("Trigger Data", Value::array({trigger("A")}));
     launchAndLoad();
-    const auto before = app().standIns.count("setBoolsForAppAndProcessMonitoring");
+    watchRuns();
+    const auto before = runs("setBoolsForAppAndProcessMonitoring");
 
     app().triggers_ArrayController->addObject(trigger("B"));
     app().triggers_ArrayController->removeObjectAtArrangedIndex(0);
-    EXPECT_EQ(app().standIns.count("setBoolsForAppAndProcessMonitoring"), before + 2);
+    EXPECT_EQ(runs("setBoolsForAppAndProcessMonitoring"), before + 2);
 
     // Registering again (a second launch step) does not run the task twice per change.
     app().registerTriggerListTask();
     app().triggers_ArrayController->addObject(trigger("C"));
-    EXPECT_EQ(app().standIns.count("setBoolsForAppAndProcessMonitoring"), before + 3);
+    EXPECT_EQ(runs("setBoolsForAppAndProcessMonitoring"), before + 3);
 }
 
 }  // namespace

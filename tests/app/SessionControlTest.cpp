@@ -247,11 +247,12 @@ TEST_F(SessionControl, KillSessionResetsTheRecordAndTheSessionFields) {
 }
 
 TEST_F(SessionControl, KillSessionWithoutSessionStillRunsTheWholeEnd) {
+    watchRuns();
     app().killSession();
     EXPECT_TRUE(logged("Session has ended."));
     EXPECT_TRUE(logged("No active session found, reverting to normal system behavior (disabled) for closed-display mode"));
     EXPECT_EQ(sounds("end"), 1u);
-    EXPECT_EQ(calls("checkIfCPUTimerShouldBeRunning"), 1u);
+    EXPECT_EQ(runs("checkIfCPUTimerShouldBeRunning"), 1u);
 }
 
 // --- Display sleep during a session --------------------------------------------------------------

@@ -155,17 +155,17 @@ TEST_F(SessionReactions, OpenStatusMenuFollowsTheCountdown) {
 
 TEST_F(SessionReactions, QuitApplicationBecomesTheLastToQuit) {
     app().standIns.clear();  // count what this test causes, not the launch
+    watchRuns();
     platform::ui::RunningApplication::Info music;
     music.processIdentifier = 501;
     music.localizedName = "Music";
     sim().workspace->applicationLaunched(music);
-    EXPECT_EQ(calls("appQuitOrLaunched"), 3u) << "both observations and the workspace notice hear every change";
+    EXPECT_EQ(runs("appQuitOrLaunched"), 3u) << "both observations and the workspace notice hear every change";
     EXPECT_EQ(app().lastAppToQuit, "");
 
     sim().workspace->applicationTerminated(501);
-    EXPECT_EQ(calls("appQuitOrLaunched"), 6u);
+    EXPECT_EQ(runs("appQuitOrLaunched"), 6u);
     EXPECT_EQ(app().lastAppToQuit, "Music");
-    EXPECT_EQ(app().standIns.last("appQuitOrLaunched")->detail, "Music");
 
     platform::ui::RunningApplication::Info nameless;
     nameless.processIdentifier = 502;
@@ -217,11 +217,12 @@ TEST_F(SessionReactions, TimeTitleCheckboxRedrawsTheTitle) {
 
 TEST_F(SessionReactions, TriggerCheckboxSwitchesTheEngine) {
     app().standIns.clear();  // count what this test causes, not the launch
+    watchRuns();
     setChecked(app().globalEnableTriggers, true);
     ASSERT_TRUE(app().triggerTimer && app().triggerTimer->isValid());
-    EXPECT_EQ(calls("checkForTriggerActivation"), 1u) << "the first pass runs at once";
+    EXPECT_EQ(runs("checkForTriggerActivation"), 1u) << "the first pass runs at once";
     advance(2);
-    EXPECT_EQ(calls("checkForTriggerActivation"), 3u);
+    EXPECT_EQ(runs("checkForTriggerActivation"), 3u);
 
     startTrigger(false);
     setChecked(app().globalEnableTriggers, false);

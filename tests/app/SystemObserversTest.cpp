@@ -269,17 +269,18 @@ TEST_F(SystemObservers, SwitchingBackWithTriggersOffRestartsNothing) {
 
 TEST_F(SystemObservers, NetworkChangeRefreshesTheInputsAndJudgesTriggersOnlyWhileTheyRun) {
     sim().system().wifiNetwork->setNetworkName("Office");
-    const auto before = calls("checkForTriggerActivation");
+    watchRuns();
+    const auto before = runs("checkForTriggerActivation");
     sim().localCenter->post(std::string(platform::system::kReachabilityChangedNotification));
     EXPECT_EQ(app().triggerCurrentSSID, std::optional<std::string>("Office"));
-    EXPECT_EQ(calls("checkForTriggerActivation"), before);
+    EXPECT_EQ(runs("checkForTriggerActivation"), before);
 
     enableTriggers();
-    const auto afterStart = calls("checkForTriggerActivation");
+    const auto afterStart = runs("checkForTriggerActivation");
     sim().system().wifiNetwork->setNetworkName(std::nullopt);
     sim().localCenter->post(std::string(platform::system::kReachabilityChangedNotification));
     EXPECT_FALSE(app().triggerCurrentSSID);
-    EXPECT_EQ(calls("checkForTriggerActivation"), afterStart + 1);
+    EXPECT_EQ(runs("checkForTriggerActivation"), afterStart + 1);
 }
 
 // --- Screens --------------------------------------------------------------------------------------
@@ -303,13 +304,14 @@ TEST_F(SystemObservers, ScreenChangeUpdatesDisplayCountAndCursorBounds) {
 }
 
 TEST_F(SystemObservers, ScreenChangeEvaluatesTheTriggersOnlyWhileTheyRun) {
-    const auto idle = calls("checkForTriggerActivation");
+    watchRuns();
+    const auto idle = runs("checkForTriggerActivation");
     sim().screens->setScreens({platform::ui::Screens::defaultScreen()});
-    EXPECT_EQ(calls("checkForTriggerActivation"), idle);
+    EXPECT_EQ(runs("checkForTriggerActivation"), idle);
     enableTriggers();
-    const auto afterStart = calls("checkForTriggerActivation");
+    const auto afterStart = runs("checkForTriggerActivation");
     sim().screens->setScreens({platform::ui::Screens::defaultScreen()});
-    EXPECT_EQ(calls("checkForTriggerActivation"), afterStart + 1);
+    EXPECT_EQ(runs("checkForTriggerActivation"), afterStart + 1);
 }
 
 }  // namespace

@@ -54,14 +54,15 @@ TEST_F(CompanionFolderWatch, TheFirstListingReportsEveryFileThenEachChangeReport
     listen();
     launch();
     EXPECT_TRUE(posts.empty());  // the first listing waits on the watch queue
-    const auto refreshes = app().standIns.count("maintainRunningAppsAndProcesses");
+    watchRuns();
+    const auto refreshes = runs("maintainRunningAppsAndProcesses");
 
     settle();
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].object, static_cast<platform::Object*>(&app()));
     EXPECT_EQ(posts[0].userInfo, Value::dictionary({{"FilesAdded", Value::array({"a", "b"})},
                                                     {"FilesRemoved", Value::array()}}));
-    EXPECT_EQ(app().standIns.count("maintainRunningAppsAndProcesses"), refreshes + 1);
+    EXPECT_EQ(runs("maintainRunningAppsAndProcesses"), refreshes + 1);
 
     // The lists are refreshed at most once in nine seconds.
     advance(9);
@@ -71,14 +72,14 @@ TEST_F(CompanionFolderWatch, TheFirstListingReportsEveryFileThenEachChangeReport
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts[1].userInfo, Value::dictionary({{"FilesAdded", Value::array({"c"})},
                                                     {"FilesRemoved", Value::array({"a"})}}));
-    EXPECT_EQ(app().standIns.count("maintainRunningAppsAndProcesses"), refreshes + 2);
+    EXPECT_EQ(runs("maintainRunningAppsAndProcesses"), refreshes + 2);
 
     // An event that changed nothing is still reported, with both lists empty.
     auto watch = std::static_pointer_cast<platform::sim::SimFolderWatch>(app().companionFolderWatch);
     watch->inject(platform::kFolderEventWrite);
     settle();
     ASSERT_EQ(posts.size(), 3u);
-    EXPECT_EQ(app().standIns.count("maintainRunningAppsAndProcesses"), refreshes + 2);
+    EXPECT_EQ(runs("maintainRunningAppsAndProcesses"), refreshes + 2);
     EXPECT_EQ(posts[2].userInfo, Value::dictionary({{"FilesAdded", Value::array()},
                                                     {"FilesRemoved", Value::array()}}));
 
@@ -96,9 +97,10 @@ TEST_F(CompanionFolderWatch, WithoutTheCompanionThereIsNoFolderNoWatchAndNoRegis
     settle();
     EXPECT_FALSE(std::filesystem::exists(companionFolder()));
     EXPECT_FALSE(app().companionFolderWatch);
-    const auto refreshes = app().standIns.count("maintainRunningAppsAndProcesses");
+    watchRuns();
+    const auto refreshes = runs("maintainRunningAppsAndProcesses");
     sim().localCenter->post("FilesChanged", &app());
-    EXPECT_EQ(app().standIns.count("maintainRunningAppsAndProcesses"), refreshes);
+    EXPECT_EQ(runs("maintainRunningAppsAndProcesses"), refreshes);
 }
 
 TEST_F(CompanionFolderWatch, AFolderThatCannotBeOpenedIsSkippedAndTheLaunchGoesOn) {

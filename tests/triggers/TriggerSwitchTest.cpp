@@ -29,24 +29,25 @@ TEST_F(TriggerSwitch, EveryRecordListsTheTypesOfItsCriteria) {
 
 TEST_F(TriggerSwitch, EngineTicksInEveryModeWhileOn) {
     app().standIns.clear();  // count what this test causes, not the launch
+    watchRuns();
     app().triggerNamesTable = std::make_shared<platform::ui::TableView>();
     setChecked(app().globalEnableTriggers, true);
     app().initialTriggerValueLoad(&app());
-    EXPECT_EQ(calls("readTriggerInputs"), 2u);
+    EXPECT_EQ(runs("readTriggerInputs"), 2u);
     EXPECT_DOUBLE_EQ(app().triggerNamesTable->alphaValue(), 1.0);
-    EXPECT_EQ(calls("appSwitchedFocus"), 2u);
+    EXPECT_EQ(runs("appSwitchedFocus"), 2u);
 
-    const size_t before = calls("checkForTriggerActivation");
+    const size_t before = runs("checkForTriggerActivation");
     {
         platform::RunLoop::ModeScope menuOpen(*sim().runLoop, platform::RunLoopMode::EventTracking);
         advance(3);
     }
-    EXPECT_EQ(calls("checkForTriggerActivation"), before + 3);
+    EXPECT_EQ(runs("checkForTriggerActivation"), before + 3);
 
     setChecked(app().globalEnableTriggers, false);
     EXPECT_DOUBLE_EQ(app().triggerNamesTable->alphaValue(), 0.5);
     advance(3);
-    EXPECT_EQ(calls("checkForTriggerActivation"), before + 3);
+    EXPECT_EQ(runs("checkForTriggerActivation"), before + 3);
 }
 
 TEST_F(TriggerSwitch, SwitchingOnByHandCancelsAPendingReenable) {

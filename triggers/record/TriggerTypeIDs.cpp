@@ -1,21 +1,10 @@
 // Every trigger record lists the criterion types it holds under "TypeIDs",
 // as the texts "1" to "14" in ascending order, from the criterion keys present.
 
-#include <array>
-#include <string_view>
 #include <utility>
 
 #include "app/AppDelegate.h"
-
-namespace {
-
-// The criterion key of each type, in the order of the type numbers 1 to 14.
-constexpr std::array<std::string_view, 14> kCriterionKeys = {
-    "App",       "SSID",   "IPAddress", "VPN",       "DNS",             "DisplayCount", "Days",
-    "BatteryThreshold", "Volume", "USBDevice", "BluetoothDevice", "AudioOutput",  "CPU", "IdleTime",
-};
-
-}  // namespace
+#include "triggers/record/TriggerRecord.h"
 
 void AppDelegate::addTriggerTypeID() {
     if (!triggers_ArrayController) {
@@ -28,12 +17,7 @@ void AppDelegate::addTriggerTypeID() {
         if (!record.isDictionary()) {
             continue;
         }
-        platform::Value typeIDs = platform::Value::array();
-        for (size_t type = 0; type < kCriterionKeys.size(); ++type) {
-            if (record.contains(kCriterionKeys[type])) {
-                typeIDs.push(std::to_string(type + 1));
-            }
-        }
+        platform::Value typeIDs = trigger::typeIDsOf(record);
         if (record["TypeIDs"] == typeIDs) {
             continue;
         }

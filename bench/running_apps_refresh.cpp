@@ -1,0 +1,42 @@
+// A refresh of the running-application lists walks every running application:
+// with 300 background processes and 40 applications it should take well
+// under a millisecond.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/LaunchedController.h"
+#include "platform/ui/Workspace.h"
+
+namespace {
+
+void BM_RunningAppsRefresh(benchmark::State& state) {
+    LaunchedController launched;
+    AppDelegate& app = *launched.app;
+    auto& workspace = *launched.sim->workspace;
+    int pid = 1000;
+    for (int i = 0; i < 40; ++i) {
+        platform::ui::RunningApplication::Info info;
+        info.processIdentifier = pid++;
+        info.localizedName = "Application " + std::to_string(i);
+        workspace.applicationLaunched(info, false);
+    }
+    for (int i = 0; i < 300; ++i) {
+        platform::ui::RunningApplication::Info info;
+        info.processIdentifier = pid++;
+        info.localizedName = "process-" + std::to_string(i);
+        info.activationPolicy = platform::ui::ActivationPolicy::Prohibited;
+        workspace.applicationLaunched(info, false);
+    }
+
+    for (auto _ : state) {
+        app.allowAppAndProcessRefresh = true;
+        app.maintainRunningAppsAndProcesses(&app);
+        benchmark::DoNotOptimize(app.runningProcessNames.data());
+    }
+    state.counters["applications"] = static_cast<double>(app.runningAppNames.size());
+    state.counters["processes"] = static_cast<double>(app.runningProcessNames.size());
+}
+BENCHMARK(BM_RunningAppsRefresh)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

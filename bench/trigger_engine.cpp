@@ -1,0 +1,82 @@
+// The trigger engine runs a pass every second while triggers are on: one pass
+// over twenty enabled triggers holding every kind of criterion, none of which
+// wins (so every criterion of every trigger is tested), should stay well
+// under 50 microseconds.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench/LaunchedController.h"
+#include "platform/foundation/Files.h"
+#include "platform/sim/SimBluetoothDevices.h"
+#include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimProcessorLoad.h"
+#include "platform/system/ProcessorLoad.h"
+#include "platform/ui/ArrayController.h"
+
+namespace {
+
+using platform::Value;
+
+Value triggerWithEveryCriterion(int number) {
+    return Value::dictionary({
+        {"Name", "Trigger " + std::to_string(number)},
+        {"Enabled", true},
+        {"App", "Editor"},
+        {"SSID", "Home"},  // the machine is on "Office": no trigger ever wins
+        {"IPAddress", "10.0.0.1"},
+        {"IPAddressEndRange", "10.0.0.254"},
+        {"VPN", "vpn0"},
+        {"DNS", Value::array({Value::dictionary({{"Address", "1.1.1.1"}})})},
+        {"DisplayCount", "1"},
+        {"DisplaysOperator", "0"},
+        {"IgnoreBuiltIn", true},
+        {"Days", Value::array({2, 3, 4, 5, 6})},
+        {"StartTime", "09:00"},
+        {"StopTime", "17:00"},
+        {"BatteryThreshold", "50.000000"},
+        {"ActivateOnAC", "1"},
+        {"AndOr", "1"},
+        {"Volume", "Backup"},
+        {"USBDevice", "Key Drive (AB12)"},
+        {"BluetoothDevice", "Headset"},
+        {"AudioOutput", "USB DAC"},
+        {"CPU", "90"},
+        {"CPUOperator", 0},
+        {"IdleTime", "5"},
+        {"IdleTimeOperator", 0},
+    });
+}
+
+void BM_EnginePassTwentyTriggersNoWinner(benchmark::State& state) {
+    LaunchedController launched;
+    AppDelegate& app = *launched.app;
+    auto& sim = *launched.sim;
+    std::vector<Value> triggers;
+    for (int i = 0; i < 20; ++i) {
+        triggers.push_back(triggerWithEveryCriterion(i));
+    }
+    if (!app.triggers_ArrayController) {
+        app.triggers_ArrayController = std::make_shared<platform::ui::ArrayController<Value>>();
+    }
+    app.triggers_ArrayController->setContent(std::move(triggers));
+    app.triggerCurrentSSID = "Office";
+    app.runningAppNames = {"Editor", "Browser", "Terminal"};
+    app.triggerCurrentIPAddresses = {{"eth0/ipv4", "10.0.0.20"}, {"eth0/ipv6", "2001:db8::20"}};
+    app.triggerCurrentDNSAddresses = {"1.1.1.1", "9.9.9.9"};
+    app.triggerCurrentDisplayCount = 2;
+    app.deviceDictionary = {{"Key DriveAB12", Value::dictionary({{"Name", "Key Drive"}, {"Serial", "AB12"}})}};
+    sim.system().displays->setScreens({{1, true, false}, {2, false, false}});
+    sim.system().bluetoothDevices->setPairedDevices(std::vector<platform::system::PairedBluetoothDevice>{{"Headset", true}});
+    sim.system().processorLoad->setProcessors({{100, 50, 800, 0}, {120, 40, 790, 0}});
+    platform::files::createDirectories(sim.volumesFolder / "Backup");
+
+    for (auto _ : state) {
+        app.checkForTriggerActivation();
+        benchmark::DoNotOptimize(app.currentCPU);
+    }
+    state.counters["session"] = app.korvSession->isActive() ? 1 : 0;
+}
+BENCHMARK(BM_EnginePassTwentyTriggersNoWinner)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

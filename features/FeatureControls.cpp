@@ -1,0 +1,52 @@
+#include "features/FeatureControls.h"
+
+#include <memory>
+
+#include "app/AppDelegate.h"
+
+using platform::Object;
+namespace ui = platform::ui;
+
+void buildFeatureControls(AppDelegate& app) {
+    // One list of rows serves both pickers, so their filter narrows both.
+    app.runningAppsArrayController = std::make_shared<ui::ArrayController<RunningAppEntry>>(&RunningAppEntry::keyText);
+    if (app.runningAppTable) {
+        app.runningAppTable->bind(app.runningAppsArrayController.get());
+        app.runningAppTable->setDoubleAction(ui::Action([&app](Object* sender) { app.selectRunningApp(sender); },
+                                                        "selectRunningApp:"));
+    }
+    app.dontShowHelperApps = ui::Button::checkbox("");
+    app.triggerAppNoShowProc = ui::Button::checkbox("");
+    for (const auto& box : {app.dontShowHelperApps, app.triggerAppNoShowProc}) {
+        box->setAction([&app](Object* sender) { app.maintainRunningAppsAndProcesses(sender); },
+                       "maintainRunningAppsAndProcesses:");
+    }
+    app.sessionAppPickSearch = std::make_shared<ui::TextField>();
+    app.triggerAppPickSearch = std::make_shared<ui::TextField>();
+    for (const auto& field : {app.sessionAppPickSearch, app.triggerAppPickSearch}) {
+        field->setAction([&app](Object* sender) { app.changePredicate(sender); }, "changePredicate:");
+    }
+    if (app.runningAppView) {
+        app.runningAppView->addSubview(app.dontShowHelperApps);
+        app.runningAppView->addSubview(app.sessionAppPickSearch);
+    }
+    if (app.triggerConfigPopver) {
+        app.triggerConfigPopverVC = app.triggerConfigPopver->contentViewController();
+    }
+    app.triggerType_App = std::make_shared<ui::View>();
+    app.triggerType_App->addSubview(app.triggerAppNoShowProc);
+    app.triggerType_App->addSubview(app.triggerAppPickSearch);
+
+    if (app.pSess_AllowLidSleep) {
+        app.pSess_AllowLidSleep->setAction(
+            [&app](Object* sender) {
+                app.enableDisableLidSleep(sender);
+                app.savePreferences(sender);
+            },
+            "enableDisableLidSleep:");
+    }
+    if (app.trigger_AllowClosedDisplaySleep) {
+        app.trigger_AllowClosedDisplaySleep->setAction(
+            [&app](Object* sender) { app.triggerEnableDisableLidSleep(sender); }, "triggerEnableDisableLidSleep:");
+    }
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class AppDelegate;
+
+// The controls of the session features that act at once: the running-
+// application pickers' list, filter boxes and search fields, and the boxes
+// that allow sleep with the display closed. Called by the main interface
+// after the windows and popovers exist.
+void buildFeatureControls(AppDelegate& app);

@@ -1,0 +1,68 @@
+// Who needs the running-application lists: an app-based session, or a
+// trigger with an App criterion while triggers are on. Launches, quits and
+// focus changes cost nothing beyond this decision unless one of them does.
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/DebugTrace.h"
+#include "platform/ui/Popover.h"
+#include "triggers/record/TriggerRecord.h"
+
+void AppDelegate::setBoolsForAppAndProcessMonitoring() {
+    debugCalled("setBoolsForAppAndProcessMonitoring");
+    bool needed = korvSession && korvSession->isActive() && korvSession->isAppBased() && !korvSession->isTrigger();
+    if (!needed && isTicked(globalEnableTriggers) && triggers_ArrayController) {
+        for (size_t index = 0; index < triggers_ArrayController->arrangedCount(); ++index) {
+            const platform::Value& record = *triggers_ArrayController->arrangedObjectAt(index);
+            if (record.isDictionary() && trigger::flag(record, "Enabled") && record.contains("App")) {
+                needed = true;
+                break;
+            }
+        }
+    }
+    runningAppAndProcessMonitoringIsNeeded = needed;
+}
+
+bool AppDelegate::appFocusMonitoringIsNeeded() const {
+    if (!isTicked(globalEnableTriggers) || !triggers_ArrayController) {
+        return false;
+    }
+    for (size_t index = 0; index < triggers_ArrayController->arrangedCount(); ++index) {
+        const platform::Value& record = *triggers_ArrayController->arrangedObjectAt(index);
+        if (record.contains("App") && trigger::flag(record, "Enabled") && record.contains("RequireAppFrontmost")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AppDelegate::appQuitOrLaunched() {
+    DebugScope scope(*this, "appQuitOrLaunched");
+    setBoolsForAppAndProcessMonitoring();
+    if (runningAppAndProcessMonitoringIsNeeded) {
+        maintainRunningAppsAndProcesses(this);
+        runChecksForAppBasedSessions();
+    }
+}
+
+void AppDelegate::appSwitchedFocus() {
+    DebugScope scope(*this, "appSwitchedFocus");
+    setBoolsForAppAndProcessMonitoring();
+    if (appFocusMonitoringIsNeeded()) {
+        const auto frontmost = platform_.workspace ? platform_.workspace->frontmostApplication() : nullptr;
+        currentFrontmostApp = frontmost ? frontmost->localizedName().value_or("") : std::string();
+        runChecksForAppBasedSessions();
+    }
+}
+
+void AppDelegate::reactivatePreviousFrontmostApp() {
+    const auto visible = [](const platform::Ref<platform::ui::Window>& window) { return window && window->isVisible(); };
+    const auto shown = [](const platform::Ref<platform::ui::Popover>& popover) { return popover && popover->isShown(); };
+    if (visible(aboutWindow) || visible(prefsWindow) || visible(welcomeWindow) || shown(runningAppsPopover) ||
+        shown(otherTimePopover)) {
+        return;
+    }
+    if (previousFrontmostApp) {
+        previousFrontmostApp->activate(platform::ui::ActivationOption::AllWindows);
+    }
+}

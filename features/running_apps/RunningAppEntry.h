@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Object.h"
+#include "platform/graphics/Image.h"
+
+// One row of the running-application pickers: a running application's name
+// and icon, or a name from the companion's process list.
+struct RunningAppEntry {
+    static constexpr std::string_view kSourceSandbox = "sandbox";    // a running application
+    static constexpr std::string_view kSourceVuvuzodo = "vuvuzodo";  // the companion's list
+
+    std::string name;
+    platform::Ref<platform::graphics::Image> image;
+    std::string source;
+
+    // The pickers' filter and sort read the row's "name".
+    static std::optional<std::string> keyText(const RunningAppEntry& row, std::string_view key) {
+        if (key == "name") return row.name;
+        if (key == "source") return row.source;
+        return std::nullopt;
+    }
+};

@@ -1,0 +1,149 @@
+// The account of what runs: the names of the running regular applications,
+// the names of the other applications and of the companion's processes, and
+// the rows of the pickers. A refresh walks every running application, so it
+// runs only when something needs it, and never under the user's hands while a
+// picker is on screen unless one refresh was allowed explicitly.
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/DebugTrace.h"
+#include "drawing/StatusIconKit.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
+
+namespace {
+
+constexpr std::string_view kOwnName = "Korvane";
+
+bool isShown(const platform::Ref<platform::ui::Popover>& popover) { return popover && popover->isShown(); }
+
+}  // namespace
+
+bool AppDelegate::runningAppsPickerIsShowing() const {
+    return isShown(runningAppsPopover) || isShown(triggerConfigPopver);
+}
+
+void AppDelegate::maintainRunningAppsAndProcesses(platform::Object* sender) {
+    DebugScope scope(*this, "maintainRunningAppsAndProcesses");
+    const bool otherEditorShowing = isShown(triggerConfigPopver) &&
+                                    !(triggerConfigPopverVC && triggerType_App &&
+                                      triggerConfigPopverVC->view() == triggerType_App);
+    const bool gateOpen = allowAppAndProcessRefresh || otherEditorShowing ||
+                          (!runningAppsPickerIsShowing() && runningAppAndProcessMonitoringIsNeeded);
+    if (!gateOpen) {
+        return;
+    }
+
+    try {
+        allowAppAndProcessRefresh = false;
+        if (isSender(sender, triggerAppNoShowProc) && dontShowHelperApps) {
+            dontShowHelperApps->setState(triggerAppNoShowProc->state());
+        } else if (isSender(sender, dontShowHelperApps) && triggerAppNoShowProc) {
+            triggerAppNoShowProc->setState(dontShowHelperApps->state());
+        }
+        const bool regularOnly = checkboxState(dontShowHelperApps) == platform::ui::ControlState::On;
+
+        std::vector<std::string> appNames;
+        std::vector<std::string> processNames;
+        std::vector<RunningAppEntry> visibleRows;
+        std::unordered_set<std::string> rowNames;
+        const auto& workspace = *platform_.workspace;
+        const auto genericIcon = workspace.iconForFileType("app");
+
+        for (const auto& application : workspace.runningApplications()) {
+            if (!application || !application->localizedName()) {
+                continue;
+            }
+            RunningAppEntry row;
+            if (getAppIcons) {
+                auto [name, icon] = getAppNameAndIcon(*application);
+                row.name = std::move(name);
+                row.image = std::move(icon);
+            } else {
+                row.name = *application->localizedName();
+                row.image = genericIcon;
+            }
+            row.source = RunningAppEntry::kSourceSandbox;
+            if (rowNames.contains(row.name) || row.name == kOwnName) {
+                continue;
+            }
+            rowNames.insert(row.name);
+            const bool regular = application->activationPolicy() == platform::ui::ActivationPolicy::Regular;
+            (regular ? appNames : processNames).push_back(row.name);
+            if (!regularOnly || regular) {
+                visibleRows.push_back(std::move(row));
+            }
+        }
+
+        for (const std::string& name : getAdditionalProcessesFromKorvaneVuvuzodo()) {
+            if (name.empty() || name == kOwnName || rowNames.contains(name)) {
+                continue;
+            }
+            rowNames.insert(name);
+            processNames.push_back(name);
+            if (!regularOnly) {
+                visibleRows.push_back(RunningAppEntry{name, genericIcon, std::string(RunningAppEntry::kSourceVuvuzodo)});
+            }
+        }
+
+        if (runningAppsPickerIsShowing() || getAppIcons) {
+            std::sort(visibleRows.begin(), visibleRows.end(),
+                      [](const RunningAppEntry& a, const RunningAppEntry& b) { return a.name < b.name; });
+        }
+        if (runningAppsArrayController) {
+            runningAppsArrayController->setContent(std::move(visibleRows));
+        }
+
+        const std::unordered_set<std::string> applications(appNames.begin(), appNames.end());
+        std::erase_if(processNames, [&applications](const std::string& name) { return applications.contains(name); });
+        runningProcessNames = std::move(processNames);
+        runningAppNames = std::move(appNames);
+
+        if (runningAppsPickerIsShowing()) {
+            refreshAppSearch();
+        }
+    } catch (const std::exception& error) {
+        platform_.log->write(std::string("The running applications could not be listed: ") + error.what());
+    }
+
+    if (korvSession && korvSession->isActive() && korvSession->isAppBased()) {
+        runChecksForAppBasedSessions();
+    }
+}
+
+void AppDelegate::refreshAppsAndProcesses(platform::Object* sender) {
+    getAppIcons = true;
+    allowAppAndProcessRefresh = true;
+    maintainRunningAppsAndProcesses(sender);
+}
+
+std::pair<std::string, platform::Ref<platform::graphics::Image>> AppDelegate::getAppNameAndIcon(
+    const platform::ui::RunningApplication& application) {
+    const std::string name = application.localizedName().value_or("");
+    const auto& workspace = *platform_.workspace;
+    // Icons come only from applications installed in the system's or the
+    // user's applications folder.
+    const auto home = platform::files::processEnvironment()("HOME");
+    const std::string systemFolder = "/usr/share/applications";
+    const std::string userFolder = home ? *home + "/.local/share/applications" : std::string();
+    if (const auto path = workspace.fullPathForApplication(name)) {
+        const bool installed = path->find(systemFolder) != std::string::npos ||
+                               (!userFolder.empty() && path->find(userFolder) != std::string::npos);
+        if (installed) {
+            if (auto icon = workspace.iconForFile(*path)) {
+                return {name, icon};
+            }
+        }
+    }
+    if (name == platform_.strings->localized("finder_app_name")) {
+        return {name, StatusIconKit::imageOfFinder()};
+    }
+    return {name, workspace.iconForFileType("app")};
+}

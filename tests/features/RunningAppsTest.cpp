@@ -1,0 +1,165 @@
+// The running-application lists and picker rows, the pickers' search, and
+// sessions that last while an application runs.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drawing/StatusIconKit.h"
+#include "platform/sim/ScriptedUser.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Workspace.h"
+#include "tests/app/SessionFixture.h"
+
+namespace {
+
+namespace ControlState = platform::ui::ControlState;
+using platform::ui::ActivationPolicy;
+
+class RunningApps : public SessionFixture {
+protected:
+    platform::Ref<platform::ui::RunningApplication> runApp(int pid, const char* name,
+                                                           ActivationPolicy policy = ActivationPolicy::Regular) const {
+        platform::ui::RunningApplication::Info info;
+        info.processIdentifier = pid;
+        info.localizedName = name;
+        info.activationPolicy = policy;
+        return sim().workspace->applicationLaunched(info);
+    }
+    void refresh() const {
+        app().allowAppAndProcessRefresh = true;
+        app().maintainRunningAppsAndProcesses(&app());
+    }
+    std::vector<std::string> rowNames() const {
+        std::vector<std::string> names;
+        for (const auto& row : app().runningAppsArrayController->arrangedObjects()) {
+            names.push_back(row.name);
+        }
+        return names;
+    }
+    void showPicker() const {
+        app().runningAppsPopover->show({0, 0, 10, 10}, app().runningAppView, platform::ui::RectEdge::MinY);
+    }
+    // An app-based session for the named row of the picker.
+    void startAppSession(const std::string& name) {
+        refresh();
+        const auto rows = rowNames();
+        const auto at = std::find(rows.begin(), rows.end(), name) - rows.begin();
+        ASSERT_TRUE(app().runningAppTable->selectRowIndexes({static_cast<size_t>(at)}, false));
+        app().selectRunningApp(app().runningAppTable.get());
+        ASSERT_TRUE(active() && session().isAppBased());
+    }
+};
+
+TEST_F(RunningApps, TheRefreshListsEachNameOnceAndLeavesItselfOut) {
+    runApp(700, "Editor");
+    runApp(701, "Editor", ActivationPolicy::Accessory);
+    runApp(702, "Korvane");
+    runApp(703, "Helper", ActivationPolicy::Accessory);
+    runApp(704, "Browser");
+    platform::ui::RunningApplication::Info nameless;
+    nameless.processIdentifier = 705;
+    sim().workspace->applicationLaunched(nameless);
+
+    refresh();
+    EXPECT_EQ(app().runningAppNames, (std::vector<std::string>{"Editor", "Browser"}));
+    EXPECT_EQ(app().runningProcessNames, std::vector<std::string>{"Helper"});
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"Editor", "Helper", "Browser"})) << "launch order while no picker shows";
+    EXPECT_FALSE(app().allowAppAndProcessRefresh) << "the allowance is used up";
+
+    // The hide-helper box: the helper keeps its list entry but loses its row.
+    showPicker();
+    app().dontShowHelperApps->setState(ControlState::On);
+    app().allowAppAndProcessRefresh = true;
+    app().maintainRunningAppsAndProcesses(app().dontShowHelperApps.get());
+    EXPECT_EQ(app().triggerAppNoShowProc->state(), ControlState::On) << "the twin box follows";
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"Browser", "Editor"})) << "sorted while a picker shows";
+    EXPECT_EQ(app().runningProcessNames, std::vector<std::string>{"Helper"});
+}
+
+TEST_F(RunningApps, IconsComeFromInstalledApplicationsOnlyWhenAsked) {
+    const auto icon = platform::graphics::Image::make({16, 16}, [](platform::graphics::Context&) { return true; });
+    sim().workspace->registerInstalledApplication({"org.example.editor", "/usr/share/applications/editor.desktop", "Editor", icon});
+    sim().workspace->registerInstalledApplication({"org.example.tool", "/opt/tool/tool.desktop", "Tool", icon});
+    runApp(750, "Editor");
+    runApp(751, "Tool");
+    runApp(752, "Files");
+    refresh();
+    EXPECT_NE(app().runningAppsArrayController->arrangedObjectAt(0)->image, icon) << "no icon lookup until a picker asks";
+
+    app().refreshAppsAndProcesses(&app());
+    const auto& rows = app().runningAppsArrayController->content();
+    ASSERT_EQ(rowNames(), (std::vector<std::string>{"Editor", "Files", "Tool"}));
+    EXPECT_EQ(rows[0].image, icon);
+    EXPECT_EQ(rows[1].image, StatusIconKit::imageOfFinder()) << "the file manager gets its drawn picture";
+    EXPECT_EQ(rows[2].image, sim().workspace->iconForFileType("app")) << "installed outside the applications folders";
+}
+
+TEST_F(RunningApps, APickerOnScreenHoldsItsRowsStillUnlessARefreshIsAllowed) {
+    // An App trigger makes every launch refresh the lists.
+    app().triggers_ArrayController->contentList()->append(
+        platform::Value::dictionary({{"Name", "Edit"}, {"Enabled", true}, {"App", "Editor"}}));
+    setChecked(app().globalEnableTriggers, true);
+    runApp(710, "Editor");
+    EXPECT_EQ(app().runningAppNames, std::vector<std::string>{"Editor"});
+    showPicker();
+    runApp(711, "Browser");
+    EXPECT_EQ(rowNames(), std::vector<std::string>{"Editor"});
+    refresh();
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"Browser", "Editor"}));
+}
+
+TEST_F(RunningApps, SearchIgnoresCaseAndAccents) {
+    runApp(720, "Éditeur");
+    runApp(721, "Browser");
+    refresh();
+    app().sessionAppPickSearch->setStringValue("EDIT");
+    app().changePredicate(app().sessionAppPickSearch.get());
+    EXPECT_EQ(rowNames(), std::vector<std::string>{"Éditeur"});
+    app().sessionAppPickSearch->setStringValue("");
+    app().changePredicate(app().sessionAppPickSearch.get());
+    EXPECT_EQ(rowNames().size(), 2u);
+}
+
+TEST_F(RunningApps, AnAppBasedSessionEndsWhenItsApplicationQuits) {
+    runApp(730, "Editor");
+    runApp(731, "Browser");
+    setChecked(app().pNotif_SendOnAutoEnd, true);
+    startAppSession("Editor");
+    EXPECT_EQ(session().activationReason(), std::optional<std::string>("Editor is running"));
+    EXPECT_EQ(stored("Last Selected App"), platform::Value("Editor"));
+
+    sim().workspace->applicationTerminated(731);
+    EXPECT_TRUE(active()) << "another application quitting changes nothing";
+    sim().workspace->applicationTerminated(730);
+    EXPECT_FALSE(active());
+    EXPECT_EQ(app().standIns.last("deliverNotification")->detail,
+              "Session ended | Editor is no longer running |  | end sound | session state");
+}
+
+TEST_F(RunningApps, StartingWithNoRowSelectedEndsTheSessionAndReopensThePicker) {
+    start(SessionStartIndefinite);
+    const auto beeps = sim().application->beepCount();
+    user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
+    app().selectRunningApp(app().runningAppTable.get());
+    EXPECT_FALSE(active()) << "the session ended for the new one stays ended";
+    EXPECT_EQ(sim().application->beepCount(), beeps + 1);
+    EXPECT_EQ(app().standIns.last("showAnyWindow")->detail, "-3");
+    EXPECT_EQ(sounds("end"), 0u) << "the end before a new session is silent";
+}
+
+TEST_F(RunningApps, TheFrontmostApplicationIsFollowedOnlyWhileATriggerNeedsIt) {
+    const auto editor = runApp(740, "Editor");
+    const auto browser = runApp(741, "Browser");
+    ASSERT_TRUE(sim().workspace->activate(*editor));
+    EXPECT_EQ(app().currentFrontmostApp, "");
+
+    app().triggers_ArrayController->contentList()->append(platform::Value::dictionary(
+        {{"Name", "Edit"}, {"Enabled", true}, {"App", "Editor"}, {"RequireAppFrontmost", true}}));
+    setChecked(app().globalEnableTriggers, true);
+    ASSERT_TRUE(sim().workspace->activate(*browser));
+    EXPECT_EQ(app().currentFrontmostApp, "Browser");
+}
+
+}  // namespace

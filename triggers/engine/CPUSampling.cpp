@@ -1,0 +1,39 @@
+// The processor load of the CPU criteria: sampled only while an enabled
+// trigger has a CPU criterion, as the load since the previous sample.
+
+#include <exception>
+
+#include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+#include "triggers/record/TriggerRecord.h"
+
+void AppDelegate::checkIfCPUTimerShouldBeRunning() {
+    DebugScope scope(*this, "checkIfCPUTimerShouldBeRunning", DebugExit::EndPrefix);
+    if (!triggers_ArrayController) {
+        return;
+    }
+    for (size_t index = 0; index < triggers_ArrayController->arrangedCount(); ++index) {
+        const platform::Value& record = *triggers_ArrayController->arrangedObjectAt(index);
+        if (record.contains("CPU") && trigger::flag(record, "Enabled")) {
+            getCPUUsage();
+            return;
+        }
+    }
+}
+
+void AppDelegate::getCPUUsage() {
+    try {
+        if (!korvValues) {
+            currentCPU = 0.0f;
+            return;
+        }
+        const CPUUsageRecord usage = korvValues->getCPUUsage();
+        // Counters that did not move since the previous sample measure
+        // nothing: the previous load stands.
+        if (usage.measured) {
+            currentCPU = usage.percent;
+        }
+    } catch (const std::exception&) {
+        currentCPU = 0.0f;
+    }
+}

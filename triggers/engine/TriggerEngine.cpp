@@ -1,0 +1,314 @@
+// The trigger evaluation pass: walks the trigger list in order, tests every
+// criterion of each enabled trigger, and lets the first trigger whose criteria
+// all hold own a Trigger session, which it starts, keeps or takes over; with
+// no such trigger a running Trigger session ends. A session started by other
+// means is left alone.
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <system_error>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/DebugTrace.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
+#include "triggers/engine/Criteria.h"
+#include "triggers/record/TriggerRecord.h"
+
+namespace {
+
+// What one pass reads, each costly input at most once: a second criterion of
+// the same kind in the pass shares the first one's reading.
+class PassInputs {
+public:
+    explicit PassInputs(AppDelegate& app) : app_(app) {}
+
+    const std::string& vpnService() {
+        if (!vpn_) vpn_ = app_.korvValues->getVPNService();
+        return *vpn_;
+    }
+
+    // Whether the volumes folder holds an entry of that name now: one look
+    // per name and pass (cheaper than listing the folder, with the same answer).
+    bool volumeMounted(std::string_view name) {
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
+            return false;
+        }
+        const std::string key(name);
+        const auto known = volumes_.find(key);
+        if (known != volumes_.end()) return known->second;
+        std::error_code unreadable;
+        const auto status = std::filesystem::symlink_status(app_.platform().volumesFolder / key, unreadable);
+        const bool mounted = !unreadable && status.type() != std::filesystem::file_type::not_found;
+        volumes_.emplace(key, mounted);
+        return mounted;
+    }
+
+    int64_t builtInScreens() {
+        if (!builtInScreens_) {
+            int64_t count = 0;
+            const auto& platform = app_.platform();
+            if (platform.screens && platform.displays) {
+                for (const auto& screen : platform.screens->screens()) {
+                    count += platform.displays->isBuiltin(screen.displayId) ? 1 : 0;
+                }
+            }
+            builtInScreens_ = count;
+        }
+        return *builtInScreens_;
+    }
+
+    bool mainDisplayMirrored() {
+        if (!mirrored_) mirrored_ = app_.korvValues->isMainDisplayMirrorred();
+        return *mirrored_;
+    }
+
+    bool bluetoothDeviceConnected(std::string_view nameOrAddress) {
+        if (!bluetoothRead_) {
+            bluetoothRead_ = true;
+            if (app_.platform().bluetoothDevices) bluetooth_ = app_.platform().bluetoothDevices->pairedDevices();
+        }
+        if (!bluetooth_) return false;
+        return std::any_of(bluetooth_->begin(), bluetooth_->end(), [&nameOrAddress](const auto& device) {
+            return device.nameOrAddress == nameOrAddress && device.connected;
+        });
+    }
+
+    // USB monitoring runs while a USB criterion is tested (asking once a
+    // pass is enough); the attached devices as the criterion compares them.
+    const std::vector<trigger::UsbDevice>& usbDevices() {
+        if (!usbDevices_) {
+            app_.checkForUSBMonitoringRequirement(true);
+            usbDevices_ = trigger::usbDevicesOf(app_.deviceDictionary);
+        }
+        return *usbDevices_;
+    }
+
+    // One processor-load sample for the whole pass.
+    float cpuLoad() {
+        if (!cpuSampled_) {
+            cpuSampled_ = true;
+            app_.checkIfCPUTimerShouldBeRunning();
+        }
+        return app_.currentCPU;
+    }
+
+    // A fresh idle sample: the stored one is refreshed only during a session.
+    uint64_t idleSeconds() {
+        if (!idle_) {
+            const int64_t sample = app_.korvValues->SystemIdleTime();
+            idle_ = sample < 0 ? 0u : static_cast<uint64_t>(sample);
+        }
+        return *idle_;
+    }
+
+    const trigger::AudioOutputTexts& audioTexts() {
+        if (!audioTexts_) {
+            const auto& strings = *app_.platform().strings;
+            audioTexts_ = trigger::AudioOutputTexts{strings.localized("trig_crit_mi_audio_bi_speakers"),
+                                                    strings.localized("trig_crit_mi_audio_headphones_35w"),
+                                                    strings.localized("trig_crit_mi_audio_bi_output")};
+        }
+        return *audioTexts_;
+    }
+
+private:
+    AppDelegate& app_;
+    std::optional<std::string> vpn_;
+    std::map<std::string, bool> volumes_;
+    std::optional<int64_t> builtInScreens_;
+    std::optional<bool> mirrored_;
+    bool bluetoothRead_ = false;
+    std::optional<std::vector<platform::system::PairedBluetoothDevice>> bluetooth_;
+    std::optional<std::vector<trigger::UsbDevice>> usbDevices_;
+    bool cpuSampled_ = false;
+    std::optional<uint64_t> idle_;
+    std::optional<trigger::AudioOutputTexts> audioTexts_;
+};
+
+// The tally of one record's criterion results.
+struct Results {
+    int tested = 0;
+    bool anyFalse = false;
+
+    void add(bool holds) {
+        ++tested;
+        anyFalse = anyFalse || !holds;
+    }
+    bool allHold() const { return tested > 0 && !anyFalse; }
+};
+
+}  // namespace
+
+// Every present criterion of the record is tested, in the order of the type
+// numbers, with no early stop: a later criterion may start USB monitoring or take
+// the pass's processor sample.
+static Results testCriteria(AppDelegate& app, const trigger::RecordView& record, PassInputs& inputs) {
+    using trigger::Key;
+    Results results;
+    if (record.hasCriterion(Key::App)) {
+        results.add(trigger::appHolds(record.textView(Key::App), record.has(Key::RequireAppFrontmost), app.runningAppNames,
+                                      app.runningProcessNames, app.currentFrontmostApp));
+    }
+    if (record.hasCriterion(Key::SSID)) {
+        results.add(app.triggerCurrentSSID && *app.triggerCurrentSSID == record.textView(Key::SSID));
+    }
+    if (record.hasCriterion(Key::IPAddress)) {
+        results.add(trigger::ipAddressHolds(record, app.triggerCurrentIPAddresses, *app.korvValues));
+    }
+    if (record.hasCriterion(Key::VPN)) {
+        results.add(inputs.vpnService() == record.textView(Key::VPN));
+    }
+    if (record.hasCriterion(Key::DNS)) {
+        results.add(trigger::dnsHolds(record[Key::DNS], app.triggerCurrentDNSAddresses));
+    }
+    if (record.hasCriterion(Key::DisplayCount)) {
+        int64_t screens = app.triggerCurrentDisplayCount;
+        if (record.flag(Key::IgnoreBuiltIn)) {
+            screens -= inputs.builtInScreens();
+        }
+        const bool mirroredAsked = record[Key::DisplaysOperator] == platform::Value("4");
+        results.add(trigger::displaysHold(record, screens, mirroredAsked && inputs.mainDisplayMirrored()));
+    }
+    if (record.hasCriterion(Key::Days)) {
+        results.add(trigger::scheduleHolds(record, app.platform().clock->now(), *app.platform().calendar,
+                                           *app.korvValues));
+    }
+    if (record.hasCriterion(Key::BatteryThreshold)) {
+        results.add(trigger::powerHolds(record, static_cast<int64_t>(app.currentBatteryCharge),
+                                        app.powerAdapterIsConnected != 0));
+    }
+    if (record.hasCriterion(Key::Volume)) {
+        results.add(inputs.volumeMounted(record.textView(Key::Volume)));
+    }
+    if (record.hasCriterion(Key::USBDevice)) {
+        results.add(trigger::usbDeviceHolds(record.textView(Key::USBDevice), inputs.usbDevices()));
+    }
+    if (record.hasCriterion(Key::BluetoothDevice)) {
+        results.add(inputs.bluetoothDeviceConnected(record.textView(Key::BluetoothDevice)));
+    }
+    if (record.hasCriterion(Key::AudioOutput)) {
+        const std::string device = app.ODMonitor ? app.ODMonitor->currentOutputDevice() : std::string();
+        const bool headphones = app.ODMonitor && app.ODMonitor->headphonesConnected.load();
+        results.add(trigger::audioOutputHolds(record.textView(Key::AudioOutput), device, headphones, inputs.audioTexts()));
+    }
+    if (record.hasCriterion(Key::CPU)) {
+        const float load = inputs.cpuLoad();
+        results.add(trigger::cpuHolds(record.integer(Key::CPUOperator), load, record.integer(Key::CPU)));
+    }
+    if (record.hasCriterion(Key::IdleTime)) {
+        const auto holds = trigger::idleHolds(record.integer(Key::IdleTimeOperator), inputs.idleSeconds(),
+                                              record.integer(Key::IdleTime));
+        if (holds) {
+            results.add(*holds);
+        }
+    }
+    return results;
+}
+
+static std::string stateWord(const platform::StringsTable& strings, bool allowed) {
+    return strings.localized(allowed ? "notif_state_allowed" : "notif_state_prevented");
+}
+
+void AppDelegate::checkForTriggerActivation() {
+    DebugScope scope(*this, "checkForTriggerActivation", DebugExit::EndPrefix);
+    if (!korvSession || !korvValues || !triggers_ArrayController) {
+        return;
+    }
+    if (korvSession->isActive() && !korvSession->isTrigger()) {
+        return;
+    }
+
+    PassInputs inputs(*this);
+    std::optional<platform::Value> winner;
+    for (size_t index = 0; index < triggers_ArrayController->arrangedCount(); ++index) {
+        const platform::Value& record = *triggers_ArrayController->arrangedObjectAt(index);
+        const trigger::RecordView view(record);
+        if (!view.flag(trigger::Key::Enabled)) {
+            continue;
+        }
+        if (testCriteria(*this, view, inputs).allHold()) {
+            winner = record;
+            break;
+        }
+    }
+
+    const auto& strings = *platform_.strings;
+    if (!winner) {
+        if (korvSession->isActive() && korvSession->isTrigger()) {
+            if (isTicked(pNotif_SendOnAutoEnd)) {
+                deliverNotification(this, strings.localized("notif_korv_trig_end"),
+                                    korvSession->activationReason().value_or(""),
+                                    strings.localized("notif_sleep_normal"), pNotif_SoundFileEnd.get(), true);
+            }
+            if (korvSession->isActive()) {
+                killSession();
+            }
+        }
+        return;
+    }
+
+    const std::string name = (*winner)["Name"].stringOr("");
+    const std::string reason = platform::format("%@: %@", {strings.localized("act_reason_trigger_name"), name});
+    const bool alreadyOwned =
+        korvSession->isActive() && korvSession->isTrigger() && korvSession->activationReason() == reason;
+    if (!alreadyOwned) {
+        if (korvSession->isActive() && korvSession->isTrigger() && currentActiveTrigger != name) {
+            killSession();
+        }
+        korvSession->setActivationReason(reason);
+        currentActiveTrigger = name;
+    }
+
+    // The owner's options reach the running session on every pass.
+    ct_AllowDispSleep = winner->contains("AllowDisplaySleep");
+    ct_AllowSysSleepOnClsdDisp = trigger::flag(*winner, "AllowSysSleepOnClsdDisp", true);
+    if (winner->contains("AllowScreenSaver")) {
+        ct_AllowScrnSvr = true;
+        ct_ScreenSaverDelay = static_cast<uint64_t>(trigger::integerValue((*winner)["Screen Saver Delay"]));
+    } else {
+        ct_AllowScrnSvr = false;
+    }
+
+    if (!korvSession->isActive()) {
+        // The session observer creates the assertions from the trigger flag
+        // and the options, so both are set before the session becomes active.
+        korvSession->setTrigger(true);
+        korvSession->setActive(true);
+        if (isTicked(pNotif_SendOnAutoStart)) {
+            const std::string details = platform::format(
+                "%@ %@ | %@ %@ | %@ %@",
+                {strings.localized("notif_disp_sleep_state"), stateWord(strings, ct_AllowDispSleep),
+                 strings.localized("notif_scrn_svr_state"), stateWord(strings, ct_AllowScrnSvr),
+                 strings.localized("notif_cdm_state"), stateWord(strings, !ct_AllowSysSleepOnClsdDisp)});
+            deliverNotification(this, strings.localized("notif_korv_trig_start"),
+                                korvSession->activationReason().value_or(""), details, pNotif_SoundFileStart.get(),
+                                true);
+        }
+    }
+
+    if (ct_AllowDispSleep && !korvSession->returnCanDisplaySleep() && !trggr_Override_DispSleep) {
+        platform_.log->write("Found discrepancy - current Trigger allows display sleep, but assertion exists. Ending assertion");
+        korvSession->endTriggerDisplayPA();
+    } else if (!ct_AllowDispSleep && korvSession->returnCanDisplaySleep() && !trggr_Override_DispSleep) {
+        platform_.log->write(
+            "Found discrepancy - current Trigger prevents display sleep, but assertion does not exist. Starting assertion");
+        korvSession->startTriggerDisplayPA();
+    }
+
+    if (cs_Override_SysSleepClsdDisp) {
+        if (korvSession->cdmEnabled() == cs_Override_SysSleepClsdDisp_NewValue) {
+            manageClosedDisplayMode();
+        }
+    } else if (!korvSession->cdmEnabled() && !ct_AllowSysSleepOnClsdDisp) {
+        manageClosedDisplayMode();
+    }
+}
