@@ -9,6 +9,7 @@
 #include "platform/system/Displays.h"
 #include "platform/system/InputActivity.h"
 #include "platform/system/InterfaceAddresses.h"
+#include "platform/system/LidState.h"
 #include "platform/system/LoginSession.h"
 #include "platform/system/MachineModel.h"
 #include "platform/system/MountWatch.h"
@@ -17,6 +18,7 @@
 #include "platform/system/PowerAssertions.h"
 #include "platform/system/PowerSources.h"
 #include "platform/system/ProcessorLoad.h"
+#include "platform/system/ScreenSaver.h"
 #include "platform/system/WifiNetwork.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HotkeyBinder.h"
@@ -88,6 +90,8 @@ struct Platform {
     std::unique_ptr<system::ProcessorLoad> processorLoad;
     std::unique_ptr<system::AudioOutput> audioOutput;
     std::unique_ptr<system::MachineModel> machineModel;
+    std::unique_ptr<system::LidState> lid;
+    std::unique_ptr<system::ScreenSaver> screenSaver;
 
     // interface services (made by ui::installInterfaceServices once the
     // foundation services above exist; declared last so they go first)

@@ -8,6 +8,7 @@
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimInputActivity.h"
 #include "platform/sim/SimInterfaceAddresses.h"
+#include "platform/sim/SimLidState.h"
 #include "platform/sim/SimLoginSession.h"
 #include "platform/sim/SimMachineModel.h"
 #include "platform/sim/SimNetworkConfiguration.h"
@@ -15,6 +16,7 @@
 #include "platform/sim/SimPowerAssertions.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimProcessorLoad.h"
+#include "platform/sim/SimScreenSaver.h"
 #include "platform/sim/SimWifiNetwork.h"
 
 namespace platform::sim {
@@ -48,6 +50,8 @@ SimSystemServices installSimulatedSystemServices(Platform& platform) {
     services.processorLoad = install<SimProcessorLoad>(platform.processorLoad);
     services.audioOutput = install<SimAudioOutput>(platform.audioOutput);
     services.machineModel = install<SimMachineModel>(platform.machineModel);
+    services.lid = install<SimLidState>(platform.lid);
+    services.screenSaver = install<SimScreenSaver>(platform.screenSaver);
     return services;
 }
 

@@ -19,6 +19,8 @@ class SimNetworkReachability;
 class SimProcessorLoad;
 class SimAudioOutput;
 class SimMachineModel;
+class SimLidState;
+class SimScreenSaver;
 
 // The simulated system services installed in a platform, typed so tests can
 // set their state and read their call records. The platform owns them.
@@ -36,6 +38,8 @@ struct SimSystemServices {
     SimProcessorLoad* processorLoad = nullptr;
     SimAudioOutput* audioOutput = nullptr;
     SimMachineModel* machineModel = nullptr;
+    SimLidState* lid = nullptr;
+    SimScreenSaver* screenSaver = nullptr;
 };
 
 // Puts a fresh simulated form of every system service into the platform
