@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -60,15 +59,38 @@ public:
     void post(BusKind kind, Work work);
 
     // Runs the work on the bus thread and waits for its answer; nullopt when
-    // the bus is missing or no answer came in time.
+    // the bus is missing or no answer came in time. An answer that comes after
+    // the caller stopped waiting is given to discard on the bus thread (to
+    // let go of what it holds).
     template <typename R>
-    std::optional<R> call(BusKind kind, std::function<std::optional<R>(sd_bus*)> work) {
+    std::optional<R> call(BusKind kind, std::function<std::optional<R>(sd_bus*)> work,
+                          std::function<void(R&)> discard = {}) {
         if (!connected(kind)) return std::nullopt;
-        auto answer = std::make_shared<std::promise<std::optional<R>>>();
-        auto future = answer->get_future();
-        post(kind, [work = std::move(work), answer](sd_bus* bus) { answer->set_value(work(bus)); });
-        if (future.wait_for(kWaitLimit) != std::future_status::ready) return std::nullopt;
-        return future.get();
+        struct Handoff {
+            std::mutex mutex;
+            std::condition_variable done;
+            bool answered = false;
+            bool abandoned = false;
+            std::optional<R> answer;
+        };
+        auto handoff = std::make_shared<Handoff>();
+        post(kind, [work = std::move(work), discard = std::move(discard), handoff](sd_bus* bus) {
+            auto answer = work(bus);
+            std::lock_guard lock(handoff->mutex);
+            if (handoff->abandoned) {
+                if (answer && discard) discard(*answer);
+                return;
+            }
+            handoff->answer = std::move(answer);
+            handoff->answered = true;
+            handoff->done.notify_one();
+        });
+        std::unique_lock lock(handoff->mutex);
+        if (!handoff->done.wait_for(lock, kWaitLimit, [&] { return handoff->answered; })) {
+            handoff->abandoned = true;
+            return std::nullopt;
+        }
+        return std::move(handoff->answer);
     }
 
     // Calls the handler for every signal of that interface and member

@@ -1,5 +1,7 @@
 #include "platform/host/logind/Logind.h"
 
+#include <unistd.h>
+
 #include "platform/host/dbus/BusCalls.h"
 
 namespace platform::host::logind {
@@ -16,6 +18,9 @@ Inhibitor inhibit(dbus::BusThread& bus, std::string_view what, std::string_view 
             result.error = "no descriptor in the answer";
         }
         return std::optional<Inhibitor>(std::move(result));
+    }, [](Inhibitor& late) {
+        // Nobody waits for this lock any more: it must not be held.
+        if (late.fd >= 0) ::close(late.fd);
     });
     return taken.value_or(Inhibitor{-1, "no answer in time"});
 }

@@ -39,6 +39,12 @@ std::optional<std::uint32_t> CookieInhibitor::inhibit(dbus::BusThread& bus, std:
             std::uint32_t cookie = 0;
             if (!reply || sd_bus_message_read(reply.message.get(), "u", &cookie) < 0) return std::nullopt;
             return cookie;
+        },
+        [self = *this, bus = &bus](std::uint32_t& late) {
+            // Nobody waits for this inhibition any more: give it back at once.
+            bus->post(dbus::BusKind::Session, [self, late](sd_bus* connection) {
+                dbus::callMethod(connection, self.service, self.path, self.interface, self.release, "u", late);
+            });
         });
 }
 
