@@ -275,6 +275,10 @@ std::int64_t KorvValues::SystemIdleTime() const {
 }
 
 bool KorvValues::isRemoteUserConnected() const {
+    // Where the system keeps login sessions, a remote one says it directly.
+    if (const auto remote = services_.loginSession.remoteUserConnected()) {
+        return *remote;
+    }
     const auto listing = services_.powerAssertions.assertionsByProcess();
     if (!listing) {
         return false;

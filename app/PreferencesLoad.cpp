@@ -222,11 +222,10 @@ void disable(const platform::Ref<ui::Button>& box) {
     }
 }
 
-// The lid probe's fixed command; its output says "= Yes" while the lid is closed.
+// A lid that cannot be read counts as open.
 bool probeDisplayClosed(AppDelegate& app) {
-    const platform::ProcessResult result = app.platform().processes->run(
-        {"/bin/bash", "-c", "ioreg -r -k AppleClamshellState -d 4 | grep AppleClamshellState  | head -1"});
-    return result.output.find("= Yes") != std::string::npos;
+    auto& lid = app.platform().lid;
+    return lid && lid->isClosed().value_or(false);
 }
 
 void applyMachineFacts(AppDelegate& app) {

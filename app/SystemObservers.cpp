@@ -6,6 +6,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
+#include "platform/system/LoginSession.h"
 #include "platform/system/NetworkReachability.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screens.h"
@@ -17,8 +18,8 @@ namespace {
 // Posted by the system on the distributed centre.
 constexpr std::string_view kScreensaverDidStart = "com.apple.screensaver.didstart";
 constexpr std::string_view kScreensaverDidStop = "com.apple.screensaver.didstop";
-constexpr std::string_view kScreenIsLocked = "com.apple.screenIsLocked";
-constexpr std::string_view kScreenIsUnlocked = "com.apple.screenIsUnlocked";
+constexpr std::string_view kScreenIsLocked = platform::system::kScreenIsLockedNotification;
+constexpr std::string_view kScreenIsUnlocked = platform::system::kScreenIsUnlockedNotification;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/system/InputActivity.h"
 #include "platform/system/InterfaceAddresses.h"
 #include "platform/system/LidMessages.h"
+#include "platform/system/LidState.h"
 #include "platform/system/LoginSession.h"
 #include "platform/system/MachineModel.h"
 #include "platform/system/MountWatch.h"
@@ -20,6 +21,7 @@
 #include "platform/system/PowerAssertions.h"
 #include "platform/system/PowerSources.h"
 #include "platform/system/ProcessorLoad.h"
+#include "platform/system/ScreenSaver.h"
 #include "platform/system/WifiNetwork.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HotkeyBinder.h"
@@ -95,6 +97,8 @@ struct Platform {
     std::unique_ptr<system::LidMessages> lidMessages;
     std::unique_ptr<system::OutputVolume> outputVolume;
     std::unique_ptr<system::BluetoothDevices> bluetoothDevices;
+    std::unique_ptr<system::LidState> lid;
+    std::unique_ptr<system::ScreenSaver> screenSaver;
 
     // interface services (made by ui::installInterfaceServices once the
     // foundation services above exist; declared last so they go first)

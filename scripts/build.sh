@@ -15,7 +15,11 @@ else
 fi
 [ "${KORV_WERROR:-0}" = 1 ] && flags+=(-DKORV_WERROR=ON)
 
+if [ ! -f "$build/build.ninja" ]; then
+  echo "build: configuring into $build (the first build compiles everything and takes several minutes)" >&2
+fi
 cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >/dev/null
+echo "build: compiling ${*:-everything} in $build" >&2
 if [ $# -gt 0 ]; then
   cmake --build "$build" --target "$@"
 else

@@ -8,6 +8,8 @@ packages=(
   libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
   libplist-dev tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsystemd-dev libsndfile1-dev libpulse-dev libxss-dev
+  dbus-daemon python3-dbusmock
 )
 
 missing=()
@@ -16,10 +18,13 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all ${#packages[@]} packages Korvane needs are installed" >&2
+  exit 0
+fi
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-echo "setup: installing ${missing[*]}" >&2
+echo "setup: installing ${missing[*]} (apt-get, this takes a while)" >&2
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -15,8 +15,14 @@
 #include "platform/host/HostSystemServices.h"
 #include "platform/host/LidVolumeBluetoothFallbacks.h"
 #include "platform/host/HostVolumesFolder.h"
+#include "platform/host/dbus/BusThread.h"
+#include "platform/host/logind/SleepWatch.h"
+#include "platform/host/notifications/DesktopNotifications.h"
+#include "platform/host/sound/PulseSoundOutput.h"
 #include "platform/ui/FontTextMeasurer.h"
 #include "platform/ui/InterfaceServices.h"
+#include "platform/ui/SoundPlayer.h"
+#include "platform/ui/UserNotificationCenter.h"
 
 namespace platform::host {
 
@@ -29,10 +35,34 @@ std::filesystem::path resourcesFolder(const files::EnvironmentLookup& env) {
     return KORV_RESOURCES_DIR;
 }
 
+// The bundle with what keeps the host services going: the bus thread and
+// the watches that report system events.
+struct HostPlatform final : Platform {
+    ~HostPlatform() override {
+        if (sounds) sounds->setOutput(nullptr);
+        soundOutput.reset();
+        // Whatever talks to a bus goes before the bus thread does.
+        notifications.reset();
+        sleepWatch.reset();
+        powerAssertions.reset();
+        closedDisplaySwitch.reset();
+        loginSession.reset();
+        inputActivity.reset();
+        lid.reset();
+        screenSaver.reset();
+        bus.reset();
+    }
+
+    std::unique_ptr<dbus::BusThread> bus;
+    std::unique_ptr<SleepWatch> sleepWatch;
+    std::unique_ptr<DesktopNotifications> notifications;
+    std::unique_ptr<PulseSoundOutput> soundOutput;
+};
+
 }  // namespace
 
 std::unique_ptr<Platform> makeHostPlatform() {
-    auto platform = std::make_unique<Platform>();
+    auto platform = std::make_unique<HostPlatform>();
     const auto env = files::processEnvironment();
     platform->applicationSupportFolder = files::applicationSupportFolder(env);
     platform->preferencesFolder = files::preferencesFolder(env);
@@ -41,13 +71,31 @@ std::unique_ptr<Platform> makeHostPlatform() {
     platform->installFoundation(std::make_unique<RealClock>(), std::make_unique<Log>(Log::Sink::StandardError),
                                 std::make_unique<HostProcessRunner>(), "");
     platform->backgroundWork = std::make_unique<HostBackgroundWork>();
-    installHostSystemServices(*platform);
+    platform->bus = std::make_unique<dbus::BusThread>(*platform->runLoop, *platform->log);
+    installHostSystemServices(*platform, "/", platform->bus.get());
     installLidVolumeBluetoothFallbacks(*platform);
     ui::InterfaceOptions options;
     options.identity.processIdentifier = static_cast<int>(getpid());
     std::error_code noExecutable;
     options.identity.bundlePath = std::filesystem::read_symlink("/proc/self/exe", noExecutable).string();
     ui::installInterfaceServices(*platform, std::make_unique<ui::FontTextMeasurer>(), options);
+    Log& log = *platform->log;
+    platform->sleepWatch = SleepWatch::make(*platform->bus, *platform->workspace);
+    if (!platform->sleepWatch) {
+        log.writeOnce("system.sleep", "No login manager to follow: sleep, wake and power-off are not reported");
+    }
+    platform->notifications = DesktopNotifications::make(*platform->bus, *platform->userNotifications);
+    if (!platform->notifications) {
+        log.writeOnce("ui.notifications", "No notification server on this desktop, notifications are not shown");
+    }
+    platform->soundOutput = PulseSoundOutput::make(log);
+    if (platform->soundOutput) {
+        platform->sounds->setOutput([output = platform->soundOutput.get()](const ui::Sound& sound) {
+            return output->play(sound);
+        });
+    } else {
+        log.writeOnce("ui.sounds", "No sound server for this user, sounds are not heard");
+    }
     platform->mountWatch = std::make_unique<HostMountWatch>("/proc/self/mountinfo", platform->volumesFolder,
                                                             *platform->runLoop, *platform->workspace, *platform->log);
     return platform;

@@ -12,29 +12,96 @@
 #include "platform/host/HostNetworkReachability.h"
 #include "platform/host/HostPowerSources.h"
 #include "platform/host/HostProcessorLoad.h"
+#include "platform/host/dbus/BusCalls.h"
+#include "platform/host/idle/HostInputActivity.h"
+#include "platform/host/lid/LidStateMessages.h"
+#include "platform/host/lid/PolledLid.h"
+#include "platform/host/lid/UPowerLid.h"
+#include "platform/host/logind/LidSwitchInhibitor.h"
+#include "platform/host/logind/LogindSession.h"
+#include "platform/host/logind/Logind.h"
+#include "platform/host/power/HostPowerAssertions.h"
+#include "platform/host/screensaver/DesktopScreenSaver.h"
+#include "platform/host/x11/XScreenSaverExtension.h"
 #include "platform/sim/SimAudioOutput.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimInputActivity.h"
+#include "platform/sim/SimLidState.h"
 #include "platform/sim/SimLoginSession.h"
 #include "platform/sim/SimMachineModel.h"
 #include "platform/sim/SimNetworkReachability.h"
 #include "platform/sim/SimPowerAssertions.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimProcessorLoad.h"
+#include "platform/sim/SimScreenSaver.h"
 #include "platform/sim/SimWifiNetwork.h"
 
 namespace platform::host {
 
-void installHostSystemServices(Platform& platform, const std::filesystem::path& root) {
+namespace {
+
+// The desktop's own inhibitors, where one answers on the session bus.
+std::unique_ptr<HostPowerAssertions> makeHostPowerAssertions(dbus::BusThread& bus,
+                                                             const std::shared_ptr<XScreenSaverExtension>& x11) {
+    Log& log = bus.log();
+    std::optional<CookieInhibitor> suspend;
+    for (auto candidate : {CookieInhibitor::gnomeSessionManager(4), CookieInhibitor::kdePowerManagement()}) {
+        if (candidate.answers(bus)) {
+            suspend = candidate;
+            break;
+        }
+    }
+    HostPowerAssertions::DisplayKeeper display;
+    for (auto candidate : {CookieInhibitor::screenSaver(), CookieInhibitor::gnomeSessionManager(8)}) {
+        if (candidate.answers(bus)) {
+            display.inhibitor = candidate;
+            break;
+        }
+    }
+    if (display.inhibitor) {
+        log.write("The display is kept on through " + display.inhibitor->label);
+    } else if (x11) {
+        display.suspendXScreenSaver = [x11](bool suspended) { return x11->suspend(suspended); };
+        log.write("The display is kept on through the X screen saver extension");
+    } else {
+        log.writeOnce("system.displayAssertion",
+                      "This desktop offers no way to keep the display on: the display may still sleep during a session");
+    }
+    return std::make_unique<HostPowerAssertions>(bus, log, std::move(suspend), std::move(display));
+}
+
+// The power daemon's lid, else logind's, else the ACPI button's.
+std::unique_ptr<system::LidState> makeLid(Platform& platform, const std::filesystem::path& root, dbus::BusThread* bus) {
+    if (bus) {
+        const bool powerDaemon = bus->call<bool>(dbus::BusKind::System, [](sd_bus* connection) {
+                                        return std::optional<bool>(dbus::hasOwner(connection, "org.freedesktop.UPower"));
+                                    }).value_or(false);
+        if (powerDaemon) return UPowerLid::make(*bus);
+        if (auto lid = PolledLid::fromLogind(*bus)) return lid;
+    }
+    if (platform.runLoop) return PolledLid::fromAcpi(*platform.runLoop, root);
+    return nullptr;
+}
+
+}  // namespace
+
+void installHostSystemServices(Platform& platform, const std::filesystem::path& root, dbus::BusThread* bus) {
     Log& log = *platform.log;
     const auto fallBack = [&log](std::string_view key, std::string_view sentence) { log.writeOnce(key, sentence); };
 
-    platform.powerAssertions = std::make_unique<sim::SimPowerAssertions>(static_cast<std::int32_t>(::getpid()),
-                                                                         "Korvane", &log);
-    fallBack("system.powerAssertions", "Power assertions are held in-process only on this machine");
-    platform.closedDisplaySwitch = std::make_unique<sim::SimClosedDisplaySwitch>();
-    fallBack("system.closedDisplay", "Closed-display mode cannot be switched on this machine, the switch is simulated");
+    const std::shared_ptr<XScreenSaverExtension> x11 = XScreenSaverExtension::open();
+    if (bus && logind::available(*bus)) {
+        platform.powerAssertions = makeHostPowerAssertions(*bus, x11);
+        platform.closedDisplaySwitch = std::make_unique<LidSwitchInhibitor>(*bus, log);
+    } else {
+        platform.powerAssertions = std::make_unique<sim::SimPowerAssertions>(static_cast<std::int32_t>(::getpid()),
+                                                                             "Korvane", &log);
+        fallBack("system.powerAssertions",
+                 "No login manager on the system bus: power assertions are held in-process only, the machine may sleep");
+        platform.closedDisplaySwitch = std::make_unique<sim::SimClosedDisplaySwitch>();
+        fallBack("system.closedDisplay", "Closed-display mode cannot be switched on this machine, the switch is simulated");
+    }
 
     if (HostPowerSources::available(root)) {
         platform.powerSources = std::make_unique<HostPowerSources>(root, platform.runLoop.get());
@@ -45,10 +112,33 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
 
     platform.displays = std::make_unique<sim::SimDisplays>();
     fallBack("system.displays", "No display source on this machine, no display is reported");
-    platform.loginSession = std::make_unique<sim::SimLoginSession>();
-    fallBack("system.loginSession", "No screen-lock source on this machine, the screen is reported unlocked");
-    platform.inputActivity = std::make_unique<sim::SimInputActivity>();
-    fallBack("system.input", "No idle-time source on this machine, the idle time is reported unknown");
+    if (auto session = bus && platform.distributedCenter ? LogindSession::make(*bus, *platform.distributedCenter)
+                                                          : nullptr) {
+        platform.loginSession = std::move(session);
+    } else {
+        platform.loginSession = std::make_unique<sim::SimLoginSession>();
+        fallBack("system.loginSession", "No screen-lock source on this machine, the screen is reported unlocked");
+    }
+    platform.lid = makeLid(platform, root, bus);
+    if (platform.lid) {
+        platform.lidMessages = std::make_unique<LidStateMessages>(*platform.lid);
+    } else {
+        platform.lid = std::make_unique<sim::SimLidState>();
+        fallBack("system.lid", "No lid found on this machine, the lid is reported open");
+    }
+    if (auto sources = HostInputActivity::findSources(bus, x11); !sources.empty()) {
+        platform.inputActivity = std::make_unique<HostInputActivity>(std::move(sources));
+    } else {
+        platform.inputActivity = std::make_unique<sim::SimInputActivity>();
+        fallBack("system.input", "No idle-time source on this machine, the idle time is reported unknown");
+    }
+    if (auto saver = bus && platform.distributedCenter ? DesktopScreenSaver::make(*bus, *platform.distributedCenter)
+                                                       : nullptr) {
+        platform.screenSaver = std::move(saver);
+    } else {
+        platform.screenSaver = std::make_unique<sim::SimScreenSaver>();
+        fallBack("system.screenSaver", "No screen saver answers on this desktop, it cannot be started");
+    }
     platform.wifiNetwork = std::make_unique<sim::SimWifiNetwork>();
     fallBack("system.wifi", "No Wi-Fi source on this machine, no Wi-Fi network is reported");
     platform.audioOutput = std::make_unique<sim::SimAudioOutput>();

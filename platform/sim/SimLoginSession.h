@@ -16,6 +16,17 @@ public:
         return sessionRecord_;
     }
 
+    // Locking by request locks at once unless told to refuse.
+    bool lockScreen() override {
+        record_.note("lockScreen");
+        if (!lockAccepted_) return false;
+        setScreenLocked(true);
+        return true;
+    }
+    std::optional<bool> remoteUserConnected() const override { return remoteUser_; }
+
+    void setLockAccepted(bool accepted) { lockAccepted_ = accepted; }
+    void setRemoteUserConnected(std::optional<bool> connected) { remoteUser_ = connected; }
     void setSessionRecord(std::optional<Value::Dictionary> sessionRecord) { sessionRecord_ = std::move(sessionRecord); }
     // Locking adds the locked key to the record (creating the record when
     // needed); unlocking removes the key.
@@ -35,6 +46,8 @@ public:
 
 private:
     std::optional<Value::Dictionary> sessionRecord_;
+    std::optional<bool> remoteUser_;
+    bool lockAccepted_ = true;
     CallRecord record_;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/sim/SimInputActivity.h"
 #include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/sim/SimLidMessages.h"
+#include "platform/sim/SimLidState.h"
 #include "platform/sim/SimLoginSession.h"
 #include "platform/sim/SimMachineModel.h"
 #include "platform/sim/SimNetworkConfiguration.h"
@@ -18,6 +19,7 @@
 #include "platform/sim/SimPowerAssertions.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimProcessorLoad.h"
+#include "platform/sim/SimScreenSaver.h"
 #include "platform/sim/SimWifiNetwork.h"
 
 namespace platform::sim {
@@ -54,6 +56,8 @@ SimSystemServices installSimulatedSystemServices(Platform& platform) {
     services.lidMessages = install<SimLidMessages>(platform.lidMessages);
     services.outputVolume = install<SimOutputVolume>(platform.outputVolume);
     services.bluetoothDevices = install<SimBluetoothDevices>(platform.bluetoothDevices);
+    services.lid = install<SimLidState>(platform.lid);
+    services.screenSaver = install<SimScreenSaver>(platform.screenSaver);
     return services;
 }
 

@@ -22,6 +22,8 @@ class SimMachineModel;
 class SimLidMessages;
 class SimOutputVolume;
 class SimBluetoothDevices;
+class SimLidState;
+class SimScreenSaver;
 
 // The simulated system services installed in a platform, typed so tests can
 // set their state and read their call records. The platform owns them.
@@ -42,6 +44,8 @@ struct SimSystemServices {
     SimLidMessages* lidMessages = nullptr;
     SimOutputVolume* outputVolume = nullptr;
     SimBluetoothDevices* bluetoothDevices = nullptr;
+    SimLidState* lid = nullptr;
+    SimScreenSaver* screenSaver = nullptr;
 };
 
 // Puts a fresh simulated form of every system service into the platform

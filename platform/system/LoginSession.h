@@ -10,6 +10,10 @@ namespace platform::system {
 // The key of the session record that is present while the screen is locked.
 inline constexpr std::string_view kSessionScreenIsLockedKey = "CGSSessionScreenIsLocked";
 
+// Posted by the system on the distributed centre when the screen locks and unlocks.
+inline constexpr std::string_view kScreenIsLockedNotification = "com.apple.screenIsLocked";
+inline constexpr std::string_view kScreenIsUnlockedNotification = "com.apple.screenIsUnlocked";
+
 // The graphical login session the application runs in.
 class LoginSession {
 public:
@@ -18,6 +22,11 @@ public:
     // The session's current facts as a dictionary value; nullopt when no
     // session record is available.
     virtual std::optional<Value::Dictionary> currentSessionRecord() const = 0;
+    // Locks the screen now; false when the system did not take the request.
+    virtual bool lockScreen() = 0;
+    // Whether another login session of this user is connected from
+    // elsewhere; nullopt when the system keeps no such record here.
+    virtual std::optional<bool> remoteUserConnected() const = 0;
 };
 
 }  // namespace platform::system

@@ -28,9 +28,28 @@ void UserNotificationCenter::deliver(UserNotification notification) {
 }
 
 void UserNotificationCenter::removeDeliveredNotification(std::string_view identifier) {
-    std::erase_if(delivered_, [identifier](const UserNotification& n) { return n.identifier == identifier; });
+    std::erase_if(delivered_, [this, identifier](const UserNotification& n) {
+        if (n.identifier != identifier) return false;
+        if (n.presented && remover_) remover_(n);
+        return true;
+    });
 }
 
-void UserNotificationCenter::removeAllDeliveredNotifications() { delivered_.clear(); }
+void UserNotificationCenter::removeAllDeliveredNotifications() {
+    const auto removed = std::move(delivered_);
+    delivered_.clear();
+    for (const auto& n : removed) {
+        if (n.presented && remover_) remover_(n);
+    }
+}
+
+bool UserNotificationCenter::activate(std::string_view identifier) {
+    const auto found = std::find_if(delivered_.begin(), delivered_.end(),
+                                    [identifier](const UserNotification& n) { return n.identifier == identifier; });
+    if (found == delivered_.end()) return false;
+    const UserNotification clicked = *found;
+    if (delegate_) delegate_->didActivateNotification(*this, clicked);
+    return true;
+}
 
 }  // namespace platform::ui

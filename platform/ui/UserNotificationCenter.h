@@ -22,6 +22,8 @@ class UserNotificationCenterDelegate {
 public:
     virtual ~UserNotificationCenterDelegate() = default;
     virtual bool shouldPresentNotification(UserNotificationCenter&, const UserNotification&) { return false; }
+    // The user clicked a delivered notification.
+    virtual void didActivateNotification(UserNotificationCenter&, const UserNotification&) {}
 };
 
 // Delivers the application's notifications and keeps the delivered ones until
@@ -50,6 +52,12 @@ public:
     // in the simulated host.
     using Presenter = std::function<void(const UserNotification&)>;
     void setPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
+    // What takes a removed notification off the desktop (the host's).
+    using Remover = std::function<void(const UserNotification&)>;
+    void setRemover(Remover remover) { remover_ = std::move(remover); }
+    // Reports a click on a delivered notification to the delegate; false
+    // when no delivered notification has the identifier.
+    bool activate(std::string_view identifier);
 
 private:
     Application& app_;
@@ -58,6 +66,7 @@ private:
     std::vector<UserNotification> delivered_;
     std::vector<UserNotification> history_;
     Presenter presenter_;
+    Remover remover_;
     uint64_t nextIdentifier_ = 1;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "platform/sim/SimLidState.h"
 #include "tests/app/AppFixture.h"
 
 using platform::Value;
@@ -168,13 +169,10 @@ TEST_F(PreferencesLoad, ANonLaptopAlwaysAllowsClosedDisplaySleepAndDropsTheBatte
 }
 
 TEST_F(PreferencesLoad, ALaptopProbesItsLid) {
-    const std::vector<std::string> probe{"/bin/bash", "-c",
-                                         "ioreg -r -k AppleClamshellState -d 4 | grep AppleClamshellState  | head -1"};
-    processes().answer(probe, {true, 0, "    | |   \"AppleClamshellState\" = Yes\n"});
+    sim().system().lid->setClosed(true);
     launch();
     EXPECT_TRUE(app().thisMacIsLaptop);
     EXPECT_TRUE(app().isDisplayClosed);
-    EXPECT_EQ(processes().callCount(probe), 1u);
     EXPECT_TRUE(app().pSess_AllowLidSleep->isEnabled());
 }
 

@@ -28,7 +28,7 @@ TEST(HostSystemServicesTest, UsesTheMachinesFactsAndSaysOnceWhereItHasNone) {
     EXPECT_TRUE(is<platform::host::HostMachineModel>(laptop.machineModel));
     EXPECT_FALSE(laptop.log->contains("No power supply found"));
     EXPECT_TRUE(laptop.log->contains("No display source on this machine, no display is reported"));
-    EXPECT_TRUE(laptop.log->contains("Power assertions are held in-process only on this machine"));
+    EXPECT_TRUE(laptop.log->contains("power assertions are held in-process only, the machine may sleep"));
 
     platform::Platform desktop;
     desktop.log = std::make_unique<platform::Log>(platform::Log::Sink::Capture);

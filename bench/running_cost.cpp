@@ -1,0 +1,159 @@
+// What a running korvane costs while it keeps the machine awake: processor
+// time per second of wall time over 10 s with an indefinite session, on
+// private buses with a login manager (the inhibitors held) and with no bus at
+// all, next to the same figure for `sleep 10`; and its resident memory once
+// launched.
+
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/host/desktop/DesktopBuses.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kWallSeconds = 10.0;
+
+// Processor time of all the process's threads so far, in nanoseconds.
+std::optional<long long> cpuNanoseconds(pid_t pid) {
+    long long total = 0;
+    std::error_code error;
+    bool any = false;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long onCpu = 0;
+        if (schedstat >> onCpu) {
+            total += onCpu;
+            any = true;
+        }
+    }
+    if (!any) return std::nullopt;
+    return total;
+}
+
+long residentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+struct Started {
+    pid_t pid = -1;
+    int log = -1;
+};
+
+Started spawn(std::vector<std::string> args, std::vector<std::string> environment) {
+    std::vector<char*> argv, envp;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    int logPipe[2];
+    if (pipe2(logPipe, O_CLOEXEC) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, logPipe[1], STDERR_FILENO);
+    Started started;
+    if (posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) started.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(logPipe[1]);
+    started.log = logPipe[0];
+    return started;
+}
+
+bool waitForLog(int fd, const std::string& text) {
+    std::string log;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (log.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
+        pollfd watched{fd, POLLIN, 0};
+        if (poll(&watched, 1, 1000) <= 0) continue;
+        char chunk[4096];
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got <= 0) return false;
+        log.append(chunk, static_cast<size_t>(got));
+    }
+    return log.find(text) != std::string::npos;
+}
+
+// Measures the running process over the wall time, after a second to settle
+// (the loader's and the launch's own work is not counted), then ends it.
+void measure(benchmark::State& state, Started started, bool countMemory) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto before = cpuNanoseconds(started.pid);
+    const long kilobytes = residentKilobytes(started.pid);
+    std::this_thread::sleep_for(std::chrono::duration<double>(kWallSeconds));
+    const auto after = cpuNanoseconds(started.pid);
+    kill(started.pid, SIGTERM);
+    waitpid(started.pid, nullptr, 0);
+    ::close(started.log);
+    if (!before || !after) {
+        state.SkipWithError("the process could not be measured");
+        return;
+    }
+    state.counters["cpu_us_per_wall_s"] = static_cast<double>(*after - *before) / 1000.0 / kWallSeconds;
+    if (countMemory) state.counters["resident_MB"] = static_cast<double>(kilobytes) / 1024.0;
+}
+
+void runKorvane(benchmark::State& state, bool withBuses) {
+    const fs::path home = fs::temp_directory_path() / ("korvane-cost-home-" + std::to_string(getpid()));
+    fs::create_directories(home / ".config/Korvane");
+    std::ofstream(home / ".config/Korvane/com.qz.Korvane.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>Start Session At Launch</key><integer>1</integer></dict></plist>\n";
+    std::optional<DesktopBuses> buses;
+    if (withBuses) buses.emplace(std::initializer_list<const char*>{"logind"});
+    const std::string nowhere = "unix:path=" + (home / "no-bus").string();
+    for (auto _ : state) {
+        if (buses && !buses->ready()) {
+            state.SkipWithError("the private buses did not start");
+            break;
+        }
+        auto started = spawn({KORV_PROGRAM_PATH},
+                             {"HOME=" + home.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+                              "DBUS_SYSTEM_BUS_ADDRESS=" + (buses ? buses->systemAddress() : nowhere),
+                              "DBUS_SESSION_BUS_ADDRESS=" + (buses ? buses->sessionAddress() : nowhere)});
+        if (started.pid < 0 || !waitForLog(started.log, "Korvane is running")) {
+            state.SkipWithError("korvane did not finish its launch");
+            break;
+        }
+        measure(state, started, true);
+    }
+    fs::remove_all(home);
+}
+
+void BM_KorvaneSessionOnPrivateBuses(benchmark::State& state) { runKorvane(state, true); }
+void BM_KorvaneSessionWithoutBus(benchmark::State& state) { runKorvane(state, false); }
+
+// `sleep 10`'s ten seconds, measured like korvane's (it sleeps on past the
+// settling second and the window, so its exit is not counted).
+void BM_Sleep10(benchmark::State& state) {
+    for (auto _ : state) {
+        auto started = spawn({"/bin/sleep", "13"}, {"PATH=/usr/bin:/bin"});
+        if (started.pid < 0) {
+            state.SkipWithError("sleep could not be started");
+            break;
+        }
+        measure(state, started, false);
+    }
+}
+
+BENCHMARK(BM_KorvaneSessionOnPrivateBuses)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvaneSessionWithoutBus)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Sleep10)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "platform/host/dbus/BusCalls.h"
+
+#include <fcntl.h>
+
+#include <cstdarg>
+#include <cstring>
+
+namespace platform::host::dbus {
+
+Reply callMethod(sd_bus* bus, const char* destination, const char* path, const char* interface, const char* member,
+                 const char* types, ...) {
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_message* reply = nullptr;
+    va_list arguments;
+    va_start(arguments, types);
+    const int called = sd_bus_call_methodv(bus, destination, path, interface, member, &error, &reply, types, arguments);
+    va_end(arguments);
+    Reply result;
+    if (called >= 0) {
+        result.message.reset(reply);
+    } else {
+        result.error = error.name ? error.name : std::strerror(-called);
+    }
+    sd_bus_error_free(&error);
+    return result;
+}
+
+namespace {
+
+template <typename T>
+std::optional<T> readTrivial(sd_bus* bus, const char* destination, const char* path, const char* interface,
+                             const char* property, char type) {
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    T value{};
+    const int read = sd_bus_get_property_trivial(bus, destination, path, interface, property, &error, type, &value);
+    sd_bus_error_free(&error);
+    if (read < 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<bool> readBoolProperty(sd_bus* bus, const char* destination, const char* path, const char* interface,
+                                     const char* property) {
+    const auto value = readTrivial<int>(bus, destination, path, interface, property, 'b');
+    if (!value) return std::nullopt;
+    return *value != 0;
+}
+
+std::optional<std::uint64_t> readUInt64Property(sd_bus* bus, const char* destination, const char* path,
+                                                const char* interface, const char* property) {
+    return readTrivial<std::uint64_t>(bus, destination, path, interface, property, 't');
+}
+
+int takeFileDescriptor(sd_bus_message* reply) {
+    int fd = -1;
+    if (sd_bus_message_read(reply, "h", &fd) < 0 || fd < 0) return -1;
+    return fcntl(fd, F_DUPFD_CLOEXEC, 3);
+}
+
+bool hasOwner(sd_bus* bus, const char* name) {
+    const Reply reply = callMethod(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                   "NameHasOwner", "s", name);
+    int owned = 0;
+    return reply && sd_bus_message_read(reply.message.get(), "b", &owned) >= 0 && owned;
+}
+
+std::optional<bool> changedBoolProperty(sd_bus_message* signal, const char* interface, const char* property) {
+    const char* changedInterface = nullptr;
+    if (sd_bus_message_read(signal, "s", &changedInterface) < 0 || !changedInterface ||
+        std::strcmp(changedInterface, interface) != 0) {
+        return std::nullopt;
+    }
+    if (sd_bus_message_enter_container(signal, 'a', "{sv}") < 0) return std::nullopt;
+    std::optional<bool> found;
+    while (sd_bus_message_enter_container(signal, 'e', "sv") > 0) {
+        const char* name = nullptr;
+        if (sd_bus_message_read(signal, "s", &name) < 0) break;
+        if (name && std::strcmp(name, property) == 0) {
+            int value = 0;
+            if (sd_bus_message_read(signal, "v", "b", &value) >= 0) found = value != 0;
+        } else if (sd_bus_message_skip(signal, "v") < 0) {
+            break;
+        }
+        sd_bus_message_exit_container(signal);
+    }
+    return found;
+}
+
+}  // namespace platform::host::dbus

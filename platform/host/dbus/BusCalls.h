@@ -1,0 +1,43 @@
+#pragma once
+
+#include <systemd/sd-bus.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/host/dbus/BusThread.h"
+
+// Small helpers for work that runs on the bus thread.
+namespace platform::host::dbus {
+
+// A method call's reply, or the name of the error it answered (a time-out
+// and a missing service are errors too).
+struct Reply {
+    Message message;
+    std::string error;
+    explicit operator bool() const { return message != nullptr; }
+};
+
+// Calls the method with arguments of the sd-bus signature types.
+Reply callMethod(sd_bus* bus, const char* destination, const char* path, const char* interface, const char* member,
+                 const char* types = nullptr, ...);
+
+// A property of another object; nullopt when it cannot be read or has another type.
+std::optional<bool> readBoolProperty(sd_bus* bus, const char* destination, const char* path, const char* interface,
+                                     const char* property);
+std::optional<std::uint64_t> readUInt64Property(sd_bus* bus, const char* destination, const char* path,
+                                                const char* interface, const char* property);
+
+// The file descriptor at the reply's current position, duplicated so that
+// it outlives the message and is closed on exec; -1 when there is none.
+int takeFileDescriptor(sd_bus_message* reply);
+
+// Whether the service has an owner on the bus now.
+bool hasOwner(sd_bus* bus, const char* name);
+
+// For a PropertiesChanged signal of the interface: the new value of the
+// boolean property when the signal carries it.
+std::optional<bool> changedBoolProperty(sd_bus_message* signal, const char* interface, const char* property);
+
+}  // namespace platform::host::dbus

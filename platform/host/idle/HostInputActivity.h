@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/dbus/BusThread.h"
+#include "platform/system/InputActivity.h"
+
+namespace platform::host {
+
+class XScreenSaverExtension;
+
+// The user's idle time from the first source that answers, in this order:
+// the compositor's idle monitor (GNOME), the screen saver's session idle
+// time (KDE on X11), the X screen-saver extension, logind's idle hint. The
+// sources are those found at start; one that stops answering is passed over.
+class HostInputActivity : public system::InputActivity {
+public:
+    struct Source {
+        std::string name;
+        std::function<std::optional<std::int64_t>()> idleMilliseconds;
+    };
+
+    explicit HostInputActivity(std::vector<Source> sources) : sources_(std::move(sources)) {}
+    // The sources this machine has now; none when nothing answers.
+    static std::vector<Source> findSources(dbus::BusThread* bus, std::shared_ptr<XScreenSaverExtension> x11);
+
+    std::optional<std::int64_t> idleNanoseconds() const override;
+    // The same time in seconds; 0 when no source answers.
+    double secondsSinceLastInputEvent() const override;
+
+    const std::vector<Source>& sources() const { return sources_; }
+
+private:
+    std::optional<std::int64_t> idleMilliseconds() const;
+
+    std::vector<Source> sources_;
+};
+
+}  // namespace platform::host

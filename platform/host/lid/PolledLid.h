@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/foundation/Object.h"
+#include "platform/host/dbus/BusThread.h"
+#include "platform/system/LidState.h"
+
+namespace platform {
+class RunLoop;
+class Timer;
+}  // namespace platform
+
+namespace platform::host {
+
+// A lid whose source sends no change notice: it is read on every question,
+// and every two seconds while an observer waits for changes.
+class PolledLid : public system::LidState {
+public:
+    using Reader = std::function<std::optional<bool>()>;
+    static constexpr double kPollInterval = 2.0;
+
+    PolledLid(RunLoop& loop, Reader reader) : loop_(loop), read_(std::move(reader)) {}
+    ~PolledLid() override;
+
+    // logind's LidClosed, when logind answers with it.
+    static std::unique_ptr<PolledLid> fromLogind(dbus::BusThread& bus);
+    // The first /proc/acpi/button/lid/*/state under root, when there is one.
+    static std::unique_ptr<PolledLid> fromAcpi(RunLoop& loop, const std::filesystem::path& root);
+
+    std::optional<bool> isClosed() override { return read_(); }
+    void setObserver(Observer observer) override;
+
+private:
+    RunLoop& loop_;
+    Reader read_;
+    Observer observer_;
+    Ref<Timer> timer_;
+    std::optional<bool> last_;
+};
+
+}  // namespace platform::host

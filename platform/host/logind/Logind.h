@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host/dbus/BusThread.h"
+
+// The login manager on the system bus: its inhibitor locks and its listing.
+// Every function here is for the main thread.
+namespace platform::host::logind {
+
+inline constexpr const char* kService = "org.freedesktop.login1";
+inline constexpr const char* kPath = "/org/freedesktop/login1";
+inline constexpr const char* kManager = "org.freedesktop.login1.Manager";
+inline constexpr const char* kSession = "org.freedesktop.login1.Session";
+// The name under which Korvane's inhibitors are listed.
+inline constexpr const char* kWho = "Korvane";
+
+// An inhibitor lock: held while the descriptor is open, released by closing
+// it (the kernel closes it when the process ends, however it ends).
+struct Inhibitor {
+    int fd = -1;
+    std::string error;  // why logind refused, when it did
+};
+Inhibitor inhibit(dbus::BusThread& bus, std::string_view what, std::string_view why, std::string_view mode);
+
+// One line of logind's listing.
+struct InhibitorEntry {
+    std::string what, who, why, mode;
+    std::uint32_t uid = 0;
+    std::uint32_t pid = 0;
+};
+// Every inhibitor held on the machine; nullopt when logind does not answer.
+std::optional<std::vector<InhibitorEntry>> listInhibitors(dbus::BusThread& bus);
+
+// Whether logind answers on the system bus.
+bool available(dbus::BusThread& bus);
+
+}  // namespace platform::host::logind

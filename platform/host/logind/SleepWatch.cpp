@@ -1,0 +1,73 @@
+#include "platform/host/logind/SleepWatch.h"
+
+#include <unistd.h>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/host/logind/Logind.h"
+#include "platform/ui/Workspace.h"
+
+namespace platform::host {
+
+std::unique_ptr<SleepWatch> SleepWatch::make(dbus::BusThread& bus, ui::Workspace& workspace) {
+    if (!logind::available(bus)) return nullptr;
+    std::unique_ptr<SleepWatch> watch(new SleepWatch(bus, workspace));
+    RunLoop& loop = bus.mainLoop();
+    std::weak_ptr<SleepWatch*> self = watch->self_;
+    for (const bool sleep : {true, false}) {
+        const bool followed = bus.subscribe(
+            dbus::BusKind::System, logind::kService, logind::kPath, logind::kManager,
+            sleep ? "PrepareForSleep" : "PrepareForShutdown", [&loop, self, sleep](sd_bus_message* signal) {
+                int going = 0;
+                if (sd_bus_message_read(signal, "b", &going) < 0) return;
+                loop.post([self, sleep, going = going != 0] {
+                    auto watch = self.lock();
+                    if (!watch) return;
+                    if (sleep) {
+                        (*watch)->prepareForSleep(going);
+                    } else {
+                        (*watch)->prepareForShutdown(going);
+                    }
+                });
+            });
+        if (!followed) return nullptr;
+    }
+    watch->takeDelay();
+    return watch;
+}
+
+SleepWatch::~SleepWatch() { releaseDelay(); }
+
+void SleepWatch::takeDelay() {
+    if (fd_ >= 0) return;
+    const auto lock = logind::inhibit(bus_, "sleep:shutdown", "Ending the session and saving before the machine sleeps",
+                                      "delay");
+    fd_ = lock.fd;
+    if (fd_ < 0) bus_.log().write("The login manager refused to wait for Korvane before sleeping: " + lock.error);
+}
+
+void SleepWatch::releaseDelay() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+void SleepWatch::prepareForSleep(bool going) {
+    if (going) {
+        workspace_.postWillSleep();
+        releaseDelay();
+    } else {
+        takeDelay();
+        workspace_.postDidWake();
+    }
+}
+
+void SleepWatch::prepareForShutdown(bool going) {
+    if (going) {
+        workspace_.postWillPowerOff();
+        releaseDelay();
+    } else {  // the shut-down was called off
+        takeDelay();
+    }
+}
+
+}  // namespace platform::host

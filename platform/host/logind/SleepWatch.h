@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/host/dbus/BusThread.h"
+
+namespace platform::ui {
+class Workspace;
+}
+
+namespace platform::host {
+
+// Reports logind's sleep, wake and power-off to the workspace. A "delay"
+// inhibitor on sleep and shut-down is held while the machine is awake, so
+// that the reactions to a coming sleep (ending a session, saving) run
+// before the machine goes down; it is let go once they have run, and taken
+// again on waking (logind waits for it at most InhibitDelayMaxSec).
+class SleepWatch {
+public:
+    // Null when logind's signals cannot be followed.
+    static std::unique_ptr<SleepWatch> make(dbus::BusThread& bus, ui::Workspace& workspace);
+    ~SleepWatch();
+    SleepWatch(const SleepWatch&) = delete;
+    SleepWatch& operator=(const SleepWatch&) = delete;
+
+    bool holdsDelay() const { return fd_ >= 0; }
+
+private:
+    SleepWatch(dbus::BusThread& bus, ui::Workspace& workspace) : bus_(bus), workspace_(workspace) {}
+    void takeDelay();
+    void releaseDelay();
+    void prepareForSleep(bool going);
+    void prepareForShutdown(bool going);
+
+    dbus::BusThread& bus_;
+    ui::Workspace& workspace_;
+    int fd_ = -1;
+    std::shared_ptr<SleepWatch*> self_ = std::make_shared<SleepWatch*>(this);
+};
+
+}  // namespace platform::host

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/dbus/BusThread.h"
+#include "platform/host/power/CookieInhibitor.h"
+#include "platform/system/PowerAssertions.h"
+
+namespace platform {
+class Log;
+}
+
+namespace platform::host {
+
+// Power assertions on a Linux desktop. Keeping the system awake holds
+// logind's "idle" inhibitor in block mode (never "sleep": a sleep the person
+// asks for, or forces, still happens), plus the desktop's own inhibitor of
+// automatic suspend where one answers. Keeping the display on holds the
+// desktop's inhibitor of the screen saver and idle dimming, or the X screen
+// saver's suspension; where there is none the assertion is still held here
+// and that is said once.
+class HostPowerAssertions : public system::PowerAssertions {
+public:
+    // How the display is kept on, chosen once by the host.
+    struct DisplayKeeper {
+        std::optional<CookieInhibitor> inhibitor;
+        // Suspends (true) or resumes (false) the X screen saver; false when it cannot.
+        std::function<bool(bool)> suspendXScreenSaver;
+    };
+
+    HostPowerAssertions(dbus::BusThread& bus, Log& log, std::optional<CookieInhibitor> suspendInhibitor,
+                        DisplayKeeper displayKeeper);
+    ~HostPowerAssertions() override;
+
+    std::optional<system::AssertionId> create(system::AssertionType type, std::string_view name,
+                                              std::uint32_t level) override;
+    bool release(system::AssertionId id) override;
+    // logind's listing by process; this process's own entries are the
+    // assertions as it made them.
+    std::optional<std::vector<system::ProcessAssertions>> assertionsByProcess() const override;
+
+private:
+    struct Held {
+        system::AssertionRecord record;
+        int fd = -1;
+        std::optional<std::uint32_t> cookie;
+        bool xSuspended = false;
+    };
+    bool holdSystem(Held& held, std::string_view name);
+    bool holdDisplay(Held& held, std::string_view name);
+    void letGo(Held& held);
+
+    dbus::BusThread& bus_;
+    Log& log_;
+    std::optional<CookieInhibitor> suspendInhibitor_;
+    DisplayKeeper displayKeeper_;
+    std::vector<Held> held_;
+    system::AssertionId nextId_ = 1;
+    std::int32_t pid_;
+};
+
+}  // namespace platform::host

@@ -1,0 +1,47 @@
+#include "platform/host/screensaver/DesktopScreenSaver.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/host/dbus/BusCalls.h"
+
+namespace platform::host {
+
+std::unique_ptr<DesktopScreenSaver> DesktopScreenSaver::make(dbus::BusThread& bus, NotificationCenter& distributed) {
+    struct Candidate {
+        const char* service;
+        const char* path;
+    };
+    for (const Candidate candidate : {Candidate{"org.gnome.ScreenSaver", "/org/gnome/ScreenSaver"},
+                                      Candidate{"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver"}}) {
+        const bool answers = bus.call<bool>(dbus::BusKind::Session, [candidate](sd_bus* connection) {
+                                    return std::optional<bool>(static_cast<bool>(dbus::callMethod(
+                                        connection, candidate.service, candidate.path, candidate.service, "GetActive")));
+                                }).value_or(false);
+        if (!answers) continue;
+        std::unique_ptr<DesktopScreenSaver> saver(new DesktopScreenSaver(bus, candidate.service, candidate.path));
+        RunLoop& loop = bus.mainLoop();
+        bus.subscribe(dbus::BusKind::Session, "", candidate.path, candidate.service, "ActiveChanged",
+                      [&loop, &distributed](sd_bus_message* signal) {
+                          int active = 0;
+                          if (sd_bus_message_read(signal, "b", &active) < 0) return;
+                          loop.post([&distributed, active] {
+                              distributed.post(std::string(active ? system::kScreenSaverDidStartNotification
+                                                                  : system::kScreenSaverDidStopNotification));
+                          });
+                      });
+        return saver;
+    }
+    return nullptr;
+}
+
+DesktopScreenSaver::~DesktopScreenSaver() = default;
+
+bool DesktopScreenSaver::start() {
+    return bus_.call<bool>(dbus::BusKind::Session, [service = service_, path = path_](sd_bus* connection) {
+                   return std::optional<bool>(static_cast<bool>(
+                       dbus::callMethod(connection, service.c_str(), path.c_str(), service.c_str(), "SetActive",
+                                        "b", 1)));
+               }).value_or(false);
+}
+
+}  // namespace platform::host

@@ -1,0 +1,158 @@
+#include "platform/host/sound/PulseSoundOutput.h"
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Sound.h"
+#include "platform/ui/SoundPlayer.h"
+
+namespace platform::host {
+
+namespace {
+
+// libsndfile reads from memory through these.
+struct MemoryFile {
+    const std::string& bytes;
+    sf_count_t at = 0;
+};
+
+sf_count_t length(void* file) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(file)->bytes.size()); }
+
+sf_count_t seek(sf_count_t offset, int whence, void* data) {
+    auto* file = static_cast<MemoryFile*>(data);
+    const sf_count_t size = length(data);
+    sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? file->at + offset : size + offset;
+    file->at = std::clamp<sf_count_t>(to, 0, size);
+    return file->at;
+}
+
+sf_count_t read(void* into, sf_count_t count, void* data) {
+    auto* file = static_cast<MemoryFile*>(data);
+    const sf_count_t left = length(data) - file->at;
+    const sf_count_t taken = std::min(count, left);
+    std::memcpy(into, file->bytes.data() + file->at, static_cast<size_t>(taken));
+    file->at += taken;
+    return taken;
+}
+
+sf_count_t write(const void*, sf_count_t, void*) { return 0; }
+sf_count_t tell(void* data) { return static_cast<MemoryFile*>(data)->at; }
+
+// Long enough for any alert; a longer file is cut short.
+constexpr sf_count_t kMaxFrames = 48000 * 60;
+
+}  // namespace
+
+std::optional<DecodedSound> decodeSound(const std::string& bytes) {
+    MemoryFile file{bytes};
+    SF_VIRTUAL_IO io{length, seek, read, write, tell};
+    SF_INFO info{};
+    SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
+    if (!sound) return std::nullopt;
+    DecodedSound decoded;
+    if (info.channels > 0 && info.channels <= 8 && info.samplerate > 0) {
+        decoded.rate = info.samplerate;
+        decoded.channels = info.channels;
+        const sf_count_t frames = std::min(info.frames, kMaxFrames);
+        decoded.samples.resize(static_cast<size_t>(frames * info.channels));
+        const sf_count_t got = sf_readf_short(sound, decoded.samples.data(), frames);
+        decoded.samples.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0) * info.channels));
+    }
+    sf_close(sound);
+    if (decoded.samples.empty()) return std::nullopt;
+    return decoded;
+}
+
+std::unique_ptr<PulseSoundOutput> PulseSoundOutput::make(Log& log) {
+    const char* server = std::getenv("PULSE_SERVER");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code error;
+    const bool found = (server && *server) ||
+                       (runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "pulse/native", error));
+    if (!found) return nullptr;
+    return std::make_unique<PulseSoundOutput>(log);
+}
+
+PulseSoundOutput::PulseSoundOutput(Log& log) : log_(log), thread_([this] { work(); }) {}
+
+PulseSoundOutput::~PulseSoundOutput() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+std::optional<std::filesystem::path> PulseSoundOutput::themeSound(const std::string& name) {
+    std::string file;
+    for (const char c : name) file += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (file.empty() || file.find('/') != std::string::npos || file.find("..") != std::string::npos) return std::nullopt;
+    for (const char* extension : {".oga", ".ogg", ".wav"}) {
+        const std::filesystem::path path = std::filesystem::path("/usr/share/sounds/freedesktop/stereo") / (file + extension);
+        std::error_code error;
+        if (std::filesystem::exists(path, error)) return path;
+    }
+    return std::nullopt;
+}
+
+bool PulseSoundOutput::play(const ui::Sound& sound) {
+    Job job{sound.bytes(), sound.playbackDeviceIdentifier()};
+    if (sound.source() == ui::Sound::Source::Named) {
+        const auto path = themeSound(sound.name());
+        auto bytes = path ? files::readFile(*path, ui::SoundPlayer::kMaxSoundBytes) : std::nullopt;
+        if (!bytes) return false;
+        job.bytes = std::move(*bytes);
+    }
+    if (job.bytes.empty()) return false;
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+    return true;
+}
+
+void PulseSoundOutput::work() {
+    while (true) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        const auto decoded = decodeSound(job.bytes);
+        if (!decoded) {
+            log_.writeOnce("sound.decode", "A sound file could not be decoded");
+            continue;
+        }
+        pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(decoded->rate),
+                            static_cast<std::uint8_t>(decoded->channels)};
+        int error = 0;
+        pa_simple* stream = pa_simple_new(nullptr, "Korvane", PA_STREAM_PLAYBACK,
+                                          job.device ? job.device->c_str() : nullptr, "alert", &spec, nullptr,
+                                          nullptr, &error);
+        if (!stream) {
+            log_.writeOnce("sound.server", std::string("The sound server did not take a sound: ") + pa_strerror(error));
+            continue;
+        }
+        if (pa_simple_write(stream, decoded->samples.data(), decoded->samples.size() * sizeof(std::int16_t), &error) < 0 ||
+            pa_simple_drain(stream, &error) < 0) {
+            log_.writeOnce("sound.play", std::string("A sound stopped playing: ") + pa_strerror(error));
+        }
+        pa_simple_free(stream);
+    }
+}
+
+}  // namespace platform::host

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+class Log;
+}
+namespace platform::ui {
+class Sound;
+}
+
+namespace platform::host {
+
+// Sound samples ready for the sound server: 16-bit, interleaved.
+struct DecodedSound {
+    int rate = 0;
+    int channels = 0;
+    std::vector<std::int16_t> samples;
+};
+
+// Decodes a sound file's bytes (WAV, AIFF, FLAC, Ogg and the other formats
+// libsndfile reads); nullopt when they are not a sound it knows.
+std::optional<DecodedSound> decodeSound(const std::string& bytes);
+
+// Plays sounds through the sound server's simple playback API (PulseAudio,
+// or PipeWire serving it) on a worker thread of its own, one after another,
+// so that the main thread never waits for a sound.
+class PulseSoundOutput {
+public:
+    // Null when no sound server can be found for this user.
+    static std::unique_ptr<PulseSoundOutput> make(Log& log);
+    explicit PulseSoundOutput(Log& log);
+    ~PulseSoundOutput();
+    PulseSoundOutput(const PulseSoundOutput&) = delete;
+    PulseSoundOutput& operator=(const PulseSoundOutput&) = delete;
+
+    // Queues the sound; false when there is nothing to play (a named sound
+    // the desktop's sound theme lacks, or no bytes).
+    bool play(const ui::Sound& sound);
+
+    // The file of a named sound in the desktop's sound theme, when it has one.
+    static std::optional<std::filesystem::path> themeSound(const std::string& name);
+
+private:
+    struct Job {
+        std::string bytes;
+        std::optional<std::string> device;
+    };
+    void work();
+
+    Log& log_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace platform::host

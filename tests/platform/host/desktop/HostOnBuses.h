@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+#include "platform/Platform.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Process.h"
+#include "platform/host/dbus/BusThread.h"
+#include "platform/sim/FixedTextMeasurer.h"
+#include "platform/sim/ScriptedProcessRunner.h"
+#include "platform/ui/InterfaceServices.h"
+#include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/desktop/DesktopBuses.h"
+
+// A platform on real time with a captured log (and, when asked, its
+// foundation and interface services), and a bus thread on private buses that
+// serve the given mocked services. Each test's services are made on it and
+// let go before the bus thread ends.
+struct HostOnBuses {
+    enum class With { SystemServices, InterfaceServices };
+
+    explicit HostOnBuses(std::initializer_list<const char*> services, With with = With::SystemServices)
+        : buses(services) {
+        if (with == With::InterfaceServices) {
+            platform.preferencesFolder = preferences.path();
+            platform.installFoundation(std::make_unique<platform::RealClock>(),
+                                       std::make_unique<platform::Log>(platform::Log::Sink::Capture),
+                                       std::make_unique<platform::sim::ScriptedProcessRunner>(), "");
+            platform::ui::installInterfaceServices(platform, std::make_unique<platform::sim::FixedTextMeasurer>());
+        } else {
+            platform.log = std::make_unique<platform::Log>(platform::Log::Sink::Capture);
+            platform.clock = std::make_unique<platform::RealClock>();
+            platform.runLoop = std::make_unique<platform::RunLoop>(*platform.clock, *platform.log);
+        }
+        if (buses.ready()) bus = std::make_unique<platform::host::dbus::BusThread>(*platform.runLoop, *platform.log);
+    }
+
+    ~HostOnBuses() {
+        platform.powerAssertions.reset();
+        platform.closedDisplaySwitch.reset();
+        platform.loginSession.reset();
+        platform.inputActivity.reset();
+        platform.lid.reset();
+        platform.screenSaver.reset();
+        bus.reset();
+    }
+
+    // Runs the main loop until the condition holds, for at most the limit.
+    bool runUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(5)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            platform.runLoop->runFor(0.02);
+        }
+        return true;
+    }
+
+    DesktopBuses buses;
+    TemporaryFolder preferences;
+    platform::Platform platform;
+    std::unique_ptr<platform::host::dbus::BusThread> bus;
+};

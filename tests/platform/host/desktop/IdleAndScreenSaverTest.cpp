@@ -1,0 +1,66 @@
+// The idle time from each source in turn, and the desktop's screen saver.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/host/HostSystemServices.h"
+#include "platform/host/idle/HostInputActivity.h"
+#include "platform/host/screensaver/DesktopScreenSaver.h"
+#include "platform/sim/SimInputActivity.h"
+#include "platform/sim/SimScreenSaver.h"
+#include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/desktop/HostOnBuses.h"
+
+namespace {
+
+TEST(IdleAndScreenSaverTest, TheIdleTimeComesFromTheFirstSourceThatAnswers) {
+    HostOnBuses host({"logind", "mutter-idle", "screensaver"});
+    ASSERT_TRUE(host.buses.ready());
+    platform::host::installHostSystemServices(host.platform, hostFixture("laptop"), host.bus.get());
+    auto* idle = dynamic_cast<platform::host::HostInputActivity*>(host.platform.inputActivity.get());
+    ASSERT_NE(idle, nullptr);
+
+    EXPECT_EQ(idle->idleNanoseconds(), 7'000'000'000);  // the compositor's
+    EXPECT_DOUBLE_EQ(idle->secondsSinceLastInputEvent(), 7.0);
+    ASSERT_EQ(host.buses.run("stop('mutter-idle')"), "OK True");
+    EXPECT_EQ(idle->idleNanoseconds(), 4'000'000'000);  // the screen saver's, in milliseconds
+    ASSERT_EQ(host.buses.run("stop('screensaver')"), "OK True");
+    EXPECT_EQ(idle->idleNanoseconds(), 0);  // logind: not idle
+    ASSERT_EQ(host.buses.run("set_logind_idle(3)"), "OK None");
+    const auto seconds = static_cast<double>(idle->idleNanoseconds().value_or(-1)) / 1e9;
+    EXPECT_NEAR(seconds, 3.0, 0.5);
+    EXPECT_TRUE(host.bus->connected(platform::host::dbus::BusKind::System));
+}
+
+TEST(IdleAndScreenSaverTest, WithoutAnySourceTheIdleTimeIsUnknown) {
+    HostOnBuses host({});
+    ASSERT_TRUE(host.buses.ready());
+    platform::host::installHostSystemServices(host.platform, hostFixture("laptop"), host.bus.get());
+    EXPECT_NE(dynamic_cast<platform::sim::SimInputActivity*>(host.platform.inputActivity.get()), nullptr);
+    EXPECT_EQ(host.platform.inputActivity->idleNanoseconds(), std::nullopt);
+    EXPECT_NE(dynamic_cast<platform::sim::SimScreenSaver*>(host.platform.screenSaver.get()), nullptr);
+    EXPECT_TRUE(host.platform.log->contains("No idle-time source on this machine"));
+    EXPECT_TRUE(host.platform.log->contains("No screen saver answers on this desktop"));
+}
+
+TEST(IdleAndScreenSaverTest, TheScreenSaverStartsAndItsChangesAreTold) {
+    for (const char* desktop : {"gnome-screensaver", "screensaver"}) {
+        SCOPED_TRACE(desktop);
+        HostOnBuses host({desktop});
+        ASSERT_TRUE(host.buses.ready());
+        platform::NotificationCenter distributed;
+        auto saver = platform::host::DesktopScreenSaver::make(*host.bus, distributed);
+        ASSERT_TRUE(saver);
+        std::vector<std::string> notices;
+        distributed.addObserver("", nullptr, [&](const platform::Notification& n) { notices.push_back(n.name); });
+        EXPECT_TRUE(saver->start());
+        ASSERT_TRUE(host.runUntil([&] { return !notices.empty(); }));
+        EXPECT_EQ(notices, std::vector<std::string>{"com.apple.screensaver.didstart"});
+    }
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// Power assertions and closed-display mode as logind and desktop inhibitors.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/host/HostSystemServices.h"
+#include "platform/host/logind/LidSwitchInhibitor.h"
+#include "platform/host/power/HostPowerAssertions.h"
+#include "platform/sim/SimClosedDisplaySwitch.h"
+#include "platform/sim/SimPowerAssertions.h"
+#include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/desktop/HostOnBuses.h"
+
+namespace {
+
+using platform::system::AssertionType;
+
+constexpr const char* kKorvaneInhibitors = "sorted(inhibitors('Korvane'))";
+
+TEST(PowerInhibitorsTest, AssertionsHoldIdleBlocksAndDesktopInhibitorsUntilReleased) {
+    HostOnBuses host({"logind", "screensaver", "gnome-session"});
+    ASSERT_TRUE(host.buses.ready());
+    platform::host::installHostSystemServices(host.platform, hostFixture("laptop"), host.bus.get());
+    auto& assertions = *host.platform.powerAssertions;
+    ASSERT_NE(dynamic_cast<platform::host::HostPowerAssertions*>(&assertions), nullptr);
+
+    const auto system = assertions.create(AssertionType::PreventUserIdleSystemSleep, "Korvane (Trigger - System)", 255);
+    const auto display =
+        assertions.create(AssertionType::PreventUserIdleDisplaySleep, "Korvane (Trigger - Display)", 255);
+    ASSERT_TRUE(system && display);
+    EXPECT_EQ(host.buses.run(kKorvaneInhibitors), "OK [('idle', 'Korvane', 'Korvane (Trigger - System)', 'block')]");
+    // The desktop's suspend inhibitor (flag 4) comes with the system one; the
+    // display is kept on by the screen saver's.
+    EXPECT_EQ(host.buses.run("calls('gnome-session', 'Inhibit')"),
+              "OK [['Korvane', 0, 'Korvane (Trigger - System)', 4]]");
+    EXPECT_EQ(host.buses.run("calls('screensaver', 'Inhibit')"), "OK [['Korvane', 'Korvane (Trigger - Display)']]");
+
+    const auto listing = assertions.assertionsByProcess();
+    ASSERT_TRUE(listing);
+    const auto self = std::find_if(listing->begin(), listing->end(),
+                                   [](const auto& process) { return process.pid == ::getpid(); });
+    ASSERT_NE(self, listing->end());
+    ASSERT_EQ(self->assertions.size(), 2u);
+    EXPECT_EQ(self->assertions[1].type, "PreventUserIdleDisplaySleep");
+
+    EXPECT_TRUE(assertions.release(*display));
+    EXPECT_TRUE(assertions.release(*system));
+    EXPECT_FALSE(assertions.release(*system));
+    EXPECT_EQ(host.buses.run("wait_for(lambda: not inhibitors('Korvane'))"), "OK True");
+    EXPECT_EQ(host.buses.run("wait_for(lambda: calls('screensaver', 'UnInhibit'))"), "OK [[1]]");
+    EXPECT_EQ(host.buses.run("wait_for(lambda: calls('gnome-session', 'Uninhibit'))"), "OK [[1]]");
+}
+
+TEST(PowerInhibitorsTest, ClosedDisplayModeIsALidSwitchBlockAndARefusalIsAFailure) {
+    HostOnBuses host({"logind"});
+    ASSERT_TRUE(host.buses.ready());
+    platform::host::installHostSystemServices(host.platform, hostFixture("laptop"), host.bus.get());
+    auto& closedDisplay = *host.platform.closedDisplaySwitch;
+    ASSERT_NE(dynamic_cast<platform::host::LidSwitchInhibitor*>(&closedDisplay), nullptr);
+    EXPECT_TRUE(host.platform.log->contains("This desktop offers no way to keep the display on"));
+
+    EXPECT_TRUE(closedDisplay.setClosedDisplayMode(true));
+    EXPECT_TRUE(closedDisplay.setClosedDisplayMode(true));
+    EXPECT_EQ(host.buses.run(kKorvaneInhibitors),
+              "OK [('handle-lid-switch', 'Korvane', 'Keeping the machine awake with its display closed', 'block')]");
+    EXPECT_TRUE(closedDisplay.setClosedDisplayMode(false));
+    EXPECT_EQ(host.buses.run("wait_for(lambda: not inhibitors('Korvane'))"), "OK True");
+
+    // Without a way to keep the display on, the display assertion is held here alone.
+    EXPECT_TRUE(host.platform.powerAssertions->create(AssertionType::PreventUserIdleDisplaySleep, "display", 255));
+
+    ASSERT_EQ(host.buses.run("refuse_inhibit()"), "OK None");
+    EXPECT_FALSE(closedDisplay.setClosedDisplayMode(true));
+    EXPECT_FALSE(host.platform.powerAssertions->create(AssertionType::PreventUserIdleSystemSleep, "system", 255));
+    EXPECT_TRUE(host.platform.log->contains("The login manager refused closed-display mode"));
+    EXPECT_TRUE(host.platform.log->contains("The login manager refused to keep the system awake"));
+}
+
+TEST(PowerInhibitorsTest, WithoutALoginManagerTheAssertionsStayInProcess) {
+    HostOnBuses host({});
+    ASSERT_TRUE(host.buses.ready());
+    platform::host::installHostSystemServices(host.platform, hostFixture("laptop"), host.bus.get());
+    EXPECT_NE(dynamic_cast<platform::sim::SimPowerAssertions*>(host.platform.powerAssertions.get()), nullptr);
+    EXPECT_NE(dynamic_cast<platform::sim::SimClosedDisplaySwitch*>(host.platform.closedDisplaySwitch.get()), nullptr);
+    EXPECT_TRUE(host.platform.log->contains("No login manager on the system bus"));
+}
+
+}  // namespace

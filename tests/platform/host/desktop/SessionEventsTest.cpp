@@ -1,0 +1,134 @@
+// What logind and the power daemon tell: sleep, wake and power-off, the lid,
+// the screen lock of our own session and remote sessions.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/host/HostSystemServices.h"
+#include "platform/host/lid/PolledLid.h"
+#include "platform/host/lid/UPowerLid.h"
+#include "platform/host/logind/LogindSession.h"
+#include "platform/host/logind/SleepWatch.h"
+#include "platform/sim/SimLidState.h"
+#include "platform/ui/Workspace.h"
+#include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/desktop/HostOnBuses.h"
+
+namespace {
+
+constexpr const char* kDelayHeld =
+    "[i for i in inhibitors('Korvane') if i[0] == 'sleep:shutdown' and i[3] == 'delay'] != []";
+
+TEST(SessionEventsTest, SleepWakeAndPowerOffReachTheWorkspaceWhileTheDelayIsHeld) {
+    HostOnBuses host({"logind"});
+    ASSERT_TRUE(host.buses.ready());
+    platform::NotificationCenter center;
+    platform::ui::Workspace workspace(center, *host.platform.log);
+    auto watch = platform::host::SleepWatch::make(*host.bus, workspace);
+    ASSERT_TRUE(watch);
+    EXPECT_EQ(host.buses.run(kDelayHeld), "OK True");
+
+    // Each reaction runs while logind still waits for us.
+    std::vector<std::string> seen;
+    center.addObserver("", nullptr, [&](const platform::Notification& notice) {
+        seen.push_back(notice.name + (watch->holdsDelay() ? " (delayed)" : ""));
+    });
+    const auto signal = [&](const char* member, bool going) {
+        const size_t before = seen.size();
+        ASSERT_EQ(host.buses.run(std::string("emit_logind('") + member + "', " + (going ? "True" : "False") + ")"),
+                  "OK None");
+        ASSERT_TRUE(host.runUntil([&] { return seen.size() > before; }));
+    };
+
+    signal("PrepareForSleep", true);
+    EXPECT_EQ(seen.back(), "WorkspaceWillSleep (delayed)");
+    EXPECT_FALSE(watch->holdsDelay());
+    EXPECT_EQ(host.buses.run("wait_for(lambda: not (" + std::string(kDelayHeld) + "))"), "OK True");
+
+    signal("PrepareForSleep", false);
+    EXPECT_EQ(seen.back(), "WorkspaceDidWake (delayed)");
+    EXPECT_EQ(host.buses.run(kDelayHeld), "OK True");
+
+    signal("PrepareForShutdown", true);
+    EXPECT_EQ(seen.back(), "WorkspaceWillPowerOff (delayed)");
+    EXPECT_FALSE(watch->holdsDelay());
+}
+
+TEST(SessionEventsTest, TheLidComesFromThePowerDaemonElseLogindElseTheAcpiButton) {
+    {
+        HostOnBuses host({"logind", "upower"});
+        ASSERT_TRUE(host.buses.ready());
+        platform::host::installHostSystemServices(host.platform, hostFixture("laptop"), host.bus.get());
+        auto& lid = *host.platform.lid;
+        ASSERT_NE(dynamic_cast<platform::host::UPowerLid*>(&lid), nullptr);
+        EXPECT_EQ(lid.isClosed(), false);
+        std::vector<bool> changes;
+        lid.setObserver([&](bool closed) { changes.push_back(closed); });
+        ASSERT_EQ(host.buses.run("set_upower_lid(True)"), "OK None");
+        ASSERT_TRUE(host.runUntil([&] { return !changes.empty(); }));
+        EXPECT_EQ(changes, std::vector<bool>{true});
+        EXPECT_EQ(lid.isClosed(), true);
+    }
+    {
+        HostOnBuses host({"logind"});
+        ASSERT_TRUE(host.buses.ready());
+        platform::host::installHostSystemServices(host.platform, hostFixture("laptop"), host.bus.get());
+        auto& lid = *host.platform.lid;
+        ASSERT_NE(dynamic_cast<platform::host::PolledLid*>(&lid), nullptr);
+        EXPECT_EQ(lid.isClosed(), false);
+        std::vector<bool> changes;
+        lid.setObserver([&](bool closed) { changes.push_back(closed); });
+        ASSERT_EQ(host.buses.run("set_logind_lid(True)"), "OK None");
+        EXPECT_EQ(lid.isClosed(), true);
+        ASSERT_TRUE(host.runUntil([&] { return !changes.empty(); }));
+        EXPECT_EQ(changes, std::vector<bool>{true});
+    }
+    {
+        platform::Platform bare;
+        bare.log = std::make_unique<platform::Log>(platform::Log::Sink::Capture);
+        bare.clock = std::make_unique<platform::RealClock>();
+        bare.runLoop = std::make_unique<platform::RunLoop>(*bare.clock, *bare.log);
+        FixtureCopy machine("laptop");
+        std::filesystem::create_directories(machine.root() / "proc/acpi/button/lid/LID0");
+        std::ofstream(machine.root() / "proc/acpi/button/lid/LID0/state") << "state:      closed\n";
+        platform::host::installHostSystemServices(bare, machine.root());
+        EXPECT_EQ(bare.lid->isClosed(), true);
+
+        platform::Platform desktop;
+        desktop.log = std::make_unique<platform::Log>(platform::Log::Sink::Capture);
+        platform::host::installHostSystemServices(desktop, hostFixture("desktop"));
+        EXPECT_NE(dynamic_cast<platform::sim::SimLidState*>(desktop.lid.get()), nullptr);
+        EXPECT_EQ(desktop.lid->isClosed(), std::nullopt);
+        EXPECT_TRUE(desktop.log->contains("No lid found on this machine"));
+    }
+}
+
+TEST(SessionEventsTest, OurSessionLocksTellsItsLockAndKnowsRemoteSessions) {
+    HostOnBuses host({"logind"});
+    ASSERT_TRUE(host.buses.ready());
+    platform::NotificationCenter distributed;
+    auto session = platform::host::LogindSession::make(*host.bus, distributed);
+    ASSERT_TRUE(session);
+    const std::string lockedKey(platform::system::kSessionScreenIsLockedKey);
+    EXPECT_FALSE(session->currentSessionRecord()->contains(lockedKey));
+    EXPECT_EQ(session->remoteUserConnected(), false);
+
+    std::vector<std::string> notices;
+    distributed.addObserver("", nullptr, [&](const platform::Notification& n) { notices.push_back(n.name); });
+    EXPECT_TRUE(session->lockScreen());
+    EXPECT_EQ(host.buses.run("session_calls('Lock')"), "OK [[]]");
+    ASSERT_EQ(host.buses.run("set_session_property('LockedHint', True)"), "OK None");
+    ASSERT_TRUE(host.runUntil([&] { return !notices.empty(); }));
+    EXPECT_TRUE(session->currentSessionRecord()->contains(lockedKey));
+    ASSERT_EQ(host.buses.run("set_session_property('LockedHint', False)"), "OK None");
+    ASSERT_TRUE(host.runUntil([&] { return notices.size() == 2; }));
+    EXPECT_EQ(notices, (std::vector<std::string>{"com.apple.screenIsLocked", "com.apple.screenIsUnlocked"}));
+
+    ASSERT_EQ(host.buses.run("set_session_property('Remote', True)"), "OK None");
+    EXPECT_EQ(session->remoteUserConnected(), true);
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#!/usr/bin/python3
+"""Private system and session buses with mocked desktop services, for tests.
+
+Usage: desktop_buses.py SERVICE...  (logind, upower, notifications,
+gnome-screensaver, screensaver, mutter-idle, gnome-session)
+
+Prints "READY <system address> <session address>" once everything answers,
+then runs each line read from standard input as a Python expression or
+statement with the helpers below in scope and prints one answer line:
+"OK <repr of the value>" or "ERR <message>". Stops everything at the end of
+its input.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+import dbus
+import dbusmock
+from dbusmock import DBusTestCase
+
+MOCK = dbusmock.MOCK_IFACE
+PROPS = dbus.PROPERTIES_IFACE
+LOGIND_MANAGER = 'org.freedesktop.login1.Manager'
+SESSION_PATH = '/org/freedesktop/login1/session/c1'
+
+daemons = []
+mocks = {}
+processes = {}
+# The mocks log every call; shown only when asked for.
+MOCK_LOG = sys.stderr if os.environ.get('KORV_BUS_LOG') else subprocess.DEVNULL
+
+
+def spawn_plain(name, path, interface, system_bus=False):
+    daemons.append(DBusTestCase.spawn_server(name, path, interface, system_bus, stdout=MOCK_LOG))
+    processes[name] = daemons[-1]
+    obj = DBusTestCase.get_dbus(system_bus).get_object(name, path)
+    return obj
+
+
+def start(service):
+    if service == 'logind':
+        daemon, obj = DBusTestCase.spawn_server_template('logind', {}, stdout=MOCK_LOG)
+        daemons.append(daemon)
+        obj.AddSession('c1', 'seat0', dbus.UInt32(os.getuid()), 'tester', True, dbus_interface=MOCK)
+        # What the template leaves out: our session by process, and the lid.
+        obj.AddMethod(LOGIND_MANAGER, 'GetSessionByPID', 'u', 'o', f'ret = "{SESSION_PATH}"',
+                      dbus_interface=MOCK)
+        obj.AddProperty(LOGIND_MANAGER, 'LidClosed', False, dbus_interface=MOCK)
+        mocks['logind'] = obj
+    elif service == 'upower':
+        daemon, obj = DBusTestCase.spawn_server_template('upower', {'LidIsPresent': True, 'LidIsClosed': False},
+                                                         stdout=MOCK_LOG)
+        daemons.append(daemon)
+        mocks['upower'] = obj
+    elif service == 'notifications':
+        daemon, obj = DBusTestCase.spawn_server_template('notification_daemon', {}, stdout=MOCK_LOG)
+        daemons.append(daemon)
+        mocks['notifications'] = obj
+    elif service == 'gnome-screensaver':
+        daemon, obj = DBusTestCase.spawn_server_template('gnome_screensaver', {}, stdout=MOCK_LOG)
+        daemons.append(daemon)
+        mocks['gnome-screensaver'] = obj
+    elif service == 'screensaver':
+        obj = spawn_plain('org.freedesktop.ScreenSaver', '/org/freedesktop/ScreenSaver', 'org.freedesktop.ScreenSaver')
+        obj.AddMethods('org.freedesktop.ScreenSaver', [
+            ('Inhibit', 'ss', 'u', 'self.cookies = getattr(self, "cookies", 0) + 1; ret = self.cookies'),
+            ('UnInhibit', 'u', '', ''),
+            ('GetSessionIdleTime', '', 'u', 'ret = 4000'),
+            ('GetActive', '', 'b', 'ret = False'),
+            ('SetActive', 'b', 'b', 'self.EmitSignal("", "ActiveChanged", "b", [args[0]]); ret = True'),
+        ], dbus_interface=MOCK)
+        mocks['screensaver'] = obj
+    elif service == 'mutter-idle':
+        obj = spawn_plain('org.gnome.Mutter.IdleMonitor', '/org/gnome/Mutter/IdleMonitor/Core',
+                          'org.gnome.Mutter.IdleMonitor')
+        obj.AddMethod('org.gnome.Mutter.IdleMonitor', 'GetIdletime', '', 't', 'ret = 7000', dbus_interface=MOCK)
+        mocks['mutter-idle'] = obj
+    elif service == 'gnome-session':
+        obj = spawn_plain('org.gnome.SessionManager', '/org/gnome/SessionManager', 'org.gnome.SessionManager')
+        obj.AddMethods('org.gnome.SessionManager', [
+            ('Inhibit', 'susu', 'u', 'self.cookies = getattr(self, "cookies", 0) + 1; ret = self.cookies'),
+            ('Uninhibit', 'u', '', ''),
+        ], dbus_interface=MOCK)
+        mocks['gnome-session'] = obj
+    else:
+        raise ValueError(f'unknown service {service}')
+
+
+# --- helpers for the tests --------------------------------------------------------------------
+
+def calls(service, method):
+    """The arguments of each call of the method, as lists of plain values."""
+    return [[plain(a) for a in args] for _, name, args in mocks[service].GetCalls(dbus_interface=MOCK)
+            if name == method]
+
+
+def plain(value):
+    if isinstance(value, (dbus.Boolean,)):
+        return bool(value)
+    if isinstance(value, (dbus.Int32, dbus.UInt32, dbus.Int64, dbus.UInt64, dbus.Byte, dbus.Int16, dbus.UInt16)):
+        return int(value)
+    if isinstance(value, (dbus.String, dbus.ObjectPath)):
+        return str(value)
+    if isinstance(value, (dbus.Array, list, dbus.Struct, tuple)):
+        return [plain(v) for v in value]
+    if isinstance(value, dbus.Dictionary):
+        return {str(k): plain(v) for k, v in value.items()}
+    return value
+
+
+def inhibitors(who=None):
+    """logind's listing as (what, who, why, mode) tuples."""
+    listed = mocks['logind'].ListInhibitors(dbus_interface=LOGIND_MANAGER)
+    return [tuple(plain(e)[:4]) for e in listed if who is None or str(e[1]) == who]
+
+
+def wait_for(predicate, seconds=5.0):
+    """Polls until the predicate holds; its last value."""
+    end = time.monotonic() + seconds
+    value = predicate()
+    while not value and time.monotonic() < end:
+        time.sleep(0.05)
+        value = predicate()
+    return value
+
+
+def stop(service):
+    """Ends a mocked service; its name leaves the bus."""
+    names = {'mutter-idle': 'org.gnome.Mutter.IdleMonitor', 'screensaver': 'org.freedesktop.ScreenSaver'}
+    daemon = processes[names[service]]
+    daemon.terminate()
+    daemon.wait(timeout=5)
+    bus = DBusTestCase.get_dbus(False)
+    return wait_for(lambda: not bus.name_has_owner(names[service]))
+
+
+def set_logind_idle(seconds):
+    """Idle for that long by logind's hint; None for not idle."""
+    since = dbus.UInt64(int((time.time() - (seconds or 0)) * 1e6))
+    mocks['logind'].Set(LOGIND_MANAGER, 'IdleSinceHint', since, dbus_interface=PROPS)
+    mocks['logind'].Set(LOGIND_MANAGER, 'IdleHint', dbus.Boolean(seconds is not None), dbus_interface=PROPS)
+
+
+def refuse_inhibit():
+    mocks['logind'].AddMethod(LOGIND_MANAGER, 'Inhibit', 'ssss', 'h',
+                              'raise dbus.exceptions.DBusException("Refused by policy", '
+                              'name="org.freedesktop.DBus.Error.AccessDenied")', dbus_interface=MOCK)
+
+
+def emit_logind(member, value):
+    mocks['logind'].EmitSignal(LOGIND_MANAGER, member, 'b', [value], dbus_interface=MOCK)
+
+
+def set_session_property(name, value):
+    session = DBusTestCase.get_dbus(True).get_object('org.freedesktop.login1', SESSION_PATH)
+    session.UpdateProperties('org.freedesktop.login1.Session', {name: value}, dbus_interface=MOCK)
+
+
+def session_calls(method):
+    session = DBusTestCase.get_dbus(True).get_object('org.freedesktop.login1', SESSION_PATH)
+    return [[plain(a) for a in args] for _, name, args in session.GetCalls(dbus_interface=MOCK) if name == method]
+
+
+def set_logind_lid(closed):
+    mocks['logind'].Set(LOGIND_MANAGER, 'LidClosed', dbus.Boolean(closed), dbus_interface=PROPS)
+
+
+def set_upower_lid(closed):
+    # The mock's Set sends PropertiesChanged, as the daemon does.
+    mocks['upower'].Set('org.freedesktop.UPower', 'LidIsClosed', dbus.Boolean(closed), dbus_interface=PROPS)
+
+
+def stop_bus(pid):
+    """Ends a bus daemon. It forked away from us, so it is not our child to
+    wait for: once it has ended it is gone, or a zombie nobody reaps yet."""
+    try:
+        os.kill(pid, signal.SIGTERM)
+    except ProcessLookupError:
+        return
+    end = time.monotonic() + 3
+    while time.monotonic() < end:
+        try:
+            with open(f'/proc/{pid}/stat', encoding='ascii') as stat:
+                if stat.read().rsplit(')', 1)[1].split()[0] == 'Z':
+                    return
+        except (FileNotFoundError, IndexError):
+            return
+        time.sleep(0.02)
+    os.kill(pid, signal.SIGKILL)
+
+
+def main():
+    DBusTestCase.start_system_bus()
+    DBusTestCase.start_session_bus()
+    try:
+        for service in sys.argv[1:]:
+            start(service)
+        print('READY', os.environ['DBUS_SYSTEM_BUS_ADDRESS'], os.environ['DBUS_SESSION_BUS_ADDRESS'], flush=True)
+        scope = dict(globals())
+        for line in sys.stdin:
+            line = line.strip()
+            if not line:
+                continue
+            try:
+                try:
+                    value = eval(line, scope)  # pylint: disable=eval-used
+                except SyntaxError:
+                    exec(line, scope)  # pylint: disable=exec-used
+                    value = None
+                print('OK', repr(value).replace('\n', ' '), flush=True)
+            except Exception as error:  # pylint: disable=broad-except
+                print('ERR', str(error).replace('\n', ' '), flush=True)
+    finally:
+        for daemon in daemons:
+            daemon.terminate()
+        for daemon in daemons:
+            try:
+                daemon.wait(timeout=3)
+            except Exception:  # pylint: disable=broad-except
+                daemon.kill()
+        for pid in (DBusTestCase.system_bus_pid, DBusTestCase.session_bus_pid):
+            if pid:
+                stop_bus(pid)
+        shutil.rmtree(DBusTestCase.get_services_dir().rsplit('/', 1)[0], ignore_errors=True)
+
+
+if __name__ == '__main__':
+    main()
