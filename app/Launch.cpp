@@ -43,6 +43,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
 
     setUpController();
+    dropStoredValuesOfWrongKind();
     setUpPopovers();
     hideSessionStacksAndZoomButton();
     localizeSegmentedControls();
