@@ -116,6 +116,9 @@ public:
     void loadPrefsFromDefaults(platform::Object* sender);
     // The custom default-duration item shows the stored custom duration.
     void retitleCustomDefaultDurationItem();
+    // Stored values of another kind than their key's registered default are
+    // logged and removed, so every reader sees the default instead.
+    void dropStoredValuesOfWrongKind();
 
     // --- app/PreferencesSave.cpp: the controls go back to the store ------------
     void savePreferences(platform::Object* sender);

@@ -34,6 +34,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
 
     setUpController();
+    dropStoredValuesOfWrongKind();
     setUpPopovers();
     hideSessionStacksAndZoomButton();
     localizeSegmentedControls();

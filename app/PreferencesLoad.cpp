@@ -3,6 +3,9 @@
 // and the launch steps that need the loaded controls: a session at launch,
 // triggers switched on after a timed disable, the Accessibility and lid facts.
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -39,6 +42,45 @@ std::string localized(const AppDelegate& app, std::string_view key) {
 void dropUnusableValue(AppDelegate& app, std::string_view key) {
     app.platform().log->write(platform::format(kLoadFailure, {key}));
     app.defaults->removeObject(key);
+}
+
+// A real that is a whole number an integer can hold reads as that integer
+// without loss; any other real (a fraction, NaN, 1e27) is no integer.
+bool isWholeInteger(const Value& value) {
+    const auto real = value.asReal();
+    constexpr double kIntegerLimit = 9223372036854775808.0;  // 2^63
+    return value.isReal() && std::isfinite(*real) && std::trunc(*real) == *real && *real >= -kIntegerLimit &&
+           *real < kIntegerLimit;
+}
+
+// A text that is an integer in full ("1", "-5"; not "", "yes please" or "5 min").
+bool isIntegerText(const Value& value) {
+    const auto text = value.asString();
+    if (!text || text->empty()) {
+        return false;
+    }
+    int64_t number = 0;
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, number);
+    return error == std::errc() && stop == end;
+}
+
+// Integers and booleans read as each other, and so do the texts and reals
+// that are integers without loss; a text key also takes an integer, which has
+// a text form.
+bool hasKindOf(const Value& stored, const Value& registered) {
+    switch (registered.kind()) {
+        case Value::Kind::Integer:
+        case Value::Kind::Bool:
+            return stored.isInteger() || stored.isBool() || isWholeInteger(stored) || isIntegerText(stored);
+        case Value::Kind::String: return stored.isString() || stored.isInteger();
+        default: return stored.kind() == registered.kind();
+    }
+}
+
+bool isHeldByCheckbox(std::string_view key) {
+    return std::any_of(kCheckboxPreferences.begin(), kCheckboxPreferences.end(),
+                       [key](const CheckboxPreference& held) { return held.key == key; });
 }
 
 // The stored position selects that item; -1 selects nothing. A position the
@@ -113,13 +155,16 @@ void selectFirstItemWhereNothingIsSelected(AppDelegate& app) {
 
 // A value that is no number cannot be applied; the checkbox keeps its state.
 void loadCheckboxes(AppDelegate& app) {
+    const auto& registered = registeredPreferenceDefaults();
     for (const auto& [key, control] : kCheckboxPreferences) {
         ui::Button* box = (app.*control).get();
         if (box == nullptr) {
             continue;
         }
-        const auto state = app.defaults->object(key).asInteger();
-        if (!state) {
+        const Value stored = app.defaults->object(key);
+        const auto state = stored.asInteger();
+        const auto entry = registered.find(std::string(key));
+        if (!state || (entry != registered.end() && !hasKindOf(stored, entry->second))) {
             dropUnusableValue(app, key);
             continue;
         }
@@ -275,6 +320,19 @@ void AppDelegate::retitleCustomDefaultDurationItem() {
         {localized(*this, "gen_use_other_time_colon"), defaults->integerForKey(PrefKey::CustomDefaultHours),
          localized(*this, "duration_abbrv_hours_h"), defaults->integerForKey(PrefKey::CustomDefaultMinutes),
          localized(*this, "duration_abbrv_minutes_m")}));
+}
+
+// The checkboxes are left to their load, where a value that cannot be
+// applied is dropped the same way but the checkbox keeps the state it has.
+void AppDelegate::dropStoredValuesOfWrongKind() {
+    if (defaults == nullptr) {
+        return;
+    }
+    for (const auto& [key, registered] : registeredPreferenceDefaults()) {
+        if (!isHeldByCheckbox(key) && defaults->contains(key) && !hasKindOf(defaults->object(key), registered)) {
+            dropUnusableValue(*this, key);
+        }
+    }
 }
 
 void AppDelegate::loadPrefsFromDefaults(platform::Object*) {

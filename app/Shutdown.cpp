@@ -7,6 +7,7 @@
 #include "app/DebugTrace.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace {
 
@@ -29,9 +30,13 @@ void AppDelegate::applicationWillTerminate() {
     guarded(log, "session end", [this] { killSession(); });
     guarded(log, "output volume", [this] { restorePendingSystemSound(); });
     guarded(log, "stored lists", [this] { saveTableData(this); });
-    guarded(log, "preferences", [this] {
+    guarded(log, "preferences", [this, &log] {
         if (allowPrefsSave) {
             savePreferences(this);
+        }
+        if (platform_.defaults && platform_.defaults->keepsUnreadableFile()) {
+            log.write("The preferences file could not be read at launch and was left as it was; "
+                      "this run's preferences were not saved");
         }
     });
     guarded(log, "process list", [this] {

@@ -17,14 +17,15 @@ Platform::Platform() = default;
 Platform::~Platform() = default;
 
 void Platform::installFoundation(std::unique_ptr<Clock> theClock, std::unique_ptr<Log> theLog,
-                                 std::unique_ptr<ProcessRunner> theProcesses, std::string_view timeZone) {
+                                 std::unique_ptr<ProcessRunner> theProcesses, std::string_view timeZone,
+                                 files::FileOpener openPreferences) {
     clock = std::move(theClock);
     log = std::move(theLog);
     runLoop = std::make_unique<RunLoop>(*clock, *log);
     localCenter = std::make_unique<NotificationCenter>();
     distributedCenter = std::make_unique<NotificationCenter>();
     workspaceCenter = std::make_unique<NotificationCenter>();
-    defaults = std::make_unique<UserDefaults>(preferencesFolder / kDefaultsFileName, *log);
+    defaults = std::make_unique<UserDefaults>(preferencesFolder / kDefaultsFileName, *log, std::move(openPreferences));
     calendar = std::make_unique<Calendar>(timeZone);
     processes = std::move(theProcesses);
     strings = std::make_unique<StringsTable>(StringsTable::load(resourcesFolder / "Localizable.strings", *log));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/foundation/Files.h"
 #include "platform/system/AudioOutput.h"
 #include "platform/system/BluetoothDevices.h"
 #include "platform/system/ClosedDisplaySwitch.h"
@@ -55,9 +56,11 @@ struct Platform {
     // Makes the foundation services from the given clock, log and process
     // runner: the run loop, the three notification centres, the user defaults
     // in preferencesFolder, the calendar and the strings table of
-    // resourcesFolder. The folders must be set first.
+    // resourcesFolder. The folders must be set first. The user defaults open
+    // their file through openPreferences (the system's open() when empty).
     void installFoundation(std::unique_ptr<Clock> clock, std::unique_ptr<Log> log,
-                           std::unique_ptr<ProcessRunner> processes, std::string_view timeZone);
+                           std::unique_ptr<ProcessRunner> processes, std::string_view timeZone,
+                           files::FileOpener openPreferences = {});
 
     // foundation services
     std::unique_ptr<Clock> clock;

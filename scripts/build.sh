@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Configures and builds Korvane. Usage: scripts/build.sh [target...]
 # KORV_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer
-# into build-sanitize/; KORV_WERROR=1 treats warnings as errors.
+# into build-sanitize/; KORV_FUZZ=1 builds the fuzz targets with clang into
+# build-fuzz/; KORV_WERROR=1 treats warnings as errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 
-if [ "${KORV_SANITIZE:-0}" = 1 ]; then
+if [ "${KORV_FUZZ:-0}" = 1 ]; then
+  build="$root/build-fuzz"
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORV_FUZZ=ON -DKORV_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++)
+elif [ "${KORV_SANITIZE:-0}" = 1 ]; then
   build="$root/build-sanitize"
   flags=(-DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON -DKORV_BENCH=OFF)
 else

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsystemd-dev libsndfile1-dev libpulse-dev libxss-dev
   dbus-daemon python3-dbusmock
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -283,7 +283,7 @@ TextLine tableHeading() {
 // third words of rows 3 and 4 start together. In row 2 the "o" of "To"
 // tucks under the T's arm.
 std::array<TextLine, 6> triggerNames() {
-    constexpr double kActivateRight = 747.86;
+    static constexpr double kActivateRight = 747.86;
     constexpr double kWhen = 757.36;
     constexpr double kThirdWord = 874.57;
     auto row = [](double baseline, std::initializer_list<Run> rest) {

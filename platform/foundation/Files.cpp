@@ -1,6 +1,7 @@
 #include "platform/foundation/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -73,6 +74,21 @@ void setError(std::string* error, std::string_view what, int code) {
     if (error) *error = std::string(what) + ": " + std::strerror(code);
 }
 
+// The atomic writer's temporary beside path: "." + file name + "." + six
+// letters or digits (mkostemp's pattern).
+constexpr std::string_view kTemporaryTemplate = "XXXXXX";
+
+std::string temporaryPrefix(const fs::path& path) { return "." + path.filename().string() + "."; }
+
+bool isTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + kTemporaryTemplate.size() || name.substr(0, prefix.size()) != prefix) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
 }  // namespace
 
 fs::path applicationSupportFolder(const EnvironmentLookup& env) {
@@ -142,6 +158,10 @@ bool copy(const fs::path& from, const fs::path& to, bool overwrite) {
     return fs::copy_file(from, to, options, ec) && !ec;
 }
 
+int openForReading(const fs::path& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+}
+
 std::optional<std::string> readFile(const fs::path& path, std::size_t maxBytes) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!fd.valid()) return std::nullopt;
@@ -170,12 +190,16 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::stri
     }
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string temporary = (folder / (temporaryPrefix(path) + std::string(kTemporaryTemplate))).string();
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.valid()) {
         setError(error, "cannot create a temporary file in " + folder.string(), errno);
         return false;
     }
+    // Held through a second descriptor, so that the lock outlasts the close
+    // below and ends only once the temporary is renamed or removed.
+    FileDescriptor lock(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+    if (lock.valid()) ::flock(lock.get(), LOCK_EX);
     auto fail = [&](std::string_view what) {
         int code = errno;
         fd.close();
@@ -195,6 +219,35 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::stri
     FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.valid()) ::fsync(directory.get());
     return true;
+}
+
+std::size_t removeStaleTemporaries(const fs::path& path) {
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string prefix = temporaryPrefix(path);
+    std::size_t removed = 0;
+    for (const std::string& name : list(folder)) {
+        if (!isTemporaryName(name, prefix)) continue;
+        const fs::path candidate = folder / name;
+        FileDescriptor fd(::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        struct stat opened {};
+        if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            opened.st_uid != ::geteuid()) {
+            continue;
+        }
+        // A writer that is alive holds the lock. One that created its temporary
+        // but has not locked it yet loses it here; its save then fails and is
+        // tried again, which is better than leaving a killed writer's file.
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        // Remove only the file that is locked: the name may have moved on since.
+        struct stat named {};
+        if (::lstat(candidate.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
+            named.st_ino != opened.st_ino) {
+            continue;
+        }
+        if (::unlink(candidate.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 std::string xattrName(std::string_view name) {

@@ -37,14 +37,26 @@ bool removeAll(const std::filesystem::path& path);
 // Copies a file or a folder tree. Fails when the destination exists unless overwrite.
 bool copy(const std::filesystem::path& from, const std::filesystem::path& to, bool overwrite = false);
 
+// Opens a file for reading: a descriptor, or -1 with errno set. Stores take
+// one so that tests can play a file the system refuses to read.
+using FileOpener = std::function<int(const std::filesystem::path& path)>;
+// The system's open(): read-only, non-blocking (a FIFO in a file's place
+// cannot stall the reader), close-on-exec.
+int openForReading(const std::filesystem::path& path);
+
 // Whole file, or nullopt when unreadable or larger than maxBytes.
 std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes);
 // Writes a temporary file beside the target, flushes it to disk and renames it
 // over the target, so readers see the old or the new content, never a mix.
 // A replaced file keeps its permissions; a new one is readable by the user only.
 // On failure the old file is untouched and, when given, *error says why.
+// The writer holds an advisory lock (flock) on its temporary for as long as
+// the temporary exists, which tells a live write from one that was killed.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error = nullptr);
+// Removes the temporaries that killed atomic writes of path left beside it
+// (the writer's name pattern, no writer holding them); answers how many.
+std::size_t removeStaleTemporaries(const std::filesystem::path& path);
 
 // Extended attributes. Names get the "user." namespace prefix unless they
 // already carry it. false / nullopt also where the file system has no support.

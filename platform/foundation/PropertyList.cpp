@@ -3,7 +3,6 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/XmlPropertyList.h"
 
-#include <fcntl.h>
 #include <plist/plist.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,30 +90,63 @@ private:
         return value;
     }
 
-    // References held by a container object; false when the object is damaged.
-    bool childrenOf(std::size_t object, std::vector<std::size_t>& children) const {
+    // Where an object starts: its marker byte. False when the offset is damaged.
+    bool objectStart(std::size_t object, std::size_t& at) const {
         std::uint64_t offset = readNumber(tableStart_ + object * offsetSize_, offsetSize_);
         if (offset < 8 || offset >= tableStart_) return false;
-        std::size_t at = static_cast<std::size_t>(offset);
-        std::uint8_t marker = byte(at);
-        std::uint8_t type = marker >> 4;
+        at = static_cast<std::size_t>(offset);
+        return true;
+    }
+
+    // The element count after a marker at `at` (its low nibble, or the integer
+    // that follows when that is 0xF); at then points past it.
+    bool readCount(std::size_t& at, std::uint64_t& count) const {
+        count = byte(at) & 0x0F;
+        ++at;
+        if (count != 0x0F) return true;
+        if (at >= tableStart_ || (byte(at) & 0xF0) != 0x10 || (byte(at) & 0x0F) > 3) return false;
+        std::size_t size = std::size_t{1} << (byte(at) & 0x0F);
+        if (size > tableStart_ - at - 1) return false;
+        count = readNumber(at + 1, size);
+        at += 1 + size;
+        return true;
+    }
+
+    // A dictionary key must be a string without NUL characters: the reader
+    // stops the whole program on any other key.
+    bool isUsableKey(std::size_t object) const {
+        std::size_t at = 0;
+        if (!objectStart(object, at)) return false;
+        std::uint8_t type = byte(at) >> 4;
+        if (type != 0x5 && type != 0x6) return false;
+        std::uint64_t count = 0;
+        if (!readCount(at, count)) return false;
+        std::size_t unit = type == 0x6 ? 2 : 1;
+        if (count > (tableStart_ - at) / unit) return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::size_t start = at + i * unit;
+            if (byte(start) == 0 && (unit == 1 || byte(start + 1) == 0)) return false;
+        }
+        return true;
+    }
+
+    // References held by a container object; false when the object is damaged.
+    bool childrenOf(std::size_t object, std::vector<std::size_t>& children) const {
+        std::size_t at = 0;
+        if (!objectStart(object, at)) return false;
+        std::uint8_t type = byte(at) >> 4;
         bool isArray = type == 0xA || type == 0xB || type == 0xC;
         if (!isArray && type != 0xD) return true;
-        std::uint64_t count = marker & 0x0F;
-        ++at;
-        if (count == 0x0F) {
-            if (at >= tableStart_ || (byte(at) & 0xF0) != 0x10 || (byte(at) & 0x0F) > 3) return false;
-            std::size_t size = std::size_t{1} << (byte(at) & 0x0F);
-            if (size > tableStart_ - at - 1) return false;
-            count = readNumber(at + 1, size);
-            at += 1 + size;
-        }
+        std::uint64_t count = 0;
+        if (!readCount(at, count)) return false;
         std::uint64_t refs = isArray ? count : count * 2;
         if (count > tableStart_ || refs > (tableStart_ - at) / refSize_) return false;
         children.clear();
         for (std::uint64_t i = 0; i < refs; ++i) {
             std::uint64_t ref = readNumber(at + static_cast<std::size_t>(i) * refSize_, refSize_);
             if (ref >= objectCount_) return false;
+            // A dictionary lists its keys first.
+            if (!isArray && i < count && !isUsableKey(static_cast<std::size_t>(ref))) return false;
             children.push_back(static_cast<std::size_t>(ref));
         }
         return true;
@@ -298,9 +330,12 @@ std::optional<Value> parsePropertyList(std::string_view input, std::string* erro
 
 std::string toXmlPropertyList(const Value& value) { return writeXmlPropertyList(value); }
 
-std::optional<Value> readPropertyListFile(const std::filesystem::path& path, std::string* error) {
-    // Non-blocking open so that a FIFO in the file's place cannot stall us.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+std::optional<Value> readPropertyListFile(const std::filesystem::path& path, std::string* error,
+                                          PropertyListFileFailure* failure, const files::FileOpener& open) {
+    PropertyListFileFailure ignored;
+    PropertyListFileFailure& why = failure ? *failure : ignored;
+    why = PropertyListFileFailure::Unreadable;
+    int fd = open ? open(path) : files::openForReading(path);
     if (fd < 0) {
         fail(error, systemError("cannot open"));
         return std::nullopt;
@@ -313,6 +348,8 @@ std::optional<Value> readPropertyListFile(const std::filesystem::path& path, std
     } else if (!S_ISREG(info.st_mode)) {
         fail(error, "not a regular file");
     } else if (static_cast<std::uint64_t>(info.st_size) > kMaxPropertyListBytes) {
+        // No preferences or record list comes near this size.
+        why = PropertyListFileFailure::Damaged;
         fail(error, "file larger than " + std::to_string(kMaxPropertyListBytes) + " bytes");
     } else {
         bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
@@ -329,6 +366,7 @@ std::optional<Value> readPropertyListFile(const std::filesystem::path& path, std
             if (got == 0) break;
             filled += static_cast<std::size_t>(got);
             if (filled > kMaxPropertyListBytes) {
+                why = PropertyListFileFailure::Damaged;
                 ok = fail(error, "file larger than " + std::to_string(kMaxPropertyListBytes) + " bytes");
                 break;
             }
@@ -338,7 +376,9 @@ std::optional<Value> readPropertyListFile(const std::filesystem::path& path, std
     }
     ::close(fd);
     if (!ok) return std::nullopt;
-    return parsePropertyList(bytes, error);
+    auto value = parsePropertyList(bytes, error);
+    why = value ? PropertyListFileFailure::None : PropertyListFileFailure::Damaged;
+    return value;
 }
 
 bool writePropertyListFile(const std::filesystem::path& path, const Value& value, std::string* error) {

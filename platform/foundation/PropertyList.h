@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -26,8 +27,16 @@ std::optional<Value> parsePropertyList(std::string_view xmlOrBinary, std::string
 // than kMaxPropertyListDepth) gives an empty text. Dates keep whole seconds.
 std::string toXmlPropertyList(const Value& value);
 
-// Reads and parses a regular file of at most kMaxPropertyListBytes.
-std::optional<Value> readPropertyListFile(const std::filesystem::path& path, std::string* error = nullptr);
+// Why a file gave no property list: the system would not let it be read (no
+// permission, an I/O error, no regular file there), or it was read and is no
+// property list (or too large to be one).
+enum class PropertyListFileFailure { None, Unreadable, Damaged };
+
+// Reads and parses a regular file of at most kMaxPropertyListBytes, opened
+// through open (the system's open() when empty).
+std::optional<Value> readPropertyListFile(const std::filesystem::path& path, std::string* error = nullptr,
+                                          PropertyListFileFailure* failure = nullptr,
+                                          const files::FileOpener& open = {});
 
 // Writes the XML form atomically: a temporary file in the same folder, flushed
 // to disk, renamed over path, then the folder flushed. On failure the previous

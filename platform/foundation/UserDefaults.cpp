@@ -18,7 +18,12 @@ std::string decimalText(double number) {
 
 }  // namespace
 
-UserDefaults::UserDefaults(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {
+UserDefaults::UserDefaults(std::filesystem::path file, Log& log, files::FileOpener open)
+    : file_(std::move(file)), log_(log), open_(std::move(open)) {
+    if (std::size_t removed = files::removeStaleTemporaries(file_); removed > 0) {
+        log_.write("Removed " + std::to_string(removed) + " temporary file(s) of interrupted preference saves from " +
+                   file_.parent_path().string());
+    }
     reload();
 }
 
@@ -121,6 +126,7 @@ Value::Dictionary UserDefaults::dictionaryRepresentation() const {
 
 bool UserDefaults::synchronize() {
     if (!dirty_) return true;
+    if (unreadableFileInPlace_) return false;  // said at load; the owner says it again at quit
     if (damagedFileInPlace_) {
         std::error_code ignored;
         bool stillThere = std::filesystem::symlink_status(file_, ignored).type() !=
@@ -149,14 +155,22 @@ bool UserDefaults::reload() {
     persistent_ = Value::dictionary();
     dirty_ = false;
     damagedFileInPlace_ = false;
+    unreadableFileInPlace_ = false;
     std::error_code missing;
     if (!std::filesystem::exists(file_, missing) && !missing) return true;
 
     std::string reason;
-    std::optional<Value> loaded = readPropertyListFile(file_, &reason);
+    PropertyListFileFailure failure = PropertyListFileFailure::None;
+    std::optional<Value> loaded = readPropertyListFile(file_, &reason, &failure, open_);
     if (loaded && loaded->isDictionary()) {
         persistent_ = std::move(*loaded);
         return true;
+    }
+    if (failure == PropertyListFileFailure::Unreadable) {
+        unreadableFileInPlace_ = true;
+        log_.write("Preferences file " + file_.string() + " could not be read (" + reason +
+                   "); it is left in place, this run uses the default preferences and will not save over it");
+        return false;
     }
     if (loaded) reason = "it does not hold a dictionary";
     moveDamagedFileAside(reason);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Value.h"
 
@@ -22,13 +23,18 @@ inline constexpr std::string_view kDefaultsFileName = "com.qz.Korvane.plist";
 // Typed reads never fail: a missing value or one of the wrong kind reads as
 // 0, false or empty; object() tells those cases apart.
 //
-// An unreadable or damaged file is moved aside (same folder, name ending in
-// ".corrupt") and the store starts empty; a failed save leaves the previous
-// file in place. Both are logged. Main thread only.
+// A damaged file (read, but no property list holding a dictionary) is moved
+// aside (same folder, name ending in ".corrupt") and the store starts empty.
+// A file the system will not let us read (no permission, an I/O error) holds
+// settings we cannot see: it stays where it is, the store runs on the
+// registered defaults for this run and never saves over it. A failed save
+// leaves the previous file in place. All are logged. Main thread only.
 class UserDefaults {
 public:
-    // Loads the file at path; a missing file is an empty store.
-    UserDefaults(std::filesystem::path file, Log& log);
+    // Removes the temporaries that killed saves left in the file's folder,
+    // then loads the file at path (opened through open, the system's when
+    // empty); a missing file is an empty store.
+    UserDefaults(std::filesystem::path file, Log& log, files::FileOpener open = {});
 
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
@@ -68,11 +74,15 @@ public:
 
     // Writes the persistent domain when it changed since the last load or save.
     // False (with a log line) when the file could not be written; the previous
-    // file then stays as it was and a later call tries again.
+    // file then stays as it was and a later call tries again. False without
+    // writing while the file could not be read at the last load.
     bool synchronize();
     // Replaces the persistent domain by the file's contents, dropping unsaved
     // changes. False when the file was unreadable or damaged (see above).
     bool reload();
+    // Whether the last load found a file it could not read, which this store
+    // then leaves alone.
+    bool keepsUnreadableFile() const { return unreadableFileInPlace_; }
 
 private:
     const Value* find(std::string_view key) const;
@@ -80,11 +90,14 @@ private:
 
     std::filesystem::path file_;
     Log& log_;
+    files::FileOpener open_;
     Value::Dictionary registered_;
     Value persistent_ = Value::dictionary();
     bool dirty_ = false;
     // A damaged file that could not be moved aside yet; saving must not replace it.
     bool damagedFileInPlace_ = false;
+    // A file that could not be read: whatever it holds is not ours to replace.
+    bool unreadableFileInPlace_ = false;
 };
 
 }  // namespace platform

@@ -20,7 +20,9 @@ public:
             return std::string_view(call).starts_with(prefix);
         }));
     }
-    void clear() { calls_.clear(); }
+    // Forgetting what was asked does not change the service either (a long
+    // run forgets, so that the record does not grow with it).
+    void clear() const { calls_.clear(); }
 
 private:
     // Recording a question does not change what the service answers.

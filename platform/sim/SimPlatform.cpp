@@ -45,7 +45,8 @@ SimPlatform::SimPlatform(SimOptions options) : home_(std::move(options.home)) {
     files::createDirectories(volumesFolder);
     installFoundation(std::make_unique<VirtualClock>(options.start),
                       std::make_unique<Log>(Log::Sink::Capture, logEchoRequested()),
-                      std::make_unique<ScriptedProcessRunner>(), options.timeZone);
+                      std::make_unique<ScriptedProcessRunner>(), options.timeZone,
+                      std::move(options.openPreferencesFile));
     backgroundWork = std::make_unique<SimBackgroundWork>();
     system_ = installSimulatedSystemServices(*this);
     ui::InterfaceOptions interfaceOptions;

@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Files.h"
 #include "platform/sim/SimSystemServices.h"
 
 namespace platform {
@@ -28,6 +29,9 @@ struct SimOptions {
     std::filesystem::path resourcesFolder;
     // Where the simulated program lives (what a relaunch starts).
     std::string bundlePath = "/opt/korvane/bin/korvane";
+    // How the user defaults open their file; the system's open() when empty.
+    // A test makes it fail to play a file the system refuses to read.
+    files::FileOpener openPreferencesFile;
 };
 
 // The simulated host: virtual time, a captured log, scripted processes and

@@ -108,6 +108,7 @@ protected:
         buildMainInterface(*app_);
         app_->resetConsole();
         app_->setUpController();
+        app_->dropStoredValuesOfWrongKind();
         app_->observeSessionAndRunningApplications();
         app_->setUpStatusItem();
         app_->refreshStatisticsAtLaunch();

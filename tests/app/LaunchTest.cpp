@@ -2,6 +2,15 @@
 
 #include "AppFixture.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/foundation/PropertyList.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimSystemServices.h"
 
@@ -13,6 +22,57 @@ class FullLaunch : public AppFixtureBeforeLaunch {
 protected:
     platform::sim::SimPowerSources& power() const { return *sim().system().powerSources; }
 };
+
+namespace fs = std::filesystem;
+
+// A home folder of the test's own, so that a preferences file is there before
+// the platform opens it; removed at the end.
+class OwnHome {
+public:
+    OwnHome() {
+        std::string pattern = (fs::temp_directory_path() / "korv-home-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~OwnHome() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+    fs::path preferencesFile() const { return path_ / "config" / "Korvane" / std::string(platform::kDefaultsFileName); }
+
+private:
+    fs::path path_;
+};
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(FullLaunch, APreferencesFileTheSystemWillNotReadIsLeftAsItWasThroughTheRunAndTheQuit) {
+    OwnHome home;
+    const fs::path file = home.preferencesFile();
+    fs::create_directories(file.parent_path());
+    const std::string saved = platform::toXmlPropertyList(Value::dictionary(
+        {{"Low Battery Percent", 40}, {"Trigger Data", Value::array({Value::dictionary({{"Name", "Office"}})})}}));
+    std::ofstream(file, std::ios::binary) << saved;
+    platform::sim::SimOptions options;
+    options.home = home.path();
+    options.openPreferencesFile = [](const fs::path&) {
+        errno = EACCES;
+        return -1;
+    };
+    makePlatform(std::move(options));
+    launch();
+
+    EXPECT_EQ(app().pBatt_EndLowBatt_Sldr->doubleValue(), 10.0);  // the registered default
+    EXPECT_TRUE(logged("Permission denied"));
+    user().click(*app().pGen_AllowDispZzz);  // a change, which is saved at once
+    app().applicationWillTerminate();
+    EXPECT_TRUE(logged("this run's preferences were not saved"));
+    EXPECT_EQ(fileBytes(file), saved);
+    EXPECT_EQ(platform::files::list(file.parent_path()), std::vector<std::string>{std::string(platform::kDefaultsFileName)});
+}
 
 TEST_F(FullLaunch, RunsTheStoredSessionThenCompletesAndStoresTheTriggers) {
     store("Start Session At Launch", 1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -128,6 +129,36 @@ TEST_F(PreferencesLoad, FieldsAndSlidersTakeTheirValues) {
     EXPECT_EQ(app().pBatt_EndLowBatt_Sldr->doubleValue(), 35.0);
     EXPECT_EQ(app().pGen_SSSlider->doubleValue(), 5.0);
     EXPECT_EQ(app().pAppr_StatusItemPadSldr->doubleValue(), 8.0);
+}
+
+// Values of another kind than their key's registered default are said with
+// the key, forgotten by the store and replaced by the default.
+TEST_F(PreferencesLoad, ValuesOfTheWrongKindAreLoggedAndTakeTheRegisteredDefault) {
+    store("Start Session At Launch", "yes please");
+    store("Screen Saver Delay", 1e27);
+    store("Session Notification Interval", std::nan(""));
+    store("Status Item Image Padding", Value::data({1, 2}));
+    store("Drive Wake Interval", Value::array({"30"}));
+    store("Low Battery Percent", 20.0);  // a whole number read without loss is kept
+    store("Mouse Movement Smoothness", "3");
+    launch();
+    for (const char* key : {"Start Session At Launch", "Screen Saver Delay", "Session Notification Interval",
+                            "Status Item Image Padding", "Drive Wake Interval"}) {
+        EXPECT_EQ(logCount(failureLine(key)), 1u) << key;
+        EXPECT_NE(stored(key), Value()) << key << ": the next save stores what the control shows";
+    }
+    EXPECT_EQ(app().pGen_NewSessAtLaunch->state(), ui::ControlState::Off);
+    EXPECT_FALSE(app().korvSession->isActive());
+    EXPECT_EQ(app().pGen_SSSlider->doubleValue(), 5.0);
+    EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "60");
+    EXPECT_EQ(app().pAppr_StatusItemPadSldr->doubleValue(), 8.0);
+    EXPECT_EQ(app().pDrive_Interval->stringValue(), "10");
+    EXPECT_EQ(stored("Drive Wake Interval"), Value("10"));
+    for (const char* key : {"Low Battery Percent", "Mouse Movement Smoothness"}) {
+        EXPECT_FALSE(logged(failureLine(key))) << key;
+    }
+    EXPECT_EQ(app().pBatt_EndLowBatt_Sldr->doubleValue(), 20.0);
+    EXPECT_EQ(app().pSess_MoveMouseSmoothSldr->doubleValue(), 3.0);
 }
 
 TEST_F(PreferencesLoad, AStoredZeroReminderIntervalStaysZero) {

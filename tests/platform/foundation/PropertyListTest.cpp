@@ -152,6 +152,14 @@ std::vector<std::vector<std::uint32_t>> chain(std::uint32_t length, int copies) 
     return objects;
 }
 
+std::string bytesFromHex(std::string_view hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    }
+    return bytes;
+}
+
 TEST(PropertyListTest, BinaryObjectGraphIsCheckedBeforeParsing) {
     auto nested = parsePropertyList(binaryArrays(chain(100, 1)));
     ASSERT_TRUE(nested);
@@ -170,6 +178,16 @@ TEST(PropertyListTest, BinaryObjectGraphIsCheckedBeforeParsing) {
         {"shared references expanding without bound", binaryArrays(chain(64, 2)), "expands too far"},
         {"truncated", binaryArrays({{}}).substr(0, 30), "truncated"},
         {"unknown version", "bplist15" + std::string(40, '\0'), "unsupported"},
+        // One-entry dictionaries whose key the reader could not take (it would abort).
+        {"key holding a NUL", bytesFromHex("62706c6973743030d10102536100621001080b0f000000000000010100000000000000"
+                                           "0300000000000000000000000000000011"),
+         "damaged"},
+        {"UTF-16 key holding a NUL", bytesFromHex("62706c6973743030d101026200e900001001080b1000000000000001010000000000"
+                                                  "00000300000000000000000000000000000012"),
+         "damaged"},
+        {"key that is a number", bytesFromHex("62706c6973743030d101021061621001080b0e00000000000001010000000000000003"
+                                              "00000000000000000000000000000010"),
+         "damaged"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/PropertyList.h"
 
 namespace platform {
@@ -189,10 +194,89 @@ TEST_F(UserDefaultsTest, EarlierDamagedFilesAreNeverOverwritten) {
     EXPECT_EQ(readBytes(first), "first");
     EXPECT_EQ(readBytes(file_.string() + ".2.corrupt"), "second");
 
-    // A folder in the file's place counts as unreadable too.
+    // A folder in the file's place cannot be read: it is no damaged file and stays.
     fs::create_directory(file_);
     EXPECT_FALSE(defaults.reload());
-    EXPECT_TRUE(fs::is_directory(file_.string() + ".3.corrupt"));
+    EXPECT_TRUE(fs::is_directory(file_));
+    EXPECT_FALSE(fs::exists(file_.string() + ".3.corrupt"));
+}
+
+TEST_F(UserDefaultsTest, FileTheSystemWillNotReadIsLeftInPlaceAndNeverSavedOver) {
+    struct Case {
+        const char* label;
+        files::FileOpener open;
+        const char* reason;
+    };
+    const auto failing = [](int code) {
+        return [code](const fs::path&) {
+            errno = code;
+            return -1;
+        };
+    };
+    const Case cases[] = {
+        {"no permission", failing(EACCES), "Permission denied"},
+        {"I/O error when opening", failing(EIO), "Input/output error"},
+        // A descriptor that cannot be read from: the read itself fails.
+        {"read fails", [](const fs::path& path) { return ::open(path.c_str(), O_WRONLY | O_CLOEXEC); },
+         "cannot read"},
+    };
+    const std::string saved = toXmlPropertyList(Value::dictionary({{"Low Battery Percent", 40}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(file_.parent_path());
+        fs::create_directories(file_.parent_path());
+        writeBytes(file_, saved);
+        log_.clear();
+
+        UserDefaults defaults(file_, log_, c.open);
+        defaults.registerDefaults({{"Low Battery Percent", 10}});
+        EXPECT_EQ(defaults.integerForKey("Low Battery Percent"), 10);
+        EXPECT_TRUE(defaults.keepsUnreadableFile());
+        ASSERT_EQ(log_.lines().size(), 1u);
+        EXPECT_NE(log_.lines()[0].find(c.reason), std::string::npos) << log_.lines()[0];
+
+        defaults.setInteger("Low Battery Percent", 20);
+        EXPECT_FALSE(defaults.synchronize());
+        EXPECT_EQ(readBytes(file_), saved);
+        EXPECT_EQ(folderEntries(file_.parent_path()), std::vector<std::string>{std::string(kDefaultsFileName)});
+    }
+}
+
+TEST_F(UserDefaultsTest, LoadRemovesTemporariesOfKilledSavesButNotOneBeingWritten) {
+    const fs::path folder = file_.parent_path();
+    fs::create_directories(folder);
+    const std::string temporary = "." + std::string(kDefaultsFileName) + ".";
+    // A save killed half way, as a crash or a kill leaves it.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        rlimit small{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        files::writeFileAtomically(file_, std::string(4096, 'x'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    writeBytes(folder / (temporary + "a1B2c3"), "<plist");
+    // One a live writer holds (it locks its temporary, as the atomic writer does).
+    writeBytes(folder / (temporary + "live00"), "half");
+    const int writer = ::open((folder / (temporary + "live00")).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    // Names that are not the writer's.
+    for (const std::string& name : std::vector<std::string>{temporary + "toolong1", ".other.plist.a1B2c3",
+                                                            std::string(kDefaultsFileName) + ".corrupt"}) {
+        writeBytes(folder / name, "kept");
+    }
+    ASSERT_EQ(folderEntries(folder).size(), 6u);
+
+    UserDefaults defaults(file_, log_);
+    ::close(writer);
+    EXPECT_EQ(folderEntries(folder),
+              (std::vector<std::string>{temporary + "live00", temporary + "toolong1", ".other.plist.a1B2c3",
+                                        std::string(kDefaultsFileName) + ".corrupt"}));
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_NE(log_.lines()[0].find("Removed 2 temporary"), std::string::npos) << log_.lines()[0];
 }
 
 TEST_F(UserDefaultsTest, DamagedFileThatCannotBeMovedAsideIsNeverSavedOver) {

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, build-fuzz/) and runs each for SECONDS
+# (default 60). Usage: scripts/fuzz.sh [SECONDS]
+# Each target starts from the seed corpus in tests/fuzz/corpus/ (never written
+# to) and keeps what it finds in build-fuzz/corpus/<target>/. A crash stops
+# the run with its input saved in build-fuzz/crashes/; add the input to
+# tests/fuzz/corpus/ once it is fixed, so it stays a regression case.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+targets=(xml_property_list binary_property_list user_defaults_load launch_lists previous_version_records)
+
+KORV_FUZZ=1 "$root/scripts/build.sh" "${targets[@]/#/fuzz_}"
+build="$root/build-fuzz"
+mkdir -p "$build/crashes"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+for target in "${targets[@]}"; do
+  mkdir -p "$build/corpus/$target"
+  log="$build/fuzz-$target.log"
+  echo "fuzz: $target for ${seconds}s" >&2
+  if ! "$build/fuzz/fuzz_$target" "$build/corpus/$target" "$root/tests/fuzz/corpus" \
+      -dict="$root/tests/fuzz/property_list.dict" -max_total_time="$seconds" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/crashes/$target-" >"$log" 2>&1; then
+    tail -n 60 "$log" >&2
+    echo "fuzz: $target failed; its input is in $build/crashes/" >&2
+    exit 1
+  fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+  echo "fuzz: $target: $runs runs, $speed per second, corpus of $(ls "$build/corpus/$target" | wc -l) inputs" >&2
+done

@@ -1,0 +1,49 @@
+// The launch's loading of the stored trigger and drive lists, with its
+// repairs (address texts made records, type identifiers added, screen-saver
+// settings completed), the save that writes them back and the readers of the
+// loaded records, on an arbitrary stored preferences dictionary.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "FuzzHost.h"
+#include "app/AppDelegate.h"
+#include "interface/MainInterface.h"
+
+namespace {
+
+// The controller with its interface, set up as the launch sets it up.
+struct Harness {
+    std::unique_ptr<platform::sim::SimPlatform> host = makeFuzzHost();
+    std::shared_ptr<AppDelegate> app;
+
+    Harness() {
+        AppDelegate::initializeClass(*host);
+        app = std::make_shared<AppDelegate>(*host);
+        buildMainInterface(*app);
+        app->setUpController();
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto entries = storedDictionary(data, size);
+    if (!entries) return -1;
+    static Harness harness;
+    AppDelegate& app = *harness.app;
+    replaceStore(*harness.host, *entries);
+
+    app.loadRizorAvudeList();
+    app.loadTriggerList();
+    app.convertTriggerDNSTexts();
+    app.addTriggerTypeID();
+    app.registerTriggerListTask();
+    app.backFillTriggerScreenSaverSettings();
+    app.saveTableData(&app);
+    app.updateRizorAvudeList(&app);
+    app.checkForTriggerActivation();
+
+    return 0;
+}
