@@ -529,6 +529,8 @@ public:
     platform::Ref<platform::ui::ViewController> triggerConfigPopverVC;
     platform::Ref<platform::ui::View> triggerType_App;  // the App criterion editor's view
     std::string currentFrontmostApp;
+    // The application that was frontmost when a click opened the status menu;
+    // it is activated again after the menu closes.
     platform::Ref<platform::ui::RunningApplication> previousFrontmostApp;
     std::vector<platform::Value> triggerAppTableContents;
     std::vector<platform::Value> drivesKeptAlive;  // the drive lines of the status menu's Rizor Avude item
@@ -607,9 +609,6 @@ public:
     bool statusMenuOpen = false;
     int64_t shownPaddingPixels = -1;       // the padding label's number, as last written
     uint64_t pendingTriggersQuestion = 0;  // the delayed disable-Triggers question, until it runs
-    // The application that was frontmost when a click opened the menu; it is
-    // activated again after the menu closes.
-    platform::Ref<platform::ui::RunningApplication> previousFrontmostApp;
     platform::Ref<platform::ui::Window> invisibleFocusWindow;  // shown for a moment to take the focus
     std::vector<IconStyleEntry> statusIconsDict;  // one row per icon style (built at launch)
     uint64_t pendingDockIconCheck = 0;  // the Dock-icon rule, due after a window resigned key
