@@ -13,8 +13,8 @@
 #include "platform/host/HostBackgroundWork.h"
 #include "platform/host/HostMountWatch.h"
 #include "platform/host/HostSystemServices.h"
-#include "platform/host/LidVolumeBluetoothFallbacks.h"
 #include "platform/host/HostVolumesFolder.h"
+#include "platform/host/LidVolumeBluetoothFallbacks.h"
 #include "platform/ui/FontTextMeasurer.h"
 #include "platform/ui/InterfaceServices.h"
 
