@@ -162,6 +162,16 @@ TEST(RemoteUserProbeTest, LooksAtEachProcesssFirstAssertion) {
     EXPECT_TRUE(h.log.contains("ERROR DETERMINING REMOTE USER CONNECTION STATUS"));
 }
 
+TEST(RemoteUserProbeTest, ALoginSessionRecordOfRemoteSessionsDecidesAlone) {
+    ValuesHarness h;
+    h.assertions.setOtherProcesses({{310, {{"screensharingd", "t", "Remote user is connected", 255, 9}}}});
+    h.loginSession.setRemoteUserConnected(false);
+    EXPECT_FALSE(h.values->isRemoteUserConnected());
+    h.assertions.setOtherProcesses({});
+    h.loginSession.setRemoteUserConnected(true);
+    EXPECT_TRUE(h.values->isRemoteUserConnected());
+}
+
 void expectLoad(const CPUUsageRecord& record, float percent, const char* text) {
     EXPECT_FLOAT_EQ(record.percent, percent);
     EXPECT_EQ(record.text, text);

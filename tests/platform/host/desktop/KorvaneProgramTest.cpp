@@ -109,7 +109,7 @@ constexpr const char* kNoBlockFromKorvane =
 TEST(KorvaneProgramTest, HoldsAnIdleBlockWhileItsSessionRunsAndNothingOnceItIsGone) {
     for (const int signal : {SIGINT, SIGKILL}) {
         SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGKILL");
-        DesktopBuses buses({"logind"});
+        DesktopBuses buses({"logind", "screensaver"});
         ASSERT_TRUE(buses.ready());
         TemporaryFolder home;
         startSessionAtLaunch(home);
@@ -119,10 +119,13 @@ TEST(KorvaneProgramTest, HoldsAnIdleBlockWhileItsSessionRunsAndNothingOnceItIsGo
 
         EXPECT_NE(buses.run(kIdleBlockFromKorvane), "OK []") << korvane.log();
         EXPECT_EQ(buses.run(kSleepBlocks), "OK []");
+        // The display is kept on too, unless display sleep is allowed.
+        EXPECT_EQ(buses.run("calls('screensaver', 'Inhibit')"), "OK [['Korvane', 'Korvane (Single-Use - Display)']]");
 
         const int status = korvane.stop(signal);
         if (signal == SIGINT) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
+            EXPECT_EQ(buses.run("wait_for(lambda: calls('screensaver', 'UnInhibit'))"), "OK [[1]]");
         }
         EXPECT_EQ(buses.run(kNoBlockFromKorvane), "OK True");
     }
