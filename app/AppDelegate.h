@@ -46,6 +46,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+class KorvAlert;
 class KorvPrefsConverter;
 
 // The application controller: one object for the whole run holding the
@@ -610,6 +611,11 @@ public:
     int64_t shownPaddingPixels = -1;       // the padding label's number, as last written
     uint64_t pendingTriggersQuestion = 0;  // the delayed disable-Triggers question, until it runs
     platform::Ref<platform::ui::Window> invisibleFocusWindow;  // shown for a moment to take the focus
+
+    // --- Alerts -------------------------------------------------------------------------
+    // The question on screen that closes itself with its default action once
+    // the user has been away long enough; nothing while none is up.
+    platform::Ref<KorvAlert> currentAlert;
     std::vector<IconStyleEntry> statusIconsDict;  // one row per icon style (built at launch)
     uint64_t pendingDockIconCheck = 0;  // the Dock-icon rule, due after a window resigned key
 

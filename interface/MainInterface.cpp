@@ -10,6 +10,7 @@
 #include "interface/LaunchInterfaceObjects.h"
 #include "interface/SessionWiring.h"
 #include "interface/effects/KorvMenu.h"
+#include "interface/effects/KorvView.h"
 #include "interface/effects/KorvWindow.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "interface/StatisticsInterface.h"
@@ -23,13 +24,14 @@ using platform::graphics::Rect;
 
 namespace {
 
-// The preferences and About windows are KorvWindows; the welcome window is plain.
-template <class WindowClass = KorvWindow>
+// The preferences and About windows are KorvWindows; the welcome window is
+// plain. The About window is dragged by its background.
+template <class WindowClass = KorvWindow, class ContentView = ui::View>
 Ref<ui::Window> makeWindow(AppDelegate& app, Rect frame, std::string title, std::string identifier) {
     auto window = std::make_shared<WindowClass>(*app.platform().application, frame);
     window->setTitle(std::move(title));
     window->identifier = std::move(identifier);
-    window->setContentView(std::make_shared<ui::View>(Rect{0, 0, frame.width, frame.height}));
+    window->setContentView(std::make_shared<ContentView>(Rect{0, 0, frame.width, frame.height}));
     return window;
 }
 
@@ -70,7 +72,7 @@ void buildWelcomeAndAboutWindows(InterfaceBuilder& b) {
     app.welcomeWindow = makeWindow<ui::Window>(app, {0, 0, 640, 420}, b.text("welcome_window_title"), "welcomeWindow");
     app.welcomeWindow_ShowWin = ui::Button::checkbox(b.text("welcome_show_at_launch"));
     app.welcomeWindow->contentView()->addSubview(app.welcomeWindow_ShowWin);
-    app.aboutWindow = makeWindow(app, {0, 0, 360, 300}, b.text("about_window_title"), "aboutWindow");
+    app.aboutWindow = makeWindow<KorvWindow, KorvView>(app, {0, 0, 360, 300}, b.text("about_window_title"), "aboutWindow");
 }
 
 // The status menu: the running session's checkboxes, the start items (tags

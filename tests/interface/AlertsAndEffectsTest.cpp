@@ -145,10 +145,11 @@ TEST_F(Alerts, SmallInterfaceClasses) {
     EXPECT_TRUE(KorvMenu().worksWhenModal());
     EXPECT_TRUE(app().statusMenu->worksWhenModal());
 
-    auto handle = std::make_shared<KorvView>();
-    app().aboutWindow->contentView()->addSubview(handle);
-    EXPECT_TRUE(handle->mouseDownCanMoveWindow());
-    handle->mouseDown(ui::Event::mouseDown(ui::MouseButton::Left));
+    // The About window is dragged by its background.
+    auto* background = dynamic_cast<KorvView*>(app().aboutWindow->contentView().get());
+    ASSERT_NE(background, nullptr);
+    EXPECT_TRUE(background->mouseDownCanMoveWindow());
+    background->mouseDown(ui::Event::mouseDown(ui::MouseButton::Left));
     EXPECT_EQ(app().aboutWindow->dragCount(), 1u);
 }
 

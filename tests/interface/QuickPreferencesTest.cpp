@@ -79,6 +79,7 @@ TEST_F(QuickPreferences, ClosedDisplayBoxOverridesTheSessionAndWarnsUnlessSuppre
     clickInMenu(app().csMenu_AllowClsdDispSleep);
     EXPECT_TRUE(app().cs_Override_SysSleepClsdDisp);
     EXPECT_FALSE(app().cs_Override_SysSleepClsdDisp_NewValue);
+    EXPECT_TRUE(session().cdmEnabled()) << "closed-display mode on for this session";
     EXPECT_TRUE(menuIsOpen()) << "the warning is prepared after the action";
     advance(0.01);
     EXPECT_FALSE(menuIsOpen());
@@ -101,6 +102,7 @@ TEST_F(QuickPreferences, ClosedDisplayBoxOverridesTheSessionAndWarnsUnlessSuppre
     // Allowing it again warns of nothing.
     clickInMenu(app().csMenu_AllowClsdDispSleep);
     EXPECT_TRUE(app().cs_Override_SysSleepClsdDisp_NewValue);
+    EXPECT_FALSE(session().cdmEnabled());
     advance(1);
     EXPECT_EQ(calls("warnAboutClosedDisplaySleep"), 2u);
 }
