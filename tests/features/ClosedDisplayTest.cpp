@@ -189,9 +189,11 @@ TEST_F(ClosedDisplay, ThePreferenceBoxReachesASingleUseSessionButNotATriggerSess
     app().ct_AllowSysSleepOnClsdDisp = true;
     startTrigger(false);
     app().manageClosedDisplayMode();
+    const auto alertsBefore = user().alertsShown().size();
     ASSERT_TRUE(user().click(*app().pSess_AllowLidSleep));  // on -> off: disagrees with the session
     EXPECT_FALSE(modeOn());
-    EXPECT_EQ(app().standIns.count("handleTriggerSessionPropertyChangeFromPrefs"), 1u);
+    ASSERT_EQ(user().alertsShown().size(), alertsBefore + 1);
+    EXPECT_EQ(user().alertsShown().back()->messageText(), "This session was started by a Trigger");
 
     app().killSession();
     const auto warnings = app().standIns.count("warnAboutClosedDisplaySleep");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/SimWifiNetwork.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PopUpButton.h"
 #include "tests/app/SessionFixture.h"
@@ -25,6 +26,17 @@ protected:
     void openMenu() { ASSERT_TRUE(user().openMenu(app().statusMenu)); }
     // A click on a checkbox of the open menu.
     void clickInMenu(const platform::Ref<ui::Button>& box) { ASSERT_TRUE(user().click(*box)); }
+
+    // A Trigger session the engine starts and keeps: one trigger that holds
+    // while the Wi-Fi network is "Office".
+    void startHeldTrigger() {
+        platform::Value::Dictionary office{{"Name", platform::Value("Office")}, {"Enabled", platform::Value(true)},
+                                           {"SSID", platform::Value("Office")}};
+        app().triggers_ArrayController->addObject(platform::Value(std::move(office)));
+        sim().system().wifiNetwork->setNetworkName("Office");
+        setChecked(app().globalEnableTriggers, true);
+        ASSERT_TRUE(active() && session().isTrigger());
+    }
 
     // The answer to the delay picker: the item with the step chosen, then Return.
     static ScriptedUser::AlertAnswer choosingDelay(int64_t step) {
@@ -167,8 +179,9 @@ TEST_F(QuickPreferences, ClicksChangeThePreferencesAndTheRunningSession) {
     EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem})) << "the running session follows";
     EXPECT_EQ(stored("Allow Display Sleep"), platform::Value(int64_t{1}));
 
+    watchRuns();
     clickInMenu(app().qp_AllwSysSlpClsdDsply);
-    EXPECT_EQ(calls("enableDisableLidSleep"), 1u);
+    EXPECT_EQ(runs("enableDisableLidSleep"), 1u);
     clickInMenu(app().qp_AllwScrnSvr);
     EXPECT_EQ(app().pGen_AllowSS->state(), On);
     EXPECT_EQ(calls("enableDisableScreenSaverTimer"), 1u);
@@ -191,8 +204,7 @@ TEST_F(QuickPreferences, ClicksChangeThePreferencesAndTheRunningSession) {
 }
 
 TEST_F(QuickPreferences, InATriggerSessionTheyWarnInsteadUntilSuppressed) {
-    setChecked(app().globalEnableTriggers, true);
-    startTrigger(false);
+    startHeldTrigger();
     openMenu();
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
     clickInMenu(app().qp_AllwDsplySlp);

@@ -118,16 +118,16 @@ TEST_F(StatusMenu, ClickOpeningTheMenuBringsKorvaneForwardAndRemembersTheFrontAp
     EXPECT_TRUE(sim().application->isActive());
 
     ASSERT_TRUE(user().closeMenu());
-    EXPECT_EQ(calls("reactivatePreviousFrontmostApp"), 0u);
+    EXPECT_NE(sim().workspace->frontmostApplication(), other);
     advance(0.1);
-    EXPECT_EQ(calls("reactivatePreviousFrontmostApp"), 1u);
+    EXPECT_EQ(sim().workspace->frontmostApplication(), other) << "the application in front before comes back";
 
     // Not while a window of the program is showing.
     app().prefsWindow->makeKeyAndOrderFront();
     openMenu();
     ASSERT_TRUE(user().closeMenu());
     advance(0.5);
-    EXPECT_EQ(calls("reactivatePreviousFrontmostApp"), 1u);
+    EXPECT_NE(sim().workspace->frontmostApplication(), other);
 }
 
 TEST_F(StatusMenu, TwoScreensPositionTheMenuThemselvesAndWaitOnTheSecondary) {
