@@ -31,6 +31,19 @@ AppDelegate::~AppDelegate() {
     if (pendingDockIconCheck != 0 && platform_.runLoop) {
         platform_.runLoop->cancelPerform(pendingDockIconCheck);
     }
+    if (pendingTriggersQuestion != 0 && platform_.runLoop) {
+        platform_.runLoop->cancelPerform(pendingTriggersQuestion);
+    }
+    // A menu still open when the controller goes must not report its closing to it.
+    const auto menuOf = [](const platform::Ref<platform::ui::PopUpButton>& popUp) {
+        return popUp ? popUp->menu() : platform::Ref<platform::ui::Menu>();
+    };
+    for (const auto& menu : {statusMenu, menuOf(pAppr_IconStyle), menuOf(pNotif_SoundFileStart),
+                             menuOf(pNotif_SoundFileEnd)}) {
+        if (menu && menu->delegate() == this) {
+            menu->setDelegate(nullptr);
+        }
+    }
     if (platform_.workspace) {
         for (const uint64_t id : runningApplicationsObservations) {
             platform_.workspace->unobserveRunningApplications(id);
