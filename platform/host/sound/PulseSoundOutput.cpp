@@ -137,11 +137,11 @@ void PulseSoundOutput::work() {
             log_.writeOnce("sound.decode", "A sound file could not be decoded");
             continue;
         }
-        pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(decoded->rate),
+        pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(decoded->rate),
                             static_cast<std::uint8_t>(decoded->channels)};
         int error = 0;
         pa_simple* stream = pa_simple_new(nullptr, "Korvane", PA_STREAM_PLAYBACK,
-                                          job.device ? job.device->c_str() : nullptr, "alert", &spec, nullptr,
+                                          job.device ? job.device->c_str() : nullptr, "alert", &sampleFormat, nullptr,
                                           nullptr, &error);
         if (!stream) {
             log_.writeOnce("sound.server", std::string("The sound server did not take a sound: ") + pa_strerror(error));
