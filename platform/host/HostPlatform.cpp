@@ -18,6 +18,7 @@
 #include "platform/host/dbus/BusThread.h"
 #include "platform/host/logind/SleepWatch.h"
 #include "platform/host/notifications/DesktopNotifications.h"
+#include "platform/host/sound/PulseOutputVolume.h"
 #include "platform/host/sound/PulseSoundOutput.h"
 #include "platform/ui/FontTextMeasurer.h"
 #include "platform/ui/InterfaceServices.h"
@@ -73,6 +74,7 @@ std::unique_ptr<Platform> makeHostPlatform() {
     platform->backgroundWork = std::make_unique<HostBackgroundWork>();
     platform->bus = std::make_unique<dbus::BusThread>(*platform->runLoop, *platform->log);
     installHostSystemServices(*platform, "/", platform->bus.get());
+    platform->outputVolume = PulseOutputVolume::make();
     installLidVolumeBluetoothFallbacks(*platform);
     ui::InterfaceOptions options;
     options.identity.processIdentifier = static_cast<int>(getpid());

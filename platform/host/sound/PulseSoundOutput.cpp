@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/host/sound/SoundServer.h"
 #include "platform/ui/Sound.h"
 #include "platform/ui/SoundPlayer.h"
 
@@ -72,12 +73,7 @@ std::optional<DecodedSound> decodeSound(const std::string& bytes) {
 }
 
 std::unique_ptr<PulseSoundOutput> PulseSoundOutput::make(Log& log) {
-    const char* server = std::getenv("PULSE_SERVER");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::error_code error;
-    const bool found = (server && *server) ||
-                       (runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "pulse/native", error));
-    if (!found) return nullptr;
+    if (!soundServerPresent()) return nullptr;
     return std::make_unique<PulseSoundOutput>(log);
 }
 

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/host/sound/PulseOutputVolume.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A runtime folder for the test, named by XDG_RUNTIME_DIR, with no sound
+// server named anywhere else.
+class PulseOutputVolumeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/korv-pulse-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        runtime_ = pattern;
+        ::unsetenv("PULSE_SERVER");
+        ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (listener_ >= 0) ::close(listener_);
+        std::error_code ignored;
+        fs::remove_all(runtime_, ignored);
+    }
+
+    // A server socket that takes connections and never says a word.
+    void listenSilently() {
+        fs::create_directories(runtime_ / "pulse");
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(listener_, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = (runtime_ / "pulse" / "native").string();
+        ASSERT_LT(path.size(), sizeof(address.sun_path));
+        std::memcpy(address.sun_path, path.c_str(), path.size());
+        ASSERT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        ASSERT_EQ(::listen(listener_, 4), 0);
+    }
+
+    fs::path runtime_;
+    int listener_ = -1;
+};
+
+TEST_F(PulseOutputVolumeTest, NoServerMeansNoVolumeControl) {
+    EXPECT_EQ(platform::host::PulseOutputVolume::make(), nullptr);
+}
+
+TEST_F(PulseOutputVolumeTest, AServerThatNeverAnswersIsGivenUpOnSoon) {
+    listenSilently();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(platform::host::PulseOutputVolume::make(), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+}  // namespace
