@@ -22,20 +22,34 @@ void PolledLid::setObserver(Observer observer) {
     if (!observer_) return;
     last_ = read_();
     timer_ = loop_.scheduleTimer(kPollInterval, true, [this](Timer&) {
-        const auto now = read_();
-        if (now && last_ && *now != *last_ && observer_) observer_(*now);
-        if (now) last_ = now;
+        if (!poll_) {
+            take(read_());
+            return;
+        }
+        poll_([weak = std::weak_ptr<PolledLid*>(self_)](std::optional<bool> now) {
+            if (auto self = weak.lock()) (*self)->take(now);
+        });
     }, {}, RunLoopModes::Common);
 }
 
+void PolledLid::take(std::optional<bool> now) {
+    if (now && last_ && *now != *last_ && observer_) observer_(*now);
+    if (now) last_ = now;
+}
+
 std::unique_ptr<PolledLid> PolledLid::fromLogind(dbus::BusThread& bus) {
-    auto read = [&bus]() {
-        return bus.call<bool>(dbus::BusKind::System, [](sd_bus* connection) {
-            return dbus::readBoolProperty(connection, logind::kService, logind::kPath, logind::kManager, "LidClosed");
+    const auto readLidClosed = [](sd_bus* connection) {
+        return dbus::readBoolProperty(connection, logind::kService, logind::kPath, logind::kManager, "LidClosed");
+    };
+    auto read = [&bus, readLidClosed]() { return bus.call<bool>(dbus::BusKind::System, readLidClosed); };
+    // The watch never makes the main thread wait for the bus.
+    auto poll = [&bus, readLidClosed](std::function<void(std::optional<bool>)> deliver) {
+        bus.post(dbus::BusKind::System, [&bus, readLidClosed, deliver = std::move(deliver)](sd_bus* connection) {
+            bus.mainLoop().post([deliver, now = readLidClosed(connection)] { deliver(now); });
         });
     };
     if (!read()) return nullptr;
-    return std::make_unique<PolledLid>(bus.mainLoop(), read);
+    return std::make_unique<PolledLid>(bus.mainLoop(), read, poll);
 }
 
 std::unique_ptr<PolledLid> PolledLid::fromAcpi(RunLoop& loop, const std::filesystem::path& root) {

@@ -21,9 +21,14 @@ namespace platform::host {
 class PolledLid : public system::LidState {
 public:
     using Reader = std::function<std::optional<bool>()>;
+    // Reads without the main thread waiting for the answer, which reaches the
+    // callback on the main thread later.
+    using Poller = std::function<void(std::function<void(std::optional<bool>)>)>;
     static constexpr double kPollInterval = 2.0;
 
-    PolledLid(RunLoop& loop, Reader reader) : loop_(loop), read_(std::move(reader)) {}
+    // Without a poller, the watch reads with the reader.
+    PolledLid(RunLoop& loop, Reader reader, Poller poller = {})
+        : loop_(loop), read_(std::move(reader)), poll_(std::move(poller)) {}
     ~PolledLid() override;
 
     // logind's LidClosed, when logind answers with it.
@@ -35,8 +40,12 @@ public:
     void setObserver(Observer observer) override;
 
 private:
+    void take(std::optional<bool> now);
+
     RunLoop& loop_;
     Reader read_;
+    Poller poll_;
+    std::shared_ptr<PolledLid*> self_ = std::make_shared<PolledLid*>(this);
     Observer observer_;
     Ref<Timer> timer_;
     std::optional<bool> last_;
