@@ -6,6 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+# Let checkouts in other folders reuse each other's compiled objects.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
 if [ "${KORV_FUZZ:-0}" = 1 ]; then
   build="$root/build-fuzz"

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
   libplist-dev tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
