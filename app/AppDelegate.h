@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "app/KorvValues.h"
 #include "app/StandIns.h"
 #include "app/SystemObservations.h"
+#include "triggers/devices/KorvAudio.h"
 #include "features/running_apps/RunningAppEntry.h"
 #include "interface/IconStyleEntry.h"
 #include "interface/PrefsPaneEntry.h"
@@ -379,6 +381,27 @@ public:
     // --- triggers/TriggerTypeIDs.cpp: criterion type lists of the triggers ------
     void addTriggerTypeID();
 
+    // --- triggers/devices/UsbDeviceInput.cpp: attached USB devices ------------
+    // Decides whether USB devices are watched (forced on, the USB editor
+    // shown, or an enabled USB trigger while triggers are on) and applies it.
+    void checkForUSBMonitoringRequirement(bool force);
+    void enableDisableUSBDeviceMonitoring();
+    void handleUSBDevicesMatched(const std::vector<platform::system::UsbDevice>& devices);
+    void handleUSBDevicesTerminated(const std::vector<platform::system::UsbDevice>& devices);
+    // A device without a name changes no entry; the pop-up and the engine follow anyway.
+    void updateDeviceDict(const std::string& serial, const std::optional<std::string>& name, bool added);
+    void fillUSBDevicePopUp();
+    void showNoRecognisedUSBDevice();
+
+    // --- triggers/devices/BluetoothDeviceInput.cpp: paired Bluetooth devices ----
+    void updateBluetoothDeviceList();
+
+    // --- triggers/devices/AudioOutputInput.cpp: the audio monitor's changes ------
+    void updateCurrentOutputDevice();
+    // Called on the audio notification thread; hands the pop-up to the main loop.
+    void updateHeadphonesConnected(bool connected);
+    void updateTriggerAudioOutputList();
+
     // --- triggers/TriggerSwitch.cpp: the trigger engine's master switch ---------
     void initialTriggerValueLoad(platform::Object* sender);
 
@@ -487,7 +510,6 @@ public:
     void updateScreenSaverSliderLabel(platform::Object* sender);
     void updateMouseMoveUI(platform::Object* sender);
     void updateWelcomeViewImages();
-    void checkForUSBMonitoringRequirement(bool force);
     void wakeDrives(platform::Object* sender);
     void askToDisableTriggers();
     void enableDisableScreenSaverTimer(platform::Object* sender);
@@ -537,6 +559,8 @@ public:
     std::vector<platform::Value> drivesKeptAlive;  // the drive lines of the status menu's Rizor Avude item
     std::vector<std::string> cs_ScrnSvrExcptns;    // screen-saver exceptions of the running session
     platform::Value::Dictionary deviceDictionary;  // attached USB devices by name and serial
+    std::map<std::string, int> usbAttachCounts;    // how many devices share each key of the table
+    bool usbMonitoringEnabled = false;             // as last decided; the service says whether it runs
     uint64_t maxMouseXPos = 0;                     // cursor-mover bounds: main screen minus 25 points
     uint64_t maxMouseYPos = 0;
     std::string lastSelectedApp;  // the application last picked for an app-based session
@@ -625,6 +649,10 @@ public:
     platform::Ref<platform::ui::ArrayController<platform::Value>> triggers_ArrayController;  // TriggerRecords
     platform::Ref<platform::ui::TableView> triggerNamesTable;
     platform::Ref<platform::ui::PopUpButton> triggerVol_VolSelector;  // the trigger editor's mounted volumes
+    platform::Ref<platform::ui::PopUpButton> triggerUSBDevice_Selector;  // attached USB devices
+    platform::Ref<platform::ui::PopUpButton> triggerBluetooth_Selector;  // paired Bluetooth devices
+    platform::Ref<platform::ui::PopUpButton> triggerAudio_Selector;      // audio outputs
+    platform::Ref<platform::ui::View> triggerType_usbDevice;             // the USB criterion editor's view
     // The stored lists (app/ListStore.cpp): the Rizor Avude table, the trigger
     // list's task, and whether a stored list could not be read at launch.
     platform::Ref<platform::ui::TableView> rizorAvudeTable;

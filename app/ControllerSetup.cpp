@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app/AppDelegate.h"
+#include "app/WhileAlive.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -19,6 +20,10 @@ AppDelegate::AppDelegate(platform::Platform& platform) : platform_(platform) {}
 // the controller (timers, delayed sends, observations) is stopped first.
 AppDelegate::~AppDelegate() {
     stopWatchingCompanionFolder();
+    ODMonitor.reset();  // its listeners call back from the audio thread
+    if (platform_.usbDevices) {
+        platform_.usbDevices->stop();
+    }
     if (platform_.userNotifications && platform_.userNotifications->delegate() == this) {
         platform_.userNotifications->setDelegate(nullptr);
     }
@@ -74,8 +79,13 @@ void AppDelegate::setUpController() {
 
     korvValues = std::make_unique<KorvValues>(platform_);
     korvSession = std::make_unique<KorvSession>(platform_);
-    ODMonitor = std::make_unique<KorvAudio>();
-    ODMonitor->startMonitoringOutputs();
+    if (platform_.audioDevices) {
+        ODMonitor = std::make_unique<KorvAudio>(
+            *platform_.audioDevices, *platform_.runLoop, *platform_.log,
+            KorvAudio::Forwarding{whileAlive(*this, [](AppDelegate& app) { app.updateCurrentOutputDevice(); }),
+                                  [this](bool connected) { updateHeadphonesConnected(connected); }});
+        ODMonitor->startMonitoringOutputs();
+    }
 
     const std::string bundlePath = platform_.application ? platform_.application->identity().bundlePath : "";
     loginController = std::make_unique<LoginItemController>(bundlePath + kLoginHelperBundle);

@@ -35,16 +35,6 @@ void StandInCalls::clear() {
     history_.clear();
 }
 
-// --- Helper objects -------------------------------------------------------------------
-
-void KorvAudio::startMonitoringOutputs() {
-    if (monitoring_) {
-        return;
-    }
-    monitoring_ = true;
-    ++starts_;
-}
-
 // --- Status item and windows ---------------------------------------------------------------
 
 void AppDelegate::endAnySheet(platform::Object*) { standIns.record("endAnySheet"); }
@@ -127,10 +117,6 @@ platform::Ref<platform::ui::MenuItem> AppDelegate::createRizorAvudeMenuItem(plat
 void AppDelegate::updateWelcomeViewImages() { standIns.record("updateWelcomeViewImages"); }
 
 // --- Triggers -----------------------------------------------------------------------------------
-
-void AppDelegate::checkForUSBMonitoringRequirement(bool force) {
-    standIns.record("checkForUSBMonitoringRequirement", force ? "forced" : "");
-}
 
 
 void AppDelegate::askToDisableTriggers() { standIns.record("askToDisableTriggers"); }

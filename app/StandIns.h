@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -38,8 +37,7 @@
 //                              enableDisableScreenSaverTimer,
 //                              enableDisableScreenLock,
 //                              createRizorAvudeMenuItem
-//   triggers:                  checkForUSBMonitoringRequirement,
-//                              askToDisableTriggers
+//   triggers:                  askToDisableTriggers
 //
 // Stand-ins of launch steps, in interface/LaunchStandIns.cpp:
 //
@@ -49,8 +47,8 @@
 //   session features:          updateBatterySliderLabel
 //   triggers:                  updateTriggerScreenSaverSliderLabel
 //
-// Stand-in helper objects (below): KorvAudio (the audio-output monitor) and
-// LoginItemController (the login-item registration).
+// Stand-in helper object (below): LoginItemController (the login-item
+// registration).
 
 // What the stand-ins were asked: how often each was called, and the latest
 // calls in order with a short detail (the arguments that matter).
@@ -74,28 +72,6 @@ public:
 private:
     std::map<std::string, std::size_t, std::less<>> counts_;
     std::deque<Call> history_;
-};
-
-// The audio-output monitor, held by the controller for the whole run. The
-// stand-in installs no listener; it keeps the run-once rule of its start and
-// the two values the trigger engine reads, which tests set directly.
-class KorvAudio {
-public:
-    // Runs once per object; a second call does nothing.
-    void startMonitoringOutputs();
-    bool isMonitoring() const { return monitoring_; }
-    std::size_t startCount() const { return starts_; }
-
-    // The name of the default output device; "" when it cannot be read.
-    const std::string& currentOutputDevice() const { return currentOutputDevice_; }
-    void setCurrentOutputDevice(std::string name) { currentOutputDevice_ = std::move(name); }
-    // Headphones are plugged into the built-in output (written off the main thread).
-    std::atomic<bool> headphonesConnected{false};
-
-private:
-    bool monitoring_ = false;
-    std::size_t starts_ = 0;
-    std::string currentOutputDevice_;
 };
 
 // The registration of the login helper that starts the application at login.

@@ -13,6 +13,7 @@
 #include "interface/effects/KorvView.h"
 #include "interface/effects/KorvWindow.h"
 #include "interface/status/StatusMenuItemTag.h"
+#include "triggers/editor/TriggerEditorInterface.h"
 #include "interface/StatisticsInterface.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
@@ -178,6 +179,7 @@ void buildMainInterface(AppDelegate& app) {
     app.trigger_AllowClosedDisplaySleep = ui::Button::checkbox(builder.text("trigger_allow_closed_display_sleep"));
     // The trigger editor's volume pop-up, filled with the mounted volumes.
     app.triggerVol_VolSelector = std::make_shared<ui::PopUpButton>();
+    buildTriggerEditor(builder);
     wireSessionControls(app);
     buildFeatureControls(app);
 }

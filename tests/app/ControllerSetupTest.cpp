@@ -39,9 +39,7 @@ TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
     EXPECT_EQ(a.searchPredicate->key(), "name");
     EXPECT_TRUE(a.searchPredicate->hasUnfilledVariable());
     EXPECT_FALSE(a.rizorAvudeTimer->isValid()) << "no drive writes before Rizor Avude starts";
-    EXPECT_TRUE(a.ODMonitor->isMonitoring());
-    a.ODMonitor->startMonitoringOutputs();
-    EXPECT_EQ(a.ODMonitor->startCount(), 1u);
+    EXPECT_TRUE(a.ODMonitor->isListening());
     EXPECT_EQ(a.loginController->helperBundlePath(),
               sim().application->identity().bundlePath + "/Contents/Library/LoginItems/KorvaneLoginHelper.app");
     EXPECT_FALSE(a.korvSession->isActive());

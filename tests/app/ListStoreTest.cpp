@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sim/SimUsbDevices.h"
 #include "tests/app/AppFixture.h"
 
 namespace {
@@ -18,6 +19,7 @@ Value drive(const char* name) { return Value::dictionary({{"Name", name}, {"Path
 
 class ListStore : public AppFixtureBeforeLaunch {
 protected:
+    bool usbWatched() const { return sim().system().usbDevices->isMonitoring(); }
     // The "Name" of every stored record, in order (the launch completes the records).
     std::vector<Value> storedNames(std::string_view key) const {
         std::vector<Value> names;
@@ -51,7 +53,7 @@ TEST_F(ListStore, LoadsBothListsInStoredOrderAndWritesBothBackWhole) {
     const Value triggers(app().triggers_ArrayController->arrangedObjects());
     watchRuns();
     const auto evaluations = runs("checkForTriggerActivation");
-    const auto usbDecisions = calls("checkForUSBMonitoringRequirement");
+    app().checkForUSBMonitoringRequirement(true);
     app().rizorAvude_ArrayController->addObject(drive("Photos"));
     store("Trigger Data", Value::array({}));
     app().saveTableData(&app());
@@ -60,7 +62,7 @@ TEST_F(ListStore, LoadsBothListsInStoredOrderAndWritesBothBackWhole) {
     EXPECT_EQ(stored("Trigger Data"), triggers);
     EXPECT_EQ(calls("wakeDrives"), 0u);
     EXPECT_EQ(runs("checkForTriggerActivation"), evaluations);
-    EXPECT_EQ(calls("checkForUSBMonitoringRequirement"), usbDecisions);
+    EXPECT_TRUE(usbWatched()) << "no new USB decision";
 }
 
 TEST_F(ListStore, AbsentListsLoadEmptyAndAreStoredAsEmptyLists) {
@@ -109,7 +111,7 @@ TEST_F(ListStore, WithoutTheStoreHandleNothingIsWritten) {
 
 TEST_F(ListStore, AnEditInTheDriveTableWakesTheDrivesAndRefreshesTheMenu) {
     launchAndLoad();
-    const auto usbDecisions = calls("checkForUSBMonitoringRequirement");
+    app().checkForUSBMonitoringRequirement(true);
     app().rizorAvudeTimer.reset();
     app().saveTableData(app().rizorAvudeTable.get());
     EXPECT_EQ(app().standIns.count("wakeDrives"), 0u);  // timer not running
@@ -124,7 +126,7 @@ TEST_F(ListStore, AnEditInTheDriveTableWakesTheDrivesAndRefreshesTheMenu) {
     app().saveTableData(app().rizorAvudeTable.get());
     EXPECT_EQ(app().standIns.count("wakeDrives"), 2u);
     EXPECT_EQ(app().standIns.count("updateRizorAvudeList"), 1u);
-    EXPECT_EQ(calls("checkForUSBMonitoringRequirement"), usbDecisions);
+    EXPECT_TRUE(usbWatched()) << "no new USB decision";
 }
 
 TEST_F(ListStore, AnEditInTheTriggerTableEvaluatesWhileTheTimerRunsAndAlwaysRedecidesUSB) {
@@ -134,16 +136,16 @@ TEST_F(ListStore, AnEditInTheTriggerTableEvaluatesWhileTheTimerRunsAndAlwaysRede
     }
     watchRuns();
     const auto before = runs("checkForTriggerActivation");
-    const auto usbDecisions = calls("checkForUSBMonitoringRequirement");
+    app().checkForUSBMonitoringRequirement(true);
     app().saveTableData(app().triggerNamesTable.get());
     EXPECT_EQ(runs("checkForTriggerActivation"), before);
-    EXPECT_EQ(calls("checkForUSBMonitoringRequirement"), usbDecisions + 1);
-    EXPECT_EQ(app().standIns.last("checkForUSBMonitoringRequirement")->detail, "");
+    EXPECT_FALSE(usbWatched()) << "decided again, unforced, with no USB trigger";
 
     app().triggerTimer = runningTimer();
+    app().checkForUSBMonitoringRequirement(true);
     app().saveTableData(app().triggerNamesTable.get());
     EXPECT_EQ(runs("checkForTriggerActivation"), before + 1);
-    EXPECT_EQ(calls("checkForUSBMonitoringRequirement"), usbDecisions + 2);
+    EXPECT_FALSE(usbWatched());
     EXPECT_EQ(app().standIns.count("wakeDrives"), 0u);
 }
 

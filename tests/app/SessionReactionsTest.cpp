@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/sim/SimUsbDevices.h"
 #include "platform/ui/UserNotification.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
@@ -225,10 +226,11 @@ TEST_F(SessionReactions, TriggerCheckboxSwitchesTheEngine) {
     EXPECT_EQ(runs("checkForTriggerActivation"), 3u);
 
     startTrigger(false);
+    app().checkForUSBMonitoringRequirement(true);
     setChecked(app().globalEnableTriggers, false);
     EXPECT_FALSE(app().triggerTimer->isValid());
     EXPECT_FALSE(active()) << "a Trigger session ends with the engine";
-    EXPECT_EQ(calls("checkForUSBMonitoringRequirement"), 1u);
+    EXPECT_FALSE(sim().system().usbDevices->isMonitoring()) << "USB devices are no longer watched";
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ static Results testCriteria(AppDelegate& app, const trigger::RecordView& record,
     }
     if (record.hasCriterion(Key::AudioOutput)) {
         const std::string device = app.ODMonitor ? app.ODMonitor->currentOutputDevice() : std::string();
-        const bool headphones = app.ODMonitor && app.ODMonitor->headphonesConnected.load();
+        const bool headphones = app.ODMonitor && app.ODMonitor->headphonesConnected();
         results.add(trigger::audioOutputHolds(record.textView(Key::AudioOutput), device, headphones, inputs.audioTexts()));
     }
     if (record.hasCriterion(Key::CPU)) {

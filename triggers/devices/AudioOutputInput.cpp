@@ -1,0 +1,46 @@
+// The audio-output monitor's changes reach the controller here: the default
+// output's name on the main thread, the headphones state from the audio
+// notification thread, which never waits for the main thread.
+
+#include "app/AppDelegate.h"
+#include "app/WhileAlive.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
+
+void AppDelegate::updateCurrentOutputDevice() {
+    if (ODMonitor) {
+        ODMonitor->updateCurrentOutputDevice();
+    }
+    updateTriggerAudioOutputList();
+}
+
+void AppDelegate::updateHeadphonesConnected(bool connected) {
+    if (ODMonitor) {
+        ODMonitor->setHeadphonesConnected(connected);
+    }
+    platform_.runLoop->post(whileAlive(*this, [](AppDelegate& app) { app.updateTriggerAudioOutputList(); }));
+}
+
+void AppDelegate::updateTriggerAudioOutputList() {
+    if (!triggerAudio_Selector) {
+        return;
+    }
+    const auto selected = triggerAudio_Selector->selectedItem();
+    const std::string remembered = selected ? selected->title() : std::string();
+    triggerAudio_Selector->removeAllItems();
+    if (ODMonitor) {
+        if (const auto devices = ODMonitor->getAvailableOutputDevices()) {
+            // Each goes first, so the list ends up reversed; a title seen
+            // again replaces the earlier item.
+            for (const auto& device : *devices) {
+                triggerAudio_Selector->insertItemWithTitle(device.deviceName, 0);
+            }
+        }
+    }
+    const auto& strings = *platform_.strings;
+    triggerAudio_Selector->insertItemWithTitle(strings.localized("trig_crit_mi_audio_bi_speakers"), 0);
+    triggerAudio_Selector->insertItemWithTitle(strings.localized("trig_crit_mi_audio_headphones_35w"), 0);
+    if (selected && triggerAudio_Selector->itemWithTitle(remembered)) {
+        triggerAudio_Selector->selectItemWithTitle(remembered);
+    }
+}
