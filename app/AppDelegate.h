@@ -15,6 +15,7 @@
 #include "app/StandIns.h"
 #include "app/SystemObservations.h"
 #include "triggers/devices/KorvAudio.h"
+#include "triggers/editor/TriggerEditorControls.h"
 #include "features/running_apps/RunningAppEntry.h"
 #include "interface/IconStyleEntry.h"
 #include "interface/PrefsPaneEntry.h"
@@ -402,6 +403,50 @@ public:
     void updateHeadphonesConnected(bool connected);
     void updateTriggerAudioOutputList();
 
+    // --- triggers/editor/TriggerList.cpp: the trigger list's actions ------------
+    void triggerTableAddRemoveAction(platform::Object* sender);
+    void triggerTableReorderAction(platform::Object* sender);
+    void addNewTrigger(platform::Object* sender);
+    void moveTriggerUp(platform::Object* sender);
+    void moveTriggerDown(platform::Object* sender);
+    // Sent by a row's Enabled box after it changed the record's "Enabled".
+    void enableDisableTrigger(platform::Object* sender);
+    void editTrigger(platform::Object* sender);
+
+    // --- triggers/editor/TriggerValidation.cpp, TriggerSave.cpp: the sheet's save -
+    void errorCheckTriggerConfig(platform::Object* sender);
+    // The validation's report: the failing rules' texts in order; "" when all pass.
+    std::string triggerConfigErrors() const;
+    void saveNewTrigger(const std::vector<std::string>& typeIDs);
+
+    // --- triggers/editor/CriteriaTable.cpp: the criteria rows and the popover ---
+    void triggerCriteriaAddRemoveAction(platform::Object* sender);
+    // The sender's tag is a criterion editor's tag.
+    void loadTriggerTypeView(platform::Object* sender);
+    // The sender's tag is the criterion's type number.
+    void addTriggerCriterion(platform::Object* sender);
+    void removeCriterion(const std::string& typeID);
+    void triggerConfigTableSelectionButton(platform::Object* sender);
+    void updateTriggerConfigTable(platform::Object* sender);
+    // The one-line summary of a criterion type's editor controls.
+    std::string criterionValueText(int typeID) const;
+
+    // --- triggers/editor/CriterionEditors.cpp: dependent controls and reset ------
+    void reactiveTriggerConfig(platform::Object* sender);
+    // The sheet's screen-saver delay label from its slider.
+    void updateTriggerScreenSaverSliderLabel(platform::Object* sender);
+    void cleanTriggerConfigWindow();
+
+    // --- triggers/editor/ValuePickers.cpp: values filled from the machine -------
+    void getCurrentSSIDForNewTrigger(platform::Object* sender);
+    void getCurrentIPForNewTrigger(platform::Object* sender);
+    void selectIPAddressFromPicker(platform::Object* sender);
+    void cancelIPSelectinFromPicker(platform::Object* sender);
+    void updateTriggerVPNLabel(platform::Object* sender);
+    void dnsTableAddRemove(platform::Object* sender);
+    void updateTriggerDnsTable(platform::Object* sender);
+    void triggerAppCriterionSelectionChanged(platform::Object* sender);
+
     // --- triggers/TriggerSwitch.cpp: the trigger engine's master switch ---------
     void initialTriggerValueLoad(platform::Object* sender);
 
@@ -488,7 +533,6 @@ public:
     void localizeTableColumnHeaders();
     void localizePlaceholderText();
     void setUpHotKeyBindings();
-    void updateTriggerScreenSaverSliderLabel(platform::Object* sender);
     void updateBatterySliderLabel(platform::Object* sender);
 
     // --- app/StandIns.cpp: operations of areas built later (see app/StandIns.h) -
@@ -653,6 +697,7 @@ public:
     platform::Ref<platform::ui::PopUpButton> triggerBluetooth_Selector;  // paired Bluetooth devices
     platform::Ref<platform::ui::PopUpButton> triggerAudio_Selector;      // audio outputs
     platform::Ref<platform::ui::View> triggerType_usbDevice;             // the USB criterion editor's view
+    TriggerEditorControls triggerEditor;  // the configuration sheet and its criterion editors
     // The stored lists (app/ListStore.cpp): the Rizor Avude table, the trigger
     // list's task, and whether a stored list could not be read at launch.
     platform::Ref<platform::ui::TableView> rizorAvudeTable;

@@ -45,7 +45,6 @@
 //                              localizeTableColumnHeaders,
 //                              localizePlaceholderText, setUpHotKeyBindings
 //   session features:          updateBatterySliderLabel
-//   triggers:                  updateTriggerScreenSaverSliderLabel
 //
 // Stand-in helper object (below): LoginItemController (the login-item
 // registration).

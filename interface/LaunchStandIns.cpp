@@ -24,10 +24,3 @@ void AppDelegate::updateBatterySliderLabel(platform::Object*) {
     standIns.record("updateBatterySliderLabel");
 }
 
-
-// --- Triggers -----------------------------------------------------------------------------------
-
-void AppDelegate::updateTriggerScreenSaverSliderLabel(platform::Object*) {
-    DebugScope scope(*this, "updateTriggerScreenSaverSliderLabel");
-    standIns.record("updateTriggerScreenSaverSliderLabel");
-}

@@ -1,0 +1,96 @@
+// The trigger sheet: opening it on a trigger that holds all fourteen
+// criteria should take well under 2 ms; saving an edited trigger in a list of
+// one hundred (validation, record, list store) under 5 ms.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/LaunchedController.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/ArrayController.h"
+
+namespace {
+
+using platform::Value;
+
+Value triggerWithEveryCriterion(int number, const std::string& vpn) {
+    return Value::dictionary({
+        {"Name", "Trigger " + std::to_string(number)},
+        {"Enabled", true},
+        {"App", "Editor"},
+        {"SSID", "Home"},
+        {"IPAddress", "10.0.0.1"},
+        {"IPAddressEndRange", "10.0.0.254"},
+        {"VPN", vpn},
+        {"DNS", Value::array({Value::dictionary({{"Address", "1.1.1.1"}})})},
+        {"DisplayCount", "1"},
+        {"DisplaysOperator", "0"},
+        {"IgnoreBuiltIn", true},
+        {"Days", Value::array({2, 3, 4, 5, 6})},
+        {"StartTime", "09:00"},
+        {"StopTime", "17:00"},
+        {"BatteryThreshold", "50.000000"},
+        {"ActivateOnAC", "1"},
+        {"AndOr", "1"},
+        {"Volume", "Backup"},
+        {"USBDevice", "Key Drive (AB12)"},
+        {"BluetoothDevice", "Headset"},
+        {"AudioOutput", "USB DAC"},
+        {"CPU", "90"},
+        {"CPUOperator", 0},
+        {"IdleTime", "5"},
+        {"IdleTimeOperator", 0},
+        {"Screen Saver Delay", 3},
+        {"Screen Saver Exceptions", Value::array({})},
+    });
+}
+
+// A controller whose trigger list holds `count` such triggers, with every
+// pop-up offering what they name; the first row is selected.
+void prepare(AppDelegate& app, int count) {
+    const std::string vpn = app.korvValues->getVPNService();
+    std::vector<Value> triggers;
+    for (int i = 0; i < count; ++i) triggers.push_back(triggerWithEveryCriterion(i, vpn));
+    app.triggers_ArrayController->setContent(std::move(triggers));
+    app.triggerVol_VolSelector->addItemWithTitle("Backup");
+    app.triggerUSBDevice_Selector->addItemWithTitle("Key Drive (AB12)");
+    app.triggerBluetooth_Selector->addItemWithTitle("Headset");
+    app.triggerAudio_Selector->addItemWithTitle("USB DAC");
+    app.triggerNamesTable->selectRowIndexes({0}, false);
+}
+
+void closeSheet(AppDelegate& app) {
+    app.prefsWindow->endSheet(app.triggerEditor.triggerConfigWindow.get(), 0);
+}
+
+void BM_OpenSheetOnTriggerWithAllCriteria(benchmark::State& state) {
+    LaunchedController launched;
+    AppDelegate& app = *launched.app;
+    prepare(app, 1);
+    for (auto _ : state) {
+        app.editTrigger(&app);
+        state.PauseTiming();
+        closeSheet(app);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(app.triggerEditor.triggersConfig_ArrayController->arrangedCount());
+}
+BENCHMARK(BM_OpenSheetOnTriggerWithAllCriteria)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveEditInListOfHundred(benchmark::State& state) {
+    LaunchedController launched;
+    AppDelegate& app = *launched.app;
+    prepare(app, 100);
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.triggerNamesTable->selectRowIndexes({0}, false);
+        app.editTrigger(&app);
+        state.ResumeTiming();
+        app.errorCheckTriggerConfig(app.triggerEditor.triggerConfigSave.get());
+    }
+    state.counters["triggers"] = static_cast<double>(app.triggers_ArrayController->content().size());
+}
+BENCHMARK(BM_SaveEditInListOfHundred)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The criterion editors' dependent controls, the sheet's screen-saver delay
+// label, and the reset that starts every edit from the defaults.
+
+#include <cmath>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Strings.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr double kDimmed = 0.5;
+constexpr double kPowerSliderDefault = 50;
+constexpr int64_t kDisplayOperatorsWithCount = 3;  // below this index a count applies
+constexpr double kLargestDelayStep = 22;
+
+void setOn(const platform::Ref<ui::Button>& box, bool on) {
+    if (box) {
+        box->setState(on ? ui::ControlState::On : ui::ControlState::Off);
+    }
+}
+
+void enable(const platform::Ref<ui::Control>& control, bool enabled) {
+    if (control) {
+        control->setEnabled(enabled);
+    }
+}
+
+void setAlpha(const platform::Ref<ui::View>& view, double alpha) {
+    if (view) {
+        view->setAlphaValue(alpha);
+    }
+}
+
+void setText(const platform::Ref<ui::TextField>& field, std::string text) {
+    if (field) {
+        field->setStringValue(std::move(text));
+    }
+}
+
+// Minutes of a screen-saver delay step: 1, 5, 10, then quarter hours from 15.
+int64_t delayMinutes(double step) {
+    if (!std::isfinite(step) || step > kLargestDelayStep) return 0;
+    if (step >= 3.0) return static_cast<int64_t>((step - 2.0) * 15.0);
+    if (step == 0.0) return 1;
+    if (step == 1.0) return 5;
+    if (step == 2.0) return 10;
+    return 0;
+}
+
+}  // namespace
+
+void AppDelegate::reactiveTriggerConfig(platform::Object* sender) {
+    auto& e = triggerEditor;
+    const auto& strings = *platform_.strings;
+
+    // IP range.
+    const bool range = isTicked(e.triggerIP_EnableRange);
+    enable(e.triggerIP_AddressEndRange, range);
+    if (e.triggerTypeIP_EndRange) e.triggerTypeIP_EndRange->setHidden(!range);
+    setText(e.triggerTypeIP_StartRange, strings.localized(range ? "trig_crit_lbl_ip_start" : "trig_crit_lbl_ip_addr"));
+    if (!range) {
+        if (e.triggerIP_Address) e.triggerIP_Address->setPlaceholderString("0.0.0.0.1");
+        setText(e.triggerIP_AddressEndRange, "");
+    }
+
+    // Power, only where there is a battery.
+    if (batteryInstalled && e.triggerPower_Slider) {
+        const auto percent = static_cast<int64_t>(e.triggerPower_Slider->doubleValue());
+        setText(e.triggerPower_SliderLabel, platform::format("%i%% %@", {percent, strings.localized("gen_use_charged")}));
+        for (const auto& box : {e.triggerPower_acConnected, e.triggerPower_acDisconnected,
+                                e.triggerPower_acConnectRequired, e.triggerPower_acDisconnectRequired}) {
+            enable(box, true);
+        }
+        enable(e.triggerPower_Slider, true);
+        enable(e.triggerPower_andOrSelector, true);
+        setAlpha(e.triggerPower_Slider, 1.0);
+        setAlpha(e.triggerPower_SliderLabel, 1.0);
+        const bool acRequired = isTicked(e.triggerPower_acConnectRequired);
+        if (acRequired || isTicked(e.triggerPower_acDisconnectRequired)) {
+            enable(e.triggerPower_andOrSelector, false);
+            for (const auto& box : {e.triggerPower_acConnected, e.triggerPower_acDisconnected}) {
+                setOn(box, false);
+                enable(box, false);
+            }
+            setAlpha(e.triggerPower_Slider, kDimmed);
+            setAlpha(e.triggerPower_SliderLabel, kDimmed);
+            enable(e.triggerPower_Slider, false);
+            enable(acRequired ? e.triggerPower_acDisconnectRequired : e.triggerPower_acConnectRequired, false);
+        } else if (isTicked(e.triggerPower_acConnected)) {
+            setOn(e.triggerPower_acDisconnected, false);
+            enable(e.triggerPower_acDisconnected, false);
+        } else if (isTicked(e.triggerPower_acDisconnected)) {
+            setOn(e.triggerPower_acConnected, false);
+            enable(e.triggerPower_acConnected, false);
+        }
+    }
+
+    // Screen saver.
+    const bool saver = isTicked(e.trigger_AllowSS);
+    enable(e.triggerSSSlider, saver);
+    enable(e.triggerSSSliderLabel, saver);
+    enable(e.triggerSSExceptions, saver);
+    updateTriggerScreenSaverSliderLabel(this);
+    for (const platform::Ref<ui::View>& view : {platform::Ref<ui::View>(e.triggerSSSlider),
+                                               platform::Ref<ui::View>(e.triggerSSSliderLabel),
+                                               platform::Ref<ui::View>(e.triggerSSExceptions)}) {
+        setAlpha(view, saver ? 1.0 : kDimmed);
+    }
+
+    // Displays.
+    const bool counts = selectedIndexOf(e.triggerDisplays_Operator) < kDisplayOperatorsWithCount;
+    enable(e.triggerDisplays_Count, counts);
+    enable(e.triggerDisplays_IgnoreBuiltIn, counts);
+    if (!counts && isSender(sender, e.triggerDisplays_Operator)) {
+        setText(e.triggerDisplays_Count, "");
+        setOn(e.triggerDisplays_IgnoreBuiltIn, false);
+    }
+}
+
+void AppDelegate::updateTriggerScreenSaverSliderLabel(platform::Object*) {
+    auto& e = triggerEditor;
+    if (!e.triggerSSSlider || !e.triggerSSSliderLabel) {
+        return;
+    }
+    const auto& strings = *platform_.strings;
+    const int64_t minutes = delayMinutes(e.triggerSSSlider->doubleValue());
+    e.triggerSSSliderLabel->setStringValue(platform::format(
+        "%i%@ %i%@ %@", {(minutes / 60) % 60, strings.localized("duration_abbrv_hours_h"), minutes % 60,
+                         strings.localized("duration_abbrv_minutes_m"), strings.localized("gen_use_of_inactivity")}));
+}
+
+void AppDelegate::cleanTriggerConfigWindow() {
+    auto& e = triggerEditor;
+    e.tempNewTriggerScreenSaverExceptions.reset();
+    e.ct_Enabled = true;
+    enable(e.triggerGetIP, true);
+    enable(e.trigger_IpAddressAddCrit, true);
+    setText(e.triggerNameField, "");
+
+    setOn(e.trigger_AllowSS, false);
+    setOn(e.trigger_AllowDispZzz, false);
+    setOn(trigger_AllowClosedDisplaySleep, true);
+    if (trigger_screenSaverExc_ArrayController) trigger_screenSaverExc_ArrayController->setContent({});
+
+    setText(e.triggerWiFi_ssid, "");
+
+    setOn(e.triggerIP_EnableRange, false);
+    if (e.triggerTypeIP_EndRange) e.triggerTypeIP_EndRange->setHidden(true);
+    setText(e.triggerIP_Address, "");
+    setText(e.triggerIP_AddressEndRange, "");
+
+    setOn(triggerAppNoShowProc, isTicked(dontShowHelperApps));
+    setOn(e.triggerApp_Frontmost, false);
+
+    const platform::Date now = platform_.clock->now();
+    if (e.triggerSched_TimeFrom1) e.triggerSched_TimeFrom1->setDateValue(now);
+    if (e.triggerSched_TimeUntil1) e.triggerSched_TimeUntil1->setDateValue(now + 3600.0);
+    if (e.triggerSched_DayPick1) {
+        for (size_t day = 0; day < e.triggerSched_DayPick1->segmentCount(); ++day) {
+            e.triggerSched_DayPick1->setSelected(false, day);
+        }
+    }
+
+    if (e.triggerPower_Slider) e.triggerPower_Slider->setDoubleValue(kPowerSliderDefault);
+    for (const auto& box : {e.triggerPower_acConnected, e.triggerPower_acDisconnected,
+                            e.triggerPower_acConnectRequired, e.triggerPower_acDisconnectRequired}) {
+        setOn(box, false);
+    }
+    if (e.triggerPower_andOrSelector) e.triggerPower_andOrSelector->selectItemWithTag(0);
+
+    setText(e.triggerDisplays_Count, "");
+    setOn(e.triggerDisplays_IgnoreBuiltIn, false);
+    if (e.triggerDisplays_Operator) e.triggerDisplays_Operator->selectItemAtIndex(0);
+
+    if (e.dnsAddress_ArrayController) e.dnsAddress_ArrayController->setContent({});
+
+    updateBluetoothDeviceList();
+
+    if (e.triggerTypeCPU_Operator) e.triggerTypeCPU_Operator->selectItemAtIndex(0);
+    setText(e.triggerTypeCPU_PercentInput, "");
+    if (e.triggerIdleTime_Operator) e.triggerIdleTime_Operator->selectItemAtIndex(0);
+    setText(e.triggerIdleTime_Minutes, "");
+
+    if (e.triggersConfig_ArrayController) e.triggersConfig_ArrayController->setContent({});
+
+    reactiveTriggerConfig(this);
+}

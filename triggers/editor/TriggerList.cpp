@@ -1,0 +1,257 @@
+// The trigger list's actions: add, remove, move, switch one trigger on or
+// off, and open a stored trigger in the configuration sheet.
+
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "interface/alerts/KorvAlert.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "triggers/record/TriggerRecord.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+const platform::Value::Array& arrayOf(const platform::Value& value) {
+    static const platform::Value::Array kNone;
+    const auto* array = value.asArray();
+    return array ? *array : kNone;
+}
+
+}  // namespace
+using platform::Value;
+
+namespace {
+
+int64_t selectedSegmentOf(const platform::Object* sender) {
+    const auto* control = dynamic_cast<const ui::SegmentedControl*>(sender);
+    return control ? control->selectedSegment() : -1;
+}
+
+void setOn(const platform::Ref<ui::Button>& box, bool on) {
+    if (box) box->setState(on ? ui::ControlState::On : ui::ControlState::Off);
+}
+
+}  // namespace
+
+void AppDelegate::triggerTableAddRemoveAction(platform::Object* sender) {
+    if (selectedSegmentOf(sender) == 0) {
+        addNewTrigger(sender);
+    } else {
+        removeObjectFromTable(sender);
+    }
+}
+
+void AppDelegate::triggerTableReorderAction(platform::Object* sender) {
+    if (selectedSegmentOf(sender) == 0) {
+        moveTriggerUp(sender);
+    } else {
+        moveTriggerDown(sender);
+    }
+}
+
+namespace {
+
+// Moves the selected row by one place; false (and nothing moved) at an end.
+bool moveSelectedRow(ui::ArrayController<Value>& list, const ui::TableView& table, int delta) {
+    const int64_t row = table.selectedRow();
+    const int64_t target = row + delta;
+    if (row < 0 || target < 0 || static_cast<size_t>(target) >= list.content().size() ||
+        static_cast<size_t>(row) >= list.content().size()) {
+        return false;
+    }
+    const Value moving = list.content()[static_cast<size_t>(row)];
+    list.removeObjectAtArrangedIndex(static_cast<size_t>(row));
+    list.insertAtContentIndex(static_cast<size_t>(target), moving);
+    return true;
+}
+
+}  // namespace
+
+void AppDelegate::moveTriggerUp(platform::Object*) {
+    if (!triggers_ArrayController || !triggerNamesTable || !moveSelectedRow(*triggers_ArrayController, *triggerNamesTable, -1)) {
+        platform_.application->beep();
+        return;
+    }
+    saveTableData(this);
+    if (korvSession && korvSession->isActive() && korvSession->isTrigger()) killSession();
+}
+
+void AppDelegate::moveTriggerDown(platform::Object*) {
+    if (!triggers_ArrayController || !triggerNamesTable || !moveSelectedRow(*triggers_ArrayController, *triggerNamesTable, 1)) {
+        platform_.application->beep();
+        return;
+    }
+    saveTableData(this);
+    if (korvSession && korvSession->isActive() && korvSession->isTrigger()) killSession();
+}
+
+void AppDelegate::enableDisableTrigger(platform::Object* sender) {
+    if (korvSession && korvSession->isActive() && korvSession->isTrigger() && triggers_ArrayController) {
+        bool ownerEnabled = false;
+        for (const auto& record : triggers_ArrayController->content()) {
+            if (currentActiveTrigger && record["Name"].stringOr("") == *currentActiveTrigger) {
+                ownerEnabled = trigger::flag(record, "Enabled");
+                break;
+            }
+        }
+        if (!ownerEnabled) killSession();
+    }
+    if (triggerTimer && triggerTimer->isValid()) checkForTriggerActivation();
+    updateCurrentSessionScreenSaverExceptions(this);
+    saveTableData(sender);
+}
+
+void AppDelegate::addNewTrigger(platform::Object*) {
+    auto& e = triggerEditor;
+    cleanTriggerConfigWindow();
+    e.currentTriggerEdit.reset();
+    e.aNewTrigger = Value::dictionary({{"Name", "New Trigger"}});
+    endAnySheet(this);
+    if (prefsWindow && e.triggerConfigWindow) prefsWindow->beginSheet(e.triggerConfigWindow);
+}
+
+void AppDelegate::editTrigger(platform::Object*) {
+    auto& e = triggerEditor;
+    const auto& strings = *platform_.strings;
+    cleanTriggerConfigWindow();
+    const int64_t row = triggerNamesTable ? triggerNamesTable->selectedRow() : -1;
+    if (row < 0 || !triggers_ArrayController || static_cast<size_t>(row) >= triggers_ArrayController->content().size() ||
+        !triggers_ArrayController->content()[static_cast<size_t>(row)].isDictionary()) {
+        KorvAlert::displayAlert(platform_, strings.localized("error_trigger_edit_title"),
+                                strings.localized("error_trigger_edit_body"));
+        return;
+    }
+    e.currentTriggerEditIndex = static_cast<uint64_t>(row);
+    e.currentTriggerEdit = triggers_ArrayController->content()[static_cast<size_t>(row)];
+    const Value& record = *e.currentTriggerEdit;
+    endAnySheet(this);
+
+    const std::string name = record["Name"].stringOr("");
+    e.aNewTrigger = Value::dictionary({{"Name", name}});
+    e.ct_Enabled = trigger::flag(record, "Enabled");
+    if (e.triggerNameField) e.triggerNameField->setStringValue(name);
+
+    if (record.contains("AllowDisplaySleep")) setOn(e.trigger_AllowDispZzz, true);
+    if (record.contains("AllowSysSleepOnClsdDisp")) setOn(trigger_AllowClosedDisplaySleep, false);
+    if (record.contains("AllowScreenSaver")) setOn(e.trigger_AllowSS, true);
+
+    maintainRunningAppsAndProcesses(this);
+
+    bool refused = false;
+    const auto cantEdit = [&](std::string_view key, const std::string& stored) {
+        refused = true;
+        KorvAlert::displayAlert(platform_, platform::format(strings.localized("trig_err_cant_edit"), {name}),
+                                platform::format(strings.localized(key), {stored}));
+    };
+    const auto choose = [&](const platform::Ref<ui::PopUpButton>& popUp, const char* key, std::string_view errorKey) {
+        const std::string stored = record[key].stringOr("");
+        if (!popUp || !popUp->itemWithTitle(stored)) {
+            cantEdit(errorKey, stored);
+        } else {
+            popUp->selectItemWithTitle(stored);
+        }
+    };
+    const Value typeIDs = trigger::typeIDsOf(record);
+    const auto has = [&typeIDs](int type) {
+        for (const auto& id : arrayOf(typeIDs)) {
+            if (trigger::integerValue(id) == type) return true;
+        }
+        return false;
+    };
+
+    if (has(trigger::TriggerTypeApp)) {
+        setOn(e.triggerApp_Frontmost, trigger::flag(record, "RequireAppFrontmost"));
+        e.selectedTriggerApp = Value::dictionary({{"name", record["App"].stringOr("")}});
+    }
+    if (has(trigger::TriggerTypeWiFi) && e.triggerWiFi_ssid) e.triggerWiFi_ssid->setStringValue(record["SSID"].stringOr(""));
+    if (has(trigger::TriggerTypeIPAddress) && e.triggerIP_Address) {
+        e.triggerIP_Address->setStringValue(record["IPAddress"].stringOr(""));
+    }
+    if (record.contains("IPAddressEndRange")) {
+        setOn(e.triggerIP_EnableRange, true);
+        if (e.triggerIP_AddressEndRange) e.triggerIP_AddressEndRange->setStringValue(record["IPAddressEndRange"].stringOr(""));
+    }
+    if (has(trigger::TriggerTypeVPN)) {
+        updateTriggerVPNLabel(this);
+        const std::string stored = record["VPN"].stringOr("");
+        if (!e.triggerTypeVPN_ServiceName || e.triggerTypeVPN_ServiceName->stringValue() != stored) {
+            cantEdit("trig_err_vpn_edit", stored);
+        }
+    }
+    if (has(trigger::TriggerTypeDNS) && e.dnsAddress_ArrayController) {
+        e.dnsAddress_ArrayController->setContent(arrayOf(record["DNS"]));
+    }
+    if (has(trigger::TriggerTypeDisplays)) {
+        if (e.triggerDisplays_Operator) e.triggerDisplays_Operator->selectItemAtIndex(trigger::integerValue(record["DisplaysOperator"]));
+        if (e.triggerDisplays_Count) e.triggerDisplays_Count->setStringValue(record["DisplayCount"].stringOr(""));
+        setOn(e.triggerDisplays_IgnoreBuiltIn, trigger::flag(record, "IgnoreBuiltIn"));
+    }
+    if (has(trigger::TriggerTypeSchedule)) {
+        const platform::Date now = platform_.clock->now();
+        const auto timeOf = [&](const char* key) {
+            const std::string text = record[key].stringOr("");
+            const auto colon = text.find(':');
+            const int hour = static_cast<int>(trigger::integerValue(Value(text.substr(0, colon))));
+            const int minute =
+                colon == std::string::npos ? 0 : static_cast<int>(trigger::integerValue(Value(text.substr(colon + 1))));
+            return platform_.calendar->todayAt(hour, minute, now);
+        };
+        if (e.triggerSched_TimeFrom1) e.triggerSched_TimeFrom1->setDateValue(timeOf("StartTime"));
+        if (e.triggerSched_TimeUntil1) e.triggerSched_TimeUntil1->setDateValue(timeOf("StopTime"));
+        for (const auto& day : arrayOf(record["Days"])) {
+            // A damaged store may hold anything here: only weekdays 1 to 7 select.
+            const int64_t number = trigger::integerValue(day);
+            if (number >= 1 && number <= 7 && e.triggerSched_DayPick1) {
+                e.triggerSched_DayPick1->setSelected(true, static_cast<size_t>(number - 1));
+            }
+        }
+    }
+    if (has(trigger::TriggerTypePower)) {
+        if (e.triggerPower_Slider) e.triggerPower_Slider->setDoubleValue(static_cast<double>(trigger::integerValue(record["BatteryThreshold"])));
+        setOn(e.triggerPower_acConnected, trigger::integerValue(record["ActivateOnAC"]) != 0);
+        setOn(e.triggerPower_acDisconnected, trigger::integerValue(record["ActivateOnNoAC"]) != 0);
+        setOn(e.triggerPower_acConnectRequired, trigger::integerValue(record["RequireAC"]) != 0);
+        setOn(e.triggerPower_acDisconnectRequired, trigger::integerValue(record["RequireNoAC"]) != 0);
+        if (e.triggerPower_andOrSelector) e.triggerPower_andOrSelector->selectItemWithTag(trigger::integerValue(record["AndOr"]));
+    }
+    if (has(trigger::TriggerTypeVolume)) choose(triggerVol_VolSelector, "Volume", "trig_err_vol_edit");
+    if (has(trigger::TriggerTypeUSBDevice)) choose(triggerUSBDevice_Selector, "USBDevice", "trig_err_usb_edit");
+    if (has(trigger::TriggerTypeBluetoothDevice)) {
+        choose(triggerBluetooth_Selector, "BluetoothDevice", "trig_err_bluetooth_edit");
+    }
+    if (has(trigger::TriggerTypeAudioOutput)) choose(triggerAudio_Selector, "AudioOutput", "trig_err_audio_edit");
+    if (has(trigger::TriggerTypeCPU)) {
+        if (e.triggerTypeCPU_PercentInput) e.triggerTypeCPU_PercentInput->setStringValue(record["CPU"].stringOr(""));
+        if (e.triggerTypeCPU_Operator) e.triggerTypeCPU_Operator->selectItemAtIndex(trigger::integerValue(record["CPUOperator"]));
+    }
+    if (has(trigger::TriggerTypeIdleTime)) {
+        if (e.triggerIdleTime_Minutes) e.triggerIdleTime_Minutes->setStringValue(record["IdleTime"].stringOr(""));
+        if (e.triggerIdleTime_Operator) {
+            e.triggerIdleTime_Operator->selectItemAtIndex(trigger::integerValue(record["IdleTimeOperator"]));
+        }
+    }
+
+    if (e.triggerSSSlider) {
+        const Value& delay = record.contains("Screen Saver Delay") || !defaults ? record["Screen Saver Delay"]
+                                                                                : defaults->object("Screen Saver Delay");
+        e.triggerSSSlider->setDoubleValue(static_cast<double>(trigger::integerValue(delay)));
+    }
+    if (trigger_screenSaverExc_ArrayController) {
+        trigger_screenSaverExc_ArrayController->setContent(arrayOf(record["Screen Saver Exceptions"]));
+    }
+
+    if (refused) {
+        cleanTriggerConfigWindow();
+        return;
+    }
+    reactiveTriggerConfig(this);
+    if (prefsWindow && e.triggerConfigWindow) prefsWindow->beginSheet(e.triggerConfigWindow);
+    updateTriggerConfigTable(this);
+}
