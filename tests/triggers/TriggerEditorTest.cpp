@@ -14,6 +14,7 @@
 #include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/ui/Application.h"
 #include "tests/app/SessionFixture.h"
+#include "triggers/editor/TriggerListDrag.h"
 
 namespace {
 
@@ -205,6 +206,37 @@ TEST_F(TriggerEditor, MovingReordersEndsTheTriggerSessionAndBeepsAtTheEnds) {
     EXPECT_EQ(names(), (std::vector<std::string>{"B", "A"}));
     EXPECT_FALSE(active());
     EXPECT_EQ(stored("Trigger Data").asArray()->at(0)["Name"], Value("B"));
+}
+
+TEST_F(TriggerEditor, DraggingTheRowBoxAndRemoving) {
+    launchWith({wifiTrigger("A", "a"), wifiTrigger("Office", "o"), wifiTrigger("C", "c")});
+    EXPECT_TRUE(dropTriggerRow(app(), 0, 3));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Office", "C", "A"}));
+    EXPECT_TRUE(dropTriggerRow(app(), 2, 0));
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "Office", "C"}));
+    EXPECT_EQ(stored("Trigger Data").asArray()->at(0)["Name"], Value("A"));
+    EXPECT_FALSE(dropTriggerRow(app(), 5, 0));
+    EXPECT_FALSE(dropTriggerRow(app(), 1, 2)) << "dropped where it stands";
+
+    // Unticking another trigger's row keeps the session; unticking its owner's ends it.
+    startTrigger(false);
+    app().currentActiveTrigger = "Office";
+    const auto untick = [this](size_t row) {
+        Value record = app().triggers_ArrayController->content()[row];
+        (*record.asDictionary())["Enabled"] = false;
+        app().triggers_ArrayController->replaceObjectAtArrangedIndex(row, record);
+        app().enableDisableTrigger(app().triggerNamesTable.get());
+    };
+    untick(2);
+    EXPECT_TRUE(active());
+    EXPECT_EQ(stored("Trigger Data").asArray()->at(2)["Enabled"], Value(false));
+    untick(1);
+    EXPECT_FALSE(active());
+
+    selectRow(0);
+    app().triggerAddRemove->setSelectedSegment(1);
+    app().triggerTableAddRemoveAction(app().triggerAddRemove.get());
+    EXPECT_EQ(names(), (std::vector<std::string>{"Office", "C"}));
 }
 
 TEST_F(TriggerEditor, RowsSummariseTheirEditors) {

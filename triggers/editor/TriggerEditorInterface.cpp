@@ -172,6 +172,10 @@ void wireTriggerEditor(InterfaceBuilder& builder) {
     wire(app, e.triggerConfigSave, &AppDelegate::errorCheckTriggerConfig, "errorCheckTriggerConfig:");
     wire(app, e.triggerConfigAddRemove, &AppDelegate::triggerCriteriaAddRemoveAction, "triggerCriteriaAddRemoveAction:");
     wire(app, e.triggerReorder, &AppDelegate::triggerTableReorderAction, "triggerTableReorderAction:");
+    if (app.triggerNamesTable) {
+        app.triggerNamesTable->setDoubleAction(
+            ui::Action([&app](platform::Object* sender) { app.editTrigger(sender); }, "editTrigger:"));
+    }
     for (const auto& item : e.triggerConfigMenu->items()) {
         wire(app, item, &AppDelegate::loadTriggerTypeView, "loadTriggerTypeView:");
     }

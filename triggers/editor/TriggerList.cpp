@@ -5,6 +5,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
+#include "triggers/editor/TriggerListDrag.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
@@ -58,39 +59,40 @@ void AppDelegate::triggerTableReorderAction(platform::Object* sender) {
 
 namespace {
 
-// Moves the selected row by one place; false (and nothing moved) at an end.
-bool moveSelectedRow(ui::ArrayController<Value>& list, const ui::TableView& table, int delta) {
-    const int64_t row = table.selectedRow();
-    const int64_t target = row + delta;
-    if (row < 0 || target < 0 || static_cast<size_t>(target) >= list.content().size() ||
-        static_cast<size_t>(row) >= list.content().size()) {
+// Moves a record to another index of the list and stores the lists.
+bool moveTriggerRecord(AppDelegate& app, size_t from, size_t to) {
+    auto& list = app.triggers_ArrayController;
+    if (!list || from >= list->content().size() || to >= list->content().size() || from == to) {
         return false;
     }
-    const Value moving = list.content()[static_cast<size_t>(row)];
-    list.removeObjectAtArrangedIndex(static_cast<size_t>(row));
-    list.insertAtContentIndex(static_cast<size_t>(target), moving);
+    const Value moving = list->content()[from];
+    list->removeObjectAtArrangedIndex(from);
+    list->insertAtContentIndex(to, moving);
+    app.saveTableData(&app);
+    if (app.korvSession && app.korvSession->isActive() && app.korvSession->isTrigger()) {
+        app.killSession();
+    }
     return true;
+}
+
+void moveSelectedTrigger(AppDelegate& app, int delta) {
+    const int64_t row = app.triggerNamesTable ? app.triggerNamesTable->selectedRow() : -1;
+    if (row < 0 || row + delta < 0 ||
+        !moveTriggerRecord(app, static_cast<size_t>(row), static_cast<size_t>(row + delta))) {
+        app.platform().application->beep();
+    }
 }
 
 }  // namespace
 
-void AppDelegate::moveTriggerUp(platform::Object*) {
-    if (!triggers_ArrayController || !triggerNamesTable || !moveSelectedRow(*triggers_ArrayController, *triggerNamesTable, -1)) {
-        platform_.application->beep();
-        return;
-    }
-    saveTableData(this);
-    if (korvSession && korvSession->isActive() && korvSession->isTrigger()) killSession();
+bool dropTriggerRow(AppDelegate& app, size_t from, size_t dropPosition) {
+    // Rows below the dragged one move up by one once it is taken out.
+    return moveTriggerRecord(app, from, dropPosition > from ? dropPosition - 1 : dropPosition);
 }
 
-void AppDelegate::moveTriggerDown(platform::Object*) {
-    if (!triggers_ArrayController || !triggerNamesTable || !moveSelectedRow(*triggers_ArrayController, *triggerNamesTable, 1)) {
-        platform_.application->beep();
-        return;
-    }
-    saveTableData(this);
-    if (korvSession && korvSession->isActive() && korvSession->isTrigger()) killSession();
-}
+void AppDelegate::moveTriggerUp(platform::Object*) { moveSelectedTrigger(*this, -1); }
+
+void AppDelegate::moveTriggerDown(platform::Object*) { moveSelectedTrigger(*this, 1); }
 
 void AppDelegate::enableDisableTrigger(platform::Object* sender) {
     if (korvSession && korvSession->isActive() && korvSession->isTrigger() && triggers_ArrayController) {
