@@ -12,6 +12,8 @@
 #include "platform/foundation/Strings.h"
 #include "platform/sim/ScriptedUser.h"
 #include "platform/sim/SimInterfaceAddresses.h"
+#include "platform/sim/SimNetworkConfiguration.h"
+#include "platform/sim/SimWifiNetwork.h"
 #include "platform/ui/Application.h"
 #include "tests/app/SessionFixture.h"
 #include "triggers/editor/TriggerListDrag.h"
@@ -324,6 +326,33 @@ TEST_F(TriggerEditor, PickersFillFromTheMachine) {
     e.ipAddressTable->selectRowIndexes({1}, false);
     app().selectIPAddressFromPicker(&app());
     EXPECT_EQ(e.triggerIP_Address->stringValue(), "2001:db8::5");
+
+    sim().system().wifiNetwork->setNetworkName("HomeNet");
+    app().getCurrentSSIDForNewTrigger(e.triggerGetWLAN.get());
+    EXPECT_EQ(e.triggerWiFi_ssid->stringValue(), "HomeNet");
+    sim().system().networkConfiguration->setPrimaryService("vpn0");
+    app().updateTriggerVPNLabel(&app());
+    EXPECT_EQ(e.triggerTypeVPN_ServiceName->stringValue(), "vpn0");
+
+    // The DNS servers come once; a second press finds nothing new and says so.
+    sim().system().networkConfiguration->setDnsServers(
+        std::vector<NetworkAddress>{*NetworkAddress::parse("1.1.1.1"), *NetworkAddress::parse("9.9.9.9")});
+    platform::ui::SegmentedControl dnsControl(2);
+    dnsControl.setSelectedSegment(0);
+    const auto alertsBefore = user().alertsShown().size();
+    app().dnsTableAddRemove(&dnsControl);
+    EXPECT_EQ(app().criterionValueText(5), "1.1.1.1, 9.9.9.9");
+    EXPECT_EQ(user().alertsShown().size(), alertsBefore);
+    user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
+    app().dnsTableAddRemove(&dnsControl);
+    EXPECT_EQ(e.dnsAddress_ArrayController->content().size(), 2u);
+    ASSERT_EQ(user().alertsShown().size(), alertsBefore + 1);
+    EXPECT_EQ(user().alertsShown().back()->messageText(), text("dns_no_new_serv_title"));
+
+    // The App criterion takes the selected running application; none selected keeps it.
+    e.selectedTriggerApp = Value::dictionary({{"name", "Stored"}});
+    app().triggerAppCriterionSelectionChanged(e.triggerAppTable.get());
+    EXPECT_EQ(app().criterionValueText(1), "Stored");
 }
 
 }  // namespace
