@@ -168,6 +168,17 @@ TEST_F(TriggerEditor, AnEditKeepsItsPlaceAndItsNameAndCancelKeepsTheRecord) {
     EXPECT_EQ(app().triggers_ArrayController->content()[1]["SSID"], Value("b2"));
 }
 
+TEST_F(TriggerEditor, ATriggerWhoseDeviceIsGoneCannotBeEdited) {
+    launchWith({Value::dictionary({{"Name", "Dock"}, {"Enabled", true}, {"USBDevice", "Dock (D1)"}})});
+    selectRow(0);
+    user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
+    app().editTrigger(&app());
+    EXPECT_FALSE(editor().triggerConfigWindow->isSheet());
+    ASSERT_FALSE(user().alertsShown().empty());
+    EXPECT_NE(user().alertsShown().back()->informativeText().find("Dock (D1)"), std::string::npos);
+    EXPECT_TRUE(rowTypes().empty());
+}
+
 TEST_F(TriggerEditor, DamagedRecordsLoadAndTheOnesNotEditedStayAsTheyWere) {
     const Value odd("not a trigger");
     const Value nameless = Value::dictionary({{"SSID", 7}, {"Unknown", "x"}});
