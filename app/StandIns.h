@@ -23,21 +23,12 @@
 //                              beginCustomImageSheet, imageFromStoredData,
 //                              updateWelcomeViewImages
 //   session features:          deliverNotification, playNotifSound,
-//                              enableDisableSessionReminderTimer, checkBattery,
-//                              enableDisableBatteryMonitor, updateSysIdleTime,
-//                              updateCurrentSessionScreenSaverExceptions,
-//                              updateRizorAvudeList, wakeDrives,
-//                              enableDisableRizorAvude,
+//                              enableDisableSessionReminderTimer,
 //                              updateNotificationSounds,
-//                              updateScreenSaverSliderLabel, updateMouseMoveUI,
-//                              isTrustedForAccessibility,
-//                              warnAboutClosedDisplaySleep, lockScreen,
+//                              warnAboutClosedDisplaySleep,
 //                              reenableSoundEffects,
 //                              getAdditionalProcessesFromKorvaneVuvuzodo,
-//                              showAnyWindow,
-//                              enableDisableScreenSaverTimer,
-//                              enableDisableScreenLock,
-//                              createRizorAvudeMenuItem
+//                              showAnyWindow
 //   triggers:                  checkForUSBMonitoringRequirement,
 //                              askToDisableTriggers
 //
@@ -46,7 +37,6 @@
 //   status item and windows:   localizeSegmentedControls,
 //                              localizeTableColumnHeaders,
 //                              localizePlaceholderText, setUpHotKeyBindings
-//   session features:          updateBatterySliderLabel
 //   triggers:                  updateTriggerScreenSaverSliderLabel
 //
 // Stand-in helper objects (below): KorvAudio (the audio-output monitor) and

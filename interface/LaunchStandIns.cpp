@@ -17,13 +17,6 @@ void AppDelegate::setUpHotKeyBindings() {
     standIns.record("setUpHotKeyBindings");
 }
 
-// --- Session features ------------------------------------------------------------------------
-
-void AppDelegate::updateBatterySliderLabel(platform::Object*) {
-    DebugScope scope(*this, "updateBatterySliderLabel");
-    standIns.record("updateBatterySliderLabel");
-}
-
 
 // --- Triggers -----------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/SessionStartCode.h"
 #include "features/FeatureControls.h"
+#include "features/SleepControls.h"
 #include "interface/EditableLists.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/LaunchInterfaceObjects.h"
@@ -180,4 +181,5 @@ void buildMainInterface(AppDelegate& app) {
     app.triggerVol_VolSelector = std::make_shared<ui::PopUpButton>();
     wireSessionControls(app);
     buildFeatureControls(app);
+    buildSleepControls(app);
 }

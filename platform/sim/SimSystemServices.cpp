@@ -7,6 +7,8 @@
 #include "platform/sim/SimBluetoothDevices.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
 #include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimDownloadFiles.h"
+#include "platform/sim/SimDriveFolders.h"
 #include "platform/sim/SimInputActivity.h"
 #include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/sim/SimLidMessages.h"
@@ -18,6 +20,7 @@
 #include "platform/sim/SimOutputVolume.h"
 #include "platform/sim/SimPowerAssertions.h"
 #include "platform/sim/SimPowerSources.h"
+#include "platform/sim/SimPointer.h"
 #include "platform/sim/SimProcessorLoad.h"
 #include "platform/sim/SimScreenSaver.h"
 #include "platform/sim/SimWifiNetwork.h"
@@ -58,6 +61,9 @@ SimSystemServices installSimulatedSystemServices(Platform& platform) {
     services.bluetoothDevices = install<SimBluetoothDevices>(platform.bluetoothDevices);
     services.lid = install<SimLidState>(platform.lid);
     services.screenSaver = install<SimScreenSaver>(platform.screenSaver);
+    services.pointer = install<SimPointer>(platform.pointer);
+    services.downloadFiles = install<SimDownloadFiles>(platform.downloadFiles);
+    services.driveFolders = install<SimDriveFolders>(platform.driveFolders);
     return services;
 }
 

@@ -24,6 +24,9 @@ class SimOutputVolume;
 class SimBluetoothDevices;
 class SimLidState;
 class SimScreenSaver;
+class SimPointer;
+class SimDownloadFiles;
+class SimDriveFolders;
 
 // The simulated system services installed in a platform, typed so tests can
 // set their state and read their call records. The platform owns them.
@@ -46,6 +49,9 @@ struct SimSystemServices {
     SimBluetoothDevices* bluetoothDevices = nullptr;
     SimLidState* lid = nullptr;
     SimScreenSaver* screenSaver = nullptr;
+    SimPointer* pointer = nullptr;
+    SimDownloadFiles* downloadFiles = nullptr;
+    SimDriveFolders* driveFolders = nullptr;
 };
 
 // Puts a fresh simulated form of every system service into the platform
