@@ -119,7 +119,9 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
                                                           : nullptr) {
         platform.loginSession = std::move(session);
     } else {
-        platform.loginSession = std::make_unique<sim::SimLoginSession>();
+        auto unlockable = std::make_unique<sim::SimLoginSession>();
+        unlockable->setCanLock(false);  // nothing here could lock the screen
+        platform.loginSession = std::move(unlockable);
         fallBack("system.loginSession", "No screen-lock source on this machine, the screen is reported unlocked");
     }
     platform.lid = makeLid(platform, root, bus);

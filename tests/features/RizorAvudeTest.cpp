@@ -63,6 +63,17 @@ TEST_F(RizorAvude, WritesToMountedDrivesAsTheSessionAndTheMarksAllow) {
     }
 }
 
+TEST_F(RizorAvude, AStoredPathThatIsNotTheBookmarksFolderGetsNoWrite) {
+    addDrive("Backup", true);
+    drives().addFolder("/elsewhere/", {"Backup"});
+    Value record = *app().rizorAvude_ArrayController->arrangedObjectAt(0);
+    Value::Dictionary tampered = *record.asDictionary();
+    tampered["Path"] = Value("/elsewhere/");
+    app().rizorAvude_ArrayController->setContent({Value(tampered)});
+    app().wakeDrives(nullptr);
+    EXPECT_TRUE(drives().writes().empty());
+}
+
 TEST_F(RizorAvude, ADriveIsKeptAwakeOnTheTimerAndListedInTheMenu) {
     addDrive("Backup", false);
     addDrive("Photos", true);
