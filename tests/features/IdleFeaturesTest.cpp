@@ -223,6 +223,51 @@ TEST_F(IdleFeatures, AnExceptionThatRunsHoldsTheScreenSaverBack) {
     EXPECT_EQ(saverStarts(), 1u) << "the lists are refreshed before the test";
 }
 
+TEST_F(IdleFeatures, ATriggerSessionStartsTheScreenSaverOnlyWithADelay) {
+    app().ct_AllowScrnSvr = true;
+    app().ct_ScreenSaverDelay = static_cast<uint64_t>(-1);
+    startTrigger(false);
+    ASSERT_TRUE(app().cs_AllowScrnSvr);
+    idleFor(1'000'000);
+    advance(2);
+    EXPECT_EQ(saverStarts(), 0u) << "no delay chosen: never";
+    app().ct_ScreenSaverDelay = 1;  // five minutes
+    advance(1);
+    EXPECT_EQ(saverStarts(), 1u);
+}
+
+TEST_F(IdleFeatures, TheLockAsksItsPermissionThenLocksOncePerTickUntilLocked) {
+    auto& session = *sim().system().loginSession;
+    session.setLockAccepted(false);  // the desktop takes no notice: the next tick tries again
+    setChecked(app().pSess_LockOnInactivity, true);
+    app().pSess_LockOnInactivityDelay->selectItemWithTag(60);
+    start(SessionStartIndefinite);
+    idleFor(60);
+    advance(2);
+    const std::vector<std::string> expected{"canLockScreen prompt", "lockScreen", "canLockScreen prompt", "lockScreen"};
+    std::vector<std::string> lockCalls;
+    for (const auto& call : session.record().calls()) {
+        if (call.rfind("canLock", 0) == 0 || call == "lockScreen") lockCalls.push_back(call);
+    }
+    ASSERT_GE(lockCalls.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lockCalls.end() - 4, lockCalls.end()), expected);
+}
+
+TEST_F(IdleFeatures, AnApplicationIsAddedToTheExceptionsOnce) {
+    app().loadScreenSaverExceptionsToTable(platform::Value::array(), *app().screenSaverExc_ArrayController);
+    app().ssExcAddRemove->setSelectedSegment(0);
+    app().addRemoveScreenSaverException(app().ssExcAddRemove.get());
+    ASSERT_TRUE(app().ssExcRunAppMenu);
+    const auto remote = app().ssExcRunAppMenu->itemAtIndex(0);
+    EXPECT_EQ(remote->title(), "Screen Sharing/VNC/Remote Desktop connections");
+    const auto beeps = sim().application->beepCount();
+    app().addAppToScreenSaverExceptionList(remote.get());
+    app().addAppToScreenSaverExceptionList(remote.get());
+    EXPECT_EQ(app().screenSaverExc_ArrayController->arrangedCount(), 1u);
+    EXPECT_EQ(sim().application->beepCount(), beeps + 1);
+    EXPECT_TRUE(logged("App Screen Sharing/VNC/Remote Desktop connections already exists in exception list, cannot add 2x"));
+}
+
 TEST_F(IdleFeatures, EachPermissionIsCheckedByTheServiceItGuards) {
     auto& pointer = *sim().system().pointer;
     auto& session = *sim().system().loginSession;
