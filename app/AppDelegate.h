@@ -50,6 +50,7 @@
 #include "platform/ui/Window.h"
 
 class KorvAlert;
+struct DownloadPoll;
 class KorvPrefsConverter;
 
 // The application controller: one object for the whole run holding the
@@ -354,6 +355,64 @@ public:
     // --- features/BatteryFunctions.cpp: a computer without a battery -----------------
     void disableBatteryFunctions();
 
+    // --- features/idle/IdleSampler.cpp: idle sampling and the cursor mover -------
+    // The one-second tick of a session: samples the idle time when a feature
+    // needs it, then runs the lock, cursor and screen-saver checks.
+    void updateSysIdleTime();
+    void checkIfMouseShouldMove();
+    // Glides the pointer from where it is to the target in eased steps.
+    void glideCursorToTarget(float targetX, float targetY, int32_t smoothness);
+    void updateMouseMoveUI(platform::Object* sender);
+    void handleCursorPermissionReply(int64_t response);
+    // The permission sheet's first button: the desktop's settings page, or a log line.
+    void openPermissionSettings(const std::optional<std::string>& page);
+
+    // --- features/screen_saver/ScreenSaverTimer.cpp: starting the screen saver ----
+    void checkIfScreenSaverShouldActivate();
+    bool scrnSvrAllwdFrCrrntSssn() const { return cs_AllowScrnSvr; }
+    void updateCurrentSessionScreenSaverExceptions(platform::Object* sender);
+    void enableDisableScreenSaverTimer(platform::Object* sender);
+    void updateScreenSaverSliderLabel(platform::Object* sender);
+
+    // --- features/screen_saver/ScreenSaverExceptions.cpp: the exception popovers --
+    void showScreenSaverExceptionsPopover(platform::Object* sender);
+    void addRemoveScreenSaverException(platform::Object* sender);
+    void addAppToScreenSaverExceptionList(platform::Object* sender);
+    void loadScreenSaverExceptionsToTable(const platform::Value& list,
+                                          platform::ui::ArrayController<platform::Value>& controller);
+    void copyScreenSaverExceptions(platform::Object* sender);
+
+    // --- features/screen_lock/ScreenLock.cpp: locking the screen --------------------
+    void checkIfScreenShouldLockForIdle();
+    void lockScreen();
+    void enableDisableScreenLock(platform::Object* sender);
+    void handleLockPermissionReply(int64_t response);
+
+    // --- features/low_battery/LowBatteryMonitor.cpp: ending sessions on low battery -
+    void checkBattery();
+    void endSessionForLowBattery();
+    void enableDisableBatteryMonitor(platform::Object* sender);
+    void updateBatterySliderLabel(platform::Object* sender);
+
+    // --- features/downloads/DownloadSession.cpp: sessions that last while a file grows -
+    void selectFileForMonitoring(platform::Object* sender);
+    // Starts the download session on the file (the chooser's second half).
+    void startDownloadSession(const std::string& path);
+    // The poll's tick: measures the file on the download queue.
+    void checkFileSize();
+    // Main thread: the measure of one poll.
+    void applyFileSizePoll(const DownloadPoll& poll);
+
+    // --- features/drive_keepalive/RizorAvude.cpp: keeping drives awake ------------
+    void rizorAvudeTableAddRemoveAction(platform::Object* sender);
+    void addNewDrive(platform::Object* sender);
+    void enableDisableRizorAvude(platform::Object* sender);
+    void wakeDrives(platform::Object* sender);
+    void writeToDiskUsingBookmark(const platform::Value& record);
+    void updateRizorAvudeList(platform::Object* sender);
+    void updateRizorAvudeDetailsMenuItem(platform::Object* sender);
+    platform::Ref<platform::ui::MenuItem> createRizorAvudeMenuItem(platform::Object* sender);
+
     // --- features/SupportFolders.cpp: support folders and the companion ---------
     void createRequiredDirectories();
     bool checkForKorvaneVuvuzodo();
@@ -533,7 +592,6 @@ public:
     void localizeTableColumnHeaders();
     void localizePlaceholderText();
     void setUpHotKeyBindings();
-    void updateBatterySliderLabel(platform::Object* sender);
 
     // --- app/StandIns.cpp: operations of areas built later (see app/StandIns.h) -
     void endAnySheet(platform::Object* sender);
@@ -544,24 +602,10 @@ public:
                              bool sessionState);
     void playNotifSound(platform::ui::PopUpButton* soundPopUp);
     void enableDisableSessionReminderTimer(platform::Object* sender);
-    void checkBattery();
-    void enableDisableBatteryMonitor(platform::Object* sender);
-    void updateSysIdleTime();
-    void updateCurrentSessionScreenSaverExceptions(platform::Object* sender);
-    void updateRizorAvudeList(platform::Object* sender);
-    void enableDisableRizorAvude(platform::Object* sender);
     void updateNotificationSounds();
-    void updateScreenSaverSliderLabel(platform::Object* sender);
-    void updateMouseMoveUI(platform::Object* sender);
     void updateWelcomeViewImages();
-    void wakeDrives(platform::Object* sender);
     void askToDisableTriggers();
-    void enableDisableScreenSaverTimer(platform::Object* sender);
-    void enableDisableScreenLock(platform::Object* sender);
-    platform::Ref<platform::ui::MenuItem> createRizorAvudeMenuItem(platform::Object* sender);
-    bool isTrustedForAccessibility(bool showPrompt);
     void warnAboutClosedDisplaySleep();
-    void lockScreen();
     void reenableSoundEffects();
     std::vector<std::string> getAdditionalProcessesFromKorvaneVuvuzodo();
     void showAnyWindow(platform::Object* sender);
@@ -584,6 +628,9 @@ public:
     std::unique_ptr<KorvAudio> ODMonitor;                  // audio-output monitor, started at set-up
     std::unique_ptr<LoginItemController> loginController;  // the login helper's registration
     platform::Ref<platform::ui::MenuItem> sessionDetailsMenuItem;
+    platform::Ref<platform::ui::View> rizorAvudeMI_View;            // the status menu's drive list
+    platform::Ref<platform::ui::TextField> rizorAvudeMI_DriveList;  // its text
+    platform::Ref<platform::ui::Menu> ssExcRunAppMenu;              // the exceptions' add menu
     std::optional<platform::ui::Predicate> searchPredicate;  // the running-application pickers' filter
     std::vector<std::string> runningAppNames;
     std::vector<std::string> runningProcessNames;
@@ -663,7 +710,19 @@ public:
     // state it puts back.
     uint64_t pendingSoundRestore = 0;
     std::pair<bool, float> originalSystemSound{false, 0.0f};
-    platform::Ref<platform::Timer> fileSizeTimer;
+    platform::Ref<platform::Timer> fileSizeTimer;  // the download poll; user info: the watched path
+    // The download session: its stall limit in polls, the largest size seen
+    // (1 KiB blocks) and the polls since it last grew (all bits: none yet).
+    uint64_t downloadTimeout = 0;
+    uint64_t previousFileSize = 0;
+    uint64_t fileSizeCount = 0;
+    platform::Ref<platform::SerialQueue> downloadQueue;  // measures the watched file off the main thread
+    uint64_t downloadPollGeneration = 0;  // a poll's result counts only for the session that asked
+    bool downloadPollPending = false;     // one measure at a time
+    uint64_t pendingBatteryCheck = 0;     // the check a second after the threshold slider moved
+    // The idle sampler's last values (seconds); kept while it does not sample.
+    uint64_t systemIdleTime = 0;
+    uint64_t secsSinceLastHIDEvent = 0;
     platform::Ref<platform::Timer> sessionReminderTimer;
     platform::Ref<platform::Timer> batteryMonitorTimer;
     platform::Ref<platform::Timer> systemIdleTimer;  // idle sampling while a session runs
@@ -833,6 +892,7 @@ public:
     platform::Ref<platform::ui::TextField> pBatt_EndLowBatt_IntLabel;
     platform::Ref<platform::ui::TextField> pAppr_StatusItemPadSldrLbl;
     platform::Ref<platform::ui::TextField> pGen_SSSLabel;
+    platform::Ref<platform::ui::Button> pGen_SS_Exc_Button;  // opens the screen-saver exceptions
 
     // --- Windows, status item and status menu (interface/MainInterface.cpp) ---
     platform::Ref<platform::ui::Window> prefsWindow;

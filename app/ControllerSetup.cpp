@@ -28,7 +28,8 @@ AppDelegate::~AppDelegate() {
         platform_.userNotifications->setDelegate(nullptr);
     }
     for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer, &sessionAccumulator,
-                              &cdmWarningToneTimer, &displayJustOpenedTimer}) {
+                              &cdmWarningToneTimer, &displayJustOpenedTimer, &batteryMonitorTimer, &fileSizeTimer,
+                              &rizorAvudeTimer}) {
         if (*timer) {
             (*timer)->invalidate();
         }

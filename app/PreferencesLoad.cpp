@@ -274,8 +274,9 @@ bool probeDisplayClosed(AppDelegate& app) {
 }
 
 void applyMachineFacts(AppDelegate& app) {
-    const bool trusted = app.isTrustedForAccessibility(true);
-    if (!trusted) {
+    // The cursor mover and the lock each need their own permission.
+    const auto& pointer = app.platform().pointer;
+    if (!(pointer && pointer->canMovePointer(true))) {
         untick(app.pSess_MoveMouse);
         untick(app.pSess_StopMoveMouse);
     }
@@ -283,7 +284,8 @@ void applyMachineFacts(AppDelegate& app) {
 
     if (app.korvValues && app.korvValues->macIsBook()) {
         app.thisMacIsLaptop = true;
-        if (!trusted) {
+        const auto& session = app.platform().loginSession;
+        if (!(session && session->canLockScreen(true))) {
             untick(app.pSess_LockOnDispCls);
         }
         app.isDisplayClosed = probeDisplayClosed(app);

@@ -72,48 +72,9 @@ void AppDelegate::enableDisableSessionReminderTimer(platform::Object*) {
     standIns.record("enableDisableSessionReminderTimer");
 }
 
-void AppDelegate::checkBattery() { standIns.record("checkBattery"); }
-
-void AppDelegate::enableDisableBatteryMonitor(platform::Object*) { standIns.record("enableDisableBatteryMonitor"); }
-
-void AppDelegate::updateSysIdleTime() { standIns.record("updateSysIdleTime"); }
-
-void AppDelegate::updateCurrentSessionScreenSaverExceptions(platform::Object*) {
-    DebugScope scope(*this, "updateCurrentSessionScreenSaverExceptions", DebugExit::EndPrefix);
-    standIns.record("updateCurrentSessionScreenSaverExceptions");
-}
-
-void AppDelegate::updateRizorAvudeList(platform::Object*) {
-    DebugScope scope(*this, "updateRizorAvudeList");
-    standIns.record("updateRizorAvudeList");
-}
-
-void AppDelegate::wakeDrives(platform::Object*) { standIns.record("wakeDrives"); }
-
-void AppDelegate::enableDisableRizorAvude(platform::Object*) {
-    DebugScope scope(*this, "enableDisableRizorAvude");
-    standIns.record("enableDisableRizorAvude");
-}
-
 
 void AppDelegate::updateNotificationSounds() { standIns.record("updateNotificationSounds"); }
 
-void AppDelegate::updateScreenSaverSliderLabel(platform::Object*) {
-    DebugScope scope(*this, "updateScreenSaverSliderLabel");
-    standIns.record("updateScreenSaverSliderLabel");
-}
-
-void AppDelegate::updateMouseMoveUI(platform::Object*) { standIns.record("updateMouseMoveUI"); }
-
-void AppDelegate::enableDisableScreenSaverTimer(platform::Object*) { standIns.record("enableDisableScreenSaverTimer"); }
-
-void AppDelegate::enableDisableScreenLock(platform::Object*) { standIns.record("enableDisableScreenLock"); }
-
-// The drive list comes with Rizor Avude; until then there is no item to show.
-platform::Ref<platform::ui::MenuItem> AppDelegate::createRizorAvudeMenuItem(platform::Object*) {
-    standIns.record("createRizorAvudeMenuItem");
-    return nullptr;
-}
 void AppDelegate::updateWelcomeViewImages() { standIns.record("updateWelcomeViewImages"); }
 
 // --- Triggers -----------------------------------------------------------------------------------
@@ -126,8 +87,6 @@ void AppDelegate::askToDisableTriggers() { standIns.record("askToDisableTriggers
 // The warning that the computer will stay awake with its lid closed comes with
 // the alert warnings.
 void AppDelegate::warnAboutClosedDisplaySleep() { standIns.record("warnAboutClosedDisplaySleep"); }
-
-void AppDelegate::lockScreen() { standIns.record("lockScreen"); }
 
 // The sounds' shared debounce ends: the next sound may play.
 void AppDelegate::reenableSoundEffects() {
@@ -147,13 +106,6 @@ void AppDelegate::showAnyWindow(platform::Object* sender) {
 }
 
 // --- Preferences (stand-ins used by the preference load) ------------------------------------
-
-// This host has no trust list for synthesized input: the cursor mover and the
-// screen lock may act.
-bool AppDelegate::isTrustedForAccessibility(bool showPrompt) {
-    standIns.record("isTrustedForAccessibility", showPrompt ? "prompt" : "");
-    return true;
-}
 
 // Decoding the stored custom status images comes with the custom-image sheet.
 platform::Ref<platform::graphics::Image> AppDelegate::imageFromStoredData(const platform::Value::Data& storedImage) {

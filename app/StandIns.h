@@ -22,21 +22,12 @@
 //                              beginCustomImageSheet, imageFromStoredData,
 //                              updateWelcomeViewImages
 //   session features:          deliverNotification, playNotifSound,
-//                              enableDisableSessionReminderTimer, checkBattery,
-//                              enableDisableBatteryMonitor, updateSysIdleTime,
-//                              updateCurrentSessionScreenSaverExceptions,
-//                              updateRizorAvudeList, wakeDrives,
-//                              enableDisableRizorAvude,
+//                              enableDisableSessionReminderTimer,
 //                              updateNotificationSounds,
-//                              updateScreenSaverSliderLabel, updateMouseMoveUI,
-//                              isTrustedForAccessibility,
-//                              warnAboutClosedDisplaySleep, lockScreen,
+//                              warnAboutClosedDisplaySleep,
 //                              reenableSoundEffects,
 //                              getAdditionalProcessesFromKorvaneVuvuzodo,
-//                              showAnyWindow,
-//                              enableDisableScreenSaverTimer,
-//                              enableDisableScreenLock,
-//                              createRizorAvudeMenuItem
+//                              showAnyWindow
 //   triggers:                  askToDisableTriggers
 //
 // Stand-ins of launch steps, in interface/LaunchStandIns.cpp:
@@ -44,7 +35,6 @@
 //   status item and windows:   localizeSegmentedControls,
 //                              localizeTableColumnHeaders,
 //                              localizePlaceholderText, setUpHotKeyBindings
-//   session features:          updateBatterySliderLabel
 //
 // Stand-in helper object (below): LoginItemController (the login-item
 // registration).

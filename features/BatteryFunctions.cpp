@@ -9,12 +9,6 @@
 
 void AppDelegate::disableBatteryFunctions() {
     platform_.log->write("Disabling battery functions - none detected");
-    if (defaults) {
-        for (const char* key : {"End Session On Low Battery", "Low Battery Percent", "Ignore Battery on AC",
-                                "Restart DD Session on AC Reconnect", "Always Ask to End For Low Battery"}) {
-            defaults->setInteger(key, 0);
-        }
-    }
     for (platform::ui::View* view : std::array<platform::ui::View*, 4>{
              powerStckVw.get(), powerBattStckVwLbl.get(), powerAdptrStckVwLbl.get(), qp_EndSssnLwBttry.get()}) {
         if (view) {
@@ -25,6 +19,13 @@ void AppDelegate::disableBatteryFunctions() {
                             &qp_EndSssnLwBttry}) {
         if (*box) {
             (*box)->setState(platform::ui::ControlState::Off);
+        }
+    }
+    // Last, since unticking the rule saves the controls through its observer.
+    if (defaults) {
+        for (const char* key : {"End Session On Low Battery", "Low Battery Percent", "Ignore Battery on AC",
+                                "Restart DD Session on AC Reconnect", "Always Ask to End For Low Battery"}) {
+            defaults->setInteger(key, 0);
         }
     }
 }

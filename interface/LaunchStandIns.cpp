@@ -17,10 +17,3 @@ void AppDelegate::setUpHotKeyBindings() {
     standIns.record("setUpHotKeyBindings");
 }
 
-// --- Session features ------------------------------------------------------------------------
-
-void AppDelegate::updateBatterySliderLabel(platform::Object*) {
-    DebugScope scope(*this, "updateBatterySliderLabel");
-    standIns.record("updateBatterySliderLabel");
-}
-

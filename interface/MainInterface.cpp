@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/SessionStartCode.h"
 #include "features/FeatureControls.h"
+#include "features/SleepControls.h"
 #include "interface/EditableLists.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/LaunchInterfaceObjects.h"
@@ -182,4 +183,5 @@ void buildMainInterface(AppDelegate& app) {
     buildTriggerEditor(builder);
     wireSessionControls(app);
     buildFeatureControls(app);
+    buildSleepControls(app);
 }

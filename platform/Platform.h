@@ -9,6 +9,8 @@
 #include "platform/system/AudioOutput.h"
 #include "platform/system/BluetoothDevices.h"
 #include "platform/system/ClosedDisplaySwitch.h"
+#include "platform/system/DownloadFiles.h"
+#include "platform/system/DriveFolders.h"
 #include "platform/system/Displays.h"
 #include "platform/system/InputActivity.h"
 #include "platform/system/InterfaceAddresses.h"
@@ -20,6 +22,7 @@
 #include "platform/system/NetworkConfiguration.h"
 #include "platform/system/NetworkReachability.h"
 #include "platform/system/OutputVolume.h"
+#include "platform/system/Pointer.h"
 #include "platform/system/PowerAssertions.h"
 #include "platform/system/PowerSources.h"
 #include "platform/system/ProcessorLoad.h"
@@ -107,6 +110,10 @@ struct Platform {
     // the devices the trigger criteria watch: USB attach and removal, the audio outputs
     std::unique_ptr<system::UsbDevices> usbDevices;
     std::unique_ptr<system::AudioDevices> audioDevices;
+    // the cursor mover's pointer, the watched downloads, the kept-awake drives
+    std::unique_ptr<system::Pointer> pointer;
+    std::unique_ptr<system::DownloadFiles> downloadFiles;
+    std::unique_ptr<system::DriveFolders> driveFolders;
 
     // interface services (made by ui::installInterfaceServices once the
     // foundation services above exist; declared last so they go first)

@@ -10,9 +10,12 @@
 #include "platform/host/HostMachineModel.h"
 #include "platform/host/HostNetworkConfiguration.h"
 #include "platform/host/HostNetworkReachability.h"
+#include "platform/host/HostPointer.h"
 #include "platform/host/HostPowerSources.h"
 #include "platform/host/HostProcessorLoad.h"
 #include "platform/host/dbus/BusCalls.h"
+#include "platform/host/files/HostDownloadFiles.h"
+#include "platform/host/files/HostDriveFolders.h"
 #include "platform/host/idle/HostInputActivity.h"
 #include "platform/host/lid/LidStateMessages.h"
 #include "platform/host/lid/PolledLid.h"
@@ -116,7 +119,9 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
                                                           : nullptr) {
         platform.loginSession = std::move(session);
     } else {
-        platform.loginSession = std::make_unique<sim::SimLoginSession>();
+        auto unlockable = std::make_unique<sim::SimLoginSession>();
+        unlockable->setCanLock(false);  // nothing here could lock the screen
+        platform.loginSession = std::move(unlockable);
         fallBack("system.loginSession", "No screen-lock source on this machine, the screen is reported unlocked");
     }
     platform.lid = makeLid(platform, root, bus);
@@ -139,6 +144,9 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
         platform.screenSaver = std::make_unique<sim::SimScreenSaver>();
         fallBack("system.screenSaver", "No screen saver answers on this desktop, it cannot be started");
     }
+    platform.pointer = std::make_unique<HostPointer>(log);
+    platform.downloadFiles = std::make_unique<HostDownloadFiles>();
+    platform.driveFolders = std::make_unique<HostDriveFolders>(platform.volumesFolder, root / "proc/self/mountinfo");
     platform.wifiNetwork = std::make_unique<sim::SimWifiNetwork>();
     fallBack("system.wifi", "No Wi-Fi source on this machine, no Wi-Fi network is reported");
     platform.audioOutput = std::make_unique<sim::SimAudioOutput>();

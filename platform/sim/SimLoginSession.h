@@ -24,6 +24,14 @@ public:
         return true;
     }
     std::optional<bool> remoteUserConnected() const override { return remoteUser_; }
+    bool canLockScreen(bool prompt) override {
+        record_.note(prompt ? "canLockScreen prompt" : "canLockScreen");
+        return canLock_;
+    }
+    std::optional<std::string> lockPermissionSettingsPage() const override { return settingsPage_; }
+
+    void setCanLock(bool canLock) { canLock_ = canLock; }
+    void setLockPermissionSettingsPage(std::optional<std::string> page) { settingsPage_ = std::move(page); }
 
     void setLockAccepted(bool accepted) { lockAccepted_ = accepted; }
     void setRemoteUserConnected(std::optional<bool> connected) { remoteUser_ = connected; }
@@ -48,6 +56,8 @@ private:
     std::optional<Value::Dictionary> sessionRecord_;
     std::optional<bool> remoteUser_;
     bool lockAccepted_ = true;
+    bool canLock_ = true;
+    std::optional<std::string> settingsPage_;
     CallRecord record_;
 };
 

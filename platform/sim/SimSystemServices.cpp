@@ -8,6 +8,8 @@
 #include "platform/sim/SimBluetoothDevices.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
 #include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimDownloadFiles.h"
+#include "platform/sim/SimDriveFolders.h"
 #include "platform/sim/SimInputActivity.h"
 #include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/sim/SimLidMessages.h"
@@ -19,6 +21,7 @@
 #include "platform/sim/SimOutputVolume.h"
 #include "platform/sim/SimPowerAssertions.h"
 #include "platform/sim/SimPowerSources.h"
+#include "platform/sim/SimPointer.h"
 #include "platform/sim/SimProcessorLoad.h"
 #include "platform/sim/SimScreenSaver.h"
 #include "platform/sim/SimUsbDevices.h"
@@ -64,6 +67,9 @@ SimSystemServices installSimulatedSystemServices(Platform& platform) {
     services.usbDevices = usb.get();
     platform.usbDevices = std::move(usb);
     services.audioDevices = install<SimAudioDevices>(platform.audioDevices);
+    services.pointer = install<SimPointer>(platform.pointer);
+    services.downloadFiles = install<SimDownloadFiles>(platform.downloadFiles);
+    services.driveFolders = install<SimDriveFolders>(platform.driveFolders);
     return services;
 }
 

@@ -26,6 +26,9 @@ class SimLidState;
 class SimScreenSaver;
 class SimUsbDevices;
 class SimAudioDevices;
+class SimPointer;
+class SimDownloadFiles;
+class SimDriveFolders;
 
 // The simulated system services installed in a platform, typed so tests can
 // set their state and read their call records. The platform owns them.
@@ -50,6 +53,9 @@ struct SimSystemServices {
     SimScreenSaver* screenSaver = nullptr;
     SimUsbDevices* usbDevices = nullptr;
     SimAudioDevices* audioDevices = nullptr;
+    SimPointer* pointer = nullptr;
+    SimDownloadFiles* downloadFiles = nullptr;
+    SimDriveFolders* driveFolders = nullptr;
 };
 
 // Puts a fresh simulated form of every system service into the platform

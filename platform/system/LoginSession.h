@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/foundation/Value.h"
@@ -24,6 +25,11 @@ public:
     virtual std::optional<Value::Dictionary> currentSessionRecord() const = 0;
     // Locks the screen now; false when the system did not take the request.
     virtual bool lockScreen() = 0;
+    // Whether this process may lock the screen; with prompt set the desktop
+    // may ask the user to allow it.
+    virtual bool canLockScreen(bool prompt) = 0;
+    // The desktop's settings page that grants locking, where it has one.
+    virtual std::optional<std::string> lockPermissionSettingsPage() const { return std::nullopt; }
     // Whether another login session of this user is connected from
     // elsewhere; nullopt when the system keeps no such record here.
     virtual std::optional<bool> remoteUserConnected() const = 0;

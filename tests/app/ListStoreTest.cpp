@@ -112,20 +112,21 @@ TEST_F(ListStore, WithoutTheStoreHandleNothingIsWritten) {
 TEST_F(ListStore, AnEditInTheDriveTableWakesTheDrivesAndRefreshesTheMenu) {
     launchAndLoad();
     app().checkForUSBMonitoringRequirement(true);
+    watchRuns();
     app().rizorAvudeTimer.reset();
     app().saveTableData(app().rizorAvudeTable.get());
-    EXPECT_EQ(app().standIns.count("wakeDrives"), 0u);  // timer not running
+    EXPECT_EQ(runs("wakeDrives"), 0u);  // timer not running
 
     app().rizorAvudeTimer = runningTimer();
     app().pDrive_ShowInMenu->setState(1);
     app().saveTableData(app().rizorAvudeTable.get());
-    EXPECT_EQ(app().standIns.count("wakeDrives"), 1u);
-    EXPECT_EQ(app().standIns.count("updateRizorAvudeList"), 1u);
+    EXPECT_EQ(runs("wakeDrives"), 1u);
+    EXPECT_EQ(runs("updateRizorAvudeList"), 1u);
 
     app().pDrive_ShowInMenu->setState(0);
     app().saveTableData(app().rizorAvudeTable.get());
-    EXPECT_EQ(app().standIns.count("wakeDrives"), 2u);
-    EXPECT_EQ(app().standIns.count("updateRizorAvudeList"), 1u);
+    EXPECT_EQ(runs("wakeDrives"), 2u);
+    EXPECT_EQ(runs("updateRizorAvudeList"), 1u);
     EXPECT_TRUE(usbWatched()) << "no new USB decision";
 }
 
@@ -146,13 +147,16 @@ TEST_F(ListStore, AnEditInTheTriggerTableEvaluatesWhileTheTimerRunsAndAlwaysRede
     app().saveTableData(app().triggerNamesTable.get());
     EXPECT_EQ(runs("checkForTriggerActivation"), before + 1);
     EXPECT_FALSE(usbWatched());
-    EXPECT_EQ(app().standIns.count("wakeDrives"), 0u);
+    EXPECT_EQ(runs("wakeDrives"), 0u);
 }
 
 TEST_F(ListStore, TheMinusSegmentRemovesTheSelectedRowOfItsListAndStoresBothLists) {
     store("Trigger Data", Value::array({trigger("Office"), trigger("Home")}));
     store("Rizor Avude Data", Value::array({drive("Backup"), drive("Photos")}));
     launchAndLoad();
+    // The drive table's controls work while Rizor Avude is on; its writes are not looked at here.
+    app().globalEnableRizorAvude->setState(platform::ui::ControlState::On);
+    app().rizorAvudeTimer->invalidate();
     app().screenSaverExc_ArrayController->setContent({Value("Keynote"), Value("Music")});
     app().trigger_screenSaverExc_ArrayController->setContent({Value("Slides")});
     // The user selects a row, then presses minus below that table.
@@ -165,11 +169,11 @@ TEST_F(ListStore, TheMinusSegmentRemovesTheSelectedRowOfItsListAndStoresBothList
 
     app().pDrive_ShowInMenu->setState(1);
     user().clickRow(*app().rizorAvudeTable, 1);
-    const auto menuRefreshes = calls("updateRizorAvudeList");
+    const auto menuRefreshes = runs("updateRizorAvudeList");
     ASSERT_TRUE(user().clickSegment(*app().rizorAvudeAddRemove, 1));
     EXPECT_EQ(stored("Rizor Avude Data"), Value::array({drive("Backup")}));
-    EXPECT_EQ(calls("updateRizorAvudeList"), menuRefreshes + 1);
-    EXPECT_EQ(calls("wakeDrives"), 0u);
+    EXPECT_EQ(runs("updateRizorAvudeList"), menuRefreshes + 1);
+    EXPECT_EQ(runs("wakeDrives"), 0u);
 
     user().clickRow(*app().screenSaverExceptionAppsTable, 1);
     ASSERT_TRUE(user().clickSegment(*app().ssExcAddRemove, 1));

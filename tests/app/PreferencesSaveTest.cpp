@@ -39,6 +39,9 @@ TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
     // The Sessions pane shows one of its two groups at a time; both are used here.
     app().pSess_AllSssnStckVw->setHidden(false);
     app().pSess_NonTriggerSssnStckVw->setHidden(false);
+    // The cursor mover's and the drives' controls are usable while their features are on.
+    ASSERT_TRUE(user().click(*app().pSess_MoveMouse));
+    app().globalEnableRizorAvude->setState(ui::ControlState::On);
     ASSERT_TRUE(user().chooseTag(*app().pSess_MoveMouseInactDelay, 1800));
     ASSERT_TRUE(user().choose(*app().pAppr_IconStyle, 9));
     ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));

@@ -8,6 +8,7 @@
 #include "platform/sim/SimUsbDevices.h"
 #include "platform/ui/UserNotification.h"
 #include "platform/ui/Workspace.h"
+#include "platform/sim/SimInputActivity.h"
 #include "tests/app/SessionFixture.h"
 
 namespace {
@@ -98,6 +99,7 @@ TEST_F(SessionReactions, StartAddsDetailsSamplesIdleTimeAndClearsNotifications) 
     earlier.title = "Earlier";
     sim().userNotifications->deliver(earlier);
     setChecked(app().pGen_AllowSS, true);
+    watchRuns();
     start(SessionStartIndefinite);
 
     EXPECT_EQ(app().statusMenu->itemAtIndex(0)->tag(), -98);
@@ -107,13 +109,15 @@ TEST_F(SessionReactions, StartAddsDetailsSamplesIdleTimeAndClearsNotifications) 
     EXPECT_TRUE(app().cs_AllowScrnSvr);
     // The running session's section: the end-shortcut item ends it with Command-X.
     EXPECT_EQ(app().statusMenu->itemWithTag(-93)->keyEquivalent(), "x");
-    EXPECT_EQ(calls("updateCurrentSessionScreenSaverExceptions"), 1u);
+    EXPECT_EQ(runs("updateCurrentSessionScreenSaverExceptions"), 1u);
 
+    const auto samples = [this] { return sim().system().inputActivity->record().count("idleNanoseconds"); };
+    const auto before = samples();
     advance(3);
-    EXPECT_EQ(calls("updateSysIdleTime"), 3u);
+    EXPECT_EQ(samples(), before + 3);
     app().killSession();
     advance(3);
-    EXPECT_EQ(calls("updateSysIdleTime"), 3u) << "idle sampling stops with the session";
+    EXPECT_EQ(samples(), before + 3) << "idle sampling stops with the session";
 }
 
 TEST_F(SessionReactions, EndRemovesDetailsClearsTitleDimsIconAndRecords) {
@@ -133,13 +137,13 @@ TEST_F(SessionReactions, EndRemovesDetailsClearsTitleDimsIconAndRecords) {
 }
 
 TEST_F(SessionReactions, LowBatteryRuleJudgesASingleUseStartAtOnce) {
+    // The rule is off, so a check that runs stops the timer.
     app().batteryMonitorTimer = sim().runLoop->scheduleTimer(30.0, true, [](platform::Timer&) {});
     startTrigger(false);
-    EXPECT_EQ(calls("checkBattery"), 0u);
+    EXPECT_TRUE(app().batteryMonitorTimer->isValid());
     app().killSession();
     start(SessionStartIndefinite);
-    EXPECT_EQ(calls("checkBattery"), 1u);
-    app().batteryMonitorTimer->invalidate();
+    EXPECT_FALSE(app().batteryMonitorTimer->isValid());
 }
 
 TEST_F(SessionReactions, OpenStatusMenuFollowsTheCountdown) {
@@ -185,7 +189,7 @@ TEST_F(SessionReactions, WelcomeCheckboxIsStoredInvertedAtOnce) {
 }
 
 TEST_F(SessionReactions, LowBatteryCheckboxDrivesItsDependentControls) {
-    app().standIns.clear();  // count what this test causes, not the launch
+    watchRuns();  // count what this test causes, not the launch
     setChecked(app().pBatt_EndLowBatt, true);
     setChecked(app().pBatt_AskToEnd, true);
     EXPECT_TRUE(app().shouldAskToEndSessionBecauseOfLowBattery);
@@ -201,7 +205,7 @@ TEST_F(SessionReactions, LowBatteryCheckboxDrivesItsDependentControls) {
     EXPECT_TRUE(app().pBatt_AskToEnd->isEnabled());
     EXPECT_EQ(app().pBatt_AskToEnd->state(), platform::ui::ControlState::Off) << "enabled, but left unticked";
     EXPECT_DOUBLE_EQ(app().pBatt_EndLowBatt_Sldr->alphaValue(), 1.0);
-    EXPECT_EQ(calls("enableDisableBatteryMonitor"), 3u);
+    EXPECT_EQ(runs("enableDisableBatteryMonitor"), 3u);
 }
 
 TEST_F(SessionReactions, TimeTitleCheckboxRedrawsTheTitle) {

@@ -58,11 +58,12 @@ TEST_F(VolumesChanged, AnUnreadableFolderEmptiesThePopUp) {
 
 TEST_F(VolumesChanged, TheDriveMenuFollowsOnlyWhenItIsShown) {
     launch();
+    watchRuns();
     for (const bool showInMenu : {false, true}) {
         app().pDrive_ShowInMenu->setState(showInMenu ? platform::ui::ControlState::On : platform::ui::ControlState::Off);
-        const auto before = app().standIns.count("updateRizorAvudeList");
+        const auto before = runs("updateRizorAvudeList");
         mount(showInMenu ? "On" : "Off");
-        EXPECT_EQ(app().standIns.count("updateRizorAvudeList"), before + (showInMenu ? 1 : 0)) << showInMenu;
+        EXPECT_EQ(runs("updateRizorAvudeList"), before + (showInMenu ? 1 : 0)) << showInMenu;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
 #include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimLoginSession.h"
 #include "platform/sim/SimLidMessages.h"
 #include "platform/sim/SimOutputVolume.h"
 #include "platform/system/LidMessages.h"
@@ -99,13 +100,13 @@ TEST_F(ClosedDisplay, ClosingTheLidWithoutASessionSoundsNothingButStillLocks) {
     EXPECT_EQ(tones(), 0u);
     EXPECT_TRUE(app().allowCDMAlert);
     EXPECT_TRUE(app().cdmWarningToneTimer->isValid()) << "the repeat timer runs and each tick does nothing";
-    EXPECT_EQ(app().standIns.count("lockScreen"), 1u);
+    EXPECT_EQ(sim().system().loginSession->record().count("lockScreen"), 1u);
 
     // An external display on the adapter: no lock.
     openLid();
     sim().system().displays->setScreens({{1, true, false}, {2, false, false}});
     closeLid();
-    EXPECT_EQ(app().standIns.count("lockScreen"), 1u);
+    EXPECT_EQ(sim().system().loginSession->record().count("lockScreen"), 1u);
 }
 
 TEST_F(ClosedDisplay, ARepeatedToneSoundsAtMostOnceEvery59Seconds) {

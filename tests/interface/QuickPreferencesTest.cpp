@@ -184,20 +184,20 @@ TEST_F(QuickPreferences, ClicksChangeThePreferencesAndTheRunningSession) {
     EXPECT_EQ(runs("enableDisableLidSleep"), 1u);
     clickInMenu(app().qp_AllwScrnSvr);
     EXPECT_EQ(app().pGen_AllowSS->state(), On);
-    EXPECT_EQ(calls("enableDisableScreenSaverTimer"), 1u);
+    EXPECT_EQ(runs("enableDisableScreenSaverTimer"), 1u);
 
     clickInMenu(app().qp_ShwSssnTmRmng);
     EXPECT_EQ(app().pAppr_ShowTimeBar->state(), On);
     EXPECT_EQ(title(), "∞");
     clickInMenu(app().qp_EnblTrggs);
     EXPECT_EQ(app().globalEnableTriggers->state(), On);
-    const auto cursorUpdates = calls("updateMouseMoveUI");
+    const auto cursorUpdates = runs("updateMouseMoveUI");
     clickInMenu(app().qp_MvCrsr);
     EXPECT_EQ(app().pSess_MoveMouse->state(), On);
-    EXPECT_EQ(calls("updateMouseMoveUI"), cursorUpdates + 1);
+    EXPECT_EQ(runs("updateMouseMoveUI"), cursorUpdates + 1);
     clickInMenu(app().qp_LckScrn);
     EXPECT_EQ(app().pSess_LockOnInactivity->state(), On);
-    EXPECT_EQ(calls("enableDisableScreenLock"), 1u);
+    EXPECT_EQ(runs("enableDisableScreenLock"), 1u);
     clickInMenu(app().qp_EndSssnLwBttry);
     EXPECT_EQ(app().pBatt_EndLowBatt->state(), On);
     EXPECT_EQ(stored("End Session On Low Battery"), platform::Value(int64_t{1}));

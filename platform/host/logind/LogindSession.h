@@ -25,6 +25,8 @@ public:
 
     std::optional<Value::Dictionary> currentSessionRecord() const override;
     bool lockScreen() override;
+    // The session's owner may always lock it.
+    bool canLockScreen(bool) override { return true; }
     std::optional<bool> remoteUserConnected() const override;
 
     const std::string& objectPath() const { return path_; }

@@ -1,0 +1,33 @@
+// The idle sampler ticks once a second through every session; with the cursor
+// mover and the screen saver on, one tick reads the idle time and runs both
+// checks. It should stay far below 10 µs.
+#include <benchmark/benchmark.h>
+
+#include "app/SessionStartCode.h"
+#include "bench/LaunchedController.h"
+#include "platform/sim/SimInputActivity.h"
+#include "platform/sim/SimPlatform.h"
+
+namespace {
+
+void BM_IdleSamplerTick(benchmark::State& state) {
+    LaunchedController launched;
+    AppDelegate& app = *launched.app;
+    app.pSess_MoveMouse->setState(platform::ui::ControlState::On);
+    app.pSess_MoveMouseInactDelay->selectItemWithTag(60);
+    app.pSess_MoveMouseInterval->selectItemWithTag(300);
+    app.pGen_AllowSS->setState(platform::ui::ControlState::On);
+    app.pGen_SSSlider->setDoubleValue(5);
+    app.startSessionWithDuration(&app, SessionStartIndefinite);
+    // Idle long enough for the mover's start delay, not for its interval or the screen saver.
+    launched.sim->system().inputActivity->setIdleNanoseconds(int64_t{200} << 30);
+    launched.sim->system().inputActivity->setSecondsSinceLastInputEvent(200);
+    for (auto _ : state) {
+        app.updateSysIdleTime();
+        benchmark::DoNotOptimize(app.systemIdleTime);
+    }
+    state.counters["screen saver allowed"] = app.cs_AllowScrnSvr ? 1 : 0;
+}
+BENCHMARK(BM_IdleSamplerTick);
+
+}  // namespace

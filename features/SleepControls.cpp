@@ -1,0 +1,63 @@
+#include "features/SleepControls.h"
+
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/SessionStartCode.h"
+#include "platform/foundation/Strings.h"
+
+using platform::Object;
+namespace ui = platform::ui;
+
+namespace {
+
+template <class Control>
+void connect(const platform::Ref<Control>& control, AppDelegate& app, void (AppDelegate::*action)(Object*),
+             std::string name) {
+    if (control) {
+        control->setAction([&app, action](Object* sender) { (app.*action)(sender); }, std::move(name));
+    }
+}
+
+// The download item goes right after the last of the start items.
+void addDownloadItem(AppDelegate& app) {
+    if (!app.statusMenu) return;
+    ui::Menu& menu = *app.statusMenu;
+    int64_t position = menu.indexOfItemWithTag(SessionStartIndefinite);
+    if (position < 0) return;
+    const auto count = static_cast<int64_t>(menu.numberOfItems());
+    while (position + 1 < count && !menu.itemAtIndex(position + 1)->isSeparatorItem() &&
+           menu.itemAtIndex(position + 1)->tag() > 0) {
+        ++position;
+    }
+    auto item = ui::MenuItem::make(app.platform().strings->localized("statbar_mi_download"));
+    item->setAction([&app](Object* sender) { app.selectFileForMonitoring(sender); }, "selectFileForMonitoring:");
+    menu.insertItem(item, position + 1);
+}
+
+}  // namespace
+
+void buildSleepControls(AppDelegate& app) {
+    connect(app.pSess_MoveMouse, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
+    connect(app.pSess_StopMoveMouse, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
+    connect(app.pSess_MoveMouseInactDelay, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
+    connect(app.pSess_LockOnDispCls, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
+    connect(app.pSess_LockOnInactivity, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
+    connect(app.pGen_AllowSS, app, &AppDelegate::enableDisableScreenSaverTimer, "enableDisableScreenSaverTimer:");
+    connect(app.pGen_SSSlider, app, &AppDelegate::updateScreenSaverSliderLabel, "updateScreenSaverSliderLabel:");
+    connect(app.pBatt_EndLowBatt_Sldr, app, &AppDelegate::updateBatterySliderLabel, "updateBatterySliderLabel:");
+    connect(app.ssExcAddRemove, app, &AppDelegate::addRemoveScreenSaverException, "addRemoveScreenSaverException:");
+    connect(app.trigger_ssExcAddRemove, app, &AppDelegate::addRemoveScreenSaverException,
+            "addRemoveScreenSaverException:");
+    connect(app.trigger_ssExceptionsCopy, app, &AppDelegate::copyScreenSaverExceptions, "copyScreenSaverExceptions:");
+    connect(app.rizorAvudeAddRemove, app, &AppDelegate::rizorAvudeTableAddRemoveAction,
+            "rizorAvudeTableAddRemoveAction:");
+
+    app.pGen_SS_Exc_Button = ui::Button::push(app.platform().strings->localized("pref_gen_screen_saver_exceptions"));
+    connect(app.pGen_SS_Exc_Button, app, &AppDelegate::showScreenSaverExceptionsPopover,
+            "showScreenSaverExceptionsPopover:");
+    if (app.prefsGenView) {
+        app.prefsGenView->addSubview(app.pGen_SS_Exc_Button);
+    }
+    addDownloadItem(app);
+}

@@ -1,0 +1,302 @@
+// The idle sampler and what it drives: the cursor mover, the screen-saver
+// timer and the inactivity lock.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "app/SessionStartCode.h"
+#include "features/idle/IdleDecisions.h"
+#include "features/screen_lock/IdleLock.h"
+#include "features/screen_saver/ScreenSaverDelay.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Strings.h"
+#include "platform/sim/SimInputActivity.h"
+#include "platform/sim/SimLoginSession.h"
+#include "platform/sim/SimPointer.h"
+#include "platform/sim/SimScreenSaver.h"
+#include "platform/system/ScreenSaver.h"
+#include "tests/app/SessionFixture.h"
+
+namespace {
+
+using platform::graphics::Point;
+
+// --- Decisions ----------------------------------------------------------------------
+
+TEST(IdleDecisions, ASampleIsTakenOnlyWhenAConsumerNeedsIt) {
+    struct Case {
+        IdleConsumers consumers;
+        bool needed;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{.lockOnInactivity = true}, true},
+        {{.moveMouse = true}, true},
+        {{.sessionAllowsScreenSaver = true}, true},
+        {{.triggerSession = true, .sessionAllowsScreenSaver = true}, false},  // the trigger decides
+        {{.triggerSession = true, .triggerAllowsScreenSaver = true}, true},
+        {{.triggerSession = true, .triggerAllowsScreenSaver = true, .triggerScreenSaverOverridden = true}, false},
+        {{.triggerSession = true, .sessionAllowsScreenSaver = true, .triggerScreenSaverOverridden = true}, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(idleSampleIsNeeded(c.consumers), c.needed) << &c - cases;
+    }
+}
+
+TEST(IdleDecisions, TheCursorMovesBetweenTheStartAndStopDelaysOnceTheIntervalPassed) {
+    struct Case {
+        uint64_t idle;
+        uint64_t sinceInput;
+        bool stopOn;
+        bool saverRunning;
+        bool moves;
+    };
+    const Case cases[] = {
+        {299, 299, true, false, false},   {300, 300, true, false, true}, {1799, 1799, true, false, true},
+        {1800, 1800, true, false, false}, {1800, 1800, false, false, true}, {600, 59, true, false, false},
+        {600, 60, true, false, true},     {600, 600, true, true, false},
+    };
+    for (const Case& c : cases) {
+        const CursorMoverInputs inputs{c.stopOn, 1800, 300, 60, c.idle, c.sinceInput, c.saverRunning};
+        EXPECT_EQ(cursorShouldMove(inputs), c.moves) << &c - cases;
+    }
+}
+
+class Glide : public SessionFixture {};
+
+TEST_F(Glide, StepsGrowWithSmoothnessAndDistanceAndStopJustShortOfTheTarget) {
+    const KorvValues& values = *app().korvValues;
+    struct Case {
+        Point start;
+        float x, y;
+        int32_t smoothness;
+        std::size_t steps;
+    };
+    const Case cases[] = {
+        {{0, 0}, 1000, 0, 1, 11}, {{0, 0}, 1000, 0, 10, 101}, {{5, 5}, 5, 5, 4, 1}, {{0, 0}, 300, 400, 2, 11},
+    };
+    for (const Case& c : cases) {
+        const auto points = glidePoints(values, c.start, c.x, c.y, c.smoothness);
+        ASSERT_EQ(points.size(), c.steps) << &c - cases;
+        EXPECT_EQ(points.front(), c.start);
+        const float eased = values.cubicEaseInOut(static_cast<float>(c.steps - 1) * (1.0f / static_cast<float>(c.steps)));
+        EXPECT_FLOAT_EQ(static_cast<float>(points.back().x), static_cast<float>(c.start.x) + (c.x - static_cast<float>(c.start.x)) * eased);
+        if (c.steps > 1) {
+            EXPECT_LT(points.back().x, c.x);
+        }
+    }
+}
+
+TEST(IdleDecisions, TheInactivityLockNeedsTheDelayQuietInputAndNoGracePeriod) {
+    struct Case {
+        IdleLockInputs in;
+        IdleLockStep step;
+    };
+    const Case cases[] = {
+        {{.delay = 60, .idleSeconds = 59}, IdleLockStep::UserActive},
+        {{.delay = 60, .idleSeconds = 60}, IdleLockStep::Lock},
+        {{.screenLocked = true, .delay = 60, .idleSeconds = 10}, IdleLockStep::Nothing},  // not even the grace period
+        {{.delay = 60, .idleSeconds = 60, .secondsSinceInput = 10, .usesMouse = true}, IdleLockStep::Nothing},
+        {{.delay = 60, .idleSeconds = 60, .secondsSinceInput = 60, .usesMouse = true}, IdleLockStep::Lock},
+        {{.delay = 60, .idleSeconds = 90, .remoteUser = true}, IdleLockStep::Nothing},
+        {{.delay = 60, .idleSeconds = 90, .displayJustOpened = true}, IdleLockStep::Nothing},
+        {{.delay = static_cast<uint64_t>(-1), .idleSeconds = 1u << 30}, IdleLockStep::UserActive},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(idleLockStep(c.in), c.step) << &c - cases;
+    }
+}
+
+TEST(ScreenSaverDelay, StepsBecomeMinutesAndANegativeStepNeverStarts) {
+    const std::pair<int64_t, int64_t> minutes[] = {{0, 1}, {1, 5}, {2, 10}, {3, 15}, {5, 45}, {6, 60}, {22, 300}};
+    for (const auto& [step, expected] : minutes) {
+        EXPECT_EQ(screenSaverDelayMinutes(step), expected) << step;
+        EXPECT_EQ(screenSaverDelaySeconds(step), static_cast<uint64_t>(expected * 60)) << step;
+    }
+    EXPECT_EQ(screenSaverDelaySeconds(-1), static_cast<uint64_t>(-60));
+    EXPECT_EQ(screenSaverSliderMinutes(2.5), 0);
+    EXPECT_EQ(screenSaverSliderMinutes(3.5), 22);
+}
+
+// --- On the simulated host ------------------------------------------------------------------
+
+class IdleFeatures : public SessionFixture {
+protected:
+    void idleFor(int64_t seconds) {
+        sim().system().inputActivity->setIdleNanoseconds(seconds << 30);
+        sim().system().inputActivity->setSecondsSinceLastInputEvent(static_cast<double>(seconds));
+    }
+    void screenSaverNotice(std::string_view name) { sim().distributedCenter->post(std::string(name)); }
+    std::size_t saverStarts() const { return sim().system().screenSaver->record().count("start"); }
+    std::size_t locks() const { return sim().system().loginSession->record().count("lockScreen"); }
+    std::size_t moves() const { return sim().system().pointer->moves().size(); }
+    std::string label() const { return app().pGen_SSSLabel->stringValue(); }
+};
+
+TEST_F(IdleFeatures, TheSliderLabelShowsHoursAndMinutesOfInactivity) {
+    const auto& strings = *sim().strings;
+    const std::string tail = strings.localized("duration_abbrv_minutes_m") + " " + strings.localized("gen_use_of_inactivity");
+    user().slide(*app().pGen_SSSlider, 5);
+    EXPECT_EQ(label(), "0" + strings.localized("duration_abbrv_hours_h") + " 45" + tail);
+    user().slide(*app().pGen_SSSlider, 22);
+    EXPECT_EQ(label(), "5" + strings.localized("duration_abbrv_hours_h") + " 0" + tail);
+}
+
+TEST_F(IdleFeatures, MoverScreenSaverAndLockActWhileThePersonIsAwayAndStopWhenTheyReturn) {
+    setChecked(app().pSess_MoveMouse, true);
+    app().pSess_MoveMouseInactDelay->selectItemWithTag(60);
+    app().pSess_MoveMouseInterval->selectItemWithTag(30);
+    setChecked(app().pSess_LockOnInactivity, true);
+    app().pSess_LockOnInactivityDelay->selectItemWithTag(120);
+    setChecked(app().pGen_AllowSS, true);
+    app().pGen_SSSlider->setDoubleValue(0);  // one minute
+    idleFor(0);
+    start(SessionStartIndefinite);
+    advance(5);
+    EXPECT_EQ(moves(), 0u);
+    EXPECT_EQ(saverStarts(), 0u);
+
+    idleFor(61);
+    advance(1);
+    EXPECT_GE(moves(), 1u) << "the cursor glides after its start delay";
+    EXPECT_EQ(saverStarts(), 1u);
+    EXPECT_EQ(locks(), 0u);
+    EXPECT_TRUE(logged("System has been idle for 61s, screensaver set to start after 60s, starting screensaver"));
+    screenSaverNotice(platform::system::kScreenSaverDidStartNotification);
+
+    const auto glided = moves();
+    idleFor(130);
+    advance(1);
+    EXPECT_EQ(moves(), glided) << "no glide while the screen saver runs";
+    EXPECT_EQ(saverStarts(), 1u);
+    EXPECT_EQ(locks(), 1u);
+    advance(3);
+    EXPECT_EQ(locks(), 1u) << "a locked screen is not locked again";
+
+    // The person returns.
+    sim().system().loginSession->setScreenLocked(false);
+    screenSaverNotice(platform::system::kScreenSaverDidStopNotification);
+    app().displayJustOpened = true;
+    idleFor(0);
+    advance(3);
+    EXPECT_EQ(moves(), glided);
+    EXPECT_EQ(saverStarts(), 1u);
+    EXPECT_EQ(locks(), 1u);
+    EXPECT_FALSE(app().displayJustOpened) << "activity ends the lid's grace period";
+
+    app().killSession();
+    idleFor(500);
+    advance(3);
+    EXPECT_EQ(app().systemIdleTime, 0u) << "no sampling without a session";
+}
+
+TEST_F(IdleFeatures, ASampleThatCannotBeReadCountsAsAnActiveUser) {
+    setChecked(app().pSess_LockOnInactivity, true);
+    start(SessionStartIndefinite);
+    idleFor(5000);
+    advance(1);
+    EXPECT_EQ(app().systemIdleTime, 5000u);
+    sim().system().inputActivity->setIdleNanoseconds(std::nullopt);
+    advance(1);
+    EXPECT_EQ(app().systemIdleTime, 0u);
+}
+
+TEST_F(IdleFeatures, AnExceptionThatRunsHoldsTheScreenSaverBack) {
+    setChecked(app().pGen_AllowSS, true);
+    app().pGen_SSSlider->setDoubleValue(0);
+    store("Screen Saver Exceptions", platform::Value::array({platform::Value::dictionary({{"name", "Player"}}),
+                                                             platform::Value::dictionary({{"other", "x"}})}));
+    platform::ui::RunningApplication::Info player;
+    player.processIdentifier = 4242;
+    player.localizedName = "Player";
+    sim().workspace->applicationLaunched(player);
+    start(SessionStartIndefinite);
+    ASSERT_EQ(app().cs_ScrnSvrExcptns, std::vector<std::string>{"Player"});
+    idleFor(61);
+    advance(2);
+    EXPECT_EQ(saverStarts(), 0u);
+
+    sim().workspace->applicationTerminated(4242);
+    advance(1);
+    EXPECT_EQ(saverStarts(), 1u) << "the lists are refreshed before the test";
+}
+
+TEST_F(IdleFeatures, ATriggerSessionStartsTheScreenSaverOnlyWithADelay) {
+    app().ct_AllowScrnSvr = true;
+    app().ct_ScreenSaverDelay = static_cast<uint64_t>(-1);
+    startTrigger(false);
+    ASSERT_TRUE(app().cs_AllowScrnSvr);
+    idleFor(1'000'000);
+    advance(2);
+    EXPECT_EQ(saverStarts(), 0u) << "no delay chosen: never";
+    app().ct_ScreenSaverDelay = 1;  // five minutes
+    advance(1);
+    EXPECT_EQ(saverStarts(), 1u);
+}
+
+TEST_F(IdleFeatures, TheLockAsksItsPermissionThenLocksOncePerTickUntilLocked) {
+    auto& session = *sim().system().loginSession;
+    session.setLockAccepted(false);  // the desktop takes no notice: the next tick tries again
+    setChecked(app().pSess_LockOnInactivity, true);
+    app().pSess_LockOnInactivityDelay->selectItemWithTag(60);
+    start(SessionStartIndefinite);
+    idleFor(60);
+    advance(2);
+    const std::vector<std::string> expected{"canLockScreen prompt", "lockScreen", "canLockScreen prompt", "lockScreen"};
+    std::vector<std::string> lockCalls;
+    for (const auto& call : session.record().calls()) {
+        if (call.rfind("canLock", 0) == 0 || call == "lockScreen") lockCalls.push_back(call);
+    }
+    ASSERT_GE(lockCalls.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lockCalls.end() - 4, lockCalls.end()), expected);
+}
+
+TEST_F(IdleFeatures, AnApplicationIsAddedToTheExceptionsOnce) {
+    app().loadScreenSaverExceptionsToTable(platform::Value::array(), *app().screenSaverExc_ArrayController);
+    app().ssExcAddRemove->setSelectedSegment(0);
+    app().addRemoveScreenSaverException(app().ssExcAddRemove.get());
+    ASSERT_TRUE(app().ssExcRunAppMenu);
+    const auto remote = app().ssExcRunAppMenu->itemAtIndex(0);
+    EXPECT_EQ(remote->title(), "Screen Sharing/VNC/Remote Desktop connections");
+    const auto beeps = sim().application->beepCount();
+    app().addAppToScreenSaverExceptionList(remote.get());
+    app().addAppToScreenSaverExceptionList(remote.get());
+    EXPECT_EQ(app().screenSaverExc_ArrayController->arrangedCount(), 1u);
+    EXPECT_EQ(sim().application->beepCount(), beeps + 1);
+    EXPECT_TRUE(logged("App Screen Sharing/VNC/Remote Desktop connections already exists in exception list, cannot add 2x"));
+}
+
+TEST_F(IdleFeatures, EachPermissionIsCheckedByTheServiceItGuards) {
+    auto& pointer = *sim().system().pointer;
+    auto& session = *sim().system().loginSession;
+    pointer.setCanMove(false);
+    session.setLockPermissionSettingsPage("settings://privacy/lock");
+
+    // The mover without permission: both mover boxes go off, the sheet's first button finds no page.
+    app().pSess_MoveMouse->setState(platform::ui::ControlState::On);
+    app().updateMouseMoveUI(app().pSess_MoveMouse.get());
+    EXPECT_EQ(app().pSess_MoveMouse->state(), platform::ui::ControlState::Off);
+    EXPECT_FALSE(app().pSess_StopMoveMouse->isEnabled());
+    app().handleCursorPermissionReply(platform::ui::AlertResponse::FirstButton);
+    EXPECT_TRUE(logged("This desktop has no settings page that grants the permission"));
+
+    // The lock is allowed: switching it on saves, the mover's answer does not matter.
+    app().pSess_LockOnInactivity->setState(platform::ui::ControlState::On);
+    app().enableDisableScreenLock(app().pSess_LockOnInactivity.get());
+    EXPECT_EQ(app().pSess_LockOnInactivity->state(), platform::ui::ControlState::On);
+    EXPECT_TRUE(app().pSess_LockUsesMouse->isEnabled());
+
+    // Locking without permission: every lock option off, the failure alert, no lock.
+    session.setCanLock(false);
+    user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
+    app().lockScreen();
+    EXPECT_EQ(session.record().count("lockScreen"), 0u);
+    EXPECT_EQ(app().pSess_LockOnInactivity->state(), platform::ui::ControlState::Off);
+    EXPECT_FALSE(app().pSess_LockOnInactivityDelay->isEnabled());
+    app().handleLockPermissionReply(platform::ui::AlertResponse::FirstButton);
+    ASSERT_FALSE(sim().workspace->openRequests().empty());
+}
+
+}  // namespace

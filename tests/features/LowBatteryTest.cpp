@@ -1,0 +1,116 @@
+// The low-battery rule: when a single-use session ends, when it asks first,
+// and when a new session starts on the adapter's return.
+
+#include <gtest/gtest.h>
+
+#include "app/SessionStartCode.h"
+#include "features/low_battery/LowBatteryRule.h"
+#include "platform/foundation/Strings.h"
+#include "platform/sim/ScriptedUser.h"
+#include "tests/app/SessionFixture.h"
+
+namespace {
+
+using platform::sim::ScriptedUser;
+
+TEST(LowBatteryRule, EndsAsksAndRestartsOverChargeThresholdAndPower) {
+    struct Case {
+        int64_t charge;
+        int64_t threshold;
+        bool onAdapter, ignoreOnAdapter, ask, stillAsking, single, trigger, ended, restart;
+        LowBatteryStep step;
+    };
+    using S = LowBatteryStep;
+    const Case cases[] = {
+        {99, 100, false, false, false, false, true, false, false, false, S::EndOrAsk},
+        {100, 100, false, false, false, false, true, false, false, false, S::Nothing},
+        {100, 101, false, false, false, false, true, false, false, false, S::EndOrAsk},  // on battery at all
+        {5, 101, true, false, false, false, true, false, false, false, S::Nothing},
+        {5, 20, true, false, false, false, true, false, false, false, S::EndOrAsk},  // adapter counts unless ignored
+        {5, 20, true, true, false, false, true, false, false, false, S::Nothing},
+        {5, 20, false, false, true, true, true, false, false, false, S::EndOrAsk},
+        {5, 20, false, false, true, false, true, false, false, false, S::Nothing},  // the user chose to go on
+        {5, 20, false, false, false, false, false, true, false, false, S::Nothing},  // a Trigger session
+        {5, 20, true, true, false, false, false, false, true, true, S::Restart},
+        {25, 20, true, true, false, false, false, false, true, true, S::Nothing},  // charged again
+        {90, 101, true, false, false, false, false, false, true, true, S::Restart},
+        {5, 20, true, true, false, false, false, false, false, true, S::Nothing},  // ended another way
+        {5, 20, true, true, false, false, false, false, true, false, S::Nothing},  // restart box off
+        {5, 20, false, true, false, false, false, false, true, true, S::Nothing},  // still on battery
+    };
+    for (const Case& c : cases) {
+        LowBatteryFacts facts;
+        facts.charge = c.charge;
+        facts.threshold = c.threshold;
+        facts.onAdapter = c.onAdapter;
+        facts.ignoreOnAdapter = c.ignoreOnAdapter;
+        facts.askFirst = c.ask;
+        facts.stillAsking = c.stillAsking;
+        facts.singleUseSessionActive = c.single;
+        facts.anySessionActive = c.single || c.trigger;
+        facts.endedForLowBattery = c.ended;
+        facts.restartOnAdapter = c.restart;
+        EXPECT_EQ(lowBatteryStep(facts), c.step) << &c - cases;
+    }
+}
+
+class LowBattery : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        sim().system().powerSources->setBattery(15, false);
+        app().pBatt_EndLowBatt_Sldr->setDoubleValue(20);
+        app().updateBatterySliderLabel(app().pBatt_EndLowBatt_Sldr.get());
+        setChecked(app().pBatt_EndLowBatt, true);
+        app().enableDisableBatteryMonitor(&app());
+    }
+};
+
+TEST_F(LowBattery, ASessionStartedOnALowBatteryEndsAtOnce) {
+    start(SessionStartIndefinite);
+    EXPECT_FALSE(active());
+    EXPECT_TRUE(session().endedForLowBattery());
+    EXPECT_TRUE(app().batteryMonitorTimer->isValid()) << "the check goes on";
+}
+
+TEST_F(LowBattery, TheQuestionLetsTheUserContinueForTheRestOfTheSession) {
+    setChecked(app().pBatt_AskToEnd, true);
+    app().shouldAskToEndSessionBecauseOfLowBattery = true;
+    user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(1));  // continue
+    start(SessionStartIndefinite);
+    EXPECT_TRUE(active());
+    EXPECT_EQ(user().alertsShown().size(), 1u);
+    advance(65);
+    EXPECT_EQ(user().alertsShown().size(), 1u) << "no further question in this session";
+
+    app().killSession();
+    user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));  // end
+    start(SessionStartIndefinite);
+    EXPECT_FALSE(active());
+    EXPECT_TRUE(session().endedForLowBattery());
+}
+
+TEST_F(LowBattery, TheAdapterComingBackStartsADefaultSession) {
+    setChecked(app().pBatt_IgnoreOnAC, true);
+    setChecked(app().pBatt_RestartSessOnAC, true);
+    start(SessionStartIndefinite);
+    ASSERT_FALSE(active());
+
+    sim().system().powerSources->setBattery(15, true);
+    app().handlePowerSourceChange();
+    EXPECT_TRUE(active());
+    EXPECT_EQ(session().activationReason(), sim().strings->localized("act_reason_ac_connected"));
+    EXPECT_TRUE(session().endedForLowBattery()) << "a later end of another kind restarts again";
+}
+
+TEST_F(LowBattery, TheSliderLabelShowsThePercentOrTheAdapterRule) {
+    app().pBatt_EndLowBatt_Sldr->setDoubleValue(100);
+    app().updateBatterySliderLabel(nullptr);
+    EXPECT_EQ(app().pBatt_EndLowBatt_IntLabel->stringValue(), "100%");
+    app().pBatt_EndLowBatt_Sldr->setDoubleValue(101);
+    app().updateBatterySliderLabel(nullptr);
+    EXPECT_EQ(app().pBatt_EndLowBatt_IntLabel->stringValue(), sim().strings->localized("pref_sess_nt_ac_not_connected"));
+    EXPECT_EQ(app().pBatt_IgnoreOnAC->state(), platform::ui::ControlState::Off);
+}
+
+}  // namespace
