@@ -33,7 +33,6 @@
 //                              isTrustedForAccessibility,
 //                              warnAboutClosedDisplaySleep, lockScreen,
 //                              reenableSoundEffects,
-//                              getAdditionalProcessesFromKorvaneVuvuzodo,
 //                              showAnyWindow,
 //                              enableDisableScreenSaverTimer,
 //                              enableDisableScreenLock,
@@ -45,7 +44,7 @@
 //
 //   status item and windows:   localizeSegmentedControls,
 //                              localizeTableColumnHeaders,
-//                              localizePlaceholderText, setUpHotKeyBindings
+//                              localizePlaceholderText
 //   session features:          updateBatterySliderLabel
 //   triggers:                  updateTriggerScreenSaverSliderLabel
 //

@@ -12,10 +12,6 @@ void AppDelegate::localizeTableColumnHeaders() { standIns.record("localizeTableC
 
 void AppDelegate::localizePlaceholderText() { standIns.record("localizePlaceholderText"); }
 
-void AppDelegate::setUpHotKeyBindings() {
-    DebugScope scope(*this, "setUpHotKeyBindings");
-    standIns.record("setUpHotKeyBindings");
-}
 
 // --- Session features ------------------------------------------------------------------------
 

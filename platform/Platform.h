@@ -23,6 +23,7 @@
 #include "platform/system/PowerSources.h"
 #include "platform/system/ProcessorLoad.h"
 #include "platform/system/ScreenSaver.h"
+#include "platform/system/ScriptingBridge.h"
 #include "platform/system/WifiNetwork.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HotkeyBinder.h"
@@ -102,6 +103,8 @@ struct Platform {
     std::unique_ptr<system::BluetoothDevices> bluetoothDevices;
     std::unique_ptr<system::LidState> lid;
     std::unique_ptr<system::ScreenSaver> screenSaver;
+    // Commands of other programs reach the application here (main thread).
+    std::unique_ptr<system::ScriptingBridge> scripting = std::make_unique<system::ScriptingBridge>();
 
     // interface services (made by ui::installInterfaceServices once the
     // foundation services above exist; declared last so they go first)
