@@ -24,9 +24,12 @@ void BM_ShowPreferencesAndSwitchThroughEveryPane(benchmark::State& state) {
         app.prefsWindow->orderOut();
         launched.sim->application->animations().clear();
     }
+    if (app.prefsWindow->contentView() != app.prefsStatsView) {
+        state.SkipWithError("the panes did not switch");
+    }
     state.counters["panes"] = static_cast<double>(items.size());
 }
 
 }  // namespace
 
-BENCHMARK(BM_ShowPreferencesAndSwitchThroughEveryPane)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowPreferencesAndSwitchThroughEveryPane)->Unit(benchmark::kMicrosecond);
