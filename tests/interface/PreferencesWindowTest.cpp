@@ -152,7 +152,27 @@ TEST_F(PreferencesWindow, EveryCheckboxStoresItsStateAndItsDependentsFollow) {
     EXPECT_EQ(app().pVuvuzodo_RepeatAlertTone->isEnabled(), toneOn);
 }
 
-TEST_F(PreferencesWindow, EveryPopUpStoresItsChoice) {
+TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {
+    // The sliders are usable once the boxes they belong to are ticked.
+    ASSERT_TRUE(show("1Sessions"));
+    ASSERT_TRUE(user().click(*app().pBatt_EndLowBatt));
+    ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1));
+    for (const auto& box : {app().pSess_MoveMouse, app().pAppr_StatusItemPad}) {
+        if (box->state() == ui::ControlState::Off) {
+            ASSERT_TRUE(user().click(*box));
+        }
+    }
+    for (const auto& [key, control] : kSliderPreferences) {
+        SCOPED_TRACE(std::string(key));
+        ui::Slider& slider = *(app().*control);
+        if (slider.isHiddenOrHasHiddenAncestor()) {
+            ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1 - app().pSess_PrefsPicker->selectedSegment()));
+        }
+        ASSERT_TRUE(slider.isEnabled());
+        const double target = slider.minValue() + 1;
+        ASSERT_TRUE(user().slide(slider, target));
+        EXPECT_EQ(stored(key).integerOr(-1), static_cast<int64_t>(target));
+    }
     for (const auto& [key, control] : kPositionPopUpPreferences) {
         SCOPED_TRACE(std::string(key));
         ui::PopUpButton& popUp = *(app().*control);
