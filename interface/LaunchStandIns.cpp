@@ -12,7 +12,6 @@ void AppDelegate::localizeTableColumnHeaders() { standIns.record("localizeTableC
 
 void AppDelegate::localizePlaceholderText() { standIns.record("localizePlaceholderText"); }
 
-
 // --- Session features ------------------------------------------------------------------------
 
 void AppDelegate::updateBatterySliderLabel(platform::Object*) {
