@@ -39,6 +39,7 @@
 #include "platform/ui/Popover.h"
 #include "platform/ui/Predicate.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/ShortcutRecorder.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/StatusItem.h"
@@ -434,6 +435,13 @@ public:
     // and drops the registration.
     void stopWatchingCompanionFolder();
 
+    // --- features/companion/CompanionProcessList.cpp: the companion's process list -
+    // The names in the companion's list, sorted without regard to case (the
+    // empty name of a final line break included); the application that quit
+    // last is taken out of the list and of the file. Nothing when the file is
+    // missing, unreadable or larger than a list of names can be.
+    std::vector<std::string> getAdditionalProcessesFromKorvaneVuvuzodo();
+
     // --- features/NotificationPresentation.cpp: notifications while frontmost --
     bool shouldPresentNotification(platform::ui::UserNotificationCenter& center,
                                    const platform::ui::UserNotification& notification) override;
@@ -575,6 +583,8 @@ public:
     // Shows the pane of the toolbar item that is the sender; any other sender
     // shows the General pane.
     void updatePrefsView(platform::Object* sender);
+    // The Sessions pane shows the group its picker chooses and the window takes its size.
+    void updatePrefsSessionsView(platform::Object* sender);
 
     // --- interface/OlderSystemControls.cpp: features missing before 10.14 -------
     void removeLockAndCursorControlsOnOlderSystems();
@@ -587,11 +597,45 @@ public:
     // Shows page one when the stored "Show Welcome Window" is 1.
     void showWelcomeWindowAtLaunch();
 
+    // --- features/hotkeys/HotkeyActions.cpp: the six global hotkeys ------------
+    // Launch: gives each recorder its key and binds the key to its action.
+    void setUpHotKeyBindings();
+    void toggleSessionFromHotkey();
+    void startSessionFromHotkey();
+    void endSessionFromHotkey();
+    void toggleStatusMenuFromHotkey();
+    void toggleDisplaySleepFromHotkey();
+    void toggleScreenSaverFromHotkey();
+
+    // --- features/scripting/ScriptOperations.cpp: what scripts ask of the controller -
+    // Launch: the commands of other programs reach a new KorvScript each.
+    void setUpScripting();
+    // A session from a script's duration, interval and display texts (each
+    // possibly empty); texts that make no duration show the failure alert and
+    // leave the running session alone.
+    void startScriptSession(const std::string& duration, const std::string& interval, const std::string& display);
+    bool getSessionStateForScript();
+    bool getDisplaySleepStateForScript();
+    void startDisplayAssertionFromScript();
+    void endDisplayAssertionFromScript();
+    bool getSSStateForScript();
+    void allowSSFromScript();
+    void preventSSFromScript();
+    bool getCDMStateForScript();
+    void disableCDMFromScript();
+    void enableCDMFromScript();
+    // The seconds left, or -1 Trigger session, -2 untimed session, -3 no session.
+    int32_t getSessionTimeRemainingForScript();
+    bool getSessionTriggerStateForScript();
+    bool getTriggerStateForScript();
+    bool getRizorAvudeStateForScript();
+    void enableDisableTriggersFromScript(bool enable);
+    void enableDisableRizorAvudeFromScript(bool enable);
+
     // --- interface/LaunchStandIns.cpp: launch operations of areas built later ---
     void localizeSegmentedControls();
     void localizeTableColumnHeaders();
     void localizePlaceholderText();
-    void setUpHotKeyBindings();
 
     // --- app/StandIns.cpp: operations of areas built later (see app/StandIns.h) -
     void endAnySheet(platform::Object* sender);
@@ -607,7 +651,6 @@ public:
     void askToDisableTriggers();
     void warnAboutClosedDisplaySleep();
     void reenableSoundEffects();
-    std::vector<std::string> getAdditionalProcessesFromKorvaneVuvuzodo();
     void showAnyWindow(platform::Object* sender);
     platform::Ref<platform::graphics::Image> imageFromStoredData(const platform::Value::Data& storedImage);
 
@@ -886,6 +929,13 @@ public:
     // Controls beside them.
     platform::Ref<platform::ui::Button> pGen_DD_Edit;       // shown while the custom default duration is chosen
     platform::Ref<platform::ui::Button> hotK_SessDur_Edit;  // shown while the custom hotkey duration is chosen
+    // The recorders of the six hotkeys; each stores its shortcut under its key.
+    platform::Ref<platform::ui::ShortcutRecorder> hotK_StartEndSess;
+    platform::Ref<platform::ui::ShortcutRecorder> hotK_StartSess;
+    platform::Ref<platform::ui::ShortcutRecorder> hotK_EndSess;
+    platform::Ref<platform::ui::ShortcutRecorder> hotK_ShowMenu;
+    platform::Ref<platform::ui::ShortcutRecorder> hotK_ToggleDisplaySleep;
+    platform::Ref<platform::ui::ShortcutRecorder> hotK_ToggleAllowScreenSaver;
     platform::Ref<platform::ui::Button> pGen_LaLog;         // launch at login; mirrors the login item
     platform::Ref<platform::ui::ImageView> pAppr_CustImageActive;
     platform::Ref<platform::ui::ImageView> pAppr_CustImageInactive;
@@ -951,7 +1001,10 @@ public:
     platform::Ref<platform::ui::View> prefsHotKeyView;
     platform::Ref<platform::ui::View> prefsNotifView;
     platform::Ref<platform::ui::View> prefsAppearView;
-    // The Sessions pane's two groups and the lock and cursor-mover controls.
+    // The Sessions pane's two groups, the picker choosing one and the view
+    // showing it, and the lock and cursor-mover controls.
+    platform::Ref<platform::ui::SegmentedControl> pSess_PrefsPicker;  // 0 sessions not started by Triggers, 1 all
+    platform::Ref<platform::ui::View> pSess_PrefsView;
     platform::Ref<platform::ui::StackView> pSess_AllSssnStckVw;
     platform::Ref<platform::ui::StackView> pSess_NonTriggerSssnStckVw;
     platform::Ref<platform::ui::StackView> pSess_LckScrnControls;

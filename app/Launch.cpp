@@ -75,6 +75,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     addTriggerTypeID();
     registerTriggerListTask();
     setUpHotKeyBindings();
+    setUpScripting();
 
     loadPrefsFromDefaults(this);
     updateStatusIconPickerOff();

@@ -12,6 +12,7 @@
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/TickTolerance.h"
+#include "app/SessionDuration.h"
 #include "app/SessionStartCode.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
@@ -24,27 +25,10 @@
 namespace {
 
 constexpr double kTickInterval = 1.0;
-// Durations are held within this many seconds, so the countdown's arithmetic
-// never overflows whatever a store or a script hands in.
-constexpr int64_t kLongestDuration = std::numeric_limits<int64_t>::max() / 4;
 constexpr int64_t kSecondsPerDay = 86400;
 // Beyond this, only the time of day of an until-clock duration is used, so the
 // calendar is never asked about dates far away.
 constexpr int64_t kFarDuration = 400 * kSecondsPerDay;
-
-int64_t clampDuration(int64_t seconds) { return std::clamp(seconds, -kLongestDuration, kLongestDuration); }
-
-// hours × 3600 + minutes × 60 + seconds, clamped instead of overflowing.
-int64_t durationOf(int64_t hours, int64_t minutes, int64_t seconds) {
-    int64_t h = 0;
-    int64_t m = 0;
-    int64_t total = 0;
-    if (__builtin_mul_overflow(hours, int64_t{3600}, &h) || __builtin_mul_overflow(minutes, int64_t{60}, &m) ||
-        __builtin_add_overflow(h, m, &total) || __builtin_add_overflow(total, seconds, &total)) {
-        return hours < 0 ? -kLongestDuration : kLongestDuration;
-    }
-    return clampDuration(total);
-}
 
 // The given time of day today, or tomorrow when that moment is not later than now.
 platform::Date nextOccurrence(const platform::Calendar& calendar, platform::Date now, int hour, int minute,

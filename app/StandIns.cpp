@@ -94,12 +94,6 @@ void AppDelegate::reenableSoundEffects() {
     allowSoundEffects = true;
 }
 
-// The companion's process list is read by the companion link; until then it names nothing.
-std::vector<std::string> AppDelegate::getAdditionalProcessesFromKorvaneVuvuzodo() {
-    standIns.record("getAdditionalProcessesFromKorvaneVuvuzodo");
-    return {};
-}
-
 void AppDelegate::showAnyWindow(platform::Object* sender) {
     const auto* item = dynamic_cast<const platform::ui::MenuItem*>(sender);
     standIns.record("showAnyWindow", item ? std::to_string(item->tag()) : std::string("other"));

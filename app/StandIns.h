@@ -26,7 +26,6 @@
 //                              updateNotificationSounds,
 //                              warnAboutClosedDisplaySleep,
 //                              reenableSoundEffects,
-//                              getAdditionalProcessesFromKorvaneVuvuzodo,
 //                              showAnyWindow
 //   triggers:                  askToDisableTriggers
 //
@@ -34,7 +33,7 @@
 //
 //   status item and windows:   localizeSegmentedControls,
 //                              localizeTableColumnHeaders,
-//                              localizePlaceholderText, setUpHotKeyBindings
+//                              localizePlaceholderText
 //
 // Stand-in helper object (below): LoginItemController (the login-item
 // registration).

@@ -57,6 +57,12 @@ Ref<ui::PopUpButton> InterfaceBuilder::popUp() {
     return popUp;
 }
 
+Ref<ui::ShortcutRecorder> InterfaceBuilder::shortcutRecorder() {
+    auto recorder = std::make_shared<ui::ShortcutRecorder>();
+    place(recorder);
+    return recorder;
+}
+
 Ref<ui::Slider> InterfaceBuilder::slider(double minValue, double maxValue, int64_t tickMarks) {
     auto slider = std::make_shared<ui::Slider>(minValue, maxValue, minValue);
     if (tickMarks > 0) {

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/ShortcutRecorder.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
@@ -31,6 +32,7 @@ public:
     platform::Ref<platform::ui::PopUpButton> popUp();
     platform::Ref<platform::ui::Slider> slider(double minValue, double maxValue, int64_t tickMarks);
     platform::Ref<platform::ui::TextField> field();
+    platform::Ref<platform::ui::ShortcutRecorder> shortcutRecorder();
     platform::Ref<platform::ui::TextField> label(std::string text = {});
 
     // Items of a pop-up: each title must be unique within its pop-up.

@@ -131,8 +131,19 @@ void groupSessionsPane(InterfaceBuilder& b) {
     app.pSess_NonTriggerSssnStckVw = stackOf({app.pBatt_EndLowBatt, app.pBatt_EndLowBatt_Sldr,
                                               app.pBatt_EndLowBatt_IntLabel, app.pBatt_AskToEnd,
                                               app.pBatt_IgnoreOnAC, app.pBatt_RestartSessOnAC});
-    app.prefsSessionView->addSubview(app.pSess_NonTriggerSssnStckVw);
-    app.prefsSessionView->addSubview(app.pSess_AllSssnStckVw);
+    app.pSess_PrefsPicker = std::make_shared<ui::SegmentedControl>(2);
+    app.pSess_PrefsPicker->setLabel(b.text("pref_sess_nt_button_title"), 0);
+    app.pSess_PrefsPicker->setLabel(b.text("pref_sess_as_button_title"), 1);
+    app.pSess_PrefsPicker->setSelectedSegment(0);
+    app.pSess_PrefsPicker->setAction([&app](platform::Object* sender) { app.updatePrefsSessionsView(sender); },
+                                     "updatePrefsSessionsView:");
+    const platform::graphics::Rect pane = app.prefsSessionView->frame();
+    app.pSess_PrefsPicker->setFrame({20, 8, pane.width - 40, 24});
+    app.pSess_PrefsView = std::make_shared<ui::View>(Rect{20, 40, pane.width - 41, pane.height});
+    app.prefsSessionView->addSubview(app.pSess_PrefsPicker);
+    app.prefsSessionView->addSubview(app.pSess_PrefsView);
+    app.pSess_PrefsView->addSubview(app.pSess_NonTriggerSssnStckVw);
+    app.pSess_PrefsView->addSubview(app.pSess_AllSssnStckVw);
 }
 
 int64_t indexOfItemShowing(const ui::Menu& menu, const ui::View* view) {

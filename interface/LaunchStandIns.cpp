@@ -11,9 +11,3 @@ void AppDelegate::localizeSegmentedControls() { standIns.record("localizeSegment
 void AppDelegate::localizeTableColumnHeaders() { standIns.record("localizeTableColumnHeaders"); }
 
 void AppDelegate::localizePlaceholderText() { standIns.record("localizePlaceholderText"); }
-
-void AppDelegate::setUpHotKeyBindings() {
-    DebugScope scope(*this, "setUpHotKeyBindings");
-    standIns.record("setUpHotKeyBindings");
-}
-

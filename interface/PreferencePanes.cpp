@@ -18,7 +18,12 @@ using platform::Ref;
 
 namespace {
 
-constexpr std::array<int64_t, 7> kDurationSeconds{300, 900, 1800, 3600, 7200, 14400, 28800};
+// The duration pop-ups hold 28 positions, as many as the stored positions of
+// earlier versions can name: Indefinitely, these 26 durations, then the
+// custom duration at position 27.
+constexpr std::array<int64_t, 26> kDurationSeconds{
+    300,   600,   900,   1200,  1800,  2700,  3600,  5400,  7200,  9000,  10800, 12600, 14400,
+    18000, 21600, 25200, 28800, 32400, 36000, 39600, 43200, 50400, 57600, 64800, 72000, 86400};
 
 // A position pop-up's own tag of the custom icon-style item.
 constexpr int64_t kCustomIconStyleTag = 99;
@@ -179,6 +184,10 @@ Ref<ui::View> hotkeysPane(InterfaceBuilder& b) {
     app.hotK_StartSessDur = b.popUp();
     fillDurations(b, *app.hotK_StartSessDur);
     app.hotK_SessDur_Edit = b.pushButton("pref_gen_edit_duration");
+    for (auto* recorder : {&app.hotK_StartEndSess, &app.hotK_StartSess, &app.hotK_EndSess, &app.hotK_ShowMenu,
+                           &app.hotK_ToggleDisplaySleep, &app.hotK_ToggleAllowScreenSaver}) {
+        *recorder = b.shortcutRecorder();
+    }
     return pane;
 }
 

@@ -28,6 +28,7 @@
 #include "platform/system/ProcessorLoad.h"
 #include "platform/system/ScreenSaver.h"
 #include "platform/system/UsbDevices.h"
+#include "platform/system/ScriptingBridge.h"
 #include "platform/system/WifiNetwork.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HotkeyBinder.h"
@@ -114,6 +115,8 @@ struct Platform {
     std::unique_ptr<system::Pointer> pointer;
     std::unique_ptr<system::DownloadFiles> downloadFiles;
     std::unique_ptr<system::DriveFolders> driveFolders;
+    // Commands of other programs reach the application here (main thread).
+    std::unique_ptr<system::ScriptingBridge> scripting = std::make_unique<system::ScriptingBridge>();
 
     // interface services (made by ui::installInterfaceServices once the
     // foundation services above exist; declared last so they go first)

@@ -18,6 +18,7 @@
 #include "platform/host/dbus/BusThread.h"
 #include "platform/host/logind/SleepWatch.h"
 #include "platform/host/notifications/DesktopNotifications.h"
+#include "platform/host/scripting/ScriptingBusService.h"
 #include "platform/host/sound/PulseOutputVolume.h"
 #include "platform/host/sound/PulseSoundOutput.h"
 #include "platform/ui/FontTextMeasurer.h"
@@ -43,6 +44,7 @@ struct HostPlatform final : Platform {
         if (sounds) sounds->setOutput(nullptr);
         soundOutput.reset();
         // Whatever talks to a bus goes before the bus thread does.
+        scriptingService.reset();
         notifications.reset();
         sleepWatch.reset();
         powerAssertions.reset();
@@ -57,6 +59,7 @@ struct HostPlatform final : Platform {
     std::unique_ptr<dbus::BusThread> bus;
     std::unique_ptr<SleepWatch> sleepWatch;
     std::unique_ptr<DesktopNotifications> notifications;
+    std::unique_ptr<ScriptingBusService> scriptingService;
     std::unique_ptr<PulseSoundOutput> soundOutput;
 };
 
@@ -90,6 +93,7 @@ std::unique_ptr<Platform> makeHostPlatform() {
     if (!platform->notifications) {
         log.writeOnce("ui.notifications", "No notification server on this desktop, notifications are not shown");
     }
+    platform->scriptingService = ScriptingBusService::make(*platform->bus, *platform->scripting);
     platform->soundOutput = PulseSoundOutput::make(log);
     if (platform->soundOutput) {
         platform->sounds->setOutput([output = platform->soundOutput.get()](const ui::Sound& sound) {

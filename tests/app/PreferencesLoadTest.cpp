@@ -170,7 +170,7 @@ TEST_F(PreferencesLoad, AStoredZeroReminderIntervalStaysZero) {
 TEST_F(PreferencesLoad, TheCustomDurationItemShowsTheStoredDurationAndItsEditButton) {
     store("Custom Time Default Duration Hours", 0);
     store("Custom Time Default Duration Minutes", 30);
-    const int64_t customPosition = 8;  // after Indefinitely and the seven durations
+    const int64_t customPosition = 27;  // after Indefinitely and the 26 durations
     store("Default Duration", customPosition);
     launch();
     EXPECT_EQ(app().pGen_DefaultDuration->selectedTag(), -2);

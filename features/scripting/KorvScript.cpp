@@ -1,0 +1,181 @@
+// The scripting commands: a table of exact names, each calling the controller.
+
+#include "features/scripting/KorvScript.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "drawing/StatusIconKit.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screens.h"
+
+namespace ui = platform::ui;
+using platform::system::ScriptAnswer;
+using platform::system::ScriptCommand;
+
+namespace {
+
+constexpr const char* kIllegalParameter = "Illegal parameter type passed from AppleScript: Object type not expected";
+
+// The picture shows for two seconds. Its background changes colour at most
+// three times a second (flashing faster can set off seizures), six times in all.
+constexpr double kMoleculeShown = 2.0;
+constexpr double kColourInterval = 0.35;
+constexpr int64_t kColourChanges = 6;
+constexpr int kFloatingLevel = 3;
+
+bool onlyDigits(std::string_view text) { return text.find_first_not_of("0123456789") == std::string_view::npos; }
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+std::string option(const ScriptCommand& command, const std::string& key) {
+    const auto found = command.options->find(key);
+    return found == command.options->end() ? std::string() : found->second;
+}
+
+}  // namespace
+
+ScriptAnswer KorvScript::performDefaultImplementation(const ScriptCommand& command) {
+    AppDelegate& app = app_;
+    const std::string& name = command.name;
+    if (name == "start new session") return startNewSession(command);
+    if (name == "end session") {
+        app.killSession();
+    } else if (name == "give molecule") {
+        giveMolecule();
+    } else if (name == "enable Triggers") {
+        app.enableDisableTriggersFromScript(true);
+    } else if (name == "disable Triggers") {
+        app.enableDisableTriggersFromScript(false);
+    } else if (name == "enable Rizor Avude") {
+        app.enableDisableRizorAvudeFromScript(true);
+    } else if (name == "disable Rizor Avude") {
+        app.enableDisableRizorAvudeFromScript(false);
+    } else if (name == "session is active") {
+        return {app.getSessionStateForScript()};
+    } else if (name == "display sleep allowed") {
+        return {app.getDisplaySleepStateForScript()};
+    } else if (name == "prevent display sleep") {
+        app.startDisplayAssertionFromScript();
+    } else if (name == "allow display sleep") {
+        app.endDisplayAssertionFromScript();
+    } else if (name == "screen saver allowed") {
+        return {app.getSSStateForScript()};
+    } else if (name == "prevent screen saver") {
+        app.preventSSFromScript();
+    } else if (name == "allow screen saver") {
+        app.allowSSFromScript();
+    } else if (name == "closed display mode enabled") {
+        return {app.getCDMStateForScript()};
+    } else if (name == "disable closed display mode") {
+        app.disableCDMFromScript();
+    } else if (name == "enable closed display mode") {
+        app.enableCDMFromScript();
+    } else if (name == "session time remaining") {
+        return {app.getSessionTimeRemainingForScript()};
+    } else if (name == "session is Trigger") {
+        return {app.getSessionTriggerStateForScript()};
+    } else if (name == "Triggers are enabled") {
+        return {app.getTriggerStateForScript()};
+    } else if (name == "Rizor Avude is enabled") {
+        return {app.getRizorAvudeStateForScript()};
+    }
+    return {true};
+}
+
+ScriptAnswer KorvScript::startNewSession(const ScriptCommand& command) {
+    platform::Log& log = *app_.platform().log;
+    if (!command.options) {
+        log.write("NO AS OPTIONS PROVIDED");
+        app_.startScriptSession("", "", "");
+        return {true};
+    }
+    std::string record;
+    for (const auto& [key, value] : *command.options) {
+        record += (record.empty() ? "" : ", ") + key + " = " + value;
+    }
+    log.write("{" + record + "}");
+    const std::string duration = option(command, "duration");
+    const std::string interval = option(command, "interval");
+    std::string display = option(command, "displaySleepAllowed");
+    if (!onlyDigits(duration)) {
+        log.write("duration passed is not an integer");
+        return ScriptAnswer::failure(kIllegalParameter);
+    }
+    if (!onlyDigits(interval)) {
+        log.write("interval passed is not an integer");
+        return ScriptAnswer::failure(kIllegalParameter);
+    }
+    const bool saysYes = contains(display, "true") || contains(display, "yes");
+    const bool saysNo = contains(display, "false") || contains(display, "no");
+    if (!saysYes && !saysNo) {
+        log.write("displaysleep passed is not a bool");
+        return ScriptAnswer::failure(kIllegalParameter);
+    }
+    display = saysYes ? "YES" : "NO";
+    log.write(platform::format("received duration: %@, interval: %@", {duration, interval}));
+    app_.startScriptSession(duration, interval, display);
+    return {true};
+}
+
+void KorvScript::giveMolecule() {
+    if (f) {
+        f->invalidate();
+    }
+    platform::Platform& platform = app_.platform();
+    const auto screen = platform.application->screens().mainScreen();
+    const platform::graphics::Rect content{0, 0, screen ? static_cast<double>(static_cast<int64_t>(screen->frame.width)) : 0.0,
+                                           screen ? static_cast<double>(static_cast<int64_t>(screen->frame.height)) : 0.0};
+    aWindow = std::make_shared<ui::Window>(*platform.application, content, ui::WindowStyle::Borderless);
+    aWindow->identifier = "molecule";
+    aWindow->makeKeyAndOrderFront();
+    aWindow->center();
+    auto picture = std::make_shared<ui::ImageView>();
+    picture->setFrame(aWindow->contentView() ? aWindow->contentView()->frame() : content);
+    picture->setImageScaling(ui::ImageScaling::AxesIndependently);
+    picture->setImage(StatusIconKit::imageOfMolecule());
+    if (aWindow->contentView()) {
+        aWindow->contentView()->addSubview(picture);
+        aWindow->contentView()->setAlphaValue(0.8);
+    }
+    arrayIndex = 0;
+    colorArray = {platform::graphics::Color::white(), {0.93, 0.93, 0.93, 1}, {1, 1, 0, 1},   {1, 0, 0, 1},
+                  {0, 1, 0, 1},                       {0.5, 0, 0.5, 1},     {1, 0.5, 0, 1}, {1, 0, 1, 1}};
+    counter = 0;
+    aWindow->setLevel(kFloatingLevel);
+    picture->setNeedsDisplay(true);
+
+    auto self = std::static_pointer_cast<KorvScript>(shared_from_this());
+    // With "Reduce Motion" on, the picture shows without flashing.
+    if (!isNotOff(app_.pGen_ReduceMotion)) {
+        f = platform.runLoop->scheduleTimer(kColourInterval, true,
+                                            [self](platform::Timer&) { self->checkForCollisions(); });
+        f->fire();
+    }
+    platform.runLoop->performAfterDelay(kMoleculeShown, [self] {
+        if (self->aWindow) self->aWindow->orderOut();
+        if (self->f) self->f->invalidate();
+        self->aWindow.reset();
+        self->f.reset();
+    });
+}
+
+void KorvScript::checkForCollisions() {
+    if (!aWindow || colorArray.empty()) {
+        return;
+    }
+    aWindow->setBackgroundColor(colorArray[static_cast<std::size_t>(arrayIndex) % colorArray.size()]);
+    if (++arrayIndex >= static_cast<int32_t>(colorArray.size())) {
+        arrayIndex = 0;
+    }
+    if (++counter >= kColourChanges && f) {
+        f->invalidate();
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Timer.h"
+#include "platform/graphics/Color.h"
+#include "platform/system/ScriptingBridge.h"
+#include "platform/ui/Window.h"
+
+class AppDelegate;
+
+// One command a script sent: told apart by its exact name, it calls the
+// controller's operations and answers a boolean or an integer. Every command
+// is a new object; "give molecule" keeps its picture window and colour timer
+// alive until the picture closes.
+class KorvScript : public platform::Object {
+public:
+    explicit KorvScript(AppDelegate& app) : app_(app) {}
+
+    platform::system::ScriptAnswer performDefaultImplementation(const platform::system::ScriptCommand& command);
+
+    // A short full-screen picture of the molecule whose background changes colour.
+    void giveMolecule();
+    // A tick of the colour timer.
+    void checkForCollisions();
+
+    platform::Ref<platform::ui::Window> aWindow;
+    std::vector<platform::graphics::Color> colorArray;
+    int32_t arrayIndex = 0;
+    platform::Ref<platform::Timer> f;
+    int64_t counter = 0;
+
+private:
+    platform::system::ScriptAnswer startNewSession(const platform::system::ScriptCommand& command);
+
+    AppDelegate& app_;
+};

@@ -1,0 +1,136 @@
+#include "platform/host/scripting/ScriptingBusService.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <utility>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace platform::host {
+
+// What the bus thread's handler and the main loop's hand-overs share; alive
+// turns false when the service goes, so a late call is not performed.
+struct ScriptingBusService::Shared {
+    dbus::BusThread& bus;
+    system::ScriptingBridge& bridge;
+    std::atomic<bool> alive{true};
+    sd_bus_slot* slot = nullptr;  // bus thread only
+};
+
+namespace {
+
+using Shared = ScriptingBusService::Shared;
+
+// Whether the caller runs as the user this program runs as.
+bool callerIsThisUser(sd_bus_message* call) {
+    sd_bus_creds* creds = nullptr;
+    if (sd_bus_query_sender_creds(call, SD_BUS_CREDS_EUID | SD_BUS_CREDS_UID | SD_BUS_CREDS_AUGMENT, &creds) < 0) {
+        return false;
+    }
+    uid_t uid = 0;
+    const bool known =
+        sd_bus_creds_get_euid(creds, &uid) >= 0 || sd_bus_creds_get_uid(creds, &uid) >= 0;
+    sd_bus_creds_unref(creds);
+    return known && uid == geteuid();
+}
+
+// The method's two arguments; false when they are not (s, a{ss}).
+bool readCommand(sd_bus_message* call, system::ScriptCommand& command) {
+    const char* name = nullptr;
+    if (sd_bus_message_read(call, "s", &name) < 0 || sd_bus_message_enter_container(call, 'a', "{ss}") < 0) {
+        return false;
+    }
+    command.name = name;
+    std::map<std::string, std::string> options;
+    for (;;) {
+        const char* key = nullptr;
+        const char* value = nullptr;
+        const int read = sd_bus_message_read(call, "{ss}", &key, &value);
+        if (read < 0) return false;
+        if (read == 0) break;
+        options[key] = value;
+    }
+    if (sd_bus_message_exit_container(call) < 0) return false;
+    if (!options.empty()) command.options = std::move(options);
+    return true;
+}
+
+void reply(sd_bus_message* call, const system::ScriptAnswer& answer) {
+    if (answer.error) {
+        sd_bus_reply_method_errorf(call, ScriptingBusService::kCommandError, "%s", answer.error->c_str());
+    } else if (const auto* flag = std::get_if<bool>(&answer.value)) {
+        sd_bus_reply_method_return(call, "v", "b", static_cast<int>(*flag));
+    } else {
+        sd_bus_reply_method_return(call, "v", "i", std::get<int32_t>(answer.value));
+    }
+}
+
+int perform(sd_bus_message* call, void* userdata, sd_bus_error* error) {
+    auto* shared = static_cast<Shared*>(userdata);
+    if (!callerIsThisUser(call)) {
+        return sd_bus_error_set(error, SD_BUS_ERROR_ACCESS_DENIED, "Only the user running Korvane may script it");
+    }
+    system::ScriptCommand command;
+    if (!readCommand(call, command)) {
+        return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "Perform takes a command name and a{ss} options");
+    }
+    // The main loop performs the command; the answer goes back from the bus
+    // thread, which alone touches the call (its message holds the connection).
+    auto held = std::make_shared<dbus::Message>(sd_bus_message_ref(call));
+    shared->bus.mainLoop().post([shared, command = std::move(command), held = std::move(held)]() mutable {
+        std::optional<system::ScriptAnswer> answer;
+        if (shared->alive) answer = shared->bridge.perform(command);
+        shared->bus.post(dbus::BusKind::Session, [held = std::move(held), answer](sd_bus*) {
+            if (answer) reply(held->get(), *answer);
+        });
+    });
+    return 1;
+}
+
+const sd_bus_vtable kVtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("Perform", "sa{ss}", "v", perform, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_VTABLE_END,
+};
+
+}  // namespace
+
+std::unique_ptr<ScriptingBusService> ScriptingBusService::make(dbus::BusThread& bus, system::ScriptingBridge& bridge) {
+    if (!bus.connected(dbus::BusKind::Session)) {
+        bus.log().writeOnce("scripting.bus", "No session bus: scripts cannot reach Korvane");
+        return nullptr;
+    }
+    auto shared = std::shared_ptr<Shared>(new Shared{bus, bridge});
+    const auto registered = bus.call<bool>(dbus::BusKind::Session, [shared](sd_bus* connection) -> std::optional<bool> {
+        if (sd_bus_add_object_vtable(connection, &shared->slot, kObjectPath, kInterface, kVtable, shared.get()) < 0) {
+            return false;
+        }
+        if (sd_bus_request_name(connection, kBusName, 0) < 0) {
+            shared->slot = sd_bus_slot_unref(shared->slot);
+            return false;
+        }
+        return true;
+    });
+    if (!registered || !*registered) {
+        bus.log().writeOnce("scripting.bus", "The scripting name is taken or cannot be had: scripts cannot reach Korvane");
+        return nullptr;
+    }
+    return std::unique_ptr<ScriptingBusService>(new ScriptingBusService(bus, std::move(shared)));
+}
+
+ScriptingBusService::ScriptingBusService(dbus::BusThread& bus, std::shared_ptr<Shared> shared)
+    : bus_(bus), shared_(std::move(shared)) {}
+
+ScriptingBusService::~ScriptingBusService() {
+    shared_->alive = false;
+    bus_.call<bool>(dbus::BusKind::Session, [shared = shared_](sd_bus* connection) -> std::optional<bool> {
+        sd_bus_release_name(connection, kBusName);
+        shared->slot = sd_bus_slot_unref(shared->slot);
+        return true;
+    });
+}
+
+}  // namespace platform::host

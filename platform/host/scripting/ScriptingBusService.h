@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/host/dbus/BusThread.h"
+#include "platform/system/ScriptingBridge.h"
+
+namespace platform::host {
+
+// The scripting channel on the session bus: the name "com.qz.Korvane", the
+// object "/com/qz/Korvane" and the interface "com.qz.Korvane.Scripting" with
+// one method, Perform(s command, a{ss} options) -> v. An empty dictionary
+// means no record. Each call is handed to the main loop, performed through the
+// scripting bridge and answered from the bus thread; a boolean answer is a
+// variant "b", an integer one "i", a command's error a D-Bus error with its
+// message. Calls from a connection of another user are refused.
+class ScriptingBusService {
+public:
+    static constexpr const char* kBusName = "com.qz.Korvane";
+    static constexpr const char* kObjectPath = "/com/qz/Korvane";
+    static constexpr const char* kInterface = "com.qz.Korvane.Scripting";
+    static constexpr const char* kCommandError = "com.qz.Korvane.Scripting.Error";
+
+    // Nothing (and one log line) without a session bus or when the name is taken.
+    static std::unique_ptr<ScriptingBusService> make(dbus::BusThread& bus, system::ScriptingBridge& bridge);
+    // Leaves the bus; calls still waiting for the main loop are dropped.
+    ~ScriptingBusService();
+    ScriptingBusService(const ScriptingBusService&) = delete;
+    ScriptingBusService& operator=(const ScriptingBusService&) = delete;
+
+    struct Shared;
+
+private:
+    ScriptingBusService(dbus::BusThread& bus, std::shared_ptr<Shared> shared);
+
+    dbus::BusThread& bus_;
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace platform::host

@@ -1,0 +1,172 @@
+// The six global hotkeys on the simulated host: the scripted user records a
+// shortcut in the Hotkeys pane and presses it anywhere.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Shortcut.h"
+#include "tests/app/SessionFixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+
+class Hotkeys : public SessionFixture {
+protected:
+    // Records a distinct shortcut on the recorder and answers it.
+    ui::Shortcut record(const platform::Ref<ui::ShortcutRecorder>& recorder, std::string_view key) {
+        const ui::Shortcut shortcut = ui::Shortcut::forKey(key, ui::ModifierFlag::Command | ui::ModifierFlag::Option);
+        EXPECT_TRUE(user().recordShortcut(*recorder, shortcut));
+        return shortcut;
+    }
+    size_t press(const ui::Shortcut& shortcut) { return user().pressHotkey(shortcut); }
+
+    std::string localized(std::string_view key) const { return sim().strings->localized(key); }
+    // The informative text of the latest notification, "" without one.
+    std::string lastNotice() const {
+        const auto& delivered = sim().userNotifications->history();
+        return delivered.empty() ? "" : delivered.back().informativeText;
+    }
+};
+
+TEST_F(Hotkeys, EachRecorderStoresItsShortcutUnderItsKeyAndEveryKeyIsBound) {
+    const auto shortcut = record(app().hotK_ShowMenu, "m");
+    EXPECT_EQ(ui::Shortcut::fromValue(stored("ShowMenuHotkey")), shortcut);
+    EXPECT_EQ(sim().hotkeys->boundKeys(),
+              (std::vector<std::string>{"StartStopHotkey", "StartHotkey", "StopHotkey", "ShowMenuHotkey",
+                                        "AllowDisplaySleepHotKey", "AllowScreenSaverHotKey"}));
+}
+
+TEST_F(Hotkeys, StartOrEndStartsEndsAndRestartsAsTheSessionActionSays) {
+    const auto toggle = record(app().hotK_StartEndSess, "t");
+    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, 900));
+    EXPECT_EQ(press(toggle), 1u);
+    ASSERT_TRUE(active());
+    EXPECT_EQ(session().timeRemaining(), 900);
+
+    // Index 0: the running session ends and a new one starts at once.
+    advance(10);
+    press(toggle);
+    EXPECT_TRUE(active());
+    EXPECT_EQ(session().timeRemaining(), 900);
+
+    // Any other index only ends it.
+    ASSERT_TRUE(user().choose(*app().hotK_IfSessionAct, 1));
+    press(toggle);
+    EXPECT_FALSE(active());
+}
+
+TEST_F(Hotkeys, StartReplacesTheRunningSessionWithTheHotkeyDuration) {
+    const auto start = record(app().hotK_StartSess, "s");
+    ASSERT_TRUE(user().chooseTag(*app().hotK_StartSessDur, 3600));
+    press(start);
+    ASSERT_TRUE(active());
+    EXPECT_EQ(session().timeRemaining(), 3600);
+    advance(5);
+    press(start);
+    EXPECT_TRUE(active());
+    EXPECT_EQ(session().timeRemaining(), 3600);
+}
+
+TEST_F(Hotkeys, TheCustomHotkeyDurationOfNothingCountsOneSecond) {
+    store("Custom Time HotKey Hours", "0");
+    store("Custom Time HotKey Minutes", "0");
+    ASSERT_TRUE(app().hotK_StartSessDur->selectItemWithTag(-2));
+    press(record(app().hotK_StartSess, "s"));
+    EXPECT_TRUE(logged("Duration cannot be 0, +1 second added"));
+    ASSERT_TRUE(active());
+    EXPECT_EQ(session().timeRemaining(), 1);
+    advance(1.3);
+    EXPECT_FALSE(active());
+
+    store("Custom Time HotKey Hours", "1");
+    store("Custom Time HotKey Minutes", "30");
+    press(record(app().hotK_StartSess, "s"));
+    EXPECT_EQ(session().timeRemaining(), 5400);
+}
+
+TEST_F(Hotkeys, EndBeepsWithoutASessionAndEndsOne) {
+    const auto end = record(app().hotK_EndSess, "e");
+    const auto beeps = sim().application->beepCount();
+    press(end);
+    EXPECT_EQ(sim().application->beepCount(), beeps + 1);
+    start(600);
+    press(end);
+    EXPECT_FALSE(active());
+}
+
+TEST_F(Hotkeys, DuringATriggerSessionStartOrEndAndEndAskWhileStartReplacesIt) {
+    const auto toggle = record(app().hotK_StartEndSess, "t");
+    const auto end = record(app().hotK_EndSess, "e");
+    const auto start = record(app().hotK_StartSess, "s");
+    startTrigger(false);
+    press(toggle);
+    press(end);
+    EXPECT_TRUE(active());
+    EXPECT_EQ(calls("askToDisableTriggers"), 0u);
+    advance(0.2);
+    EXPECT_EQ(calls("askToDisableTriggers"), 1u);  // one question for both presses
+    EXPECT_TRUE(session().isTrigger());
+
+    press(start);
+    EXPECT_TRUE(active());
+    EXPECT_FALSE(session().isTrigger());
+}
+
+TEST_F(Hotkeys, ShowMenuOpensTheMenuSoonAndClosesAnOpenOne) {
+    const auto show = record(app().hotK_ShowMenu, "m");
+    watchRuns();
+    press(show);
+    EXPECT_EQ(runs("showStatusMenu"), 0u);
+    advance(0.02);
+    EXPECT_EQ(runs("showStatusMenu"), 1u);
+
+    app().statusMenuOpen = true;
+    press(show);
+    advance(0.02);
+    EXPECT_EQ(runs("showStatusMenu"), 1u);
+}
+
+TEST_F(Hotkeys, DisplaySleepTogglesTheRunningSessionAndSaysSo) {
+    const auto toggle = record(app().hotK_ToggleDisplaySleep, "d");
+    press(toggle);
+    EXPECT_EQ(lastNotice(), localized("disp_sleep_toggle_fail"));
+
+    start(600);
+    ASSERT_FALSE(session().returnCanDisplaySleep());
+    press(toggle);
+    EXPECT_TRUE(session().returnCanDisplaySleep());
+    EXPECT_EQ(lastNotice(), localized("disp_sleep_toggle_allow"));
+    press(toggle);
+    EXPECT_FALSE(session().returnCanDisplaySleep());
+    EXPECT_EQ(lastNotice(), localized("disp_sleep_toggle_prevent"));
+}
+
+TEST_F(Hotkeys, ScreenSaverTogglesTheRunningSessionAndSaysSo) {
+    const auto toggle = record(app().hotK_ToggleAllowScreenSaver, "x");
+    press(toggle);
+    EXPECT_EQ(lastNotice(), localized("scrn_svr_toggle_fail"));
+    EXPECT_EQ(sim().userNotifications->history().back().title, localized("notif_session_not_active"));
+
+    start(600);
+    const bool before = app().csMenu_AllowSS->state() == ui::ControlState::On;
+    press(toggle);
+    EXPECT_NE(app().csMenu_AllowSS->state() == ui::ControlState::On, before);
+    EXPECT_EQ(lastNotice(), localized(before ? "scrn_svr_toggle_prevent" : "scrn_svr_toggle_allow"));
+}
+
+TEST_F(Hotkeys, ARecordedShortcutTakesEffectWithoutBindingAgain) {
+    const auto first = record(app().hotK_StartSess, "s");
+    const auto second = record(app().hotK_StartSess, "k");
+    EXPECT_EQ(press(first), 0u);
+    EXPECT_FALSE(active());
+    EXPECT_EQ(press(second), 1u);
+    EXPECT_TRUE(active());
+
+    ASSERT_TRUE(app().hotK_StartSess->clear());
+    EXPECT_EQ(press(second), 0u);
+}
+
+}  // namespace

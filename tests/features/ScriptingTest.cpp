@@ -1,0 +1,255 @@
+// Scripting on the simulated host: commands reach the controller through the
+// platform's scripting bridge, as the host's bus service hands them over.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <string>
+
+#include "platform/foundation/Strings.h"
+#include "platform/system/ScriptingBridge.h"
+#include "platform/ui/Application.h"
+#include "tests/app/SessionFixture.h"
+
+namespace {
+
+using platform::sim::ScriptedUser;
+using platform::system::ScriptAnswer;
+using platform::system::ScriptCommand;
+using Options = std::map<std::string, std::string>;
+namespace ui = platform::ui;
+
+constexpr const char* kIllegal = "Illegal parameter type passed from AppleScript: Object type not expected";
+
+class Scripting : public SessionFixture {
+protected:
+    ScriptAnswer perform(std::string name, std::optional<Options> options = std::nullopt) {
+        return sim().scripting->perform(ScriptCommand{std::move(name), std::move(options)});
+    }
+    static std::variant<bool, int32_t> b(bool value) { return value; }
+    static std::variant<bool, int32_t> i(int32_t value) { return value; }
+    std::string localized(std::string_view key) const { return sim().strings->localized(key); }
+    // The picture window of "give molecule" while it exists.
+    ui::Window* molecule() const {
+        for (ui::Window* window : sim().application->windows()) {
+            if (window->identifier == "molecule") return window;
+        }
+        return nullptr;
+    }
+    bool moleculeShown() const { return molecule() != nullptr && molecule()->isVisible(); }
+};
+
+TEST_F(Scripting, EveryCommandNameActsAndAnswers) {
+    struct Case {
+        const char* name;
+        std::variant<bool, int32_t> answer;
+        std::function<bool()> effect;
+    };
+    const std::vector<Case> cases{
+        {"session is active", b(false), {}},
+        {"display sleep allowed", b(false), {}},
+        {"screen saver allowed", b(false), {}},
+        {"closed display mode enabled", b(false), {}},  // "Allow Closed-Display Sleep" is on
+        {"session time remaining", i(-3), {}},
+        {"session is Trigger", b(false), {}},
+        {"Rizor Avude is enabled", b(false), {}},
+        {"allow display sleep", b(true), [this] { return app().pGen_AllowDispZzz->state() == 1; }},
+        {"prevent display sleep", b(true), [this] { return app().pGen_AllowDispZzz->state() == 0; }},
+        {"allow screen saver", b(true), [this] { return app().pGen_AllowSS->state() == 1; }},
+        {"prevent screen saver", b(true), [this] { return app().pGen_AllowSS->state() == 0; }},
+        {"enable closed display mode", b(true), [this] { return app().pSess_AllowLidSleep->state() == 0; }},
+        {"closed display mode enabled", b(true), {}},
+        {"disable closed display mode", b(true), [this] { return app().pSess_AllowLidSleep->state() == 1; }},
+        {"disable Triggers", b(true), [this] { return !app().triggerTimer || !app().triggerTimer->isValid(); }},
+        {"enable Triggers", b(true), [this] { return app().triggerTimer && app().triggerTimer->isValid(); }},
+        {"Triggers are enabled", b(true), {}},
+        {"enable Rizor Avude", b(true), [this] { return app().globalEnableRizorAvude->state() == 1; }},
+        {"Rizor Avude is enabled", b(true), {}},
+        {"disable Rizor Avude", b(true), [this] { return app().globalEnableRizorAvude->state() == 0; }},
+        {"give molecule", b(true), [this] { return moleculeShown(); }},
+        {"start new session", b(true), [this] { return active(); }},
+        {"session is active", b(true), {}},
+        {"session time remaining", i(static_cast<int32_t>(0)), {}},  // the default duration: indefinitely
+        {"end session", b(true), [this] { return !active(); }},
+        {"no such command", b(true), [this] { return !active(); }},
+        {"Session Is Active", b(true), {}},  // names are exact
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScriptAnswer answer = perform(c.name);
+        EXPECT_FALSE(answer.error);
+        EXPECT_EQ(answer.value, c.answer);
+        if (c.effect) {
+            EXPECT_TRUE(c.effect());
+        }
+    }
+}
+
+TEST_F(Scripting, StartNewSessionOptionsGiveTheirDurationsAndDisplaySleep) {
+    struct Case {
+        Options options;
+        int64_t seconds;
+        bool displayMaySleep;
+    };
+    const std::vector<Case> cases{
+        {{{"duration", "30"}, {"interval", "60"}, {"displaySleepAllowed", "false"}}, 1800, false},
+        {{{"duration", "2"}, {"interval", "3600"}, {"displaySleepAllowed", "yes"}}, 7200, true},
+        {{{"duration", "45"}, {"interval", "1"}, {"displaySleepAllowed", "no"}}, 45, false},
+        {{{"duration", "0"}, {"interval", "0"}, {"displaySleepAllowed", "no"}}, 0, false},  // indefinite
+        {{{"duration", "2147483647"}, {"interval", "1"}, {"displaySleepAllowed", "true"}}, 2147483647, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(perform("start new session", c.options).value, b(true));
+        ASSERT_TRUE(active());
+        EXPECT_EQ(session().timeRemaining(), c.seconds);
+        EXPECT_EQ(session().returnCanDisplaySleep(), c.displayMaySleep);
+        EXPECT_EQ(session().activationReason(), std::optional<std::string>(localized("act_reason_applescript")));
+        EXPECT_EQ(perform("session time remaining").value, i(static_cast<int32_t>(c.seconds)));
+    }
+    EXPECT_TRUE(logged("Found active display assertion but AppleScript specified no display assertion, removing "
+                       "active assertion."));
+}
+
+TEST_F(Scripting, WithoutARecordTheDefaultsApply) {
+    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, 900));
+    setChecked(app().pGen_AllowDispZzz, true);
+    perform("start new session");
+    EXPECT_TRUE(logged("NO AS OPTIONS PROVIDED"));
+    ASSERT_TRUE(active());
+    EXPECT_EQ(session().timeRemaining(), 900);
+    EXPECT_TRUE(session().returnCanDisplaySleep());
+}
+
+TEST_F(Scripting, BadOptionsRaiseTheErrorAndLeaveTheSessionAlone) {
+    struct Case {
+        Options options;
+        const char* logLine;
+    };
+    const std::vector<Case> cases{
+        {{{"duration", "1.5"}, {"interval", "60"}, {"displaySleepAllowed", "no"}}, "duration passed is not an integer"},
+        {{{"duration", "10"}, {"interval", "-60"}, {"displaySleepAllowed", "no"}}, "interval passed is not an integer"},
+        {{{"duration", "10"}, {"interval", "60"}}, "displaysleep passed is not a bool"},
+        {{{"duration", "10"}, {"interval", "60"}, {"displaySleepAllowed", "maybe"}}, "displaysleep passed is not a bool"},
+    };
+    start(600);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logLine);
+        sim().log->clear();
+        const ScriptAnswer answer = perform("start new session", c.options);
+        EXPECT_EQ(answer.error, std::optional<std::string>(kIllegal));
+        EXPECT_TRUE(logged(c.logLine));
+        EXPECT_TRUE(active());
+        EXPECT_EQ(session().timeRemaining(), 600);
+    }
+}
+
+TEST_F(Scripting, DurationsThatMakeNoSessionShowTheAlertAndChangeNothing) {
+    const std::vector<Options> cases{
+        {{"duration", "0"}, {"displaySleepAllowed", "no"}},                   // the interval taken as 60
+        {{"duration", "5"}, {"interval", "0"}, {"displaySleepAllowed", "no"}},
+        // Forty digits, and seconds past the largest signed 32-bit number.
+        {{"duration", std::string(40, '9')}, {"interval", "60"}, {"displaySleepAllowed", "no"}},
+        {{"duration", "2147483648"}, {"interval", "1"}, {"displaySleepAllowed", "no"}},
+        {{"duration", "35791395"}, {"interval", "60"}, {"displaySleepAllowed", "no"}},
+        {{"duration", "5"}, {"interval", std::string(30, '9')}, {"displaySleepAllowed", "no"}},
+    };
+    start(600);
+    for (const Options& options : cases) {
+        SCOPED_TRACE(options.at("duration"));
+        sim().log->clear();
+        user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
+        EXPECT_EQ(perform("start new session", options).value, b(true));
+        EXPECT_TRUE(logged("Could not interpret AppleScript session options, taking no action."));
+        ASSERT_FALSE(user().alertsShown().empty());
+        EXPECT_EQ(user().alertsShown().back()->messageText(), localized("alert_applescript_fail_title"));
+        EXPECT_TRUE(active());
+        EXPECT_EQ(session().timeRemaining(), 600);
+    }
+}
+
+TEST_F(Scripting, TimeRemainingCodes) {
+    startTrigger(false);
+    EXPECT_EQ(perform("session time remaining").value, i(-1));
+    EXPECT_EQ(perform("session is Trigger").value, b(true));
+    app().killSession();
+    session().setTrigger(false);
+
+    app().startUntilClockSession(platform::Date{now().seconds + 3600});
+    EXPECT_EQ(perform("session time remaining").value, i(-2));
+    app().killSession();
+
+    EXPECT_EQ(perform("session time remaining").value, i(-3));
+    start(SessionStartIndefinite);
+    EXPECT_EQ(perform("session time remaining").value, i(0));
+    // A countdown longer than the answer can hold never wraps into a code.
+    session().setTimeRemaining(std::numeric_limits<int64_t>::max() / 4);
+    EXPECT_EQ(perform("session time remaining").value, i(std::numeric_limits<int32_t>::max()));
+}
+
+TEST_F(Scripting, SessionTogglesActOnTheRunningSession) {
+    start(600);
+    ASSERT_FALSE(session().returnCanDisplaySleep());
+    EXPECT_EQ(perform("display sleep allowed").value, b(false));
+    perform("allow display sleep");
+    EXPECT_TRUE(session().returnCanDisplaySleep());
+    perform("allow display sleep");  // already allowed: nothing changes
+    EXPECT_TRUE(session().returnCanDisplaySleep());
+    perform("prevent display sleep");
+    EXPECT_FALSE(session().returnCanDisplaySleep());
+
+    perform("allow screen saver");
+    EXPECT_EQ(perform("screen saver allowed").value, b(true));
+    perform("prevent screen saver");
+    EXPECT_EQ(perform("screen saver allowed").value, b(false));
+}
+
+class ScriptingOnADesktop : public Scripting {
+protected:
+    bool launchesInSetUp() const override { return false; }
+};
+
+TEST_F(ScriptingOnADesktop, ClosedDisplayCommandsDoNothingWithoutALid) {
+    setLaptop(false);
+    launch();
+    const int before = app().pSess_AllowLidSleep->state();
+    EXPECT_EQ(perform("enable closed display mode").value, b(true));
+    EXPECT_EQ(perform("disable closed display mode").value, b(true));
+    EXPECT_EQ(app().pSess_AllowLidSleep->state(), before);
+    EXPECT_EQ(perform("closed display mode enabled").value, b(false));
+}
+
+TEST_F(Scripting, GiveMoleculeChangesColourAtMostThreeTimesASecondAndCloses) {
+    perform("give molecule");
+    ASSERT_TRUE(moleculeShown());
+    std::vector<double> changes{now().seconds};  // the first colour at once
+    platform::graphics::Color last = molecule()->backgroundColor();
+    while (moleculeShown()) {
+        advance(0.01);
+        if (moleculeShown() && !(molecule()->backgroundColor() == last)) {
+            changes.push_back(now().seconds);
+            last = molecule()->backgroundColor();
+        }
+    }
+    EXPECT_NEAR(now().seconds - changes.front(), 2.0, 0.02);
+    ASSERT_GE(changes.size(), 4u);
+    for (std::size_t k = 3; k < changes.size(); ++k) {
+        EXPECT_GT(changes[k] - changes[k - 3], 1.0);  // never four changes within a second
+    }
+
+    // Reduce Motion: the picture without flashing.
+    setChecked(app().pGen_ReduceMotion, true);
+    perform("give molecule");
+    ASSERT_TRUE(moleculeShown());
+    const auto colour = molecule()->backgroundColor();
+    advance(1.9);
+    ASSERT_TRUE(moleculeShown());
+    EXPECT_TRUE(molecule()->backgroundColor() == colour);
+    advance(0.2);
+    EXPECT_FALSE(moleculeShown());
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The preferences window: panes chosen with the toolbar, their sizes and
+// animations, the Sessions pane's two groups, and the controls that hold the
+// stored preferences.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/PreferenceControls.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/ToolbarItem.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using platform::Value;
+
+constexpr std::array<const char*, 8> kPanes{"0General",       "1Sessions",   "2Triggers",  "3RizorAvude",
+                                            "4Hotkeys",       "5Notifications", "6Appearance", "7Statistics"};
+
+class PreferencesWindow : public AppFixture {
+protected:
+    bool show(std::string_view identifier) { return user().clickToolbarItem(*app().prefsToolbar, identifier); }
+    const platform::Ref<ui::View>& shownPane() const { return app().prefsWindow->contentView(); }
+    platform::graphics::Rect frame() const { return app().prefsWindow->frame(); }
+    // An item of the toolbar that acts like the panes' items.
+    void addToolbarItem(const std::string& identifier) {
+        auto item = std::make_shared<ui::ToolbarItem>(identifier);
+        item->setAction([this](platform::Object* sender) { app().updatePrefsView(sender); }, "updatePrefsView:");
+        app().prefsToolbar->addItem(std::move(item));
+    }
+};
+
+TEST_F(PreferencesWindow, EachToolbarItemShowsItsPaneAtItsSizeKeepingTheTopEdge) {
+    const double top = frame().y + frame().height;
+    for (std::size_t pane = 0; pane < kPanes.size(); ++pane) {
+        SCOPED_TRACE(kPanes[pane]);
+        ASSERT_TRUE(show(kPanes[pane]));
+        const PrefsPaneEntry& entry = app().prefsViews[pane];
+        EXPECT_EQ(shownPane(), entry.view);
+        EXPECT_EQ(frame().width, pane == 1 ? frame().width : entry.width);
+        const double height = pane == 1 ? app().pSess_NonTriggerSssnStckVw->frame().height + 121 : entry.height;
+        EXPECT_DOUBLE_EQ(frame().height, height);
+        EXPECT_DOUBLE_EQ(frame().y + frame().height, top);
+    }
+}
+
+TEST_F(PreferencesWindow, ABadIdentifierKeepsThePaneAndANonNumberMeansGeneral) {
+    ASSERT_TRUE(show("4Hotkeys"));
+    addToolbarItem("99Nowhere");
+    addToolbarItem("8Companion");
+    addToolbarItem("General");
+    ASSERT_TRUE(show("99Nowhere"));
+    EXPECT_EQ(shownPane(), app().prefsHotKeyView);
+    ASSERT_TRUE(show("8Companion"));
+    EXPECT_EQ(shownPane(), app().prefsHotKeyView);
+    EXPECT_TRUE(logged("A preferences toolbar item names no pane: 8Companion"));
+    ASSERT_TRUE(show("General"));
+    EXPECT_EQ(shownPane(), app().prefsGenView);
+}
+
+TEST_F(PreferencesWindow, PanesDropInAndResizeAnimatedUnlessMotionIsReduced) {
+    auto& animations = sim().application->animations();
+    animations.clear();
+    ASSERT_TRUE(show("6Appearance"));
+    ASSERT_TRUE(app().prefsWindow->lastFrameChange());
+    EXPECT_TRUE(app().prefsWindow->lastFrameChange()->animated);
+    ASSERT_FALSE(animations.groups().empty());
+    EXPECT_EQ(animations.groups().back().label, "fade in");
+    EXPECT_DOUBLE_EQ(animations.groups().back().duration, 0.7f);
+
+    user().click(*app().pGen_ReduceMotion);
+    ASSERT_TRUE(show("0General"));  // the pane shown already: only sheets end
+    ASSERT_TRUE(show("5Notifications"));
+    EXPECT_FALSE(app().prefsWindow->lastFrameChange()->animated);
+    EXPECT_EQ(animations.groups().back().label, "fade in");
+}
+
+TEST_F(PreferencesWindow, TheSessionsPickerShowsOneGroupAndSizesTheWindow) {
+    ASSERT_TRUE(show("1Sessions"));
+    const auto& container = app().pSess_PrefsView;
+    ASSERT_EQ(container->subviews().size(), 1u);
+    EXPECT_EQ(container->subviews()[0], app().pSess_NonTriggerSssnStckVw);
+    EXPECT_FALSE(app().pSess_NonTriggerSssnStckVw->isHidden());
+
+    ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1));
+    ASSERT_EQ(container->subviews().size(), 1u);
+    EXPECT_EQ(container->subviews()[0], app().pSess_AllSssnStckVw);
+    EXPECT_TRUE(app().pSess_NonTriggerSssnStckVw->isHidden());
+    EXPECT_DOUBLE_EQ(frame().height, app().pSess_AllSssnStckVw->frame().height + 121);
+    EXPECT_EQ(app().pSess_AllSssnStckVw->autoresizingMask(), 45u);
+}
+
+TEST_F(PreferencesWindow, TheDurationPopUpsHoldTwentyEightAscendingPositions) {
+    for (const auto* popUp : {&app().pGen_DefaultDuration, &app().hotK_StartSessDur}) {
+        ASSERT_EQ((*popUp)->numberOfItems(), 28u);
+        EXPECT_EQ((*popUp)->itemAtIndex(0)->tag(), -1);
+        EXPECT_EQ((*popUp)->itemAtIndex(27)->tag(), -2);
+        for (std::size_t i = 2; i < 27; ++i) {
+            EXPECT_GT((*popUp)->itemAtIndex(i)->tag(), (*popUp)->itemAtIndex(i - 1)->tag());
+        }
+    }
+}
+
+class PreferencesWindowMigrated : public PreferencesWindow {
+protected:
+    bool launchesInSetUp() const override { return false; }
+};
+
+TEST_F(PreferencesWindowMigrated, EveryPositionAnEarlierVersionStoredLoadsAndStays) {
+    store("Show Welcome Window", 0);
+    store("Default Duration", 23);
+    store("StartNewSessionHotkeyDuration", 27);
+    launch();
+    EXPECT_EQ(app().pGen_DefaultDuration->indexOfSelectedItem(), 23);
+    EXPECT_EQ(app().hotK_StartSessDur->indexOfSelectedItem(), 27);
+    EXPECT_EQ(stored("Default Duration"), Value(23));
+    EXPECT_EQ(stored("StartNewSessionHotkeyDuration"), Value(27));
+}
+
+TEST_F(PreferencesWindow, EveryCheckboxStoresItsStateAndItsDependentsFollow) {
+    std::set<std::string_view> changed;
+    // Some boxes are usable only once another is ticked, and each Sessions
+    // group only while it is shown: a few rounds reach them all.
+    for (int round = 0; round < 4; ++round) {
+        ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, round % 2));
+        for (const auto& [key, control] : kCheckboxPreferences) {
+            ui::Button& box = *(app().*control);
+            if (changed.contains(key) || !box.isEnabled() || box.isHiddenOrHasHiddenAncestor()) continue;
+            const int before = box.state();
+            if (!user().click(box)) continue;
+            SCOPED_TRACE(std::string(key));
+            EXPECT_NE(box.state(), before);
+            EXPECT_EQ(stored(key).integerOr(-1), box.state());
+            changed.insert(key);
+            // Leave the parents ticked, so their dependents become usable.
+            if (box.state() == ui::ControlState::Off) user().click(box);
+        }
+    }
+    EXPECT_EQ(changed.size(), kCheckboxPreferences.size());
+    for (const auto& [key, control] : kCheckboxPreferences) {
+        if (!changed.contains(key)) ADD_FAILURE() << "not reachable: " << key;
+    }
+
+    // A dependent control follows its parent.
+    user().click(*app().pVuvuzodo_PlayAlertTone);
+    const bool toneOn = app().pVuvuzodo_PlayAlertTone->state() == ui::ControlState::On;
+    EXPECT_EQ(app().pVuvuzodo_RepeatAlertTone->isEnabled(), toneOn);
+}
+
+TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {
+    // The sliders are usable once the boxes they belong to are ticked.
+    ASSERT_TRUE(show("1Sessions"));
+    ASSERT_TRUE(user().click(*app().pBatt_EndLowBatt));
+    ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1));
+    for (const auto& box : {app().pSess_MoveMouse, app().pAppr_StatusItemPad}) {
+        if (box->state() == ui::ControlState::Off) {
+            ASSERT_TRUE(user().click(*box));
+        }
+    }
+    for (const auto& [key, control] : kSliderPreferences) {
+        SCOPED_TRACE(std::string(key));
+        ui::Slider& slider = *(app().*control);
+        if (slider.isHiddenOrHasHiddenAncestor()) {
+            ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1 - app().pSess_PrefsPicker->selectedSegment()));
+        }
+        ASSERT_TRUE(slider.isEnabled());
+        const double target = slider.minValue() + 1;
+        ASSERT_TRUE(user().slide(slider, target));
+        EXPECT_EQ(stored(key).integerOr(-1), static_cast<int64_t>(target));
+    }
+    for (const auto& [key, control] : kPositionPopUpPreferences) {
+        SCOPED_TRACE(std::string(key));
+        ui::PopUpButton& popUp = *(app().*control);
+        const int64_t last = static_cast<int64_t>(popUp.numberOfItems()) - 1;
+        const int64_t target = popUp.itemAtIndex(static_cast<std::size_t>(last))->isSeparatorItem() ? last - 1 : last;
+        if (popUp.isEnabled() && user().choose(popUp, target)) {
+            EXPECT_EQ(stored(key), Value(target));
+        }
+    }
+    for (const auto& [key, control] : kTagPopUpPreferences) {
+        SCOPED_TRACE(std::string(key));
+        ui::PopUpButton& popUp = *(app().*control);
+        const int64_t tag = popUp.itemAtIndex(popUp.numberOfItems() - 1)->tag();
+        if (popUp.isEnabled() && user().choose(popUp, static_cast<int64_t>(popUp.numberOfItems()) - 1)) {
+            EXPECT_EQ(stored(key).integerOr(-1), tag);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#pragma once
+
+// The real korvane program with a home folder of its own and the given buses,
+// its log read from a pipe; killed at the end when it is still running.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/host/HostFixtures.h"
+
+class RunningKorvane {
+public:
+    RunningKorvane(const TemporaryFolder& home, const std::string& systemBus, const std::string& sessionBus) {
+        std::vector<std::string> environment{"HOME=" + home.path().string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+                                             "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus,
+                                             "DBUS_SESSION_BUS_ADDRESS=" + sessionBus};
+        std::vector<char*> envp;
+        for (auto& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        int logPipe[2];
+        if (pipe2(logPipe, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, logPipe[1], STDERR_FILENO);
+        std::string program = KORV_PROGRAM_PATH;
+        char* argv[] = {program.data(), nullptr};
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(logPipe[1]);
+        log_ = logPipe[0];
+    }
+
+    ~RunningKorvane() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (log_ >= 0) ::close(log_);
+    }
+
+    // Reads the log until the text shows, for at most the limit.
+    bool waitForLog(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(30)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (text_.find(text) == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd fd{log_, POLLIN, 0};
+            if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+            char chunk[4096];
+            const ssize_t got = ::read(log_, chunk, sizeof chunk);
+            if (got <= 0) return text_.find(text) != std::string::npos;
+            text_.append(chunk, static_cast<size_t>(got));
+        }
+        return true;
+    }
+
+    // Sends the signal and waits (bounded) for the end; the exit status, -1 when it did not end.
+    int stop(int signal) {
+        kill(pid_, signal);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        int status = 0;
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end) return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        pid_ = -1;
+        waitForLog("\x01", std::chrono::seconds(1));  // the rest of the log
+        return status;
+    }
+
+    bool started() const { return pid_ > 0; }
+    const std::string& log() const { return text_; }
+    int count(const std::string& line) const {
+        int found = 0;
+        for (auto at = text_.find(line); at != std::string::npos; at = text_.find(line, at + 1)) ++found;
+        return found;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int log_ = -1;
+    std::string text_;
+};
+
