@@ -16,6 +16,7 @@
 #include "platform/host/HostVolumesFolder.h"
 #include "platform/host/LidVolumeBluetoothFallbacks.h"
 #include "platform/host/dbus/BusThread.h"
+#include "platform/host/displays/DrmDisplays.h"
 #include "platform/host/logind/SleepWatch.h"
 #include "platform/host/notifications/DesktopNotifications.h"
 #include "platform/host/sound/PulseOutputVolume.h"
@@ -81,6 +82,7 @@ std::unique_ptr<Platform> makeHostPlatform() {
     std::error_code noExecutable;
     options.identity.bundlePath = std::filesystem::read_symlink("/proc/self/exe", noExecutable).string();
     ui::installInterfaceServices(*platform, std::make_unique<ui::FontTextMeasurer>(), options);
+    if (auto* drm = dynamic_cast<DrmDisplays*>(platform->displays.get())) drm->follow(*platform->runLoop, *platform->screens);
     Log& log = *platform->log;
     platform->sleepWatch = SleepWatch::make(*platform->bus, *platform->workspace);
     if (!platform->sleepWatch) {
