@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/foundation/Files.h"
+#include "platform/system/AudioDevices.h"
 #include "platform/system/AudioOutput.h"
 #include "platform/system/BluetoothDevices.h"
 #include "platform/system/ClosedDisplaySwitch.h"
@@ -23,6 +24,7 @@
 #include "platform/system/PowerSources.h"
 #include "platform/system/ProcessorLoad.h"
 #include "platform/system/ScreenSaver.h"
+#include "platform/system/UsbDevices.h"
 #include "platform/system/WifiNetwork.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HotkeyBinder.h"
@@ -102,6 +104,9 @@ struct Platform {
     std::unique_ptr<system::BluetoothDevices> bluetoothDevices;
     std::unique_ptr<system::LidState> lid;
     std::unique_ptr<system::ScreenSaver> screenSaver;
+    // the devices the trigger criteria watch: USB attach and removal, the audio outputs
+    std::unique_ptr<system::UsbDevices> usbDevices;
+    std::unique_ptr<system::AudioDevices> audioDevices;
 
     // interface services (made by ui::installInterfaceServices once the
     // foundation services above exist; declared last so they go first)

@@ -4,9 +4,11 @@
 
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
+#include "platform/sim/SimAudioDevices.h"
 #include "platform/sim/SimBluetoothDevices.h"
 #include "platform/sim/SimLidMessages.h"
 #include "platform/sim/SimOutputVolume.h"
+#include "platform/sim/SimUsbDevices.h"
 
 namespace platform::host {
 
@@ -29,6 +31,16 @@ void installLidVolumeBluetoothFallbacks(Platform& platform) {
         bluetooth->setPairedDevices(std::nullopt);
         platform.bluetoothDevices = std::move(bluetooth);
         log.writeOnce("system.bluetoothDevices", "No Bluetooth facility on this machine, no paired device is reported");
+    }
+    if (!platform.usbDevices) {
+        auto usb = std::make_unique<sim::SimUsbDevices>(platform.runLoop.get());
+        usb->setArms(false, false);
+        platform.usbDevices = std::move(usb);
+        log.writeOnce("system.usbDevices", "No USB device notices on this machine, no USB device is reported");
+    }
+    if (!platform.audioDevices) {
+        platform.audioDevices = std::make_unique<sim::SimAudioDevices>();
+        log.writeOnce("system.audioDevices", "No audio device list on this machine, no audio output is reported");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/sim/SimAudioDevices.h"
 #include "platform/sim/SimAudioOutput.h"
 #include "platform/sim/SimBluetoothDevices.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
@@ -20,6 +21,7 @@
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimProcessorLoad.h"
 #include "platform/sim/SimScreenSaver.h"
+#include "platform/sim/SimUsbDevices.h"
 #include "platform/sim/SimWifiNetwork.h"
 
 namespace platform::sim {
@@ -58,6 +60,10 @@ SimSystemServices installSimulatedSystemServices(Platform& platform) {
     services.bluetoothDevices = install<SimBluetoothDevices>(platform.bluetoothDevices);
     services.lid = install<SimLidState>(platform.lid);
     services.screenSaver = install<SimScreenSaver>(platform.screenSaver);
+    auto usb = std::make_unique<SimUsbDevices>(platform.runLoop.get());
+    services.usbDevices = usb.get();
+    platform.usbDevices = std::move(usb);
+    services.audioDevices = install<SimAudioDevices>(platform.audioDevices);
     return services;
 }
 

@@ -24,6 +24,8 @@ class SimOutputVolume;
 class SimBluetoothDevices;
 class SimLidState;
 class SimScreenSaver;
+class SimUsbDevices;
+class SimAudioDevices;
 
 // The simulated system services installed in a platform, typed so tests can
 // set their state and read their call records. The platform owns them.
@@ -46,6 +48,8 @@ struct SimSystemServices {
     SimBluetoothDevices* bluetoothDevices = nullptr;
     SimLidState* lid = nullptr;
     SimScreenSaver* screenSaver = nullptr;
+    SimUsbDevices* usbDevices = nullptr;
+    SimAudioDevices* audioDevices = nullptr;
 };
 
 // Puts a fresh simulated form of every system service into the platform
