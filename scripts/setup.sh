@@ -8,7 +8,7 @@ packages=(
   libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
   libplist-dev tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsystemd-dev libsndfile1-dev libpulse-dev libxss-dev
+  libsystemd-dev libsndfile1-dev libpulse-dev libxss-dev libudev-dev
   dbus-daemon python3-dbusmock
   clang libclang-rt-dev
 )

@@ -26,6 +26,7 @@
 #include "platform/host/network/NetworkManagerWifi.h"
 #include "platform/host/power/HostPowerAssertions.h"
 #include "platform/host/screensaver/DesktopScreenSaver.h"
+#include "platform/host/usb/UdevUsbDevices.h"
 #include "platform/host/x11/XScreenSaverExtension.h"
 #include "platform/sim/SimAudioOutput.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
@@ -156,6 +157,9 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
         fallBack("system.wifi", "No Wi-Fi source on this machine, no Wi-Fi network is reported");
     }
     if (auto bluetooth = bus ? BluezDevices::make(*bus) : nullptr) platform.bluetoothDevices = std::move(bluetooth);
+    if (platform.runLoop && UdevUsbDevices::available()) {
+        platform.usbDevices = std::make_unique<UdevUsbDevices>(*platform.runLoop, log);
+    }
     platform.audioOutput = std::make_unique<sim::SimAudioOutput>();
     fallBack("system.audioOutput", "No audio output source on this machine, no alert-sound device is reported");
 
