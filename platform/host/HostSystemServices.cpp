@@ -12,6 +12,7 @@
 #include "platform/host/HostNetworkReachability.h"
 #include "platform/host/HostPowerSources.h"
 #include "platform/host/HostProcessorLoad.h"
+#include "platform/host/audio/PulseAudioDevices.h"
 #include "platform/host/bluetooth/BluezDevices.h"
 #include "platform/host/dbus/BusCalls.h"
 #include "platform/host/displays/DrmDisplays.h"
@@ -157,6 +158,7 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
         fallBack("system.wifi", "No Wi-Fi source on this machine, no Wi-Fi network is reported");
     }
     if (auto bluetooth = bus ? BluezDevices::make(*bus) : nullptr) platform.bluetoothDevices = std::move(bluetooth);
+    if (auto audio = PulseAudioDevices::make()) platform.audioDevices = std::move(audio);
     if (platform.runLoop && UdevUsbDevices::available()) {
         platform.usbDevices = std::make_unique<UdevUsbDevices>(*platform.runLoop, log);
     }
