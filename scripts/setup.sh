@@ -9,7 +9,7 @@ packages=(
   libplist-dev tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
   libsystemd-dev libsndfile1-dev libpulse-dev libxss-dev libudev-dev
-  dbus-daemon python3-dbusmock
+  dbus-daemon python3-dbusmock pulseaudio pulseaudio-utils
   clang libclang-rt-dev
 )
 
