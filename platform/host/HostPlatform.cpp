@@ -15,6 +15,7 @@
 #include "platform/host/HostSystemServices.h"
 #include "platform/host/HostVolumesFolder.h"
 #include "platform/host/LidVolumeBluetoothFallbacks.h"
+#include "platform/host/apps/EwmhApplications.h"
 #include "platform/host/dbus/BusThread.h"
 #include "platform/host/displays/DrmDisplays.h"
 #include "platform/host/logind/SleepWatch.h"
@@ -42,6 +43,7 @@ std::filesystem::path resourcesFolder(const files::EnvironmentLookup& env) {
 struct HostPlatform final : Platform {
     ~HostPlatform() override {
         if (sounds) sounds->setOutput(nullptr);
+        windowedApplications.reset();
         soundOutput.reset();
         // Whatever talks to a bus goes before the bus thread does.
         notifications.reset();
@@ -59,6 +61,7 @@ struct HostPlatform final : Platform {
     std::unique_ptr<SleepWatch> sleepWatch;
     std::unique_ptr<DesktopNotifications> notifications;
     std::unique_ptr<PulseSoundOutput> soundOutput;
+    std::unique_ptr<EwmhApplications> windowedApplications;
 };
 
 }  // namespace
@@ -83,6 +86,11 @@ std::unique_ptr<Platform> makeHostPlatform() {
     options.identity.bundlePath = std::filesystem::read_symlink("/proc/self/exe", noExecutable).string();
     ui::installInterfaceServices(*platform, std::make_unique<ui::FontTextMeasurer>(), options);
     if (auto* drm = dynamic_cast<DrmDisplays*>(platform->displays.get())) drm->follow(*platform->runLoop, *platform->screens);
+    platform->windowedApplications = EwmhApplications::open(*platform->workspace, *platform->runLoop);
+    if (!platform->windowedApplications) {
+        platform->log->writeOnce("ui.runningApplications",
+                                 "No X display, applications with windows and the frontmost one are not reported");
+    }
     Log& log = *platform->log;
     platform->sleepWatch = SleepWatch::make(*platform->bus, *platform->workspace);
     if (!platform->sleepWatch) {
