@@ -9,7 +9,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/host/bluetooth/BluezDevices.h"
-#include "platform/host/displays/DrmDisplays.h"
+#include "platform/host/displays/ConnectorDisplays.h"
 #include "platform/host/network/NetworkManagerConfiguration.h"
 #include "platform/host/network/NetworkManagerWifi.h"
 #include "tests/platform/host/desktop/HostOnBuses.h"
@@ -34,7 +34,7 @@ void BM_HostTriggerInputsRead(benchmark::State& state) {
     }
     const platform::host::NetworkManagerWifi wifi(network);
     const platform::host::NetworkManagerConfiguration configuration(network, "/");
-    const platform::host::DrmDisplays displays(std::filesystem::path(KORV_SOURCE_DIR) / "tests" / "fixtures" / "drm" /
+    const platform::host::ConnectorDisplays displays(std::filesystem::path(KORV_SOURCE_DIR) / "tests" / "fixtures" / "drm" /
                                                "laptop-and-monitor");
     host.runUntil([&] { return wifi.currentNetworkName().name && !bluetooth->pairedDevices()->empty(); });
 

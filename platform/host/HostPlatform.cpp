@@ -17,7 +17,7 @@
 #include "platform/host/LidVolumeBluetoothFallbacks.h"
 #include "platform/host/apps/EwmhApplications.h"
 #include "platform/host/dbus/BusThread.h"
-#include "platform/host/displays/DrmDisplays.h"
+#include "platform/host/displays/ConnectorDisplays.h"
 #include "platform/host/logind/SleepWatch.h"
 #include "platform/host/notifications/DesktopNotifications.h"
 #include "platform/host/sound/PulseOutputVolume.h"
@@ -85,7 +85,7 @@ std::unique_ptr<Platform> makeHostPlatform() {
     std::error_code noExecutable;
     options.identity.bundlePath = std::filesystem::read_symlink("/proc/self/exe", noExecutable).string();
     ui::installInterfaceServices(*platform, std::make_unique<ui::FontTextMeasurer>(), options);
-    if (auto* drm = dynamic_cast<DrmDisplays*>(platform->displays.get())) drm->follow(*platform->runLoop, *platform->screens);
+    if (auto* drm = dynamic_cast<ConnectorDisplays*>(platform->displays.get())) drm->follow(*platform->runLoop, *platform->screens);
     platform->windowedApplications = EwmhApplications::open(*platform->workspace, *platform->runLoop);
     if (!platform->windowedApplications) {
         platform->log->writeOnce("ui.runningApplications",

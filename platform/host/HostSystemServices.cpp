@@ -15,7 +15,8 @@
 #include "platform/host/audio/PulseAudioDevices.h"
 #include "platform/host/bluetooth/BluezDevices.h"
 #include "platform/host/dbus/BusCalls.h"
-#include "platform/host/displays/DrmDisplays.h"
+#include "platform/host/displays/ConnectorDisplays.h"
+#include "platform/host/displays/RandrMonitors.h"
 #include "platform/host/idle/HostInputActivity.h"
 #include "platform/host/lid/LidStateMessages.h"
 #include "platform/host/lid/PolledLid.h"
@@ -116,8 +117,10 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
         fallBack("system.powerSources", "No power supply found on this machine, no power source is reported");
     }
 
-    if (DrmDisplays::available(root)) {
-        platform.displays = std::make_unique<DrmDisplays>(root);
+    if (auto monitors = root == "/" ? openRandrMonitors() : std::nullopt) {
+        platform.displays = std::make_unique<ConnectorDisplays>(std::move(*monitors));
+    } else if (ConnectorDisplays::available(root)) {
+        platform.displays = std::make_unique<ConnectorDisplays>(root);
     } else {
         platform.displays = std::make_unique<sim::SimDisplays>();
         fallBack("system.displays", "No display source on this machine, no display is reported");

@@ -1,4 +1,4 @@
-#include "platform/host/displays/DrmDisplays.h"
+#include "platform/host/displays/ConnectorDisplays.h"
 
 #include <algorithm>
 #include <fstream>
@@ -24,15 +24,8 @@ std::string connectorName(std::string_view entry) {
     return dash == std::string_view::npos ? std::string() : std::string(entry.substr(dash + 1));
 }
 
-bool isPanel(std::string_view name) {
-    for (std::string_view type : {"eDP", "LVDS", "DSI"}) {
-        if (name.rfind(type, 0) == 0 && (name.size() == type.size() || name[type.size()] == '-')) return true;
-    }
-    return false;
-}
-
 // The first mode the connector lists ("1920x1080"), its preferred one.
-void readPreferredMode(const std::filesystem::path& modes, DrmConnector& connector) {
+void readPreferredMode(const std::filesystem::path& modes, DisplayConnector& connector) {
     std::ifstream file(modes);
     std::string line;
     if (!std::getline(file, line)) return;
@@ -61,31 +54,43 @@ system::DisplayId connectorId(const std::filesystem::path& folder, std::string_v
 
 }  // namespace
 
-std::vector<DrmConnector> readDrmConnectors(const std::filesystem::path& root) {
-    std::vector<DrmConnector> connectors;
+bool isPanelName(std::string_view name) {
+    for (std::string_view type : {"eDP", "LVDS", "DSI"}) {
+        if (name.rfind(type, 0) == 0 && (name.size() == type.size() || name[type.size()] == '-')) return true;
+    }
+    return false;
+}
+
+std::vector<DisplayConnector> readDrmConnectors(const std::filesystem::path& root) {
+    std::vector<DisplayConnector> connectors;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(under(root, "/sys/class/drm"), error)) {
         const std::string entryName = entry.path().filename().string();
         std::string name = connectorName(entryName);
         if (name.empty() || readTrimmed(entry.path() / "status") != "connected") continue;
-        DrmConnector connector{connectorId(entry.path(), entryName), std::move(name), false, 0, 0};
-        connector.builtin = isPanel(connector.name);
+        DisplayConnector connector;
+        connector.id = connectorId(entry.path(), entryName);
+        connector.name = std::move(name);
+        connector.builtin = isPanelName(connector.name);
         readPreferredMode(entry.path() / "modes", connector);
         connectors.push_back(std::move(connector));
     }
-    std::sort(connectors.begin(), connectors.end(), [](const DrmConnector& a, const DrmConnector& b) {
+    std::sort(connectors.begin(), connectors.end(), [](const DisplayConnector& a, const DisplayConnector& b) {
         return a.builtin != b.builtin ? a.builtin : a.name < b.name;
     });
     return connectors;
 }
 
-DrmDisplays::DrmDisplays(std::filesystem::path root) : root_(std::move(root)), connectors_(readDrmConnectors(root_)) {}
+ConnectorDisplays::ConnectorDisplays(Reader read) : read_(std::move(read)), connectors_(read_()) {}
 
-DrmDisplays::~DrmDisplays() {
+ConnectorDisplays::ConnectorDisplays(const std::filesystem::path& root)
+    : ConnectorDisplays([root] { return readDrmConnectors(root); }) {}
+
+ConnectorDisplays::~ConnectorDisplays() {
     if (timer_) timer_->invalidate();
 }
 
-bool DrmDisplays::available(const std::filesystem::path& root) {
+bool ConnectorDisplays::available(const std::filesystem::path& root) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(under(root, "/sys/class/drm"), error)) {
         if (!connectorName(entry.path().filename().string()).empty()) return true;
@@ -93,48 +98,68 @@ bool DrmDisplays::available(const std::filesystem::path& root) {
     return false;
 }
 
-std::optional<system::DisplayId> DrmDisplays::mainDisplay() const {
+std::optional<system::DisplayId> ConnectorDisplays::mainDisplay() const {
     if (connectors_.empty()) return std::nullopt;
     return connectors_.front().id;
 }
 
-std::vector<system::DisplayId> DrmDisplays::screens() const {
+std::vector<system::DisplayId> ConnectorDisplays::screens() const {
     std::vector<system::DisplayId> ids;
-    for (const DrmConnector& connector : connectors_) ids.push_back(connector.id);
+    for (const DisplayConnector& connector : connectors_) ids.push_back(connector.id);
     return ids;
 }
 
-bool DrmDisplays::isBuiltin(system::DisplayId display) const {
-    return std::any_of(connectors_.begin(), connectors_.end(),
-                       [display](const DrmConnector& c) { return c.id == display && c.builtin; });
+const DisplayConnector* ConnectorDisplays::find(system::DisplayId display) const {
+    const auto found = std::find_if(connectors_.begin(), connectors_.end(),
+                                    [display](const DisplayConnector& c) { return c.id == display; });
+    return found == connectors_.end() ? nullptr : &*found;
 }
 
-void DrmDisplays::follow(RunLoop& loop, ui::Screens& screens) {
+bool ConnectorDisplays::isBuiltin(system::DisplayId display) const {
+    const DisplayConnector* connector = find(display);
+    return connector && connector->builtin;
+}
+
+bool ConnectorDisplays::isInMirrorSet(system::DisplayId display) const {
+    const DisplayConnector* connector = find(display);
+    return connector && connector->mirrored;
+}
+
+void ConnectorDisplays::follow(RunLoop& loop, ui::Screens& screens) {
     screens_ = &screens;
     if (!connectors_.empty()) screens.setScreens(screensFor(connectors_));
     if (timer_) timer_->invalidate();
     timer_ = loop.scheduleTimer(kPollInterval, true, [this](Timer&) { refresh(); }, {}, RunLoopModes::Common);
 }
 
-bool DrmDisplays::refresh() {
-    auto now = readDrmConnectors(root_);
+bool ConnectorDisplays::refresh() {
+    auto now = read_();
     if (now == connectors_) return false;
     connectors_ = std::move(now);
     if (screens_) screens_->setScreens(screensFor(connectors_));
     return true;
 }
 
-std::vector<ui::Screen> DrmDisplays::screensFor(const std::vector<DrmConnector>& connectors) {
+std::vector<ui::Screen> ConnectorDisplays::screensFor(const std::vector<DisplayConnector>& connectors) {
     std::vector<ui::Screen> screens;
-    double x = 0;
-    for (const DrmConnector& connector : connectors) {
-        const ui::Screen fallback = ui::Screens::defaultScreen();
-        const double width = connector.width > 0 ? connector.width : fallback.frame.width;
-        const double height = connector.height > 0 ? connector.height : fallback.frame.height;
-        const graphics::Rect frame{x, 0, width, height};
+    if (connectors.empty()) return screens;
+    const ui::Screen fallback = ui::Screens::defaultScreen();
+    const auto sizeOf = [&fallback](const DisplayConnector& c) {
+        return std::pair<double, double>{c.width > 0 ? c.width : fallback.frame.width,
+                                         c.height > 0 ? c.height : fallback.frame.height};
+    };
+    const DisplayConnector& main = connectors.front();
+    const auto [mainX, mainY] = main.origin.value_or(std::pair{0, 0});
+    const double mainBottom = mainY + sizeOf(main).second;
+    double nextX = 0;
+    for (const DisplayConnector& connector : connectors) {
+        const auto [width, height] = sizeOf(connector);
+        // The server's space has y going down from the top; ours goes up from the main screen's bottom.
+        const double x = connector.origin ? connector.origin->first - mainX : nextX;
+        const double y = connector.origin ? mainBottom - (connector.origin->second + height) : 0;
         const double menuBar = screens.empty() ? kMenuBarHeight : 0;
-        screens.push_back({frame, {x, 0, width, height - menuBar}, connector.id, connector.name});
-        x += width;
+        screens.push_back({{x, y, width, height}, {x, y, width, height - menuBar}, connector.id, connector.name});
+        nextX = std::max(nextX, x + width);
     }
     return screens;
 }
