@@ -15,7 +15,9 @@
 #include "platform/host/HostSystemServices.h"
 #include "platform/host/HostVolumesFolder.h"
 #include "platform/host/LidVolumeBluetoothFallbacks.h"
+#include "platform/host/apps/EwmhApplications.h"
 #include "platform/host/dbus/BusThread.h"
+#include "platform/host/displays/ConnectorDisplays.h"
 #include "platform/host/logind/SleepWatch.h"
 #include "platform/host/notifications/DesktopNotifications.h"
 #include "platform/host/scripting/ScriptingBusService.h"
@@ -42,6 +44,7 @@ std::filesystem::path resourcesFolder(const files::EnvironmentLookup& env) {
 struct HostPlatform final : Platform {
     ~HostPlatform() override {
         if (sounds) sounds->setOutput(nullptr);
+        windowedApplications.reset();
         soundOutput.reset();
         // Whatever talks to a bus goes before the bus thread does.
         scriptingService.reset();
@@ -61,6 +64,7 @@ struct HostPlatform final : Platform {
     std::unique_ptr<DesktopNotifications> notifications;
     std::unique_ptr<ScriptingBusService> scriptingService;
     std::unique_ptr<PulseSoundOutput> soundOutput;
+    std::unique_ptr<EwmhApplications> windowedApplications;
 };
 
 }  // namespace
@@ -84,6 +88,12 @@ std::unique_ptr<Platform> makeHostPlatform() {
     std::error_code noExecutable;
     options.identity.bundlePath = std::filesystem::read_symlink("/proc/self/exe", noExecutable).string();
     ui::installInterfaceServices(*platform, std::make_unique<ui::FontTextMeasurer>(), options);
+    if (auto* drm = dynamic_cast<ConnectorDisplays*>(platform->displays.get())) drm->follow(*platform->runLoop, *platform->screens);
+    platform->windowedApplications = EwmhApplications::open(*platform->workspace, *platform->runLoop);
+    if (!platform->windowedApplications) {
+        platform->log->writeOnce("ui.runningApplications",
+                                 "No X display, applications with windows and the frontmost one are not reported");
+    }
     Log& log = *platform->log;
     platform->sleepWatch = SleepWatch::make(*platform->bus, *platform->workspace);
     if (!platform->sleepWatch) {

@@ -13,9 +13,13 @@
 #include "platform/host/HostPointer.h"
 #include "platform/host/HostPowerSources.h"
 #include "platform/host/HostProcessorLoad.h"
+#include "platform/host/audio/PulseAudioDevices.h"
+#include "platform/host/bluetooth/BluezDevices.h"
 #include "platform/host/dbus/BusCalls.h"
 #include "platform/host/files/HostDownloadFiles.h"
 #include "platform/host/files/HostDriveFolders.h"
+#include "platform/host/displays/ConnectorDisplays.h"
+#include "platform/host/displays/RandrMonitors.h"
 #include "platform/host/idle/HostInputActivity.h"
 #include "platform/host/lid/LidStateMessages.h"
 #include "platform/host/lid/PolledLid.h"
@@ -23,8 +27,11 @@
 #include "platform/host/logind/LidSwitchInhibitor.h"
 #include "platform/host/logind/LogindSession.h"
 #include "platform/host/logind/Logind.h"
+#include "platform/host/network/NetworkManagerConfiguration.h"
+#include "platform/host/network/NetworkManagerWifi.h"
 #include "platform/host/power/HostPowerAssertions.h"
 #include "platform/host/screensaver/DesktopScreenSaver.h"
+#include "platform/host/usb/UdevUsbDevices.h"
 #include "platform/host/x11/XScreenSaverExtension.h"
 #include "platform/sim/SimAudioOutput.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
@@ -113,8 +120,14 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
         fallBack("system.powerSources", "No power supply found on this machine, no power source is reported");
     }
 
-    platform.displays = std::make_unique<sim::SimDisplays>();
-    fallBack("system.displays", "No display source on this machine, no display is reported");
+    if (auto monitors = root == "/" ? openRandrMonitors() : std::nullopt) {
+        platform.displays = std::make_unique<ConnectorDisplays>(std::move(*monitors));
+    } else if (ConnectorDisplays::available(root)) {
+        platform.displays = std::make_unique<ConnectorDisplays>(root);
+    } else {
+        platform.displays = std::make_unique<sim::SimDisplays>();
+        fallBack("system.displays", "No display source on this machine, no display is reported");
+    }
     if (auto session = bus && platform.distributedCenter ? LogindSession::make(*bus, *platform.distributedCenter)
                                                           : nullptr) {
         platform.loginSession = std::move(session);
@@ -147,13 +160,28 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
     platform.pointer = std::make_unique<HostPointer>(log);
     platform.downloadFiles = std::make_unique<HostDownloadFiles>();
     platform.driveFolders = std::make_unique<HostDriveFolders>(platform.volumesFolder, root / "proc/self/mountinfo");
-    platform.wifiNetwork = std::make_unique<sim::SimWifiNetwork>();
-    fallBack("system.wifi", "No Wi-Fi source on this machine, no Wi-Fi network is reported");
+    const auto networkManager =
+        bus && platform.localCenter ? NetworkManagerState::make(*bus, *platform.localCenter) : nullptr;
+    if (networkManager) {
+        platform.wifiNetwork = std::make_unique<NetworkManagerWifi>(networkManager);
+    } else {
+        platform.wifiNetwork = std::make_unique<sim::SimWifiNetwork>();
+        fallBack("system.wifi", "No Wi-Fi source on this machine, no Wi-Fi network is reported");
+    }
+    if (auto bluetooth = bus ? BluezDevices::make(*bus) : nullptr) platform.bluetoothDevices = std::move(bluetooth);
+    if (auto audio = PulseAudioDevices::make()) platform.audioDevices = std::move(audio);
+    if (platform.runLoop && UdevUsbDevices::available()) {
+        platform.usbDevices = std::make_unique<UdevUsbDevices>(*platform.runLoop, log);
+    }
     platform.audioOutput = std::make_unique<sim::SimAudioOutput>();
     fallBack("system.audioOutput", "No audio output source on this machine, no alert-sound device is reported");
 
     platform.interfaceAddresses = std::make_unique<HostInterfaceAddresses>();
-    platform.networkConfiguration = std::make_unique<HostNetworkConfiguration>(root);
+    if (networkManager) {
+        platform.networkConfiguration = std::make_unique<NetworkManagerConfiguration>(networkManager, root);
+    } else {
+        platform.networkConfiguration = std::make_unique<HostNetworkConfiguration>(root);
+    }
     if (platform.runLoop && platform.localCenter) {
         platform.networkReachability =
             std::make_unique<HostNetworkReachability>(root, *platform.runLoop, *platform.localCenter, log);

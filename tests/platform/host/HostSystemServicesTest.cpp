@@ -8,6 +8,7 @@
 #include "platform/host/HostPowerSources.h"
 #include "platform/host/HostProcessorLoad.h"
 #include "platform/host/HostSystemServices.h"
+#include "platform/host/displays/ConnectorDisplays.h"
 #include "platform/sim/SimMachineModel.h"
 #include "platform/sim/SimPowerSources.h"
 #include "tests/platform/host/HostFixtures.h"
@@ -53,6 +54,16 @@ TEST(HostSystemServicesTest, UsesTheMachinesFactsAndSaysOnceWhereItHasNone) {
                                                     "Korvane (Single-Use - System)", 255);
     ASSERT_TRUE(id);
     EXPECT_TRUE(desktop.log->contains("created: Korvane (Single-Use - System) (PreventUserIdleSystemSleep)"));
+}
+
+TEST(HostSystemServicesTest, TheKernelsConnectorsAreTheDisplaysWithoutAnXDisplay) {
+    platform::Platform machine;
+    machine.log = std::make_unique<platform::Log>(platform::Log::Sink::Capture);
+    platform::host::installHostSystemServices(
+        machine, std::filesystem::path(KORV_SOURCE_DIR) / "tests" / "fixtures" / "drm" / "laptop-and-monitor");
+    EXPECT_TRUE(is<platform::host::ConnectorDisplays>(machine.displays));
+    EXPECT_EQ(machine.displays->screens().size(), 2u);
+    EXPECT_FALSE(machine.log->contains("No display source"));
 }
 
 }  // namespace

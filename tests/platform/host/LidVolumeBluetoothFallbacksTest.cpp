@@ -18,7 +18,7 @@ TEST(LidVolumeBluetoothFallbacks, AnswerNeutrallyAndSaySoOnce) {
     EXPECT_FALSE(host.outputVolume->volume());
     EXPECT_FALSE(host.outputVolume->isMuted());
     EXPECT_FALSE(host.bluetoothDevices->pairedDevices());
-    EXPECT_EQ(host.log->lines().size(), 3u);
+    EXPECT_EQ(host.log->lines().size(), 5u);
     EXPECT_TRUE(host.log->contains("No lid messages on this machine"));
 }
 

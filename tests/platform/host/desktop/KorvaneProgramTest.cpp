@@ -29,6 +29,7 @@ void startSessionAtLaunch(const TemporaryFolder& home) {
 constexpr const char* kIdleBlockFromKorvane =
     "wait_for(lambda: [i for i in inhibitors('Korvane') if i[0] == 'idle' and i[3] == 'block'])";
 constexpr const char* kSleepBlocks = "[i for i in inhibitors() if 'sleep' in i[0].split(':') and i[3] == 'block']";
+constexpr const char* kBlocksFromKorvane = "[i for i in inhibitors('Korvane') if i[3] == 'block']";
 constexpr const char* kNoBlockFromKorvane =
     "wait_for(lambda: not [i for i in inhibitors('Korvane') if i[3] == 'block'])";
 
@@ -55,6 +56,36 @@ TEST(KorvaneProgramTest, HoldsAnIdleBlockWhileItsSessionRunsAndNothingOnceItIsGo
         }
         EXPECT_EQ(buses.run(kNoBlockFromKorvane), "OK True");
     }
+}
+
+TEST(KorvaneProgramTest, AWifiTriggerRunsItsSessionWhileTheMachineIsOnThatNetwork) {
+    DesktopBuses buses({"logind", "networkmanager"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    home.write(".config/Korvane/com.qz.Korvane.plist",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<plist version=\"1.0\"><dict><key>Enable Triggers On Launch</key><true/>"
+               "<key>Trigger Data</key><array><dict><key>Name</key><string>At home</string>"
+               "<key>Enabled</key><true/><key>SSID</key><string>Home</string></dict></array>"
+               "</dict></plist>\n");
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress());
+    ASSERT_TRUE(korvane.started());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    EXPECT_EQ(korvane.count("No Wi-Fi source"), 0) << korvane.log();
+    EXPECT_EQ(buses.run(kBlocksFromKorvane), "OK []");
+
+    ASSERT_EQ(buses.run("join_wifi('Elsewhere')").rfind("OK", 0), 0u);
+    EXPECT_EQ(buses.run("time.sleep(1.5)"), "OK None");
+    EXPECT_EQ(buses.run(kBlocksFromKorvane), "OK []") << korvane.log();
+
+    ASSERT_EQ(buses.run("leave_wifi('Elsewhere')"), "OK None");
+    ASSERT_EQ(buses.run("join_wifi('Home')").rfind("OK", 0), 0u);
+    EXPECT_NE(buses.run(kIdleBlockFromKorvane), "OK []") << korvane.log();
+
+    ASSERT_EQ(buses.run("leave_wifi('Home')"), "OK None");
+    EXPECT_EQ(buses.run(kNoBlockFromKorvane), "OK True") << korvane.log();
+    const int status = korvane.stop(SIGINT);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
 }
 
 TEST(KorvaneProgramTest, StartsWithoutAnyBusSaysSoOnceAndQuitsOnInterrupt) {

@@ -2,7 +2,8 @@
 """Private system and session buses with mocked desktop services, for tests.
 
 Usage: desktop_buses.py SERVICE...  (logind, upower, notifications,
-gnome-screensaver, screensaver, mutter-idle, gnome-session)
+gnome-screensaver, screensaver, mutter-idle, gnome-session, networkmanager,
+bluez)
 
 Prints "READY <system address> <session address>" once everything answers,
 then runs each line read from standard input as a Python expression or
@@ -26,6 +27,8 @@ MOCK = dbusmock.MOCK_IFACE
 PROPS = dbus.PROPERTIES_IFACE
 LOGIND_MANAGER = 'org.freedesktop.login1.Manager'
 SESSION_PATH = '/org/freedesktop/login1/session/c1'
+NM_MANAGER = 'org.freedesktop.NetworkManager'
+NM_WIFI_DEVICE = '/org/freedesktop/NetworkManager/Devices/wlan0'
 
 daemons = []
 mocks = {}
@@ -86,6 +89,17 @@ def start(service):
             ('Uninhibit', 'u', '', ''),
         ], dbus_interface=MOCK)
         mocks['gnome-session'] = obj
+    elif service == 'networkmanager':
+        daemon, obj = DBusTestCase.spawn_server_template('networkmanager', {}, stdout=MOCK_LOG)
+        daemons.append(daemon)
+        # The template leaves the primary connection out.
+        nm_manager().AddProperty(NM_MANAGER, 'PrimaryConnection', dbus.ObjectPath('/'), dbus_interface=MOCK)
+        mocks['networkmanager'] = obj
+    elif service == 'bluez':
+        daemon, obj = DBusTestCase.spawn_server_template('bluez5', {}, stdout=MOCK_LOG)
+        daemons.append(daemon)
+        obj.AddAdapter('hci0', 'machine', dbus_interface='org.bluez.Mock')
+        mocks['bluez'] = obj
     else:
         raise ValueError(f'unknown service {service}')
 
@@ -172,6 +186,62 @@ def set_logind_lid(closed):
 def set_upower_lid(closed):
     # The mock's Set sends PropertiesChanged, as the daemon does.
     mocks['upower'].Set('org.freedesktop.UPower', 'LidIsClosed', dbus.Boolean(closed), dbus_interface=PROPS)
+
+
+def nm_manager():
+    return DBusTestCase.get_dbus(True).get_object(NM_MANAGER, '/org/freedesktop/NetworkManager')
+
+
+def path_part(text):
+    return ''.join(c if c.isascii() and c.isalnum() else '_' for c in text)
+
+
+def join_wifi(ssid, primary=True):
+    """The Wi-Fi device joins the network (made on first use); answers the
+    active connection's path."""
+    nm = mocks['networkmanager']
+    if NM_WIFI_DEVICE not in nm_manager().GetDevices(dbus_interface=NM_MANAGER):
+        nm.AddWiFiDevice('wlan0', 'wlan0', 30, dbus_interface=MOCK)
+    name = path_part(ssid)
+    point = nm.AddAccessPoint(NM_WIFI_DEVICE, 'ap_' + name, ssid, '00:11:22:33:44:55', 2, 2412, 54000, 80, 0,
+                              dbus_interface=MOCK)
+    connection = nm.AddWiFiConnection(NM_WIFI_DEVICE, 'c_' + name, ssid, '', dbus_interface=MOCK)
+    active = nm.AddActiveConnection([NM_WIFI_DEVICE], connection, point, 'a_' + name, 2, dbus_interface=MOCK)
+    if primary:
+        nm_manager().Set(NM_MANAGER, 'PrimaryConnection', dbus.ObjectPath(active), dbus_interface=PROPS)
+    return str(active)
+
+
+def leave_wifi(ssid):
+    """The Wi-Fi device leaves the network and forgets its access point."""
+    nm = mocks['networkmanager']
+    active = '/org/freedesktop/NetworkManager/ActiveConnection/a_' + path_part(ssid)
+    if nm_manager().Get(NM_MANAGER, 'PrimaryConnection', dbus_interface=PROPS) == active:
+        nm_manager().Set(NM_MANAGER, 'PrimaryConnection', dbus.ObjectPath('/'), dbus_interface=PROPS)
+    nm.RemoveActiveConnection(NM_WIFI_DEVICE, active, dbus_interface=MOCK)
+    nm.RemoveAccessPoint(NM_WIFI_DEVICE, '/org/freedesktop/NetworkManager/AccessPoint/ap_' + path_part(ssid),
+                         dbus_interface=MOCK)
+
+
+def set_wifi_strength(ssid, strength):
+    mocks['networkmanager'].SetProperty('/org/freedesktop/NetworkManager/AccessPoint/ap_' + path_part(ssid),
+                                        NM_MANAGER + '.AccessPoint', 'Strength', dbus.Byte(strength, variant_level=1),
+                                        dbus_interface=MOCK)
+
+
+def connection_uuid(active):
+    bus = DBusTestCase.get_dbus(True)
+    return str(bus.get_object(NM_MANAGER, active).Get(NM_MANAGER + '.Connection.Active', 'Uuid', dbus_interface=PROPS))
+
+
+def bluez(method, *args):
+    """Calls one of the Bluetooth mock's own methods on the adapter hci0."""
+    return getattr(mocks['bluez'], method)('hci0', *args, dbus_interface='org.bluez.Mock')
+
+
+def forget_bluetooth(address):
+    adapter = DBusTestCase.get_dbus(True).get_object('org.bluez', '/org/bluez/hci0')
+    adapter.RemoveDevice('/org/bluez/hci0/dev_' + address.replace(':', '_'), dbus_interface='org.bluez.Adapter1')
 
 
 def stop_bus(pid):

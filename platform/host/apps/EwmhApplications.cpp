@@ -1,0 +1,160 @@
+#include "platform/host/apps/EwmhApplications.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/host/SmallFiles.h"
+#include "platform/ui/RunningApplication.h"
+#include "platform/ui/Workspace.h"
+
+// Last: the X headers define macros (Bool, None) that clash with our names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace platform::host {
+
+namespace {
+
+// The 32-bit items of a property (returned as longs by Xlib).
+std::vector<unsigned long> cardinals(Display* display, Window window, const char* name, Atom type) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    const Atom property = XInternAtom(display, name, False);
+    if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actualType, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data) XFree(data);
+    return items;
+}
+
+int processOf(Display* display, Window window) {
+    const auto pid = cardinals(display, window, "_NET_WM_PID", XA_CARDINAL);
+    return pid.empty() ? 0 : static_cast<int>(pid.front());
+}
+
+std::string nameOf(Display* display, Window window, int pid) {
+    XClassHint hint{};
+    std::string name;
+    if (XGetClassHint(display, window, &hint)) {
+        if (hint.res_class) name = hint.res_class;
+        if (hint.res_class) XFree(hint.res_class);
+        if (hint.res_name) XFree(hint.res_name);
+    }
+    if (name.empty()) name = readTrimmed("/proc/" + std::to_string(pid) + "/comm", 256).value_or("");
+    return name;
+}
+
+}  // namespace
+
+WindowedApplications readWindowedApplications(Display* display) {
+    WindowedApplications now;
+    const Window root = DefaultRootWindow(display);
+    std::set<int> seen;
+    for (const unsigned long window : cardinals(display, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
+        const int pid = processOf(display, window);
+        if (pid <= 0 || !seen.insert(pid).second) continue;
+        now.applications.push_back({pid, nameOf(display, window, pid)});
+    }
+    const auto active = cardinals(display, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    if (!active.empty() && active.front() != 0) now.activeProcess = processOf(display, active.front());
+    return now;
+}
+
+std::unique_ptr<EwmhApplications> EwmhApplications::open(ui::Workspace& workspace, RunLoop& loop) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return nullptr;
+    std::unique_ptr<EwmhApplications> applications(new EwmhApplications(workspace, display));
+    XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
+    const WindowedApplications first = readWindowedApplications(display);
+    for (const WindowedApplication& application : first.applications) {
+        ui::RunningApplication::Info info;
+        info.processIdentifier = application.processIdentifier;
+        info.localizedName = application.name;
+        applications->told_[application.processIdentifier] = workspace.applicationLaunched(std::move(info), false);
+    }
+    applications->take(first);
+    applications->watch(loop);
+    return applications;
+}
+
+EwmhApplications::~EwmhApplications() {
+    if (watcher_.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto woke = ::write(stop_, &one, sizeof one);
+        watcher_.join();
+    }
+    if (stop_ >= 0) ::close(stop_);
+    XCloseDisplay(display_);
+}
+
+void EwmhApplications::watch(RunLoop& loop) {
+    stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stop_ < 0) return;
+    std::weak_ptr<EwmhApplications*> self = self_;
+    watcher_ = std::thread([this, &loop, self] {
+        const Atom clients = XInternAtom(display_, "_NET_CLIENT_LIST", False);
+        const Atom active = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+        pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {stop_, POLLIN, 0}};
+        while (true) {
+            bool changed = false;
+            while (XPending(display_) > 0) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                if (event.type == PropertyNotify &&
+                    (event.xproperty.atom == clients || event.xproperty.atom == active)) {
+                    changed = true;
+                }
+            }
+            if (changed) {
+                loop.post([self, now = readWindowedApplications(display_)] {
+                    if (auto applications = self.lock()) (*applications)->take(now);
+                });
+            }
+            if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
+            if (fds[1].revents) return;
+        }
+    });
+}
+
+void EwmhApplications::take(const WindowedApplications& now) {
+    std::set<int> running;
+    for (const WindowedApplication& application : now.applications) {
+        running.insert(application.processIdentifier);
+        if (told_.count(application.processIdentifier)) continue;
+        ui::RunningApplication::Info info;
+        info.processIdentifier = application.processIdentifier;
+        info.localizedName = application.name;
+        told_[application.processIdentifier] = workspace_.applicationLaunched(std::move(info));
+    }
+    for (auto it = told_.begin(); it != told_.end();) {
+        if (running.count(it->first)) {
+            ++it;
+            continue;
+        }
+        workspace_.applicationTerminated(it->first);
+        it = told_.erase(it);
+    }
+    const auto frontmost = workspace_.frontmostApplication();
+    if (const auto active = told_.find(now.activeProcess); active != told_.end()) {
+        if (frontmost != active->second) workspace_.activate(*active->second);
+    } else if (frontmost && told_.count(frontmost->processIdentifier())) {
+        workspace_.deactivate(*frontmost);
+    }
+}
+
+}  // namespace platform::host

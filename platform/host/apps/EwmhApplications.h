@@ -1,0 +1,72 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+
+typedef struct _XDisplay Display;
+
+namespace platform {
+class RunLoop;
+}
+
+namespace platform::ui {
+class RunningApplication;
+class Workspace;
+}  // namespace platform::ui
+
+namespace platform::host {
+
+// A process with windows on the X display, as the window manager lists it.
+struct WindowedApplication {
+    int processIdentifier = 0;
+    std::string name;  // its window class, else the process's own name
+
+    bool operator==(const WindowedApplication&) const = default;
+};
+
+struct WindowedApplications {
+    std::vector<WindowedApplication> applications;  // one per process, in the window manager's order
+    int activeProcess = 0;                          // 0: no active window
+
+    bool operator==(const WindowedApplications&) const = default;
+};
+
+// The window manager's lists on the display's root window (_NET_CLIENT_LIST,
+// _NET_ACTIVE_WINDOW, each window's _NET_WM_PID and WM_CLASS). A window
+// without a process number is left out.
+WindowedApplications readWindowedApplications(Display* display);
+
+// The applications with windows on the X display named by DISPLAY, told to
+// the workspace: those running at start quietly, later launches, quits and
+// activations from the differences between two readings. The root window's
+// changes are read on a thread of this object's own, with a display
+// connection of its own, and each new reading is handed to the main loop.
+class EwmhApplications {
+public:
+    // Null without an X display.
+    static std::unique_ptr<EwmhApplications> open(ui::Workspace& workspace, RunLoop& loop);
+    ~EwmhApplications();
+    EwmhApplications(const EwmhApplications&) = delete;
+    EwmhApplications& operator=(const EwmhApplications&) = delete;
+
+    // Tells the workspace what changed since the last reading (main thread).
+    void take(const WindowedApplications& now);
+
+private:
+    EwmhApplications(ui::Workspace& workspace, Display* display) : workspace_(workspace), display_(display) {}
+    void watch(RunLoop& loop);
+
+    ui::Workspace& workspace_;
+    Display* display_;
+    int stop_ = -1;
+    std::map<int, Ref<ui::RunningApplication>> told_;  // the applications this source told of, by process
+    std::shared_ptr<EwmhApplications*> self_ = std::make_shared<EwmhApplications*>(this);
+    std::thread watcher_;
+};
+
+}  // namespace platform::host

@@ -1,0 +1,251 @@
+#include "platform/host/audio/PulseAudioDevices.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/host/sound/SoundServer.h"
+
+namespace platform::host {
+
+namespace {
+
+constexpr auto kTimeout = std::chrono::milliseconds(500);
+constexpr auto kPollInterval = std::chrono::milliseconds(2);
+constexpr std::int32_t kUnknownDevice = -1;
+
+void stopServerThread(pa_threaded_mainloop* loop, pa_context* context) {
+    if (context) {
+        pa_threaded_mainloop_lock(loop);
+        pa_context_set_subscribe_callback(context, nullptr, nullptr);
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+        pa_threaded_mainloop_unlock(loop);
+    }
+    pa_threaded_mainloop_stop(loop);
+    pa_threaded_mainloop_free(loop);
+}
+
+// Waits, with the lock held, until the condition holds or the time is up.
+bool waitLocked(pa_threaded_mainloop* loop, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        pa_threaded_mainloop_unlock(loop);
+        std::this_thread::sleep_for(kPollInterval);
+        pa_threaded_mainloop_lock(loop);
+    }
+    return true;
+}
+
+}  // namespace
+
+// One read of the server's answers in flight, and whether another is wanted
+// when it ends.
+struct PulseAudioDevices::Reading {
+    PulseAnswers answers;
+    int pending = 0;
+    bool again = false;
+    bool done = false;
+};
+
+std::unique_ptr<PulseAudioDevices> PulseAudioDevices::make() {
+    if (!soundServerPresent()) return nullptr;
+    pa_threaded_mainloop* loop = pa_threaded_mainloop_new();
+    if (!loop) return nullptr;
+    pa_context* context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Korvane");
+    if (!context || pa_threaded_mainloop_start(loop) < 0) {
+        if (context) pa_context_unref(context);
+        pa_threaded_mainloop_free(loop);
+        return nullptr;
+    }
+    pa_threaded_mainloop_lock(loop);
+    const bool ready = pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0 &&
+                       waitLocked(loop, [context] {
+                           const auto state = pa_context_get_state(context);
+                           return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+                       }) &&
+                       pa_context_get_state(context) == PA_CONTEXT_READY;
+    if (!ready) {
+        pa_threaded_mainloop_unlock(loop);
+        stopServerThread(loop, context);
+        return nullptr;
+    }
+    std::unique_ptr<PulseAudioDevices> devices(new PulseAudioDevices(loop, context));
+    PulseAudioDevices* self = devices.get();
+    pa_context_set_subscribe_callback(
+        context,
+        [](pa_context*, pa_subscription_event_type_t, uint32_t, void* userdata) {
+            static_cast<PulseAudioDevices*>(userdata)->readAgain();
+        },
+        self);
+    if (pa_operation* subscribed = pa_context_subscribe(
+            context, static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER),
+            nullptr, nullptr)) {
+        pa_operation_unref(subscribed);
+    }
+    self->readAgain();
+    const auto first = self->reading_;
+    waitLocked(loop, [first] { return first->done; });
+    pa_threaded_mainloop_unlock(loop);
+    return devices;
+}
+
+PulseAudioDevices::~PulseAudioDevices() { stopServerThread(loop_, context_); }
+
+// One of the two requests of a read.
+struct PulseAudioDevices::ReadRequest {
+    PulseAudioDevices* devices;
+    std::shared_ptr<Reading> reading;
+};
+
+void PulseAudioDevices::requestEnded(ReadRequest* request) {
+    const std::unique_ptr<ReadRequest> ended(request);
+    Reading& reading = *request->reading;
+    if (--reading.pending > 0) return;
+    reading.done = true;
+    take(reading.answers);
+    if (reading.again && reading_ == request->reading) readAgain();
+}
+
+void PulseAudioDevices::readAgain() {
+    if (reading_ && !reading_->done) {
+        reading_->again = true;
+        return;
+    }
+    reading_ = std::make_shared<Reading>();
+    reading_->pending = 2;
+    auto* server = new ReadRequest{this, reading_};
+    auto* sinks = new ReadRequest{this, reading_};
+    const auto serverInfo = [](pa_context*, const pa_server_info* info, void* userdata) {
+        auto* request = static_cast<ReadRequest*>(userdata);
+        if (info && info->default_sink_name) request->reading->answers.defaultSink = info->default_sink_name;
+        request->devices->requestEnded(request);
+    };
+    const auto sinkInfo = [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
+        auto* request = static_cast<ReadRequest*>(userdata);
+        if (eol != 0 || !info) {
+            request->devices->requestEnded(request);
+            return;
+        }
+        PulseSink sink{info->index, info->name ? info->name : "", info->description ? info->description : "", "",
+                       std::nullopt, 0};
+        if (const char* bus = pa_proplist_gets(info->proplist, PA_PROP_DEVICE_BUS)) sink.bus = bus;
+        if (info->active_port) {
+            sink.portName = info->active_port->name ? info->active_port->name : "";
+            sink.portType = info->active_port->type;
+        }
+        request->reading->answers.sinks.push_back(std::move(sink));
+    };
+    // A request the server refuses ends at once, with nothing said.
+    for (auto [operation, request] : {std::pair{pa_context_get_server_info(context_, serverInfo, server), server},
+                                      std::pair{pa_context_get_sink_info_list(context_, sinkInfo, sinks), sinks}}) {
+        if (operation) {
+            pa_operation_unref(operation);
+        } else {
+            requestEnded(request);
+        }
+    }
+}
+
+void PulseAudioDevices::take(PulseAnswers answers) {
+    PulseChanges changes;
+    Listener defaultOutput, deviceList;
+    std::vector<std::pair<system::AudioDeviceId, DeviceListener>> dataSources;
+    {
+        std::lock_guard lock(mutex_);
+        PulseAudioModel now(std::move(answers));
+        changes = changesBetween(model_, now);
+        model_ = std::move(now);
+        if (changes.defaultOutput) defaultOutput = defaultOutputListener_;
+        if (changes.deviceList) deviceList = deviceListListener_;
+        for (const auto device : changes.dataSources) {
+            if (auto found = dataSourceListeners_.find(device); found != dataSourceListeners_.end()) {
+                dataSources.emplace_back(device, found->second);
+            }
+        }
+    }
+    // Called without the lock: a listener reads the service.
+    if (deviceList) deviceList();
+    if (defaultOutput) defaultOutput();
+    for (auto& [device, listener] : dataSources) listener(device);
+}
+
+system::AudioReading<system::AudioDeviceId> PulseAudioDevices::defaultOutputDevice() const {
+    std::lock_guard lock(mutex_);
+    const auto device = model_.defaultOutput();
+    if (device == system::kNoAudioDevice) return system::AudioReading<system::AudioDeviceId>::failure(kUnknownDevice);
+    return {device, 0};
+}
+
+system::AudioReading<std::string> PulseAudioDevices::deviceName(system::AudioDeviceId device) const {
+    std::lock_guard lock(mutex_);
+    auto name = model_.nameOf(device);
+    if (!name) return system::AudioReading<std::string>::failure(kUnknownDevice);
+    return {std::move(name), 0};
+}
+
+system::AudioReading<std::vector<system::AudioDevice>> PulseAudioDevices::devices() const {
+    std::lock_guard lock(mutex_);
+    return {model_.devices(), 0};
+}
+
+bool PulseAudioDevices::hasDataSource(system::AudioDeviceId device) const {
+    std::lock_guard lock(mutex_);
+    return model_.dataSource(device).has_value();
+}
+
+system::AudioReading<system::AudioDataSource> PulseAudioDevices::dataSource(system::AudioDeviceId device) const {
+    std::lock_guard lock(mutex_);
+    auto source = model_.dataSource(device);
+    if (!source) return system::AudioReading<system::AudioDataSource>::failure(kUnknownDevice);
+    return {source, 0};
+}
+
+void PulseAudioDevices::whileServerWaits(const std::function<void()>& change) {
+    // Taking the server thread's lock waits for a listener running there.
+    const bool onServerThread = pa_threaded_mainloop_in_thread(loop_) != 0;
+    if (!onServerThread) pa_threaded_mainloop_lock(loop_);
+    {
+        std::lock_guard lock(mutex_);
+        change();
+    }
+    if (!onServerThread) pa_threaded_mainloop_unlock(loop_);
+}
+
+std::int32_t PulseAudioDevices::listenForDefaultOutputChanges(Listener listener) {
+    whileServerWaits([&] { defaultOutputListener_ = std::move(listener); });
+    return 0;
+}
+
+std::int32_t PulseAudioDevices::listenForDeviceListChanges(Listener listener) {
+    whileServerWaits([&] { deviceListListener_ = std::move(listener); });
+    return 0;
+}
+
+std::int32_t PulseAudioDevices::listenForDataSourceChanges(system::AudioDeviceId device, DeviceListener listener) {
+    std::int32_t status = 0;
+    whileServerWaits([&] {
+        if (!model_.dataSource(device)) {
+            status = kUnknownDevice;
+            return;
+        }
+        dataSourceListeners_[device] = std::move(listener);
+    });
+    return status;
+}
+
+void PulseAudioDevices::stopListeningForDataSourceChanges(system::AudioDeviceId device) {
+    whileServerWaits([&] { dataSourceListeners_.erase(device); });
+}
+
+void PulseAudioDevices::stopListening() {
+    whileServerWaits([&] {
+        defaultOutputListener_ = nullptr;
+        deviceListListener_ = nullptr;
+        dataSourceListeners_.clear();
+    });
+}
+
+}  // namespace platform::host

@@ -1,0 +1,100 @@
+#include "platform/host/dbus/PropertyReads.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/host/dbus/BusThread.h"
+
+namespace platform::host::dbus {
+
+namespace {
+
+// The property's variant, entered with the given contents type.
+Message enteredProperty(sd_bus* bus, const char* destination, const char* path, const char* interface,
+                        const char* property, const char* type) {
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_message* reply = nullptr;
+    const int got = sd_bus_get_property(bus, destination, path, interface, property, &error, &reply, type);
+    sd_bus_error_free(&error);
+    if (got < 0) return nullptr;
+    return Message(reply);
+}
+
+std::optional<std::string> readText(sd_bus* bus, const char* destination, const char* path, const char* interface,
+                                    const char* property, const char* type) {
+    const Message reply = enteredProperty(bus, destination, path, interface, property, type);
+    const char* text = nullptr;
+    if (!reply || sd_bus_message_read_basic(reply.get(), type[0], &text) < 0 || !text) return std::nullopt;
+    return std::string(text);
+}
+
+}  // namespace
+
+std::optional<std::string> readStringProperty(sd_bus* bus, const char* destination, const char* path,
+                                              const char* interface, const char* property) {
+    return readText(bus, destination, path, interface, property, "s");
+}
+
+std::optional<std::string> readObjectPathProperty(sd_bus* bus, const char* destination, const char* path,
+                                                  const char* interface, const char* property) {
+    return readText(bus, destination, path, interface, property, "o");
+}
+
+std::optional<std::vector<std::string>> readObjectPathsProperty(sd_bus* bus, const char* destination,
+                                                                const char* path, const char* interface,
+                                                                const char* property) {
+    const Message reply = enteredProperty(bus, destination, path, interface, property, "ao");
+    char** paths = nullptr;
+    if (!reply || sd_bus_message_read_strv(reply.get(), &paths) < 0) return std::nullopt;
+    std::vector<std::string> result;
+    for (char** each = paths; each && *each; ++each) {
+        result.emplace_back(*each);
+        free(*each);
+    }
+    free(paths);
+    return result;
+}
+
+std::optional<std::uint32_t> readUInt32Property(sd_bus* bus, const char* destination, const char* path,
+                                                const char* interface, const char* property) {
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    std::uint32_t value = 0;
+    const int read = sd_bus_get_property_trivial(bus, destination, path, interface, property, &error, 'u', &value);
+    sd_bus_error_free(&error);
+    if (read < 0) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> readBytesProperty(sd_bus* bus, const char* destination, const char* path,
+                                             const char* interface, const char* property) {
+    const Message reply = enteredProperty(bus, destination, path, interface, property, "ay");
+    const void* bytes = nullptr;
+    size_t size = 0;
+    if (!reply || sd_bus_message_read_array(reply.get(), 'y', &bytes, &size) < 0) return std::nullopt;
+    return std::string(static_cast<const char*>(bytes), size);
+}
+
+std::optional<ChangedProperties> changedPropertyNames(sd_bus_message* signal) {
+    const char* interface = nullptr;
+    if (sd_bus_message_read(signal, "s", &interface) < 0 || !interface) return std::nullopt;
+    ChangedProperties changed{interface, {}};
+    if (sd_bus_message_enter_container(signal, 'a', "{sv}") < 0) return std::nullopt;
+    while (sd_bus_message_enter_container(signal, 'e', "sv") > 0) {
+        const char* name = nullptr;
+        if (sd_bus_message_read(signal, "s", &name) < 0 || !name) return std::nullopt;
+        changed.names.emplace_back(name);
+        if (sd_bus_message_skip(signal, "v") < 0 || sd_bus_message_exit_container(signal) < 0) return std::nullopt;
+    }
+    if (sd_bus_message_exit_container(signal) < 0) return std::nullopt;
+    char** invalidated = nullptr;
+    if (sd_bus_message_read_strv(signal, &invalidated) >= 0) {
+        for (char** each = invalidated; each && *each; ++each) {
+            changed.names.emplace_back(*each);
+            free(*each);
+        }
+        free(invalidated);
+    }
+    return changed;
+}
+
+}  // namespace platform::host::dbus

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+#include "platform/system/Displays.h"
+#include "platform/ui/Screen.h"
+
+namespace platform {
+class RunLoop;
+class Timer;
+}  // namespace platform
+
+namespace platform::ui {
+class Screens;
+}
+
+namespace platform::host {
+
+// A display output with a display attached.
+struct DisplayConnector {
+    system::DisplayId id = 0;
+    std::string name;       // "eDP-1", "HDMI-A-1"
+    bool builtin = false;   // a laptop's panel: eDP, LVDS or DSI
+    bool mirrored = false;  // shows the same picture as another output
+    int width = 0;          // in pixels, 0 when unknown
+    int height = 0;
+    // Its top-left corner in the display server's space (y down); nullopt
+    // where only the kernel is asked and the outputs are laid side by side.
+    std::optional<std::pair<int, int>> origin;
+
+    bool operator==(const DisplayConnector&) const = default;
+};
+
+// Whether an output name is a laptop panel's.
+bool isPanelName(std::string_view name);
+
+// The connectors of /sys/class/drm below the root whose status is
+// "connected", built-in panels first, then by name. The kernel cannot say
+// whether two outputs show the same picture: none is reported mirrored.
+std::vector<DisplayConnector> readDrmConnectors(const std::filesystem::path& root);
+
+// The displays from a reader of connectors (the display server's or the
+// kernel's), the first connector the main display; the last reading is kept.
+// While followed, the reader runs again every two seconds and a change
+// replaces the interface's screens, which posts the screens' change notice.
+class ConnectorDisplays : public system::Displays {
+public:
+    using Reader = std::function<std::vector<DisplayConnector>()>;
+
+    explicit ConnectorDisplays(Reader read);
+    // The kernel's connectors below the root.
+    explicit ConnectorDisplays(const std::filesystem::path& root);
+    ~ConnectorDisplays() override;
+    ConnectorDisplays(const ConnectorDisplays&) = delete;
+    ConnectorDisplays& operator=(const ConnectorDisplays&) = delete;
+
+    // Whether the machine has any display connector at all.
+    static bool available(const std::filesystem::path& root);
+
+    std::optional<system::DisplayId> mainDisplay() const override;
+    std::vector<system::DisplayId> screens() const override;
+    bool isBuiltin(system::DisplayId display) const override;
+    bool isInMirrorSet(system::DisplayId display) const override;
+
+    // Hands the connectors to the screens now and after every change.
+    void follow(RunLoop& loop, ui::Screens& screens);
+    // Reads the connectors again; true when they changed.
+    bool refresh();
+
+    // The screens for the connectors, in the space whose origin is the main
+    // screen's bottom-left corner (y up).
+    static std::vector<ui::Screen> screensFor(const std::vector<DisplayConnector>& connectors);
+
+private:
+    const DisplayConnector* find(system::DisplayId display) const;
+
+    Reader read_;
+    std::vector<DisplayConnector> connectors_;
+    ui::Screens* screens_ = nullptr;
+    Ref<Timer> timer_;
+};
+
+}  // namespace platform::host

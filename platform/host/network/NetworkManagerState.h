@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/host/dbus/BusThread.h"
+
+namespace platform {
+class NotificationCenter;
+}
+
+namespace platform::host {
+
+// What the network manager says about the machine's network.
+struct NetworkManagerFacts {
+    // The name of the network the Wi-Fi device has joined; nullopt without one.
+    std::optional<std::string> wifiName;
+    // The identifier of the connection that carries the default route.
+    std::optional<std::string> primaryConnection;
+
+    bool operator==(const NetworkManagerFacts&) const = default;
+};
+
+// The network manager's facts, read on the bus thread and kept here on the
+// main thread, so that asking for them never waits for the bus. Its change
+// signals have them read again (a burst of signals is one read); a change
+// posts the network-changed notice on the local centre, as a change of the
+// kernel's routes does.
+class NetworkManagerState {
+public:
+    // Null when the network manager does not answer on the system bus.
+    static std::shared_ptr<NetworkManagerState> make(dbus::BusThread& bus, NotificationCenter& localCenter);
+
+    const NetworkManagerFacts& facts() const { return facts_; }
+
+    // One read of the facts, for work on the bus thread.
+    static NetworkManagerFacts read(sd_bus* bus);
+
+private:
+    NetworkManagerState(NetworkManagerFacts facts, NotificationCenter& center)
+        : facts_(std::move(facts)), center_(center) {}
+    void update(NetworkManagerFacts facts);
+
+    NetworkManagerFacts facts_;
+    NotificationCenter& center_;
+};
+
+}  // namespace platform::host

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+namespace platform::host {
+
+// Moves the mouse pointer by synthesized events, as if the user moved it.
+class SyntheticPointer {
+public:
+    virtual ~SyntheticPointer() = default;
+
+    // Moves the pointer to the point, in pixels from the top-left corner of
+    // the screen space; false when the event could not be sent.
+    virtual bool moveTo(int x, int y) = 0;
+};
+
+// The X display's test extension when there is an X display, else a virtual
+// pointing device of the kernel's (/dev/uinput) when this user may make one,
+// spanning a screen of the given size; null when neither works, which is the
+// answer to whether the pointer can be moved at all.
+std::unique_ptr<SyntheticPointer> makeSyntheticPointer(int screenWidth, int screenHeight);
+
+}  // namespace platform::host

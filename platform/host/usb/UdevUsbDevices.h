@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <thread>
+
+#include "platform/system/UsbDevices.h"
+
+namespace platform {
+class Log;
+class RunLoop;
+}  // namespace platform
+
+namespace platform::host {
+
+// USB devices through udev: the "usb_device" devices of the "usb" subsystem
+// attached at start, then udev's add and remove events, read on a thread of
+// the monitor's own and handed to the main loop in the default mode.
+class UdevUsbDevices : public system::UsbDevices {
+public:
+    UdevUsbDevices(RunLoop& loop, Log& log);
+    ~UdevUsbDevices() override;
+    UdevUsbDevices(const UdevUsbDevices&) = delete;
+    UdevUsbDevices& operator=(const UdevUsbDevices&) = delete;
+
+    // Whether the machine has a USB bus to watch.
+    static bool available();
+
+    bool start(Handlers handlers) override;
+    void stop() override;
+    bool isMonitoring() const override { return watcher_.joinable(); }
+
+private:
+    struct Delivery;
+
+    RunLoop& loop_;
+    Log& log_;
+    std::shared_ptr<Delivery> delivery_;
+    int stop_ = -1;  // an event descriptor that wakes the thread to end
+    std::thread watcher_;
+};
+
+}  // namespace platform::host

@@ -1,0 +1,100 @@
+// Displays from the kernel's connectors: a fixture laptop with a monitor,
+// then the monitor unplugged while followed.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/host/displays/ConnectorDisplays.h"
+#include "platform/ui/Screens.h"
+#include "platform/host/displays/RandrMonitors.h"
+#include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/XvfbDisplay.h"
+
+namespace {
+
+using platform::host::ConnectorDisplays;
+
+std::filesystem::path drmFixture() {
+    return std::filesystem::path(KORV_SOURCE_DIR) / "tests" / "fixtures" / "drm" / "laptop-and-monitor";
+}
+
+TEST(ConnectorDisplaysTest, ConnectedConnectorsWithThePanelFirstAndBuiltIn) {
+    const auto connectors = platform::host::readDrmConnectors(drmFixture());
+    ASSERT_EQ(connectors.size(), 2u);
+    EXPECT_EQ(connectors[0].name, "eDP-1");
+    EXPECT_EQ(connectors[0].id, 77u);
+    EXPECT_TRUE(connectors[0].builtin);
+    EXPECT_EQ(connectors[1].name, "HDMI-A-1");
+    EXPECT_FALSE(connectors[1].builtin);
+    EXPECT_EQ(connectors[1].width, 2560);
+
+    ConnectorDisplays displays(drmFixture());
+    EXPECT_EQ(displays.mainDisplay(), 77u);
+    ASSERT_EQ(displays.screens().size(), 2u);
+    EXPECT_TRUE(displays.isBuiltin(77));
+    EXPECT_FALSE(displays.isBuiltin(displays.screens()[1]));
+    EXPECT_FALSE(displays.isInMirrorSet(77));
+
+    const auto screens = ConnectorDisplays::screensFor(connectors);
+    EXPECT_EQ(screens[0].frame, (platform::graphics::Rect{0, 0, 1920, 1200}));
+    EXPECT_EQ(screens[0].visibleFrame, (platform::graphics::Rect{0, 0, 1920, 1176}));
+    EXPECT_EQ(screens[1].frame, (platform::graphics::Rect{1920, 0, 2560, 1440}));
+}
+
+TEST(ConnectorDisplaysTest, TheServersPlacesTurnIntoScreenSpaceFromTheMainScreen) {
+    // The main screen right of a taller one whose top is 200 pixels higher.
+    platform::host::DisplayConnector main{1, "eDP-1", true, false, 1920, 1080, std::pair{2560, 200}};
+    platform::host::DisplayConnector left{2, "DP-1", false, false, 2560, 1440, std::pair{0, 0}};
+    const auto screens = ConnectorDisplays::screensFor({main, left});
+    EXPECT_EQ(screens[0].frame, (platform::graphics::Rect{0, 0, 1920, 1080}));
+    EXPECT_EQ(screens[1].frame, (platform::graphics::Rect{-2560, -160, 2560, 1440}));
+    EXPECT_EQ(screens[1].visibleFrame, screens[1].frame);
+}
+
+TEST(ConnectorDisplaysTest, TheMonitorsOfAnXDisplay) {
+    XvfbDisplay xvfb(1024, 768);
+    if (!xvfb.ready()) GTEST_SKIP() << "no virtual X display here";
+    auto monitors = platform::host::openRandrMonitors();
+    ASSERT_TRUE(monitors);
+    ConnectorDisplays displays(std::move(*monitors));
+    ASSERT_EQ(displays.screens().size(), 1u);
+    const auto main = *displays.mainDisplay();
+    EXPECT_FALSE(displays.isBuiltin(main));
+    EXPECT_FALSE(displays.isInMirrorSet(main));
+    EXPECT_FALSE(displays.refresh());
+}
+
+TEST(ConnectorDisplaysTest, NoConnectorsAndAnUnpluggedMonitorFollowed) {
+    TemporaryFolder machine;
+    EXPECT_FALSE(ConnectorDisplays::available(machine.path()));
+    EXPECT_EQ(ConnectorDisplays(machine.path()).mainDisplay(), std::nullopt);
+
+    std::filesystem::copy(drmFixture(), machine.path(), std::filesystem::copy_options::recursive);
+    platform::VirtualClock clock;
+    platform::Log log(platform::Log::Sink::Capture);
+    platform::RunLoop loop(clock, log);
+    platform::NotificationCenter local;
+    platform::ui::Screens screens(local);
+    int changes = 0;
+    local.addObserver(std::string(platform::ui::Screens::didChangeNotification), nullptr,
+                      [&changes](const platform::Notification&) { ++changes; });
+    ConnectorDisplays displays(machine.path());
+    displays.follow(loop, screens);
+    EXPECT_EQ(screens.screens().size(), 2u);
+    EXPECT_EQ(changes, 1);
+
+    machine.write("sys/class/drm/card0-HDMI-A-1/status", "disconnected\n");
+    loop.runFor(2.5);
+    EXPECT_EQ(screens.screens().size(), 1u);
+    EXPECT_EQ(displays.screens().size(), 1u);
+    EXPECT_EQ(changes, 2);
+    loop.runFor(4);
+    EXPECT_EQ(changes, 2);  // nothing new, nothing posted
+}
+
+}  // namespace

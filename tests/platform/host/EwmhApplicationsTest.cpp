@@ -1,0 +1,135 @@
+// Applications with windows on a virtual X display: a small X client plays
+// the window manager (it keeps the root window's lists) and opens, activates
+// and closes windows; the workspace hears the launches, activations and quits.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/host/apps/EwmhApplications.h"
+#include "platform/ui/RunningApplication.h"
+#include "platform/ui/Workspace.h"
+#include "tests/platform/host/XvfbDisplay.h"
+
+// After the test framework and our headers, which have names X defines as macros.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// The window manager's part: windows with a class and a process number, and
+// the root window's client list and active window.
+class FakeWindowManager {
+public:
+    FakeWindowManager() : display_(XOpenDisplay(nullptr)) {}
+    ~FakeWindowManager() {
+        if (display_) XCloseDisplay(display_);
+    }
+    bool ready() const { return display_ != nullptr; }
+
+    Window open(const char* windowClass, long pid) {
+        const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
+        XClassHint hint{const_cast<char*>("main"), const_cast<char*>(windowClass)};
+        XSetClassHint(display_, window, &hint);
+        XChangeProperty(display_, window, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&pid), 1);
+        clients_.push_back(window);
+        publish();
+        return window;
+    }
+    void close(Window window) {
+        std::erase(clients_, window);
+        XDestroyWindow(display_, window);
+        publish();
+    }
+    void activate(Window window) {
+        long id = static_cast<long>(window);
+        XChangeProperty(display_, DefaultRootWindow(display_), atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&id), 1);
+        XFlush(display_);
+    }
+
+private:
+    Atom atom(const char* name) { return XInternAtom(display_, name, False); }
+    void publish() {
+        std::vector<long> ids(clients_.begin(), clients_.end());
+        XChangeProperty(display_, DefaultRootWindow(display_), atom("_NET_CLIENT_LIST"), XA_WINDOW, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(ids.data()), static_cast<int>(ids.size()));
+        XFlush(display_);
+    }
+
+    Display* display_;
+    std::vector<Window> clients_;
+};
+
+TEST(EwmhApplicationsTest, LaunchesActivationsAndQuitsReachTheWorkspace) {
+    XvfbDisplay xvfb;
+    if (!xvfb.ready()) GTEST_SKIP() << "no virtual X display here";
+    FakeWindowManager manager;
+    ASSERT_TRUE(manager.ready());
+    const Window editor = manager.open("Editor", 4001);
+    manager.open("Editor", 4001);  // a second window of the same process
+
+    platform::RealClock clock;
+    platform::Log log(platform::Log::Sink::Capture);
+    platform::RunLoop loop(clock, log);
+    platform::NotificationCenter center;
+    platform::ui::Workspace workspace(center, log);
+    std::vector<std::string> heard;
+    for (const auto name : {platform::ui::Workspace::didLaunchApplicationNotification,
+                            platform::ui::Workspace::didTerminateApplicationNotification,
+                            platform::ui::Workspace::didActivateApplicationNotification}) {
+        center.addObserver(std::string(name), nullptr, [&heard, name](const platform::Notification& n) {
+            const auto* application = dynamic_cast<const platform::ui::RunningApplication*>(n.object);
+            heard.push_back(std::string(name) + " " + (application ? application->localizedName().value_or("") : ""));
+        });
+    }
+    const auto waitFor = [&](size_t count) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (heard.size() < count && std::chrono::steady_clock::now() < end) loop.runFor(0.02);
+        return heard.size() >= count;
+    };
+
+    auto applications = platform::host::EwmhApplications::open(workspace, loop);
+    ASSERT_TRUE(applications);
+    ASSERT_TRUE(workspace.runningApplication(4001));
+    EXPECT_EQ(workspace.runningApplication(4001)->localizedName(), "Editor");
+    EXPECT_TRUE(heard.empty()) << "what ran at start is not announced";
+
+    const Window terminal = manager.open("Terminal", 4002);
+    ASSERT_TRUE(waitFor(1));
+    manager.activate(terminal);
+    ASSERT_TRUE(waitFor(2));
+    EXPECT_EQ(workspace.frontmostApplication(), workspace.runningApplication(4002));
+    manager.activate(editor);
+    ASSERT_TRUE(waitFor(3));
+    manager.close(terminal);
+    ASSERT_TRUE(waitFor(4));
+    EXPECT_EQ(heard, (std::vector<std::string>{"WorkspaceDidLaunchApplication Terminal",
+                                               "WorkspaceDidActivateApplication Terminal",
+                                               "WorkspaceDidActivateApplication Editor",
+                                               "WorkspaceDidTerminateApplication Terminal"}));
+    EXPECT_FALSE(workspace.runningApplication(4002));
+}
+
+TEST(EwmhApplicationsTest, NoneWithoutAnXDisplay) {
+    const char* saved = getenv("DISPLAY");
+    const std::string previous = saved ? saved : "";
+    unsetenv("DISPLAY");
+    platform::VirtualClock clock;
+    platform::Log log(platform::Log::Sink::Capture);
+    platform::RunLoop loop(clock, log);
+    platform::NotificationCenter center;
+    platform::ui::Workspace workspace(center, log);
+    EXPECT_EQ(platform::host::EwmhApplications::open(workspace, loop), nullptr);
+    if (saved) setenv("DISPLAY", previous.c_str(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+// A virtual X display (Xvfb) of the test's own, named in DISPLAY while it
+// lives; ready() is false where Xvfb is not installed or does not start.
+class XvfbDisplay {
+public:
+    XvfbDisplay(int width = 800, int height = 600) {
+        if (!std::filesystem::exists("/usr/bin/Xvfb")) return;
+        int numberPipe[2];
+        if (pipe2(numberPipe, O_CLOEXEC) != 0) return;
+        const char* saved = getenv("DISPLAY");
+        saved_ = saved ? saved : "";
+        // Xvfb writes the display number it took to the descriptor it is given.
+        std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0",
+                                      std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
+                                      "tcp", "-noreset"};
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, numberPipe[1], 3);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(numberPipe[1]);
+        std::string number;
+        pollfd fd{numberPipe[0], POLLIN, 0};
+        char chunk[32];
+        while (pid_ > 0 && number.find('\n') == std::string::npos && poll(&fd, 1, 10000) > 0) {
+            const ssize_t got = ::read(numberPipe[0], chunk, sizeof chunk);
+            if (got <= 0) break;
+            number.append(chunk, static_cast<size_t>(got));
+        }
+        ::close(numberPipe[0]);
+        if (number.find('\n') == std::string::npos) return;
+        name_ = ":" + number.substr(0, number.find('\n'));
+        setenv("DISPLAY", name_.c_str(), 1);
+        ready_ = true;
+    }
+    ~XvfbDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (saved_.empty()) {
+            unsetenv("DISPLAY");
+        } else {
+            setenv("DISPLAY", saved_.c_str(), 1);
+        }
+    }
+    XvfbDisplay(const XvfbDisplay&) = delete;
+    XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+
+    bool ready() const { return ready_; }
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+    std::string name_;
+    std::string saved_;
+};
