@@ -155,8 +155,12 @@ void KorvScript::giveMolecule() {
     auto self = std::static_pointer_cast<KorvScript>(shared_from_this());
     // With "Reduce Motion" on, the picture shows without flashing.
     if (!isNotOff(app_.pGen_ReduceMotion)) {
-        f = platform.runLoop->scheduleTimer(kColourInterval, true,
-                                            [self](platform::Timer&) { self->checkForCollisions(); });
+        // The timer is held by the command: it reaches the command weakly, and the
+        // delayed close below keeps the command alive until the picture goes.
+        const std::weak_ptr<KorvScript> weak = self;
+        f = platform.runLoop->scheduleTimer(kColourInterval, true, [weak](platform::Timer&) {
+            if (const auto script = weak.lock()) script->checkForCollisions();
+        });
         f->fire();
     }
     platform.runLoop->performAfterDelay(kMoleculeShown, [self] {
