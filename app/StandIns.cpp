@@ -47,40 +47,9 @@ void KorvAudio::startMonitoringOutputs() {
 
 // --- Status item and windows ---------------------------------------------------------------
 
-void AppDelegate::endAnySheet(platform::Object*) { standIns.record("endAnySheet"); }
-
-void AppDelegate::editDefaultDuration(platform::Object* sender) {
-    standIns.record("editDefaultDuration", sender != nullptr && sender == hotK_StartSessDur.get() ? "hotkey" : "default");
-}
-
 void AppDelegate::beginCustomImageSheet() { standIns.record("beginCustomImageSheet"); }
 
 // --- Session features ------------------------------------------------------------------------
-
-void AppDelegate::deliverNotification(platform::Object*, const std::string& title, const std::string& subtitle,
-                                      const std::string& informativeText, platform::ui::PopUpButton* soundPopUp,
-                                      bool sessionState) {
-    DebugScope scope(*this, "deliverNotification");
-    std::string sound = soundPopUp == nullptr                   ? "no sound"
-                        : soundPopUp == pNotif_SoundFileEnd.get()   ? "end sound"
-                        : soundPopUp == pNotif_SoundFileStart.get() ? "start sound"
-                                                                    : "other sound";
-    standIns.record("deliverNotification", title + " | " + subtitle + " | " + informativeText + " | " + sound +
-                                               (sessionState ? " | session state" : ""));
-}
-
-void AppDelegate::playNotifSound(platform::ui::PopUpButton* soundPopUp) {
-    DebugScope scope(*this, "playNotifSound");
-    standIns.record("playNotifSound", soundPopUp == nullptr                     ? "none"
-                                      : soundPopUp == pNotif_SoundFileEnd.get()   ? "end"
-                                      : soundPopUp == pNotif_SoundFileStart.get() ? "start"
-                                                                                  : "other");
-}
-
-void AppDelegate::enableDisableSessionReminderTimer(platform::Object*) {
-    DebugScope scope(*this, "enableDisableSessionReminderTimer");
-    standIns.record("enableDisableSessionReminderTimer");
-}
 
 void AppDelegate::checkBattery() { standIns.record("checkBattery"); }
 
@@ -105,8 +74,6 @@ void AppDelegate::enableDisableRizorAvude(platform::Object*) {
     standIns.record("enableDisableRizorAvude");
 }
 
-
-void AppDelegate::updateNotificationSounds() { standIns.record("updateNotificationSounds"); }
 
 void AppDelegate::updateScreenSaverSliderLabel(platform::Object*) {
     DebugScope scope(*this, "updateScreenSaverSliderLabel");
@@ -133,31 +100,17 @@ void AppDelegate::checkForUSBMonitoringRequirement(bool force) {
 }
 
 
-void AppDelegate::askToDisableTriggers() { standIns.record("askToDisableTriggers"); }
-
 // --- Used by closed-display mode and the running applications ----------------------------
 
-// The warning that the computer will stay awake with its lid closed comes with
-// the alert warnings.
-void AppDelegate::warnAboutClosedDisplaySleep() { standIns.record("warnAboutClosedDisplaySleep"); }
+// The companion product's page opens with the web links.
+void AppDelegate::getKorvaneVuvuzodo(platform::Object*) { standIns.record("getKorvaneVuvuzodo"); }
 
 void AppDelegate::lockScreen() { standIns.record("lockScreen"); }
-
-// The sounds' shared debounce ends: the next sound may play.
-void AppDelegate::reenableSoundEffects() {
-    standIns.record("reenableSoundEffects");
-    allowSoundEffects = true;
-}
 
 // The companion's process list is read by the companion link; until then it names nothing.
 std::vector<std::string> AppDelegate::getAdditionalProcessesFromKorvaneVuvuzodo() {
     standIns.record("getAdditionalProcessesFromKorvaneVuvuzodo");
     return {};
-}
-
-void AppDelegate::showAnyWindow(platform::Object* sender) {
-    const auto* item = dynamic_cast<const platform::ui::MenuItem*>(sender);
-    standIns.record("showAnyWindow", item ? std::to_string(item->tag()) : std::string("other"));
 }
 
 // --- Preferences (stand-ins used by the preference load) ------------------------------------

@@ -19,27 +19,21 @@
 // The stand-in operations of the controller are declared in AppDelegate.h
 // under "app/StandIns.cpp" and defined in app/StandIns.cpp:
 //
-//   status item and windows:   endAnySheet, editDefaultDuration,
-//                              beginCustomImageSheet, imageFromStoredData,
+//   status item and windows:   beginCustomImageSheet, imageFromStoredData,
 //                              updateWelcomeViewImages
-//   session features:          deliverNotification, playNotifSound,
-//                              enableDisableSessionReminderTimer, checkBattery,
+//   session features:          checkBattery,
 //                              enableDisableBatteryMonitor, updateSysIdleTime,
 //                              updateCurrentSessionScreenSaverExceptions,
 //                              updateRizorAvudeList, wakeDrives,
 //                              enableDisableRizorAvude,
-//                              updateNotificationSounds,
 //                              updateScreenSaverSliderLabel, updateMouseMoveUI,
 //                              isTrustedForAccessibility,
-//                              warnAboutClosedDisplaySleep, lockScreen,
-//                              reenableSoundEffects,
+//                              lockScreen, getKorvaneVuvuzodo,
 //                              getAdditionalProcessesFromKorvaneVuvuzodo,
-//                              showAnyWindow,
 //                              enableDisableScreenSaverTimer,
 //                              enableDisableScreenLock,
 //                              createRizorAvudeMenuItem
-//   triggers:                  checkForUSBMonitoringRequirement,
-//                              askToDisableTriggers
+//   triggers:                  checkForUSBMonitoringRequirement
 //
 // Stand-ins of launch steps, in interface/LaunchStandIns.cpp:
 //
