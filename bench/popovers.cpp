@@ -54,12 +54,14 @@ void BM_ShowAndClosePopover(benchmark::State& state) {
     auto tagged = platform::ui::MenuItem::make("");
     tagged->setTag(state.range(0) == OtherTime ? -2 : -3);
     int64_t shown = 0;
+    int64_t wereShown = 0;
     for (auto _ : state) {
         if (state.range(0) == OtherTime || state.range(0) == RunningApps) {
             app.showAnyWindow(tagged.get());
         } else {
             popover->show({0, 0, 20, 20}, app.statusItem->button(), platform::ui::RectEdge::MinY);
         }
+        wereShown += popover->isShown() ? 1 : 0;
         popover->close();
         if (++shown % 256 == 0) {
             // The re-activations the closings asked for, out of the way.
@@ -68,6 +70,8 @@ void BM_ShowAndClosePopover(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    // 1 when every round really showed the popover.
+    state.counters["shown"] = shown > 0 ? static_cast<double>(wereShown) / static_cast<double>(shown) : 0.0;
 }
 BENCHMARK(BM_ShowAndClosePopover)
     ->ArgName("popover")
