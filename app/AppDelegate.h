@@ -20,6 +20,7 @@
 #include "interface/IconStyleEntry.h"
 #include "interface/PrefsPaneEntry.h"
 #include "platform/Platform.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/FolderWatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Object.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/Predicate.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ShortcutRecorder.h"
+#include "platform/ui/Sound.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/StatusItem.h"
@@ -268,6 +270,8 @@ public:
 
     // --- interface/DockIcon.cpp: the Dock icon and window deactivation ----------
     void showHideDockIcon(platform::Object* sender);
+    // The checkbox's half of the rule, without the older systems' window levels.
+    void applyDockIconPolicy();
     // Registered for the resign-key notification of every window.
     void windowWillClose(const platform::Notification& notification);
 
@@ -593,6 +597,81 @@ public:
     // --- interface/WindowPlacement.cpp: where windows first appear --------------
     void setInitialPositionOfWindow(const platform::Ref<platform::ui::Window>& window);
 
+    // --- interface/windows/PopoverNotices.cpp: popovers showing and closing -----
+    void popoverWillShow(const platform::Notification& notification);
+    void popoverDidShow(const platform::Notification& notification);
+    void popoverDidClose(const platform::Notification& notification);
+    // Closes the close-button popover whose close window holds the sender.
+    void closePopover(platform::Object* sender);
+    // The popovers that carry a floating close button while shown.
+    bool isCloseButtonPopover(const platform::Object* popover) const;
+
+    // --- interface/windows/WindowsByTag.cpp: windows and sheets opened and closed -
+    // Opens the window or popover of the sender's ShowWindowTag.
+    void showAnyWindow(platform::Object* sender);
+    void showPreferencesWindow();
+    void closeAnyWindow(platform::Object* sender);
+    void endAnySheet(platform::Object* sender);
+    void quitKorvane(platform::Object* sender);
+    void windowDidBecomeKey(const platform::Notification& notification);
+    // Follow whether the trigger configuration sheet is up.
+    void windowWillBeginSheet(const platform::Notification& notification);
+    void windowDidEndSheet(const platform::Notification& notification);
+
+    // --- interface/durations/CustomDurationPopover.cpp: a one-off duration -------
+    void updateOtherTimeWindow(platform::Object* sender);
+    void untilTimeChanged(platform::Object* sender);
+
+    // --- interface/durations/DurationSheet.cpp: the custom default durations ----
+    void editDefaultDuration(platform::Object* sender);
+    void saveDefaultDuration(platform::Object* sender);
+
+    // --- features/notifications/Notifications.cpp: delivery and sounds ---------
+    void deliverNotification(platform::Object* sender, const std::string& title, const std::string& subtitle,
+                             const std::string& informativeText, platform::ui::PopUpButton* soundPopUp,
+                             bool sessionState);
+    void playNotifSound(platform::ui::PopUpButton* soundPopUp);
+    void reenableSoundEffects();
+    // The sound file of a sound pop-up's selection (not the system default),
+    // on the alert-sound output; nullptr when it cannot be read.
+    platform::Ref<platform::ui::Sound> soundForSelection(const platform::ui::PopUpButton& soundPopUp);
+    // Every sound of the program goes through here: it plays unless another
+    // played within the last tenth of a second, and the debounce starts again.
+    bool playDebounced(const platform::Ref<platform::ui::Sound>& sound);
+
+    // --- features/notifications/SessionReminder.cpp: the reminder chain ---------
+    void enableDisableSessionReminderTimer(platform::Object* sender);
+    void deliverSessionReminder1();
+    void deliverSessionReminder2();
+    void removeSessionReminderNotifcation();
+
+    // --- features/notifications/UserSounds.cpp: the user's own sounds ------------
+    void updateNotificationSounds();
+    void soundAddRemoveAction(platform::Object* sender);
+    void addNewSound(platform::Object* sender);
+
+    // --- interface/alerts/AlertAutoDismissal.cpp: questions for an absent user ---
+    void killAlert1();
+    void killAlert2(bool force);
+    // The protocol every auto-dismissable question follows once its texts
+    // are set: the one still referenced is closed without its action, the new
+    // one becomes currentAlert and runs modally with the 60-second timer of
+    // the modal-panel mode, stopped when it returns. Answers the response.
+    int64_t runAutoDismissableAlert(const platform::Ref<KorvAlert>& alert);
+    // Closes the referenced alert by force without performing its action.
+    void closeCurrentAlertWithoutAction();
+
+    // --- interface/alerts/Warnings.cpp: the closed-display warning, remembered answers -
+    void warnAboutClosedDisplaySleep();
+    void resetAllWarnings(platform::Object* sender);
+
+    // --- triggers/TriggerDisabling.cpp: switching Triggers off for a while -------
+    void askToDisableTriggers();
+    void reEnableTriggers(platform::Object* sender);
+    // Unticks the switch and runs it.
+    void switchTriggersOff();
+    void armTriggerReenable(int64_t seconds);
+
     // --- interface/WelcomeAtLaunch.cpp: the welcome window at launch -------------
     // Shows page one when the stored "Show Welcome Window" is 1.
     void showWelcomeWindowAtLaunch();
@@ -638,20 +717,9 @@ public:
     void localizePlaceholderText();
 
     // --- app/StandIns.cpp: operations of areas built later (see app/StandIns.h) -
-    void endAnySheet(platform::Object* sender);
-    void editDefaultDuration(platform::Object* sender);
     void beginCustomImageSheet();
-    void deliverNotification(platform::Object* sender, const std::string& title, const std::string& subtitle,
-                             const std::string& informativeText, platform::ui::PopUpButton* soundPopUp,
-                             bool sessionState);
-    void playNotifSound(platform::ui::PopUpButton* soundPopUp);
-    void enableDisableSessionReminderTimer(platform::Object* sender);
-    void updateNotificationSounds();
     void updateWelcomeViewImages();
-    void askToDisableTriggers();
-    void warnAboutClosedDisplaySleep();
-    void reenableSoundEffects();
-    void showAnyWindow(platform::Object* sender);
+    void getKorvaneVuvuzodo(platform::Object* sender);
     platform::Ref<platform::graphics::Image> imageFromStoredData(const platform::Value::Data& storedImage);
 
 private:
@@ -786,12 +854,16 @@ public:
     // The question on screen that closes itself with its default action once
     // the user has been away long enough; nothing while none is up.
     platform::Ref<KorvAlert> currentAlert;
+    platform::Ref<platform::Timer> alertTimer;  // closes currentAlert for an absent user (modal-panel mode only)
     std::vector<IconStyleEntry> statusIconsDict;  // one row per icon style (built at launch)
     uint64_t pendingDockIconCheck = 0;  // the Dock-icon rule, due after a window resigned key
 
     // --- Triggers: the engine's switch and its list --------------------------------
     platform::Ref<platform::Timer> triggerTimer;  // valid exactly while Triggers are on
     platform::Ref<platform::Timer> reenableTriggersTimer;  // runs while a timed disable waits to end
+    platform::Date reenableTriggersDate;  // when the pending re-enable switches Triggers on
+    bool runningAppsTriggerWindowIsOpen = false;  // the trigger configuration sheet is up
+    platform::Ref<platform::ui::Window> triggerConfigWindow;  // that sheet, once the trigger editor makes it
     platform::Ref<platform::ui::ArrayController<platform::Value>> triggers_ArrayController;  // TriggerRecords
     platform::Ref<platform::ui::TableView> triggerNamesTable;
     platform::Ref<platform::ui::PopUpButton> triggerVol_VolSelector;  // the trigger editor's mounted volumes
@@ -976,6 +1048,19 @@ public:
     platform::Ref<platform::ui::DatePicker> otherTime_TimePicker;
     platform::Ref<platform::ui::ViewController> otherTimePopoverVC;
     platform::Ref<platform::ui::View> otherTimeView;
+    platform::Ref<platform::ui::DatePicker> untilTimeClock;  // kept equal to otherTime_TimePicker
+    platform::Ref<platform::ui::View> otherTime_ParentView;   // shows one of the two sub-views below
+    platform::Ref<platform::ui::View> otherTime_ForView;      // hours and minutes
+    platform::Ref<platform::ui::View> otherTime_UntilView;    // the time of day
+    // The custom-duration sheet of the preferences window.
+    platform::Ref<platform::ui::Window> pGen_DD_Other;
+    platform::Ref<platform::ui::TextField> pGen_DD_hrs;
+    platform::Ref<platform::ui::TextField> pGen_DD_mins;
+    // The close-button popovers' close window, made anew each time one shows.
+    platform::Ref<platform::ui::View> popoverCloseView;
+    platform::Ref<platform::ui::Window> popoverCloseWindow;
+    // Notifications pane: add a sound, or show the folder to remove one.
+    platform::Ref<platform::ui::SegmentedControl> pNotif_SoundAddRemove;
 
     // --- Interface set up by the launch (interface/LaunchInterfaceObjects.cpp) ---
     // The other popovers with their content controllers and views.

@@ -18,16 +18,9 @@
 // The stand-in operations of the controller are declared in AppDelegate.h
 // under "app/StandIns.cpp" and defined in app/StandIns.cpp:
 //
-//   status item and windows:   endAnySheet, editDefaultDuration,
-//                              beginCustomImageSheet, imageFromStoredData,
+//   status item and windows:   beginCustomImageSheet, imageFromStoredData,
 //                              updateWelcomeViewImages
-//   session features:          deliverNotification, playNotifSound,
-//                              enableDisableSessionReminderTimer,
-//                              updateNotificationSounds,
-//                              warnAboutClosedDisplaySleep,
-//                              reenableSoundEffects,
-//                              showAnyWindow
-//   triggers:                  askToDisableTriggers
+//   session features:          getKorvaneVuvuzodo
 //
 // Stand-ins of launch steps, in interface/LaunchStandIns.cpp:
 //

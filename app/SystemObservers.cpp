@@ -9,6 +9,7 @@
 #include "platform/system/LoginSession.h"
 #include "platform/system/NetworkReachability.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Popover.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Workspace.h"
@@ -41,6 +42,18 @@ void AppDelegate::setUpObservers() {
                          [this](const Notification& n) { windowWillClose(n); });
     observations.observe(local, platform::ui::Screens::didChangeNotification,
                          [this](const Notification& n) { displayConfigChanged(n); });
+    observations.observe(local, platform::ui::Window::didBecomeKeyNotification,
+                         [this](const Notification& n) { windowDidBecomeKey(n); });
+    observations.observe(local, platform::ui::Window::willBeginSheetNotification,
+                         [this](const Notification& n) { windowWillBeginSheet(n); });
+    observations.observe(local, platform::ui::Window::didEndSheetNotification,
+                         [this](const Notification& n) { windowDidEndSheet(n); });
+    observations.observe(local, platform::ui::Popover::willShowNotification,
+                         [this](const Notification& n) { popoverWillShow(n); });
+    observations.observe(local, platform::ui::Popover::didShowNotification,
+                         [this](const Notification& n) { popoverDidShow(n); });
+    observations.observe(local, platform::ui::Popover::didCloseNotification,
+                         [this](const Notification& n) { popoverDidClose(n); });
 
     observations.observe(distributed, platform::ui::Application::interfaceThemeChangedNotification,
                          [this](const Notification& n) { themeChanged(n); });

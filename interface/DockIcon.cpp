@@ -12,18 +12,29 @@ constexpr double kDockIconCheckDelay = 0.1;
 bool isShown(const platform::Ref<platform::ui::Window>& window) { return window && window->isVisible(); }
 }  // namespace
 
+// While none of the three windows is shown the checkbox decides; a mixed
+// state changes nothing.
+void AppDelegate::applyDockIconPolicy() {
+    if (!pGen_HideDockIcon || !platform_.application) {
+        return;
+    }
+    if (isShown(prefsWindow) || isShown(welcomeWindow) || isShown(aboutWindow)) {
+        return;
+    }
+    const int hide = pGen_HideDockIcon->state();
+    if (hide == platform::ui::ControlState::Off) {
+        platform_.application->setActivationPolicy(platform::ui::ActivationPolicy::Regular);
+    } else if (hide == platform::ui::ControlState::On) {
+        platform_.application->setActivationPolicy(platform::ui::ActivationPolicy::Accessory);
+    }
+}
+
 void AppDelegate::showHideDockIcon(platform::Object*) {
     if (!pGen_HideDockIcon || !platform_.application) {
         return;
     }
     const int hide = pGen_HideDockIcon->state();
-    if (!isShown(prefsWindow) && !isShown(welcomeWindow) && !isShown(aboutWindow)) {
-        if (hide == platform::ui::ControlState::Off) {
-            platform_.application->setActivationPolicy(platform::ui::ActivationPolicy::Regular);
-        } else if (hide == platform::ui::ControlState::On) {
-            platform_.application->setActivationPolicy(platform::ui::ActivationPolicy::Accessory);
-        }
-    }
+    applyDockIconPolicy();
     // Older systems keep the windows above others while there is no Dock icon to reach them by.
     if (!platform_.application->systemVersion().isAtLeast(10, 15)) {
         const int level =

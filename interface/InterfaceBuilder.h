@@ -53,3 +53,5 @@ private:
 };
 
 void buildPreferencePanes(InterfaceBuilder& builder, platform::ui::View& container);
+// The popovers', windows' and sheets' objects (interface/windows/WindowObjects.cpp).
+void buildWindowObjects(InterfaceBuilder& builder);

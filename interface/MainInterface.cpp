@@ -175,6 +175,7 @@ void buildMainInterface(AppDelegate& app) {
     buildCustomDurationPopover(builder);
     buildLaunchInterfaceObjects(builder);
     buildEditableLists(app);
+    buildWindowObjects(builder);
     // The trigger editor's closed-display option: its sheet is built with the
     // trigger editor; the option exists from the start so the load can set it.
     app.trigger_AllowClosedDisplaySleep = ui::Button::checkbox(builder.text("trigger_allow_closed_display_sleep"));

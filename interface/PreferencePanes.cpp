@@ -82,9 +82,10 @@ void fillIconStyles(InterfaceBuilder& b, ui::PopUpButton& popUp) {
 
 // Item 0 is the system's alert sound; the built-in sounds carry tag 1 and are
 // named after their sound files. The user's own sounds are added behind a
-// separator (tag 99) when the sound pop-ups are refreshed.
+// separator (tag 99) when the sound pop-ups are refreshed; every item made
+// here carries tag 1, so that the refresh keeps it.
 void fillSounds(InterfaceBuilder& b, ui::PopUpButton& popUp) {
-    InterfaceBuilder::addItem(popUp, b.text("pref_notif_sound_default"), 0);
+    InterfaceBuilder::addItem(popUp, b.text("pref_notif_sound_default"), 1);
     for (const char* name : {"Chime", "Glass", "Ping", "Pop", "Tink"}) {
         InterfaceBuilder::addItem(popUp, name, 1);
     }

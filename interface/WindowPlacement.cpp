@@ -13,7 +13,13 @@ void AppDelegate::setInitialPositionOfWindow(const platform::Ref<platform::ui::W
         return;
     }
     window->center();
-    const auto screen = platform_.application->screens().screenUnderMouse();
+    const auto& screens = platform_.application->screens();
+    auto screen = screens.screenUnderMouse();
+    // With the pointer on no screen the window would land below every screen:
+    // it goes by the main screen instead.
+    if (!screen) {
+        screen = screens.mainScreen();
+    }
     const int64_t screenHeight = screen ? static_cast<int64_t>(std::trunc(screen->frame.height)) : 0;
     const auto eighth = static_cast<double>(screenHeight / 8);
     const platform::graphics::Rect frame = window->frame();

@@ -7,24 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <numbers>
 #include <vector>
 
+#include "WavFile.h"
+
 namespace {
-
-constexpr int kRate = 22050;
-
-void put16(std::ofstream& out, std::uint16_t v) {
-    const char bytes[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
-    out.write(bytes, 2);
-}
-
-void put32(std::ofstream& out, std::uint32_t v) {
-    put16(out, static_cast<std::uint16_t>(v & 0xffff));
-    put16(out, static_cast<std::uint16_t>(v >> 16));
-}
-
+constexpr int kRate = kWavRate;
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,22 +39,5 @@ int main(int argc, char** argv) {
         samples.insert(samples.end(), static_cast<std::size_t>(gap * kRate), 0);
     }
 
-    std::ofstream out(argv[1], std::ios::binary);
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    put32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    put32(out, 16);
-    put16(out, 1);  // PCM
-    put16(out, 1);  // mono
-    put32(out, kRate);
-    put32(out, kRate * 2);
-    put16(out, 2);
-    put16(out, 16);
-    out.write("data", 4);
-    put32(out, dataBytes);
-    for (const std::int16_t s : samples) {
-        put16(out, static_cast<std::uint16_t>(s));
-    }
-    return out ? 0 : 1;
+    return writeWav(argv[1], samples) ? 0 : 1;
 }

@@ -29,6 +29,9 @@ void AppDelegate::initialTriggerValueLoad(platform::Object* sender) {
         if (triggerNamesTable) {
             triggerNamesTable->setAlphaValue(1.0);
         }
+        if (triggerAddRemove) {
+            triggerAddRemove->setEnabled(true);
+        }
         readTriggerInputs();
         if (triggerTimer) {
             triggerTimer->invalidate();
@@ -45,6 +48,9 @@ void AppDelegate::initialTriggerValueLoad(platform::Object* sender) {
 
     if (triggerNamesTable) {
         triggerNamesTable->setAlphaValue(0.5);
+    }
+    if (triggerAddRemove) {
+        triggerAddRemove->setEnabled(false);
     }
     if (triggerTimer) {
         triggerTimer->invalidate();

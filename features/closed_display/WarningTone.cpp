@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kToneSilence = 59.0;
 constexpr double kVolumeRestoreDelay = 2.0;
-constexpr double kSoundDebounce = 0.1;
 
 }  // namespace
 
@@ -61,11 +60,7 @@ void AppDelegate::allowCDMAlerts() { allowCDMAlert = true; }
 void AppDelegate::playCDMAlertTone() {
     const platform::Ref<platform::ui::Sound> tone =
         platform_.sounds ? platform_.sounds->bundledSound("CDM_Warning_Tone", "wav") : nullptr;
-    if (tone && allowSoundEffects) {
-        tone->play();
-    }
-    allowSoundEffects = false;
-    platform_.runLoop->performAfterDelay(kSoundDebounce, whileAlive(*this, [](AppDelegate& app) { app.reenableSoundEffects(); }));
+    playDebounced(tone);
 }
 
 void AppDelegate::restoreOriginalSystemSound(bool muted, float volume) {

@@ -94,6 +94,12 @@ void UserDefaults::setObject(std::string_view key, Value value) {
         removeObject(key);
         return;
     }
+    // The same value again changes nothing, so the next save need not write the file.
+    const Value::Dictionary& stored = *persistent_.asDictionary();
+    if (const auto found = stored.find(std::string(key));
+        found != stored.end() && found->second.kind() == value.kind() && found->second == value) {
+        return;
+    }
     persistent_.set(std::string(key), std::move(value));
     dirty_ = true;
 }

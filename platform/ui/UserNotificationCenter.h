@@ -47,6 +47,7 @@ public:
     void removeAllDeliveredNotifications();
     // Every notification ever delivered, removed ones included (at most the last 1000).
     const std::vector<UserNotification>& history() const { return history_; }
+    void clearHistory() { history_.clear(); }
 
     // What shows a presented notification on the desktop (the host's); none
     // in the simulated host.

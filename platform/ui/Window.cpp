@@ -177,8 +177,9 @@ bool Window::beginSheet(const Ref<Window>& sheet, SheetCompletion completion) {
     if (!sheet || sheet.get() == this || sheet->sheetParent_ != nullptr) {
         return false;
     }
-    app_.localCenter().post(std::string(willBeginSheetNotification), this);
+    // The sheet knows its parent while will-begin is heard, so an observer can tell which sheet it is.
     sheet->sheetParent_ = this;
+    app_.localCenter().post(std::string(willBeginSheetNotification), this);
     sheets_.push_back(AttachedSheet{sheet, std::move(completion)});
     sheet->makeKeyAndOrderFront();
     return true;

@@ -161,6 +161,7 @@ TEST_F(ListStore, TheMinusSegmentRemovesTheSelectedRowOfItsListAndStoresBothList
     app().trigger_screenSaverExc_ArrayController->setContent({Value("Slides")});
     // The user selects a row, then presses minus below that table.
     user().clickRow(*app().triggerNamesTable, 0);
+    app().triggerAddRemove->setEnabled(true);  // as while Triggers are on
     watchRuns();
     const auto evaluations = runs("checkForTriggerActivation");
     ASSERT_TRUE(user().clickSegment(*app().triggerAddRemove, 1));
@@ -192,6 +193,7 @@ TEST_F(ListStore, MinusWithNothingSelectedBeepsLogsAndStillStoresBothLists) {
     app().rizorAvude_ArrayController->contentList()->append(drive("Backup"));
     const auto beeps = sim().application->beepCount();
 
+    app().triggerAddRemove->setEnabled(true);  // as while Triggers are on
     ASSERT_TRUE(user().clickSegment(*app().triggerAddRemove, 1));
     EXPECT_TRUE(logged("Row cannot be removed, nothing selected in table."));
     EXPECT_EQ(sim().application->beepCount(), beeps + 1);

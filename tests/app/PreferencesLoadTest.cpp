@@ -11,6 +11,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/sim/SimLidState.h"
+#include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/AppFixture.h"
 
 using platform::Value;
@@ -223,14 +224,15 @@ TEST_F(PreferencesLoad, ASessionAtLaunchUsesTheDefaultDurationAndTellsTheUser) {
     ASSERT_TRUE(app().korvSession->isActive());
     EXPECT_EQ(app().korvSession->timeRemaining(), 300);
     EXPECT_EQ(app().korvSession->activationReason(), std::optional<std::string>("Started at launch"));
-    ASSERT_NE(app().standIns.last("deliverNotification"), nullptr);
-    EXPECT_NE(app().standIns.last("deliverNotification")->detail.find("Started at launch"), std::string::npos);
+    ASSERT_FALSE(sim().userNotifications->history().empty());
+    EXPECT_NE(sim().userNotifications->history().back().subtitle.value_or("").find("Started at launch"),
+              std::string::npos);
 }
 
 TEST_F(PreferencesLoad, NoSessionAtLaunchUnlessAskedFor) {
     launch();
     EXPECT_FALSE(app().korvSession->isActive());
-    EXPECT_EQ(app().standIns.count("deliverNotification"), 0u);
+    EXPECT_TRUE(sim().userNotifications->history().empty());
 }
 
 }  // namespace

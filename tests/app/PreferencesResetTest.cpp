@@ -95,7 +95,7 @@ TEST_F(PreferencesReset, CancelledItChangesNothing) {
     EXPECT_FALSE(stored("Trigger Data").isNull());
     EXPECT_TRUE(detachedCalls(processes()).empty());
     EXPECT_FALSE(sim().application->isTerminated());
-    EXPECT_EQ(app().standIns.count("endAnySheet"), 1u);
+    EXPECT_TRUE(app().prefsWindow->sheets().empty());
     EXPECT_FALSE(app().prefsWindow->attachedSheet());
 }
 

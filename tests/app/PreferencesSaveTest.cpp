@@ -81,22 +81,24 @@ TEST_F(AppFixture, ChoosingTheCustomDurationWithoutAFullCustomDurationOpensTheSh
     store("Custom Time Default Duration Minutes", 30);
     ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
     EXPECT_FALSE(app().pGen_DD_Edit->isHidden());
-    ASSERT_NE(app().standIns.last("editDefaultDuration"), nullptr);
-    EXPECT_EQ(app().standIns.last("editDefaultDuration")->detail, "default");
+    EXPECT_EQ(app().pGen_DD_Other->sheetParent(), app().prefsWindow.get());
+    EXPECT_EQ(app().pGen_DD_mins->stringValue(), "30") << "the default duration's own values";
+    app().endAnySheet(&app());
 
     store("Custom Time Default Duration Hours", 2);
     ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, 900));
     EXPECT_TRUE(app().pGen_DD_Edit->isHidden());
     ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
-    EXPECT_EQ(app().standIns.count("editDefaultDuration"), 1u);
+    EXPECT_FALSE(app().pGen_DD_Other->isSheet());
     EXPECT_EQ(app().pGen_DefaultDuration->titleOfSelectedItem(), "Other time: 2h 30m");
 }
 
 TEST_F(AppFixture, ChoosingTheCustomHotkeyDurationOpensTheSheetUnlessBothPartsAreSet) {
+    store("Custom Time Default Duration Minutes", 30);
     ASSERT_TRUE(user().chooseTag(*app().hotK_StartSessDur, -2));
     EXPECT_FALSE(app().hotK_SessDur_Edit->isHidden());
-    ASSERT_NE(app().standIns.last("editDefaultDuration"), nullptr);
-    EXPECT_EQ(app().standIns.last("editDefaultDuration")->detail, "hotkey");
+    EXPECT_EQ(app().pGen_DD_Other->sheetParent(), app().prefsWindow.get());
+    EXPECT_EQ(app().pGen_DD_mins->stringValue(), "0") << "the hotkey's own values";
 }
 
 TEST_F(AppFixture, ABlockedSaveChangesNothing) {
@@ -111,7 +113,7 @@ TEST_F(AppFixture, ABlockedSaveChangesNothing) {
     EXPECT_EQ(platform::files::readFile(defaults().path(), 1 << 20), fileBefore);
     // No edit-button changes either.
     EXPECT_TRUE(app().pGen_DD_Edit->isHidden());
-    EXPECT_EQ(app().standIns.count("editDefaultDuration"), 0u);
+    EXPECT_FALSE(app().pGen_DD_Other->isSheet());
 }
 
 // --- Dependent controls -------------------------------------------------------------------------

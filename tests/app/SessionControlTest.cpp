@@ -60,13 +60,12 @@ TEST_F(SessionControl, CountdownTitleFollowsTheTicksAndAutoEndNotifies) {
     EXPECT_EQ(title(), " 00:03");
     advance(1);
     EXPECT_EQ(title(), " 00:02");
-    EXPECT_EQ(calls("deliverNotification"), 0u);
+    EXPECT_EQ(notificationCount(), 0u);
     advance(2);
     EXPECT_EQ(title(), "");
-    ASSERT_EQ(calls("deliverNotification"), 1u);
-    EXPECT_EQ(app().standIns.last("deliverNotification")->detail,
-              "Session ended | Your timed session has run out | Your computer will now sleep as usual. | end sound | "
-              "session state");
+    ASSERT_EQ(notificationCount(), 1u);
+    EXPECT_EQ(lastNotification(),
+              "Session ended | Your timed session has run out | Your computer will now sleep as usual.");
 }
 
 TEST_F(SessionControl, StatusItemAsSenderTakesTheDefaultDuration) {
@@ -183,10 +182,9 @@ TEST_F(SessionControl, UntilClockSessionStartsOnceTitlesAtOnceAndEndsAtItsTime) 
     advance(1);
     EXPECT_FALSE(active());
     EXPECT_TRUE(logged("Scheduled session end time has passed, ending session"));
-    ASSERT_EQ(calls("deliverNotification"), 1u);
-    EXPECT_EQ(app().standIns.last("deliverNotification")->detail,
-              "Session ended | Your session was set to end at 12:30 AM | Your computer will now sleep as usual. | end sound | "
-              "session state");
+    ASSERT_EQ(notificationCount(), 1u);
+    EXPECT_EQ(lastNotification(),
+              "Session ended | Your session was set to end at 12:30 AM | Your computer will now sleep as usual.");
     EXPECT_FALSE(app().sessionTimer->isValid());
 }
 
@@ -194,6 +192,7 @@ TEST_F(SessionControl, UntilClockSessionStartsOnceTitlesAtOnceAndEndsAtItsTime) 
 
 TEST_F(SessionControl, PopoverWithNoTimeOnlyBeepsAfterEndingTheRunningSession) {
     start(SessionStartIndefinite);
+    advance(0.2);  // past the start sound's debounce
     app().otherTimeH->setStringValue("0");
     app().otherTimeM->setStringValue("0");
     app().startOtherTimedSession(&app());
@@ -209,6 +208,7 @@ TEST_F(SessionControl, PopoverStartsHoursAndMinutesOrUntilATime) {
     app().startOtherTimedSession(&app());
     EXPECT_EQ(session().timeRemaining(), 5400);
 
+    advance(0.2);
     setTime(1, 10, 0);
     app().otherTime_TypeSelector->setSelectedSegment(1);
     app().otherTime_TimePicker->setDateValue(platform::Date{1704067200.0 + 9 * 3600.0});  // 09:00, passed today

@@ -2,7 +2,7 @@
 
 // A launched controller with helpers to start sessions and see what the user
 // and the system see of them: the status title, the power assertions held,
-// the sounds played and the stand-ins called.
+// the sounds heard, the notifications and alerts shown and the stand-ins called.
 
 #include <algorithm>
 #include <cstddef>
@@ -13,6 +13,9 @@
 #include "app/SessionStartCode.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/SoundPlayer.h"
+#include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/AppFixture.h"
 
 inline constexpr const char* kSingleSystem = "Korvane (Single-Use - System)";
@@ -44,11 +47,42 @@ protected:
         }
         return names;
     }
-    // How many sounds the session played: "start" or "end".
+    // The start and end pop-ups on two different built-in sounds, so that
+    // what is heard tells which one played.
+    void SetUp() override {
+        AppFixture::SetUp();
+        if (launchesInSetUp()) {
+            useDistinctSessionSounds();
+        }
+    }
+    void useDistinctSessionSounds() const {
+        app().pNotif_SoundFileStart->selectItemWithTitle("Chime");
+        app().pNotif_SoundFileEnd->selectItemWithTitle("Glass");
+    }
+    // How many sounds were heard: "start" or "end". Sounds within a tenth of
+    // a second of the previous one are skipped.
     std::size_t sounds(std::string_view which) const {
-        const auto& history = app().standIns.history();
-        return static_cast<std::size_t>(std::count_if(history.begin(), history.end(), [which](const auto& call) {
-            return call.name == "playNotifSound" && call.detail == which;
+        const std::string file = which == "start" ? "Chime.wav" : "Glass.wav";
+        const auto& played = sim().sounds->playbacks();
+        return static_cast<std::size_t>(
+            std::count_if(played.begin(), played.end(), [&file](const auto& playback) { return playback.name == file; }));
+    }
+    // The notifications delivered, and the latest as "title | subtitle | informative text".
+    std::size_t notificationCount() const { return sim().userNotifications->history().size(); }
+    std::string lastNotification() const {
+        const auto& history = sim().userNotifications->history();
+        if (history.empty()) {
+            return "";
+        }
+        const auto& last = history.back();
+        return last.title + " | " + last.subtitle.value_or("") + " | " + last.informativeText;
+    }
+    // How many alerts with the localized title were shown.
+    std::size_t alertsTitled(std::string_view key) const {
+        const std::string title = sim().strings->localized(key);
+        const auto alerts = user().alertsShown();
+        return static_cast<std::size_t>(std::count_if(alerts.begin(), alerts.end(), [&title](const auto& alert) {
+            return alert->messageText() == title;
         }));
     }
     std::size_t calls(std::string_view name) const { return app().standIns.count(name); }

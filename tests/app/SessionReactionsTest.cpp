@@ -64,6 +64,7 @@ TEST_F(SessionReactions, ActiveWithoutTriggerFlagButTriggerOnlyLogs) {
 TEST_F(SessionReactions, StartAndEndSoundsWithTheOneShotEndGate) {
     start(SessionStartIndefinite);
     EXPECT_EQ(sounds("start"), 1u);
+    advance(0.2);  // past the sounds' debounce
 
     // A caller replacing the session silences exactly one end.
     app().allowEndSessionNotification = false;
@@ -72,6 +73,7 @@ TEST_F(SessionReactions, StartAndEndSoundsWithTheOneShotEndGate) {
     EXPECT_TRUE(app().allowEndSessionNotification);
 
     start(SessionStartIndefinite);
+    advance(0.2);
     app().killSession();
     EXPECT_EQ(sounds("start"), 2u);
     EXPECT_EQ(sounds("end"), 1u);
@@ -80,7 +82,8 @@ TEST_F(SessionReactions, StartAndEndSoundsWithTheOneShotEndGate) {
 TEST_F(SessionReactions, NoSessionSoundsWhenSwitchedOffOrWhenRemindersBringThem) {
     setChecked(app().pNotif_SendSessRemdr, true);
     start(SessionStartIndefinite);
-    EXPECT_EQ(sounds("start"), 0u) << "the first reminder brings the start sound";
+    EXPECT_EQ(sounds("start"), 1u) << "the first reminder brings the start sound, the session start none";
+    advance(0.2);
     app().killSession();
     EXPECT_EQ(sounds("end"), 1u);
 

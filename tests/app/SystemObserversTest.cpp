@@ -89,16 +89,16 @@ TEST_F(SystemObservers, WakeStartsADefaultSessionWithTheWakeReasonAndNotifies) {
     ASSERT_TRUE(active());
     EXPECT_EQ(session().timeRemaining(), 900);
     EXPECT_EQ(session().activationReason(), std::optional<std::string>("Woke from sleep"));
-    ASSERT_EQ(calls("deliverNotification"), 1u);
-    EXPECT_EQ(app().standIns.last("deliverNotification")->detail,
+    ASSERT_EQ(notificationCount(), 1u);
+    EXPECT_EQ(lastNotification(),
               "Korvane is keeping your computer awake | Woke from sleep | Display sleep: prevented | Screen saver: "
-              "allowed | Closed-display sleep: prevented | start sound");
+              "allowed | Closed-display sleep: prevented");
 
     // A second wake during the session changes nothing.
     advance(10);
     workspace().postDidWake();
     EXPECT_EQ(session().timeRemaining(), 890);
-    EXPECT_EQ(calls("deliverNotification"), 1u);
+    EXPECT_EQ(notificationCount(), 1u);
 }
 
 TEST_F(SystemObservers, WakeWithTheOptionOffStartsNothing) {

@@ -45,6 +45,7 @@ protected:
         app().pVuvuzodo_RepeatAlertToneInterval->selectItemWithTag(interval);
         start(SessionStartIndefinite);
         ASSERT_TRUE(modeOn());
+        advance(0.2);  // the tone shares the start sound's debounce
     }
 };
 
@@ -197,10 +198,11 @@ TEST_F(ClosedDisplay, ThePreferenceBoxReachesASingleUseSessionButNotATriggerSess
     EXPECT_EQ(user().alertsShown().back()->messageText(), "This session was started by a Trigger");
 
     app().killSession();
-    const auto warnings = app().standIns.count("warnAboutClosedDisplaySleep");
+    watchRuns();
+    const auto warnings = runs("warnAboutClosedDisplaySleep");
     ASSERT_TRUE(user().click(*app().trigger_AllowClosedDisplaySleep));
     ASSERT_TRUE(user().click(*app().trigger_AllowClosedDisplaySleep));
-    EXPECT_EQ(app().standIns.count("warnAboutClosedDisplaySleep"), warnings + 1) << "only switching it off warns";
+    EXPECT_EQ(runs("warnAboutClosedDisplaySleep"), warnings + 1) << "only switching it off warns";
 }
 
 }  // namespace

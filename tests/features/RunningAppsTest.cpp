@@ -134,18 +134,18 @@ TEST_F(RunningApps, AnAppBasedSessionEndsWhenItsApplicationQuits) {
     EXPECT_TRUE(active()) << "another application quitting changes nothing";
     sim().workspace->applicationTerminated(730);
     EXPECT_FALSE(active());
-    EXPECT_EQ(app().standIns.last("deliverNotification")->detail,
-              "Session ended | Editor is no longer running |  | end sound | session state");
+    EXPECT_EQ(lastNotification(), "Session ended | Editor is no longer running | ");
 }
 
 TEST_F(RunningApps, StartingWithNoRowSelectedEndsTheSessionAndReopensThePicker) {
     start(SessionStartIndefinite);
+    advance(0.2);  // past the start sound's debounce
     const auto beeps = sim().application->beepCount();
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
     app().selectRunningApp(app().runningAppTable.get());
     EXPECT_FALSE(active()) << "the session ended for the new one stays ended";
     EXPECT_EQ(sim().application->beepCount(), beeps + 1);
-    EXPECT_EQ(app().standIns.last("showAnyWindow")->detail, "-3");
+    EXPECT_TRUE(app().runningAppsPopover->isShown()) << "the picker opens again";
     EXPECT_EQ(sounds("end"), 0u) << "the end before a new session is silent";
 }
 

@@ -211,10 +211,10 @@ TEST_F(LaunchInterface, WindowsStartAnEighthOfTheScreenBelowItsTop) {
         EXPECT_EQ(frame.y + frame.height, 900.0 - 112.0);
         EXPECT_EQ(frame.x, std::floor((1440.0 - frame.width) / 2.0));
     }
-    // The pointer on no screen: the top goes to the origin.
+    // The pointer on no screen: the main screen places it (not below every screen).
     application().screens().setMouseLocation({-5000, -5000});
     app().setInitialPositionOfWindow(app().aboutWindow);
-    EXPECT_EQ(app().aboutWindow->frame().y, -app().aboutWindow->frame().height);
+    EXPECT_EQ(app().aboutWindow->frame().y + app().aboutWindow->frame().height, 900.0 - 112.0);
 }
 
 class OlderSystem : public LaunchInterface {

@@ -85,6 +85,7 @@ TEST_F(QuickPreferences, ScreenSaverBoxOfASingleUseSessionOnlyAllowsIt) {
 }
 
 TEST_F(QuickPreferences, ClosedDisplayBoxOverridesTheSessionAndWarnsUnlessSuppressed) {
+    watchRuns();
     start(SessionStartIndefinite);
     openMenu();
     ASSERT_EQ(app().csMenu_AllowClsdDispSleep->state(), On);
@@ -95,9 +96,9 @@ TEST_F(QuickPreferences, ClosedDisplayBoxOverridesTheSessionAndWarnsUnlessSuppre
     EXPECT_TRUE(menuIsOpen()) << "the warning is prepared after the action";
     advance(0.01);
     EXPECT_FALSE(menuIsOpen());
-    EXPECT_EQ(calls("warnAboutClosedDisplaySleep"), 0u);
+    EXPECT_EQ(runs("warnAboutClosedDisplaySleep"), 0u);
     advance(0.5);
-    EXPECT_EQ(calls("warnAboutClosedDisplaySleep"), 1u);
+    EXPECT_EQ(runs("warnAboutClosedDisplaySleep"), 1u);
 
     store("Suppress Closed Display Warning", true);
     openMenu();
@@ -106,17 +107,17 @@ TEST_F(QuickPreferences, ClosedDisplayBoxOverridesTheSessionAndWarnsUnlessSuppre
     advance(0.01);
     EXPECT_TRUE(menuIsOpen()) << "a suppressed warning leaves the menu open";
     advance(0.5);
-    EXPECT_EQ(calls("warnAboutClosedDisplaySleep"), 1u) << "the warning waits while the menu tracks";
+    EXPECT_EQ(runs("warnAboutClosedDisplaySleep"), 1u) << "the warning waits while the menu tracks";
     ASSERT_TRUE(user().closeMenu());
     advance(0.5);
-    EXPECT_EQ(calls("warnAboutClosedDisplaySleep"), 2u);
+    EXPECT_EQ(runs("warnAboutClosedDisplaySleep"), 2u);
 
     // Allowing it again warns of nothing.
     clickInMenu(app().csMenu_AllowClsdDispSleep);
     EXPECT_TRUE(app().cs_Override_SysSleepClsdDisp_NewValue);
     EXPECT_FALSE(session().cdmEnabled());
     advance(1);
-    EXPECT_EQ(calls("warnAboutClosedDisplaySleep"), 2u);
+    EXPECT_EQ(runs("warnAboutClosedDisplaySleep"), 2u);
 }
 
 // --- Quick preferences ---------------------------------------------------------------------------

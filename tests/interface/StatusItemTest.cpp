@@ -173,18 +173,21 @@ TEST_F(StatusItem, DockIconFollowsTheCheckboxWhileTheWindowsAreHidden) {
     setChecked(app().pGen_HideDockIcon, true);
     EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Accessory);
 
+    // An open window brings the Dock icon, whatever the checkbox says.
     app().prefsWindow->makeKeyAndOrderFront();
+    EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Regular);
     setChecked(app().pGen_HideDockIcon, false);
-    EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Accessory);
     EXPECT_EQ(app().prefsWindow->level(), platform::ui::WindowLevel::Normal);
+    setChecked(app().pGen_HideDockIcon, true);
+    EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Regular);
 
     // A window that stops being key saves, then applies the rule 0.1 s later.
     app().prefsWindow->orderOut();
     app().windowWillClose(platform::Notification{"WindowDidResignKey", app().prefsWindow.get(), {}});
-    EXPECT_EQ(stored("Hide Dock Icon"), platform::Value(int64_t{0}));
-    EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Accessory);
-    advance(0.1);
+    EXPECT_EQ(stored("Hide Dock Icon"), platform::Value(int64_t{1}));
     EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Regular);
+    advance(0.1);
+    EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Accessory);
 }
 
 TEST_F(StatusItem, OlderSystemsFloatTheWindowsWithoutDockIcon) {

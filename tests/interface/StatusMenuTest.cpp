@@ -164,16 +164,16 @@ TEST_F(StatusMenu, TriggerSessionIsNeverEndedByAClickButAskedAboutOnce) {
     app().pGen_Click->selectItemAtIndex(1);
     clickItem();
     EXPECT_TRUE(active());
-    EXPECT_EQ(calls("askToDisableTriggers"), 0u);
+    EXPECT_EQ(alertsTitled("alert_disable_trig_title"), 0u);
     advance(0.1);
-    EXPECT_EQ(calls("askToDisableTriggers"), 1u);
+    EXPECT_EQ(alertsTitled("alert_disable_trig_title"), 1u);
 
     // Command-X with the menu open reaches the end twice (the shortcut item
     // and the menu's closing): one question.
     openMenu();
     ASSERT_TRUE(user().pressKeyInMenu("x"));
     advance(0.5);
-    EXPECT_EQ(calls("askToDisableTriggers"), 2u);
+    EXPECT_EQ(alertsTitled("alert_disable_trig_title"), 2u);
     EXPECT_TRUE(active());
 }
 
@@ -265,6 +265,7 @@ TEST_F(StatusMenu, OpeningWithoutSessionRemovesLeftoversAndLiftsTheDimmedIcon) {
 TEST_F(StatusMenu, DurationItemReplacesTheSessionWithoutItsEndSound) {
     setChecked(app().pNotif_SessionStateSound, true);
     start(SessionStartIndefinite);
+    advance(0.2);  // past the start sound's debounce
     openMenu();
     ASSERT_TRUE(user().chooseItemWithTag(1800));
     EXPECT_TRUE(active());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/sim/SimClosedDisplaySwitch.h"
+#include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/AppFixture.h"
 #include "tests/soak/LiveAllocations.h"
 
@@ -58,6 +59,7 @@ protected:
         sim().log->clear();
         assertions().record().clear();
         sim().system().closedDisplaySwitch->record().clear();
+        sim().userNotifications->clearHistory();
     }
 
     OwnHome home_;

@@ -51,10 +51,6 @@ protected:
         info.localizedName = name;
         return sim().workspace->applicationLaunched(info);
     }
-    std::string lastNotification() const {
-        const auto* call = app().standIns.last("deliverNotification");
-        return call ? call->detail : "";
-    }
 };
 
 TEST_F(Engine, NetworkChangeStartsAndEndsTheTriggerSession) {
@@ -125,24 +121,23 @@ TEST_F(Engine, TakeOverEndsTheOldSessionAndStartsTheNewOneInOnePassWithItsNotifi
     setChecked(app().pNotif_SendOnAutoEnd, true);
     ASSERT_EQ(owner(), "Plugged");
 
-    app().standIns.clear();
+    const auto notified = notificationCount();
     joinWifi("Home");
     EXPECT_EQ(owner(), "Home");
     EXPECT_TRUE(triggerSession());
-    EXPECT_EQ(app().standIns.count("deliverNotification"), 1u) << "the ended session sends no end notice";
+    EXPECT_EQ(notificationCount(), notified + 1) << "the ended session sends no end notice";
     EXPECT_EQ(lastNotification(),
               "A trigger started a session | Trigger: Home | Display sleep: prevented | Screen saver: prevented | "
-              "Closed-display sleep: prevented | start sound | session state");
+              "Closed-display sleep: prevented");
 
     // The owner keeps holding: no notification, the same assertions.
     advance(3);
-    EXPECT_EQ(app().standIns.count("deliverNotification"), 1u);
+    EXPECT_EQ(notificationCount(), notified + 1);
 
     sim().system().powerSources->setAdapterConnected(false);
     joinWifi(std::nullopt);
     EXPECT_FALSE(active());
-    EXPECT_EQ(lastNotification(), "The trigger's session has ended | Trigger: Home | Your computer will now sleep as usual. | "
-                                  "end sound | session state");
+    EXPECT_EQ(lastNotification(), "The trigger's session has ended | Trigger: Home | Your computer will now sleep as usual.");
 }
 
 TEST_F(Engine, ASingleUseSessionBlocksTheEngineUntilItEnds) {

@@ -1,0 +1,81 @@
+// Showing each popover of the application and closing it again on the
+// simulated host (target: under 1 ms each): the will-show, did-show and
+// did-close work, the close button's window for the three popovers that
+// carry one, and the custom-duration popover's refill and stored values.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "interface/MainInterface.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/sim/SimPlatform.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/StatusBarButton.h"
+
+namespace {
+
+struct Launched {
+    Launched() {
+        platform::sim::SimOptions options;
+        options.resourcesFolder = std::filesystem::path(KORV_SOURCE_DIR) / "resources";
+        sim = platform::sim::makeSimulatedPlatform(std::move(options));
+        AppDelegate::initializeClass(*sim);
+        app = std::make_shared<AppDelegate>(*sim);
+        buildMainInterface(*app);
+        app->applicationDidFinishLaunching();
+    }
+    ~Launched() {
+        app.reset();
+        sim.reset();
+    }
+
+    std::unique_ptr<platform::sim::SimPlatform> sim;
+    std::shared_ptr<AppDelegate> app;
+};
+
+enum Which : int64_t { OtherTime, RunningApps, Exceptions, TriggerExceptions, Criterion };
+
+platform::Ref<platform::ui::Popover> popoverOf(AppDelegate& app, int64_t which) {
+    switch (which) {
+        case OtherTime: return app.otherTimePopover;
+        case RunningApps: return app.runningAppsPopover;
+        case Exceptions: return app.screenSaverExcPopover;
+        case TriggerExceptions: return app.trigger_screenSaverExcPopover;
+        default: return app.triggerConfigPopver;
+    }
+}
+
+void BM_ShowAndClosePopover(benchmark::State& state) {
+    Launched launched;
+    AppDelegate& app = *launched.app;
+    const auto popover = popoverOf(app, state.range(0));
+    auto tagged = platform::ui::MenuItem::make("");
+    tagged->setTag(state.range(0) == OtherTime ? -2 : -3);
+    int64_t shown = 0;
+    int64_t wereShown = 0;
+    for (auto _ : state) {
+        if (state.range(0) == OtherTime || state.range(0) == RunningApps) {
+            app.showAnyWindow(tagged.get());
+        } else {
+            popover->show({0, 0, 20, 20}, app.statusItem->button(), platform::ui::RectEdge::MinY);
+        }
+        wereShown += popover->isShown() ? 1 : 0;
+        popover->close();
+        if (++shown % 256 == 0) {
+            // The re-activations the closings asked for, out of the way.
+            state.PauseTiming();
+            launched.sim->runLoop->advanceBy(0.2);
+            state.ResumeTiming();
+        }
+    }
+    // 1 when every round really showed the popover.
+    state.counters["shown"] = shown > 0 ? static_cast<double>(wereShown) / static_cast<double>(shown) : 0.0;
+}
+BENCHMARK(BM_ShowAndClosePopover)
+    ->ArgName("popover")
+    ->DenseRange(OtherTime, Criterion)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The user's own notification sounds: files in the "Sounds" folder of the
+// application-support folder, listed in both sound pop-ups behind a separator
+// after the built-in sounds.
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+#include "interface/alerts/KorvAlert.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/OpenPanel.h"
+#include "platform/ui/Workspace.h"
+
+namespace ui = platform::ui;
+
+namespace {
+constexpr int64_t kBuiltInSoundTag = 1;
+constexpr int64_t kUserSoundsSeparatorTag = 99;
+constexpr std::array<const char*, 5> kSoundExtensions{"wav", "mp3", "aiff", "m4a", "aac"};
+
+std::string lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// A dot followed by a sound extension anywhere in the name, in any case.
+bool isSoundName(const std::string& name) {
+    const std::string lower = lowercase(name);
+    return std::any_of(kSoundExtensions.begin(), kSoundExtensions.end(), [&lower](const char* extension) {
+        return lower.find(platform::format(".%@", {extension})) != std::string::npos;
+    });
+}
+
+std::filesystem::path soundsFolder(const platform::Platform& platform) {
+    return platform::format("%@/Sounds", {platform.applicationSupportFolder.string()});
+}
+
+void appendSeparator(ui::PopUpButton& popUp) {
+    auto separator = ui::MenuItem::separator();
+    separator->setTag(kUserSoundsSeparatorTag);
+    popUp.menu()->addItem(separator);
+}
+
+// Every item that is neither built in nor the separator and names no listed file goes.
+void removeStaleItems(ui::PopUpButton& popUp, const std::vector<std::string>& names) {
+    const auto items = popUp.menu()->items();
+    for (const auto& item : items) {
+        const bool kept = item->tag() == kBuiltInSoundTag || item->tag() == kUserSoundsSeparatorTag ||
+                          std::find(names.begin(), names.end(), item->title()) != names.end();
+        if (!kept) {
+            popUp.menu()->removeItem(item.get());
+        }
+    }
+}
+}  // namespace
+
+void AppDelegate::updateNotificationSounds() {
+    DebugScope scope(*this, "updateNotificationSounds");
+    if (!pNotif_SoundFileStart || !pNotif_SoundFileEnd) {
+        return;
+    }
+    std::vector<std::string> names = platform::files::list(soundsFolder(platform_));
+    std::erase_if(names, [](const std::string& name) { return !isSoundName(name); });
+    ui::PopUpButton* popUps[] = {pNotif_SoundFileStart.get(), pNotif_SoundFileEnd.get()};
+
+    if (!names.empty()) {
+        if (!pNotif_SoundFileEnd->menu()->itemWithTag(kUserSoundsSeparatorTag)) {
+            for (ui::PopUpButton* popUp : popUps) {
+                appendSeparator(*popUp);
+            }
+        }
+        for (const auto& name : names) {
+            for (ui::PopUpButton* popUp : popUps) {
+                if (!popUp->menu()->itemWithTitle(name)) {
+                    popUp->menu()->addItem(ui::MenuItem::make(name));
+                }
+            }
+        }
+    } else if (pNotif_SoundFileEnd->menu()->itemWithTag(kUserSoundsSeparatorTag)) {
+        for (ui::PopUpButton* popUp : popUps) {
+            if (const auto separator = popUp->menu()->itemWithTag(kUserSoundsSeparatorTag)) {
+                popUp->menu()->removeItem(separator.get());
+            }
+        }
+    }
+    for (ui::PopUpButton* popUp : popUps) {
+        removeStaleItems(*popUp, names);
+    }
+}
+
+void AppDelegate::soundAddRemoveAction(platform::Object* sender) {
+    const auto* control = dynamic_cast<const ui::SegmentedControl*>(sender);
+    if (control == nullptr) {
+        return;
+    }
+    if (control->selectedSegment() == 0) {
+        addNewSound(sender);
+        return;
+    }
+    // Sounds are removed by hand, in the folder that holds the Sounds folder.
+    platform_.application->workspace().openFile(platform_.applicationSupportFolder.string());
+}
+
+void AppDelegate::addNewSound(platform::Object*) {
+    KorvAlert::makeKorvaneFrontmost(*platform_.application);
+    auto panel = std::make_shared<ui::OpenPanel>(*platform_.application);
+    panel->setAllowedFileTypes({"wav", "WAV", "mp3", "MP3", "aiff", "AIFF", "m4a", "M4A", "aac", "AAC"});
+    panel->setCanChooseFiles(true);
+    panel->setCanChooseDirectories(false);
+    panel->setResolvesAliases(true);
+    panel->setAllowsMultipleSelection(true);
+    panel->setPrompt(platform_.strings->localized("dialog_select_bttn_title"));
+    panel->setMessage(platform_.strings->localized("dialog_sound_select"));
+    panel->setCanCreateDirectories(false);
+    const char* home = std::getenv("HOME");
+    panel->setDirectory(home != nullptr ? home : "");
+
+    if (panel->runModal() != ui::PanelResponse::OK) {
+        platform_.log->write("User cancelled adding a new sound");
+        return;
+    }
+    for (const auto& chosen : panel->urls()) {
+        const std::filesystem::path source(chosen);
+        const std::filesystem::path target = platform::format(
+            "%@/Sounds/%@", {platform_.applicationSupportFolder.string(), source.filename().string()});
+        // A file of that name already there is kept: the copy fails.
+        if (platform::files::copy(source, target, false)) {
+            platform_.log->write("Successfully copied new sound file(s)");
+        } else {
+            platform_.log->write("Sound file(s) copy failed");
+            KorvAlert::displayAlert(platform_, platform_.strings->localized("error_generic_went_wrong_title"),
+                                    platform_.strings->localized("error_generic_went_wrong_body"));
+        }
+    }
+}

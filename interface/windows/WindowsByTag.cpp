@@ -1,0 +1,155 @@
+// Windows, popovers and sheets opened and closed on request: a menu item or
+// button names what to open by its tag; a button inside a window or sheet
+// closes the one that holds it.
+
+#include <algorithm>
+
+#include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+#include "interface/alerts/KorvAlert.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/StatusBarButton.h"
+
+namespace ui = platform::ui;
+using platform::Ref;
+
+namespace {
+// What showAnyWindow opens, by the sender's tag.
+enum ShowWindowTag : int64_t {
+    ShowWindowPreferences = 101,
+    ShowWindowOtherTime = -2,
+    ShowWindowRunningApps = -3,
+    ShowWindowAbout = -20,
+};
+
+std::optional<int64_t> tagOf(const platform::Object* sender) {
+    if (const auto* item = dynamic_cast<const ui::MenuItem*>(sender)) {
+        return item->tag();
+    }
+    if (const auto* control = dynamic_cast<const ui::Control*>(sender)) {
+        return control->tag();
+    }
+    return std::nullopt;
+}
+
+// The window of the view that holds the sender.
+ui::Window* windowHolding(const platform::Object* sender) {
+    const auto* view = dynamic_cast<const ui::View*>(sender);
+    return view != nullptr && view->superview() != nullptr ? view->superview()->window() : nullptr;
+}
+
+void endSheetsOf(const Ref<ui::Window>& window) {
+    if (!window) {
+        return;
+    }
+    for (const auto& sheet : window->sheets()) {
+        window->endSheet(sheet.get(), platform::kModalResponseStop);
+        sheet->orderOut();
+    }
+}
+}  // namespace
+
+void AppDelegate::showAnyWindow(platform::Object* sender) {
+    DebugScope scope(*this, "showAnyWindow");
+    const auto tag = tagOf(sender);
+    if (!tag) {
+        return;
+    }
+    switch (*tag) {
+        case ShowWindowPreferences:
+            showPreferencesWindow();
+            return;
+        case ShowWindowRunningApps: {
+            allowAppAndProcessRefresh = true;
+            if (!runningAppsPopover || !statusItem || !statusItem->button()) {
+                return;
+            }
+            const auto& button = statusItem->button();
+            runningAppsPopover->show(button->bounds(), button, ui::RectEdge::MinY);
+            if (lastSelectedApp.empty() || !runningAppsArrayController || !runningAppTable) {
+                return;
+            }
+            const std::vector<RunningAppEntry> rows = runningAppsArrayController->arrangedObjects();
+            const auto match = std::find_if(rows.begin(), rows.end(),
+                                            [this](const RunningAppEntry& row) { return row.name == lastSelectedApp; });
+            const std::optional<size_t> found =
+                match == rows.end() ? std::nullopt : std::optional<size_t>(static_cast<size_t>(match - rows.begin()));
+            if (found) {
+                runningAppTable->selectRowIndexes({*found}, false);
+                runningAppTable->scrollRowToVisible(static_cast<int64_t>(*found));
+            }
+            return;
+        }
+        case ShowWindowOtherTime:
+            updateOtherTimeWindow(this);
+            return;
+        case ShowWindowAbout:
+            if (aboutWindow) {
+                aboutWindow->makeKeyAndOrderFront();
+                aboutWindow->setLevel(ui::WindowLevel::Floating);
+                KorvAlert::makeKorvaneFrontmost(*platform_.application);
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void AppDelegate::showPreferencesWindow() {
+    if (!prefsWindow) {
+        return;
+    }
+    prefsWindow->makeKeyAndOrderFront();
+    prefsWindow->makeKeyWindow();
+    KorvAlert::makeKorvaneFrontmost(*platform_.application);
+}
+
+void AppDelegate::closeAnyWindow(platform::Object* sender) {
+    ui::Window* window = windowHolding(sender);
+    if (window == nullptr) {
+        return;
+    }
+    window->orderOut();
+    if (window->isSheet()) {
+        endAnySheet(this);
+    }
+    applyDockIconPolicy();
+}
+
+void AppDelegate::endAnySheet(platform::Object* sender) {
+    DebugScope scope(*this, "endAnySheet");
+    endSheetsOf(prefsWindow);
+    endSheetsOf(aboutWindow);
+    if (sender == this) {
+        return;
+    }
+    if (ui::Window* sheet = windowHolding(sender); sheet != nullptr && sheet->sheetParent() != nullptr) {
+        sheet->sheetParent()->endSheet(sheet, platform::kModalResponseStop);
+    }
+}
+
+void AppDelegate::quitKorvane(platform::Object* sender) { platform_.application->terminate(sender); }
+
+void AppDelegate::windowDidBecomeKey(const platform::Notification& notification) {
+    const platform::Object* window = notification.object;
+    const bool ours = window != nullptr && (window == prefsWindow.get() || window == welcomeWindow.get() ||
+                                            window == aboutWindow.get());
+    if (!ours || !platform_.application->systemVersion().isAtLeast(10, 15)) {
+        return;
+    }
+    const auto visible = [](const Ref<ui::Window>& w) { return w && w->isVisible(); };
+    if (visible(prefsWindow) || visible(welcomeWindow) || visible(aboutWindow)) {
+        platform_.application->setActivationPolicy(ui::ActivationPolicy::Regular);
+    }
+}
+
+void AppDelegate::windowWillBeginSheet(const platform::Notification&) {
+    DebugScope scope(*this, "windowWillBeginSheet");
+    runningAppsTriggerWindowIsOpen = triggerConfigWindow && triggerConfigWindow->isSheet();
+}
+
+void AppDelegate::windowDidEndSheet(const platform::Notification&) {
+    DebugScope scope(*this, "windowDidEndSheet");
+    runningAppsTriggerWindowIsOpen = triggerConfigWindow && triggerConfigWindow->isSheet();
+}

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/PreferenceKeys.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/SoundPlayer.h"
+#include "platform/ui/UserNotificationCenter.h"
+#include "tests/app/SessionFixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using ui::ControlState::Off;
+using ui::ControlState::On;
+
+class Notifications : public SessionFixture {
+protected:
+    const std::vector<ui::UserNotification>& delivered() const { return sim().userNotifications->history(); }
+    const std::vector<ui::SoundPlayer::Playback>& played() const { return sim().sounds->playbacks(); }
+    void chooseSound(const platform::Ref<ui::PopUpButton>& popUp, int64_t index) { popUp->selectItemAtIndex(index); }
+    void notify(bool sessionState, ui::PopUpButton* popUp) {
+        app().deliverNotification(&app(), "Title", "Sub", "Info", popUp, sessionState);
+    }
+    std::filesystem::path soundsFolder() const { return sim().applicationSupportFolder / "Sounds"; }
+    void addUserFile(const std::string& name) const {
+        std::filesystem::create_directories(soundsFolder());
+        std::ofstream(soundsFolder() / name) << "RIFF";
+    }
+    std::vector<std::string> titles(const platform::Ref<ui::PopUpButton>& popUp) const {
+        std::vector<std::string> result;
+        for (const auto& item : popUp->menu()->items()) {
+            result.push_back(item->isSeparatorItem() ? "--" + std::to_string(item->tag()) : item->title());
+        }
+        return result;
+    }
+};
+
+// --- The sound gate -------------------------------------------------------------------------
+
+struct GateCase {
+    const char* name;
+    bool sessionState;
+    bool useSound;
+    bool sessionStateSound;
+    int64_t index;          // 0: the system default; 1: a built-in sound
+    const char* expected;   // "default", "played" or "silent"
+};
+
+class SoundGate : public Notifications, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(SoundGate, TheFlagAndBothBoxesDecideWhetherANotificationSounds) {
+    const GateCase& c = GetParam();
+    setChecked(app().pNotif_UseNotifSound, c.useSound);
+    setChecked(app().pNotif_SessionStateSound, c.sessionStateSound);
+    chooseSound(app().pNotif_SoundFileStart, c.index);
+    const auto playedBefore = played().size();
+    notify(c.sessionState, app().pNotif_SoundFileStart.get());
+    ASSERT_FALSE(delivered().empty());
+    const ui::UserNotification& last = delivered().back();
+    const std::string outcome = last.soundName ? "default" : played().size() > playedBefore ? "played" : "silent";
+    EXPECT_EQ(outcome, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SoundGate,
+    ::testing::Values(GateCase{"StateDefault", true, true, true, 0, "default"},
+                      GateCase{"StateFile", true, true, true, 1, "played"},
+                      GateCase{"StateWithoutStateBox", true, true, false, 1, "silent"},
+                      GateCase{"StateWithoutSoundBox", true, false, true, 1, "silent"},
+                      GateCase{"StateDefaultWithoutSoundBox", true, false, true, 0, "silent"},
+                      GateCase{"ReminderWithoutStateBox", false, true, false, 1, "played"},
+                      GateCase{"ReminderDefaultWithoutStateBox", false, true, false, 0, "default"},
+                      GateCase{"ReminderWithoutSoundBox", false, false, true, 1, "silent"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Notifications, AnEmptySubtitleIsNoSubtitleAndTheTextsArePassedOn) {
+    app().deliverNotification(&app(), "T", "", "I", nullptr, false);
+    ASSERT_FALSE(delivered().empty());
+    EXPECT_EQ(delivered().back().title, "T");
+    EXPECT_FALSE(delivered().back().subtitle.has_value());
+    EXPECT_EQ(delivered().back().informativeText, "I");
+    EXPECT_TRUE(delivered().back().presented) << "shown even while the application is frontmost";
+}
+
+TEST_F(Notifications, SoundsWithinATenthOfASecondAreSkippedButEveryNotificationIsDelivered) {
+    chooseSound(app().pNotif_SoundFileStart, 1);
+    const auto deliveredBefore = delivered().size();
+    const auto playedBefore = played().size();
+    notify(false, app().pNotif_SoundFileStart.get());
+    advance(0.05);
+    notify(false, app().pNotif_SoundFileStart.get());
+    EXPECT_EQ(delivered().size(), deliveredBefore + 2);
+    EXPECT_EQ(played().size(), playedBefore + 1);
+    ASSERT_GT(played().size(), 0u);
+    EXPECT_EQ(played().back().name, app().pNotif_SoundFileStart->titleOfSelectedItem() + ".wav");
+
+    advance(0.2);
+    notify(false, app().pNotif_SoundFileStart.get());
+    EXPECT_EQ(played().size(), playedBefore + 2);
+}
+
+TEST_F(Notifications, PreviewingPlaysTheChoiceAndStoresIt) {
+    const auto beeps = sim().application->beepCount();
+    ASSERT_TRUE(user().choose(*app().pNotif_SoundFileEnd, 0));
+    EXPECT_EQ(sim().application->beepCount(), beeps + 1) << "the system default is the beep";
+    EXPECT_EQ(stored(PrefKey::NotificationSoundEnd), platform::Value(0));
+
+    advance(0.2);
+    const auto playedBefore = played().size();
+    ASSERT_TRUE(user().choose(*app().pNotif_SoundFileEnd, 3));
+    EXPECT_EQ(played().size(), playedBefore + 1);
+    EXPECT_EQ(stored(PrefKey::NotificationSoundEnd), platform::Value(3));
+}
+
+TEST_F(Notifications, TheBuiltInSoundsAreThereUnderTheirTitles) {
+    for (size_t i = 1; i < app().pNotif_SoundFileStart->menu()->items().size(); ++i) {
+        const auto item = app().pNotif_SoundFileStart->menu()->items()[i];
+        EXPECT_EQ(item->tag(), 1);
+        EXPECT_NE(sim().sounds->bundledSound(item->title()), nullptr) << item->title();
+    }
+}
+
+// --- The user's own sounds -----------------------------------------------------------------
+
+TEST_F(Notifications, UserSoundsFollowTheFolderBehindASeparator) {
+    addUserFile("song.MP3.txt");
+    addUserFile("readme");
+    addUserFile("bell.wav");
+    app().updateNotificationSounds();
+    const auto builtIn = std::vector<std::string>{"Default", "Chime", "Glass", "Ping", "Pop", "Tink"};
+    auto expected = builtIn;
+    expected.push_back("--99");
+    const auto listed = titles(app().pNotif_SoundFileEnd);
+    ASSERT_EQ(listed.size(), expected.size() + 2);
+    EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 7), expected);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "song.MP3.txt"), listed.end());
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), "readme"), listed.end());
+    EXPECT_EQ(titles(app().pNotif_SoundFileStart), listed);
+
+    // A user sound is played from the folder.
+    chooseSound(app().pNotif_SoundFileEnd, 7);
+    app().playNotifSound(app().pNotif_SoundFileEnd.get());
+    ASSERT_FALSE(played().empty());
+    EXPECT_EQ(played().back().source, ui::Sound::Source::File);
+
+    std::filesystem::remove_all(soundsFolder());
+    ASSERT_TRUE(user().openMenu(app().pNotif_SoundFileEnd->menu()));
+    user().closeMenu();
+    EXPECT_EQ(titles(app().pNotif_SoundFileEnd)[0], sim().strings->localized("pref_notif_sound_default"));
+    EXPECT_EQ(titles(app().pNotif_SoundFileEnd).size(), builtIn.size()) << "the separator and stale items went";
+    EXPECT_EQ(titles(app().pNotif_SoundFileStart).size(), builtIn.size());
+}
+
+TEST_F(Notifications, AddingSoundsCopiesEachAndReportsEachFailure) {
+    const auto source = sim().applicationSupportFolder / "incoming";
+    std::filesystem::create_directories(source);
+    std::ofstream(source / "a.wav") << "RIFF";
+    std::ofstream(source / "b.wav") << "RIFF";
+    addUserFile("b.wav");
+    user().answerNextPanel({true, {(source / "a.wav").string(), (source / "b.wav").string()}});
+    user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
+    app().addNewSound(&app());
+    EXPECT_TRUE(std::filesystem::exists(soundsFolder() / "a.wav"));
+    EXPECT_EQ(logCount("Successfully copied new sound file(s)"), 1u);
+    EXPECT_EQ(logCount("Sound file(s) copy failed"), 1u);
+
+    user().answerNextPanel({false, {}});
+    app().addNewSound(&app());
+    EXPECT_TRUE(logged("User cancelled adding a new sound"));
+}
+
+// --- The reminder chain -----------------------------------------------------------------------
+
+class Reminders : public Notifications {
+protected:
+    // The moments (seconds after the start) at which reminders were delivered.
+    std::vector<double> reminderTimes(platform::Date start) const {
+        std::vector<double> times;
+        const std::string title = sim().strings->localized("notif_korv_keep_awake");
+        for (const auto& n : delivered()) {
+            if (n.title == title && n.informativeText.empty() && n.deliveryDate >= start) {
+                times.push_back(n.deliveryDate - start);
+            }
+        }
+        return times;
+    }
+};
+
+TEST_F(Reminders, ASessionStartedByHandIsRemindedAtItsStartThenAboutASecondAfterEachTick) {
+    app().pNotif_SessRemdrInt->setStringValue("5");
+    setChecked(app().pNotif_SendSessRemdr, true);
+    const platform::Date begin = now();
+    start(SessionStartIndefinite);
+    advance(10 * 60 + 5);
+    EXPECT_EQ(reminderTimes(begin), (std::vector<double>{0, 301, 602}));
+    ASSERT_FALSE(delivered().empty());
+    EXPECT_EQ(delivered().back().subtitle,
+              platform::format(sim().strings->localized("notif_next_reminder_plural_int"), {int64_t{5}}));
+
+    app().killSession();
+    const auto count = reminderTimes(begin).size();
+    advance(20 * 60);
+    EXPECT_EQ(reminderTimes(begin).size(), count) << "the chain stops with the session";
+    EXPECT_FALSE(app().sessionReminderTimer->isValid());
+}
+
+TEST_F(Reminders, ATriggerSessionIsRemindedAtEachTickOnly) {
+    app().pNotif_SessRemdrInt->setStringValue("5");
+    setChecked(app().pNotif_SendSessRemdr, true);
+    const platform::Date begin = now();
+    startTrigger(false);
+    advance(10 * 60 + 5);
+    EXPECT_EQ(reminderTimes(begin), (std::vector<double>{300, 601}));
+}
+
+struct IntervalCase {
+    const char* field;
+    int64_t minutes;
+    const char* key;
+};
+
+class ReminderInterval : public Reminders, public ::testing::WithParamInterface<IntervalCase> {};
+
+TEST_P(ReminderInterval, TheWordingFollowsTheMinutesReallyWaited) {
+    app().pNotif_SessRemdrInt->setStringValue(GetParam().field);
+    setChecked(app().pNotif_SendSessRemdr, true);
+    start(SessionStartIndefinite);
+    EXPECT_DOUBLE_EQ(app().sessionReminderTimer->interval(), GetParam().minutes * 60.0);
+    ASSERT_FALSE(delivered().empty());
+    EXPECT_EQ(delivered().back().subtitle,
+              platform::format(sim().strings->localized(GetParam().key), {GetParam().minutes}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, ReminderInterval,
+                         ::testing::Values(IntervalCase{"1", 1, "notif_next_reminder_singular_int"},
+                                           IntervalCase{"5", 5, "notif_next_reminder_plural_int"},
+                                           // An empty field or 0 waits 60 minutes: plural, with 60.
+                                           IntervalCase{"", 60, "notif_next_reminder_plural_int"},
+                                           IntervalCase{"0", 60, "notif_next_reminder_plural_int"}));
+
+TEST_F(Reminders, DeliveredNotificationsGo59SecondsAfterEachTick) {
+    app().pNotif_SessRemdrInt->setStringValue("1");
+    setChecked(app().pNotif_SendSessRemdr, true);
+    setChecked(app().pNotif_RemoveNotifs, true);
+    start(SessionStartIndefinite);
+    advance(60 + 2);
+    EXPECT_FALSE(sim().userNotifications->deliveredNotifications().empty());
+    advance(58);
+    EXPECT_TRUE(sim().userNotifications->deliveredNotifications().empty());
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/PreferenceKeys.h"
+#include "platform/foundation/Calendar.h"
+#include "interface/alerts/KorvAlert.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/RunningApplication.h"
+#include "platform/ui/Screens.h"
+#include "platform/ui/StatusBarButton.h"
+#include "platform/ui/Workspace.h"
+#include "tests/app/SessionFixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using platform::graphics::Rect;
+using ui::ControlState::Mixed;
+using ui::ControlState::Off;
+using ui::ControlState::On;
+
+class WindowsAndPopovers : public SessionFixture {
+protected:
+    void showByTag(int64_t tag) {
+        auto item = ui::MenuItem::make("");
+        item->setTag(tag);
+        app().showAnyWindow(item.get());
+    }
+    void showOver(const platform::Ref<ui::Popover>& popover) {
+        popover->show({0, 0, 20, 20}, app().statusItem->button(), ui::RectEdge::MinY);
+    }
+    ui::ActivationPolicy policy() const { return sim().application->activationPolicy(); }
+};
+
+// --- Popovers -------------------------------------------------------------------------------
+
+TEST_F(WindowsAndPopovers, TransientPopoversCloseOnAClickOutsideAndOnLosingFocus) {
+    showByTag(-2);
+    ASSERT_TRUE(app().otherTimePopover->isShown());
+    EXPECT_TRUE(app().otherTimePopover->window()->isKeyWindow()) << "it takes the keyboard at once";
+    user().clickOutside();
+    EXPECT_FALSE(app().otherTimePopover->isShown());
+
+    showByTag(-3);
+    ASSERT_TRUE(app().runningAppsPopover->isShown());
+    ui::RunningApplication::Info info;
+    info.processIdentifier = 900;
+    info.localizedName = "Editor";
+    const auto editor = sim().workspace->applicationLaunched(info);
+    ASSERT_TRUE(user().switchToApplication(*editor));
+    EXPECT_FALSE(app().runningAppsPopover->isShown());
+}
+
+TEST_F(WindowsAndPopovers, AnOpenCloseButtonPopoverClosesBeforeAnotherShows) {
+    showOver(app().screenSaverExcPopover);
+    const auto& first = app().screenSaverExcPopover->window();
+    ASSERT_EQ(first->childWindows().size(), 1u) << "the close button rides above it";
+    EXPECT_FALSE(first->styleMask() & ui::WindowStyle::Resizable);
+    const platform::Ref<ui::Window> closeWindow = app().popoverCloseWindow;
+    EXPECT_EQ(closeWindow->frame().width, 16);
+
+    showOver(app().triggerConfigPopver);
+    EXPECT_FALSE(app().screenSaverExcPopover->isShown());
+    EXPECT_TRUE(first->childWindows().empty());
+    EXPECT_FALSE(closeWindow->isVisible());
+    ASSERT_TRUE(app().triggerConfigPopver->isShown());
+
+    // Its own close button closes it; a popover that is closed already is left alone.
+    ASSERT_TRUE(user().click(*app().popoverCloseButton));
+    EXPECT_FALSE(app().triggerConfigPopver->isShown());
+    app().closePopover(app().popoverCloseButton.get());
+    EXPECT_FALSE(app().triggerConfigPopver->isShown());
+}
+
+TEST_F(WindowsAndPopovers, TheGlobalExceptionListIsStoredWhenItsPopoverCloses) {
+    app().screenSaverExc_ArrayController->addObject(platform::Value("Slides"));
+    showOver(app().screenSaverExcPopover);
+    app().screenSaverExcPopover->close();
+    EXPECT_EQ(stored(PrefKey::ScreenSaverExceptions), platform::Value(platform::Value::Array{platform::Value("Slides")}));
+}
+
+// --- Windows by tag, sheets -----------------------------------------------------------------
+
+TEST_F(WindowsAndPopovers, TagsOpenTheirWindowsAndOtherTagsNothing) {
+    showByTag(101);
+    EXPECT_TRUE(app().prefsWindow->isVisible());
+    EXPECT_TRUE(app().prefsWindow->isKeyWindow());
+    showByTag(-20);
+    EXPECT_TRUE(app().aboutWindow->isVisible());
+    EXPECT_EQ(app().aboutWindow->level(), ui::WindowLevel::Floating);
+    const auto windows = sim().application->windows().size();
+    showByTag(7);
+    EXPECT_EQ(sim().application->windows().size(), windows);
+}
+
+TEST_F(WindowsAndPopovers, ClosingASheetEndsEverySheetAndTracksTheTriggerSheet) {
+    showByTag(101);
+    app().triggerConfigWindow = std::make_shared<ui::Window>(*sim().application, Rect{0, 0, 300, 200});
+    auto closeButton = ui::Button::push("Close");
+    auto holder = std::make_shared<ui::View>(Rect{0, 0, 300, 200});
+    holder->addSubview(closeButton);
+    app().triggerConfigWindow->setContentView(holder);
+    ASSERT_TRUE(app().prefsWindow->beginSheet(app().triggerConfigWindow));
+    EXPECT_TRUE(app().runningAppsTriggerWindowIsOpen);
+
+    app().closeAnyWindow(closeButton.get());
+    EXPECT_TRUE(app().prefsWindow->sheets().empty());
+    EXPECT_FALSE(app().triggerConfigWindow->isVisible());
+    EXPECT_FALSE(app().runningAppsTriggerWindowIsOpen);
+}
+
+// --- Placement ----------------------------------------------------------------------------
+
+struct PlacementCase {
+    const char* name;
+    Rect mouseScreen;       // the screen the mouse is on; zero size: on no screen
+    double expectedOriginY;  // for a window 400 high
+};
+
+class Placement : public WindowsAndPopovers, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(Placement, WindowsGoAnEighthBelowTheTopOfTheScreenUnderTheMouse) {
+    const Rect main{0, 0, 1440, 900};
+    const Rect leftBelow{-1280, -1024, 1280, 1024};
+    sim().screens->setScreens({ui::Screen{main, main, 1, "Main"}, ui::Screen{leftBelow, leftBelow, 2, "Left"}});
+    const Rect on = GetParam().mouseScreen;
+    user().moveMouse(on.width > 0 ? platform::graphics::Point{on.x + 10, on.y + 10}
+                                  : platform::graphics::Point{5000, 5000});
+    auto window = std::make_shared<ui::Window>(*sim().application, Rect{0, 0, 500, 400});
+    app().setInitialPositionOfWindow(window);
+    EXPECT_EQ(window->frame().y, GetParam().expectedOriginY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, Placement,
+    ::testing::Values(PlacementCase{"Main", {0, 0, 1440, 900}, 900 - 400 - 112},
+                      // The top edge at 0: the window goes below the origin.
+                      PlacementCase{"LeftAndBelow", {-1280, -1024, 1280, 1024}, -400 - 128},
+                      // Not -400 any more: the main screen decides.
+                      PlacementCase{"NoScreen", {0, 0, 0, 0}, 900 - 400 - 112}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Dock icon ----------------------------------------------------------------------------
+
+TEST_F(WindowsAndPopovers, DockIconShowsWhileAWindowIsUpAndThenFollowsTheCheckbox) {
+    for (auto* window : {&app().prefsWindow, &app().aboutWindow, &app().welcomeWindow}) {
+        for (const int state : {Off, On}) {
+            SCOPED_TRACE(testing::Message() << (*window)->title() << " state " << state);
+            app().pGen_HideDockIcon->setState(Off);
+            app().showHideDockIcon(&app());
+            app().pGen_HideDockIcon->setState(On);
+            app().showHideDockIcon(&app());
+            ASSERT_EQ(policy(), ui::ActivationPolicy::Accessory);
+            app().pGen_HideDockIcon->setState(state);
+
+            (*window)->makeKeyAndOrderFront();
+            EXPECT_EQ(policy(), ui::ActivationPolicy::Regular);
+            ASSERT_TRUE(user().closeWindow(**window));
+            advance(0.2);
+            EXPECT_EQ(policy(), state == On ? ui::ActivationPolicy::Accessory : ui::ActivationPolicy::Regular);
+        }
+    }
+    // A mixed box leaves the policy as it is.
+    app().pGen_HideDockIcon->setAllowsMixedState(true);
+    app().pGen_HideDockIcon->setState(Mixed);
+    for (const auto policyBefore : {ui::ActivationPolicy::Regular, ui::ActivationPolicy::Accessory}) {
+        sim().application->setActivationPolicy(policyBefore);
+        app().showHideDockIcon(&app());
+        EXPECT_EQ(policy(), policyBefore);
+    }
+}
+
+TEST_F(WindowsAndPopovers, OlderSystemsFloatTheWindowsInsteadOfShowingTheDockIcon) {
+    sim().application->setSystemVersion({10, 14, 0});
+    app().pGen_HideDockIcon->setState(On);
+    app().showHideDockIcon(&app());
+    app().prefsWindow->makeKeyAndOrderFront();
+    EXPECT_EQ(policy(), ui::ActivationPolicy::Accessory);
+    EXPECT_EQ(app().prefsWindow->level(), ui::WindowLevel::Floating);
+    EXPECT_EQ(app().aboutWindow->level(), ui::WindowLevel::Floating);
+}
+
+// --- The custom-duration popover and sheet ---------------------------------------------------
+
+TEST_F(WindowsAndPopovers, CustomDurationPopoverRemembersItsValuesAndKeepsItsPickersEqual) {
+    setTime(3, 14, 37);
+    app().otherTimeH->setStringValue("7");
+    showByTag(-2);
+    const auto shown = app().otherTime_TimePicker->dateValue();
+    EXPECT_EQ(shown, sim().calendar->todayAt(14, 37, now())) << "the current hour and minute, no seconds";
+    EXPECT_EQ(app().otherTimeH->stringValue(), "7") << "nothing stored: the field keeps its text";
+    ASSERT_EQ(app().otherTime_ParentView->subviews().size(), 1u);
+    EXPECT_EQ(app().otherTime_ParentView->subviews().front(), app().otherTime_ForView);
+
+    ASSERT_TRUE(user().pickDate(*app().untilTimeClock, shown + 3600));
+    EXPECT_EQ(app().otherTime_TimePicker->dateValue(), shown + 3600);
+    ASSERT_TRUE(user().type(*app().otherTimeH, ""));
+    ASSERT_TRUE(user().type(*app().otherTimeM, "45"));
+    user().clickOutside();
+    EXPECT_EQ(stored(PrefKey::CustomSingleUseHours), platform::Value("")) << "stored as typed, even empty";
+    EXPECT_EQ(stored(PrefKey::CustomSingleUseMinutes), platform::Value("45"));
+
+    app().otherTimeM->setStringValue("1");
+    ASSERT_TRUE(user().clickSegment(*app().otherTime_TypeSelector, 1));
+    showByTag(-2);
+    EXPECT_EQ(app().otherTimeM->stringValue(), "45");
+    EXPECT_EQ(app().otherTime_TimePicker->dateValue(), shown + 3600);
+    EXPECT_EQ(app().otherTime_ParentView->subviews().front(), app().otherTime_UntilView);
+}
+
+TEST_F(WindowsAndPopovers, CustomDurationPopoverStartsASession) {
+    showByTag(-2);
+    ASSERT_TRUE(user().type(*app().otherTimeH, "1"));
+    ASSERT_TRUE(user().type(*app().otherTimeM, "30"));
+    app().startOtherTimedSession(&app());
+    EXPECT_TRUE(active());
+    EXPECT_FALSE(app().otherTimePopover->isShown());
+}
+
+struct SheetCase {
+    const char* hours;
+    const char* minutes;
+    const char* storedHours;
+    const char* storedMinutes;
+    bool alerts;
+};
+
+class DurationSheet : public WindowsAndPopovers, public ::testing::WithParamInterface<SheetCase> {};
+
+TEST_P(DurationSheet, TheSheetKeepsAtLeastOneMinute) {
+    const SheetCase& c = GetParam();
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
+    app().editDefaultDuration(app().pGen_DD_Edit.get());
+    ASSERT_EQ(app().pGen_DD_Other->sheetParent(), app().prefsWindow.get());
+    EXPECT_EQ(app().pGen_DD_hrs->stringValue(), "0") << "the registered integer";
+    app().pGen_DD_hrs->setStringValue(c.hours);
+    app().pGen_DD_mins->setStringValue(c.minutes);
+    const auto alerts = user().alertsShown().size();
+    user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
+    app().saveDefaultDuration(&app());
+    EXPECT_EQ(user().alertsShown().size(), alerts + (c.alerts ? 1 : 0));
+    EXPECT_EQ(stored(PrefKey::CustomDefaultHours), platform::Value(c.storedHours));
+    EXPECT_EQ(stored(PrefKey::CustomDefaultMinutes), platform::Value(c.storedMinutes));
+    EXPECT_EQ(stored(PrefKey::CustomHotkeyHours), platform::Value());
+    EXPECT_TRUE(app().prefsWindow->sheets().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Minimum, DurationSheet,
+                         ::testing::Values(SheetCase{"", "", "0", "1", true}, SheetCase{"0", "0", "0", "1", true},
+                                           SheetCase{"0", "", "0", "1", true}, SheetCase{"00", "0", "0", "1", true},
+                                           SheetCase{"-1", "30", "0", "1", true},
+                                           SheetCase{"0", "5", "0", "5", false},
+                                           SheetCase{"02", "30", "02", "30", false}));
+
+TEST_F(WindowsAndPopovers, SavingRetitlesTheCustomItemOrWritesTheHotkeyKeys) {
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
+    app().editDefaultDuration(app().pGen_DD_Edit.get());
+    app().pGen_DD_hrs->setStringValue("2");
+    app().pGen_DD_mins->setStringValue("30");
+    app().saveDefaultDuration(&app());
+    const auto item = app().pGen_DefaultDuration->menu()->itemWithTag(SessionStartCustomDefault);
+    const auto& strings = *sim().strings;
+    EXPECT_EQ(item->title(), strings.localized("gen_use_other_time_colon") + " 2" +
+                                 strings.localized("duration_abbrv_hours_h") + " 30" +
+                                 strings.localized("duration_abbrv_minutes_m"));
+
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "4Hotkeys"));
+    app().editDefaultDuration(app().hotK_SessDur_Edit.get());
+    EXPECT_EQ(app().pGen_DD_hrs->stringValue(), "0") << "the hotkey's own duration";
+    app().pGen_DD_hrs->setStringValue("3");
+    app().pGen_DD_mins->setStringValue("15");
+    app().saveDefaultDuration(&app());
+    EXPECT_EQ(stored(PrefKey::CustomHotkeyHours), platform::Value("3"));
+    EXPECT_EQ(stored(PrefKey::CustomHotkeyMinutes), platform::Value("15"));
+    EXPECT_EQ(stored(PrefKey::CustomDefaultHours), platform::Value("2"));
+}
+
+}  // namespace

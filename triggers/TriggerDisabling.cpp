@@ -1,0 +1,165 @@
+// Asking to end a session that a trigger started does not end it: the user
+// is asked whether to switch Triggers off, and for how long. A timed disable
+// is carried out by a one-second check against the clock (so one that runs
+// out during sleep ends at the first tick after waking), or by the next
+// launch when the program quits before it is due.
+
+#include <memory>
+#include <string_view>
+
+#include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+#include "app/PreferenceKeys.h"
+#include "interface/alerts/KorvAlert.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+
+namespace ui = platform::ui;
+
+namespace {
+constexpr double kReenableCheckInterval = 1.0;
+constexpr int64_t kIndefinitely = -1;
+constexpr int64_t kSeparator = 0;
+constexpr std::string_view kDisableTriggersAction = "Disable Triggers";
+
+// The duration pop-up of the question: a localization key and a
+// TriggerDisableDuration, or a separator. There is no 11-hour entry.
+struct DisableDurationEntry {
+    std::string_view key;
+    int64_t seconds;
+};
+constexpr DisableDurationEntry kDisableDurations[] = {
+    {"alert_disable_trig_dur_indef", kIndefinitely},
+    {"", kSeparator},
+    {"alert_disable_trig_dur_5mins", 300},
+    {"alert_disable_trig_dur_10mins", 600},
+    {"alert_disable_trig_dur_15mins", 900},
+    {"alert_disable_trig_dur_30mins", 1800},
+    {"alert_disable_trig_dur_45mins", 2700},
+    {"", kSeparator},
+    {"alert_disable_trig_dur_1hr", 3600},
+    {"alert_disable_trig_dur_2hrs", 7200},
+    {"alert_disable_trig_dur_3hrs", 10800},
+    {"alert_disable_trig_dur_4hrs", 14400},
+    {"alert_disable_trig_dur_5hrs", 18000},
+    {"alert_disable_trig_dur_6hrs", 21600},
+    {"alert_disable_trig_dur_7hrs", 25200},
+    {"alert_disable_trig_dur_8hrs", 28800},
+    {"alert_disable_trig_dur_9hrs", 32400},
+    {"", kSeparator},
+    {"alert_disable_trig_dur_10hrs", 36000},
+    {"alert_disable_trig_dur_12hrs", 43200},
+    {"alert_disable_trig_dur_24hrs", 86400},
+};
+
+platform::Ref<ui::PopUpButton> makeDurationPopUp(const platform::StringsTable& strings) {
+    auto popUp = std::make_shared<ui::PopUpButton>(false);
+    popUp->setFrame({0, 0, 200, 24});
+    for (const auto& entry : kDisableDurations) {
+        if (entry.seconds == kSeparator) {
+            popUp->menu()->addItem(ui::MenuItem::separator());
+            continue;
+        }
+        auto item = ui::MenuItem::make(strings.localized(entry.key));
+        item->setTag(entry.seconds);
+        popUp->menu()->addItem(item);
+    }
+    return popUp;
+}
+
+bool triggerSessionRuns(const AppDelegate& app) {
+    return app.korvSession && app.korvSession->isActive() && app.korvSession->isTrigger();
+}
+}  // namespace
+
+void AppDelegate::switchTriggersOff() {
+    if (!globalEnableTriggers) {
+        return;
+    }
+    globalEnableTriggers->setState(ui::ControlState::Off);
+    initialTriggerValueLoad(globalEnableTriggers.get());
+}
+
+void AppDelegate::armTriggerReenable(int64_t seconds) {
+    reenableTriggersDate = platform_.clock->now() + static_cast<double>(seconds);
+    if (reenableTriggersTimer) {
+        reenableTriggersTimer->invalidate();
+    }
+    reenableTriggersTimer = platform_.runLoop->scheduleTimer(
+        kReenableCheckInterval, true, [this](platform::Timer&) { reEnableTriggers(reenableTriggersTimer.get()); }, {},
+        platform::RunLoopModes::Common);
+    if (defaults) {
+        defaults->setBool(PrefKey::EnableTriggersOnLaunch, true);
+    }
+}
+
+void AppDelegate::reEnableTriggers(platform::Object*) {
+    DebugScope scope(*this, "reEnableTriggers");
+    if (!(platform_.clock->now() > reenableTriggersDate)) {
+        return;
+    }
+    // The local reference keeps the ticking timer alive while the switch stops it.
+    const platform::Ref<platform::Timer> ticking = reenableTriggersTimer;
+    if (globalEnableTriggers) {
+        globalEnableTriggers->setState(ui::ControlState::On);
+        initialTriggerValueLoad(globalEnableTriggers.get());
+    }
+    if (ticking) {
+        ticking->invalidate();
+    }
+    if (defaults) {
+        defaults->setBool(PrefKey::EnableTriggersOnLaunch, false);
+    }
+}
+
+void AppDelegate::askToDisableTriggers() {
+    DebugScope scope(*this, "askToDisableTriggers");
+    if (!triggerSessionRuns(*this) || !defaults) {
+        return;
+    }
+    if (defaults->integerForKey(PrefKey::DisableTriggers) != 0) {
+        switchTriggersOff();
+        if (defaults->contains(PrefKey::ReenableTriggersDelay)) {
+            const int64_t delay = defaults->integerForKey(PrefKey::ReenableTriggersDelay);
+            if (delay != kIndefinitely) {
+                armTriggerReenable(delay);
+            }
+        }
+        return;
+    }
+
+    closeCurrentAlertWithoutAction();
+    const auto& strings = *platform_.strings;
+    auto question = std::make_shared<KorvAlert>(*platform_.application);
+    question->setAlertDefaultAction(std::string(kDisableTriggersAction));
+    question->addButtonWithTitle(strings.localized("alert_disable_trig_bttn_disable"));
+    question->addButtonWithTitle(strings.localized("gen_use_cancel"))->setKeyEquivalent("\x1b");
+    question->setMessageText(strings.localized("alert_disable_trig_title"));
+    question->setInformativeText(
+        platform::format(strings.localized("alert_disable_trig_body"), {currentActiveTrigger.value_or("")}));
+    question->setShowsSuppressionButton(true);
+    question->suppressionButton()->setTitle(strings.localized("alert_disable_trig_bttn_suppress"));
+    const auto durations = makeDurationPopUp(strings);
+    question->setAccessoryView(durations);
+    question->window()->setInitialFirstResponder(durations);
+    question->setAlertStyle(ui::AlertStyle::Warning);
+    KorvAlert::makeKorvaneFrontmost(*platform_.application);
+
+    if (runAutoDismissableAlert(question) != ui::AlertResponse::FirstButton) {
+        return;
+    }
+    switchTriggersOff();
+    const auto chosen = durations->selectedItem();
+    const int64_t seconds = chosen && !chosen->isSeparatorItem() ? chosen->tag() : kIndefinitely;
+    if (question->suppressionButton()->state() == ui::ControlState::On) {
+        defaults->setInteger(PrefKey::DisableTriggers, 1);
+        defaults->setInteger(PrefKey::ReenableTriggersDelay, seconds);
+    }
+    if (seconds != kIndefinitely) {
+        armTriggerReenable(seconds);
+    }
+}
