@@ -863,7 +863,6 @@ public:
     platform::Ref<platform::Timer> reenableTriggersTimer;  // runs while a timed disable waits to end
     platform::Date reenableTriggersDate;  // when the pending re-enable switches Triggers on
     bool runningAppsTriggerWindowIsOpen = false;  // the trigger configuration sheet is up
-    platform::Ref<platform::ui::Window> triggerConfigWindow;  // that sheet, once the trigger editor makes it
     platform::Ref<platform::ui::ArrayController<platform::Value>> triggers_ArrayController;  // TriggerRecords
     platform::Ref<platform::ui::TableView> triggerNamesTable;
     platform::Ref<platform::ui::PopUpButton> triggerVol_VolSelector;  // the trigger editor's mounted volumes

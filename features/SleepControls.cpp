@@ -19,6 +19,21 @@ void connect(const platform::Ref<Control>& control, AppDelegate& app, void (AppD
     }
 }
 
+// A preference control acts at once, then saves like every other control
+// of the preferences window.
+template <class Control>
+void connectThenSave(const platform::Ref<Control>& control, AppDelegate& app, void (AppDelegate::*action)(Object*),
+                     std::string name) {
+    if (control) {
+        control->setAction(
+            [&app, action](Object* sender) {
+                (app.*action)(sender);
+                app.savePreferences(sender);
+            },
+            std::move(name));
+    }
+}
+
 // The download item goes right after the last of the start items.
 void addDownloadItem(AppDelegate& app) {
     if (!app.statusMenu) return;
@@ -38,14 +53,14 @@ void addDownloadItem(AppDelegate& app) {
 }  // namespace
 
 void buildSleepControls(AppDelegate& app) {
-    connect(app.pSess_MoveMouse, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
-    connect(app.pSess_StopMoveMouse, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
-    connect(app.pSess_MoveMouseInactDelay, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
-    connect(app.pSess_LockOnDispCls, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
-    connect(app.pSess_LockOnInactivity, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
-    connect(app.pGen_AllowSS, app, &AppDelegate::enableDisableScreenSaverTimer, "enableDisableScreenSaverTimer:");
-    connect(app.pGen_SSSlider, app, &AppDelegate::updateScreenSaverSliderLabel, "updateScreenSaverSliderLabel:");
-    connect(app.pBatt_EndLowBatt_Sldr, app, &AppDelegate::updateBatterySliderLabel, "updateBatterySliderLabel:");
+    connectThenSave(app.pSess_MoveMouse, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
+    connectThenSave(app.pSess_StopMoveMouse, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
+    connectThenSave(app.pSess_MoveMouseInactDelay, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
+    connectThenSave(app.pSess_LockOnDispCls, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
+    connectThenSave(app.pSess_LockOnInactivity, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
+    connectThenSave(app.pGen_AllowSS, app, &AppDelegate::enableDisableScreenSaverTimer, "enableDisableScreenSaverTimer:");
+    connectThenSave(app.pGen_SSSlider, app, &AppDelegate::updateScreenSaverSliderLabel, "updateScreenSaverSliderLabel:");
+    connectThenSave(app.pBatt_EndLowBatt_Sldr, app, &AppDelegate::updateBatterySliderLabel, "updateBatterySliderLabel:");
     connect(app.ssExcAddRemove, app, &AppDelegate::addRemoveScreenSaverException, "addRemoveScreenSaverException:");
     connect(app.trigger_ssExcAddRemove, app, &AppDelegate::addRemoveScreenSaverException,
             "addRemoveScreenSaverException:");

@@ -33,6 +33,8 @@ void AppDelegate::initialTriggerValueLoad(platform::Object* sender) {
             triggerAddRemove->setEnabled(true);
         }
         readTriggerInputs();
+        updateTriggerAudioOutputList();
+        updateBluetoothDeviceList();
         if (triggerTimer) {
             triggerTimer->invalidate();
         }

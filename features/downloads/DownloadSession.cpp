@@ -61,7 +61,7 @@ void AppDelegate::selectFileForMonitoring(platform::Object*) {
         alert->setAccessoryView(limits);
         alert->setAlertStyle(ui::AlertStyle::Warning);
         KorvAlert::makeKorvaneFrontmost(*platform_.application);
-        if (alert->runModal() != ui::AlertResponse::FirstButton) {
+        if (runAutoDismissableAlert(alert) != ui::AlertResponse::FirstButton) {
             return;
         }
         defaults->setInteger("Download Timeout", limits->selectedTag());

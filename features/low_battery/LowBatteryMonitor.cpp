@@ -102,7 +102,7 @@ void AppDelegate::endSessionForLowBattery() {
         alert->setInformativeText(strings.localized("gen_use_cont_session"));
         alert->setAlertStyle(ui::AlertStyle::Warning);
         KorvAlert::makeKorvaneFrontmost(*platform_.application);
-        const int64_t response = alert->runModal();
+        const int64_t response = runAutoDismissableAlert(alert);
         if (response == ui::AlertResponse::SecondButton) {
             shouldAskToEndSessionBecauseOfLowBattery = false;
         } else {

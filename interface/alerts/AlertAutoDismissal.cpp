@@ -21,7 +21,7 @@ constexpr int64_t kAbsentAfterSeconds = 60;
 constexpr std::string_view kEndSessionForLowBattery = "End Session For Low Battery";
 constexpr std::string_view kDisableTriggers = "Disable Triggers";
 
-void endSessionForLowBattery(AppDelegate& app) {
+void endSessionAsTheLowBatteryQuestionWould(AppDelegate& app) {
     if (app.korvSession && app.korvSession->isActive()) {
         app.killSession();
     }
@@ -98,7 +98,7 @@ void AppDelegate::killAlert2(bool force) {
     }
     const std::string action = alert ? alert->alertDefaultAction().value_or(std::string()) : std::string();
     if (action == kEndSessionForLowBattery) {
-        endSessionForLowBattery(*this);
+        endSessionAsTheLowBatteryQuestionWould(*this);
     } else if (action == kDisableTriggers) {
         switchTriggersOff();
     }

@@ -146,10 +146,12 @@ void AppDelegate::windowDidBecomeKey(const platform::Notification& notification)
 
 void AppDelegate::windowWillBeginSheet(const platform::Notification&) {
     DebugScope scope(*this, "windowWillBeginSheet");
-    runningAppsTriggerWindowIsOpen = triggerConfigWindow && triggerConfigWindow->isSheet();
+    const auto& sheet = triggerEditor.triggerConfigWindow;
+    runningAppsTriggerWindowIsOpen = sheet && sheet->isSheet();
 }
 
 void AppDelegate::windowDidEndSheet(const platform::Notification&) {
     DebugScope scope(*this, "windowDidEndSheet");
-    runningAppsTriggerWindowIsOpen = triggerConfigWindow && triggerConfigWindow->isSheet();
+    const auto& sheet = triggerEditor.triggerConfigWindow;
+    runningAppsTriggerWindowIsOpen = sheet && sheet->isSheet();
 }

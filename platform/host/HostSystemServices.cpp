@@ -10,7 +10,6 @@
 #include "platform/host/HostMachineModel.h"
 #include "platform/host/HostNetworkConfiguration.h"
 #include "platform/host/HostNetworkReachability.h"
-#include "platform/host/HostPointer.h"
 #include "platform/host/HostPowerSources.h"
 #include "platform/host/HostProcessorLoad.h"
 #include "platform/host/audio/PulseAudioDevices.h"
@@ -23,6 +22,8 @@
 #include "platform/host/idle/HostInputActivity.h"
 #include "platform/host/lid/LidStateMessages.h"
 #include "platform/host/lid/PolledLid.h"
+#include "platform/host/pointer/HostPointer.h"
+#include "platform/ui/Screens.h"
 #include "platform/host/lid/UPowerLid.h"
 #include "platform/host/logind/LidSwitchInhibitor.h"
 #include "platform/host/logind/LogindSession.h"
@@ -157,7 +158,12 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
         platform.screenSaver = std::make_unique<sim::SimScreenSaver>();
         fallBack("system.screenSaver", "No screen saver answers on this desktop, it cannot be started");
     }
-    platform.pointer = std::make_unique<HostPointer>(log);
+    // The screens exist by the time the cursor mover first moves the pointer.
+    platform.pointer = std::make_unique<HostPointer>(log, [&platform]() -> std::pair<int, int> {
+        const auto screen = platform.screens ? platform.screens->mainScreen() : std::nullopt;
+        if (!screen) return {0, 0};
+        return {static_cast<int>(screen->frame.width), static_cast<int>(screen->frame.height)};
+    });
     platform.downloadFiles = std::make_unique<HostDownloadFiles>();
     platform.driveFolders = std::make_unique<HostDriveFolders>(platform.volumesFolder, root / "proc/self/mountinfo");
     const auto networkManager =

@@ -102,12 +102,13 @@ TEST_F(Hotkeys, DuringATriggerSessionStartOrEndAndEndAskWhileStartReplacesIt) {
     const auto end = record(app().hotK_EndSess, "e");
     const auto start = record(app().hotK_StartSess, "s");
     startTrigger(false);
+    watchRuns();
     press(toggle);
     press(end);
     EXPECT_TRUE(active());
-    EXPECT_EQ(calls("askToDisableTriggers"), 0u);
+    EXPECT_EQ(runs("askToDisableTriggers"), 0u);
     advance(0.2);
-    EXPECT_EQ(calls("askToDisableTriggers"), 1u);  // one question for both presses
+    EXPECT_EQ(runs("askToDisableTriggers"), 1u);  // one question for both presses
     EXPECT_TRUE(session().isTrigger());
 
     press(start);

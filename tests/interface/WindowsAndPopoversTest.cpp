@@ -98,17 +98,17 @@ TEST_F(WindowsAndPopovers, TagsOpenTheirWindowsAndOtherTagsNothing) {
 
 TEST_F(WindowsAndPopovers, ClosingASheetEndsEverySheetAndTracksTheTriggerSheet) {
     showByTag(101);
-    app().triggerConfigWindow = std::make_shared<ui::Window>(*sim().application, Rect{0, 0, 300, 200});
+    app().triggerEditor.triggerConfigWindow = std::make_shared<ui::Window>(*sim().application, Rect{0, 0, 300, 200});
     auto closeButton = ui::Button::push("Close");
     auto holder = std::make_shared<ui::View>(Rect{0, 0, 300, 200});
     holder->addSubview(closeButton);
-    app().triggerConfigWindow->setContentView(holder);
-    ASSERT_TRUE(app().prefsWindow->beginSheet(app().triggerConfigWindow));
+    app().triggerEditor.triggerConfigWindow->setContentView(holder);
+    ASSERT_TRUE(app().prefsWindow->beginSheet(app().triggerEditor.triggerConfigWindow));
     EXPECT_TRUE(app().runningAppsTriggerWindowIsOpen);
 
     app().closeAnyWindow(closeButton.get());
     EXPECT_TRUE(app().prefsWindow->sheets().empty());
-    EXPECT_FALSE(app().triggerConfigWindow->isVisible());
+    EXPECT_FALSE(app().triggerEditor.triggerConfigWindow->isVisible());
     EXPECT_FALSE(app().runningAppsTriggerWindowIsOpen);
 }
 

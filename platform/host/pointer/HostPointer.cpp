@@ -1,0 +1,29 @@
+#include "platform/host/pointer/HostPointer.h"
+
+#include <cmath>
+
+#include "platform/foundation/Log.h"
+
+namespace platform::host {
+
+SyntheticPointer* HostPointer::pointer() {
+    if (!tried_) {
+        tried_ = true;
+        const auto [width, height] = screenSize_ ? screenSize_() : std::pair{0, 0};
+        pointer_ = makeSyntheticPointer(width, height);
+        if (!pointer_) {
+            log_.write("The pointer cannot be moved on this desktop (no X display, no writable /dev/uinput), "
+                       "the cursor mover stays off");
+        }
+    }
+    return pointer_.get();
+}
+
+bool HostPointer::canMovePointer(bool) { return pointer() != nullptr; }
+
+bool HostPointer::postMove(graphics::Point point) {
+    SyntheticPointer* synthetic = pointer();
+    return synthetic && synthetic->moveTo(static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y)));
+}
+
+}  // namespace platform::host

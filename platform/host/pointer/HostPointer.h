@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "platform/host/pointer/SyntheticPointer.h"
+#include "platform/system/Pointer.h"
+
+namespace platform {
+class Log;
+}
+
+namespace platform::host {
+
+// The pointer moved by synthesized events: the X display's test extension,
+// else a virtual device of the kernel's. It is made the first time the cursor
+// mover asks, so a program that never moves the pointer opens nothing.
+class HostPointer : public system::Pointer {
+public:
+    // The screen's size in pixels, which a virtual device must span.
+    using ScreenSize = std::function<std::pair<int, int>()>;
+
+    HostPointer(Log& log, ScreenSize screenSize) : log_(log), screenSize_(std::move(screenSize)) {}
+
+    bool canMovePointer(bool prompt) override;
+    std::optional<graphics::Point> location() const override { return std::nullopt; }
+    bool postMove(graphics::Point point) override;
+    std::optional<std::string> permissionSettingsPage() const override { return std::nullopt; }
+
+private:
+    SyntheticPointer* pointer();
+
+    Log& log_;
+    ScreenSize screenSize_;
+    bool tried_ = false;
+    std::unique_ptr<SyntheticPointer> pointer_;
+};
+
+}  // namespace platform::host
