@@ -11,6 +11,7 @@
 
 #include "app/KorvSession.h"
 #include "app/KorvValues.h"
+#include "app/LoginItemController.h"
 #include "app/StandIns.h"
 #include "app/SystemObservations.h"
 #include "features/running_apps/RunningAppEntry.h"
@@ -134,6 +135,9 @@ public:
 
     // --- interface/Relaunch.cpp: starting the program anew ----------------------
     void relaunchAfterDelay(double delay);
+
+    // --- interface/LaunchAtLogin.cpp: the launch-at-login checkbox --------------
+    void updateLaunchAtLogin(platform::Object* sender);
 
     // --- app/SessionControl.cpp: starting, ticking and ending a session -------
     // Starts a session from a SessionStartCode or a number of seconds; the

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr const char* kLoginHelperBundle = "/Contents/Library/LoginItems/KorvaneLoginHelper.app";
 constexpr const char* kRunningAppFilter = "name contains[cd] $value";
 
 }  // namespace
@@ -78,7 +77,7 @@ void AppDelegate::setUpController() {
     ODMonitor->startMonitoringOutputs();
 
     const std::string bundlePath = platform_.application ? platform_.application->identity().bundlePath : "";
-    loginController = std::make_unique<LoginItemController>(bundlePath + kLoginHelperBundle);
+    loginController = std::make_unique<LoginItemController>(platform_.loginItems.get(), bundlePath);
 
     updateCursorMoverBounds();
 

@@ -49,8 +49,7 @@
 //   session features:          updateBatterySliderLabel
 //   triggers:                  updateTriggerScreenSaverSliderLabel
 //
-// Stand-in helper objects (below): KorvAudio (the audio-output monitor) and
-// LoginItemController (the login-item registration).
+// Stand-in helper object (below): KorvAudio (the audio-output monitor).
 
 // What the stand-ins were asked: how often each was called, and the latest
 // calls in order with a short detail (the arguments that matter).
@@ -98,18 +97,3 @@ private:
     std::string currentOutputDevice_;
 };
 
-// The registration of the login helper that starts the application at login.
-// The stand-in remembers the helper's bundle and the wanted state; nothing is
-// registered with the system.
-class LoginItemController {
-public:
-    explicit LoginItemController(std::string helperBundlePath) : helperBundlePath_(std::move(helperBundlePath)) {}
-
-    const std::string& helperBundlePath() const { return helperBundlePath_; }
-    bool startsAtLogin() const { return startsAtLogin_; }
-    void setStartsAtLogin(bool starts) { startsAtLogin_ = starts; }
-
-private:
-    std::string helperBundlePath_;
-    bool startsAtLogin_ = false;
-};

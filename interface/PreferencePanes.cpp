@@ -278,6 +278,8 @@ void wireSaving(AppDelegate& app) {
             app.savePreferences(sender);
         },
         "updateStatusIcon:");
+    // The desktop keeps this one, not the preferences.
+    app.pGen_LaLog->setAction([&app](Object* sender) { app.updateLaunchAtLogin(sender); }, "updateLaunchAtLogin:");
     for (ui::Button* edit : {app.pGen_DD_Edit.get(), app.hotK_SessDur_Edit.get()}) {
         edit->setAction([&app](Object* sender) { app.editDefaultDuration(sender); }, "editDefaultDuration:");
     }

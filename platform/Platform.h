@@ -7,6 +7,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/system/AudioOutput.h"
 #include "platform/system/BluetoothDevices.h"
+#include "platform/system/LoginItems.h"
 #include "platform/system/ClosedDisplaySwitch.h"
 #include "platform/system/Displays.h"
 #include "platform/system/InputActivity.h"
@@ -102,6 +103,7 @@ struct Platform {
     std::unique_ptr<system::BluetoothDevices> bluetoothDevices;
     std::unique_ptr<system::LidState> lid;
     std::unique_ptr<system::ScreenSaver> screenSaver;
+    std::unique_ptr<system::LoginItems> loginItems;
 
     // interface services (made by ui::installInterfaceServices once the
     // foundation services above exist; declared last so they go first)

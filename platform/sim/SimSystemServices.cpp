@@ -11,6 +11,7 @@
 #include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/sim/SimLidMessages.h"
 #include "platform/sim/SimLidState.h"
+#include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimLoginSession.h"
 #include "platform/sim/SimMachineModel.h"
 #include "platform/sim/SimNetworkConfiguration.h"
@@ -58,6 +59,7 @@ SimSystemServices installSimulatedSystemServices(Platform& platform) {
     services.bluetoothDevices = install<SimBluetoothDevices>(platform.bluetoothDevices);
     services.lid = install<SimLidState>(platform.lid);
     services.screenSaver = install<SimScreenSaver>(platform.screenSaver);
+    services.loginItems = install<SimLoginItems>(platform.loginItems);
     return services;
 }
 

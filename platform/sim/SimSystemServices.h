@@ -24,6 +24,7 @@ class SimOutputVolume;
 class SimBluetoothDevices;
 class SimLidState;
 class SimScreenSaver;
+class SimLoginItems;
 
 // The simulated system services installed in a platform, typed so tests can
 // set their state and read their call records. The platform owns them.
@@ -46,6 +47,7 @@ struct SimSystemServices {
     SimBluetoothDevices* bluetoothDevices = nullptr;
     SimLidState* lid = nullptr;
     SimScreenSaver* screenSaver = nullptr;
+    SimLoginItems* loginItems = nullptr;
 };
 
 // Puts a fresh simulated form of every system service into the platform
