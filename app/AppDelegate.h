@@ -139,6 +139,23 @@ public:
     // --- interface/LaunchAtLogin.cpp: the launch-at-login checkbox --------------
     void updateLaunchAtLogin(platform::Object* sender);
 
+    // --- interface/WebLinks.cpp: pages of the project's site --------------------
+    void openWebPage(const char* address);
+    void openOnlineHelp(platform::Object* sender);
+    void contactSupport(platform::Object* sender);
+    void followDeveloper(platform::Object* sender);
+    void rateInAppStore(platform::Object* sender);
+    void supportKorvaneDev(platform::Object* sender);
+    void learnMoreAboutVuvuzodo(platform::Object* sender);
+    void getKorvaneVuvuzodo(platform::Object* sender);
+    void buyMeCoffeeAction(platform::Object* sender);  // the action "buyMeCoffee:"
+    void visitTriggerDocumentation(platform::Object* sender);
+    void getMoreStatusItemImages(platform::Object* sender);
+
+    // --- interface/help/HelpActions.cpp: help menus and help topics -------------
+    void showHelpMenu(platform::Object* sender);
+    void displayHelpMessage(platform::Object* sender);
+
     // --- app/SessionControl.cpp: starting, ticking and ending a session -------
     // Starts a session from a SessionStartCode or a number of seconds; the
     // status item as sender takes the default-duration pop-up's tag instead.
@@ -841,6 +858,7 @@ public:
     platform::Ref<platform::ui::View> welcomeParentView;
     platform::Ref<platform::ui::Button> welcomePrevious;
     platform::Ref<platform::ui::Button> buyMeCoffee;
+    platform::Ref<platform::ui::Menu> helpMenu;  // the one menu every pane's help button fills
     // The kept-awake drives (DriveRecords) in table order.
     platform::Ref<platform::ui::ArrayController<platform::Value>> rizorAvude_ArrayController;
 };

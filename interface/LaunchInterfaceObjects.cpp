@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "interface/InterfaceBuilder.h"
+#include "interface/effects/KorvMenu.h"
 #include "platform/ui/Application.h"
 
 namespace ui = platform::ui;
@@ -97,7 +98,9 @@ void buildWelcomePagesAndTipButton(InterfaceBuilder& b) {
 
     app.buyMeCoffee = ui::Button::push("");
     app.buyMeCoffee->setFrame({130, 20, 100, 30});
+    app.buyMeCoffee->setAction([&app](platform::Object* sender) { app.buyMeCoffeeAction(sender); }, "buyMeCoffee:");
     app.aboutWindow->contentView()->addSubview(app.buyMeCoffee);
+    app.helpMenu = std::make_shared<KorvMenu>();
 }
 
 // A stack view taking the views out of their place into its arrangement.
