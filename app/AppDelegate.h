@@ -12,6 +12,7 @@
 
 #include "app/KorvSession.h"
 #include "app/KorvValues.h"
+#include "app/LoginItemController.h"
 #include "app/StandIns.h"
 #include "app/SystemObservations.h"
 #include "triggers/devices/KorvAudio.h"
@@ -141,6 +142,26 @@ public:
 
     // --- interface/Relaunch.cpp: starting the program anew ----------------------
     void relaunchAfterDelay(double delay);
+
+    // --- interface/LaunchAtLogin.cpp: the launch-at-login checkbox --------------
+    void updateLaunchAtLogin(platform::Object* sender);
+
+    // --- interface/WebLinks.cpp: pages of the project's site --------------------
+    void openWebPage(const char* address);
+    void openOnlineHelp(platform::Object* sender);
+    void contactSupport(platform::Object* sender);
+    void followDeveloper(platform::Object* sender);
+    void rateInAppStore(platform::Object* sender);
+    void supportKorvaneDev(platform::Object* sender);
+    void learnMoreAboutVuvuzodo(platform::Object* sender);
+    void getKorvaneVuvuzodo(platform::Object* sender);
+    void buyMeCoffeeAction(platform::Object* sender);  // the action "buyMeCoffee:"
+    void visitTriggerDocumentation(platform::Object* sender);
+    void getMoreStatusItemImages(platform::Object* sender);
+
+    // --- interface/help/HelpActions.cpp: help menus and help topics -------------
+    void showHelpMenu(platform::Object* sender);
+    void displayHelpMessage(platform::Object* sender);
 
     // --- app/SessionControl.cpp: starting, ticking and ending a session -------
     // Starts a session from a SessionStartCode or a number of seconds; the
@@ -719,7 +740,6 @@ public:
     // --- app/StandIns.cpp: operations of areas built later (see app/StandIns.h) -
     void beginCustomImageSheet();
     void updateWelcomeViewImages();
-    void getKorvaneVuvuzodo(platform::Object* sender);
     platform::Ref<platform::graphics::Image> imageFromStoredData(const platform::Value::Data& storedImage);
 
 private:
@@ -1107,6 +1127,7 @@ public:
     platform::Ref<platform::ui::View> welcomeParentView;
     platform::Ref<platform::ui::Button> welcomePrevious;
     platform::Ref<platform::ui::Button> buyMeCoffee;
+    platform::Ref<platform::ui::Menu> helpMenu;  // the one menu every pane's help button fills
     // The kept-awake drives (DriveRecords) in table order.
     platform::Ref<platform::ui::ArrayController<platform::Value>> rizorAvude_ArrayController;
 };

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char* kLoginHelperBundle = "/Contents/Library/LoginItems/KorvaneLoginHelper.app";
 constexpr const char* kRunningAppFilter = "name contains[cd] $value";
 
 }  // namespace
@@ -89,7 +88,7 @@ void AppDelegate::setUpController() {
     }
 
     const std::string bundlePath = platform_.application ? platform_.application->identity().bundlePath : "";
-    loginController = std::make_unique<LoginItemController>(bundlePath + kLoginHelperBundle);
+    loginController = std::make_unique<LoginItemController>(platform_.loginItems.get(), bundlePath);
 
     updateCursorMoverBounds();
 

@@ -39,9 +39,6 @@ void AppDelegate::beginCustomImageSheet() { standIns.record("beginCustomImageShe
 
 void AppDelegate::updateWelcomeViewImages() { standIns.record("updateWelcomeViewImages"); }
 
-// The companion product's page opens with the web links.
-void AppDelegate::getKorvaneVuvuzodo(platform::Object*) { standIns.record("getKorvaneVuvuzodo"); }
-
 // --- Preferences (stand-ins used by the preference load) ------------------------------------
 
 // Decoding the stored custom status images comes with the custom-image sheet.

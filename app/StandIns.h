@@ -20,16 +20,12 @@
 //
 //   status item and windows:   beginCustomImageSheet, imageFromStoredData,
 //                              updateWelcomeViewImages
-//   session features:          getKorvaneVuvuzodo
 //
 // Stand-ins of launch steps, in interface/LaunchStandIns.cpp:
 //
 //   status item and windows:   localizeSegmentedControls,
 //                              localizeTableColumnHeaders,
 //                              localizePlaceholderText
-//
-// Stand-in helper object (below): LoginItemController (the login-item
-// registration).
 
 // What the stand-ins were asked: how often each was called, and the latest
 // calls in order with a short detail (the arguments that matter).
@@ -55,6 +51,7 @@ private:
     std::deque<Call> history_;
 };
 
+<<<<<<< HEAD
 // The registration of the login helper that starts the application at login.
 // The stand-in remembers the helper's bundle and the wanted state; nothing is
 // registered with the system.
@@ -70,3 +67,27 @@ private:
     std::string helperBundlePath_;
     bool startsAtLogin_ = false;
 };
+=======
+// The audio-output monitor, held by the controller for the whole run. The
+// stand-in installs no listener; it keeps the run-once rule of its start and
+// the two values the trigger engine reads, which tests set directly.
+class KorvAudio {
+public:
+    // Runs once per object; a second call does nothing.
+    void startMonitoringOutputs();
+    bool isMonitoring() const { return monitoring_; }
+    std::size_t startCount() const { return starts_; }
+
+    // The name of the default output device; "" when it cannot be read.
+    const std::string& currentOutputDevice() const { return currentOutputDevice_; }
+    void setCurrentOutputDevice(std::string name) { currentOutputDevice_ = std::move(name); }
+    // Headphones are plugged into the built-in output (written off the main thread).
+    std::atomic<bool> headphonesConnected{false};
+
+private:
+    bool monitoring_ = false;
+    std::size_t starts_ = 0;
+    std::string currentOutputDevice_;
+};
+
+>>>>>>> i19

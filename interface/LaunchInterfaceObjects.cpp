@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "interface/InterfaceBuilder.h"
+#include "interface/effects/KorvMenu.h"
 #include "platform/ui/Application.h"
 
 namespace ui = platform::ui;
@@ -97,7 +98,9 @@ void buildWelcomePagesAndTipButton(InterfaceBuilder& b) {
 
     app.buyMeCoffee = ui::Button::push("");
     app.buyMeCoffee->setFrame({130, 20, 100, 30});
+    app.buyMeCoffee->setAction([&app](platform::Object* sender) { app.buyMeCoffeeAction(sender); }, "buyMeCoffee:");
     app.aboutWindow->contentView()->addSubview(app.buyMeCoffee);
+    app.helpMenu = std::make_shared<KorvMenu>();
 }
 
 // A stack view taking the views out of their place into its arrangement.
@@ -138,7 +141,13 @@ void groupSessionsPane(InterfaceBuilder& b) {
     app.pSess_PrefsPicker->setAction([&app](platform::Object* sender) { app.updatePrefsSessionsView(sender); },
                                      "updatePrefsSessionsView:");
     const platform::graphics::Rect pane = app.prefsSessionView->frame();
-    app.pSess_PrefsPicker->setFrame({20, 8, pane.width - 40, 24});
+    app.pSess_PrefsPicker->setFrame({20, 8, pane.width - 74, 24});
+    // The Sessions pane's help menu follows the picker's group.
+    auto help = ui::Button::push(b.text("pref_help_button"));
+    help->setTag(2);
+    help->setAction([&app](platform::Object* sender) { app.showHelpMenu(sender); }, "showHelpMenu:");
+    help->setFrame({pane.width - 50, 8, 30, 24});
+    app.prefsSessionView->addSubview(help);
     app.pSess_PrefsView = std::make_shared<ui::View>(Rect{20, 40, pane.width - 41, pane.height});
     app.prefsSessionView->addSubview(app.pSess_PrefsPicker);
     app.prefsSessionView->addSubview(app.pSess_PrefsView);

@@ -8,6 +8,7 @@
 #include "platform/system/AudioDevices.h"
 #include "platform/system/AudioOutput.h"
 #include "platform/system/BluetoothDevices.h"
+#include "platform/system/LoginItems.h"
 #include "platform/system/ClosedDisplaySwitch.h"
 #include "platform/system/DownloadFiles.h"
 #include "platform/system/DriveFolders.h"
@@ -117,6 +118,7 @@ struct Platform {
     std::unique_ptr<system::DriveFolders> driveFolders;
     // Commands of other programs reach the application here (main thread).
     std::unique_ptr<system::ScriptingBridge> scripting = std::make_unique<system::ScriptingBridge>();
+    std::unique_ptr<system::LoginItems> loginItems;
 
     // interface services (made by ui::installInterfaceServices once the
     // foundation services above exist; declared last so they go first)

@@ -19,6 +19,7 @@
 #include "platform/host/dbus/BusThread.h"
 #include "platform/host/displays/ConnectorDisplays.h"
 #include "platform/host/logind/SleepWatch.h"
+#include "platform/host/login/AutostartLoginItems.h"
 #include "platform/host/notifications/DesktopNotifications.h"
 #include "platform/host/scripting/ScriptingBusService.h"
 #include "platform/host/sound/PulseOutputVolume.h"
@@ -32,10 +33,13 @@ namespace platform::host {
 
 namespace {
 
-// The strings table and sounds ship in the source tree's resources folder;
-// KORV_RESOURCES points elsewhere when the program is installed apart from it.
-std::filesystem::path resourcesFolder(const files::EnvironmentLookup& env) {
+// The strings table and sounds: KORV_RESOURCES when set, else the folder an
+// installed program carries beside itself, else the source tree's.
+std::filesystem::path resourcesFolder(const files::EnvironmentLookup& env, const std::filesystem::path& program) {
     if (auto configured = env("KORV_RESOURCES"); configured && !configured->empty()) return *configured;
+    if (!program.empty() && files::isDirectory(program.parent_path() / "resources")) {
+        return program.parent_path() / "resources";
+    }
     return KORV_RESOURCES_DIR;
 }
 
@@ -74,7 +78,9 @@ std::unique_ptr<Platform> makeHostPlatform() {
     const auto env = files::processEnvironment();
     platform->applicationSupportFolder = files::applicationSupportFolder(env);
     platform->preferencesFolder = files::preferencesFolder(env);
-    platform->resourcesFolder = resourcesFolder(env);
+    std::error_code noExecutable;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", noExecutable);
+    platform->resourcesFolder = resourcesFolder(env, program);
     platform->volumesFolder = removableMediaFolder(env);
     platform->installFoundation(std::make_unique<RealClock>(), std::make_unique<Log>(Log::Sink::StandardError),
                                 std::make_unique<HostProcessRunner>(), "");
@@ -83,10 +89,12 @@ std::unique_ptr<Platform> makeHostPlatform() {
     installHostSystemServices(*platform, "/", platform->bus.get());
     platform->outputVolume = PulseOutputVolume::make();
     installLidVolumeBluetoothFallbacks(*platform);
+    const std::filesystem::path configFolder = platform->preferencesFolder.parent_path();
+    platform->loginItems = std::make_unique<AutostartLoginItems>(
+        platform->preferencesFolder.empty() ? std::filesystem::path{} : configFolder / "autostart", *platform->log);
     ui::InterfaceOptions options;
     options.identity.processIdentifier = static_cast<int>(getpid());
-    std::error_code noExecutable;
-    options.identity.bundlePath = std::filesystem::read_symlink("/proc/self/exe", noExecutable).string();
+    options.identity.bundlePath = program.string();
     ui::installInterfaceServices(*platform, std::make_unique<ui::FontTextMeasurer>(), options);
     if (auto* drm = dynamic_cast<ConnectorDisplays*>(platform->displays.get())) drm->follow(*platform->runLoop, *platform->screens);
     platform->windowedApplications = EwmhApplications::open(*platform->workspace, *platform->runLoop);

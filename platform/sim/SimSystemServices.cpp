@@ -14,6 +14,7 @@
 #include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/sim/SimLidMessages.h"
 #include "platform/sim/SimLidState.h"
+#include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimLoginSession.h"
 #include "platform/sim/SimMachineModel.h"
 #include "platform/sim/SimNetworkConfiguration.h"
@@ -70,6 +71,7 @@ SimSystemServices installSimulatedSystemServices(Platform& platform) {
     services.pointer = install<SimPointer>(platform.pointer);
     services.downloadFiles = install<SimDownloadFiles>(platform.downloadFiles);
     services.driveFolders = install<SimDriveFolders>(platform.driveFolders);
+    services.loginItems = install<SimLoginItems>(platform.loginItems);
     return services;
 }
 

@@ -29,6 +29,7 @@ class SimAudioDevices;
 class SimPointer;
 class SimDownloadFiles;
 class SimDriveFolders;
+class SimLoginItems;
 
 // The simulated system services installed in a platform, typed so tests can
 // set their state and read their call records. The platform owns them.
@@ -56,6 +57,7 @@ struct SimSystemServices {
     SimPointer* pointer = nullptr;
     SimDownloadFiles* downloadFiles = nullptr;
     SimDriveFolders* driveFolders = nullptr;
+    SimLoginItems* loginItems = nullptr;
 };
 
 // Puts a fresh simulated form of every system service into the platform

@@ -10,6 +10,7 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimInputActivity.h"
+#include "platform/ui/Workspace.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/SessionFixture.h"
@@ -111,7 +112,9 @@ TEST_F(AlertAutoDismissal, TheClosedDisplayWarningRemembersItsCheckbox) {
     app().warnAboutClosedDisplaySleep();
     ASSERT_EQ(user().alertsShown().size(), shown + 1);
     EXPECT_EQ(user().alertsShown().back()->alertStyle(), ui::AlertStyle::Critical);
-    EXPECT_EQ(app().standIns.count("getKorvaneVuvuzodo"), 1u) << "the second button opens the companion's page";
+    ASSERT_FALSE(sim().workspace->openRequests().empty());
+    EXPECT_EQ(sim().workspace->openRequests().back().target, "https://korvane.app/companion")
+        << "the second button opens the companion's page";
     EXPECT_EQ(stored(PrefKey::SuppressClosedDisplayWarning), platform::Value(true));
 
     app().warnAboutClosedDisplaySleep();

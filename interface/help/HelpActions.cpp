@@ -1,0 +1,55 @@
+// The help buttons: a pane's button pops up its topics, any other help button
+// or a chosen topic shows that topic.
+
+#include "app/AppDelegate.h"
+#include "interface/alerts/KorvAlert.h"
+#include "interface/help/KorvHelpMessages.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/SegmentedControl.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+// The companion's topic offers its article as a second button.
+constexpr int64_t kCompanionTopic = 26;
+
+int64_t tagOf(platform::Object* sender) {
+    if (auto* item = dynamic_cast<ui::MenuItem*>(sender)) return item->tag();
+    if (auto* control = dynamic_cast<ui::Control*>(sender)) return control->tag();
+    return 0;
+}
+
+}  // namespace
+
+void AppDelegate::showHelpMenu(platform::Object* sender) {
+    auto* button = dynamic_cast<ui::Button*>(sender);
+    if (!button) return;
+    const int64_t segment = pSess_PrefsPicker ? pSess_PrefsPicker->selectedSegment() : 0;
+    KorvHelpMessages::showHelpMenu(platform(), *button, helpMenu, segment,
+                                   ui::Action([this](platform::Object* item) { displayHelpMessage(item); },
+                                              "displayHelpMessage:"));
+}
+
+void AppDelegate::displayHelpMessage(platform::Object* sender) {
+    const int64_t topic = tagOf(sender);
+    const auto [title, body] =
+        KorvHelpMessages::getMessage(*platform().strings, platform().application->systemVersion(), topic);
+    if (topic != kCompanionTopic) {
+        KorvAlert::displayAlert(platform(), title, body);
+        return;
+    }
+    ui::Application& application = *platform().application;
+    KorvAlert::makeKorvaneFrontmost(application);
+    auto alert = std::make_shared<KorvAlert>(application);
+    alert->setMessageText(title);
+    alert->setInformativeText(body);
+    alert->addButtonWithTitle(platform().strings->localized("alert_ok_button_title"));
+    alert->addButtonWithTitle(platform().strings->localized("alert_get_korv_vuvuzodo_button_title"));
+    if (alert->runModal() == ui::AlertResponse::SecondButton) {
+        learnMoreAboutVuvuzodo(this);
+    }
+}

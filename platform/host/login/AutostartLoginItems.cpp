@@ -1,0 +1,108 @@
+#include "platform/host/login/AutostartLoginItems.h"
+
+#include <string_view>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+
+namespace platform::host {
+
+namespace {
+
+constexpr std::size_t kMaxEntryBytes = 64 * 1024;
+
+// Characters that make an Exec argument need quotes.
+constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    return text;
+}
+
+// The value of key in the [Desktop Entry] group, if any.
+std::string_view entryValue(std::string_view text, std::string_view key) {
+    bool inMainGroup = false;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (!line.empty() && line.front() == '[') {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (inMainGroup && equals != std::string_view::npos && trimmed(line.substr(0, equals)) == key) {
+            return trimmed(line.substr(equals + 1));
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string execLineArgument(const std::string& argument) {
+    std::string quoted;
+    if (argument.find_first_of(kReserved) != std::string::npos || argument.empty()) {
+        quoted += '"';
+        for (char c : argument) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+            quoted += c;
+        }
+        quoted += '"';
+    } else {
+        quoted = argument;
+    }
+    std::string escaped;
+    for (char c : quoted) {
+        switch (c) {
+            case '%': escaped += "%%"; break;
+            case '\\': escaped += "\\\\"; break;
+            case '\n': escaped += "\\n"; break;
+            case '\t': escaped += "\\t"; break;
+            case '\r': escaped += "\\r"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string autostartEntryText(const std::filesystem::path& helper) {
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Korvane\n"
+           "Comment=Starts Korvane when you log in\n"
+           "Exec=" + execLineArgument(helper.string()) + "\n"
+           "Terminal=false\n"
+           "NoDisplay=true\n"
+           "X-GNOME-Autostart-enabled=true\n";
+}
+
+AutostartLoginItems::AutostartLoginItems(std::filesystem::path autostartFolder, Log& log)
+    : folder_(std::move(autostartFolder)), log_(log) {}
+
+bool AutostartLoginItems::isRegistered(const std::filesystem::path&) const {
+    if (folder_.empty()) return false;
+    const auto text = files::readFile(entryPath(), kMaxEntryBytes);
+    return text && entryValue(*text, "Hidden") != "true";
+}
+
+bool AutostartLoginItems::setRegistered(const std::filesystem::path& helper, bool registered) {
+    if (folder_.empty()) {
+        log_.write("No configuration folder for this user: Korvane cannot be started at login");
+        return false;
+    }
+    if (!registered) {
+        if (!files::exists(entryPath()) || files::remove(entryPath())) return true;
+        log_.write("Could not remove the login item " + entryPath().string());
+        return false;
+    }
+    std::string error;
+    if (!files::createDirectories(folder_) || !files::writeFileAtomically(entryPath(), autostartEntryText(helper), &error)) {
+        log_.write("Could not write the login item " + entryPath().string() + (error.empty() ? "" : ": " + error));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform::host

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "interface/help/KorvHelpMessages.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuTracking.h"
+#include "platform/ui/SystemVersion.h"
+#include "platform/ui/Workspace.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using platform::sim::ScriptedUser;
+using Topics = std::vector<int64_t>;
+
+const ui::SystemVersion kHighSierra{10, 13, 6};
+const ui::SystemVersion kMojave{10, 14, 0};
+
+TEST(HelpTopics, EachPaneButtonListsItsTopics) {
+    struct Case {
+        int64_t tag, segment;
+        bool battery;
+        ui::SystemVersion version;
+        Topics topics;
+    } cases[] = {
+        {1, 0, false, kMojave, {1, 2, 3}},
+        {2, 0, true, kMojave, {4, 5, 44, 6, 41, 7, 9, 10}},
+        {2, 0, false, kMojave, {4, 5, 44, 6, 41, 7}},
+        {2, 1, true, kMojave, {42, 48, 8}},
+        {2, 1, true, kHighSierra, {8}},
+        {4, 0, false, kMojave, {13, 14, 15, 16, 46, 47}},
+        {5, 0, false, kMojave, {17, 18, 19, 24, 20}},
+        {6, 0, false, kMojave, {21, 22, 23}},
+        {3, 0, false, kMojave, {}},
+        {11, 0, false, kMojave, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KorvHelpMessages::topicsForButtonTag(c.tag, c.segment, c.battery, c.version), c.topics)
+            << "tag " << c.tag << " segment " << c.segment;
+    }
+}
+
+class HelpMessages : public AppFixture {
+protected:
+    const platform::StringsTable& strings() const { return *sim().strings; }
+    // A pane's help button with the given menu tag, in the preferences window.
+    std::shared_ptr<ui::Button> helpButton(int64_t tag) {
+        auto button = ui::Button::push("?");
+        button->setTag(tag);
+        app().prefsWindow->contentView()->addSubview(button);
+        return button;
+    }
+};
+
+TEST_F(HelpMessages, EveryTopicHasATitleAndABodyInTheStringsTable) {
+    for (int64_t id = KorvHelpMessages::kFirstTopic; id <= KorvHelpMessages::kLastTopic; ++id) {
+        for (const auto& version : {kHighSierra, kMojave}) {
+            const auto [title, body] = KorvHelpMessages::getMessage(strings(), version, id);
+            EXPECT_FALSE(title.empty() || title.ends_with("_title")) << "topic " << id;
+            EXPECT_FALSE(body.empty() || body.find("_body") != std::string::npos) << "topic " << id;
+        }
+    }
+    EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kHighSierra, 3)[1],
+              strings().localized("help_message_other_body_pre_mojave"));
+    EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kMojave, 3)[1],
+              strings().localized("help_message_other_body_post_highsierra"));
+    for (const int64_t unknown : {0, 49}) {
+        EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kMojave, unknown)[0],
+                  strings().localized("error_generic_went_wrong_title"));
+    }
+}
+
+TEST_F(HelpMessages, APaneButtonPopsUpItsTopicsAndAChosenTopicIsShown) {
+    auto button = helpButton(6);
+    app().showHelpMenu(button.get());
+    auto& tracking = sim().application->menuTracking();
+    ASSERT_EQ(tracking.openMenu(), app().helpMenu);
+    ASSERT_EQ(app().helpMenu->items().size(), 3u);
+    EXPECT_EQ(tracking.lastPlacement()->location.x, 15);
+    EXPECT_EQ(app().helpMenu->itemAtIndex(0)->title(), strings().localized("help_message_menu_bar_image_title"));
+
+    user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
+    ASSERT_TRUE(user().chooseItemWithTag(22));
+    const auto shown = user().alertsShown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back()->messageText(), strings().localized("help_message_menu_bar_text_title"));
+
+    auto noMenu = helpButton(3);
+    app().showHelpMenu(noMenu.get());
+    EXPECT_FALSE(tracking.isTracking()) << "a tag without topics shows no menu";
+    EXPECT_TRUE(app().helpMenu->items().empty());
+}
+
+TEST_F(HelpMessages, TheCompanionTopicOpensItsArticleOnlyFromItsSecondButton) {
+    auto button = helpButton(26);
+    user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
+    app().displayHelpMessage(button.get());
+    EXPECT_TRUE(sim().workspace->openRequests().empty());
+
+    user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(1));
+    app().displayHelpMessage(button.get());
+    ASSERT_EQ(sim().workspace->openRequests().size(), 1u);
+    EXPECT_EQ(sim().workspace->openRequests()[0].target, "https://korvane.app/help/companion");
+}
+
+}  // namespace
+
+namespace {
+
+// The help button of a pane: the button among its views that sends one of the
+// two help actions.
+ui::Button* paneHelpButton(const ui::View& pane) {
+    for (const auto& view : pane.subviews()) {
+        auto* button = dynamic_cast<ui::Button*>(view.get());
+        if (button && (button->action().name == "showHelpMenu:" || button->action().name == "displayHelpMessage:")) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(HelpMessages, EveryPaneButTheStatisticsHasItsHelpButton) {
+    const std::pair<platform::Ref<ui::View> AppDelegate::*, int64_t> panes[] = {
+        {&AppDelegate::prefsGenView, 1},   {&AppDelegate::prefsSessionView, 2}, {&AppDelegate::prefsTrigView, 11},
+        {&AppDelegate::prefsDriveView, 12}, {&AppDelegate::prefsHotKeyView, 4}, {&AppDelegate::prefsNotifView, 5},
+        {&AppDelegate::prefsAppearView, 6}};
+    for (const auto& [pane, tag] : panes) {
+        const ui::Button* button = paneHelpButton(*(app().*pane));
+        ASSERT_NE(button, nullptr) << "tag " << tag;
+        EXPECT_EQ(button->tag(), tag);
+    }
+
+    // The Sessions button lists the topics of the picker's group.
+    ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1));
+    ui::Button* sessions = paneHelpButton(*app().prefsSessionView);
+    app().showHelpMenu(sessions);
+    EXPECT_EQ(app().helpMenu->items().size(), 3u);
+}
+
+}  // namespace

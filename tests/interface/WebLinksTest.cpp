@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Workspace.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+using WebLinks = AppFixture;
+
+TEST_F(WebLinks, EachLinkActionOpensItsOwnPageOfTheSite) {
+    using Link = void (AppDelegate::*)(platform::Object*);
+    const Link links[] = {&AppDelegate::openOnlineHelp,         &AppDelegate::contactSupport,
+                          &AppDelegate::followDeveloper,        &AppDelegate::rateInAppStore,
+                          &AppDelegate::supportKorvaneDev,      &AppDelegate::learnMoreAboutVuvuzodo,
+                          &AppDelegate::getKorvaneVuvuzodo,     &AppDelegate::buyMeCoffeeAction,
+                          &AppDelegate::visitTriggerDocumentation, &AppDelegate::getMoreStatusItemImages};
+    for (const Link link : links) {
+        (app().*link)(nullptr);
+    }
+    const auto& requests = sim().workspace->openRequests();
+    ASSERT_EQ(requests.size(), std::size(links));
+    std::set<std::string> pages;
+    for (const auto& request : requests) {
+        EXPECT_TRUE(request.target.starts_with("https://korvane.app/")) << request.target;
+        pages.insert(request.target);
+    }
+    EXPECT_EQ(pages.size(), std::size(links)) << "no two actions share a page";
+
+    EXPECT_EQ(app().buyMeCoffee->action().name, "buyMeCoffee:") << "the About window's tip button";
+}
+
+}  // namespace
