@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -40,8 +41,9 @@ TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
     EXPECT_TRUE(a.searchPredicate->hasUnfilledVariable());
     EXPECT_FALSE(a.rizorAvudeTimer->isValid()) << "no drive writes before Rizor Avude starts";
     EXPECT_TRUE(a.ODMonitor->isListening());
-    EXPECT_EQ(a.loginController->helperBundlePath(),
-              sim().application->identity().bundlePath + "/Contents/Library/LoginItems/KorvaneLoginHelper.app");
+    EXPECT_EQ(a.loginController->helperPath(),
+              std::filesystem::path(sim().application->identity().bundlePath).parent_path() / "libexec" /
+                  "korvane-login-helper");
     EXPECT_FALSE(a.korvSession->isActive());
 }
 
