@@ -20,18 +20,9 @@
 
 namespace ui = platform::ui;
 
-namespace {
-
-const platform::Value::Array& arrayOf(const platform::Value& value) {
-    static const platform::Value::Array kNone;
-    const auto* array = value.asArray();
-    return array ? *array : kNone;
-}
-
-}  // namespace
+using trigger::arrayOf;
 
 namespace {
-
 
 int64_t tagOf(const platform::Object* sender) {
     if (const auto* item = dynamic_cast<const ui::MenuItem*>(sender)) return item->tag();

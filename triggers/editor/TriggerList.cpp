@@ -17,15 +17,7 @@
 
 namespace ui = platform::ui;
 
-namespace {
-
-const platform::Value::Array& arrayOf(const platform::Value& value) {
-    static const platform::Value::Array kNone;
-    const auto* array = value.asArray();
-    return array ? *array : kNone;
-}
-
-}  // namespace
+using trigger::arrayOf;
 using platform::Value;
 
 namespace {

@@ -14,6 +14,12 @@ bool flag(const platform::Value& record, std::string_view key, bool whenAbsent) 
 
 int64_t integerValue(const platform::Value& value) { return value.integerOr(0); }
 
+const platform::Value::Array& arrayOf(const platform::Value& value) {
+    static const platform::Value::Array kNone;
+    const auto* array = value.asArray();
+    return array ? *array : kNone;
+}
+
 platform::Value typeIDsOf(const platform::Value& record) {
     platform::Value typeIDs = platform::Value::array();
     for (const CriterionType& type : kCriterionTypes) {

@@ -81,6 +81,8 @@ enum PowerConditionJoin : int {
 bool flag(const platform::Value& record, std::string_view key, bool whenAbsent = false);
 // A number written as text or stored as a number; "" and other text read as 0.
 int64_t integerValue(const platform::Value& value);
+// The array a value holds; an empty one for any other kind (a damaged store).
+const platform::Value::Array& arrayOf(const platform::Value& value);
 // The "TypeIDs" of the record from the marker keys present (any value).
 platform::Value typeIDsOf(const platform::Value& record);
 

@@ -2,8 +2,6 @@
 
 #include <pulse/pulseaudio.h>
 
-#include <chrono>
-#include <thread>
 
 #include "platform/host/sound/SoundServer.h"
 
@@ -11,33 +9,7 @@ namespace platform::host {
 
 namespace {
 
-constexpr auto kTimeout = std::chrono::milliseconds(500);
-constexpr auto kPollInterval = std::chrono::milliseconds(2);
 constexpr std::int32_t kUnknownDevice = -1;
-
-void stopServerThread(pa_threaded_mainloop* loop, pa_context* context) {
-    if (context) {
-        pa_threaded_mainloop_lock(loop);
-        pa_context_set_subscribe_callback(context, nullptr, nullptr);
-        pa_context_disconnect(context);
-        pa_context_unref(context);
-        pa_threaded_mainloop_unlock(loop);
-    }
-    pa_threaded_mainloop_stop(loop);
-    pa_threaded_mainloop_free(loop);
-}
-
-// Waits, with the lock held, until the condition holds or the time is up.
-bool waitLocked(pa_threaded_mainloop* loop, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        pa_threaded_mainloop_unlock(loop);
-        std::this_thread::sleep_for(kPollInterval);
-        pa_threaded_mainloop_lock(loop);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -51,27 +23,11 @@ struct PulseAudioDevices::Reading {
 };
 
 std::unique_ptr<PulseAudioDevices> PulseAudioDevices::make() {
-    if (!soundServerPresent()) return nullptr;
-    pa_threaded_mainloop* loop = pa_threaded_mainloop_new();
-    if (!loop) return nullptr;
-    pa_context* context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Korvane");
-    if (!context || pa_threaded_mainloop_start(loop) < 0) {
-        if (context) pa_context_unref(context);
-        pa_threaded_mainloop_free(loop);
-        return nullptr;
-    }
+    const auto connection = connectToSoundServer();
+    if (!connection) return nullptr;
+    pa_threaded_mainloop* loop = connection->loop;
+    pa_context* context = connection->context;
     pa_threaded_mainloop_lock(loop);
-    const bool ready = pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0 &&
-                       waitLocked(loop, [context] {
-                           const auto state = pa_context_get_state(context);
-                           return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
-                       }) &&
-                       pa_context_get_state(context) == PA_CONTEXT_READY;
-    if (!ready) {
-        pa_threaded_mainloop_unlock(loop);
-        stopServerThread(loop, context);
-        return nullptr;
-    }
     std::unique_ptr<PulseAudioDevices> devices(new PulseAudioDevices(loop, context));
     PulseAudioDevices* self = devices.get();
     pa_context_set_subscribe_callback(
@@ -87,12 +43,12 @@ std::unique_ptr<PulseAudioDevices> PulseAudioDevices::make() {
     }
     self->readAgain();
     const auto first = self->reading_;
-    waitLocked(loop, [first] { return first->done; });
+    waitWithLoopLocked(loop, [first] { return first->done; });
     pa_threaded_mainloop_unlock(loop);
     return devices;
 }
 
-PulseAudioDevices::~PulseAudioDevices() { stopServerThread(loop_, context_); }
+PulseAudioDevices::~PulseAudioDevices() { disconnectFromSoundServer({loop_, context_}); }
 
 // One of the two requests of a read.
 struct PulseAudioDevices::ReadRequest {
