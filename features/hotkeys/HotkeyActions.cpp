@@ -55,7 +55,7 @@ void AppDelegate::setUpHotKeyBindings() {
             (*recorder)->setAssociatedUserDefaultsKey(*defaults, std::string(key));
         }
         if (platform_.hotkeys) {
-            platform_.hotkeys->bind(std::string(key), [weak = weak_from_this(), action] {
+            platform_.hotkeys->bind(std::string(key), [weak = weak_from_this(), action = action] {
                 if (auto self = std::static_pointer_cast<AppDelegate>(weak.lock())) {
                     ((*self).*action)();
                 }

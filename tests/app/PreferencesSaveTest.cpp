@@ -74,7 +74,8 @@ TEST_F(AppFixture, OnlyACheckboxSenderRunsTheDependentUpdate) {
     EXPECT_FALSE(app().pAppr_StatusTitleFormat->isEnabled());
     app().savePreferences(app().pAppr_ShowTimeBar.get());
     EXPECT_TRUE(app().pAppr_StatusTitleFormat->isEnabled());
-    EXPECT_TRUE(typeid(*app().pAppr_ShowTimeBar) == typeid(ui::Button));
+    const ui::Button& box = *app().pAppr_ShowTimeBar;
+    EXPECT_TRUE(typeid(box) == typeid(ui::Button));
 }
 
 TEST_F(AppFixture, ChoosingTheCustomDurationWithoutAFullCustomDurationOpensTheSheet) {
