@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "bench/LaunchedController.h"
 #include "interface/MainInterface.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimPlatform.h"
@@ -15,25 +16,6 @@
 #include "platform/ui/StatusBarButton.h"
 
 namespace {
-
-struct Launched {
-    Launched() {
-        platform::sim::SimOptions options;
-        options.resourcesFolder = std::filesystem::path(KORV_SOURCE_DIR) / "resources";
-        sim = platform::sim::makeSimulatedPlatform(std::move(options));
-        AppDelegate::initializeClass(*sim);
-        app = std::make_shared<AppDelegate>(*sim);
-        buildMainInterface(*app);
-        app->applicationDidFinishLaunching();
-    }
-    ~Launched() {
-        app.reset();
-        sim.reset();
-    }
-
-    std::unique_ptr<platform::sim::SimPlatform> sim;
-    std::shared_ptr<AppDelegate> app;
-};
 
 enum Which : int64_t { OtherTime, RunningApps, Exceptions, TriggerExceptions, Criterion };
 
@@ -48,7 +30,7 @@ platform::Ref<platform::ui::Popover> popoverOf(AppDelegate& app, int64_t which) 
 }
 
 void BM_ShowAndClosePopover(benchmark::State& state) {
-    Launched launched;
+    LaunchedController launched(LaunchedController::Whole);
     AppDelegate& app = *launched.app;
     const auto popover = popoverOf(app, state.range(0));
     auto tagged = platform::ui::MenuItem::make("");

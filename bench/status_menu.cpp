@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "bench/LaunchedController.h"
 #include "interface/MainInterface.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimPlatform.h"
@@ -13,26 +14,13 @@
 
 namespace {
 
-struct Launched {
-    Launched() {
-        platform::sim::SimOptions options;
-        options.resourcesFolder = std::filesystem::path(KORV_SOURCE_DIR) / "resources";
-        sim = platform::sim::makeSimulatedPlatform(std::move(options));
-        AppDelegate::initializeClass(*sim);
-        app = std::make_shared<AppDelegate>(*sim);
-        buildMainInterface(*app);
-        app->applicationDidFinishLaunching();
+// Launched whole, with a long session showing its details and time bar.
+struct Launched : LaunchedController {
+    Launched() : LaunchedController(Whole) {
         app->pAppr_ShowSessDetails->setState(platform::ui::ControlState::On);
         app->pAppr_ShowTimeBar->setState(platform::ui::ControlState::On);
         app->startSessionWithDuration(app.get(), 1'000'000'000);
     }
-    ~Launched() {
-        app.reset();
-        sim.reset();
-    }
-
-    std::unique_ptr<platform::sim::SimPlatform> sim;
-    std::shared_ptr<AppDelegate> app;
 };
 
 void BM_OpenStatusMenuDuringSession(benchmark::State& state) {

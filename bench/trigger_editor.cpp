@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/LaunchedController.h"
+#include "bench/TriggerRecords.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/ArrayController.h"
 
@@ -14,36 +15,12 @@ namespace {
 
 using platform::Value;
 
-Value triggerWithEveryCriterion(int number, const std::string& vpn) {
-    return Value::dictionary({
-        {"Name", "Trigger " + std::to_string(number)},
-        {"Enabled", true},
-        {"App", "Editor"},
-        {"SSID", "Home"},
-        {"IPAddress", "10.0.0.1"},
-        {"IPAddressEndRange", "10.0.0.254"},
-        {"VPN", vpn},
-        {"DNS", Value::array({Value::dictionary({{"Address", "1.1.1.1"}})})},
-        {"DisplayCount", "1"},
-        {"DisplaysOperator", "0"},
-        {"IgnoreBuiltIn", true},
-        {"Days", Value::array({2, 3, 4, 5, 6})},
-        {"StartTime", "09:00"},
-        {"StopTime", "17:00"},
-        {"BatteryThreshold", "50.000000"},
-        {"ActivateOnAC", "1"},
-        {"AndOr", "1"},
-        {"Volume", "Backup"},
-        {"USBDevice", "Key Drive (AB12)"},
-        {"BluetoothDevice", "Headset"},
-        {"AudioOutput", "USB DAC"},
-        {"CPU", "90"},
-        {"CPUOperator", 0},
-        {"IdleTime", "5"},
-        {"IdleTimeOperator", 0},
-        {"Screen Saver Delay", 3},
-        {"Screen Saver Exceptions", Value::array({})},
-    });
+// The shared trigger, with the screen-saver options the sheet shows.
+Value editableTrigger(int number, const std::string& vpn) {
+    Value trigger = triggerWithEveryCriterion(number, vpn);
+    trigger.set("Screen Saver Delay", 3);
+    trigger.set("Screen Saver Exceptions", Value::array({}));
+    return trigger;
 }
 
 // A controller whose trigger list holds `count` such triggers, with every
@@ -51,7 +28,7 @@ Value triggerWithEveryCriterion(int number, const std::string& vpn) {
 void prepare(AppDelegate& app, int count) {
     const std::string vpn = app.korvValues->getVPNService();
     std::vector<Value> triggers;
-    for (int i = 0; i < count; ++i) triggers.push_back(triggerWithEveryCriterion(i, vpn));
+    for (int i = 0; i < count; ++i) triggers.push_back(editableTrigger(i, vpn));
     app.triggers_ArrayController->setContent(std::move(triggers));
     app.triggerVol_VolSelector->addItemWithTitle("Backup");
     app.triggerUSBDevice_Selector->addItemWithTitle("Key Drive (AB12)");

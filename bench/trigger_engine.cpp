@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench/LaunchedController.h"
+#include "bench/TriggerRecords.h"
 #include "platform/foundation/Files.h"
 #include "platform/sim/SimBluetoothDevices.h"
 #include "platform/sim/SimDisplays.h"
@@ -18,43 +19,13 @@ namespace {
 
 using platform::Value;
 
-Value triggerWithEveryCriterion(int number) {
-    return Value::dictionary({
-        {"Name", "Trigger " + std::to_string(number)},
-        {"Enabled", true},
-        {"App", "Editor"},
-        {"SSID", "Home"},  // the machine is on "Office": no trigger ever wins
-        {"IPAddress", "10.0.0.1"},
-        {"IPAddressEndRange", "10.0.0.254"},
-        {"VPN", "vpn0"},
-        {"DNS", Value::array({Value::dictionary({{"Address", "1.1.1.1"}})})},
-        {"DisplayCount", "1"},
-        {"DisplaysOperator", "0"},
-        {"IgnoreBuiltIn", true},
-        {"Days", Value::array({2, 3, 4, 5, 6})},
-        {"StartTime", "09:00"},
-        {"StopTime", "17:00"},
-        {"BatteryThreshold", "50.000000"},
-        {"ActivateOnAC", "1"},
-        {"AndOr", "1"},
-        {"Volume", "Backup"},
-        {"USBDevice", "Key Drive (AB12)"},
-        {"BluetoothDevice", "Headset"},
-        {"AudioOutput", "USB DAC"},
-        {"CPU", "90"},
-        {"CPUOperator", 0},
-        {"IdleTime", "5"},
-        {"IdleTimeOperator", 0},
-    });
-}
-
 void BM_EnginePassTwentyTriggersNoWinner(benchmark::State& state) {
     LaunchedController launched;
     AppDelegate& app = *launched.app;
     auto& sim = *launched.sim;
     std::vector<Value> triggers;
     for (int i = 0; i < 20; ++i) {
-        triggers.push_back(triggerWithEveryCriterion(i));
+        triggers.push_back(triggerWithEveryCriterion(i, "vpn0"));
     }
     if (!app.triggers_ArrayController) {
         app.triggers_ArrayController = std::make_shared<platform::ui::ArrayController<Value>>();

@@ -14,6 +14,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Strings.h"
+#include "platform/sim/SimWifiNetwork.h"
+#include "platform/ui/ArrayController.h"
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/AppFixture.h"
@@ -34,6 +36,16 @@ protected:
         session().setActivationReason("Trigger: Office");
         session().setTrigger(true);
         session().setActive(true);
+    }
+    // A Trigger session the engine itself starts and keeps: one trigger that
+    // holds while the Wi-Fi network is "Office".
+    void startHeldTrigger() {
+        platform::Value::Dictionary office{{"Name", platform::Value("Office")}, {"Enabled", platform::Value(true)},
+                                           {"SSID", platform::Value("Office")}};
+        app().triggers_ArrayController->addObject(platform::Value(std::move(office)));
+        sim().system().wifiNetwork->setNetworkName("Office");
+        setChecked(app().globalEnableTriggers, true);
+        ASSERT_TRUE(active() && session().isTrigger());
     }
     void setChecked(const platform::Ref<platform::ui::Button>& box, bool on) {
         box->setState(on ? platform::ui::ControlState::On : platform::ui::ControlState::Off);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/SimWifiNetwork.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PopUpButton.h"
 #include "tests/app/SessionFixture.h"
@@ -26,17 +25,6 @@ protected:
     void openMenu() { ASSERT_TRUE(user().openMenu(app().statusMenu)); }
     // A click on a checkbox of the open menu.
     void clickInMenu(const platform::Ref<ui::Button>& box) { ASSERT_TRUE(user().click(*box)); }
-
-    // A Trigger session the engine starts and keeps: one trigger that holds
-    // while the Wi-Fi network is "Office".
-    void startHeldTrigger() {
-        platform::Value::Dictionary office{{"Name", platform::Value("Office")}, {"Enabled", platform::Value(true)},
-                                           {"SSID", platform::Value("Office")}};
-        app().triggers_ArrayController->addObject(platform::Value(std::move(office)));
-        sim().system().wifiNetwork->setNetworkName("Office");
-        setChecked(app().globalEnableTriggers, true);
-        ASSERT_TRUE(active() && session().isTrigger());
-    }
 
     // The answer to the delay picker: the item with the step chosen, then Return.
     static ScriptedUser::AlertAnswer choosingDelay(int64_t step) {

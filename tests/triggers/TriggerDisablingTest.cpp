@@ -6,7 +6,6 @@
 
 #include "app/PreferenceKeys.h"
 #include "platform/sim/SimInputActivity.h"
-#include "platform/sim/SimWifiNetwork.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PopUpButton.h"
 #include "tests/app/SessionFixture.h"
@@ -19,15 +18,6 @@ using Answer = ScriptedUser::AlertAnswer;
 
 class TriggerDisabling : public SessionFixture {
 protected:
-    // A Trigger session the engine starts and keeps while the Wi-Fi network is "Office".
-    void startHeldTrigger() {
-        platform::Value::Dictionary office{{"Name", platform::Value("Office")}, {"Enabled", platform::Value(true)},
-                                           {"SSID", platform::Value("Office")}};
-        app().triggers_ArrayController->addObject(platform::Value(std::move(office)));
-        sim().system().wifiNetwork->setNetworkName("Office");
-        setChecked(app().globalEnableTriggers, true);
-        ASSERT_TRUE(active() && session().isTrigger());
-    }
     bool triggersOn() const { return app().triggerTimer && app().triggerTimer->isValid(); }
     // The question's answer: the first button with the entry of that tag chosen.
     static Answer disableFor(int64_t tag, bool suppress = false) {
