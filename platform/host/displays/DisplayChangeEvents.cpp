@@ -44,7 +44,11 @@ std::unique_ptr<DisplayChangeEvents> DisplayChangeEvents::fromX(RunLoop& loop, C
 
 std::unique_ptr<DisplayChangeEvents> DisplayChangeEvents::fromUdev(RunLoop& loop, Changed changed) {
     udev* context = udev_new();
-    udev_monitor* monitor = context ? udev_monitor_new_from_netlink(context, "udev") : nullptr;
+    // Without the udev daemon (a container) a monitor opens but never hears anything.
+    udev_queue* queue = context ? udev_queue_new(context) : nullptr;
+    const bool daemonRuns = queue && udev_queue_get_udev_is_active(queue) > 0;
+    if (queue) udev_queue_unref(queue);
+    udev_monitor* monitor = daemonRuns ? udev_monitor_new_from_netlink(context, "udev") : nullptr;
     std::shared_ptr<udev_monitor> owner(monitor, [context](udev_monitor* m) {
         if (m) udev_monitor_unref(m);
         if (context) udev_unref(context);

@@ -22,7 +22,7 @@ public:
 
     // Null without an X display named by DISPLAY or without the extension.
     static std::unique_ptr<DisplayChangeEvents> fromX(RunLoop& loop, Changed changed);
-    // Null where udev cannot be watched.
+    // Null where udev cannot be watched or its daemon does not run.
     static std::unique_ptr<DisplayChangeEvents> fromUdev(RunLoop& loop, Changed changed);
 
     ~DisplayChangeEvents();
