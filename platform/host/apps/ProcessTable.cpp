@@ -38,15 +38,17 @@ std::string executableOf(const std::filesystem::path& folder) {
 std::vector<ProcessEntry> readProcesses(const std::filesystem::path& proc) {
     std::vector<ProcessEntry> processes;
     std::error_code unreadable;
-    for (const auto& entry : std::filesystem::directory_iterator(proc, unreadable)) {
-        const std::string number = entry.path().filename().string();
+    // Stepped without exceptions: a folder that changes while it is read must not throw into the run loop.
+    for (std::filesystem::directory_iterator entry(proc, unreadable), end; !unreadable && entry != end;
+         entry.increment(unreadable)) {
+        const std::string number = entry->path().filename().string();
         int pid = 0;
-        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), pid);
-        if (error != std::errc() || end != number.data() + number.size() || pid <= 0) continue;
-        if (!hasContent(entry.path() / "cmdline")) continue;
-        ProcessEntry process{pid, {}, executableOf(entry.path())};
+        const auto [parsed, error] = std::from_chars(number.data(), number.data() + number.size(), pid);
+        if (error != std::errc() || parsed != number.data() + number.size() || pid <= 0) continue;
+        if (!hasContent(entry->path() / "cmdline")) continue;
+        ProcessEntry process{pid, {}, executableOf(entry->path())};
         process.name = std::filesystem::path(process.executablePath).filename().string();
-        if (process.name.empty()) process.name = readTrimmed(entry.path() / "comm", 64).value_or("");
+        if (process.name.empty()) process.name = readTrimmed(entry->path() / "comm", 64).value_or("");
         if (!process.name.empty()) processes.push_back(std::move(process));
     }
     std::sort(processes.begin(), processes.end(),
