@@ -362,6 +362,8 @@ public:
     void appSwitchedFocus();
     void setBoolsForAppAndProcessMonitoring();
     bool appFocusMonitoringIsNeeded() const;
+    // Tells the workspace whether the processes without windows are read now.
+    void tellWhetherProcessesAreRead();
     void reactivatePreviousFrontmostApp();
 
     // --- triggers/engine/TriggerEngine.cpp: the evaluation pass -----------------

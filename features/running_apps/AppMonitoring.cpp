@@ -6,6 +6,7 @@
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "platform/ui/Popover.h"
+#include "platform/ui/Workspace.h"
 #include "triggers/record/TriggerRecord.h"
 
 void AppDelegate::setBoolsForAppAndProcessMonitoring() {
@@ -21,6 +22,14 @@ void AppDelegate::setBoolsForAppAndProcessMonitoring() {
         }
     }
     runningAppAndProcessMonitoringIsNeeded = needed;
+    tellWhetherProcessesAreRead();
+}
+
+void AppDelegate::tellWhetherProcessesAreRead() {
+    if (platform_.workspace) {
+        platform_.workspace->setBackgroundProcessesWanted(runningAppAndProcessMonitoringIsNeeded ||
+                                                          runningAppsPickerIsShowing());
+    }
 }
 
 bool AppDelegate::appFocusMonitoringIsNeeded() const {

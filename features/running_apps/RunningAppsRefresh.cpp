@@ -40,6 +40,7 @@ void AppDelegate::maintainRunningAppsAndProcesses(platform::Object* sender) {
     if (!gateOpen) {
         return;
     }
+    tellWhetherProcessesAreRead();
 
     try {
         allowAppAndProcessRefresh = false;

@@ -15,6 +15,7 @@
 #include "platform/host/HostSystemServices.h"
 #include "platform/host/HostVolumesFolder.h"
 #include "platform/host/LidVolumeBluetoothFallbacks.h"
+#include "platform/host/apps/BackgroundProcesses.h"
 #include "platform/host/apps/EwmhApplications.h"
 #include "platform/host/dbus/BusThread.h"
 #include "platform/host/displays/ConnectorDisplays.h"
@@ -48,6 +49,7 @@ std::filesystem::path resourcesFolder(const files::EnvironmentLookup& env, const
 struct HostPlatform final : Platform {
     ~HostPlatform() override {
         if (sounds) sounds->setOutput(nullptr);
+        backgroundProcesses.reset();
         windowedApplications.reset();
         soundOutput.reset();
         // Whatever talks to a bus goes before the bus thread does.
@@ -69,6 +71,7 @@ struct HostPlatform final : Platform {
     std::unique_ptr<ScriptingBusService> scriptingService;
     std::unique_ptr<PulseSoundOutput> soundOutput;
     std::unique_ptr<EwmhApplications> windowedApplications;
+    std::unique_ptr<BackgroundProcesses> backgroundProcesses;
 };
 
 }  // namespace
@@ -102,6 +105,8 @@ std::unique_ptr<Platform> makeHostPlatform() {
         platform->log->writeOnce("ui.runningApplications",
                                  "No X display, applications with windows and the frontmost one are not reported");
     }
+    platform->backgroundProcesses =
+        std::make_unique<BackgroundProcesses>(*platform->workspace, *platform->runLoop, "/proc");
     Log& log = *platform->log;
     platform->sleepWatch = SleepWatch::make(*platform->bus, *platform->workspace);
     if (!platform->sleepWatch) {

@@ -122,7 +122,7 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
     }
 
     if (auto monitors = root == "/" ? openRandrMonitors() : std::nullopt) {
-        platform.displays = std::make_unique<ConnectorDisplays>(std::move(*monitors));
+        platform.displays = std::make_unique<ConnectorDisplays>(std::move(*monitors), ConnectorDisplays::ChangeEvents::X);
     } else if (ConnectorDisplays::available(root)) {
         platform.displays = std::make_unique<ConnectorDisplays>(root);
     } else {

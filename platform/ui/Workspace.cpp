@@ -164,6 +164,16 @@ bool Workspace::deactivate(RunningApplication& application) {
     return true;
 }
 
+void Workspace::setBackgroundProcessesWanted(bool wanted) {
+    if (wanted == processesWanted_) {
+        return;
+    }
+    processesWanted_ = wanted;
+    if (processesListener_) {
+        processesListener_(wanted);
+    }
+}
+
 void Workspace::registerInstalledApplication(InstalledApplication application) {
     if (!application.icon) {
         application.icon = genericApplicationIcon_;

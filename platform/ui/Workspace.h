@@ -88,6 +88,15 @@ public:
     // when it was not frontmost.
     bool deactivate(RunningApplication& application);
 
+    // Whether something reads the processes without windows now: walking
+    // every process costs, so the host lists them only while one does. The
+    // listener hears each change of the answer; it must not change the list
+    // from inside the call (observers of the list may be running).
+    void setBackgroundProcessesWanted(bool wanted);
+    bool backgroundProcessesWanted() const { return processesWanted_; }
+    using DemandListener = std::function<void(bool wanted)>;
+    void setBackgroundProcessesListener(DemandListener listener) { processesListener_ = std::move(listener); }
+
     // --- Installed applications ---------------------------------------------------------
     void registerInstalledApplication(InstalledApplication application);
     // The location of the application with the identifier, when one is installed.
@@ -149,6 +158,8 @@ private:
     std::vector<InstalledApplication> installed_;
     Opener opener_;
     std::vector<OpenRequest> requests_;
+    bool processesWanted_ = false;
+    DemandListener processesListener_;
     Ref<graphics::Image> genericApplicationIcon_;
     Ref<graphics::Image> genericDocumentIcon_;
 };

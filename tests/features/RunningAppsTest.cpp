@@ -149,6 +149,22 @@ TEST_F(RunningApps, StartingWithNoRowSelectedEndsTheSessionAndReopensThePicker) 
     EXPECT_EQ(sounds("end"), 0u) << "the end before a new session is silent";
 }
 
+TEST_F(RunningApps, TheProcessesWithoutWindowsAreWantedOnlyWhileTheListsAreNeededOrAPickerShows) {
+    auto& workspace = *sim().workspace;
+    EXPECT_FALSE(workspace.backgroundProcessesWanted());
+    auto& triggers = *app().triggers_ArrayController->contentList();
+    triggers.append(platform::Value::dictionary({{"Name", "Build"}, {"Enabled", true}, {"App", "cc1plus"}}));
+    setChecked(app().globalEnableTriggers, true);
+    triggers.append(platform::Value::dictionary({{"Name", "Other"}, {"Enabled", true}}));
+    EXPECT_TRUE(workspace.backgroundProcessesWanted());
+    triggers.remove(0);
+    EXPECT_FALSE(workspace.backgroundProcessesWanted());
+
+    showPicker();
+    refresh();
+    EXPECT_TRUE(workspace.backgroundProcessesWanted()) << "the picker on screen reads them";
+}
+
 TEST_F(RunningApps, TheFrontmostApplicationIsFollowedOnlyWhileATriggerNeedsIt) {
     const auto editor = runApp(740, "Editor");
     const auto browser = runApp(741, "Browser");

@@ -81,12 +81,7 @@ std::unique_ptr<EwmhApplications> EwmhApplications::open(ui::Workspace& workspac
     std::unique_ptr<EwmhApplications> applications(new EwmhApplications(workspace, display));
     XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
     const WindowedApplications first = readWindowedApplications(display);
-    for (const WindowedApplication& application : first.applications) {
-        ui::RunningApplication::Info info;
-        info.processIdentifier = application.processIdentifier;
-        info.localizedName = application.name;
-        applications->told_[application.processIdentifier] = workspace.applicationLaunched(std::move(info), false);
-    }
+    for (const WindowedApplication& application : first.applications) applications->tell(application, false);
     applications->take(first);
     applications->watch(loop);
     return applications;
@@ -131,15 +126,24 @@ void EwmhApplications::watch(RunLoop& loop) {
     });
 }
 
+void EwmhApplications::tell(const WindowedApplication& application, bool notify) {
+    // A process known without windows until now becomes one the user can switch to.
+    if (auto known = workspace_.runningApplication(application.processIdentifier)) {
+        known->setActivationPolicy(ui::ActivationPolicy::Regular);
+        told_[application.processIdentifier] = std::move(known);
+        return;
+    }
+    ui::RunningApplication::Info info;
+    info.processIdentifier = application.processIdentifier;
+    info.localizedName = application.name;
+    told_[application.processIdentifier] = workspace_.applicationLaunched(std::move(info), notify);
+}
+
 void EwmhApplications::take(const WindowedApplications& now) {
     std::set<int> running;
     for (const WindowedApplication& application : now.applications) {
         running.insert(application.processIdentifier);
-        if (told_.count(application.processIdentifier)) continue;
-        ui::RunningApplication::Info info;
-        info.processIdentifier = application.processIdentifier;
-        info.localizedName = application.name;
-        told_[application.processIdentifier] = workspace_.applicationLaunched(std::move(info));
+        if (!told_.count(application.processIdentifier)) tell(application, true);
     }
     for (auto it = told_.begin(); it != told_.end();) {
         if (running.count(it->first)) {

@@ -60,6 +60,7 @@ public:
 private:
     EwmhApplications(ui::Workspace& workspace, Display* display) : workspace_(workspace), display_(display) {}
     void watch(RunLoop& loop);
+    void tell(const WindowedApplication& application, bool notify);
 
     ui::Workspace& workspace_;
     Display* display_;

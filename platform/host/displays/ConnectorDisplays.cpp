@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/host/SmallFiles.h"
+#include "platform/host/displays/DisplayChangeEvents.h"
 #include "platform/ui/Screens.h"
 
 namespace platform::host {
@@ -81,12 +82,15 @@ std::vector<DisplayConnector> readDrmConnectors(const std::filesystem::path& roo
     return connectors;
 }
 
-ConnectorDisplays::ConnectorDisplays(Reader read) : read_(std::move(read)), connectors_(read_()) {}
+ConnectorDisplays::ConnectorDisplays(Reader read, ChangeEvents events)
+    : read_(std::move(read)), events_(events), connectors_(read_()) {}
 
 ConnectorDisplays::ConnectorDisplays(const std::filesystem::path& root)
-    : ConnectorDisplays([root] { return readDrmConnectors(root); }) {}
+    : ConnectorDisplays([root] { return readDrmConnectors(root); },
+                        root == "/" ? ChangeEvents::Kernel : ChangeEvents::None) {}
 
 ConnectorDisplays::~ConnectorDisplays() {
+    changes_.reset();
     if (timer_) timer_->invalidate();
 }
 
@@ -129,6 +133,16 @@ void ConnectorDisplays::follow(RunLoop& loop, ui::Screens& screens) {
     screens_ = &screens;
     if (!connectors_.empty()) screens.setScreens(screensFor(connectors_));
     if (timer_) timer_->invalidate();
+    timer_ = nullptr;
+    changes_.reset();
+    const auto changed = [this] { refresh(); };
+    if (events_ == ChangeEvents::X) changes_ = DisplayChangeEvents::fromX(loop, changed);
+    if (!changes_ && events_ != ChangeEvents::None) changes_ = DisplayChangeEvents::fromUdev(loop, changed);
+    // A change that came while the events were being set up.
+    if (changes_) {
+        refresh();
+        return;
+    }
     timer_ = loop.scheduleTimer(kPollInterval, true, [this](Timer&) { refresh(); }, {}, RunLoopModes::Common);
 }
 

@@ -22,6 +22,8 @@ class Screens;
 
 namespace platform::host {
 
+class DisplayChangeEvents;
+
 // A display output with a display attached.
 struct DisplayConnector {
     system::DisplayId id = 0;
@@ -47,14 +49,18 @@ std::vector<DisplayConnector> readDrmConnectors(const std::filesystem::path& roo
 
 // The displays from a reader of connectors (the display server's or the
 // kernel's), the first connector the main display; the last reading is kept.
-// While followed, the reader runs again every two seconds and a change
-// replaces the interface's screens, which posts the screens' change notice.
+// While followed, the reader runs again when the source's change events say
+// so (every two seconds where no events can be had), and a change replaces
+// the interface's screens, which posts the screens' change notice.
 class ConnectorDisplays : public system::Displays {
 public:
     using Reader = std::function<std::vector<DisplayConnector>()>;
+    // What tells of a change: the X display's events, the kernel's (udev), or
+    // nothing but a poll.
+    enum class ChangeEvents { X, Kernel, None };
 
-    explicit ConnectorDisplays(Reader read);
-    // The kernel's connectors below the root.
+    explicit ConnectorDisplays(Reader read, ChangeEvents events = ChangeEvents::None);
+    // The kernel's connectors below the root; its events only for the machine's own root.
     explicit ConnectorDisplays(const std::filesystem::path& root);
     ~ConnectorDisplays() override;
     ConnectorDisplays(const ConnectorDisplays&) = delete;
@@ -81,8 +87,10 @@ private:
     const DisplayConnector* find(system::DisplayId display) const;
 
     Reader read_;
+    ChangeEvents events_;
     std::vector<DisplayConnector> connectors_;
     ui::Screens* screens_ = nullptr;
+    std::unique_ptr<DisplayChangeEvents> changes_;
     Ref<Timer> timer_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/foundation/Clock.h"
@@ -14,6 +15,10 @@
 #include "platform/host/displays/RandrMonitors.h"
 #include "tests/platform/host/HostFixtures.h"
 #include "tests/platform/host/XvfbDisplay.h"
+
+// After the test framework and our headers, which have names X defines as macros.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 namespace {
 
@@ -67,6 +72,51 @@ TEST(ConnectorDisplaysTest, TheMonitorsOfAnXDisplay) {
     EXPECT_FALSE(displays.isBuiltin(main));
     EXPECT_FALSE(displays.isInMirrorSet(main));
     EXPECT_FALSE(displays.refresh());
+}
+
+TEST(ConnectorDisplaysTest, AMonitorChangedOnTheXDisplayIsSeenFromItsEventsWithoutAPoll) {
+    XvfbDisplay xvfb(1024, 768);
+    if (!xvfb.ready()) GTEST_SKIP() << "no virtual X display here";
+    auto monitors = platform::host::openRandrMonitors();
+    ASSERT_TRUE(monitors);
+    platform::RealClock clock;
+    platform::Log log(platform::Log::Sink::Capture);
+    platform::RunLoop loop(clock, log);
+    platform::NotificationCenter local;
+    platform::ui::Screens screens(local);
+    ConnectorDisplays displays(std::move(*monitors), ConnectorDisplays::ChangeEvents::X);
+    displays.follow(loop, screens);
+    ASSERT_EQ(screens.screens().size(), 1u);
+    ASSERT_EQ(screens.screens()[0].frame.width, 1024);
+
+    // Another client switches the monitor to a smaller mode of its own making.
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_TRUE(other);
+    const Window root = DefaultRootWindow(other);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(other, root);
+    ASSERT_TRUE(resources && resources->noutput > 0 && resources->ncrtc > 0);
+    char name[] = "800x600";
+    XRRModeInfo mode{};
+    mode.width = 800;
+    mode.height = 600;
+    mode.hTotal = 800;
+    mode.vTotal = 600;
+    mode.dotClock = 800 * 600 * 60;
+    mode.name = name;
+    mode.nameLength = sizeof name - 1;
+    const RRMode smaller = XRRCreateMode(other, root, &mode);
+    XRRAddOutputMode(other, resources->outputs[0], smaller);
+    EXPECT_EQ(XRRSetCrtcConfig(other, resources, resources->crtcs[0], CurrentTime, 0, 0, smaller, RR_Rotate_0,
+                               resources->outputs, 1),
+              0);
+    XSync(other, False);
+    XRRFreeScreenResources(resources);
+    XCloseDisplay(other);
+
+    // Well within the two seconds a poll would take.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (screens.screens()[0].frame.width != 800 && std::chrono::steady_clock::now() < end) loop.runFor(0.02);
+    EXPECT_EQ(screens.screens()[0].frame.width, 800);
 }
 
 TEST(ConnectorDisplaysTest, NoConnectorsAndAnUnpluggedMonitorFollowed) {

@@ -1,7 +1,20 @@
 // The synthetic pointer: moved through the test extension of an X display of
-// the test's own, and none at all without a display or an input device.
+// the test's own, through the kernel's input device where this machine lets
+// the test make one, and none at all without a display or an input device.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/input.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+
 // After the test framework, which has a type of the name X defines as a macro.
 #include <X11/Xlib.h>
 
@@ -34,6 +47,43 @@ TEST(SyntheticPointerTest, MovesThePointerOnTheXDisplay) {
         EXPECT_TRUE(pointer->moveTo(x, y));
         EXPECT_EQ(pointerPosition(), std::make_pair(x, y));
     }
+}
+
+// The event node of the input device of that name, waited for (bounded): udev makes it after the device.
+int openInputDevice(const std::string& name) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end) {
+        std::error_code none;
+        for (const auto& entry : std::filesystem::directory_iterator("/sys/class/input", none)) {
+            const std::string node = entry.path().filename().string();
+            std::string deviceName;
+            std::getline(std::ifstream(entry.path() / "device" / "name"), deviceName);
+            if (node.rfind("event", 0) != 0 || deviceName != name) continue;
+            const int fd = ::open(("/dev/input/" + node).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) return fd;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+}
+
+TEST(SyntheticPointerTest, MovesThroughTheKernelsInputDeviceWhereOneCanBeMade) {
+    if (::access("/dev/uinput", W_OK) != 0) GTEST_SKIP() << "/dev/uinput is not writable here";
+    auto pointer = platform::host::UinputPointer::open(800, 600);
+    if (!pointer) GTEST_SKIP() << "this machine does not let the test make an input device";
+    const int events = openInputDevice("Korvane pointer");
+    ASSERT_GE(events, 0) << "the device's event node did not show";
+    EXPECT_TRUE(pointer->moveTo(123, 456));
+    std::map<int, int> axes;
+    pollfd fd{events, POLLIN, 0};
+    input_event event{};
+    while (axes.size() < 2 && poll(&fd, 1, 2000) > 0) {
+        while (::read(events, &event, sizeof event) == static_cast<ssize_t>(sizeof event)) {
+            if (event.type == EV_ABS) axes[event.code] = event.value;
+        }
+    }
+    ::close(events);
+    EXPECT_EQ(axes, (std::map<int, int>{{ABS_X, 123}, {ABS_Y, 456}}));
 }
 
 TEST(SyntheticPointerTest, NoneWithoutADisplayOrAWritableInputDevice) {

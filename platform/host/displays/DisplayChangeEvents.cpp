@@ -1,0 +1,103 @@
+#include "platform/host/displays/DisplayChangeEvents.h"
+
+#include <libudev.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/foundation/RunLoop.h"
+
+// Last: the X headers define macros (Bool, None) that clash with our names.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+namespace platform::host {
+
+std::unique_ptr<DisplayChangeEvents> DisplayChangeEvents::fromX(RunLoop& loop, Changed changed) {
+    std::shared_ptr<Display> display(XOpenDisplay(nullptr), [](Display* d) {
+        if (d) XCloseDisplay(d);
+    });
+    int eventBase = 0, errorBase = 0;
+    if (!display || !XRRQueryExtension(display.get(), &eventBase, &errorBase)) return nullptr;
+    XRRSelectInput(display.get(), DefaultRootWindow(display.get()),
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    XFlush(display.get());
+    const auto drain = [d = display.get(), eventBase] {
+        bool changed = false;
+        while (XPending(d) > 0) {
+            XEvent event;
+            XNextEvent(d, &event);
+            if (event.type == eventBase + RRScreenChangeNotify || event.type == eventBase + RRNotify) {
+                XRRUpdateConfiguration(&event);
+                changed = true;
+            }
+        }
+        return changed;
+    };
+    std::unique_ptr<DisplayChangeEvents> events(new DisplayChangeEvents());
+    if (!events->watch(loop, std::move(changed), ConnectionNumber(display.get()), drain, display)) return nullptr;
+    return events;
+}
+
+std::unique_ptr<DisplayChangeEvents> DisplayChangeEvents::fromUdev(RunLoop& loop, Changed changed) {
+    udev* context = udev_new();
+    // Without the udev daemon (a container) a monitor opens but never hears anything.
+    udev_queue* queue = context ? udev_queue_new(context) : nullptr;
+    const bool daemonRuns = queue && udev_queue_get_udev_is_active(queue) > 0;
+    if (queue) udev_queue_unref(queue);
+    udev_monitor* monitor = daemonRuns ? udev_monitor_new_from_netlink(context, "udev") : nullptr;
+    std::shared_ptr<udev_monitor> owner(monitor, [context](udev_monitor* m) {
+        if (m) udev_monitor_unref(m);
+        if (context) udev_unref(context);
+    });
+    if (!monitor || udev_monitor_filter_add_match_subsystem_devtype(monitor, "drm", nullptr) < 0 ||
+        udev_monitor_enable_receiving(monitor) < 0) {
+        return nullptr;
+    }
+    const auto drain = [monitor] {
+        bool changed = false;
+        while (udev_device* device = udev_monitor_receive_device(monitor)) {
+            udev_device_unref(device);
+            changed = true;
+        }
+        return changed;
+    };
+    std::unique_ptr<DisplayChangeEvents> events(new DisplayChangeEvents());
+    if (!events->watch(loop, std::move(changed), udev_monitor_get_fd(monitor), drain, owner)) return nullptr;
+    return events;
+}
+
+bool DisplayChangeEvents::watch(RunLoop& loop, Changed changed, int source, Drain drain, std::shared_ptr<void> owner) {
+    stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stop_ < 0) return false;
+    watcher_ = std::thread([&loop, changed = std::move(changed), source, drain = std::move(drain),
+                            owner = std::move(owner), alive = alive_, stop = stop_] {
+        pollfd fds[2] = {{source, POLLIN, 0}, {stop, POLLIN, 0}};
+        // Events already queued on the connection would not wake the poll.
+        for (bool pending = drain();; pending = drain()) {
+            if (pending) {
+                loop.post([changed, alive] {
+                    if (*alive) changed();
+                });
+            }
+            if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
+            if (fds[1].revents) return;
+        }
+    });
+    return true;
+}
+
+DisplayChangeEvents::~DisplayChangeEvents() {
+    *alive_ = false;
+    if (watcher_.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto woke = ::write(stop_, &one, sizeof one);
+        watcher_.join();
+    }
+    if (stop_ >= 0) ::close(stop_);
+}
+
+}  // namespace platform::host

@@ -1,0 +1,128 @@
+// The processes without windows from a /proc tree: their names, and what the
+// workspace hears of them while something reads them and while nothing does.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/host/apps/BackgroundProcesses.h"
+#include "platform/host/apps/ProcessTable.h"
+#include "platform/ui/RunningApplication.h"
+#include "platform/ui/Workspace.h"
+#include "tests/platform/host/HostFixtures.h"
+
+namespace {
+
+using platform::host::ProcessEntry;
+
+std::filesystem::path procFixture() { return std::filesystem::path(KORV_SOURCE_DIR) / "tests" / "fixtures" / "proc"; }
+
+TEST(BackgroundProcessesTest, NamesComeFromTheExecutableElseTheCommandNameAndKernelThreadsAreLeftOut) {
+    EXPECT_EQ(platform::host::readProcesses(procFixture()),
+              (std::vector<ProcessEntry>{
+                  {1, "systemd", "/usr/lib/systemd/systemd"},
+                  {120, "indexer-daemon", ""},
+                  {340, "sync-agent", "/opt/tools/sync-agent"},
+                  {512, "a-very-long-program-name", "/usr/bin/a-very-long-program-name"},
+              }));
+    EXPECT_TRUE(platform::host::readProcesses("/nonexistent/proc").empty());
+    EXPECT_FALSE(platform::host::readProcesses("/proc").empty()) << "this very test runs";
+}
+
+class BackgroundProcessesFollow : public ::testing::Test {
+protected:
+    BackgroundProcessesFollow() {
+        std::filesystem::copy(procFixture(), proc.path(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+        for (const auto name : {platform::ui::Workspace::didLaunchApplicationNotification,
+                                platform::ui::Workspace::didTerminateApplicationNotification}) {
+            center.addObserver(std::string(name), nullptr, [this, name](const platform::Notification& n) {
+                const auto* application = dynamic_cast<const platform::ui::RunningApplication*>(n.object);
+                heard.push_back((name == platform::ui::Workspace::didLaunchApplicationNotification ? "+" : "-") +
+                                (application ? application->localizedName().value_or("") : ""));
+            });
+        }
+    }
+    void startProcess(int pid, const std::string& name) const {
+        proc.write(std::to_string(pid) + "/cmdline", name + '\0');
+        proc.write(std::to_string(pid) + "/comm", name + "\n");
+    }
+    void endProcess(int pid) const { std::filesystem::remove_all(proc.path() / std::to_string(pid)); }
+
+    TemporaryFolder proc;
+    platform::VirtualClock clock;
+    platform::Log log{platform::Log::Sink::Capture};
+    platform::RunLoop loop{clock, log};
+    platform::NotificationCenter center;
+    platform::ui::Workspace workspace{center, log};
+    std::vector<std::string> heard;
+};
+
+TEST_F(BackgroundProcessesFollow, ReadOnlyWhileWantedWithLaunchesAndQuitsFromTheDifferences) {
+    platform::host::BackgroundProcesses processes(workspace, loop, proc.path(), 3.0);
+    ASSERT_EQ(workspace.runningApplications().size(), 4u);
+    EXPECT_EQ(workspace.runningApplication(340)->activationPolicy(), platform::ui::ActivationPolicy::Prohibited);
+    EXPECT_TRUE(heard.empty()) << "what ran at start is not announced";
+
+    startProcess(600, "backupd");
+    endProcess(120);
+    loop.advanceBy(30);
+    EXPECT_TRUE(heard.empty()) << "nobody reads them: /proc is not read";
+
+    workspace.setBackgroundProcessesWanted(true);
+    loop.runUntilIdle();
+    EXPECT_EQ(heard, (std::vector<std::string>{"+backupd", "-indexer-daemon"})) << "read at once when wanted";
+
+    // The same number for another program, and a quit, seen at the next poll.
+    endProcess(600);
+    startProcess(600, "converter");
+    endProcess(1);
+    loop.advanceBy(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"+backupd", "-indexer-daemon", "-backupd", "+converter", "-systemd"}));
+
+    workspace.setBackgroundProcessesWanted(false);
+    endProcess(600);
+    loop.advanceBy(30);
+    EXPECT_EQ(heard.size(), 5u) << "polling stopped";
+    EXPECT_TRUE(workspace.runningApplication(600));
+}
+
+TEST_F(BackgroundProcessesFollow, ProcessesOfAnotherSourceAreLeftToItAndObserversMayChangeTheDemand) {
+    platform::ui::RunningApplication::Info windowed;
+    windowed.processIdentifier = 512;
+    windowed.localizedName = "Long Program";
+    workspace.applicationLaunched(windowed, false);
+    platform::host::BackgroundProcesses processes(workspace, loop, proc.path(), 3.0);
+    EXPECT_EQ(workspace.runningApplication(512)->localizedName(), "Long Program");
+    EXPECT_EQ(workspace.runningApplication(512)->activationPolicy(), platform::ui::ActivationPolicy::Regular);
+
+    // Like the application's handler: every change of the list decides the demand anew.
+    int changes = 0;
+    workspace.observeRunningApplications([&](const platform::ui::RunningApplicationsChange&) {
+        ++changes;
+        workspace.setBackgroundProcessesWanted(changes < 2);
+    });
+    workspace.setBackgroundProcessesWanted(true);
+    startProcess(601, "first");
+    startProcess(602, "second");
+    loop.runUntilIdle();
+    EXPECT_EQ(heard, (std::vector<std::string>{"+first", "+second"})) << "one reading is told whole";
+    startProcess(603, "third");
+    loop.advanceBy(30);
+    EXPECT_EQ(heard.size(), 2u) << "the observer stopped the polling";
+
+    // Its windows closed, the process is told of again as one without windows.
+    workspace.applicationTerminated(512);
+    workspace.setBackgroundProcessesWanted(true);
+    loop.runUntilIdle();
+    ASSERT_TRUE(workspace.runningApplication(512));
+    EXPECT_EQ(workspace.runningApplication(512)->localizedName(), "a-very-long-program-name");
+}
+
+}  // namespace
