@@ -8,6 +8,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Toolbar.h"
 #include "tests/app/AppFixture.h"
 
 namespace {
@@ -45,13 +46,19 @@ protected:
         headers(*app().rizorAvudeTable, {"rizoravude_tbl_head_name", "rizoravude_tbl_head_keepalive"});
         headers(*e.dnsAddressTable, {"trig_crit_dns_tbl_head"});
         headers(*e.ipAddressTable, {"trig_crit_ip_tbl_head_type", "trig_crit_ip_tbl_head_addr"});
+        // Objects built in code take their titles from the table as they are made.
+        all.push_back({app().prefsWindow->title(), "prefs_window_title"});
+        all.push_back({app().welcomePrevious->title(), "ww_bttn_previous"});
+        all.push_back({app().pAppr_StatusTitleFormat->itemAtIndex(0)->title(), "pref_appr_format_digits"});
+        all.push_back({app().prefsToolbar->items()[0]->label(), "pref_tb_general"});
+        all.push_back({app().pSess_LockScreenLabel->stringValue(), "pref_sess_lock_screen_heading"});
         all.push_back({e.triggerNameField->placeholderString(), "trig_config_lbl_name_placeholder"});
         all.push_back({e.triggerWiFi_ssid->placeholderString(), "trig_crit_name_wifi_placeholder"});
         return all;
     }
 };
 
-TEST_F(RuntimeLocalization, SegmentsHeadersAndPlaceholdersGetTheirTextsAtLaunch) {
+TEST_F(RuntimeLocalization, EveryKindOfObjectGetsItsTextFromTheTable) {
     launch();
     for (const auto& text : texts()) {
         EXPECT_TRUE(sim().strings->contains(text.key)) << text.key;
