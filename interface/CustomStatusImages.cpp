@@ -4,7 +4,9 @@
 // it; data from the preferences file is untrusted, so its size is bounded.
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"

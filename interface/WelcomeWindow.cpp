@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
