@@ -64,7 +64,8 @@ class KorvPrefsConverter;
 // fields by area. Main thread only.
 class AppDelegate : public platform::Object,
                     public platform::ui::UserNotificationCenterDelegate,
-                    public platform::ui::MenuDelegate {
+                    public platform::ui::MenuDelegate,
+                    public platform::ui::TextFieldDelegate {
 public:
     explicit AppDelegate(platform::Platform& platform);
     ~AppDelegate() override;
@@ -602,6 +603,23 @@ public:
     void updateStatusIconPickerOn();
     void updateStatusIconPickerOff();
 
+    // --- interface/CustomStatusImages.cpp: the user's own status pictures ------
+    // The sheet with the two image wells, on the preferences window.
+    void beginCustomImageSheet();
+    // The sheet's Save or Cancel: stores or restores the pictures.
+    void saveCustomStatusIcons(platform::Object* sender);
+    // A stored picture (PNG bytes); nothing when it does not decode or is too large.
+    platform::Ref<platform::graphics::Image> imageFromStoredData(const platform::Value::Data& storedImage);
+
+    // --- interface/WelcomeWindow.cpp: the welcome pages and their pictures -----
+    // Previous (tag 0) or Next (tag 1).
+    void updateWelcomeWindow(platform::Object* sender);
+    // The illustrations for the welcome window's light or dark look.
+    void updateWelcomeViewImages();
+
+    // --- interface/TextFieldFilter.cpp: what the delegated text fields accept --
+    void controlTextDidChange(platform::ui::TextField& field) override;
+
     // --- interface/InterfacePictures.cpp: pictures given at launch --------------
     void setInterfacePictures();
 
@@ -734,15 +752,12 @@ public:
     void enableDisableTriggersFromScript(bool enable);
     void enableDisableRizorAvudeFromScript(bool enable);
 
-    // --- interface/LaunchStandIns.cpp: launch operations of areas built later ---
+    // --- interface/RuntimeLocalization.cpp: texts code sets at launch ---------
+    // The strings table's text for the key; the key itself when it has none.
+    std::string localizedText(std::string_view key) const;
     void localizeSegmentedControls();
     void localizeTableColumnHeaders();
     void localizePlaceholderText();
-
-    // --- app/StandIns.cpp: operations of areas built later (see app/StandIns.h) -
-    void beginCustomImageSheet();
-    void updateWelcomeViewImages();
-    platform::Ref<platform::graphics::Image> imageFromStoredData(const platform::Value::Data& storedImage);
 
 private:
     platform::Platform& platform_;
@@ -1032,6 +1047,9 @@ public:
     platform::Ref<platform::ui::Button> pGen_LaLog;         // launch at login; mirrors the login item
     platform::Ref<platform::ui::ImageView> pAppr_CustImageActive;
     platform::Ref<platform::ui::ImageView> pAppr_CustImageInactive;
+    platform::Ref<platform::ui::Window> pAppr_CustIconWindow;  // the sheet holding the two wells
+    platform::Ref<platform::ui::Button> pAppr_CustImageCancel;
+    platform::Ref<platform::ui::Button> pAppr_CustImageSave;
     platform::Ref<platform::ui::TextField> pBatt_EndLowBatt_IntLabel;
     platform::Ref<platform::ui::TextField> pAppr_StatusItemPadSldrLbl;
     platform::Ref<platform::ui::TextField> pGen_SSSLabel;
@@ -1128,6 +1146,12 @@ public:
     std::vector<platform::Ref<platform::ui::View>> welcomeViews;  // the page order, set when shown
     platform::Ref<platform::ui::View> welcomeParentView;
     platform::Ref<platform::ui::Button> welcomePrevious;
+    platform::Ref<platform::ui::Button> welcomeNext;
+    // The welcome pages' illustrations, light or dark with the window's look.
+    platform::Ref<platform::ui::ImageView> welcomeMenuBarExample;
+    platform::Ref<platform::ui::ImageView> welcomeFeaturesExample;
+    platform::Ref<platform::ui::ImageView> welcomeMoreFeaturesExample;
+    platform::Ref<platform::ui::ImageView> welcomeThankYou;
     platform::Ref<platform::ui::Button> buyMeCoffee;
     platform::Ref<platform::ui::Menu> helpMenu;  // the one menu every pane's help button fills
     // The kept-awake drives (DriveRecords) in table order.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/AppDelegate.h"
-
 // --- The record of calls ---------------------------------------------------------
 
 void StandInCalls::record(std::string_view name, std::string detail) {
@@ -31,18 +29,4 @@ const StandInCalls::Call* StandInCalls::last(std::string_view name) const {
 void StandInCalls::clear() {
     counts_.clear();
     history_.clear();
-}
-
-// --- Status item and windows ---------------------------------------------------------------
-
-void AppDelegate::beginCustomImageSheet() { standIns.record("beginCustomImageSheet"); }
-
-void AppDelegate::updateWelcomeViewImages() { standIns.record("updateWelcomeViewImages"); }
-
-// --- Preferences (stand-ins used by the preference load) ------------------------------------
-
-// Decoding the stored custom status images comes with the custom-image sheet.
-platform::Ref<platform::graphics::Image> AppDelegate::imageFromStoredData(const platform::Value::Data& storedImage) {
-    standIns.record("imageFromStoredData", std::to_string(storedImage.size()));
-    return nullptr;
 }

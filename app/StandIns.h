@@ -16,16 +16,8 @@
 // in the area's own files, and removes them from this list.
 //
 // The stand-in operations of the controller are declared in AppDelegate.h
-// under "app/StandIns.cpp" and defined in app/StandIns.cpp:
-//
-//   status item and windows:   beginCustomImageSheet, imageFromStoredData,
-//                              updateWelcomeViewImages
-//
-// Stand-ins of launch steps, in interface/LaunchStandIns.cpp:
-//
-//   status item and windows:   localizeSegmentedControls,
-//                              localizeTableColumnHeaders,
-//                              localizePlaceholderText
+// under "app/StandIns.cpp" and defined in app/StandIns.cpp; stand-ins of
+// launch steps live in interface/LaunchStandIns.cpp. None remain today.
 
 // What the stand-ins were asked: how often each was called, and the latest
 // calls in order with a short detail (the arguments that matter).

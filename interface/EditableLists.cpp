@@ -58,12 +58,14 @@ void buildEditableLists(AppDelegate& app) {
     app.triggerNamesTable->setAction([&app](platform::Object* sender) { app.saveTableData(sender); },
                                      "saveTableData:");
     app.triggerAddRemove = placeList(app, app.prefsTrigView.get(), app.triggerNamesTable);
+    app.triggerNamesTable->addColumnsWithIdentifiers({"name", "enabled"});
 
     app.rizorAvude_ArrayController = std::make_shared<ui::ArrayController<Value>>();
     app.rizorAvudeTable = boundTable(*app.rizorAvude_ArrayController);
     app.rizorAvudeTable->setAction([&app](platform::Object* sender) { app.saveTableData(sender); },
                                    "saveTableData:");
     app.rizorAvudeAddRemove = placeList(app, app.prefsDriveView.get(), app.rizorAvudeTable);
+    app.rizorAvudeTable->addColumnsWithIdentifiers({"name", "keepAlive"});
 
     app.screenSaverExc_ArrayController = std::make_shared<ui::ArrayController<Value>>();
     app.screenSaverExceptionAppsTable = boundTable(*app.screenSaverExc_ArrayController);

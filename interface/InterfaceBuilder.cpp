@@ -4,7 +4,6 @@
 
 #include "app/AppDelegate.h"
 #include "platform/foundation/Format.h"
-#include "platform/foundation/Strings.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -18,10 +17,7 @@ constexpr double kRowHeight = 26.0;
 
 InterfaceBuilder::InterfaceBuilder(AppDelegate& app) : app_(app) {}
 
-std::string InterfaceBuilder::text(std::string_view key) const {
-    const auto& strings = app_.platform().strings;
-    return strings ? strings->localized(key) : std::string(key);
-}
+std::string InterfaceBuilder::text(std::string_view key) const { return app_.localizedText(key); }
 
 Ref<ui::View> InterfaceBuilder::beginPane(std::string identifier) {
     pane_ = std::make_shared<ui::View>(platform::graphics::Rect{0, 0, kPaneWidth, 0});

@@ -55,3 +55,10 @@ private:
 void buildPreferencePanes(InterfaceBuilder& builder, platform::ui::View& container);
 // The popovers', windows' and sheets' objects (interface/windows/WindowObjects.cpp).
 void buildWindowObjects(InterfaceBuilder& builder);
+// The custom-image sheet with its two image wells (interface/CustomStatusImages.cpp).
+void buildCustomImageSheet(InterfaceBuilder& builder);
+// The welcome window's Next button, the two buttons' action and the pages'
+// illustrations (interface/WelcomeWindow.cpp).
+void buildWelcomeButtonsAndIllustrations(InterfaceBuilder& builder);
+// The numeric and address fields report their edits to the controller (interface/TextFieldFilter.cpp).
+void connectFilteredTextFields(AppDelegate& app);

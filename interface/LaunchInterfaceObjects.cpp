@@ -95,6 +95,7 @@ void buildWelcomePagesAndTipButton(InterfaceBuilder& b) {
     app.welcomePrevious->setTag(0);
     app.welcomePrevious->setFrame({420, 8, 100, 24});
     app.welcomeWindow->contentView()->addSubview(app.welcomePrevious);
+    buildWelcomeButtonsAndIllustrations(b);
 
     app.buyMeCoffee = ui::Button::push("");
     app.buyMeCoffee->setFrame({130, 20, 100, 30});

@@ -185,4 +185,5 @@ void buildMainInterface(AppDelegate& app) {
     wireSessionControls(app);
     buildFeatureControls(app);
     buildSleepControls(app);
+    connectFilteredTextFields(app);
 }

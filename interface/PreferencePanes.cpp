@@ -234,13 +234,7 @@ Ref<ui::View> appearancePane(InterfaceBuilder& b) {
     app.prefsAppearView = pane;
     app.pAppr_IconStyle = b.popUp();
     fillIconStyles(b, *app.pAppr_IconStyle);
-    app.pAppr_CustImageActive = std::make_shared<ui::ImageView>();
-    app.pAppr_CustImageInactive = std::make_shared<ui::ImageView>();
-    for (const auto& well : {app.pAppr_CustImageActive, app.pAppr_CustImageInactive}) {
-        well->setEditable(true);
-        well->setImageScaling(ui::ImageScaling::ProportionallyDown);
-        pane->addSubview(well);
-    }
+    buildCustomImageSheet(b);
     app.pAppr_LowIconOpac = b.checkbox("pref_appr_lower_opacity");
     app.pAppr_ShowTimeBar = b.checkbox("pref_appr_show_time");
     app.pAppr_StatusTitleFormat = b.popUp();

@@ -48,8 +48,16 @@ void AppDelegate::updateStatusIcon(platform::Object* sender) {
             if (defaults) {
                 defaults->setInteger("Icon Style", 0);
             }
-            updateStatusIcon(this);
-            return;
+            // Redrawing with the custom item still selected (the pop-up's first
+            // item may be that item) would come back here for ever: then the
+            // icon table's first style is drawn instead.
+            const auto first = pAppr_IconStyle->selectedItem();
+            if (first && first->tag() != kCustomIconStyleTag) {
+                updateStatusIcon(this);
+                return;
+            }
+            inactiveImage = statusIconsDict.empty() ? nullptr : statusIconsDict.front().inactiveImage;
+            activeImage = statusIconsDict.empty() ? nullptr : statusIconsDict.front().activeImage;
         }
     } else {
         for (const auto& row : statusIconsDict) {

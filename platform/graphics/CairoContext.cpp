@@ -765,4 +765,34 @@ void CairoContext::drawText(std::string_view text, Rect box, const TextStyle& st
     }, std::nullopt);
 }
 
+void CairoContext::drawBitmap(const Bitmap& bitmap, Rect rect) {
+    const bool whole = bitmap.width > 0 && bitmap.height > 0 &&
+                       bitmap.pixels.size() == static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height);
+    if (!whole || !finite(rect.origin()) || !finite(rect.width) || !finite(rect.height) || rect.width == 0 ||
+        rect.height == 0)
+        return;
+    const AffineTransform transform = impl_->state.transform;
+    impl_->paint([&](cairo_t* cr, const AffineTransform& device, double alpha) {
+        // Pixel rows run downward from the rect's top edge.
+        AffineTransform place =
+            AffineTransform::scaling(rect.width / bitmap.width, -rect.height / bitmap.height)
+                .concatenated(AffineTransform::translation(rect.x, rect.y + rect.height).concatenated(transform));
+        if (!Impl::setMatrix(cr, place.concatenated(device))) return;
+        // Cairo only reads the pixels of a source surface.
+        auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(bitmap.pixels.data()));
+        cairo_surface_t* source =
+            cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height, bitmap.width * 4);
+        if (cairo_surface_status(source) == CAIRO_STATUS_SUCCESS) {
+            cairo_set_source_surface(cr, source, 0, 0);
+            // Edge pixels are not faded into the transparency around them.
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_rectangle(cr, 0, 0, bitmap.width, bitmap.height);
+            cairo_clip(cr);
+            cairo_paint_with_alpha(cr, alpha);
+        }
+        cairo_surface_destroy(source);
+    }, std::nullopt);
+}
+
 }  // namespace platform::graphics
+

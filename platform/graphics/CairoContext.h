@@ -57,6 +57,7 @@ public:
     void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
                             double endRadius, GradientDrawing options) override;
     void drawText(std::string_view text, Rect box, const TextStyle& style) override;
+    void drawBitmap(const Bitmap& bitmap, Rect rect) override;
 
 private:
     struct Impl;

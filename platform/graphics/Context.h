@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/graphics/BezierPath.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Gradient.h"
@@ -111,6 +112,10 @@ public:
     // Lays the text out from the top of the box downward, wrapping at the
     // box's width, each line aligned by the style; the box does not clip.
     virtual void drawText(std::string_view text, Rect box, const TextStyle& style) = 0;
+
+    // Paints the pixels stretched over the rect, the bitmap's top row at the
+    // rect's top edge.
+    virtual void drawBitmap(const Bitmap& bitmap, Rect rect) = 0;
 };
 
 }  // namespace platform::graphics

@@ -159,4 +159,10 @@ void RecordingContext::drawText(std::string_view text, Rect box, const TextStyle
     call.color = style.color;
 }
 
+void RecordingContext::drawBitmap(const Bitmap& bitmap, Rect rect) {
+    RecordedCall& call = record(Kind::Bitmap);
+    call.rect = rect;
+    call.size = {static_cast<double>(bitmap.width), static_cast<double>(bitmap.height)};
+}
+
 }  // namespace platform::graphics

@@ -33,6 +33,7 @@ struct RecordedCall {
         LinearGradient,  // gradient, point1 = start, point2 = end, options
         RadialGradient,  // gradient, point1/radius1 = start circle, point2/radius2 = end circle, options
         Text,            // text, rect = box, style
+        Bitmap,          // rect; size = the bitmap's pixel size
     };
 
     Kind kind = Kind::SaveGState;
@@ -97,6 +98,7 @@ public:
     void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
                             double endRadius, GradientDrawing options) override;
     void drawText(std::string_view text, Rect box, const TextStyle& style) override;
+    void drawBitmap(const Bitmap& bitmap, Rect rect) override;
 
 private:
     struct State {

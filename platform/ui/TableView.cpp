@@ -1,12 +1,19 @@
 #include "platform/ui/TableView.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace platform::ui {
 
 void TableView::addTableColumn(Ref<TableColumn> column) {
     if (column) {
         columns_.push_back(std::move(column));
+    }
+}
+
+void TableView::addColumnsWithIdentifiers(std::initializer_list<std::string_view> identifiers) {
+    for (const auto identifier : identifiers) {
+        columns_.push_back(std::make_shared<TableColumn>(std::string(identifier)));
     }
 }
 

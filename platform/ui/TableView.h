@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/Action.h"
@@ -22,6 +24,8 @@ public:
     // --- Columns -----------------------------------------------------------------
     const std::vector<Ref<TableColumn>>& tableColumns() const { return columns_; }
     void addTableColumn(Ref<TableColumn> column);
+    // New columns, in order, with empty headers.
+    void addColumnsWithIdentifiers(std::initializer_list<std::string_view> identifiers);
     void removeTableColumn(const TableColumn* column);
     // -1 when absent.
     int64_t columnWithIdentifier(std::string_view identifier) const;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/StatusIconKit.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sim/SimWifiNetwork.h"
 #include "platform/system/NetworkReachability.h"
@@ -215,18 +216,21 @@ TEST_F(SystemObservers, ScreenSaverFlagFollowsStartAndStop) {
 
 TEST_F(SystemObservers, AppearanceChangeRedrawsTheVisibleWelcomePicturesASecondLater) {
     using platform::ui::Appearance;
+    const auto& picture = *app().welcomeMenuBarExample;
     app().welcomeWindow->orderOut();
     sim().application->setSystemAppearance(Appearance::Dark);
     advance(2);
-    EXPECT_EQ(calls("updateWelcomeViewImages"), 0u);
+    EXPECT_EQ(picture.image(), nullptr);
 
     app().welcomeWindow->orderFront();
     sim().application->setSystemAppearance(Appearance::Light);
+    advance(1.1);
+    EXPECT_EQ(picture.image(), StatusIconKit::imageOfKorvMenuLight());
     sim().application->setSystemAppearance(Appearance::Dark);
     advance(0.9);
-    EXPECT_EQ(calls("updateWelcomeViewImages"), 0u);
+    EXPECT_EQ(picture.image(), StatusIconKit::imageOfKorvMenuLight());
     advance(0.2);
-    EXPECT_EQ(calls("updateWelcomeViewImages"), 2u);
+    EXPECT_EQ(picture.image(), StatusIconKit::imageOfKorvMenuDark());
 }
 
 // --- Fast user switching ------------------------------------------------------------------------

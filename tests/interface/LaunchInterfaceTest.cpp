@@ -194,7 +194,7 @@ TEST_P(WelcomeAtLaunch, ShowsPageOneInFrontWhenAsked) {
     EXPECT_EQ(app().welcomeView01->superview(), app().welcomeParentView.get());
     EXPECT_EQ(app().welcomeView02->superview(), nullptr);
     EXPECT_TRUE(app().welcomePrevious->isHidden());
-    EXPECT_EQ(app().standIns.count("updateWelcomeViewImages"), 1u);
+    EXPECT_TRUE(app().welcomeMenuBarExample->image());
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredValues, WelcomeAtLaunch,

@@ -146,7 +146,7 @@ TEST_F(StatusItem, ChoosingTheCustomStyleAsksForPicturesAndLeavesTheIcon) {
     app().statusIconsDict.push_back(IconStyleEntry{app().pAppr_IconStyle->itemAtIndex(0), idle, idle, "0"});
     app().updateStatusIcon(&app());
     ASSERT_TRUE(user().chooseTag(*app().pAppr_IconStyle, 99));
-    EXPECT_EQ(calls("beginCustomImageSheet"), 1u);
+    EXPECT_EQ(app().prefsWindow->attachedSheet(), app().pAppr_CustIconWindow);
     EXPECT_EQ(button().image(), idle);
 }
 

@@ -78,6 +78,7 @@ void buildTriggerEditor(InterfaceBuilder& builder) {
     e.triggersConfig_ArrayController = std::make_shared<ui::ArrayController<platform::Value>>();
     e.triggerConfigTable = in(content, std::make_shared<ui::TableView>());
     e.triggerConfigTable->bind(e.triggersConfig_ArrayController.get());
+    e.triggerConfigTable->addColumnsWithIdentifiers({"criterion", "values"});
     e.triggerConfigAddRemove = in(content, std::make_shared<ui::SegmentedControl>(2));
     e.triggerConfigMenu = std::make_shared<ui::Menu>();
     for (const auto& type : trigger::kCriterionTypes) {
@@ -157,12 +158,14 @@ void buildTriggerEditor(InterfaceBuilder& builder) {
     e.dnsAddress_ArrayController = std::make_shared<ui::ArrayController<platform::Value>>();
     e.dnsAddressTable = in(e.triggerType_DNS, std::make_shared<ui::TableView>());
     e.dnsAddressTable->bind(e.dnsAddress_ArrayController.get());
+    e.dnsAddressTable->addColumnsWithIdentifiers({"address"});
 
     // The IP address picker.
     e.ipAddressPickerWindow = std::make_shared<ui::Window>(*app.platform().application, Rect{0, 0, 360, 240});
     e.ipAddress_ArrayController = std::make_shared<ui::ArrayController<platform::Value>>();
     e.ipAddressTable = in(e.ipAddressPickerWindow->contentView(), std::make_shared<ui::TableView>());
     e.ipAddressTable->bind(e.ipAddress_ArrayController.get());
+    e.ipAddressTable->addColumnsWithIdentifiers({"type", "address"});
     wireTriggerEditor(builder);
 }
 

@@ -1,0 +1,73 @@
+// Texts of controls that the interface code does not title from the strings
+// table: segment labels, table column headers and placeholders, set once at
+// launch.
+
+#include <initializer_list>
+#include <string_view>
+
+#include "app/AppDelegate.h"
+#include "platform/foundation/Strings.h"
+
+namespace ui = platform::ui;
+using platform::Ref;
+
+namespace {
+
+void labelSegments(const AppDelegate& app, const Ref<ui::SegmentedControl>& control,
+                   std::initializer_list<std::string_view> keys) {
+    if (!control) {
+        return;
+    }
+    size_t segment = 0;
+    for (const auto key : keys) {
+        control->setLabel(app.localizedText(key), segment++);
+    }
+}
+
+// The headers of the table's first column and, when given, its second; other
+// columns keep the headers they were built with.
+void titleColumns(const AppDelegate& app, const Ref<ui::TableView>& table, std::string_view first,
+                  std::string_view second = {}) {
+    if (!table) {
+        return;
+    }
+    const auto& columns = table->tableColumns();
+    if (!columns.empty()) {
+        columns[0]->setHeaderTitle(app.localizedText(first));
+    }
+    if (columns.size() > 1 && !second.empty()) {
+        columns[1]->setHeaderTitle(app.localizedText(second));
+    }
+}
+
+}  // namespace
+
+std::string AppDelegate::localizedText(std::string_view key) const {
+    return platform_.strings ? platform_.strings->localized(key) : std::string(key);
+}
+
+void AppDelegate::localizeSegmentedControls() {
+    labelSegments(*this, triggerEditor.triggerSched_DayPick1,
+                  {"weekday_abbr_1", "weekday_abbr_2", "weekday_abbr_3", "weekday_abbr_4", "weekday_abbr_5",
+                   "weekday_abbr_6", "weekday_abbr_7"});
+    labelSegments(*this, pSess_PrefsPicker, {"pref_sess_nt_button_title", "pref_sess_as_button_title"});
+    labelSegments(*this, otherTime_TypeSelector, {"gen_use_other_time_for_cap", "gen_use_other_time_until_cap"});
+}
+
+void AppDelegate::localizeTableColumnHeaders() {
+    titleColumns(*this, triggerEditor.triggerConfigTable, "trig_config_tbl_head_criterion",
+                 "trig_config_tbl_head_values");
+    titleColumns(*this, triggerNamesTable, "trig_tbl_head_name", "trig_tbl_head_enabled");
+    titleColumns(*this, rizorAvudeTable, "rizoravude_tbl_head_name", "rizoravude_tbl_head_keepalive");
+    titleColumns(*this, triggerEditor.dnsAddressTable, "trig_crit_dns_tbl_head");
+    titleColumns(*this, triggerEditor.ipAddressTable, "trig_crit_ip_tbl_head_type", "trig_crit_ip_tbl_head_addr");
+}
+
+void AppDelegate::localizePlaceholderText() {
+    if (triggerEditor.triggerNameField) {
+        triggerEditor.triggerNameField->setPlaceholderString(localizedText("trig_config_lbl_name_placeholder"));
+    }
+    if (triggerEditor.triggerWiFi_ssid) {
+        triggerEditor.triggerWiFi_ssid->setPlaceholderString(localizedText("trig_crit_name_wifi_placeholder"));
+    }
+}

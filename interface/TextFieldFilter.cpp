@@ -1,0 +1,66 @@
+// The text fields that report their edits to the controller keep to what
+// they accept: the two IP-address fields to address characters, every other
+// one to digits; the two interval fields never stay at zero.
+
+#include <string_view>
+
+#include "app/AppDelegate.h"
+#include "platform/ui/Application.h"
+
+namespace ui = platform::ui;
+using platform::Ref;
+
+namespace {
+
+constexpr std::string_view kAddressCharacters = "0123456789.:abcdef";
+constexpr std::string_view kDigits = "0123456789";
+// What an interval field becomes when it reads as zero.
+constexpr const char* kDriveIntervalMinimum = "10";
+constexpr const char* kReminderIntervalMinimum = "60";
+
+bool is(const ui::TextField& field, const Ref<ui::TextField>& outlet) { return outlet.get() == &field; }
+
+}  // namespace
+
+void connectFilteredTextFields(AppDelegate& app) {
+    for (const auto& field : {app.triggerEditor.triggerIP_Address, app.triggerEditor.triggerIP_AddressEndRange,
+                              app.pNotif_SessRemdrInt, app.pDrive_Interval, app.otherTimeH, app.otherTimeM,
+                              app.pGen_DD_hrs, app.pGen_DD_mins, app.triggerEditor.triggerIdleTime_Minutes}) {
+        if (field) {
+            field->setDelegate(&app);
+        }
+    }
+}
+
+void AppDelegate::controlTextDidChange(ui::TextField& field) {
+    ui::Application& application = *platform_.application;
+    const std::string text = field.stringValue();
+    if (is(field, triggerEditor.triggerIP_Address) || is(field, triggerEditor.triggerIP_AddressEndRange)) {
+        if (text.find_first_not_of(kAddressCharacters) == std::string::npos) {
+            return;
+        }
+        // Only the ends are trimmed: a wrong character inside stays.
+        const auto first = text.find_first_of(kAddressCharacters);
+        const std::string trimmed =
+            first == std::string::npos ? std::string()
+                                       : text.substr(first, text.find_last_of(kAddressCharacters) - first + 1);
+        field.setStringValue(trimmed);
+        application.beep();
+        return;
+    }
+    if (text.find_first_not_of(kDigits) != std::string::npos) {
+        application.beep();
+        field.setStringValue("");
+    }
+    if (!is(field, pNotif_SessRemdrInt) && !is(field, pDrive_Interval)) {
+        return;
+    }
+    if (pDrive_Interval && pDrive_Interval->integerValue() == 0) {
+        application.beep();
+        pDrive_Interval->setStringValue(kDriveIntervalMinimum);
+    }
+    if (pNotif_SessRemdrInt && pNotif_SessRemdrInt->integerValue() == 0) {
+        application.beep();
+        pNotif_SessRemdrInt->setStringValue(kReminderIntervalMinimum);
+    }
+}

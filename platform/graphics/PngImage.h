@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "platform/foundation/Object.h"
+#include "platform/graphics/Image.h"
+
+namespace platform::graphics {
+
+// What a PNG from outside may be: bigger data or pictures are refused before
+// any pixel is decoded.
+struct PngLimits {
+    std::size_t maxBytes = 16u << 20;
+    int maxWidth = 4096;
+    int maxHeight = 4096;
+};
+
+// The picture held by PNG bytes, one point per pixel; nothing when the data is
+// not a PNG, is damaged or exceeds the limits (the reason in *problem when
+// given). The pixels are decoded once and kept by the image.
+Ref<Image> imageFromPNG(std::span<const unsigned char> data, const PngLimits& limits = {},
+                        std::string* problem = nullptr);
+
+// An image that paints the bitmap's pixels over its whole canvas; its size is
+// the bitmap's pixel size divided by the bitmap's scale.
+Ref<Image> imageOfBitmap(Bitmap bitmap);
+
+}  // namespace platform::graphics

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/StatusIconKit.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MenuItem.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using platform::Ref;
+using platform::graphics::Image;
+
+class WelcomeWindow : public AppFixtureBeforeLaunch {
+protected:
+    void SetUp() override {
+        AppFixtureBeforeLaunch::SetUp();
+        store("Show Welcome Window", 1);
+    }
+    // The page shown, 1 to 5; 0 when none.
+    int page() const {
+        for (size_t i = 0; i < app().welcomeViews.size(); ++i) {
+            if (app().welcomeViews[i]->superview() == app().welcomeParentView.get()) {
+                return static_cast<int>(i) + 1;
+            }
+        }
+        return 0;
+    }
+    std::vector<Ref<Image>> pictures() const {
+        return {app().welcomeMenuBarExample->image(), app().welcomeFeaturesExample->image(),
+                app().welcomeMoreFeaturesExample->image(), app().welcomeThankYou->image()};
+    }
+    static std::vector<Ref<Image>> art(ui::Appearance look) {
+        if (look == ui::Appearance::Dark) {
+            return {StatusIconKit::imageOfKorvMenuDark(), StatusIconKit::imageOfKorvFeatures01Dark(),
+                    StatusIconKit::imageOfKorvFeatures02Dark(), StatusIconKit::imageOfKissDark()};
+        }
+        return {StatusIconKit::imageOfKorvMenuLight(), StatusIconKit::imageOfKorvFeatures01Light(),
+                StatusIconKit::imageOfKorvFeatures02Light(), StatusIconKit::imageOfKissLight()};
+    }
+};
+
+TEST_F(WelcomeWindow, TheButtonsTurnThePagesAndNextOnTheLastClosesTheWindow) {
+    launch();
+    ASSERT_EQ(page(), 1);
+    ASSERT_TRUE(user().click(*app().welcomeNext));
+    ASSERT_TRUE(user().click(*app().welcomePrevious));
+    EXPECT_EQ(page(), 1);
+    EXPECT_TRUE(app().welcomePrevious->isHidden());
+
+    struct Step {
+        int page;
+        bool previousHidden;
+        const char* nextTitleKey;
+    };
+    const std::vector<Step> forward{{2, false, "ww_bttn_next"},
+                                    {3, false, "ww_bttn_next"},
+                                    {4, false, "ww_bttn_next"},
+                                    {5, false, "ww_bttn_end"}};
+    for (const auto& step : forward) {
+        ASSERT_TRUE(user().click(*app().welcomeNext));
+        EXPECT_EQ(page(), step.page);
+        EXPECT_EQ(app().welcomePrevious->isHidden(), step.previousHidden);
+        EXPECT_EQ(app().welcomeNext->title(), sim().strings->localized(step.nextTitleKey)) << step.page;
+        ASSERT_TRUE(app().welcomeParentView->animationForKey("subviews"));
+    }
+    ASSERT_TRUE(user().click(*app().welcomeNext));
+    EXPECT_FALSE(app().welcomeWindow->isVisible());
+    EXPECT_EQ(page(), 5);
+}
+
+TEST_F(WelcomeWindow, TheIllustrationsFollowTheLookAboutASecondAfterItChanges) {
+    sim().application->setSystemAppearance(ui::Appearance::Dark);
+    launch();
+    EXPECT_EQ(pictures(), art(ui::Appearance::Dark));
+
+    user().switchAppearance(ui::Appearance::Light);
+    advance(0.9);
+    EXPECT_EQ(pictures(), art(ui::Appearance::Dark));
+    advance(0.2);
+    EXPECT_EQ(pictures(), art(ui::Appearance::Light));
+
+    user().switchAppearance(ui::Appearance::Dark);
+    advance(1.1);
+    EXPECT_EQ(pictures(), art(ui::Appearance::Dark));
+}
+
+TEST_F(WelcomeWindow, SystemsWithoutADarkLookKeepTheLightIllustrations) {
+    sim().application->setSystemVersion({10, 13});
+    sim().application->setSystemAppearance(ui::Appearance::Dark);
+    launch();
+    EXPECT_EQ(pictures(), art(ui::Appearance::Light));
+}
+
+TEST_F(WelcomeWindow, TheAboutWindowShowsItsTipPictureInEitherLook) {
+    store("Show Welcome Window", 0);
+    launch();
+    for (const auto look : {ui::Appearance::Light, ui::Appearance::Dark}) {
+        user().switchAppearance(look);
+        auto about = ui::MenuItem::make("");
+        about->setTag(-20);
+        app().showAnyWindow(about.get());
+        EXPECT_TRUE(app().aboutWindow->isVisible());
+        EXPECT_EQ(app().aboutWindow->contentView()->effectiveAppearance(), look);
+        EXPECT_EQ(app().buyMeCoffee->image(), StatusIconKit::imageOfBuyMeCoffee());
+        app().aboutWindow->orderOut();
+    }
+}
+
+}  // namespace
