@@ -617,6 +617,13 @@ public:
     // The illustrations for the welcome window's light or dark look.
     void updateWelcomeViewImages();
 
+    // --- interface/AboutWindow.cpp: the About window's text and credits --------
+    // The version line, rewritten each time the window is shown.
+    void fillAboutWindowText();
+    // Shows the credits as a sheet of the About window.
+    void switchAboutWindowView(platform::Object* sender);
+    void creditsSheetDidEnd(int64_t response);
+
     // --- interface/TextFieldFilter.cpp: what the delegated text fields accept --
     void controlTextDidChange(platform::ui::TextField& field) override;
 
@@ -1153,6 +1160,10 @@ public:
     platform::Ref<platform::ui::ImageView> welcomeMoreFeaturesExample;
     platform::Ref<platform::ui::ImageView> welcomeThankYou;
     platform::Ref<platform::ui::Button> buyMeCoffee;
+    platform::Ref<platform::ui::TextField> aw_Info_Version;
+    platform::Ref<platform::ui::TextField> aw_Info_Owner;
+    platform::Ref<platform::ui::Button> aw_ShowCredits;
+    platform::Ref<platform::ui::Window> creditsWindow;
     platform::Ref<platform::ui::Menu> helpMenu;  // the one menu every pane's help button fills
     // The kept-awake drives (DriveRecords) in table order.
     platform::Ref<platform::ui::ArrayController<platform::Value>> rizorAvude_ArrayController;

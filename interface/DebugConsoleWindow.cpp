@@ -67,7 +67,7 @@ void buildDebugConsole(AppDelegate& app) {
     app.debugModeToggle->setAction([&app](platform::Object* sender) { app.enableDisableDebugMode(sender); },
                                    "enableDisableDebugMode:");
     if (app.aboutWindow && app.aboutWindow->contentView()) {
-        app.debugModeToggle->setFrame({20, 12, 200, 22});
+        app.debugModeToggle->setFrame({20, 258, 200, 22});
         app.aboutWindow->contentView()->addSubview(app.debugModeToggle);
     }
 }

@@ -60,5 +60,6 @@ void buildCustomImageSheet(InterfaceBuilder& builder);
 // The welcome window's Next button, the two buttons' action and the pages'
 // illustrations (interface/WelcomeWindow.cpp).
 void buildWelcomeButtonsAndIllustrations(InterfaceBuilder& builder);
+void buildAboutWindowContents(InterfaceBuilder& builder);
 // The numeric and address fields report their edits to the controller (interface/TextFieldFilter.cpp).
 void connectFilteredTextFields(AppDelegate& app);

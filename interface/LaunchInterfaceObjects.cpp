@@ -98,9 +98,10 @@ void buildWelcomePagesAndTipButton(InterfaceBuilder& b) {
     buildWelcomeButtonsAndIllustrations(b);
 
     app.buyMeCoffee = ui::Button::push("");
-    app.buyMeCoffee->setFrame({130, 20, 100, 30});
+    app.buyMeCoffee->setFrame({230, 250, 110, 36});
     app.buyMeCoffee->setAction([&app](platform::Object* sender) { app.buyMeCoffeeAction(sender); }, "buyMeCoffee:");
     app.aboutWindow->contentView()->addSubview(app.buyMeCoffee);
+    buildAboutWindowContents(b);
     app.helpMenu = std::make_shared<KorvMenu>();
 }
 

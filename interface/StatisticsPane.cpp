@@ -70,7 +70,7 @@ void buildStatisticsPane(AppDelegate& app) {
     app.aboutHowLong = ui::TextField::label("");
     if (app.aboutWindow && app.aboutWindow->contentView()) {
         ui::View& about = *app.aboutWindow->contentView();
-        app.aboutHowLong->setFrame({20, 40, about.frame().width - 40, 36});
+        app.aboutHowLong->setFrame({20, 30, about.frame().width - 40, 36});
         about.addSubview(app.aboutHowLong);
     }
 

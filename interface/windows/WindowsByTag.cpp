@@ -86,6 +86,7 @@ void AppDelegate::showAnyWindow(platform::Object* sender) {
             return;
         case ShowWindowAbout:
             if (aboutWindow) {
+                fillAboutWindowText();
                 aboutWindow->makeKeyAndOrderFront();
                 aboutWindow->setLevel(ui::WindowLevel::Floating);
                 KorvAlert::makeKorvaneFrontmost(*platform_.application);

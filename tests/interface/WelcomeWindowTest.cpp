@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/AppVersion.h"
 #include "drawing/StatusIconKit.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/MenuItem.h"
 #include "tests/app/AppFixture.h"
 
@@ -111,6 +114,29 @@ TEST_F(WelcomeWindow, TheAboutWindowShowsItsTipPictureInEitherLook) {
         EXPECT_EQ(app().buyMeCoffee->image(), StatusIconKit::imageOfBuyMeCoffee());
         app().aboutWindow->orderOut();
     }
+}
+
+TEST_F(WelcomeWindow, TheAboutWindowShowsItsVersionOnceAndItsCreditsUntilDone) {
+    store("Show Welcome Window", 0);
+    launch();
+    auto about = ui::MenuItem::make("");
+    about->setTag(-20);
+    for (int shown = 0; shown < 2; ++shown) {
+        app().showAnyWindow(about.get());
+        EXPECT_EQ(app().aw_Info_Version->stringValue(), "Version " + std::string(kAppShortVersion) + " (" +
+                                                            std::string(kAppBuildVersion) + ")");
+    }
+    EXPECT_FALSE(app().aw_Info_Owner->stringValue().empty());
+
+    user().click(*app().aw_ShowCredits);
+    EXPECT_EQ(app().aboutWindow->attachedSheet(), app().creditsWindow);
+    ui::Button* done = nullptr;
+    for (const auto& view : app().creditsWindow->contentView()->subviews()) {
+        if (auto* button = dynamic_cast<ui::Button*>(view.get())) done = button;
+    }
+    ASSERT_NE(done, nullptr);
+    user().click(*done);
+    EXPECT_EQ(app().aboutWindow->attachedSheet(), nullptr);
 }
 
 }  // namespace
