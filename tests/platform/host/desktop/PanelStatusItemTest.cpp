@@ -18,7 +18,10 @@
 #include "platform/host/panel/PanelStatusItem.h"
 #include "platform/ui/MenuTracking.h"
 #include "tests/app/SessionFixture.h"
+#include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
+#include "tests/platform/host/desktop/RunningKorvane.h"
 
 namespace {
 
@@ -170,6 +173,42 @@ TEST_F(PanelStatusItemTest, RegistersAgainWhenTheWatcherComesBack) {
     ASSERT_EQ(py("stop('sni-watcher')"), "OK True");
     ASSERT_EQ(py("start('sni-watcher')"), "OK None");
     EXPECT_TRUE(until([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
+}
+
+// The real program on a desktop: its item is in the panel, the panel's
+// clicks start a session, and the menu's Quit item ends the program.
+TEST(PanelProgramTest, KorvaneOnADesktopIsInThePanelAndQuitsFromItsMenu) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.ready());
+    DesktopBuses buses({"logind", "screensaver", "sni-watcher"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress(), {"DISPLAY=" + display.name()});
+    ASSERT_TRUE(korvane.started());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    ASSERT_EQ(buses.run("wait_for(panel_item) is not None"), "OK True") << korvane.log();
+    EXPECT_EQ(buses.run("len(panel_icon()) > 0 and all(opaque > 0 for _, _, _, opaque in panel_icon())"), "OK True");
+
+    ASSERT_EQ(buses.run("panel_choose('Indefinitely')"), "OK True");
+    EXPECT_EQ(buses.run("wait_for(lambda: korvane('session is active'))"), "OK True") << korvane.log();
+
+    ASSERT_EQ(buses.run("panel_choose('Quit Korvane')"), "OK True");
+    EXPECT_TRUE(korvane.waitForLog("Korvane has quit")) << korvane.log();
+    const int status = korvane.stop(0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(PanelProgramTest, KorvaneWithoutADisplayStaysHeadless) {
+    DesktopBuses buses({"logind", "screensaver", "sni-watcher"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress());
+    ASSERT_TRUE(korvane.started());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    EXPECT_NE(korvane.log().find("running headless"), std::string::npos) << korvane.log();
+    EXPECT_EQ(buses.run("panel_item()"), "OK None");
+    const int status = korvane.stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -308,6 +308,24 @@ def panel_event(entry_id, event):
                                    dbus_interface=DBUSMENU)
 
 
+def korvane(command):
+    """Asks the running program through its scripting channel."""
+    service = DBusTestCase.get_dbus(False).get_object('com.qz.Korvane', '/com/qz/Korvane')
+    return plain(service.Perform(command, dbus.Dictionary({}, signature='ss'),
+                                 dbus_interface='com.qz.Korvane.Scripting'))
+
+
+def panel_choose(label):
+    """With a program that runs on its own: opens the menu, clicks the entry
+    with the label once it is there, and closes the menu."""
+    panel_event(0, 'opened')
+    entry = wait_for(lambda: panel_entry(label))
+    if entry:
+        panel_event(entry[0], 'clicked')
+    panel_event(0, 'closed')
+    return bool(entry)
+
+
 pending = {}
 
 
