@@ -36,10 +36,7 @@ std::unique_ptr<PanelStatusItem> PanelStatusItem::make(dbus::BusThread& bus, ui:
     item->refresh();
     item->refreshTimer_ = application.runLoop().scheduleTimer(
         kRefreshInterval, true,
-        [presenter](Timer&) {
-            presenter->refresh();
-            presenter->closeUnshownMenu();
-        },
+        [presenter](Timer&) { presenter->tick(); },
         {}, RunLoopModes::Common);
     item->refreshTimer_->setTolerance(kRefreshInterval / 10);
     return item;
@@ -61,33 +58,56 @@ Ref<ui::StatusItem> PanelStatusItem::statusItem() const {
     return visible == items.end() ? nullptr : *visible;
 }
 
+// The label and the tooltip now; the icon, rasterized again only when it
+// changed, is kept in icon_.
 PanelItemState PanelStatusItem::itemState() {
     PanelItemState state;
     const auto item = statusItem();
     const auto button = item ? item->button() : nullptr;
     if (!button) {
-        iconImage_ = nullptr;
+        iconChanged_ = iconChanged_ || !icon_.empty();
+        iconImage_.reset();
         icon_.clear();
         return state;
     }
     const auto& image = button->image();
     const ui::Appearance appearance = app_.effectiveAppearance();
-    if (image.get() != iconImage_ || (image && image->isTemplate() != iconTemplate_) ||
+    if (image != iconImage_ || (image && image->isTemplate() != iconTemplate_) ||
         button->appearsDisabled() != iconDimmed_ || appearance != iconAppearance_) {
-        iconImage_ = image.get();
+        iconImage_ = image;
         iconTemplate_ = image && image->isTemplate();
         iconDimmed_ = button->appearsDisabled();
         iconAppearance_ = appearance;
         icon_ = image ? panelPixmaps(*image, appearance, iconDimmed_) : std::vector<PanelPixmap>{};
+        iconChanged_ = true;
     }
-    state.icon = icon_;
     state.label = button->title();
     state.tooltip = button->title();
     return state;
 }
 
+void PanelStatusItem::tick() {
+    ticks_ = (ticks_ + 1) % kClosedMenuRefreshTicks;
+    if (menuIsTracked() || ticks_ == 0) {
+        refresh();
+    } else {
+        refreshItem();
+    }
+    closeUnshownMenu();
+}
+
+bool PanelStatusItem::refreshItem() {
+    PanelItemState state = itemState();
+    if (!iconChanged_ && state.label == shown_.label && state.tooltip == shown_.tooltip) return false;
+    state.icon = iconChanged_ ? icon_ : std::move(shown_.icon);
+    iconChanged_ = false;
+    shown_ = std::move(state);
+    objects_->showItem(shown_);
+    return true;
+}
+
 bool PanelStatusItem::refresh() {
-    objects_->showItem(itemState());
+    refreshItem();
     if (!menu_) return false;
     MenuLayout layout = ids_.layoutOf(*menu_);
     const MenuLayoutChange change = compareLayouts(layout_, layout);
@@ -152,6 +172,7 @@ void PanelStatusItem::menuEvent(int32_t id, const std::string& event) {
         panelShowsMenu_ = false;
         later(kCloseAfterPanel, [this] {
             if (!panelShowsMenu_) closeMenu();
+            refresh();
         });
     } else if (event == "clicked") {
         choose(ids_.shown(id));

@@ -20,12 +20,14 @@ namespace platform::host::panel {
 // click in the panel is a click on the status item's button, a click on a
 // menu entry a choice of that menu item (or a click on that control of the
 // item's view), and the menu opened in the panel is the menu tracked, so
-// everything goes down the path a person's input takes. What the item and
-// the menu show is read again every second and after each of the panel's
-// requests, and only what changed is sent.
+// everything goes down the path a person's input takes. What the item shows
+// is read again every second, the menu every second while it is open (panels
+// ask for it as they open it) and every few seconds otherwise, both after each
+// of the panel's requests; only what changed is sent.
 class PanelStatusItem {
 public:
     static constexpr double kRefreshInterval = 1.0;
+    static constexpr int kClosedMenuRefreshTicks = 5;
     // A menu the panel was about to show but did not open within this
     // time, or one the application opened on its own, is closed again: while
     // it is tracked the run loop is in its event-tracking mode.
@@ -41,6 +43,7 @@ public:
     const std::string& busName() const { return objects_->busName(); }
     // Tells the panel what changed; answers whether the menu did.
     bool refresh();
+    bool refreshItem();
 
 private:
     PanelStatusItem(ui::Application& application, Ref<ui::Menu> menu);
@@ -56,6 +59,7 @@ private:
     void later(double seconds, std::function<void()> task);
     Ref<ui::StatusItem> statusItem() const;
     PanelItemState itemState();
+    void tick();
 
     ui::Application& app_;
     Ref<ui::Menu> menu_;
@@ -65,11 +69,14 @@ private:
     MenuIds ids_;
     MenuLayout layout_;
     // The last icon, rasterized again only when the image or its look changes.
-    const graphics::Image* iconImage_ = nullptr;
+    Ref<graphics::Image> iconImage_;
     bool iconTemplate_ = false;
     bool iconDimmed_ = false;
     ui::Appearance iconAppearance_ = ui::Appearance::Light;
     std::vector<PanelPixmap> icon_;
+    PanelItemState shown_;
+    bool iconChanged_ = true;
+    int ticks_ = 0;
     // Whether the panel shows the menu ("opened" until "closed"), and when it
     // last said it was about to.
     bool panelShowsMenu_ = false;
