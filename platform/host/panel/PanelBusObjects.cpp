@@ -157,6 +157,12 @@ void handOver(Shared& shared, PanelRequest request, sd_bus_message* call = nullp
 
 Shared& sharedOf(void* userdata) { return *static_cast<Shared*>(userdata); }
 
+// Clicks and menu events act as the user would: only this user's programs may send them.
+int refuseOtherUsers(sd_bus_message* call, sd_bus_error* error) {
+    if (dbus::callerIsThisUser(call)) return 0;
+    return sd_bus_error_set(error, SD_BUS_ERROR_ACCESS_DENIED, "Only the user running Korvane may click its item");
+}
+
 // --- The status item -----------------------------------------------------------------------------
 
 int itemProperty(sd_bus*, const char*, const char*, const char* property, sd_bus_message* reply, void* userdata,
@@ -187,6 +193,7 @@ int itemProperty(sd_bus*, const char*, const char*, const char* property, sd_bus
 
 template <Kind kind>
 int click(sd_bus_message* call, void* userdata, sd_bus_error* error) {
+    if (const int refused = refuseOtherUsers(call, error)) return refused;
     PanelRequest request;
     request.kind = kind;
     if (sd_bus_message_read(call, "ii", &request.x, &request.y) < 0) {
@@ -317,6 +324,7 @@ bool readEvent(sd_bus_message* call, PanelRequest& request) {
 // Events need no answer of the main thread: the panel goes on at once.
 int event(sd_bus_message* call, void* userdata, sd_bus_error* error) {
     Shared& shared = sharedOf(userdata);
+    if (const int refused = refuseOtherUsers(call, error)) return refused;
     PanelRequest request;
     if (!readEvent(call, request)) return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "Event takes (i, s, v, u)");
     if (!shared.menu.entries.contains(request.id)) return sd_bus_error_set(error, kUnknownEntry, "No such menu entry");
@@ -326,6 +334,7 @@ int event(sd_bus_message* call, void* userdata, sd_bus_error* error) {
 
 int eventGroup(sd_bus_message* call, void* userdata, sd_bus_error* error) {
     Shared& shared = sharedOf(userdata);
+    if (const int refused = refuseOtherUsers(call, error)) return refused;
     std::vector<int32_t> unknown;
     if (sd_bus_message_enter_container(call, 'a', "(isvu)") < 0) {
         return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "EventGroup takes a(isvu)");
@@ -352,6 +361,7 @@ int eventGroup(sd_bus_message* call, void* userdata, sd_bus_error* error) {
 // whether the layout changed as it did.
 int aboutToShow(sd_bus_message* call, void* userdata, sd_bus_error* error) {
     Shared& shared = sharedOf(userdata);
+    if (const int refused = refuseOtherUsers(call, error)) return refused;
     PanelRequest request;
     request.kind = Kind::AboutToShow;
     if (sd_bus_message_read(call, "i", &request.id) < 0) {
@@ -364,6 +374,7 @@ int aboutToShow(sd_bus_message* call, void* userdata, sd_bus_error* error) {
 
 int aboutToShowGroup(sd_bus_message* call, void* userdata, sd_bus_error* error) {
     Shared& shared = sharedOf(userdata);
+    if (const int refused = refuseOtherUsers(call, error)) return refused;
     const auto ids = readIds(call);
     if (!ids) return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "AboutToShowGroup takes (ai)");
     std::vector<int32_t> unknown;
