@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -37,9 +39,17 @@ protected:
         panel = PanelStatusItem::make(*bus, *sim().application, app().statusMenu);
         ASSERT_TRUE(panel);
         ASSERT_TRUE(until([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
+        // What a panel hears, on connections of its own.
+        listener = std::make_unique<platform::host::dbus::BusThread>(*sim().runLoop, *sim().log);
+        for (auto& [member, count] : heard) {
+            std::atomic<int>* counter = &count;
+            ASSERT_TRUE(listener->subscribe(platform::host::dbus::BusKind::Session, panel->busName(), "", "", member,
+                                            [counter](sd_bus_message*) { ++*counter; }));
+        }
     }
 
     void TearDown() override {
+        listener.reset();
         panel.reset();
         bus.reset();
         SessionFixture::TearDown();
@@ -85,7 +95,13 @@ protected:
     bool clickEntry(const std::string& title) { return openInPanel() && clickInPanel(title); }
 
     DesktopBuses buses{{"sni-watcher"}};
+    std::map<std::string, std::atomic<int>> heard = [] {
+        std::map<std::string, std::atomic<int>> signals;
+        for (const char* member : {"XAyatanaNewLabel", "LayoutUpdated", "ItemsPropertiesUpdated"}) signals[member] = 0;
+        return signals;
+    }();
     std::unique_ptr<platform::host::dbus::BusThread> bus;
+    std::unique_ptr<platform::host::dbus::BusThread> listener;
     std::unique_ptr<PanelStatusItem> panel;
 };
 
@@ -101,6 +117,7 @@ TEST_F(PanelStatusItemTest, ShowsTheIconAndTheCountdownAndItsMenuStartsAndEndsSe
 
     ASSERT_TRUE(clickEntry(titleOf(900)));
     ASSERT_TRUE(until([&] { return active(); }));
+    EXPECT_TRUE(until([&] { return heard["LayoutUpdated"] > 0; })) << "the session's entries came";
     EXPECT_FALSE(menuTracked());
     ASSERT_FALSE(title().empty()) << "the countdown is shown";
     ASSERT_TRUE(until([&] { return py("panel_property('XAyatanaLabel')") == "OK " + quoted(title()); }));
@@ -110,6 +127,7 @@ TEST_F(PanelStatusItemTest, ShowsTheIconAndTheCountdownAndItsMenuStartsAndEndsSe
     EXPECT_TRUE(until([&] { return py("panel_property('XAyatanaLabel')") == "OK " + quoted(title()); }))
         << py("panel_property('XAyatanaLabel')") << " while the title is " << title();
     EXPECT_EQ(py("panel_property('ToolTip')[3]"), "OK " + quoted(title()));
+    EXPECT_TRUE(until([&] { return heard["XAyatanaNewLabel"] >= 2; })) << "each new label is announced";
 
     // The session's End button came with it; it ends it.
     ASSERT_TRUE(clickEntry(app().endCurrentSessionButton->title()));
@@ -131,6 +149,7 @@ TEST_F(PanelStatusItemTest, AToggleOfTheMenuChangesThePreferenceAndShowsItsNewSt
     ASSERT_TRUE(until([&] { return box->state() != stateBefore; }));
     EXPECT_EQ(app().pSess_MoveMouse->state(), box->state()) << "the preference follows the quick toggle";
     EXPECT_TRUE(until([&] { return py(entry + "['toggle-state']") == "OK " + std::to_string(box->state()); }));
+    EXPECT_GT(heard["ItemsPropertiesUpdated"], 0);
     EXPECT_TRUE(until([&] { return !menuTracked(); }));
 }
 
