@@ -38,7 +38,8 @@ std::unique_ptr<PanelStatusItem> PanelStatusItem::make(dbus::BusThread& bus, ui:
         kRefreshInterval, true,
         [presenter](Timer&) { presenter->tick(); },
         {}, RunLoopModes::Common);
-    item->refreshTimer_->setTolerance(kRefreshInterval / 10);
+    // Late enough to wake with the application's own once-a-second work.
+    item->refreshTimer_->setTolerance(kRefreshInterval * 0.9);
     return item;
 }
 
