@@ -135,23 +135,42 @@ int replyBool(sd_bus_message* call, const PanelAnswer& answer) {
     return sd_bus_reply_method_return(call, "b", static_cast<int>(answer.value));
 }
 
+// A method call waiting for the main thread's answer. sd-bus objects belong
+// to the bus thread, so the call is let go of there: answered, or dropped
+// when no answer comes; after the objects left the bus, where it is.
+class PendingCall {
+public:
+    PendingCall(const std::shared_ptr<Shared>& owner, sd_bus_message* call, Replier replier)
+        : owner_(owner), call_(call != nullptr ? sd_bus_message_ref(call) : nullptr), replier_(replier) {}
+    ~PendingCall() { send({}, false); }
+    PendingCall(const PendingCall&) = delete;
+    PendingCall& operator=(const PendingCall&) = delete;
+
+    void answer(const PanelAnswer& answer) { send(answer, true); }
+
+private:
+    void send(const PanelAnswer& answer, bool reply) {
+        const auto owner = owner_.lock();
+        // Once the objects have left the bus, the bus thread may be gone too.
+        if (!call_ || !owner || !owner->alive) return;
+        auto call = std::make_shared<dbus::Message>(std::move(call_));
+        owner->bus.post(dbus::BusKind::Session, [call, replier = replier_, answer, reply](sd_bus*) {
+            if (reply && replier != nullptr) replier(call->get(), answer);
+        });
+    }
+
+    std::weak_ptr<Shared> owner_;
+    dbus::Message call_;
+    Replier replier_;
+};
+
 // Hands the request to the main thread. With a call to answer, the answer
 // goes back from the bus thread once the main thread has acted.
 void handOver(Shared& shared, PanelRequest request, sd_bus_message* call = nullptr, Replier replier = nullptr) {
-    auto held = std::make_shared<dbus::Message>(call != nullptr ? sd_bus_message_ref(call) : nullptr);
     auto owner = shared.self.lock();
-    shared.bus.mainLoop().post([owner, request = std::move(request), held, replier]() mutable {
-        dbus::BusThread* bus = &owner->bus;
-        PanelRespond respond = [bus, held, replier](const PanelAnswer& answer) {
-            bus->post(dbus::BusKind::Session, [held, replier, answer](sd_bus*) {
-                if (*held && replier != nullptr) replier(held->get(), answer);
-            });
-        };
-        if (owner->alive) {
-            owner->handler(request, std::move(respond));
-        } else {
-            respond(PanelAnswer{false, SD_BUS_ERROR_UNKNOWN_OBJECT, "The status item has left the panel"});
-        }
+    auto pending = std::make_shared<PendingCall>(owner, call, replier);
+    shared.bus.mainLoop().post([owner, request = std::move(request), pending]() {
+        if (owner->alive) owner->handler(request, [pending](const PanelAnswer& answer) { pending->answer(answer); });
     });
 }
 

@@ -59,7 +59,7 @@ public:
     // Nothing (and one log line) without a session bus or when the objects
     // cannot be exported.
     static std::unique_ptr<PanelBusObjects> make(dbus::BusThread& bus, PanelHandler handler);
-    // Leaves the bus; requests still waiting for the main thread are refused.
+    // Leaves the bus; requests still waiting for the main thread are dropped.
     ~PanelBusObjects();
     PanelBusObjects(const PanelBusObjects&) = delete;
     PanelBusObjects& operator=(const PanelBusObjects&) = delete;
