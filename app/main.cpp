@@ -1,4 +1,5 @@
-// The korvane program: builds the host platform and runs the main loop until
+// The korvane program: builds the host platform, presents itself on the
+// desktop when there is one (headless otherwise), and runs the main loop until
 // it is asked to quit. SIGINT and SIGTERM ask the application to terminate,
 // which runs its shut-down on the main thread.
 
@@ -13,6 +14,7 @@
 #include "interface/MainInterface.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/host/DesktopFrontEnd.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
@@ -63,27 +65,32 @@ int main() {
     const sigset_t quitSignals = QuitSignalWatch::blockQuitSignals();
     auto platform = platform::host::makeHostPlatform();
     QuitSignalWatch quitWatch(quitSignals, *platform);
-    // This host shows no windows: an alert would wait for an answer forever,
-    // so it is logged and answered with its cancel (Escape) button, or
-    // abandoned when it has none.
-    platform->application->addPresenter([log = platform->log.get()](platform::Object& shown) {
-        if (auto* alert = dynamic_cast<platform::ui::Alert*>(&shown)) {
-            log->write("An alert nobody can answer was cancelled: " + alert->messageText());
-            if (!alert->pressKeyEquivalent("\x1b")) {
-                alert->abandon();
+    auto frontEnd = platform::host::DesktopFrontEnd::start(*platform);
+    // Without windows an alert would wait for an answer forever, so it is
+    // logged and answered with its cancel (Escape) button, or abandoned when
+    // it has none.
+    if (!frontEnd || !frontEnd->presentsAlerts()) {
+        platform->application->addPresenter([log = platform->log.get()](platform::Object& shown) {
+            if (auto* alert = dynamic_cast<platform::ui::Alert*>(&shown)) {
+                log->write("An alert nobody can answer was cancelled: " + alert->messageText());
+                if (!alert->pressKeyEquivalent("\x1b")) {
+                    alert->abandon();
+                }
             }
-        }
-    });
+        });
+    }
 
     AppDelegate::initializeClass(*platform);
     auto app = std::make_shared<AppDelegate>(*platform);
     buildMainInterface(*app);
     platform->application->setWillTerminate([controller = app.get()] { controller->applicationWillTerminate(); });
     app->applicationDidFinishLaunching();
+    if (frontEnd) frontEnd->presentStatusItem(app->statusMenu);
 
     platform->log->write("Korvane is running");
     platform->runLoop->run();
     platform->application->terminate(nullptr);
+    frontEnd.reset();
     platform->log->write("Korvane has quit");
     return 0;
 }

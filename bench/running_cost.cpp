@@ -1,8 +1,8 @@
 // What a running korvane costs while it keeps the machine awake: processor
 // time per second of wall time over 10 s with an indefinite session, on
-// private buses with a login manager (the inhibitors held) and with no bus at
-// all, next to the same figure for `sleep 10`; and its resident memory once
-// launched.
+// private buses with a login manager (the inhibitors held), on a desktop (a
+// display and a panel showing its item) and with no bus at all, next to the
+// same figure for `sleep 10`; and its resident memory once launched.
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
 
 namespace {
@@ -109,24 +110,31 @@ void measure(benchmark::State& state, Started started, bool countMemory) {
     if (countMemory) state.counters["resident_MB"] = static_cast<double>(kilobytes) / 1024.0;
 }
 
-void runKorvane(benchmark::State& state, bool withBuses) {
+enum class Setting { Buses, Desktop, NoBus };
+
+void runKorvane(benchmark::State& state, Setting setting) {
     const fs::path home = fs::temp_directory_path() / ("korvane-cost-home-" + std::to_string(getpid()));
     fs::create_directories(home / ".config/Korvane");
     std::ofstream(home / ".config/Korvane/com.qz.Korvane.plist")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
            "<key>Start Session At Launch</key><integer>1</integer></dict></plist>\n";
     std::optional<DesktopBuses> buses;
-    if (withBuses) buses.emplace(std::initializer_list<const char*>{"logind"});
+    if (setting == Setting::Buses) buses.emplace(std::initializer_list<const char*>{"logind"});
+    if (setting == Setting::Desktop) buses.emplace(std::initializer_list<const char*>{"logind", "sni-watcher"});
+    std::optional<XvfbDisplay> display;
+    if (setting == Setting::Desktop) display.emplace();
     const std::string nowhere = "unix:path=" + (home / "no-bus").string();
     for (auto _ : state) {
         if (buses && !buses->ready()) {
             state.SkipWithError("the private buses did not start");
             break;
         }
-        auto started = spawn({KORV_PROGRAM_PATH},
-                             {"HOME=" + home.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
-                              "DBUS_SYSTEM_BUS_ADDRESS=" + (buses ? buses->systemAddress() : nowhere),
-                              "DBUS_SESSION_BUS_ADDRESS=" + (buses ? buses->sessionAddress() : nowhere)});
+        std::vector<std::string> environment{
+            "HOME=" + home.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+            "DBUS_SYSTEM_BUS_ADDRESS=" + (buses ? buses->systemAddress() : nowhere),
+            "DBUS_SESSION_BUS_ADDRESS=" + (buses ? buses->sessionAddress() : nowhere)};
+        if (display && display->ready()) environment.push_back("DISPLAY=" + display->name());
+        auto started = spawn({KORV_PROGRAM_PATH}, environment);
         if (started.pid < 0 || !waitForLog(started.log, "Korvane is running")) {
             state.SkipWithError("korvane did not finish its launch");
             break;
@@ -136,8 +144,9 @@ void runKorvane(benchmark::State& state, bool withBuses) {
     fs::remove_all(home);
 }
 
-void BM_KorvaneSessionOnPrivateBuses(benchmark::State& state) { runKorvane(state, true); }
-void BM_KorvaneSessionWithoutBus(benchmark::State& state) { runKorvane(state, false); }
+void BM_KorvaneSessionOnPrivateBuses(benchmark::State& state) { runKorvane(state, Setting::Buses); }
+void BM_KorvaneSessionOnTheDesktop(benchmark::State& state) { runKorvane(state, Setting::Desktop); }
+void BM_KorvaneSessionWithoutBus(benchmark::State& state) { runKorvane(state, Setting::NoBus); }
 
 // `sleep 10`'s ten seconds, measured like korvane's (it sleeps on past the
 // settling second and the window, so its exit is not counted).
@@ -153,6 +162,7 @@ void BM_Sleep10(benchmark::State& state) {
 }
 
 BENCHMARK(BM_KorvaneSessionOnPrivateBuses)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvaneSessionOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionWithoutBus)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Sleep10)->Iterations(1)->Unit(benchmark::kSecond);
 

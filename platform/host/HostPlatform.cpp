@@ -130,4 +130,9 @@ std::unique_ptr<Platform> makeHostPlatform() {
     return platform;
 }
 
+dbus::BusThread* hostBusThread(Platform& platform) {
+    auto* host = dynamic_cast<HostPlatform*>(&platform);
+    return host != nullptr ? host->bus.get() : nullptr;
+}
+
 }  // namespace platform::host

@@ -1,6 +1,7 @@
 #include "platform/host/dbus/BusCalls.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstring>
@@ -56,6 +57,18 @@ int takeFileDescriptor(sd_bus_message* reply) {
     int fd = -1;
     if (sd_bus_message_read(reply, "h", &fd) < 0 || fd < 0) return -1;
     return fcntl(fd, F_DUPFD_CLOEXEC, 3);
+}
+
+bool callerIsThisUser(sd_bus_message* call) {
+    sd_bus_creds* creds = nullptr;
+    if (sd_bus_query_sender_creds(call, SD_BUS_CREDS_EUID | SD_BUS_CREDS_UID | SD_BUS_CREDS_AUGMENT, &creds) < 0) {
+        return false;
+    }
+    uid_t uid = 0;
+    const bool known =
+        sd_bus_creds_get_euid(creds, &uid) >= 0 || sd_bus_creds_get_uid(creds, &uid) >= 0;
+    sd_bus_creds_unref(creds);
+    return known && uid == geteuid();
 }
 
 bool hasOwner(sd_bus* bus, const char* name) {

@@ -33,6 +33,9 @@ std::optional<std::uint64_t> readUInt64Property(sd_bus* bus, const char* destina
 // it outlives the message and is closed on exec; -1 when there is none.
 int takeFileDescriptor(sd_bus_message* reply);
 
+// Whether the caller of a method runs as the user this program runs as.
+bool callerIsThisUser(sd_bus_message* call);
+
 // Whether the service has an owner on the bus now.
 bool hasOwner(sd_bus* bus, const char* name);
 

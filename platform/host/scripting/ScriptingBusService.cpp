@@ -1,13 +1,12 @@
 #include "platform/host/scripting/ScriptingBusService.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <string>
 #include <utility>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/host/dbus/BusCalls.h"
 
 namespace platform::host {
 
@@ -23,19 +22,6 @@ struct ScriptingBusService::Shared {
 namespace {
 
 using Shared = ScriptingBusService::Shared;
-
-// Whether the caller runs as the user this program runs as.
-bool callerIsThisUser(sd_bus_message* call) {
-    sd_bus_creds* creds = nullptr;
-    if (sd_bus_query_sender_creds(call, SD_BUS_CREDS_EUID | SD_BUS_CREDS_UID | SD_BUS_CREDS_AUGMENT, &creds) < 0) {
-        return false;
-    }
-    uid_t uid = 0;
-    const bool known =
-        sd_bus_creds_get_euid(creds, &uid) >= 0 || sd_bus_creds_get_uid(creds, &uid) >= 0;
-    sd_bus_creds_unref(creds);
-    return known && uid == geteuid();
-}
 
 // The method's two arguments; false when they are not (s, a{ss}).
 bool readCommand(sd_bus_message* call, system::ScriptCommand& command) {
@@ -70,7 +56,7 @@ void reply(sd_bus_message* call, const system::ScriptAnswer& answer) {
 
 int perform(sd_bus_message* call, void* userdata, sd_bus_error* error) {
     auto* shared = static_cast<Shared*>(userdata);
-    if (!callerIsThisUser(call)) {
+    if (!dbus::callerIsThisUser(call)) {
         return sd_bus_error_set(error, SD_BUS_ERROR_ACCESS_DENIED, "Only the user running Korvane may script it");
     }
     system::ScriptCommand command;

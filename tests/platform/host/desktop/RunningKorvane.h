@@ -19,10 +19,13 @@
 
 class RunningKorvane {
 public:
-    RunningKorvane(const TemporaryFolder& home, const std::string& systemBus, const std::string& sessionBus) {
+    // More environment ("DISPLAY=:5") may be given.
+    RunningKorvane(const TemporaryFolder& home, const std::string& systemBus, const std::string& sessionBus,
+                   const std::vector<std::string>& more = {}) {
         std::vector<std::string> environment{"HOME=" + home.path().string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
                                              "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus,
                                              "DBUS_SESSION_BUS_ADDRESS=" + sessionBus};
+        environment.insert(environment.end(), more.begin(), more.end());
         std::vector<char*> envp;
         for (auto& entry : environment) envp.push_back(entry.data());
         envp.push_back(nullptr);

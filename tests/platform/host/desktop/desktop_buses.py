@@ -3,7 +3,7 @@
 
 Usage: desktop_buses.py SERVICE...  (logind, upower, notifications,
 gnome-screensaver, screensaver, mutter-idle, gnome-session, networkmanager,
-bluez)
+bluez, sni-watcher)
 
 Prints "READY <system address> <session address>" once everything answers,
 then runs each line read from standard input as a Python expression or
@@ -17,6 +17,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 import dbus
@@ -29,6 +30,9 @@ LOGIND_MANAGER = 'org.freedesktop.login1.Manager'
 SESSION_PATH = '/org/freedesktop/login1/session/c1'
 NM_MANAGER = 'org.freedesktop.NetworkManager'
 NM_WIFI_DEVICE = '/org/freedesktop/NetworkManager/Devices/wlan0'
+SNI_WATCHER = 'org.kde.StatusNotifierWatcher'
+SNI_ITEM = 'org.kde.StatusNotifierItem'
+DBUSMENU = 'com.canonical.dbusmenu'
 
 daemons = []
 mocks = {}
@@ -100,6 +104,16 @@ def start(service):
         daemons.append(daemon)
         obj.AddAdapter('hci0', 'machine', dbus_interface='org.bluez.Mock')
         mocks['bluez'] = obj
+    elif service == 'sni-watcher':
+        # The panel's watcher: it takes registrations and says so.
+        obj = spawn_plain(SNI_WATCHER, '/StatusNotifierWatcher', SNI_WATCHER)
+        obj.AddMethod(SNI_WATCHER, 'RegisterStatusNotifierItem', 's', '',
+                      f'self.EmitSignal("{SNI_WATCHER}", "StatusNotifierItemRegistered", "s", [args[0]])',
+                      dbus_interface=MOCK)
+        obj.AddProperties(SNI_WATCHER, {'IsStatusNotifierHostRegistered': True, 'ProtocolVersion': dbus.Int32(0),
+                                        'RegisteredStatusNotifierItems': dbus.Array([], signature='s')},
+                          dbus_interface=MOCK)
+        mocks['sni-watcher'] = obj
     else:
         raise ValueError(f'unknown service {service}')
 
@@ -144,7 +158,8 @@ def wait_for(predicate, seconds=5.0):
 
 def stop(service):
     """Ends a mocked service; its name leaves the bus."""
-    names = {'mutter-idle': 'org.gnome.Mutter.IdleMonitor', 'screensaver': 'org.freedesktop.ScreenSaver'}
+    names = {'mutter-idle': 'org.gnome.Mutter.IdleMonitor', 'screensaver': 'org.freedesktop.ScreenSaver',
+             'sni-watcher': SNI_WATCHER}
     daemon = processes[names[service]]
     daemon.terminate()
     daemon.wait(timeout=5)
@@ -242,6 +257,98 @@ def bluez(method, *args):
 def forget_bluetooth(address):
     adapter = DBusTestCase.get_dbus(True).get_object('org.bluez', '/org/bluez/hci0')
     adapter.RemoveDevice('/org/bluez/hci0/dev_' + address.replace(':', '_'), dbus_interface='org.bluez.Adapter1')
+
+
+# --- the panel's side of a status item ----------------------------------------------------------
+
+def panel_item():
+    """The bus name of the item last registered with the watcher, or None."""
+    registered = calls('sni-watcher', 'RegisterStatusNotifierItem')
+    return registered[-1][0] if registered else None
+
+
+def panel_object(path):
+    return DBusTestCase.get_dbus(False).get_object(panel_item(), path)
+
+
+def panel_property(name):
+    return plain(panel_object('/StatusNotifierItem').Get(SNI_ITEM, name, dbus_interface=PROPS))
+
+
+def panel_icon():
+    """The item's pixmaps as (width, height, bytes, opaque pixels)."""
+    pixmaps = panel_object('/StatusNotifierItem').Get(SNI_ITEM, 'IconPixmap', dbus_interface=PROPS)
+    return [(int(w), int(h), len(data), sum(1 for a in bytes(data)[::4] if a)) for w, h, data in pixmaps]
+
+
+def panel_layout():
+    """The menu as a list of entries: (id, parent id, properties)."""
+    revision, root = panel_object('/MenuBar').GetLayout(0, -1, dbus.Array([], signature='s'),
+                                                        dbus_interface=DBUSMENU)
+    entries = []
+
+    def walk(entry, parent):
+        entries.append((int(entry[0]), parent, plain(entry[1])))
+        for child in entry[2]:
+            walk(child, int(entry[0]))
+    walk(root, None)
+    return entries
+
+
+def panel_entry(label):
+    """The id and properties of the visible menu entry with the label."""
+    for entry_id, _, properties in panel_layout():
+        if properties.get('label') == label.replace('_', '__') and properties.get('visible', True):
+            return entry_id, properties
+    return None
+
+
+def panel_event(entry_id, event):
+    panel_object('/MenuBar').Event(entry_id, event, dbus.String('', variant_level=1), dbus.UInt32(0),
+                                   dbus_interface=DBUSMENU)
+
+
+def korvane(command):
+    """Asks the running program through its scripting channel."""
+    service = DBusTestCase.get_dbus(False).get_object('com.qz.Korvane', '/com/qz/Korvane')
+    return plain(service.Perform(command, dbus.Dictionary({}, signature='ss'),
+                                 dbus_interface='com.qz.Korvane.Scripting'))
+
+
+def panel_choose(label):
+    """With a program that runs on its own: opens the menu, clicks the entry
+    with the label once it is there, and closes the menu."""
+    panel_event(0, 'opened')
+    entry = wait_for(lambda: panel_entry(label))
+    if entry:
+        panel_event(entry[0], 'clicked')
+    panel_event(0, 'closed')
+    return bool(entry)
+
+
+pending = {}
+
+
+def panel_call_later(interface, path, method, *args):
+    """Calls a method of the item that answers only once Korvane's main loop
+    has acted, from a thread of its own (the test runs that loop meanwhile);
+    answers a number for panel_answer."""
+    number = len(pending)
+    pending[number] = None
+
+    def call():
+        try:
+            bus = dbus.bus.BusConnection(os.environ['DBUS_SESSION_BUS_ADDRESS'])
+            answer = bus.get_object(panel_item(), path).get_dbus_method(method, interface)(*args, timeout=10)
+            pending[number] = ('OK', plain(answer))
+        except dbus.exceptions.DBusException as error:
+            pending[number] = ('ERR', error.get_dbus_name())
+    threading.Thread(target=call, daemon=True).start()
+    return number
+
+
+def panel_answer(number):
+    return pending[number]
 
 
 def stop_bus(pid):

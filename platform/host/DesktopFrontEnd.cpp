@@ -1,0 +1,45 @@
+#include "platform/host/DesktopFrontEnd.h"
+
+#include <cstdlib>
+
+#include "platform/foundation/Log.h"
+#include "platform/host/HostPlatform.h"
+#include "platform/host/dbus/BusThread.h"
+#include "platform/host/panel/PanelStatusItem.h"
+
+namespace platform::host {
+
+namespace {
+
+bool setInEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+bool DesktopFrontEnd::desktopPresent(Platform& platform) {
+    const dbus::BusThread* bus = hostBusThread(platform);
+    return (setInEnvironment("DISPLAY") || setInEnvironment("WAYLAND_DISPLAY")) && bus != nullptr &&
+           bus->connected(dbus::BusKind::Session);
+}
+
+std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::start(Platform& platform) {
+    if (!desktopPresent(platform)) {
+        platform.log->write("No desktop to show Korvane on (a display and a session bus are needed): running headless");
+        return nullptr;
+    }
+    return std::unique_ptr<DesktopFrontEnd>(new DesktopFrontEnd(platform));
+}
+
+DesktopFrontEnd::DesktopFrontEnd(Platform& platform) : platform_(platform) {}
+
+DesktopFrontEnd::~DesktopFrontEnd() = default;
+
+void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu) {
+    if (dbus::BusThread* bus = hostBusThread(platform_)) {
+        statusItem_ = panel::PanelStatusItem::make(*bus, *platform_.application, std::move(statusMenu));
+    }
+}
+
+}  // namespace platform::host

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Platform.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Menu.h"
+
+namespace platform::host {
+
+namespace panel {
+class PanelStatusItem;
+}
+
+// What presents the application on a Linux desktop: the status item in the
+// panel with its menu. The program starts it when the session has a display
+// and a session bus, and runs without one (headless) otherwise.
+class DesktopFrontEnd {
+public:
+    // A display (X11 or Wayland) in the environment and a session bus reached.
+    static bool desktopPresent(Platform& platform);
+    // Made before the application launches; nullptr (and one log line) when
+    // the session has no desktop.
+    static std::unique_ptr<DesktopFrontEnd> start(Platform& platform);
+    ~DesktopFrontEnd();
+    DesktopFrontEnd(const DesktopFrontEnd&) = delete;
+    DesktopFrontEnd& operator=(const DesktopFrontEnd&) = delete;
+
+    // Whether alerts and panels are shown to a person; while not, the program
+    // answers them as it does headless.
+    bool presentsAlerts() const { return false; }
+    // Once launched: the status item, with this menu, goes into the panel.
+    void presentStatusItem(Ref<ui::Menu> statusMenu);
+
+private:
+    explicit DesktopFrontEnd(Platform& platform);
+
+    Platform& platform_;
+    std::unique_ptr<panel::PanelStatusItem> statusItem_;
+};
+
+}  // namespace platform::host

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+#include "platform/ui/Menu.h"
+
+namespace platform::host::panel {
+
+// A menu as the panel's menu protocol describes it: every entry an id (0 is
+// the menu itself) with named properties and the ids of its children. Taken
+// on the main thread, then handed to the bus thread as plain data.
+using MenuProperty = std::variant<std::string, int32_t, bool, std::vector<std::vector<std::string>>>;
+using MenuProperties = std::map<std::string, MenuProperty>;
+
+struct MenuEntry {
+    MenuProperties properties;
+    std::vector<int32_t> children;
+    bool operator==(const MenuEntry&) const = default;
+};
+
+struct MenuLayout {
+    std::map<int32_t, MenuEntry> entries;
+    bool operator==(const MenuLayout&) const = default;
+};
+
+// What changed between two layouts: the structure (an entry came, went or
+// moved), or only properties of entries that stayed.
+struct MenuLayoutChange {
+    bool structure = false;
+    std::vector<std::pair<int32_t, MenuProperties>> properties;
+    bool empty() const { return !structure && properties.empty(); }
+};
+MenuLayoutChange compareLayouts(const MenuLayout& before, const MenuLayout& after);
+
+// The entries of a menu with ids that stay the same for as long as what they
+// show lives. An entry shows a menu item, or a control of an item's own view
+// (a check box, a button, a label): the panel draws no views, so each control
+// of one becomes an entry of its own.
+class MenuIds {
+public:
+    MenuLayout layoutOf(const ui::Menu& menu);
+    // The menu item or control of an id of the last layout; empty when gone.
+    Ref<Object> shown(int32_t id) const;
+
+private:
+    int32_t idOf(const Ref<Object>& shown);
+    void addItems(const ui::Menu& menu, int32_t parent, MenuLayout& layout, int depth);
+    void addControls(const ui::View& view, bool enabled, bool visible, int32_t parent, MenuLayout& layout);
+
+    std::map<const Object*, std::pair<std::weak_ptr<Object>, int32_t>> ids_;
+    std::map<int32_t, std::weak_ptr<Object>> shown_;
+    // Items once shown with a tick keep their check box when it goes.
+    std::map<int32_t, bool> ticked_;
+    int32_t next_ = 1;
+};
+
+}  // namespace platform::host::panel

@@ -1,0 +1,569 @@
+#include "platform/host/panel/PanelBusObjects.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/host/dbus/BusCalls.h"
+
+namespace platform::host::panel {
+
+// What the bus thread's handlers and the main loop's hand-overs share; alive
+// turns false when the objects go, so a late request is refused.
+struct PanelBusObjects::Shared {
+    Shared(dbus::BusThread& bus, PanelHandler handler) : bus(bus), handler(std::move(handler)) {}
+    dbus::BusThread& bus;
+    PanelHandler handler;  // main thread only
+    std::atomic<bool> alive{true};
+    std::weak_ptr<Shared> self;
+    // Bus thread only.
+    std::string name;
+    PanelItemState item;
+    MenuLayout menu;
+    uint32_t revision = 1;
+    sd_bus_slot* itemSlot = nullptr;
+    sd_bus_slot* menuSlot = nullptr;
+};
+
+namespace {
+
+using Shared = PanelBusObjects::Shared;
+using Kind = PanelRequest::Kind;
+constexpr const char* kUnknownEntry = "org.freedesktop.DBus.Error.InvalidArgs";
+
+// --- Writing values --------------------------------------------------------------------------
+
+int appendPixmaps(sd_bus_message* m, const std::vector<PanelPixmap>& pixmaps) {
+    int r = sd_bus_message_open_container(m, 'a', "(iiay)");
+    for (const auto& pixmap : pixmaps) {
+        if (r >= 0) r = sd_bus_message_open_container(m, 'r', "iiay");
+        if (r >= 0) r = sd_bus_message_append(m, "ii", pixmap.width, pixmap.height);
+        if (r >= 0) r = sd_bus_message_append_array(m, 'y', pixmap.argb.data(), pixmap.argb.size());
+        if (r >= 0) r = sd_bus_message_close_container(m);
+    }
+    return r < 0 ? r : sd_bus_message_close_container(m);
+}
+
+int appendValue(sd_bus_message* m, const MenuProperty& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return sd_bus_message_append(m, "v", "s", text->c_str());
+    if (const auto* number = std::get_if<int32_t>(&value)) return sd_bus_message_append(m, "v", "i", *number);
+    if (const auto* flag = std::get_if<bool>(&value)) return sd_bus_message_append(m, "v", "b", static_cast<int>(*flag));
+    const auto& combos = std::get<std::vector<std::vector<std::string>>>(value);
+    int r = sd_bus_message_open_container(m, 'v', "aas");
+    if (r >= 0) r = sd_bus_message_open_container(m, 'a', "as");
+    for (const auto& combo : combos) {
+        if (r >= 0) r = sd_bus_message_open_container(m, 'a', "s");
+        for (const auto& key : combo) {
+            if (r >= 0) r = sd_bus_message_append(m, "s", key.c_str());
+        }
+        if (r >= 0) r = sd_bus_message_close_container(m);
+    }
+    if (r >= 0) r = sd_bus_message_close_container(m);
+    return r < 0 ? r : sd_bus_message_close_container(m);
+}
+
+// An entry's properties as a{sv}; only the named ones when names are given.
+int appendProperties(sd_bus_message* m, const MenuProperties& properties, const std::set<std::string>& names) {
+    int r = sd_bus_message_open_container(m, 'a', "{sv}");
+    for (const auto& [name, value] : properties) {
+        if (!names.empty() && !names.contains(name)) continue;
+        if (r >= 0) r = sd_bus_message_open_container(m, 'e', "sv");
+        if (r >= 0) r = sd_bus_message_append(m, "s", name.c_str());
+        if (r >= 0) r = appendValue(m, value);
+        if (r >= 0) r = sd_bus_message_close_container(m);
+    }
+    return r < 0 ? r : sd_bus_message_close_container(m);
+}
+
+// (ia{sv}av): the entry, and its children down to the depth (-1: all).
+int appendEntry(sd_bus_message* m, const MenuLayout& layout, int32_t id, int depth,
+                const std::set<std::string>& names) {
+    const MenuEntry& entry = layout.entries.at(id);
+    int r = sd_bus_message_open_container(m, 'r', "ia{sv}av");
+    if (r >= 0) r = sd_bus_message_append(m, "i", id);
+    if (r >= 0) r = appendProperties(m, entry.properties, names);
+    if (r >= 0) r = sd_bus_message_open_container(m, 'a', "v");
+    if (depth != 0) {
+        for (const int32_t child : entry.children) {
+            if (r >= 0) r = sd_bus_message_open_container(m, 'v', "(ia{sv}av)");
+            if (r >= 0) r = appendEntry(m, layout, child, depth < 0 ? -1 : depth - 1, names);
+            if (r >= 0) r = sd_bus_message_close_container(m);
+        }
+    }
+    if (r >= 0) r = sd_bus_message_close_container(m);
+    return r < 0 ? r : sd_bus_message_close_container(m);
+}
+
+std::optional<std::set<std::string>> readStrings(sd_bus_message* m) {
+    char** strings = nullptr;
+    if (sd_bus_message_read_strv(m, &strings) < 0) return std::nullopt;
+    std::set<std::string> read;
+    for (char** s = strings; s != nullptr && *s != nullptr; ++s) {
+        read.emplace(*s);
+        free(*s);
+    }
+    free(strings);
+    return read;
+}
+
+std::optional<std::vector<int32_t>> readIds(sd_bus_message* m) {
+    const void* data = nullptr;
+    size_t size = 0;
+    if (sd_bus_message_read_array(m, 'i', &data, &size) < 0) return std::nullopt;
+    const auto* ids = static_cast<const int32_t*>(data);
+    return std::vector<int32_t>(ids, ids + size / sizeof(int32_t));
+}
+
+// --- Hand-over to the main thread ----------------------------------------------------------------
+
+using Replier = int (*)(sd_bus_message* call, const PanelAnswer& answer);
+
+int replyEmpty(sd_bus_message* call, const PanelAnswer& answer) {
+    if (!answer.error.empty()) {
+        return sd_bus_reply_method_errorf(call, answer.error.c_str(), "%s", answer.message.c_str());
+    }
+    return sd_bus_reply_method_return(call, "");
+}
+
+int replyBool(sd_bus_message* call, const PanelAnswer& answer) {
+    if (!answer.error.empty()) return replyEmpty(call, answer);
+    return sd_bus_reply_method_return(call, "b", static_cast<int>(answer.value));
+}
+
+// A method call waiting for the main thread's answer. sd-bus objects belong
+// to the bus thread, so the call is let go of there: answered, or dropped
+// when no answer comes; after the objects left the bus, where it is.
+class PendingCall {
+public:
+    PendingCall(const std::shared_ptr<Shared>& owner, sd_bus_message* call, Replier replier)
+        : owner_(owner), call_(call != nullptr ? sd_bus_message_ref(call) : nullptr), replier_(replier) {}
+    ~PendingCall() { send({}, false); }
+    PendingCall(const PendingCall&) = delete;
+    PendingCall& operator=(const PendingCall&) = delete;
+
+    void answer(const PanelAnswer& answer) { send(answer, true); }
+
+private:
+    void send(const PanelAnswer& answer, bool reply) {
+        const auto owner = owner_.lock();
+        // Once the objects have left the bus, the bus thread may be gone too.
+        if (!call_ || !owner || !owner->alive) return;
+        auto call = std::make_shared<dbus::Message>(std::move(call_));
+        owner->bus.post(dbus::BusKind::Session, [call, replier = replier_, answer, reply](sd_bus*) {
+            if (reply && replier != nullptr) replier(call->get(), answer);
+        });
+    }
+
+    std::weak_ptr<Shared> owner_;
+    dbus::Message call_;
+    Replier replier_;
+};
+
+// Hands the request to the main thread. With a call to answer, the answer
+// goes back from the bus thread once the main thread has acted.
+void handOver(Shared& shared, PanelRequest request, sd_bus_message* call = nullptr, Replier replier = nullptr) {
+    auto owner = shared.self.lock();
+    auto pending = std::make_shared<PendingCall>(owner, call, replier);
+    shared.bus.mainLoop().post([owner, request = std::move(request), pending]() {
+        if (owner->alive) owner->handler(request, [pending](const PanelAnswer& answer) { pending->answer(answer); });
+    });
+}
+
+Shared& sharedOf(void* userdata) { return *static_cast<Shared*>(userdata); }
+
+// Clicks and menu events act as the user would: only this user's programs may send them.
+int refuseOtherUsers(sd_bus_message* call, sd_bus_error* error) {
+    if (dbus::callerIsThisUser(call)) return 0;
+    return sd_bus_error_set(error, SD_BUS_ERROR_ACCESS_DENIED, "Only the user running Korvane may click its item");
+}
+
+// --- The status item -----------------------------------------------------------------------------
+
+int itemProperty(sd_bus*, const char*, const char*, const char* property, sd_bus_message* reply, void* userdata,
+                 sd_bus_error*) {
+    const Shared& shared = sharedOf(userdata);
+    const std::string_view name = property;
+    if (name == "IconPixmap") return appendPixmaps(reply, shared.item.icon);
+    if (name == "OverlayIconPixmap" || name == "AttentionIconPixmap") return appendPixmaps(reply, {});
+    if (name == "ToolTip") {
+        int r = sd_bus_message_open_container(reply, 'r', "sa(iiay)ss");
+        if (r >= 0) r = sd_bus_message_append(reply, "s", "");
+        if (r >= 0) r = appendPixmaps(reply, {});
+        if (r >= 0) r = sd_bus_message_append(reply, "ss", "Korvane", shared.item.tooltip.c_str());
+        return r < 0 ? r : sd_bus_message_close_container(reply);
+    }
+    if (name == "WindowId") return sd_bus_message_append(reply, "i", 0);
+    if (name == "ItemIsMenu") return sd_bus_message_append(reply, "b", 0);
+    if (name == "Menu") return sd_bus_message_append(reply, "o", PanelBusObjects::kMenuPath);
+    if (name == "XAyatanaOrderingIndex") return sd_bus_message_append(reply, "u", 0u);
+    const char* text = "";
+    if (name == "Category") text = "ApplicationStatus";
+    if (name == "Id") text = "korvane";
+    if (name == "Title") text = "Korvane";
+    if (name == "Status") text = "Active";
+    if (name == "XAyatanaLabel" || name == "XAyatanaLabelGuide") text = shared.item.label.c_str();
+    return sd_bus_message_append(reply, "s", text);
+}
+
+template <Kind kind>
+int click(sd_bus_message* call, void* userdata, sd_bus_error* error) {
+    if (const int refused = refuseOtherUsers(call, error)) return refused;
+    PanelRequest request;
+    request.kind = kind;
+    if (sd_bus_message_read(call, "ii", &request.x, &request.y) < 0) {
+        return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "A click takes two coordinates");
+    }
+    handOver(sharedOf(userdata), request, call, replyEmpty);
+    return 1;
+}
+
+int scroll(sd_bus_message* call, void*, sd_bus_error*) { return sd_bus_reply_method_return(call, ""); }
+
+const sd_bus_vtable kItemVtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_PROPERTY("Category", "s", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("Id", "s", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("Title", "s", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("Status", "s", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("WindowId", "i", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("IconName", "s", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("IconPixmap", "a(iiay)", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("OverlayIconName", "s", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("OverlayIconPixmap", "a(iiay)", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("AttentionIconName", "s", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("AttentionIconPixmap", "a(iiay)", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("AttentionMovieName", "s", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("ToolTip", "(sa(iiay)ss)", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("ItemIsMenu", "b", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("Menu", "o", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("XAyatanaLabel", "s", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("XAyatanaLabelGuide", "s", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("XAyatanaOrderingIndex", "u", itemProperty, 0, 0),
+    SD_BUS_METHOD("Activate", "ii", "", click<Kind::Activate>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("SecondaryActivate", "ii", "", click<Kind::SecondaryActivate>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ContextMenu", "ii", "", click<Kind::ContextMenu>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Scroll", "is", "", scroll, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_SIGNAL("NewTitle", "", 0),
+    SD_BUS_SIGNAL("NewIcon", "", 0),
+    SD_BUS_SIGNAL("NewAttentionIcon", "", 0),
+    SD_BUS_SIGNAL("NewOverlayIcon", "", 0),
+    SD_BUS_SIGNAL("NewToolTip", "", 0),
+    SD_BUS_SIGNAL("NewStatus", "s", 0),
+    SD_BUS_SIGNAL("XAyatanaNewLabel", "ss", 0),
+    SD_BUS_VTABLE_END,
+};
+
+// --- The menu ------------------------------------------------------------------------------------
+
+int menuProperty(sd_bus*, const char*, const char*, const char* property, sd_bus_message* reply, void*,
+                 sd_bus_error*) {
+    const std::string_view name = property;
+    if (name == "Version") return sd_bus_message_append(reply, "u", 3u);
+    if (name == "IconThemePath") return sd_bus_message_append(reply, "as", 0);
+    return sd_bus_message_append(reply, "s", name == "TextDirection" ? "ltr" : "normal");
+}
+
+int getLayout(sd_bus_message* call, void* userdata, sd_bus_error* error) {
+    const Shared& shared = sharedOf(userdata);
+    int32_t parent = 0, depth = -1;
+    std::optional<std::set<std::string>> names;
+    if (sd_bus_message_read(call, "ii", &parent, &depth) < 0 || !(names = readStrings(call))) {
+        return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "GetLayout takes (i, i, as)");
+    }
+    if (!shared.menu.entries.contains(parent)) return sd_bus_error_set(error, kUnknownEntry, "No such menu entry");
+    sd_bus_message* reply = nullptr;
+    int r = sd_bus_message_new_method_return(call, &reply);
+    const dbus::Message held(reply);
+    if (r >= 0) r = sd_bus_message_append(reply, "u", shared.revision);
+    if (r >= 0) r = appendEntry(reply, shared.menu, parent, depth, *names);
+    return r < 0 ? r : sd_bus_send(nullptr, reply, nullptr);
+}
+
+int getGroupProperties(sd_bus_message* call, void* userdata, sd_bus_error* error) {
+    const Shared& shared = sharedOf(userdata);
+    auto ids = readIds(call);
+    const auto names = ids ? readStrings(call) : std::nullopt;
+    if (!ids || !names) return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "GetGroupProperties takes (ai, as)");
+    if (ids->empty()) {
+        for (const auto& entry : shared.menu.entries) ids->push_back(entry.first);
+    }
+    sd_bus_message* reply = nullptr;
+    int r = sd_bus_message_new_method_return(call, &reply);
+    const dbus::Message held(reply);
+    if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "(ia{sv})");
+    for (const int32_t id : *ids) {
+        const auto entry = shared.menu.entries.find(id);
+        if (entry == shared.menu.entries.end()) continue;
+        if (r >= 0) r = sd_bus_message_open_container(reply, 'r', "ia{sv}");
+        if (r >= 0) r = sd_bus_message_append(reply, "i", id);
+        if (r >= 0) r = appendProperties(reply, entry->second.properties, *names);
+        if (r >= 0) r = sd_bus_message_close_container(reply);
+    }
+    if (r >= 0) r = sd_bus_message_close_container(reply);
+    return r < 0 ? r : sd_bus_send(nullptr, reply, nullptr);
+}
+
+int getProperty(sd_bus_message* call, void* userdata, sd_bus_error* error) {
+    const Shared& shared = sharedOf(userdata);
+    int32_t id = 0;
+    const char* name = nullptr;
+    if (sd_bus_message_read(call, "is", &id, &name) < 0) {
+        return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "GetProperty takes (i, s)");
+    }
+    const auto entry = shared.menu.entries.find(id);
+    if (entry == shared.menu.entries.end() || !entry->second.properties.contains(name)) {
+        return sd_bus_error_set(error, kUnknownEntry, "No such menu entry or property");
+    }
+    const auto value = entry->second.properties.find(name);
+    sd_bus_message* reply = nullptr;
+    int r = sd_bus_message_new_method_return(call, &reply);
+    const dbus::Message held(reply);
+    if (r >= 0) r = appendValue(reply, value->second);
+    return r < 0 ? r : sd_bus_send(nullptr, reply, nullptr);
+}
+
+// One event of (isvu); false when it cannot be read.
+bool readEvent(sd_bus_message* call, PanelRequest& request) {
+    const char* event = nullptr;
+    uint32_t timestamp = 0;
+    if (sd_bus_message_read(call, "is", &request.id, &event) < 0 || sd_bus_message_skip(call, "v") < 0 ||
+        sd_bus_message_read(call, "u", &timestamp) < 0) {
+        return false;
+    }
+    request.kind = Kind::MenuEvent;
+    request.event = event;
+    return true;
+}
+
+// Events need no answer of the main thread: the panel goes on at once.
+int event(sd_bus_message* call, void* userdata, sd_bus_error* error) {
+    Shared& shared = sharedOf(userdata);
+    if (const int refused = refuseOtherUsers(call, error)) return refused;
+    PanelRequest request;
+    if (!readEvent(call, request)) return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "Event takes (i, s, v, u)");
+    if (!shared.menu.entries.contains(request.id)) return sd_bus_error_set(error, kUnknownEntry, "No such menu entry");
+    handOver(shared, std::move(request));
+    return sd_bus_reply_method_return(call, "");
+}
+
+int eventGroup(sd_bus_message* call, void* userdata, sd_bus_error* error) {
+    Shared& shared = sharedOf(userdata);
+    if (const int refused = refuseOtherUsers(call, error)) return refused;
+    std::vector<int32_t> unknown;
+    if (sd_bus_message_enter_container(call, 'a', "(isvu)") < 0) {
+        return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "EventGroup takes a(isvu)");
+    }
+    for (;;) {
+        const int entered = sd_bus_message_enter_container(call, 'r', "isvu");
+        if (entered == 0) break;
+        PanelRequest request;
+        if (entered < 0 || !readEvent(call, request) || sd_bus_message_exit_container(call) < 0) {
+            return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "EventGroup takes a(isvu)");
+        }
+        if (shared.menu.entries.contains(request.id)) {
+            handOver(shared, std::move(request));
+        } else {
+            unknown.push_back(request.id);
+        }
+    }
+    return sd_bus_reply_method_return(call, "ai", static_cast<unsigned>(unknown.size()), unknown.data()) >= 0
+               ? 1
+               : -EIO;
+}
+
+// The main thread opens the menu (or says the submenu opens) and answers
+// whether the layout changed as it did.
+int aboutToShow(sd_bus_message* call, void* userdata, sd_bus_error* error) {
+    Shared& shared = sharedOf(userdata);
+    if (const int refused = refuseOtherUsers(call, error)) return refused;
+    PanelRequest request;
+    request.kind = Kind::AboutToShow;
+    if (sd_bus_message_read(call, "i", &request.id) < 0) {
+        return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "AboutToShow takes (i)");
+    }
+    if (!shared.menu.entries.contains(request.id)) return sd_bus_error_set(error, kUnknownEntry, "No such menu entry");
+    handOver(shared, request, call, replyBool);
+    return 1;
+}
+
+int aboutToShowGroup(sd_bus_message* call, void* userdata, sd_bus_error* error) {
+    Shared& shared = sharedOf(userdata);
+    if (const int refused = refuseOtherUsers(call, error)) return refused;
+    const auto ids = readIds(call);
+    if (!ids) return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "AboutToShowGroup takes (ai)");
+    std::vector<int32_t> unknown;
+    for (const int32_t id : *ids) {
+        if (shared.menu.entries.contains(id)) {
+            PanelRequest request;
+            request.kind = Kind::AboutToShow;
+            request.id = id;
+            handOver(shared, std::move(request));
+        } else {
+            unknown.push_back(id);
+        }
+    }
+    // Changes reach the panel as LayoutUpdated once the main thread has acted.
+    return sd_bus_reply_method_return(call, "aiai", 0u, nullptr, static_cast<unsigned>(unknown.size()),
+                                      unknown.data());
+}
+
+const sd_bus_vtable kMenuVtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_PROPERTY("Version", "u", menuProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+    SD_BUS_PROPERTY("TextDirection", "s", menuProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+    SD_BUS_PROPERTY("Status", "s", menuProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+    SD_BUS_PROPERTY("IconThemePath", "as", menuProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+    SD_BUS_METHOD("GetLayout", "iias", "u(ia{sv}av)", getLayout, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetGroupProperties", "aias", "a(ia{sv})", getGroupProperties, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetProperty", "is", "v", getProperty, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Event", "isvu", "", event, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("EventGroup", "a(isvu)", "ai", eventGroup, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("AboutToShow", "i", "b", aboutToShow, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("AboutToShowGroup", "ai", "aiai", aboutToShowGroup, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_SIGNAL("ItemsPropertiesUpdated", "a(ia{sv})a(ias)", 0),
+    SD_BUS_SIGNAL("LayoutUpdated", "ui", 0),
+    SD_BUS_SIGNAL("ItemActivationRequested", "iu", 0),
+    SD_BUS_VTABLE_END,
+};
+
+// --- Signals and the watcher -----------------------------------------------------------------------
+
+void sendPropertiesUpdated(sd_bus* bus, const std::vector<std::pair<int32_t, MenuProperties>>& updated) {
+    sd_bus_message* signal = nullptr;
+    if (sd_bus_message_new_signal(bus, &signal, PanelBusObjects::kMenuPath, PanelBusObjects::kMenuInterface,
+                                  "ItemsPropertiesUpdated") < 0) {
+        return;
+    }
+    const dbus::Message held(signal);
+    int r = sd_bus_message_open_container(signal, 'a', "(ia{sv})");
+    for (const auto& [id, properties] : updated) {
+        if (r >= 0) r = sd_bus_message_open_container(signal, 'r', "ia{sv}");
+        if (r >= 0) r = sd_bus_message_append(signal, "i", id);
+        if (r >= 0) r = appendProperties(signal, properties, {});
+        if (r >= 0) r = sd_bus_message_close_container(signal);
+    }
+    if (r >= 0) r = sd_bus_message_close_container(signal);
+    if (r >= 0) r = sd_bus_message_append(signal, "a(ias)", 0);
+    if (r >= 0) sd_bus_send(bus, signal, nullptr);
+}
+
+bool registerWithWatcher(sd_bus* bus, const std::string& name) {
+    return static_cast<bool>(dbus::callMethod(bus, PanelBusObjects::kWatcher, "/StatusNotifierWatcher",
+                                              PanelBusObjects::kWatcher, "RegisterStatusNotifierItem", "s",
+                                              name.c_str()));
+}
+
+// A watcher that has just come may not take registrations yet: it is asked
+// again a few times, a moment apart.
+constexpr int kRegistrationAttempts = 10;
+constexpr double kRegistrationRetryDelay = 0.2;
+
+void registerWhenReady(const std::weak_ptr<Shared>& weak, int attemptsLeft) {
+    const auto shared = weak.lock();
+    if (!shared || !shared->alive) return;
+    shared->bus.post(dbus::BusKind::Session, [weak, attemptsLeft](sd_bus* connection) {
+        const auto shared = weak.lock();
+        if (!shared || !shared->alive || registerWithWatcher(connection, shared->name) || attemptsLeft <= 1) return;
+        shared->bus.mainLoop().post([weak, attemptsLeft] {
+            const auto shared = weak.lock();
+            if (!shared || !shared->alive) return;
+            shared->bus.mainLoop().performAfterDelay(
+                kRegistrationRetryDelay, [weak, attemptsLeft] { registerWhenReady(weak, attemptsLeft - 1); },
+                RunLoopModes::Common);
+        });
+    });
+}
+
+}  // namespace
+
+std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusThread& bus, PanelHandler handler) {
+    static std::atomic<int> made{0};
+    if (!bus.connected(dbus::BusKind::Session)) {
+        bus.log().writeOnce("panel.bus", "No session bus: Korvane's icon cannot be shown in the panel");
+        return nullptr;
+    }
+    auto shared = std::make_shared<Shared>(bus, std::move(handler));
+    shared->self = shared;
+    shared->name = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(++made);
+    shared->menu.entries[0] = {};
+    const auto exported = bus.call<bool>(dbus::BusKind::Session, [shared](sd_bus* connection) -> std::optional<bool> {
+        if (sd_bus_add_object_vtable(connection, &shared->itemSlot, kItemPath, kItemInterface, kItemVtable,
+                                     shared.get()) < 0 ||
+            sd_bus_add_object_vtable(connection, &shared->menuSlot, kMenuPath, kMenuInterface, kMenuVtable,
+                                     shared.get()) < 0 ||
+            sd_bus_request_name(connection, shared->name.c_str(), 0) < 0) {
+            shared->itemSlot = sd_bus_slot_unref(shared->itemSlot);
+            shared->menuSlot = sd_bus_slot_unref(shared->menuSlot);
+            return false;
+        }
+        if (!registerWithWatcher(connection, shared->name)) {
+            shared->bus.log().writeOnce("panel.watcher",
+                                        "No panel shows status items now: Korvane's icon appears when one starts");
+        }
+        return true;
+    });
+    if (!exported || !*exported) {
+        bus.log().writeOnce("panel.bus", "The status item cannot be put on the session bus: it is not in the panel");
+        return nullptr;
+    }
+    // A panel that starts (or starts again) later hears of the item then.
+    std::weak_ptr<Shared> weak = shared;
+    bus.subscribe(dbus::BusKind::Session, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                  "NameOwnerChanged", [weak](sd_bus_message* signal) {
+                      const char *name = nullptr, *before = nullptr, *after = nullptr;
+                      if (sd_bus_message_read(signal, "sss", &name, &before, &after) < 0 ||
+                          std::string_view(name) != kWatcher || *after == '\0') {
+                          return;
+                      }
+                      registerWhenReady(weak, kRegistrationAttempts);
+                  });
+    std::string name = shared->name;
+    return std::unique_ptr<PanelBusObjects>(new PanelBusObjects(bus, std::move(shared), std::move(name)));
+}
+
+PanelBusObjects::PanelBusObjects(dbus::BusThread& bus, std::shared_ptr<Shared> shared, std::string busName)
+    : bus_(bus), shared_(std::move(shared)), busName_(std::move(busName)) {}
+
+PanelBusObjects::~PanelBusObjects() {
+    shared_->alive = false;
+    bus_.call<bool>(dbus::BusKind::Session, [shared = shared_](sd_bus* connection) -> std::optional<bool> {
+        sd_bus_release_name(connection, shared->name.c_str());
+        shared->itemSlot = sd_bus_slot_unref(shared->itemSlot);
+        shared->menuSlot = sd_bus_slot_unref(shared->menuSlot);
+        return true;
+    });
+}
+
+void PanelBusObjects::showItem(const PanelItemState& state) {
+    bus_.post(dbus::BusKind::Session, [shared = shared_, state](sd_bus* connection) {
+        const bool icon = shared->item.icon != state.icon;
+        const bool label = shared->item.label != state.label;
+        const bool tooltip = shared->item.tooltip != state.tooltip;
+        shared->item = state;
+        if (icon) sd_bus_emit_signal(connection, kItemPath, kItemInterface, "NewIcon", "");
+        if (label) {
+            sd_bus_emit_signal(connection, kItemPath, kItemInterface, "XAyatanaNewLabel", "ss", state.label.c_str(),
+                               state.label.c_str());
+        }
+        if (tooltip) sd_bus_emit_signal(connection, kItemPath, kItemInterface, "NewToolTip", "");
+    });
+}
+
+void PanelBusObjects::showMenu(const MenuLayout& layout, const MenuLayoutChange& change) {
+    bus_.post(dbus::BusKind::Session, [shared = shared_, layout, change](sd_bus* connection) {
+        shared->menu = layout;
+        if (change.structure) {
+            ++shared->revision;
+            sd_bus_emit_signal(connection, kMenuPath, kMenuInterface, "LayoutUpdated", "ui", shared->revision, 0);
+        } else if (!change.properties.empty()) {
+            sendPropertiesUpdated(connection, change.properties);
+        }
+    });
+}
+
+}  // namespace platform::host::panel

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/dbus/BusThread.h"
+#include "platform/host/panel/MenuLayout.h"
+#include "platform/host/panel/PanelIcon.h"
+
+namespace platform::host::panel {
+
+// What the panel shows of the status item.
+struct PanelItemState {
+    std::vector<PanelPixmap> icon;
+    std::string label;
+    std::string tooltip;
+};
+
+// What the panel asks of the item: a click on it (at a point of the screen),
+// or an event of its menu (an entry's id and "clicked", "hovered", "opened",
+// "closed"; AboutToShow before a menu or submenu opens).
+struct PanelRequest {
+    enum class Kind { Activate, SecondaryActivate, ContextMenu, MenuEvent, AboutToShow };
+    Kind kind = Kind::Activate;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t id = 0;
+    std::string event;
+};
+// The answer: AboutToShow's "the layout changed", or the name and message of
+// an error.
+struct PanelAnswer {
+    bool value = false;
+    std::string error;
+    std::string message;
+};
+using PanelRespond = std::function<void(const PanelAnswer&)>;
+// Runs on the main thread; must call respond once, now or later.
+using PanelHandler = std::function<void(const PanelRequest&, PanelRespond respond)>;
+
+// The status item's two objects on the session bus: the item
+// ("/StatusNotifierItem", org.kde.StatusNotifierItem) and its menu
+// ("/MenuBar", com.canonical.dbusmenu), under a name of their own that is
+// registered with the panel's watcher, again whenever a watcher appears.
+// Properties and layouts are answered on the bus thread from what the main
+// thread last showed; clicks and menu events go to the main thread's handler
+// and are answered once it has acted.
+class PanelBusObjects {
+public:
+    static constexpr const char* kItemPath = "/StatusNotifierItem";
+    static constexpr const char* kMenuPath = "/MenuBar";
+    static constexpr const char* kItemInterface = "org.kde.StatusNotifierItem";
+    static constexpr const char* kMenuInterface = "com.canonical.dbusmenu";
+    static constexpr const char* kWatcher = "org.kde.StatusNotifierWatcher";
+
+    // Nothing (and one log line) without a session bus or when the objects
+    // cannot be exported.
+    static std::unique_ptr<PanelBusObjects> make(dbus::BusThread& bus, PanelHandler handler);
+    // Leaves the bus; requests still waiting for the main thread are dropped.
+    ~PanelBusObjects();
+    PanelBusObjects(const PanelBusObjects&) = delete;
+    PanelBusObjects& operator=(const PanelBusObjects&) = delete;
+
+    const std::string& busName() const { return busName_; }
+    // Main thread: what the item shows now; the panel hears of what changed.
+    void showItem(const PanelItemState& state);
+    // Main thread: the menu's layout now and how it differs from the last one.
+    void showMenu(const MenuLayout& layout, const MenuLayoutChange& change);
+
+    struct Shared;
+
+private:
+    PanelBusObjects(dbus::BusThread& bus, std::shared_ptr<Shared> shared, std::string busName);
+
+    dbus::BusThread& bus_;
+    std::shared_ptr<Shared> shared_;
+    std::string busName_;
+};
+
+}  // namespace platform::host::panel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics/Image.h"
+#include "platform/ui/Appearance.h"
+
+namespace platform::host::panel {
+
+// One picture of the status icon as the panel takes it: width, height, and
+// ARGB pixels of 32 bits each in network byte order (not premultiplied).
+struct PanelPixmap {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> argb;
+    bool operator==(const PanelPixmap&) const = default;
+};
+
+// Heights in pixels the panels of today draw status icons at.
+inline constexpr int kPanelIconHeights[] = {16, 22, 24, 32, 48};
+
+// The image at each panel height. A template image takes the colour of the
+// panel's text for the appearance; a dimmed one is drawn at half strength.
+std::vector<PanelPixmap> panelPixmaps(const graphics::Image& image, ui::Appearance appearance, bool dimmed);
+
+}  // namespace platform::host::panel

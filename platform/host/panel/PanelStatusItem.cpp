@@ -1,0 +1,253 @@
+#include "platform/host/panel/PanelStatusItem.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/MenuTracking.h"
+#include "platform/ui/Screens.h"
+#include "platform/ui/StatusBar.h"
+
+namespace platform::host::panel {
+
+namespace {
+
+// How long a click on the item may take to open the menu (the application
+// opens it a moment after the click).
+constexpr double kClickOpensMenuWithin = 0.06;
+// "closed" may come just before the "clicked" of the entry that closed the
+// menu: the choice then still finds the menu tracked.
+constexpr double kCloseAfterPanel = 0.1;
+
+constexpr const char* kMenuShownByPanel = "org.freedesktop.DBus.Error.UnknownMethod";
+
+}  // namespace
+
+std::unique_ptr<PanelStatusItem> PanelStatusItem::make(dbus::BusThread& bus, ui::Application& application,
+                                                       Ref<ui::Menu> menu) {
+    std::unique_ptr<PanelStatusItem> item(new PanelStatusItem(application, std::move(menu)));
+    PanelStatusItem* presenter = item.get();
+    item->objects_ = PanelBusObjects::make(
+        bus, [presenter](const PanelRequest& request, PanelRespond respond) { presenter->handle(request, respond); });
+    if (!item->objects_) return nullptr;
+    item->refresh();
+    item->refreshTimer_ = application.runLoop().scheduleTimer(
+        kRefreshInterval, true,
+        [presenter](Timer&) { presenter->tick(); },
+        {}, RunLoopModes::Common);
+    // Late enough to wake with the application's own once-a-second work.
+    item->refreshTimer_->setTolerance(kRefreshInterval * 0.9);
+    return item;
+}
+
+PanelStatusItem::PanelStatusItem(ui::Application& application, Ref<ui::Menu> menu)
+    : app_(application), menu_(std::move(menu)) {}
+
+PanelStatusItem::~PanelStatusItem() {
+    if (refreshTimer_) refreshTimer_->invalidate();
+    for (const uint64_t id : pending_) app_.runLoop().cancelPerform(id);
+    // Requests handed over after this are refused by the objects as they go.
+    objects_.reset();
+}
+
+Ref<ui::StatusItem> PanelStatusItem::statusItem() const {
+    const auto& items = app_.statusBar().items();
+    const auto visible = std::find_if(items.begin(), items.end(), [](const auto& item) { return item->isVisible(); });
+    return visible == items.end() ? nullptr : *visible;
+}
+
+// The label and the tooltip now; the icon, rasterized again only when it
+// changed, is kept in icon_.
+PanelItemState PanelStatusItem::itemState() {
+    PanelItemState state;
+    const auto item = statusItem();
+    const auto button = item ? item->button() : nullptr;
+    if (!button) {
+        iconChanged_ = iconChanged_ || !icon_.empty();
+        iconImage_.reset();
+        icon_.clear();
+        return state;
+    }
+    const auto& image = button->image();
+    const ui::Appearance appearance = app_.effectiveAppearance();
+    if (image != iconImage_ || (image && image->isTemplate() != iconTemplate_) ||
+        button->appearsDisabled() != iconDimmed_ || appearance != iconAppearance_) {
+        iconImage_ = image;
+        iconTemplate_ = image && image->isTemplate();
+        iconDimmed_ = button->appearsDisabled();
+        iconAppearance_ = appearance;
+        icon_ = image ? panelPixmaps(*image, appearance, iconDimmed_) : std::vector<PanelPixmap>{};
+        iconChanged_ = true;
+    }
+    state.label = button->title();
+    state.tooltip = button->title();
+    return state;
+}
+
+void PanelStatusItem::tick() {
+    ticks_ = (ticks_ + 1) % kClosedMenuRefreshTicks;
+    if (menuIsTracked() || ticks_ == 0) {
+        refresh();
+    } else {
+        refreshItem();
+    }
+    closeUnshownMenu();
+}
+
+bool PanelStatusItem::refreshItem() {
+    PanelItemState state = itemState();
+    if (!iconChanged_ && state.label == shown_.label && state.tooltip == shown_.tooltip) return false;
+    state.icon = iconChanged_ ? icon_ : std::move(shown_.icon);
+    iconChanged_ = false;
+    shown_ = std::move(state);
+    objects_->showItem(shown_);
+    return true;
+}
+
+bool PanelStatusItem::refresh() {
+    refreshItem();
+    if (!menu_) return false;
+    MenuLayout layout = ids_.layoutOf(*menu_);
+    const MenuLayoutChange change = compareLayouts(layout_, layout);
+    if (change.empty()) return false;
+    layout_ = std::move(layout);
+    objects_->showMenu(layout_, change);
+    return true;
+}
+
+// --- Requests ------------------------------------------------------------------------------------
+
+void PanelStatusItem::handle(const PanelRequest& request, const PanelRespond& respond) {
+    const graphics::Point at{static_cast<double>(request.x), static_cast<double>(request.y)};
+    switch (request.kind) {
+        case PanelRequest::Kind::Activate:
+            click(ui::MouseButton::Left, at, respond);
+            break;
+        // The middle button and the panel's own context click are the
+        // status item's alternate click.
+        case PanelRequest::Kind::SecondaryActivate:
+        case PanelRequest::Kind::ContextMenu:
+            click(ui::MouseButton::Right, at, respond);
+            break;
+        case PanelRequest::Kind::MenuEvent:
+            menuEvent(request.id, request.event);
+            respond({});
+            break;
+        case PanelRequest::Kind::AboutToShow:
+            aboutToShow(request.id, respond);
+            break;
+    }
+    refresh();
+}
+
+void PanelStatusItem::click(ui::MouseButton mouse, graphics::Point at, const PanelRespond& respond) {
+    const auto item = statusItem();
+    if (!item) {
+        respond({false, SD_BUS_ERROR_FAILED, "The status item is not shown"});
+        return;
+    }
+    const auto event = ui::Event::mouseUp(mouse, 0, at);
+    app_.sendEvent(event, [&] { item->button()->click(event.type); });
+    // A panel shows the item's menu only on its own: when the click opened
+    // it, the menu closes again and the panel hears that the item wants its
+    // menu shown, which panels do in place of an activation they cannot make.
+    later(kClickOpensMenuWithin, [this, respond] {
+        if (menuIsTracked() && !panelShowsMenu_) {
+            closeMenu();
+            respond({false, kMenuShownByPanel, "The panel shows this item's menu"});
+        } else {
+            respond({});
+        }
+        refresh();
+    });
+}
+
+void PanelStatusItem::menuEvent(int32_t id, const std::string& event) {
+    if (id == 0 && event == "opened") {
+        panelShowsMenu_ = true;
+        if (!menuIsTracked()) openMenu();
+    } else if (id == 0 && event == "closed") {
+        panelShowsMenu_ = false;
+        later(kCloseAfterPanel, [this] {
+            if (!panelShowsMenu_) closeMenu();
+            refresh();
+        });
+    } else if (event == "clicked") {
+        choose(ids_.shown(id));
+    } else if (event == "hovered" || event == "opened") {
+        if (const auto item = std::dynamic_pointer_cast<ui::MenuItem>(ids_.shown(id)); item && menuIsTracked()) {
+            app_.menuTracking().highlight(item);
+        }
+    }
+}
+
+void PanelStatusItem::aboutToShow(int32_t id, const PanelRespond& respond) {
+    if (id == 0 && !menuIsTracked()) {
+        aboutToShowAt_ = app_.runLoop().clock().now();
+        openMenu();
+    }
+    respond({refresh(), {}, {}});
+}
+
+void PanelStatusItem::choose(const Ref<Object>& shown) {
+    auto& tracking = app_.menuTracking();
+    const auto location = app_.screens().mouseLocation();
+    if (const auto item = std::dynamic_pointer_cast<ui::MenuItem>(shown)) {
+        if (!menuIsTracked()) openMenu();
+        bool chosen = false;
+        app_.sendEvent(ui::Event::mouseUp(ui::MouseButton::Left, 0, location), [&] {
+            tracking.highlight(item);
+            chosen = tracking.choose(item);
+        });
+        if (!chosen && !panelShowsMenu_) closeMenu();
+    } else if (const auto button = std::dynamic_pointer_cast<ui::Button>(shown)) {
+        // A control of an item's view acts as the control itself does.
+        if (!button->isEnabled() || button->isHiddenOrHasHiddenAncestor()) return;
+        const auto event = ui::Event::mouseUp(ui::MouseButton::Left, 0, location);
+        app_.sendEvent(event, [&] { button->click(event.type); });
+    }
+}
+
+// --- Menu tracking -------------------------------------------------------------------------------
+
+bool PanelStatusItem::menuIsTracked() const { return menu_ && app_.menuTracking().openMenu() == menu_; }
+
+void PanelStatusItem::openMenu() {
+    const auto item = statusItem();
+    app_.sendEvent(ui::Event::mouseDown(ui::MouseButton::Left, 0, app_.screens().mouseLocation()), [&] {
+        if (item) {
+            item->popUpStatusItemMenu(menu_);
+        } else {
+            app_.menuTracking().open(menu_);
+        }
+    });
+}
+
+void PanelStatusItem::closeMenu() {
+    if (!menuIsTracked()) return;
+    app_.sendEvent(ui::Event::keyDown("\x1b"), [this] { app_.menuTracking().close(); });
+}
+
+void PanelStatusItem::closeUnshownMenu() {
+    if (menuIsTracked() && !panelShowsMenu_ &&
+        app_.runLoop().clock().now() - aboutToShowAt_ >= kUnshownMenuLimit) {
+        closeMenu();
+    }
+}
+
+void PanelStatusItem::later(double seconds, std::function<void()> task) {
+    auto id = std::make_shared<uint64_t>(0);
+    *id = app_.runLoop().performAfterDelay(
+        seconds,
+        [this, id, task = std::move(task)] {
+            std::erase(pending_, *id);
+            task();
+        },
+        RunLoopModes::Common);
+    pending_.push_back(*id);
+}
+
+}  // namespace platform::host::panel

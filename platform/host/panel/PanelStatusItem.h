@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Timer.h"
+#include "platform/host/dbus/BusThread.h"
+#include "platform/host/panel/MenuLayout.h"
+#include "platform/host/panel/PanelBusObjects.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Menu.h"
+
+namespace platform::host::panel {
+
+// Presents the application's status item in the desktop's panel: its image,
+// its title (the countdown) and the given menu. It holds no behaviour: a
+// click in the panel is a click on the status item's button, a click on a
+// menu entry a choice of that menu item (or a click on that control of the
+// item's view), and the menu opened in the panel is the menu tracked, so
+// everything goes down the path a person's input takes. What the item shows
+// is read again every second, the menu every second while it is open (panels
+// ask for it as they open it) and every few seconds otherwise, both after each
+// of the panel's requests; only what changed is sent.
+class PanelStatusItem {
+public:
+    static constexpr double kRefreshInterval = 1.0;
+    static constexpr int kClosedMenuRefreshTicks = 5;
+    // A menu the panel was about to show but did not open within this
+    // time, or one the application opened on its own, is closed again: while
+    // it is tracked the run loop is in its event-tracking mode.
+    static constexpr double kUnshownMenuLimit = 1.0;
+
+    // Nothing (and one log line) without a session bus.
+    static std::unique_ptr<PanelStatusItem> make(dbus::BusThread& bus, ui::Application& application,
+                                                 Ref<ui::Menu> menu);
+    ~PanelStatusItem();
+    PanelStatusItem(const PanelStatusItem&) = delete;
+    PanelStatusItem& operator=(const PanelStatusItem&) = delete;
+
+    const std::string& busName() const { return objects_->busName(); }
+    // Tells the panel what changed; answers whether the menu did.
+    bool refresh();
+    bool refreshItem();
+
+private:
+    PanelStatusItem(ui::Application& application, Ref<ui::Menu> menu);
+    void handle(const PanelRequest& request, const PanelRespond& respond);
+    void click(ui::MouseButton mouse, graphics::Point at, const PanelRespond& respond);
+    void menuEvent(int32_t id, const std::string& event);
+    void aboutToShow(int32_t id, const PanelRespond& respond);
+    void choose(const Ref<Object>& shown);
+    bool menuIsTracked() const;
+    void openMenu();
+    void closeMenu();
+    void closeUnshownMenu();
+    void later(double seconds, std::function<void()> task);
+    Ref<ui::StatusItem> statusItem() const;
+    PanelItemState itemState();
+    void tick();
+
+    ui::Application& app_;
+    Ref<ui::Menu> menu_;
+    std::unique_ptr<PanelBusObjects> objects_;
+    Ref<Timer> refreshTimer_;
+    std::vector<uint64_t> pending_;
+    MenuIds ids_;
+    MenuLayout layout_;
+    // The last icon, rasterized again only when the image or its look changes.
+    Ref<graphics::Image> iconImage_;
+    bool iconTemplate_ = false;
+    bool iconDimmed_ = false;
+    ui::Appearance iconAppearance_ = ui::Appearance::Light;
+    std::vector<PanelPixmap> icon_;
+    PanelItemState shown_;
+    bool iconChanged_ = true;
+    int ticks_ = 0;
+    // Whether the panel shows the menu ("opened" until "closed"), and when it
+    // last said it was about to.
+    bool panelShowsMenu_ = false;
+    Date aboutToShowAt_;
+};
+
+}  // namespace platform::host::panel

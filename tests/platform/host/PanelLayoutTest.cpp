@@ -1,0 +1,132 @@
+// What the panel is sent of a menu and of the status image, without a bus.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/panel/MenuLayout.h"
+#include "platform/host/panel/PanelIcon.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using platform::host::panel::compareLayouts;
+using platform::host::panel::MenuIds;
+using platform::host::panel::MenuLayout;
+using platform::host::panel::MenuProperty;
+using platform::host::panel::panelPixmaps;
+
+struct Built {
+    platform::Ref<ui::Menu> menu = std::make_shared<ui::Menu>();
+    platform::Ref<ui::MenuItem> ticked, quit, hidden, opener, inner;
+    platform::Ref<ui::Button> box;
+};
+
+// A menu with every kind of entry: a ticked item, a separator, an item with a
+// key, a hidden one, a submenu, and an item whose view holds a label and a box.
+Built buildMenu() {
+    Built b;
+    b.ticked = b.menu->addItemWithTitle("Show_time");
+    b.ticked->setState(1);
+    b.menu->addItem(ui::MenuItem::separator());
+    b.quit = b.menu->addItemWithTitle("Quit", {}, "q");
+    b.hidden = b.menu->addItemWithTitle("Hidden");
+    b.hidden->setHidden(true);
+    b.opener = b.menu->addItemWithTitle("More");
+    auto submenu = std::make_shared<ui::Menu>();
+    b.inner = submenu->addItemWithTitle("Inner");
+    b.opener->setSubmenu(submenu);
+    auto view = std::make_shared<ui::View>(platform::graphics::Rect{0, 0, 200, 44});
+    view->addSubview(ui::TextField::label("Details"));
+    b.box = ui::Button::checkbox("Allow");
+    view->addSubview(b.box);
+    auto viewItem = ui::MenuItem::make("ignored");
+    viewItem->setView(view);
+    b.menu->addItem(viewItem);
+    return b;
+}
+
+const MenuProperty& property(const MenuLayout& layout, int32_t id, const std::string& name) {
+    return layout.entries.at(id).properties.at(name);
+}
+
+TEST(PanelLayoutTest, EveryKindOfEntryIsDescribedAsThePanelReadsIt) {
+    Built b = buildMenu();
+    MenuIds ids;
+    const MenuLayout layout = ids.layoutOf(*b.menu);
+    const auto& top = layout.entries.at(0).children;
+    ASSERT_EQ(top.size(), 7u) << "six items, the view's two controls in place of its item";
+    EXPECT_EQ(ids.shown(top[0]), b.ticked);
+    EXPECT_EQ(std::get<std::string>(property(layout, top[0], "label")), "Show__time");
+    EXPECT_EQ(std::get<std::string>(property(layout, top[0], "toggle-type")), "checkmark");
+    EXPECT_EQ(std::get<int32_t>(property(layout, top[0], "toggle-state")), 1);
+    EXPECT_EQ(std::get<std::string>(property(layout, top[1], "type")), "separator");
+    EXPECT_EQ(std::get<std::vector<std::vector<std::string>>>(property(layout, top[2], "shortcut")),
+              (std::vector<std::vector<std::string>>{{"Super", "q"}}));
+    EXPECT_FALSE(std::get<bool>(property(layout, top[3], "visible")));
+    EXPECT_EQ(std::get<std::string>(property(layout, top[4], "children-display")), "submenu");
+    ASSERT_EQ(layout.entries.at(top[4]).children.size(), 1u);
+    EXPECT_EQ(ids.shown(layout.entries.at(top[4]).children[0]), b.inner);
+    EXPECT_EQ(std::get<std::string>(property(layout, top[5], "label")), "Details");
+    EXPECT_FALSE(std::get<bool>(property(layout, top[5], "enabled"))) << "a label is never clicked";
+    EXPECT_EQ(ids.shown(top[6]), b.box);
+    EXPECT_EQ(std::get<std::string>(property(layout, top[6], "toggle-type")), "checkmark");
+    EXPECT_EQ(std::get<int32_t>(property(layout, top[6], "toggle-state")), 0);
+}
+
+TEST(PanelLayoutTest, ChangesAreTheChangedPropertiesOrTheWholeLayout) {
+    Built b = buildMenu();
+    MenuIds ids;
+    const MenuLayout before = ids.layoutOf(*b.menu);
+    EXPECT_TRUE(compareLayouts(before, ids.layoutOf(*b.menu)).empty()) << "ids stay the same";
+
+    // An unticked item keeps its check box, now empty.
+    b.ticked->setState(0);
+    b.quit->setEnabled(false);
+    const MenuLayout unticked = ids.layoutOf(*b.menu);
+    const auto change = compareLayouts(before, unticked);
+    EXPECT_FALSE(change.structure);
+    ASSERT_EQ(change.properties.size(), 2u);
+    EXPECT_EQ(change.properties[0].second.size(), 1u);
+    EXPECT_EQ(std::get<int32_t>(change.properties[0].second.at("toggle-state")), 0);
+    EXPECT_EQ(std::get<std::string>(property(unticked, change.properties[0].first, "toggle-type")), "checkmark");
+    EXPECT_FALSE(std::get<bool>(change.properties[1].second.at("enabled")));
+
+    b.menu->removeItem(b.hidden.get());
+    EXPECT_TRUE(compareLayouts(unticked, ids.layoutOf(*b.menu)).structure);
+    b.menu->insertItem(ui::MenuItem::make("New"), 0);
+    const MenuLayout inserted = ids.layoutOf(*b.menu);
+    EXPECT_TRUE(compareLayouts(unticked, inserted).structure);
+    EXPECT_EQ(ids.shown(inserted.entries.at(0).children[1]), b.ticked) << "an item keeps its id as others come";
+}
+
+TEST(PanelLayoutTest, TheIconIsUnpremultipliedArgbInNetworkOrderAndTemplatesTakeThePanelsColour) {
+    const auto image = platform::graphics::Image::make({10, 10}, [](platform::graphics::Context& ctx) {
+        ctx.setFillColor({1.0, 0.0, 0.0, 0.5});
+        ctx.fillRect({0, 0, 10, 10});
+        return true;
+    });
+    const auto pixmaps = panelPixmaps(*image, ui::Appearance::Dark, false);
+    ASSERT_EQ(pixmaps.size(), std::size(platform::host::panel::kPanelIconHeights));
+    EXPECT_EQ(pixmaps[0].width, 16);
+    EXPECT_EQ(pixmaps[0].height, 16);
+    ASSERT_EQ(pixmaps[0].argb.size(), 16u * 16u * 4u);
+    const std::vector<uint8_t> first(pixmaps[0].argb.begin(), pixmaps[0].argb.begin() + 4);
+    EXPECT_NEAR(first[0], 128, 1);
+    EXPECT_EQ(first[1], 255) << "red at full strength, not premultiplied";
+    EXPECT_EQ(first[2], 0);
+    EXPECT_EQ(first[3], 0);
+
+    image->setTemplate(true);
+    const auto dark = panelPixmaps(*image, ui::Appearance::Dark, true);
+    const auto light = panelPixmaps(*image, ui::Appearance::Light, false);
+    EXPECT_NEAR(dark[0].argb[0], 64, 1) << "dimmed to half";
+    EXPECT_EQ(dark[0].argb[1], dark[0].argb[3]) << "a template is grey";
+    EXPECT_GT(dark[0].argb[1], 200) << "light on a dark panel";
+    EXPECT_LT(light[0].argb[1], 60) << "dark on a light panel";
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// The status item in the panel, played from the panel's side over a private
+// session bus: a mocked watcher takes the item's registration, and Python
+// reads and clicks the item and its menu the way a panel does, while the
+// launched controller runs on virtual time.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/KorvSession.h"
+#include "interface/status/StatusMenuItemTag.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/host/dbus/BusThread.h"
+#include "platform/host/panel/PanelStatusItem.h"
+#include "platform/ui/MenuTracking.h"
+#include "tests/app/SessionFixture.h"
+#include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/XvfbDisplay.h"
+#include "tests/platform/host/desktop/DesktopBuses.h"
+#include "tests/platform/host/desktop/RunningKorvane.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using platform::host::panel::PanelStatusItem;
+
+class PanelStatusItemTest : public SessionFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(buses.ready());
+        SessionFixture::SetUp();
+        bus = std::make_unique<platform::host::dbus::BusThread>(*sim().runLoop, *sim().log);
+        panel = PanelStatusItem::make(*bus, *sim().application, app().statusMenu);
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(until([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
+        // What a panel hears, on connections of its own.
+        listener = std::make_unique<platform::host::dbus::BusThread>(*sim().runLoop, *sim().log);
+        for (auto& [member, count] : heard) {
+            std::atomic<int>* counter = &count;
+            ASSERT_TRUE(listener->subscribe(platform::host::dbus::BusKind::Session, panel->busName(), "", "", member,
+                                            [counter](sd_bus_message*) { ++*counter; }));
+        }
+    }
+
+    void TearDown() override {
+        listener.reset();
+        panel.reset();
+        bus.reset();
+        SessionFixture::TearDown();
+    }
+
+    // One line of Python in the panel's process: "OK <value>" or "ERR <why>".
+    std::string py(const std::string& line) { return buses.run(line); }
+    static std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+    // Runs the main loop, virtual time moving along, until the condition holds
+    // (for ten seconds of real time at most).
+    bool until(const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            advance(0.02);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    // Calls a method that answers once the main loop has acted; its answer.
+    std::string callAndWait(const std::string& call) {
+        const std::string number = py("panel_call_later(" + call + ")").substr(3);
+        std::string answer;
+        until([&] { return (answer = py("panel_answer(" + number + ")")) != "OK None"; });
+        return answer;
+    }
+    bool menuTracked() const { return sim().application->menuTracking().openMenu() == app().statusMenu; }
+    std::string titleOf(int64_t tag) const {
+        const auto item = app().statusMenu->itemWithTag(tag);
+        return item ? item->title() : std::string();
+    }
+    // The panel opens the menu; true once it is tracked.
+    bool openInPanel() { return py("panel_event(0, 'opened')") == "OK None" && until([&] { return menuTracked(); }); }
+    // Clicks the entry of the open menu with the title, once the panel reads
+    // it, and closes the menu as a panel does.
+    bool clickInPanel(const std::string& title) {
+        const std::string entry = "panel_entry(" + quoted(title) + ")";
+        return until([&] { return py(entry) != "OK None"; }) &&
+               py("panel_event(" + entry + "[0], 'clicked')") == "OK None" &&
+               py("panel_event(0, 'closed')") == "OK None";
+    }
+    bool clickEntry(const std::string& title) { return openInPanel() && clickInPanel(title); }
+
+    DesktopBuses buses{{"sni-watcher"}};
+    std::map<std::string, std::atomic<int>> heard = [] {
+        std::map<std::string, std::atomic<int>> signals;
+        for (const char* member : {"XAyatanaNewLabel", "LayoutUpdated", "ItemsPropertiesUpdated"}) signals[member] = 0;
+        return signals;
+    }();
+    std::unique_ptr<platform::host::dbus::BusThread> bus;
+    std::unique_ptr<platform::host::dbus::BusThread> listener;
+    std::unique_ptr<PanelStatusItem> panel;
+};
+
+TEST_F(PanelStatusItemTest, ShowsTheIconAndTheCountdownAndItsMenuStartsAndEndsSessions) {
+    setChecked(app().pAppr_ShowTimeBar, true);
+    EXPECT_EQ(py("panel_property('Menu')"), "OK '/MenuBar'");
+    EXPECT_EQ(py("panel_property('ItemIsMenu')"), "OK False");
+    EXPECT_EQ(py("panel_property('Status')"), "OK 'Active'");
+    // Every panel size has pixels to show.
+    EXPECT_EQ(py("len(panel_icon())"), "OK 5");
+    EXPECT_EQ(py("all(w > 0 and h > 0 and n == 4 * w * h and opaque > 0 for w, h, n, opaque in panel_icon())"),
+              "OK True");
+
+    ASSERT_TRUE(clickEntry(titleOf(900)));
+    ASSERT_TRUE(until([&] { return active(); }));
+    EXPECT_TRUE(until([&] { return heard["LayoutUpdated"] > 0; })) << "the session's entries came";
+    EXPECT_FALSE(menuTracked());
+    ASSERT_FALSE(title().empty()) << "the countdown is shown";
+    ASSERT_TRUE(until([&] { return py("panel_property('XAyatanaLabel')") == "OK " + quoted(title()); }));
+    const std::string before = title();
+    advance(61);
+    ASSERT_NE(title(), before);
+    EXPECT_TRUE(until([&] { return py("panel_property('XAyatanaLabel')") == "OK " + quoted(title()); }))
+        << py("panel_property('XAyatanaLabel')") << " while the title is " << title();
+    EXPECT_EQ(py("panel_property('ToolTip')[3]"), "OK " + quoted(title()));
+    EXPECT_TRUE(until([&] { return heard["XAyatanaNewLabel"] >= 2; })) << "each new label is announced";
+
+    // The session's End button came with it; it ends it.
+    ASSERT_TRUE(clickEntry(app().endCurrentSessionButton->title()));
+    EXPECT_TRUE(until([&] { return !active(); }));
+    EXPECT_TRUE(until([&] { return py("panel_entry(" + quoted(titleOf(900)) + ") is not None") == "OK True"; }));
+}
+
+TEST_F(PanelStatusItemTest, AToggleOfTheMenuChangesThePreferenceAndShowsItsNewState) {
+    const auto& box = app().qp_MvCrsr;
+    const int stateBefore = box->state();
+    // Its title tells the delay as the menu opens.
+    ASSERT_TRUE(openInPanel());
+    const std::string title = box->title();
+    const std::string entry = "panel_entry(" + quoted(title) + ")[1]";
+    ASSERT_TRUE(until([&] { return py(entry + "['toggle-type']") == "OK 'checkmark'"; }));
+    EXPECT_EQ(py(entry + "['toggle-state']"), "OK " + std::to_string(stateBefore));
+
+    ASSERT_TRUE(clickInPanel(title));
+    ASSERT_TRUE(until([&] { return box->state() != stateBefore; }));
+    EXPECT_EQ(app().pSess_MoveMouse->state(), box->state()) << "the preference follows the quick toggle";
+    EXPECT_TRUE(until([&] { return py(entry + "['toggle-state']") == "OK " + std::to_string(box->state()); }));
+    EXPECT_GT(heard["ItemsPropertiesUpdated"], 0);
+    EXPECT_TRUE(until([&] { return !menuTracked(); }));
+}
+
+TEST_F(PanelStatusItemTest, ClicksOnTheItemTakeTheStatusItemsPath) {
+    // The default click opens the menu: the panel is told to show it itself.
+    app().pGen_Click->selectItemAtIndex(StatusItemClickOpensMenu);
+    EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'Activate', 10, 10"),
+              "OK ('ERR', 'org.freedesktop.DBus.Error.UnknownMethod')");
+    EXPECT_FALSE(menuTracked());
+    EXPECT_FALSE(active());
+    // The alternate click starts a session, and ends it.
+    EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'ContextMenu', 10, 10"), "OK ('OK', None)");
+    EXPECT_TRUE(until([&] { return active(); }));
+    EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'SecondaryActivate', 10, 10"), "OK ('OK', None)");
+    EXPECT_TRUE(until([&] { return !active(); }));
+}
+
+TEST_F(PanelStatusItemTest, TheMenuIsTrackedWhileThePanelShowsIt) {
+    EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShow', 0").substr(0, 3), "OK ");
+    EXPECT_TRUE(menuTracked());
+    EXPECT_EQ(sim().runLoop->currentMode(), platform::RunLoopMode::EventTracking);
+    ASSERT_EQ(py("panel_event(0, 'opened')"), "OK None");
+    advance(PanelStatusItem::kUnshownMenuLimit + 1);
+    EXPECT_TRUE(menuTracked()) << "open for as long as the panel shows it";
+    ASSERT_EQ(py("panel_event(0, 'closed')"), "OK None");
+    EXPECT_TRUE(until([&] { return !menuTracked(); }));
+    EXPECT_EQ(sim().runLoop->currentMode(), platform::RunLoopMode::Default);
+
+    // A panel that asks but never shows the menu does not leave it tracked.
+    EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShow', 0").substr(0, 3), "OK ");
+    EXPECT_TRUE(menuTracked());
+    advance(PanelStatusItem::kUnshownMenuLimit + PanelStatusItem::kRefreshInterval);
+    EXPECT_FALSE(menuTracked());
+
+    // Unknown entries are refused.
+    EXPECT_EQ(py("panel_event(100000, 'clicked')").substr(0, 3), "ERR");
+}
+
+TEST_F(PanelStatusItemTest, RegistersAgainWhenTheWatcherComesBack) {
+    ASSERT_EQ(py("stop('sni-watcher')"), "OK True");
+    ASSERT_EQ(py("start('sni-watcher')"), "OK None");
+    EXPECT_TRUE(until([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
+}
+
+// The real program on a desktop: its item is in the panel, the panel's
+// clicks start a session, and the menu's Quit item ends the program.
+TEST(PanelProgramTest, KorvaneOnADesktopIsInThePanelAndQuitsFromItsMenu) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.ready());
+    DesktopBuses buses({"logind", "screensaver", "sni-watcher"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress(), {"DISPLAY=" + display.name()});
+    ASSERT_TRUE(korvane.started());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    ASSERT_EQ(buses.run("wait_for(panel_item) is not None"), "OK True") << korvane.log();
+    EXPECT_EQ(buses.run("len(panel_icon()) > 0 and all(opaque > 0 for _, _, _, opaque in panel_icon())"), "OK True");
+
+    ASSERT_EQ(buses.run("panel_choose('Indefinitely')"), "OK True");
+    EXPECT_EQ(buses.run("wait_for(lambda: korvane('session is active'))"), "OK True") << korvane.log();
+
+    ASSERT_EQ(buses.run("panel_choose('Quit Korvane')"), "OK True");
+    EXPECT_TRUE(korvane.waitForLog("Korvane has quit")) << korvane.log();
+    const int status = korvane.stop(0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(PanelProgramTest, KorvaneWithoutADisplayStaysHeadless) {
+    DesktopBuses buses({"logind", "screensaver", "sni-watcher"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress());
+    ASSERT_TRUE(korvane.started());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    EXPECT_NE(korvane.log().find("running headless"), std::string::npos) << korvane.log();
+    EXPECT_EQ(buses.run("panel_item()"), "OK None");
+    const int status = korvane.stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+}  // namespace
