@@ -66,6 +66,7 @@ int main() {
     // This host shows no windows: an alert would wait for an answer forever,
     // so it is logged and answered with its cancel (Escape) button, or
     // abandoned when it has none.
+    platform->application->setAttended(false);
     platform->application->addPresenter([log = platform->log.get()](platform::Object& shown) {
         if (auto* alert = dynamic_cast<platform::ui::Alert*>(&shown)) {
             log->write("An alert nobody can answer was cancelled: " + alert->messageText());
@@ -85,5 +86,5 @@ int main() {
     platform->runLoop->run();
     platform->application->terminate(nullptr);
     platform->log->write("Korvane has quit");
-    return 0;
+    return platform->application->exitStatus();
 }
