@@ -108,6 +108,19 @@ private:
     Display* display_;
 };
 
+// Presses Control+Option+key until its action has run: the grab is made on
+// another thread, and a probe by a grab of our own could take the key first.
+// Answers the run count once nothing more is coming.
+int pressUntilRun(HotkeyHost& host, Keyboard& keyboard, KeySym key, const int& ran) {
+    const int before = ran;
+    host.runUntil([&] {
+        if (ran == before) keyboard.press(key, {XK_Control_L, XK_Alt_L});
+        return ran > before;
+    });
+    host.runUntil([] { return false; }, std::chrono::milliseconds(200));
+    return ran;
+}
+
 TEST(X11HotkeysTest, ABoundShortcutPressedAnywhereRunsItsActionWhateverTheLockKeys) {
     XvfbDisplay display;
     if (!display.ready()) GTEST_SKIP() << "no virtual X display here";
@@ -119,11 +132,9 @@ TEST(X11HotkeysTest, ABoundShortcutPressedAnywhereRunsItsActionWhateverTheLockKe
     platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, nullptr);
     Keyboard keyboard;
     ASSERT_TRUE(keyboard.ready());
-    ASSERT_TRUE(host.runUntil([&] { return keyboard.grabbedElsewhere(XK_k); }));
+    ASSERT_GT(pressUntilRun(host, keyboard, XK_k, ran), 0);
     EXPECT_TRUE(binder.offeredByDesktop().get());
-
-    keyboard.press(XK_k, {XK_Control_L, XK_Alt_L});
-    EXPECT_TRUE(host.runUntil([&] { return ran == 1; }));
+    const int first = ran;
     // Caps Lock on, then Num Lock on as well.
     for (const KeySym lock : {XK_Caps_Lock, XK_Num_Lock}) {
         keyboard.tap(lock);
@@ -134,7 +145,7 @@ TEST(X11HotkeysTest, ABoundShortcutPressedAnywhereRunsItsActionWhateverTheLockKe
     // Without both modifiers it is an ordinary key.
     keyboard.press(XK_k, {XK_Control_L});
     host.runUntil([] { return false; }, std::chrono::milliseconds(300));
-    EXPECT_EQ(ran, 3);
+    EXPECT_EQ(ran, first + 2);
 }
 
 TEST(X11HotkeysTest, AChangedStoredShortcutIsGrabbedInsteadAndAnUnboundOneLetGo) {
@@ -149,18 +160,20 @@ TEST(X11HotkeysTest, AChangedStoredShortcutIsGrabbedInsteadAndAnUnboundOneLetGo)
     platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, nullptr);
     Keyboard keyboard;
     ASSERT_TRUE(keyboard.ready());
-    ASSERT_TRUE(host.runUntil([&] { return keyboard.grabbedElsewhere(XK_k); }));
+    ASSERT_GT(pressUntilRun(host, keyboard, XK_k, ran), 0);
 
     defaults.setObject(kKey, ui::Shortcut::forKey("j", Control | Option).toValue());
-    ASSERT_TRUE(host.runUntil([&] { return keyboard.grabbedElsewhere(XK_j) && !keyboard.grabbedElsewhere(XK_k); }));
-    keyboard.press(XK_j, {XK_Control_L, XK_Alt_L});
-    EXPECT_TRUE(host.runUntil([&] { return ran == 1; }));
+    const int before = ran;
+    EXPECT_GT(pressUntilRun(host, keyboard, XK_j, ran), before);
+    // Probing by a grab of our own is safe once the key is no longer wanted.
+    EXPECT_TRUE(host.runUntil([&] { return !keyboard.grabbedElsewhere(XK_k); }));
 
     binder.unbind(kKey);
     EXPECT_TRUE(host.runUntil([&] { return !keyboard.grabbedElsewhere(XK_j); }));
+    const int unbound = ran;
     keyboard.press(XK_j, {XK_Control_L, XK_Alt_L});
     host.runUntil([] { return false; }, std::chrono::milliseconds(300));
-    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(ran, unbound);
 }
 
 TEST(X11HotkeysTest, WithoutAnyDesktopSourceThePaneIsToldAndTheLogSaysSoOnce) {
