@@ -1,6 +1,7 @@
 // The question offered on the first start after an upgrade, and the paths
 // of its answers: convert, reset, back up first (then ask again) or quit.
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/AppDelegate.h"
@@ -36,6 +37,17 @@ void KorvPrefsConverter::askToConvertKorv3Prefs() {
     platform::Platform& platform = controller_.platform();
     platform::ui::Application& application = *platform.application;
     platform::UserDefaults& defaults = *platform.defaults;
+
+    if (!application.isAttended()) {
+        // Cancelling the question would quit at every start without a word of why.
+        platform.log->write(
+            "Preferences of the previous version of Korvane were found. Converting them needs an answer that "
+            "nobody can give here, without a desktop. Start Korvane once on the desktop to convert them; until "
+            "then it quits at start. The preferences were left as they are");
+        application.setExitStatus(EXIT_FAILURE);
+        application.terminate(&controller_);
+        return;
+    }
 
     auto alert = std::make_shared<platform::ui::Alert>(application);
     for (const char* key : {"korv3_prefs_cnvrt_bttn_migrate", "korv3_prefs_cnvrt_bttn_reset",

@@ -70,6 +70,7 @@ int main() {
     // logged and answered with its cancel (Escape) button, or abandoned when
     // it has none.
     if (!frontEnd || !frontEnd->presentsAlerts()) {
+        platform->application->setAttended(false);
         platform->application->addPresenter([log = platform->log.get()](platform::Object& shown) {
             if (auto* alert = dynamic_cast<platform::ui::Alert*>(&shown)) {
                 log->write("An alert nobody can answer was cancelled: " + alert->messageText());
@@ -92,5 +93,5 @@ int main() {
     platform->application->terminate(nullptr);
     frontEnd.reset();
     platform->log->write("Korvane has quit");
-    return 0;
+    return platform->application->exitStatus();
 }

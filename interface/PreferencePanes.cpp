@@ -205,6 +205,14 @@ Ref<ui::View> hotkeysPane(InterfaceBuilder& b) {
                            &app.hotK_ToggleDisplaySleep, &app.hotK_ToggleAllowScreenSaver}) {
         *recorder = b.shortcutRecorder();
     }
+    // Said where the desktop delivers no global shortcuts, hidden elsewhere.
+    auto unavailable = b.label(b.text("pref_hotk_unavailable"));
+    if (const auto& hotkeys = app.platform().hotkeys) {
+        unavailable->setHidden(hotkeys->offeredByDesktop().get());
+        hotkeys->offeredByDesktop().observe([note = std::weak_ptr(unavailable)](bool, bool offered) {
+            if (auto shown = note.lock()) shown->setHidden(offered);
+        });
+    }
     helpButton(b, 4, true);
     return pane;
 }

@@ -102,6 +102,7 @@ void UserDefaults::setObject(std::string_view key, Value value) {
     }
     persistent_.set(std::string(key), std::move(value));
     dirty_ = true;
+    changed(key);
 }
 
 void UserDefaults::setInteger(std::string_view key, std::int64_t value) { setObject(key, Value(value)); }
@@ -113,7 +114,10 @@ void UserDefaults::setDouble(std::string_view key, double value) { setObject(key
 void UserDefaults::setString(std::string_view key, std::string value) { setObject(key, Value(std::move(value))); }
 
 void UserDefaults::removeObject(std::string_view key) {
-    if (persistent_.remove(key)) dirty_ = true;
+    if (persistent_.remove(key)) {
+        dirty_ = true;
+        changed(key);
+    }
 }
 
 bool UserDefaults::contains(std::string_view key) const { return persistent_.contains(key); }
@@ -158,6 +162,30 @@ bool UserDefaults::synchronize() {
 }
 
 bool UserDefaults::reload() {
+    const bool loaded = load();
+    changed({});
+    return loaded;
+}
+
+std::uint64_t UserDefaults::addChangeObserver(ChangeObserver observer) {
+    const std::uint64_t id = nextObserverId_++;
+    changeObservers_.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void UserDefaults::removeChangeObserver(std::uint64_t id) {
+    std::erase_if(changeObservers_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void UserDefaults::changed(std::string_view key) {
+    // A copy: an observer may add or remove observers.
+    const auto observers = changeObservers_;
+    for (const auto& [id, observer] : observers) {
+        if (observer) observer(key);
+    }
+}
+
+bool UserDefaults::load() {
     persistent_ = Value::dictionary();
     dirty_ = false;
     damagedFileInPlace_ = false;

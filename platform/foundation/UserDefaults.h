@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,7 +85,16 @@ public:
     // then leaves alone.
     bool keepsUnreadableFile() const { return unreadableFileInPlace_; }
 
+    // Runs the observer after each change of the persistent domain with the
+    // key that changed (set or removed), and with an empty key after a reload.
+    // Answers an id for removeChangeObserver (never 0).
+    using ChangeObserver = std::function<void(std::string_view key)>;
+    std::uint64_t addChangeObserver(ChangeObserver observer);
+    void removeChangeObserver(std::uint64_t id);
+
 private:
+    bool load();
+    void changed(std::string_view key);
     const Value* find(std::string_view key) const;
     bool moveDamagedFileAside(const std::string& reason);
 
@@ -98,6 +108,8 @@ private:
     bool damagedFileInPlace_ = false;
     // A file that could not be read: whatever it holds is not ours to replace.
     bool unreadableFileInPlace_ = false;
+    std::vector<std::pair<std::uint64_t, ChangeObserver>> changeObservers_;
+    std::uint64_t nextObserverId_ = 1;
 };
 
 }  // namespace platform

@@ -17,8 +17,10 @@
 #include "platform/host/LidVolumeBluetoothFallbacks.h"
 #include "platform/host/apps/BackgroundProcesses.h"
 #include "platform/host/apps/EwmhApplications.h"
+#include "platform/host/appearance/PortalAppearance.h"
 #include "platform/host/dbus/BusThread.h"
 #include "platform/host/displays/ConnectorDisplays.h"
+#include "platform/host/hotkeys/HostHotkeys.h"
 #include "platform/host/logind/SleepWatch.h"
 #include "platform/host/login/AutostartLoginItems.h"
 #include "platform/host/notifications/DesktopNotifications.h"
@@ -53,6 +55,7 @@ struct HostPlatform final : Platform {
         windowedApplications.reset();
         soundOutput.reset();
         // Whatever talks to a bus goes before the bus thread does.
+        if (hotkeys) hotkeys->setSource(nullptr);
         scriptingService.reset();
         notifications.reset();
         sleepWatch.reset();
@@ -99,6 +102,8 @@ std::unique_ptr<Platform> makeHostPlatform() {
     options.identity.processIdentifier = static_cast<int>(getpid());
     options.identity.bundlePath = program.string();
     ui::installInterfaceServices(*platform, std::make_unique<ui::FontTextMeasurer>(), options);
+    followPortalAppearance(*platform->bus, *platform->application);
+    installHostHotkeys(*platform->hotkeys, *platform->runLoop, *platform->log, platform->bus.get());
     if (auto* drm = dynamic_cast<ConnectorDisplays*>(platform->displays.get())) drm->follow(*platform->runLoop, *platform->screens);
     platform->windowedApplications = EwmhApplications::open(*platform->workspace, *platform->runLoop);
     if (!platform->windowedApplications) {

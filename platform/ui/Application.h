@@ -106,6 +106,13 @@ public:
     // loop to stop (ending modal runs). A second request does nothing.
     void terminate(Object* sender);
     bool isTerminated() const { return terminated_; }
+    // The status the program ends with: 0 unless a failure sets another.
+    int exitStatus() const { return exitStatus_; }
+    void setExitStatus(int status) { exitStatus_ = status; }
+    // Whether a person sees the interface and can answer an alert: false on a
+    // host without a front end, where every alert is answered for nobody.
+    bool isAttended() const { return attended_; }
+    void setAttended(bool attended) { attended_ = attended; }
 
     // --- Beep and appearance -------------------------------------------------------------
     void beep() { ++beeps_; }
@@ -192,6 +199,8 @@ private:
     bool active_ = false;
     std::function<void()> willTerminate_;
     bool terminated_ = false;
+    int exitStatus_ = 0;
+    bool attended_ = true;
     size_t beeps_ = 0;
     Appearance systemAppearance_ = Appearance::Light;
     std::optional<Appearance> appearance_;

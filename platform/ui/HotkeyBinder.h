@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Observable.h"
+#include "platform/ui/GlobalShortcutSource.h"
 #include "platform/ui/Shortcut.h"
 
 namespace platform {
@@ -15,9 +19,13 @@ namespace platform::ui {
 // Runs an action when the shortcut stored under a user-defaults key is
 // pressed anywhere on the desktop. The key is read at the moment of the
 // press, so a shortcut recorded later takes effect without binding again.
+//
+// The desktop's source of presses, once given, is told the stored shortcuts of
+// the bound keys, again whenever a binding or one of those shortcuts changes.
 class HotkeyBinder {
 public:
-    explicit HotkeyBinder(UserDefaults& defaults) : defaults_(defaults) {}
+    explicit HotkeyBinder(UserDefaults& defaults);
+    ~HotkeyBinder();
     HotkeyBinder(const HotkeyBinder&) = delete;
     HotkeyBinder& operator=(const HotkeyBinder&) = delete;
 
@@ -30,7 +38,16 @@ public:
     // whose stored shortcut it is. Answers how many ran.
     size_t press(const Shortcut& shortcut);
 
+    // The stored shortcuts of the bound keys, each once, in binding order.
+    std::vector<Shortcut> boundShortcuts() const;
+    void setSource(std::unique_ptr<GlobalShortcutSource> source);
+    // Whether the desktop delivers global shortcuts at all: true until the
+    // host finds that it does not.
+    Observable<bool>& offeredByDesktop() { return offered_; }
+
 private:
+    void shortcutsMayHaveChanged();
+
     struct Binding {
         std::string key;
         std::function<void()> action;
@@ -38,6 +55,10 @@ private:
 
     UserDefaults& defaults_;
     std::vector<Binding> bindings_;
+    std::unique_ptr<GlobalShortcutSource> source_;
+    std::vector<Shortcut> listened_;  // what the source was told last
+    Observable<bool> offered_{true};
+    std::uint64_t defaultsObserver_ = 0;
 };
 
 }  // namespace platform::ui

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Shortcut.h"
+#include "platform/ui/TextField.h"
 #include "tests/app/SessionFixture.h"
 
 namespace {
@@ -168,6 +169,21 @@ TEST_F(Hotkeys, ARecordedShortcutTakesEffectWithoutBindingAgain) {
 
     ASSERT_TRUE(app().hotK_StartSess->clear());
     EXPECT_EQ(press(second), 0u);
+}
+
+TEST_F(Hotkeys, TheHotkeysPaneSaysSoWhileTheDesktopOffersNoGlobalShortcuts) {
+    ASSERT_TRUE(app().prefsHotKeyView);
+    platform::Ref<ui::View> note;
+    for (const auto& view : app().prefsHotKeyView->subviews()) {
+        const auto* field = dynamic_cast<const ui::TextField*>(view.get());
+        if (field && field->stringValue() == localized("pref_hotk_unavailable")) note = view;
+    }
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isHidden());
+    sim().hotkeys->offeredByDesktop().set(false);
+    EXPECT_FALSE(note->isHidden());
+    sim().hotkeys->offeredByDesktop().set(true);
+    EXPECT_TRUE(note->isHidden());
 }
 
 }  // namespace

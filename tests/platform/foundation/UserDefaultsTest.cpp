@@ -66,6 +66,21 @@ TEST_F(UserDefaultsTest, ReadsWorkBeforeAnythingIsRegisteredOrStored) {
     EXPECT_TRUE(log_.lines().empty());
 }
 
+TEST_F(UserDefaultsTest, ChangeObserversHearEachRealChangeUntilRemoved) {
+    UserDefaults defaults(file_, log_);
+    std::vector<std::string> heard;
+    const auto id = defaults.addChangeObserver([&heard](std::string_view key) { heard.emplace_back(key); });
+    defaults.setInteger("Default Duration", 5);
+    defaults.setInteger("Default Duration", 5);  // the same value again is no change
+    defaults.removeObject("Default Duration");
+    defaults.removeObject("Never Stored");
+    defaults.reload();
+    EXPECT_EQ(heard, (std::vector<std::string>{"Default Duration", "Default Duration", ""}));
+    defaults.removeChangeObserver(id);
+    defaults.setBool("Allow Display Sleep", true);
+    EXPECT_EQ(heard.size(), 3u);
+}
+
 TEST_F(UserDefaultsTest, StoredValuesLieOverRegisteredDefaults) {
     UserDefaults defaults(file_, log_);
     defaults.registerDefaults({{"Default Duration", 3}, {"Allow Display Sleep", false}});

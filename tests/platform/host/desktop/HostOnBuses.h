@@ -47,6 +47,7 @@ struct HostOnBuses {
         platform.inputActivity.reset();
         platform.lid.reset();
         platform.screenSaver.reset();
+        if (platform.hotkeys) platform.hotkeys->setSource(nullptr);
         bus.reset();
     }
 

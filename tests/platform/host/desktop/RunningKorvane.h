@@ -66,9 +66,14 @@ public:
         return true;
     }
 
-    // Sends the signal and waits (bounded) for the end; the exit status, -1 when it did not end.
+    // Sends the signal and waits for the end (see waitForExit).
     int stop(int signal) {
         kill(pid_, signal);
+        return waitForExit();
+    }
+
+    // Waits (bounded) for the program to end by itself; its exit status, -1 when it did not end.
+    int waitForExit() {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         int status = 0;
         while (waitpid(pid_, &status, WNOHANG) == 0) {

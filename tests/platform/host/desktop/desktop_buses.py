@@ -3,7 +3,7 @@
 
 Usage: desktop_buses.py SERVICE...  (logind, upower, notifications,
 gnome-screensaver, screensaver, mutter-idle, gnome-session, networkmanager,
-bluez, sni-watcher)
+bluez, sni-watcher, portal-settings, portal-settings-old, portal-shortcuts)
 
 Prints "READY <system address> <session address>" once everything answers,
 then runs each line read from standard input as a Python expression or
@@ -33,10 +33,16 @@ NM_WIFI_DEVICE = '/org/freedesktop/NetworkManager/Devices/wlan0'
 SNI_WATCHER = 'org.kde.StatusNotifierWatcher'
 SNI_ITEM = 'org.kde.StatusNotifierItem'
 DBUSMENU = 'com.canonical.dbusmenu'
+PORTAL = 'org.freedesktop.portal.Desktop'
+PORTAL_PATH = '/org/freedesktop/portal/desktop'
+PORTAL_SETTINGS = 'org.freedesktop.portal.Settings'
+PORTAL_SHORTCUTS = 'org.freedesktop.portal.GlobalShortcuts'
 
 daemons = []
 mocks = {}
 processes = {}
+# Mocked portals that predate ReadOne.
+old_portals = set()
 # The mocks log every call; shown only when asked for.
 MOCK_LOG = sys.stderr if os.environ.get('KORV_BUS_LOG') else subprocess.DEVNULL
 
@@ -114,6 +120,30 @@ def start(service):
                                         'RegisteredStatusNotifierItems': dbus.Array([], signature='s')},
                           dbus_interface=MOCK)
         mocks['sni-watcher'] = obj
+    elif service in ('portal-settings', 'portal-settings-old'):
+        portal()
+        if service == 'portal-settings-old':
+            old_portals.add('portal')
+        set_color_scheme(0, announce=False)
+    elif service == 'portal-shortcuts':
+        # Each request answers at once, before its own reply (as a portal may).
+        portal().AddProperty(PORTAL_SHORTCUTS, 'version', dbus.UInt32(1), dbus_interface=MOCK)
+        portal().AddMethods(PORTAL_SHORTCUTS, [
+            ('CreateSession', 'a{sv}', 'o',
+             'handle = "/org/freedesktop/portal/desktop/request/1/" + args[0]["handle_token"]; '
+             'session = "/org/freedesktop/portal/desktop/session/1/" + args[0]["session_handle_token"]; '
+             'self.AddObject(handle, "org.freedesktop.portal.Request", {}, []); '
+             'self.AddObject(session, "org.freedesktop.portal.Session", {}, [("Close", "", "", "")]); '
+             'objects[handle].EmitSignal("org.freedesktop.portal.Request", "Response", "ua{sv}", '
+             '[dbus.UInt32(0), {"session_handle": dbus.String(session, variant_level=1)}]); '
+             'ret = handle'),
+            ('BindShortcuts', 'oa(sa{sv})sa{sv}', 'o',
+             'handle = "/org/freedesktop/portal/desktop/request/1/" + args[3]["handle_token"]; '
+             'self.AddObject(handle, "org.freedesktop.portal.Request", {}, []); '
+             'objects[handle].EmitSignal("org.freedesktop.portal.Request", "Response", "ua{sv}", '
+             '[dbus.UInt32(0), {"shortcuts": dbus.Array(args[1], signature="(sa{sv})", variant_level=1)}]); '
+             'ret = handle'),
+        ], dbus_interface=MOCK)
     else:
         raise ValueError(f'unknown service {service}')
 
@@ -349,6 +379,46 @@ def panel_call_later(interface, path, method, *args):
 
 def panel_answer(number):
     return pending[number]
+
+
+def portal():
+    """The desktop portal's object, made on first use; its interfaces are added by each service."""
+    if 'portal' not in mocks:
+        mocks['portal'] = spawn_plain(PORTAL, PORTAL_PATH, PORTAL_SETTINGS)
+    return mocks['portal']
+
+
+def bound_shortcuts():
+    """Each BindShortcuts call as (session, [(id, preferred trigger)])."""
+    return [(args[0], [(s[0], s[1].get('preferred_trigger')) for s in args[1]])
+            for args in calls('portal', 'BindShortcuts')]
+
+
+def session_closed(session):
+    session = DBusTestCase.get_dbus(False).get_object(PORTAL, session)
+    return any(name == 'Close' for _, name, _ in session.GetCalls(dbus_interface=MOCK))
+
+
+def press_portal_shortcut(session, shortcut_id):
+    portal().EmitSignal(PORTAL_SHORTCUTS, 'Activated', 'osta{sv}',
+                        [dbus.ObjectPath(session), shortcut_id, dbus.UInt64(0), dbus.Dictionary({}, signature='sv')],
+                        dbus_interface=MOCK)
+
+
+def set_color_scheme(scheme, announce=True):
+    """The desktop's colour scheme (0 none, 1 dark, 2 light): what Read
+    answers (and ReadOne, unless the portal is of the old kind), announced
+    with SettingChanged."""
+    portal = mocks['portal']
+    # Read wraps the value in one variant more than ReadOne does.
+    methods = [('Read', 'ss', 'v', f'ret = dbus.UInt32({scheme}, variant_level=2)')]
+    if 'portal' not in old_portals:
+        methods.append(('ReadOne', 'ss', 'v', f'ret = dbus.UInt32({scheme}, variant_level=1)'))
+    portal.AddMethods(PORTAL_SETTINGS, methods, dbus_interface=MOCK)
+    if announce:
+        portal.EmitSignal(PORTAL_SETTINGS, 'SettingChanged', 'ssv',
+                          ['org.freedesktop.appearance', 'color-scheme', dbus.UInt32(scheme, variant_level=1)],
+                          dbus_interface=MOCK)
 
 
 def stop_bus(pid):

@@ -1,0 +1,83 @@
+#include "platform/host/appearance/PortalAppearance.h"
+
+#include <cstring>
+#include <optional>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/host/dbus/BusCalls.h"
+#include "platform/host/dbus/BusThread.h"
+#include "platform/ui/Application.h"
+
+namespace platform::host {
+
+namespace {
+
+constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
+constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+constexpr const char* kSettings = "org.freedesktop.portal.Settings";
+constexpr const char* kNamespace = "org.freedesktop.appearance";
+constexpr const char* kKey = "color-scheme";
+constexpr std::uint32_t kPrefersDark = 1;
+constexpr const char* kNoPreference = "The desktop tells no light or dark preference, the light look is used";
+
+// The colour scheme at the message's position: a variant holding the number,
+// or (from portals older than ReadOne) a variant holding that variant.
+std::optional<std::uint32_t> readScheme(sd_bus_message* message) {
+    char type = 0;
+    const char* contents = nullptr;
+    if (sd_bus_message_peek_type(message, &type, &contents) <= 0 || type != SD_BUS_TYPE_VARIANT || !contents) {
+        return std::nullopt;
+    }
+    if (std::strcmp(contents, "v") == 0) {
+        if (sd_bus_message_enter_container(message, SD_BUS_TYPE_VARIANT, "v") < 0) return std::nullopt;
+        return readScheme(message);
+    }
+    std::uint32_t scheme = 0;
+    if (std::strcmp(contents, "u") != 0 || sd_bus_message_read(message, "v", "u", &scheme) < 0) return std::nullopt;
+    return scheme;
+}
+
+std::optional<std::uint32_t> readSchemeNow(sd_bus* bus) {
+    for (const char* method : {"ReadOne", "Read"}) {
+        const dbus::Reply reply = dbus::callMethod(bus, kPortal, kPortalPath, kSettings, method, "ss", kNamespace, kKey);
+        if (reply) return readScheme(reply.message.get());
+    }
+    return std::nullopt;
+}
+
+void tell(RunLoop& loop, ui::Application& application, std::uint32_t scheme) {
+    loop.post([&application, alive = application.lifetime(), scheme] {
+        if (alive.expired()) return;
+        const auto look = scheme == kPrefersDark ? ui::Appearance::Dark : ui::Appearance::Light;
+        if (application.systemAppearance() != look) application.setSystemAppearance(look);
+    });
+}
+
+}  // namespace
+
+void followPortalAppearance(dbus::BusThread& bus, ui::Application& application) {
+    RunLoop& loop = bus.mainLoop();
+    Log& log = bus.log();
+    if (!bus.connected(dbus::BusKind::Session)) {
+        log.writeOnce("ui.appearance", kNoPreference);
+        return;
+    }
+    bus.subscribe(dbus::BusKind::Session, "", kPortalPath, kSettings, "SettingChanged",
+                  [&loop, &application](sd_bus_message* signal) {
+                      const char* space = nullptr;
+                      const char* key = nullptr;
+                      if (sd_bus_message_read(signal, "ss", &space, &key) < 0 || !space || !key) return;
+                      if (std::strcmp(space, kNamespace) != 0 || std::strcmp(key, kKey) != 0) return;
+                      if (const auto scheme = readScheme(signal)) tell(loop, application, *scheme);
+                  });
+    bus.post(dbus::BusKind::Session, [&loop, &log, &application](sd_bus* connection) {
+        if (const auto scheme = readSchemeNow(connection)) {
+            tell(loop, application, *scheme);
+        } else {
+            log.writeOnce("ui.appearance", kNoPreference);
+        }
+    });
+}
+
+}  // namespace platform::host

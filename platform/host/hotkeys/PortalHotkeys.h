@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/GlobalShortcutSource.h"
+
+namespace platform::host::dbus {
+class BusThread;
+}
+
+namespace platform::host {
+
+// The desktop portal's global shortcuts, for desktops where no program may
+// grab keys itself: the shortcuts are bound in a session of the portal (the
+// desktop may ask the user to confirm or change them), and its Activated
+// signal is a press. The portal binds a session's shortcuts once, so a new
+// set of shortcuts closes the session and binds them in a new one.
+class PortalHotkeys final : public ui::GlobalShortcutSource {
+public:
+    using Pressed = std::function<void(const ui::Shortcut&)>;
+
+    // Null where the portal has no global shortcuts (no version to read).
+    // pressed runs on the main thread, never after this object is gone.
+    static std::unique_ptr<PortalHotkeys> make(dbus::BusThread& bus, Pressed pressed);
+    ~PortalHotkeys() override;
+    PortalHotkeys(const PortalHotkeys&) = delete;
+    PortalHotkeys& operator=(const PortalHotkeys&) = delete;
+
+    void listen(const std::vector<ui::Shortcut>& shortcuts) override;
+
+    struct State;
+
+private:
+    PortalHotkeys(dbus::BusThread& bus, std::shared_ptr<State> state, std::shared_ptr<Pressed> pressed)
+        : bus_(bus), state_(std::move(state)), pressed_(std::move(pressed)) {}
+
+    dbus::BusThread& bus_;
+    std::shared_ptr<State> state_;  // the bus thread's
+    std::shared_ptr<Pressed> pressed_;
+};
+
+}  // namespace platform::host

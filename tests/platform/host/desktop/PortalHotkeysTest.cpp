@@ -1,0 +1,77 @@
+// Global hotkeys through the desktop portal, on a desktop without an X
+// display: the portal is played by a mock on the private session bus.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/host/hotkeys/HostHotkeys.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/HotkeyBinder.h"
+#include "tests/platform/host/desktop/HostOnBuses.h"
+
+namespace {
+
+namespace ui = platform::ui;
+constexpr const char* kKey = "Start Session Hotkey";
+constexpr const char* kSessions = "/org/freedesktop/portal/desktop/session/1/";
+
+// No X display while it lives, so that the portal is the only source.
+class WithoutDisplay {
+public:
+    WithoutDisplay() {
+        if (const char* display = getenv("DISPLAY")) saved_ = display;
+        unsetenv("DISPLAY");
+    }
+    ~WithoutDisplay() {
+        if (!saved_.empty()) setenv("DISPLAY", saved_.c_str(), 1);
+    }
+
+private:
+    std::string saved_;
+};
+
+TEST(PortalHotkeysTest, BoundInAPortalSessionRunWhenActivatedAndBoundAnewWhenChanged) {
+    WithoutDisplay noX;
+    HostOnBuses host({"portal-shortcuts"}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
+    auto& binder = *host.platform.hotkeys;
+    auto& defaults = *host.platform.defaults;
+    defaults.setObject(kKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
+    int ran = 0;
+    binder.bind(kKey, [&ran] { ++ran; });
+    platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
+    EXPECT_TRUE(binder.offeredByDesktop().get());
+
+    const std::string first = std::string(kSessions) + "korvane1";
+    EXPECT_EQ(host.buses.run("wait_for(lambda: bound_shortcuts())"),
+              "OK [('" + first + "', [('shortcut-0', 'CTRL+ALT+k')])]");
+    ASSERT_EQ(host.buses.run("press_portal_shortcut('" + first + "', 'shortcut-0')"), "OK None");
+    EXPECT_TRUE(host.runUntil([&] { return ran == 1; }));
+
+    // The portal binds once per session: a changed shortcut goes to a new one.
+    defaults.setObject(kKey, ui::Shortcut::forKey("j", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
+    const std::string second = std::string(kSessions) + "korvane3";
+    EXPECT_EQ(host.buses.run("wait_for(lambda: len(bound_shortcuts()) == 2) and bound_shortcuts()[1]"),
+              "OK ('" + second + "', [('shortcut-0', 'CTRL+ALT+j')])");
+    EXPECT_EQ(host.buses.run("wait_for(lambda: session_closed('" + first + "'))"), "OK True");
+    ASSERT_EQ(host.buses.run("press_portal_shortcut('" + first + "', 'shortcut-0')"), "OK None");
+    ASSERT_EQ(host.buses.run("press_portal_shortcut('" + second + "', 'shortcut-0')"), "OK None");
+    EXPECT_TRUE(host.runUntil([&] { return ran == 2; }));
+    EXPECT_EQ(ran, 2) << "the closed session's activation counts for nothing";
+}
+
+TEST(PortalHotkeysTest, APortalWithoutGlobalShortcutsOffersNone) {
+    WithoutDisplay noX;
+    HostOnBuses host({"portal-settings"}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
+    platform::host::installHostHotkeys(*host.platform.hotkeys, *host.platform.runLoop, *host.platform.log,
+                                       host.bus.get());
+    EXPECT_FALSE(host.platform.hotkeys->offeredByDesktop().get());
+    EXPECT_TRUE(host.platform.log->contains("This desktop offers no global shortcuts"));
+}
+
+}  // namespace
