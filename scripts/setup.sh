@@ -9,7 +9,7 @@ packages=(
   libplist-dev tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
   libsystemd-dev libsndfile1-dev libpulse-dev libxss-dev libudev-dev libxtst-dev libxrandr-dev
-  dbus-daemon python3-dbusmock pulseaudio pulseaudio-utils xvfb
+  dbus-daemon python3-dbusmock pulseaudio pulseaudio-utils xvfb libgtk-3-dev xdotool
   clang libclang-rt-dev
 )
 

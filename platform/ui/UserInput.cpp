@@ -1,0 +1,187 @@
+#include "platform/ui/UserInput.h"
+
+#include "platform/ui/Alert.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/ui/SavePanel.h"
+#include "platform/ui/Screens.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/ShortcutRecorder.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/Window.h"
+
+namespace platform::ui {
+
+namespace {
+
+bool usable(const Control& control) { return control.isEnabled() && !control.isHiddenOrHasHiddenAncestor(); }
+
+}  // namespace
+
+Event UserInput::mouseUp(MouseButton mouse, uint64_t modifiers) const {
+    return Event::mouseUp(mouse, modifiers, app_.screens().mouseLocation());
+}
+
+bool UserInput::click(Button& button, MouseButton mouse, uint64_t modifiers) {
+    if (!usable(button)) {
+        return false;
+    }
+    const Event event = mouseUp(mouse, modifiers);
+    bool taken = false;
+    app_.sendEvent(event, [&] { taken = button.click(event.type); });
+    return taken;
+}
+
+bool UserInput::choose(PopUpButton& popUp, const Ref<MenuItem>& item) {
+    if (!usable(popUp) || !item) {
+        return false;
+    }
+    bool chosen = false;
+    app_.sendEvent(mouseUp(), [&] {
+        auto& tracking = app_.menuTracking();
+        if (!tracking.open(popUp.menu(), MenuTracking::Placement{popUp.selectedItem(), {}, &popUp, nullptr})) {
+            return;
+        }
+        chosen = tracking.choose(item);
+        if (!chosen) {
+            tracking.close();
+        }
+    });
+    return chosen;
+}
+
+bool UserInput::slide(Slider& slider, double value) {
+    if (!usable(slider)) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(mouseUp(), [&] { taken = slider.slide(value); });
+    return taken;
+}
+
+bool UserInput::type(TextField& field, std::string text) {
+    if (!usable(field)) {
+        return false;
+    }
+    bool taken = false;
+    const std::string last = text.empty() ? std::string() : text.substr(text.size() - 1);
+    app_.sendEvent(Event::keyDown(last), [&] { taken = field.typeText(std::move(text)); });
+    return taken;
+}
+
+bool UserInput::endEditing(TextField& field) {
+    if (!usable(field)) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(Event::keyDown("\r"), [&] { taken = field.endEditing(); });
+    return taken;
+}
+
+bool UserInput::clickSegment(SegmentedControl& control, size_t segment) {
+    if (!usable(control)) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(mouseUp(), [&] { taken = control.clickSegment(segment); });
+    return taken;
+}
+
+bool UserInput::pickDate(DatePicker& picker, Date date) {
+    if (!usable(picker)) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(mouseUp(), [&] { taken = picker.pick(date); });
+    return taken;
+}
+
+bool UserInput::clickRow(TableView& table, int64_t row) {
+    if (!usable(table)) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(mouseUp(), [&] { taken = table.clickRow(row); });
+    return taken;
+}
+
+bool UserInput::doubleClickRow(TableView& table, int64_t row) {
+    if (!usable(table)) {
+        return false;
+    }
+    Event event = mouseUp();
+    event.clickCount = 2;
+    bool taken = false;
+    app_.sendEvent(event, [&] { taken = table.doubleClickRow(row); });
+    return taken;
+}
+
+bool UserInput::clickToolbarItem(Toolbar& toolbar, std::string_view identifier) {
+    if (!toolbar.isVisible()) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(mouseUp(), [&] { taken = toolbar.clickItem(identifier); });
+    return taken;
+}
+
+bool UserInput::dropImage(ImageView& well, Ref<graphics::Image> image) {
+    if (!usable(well)) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(mouseUp(), [&] { taken = well.dropImage(std::move(image)); });
+    return taken;
+}
+
+bool UserInput::recordShortcut(ShortcutRecorder& recorder, const Shortcut& shortcut) {
+    if (!usable(recorder)) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(Event::keyDown(shortcut.characters, shortcut.modifierFlags),
+                   [&] { taken = recorder.record(shortcut); });
+    return taken;
+}
+
+bool UserInput::pressAlertButton(Alert& alert, size_t button) {
+    bool taken = false;
+    app_.sendEvent(mouseUp(), [&] { taken = alert.pressButton(button); });
+    return taken;
+}
+
+bool UserInput::pressAlertKey(Alert& alert, std::string_view key) {
+    bool taken = false;
+    app_.sendEvent(Event::keyDown(key), [&] { taken = alert.pressKeyEquivalent(key); });
+    return taken;
+}
+
+void UserInput::answerPanel(SavePanel& panel, bool ok, std::vector<std::string> paths) {
+    app_.sendEvent(mouseUp(), [&] {
+        if (!ok || !panel.choose(std::move(paths))) {
+            panel.cancel();
+        }
+    });
+}
+
+void UserInput::clickOutside() {
+    app_.sendEvent(Event::mouseDown(MouseButton::Left, 0, app_.screens().mouseLocation()),
+                   [&] { app_.clickOutsidePopovers(); });
+}
+
+bool UserInput::closeWindow(Window& window) {
+    if (!window.isVisible()) {
+        return false;
+    }
+    bool closed = false;
+    app_.sendEvent(mouseUp(), [&] { closed = window.performClose(); });
+    return closed;
+}
+
+}  // namespace platform::ui
