@@ -1,6 +1,8 @@
 // A push button, checkbox or radio button. A person's click takes the
 // button's user path; the model's state, title and image are shown.
 
+#include <algorithm>
+
 #include "platform/host/gtk/ControlPresenters.h"
 #include "platform/host/gtk/ImageRaster.h"
 #include "platform/ui/Button.h"
@@ -49,11 +51,18 @@ private:
         const std::string& title = button_.title();
         if (title != shownTitle_) {
             gtk_button_set_label(GTK_BUTTON(widget()), title.c_str());
+            // A title longer than the frame is cut short, not the frame widened.
+            if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget())); label != nullptr && GTK_IS_LABEL(label)) {
+                gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
+            }
             shownTitle_ = title;
         }
         if (button_.image() != shownImage_) {
             shownImage_ = button_.image();
-            GdkPixbuf* pixbuf = shownImage_ ? imagePixbuf(*shownImage_, gtk_widget_get_scale_factor(widget())) : nullptr;
+            // The picture fits the button's height.
+            const double height = shownImage_ ? shownImage_->size().height : 0.0;
+            const double fits = height > 0 ? std::min(1.0, std::max(8.0, button_.frame().height - 6) / height) : 1.0;
+            GdkPixbuf* pixbuf = height > 0 ? imagePixbuf(*shownImage_, fits) : nullptr;
             gtk_button_set_image(GTK_BUTTON(widget()), pixbuf ? gtk_image_new_from_pixbuf(pixbuf) : nullptr);
             gtk_button_set_always_show_image(GTK_BUTTON(widget()), pixbuf != nullptr);
             if (pixbuf != nullptr) {

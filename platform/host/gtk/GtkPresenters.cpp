@@ -26,6 +26,18 @@ void eraseWhere(Presenters& presenters, Test test) {
     gone.clear();
 }
 
+// The theme's buttons, pop-ups and fields are taller than the rows the
+// interface lays them out in: their padding shrinks to fit.
+void useCompactControls() {
+    static constexpr const char* kCss =
+        "button, combobox button, entry { min-height: 0; padding-top: 2px; padding-bottom: 2px; }";
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, kCss, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
 }  // namespace
 
 std::unique_ptr<GtkPresenters> GtkPresenters::startOnDisplay(Platform& platform) {
@@ -38,6 +50,7 @@ std::unique_ptr<GtkPresenters> GtkPresenters::startOnDisplay(Platform& platform)
 
 GtkPresenters::GtkPresenters(Platform& platform) : platform_(platform), context_(*platform.application) {
     context_.requestSync = [this] { requestSync(); };
+    useCompactControls();
     ui::Application& app = *platform_.application;
     presenterId_ = app.addPresenter([this](Object& shown) { presented(shown); });
     windowObserverId_ = app.addWindowObserver([this](ui::Window&, bool) { requestSync(); });

@@ -25,6 +25,11 @@ public:
                 return separator;
             },
             nullptr, nullptr);
+        GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(widget()));
+        for (GList* cell = cells; cell != nullptr; cell = cell->next) {
+            g_object_set(cell->data, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+        }
+        g_list_free(cells);
         g_signal_connect(widget(), "changed", G_CALLBACK(+[](GtkComboBox*, gpointer self) {
                              static_cast<PopUpButtonPresenter*>(self)->changed();
                          }),

@@ -5,6 +5,13 @@
 
 namespace platform::host::gtk {
 
+namespace {
+
+// The height of a toolbar item's picture.
+constexpr double kIconPixels = 32.0;
+
+}  // namespace
+
 ToolbarPresenter::ToolbarPresenter(Ref<ui::Toolbar> toolbar, PresenterContext& context)
     : toolbar_(std::move(toolbar)),
       context_(context),
@@ -56,7 +63,9 @@ void ToolbarPresenter::sync() {
             GtkWidget* button = gtk_toggle_button_new_with_label(item->label().c_str());
             gtk_button_set_relief(GTK_BUTTON(button), GTK_RELIEF_NONE);
             if (item->image()) {
-                if (GdkPixbuf* pixbuf = imagePixbuf(*item->image(), gtk_widget_get_scale_factor(box_))) {
+                const double height = item->image()->size().height;
+                if (GdkPixbuf* pixbuf =
+                        height > 0 ? imagePixbuf(*item->image(), kIconPixels / height) : nullptr) {
                     gtk_button_set_image(GTK_BUTTON(button), gtk_image_new_from_pixbuf(pixbuf));
                     gtk_button_set_image_position(GTK_BUTTON(button), GTK_POS_TOP);
                     gtk_button_set_always_show_image(GTK_BUTTON(button), TRUE);

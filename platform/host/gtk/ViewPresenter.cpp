@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/host/gtk/ControlPresenters.h"
+#include "platform/host/gtk/FrameLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
@@ -36,7 +37,9 @@ void ViewPresenter::sync() {
     SyncScope scope(context_);
     const graphics::Rect frame = view_->frame();
     if (frame.width != shownFrame_.width || frame.height != shownFrame_.height) {
-        gtk_widget_set_size_request(widget_, pixels(frame.width), pixels(frame.height));
+        // A view without a frame takes the size its widget wants.
+        const bool sized = frame.width > 0 && frame.height > 0;
+        gtk_widget_set_size_request(widget_, sized ? pixels(frame.width) : -1, sized ? pixels(frame.height) : -1);
     }
     shownFrame_ = frame;
     gtk_widget_set_visible(widget_, !view_->isHidden());
@@ -140,7 +143,7 @@ std::unique_ptr<ViewPresenter> makeViewPresenter(const Ref<ui::View>& view, Pres
     if (auto stack = std::dynamic_pointer_cast<ui::StackView>(view)) {
         return makeStackViewPresenter(stack, context);
     }
-    return std::make_unique<ViewPresenter>(view, gtk_fixed_new(), context);
+    return std::make_unique<ViewPresenter>(view, frameLayoutNew(), context);
 }
 
 }  // namespace platform::host::gtk
