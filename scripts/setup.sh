@@ -8,8 +8,8 @@ packages=(
   libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
   libplist-dev tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsystemd-dev libsndfile1-dev libpulse-dev libxss-dev libudev-dev libxtst-dev libxrandr-dev
-  dbus-daemon python3-dbusmock pulseaudio pulseaudio-utils xvfb libgtk-3-dev xdotool
+  libsystemd-dev libsndfile1-dev libpulse-dev libxss-dev libudev-dev libxtst-dev libxrandr-dev libglib2.0-dev
+  dbus-daemon python3-dbusmock pulseaudio pulseaudio-utils xvfb libgtk-3-dev
   clang libclang-rt-dev
 )
 

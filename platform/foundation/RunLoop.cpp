@@ -403,13 +403,20 @@ void RunLoop::waitForWork(double maximumSeconds) {
     }
     if (wakeFd_ < 0) {
         // No wake-up descriptor: look again every 10 ms.
-        const int step = timeoutMs < 0 || timeoutMs > 10 ? 10 : timeoutMs;
-        usleep(static_cast<useconds_t>(step) * 1000);
-        return;
+        timeoutMs = timeoutMs < 0 || timeoutMs > 10 ? 10 : timeoutMs;
     }
-    pollfd entry{wakeFd_, POLLIN, 0};
-    const int result = poll(&entry, 1, timeoutMs);
-    if (result > 0) {
+    if (waiter_) {
+        runGuarded([&] { waiter_->wait(wakeFd_, timeoutMs); }, [this](std::string_view what) { reportFailure(what); });
+    } else if (wakeFd_ < 0) {
+        usleep(static_cast<useconds_t>(timeoutMs) * 1000);
+    } else {
+        pollfd entry{wakeFd_, POLLIN, 0};
+        if (poll(&entry, 1, timeoutMs) <= 0) {
+            return;
+        }
+    }
+    if (wakeFd_ >= 0) {
+        // Non-blocking: nothing to read when nothing was posted.
         uint64_t count = 0;
         [[maybe_unused]] const ssize_t got = read(wakeFd_, &count, sizeof count);
     }

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -39,6 +40,19 @@ inline constexpr int64_t kModalResponseAbort = -1001;
 // drift. When it fires late (several periods went by, e.g. during a modal run
 // or a menu in a mode it does not run in), it fires once and its next fire
 // date is the first period boundary after the present.
+// How a loop waiting in real time sleeps until its next timer or a post. The
+// loop's own waiter polls its wake-up descriptor; a host can wait in another
+// library's main context instead, so that the library's event sources run on
+// the main thread between the loop's passes, in every mode and in nested runs.
+class RunLoopWaiter {
+public:
+    virtual ~RunLoopWaiter() = default;
+    // Returns when wakeFd is readable, after timeoutMs milliseconds (-1: no
+    // limit), or once the waiter's own sources have run. The loop empties the
+    // descriptor itself.
+    virtual void wait(int wakeFd, int timeoutMs) = 0;
+};
+
 class RunLoop {
 public:
     using Task = std::function<void()>;
@@ -124,6 +138,10 @@ public:
     size_t modalDepth() const { return modalRuns_.size(); }
     void setModalDriver(ModalDriver driver) { modalDriver_ = std::move(driver); }
 
+    // --- Waiting ----------------------------------------------------------------
+    // Chosen once at start, before run(); null goes back to the loop's own poll.
+    void setWaiter(std::unique_ptr<RunLoopWaiter> waiter) { waiter_ = std::move(waiter); }
+
     // --- Running --------------------------------------------------------------
     // The program's main loop, in real time: runs posted work and due timers,
     // then sleeps until the next timer or a post; returns after stop().
@@ -208,6 +226,7 @@ private:
     std::deque<Posted> posted_;
     std::atomic<bool> stopRequested_{false};
     int wakeFd_ = -1;
+    std::unique_ptr<RunLoopWaiter> waiter_;
 };
 
 }  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <glib.h>
+
+#include "platform/foundation/RunLoop.h"
+
+namespace platform::host {
+
+// Makes the run loop sleep in GLib's default main context: the context's
+// sources (windows, the toolkit's events, its timeouts) are dispatched on the
+// main thread while the loop waits, also inside a modal run or a tracked
+// menu, and a post or a due timer of the loop still wakes it at once.
+//
+// A source dispatched here may run a nested modal run, which waits here again:
+// the context is acquired recursively and each wait keeps its own poll list.
+class GLibRunLoopWaiter final : public RunLoopWaiter {
+public:
+    GLibRunLoopWaiter();
+    ~GLibRunLoopWaiter() override;
+
+    GLibRunLoopWaiter(const GLibRunLoopWaiter&) = delete;
+    GLibRunLoopWaiter& operator=(const GLibRunLoopWaiter&) = delete;
+
+    void wait(int wakeFd, int timeoutMs) override;
+
+private:
+    GMainContext* context_;
+};
+
+}  // namespace platform::host
