@@ -4,11 +4,8 @@
 // and a person's hands on it through the X server (XTest): GTK can open only
 // one display in a process, so the display outlives every test.
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <chrono>
 #include <filesystem>
@@ -18,6 +15,8 @@
 #include <thread>
 
 #include "tests/platform/host/XvfbDisplay.h"
+
+struct _XDisplay;
 
 class GtkDesktop {
 public:
@@ -61,22 +60,10 @@ public:
     }
 
     // A left click at the point, through the X server.
-    void click(GdkPoint at) const {
-        XTestFakeMotionEvent(input_, -1, at.x, at.y, CurrentTime);
-        XTestFakeButtonEvent(input_, 1, True, CurrentTime);
-        XTestFakeButtonEvent(input_, 1, False, CurrentTime);
-        XFlush(input_);
-    }
-
-    // A key pressed and released with the pointer over the point (the X
-    // server gives the keyboard to the window under the pointer).
-    void pressKey(KeySym key, GdkPoint over) const {
-        XTestFakeMotionEvent(input_, -1, over.x, over.y, CurrentTime);
-        const KeyCode code = XKeysymToKeycode(input_, key);
-        XTestFakeKeyEvent(input_, code, True, CurrentTime);
-        XTestFakeKeyEvent(input_, code, False, CurrentTime);
-        XFlush(input_);
-    }
+    void click(GdkPoint at) const;
+    // A key (a GDK key value) pressed and released with the pointer over the
+    // point (the X server gives the keyboard to the window under the pointer).
+    void pressKey(guint key, GdkPoint over) const;
 
     // The window as it is on screen, as PNG under the build tree's screenshots/.
     static std::filesystem::path screenshot(GtkWindow* window, const std::string& name) {
@@ -95,40 +82,15 @@ public:
         return path;
     }
 
-    ~GtkDesktop() {
-        if (input_ != nullptr) {
-            XCloseDisplay(input_);
-        }
-    }
+    ~GtkDesktop();
 
 private:
-    static std::unique_ptr<GtkDesktop> start() {
-        auto desktop = std::unique_ptr<GtkDesktop>(new GtkDesktop);
-        if (!desktop->xvfb_.ready()) {
-            return nullptr;
-        }
-        setenv("GDK_BACKEND", "x11", 1);
-        unsetenv("WAYLAND_DISPLAY");
-        // No accessibility bus or settings daemon on the virtual display.
-        setenv("NO_AT_BRIDGE", "1", 1);
-        setenv("GTK_THEME", "Adwaita", 1);
-        int events = 0;
-        int errors = 0;
-        int major = 0;
-        int minor = 0;
-        desktop->input_ = XOpenDisplay(desktop->xvfb_.name().c_str());
-        if (desktop->input_ == nullptr ||
-            !XTestQueryExtension(desktop->input_, &events, &errors, &major, &minor) ||
-            !gtk_init_check(nullptr, nullptr)) {
-            return nullptr;
-        }
-        return desktop;
-    }
+    static std::unique_ptr<GtkDesktop> start();
 
     GtkDesktop() : xvfb_(1280, 1024) {}
 
     XvfbDisplay xvfb_;
-    Display* input_ = nullptr;
+    _XDisplay* input_ = nullptr;  // the hands: a connection of their own
 };
 
 #define SKIP_WITHOUT_DESKTOP()                                                  \

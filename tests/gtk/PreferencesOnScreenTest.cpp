@@ -17,7 +17,7 @@ protected:
             GTEST_SKIP() << "no virtual display here (Xvfb missing or not starting)";
         }
         AppFixture::SetUp();
-        presenters_ = std::make_unique<gtk::GtkPresenters>(sim());
+        presenters_ = std::make_unique<gtk::GtkPresenters>(*sim().application);
     }
     void TearDown() override {
         presenters_.reset();

@@ -45,22 +45,20 @@ std::unique_ptr<GtkPresenters> GtkPresenters::startOnDisplay(Platform& platform)
         platform.log->write("No display to show windows on: the interface runs without them");
         return nullptr;
     }
-    return std::make_unique<GtkPresenters>(platform);
+    return std::make_unique<GtkPresenters>(*platform.application);
 }
 
-GtkPresenters::GtkPresenters(Platform& platform) : platform_(platform), context_(*platform.application) {
+GtkPresenters::GtkPresenters(ui::Application& application) : app_(application), context_(application) {
     context_.requestSync = [this] { requestSync(); };
     useCompactControls();
-    ui::Application& app = *platform_.application;
-    presenterId_ = app.addPresenter([this](Object& shown) { presented(shown); });
-    windowObserverId_ = app.addWindowObserver([this](ui::Window&, bool) { requestSync(); });
+    presenterId_ = app_.addPresenter([this](Object& shown) { presented(shown); });
+    windowObserverId_ = app_.addWindowObserver([this](ui::Window&, bool) { requestSync(); });
     requestSync();
 }
 
 GtkPresenters::~GtkPresenters() {
-    ui::Application& app = *platform_.application;
-    app.removePresenter(presenterId_);
-    app.removeWindowObserver(windowObserverId_);
+    app_.removePresenter(presenterId_);
+    app_.removeWindowObserver(windowObserverId_);
     if (idleSource_ != 0) {
         g_source_remove(idleSource_);
     }
@@ -108,7 +106,7 @@ void GtkPresenters::presented(Object& alertOrPanel) {
 }
 
 void GtkPresenters::sync() {
-    const ui::Appearance appearance = platform_.application->effectiveAppearance();
+    const ui::Appearance appearance = app_.effectiveAppearance();
     if (appearance != shownAppearance_) {
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
                      appearance == ui::Appearance::Dark ? TRUE : FALSE, nullptr);
@@ -131,8 +129,7 @@ bool GtkPresenters::belongsToAlertOrPanel(const ui::Window& window) const {
 }
 
 void GtkPresenters::syncWindows() {
-    ui::Application& app = *platform_.application;
-    const std::vector<ui::Popover*> shownPopovers = app.shownPopovers();
+    const std::vector<ui::Popover*> shownPopovers = app_.shownPopovers();
     const auto popoverOf = [&](const ui::Window& window) -> ui::Popover* {
         for (ui::Popover* popover : shownPopovers) {
             if (popover->window().get() == &window) {
@@ -151,7 +148,7 @@ void GtkPresenters::syncWindows() {
     });
     // Parents before their sheets and children, which are transient for them.
     std::vector<ui::Window*> shown;
-    for (ui::Window* window : app.windows()) {
+    for (ui::Window* window : app_.windows()) {
         if (window->isVisible() && !belongsToAlertOrPanel(*window)) {
             shown.push_back(window);
         }

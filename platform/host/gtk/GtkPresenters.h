@@ -34,7 +34,7 @@ namespace platform::host::gtk {
 class GtkPresenters {
 public:
     // GTK must be initialised on a display.
-    explicit GtkPresenters(Platform& platform);
+    explicit GtkPresenters(ui::Application& application);
     ~GtkPresenters();
     GtkPresenters(const GtkPresenters&) = delete;
     GtkPresenters& operator=(const GtkPresenters&) = delete;
@@ -60,7 +60,7 @@ private:
     GtkWindow* parentFor(const ui::Window* window) const;
     bool belongsToAlertOrPanel(const ui::Window& window) const;
 
-    Platform& platform_;
+    ui::Application& app_;
     PresenterContext context_;
     uint64_t presenterId_ = 0;
     uint64_t windowObserverId_ = 0;

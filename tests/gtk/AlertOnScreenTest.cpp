@@ -1,0 +1,98 @@
+// An alert on a virtual display while Korvane's own modal run waits in
+// GLib's main context: a person's Return, Escape or click on a button in the
+// dialog answers it through the alert's user path, and the dialog goes.
+
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/host/glib/GLibRunLoopWaiter.h"
+#include "platform/host/gtk/GtkPresenters.h"
+#include "platform/sim/SimPlatform.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Application.h"
+#include "tests/gtk/GtkDesktop.h"
+
+namespace gtk = platform::host::gtk;
+namespace ui = platform::ui;
+
+namespace {
+
+class AlertOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_DESKTOP();
+        sim_ = platform::sim::makeSimulatedPlatform({});
+        loop_.setWaiter(std::make_unique<platform::host::GLibRunLoopWaiter>());
+        app_ = std::make_shared<ui::Application>(ui::Application::Services{
+            loop_, *sim_->localCenter, *sim_->distributedCenter, *sim_->workspace, *sim_->screens, *sim_->log});
+        presenters_ = std::make_unique<gtk::GtkPresenters>(*app_);
+        // Whatever goes wrong, the modal run ends.
+        loop_.scheduleTimer(10.0, false, [this](platform::Timer&) { app_->abortModal(); }, {},
+                            platform::RunLoopModes::Common);
+    }
+    void TearDown() override {
+        presenters_.reset();
+        app_.reset();
+    }
+
+    platform::Ref<ui::Alert> makeAlert() {
+        auto alert = std::make_shared<ui::Alert>(*app_);
+        alert->setMessageText("Keep the computer awake?");
+        alert->setInformativeText("The session runs until you end it.");
+        alert->addButtonWithTitle("Keep Awake");
+        alert->addButtonWithTitle("Cancel")->setKeyEquivalent("\x1b");
+        return alert;
+    }
+
+    // Once the alert's dialog is on screen, a person acts on it (once).
+    void whenShown(const ui::Alert& alert, std::function<void(GtkWindow*)> act) {
+        auto done = std::make_shared<bool>(false);
+        loop_.scheduleTimer(
+            0.05, true,
+            [this, &alert, done, act = std::move(act)](platform::Timer&) {
+                GtkWindow* dialog = presenters_->dialogOf(alert);
+                if (!*done && dialog != nullptr && gtk_widget_get_mapped(GTK_WIDGET(dialog))) {
+                    *done = true;
+                    act(dialog);
+                }
+            },
+            {}, platform::RunLoopModes::Common);
+    }
+
+    std::unique_ptr<platform::sim::SimPlatform> sim_;
+    platform::RealClock clock_;
+    platform::RunLoop loop_{clock_};
+    std::shared_ptr<ui::Application> app_;
+    std::unique_ptr<gtk::GtkPresenters> presenters_;
+};
+
+TEST_F(AlertOnScreen, APersonsKeyOrClickAnswersTheAlert) {
+    struct Case {
+        const char* name;
+        std::function<void(GtkDesktop&, GtkWindow*)> act;
+        int64_t response;
+    };
+    const std::vector<Case> cases{
+        {"Return", [](GtkDesktop& desktop, GtkWindow* dialog) {
+             GtkDesktop::screenshot(dialog, "alert");
+             desktop.pressKey(GDK_KEY_Return, GtkDesktop::screenPoint(GTK_WIDGET(dialog)));
+         }, ui::AlertResponse::FirstButton},
+        {"Escape", [](GtkDesktop& desktop, GtkWindow* dialog) {
+             desktop.pressKey(GDK_KEY_Escape, GtkDesktop::screenPoint(GTK_WIDGET(dialog)));
+         }, ui::AlertResponse::SecondButton},
+        {"a click on Cancel", [](GtkDesktop& desktop, GtkWindow* dialog) {
+             desktop.click(GtkDesktop::screenPoint(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), 1)));
+         }, ui::AlertResponse::SecondButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto alert = makeAlert();
+        whenShown(*alert, [&](GtkWindow* dialog) { c.act(*GtkDesktop::shared(), dialog); });
+        EXPECT_EQ(alert->runModal(), c.response);
+        EXPECT_FALSE(alert->isUp());
+        EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return presenters_->dialogOf(*alert) == nullptr; }));
+    }
+}
+
+}  // namespace
