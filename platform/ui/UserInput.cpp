@@ -24,18 +24,23 @@ bool usable(const Control& control) { return control.isEnabled() && !control.isH
 
 }  // namespace
 
+template <class Act>
+bool UserInput::handOver(const Control& control, const Event& event, Act act) {
+    if (!usable(control)) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(event, [&] { taken = act(); });
+    return taken;
+}
+
 Event UserInput::mouseUp(MouseButton mouse, uint64_t modifiers) const {
     return Event::mouseUp(mouse, modifiers, app_.screens().mouseLocation());
 }
 
 bool UserInput::click(Button& button, MouseButton mouse, uint64_t modifiers) {
-    if (!usable(button)) {
-        return false;
-    }
     const Event event = mouseUp(mouse, modifiers);
-    bool taken = false;
-    app_.sendEvent(event, [&] { taken = button.click(event.type); });
-    return taken;
+    return handOver(button, event, [&] { return button.click(event.type); });
 }
 
 bool UserInput::choose(PopUpButton& popUp, const Ref<MenuItem>& item) {
@@ -57,69 +62,34 @@ bool UserInput::choose(PopUpButton& popUp, const Ref<MenuItem>& item) {
 }
 
 bool UserInput::slide(Slider& slider, double value) {
-    if (!usable(slider)) {
-        return false;
-    }
-    bool taken = false;
-    app_.sendEvent(mouseUp(), [&] { taken = slider.slide(value); });
-    return taken;
+    return handOver(slider, mouseUp(), [&] { return slider.slide(value); });
 }
 
 bool UserInput::type(TextField& field, std::string text) {
-    if (!usable(field)) {
-        return false;
-    }
-    bool taken = false;
     const std::string last = text.empty() ? std::string() : text.substr(text.size() - 1);
-    app_.sendEvent(Event::keyDown(last), [&] { taken = field.typeText(std::move(text)); });
-    return taken;
+    return handOver(field, Event::keyDown(last), [&] { return field.typeText(std::move(text)); });
 }
 
 bool UserInput::endEditing(TextField& field) {
-    if (!usable(field)) {
-        return false;
-    }
-    bool taken = false;
-    app_.sendEvent(Event::keyDown("\r"), [&] { taken = field.endEditing(); });
-    return taken;
+    return handOver(field, Event::keyDown("\r"), [&] { return field.endEditing(); });
 }
 
 bool UserInput::clickSegment(SegmentedControl& control, size_t segment) {
-    if (!usable(control)) {
-        return false;
-    }
-    bool taken = false;
-    app_.sendEvent(mouseUp(), [&] { taken = control.clickSegment(segment); });
-    return taken;
+    return handOver(control, mouseUp(), [&] { return control.clickSegment(segment); });
 }
 
 bool UserInput::pickDate(DatePicker& picker, Date date) {
-    if (!usable(picker)) {
-        return false;
-    }
-    bool taken = false;
-    app_.sendEvent(mouseUp(), [&] { taken = picker.pick(date); });
-    return taken;
+    return handOver(picker, mouseUp(), [&] { return picker.pick(date); });
 }
 
 bool UserInput::clickRow(TableView& table, int64_t row) {
-    if (!usable(table)) {
-        return false;
-    }
-    bool taken = false;
-    app_.sendEvent(mouseUp(), [&] { taken = table.clickRow(row); });
-    return taken;
+    return handOver(table, mouseUp(), [&] { return table.clickRow(row); });
 }
 
 bool UserInput::doubleClickRow(TableView& table, int64_t row) {
-    if (!usable(table)) {
-        return false;
-    }
     Event event = mouseUp();
     event.clickCount = 2;
-    bool taken = false;
-    app_.sendEvent(event, [&] { taken = table.doubleClickRow(row); });
-    return taken;
+    return handOver(table, event, [&] { return table.doubleClickRow(row); });
 }
 
 bool UserInput::clickToolbarItem(Toolbar& toolbar, std::string_view identifier) {
@@ -132,22 +102,12 @@ bool UserInput::clickToolbarItem(Toolbar& toolbar, std::string_view identifier) 
 }
 
 bool UserInput::dropImage(ImageView& well, Ref<graphics::Image> image) {
-    if (!usable(well)) {
-        return false;
-    }
-    bool taken = false;
-    app_.sendEvent(mouseUp(), [&] { taken = well.dropImage(std::move(image)); });
-    return taken;
+    return handOver(well, mouseUp(), [&] { return well.dropImage(std::move(image)); });
 }
 
 bool UserInput::recordShortcut(ShortcutRecorder& recorder, const Shortcut& shortcut) {
-    if (!usable(recorder)) {
-        return false;
-    }
-    bool taken = false;
-    app_.sendEvent(Event::keyDown(shortcut.characters, shortcut.modifierFlags),
-                   [&] { taken = recorder.record(shortcut); });
-    return taken;
+    return handOver(recorder, Event::keyDown(shortcut.characters, shortcut.modifierFlags),
+                    [&] { return recorder.record(shortcut); });
 }
 
 bool UserInput::pressAlertButton(Alert& alert, size_t button) {

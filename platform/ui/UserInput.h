@@ -15,6 +15,7 @@ namespace platform::ui {
 class Alert;
 class Application;
 class Button;
+class Control;
 class DatePicker;
 class ImageView;
 class MenuItem;
@@ -69,6 +70,10 @@ public:
     Event mouseUp(MouseButton mouse = MouseButton::Left, uint64_t modifiers = 0) const;
 
 private:
+    // A person's act on a usable control, handed in as the event; answers whether it was taken.
+    template <class Act>
+    bool handOver(const Control& control, const Event& event, Act act);
+
     Application& app_;
 };
 

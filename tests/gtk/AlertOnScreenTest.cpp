@@ -45,15 +45,15 @@ protected:
         return alert;
     }
 
-    // Once the alert's dialog is on screen, a person acts on it (once).
-    void whenShown(const ui::Alert& alert, std::function<void(GtkWindow*)> act) {
-        auto done = std::make_shared<bool>(false);
-        loop_.scheduleTimer(
+    // Once the alert's dialog has been on screen for a moment (drawn), a
+    // person acts on it (once).
+    platform::Ref<platform::Timer> whenShown(const ui::Alert& alert, std::function<void(GtkWindow*)> act) {
+        auto ticksShown = std::make_shared<int>(0);
+        return loop_.scheduleTimer(
             0.05, true,
-            [this, &alert, done, act = std::move(act)](platform::Timer&) {
+            [this, &alert, ticksShown, act = std::move(act)](platform::Timer&) {
                 GtkWindow* dialog = presenters_->dialogOf(alert);
-                if (!*done && dialog != nullptr && gtk_widget_get_mapped(GTK_WIDGET(dialog))) {
-                    *done = true;
+                if (dialog != nullptr && gtk_widget_get_mapped(GTK_WIDGET(dialog)) && ++*ticksShown == 3) {
                     act(dialog);
                 }
             },
@@ -88,8 +88,9 @@ TEST_F(AlertOnScreen, APersonsKeyOrClickAnswersTheAlert) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto alert = makeAlert();
-        whenShown(*alert, [&](GtkWindow* dialog) { c.act(*GtkDesktop::shared(), dialog); });
+        const auto person = whenShown(*alert, [&](GtkWindow* dialog) { c.act(*GtkDesktop::shared(), dialog); });
         EXPECT_EQ(alert->runModal(), c.response);
+        person->invalidate();
         EXPECT_FALSE(alert->isUp());
         EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return presenters_->dialogOf(*alert) == nullptr; }));
     }
