@@ -6,6 +6,9 @@
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ArrayController.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/SegmentedControl.h"
@@ -122,6 +125,50 @@ TEST_F(ControlsOnScreen, APersonsEditsTakeEachControlsUserPath) {
     gtk_combo_box_set_active(GTK_COMBO_BOX(widget(*popUp_)), 0);
     EXPECT_EQ(popUp_->indexOfSelectedItem(), 1);
     EXPECT_TRUE(pumpUntil([&] { return gtk_combo_box_get_active(GTK_COMBO_BOX(widget(*popUp_))) == 1; }));
+}
+
+TEST_F(ControlsOnScreen, ATableShowsItsRecordsAndADatePickerItsLocalTime) {
+    auto records = std::make_shared<ui::ArrayController<platform::Value>>();
+    records->setContent({platform::Value::dictionary({{"Name", platform::Value("first")}}),
+                         platform::Value::dictionary({{"Name", platform::Value("second")}})});
+    auto table = std::make_shared<ui::TableView>();
+    table->addTableColumn(std::make_shared<ui::TableColumn>("Name", "Name"));
+    table->bind(records.get());
+    table->setAction([this](platform::Object* sender) { actedBy_.push_back(sender); });
+    table->setFrame({240, 20, 140, 100});
+    GDateTime* morning = g_date_time_new_local(2026, 12, 14, 9, 15, 0);
+    auto picker = std::make_shared<ui::DatePicker>(platform::Date{static_cast<double>(g_date_time_to_unix(morning))});
+    g_date_time_unref(morning);
+    picker->setFrame({240, 130, 140, 26});
+    window_->contentView()->addSubview(table);
+    window_->contentView()->addSubview(picker);
+    ASSERT_TRUE(pumpUntil([&] { return mapped(widget(*table)) && mapped(widget(*picker)); }));
+
+    GtkTreeView* rows = GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(widget(*table))));
+    GtkTreeModel* shown = gtk_tree_view_get_model(rows);
+    ASSERT_EQ(gtk_tree_model_iter_n_children(shown, nullptr), 2);
+    GtkTreeIter second;
+    ASSERT_TRUE(gtk_tree_model_iter_nth_child(shown, &second, nullptr, 1));
+    gchar* text = nullptr;
+    gtk_tree_model_get(shown, &second, 0, &text, -1);
+    EXPECT_STREQ(text, "second");
+    g_free(text);
+    gtk_tree_selection_select_iter(gtk_tree_view_get_selection(rows), &second);  // a person's click on the row
+    EXPECT_EQ(table->selectedRow(), 1);
+    EXPECT_EQ(actedBy_, (std::vector<platform::Object*>{table.get()}));
+
+    GtkEntry* time = GTK_ENTRY(widget(*picker));
+    EXPECT_STREQ(gtk_entry_get_text(time), "09:15");
+    gtk_entry_set_text(time, "17:40");
+    g_signal_emit_by_name(time, "activate");
+    GDateTime* picked = g_date_time_new_from_unix_local(static_cast<gint64>(picker->dateValue().seconds));
+    EXPECT_EQ(g_date_time_get_hour(picked), 17);
+    EXPECT_EQ(g_date_time_get_minute(picked), 40);
+    EXPECT_EQ(g_date_time_get_day_of_month(picked), 14);
+    g_date_time_unref(picked);
+    gtk_entry_set_text(time, "no time");  // put back
+    g_signal_emit_by_name(time, "activate");
+    EXPECT_TRUE(pumpUntil([&] { return std::string(gtk_entry_get_text(time)) == "17:40"; }));
 }
 
 TEST_F(ControlsOnScreen, APopoverPointsAtItsViewAndAClickOutsideClosesItTheModelsWay) {
