@@ -1,6 +1,7 @@
-// An alert on a virtual display while Korvane's own modal run waits in
-// GLib's main context: a person's Return, Escape or click on a button in the
-// dialog answers it through the alert's user path, and the dialog goes.
+// Alerts and file panels on a virtual display while Korvane's own modal run
+// waits in GLib's main context: a person's Return, Escape or click in the
+// dialog, or a file picked in the desktop's chooser, answers through the
+// alert's or panel's user path, and the dialog goes.
 
 
 #include "platform/foundation/Clock.h"
@@ -11,6 +12,7 @@
 #include "platform/sim/SimPlatform.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/OpenPanel.h"
 #include "tests/gtk/GtkDesktop.h"
 
 namespace gtk = platform::host::gtk;
@@ -18,7 +20,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-class AlertOnScreen : public ::testing::Test {
+class ModalRunOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         SKIP_WITHOUT_DESKTOP();
@@ -67,7 +69,7 @@ protected:
     std::unique_ptr<gtk::GtkPresenters> presenters_;
 };
 
-TEST_F(AlertOnScreen, APersonsKeyOrClickAnswersTheAlert) {
+TEST_F(ModalRunOnScreen, APersonsKeyOrClickAnswersTheAlert) {
     struct Case {
         const char* name;
         std::function<void(GtkDesktop&, GtkWindow*)> act;
@@ -94,6 +96,57 @@ TEST_F(AlertOnScreen, APersonsKeyOrClickAnswersTheAlert) {
         EXPECT_FALSE(alert->isUp());
         EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return presenters_->dialogOf(*alert) == nullptr; }));
     }
+}
+
+// The desktop's file chooser (the toolkit's own dialog where no portal
+// answers) stands for an open panel; what the person picks is the panel's answer.
+TEST_F(ModalRunOnScreen, AnOpenPanelIsAnsweredInTheDesktopsFileChooser) {
+    const auto folder = std::filesystem::temp_directory_path() / ("korv-gtk-panel-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string picked = (folder / "Picked.aiff").string();
+    fclose(fopen(picked.c_str(), "w"));
+    const auto chooser = [] () -> GtkWidget* {
+        GList* windows = gtk_window_list_toplevels();
+        GtkWidget* found = nullptr;
+        for (GList* w = windows; w != nullptr; w = w->next) {
+            if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) {
+                found = GTK_WIDGET(w->data);
+            }
+        }
+        g_list_free(windows);
+        return found;
+    };
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "chosen" : "cancelled");
+        auto panel = std::make_shared<ui::OpenPanel>(*app_);
+        panel->setDirectory(folder.string());
+        const auto person = loop_.scheduleTimer(
+            0.1, true,
+            [&](platform::Timer& timer) {
+                GtkWidget* dialog = chooser();
+                if (dialog == nullptr) {
+                    return;
+                }
+                if (ok) {
+                    // The chooser reads the folder first: the file is selected once it has.
+                    gchar* selected = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+                    const bool ready = selected != nullptr && picked == selected;
+                    g_free(selected);
+                    if (!ready) {
+                        gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), picked.c_str());
+                        return;
+                    }
+                }
+                timer.invalidate();
+                gtk_dialog_response(GTK_DIALOG(dialog), ok ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
+            },
+            {}, platform::RunLoopModes::Common);
+        EXPECT_EQ(panel->runModal(), ok ? ui::PanelResponse::OK : ui::PanelResponse::Cancel);
+        person->invalidate();
+        EXPECT_EQ(panel->urls(), ok ? std::vector<std::string>{picked} : std::vector<std::string>{});
+        EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return chooser() == nullptr; }));
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
