@@ -13,6 +13,12 @@ std::unique_ptr<GtkDesktop> GtkDesktop::start() {
     // No accessibility bus or settings daemon on the virtual display.
     setenv("NO_AT_BRIDGE", "1", 1);
     setenv("GTK_THEME", "Adwaita", 1);
+    // Nothing of the person's own session: no session bus (one started for the
+    // virtual display would end with it, and take the program along), settings
+    // in memory, local files only.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/korvane-test-bus", 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    setenv("GIO_USE_VFS", "local", 1);
     int events = 0;
     int errors = 0;
     int major = 0;
