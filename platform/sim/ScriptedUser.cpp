@@ -12,7 +12,7 @@ using ui::Event;
 ScriptedUser::ScriptedUser(Platform& platform) : ScriptedUser(*platform.application, platform.hotkeys.get()) {}
 
 ScriptedUser::ScriptedUser(ui::Application& application, ui::HotkeyBinder* hotkeys)
-    : app_(application), hotkeys_(hotkeys) {
+    : app_(application), input_(application), hotkeys_(hotkeys) {
     presenterId_ = app_.addPresenter([this](Object& shown) { presented(shown); });
     app_.runLoop().setModalDriver([this](RunLoop& loop) { drive(loop); });
 }
@@ -24,22 +24,10 @@ ScriptedUser::~ScriptedUser() {
 
 // --- Controls ---------------------------------------------------------------------
 
-bool ScriptedUser::userCanUse(const ui::Control& control) const {
-    return control.isEnabled() && !control.isHiddenOrHasHiddenAncestor();
-}
-
-Event ScriptedUser::mouseUp(ui::MouseButton mouse, uint64_t modifiers) const {
-    return Event::mouseUp(mouse, modifiers, app_.screens().mouseLocation());
-}
+Event ScriptedUser::mouseUp(ui::MouseButton mouse, uint64_t modifiers) const { return input_.mouseUp(mouse, modifiers); }
 
 bool ScriptedUser::click(ui::Button& button, ui::MouseButton mouse, uint64_t modifiers) {
-    if (!userCanUse(button)) {
-        return false;
-    }
-    const Event event = mouseUp(mouse, modifiers);
-    bool taken = false;
-    app_.sendEvent(event, [&] { taken = button.click(event.type); });
-    return taken;
+    return input_.click(button, mouse, modifiers);
 }
 
 bool ScriptedUser::clickStatusItem(ui::StatusItem& item, ui::MouseButton mouse, uint64_t modifiers) {
@@ -49,128 +37,42 @@ bool ScriptedUser::clickStatusItem(ui::StatusItem& item, ui::MouseButton mouse, 
     return click(*item.button(), mouse, modifiers);
 }
 
-bool ScriptedUser::chooseInPopUp(ui::PopUpButton& popUp, const Ref<ui::MenuItem>& item) {
-    if (!userCanUse(popUp) || !item) {
-        return false;
-    }
-    bool chosen = false;
-    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] {
-        auto& tracking = app_.menuTracking();
-        if (!tracking.open(popUp.menu(), ui::MenuTracking::Placement{popUp.selectedItem(), {}, &popUp, nullptr})) {
-            return;
-        }
-        chosen = tracking.choose(item);
-        if (!chosen) {
-            tracking.close();
-        }
-    });
-    return chosen;
-}
-
-bool ScriptedUser::choose(ui::PopUpButton& popUp, int64_t index) {
-    return chooseInPopUp(popUp, popUp.itemAtIndex(index));
-}
+bool ScriptedUser::choose(ui::PopUpButton& popUp, int64_t index) { return input_.choose(popUp, popUp.itemAtIndex(index)); }
 
 bool ScriptedUser::chooseTag(ui::PopUpButton& popUp, int64_t tag) {
-    return chooseInPopUp(popUp, popUp.itemAtIndex(popUp.indexOfItemWithTag(tag)));
+    return input_.choose(popUp, popUp.itemAtIndex(popUp.indexOfItemWithTag(tag)));
 }
 
 bool ScriptedUser::chooseTitle(ui::PopUpButton& popUp, std::string_view title) {
-    return chooseInPopUp(popUp, popUp.itemWithTitle(title));
+    return input_.choose(popUp, popUp.itemWithTitle(title));
 }
 
-bool ScriptedUser::slide(ui::Slider& slider, double value) {
-    if (!userCanUse(slider)) {
-        return false;
-    }
-    bool taken = false;
-    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { taken = slider.slide(value); });
-    return taken;
-}
+bool ScriptedUser::slide(ui::Slider& slider, double value) { return input_.slide(slider, value); }
 
-bool ScriptedUser::type(ui::TextField& field, std::string text) {
-    if (!userCanUse(field)) {
-        return false;
-    }
-    bool taken = false;
-    const std::string last = text.empty() ? std::string() : text.substr(text.size() - 1);
-    app_.sendEvent(Event::keyDown(last), [&] { taken = field.typeText(std::move(text)); });
-    return taken;
-}
+bool ScriptedUser::type(ui::TextField& field, std::string text) { return input_.type(field, std::move(text)); }
 
-bool ScriptedUser::endEditing(ui::TextField& field) {
-    if (!userCanUse(field)) {
-        return false;
-    }
-    bool taken = false;
-    app_.sendEvent(Event::keyDown("\r"), [&] { taken = field.endEditing(); });
-    return taken;
-}
+bool ScriptedUser::endEditing(ui::TextField& field) { return input_.endEditing(field); }
 
 bool ScriptedUser::clickSegment(ui::SegmentedControl& control, size_t segment) {
-    if (!userCanUse(control)) {
-        return false;
-    }
-    bool taken = false;
-    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { taken = control.clickSegment(segment); });
-    return taken;
+    return input_.clickSegment(control, segment);
 }
 
-bool ScriptedUser::pickDate(ui::DatePicker& picker, Date date) {
-    if (!userCanUse(picker)) {
-        return false;
-    }
-    bool taken = false;
-    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { taken = picker.pick(date); });
-    return taken;
-}
+bool ScriptedUser::pickDate(ui::DatePicker& picker, Date date) { return input_.pickDate(picker, date); }
 
-bool ScriptedUser::clickRow(ui::TableView& table, int64_t row) {
-    if (!userCanUse(table)) {
-        return false;
-    }
-    bool taken = false;
-    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { taken = table.clickRow(row); });
-    return taken;
-}
+bool ScriptedUser::clickRow(ui::TableView& table, int64_t row) { return input_.clickRow(table, row); }
 
-bool ScriptedUser::doubleClickRow(ui::TableView& table, int64_t row) {
-    if (!userCanUse(table)) {
-        return false;
-    }
-    Event event = mouseUp(ui::MouseButton::Left, 0);
-    event.clickCount = 2;
-    bool taken = false;
-    app_.sendEvent(event, [&] { taken = table.doubleClickRow(row); });
-    return taken;
-}
+bool ScriptedUser::doubleClickRow(ui::TableView& table, int64_t row) { return input_.doubleClickRow(table, row); }
 
 bool ScriptedUser::clickToolbarItem(ui::Toolbar& toolbar, std::string_view identifier) {
-    if (!toolbar.isVisible()) {
-        return false;
-    }
-    bool taken = false;
-    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { taken = toolbar.clickItem(identifier); });
-    return taken;
+    return input_.clickToolbarItem(toolbar, identifier);
 }
 
 bool ScriptedUser::dropImage(ui::ImageView& well, Ref<graphics::Image> image) {
-    if (!userCanUse(well)) {
-        return false;
-    }
-    bool taken = false;
-    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { taken = well.dropImage(std::move(image)); });
-    return taken;
+    return input_.dropImage(well, std::move(image));
 }
 
 bool ScriptedUser::recordShortcut(ui::ShortcutRecorder& recorder, const ui::Shortcut& shortcut) {
-    if (!userCanUse(recorder)) {
-        return false;
-    }
-    bool taken = false;
-    app_.sendEvent(Event::keyDown(shortcut.characters, shortcut.modifierFlags),
-                   [&] { taken = recorder.record(shortcut); });
-    return taken;
+    return input_.recordShortcut(recorder, shortcut);
 }
 
 // --- Menus ----------------------------------------------------------------------------
@@ -341,11 +243,7 @@ void ScriptedUser::drive(RunLoop& loop) {
             app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { perform(*alert, *done.alert); });
         }
     } else if (auto* panel = dynamic_cast<ui::SavePanel*>(owner)) {
-        app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] {
-            if (!done.panel->ok || !panel->choose(done.panel->paths)) {
-                panel->cancel();
-            }
-        });
+        input_.answerPanel(*panel, done.panel->ok, done.panel->paths);
     }
 }
 
@@ -367,19 +265,9 @@ bool ScriptedUser::answerSheet(ui::Window& parent, size_t button, bool tickSuppr
 
 // --- Popovers, windows, focus, system ----------------------------------------------------------
 
-void ScriptedUser::clickOutside() {
-    app_.sendEvent(Event::mouseDown(ui::MouseButton::Left, 0, app_.screens().mouseLocation()),
-                   [&] { app_.clickOutsidePopovers(); });
-}
+void ScriptedUser::clickOutside() { input_.clickOutside(); }
 
-bool ScriptedUser::closeWindow(ui::Window& window) {
-    if (!window.isVisible()) {
-        return false;
-    }
-    bool closed = false;
-    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] { closed = window.performClose(); });
-    return closed;
-}
+bool ScriptedUser::closeWindow(ui::Window& window) { return input_.closeWindow(window); }
 
 bool ScriptedUser::focusWindow(ui::Window& window) {
     if (!window.isVisible() || !window.canBecomeKeyWindow()) {

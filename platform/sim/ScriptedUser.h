@@ -31,6 +31,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -41,8 +42,8 @@ class RunLoop;
 namespace platform::sim {
 
 // The user of the tests: clicks, chooses, types, presses hotkeys and answers
-// alerts, through the same paths a desktop front end uses (each action is
-// handed to the application as the current event). What a user cannot do is
+// alerts, through the same paths a desktop front end uses (ui::UserInput:
+// each action is handed to the application as the current event). What a user cannot do is
 // refused (false): clicking a hidden or disabled control, choosing an item
 // that is not in the open menu.
 //
@@ -149,14 +150,13 @@ private:
         bool waited = false;
     };
 
-    bool userCanUse(const ui::Control& control) const;
     ui::Event mouseUp(ui::MouseButton mouse, uint64_t modifiers) const;
-    bool chooseInPopUp(ui::PopUpButton& popUp, const Ref<ui::MenuItem>& item);
     void presented(Object& alertOrPanel);
     void drive(RunLoop& loop);
     static void perform(ui::Alert& alert, const AlertAnswer& answer);
 
     ui::Application& app_;
+    ui::UserInput input_;
     ui::HotkeyBinder* hotkeys_;
     uint64_t presenterId_ = 0;
     std::deque<AlertAnswer> alertAnswers_;

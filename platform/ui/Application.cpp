@@ -146,6 +146,7 @@ void Application::windowShown(Window& window) {
                                    [&window](const Ref<Window>& w) { return w.get() == &window; });
     if (held == visibleWindows_.end()) {
         visibleWindows_.push_back(std::static_pointer_cast<Window>(alive));
+        tellWindowObservers(window, true);
     }
 }
 
@@ -156,6 +157,24 @@ void Application::windowHidden(Window& window) {
         setKeyWindow(nullptr);
     }
     std::erase_if(visibleWindows_, [&window](const Ref<Window>& w) { return w.get() == &window; });
+    tellWindowObservers(window, false);
+}
+
+uint64_t Application::addWindowObserver(WindowObserver observer) {
+    const uint64_t id = nextPresenterId_++;
+    windowObservers_.emplace_back(id, std::move(observer));
+    return id;
+}
+
+bool Application::removeWindowObserver(uint64_t id) {
+    return std::erase_if(windowObservers_, [id](const auto& entry) { return entry.first == id; }) > 0;
+}
+
+void Application::tellWindowObservers(Window& window, bool visible) {
+    const auto snapshot = windowObservers_;
+    for (const auto& [id, observer] : snapshot) {
+        observer(window, visible);
+    }
 }
 
 void Application::setKeyWindow(Window* window) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Object.h"
@@ -136,6 +137,11 @@ public:
     // Every window of the application, in the order they were made.
     std::vector<Window*> windows() const { return windows_; }
     Window* keyWindow() const { return keyWindow_; }
+    // Told when a window comes on screen or leaves it (a front end follows
+    // the model's windows). Answers an id (never 0).
+    using WindowObserver = std::function<void(Window& window, bool visible)>;
+    uint64_t addWindowObserver(WindowObserver observer);
+    bool removeWindowObserver(uint64_t id);
 
     // --- Modal runs ----------------------------------------------------------------------------
     struct ModalSession {
@@ -189,6 +195,7 @@ private:
     // The transient popovers close; a click outside closes the semitransient ones as well.
     void closeTransientPopovers(bool clickedOutside);
     void workspaceActivationChanged();
+    void tellWindowObservers(Window& window, bool visible);
 
     Services services_;
     ApplicationIdentity identity_;
@@ -217,6 +224,7 @@ private:
     };
     std::vector<PresenterEntry> presenters_;
     uint64_t nextPresenterId_ = 1;
+    std::vector<std::pair<uint64_t, WindowObserver>> windowObservers_;
 
     MenuTracking menus_;
     std::vector<Popover*> popovers_;

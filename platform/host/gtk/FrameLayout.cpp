@@ -1,0 +1,92 @@
+#include "platform/host/gtk/FrameLayout.h"
+
+#include <algorithm>
+
+namespace {
+
+struct KorvFrameLayout {
+    GtkFixed parent;
+};
+
+struct KorvFrameLayoutClass {
+    GtkFixedClass parentClass;
+};
+
+G_DEFINE_TYPE(KorvFrameLayout, korv_frame_layout, GTK_TYPE_FIXED)
+
+void korv_frame_layout_init(KorvFrameLayout*) {}
+
+// A child's size: its request (its frame), or its natural size where the
+// frame gives none; never below its minimum.
+GtkRequisition childSize(GtkWidget* child) {
+    int width = 0;
+    int height = 0;
+    gtk_widget_get_size_request(child, &width, &height);
+    int minimumWidth = 0;
+    int naturalWidth = 0;
+    gtk_widget_get_preferred_width(child, &minimumWidth, &naturalWidth);
+    int minimumHeight = 0;
+    int naturalHeight = 0;
+    gtk_widget_get_preferred_height(child, &minimumHeight, &naturalHeight);
+    return GtkRequisition{width < 0 ? naturalWidth : std::max(width, minimumWidth),
+                          height < 0 ? naturalHeight : std::max(height, minimumHeight)};
+}
+
+template <class Visit>
+void forEachShownChild(GtkWidget* layout, Visit visit) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(layout));
+    for (GList* entry = children; entry != nullptr; entry = entry->next) {
+        auto* child = GTK_WIDGET(entry->data);
+        if (gtk_widget_get_visible(child)) {
+            int x = 0;
+            int y = 0;
+            gtk_container_child_get(GTK_CONTAINER(layout), child, "x", &x, "y", &y, nullptr);
+            visit(child, x, y, childSize(child));
+        }
+    }
+    g_list_free(children);
+}
+
+// Its own request, grown to hold children that reach past it.
+void preferredWidth(GtkWidget* layout, int* minimum, int* natural) {
+    int width = 0;
+    gtk_widget_get_size_request(layout, &width, nullptr);
+    forEachShownChild(layout, [&](GtkWidget*, int x, int, GtkRequisition size) { width = std::max(width, x + size.width); });
+    *minimum = *natural = std::max(width, 0);
+}
+
+void preferredHeight(GtkWidget* layout, int* minimum, int* natural) {
+    int height = 0;
+    gtk_widget_get_size_request(layout, nullptr, &height);
+    forEachShownChild(layout, [&](GtkWidget*, int, int y, GtkRequisition size) { height = std::max(height, y + size.height); });
+    *minimum = *natural = std::max(height, 0);
+}
+
+void allocateAtFrames(GtkWidget* layout, GtkAllocation* allocation) {
+    gtk_widget_set_allocation(layout, allocation);
+    const bool ownWindow = gtk_widget_get_has_window(layout);
+    if (ownWindow && gtk_widget_get_realized(layout)) {
+        gdk_window_move_resize(gtk_widget_get_window(layout), allocation->x, allocation->y, allocation->width,
+                               allocation->height);
+    }
+    forEachShownChild(layout, [&](GtkWidget* child, int x, int y, GtkRequisition size) {
+        GtkAllocation place{x + (ownWindow ? 0 : allocation->x), y + (ownWindow ? 0 : allocation->y), size.width,
+                            size.height};
+        gtk_widget_size_allocate(child, &place);
+    });
+}
+
+void korv_frame_layout_class_init(KorvFrameLayoutClass* layoutClass) {
+    auto* widgetClass = GTK_WIDGET_CLASS(layoutClass);
+    widgetClass->get_preferred_width = preferredWidth;
+    widgetClass->get_preferred_height = preferredHeight;
+    widgetClass->size_allocate = allocateAtFrames;
+}
+
+}  // namespace
+
+namespace platform::host::gtk {
+
+GtkWidget* frameLayoutNew() { return GTK_WIDGET(g_object_new(korv_frame_layout_get_type(), nullptr)); }
+
+}  // namespace platform::host::gtk

@@ -1,0 +1,250 @@
+#include "platform/host/gtk/GtkPresenters.h"
+
+#include <algorithm>
+
+#include "platform/Platform.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Application.h"
+
+namespace platform::host::gtk {
+
+namespace {
+
+// How often the widgets catch up with the model while something is shown.
+constexpr guint kRefreshMilliseconds = 250;
+
+template <class Presenters, class Test>
+void eraseWhere(Presenters& presenters, Test test) {
+    // Taken out first: a presenter's destruction may run GTK signals that look at the list.
+    Presenters gone;
+    for (auto& presenter : presenters) {
+        if (test(*presenter)) {
+            gone.push_back(std::move(presenter));
+        }
+    }
+    std::erase_if(presenters, [](const auto& presenter) { return !presenter; });
+    gone.clear();
+}
+
+// The theme's buttons, pop-ups and fields are taller than the rows the
+// interface lays them out in: their padding shrinks to fit.
+void useCompactControls() {
+    static constexpr const char* kCss =
+        "button, combobox button, entry { min-height: 0; padding-top: 2px; padding-bottom: 2px; }";
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, kCss, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
+}  // namespace
+
+std::unique_ptr<GtkPresenters> GtkPresenters::startOnDisplay(Platform& platform) {
+    if (!gtk_init_check(nullptr, nullptr)) {
+        platform.log->write("No display to show windows on: the interface runs without them");
+        return nullptr;
+    }
+    return std::make_unique<GtkPresenters>(*platform.application);
+}
+
+GtkPresenters::GtkPresenters(ui::Application& application) : app_(application), context_(application) {
+    context_.requestSync = [this] { requestSync(); };
+    useCompactControls();
+    presenterId_ = app_.addPresenter([this](Object& shown) { presented(shown); });
+    windowObserverId_ = app_.addWindowObserver([this](ui::Window&, bool) { requestSync(); });
+    requestSync();
+}
+
+GtkPresenters::~GtkPresenters() {
+    app_.removePresenter(presenterId_);
+    app_.removeWindowObserver(windowObserverId_);
+    if (idleSource_ != 0) {
+        g_source_remove(idleSource_);
+    }
+    if (refreshSource_ != 0) {
+        g_source_remove(refreshSource_);
+    }
+    alerts_.clear();
+    panels_.clear();
+    popovers_.clear();
+    // Sheets and children first: they are transient for their parents.
+    while (!windows_.empty()) {
+        windows_.pop_back();
+    }
+}
+
+void GtkPresenters::requestSync() {
+    if (idleSource_ != 0) {
+        return;
+    }
+    idleSource_ = g_idle_add(
+        +[](gpointer self) -> gboolean {
+            auto* presenters = static_cast<GtkPresenters*>(self);
+            presenters->idleSource_ = 0;
+            presenters->sync();
+            return G_SOURCE_REMOVE;
+        },
+        this);
+}
+
+void GtkPresenters::presented(Object& alertOrPanel) {
+    const auto kept = alertOrPanel.weak_from_this().lock();
+    if (auto alert = std::dynamic_pointer_cast<ui::Alert>(kept)) {
+        if (alert->isUp() && !dialogOf(*alert)) {
+            GtkWindow* parent = alert->state() == ui::Alert::State::Sheet ? parentFor(alert->window()->sheetParent())
+                                                                          : nullptr;
+            alerts_.push_back(std::make_unique<AlertPresenter>(alert, context_, parent));
+        }
+    } else if (auto panel = std::dynamic_pointer_cast<ui::SavePanel>(kept)) {
+        if (panel->isUp()) {
+            GtkWindow* parent = panel->isSheet() ? parentFor(panel->window()->sheetParent()) : nullptr;
+            panels_.push_back(std::make_unique<FilePanelPresenter>(panel, context_, parent));
+        }
+    }
+    syncRefreshTimer();
+}
+
+void GtkPresenters::sync() {
+    const ui::Appearance appearance = app_.effectiveAppearance();
+    if (appearance != shownAppearance_) {
+        g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
+                     appearance == ui::Appearance::Dark ? TRUE : FALSE, nullptr);
+        shownAppearance_ = appearance;
+    }
+    eraseWhere(alerts_, [](const AlertPresenter& presenter) { return !presenter.alert()->isUp(); });
+    eraseWhere(panels_, [](const FilePanelPresenter& presenter) { return !presenter.panel()->isUp(); });
+    for (const auto& alert : alerts_) {
+        alert->sync();
+    }
+    syncWindows();
+    syncRefreshTimer();
+}
+
+bool GtkPresenters::belongsToAlertOrPanel(const ui::Window& window) const {
+    return std::any_of(alerts_.begin(), alerts_.end(),
+                       [&](const auto& presenter) { return presenter->alert()->window().get() == &window; }) ||
+           std::any_of(panels_.begin(), panels_.end(),
+                       [&](const auto& presenter) { return presenter->panel()->window().get() == &window; });
+}
+
+void GtkPresenters::syncWindows() {
+    const std::vector<ui::Popover*> shownPopovers = app_.shownPopovers();
+    const auto popoverOf = [&](const ui::Window& window) -> ui::Popover* {
+        for (ui::Popover* popover : shownPopovers) {
+            if (popover->window().get() == &window) {
+                return popover;
+            }
+        }
+        return nullptr;
+    };
+    eraseWhere(popovers_, [&](const PopoverPresenter& presenter) {
+        return std::find(shownPopovers.begin(), shownPopovers.end(), presenter.popover().get()) ==
+               shownPopovers.end();
+    });
+    eraseWhere(windows_, [&](const WindowPresenter& presenter) {
+        const ui::Window& window = *presenter.window();
+        return !window.isVisible() || belongsToAlertOrPanel(window) || popoverOf(window) != nullptr;
+    });
+    // Parents before their sheets and children, which are transient for them.
+    std::vector<ui::Window*> shown;
+    for (ui::Window* window : app_.windows()) {
+        if (window->isVisible() && !belongsToAlertOrPanel(*window)) {
+            shown.push_back(window);
+        }
+    }
+    std::stable_partition(shown.begin(), shown.end(), [](const ui::Window* window) {
+        return window->sheetParent() == nullptr && window->parentWindow() == nullptr;
+    });
+    for (ui::Window* window : shown) {
+        if (ui::Popover* popover = popoverOf(*window)) {
+            const bool presented = std::any_of(popovers_.begin(), popovers_.end(),
+                                               [&](const auto& p) { return p->popover().get() == popover; });
+            const ui::View* anchor = popover->positioning() ? popover->positioning()->view : nullptr;
+            GtkWidget* relativeTo = anchor != nullptr ? widgetOf(*anchor) : nullptr;
+            if (!presented && relativeTo != nullptr) {
+                auto kept = std::static_pointer_cast<ui::Popover>(popover->shared_from_this());
+                popovers_.push_back(std::make_unique<PopoverPresenter>(kept, context_, relativeTo));
+                continue;
+            }
+            if (presented || relativeTo != nullptr) {
+                continue;
+            }
+            // Shown next to a view that is not on screen (the status item's): a window of its own.
+        }
+        if (!gtkWindowOf(*window)) {
+            auto kept = std::static_pointer_cast<ui::Window>(window->shared_from_this());
+            const ui::Window* parent = window->sheetParent() != nullptr ? window->sheetParent() : window->parentWindow();
+            windows_.push_back(std::make_unique<WindowPresenter>(kept, context_, parentFor(parent)));
+        }
+    }
+    for (const auto& window : windows_) {
+        window->sync();
+    }
+    for (const auto& popover : popovers_) {
+        popover->sync();
+    }
+}
+
+void GtkPresenters::syncRefreshTimer() {
+    const bool showing = !windows_.empty() || !popovers_.empty() || !alerts_.empty() || !panels_.empty();
+    if (showing && refreshSource_ == 0) {
+        refreshSource_ = g_timeout_add(
+            kRefreshMilliseconds,
+            +[](gpointer self) -> gboolean {
+                static_cast<GtkPresenters*>(self)->sync();
+                return G_SOURCE_CONTINUE;
+            },
+            this);
+    } else if (!showing && refreshSource_ != 0) {
+        g_source_remove(refreshSource_);
+        refreshSource_ = 0;
+    }
+}
+
+GtkWindow* GtkPresenters::parentFor(const ui::Window* window) const {
+    return window != nullptr ? gtkWindowOf(*window) : nullptr;
+}
+
+GtkWindow* GtkPresenters::gtkWindowOf(const ui::Window& window) const {
+    for (const auto& presenter : windows_) {
+        if (presenter->window().get() == &window) {
+            return presenter->gtkWindow();
+        }
+    }
+    return nullptr;
+}
+
+GtkWidget* GtkPresenters::widgetOf(const ui::View& view) const {
+    for (const auto& window : windows_) {
+        if (const ViewPresenter* found = window->find(view)) {
+            return found->widget();
+        }
+    }
+    for (const auto& popover : popovers_) {
+        if (const ViewPresenter* found = popover->find(view)) {
+            return found->widget();
+        }
+    }
+    return nullptr;
+}
+
+GtkWidget* GtkPresenters::toolbarButtonOf(const ui::Window& window, std::string_view identifier) const {
+    for (const auto& presenter : windows_) {
+        if (presenter->window().get() == &window && presenter->toolbar() != nullptr) {
+            return presenter->toolbar()->buttonFor(identifier);
+        }
+    }
+    return nullptr;
+}
+
+GtkWindow* GtkPresenters::dialogOf(const ui::Alert& alert) const {
+    for (const auto& presenter : alerts_) {
+        if (presenter->alert().get() == &alert) {
+            return presenter->dialog();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace platform::host::gtk

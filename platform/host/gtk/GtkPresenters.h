@@ -1,0 +1,76 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+#include "platform/host/gtk/AlertPresenter.h"
+#include "platform/host/gtk/FilePanelPresenter.h"
+#include "platform/host/gtk/PopoverPresenter.h"
+#include "platform/host/gtk/PresenterContext.h"
+#include "platform/host/gtk/WindowPresenter.h"
+#include "platform/ui/Appearance.h"
+
+namespace platform {
+struct Platform;
+}
+
+namespace platform::host::gtk {
+
+// The desktop's windows for the application's interface: every shown window,
+// sheet and popover of the model, every alert and open or save panel it
+// presents, kept up to the model. A person's acts take the same user paths
+// as everywhere else (ui::UserInput); the presenters hold no behaviour.
+//
+// The widgets follow the model at once when a window comes or goes, after a
+// person's act, when a checkbox's state is set, and otherwise a few times a
+// second while anything is on screen (nothing runs while nothing is shown).
+// Work is done from GLib's default main context, which the run loop waits in.
+class GtkPresenters {
+public:
+    // GTK must be initialised on a display.
+    explicit GtkPresenters(ui::Application& application);
+    ~GtkPresenters();
+    GtkPresenters(const GtkPresenters&) = delete;
+    GtkPresenters& operator=(const GtkPresenters&) = delete;
+
+    // Initialises GTK and answers the presenters; nullptr, with one log line,
+    // when there is no display to show windows on.
+    static std::unique_ptr<GtkPresenters> startOnDisplay(Platform& platform);
+
+    // Brings every presenter up to the model now.
+    void sync();
+
+    // Where the model's objects are on screen (nullptr when not shown).
+    GtkWindow* gtkWindowOf(const ui::Window& window) const;
+    GtkWidget* widgetOf(const ui::View& view) const;
+    GtkWidget* toolbarButtonOf(const ui::Window& window, std::string_view identifier) const;
+    GtkWindow* dialogOf(const ui::Alert& alert) const;
+
+private:
+    void requestSync();
+    void presented(Object& alertOrPanel);
+    void syncWindows();
+    void syncRefreshTimer();
+    GtkWindow* parentFor(const ui::Window* window) const;
+    bool belongsToAlertOrPanel(const ui::Window& window) const;
+
+    ui::Application& app_;
+    PresenterContext context_;
+    uint64_t presenterId_ = 0;
+    uint64_t windowObserverId_ = 0;
+    guint idleSource_ = 0;
+    guint refreshSource_ = 0;
+    std::optional<ui::Appearance> shownAppearance_;
+    std::vector<std::unique_ptr<WindowPresenter>> windows_;
+    std::vector<std::unique_ptr<PopoverPresenter>> popovers_;
+    std::vector<std::unique_ptr<AlertPresenter>> alerts_;
+    std::vector<std::unique_ptr<FilePanelPresenter>> panels_;
+};
+
+}  // namespace platform::host::gtk

@@ -1,0 +1,82 @@
+// An image view drawn from its image's Cairo raster, scaled the way the view
+// asks; a template image takes the theme's text colour.
+
+#include <algorithm>
+
+#include "platform/host/gtk/ControlPresenters.h"
+#include "platform/host/gtk/ImageRaster.h"
+#include "platform/ui/ImageView.h"
+
+namespace platform::host::gtk {
+
+namespace {
+
+class ImageViewPresenter : public ViewPresenter {
+public:
+    ImageViewPresenter(const Ref<ui::ImageView>& imageView, PresenterContext& context)
+        : ViewPresenter(imageView, gtk_drawing_area_new(), context), imageView_(*imageView) {
+        g_signal_connect(widget(), "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer self) -> gboolean {
+                             static_cast<ImageViewPresenter*>(self)->draw(cr);
+                             return FALSE;
+                         }),
+                         this);
+    }
+
+private:
+    void syncContent() override {
+        if (imageView_.image() != shownImage_) {
+            shownImage_ = imageView_.image();
+            gtk_widget_queue_draw(widget());
+        }
+    }
+
+    void draw(cairo_t* cr) {
+        if (!shownImage_ || shownImage_->size().width <= 0 || shownImage_->size().height <= 0) {
+            return;
+        }
+        const double scale = gtk_widget_get_scale_factor(widget());
+        GdkRGBA tint;
+        gtk_style_context_get_color(gtk_widget_get_style_context(widget()), GTK_STATE_FLAG_NORMAL, &tint);
+        cairo_surface_t* surface = imageSurface(*shownImage_, scale, &tint);
+        if (surface == nullptr) {
+            return;
+        }
+        const double width = gtk_widget_get_allocated_width(widget());
+        const double height = gtk_widget_get_allocated_height(widget());
+        const graphics::Size size = shownImage_->size();
+        double sx = 1.0;
+        double sy = 1.0;
+        switch (imageView_.imageScaling()) {
+            case ui::ImageScaling::AxesIndependently:
+                sx = width / size.width;
+                sy = height / size.height;
+                break;
+            case ui::ImageScaling::ProportionallyUpOrDown:
+                sx = sy = std::min(width / size.width, height / size.height);
+                break;
+            case ui::ImageScaling::ProportionallyDown:
+                sx = sy = std::min({1.0, width / size.width, height / size.height});
+                break;
+            case ui::ImageScaling::None:
+                break;
+        }
+        cairo_save(cr);
+        cairo_translate(cr, (width - size.width * sx) / 2, (height - size.height * sy) / 2);
+        cairo_scale(cr, sx, sy);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(surface);
+    }
+
+    ui::ImageView& imageView_;
+    Ref<graphics::Image> shownImage_;
+};
+
+}  // namespace
+
+std::unique_ptr<ViewPresenter> makeImageViewPresenter(const Ref<ui::ImageView>& imageView, PresenterContext& context) {
+    return std::make_unique<ImageViewPresenter>(imageView, context);
+}
+
+}  // namespace platform::host::gtk

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/ui/UserInput.h"
+
+namespace platform::ui {
+class Application;
+}
+
+namespace platform::host::gtk {
+
+// What every presenter shares: the application, the person's input path, and
+// whether widgets are being brought up to the model (their signals are then
+// the program's own, not a person's).
+struct PresenterContext {
+    explicit PresenterContext(ui::Application& application) : application(application), input(application) {}
+
+    ui::Application& application;
+    ui::UserInput input;
+    bool syncing = false;
+    // Asks for every widget to be brought up to the model soon (after a
+    // person's act, which may have changed anything).
+    std::function<void()> requestSync;
+
+    // Runs a person's act unless the widgets are being synced, then asks for a sync.
+    template <class Act>
+    void act(Act&& doAct) {
+        if (syncing) {
+            return;
+        }
+        doAct();
+        if (requestSync) {
+            requestSync();
+        }
+    }
+};
+
+// Sets syncing for its lifetime.
+class SyncScope {
+public:
+    explicit SyncScope(PresenterContext& context) : context_(context), was_(context.syncing) { context_.syncing = true; }
+    ~SyncScope() { context_.syncing = was_; }
+    SyncScope(const SyncScope&) = delete;
+    SyncScope& operator=(const SyncScope&) = delete;
+
+private:
+    PresenterContext& context_;
+    bool was_;
+};
+
+}  // namespace platform::host::gtk

@@ -1,0 +1,92 @@
+// A shortcut recorder as a button showing the recorded keys: a click starts
+// recording, the next key pressed with a modifier takes the recorder's user
+// path, Escape stops recording.
+
+#include "platform/host/gtk/ControlPresenters.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/ShortcutRecorder.h"
+
+namespace platform::host::gtk {
+
+namespace {
+
+uint64_t modifiersOf(guint state) {
+    uint64_t flags = 0;
+    if ((state & GDK_SHIFT_MASK) != 0) flags |= ui::ModifierFlag::Shift;
+    if ((state & GDK_CONTROL_MASK) != 0) flags |= ui::ModifierFlag::Control;
+    if ((state & GDK_MOD1_MASK) != 0) flags |= ui::ModifierFlag::Option;
+    if ((state & (GDK_SUPER_MASK | GDK_META_MASK)) != 0) flags |= ui::ModifierFlag::Command;
+    return flags;
+}
+
+std::string describe(const ui::Shortcut& shortcut) {
+    std::string text;
+    if ((shortcut.modifierFlags & ui::ModifierFlag::Control) != 0) text += "Ctrl+";
+    if ((shortcut.modifierFlags & ui::ModifierFlag::Option) != 0) text += "Alt+";
+    if ((shortcut.modifierFlags & ui::ModifierFlag::Shift) != 0) text += "Shift+";
+    if ((shortcut.modifierFlags & ui::ModifierFlag::Command) != 0) text += "Super+";
+    gchar* upper = g_utf8_strup(shortcut.characters.c_str(), -1);
+    text += upper;
+    g_free(upper);
+    return text;
+}
+
+class ShortcutRecorderPresenter : public ViewPresenter {
+public:
+    ShortcutRecorderPresenter(const Ref<ui::ShortcutRecorder>& recorder, PresenterContext& context)
+        : ViewPresenter(recorder, gtk_toggle_button_new_with_label(""), context), recorder_(*recorder) {
+        g_signal_connect(widget(), "toggled", G_CALLBACK(+[](GtkToggleButton*, gpointer self) {
+                             auto* presenter = static_cast<ShortcutRecorderPresenter*>(self);
+                             if (!presenter->context_.syncing) {
+                                 presenter->context_.requestSync();
+                             }
+                         }),
+                         this);
+        g_signal_connect(widget(), "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer self) {
+                             return static_cast<ShortcutRecorderPresenter*>(self)->pressed(*key);
+                         }),
+                         this);
+    }
+
+private:
+    bool recording() const { return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget())) != FALSE; }
+
+    gboolean pressed(const GdkEventKey& key) {
+        if (!recording()) {
+            return FALSE;
+        }
+        const uint64_t modifiers = modifiersOf(key.state);
+        const gunichar character = gdk_keyval_to_unicode(gdk_keyval_to_lower(key.keyval));
+        if (key.keyval == GDK_KEY_Escape || character == 0 || modifiers == 0) {
+            if (key.keyval == GDK_KEY_Escape) {
+                gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget()), FALSE);
+            }
+            return TRUE;
+        }
+        gchar utf8[8] = {};
+        g_unichar_to_utf8(character, utf8);
+        const ui::Shortcut shortcut = ui::Shortcut::forKey(utf8, modifiers);
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget()), FALSE);
+        context_.act([&] { context_.input.recordShortcut(recorder_, shortcut); });
+        return TRUE;
+    }
+
+    void syncContent() override {
+        const auto shortcut = recorder_.shortcut();
+        const std::string label = recording() ? "…" : shortcut ? describe(*shortcut) : "—";
+        if (label != gtk_button_get_label(GTK_BUTTON(widget()))) {
+            gtk_button_set_label(GTK_BUTTON(widget()), label.c_str());
+        }
+    }
+
+    ui::ShortcutRecorder& recorder_;
+};
+
+}  // namespace
+
+std::unique_ptr<ViewPresenter> makeShortcutRecorderPresenter(const Ref<ui::ShortcutRecorder>& recorder,
+                                                             PresenterContext& context) {
+    return std::make_unique<ShortcutRecorderPresenter>(recorder, context);
+}
+
+}  // namespace platform::host::gtk

@@ -1,0 +1,132 @@
+// A table as a tree view of text cells: the rows its content arranges (a
+// record's value under each column's identifier), the selection, and a
+// person's click or double click on a row taking the table's user paths.
+
+#include "platform/host/gtk/ControlPresenters.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/ArrayController.h"
+#include "platform/ui/TableView.h"
+
+namespace platform::host::gtk {
+
+namespace {
+
+using Cells = std::vector<std::vector<std::string>>;
+
+class TableViewPresenter : public ViewPresenter {
+public:
+    TableViewPresenter(const Ref<ui::TableView>& table, PresenterContext& context)
+        : ViewPresenter(table, gtk_scrolled_window_new(nullptr, nullptr), context),
+          table_(*table),
+          tree_(gtk_tree_view_new()) {
+        gtk_container_add(GTK_CONTAINER(widget()), tree_);
+        gtk_widget_show(tree_);
+        g_signal_connect(gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_)), "changed",
+                         G_CALLBACK(+[](GtkTreeSelection*, gpointer self) {
+                             static_cast<TableViewPresenter*>(self)->selected();
+                         }),
+                         this);
+        g_signal_connect(tree_, "row-activated",
+                         G_CALLBACK(+[](GtkTreeView*, GtkTreePath* path, GtkTreeViewColumn*, gpointer self) {
+                             static_cast<TableViewPresenter*>(self)->activated(path);
+                         }),
+                         this);
+    }
+    ~TableViewPresenter() override {
+        g_signal_handlers_disconnect_by_data(gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_)), this);
+        g_signal_handlers_disconnect_by_data(tree_, this);
+    }
+
+private:
+    Cells cells() const {
+        Cells rows(table_.numberOfRows());
+        const auto* records = dynamic_cast<const ui::ArrayController<Value>*>(table_.content());
+        for (size_t row = 0; row < rows.size(); ++row) {
+            const Value* record = records != nullptr ? records->arrangedObjectAt(row) : nullptr;
+            for (const auto& column : table_.tableColumns()) {
+                rows[row].push_back(record != nullptr ? ui::valueKeyText(*record, column->identifier()).value_or("")
+                                                      : std::string());
+            }
+        }
+        return rows;
+    }
+
+    void rebuildColumns() {
+        auto* view = GTK_TREE_VIEW(tree_);
+        while (GtkTreeViewColumn* column = gtk_tree_view_get_column(view, 0)) {
+            gtk_tree_view_remove_column(view, column);
+        }
+        int index = 0;
+        for (const auto& column : table_.tableColumns()) {
+            GtkTreeViewColumn* shown = gtk_tree_view_column_new_with_attributes(
+                column->headerTitle().c_str(), gtk_cell_renderer_text_new(), "text", index++, nullptr);
+            gtk_tree_view_column_set_fixed_width(shown, static_cast<int>(column->width()));
+            gtk_tree_view_column_set_resizable(shown, TRUE);
+            gtk_tree_view_column_set_visible(shown, !column->isHidden());
+            gtk_tree_view_append_column(view, shown);
+        }
+    }
+
+    void syncContent() override {
+        Cells now = cells();
+        if (table_.tableColumns().size() != shownColumns_) {
+            shownColumns_ = table_.tableColumns().size();
+            rebuildColumns();
+            shownCells_.clear();
+        }
+        if (now != shownCells_ || !gtk_tree_view_get_model(GTK_TREE_VIEW(tree_))) {
+            std::vector<GType> types(std::max<size_t>(shownColumns_, 1), G_TYPE_STRING);
+            GtkListStore* store = gtk_list_store_newv(static_cast<gint>(types.size()), types.data());
+            for (const auto& row : now) {
+                GtkTreeIter iter;
+                gtk_list_store_append(store, &iter);
+                for (size_t column = 0; column < row.size(); ++column) {
+                    gtk_list_store_set(store, &iter, static_cast<gint>(column), row[column].c_str(), -1);
+                }
+            }
+            gtk_tree_view_set_model(GTK_TREE_VIEW(tree_), GTK_TREE_MODEL(store));
+            g_object_unref(store);
+            shownCells_ = std::move(now);
+        }
+        GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_));
+        gtk_tree_selection_set_mode(selection,
+                                    table_.allowsMultipleSelection() ? GTK_SELECTION_MULTIPLE : GTK_SELECTION_SINGLE);
+        gtk_tree_selection_unselect_all(selection);
+        for (const size_t row : table_.selectedRowIndexes()) {
+            GtkTreePath* path = gtk_tree_path_new_from_indices(static_cast<gint>(row), -1);
+            gtk_tree_selection_select_path(selection, path);
+            gtk_tree_path_free(path);
+        }
+    }
+
+    void selected() {
+        GtkTreeModel* model = nullptr;
+        GList* rows = gtk_tree_selection_get_selected_rows(gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_)), &model);
+        int64_t row = static_cast<int64_t>(table_.numberOfRows());  // a click below the rows
+        if (rows != nullptr) {
+            row = gtk_tree_path_get_indices(static_cast<GtkTreePath*>(g_list_last(rows)->data))[0];
+        }
+        g_list_free_full(rows, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
+        if (row != table_.selectedRow()) {
+            context_.act([&] { context_.input.clickRow(table_, row); });
+        }
+    }
+
+    void activated(GtkTreePath* path) {
+        const int64_t row = gtk_tree_path_get_indices(path)[0];
+        context_.act([&] { context_.input.doubleClickRow(table_, row); });
+    }
+
+    ui::TableView& table_;
+    GtkWidget* tree_;
+    size_t shownColumns_ = static_cast<size_t>(-1);
+    Cells shownCells_;
+};
+
+}  // namespace
+
+std::unique_ptr<ViewPresenter> makeTableViewPresenter(const Ref<ui::TableView>& table, PresenterContext& context) {
+    return std::make_unique<TableViewPresenter>(table, context);
+}
+
+}  // namespace platform::host::gtk

@@ -1,0 +1,61 @@
+// A text field: an entry while editable (a person's typing and Return take
+// the field's user paths), a label otherwise.
+
+#include "platform/host/gtk/ControlPresenters.h"
+#include "platform/ui/TextField.h"
+
+namespace platform::host::gtk {
+
+namespace {
+
+class TextFieldPresenter : public ViewPresenter {
+public:
+    TextFieldPresenter(const Ref<ui::TextField>& field, PresenterContext& context)
+        : ViewPresenter(field, field->isEditable() ? gtk_entry_new() : gtk_label_new(""), context), field_(*field) {
+        if (GTK_IS_ENTRY(widget())) {
+            g_signal_connect(widget(), "changed", G_CALLBACK(+[](GtkEditable*, gpointer self) {
+                                 static_cast<TextFieldPresenter*>(self)->edited();
+                             }),
+                             this);
+            g_signal_connect(widget(), "activate", G_CALLBACK(+[](GtkEntry*, gpointer self) {
+                                 static_cast<TextFieldPresenter*>(self)->returned();
+                             }),
+                             this);
+        } else {
+            gtk_label_set_xalign(GTK_LABEL(widget()), 0.0F);
+            gtk_label_set_line_wrap(GTK_LABEL(widget()), TRUE);
+        }
+    }
+
+private:
+    void edited() {
+        context_.act([this] { context_.input.type(field_, gtk_entry_get_text(GTK_ENTRY(widget()))); });
+    }
+    void returned() {
+        context_.act([this] { context_.input.endEditing(field_); });
+    }
+
+    void syncContent() override {
+        const std::string text = field_.stringValue();
+        if (GTK_IS_ENTRY(widget())) {
+            auto* entry = GTK_ENTRY(widget());
+            if (text != gtk_entry_get_text(entry)) {
+                gtk_entry_set_text(entry, text.c_str());
+            }
+            gtk_entry_set_placeholder_text(entry, field_.placeholderString().c_str());
+            gtk_editable_set_editable(GTK_EDITABLE(entry), field_.isEditable());
+        } else if (text != gtk_label_get_text(GTK_LABEL(widget()))) {
+            gtk_label_set_text(GTK_LABEL(widget()), text.c_str());
+        }
+    }
+
+    ui::TextField& field_;
+};
+
+}  // namespace
+
+std::unique_ptr<ViewPresenter> makeTextFieldPresenter(const Ref<ui::TextField>& field, PresenterContext& context) {
+    return std::make_unique<TextFieldPresenter>(field, context);
+}
+
+}  // namespace platform::host::gtk

@@ -1,0 +1,106 @@
+#include "platform/host/gtk/WindowPresenter.h"
+
+namespace platform::host::gtk {
+
+GdkPoint screenOrigin(const graphics::Rect& frame) {
+    GdkRectangle area{0, 0, 0, 0};
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = display != nullptr ? gdk_display_get_primary_monitor(display) : nullptr;
+    if (monitor == nullptr && display != nullptr) {
+        monitor = gdk_display_get_monitor(display, 0);
+    }
+    if (monitor != nullptr) {
+        gdk_monitor_get_geometry(monitor, &area);
+    }
+    return GdkPoint{area.x + static_cast<int>(frame.x), area.y + area.height - static_cast<int>(frame.y + frame.height)};
+}
+
+WindowPresenter::WindowPresenter(Ref<ui::Window> window, PresenterContext& context, GtkWindow* parent)
+    : window_(std::move(window)),
+      context_(context),
+      gtkWindow_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
+      box_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)) {
+    gtk_container_add(GTK_CONTAINER(gtkWindow_), box_);
+    gtk_widget_show(box_);
+    if (parent != nullptr) {
+        gtk_window_set_transient_for(gtkWindow(), parent);
+        gtk_window_set_modal(gtkWindow(), window_->isSheet());
+        gtk_window_set_destroy_with_parent(gtkWindow(), TRUE);
+    }
+    gtk_window_set_decorated(gtkWindow(), (window_->styleMask() & ui::WindowStyle::Titled) != 0);
+    gtk_window_set_resizable(gtkWindow(), (window_->styleMask() & ui::WindowStyle::Resizable) != 0);
+    gtk_window_set_deletable(gtkWindow(), (window_->styleMask() & ui::WindowStyle::Closable) != 0);
+    gtk_window_set_keep_above(gtkWindow(), window_->level() > ui::WindowLevel::Normal);
+    g_signal_connect(gtkWindow_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                         auto* presenter = static_cast<WindowPresenter*>(self);
+                         presenter->context_.act(
+                             [presenter] { presenter->context_.input.closeWindow(*presenter->window_); });
+                         return TRUE;  // the model hides the window, or keeps it
+                     }),
+                     this);
+}
+
+WindowPresenter::~WindowPresenter() {
+    toolbar_.reset();
+    content_.reset();
+    g_signal_handlers_disconnect_by_data(gtkWindow_, this);
+    gtk_widget_destroy(gtkWindow_);
+}
+
+void WindowPresenter::sync() {
+    SyncScope scope(context_);
+    if (window_->title() != shownTitle_) {
+        shownTitle_ = window_->title();
+        gtk_window_set_title(gtkWindow(), shownTitle_.c_str());
+    }
+    const Ref<ui::Toolbar>& toolbar = window_->toolbar();
+    if (!toolbar_ || toolbar_->toolbar() != toolbar) {
+        toolbar_.reset();
+        if (toolbar) {
+            toolbar_ = std::make_unique<ToolbarPresenter>(toolbar, context_);
+            gtk_box_pack_start(GTK_BOX(box_), toolbar_->widget(), FALSE, FALSE, 0);
+            gtk_box_reorder_child(GTK_BOX(box_), toolbar_->widget(), 0);
+        }
+    }
+    if (toolbar_) {
+        toolbar_->sync();
+    }
+    const Ref<ui::View>& content = window_->contentView();
+    if (!content_ || content_->view() != content) {
+        content_.reset();
+        content_ = makeViewPresenter(content, context_);
+        if (content_) {
+            gtk_box_pack_end(GTK_BOX(box_), content_->widget(), TRUE, TRUE, 0);
+        }
+    }
+    if (content_) {
+        content_->sync();
+    }
+    syncFrame();
+    gtk_widget_show(gtkWindow_);
+}
+
+void WindowPresenter::syncFrame() {
+    const graphics::Rect frame = window_->frame();
+    if (frame == shownFrame_) {
+        return;
+    }
+    // The toolbar sits above the content, which keeps the frame's size.
+    int toolbarHeight = 0;
+    if (toolbar_ && gtk_widget_get_visible(toolbar_->widget())) {
+        gtk_widget_get_preferred_height(toolbar_->widget(), nullptr, &toolbarHeight);
+    }
+    const int width = std::max(1, static_cast<int>(frame.width));
+    const int height = std::max(1, static_cast<int>(frame.height));
+    gtk_window_set_default_size(gtkWindow(), width, height + toolbarHeight);
+    gtk_window_resize(gtkWindow(), width, height + toolbarHeight);
+    if (frame.origin() != shownFrame_.origin() && gtk_window_get_transient_for(gtkWindow()) == nullptr) {
+        const GdkPoint origin = screenOrigin(frame);
+        gtk_window_move(gtkWindow(), origin.x, origin.y - toolbarHeight);
+    } else if (window_->isSheet()) {
+        gtk_window_set_position(gtkWindow(), GTK_WIN_POS_CENTER_ON_PARENT);
+    }
+    shownFrame_ = frame;
+}
+
+}  // namespace platform::host::gtk

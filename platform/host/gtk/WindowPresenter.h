@@ -1,0 +1,50 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Object.h"
+#include "platform/host/gtk/PresenterContext.h"
+#include "platform/host/gtk/ToolbarPresenter.h"
+#include "platform/host/gtk/ViewPresenter.h"
+#include "platform/ui/Window.h"
+
+namespace platform::host::gtk {
+
+// A window of the model on screen: a GTK window (a sheet is modal over its
+// parent) with the toolbar above the content view's tree. Its title, frame,
+// style and content follow the model; the close button takes the window's
+// user path (the delegate may refuse).
+class WindowPresenter {
+public:
+    WindowPresenter(Ref<ui::Window> window, PresenterContext& context, GtkWindow* parent);
+    ~WindowPresenter();
+    WindowPresenter(const WindowPresenter&) = delete;
+    WindowPresenter& operator=(const WindowPresenter&) = delete;
+
+    const Ref<ui::Window>& window() const { return window_; }
+    GtkWindow* gtkWindow() const { return GTK_WINDOW(gtkWindow_); }
+    void sync();
+    const ViewPresenter* find(const ui::View& view) const { return content_ ? content_->find(view) : nullptr; }
+    const ToolbarPresenter* toolbar() const { return toolbar_.get(); }
+
+private:
+    void syncFrame();
+
+    Ref<ui::Window> window_;
+    PresenterContext& context_;
+    GtkWidget* gtkWindow_;
+    GtkWidget* box_;
+    std::unique_ptr<ToolbarPresenter> toolbar_;
+    std::unique_ptr<ViewPresenter> content_;
+    graphics::Rect shownFrame_{-1, -1, -1, -1};
+    std::string shownTitle_ = "\x01";
+};
+
+// Where a frame of the model (origin at the bottom left of the main screen)
+// lies on the GDK screen (origin at the top left): its top-left corner.
+GdkPoint screenOrigin(const graphics::Rect& frame);
+
+}  // namespace platform::host::gtk

@@ -1,0 +1,147 @@
+#include "platform/ui/UserInput.h"
+
+#include "platform/ui/Alert.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/ui/SavePanel.h"
+#include "platform/ui/Screens.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/ShortcutRecorder.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/Window.h"
+
+namespace platform::ui {
+
+namespace {
+
+bool usable(const Control& control) { return control.isEnabled() && !control.isHiddenOrHasHiddenAncestor(); }
+
+}  // namespace
+
+template <class Act>
+bool UserInput::handOver(const Control& control, const Event& event, Act act) {
+    if (!usable(control)) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(event, [&] { taken = act(); });
+    return taken;
+}
+
+Event UserInput::mouseUp(MouseButton mouse, uint64_t modifiers) const {
+    return Event::mouseUp(mouse, modifiers, app_.screens().mouseLocation());
+}
+
+bool UserInput::click(Button& button, MouseButton mouse, uint64_t modifiers) {
+    const Event event = mouseUp(mouse, modifiers);
+    return handOver(button, event, [&] { return button.click(event.type); });
+}
+
+bool UserInput::choose(PopUpButton& popUp, const Ref<MenuItem>& item) {
+    if (!usable(popUp) || !item) {
+        return false;
+    }
+    bool chosen = false;
+    app_.sendEvent(mouseUp(), [&] {
+        auto& tracking = app_.menuTracking();
+        if (!tracking.open(popUp.menu(), MenuTracking::Placement{popUp.selectedItem(), {}, &popUp, nullptr})) {
+            return;
+        }
+        chosen = tracking.choose(item);
+        if (!chosen) {
+            tracking.close();
+        }
+    });
+    return chosen;
+}
+
+bool UserInput::slide(Slider& slider, double value) {
+    return handOver(slider, mouseUp(), [&] { return slider.slide(value); });
+}
+
+bool UserInput::type(TextField& field, std::string text) {
+    const std::string last = text.empty() ? std::string() : text.substr(text.size() - 1);
+    return handOver(field, Event::keyDown(last), [&] { return field.typeText(std::move(text)); });
+}
+
+bool UserInput::endEditing(TextField& field) {
+    return handOver(field, Event::keyDown("\r"), [&] { return field.endEditing(); });
+}
+
+bool UserInput::clickSegment(SegmentedControl& control, size_t segment) {
+    return handOver(control, mouseUp(), [&] { return control.clickSegment(segment); });
+}
+
+bool UserInput::pickDate(DatePicker& picker, Date date) {
+    return handOver(picker, mouseUp(), [&] { return picker.pick(date); });
+}
+
+bool UserInput::clickRow(TableView& table, int64_t row) {
+    return handOver(table, mouseUp(), [&] { return table.clickRow(row); });
+}
+
+bool UserInput::doubleClickRow(TableView& table, int64_t row) {
+    Event event = mouseUp();
+    event.clickCount = 2;
+    return handOver(table, event, [&] { return table.doubleClickRow(row); });
+}
+
+bool UserInput::clickToolbarItem(Toolbar& toolbar, std::string_view identifier) {
+    if (!toolbar.isVisible()) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(mouseUp(), [&] { taken = toolbar.clickItem(identifier); });
+    return taken;
+}
+
+bool UserInput::dropImage(ImageView& well, Ref<graphics::Image> image) {
+    return handOver(well, mouseUp(), [&] { return well.dropImage(std::move(image)); });
+}
+
+bool UserInput::recordShortcut(ShortcutRecorder& recorder, const Shortcut& shortcut) {
+    return handOver(recorder, Event::keyDown(shortcut.characters, shortcut.modifierFlags),
+                    [&] { return recorder.record(shortcut); });
+}
+
+bool UserInput::pressAlertButton(Alert& alert, size_t button) {
+    bool taken = false;
+    app_.sendEvent(mouseUp(), [&] { taken = alert.pressButton(button); });
+    return taken;
+}
+
+bool UserInput::pressAlertKey(Alert& alert, std::string_view key) {
+    bool taken = false;
+    app_.sendEvent(Event::keyDown(key), [&] { taken = alert.pressKeyEquivalent(key); });
+    return taken;
+}
+
+void UserInput::answerPanel(SavePanel& panel, bool ok, std::vector<std::string> paths) {
+    app_.sendEvent(mouseUp(), [&] {
+        if (!ok || !panel.choose(std::move(paths))) {
+            panel.cancel();
+        }
+    });
+}
+
+void UserInput::clickOutside() {
+    app_.sendEvent(Event::mouseDown(MouseButton::Left, 0, app_.screens().mouseLocation()),
+                   [&] { app_.clickOutsidePopovers(); });
+}
+
+bool UserInput::closeWindow(Window& window) {
+    if (!window.isVisible()) {
+        return false;
+    }
+    bool closed = false;
+    app_.sendEvent(mouseUp(), [&] { closed = window.performClose(); });
+    return closed;
+}
+
+}  // namespace platform::ui

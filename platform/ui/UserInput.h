@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Event.h"
+
+namespace platform::ui {
+
+class Alert;
+class Application;
+class Button;
+class Control;
+class DatePicker;
+class ImageView;
+class MenuItem;
+class PopUpButton;
+class SavePanel;
+class SegmentedControl;
+struct Shortcut;
+class ShortcutRecorder;
+class Slider;
+class TableView;
+class TextField;
+class Toolbar;
+class Window;
+
+// A person's input, the one path every front end takes: each act is handed
+// to the application as the current event and done through the control's
+// own user path. What a person cannot do is refused (false): acting on a
+// hidden or disabled control, choosing an item the pop-up does not hold.
+class UserInput {
+public:
+    explicit UserInput(Application& application) : app_(application) {}
+
+    Application& application() const { return app_; }
+
+    // --- Controls -------------------------------------------------------------
+    bool click(Button& button, MouseButton mouse = MouseButton::Left, uint64_t modifiers = 0);
+    // Opens the pop-up's menu and chooses the item.
+    bool choose(PopUpButton& popUp, const Ref<MenuItem>& item);
+    bool slide(Slider& slider, double value);
+    // Replaces the field's text (one change for the delegate).
+    bool type(TextField& field, std::string text);
+    // Return in the field: its action.
+    bool endEditing(TextField& field);
+    bool clickSegment(SegmentedControl& control, size_t segment);
+    bool pickDate(DatePicker& picker, Date date);
+    bool clickRow(TableView& table, int64_t row);
+    bool doubleClickRow(TableView& table, int64_t row);
+    bool clickToolbarItem(Toolbar& toolbar, std::string_view identifier);
+    bool dropImage(ImageView& well, Ref<graphics::Image> image);
+    bool recordShortcut(ShortcutRecorder& recorder, const Shortcut& shortcut);
+
+    // --- Alerts, panels, windows ------------------------------------------------
+    bool pressAlertButton(Alert& alert, size_t button);
+    bool pressAlertKey(Alert& alert, std::string_view key);
+    // OK with the paths (Cancel when they are refused), or Cancel.
+    void answerPanel(SavePanel& panel, bool ok, std::vector<std::string> paths);
+    // A click outside every popover.
+    void clickOutside();
+    // The window's close button.
+    bool closeWindow(Window& window);
+
+    Event mouseUp(MouseButton mouse = MouseButton::Left, uint64_t modifiers = 0) const;
+
+private:
+    // A person's act on a usable control, handed in as the event; answers whether it was taken.
+    template <class Act>
+    bool handOver(const Control& control, const Event& event, Act act);
+
+    Application& app_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,53 @@
+#include "tests/gtk/GtkDesktop.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+std::unique_ptr<GtkDesktop> GtkDesktop::start() {
+    auto desktop = std::unique_ptr<GtkDesktop>(new GtkDesktop);
+    if (!desktop->xvfb_.ready()) {
+        return nullptr;
+    }
+    setenv("GDK_BACKEND", "x11", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    // No accessibility bus or settings daemon on the virtual display.
+    setenv("NO_AT_BRIDGE", "1", 1);
+    setenv("GTK_THEME", "Adwaita", 1);
+    // Nothing of the person's own session: no session bus (one started for the
+    // virtual display would end with it, and take the program along), settings
+    // in memory, local files only.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/korvane-test-bus", 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    setenv("GIO_USE_VFS", "local", 1);
+    int events = 0;
+    int errors = 0;
+    int major = 0;
+    int minor = 0;
+    desktop->input_ = XOpenDisplay(desktop->xvfb_.name().c_str());
+    if (desktop->input_ == nullptr || !XTestQueryExtension(desktop->input_, &events, &errors, &major, &minor) ||
+        !gtk_init_check(nullptr, nullptr)) {
+        return nullptr;
+    }
+    return desktop;
+}
+
+GtkDesktop::~GtkDesktop() {
+    if (input_ != nullptr) {
+        XCloseDisplay(input_);
+    }
+}
+
+void GtkDesktop::click(GdkPoint at) const {
+    XTestFakeMotionEvent(input_, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(input_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(input_, 1, False, CurrentTime);
+    XFlush(input_);
+}
+
+void GtkDesktop::pressKey(guint key, GdkPoint over) const {
+    XTestFakeMotionEvent(input_, -1, over.x, over.y, CurrentTime);
+    const KeyCode code = XKeysymToKeycode(input_, key);
+    XTestFakeKeyEvent(input_, code, True, CurrentTime);
+    XTestFakeKeyEvent(input_, code, False, CurrentTime);
+    XFlush(input_);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+// A virtual X display for the whole test program, GTK initialised on it,
+// and a person's hands on it through the X server (XTest): GTK can open only
+// one display in a process, so the display outlives every test.
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "tests/platform/host/XvfbDisplay.h"
+
+struct _XDisplay;
+
+class GtkDesktop {
+public:
+    // The display, started on first use; nullptr where Xvfb or GTK cannot start.
+    static GtkDesktop* shared() {
+        static std::unique_ptr<GtkDesktop> desktop = start();
+        return desktop.get();
+    }
+
+    // Runs GTK's (and the caller's) pending work until the condition holds or
+    // the time is up; answers the condition.
+    static bool pumpUntil(const std::function<bool()>& done, double seconds = 5.0,
+                          const std::function<void()>& alsoRun = {}) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+            if (alsoRun) {
+                alsoRun();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    // The widget's centre (or the point at dx from its left edge) on the screen.
+    static GdkPoint screenPoint(GtkWidget* widget, int dx = -1) {
+        GtkWidget* top = gtk_widget_get_toplevel(widget);
+        int x = 0;
+        int y = 0;
+        gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y);
+        int originX = 0;
+        int originY = 0;
+        gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+        const int width = gtk_widget_get_allocated_width(widget);
+        const int height = gtk_widget_get_allocated_height(widget);
+        return GdkPoint{originX + x + (dx >= 0 ? dx : width / 2), originY + y + height / 2};
+    }
+
+    // A left click at the point, through the X server.
+    void click(GdkPoint at) const;
+    // A key (a GDK key value) pressed and released with the pointer over the
+    // point (the X server gives the keyboard to the window under the pointer).
+    void pressKey(guint key, GdkPoint over) const;
+
+    // The window as it is on screen, as PNG under the build tree's screenshots/.
+    static std::filesystem::path screenshot(GtkWindow* window, const std::string& name) {
+        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+        std::filesystem::create_directories(folder);
+        GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(window));
+        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(shown, 0, 0, gdk_window_get_width(shown),
+                                                       gdk_window_get_height(shown));
+        const auto path = folder / (name + ".png");
+        if (pixbuf == nullptr || !gdk_pixbuf_save(pixbuf, path.c_str(), "png", nullptr, nullptr)) {
+            ADD_FAILURE() << "no screenshot of " << name;
+        }
+        if (pixbuf != nullptr) {
+            g_object_unref(pixbuf);
+        }
+        return path;
+    }
+
+    ~GtkDesktop();
+
+private:
+    static std::unique_ptr<GtkDesktop> start();
+
+    GtkDesktop() : xvfb_(1280, 1024) {}
+
+    XvfbDisplay xvfb_;
+    _XDisplay* input_ = nullptr;  // the hands: a connection of their own
+};
+
+#define SKIP_WITHOUT_DESKTOP()                                                  \
+    if (GtkDesktop::shared() == nullptr) {                                      \
+        GTEST_SKIP() << "no virtual display here (Xvfb missing or not starting)"; \
+    }

@@ -1,0 +1,152 @@
+// Alerts and file panels on a virtual display while Korvane's own modal run
+// waits in GLib's main context: a person's Return, Escape or click in the
+// dialog, or a file picked in the desktop's chooser, answers through the
+// alert's or panel's user path, and the dialog goes.
+
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/host/glib/GLibRunLoopWaiter.h"
+#include "platform/host/gtk/GtkPresenters.h"
+#include "platform/sim/SimPlatform.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/OpenPanel.h"
+#include "tests/gtk/GtkDesktop.h"
+
+namespace gtk = platform::host::gtk;
+namespace ui = platform::ui;
+
+namespace {
+
+class ModalRunOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_DESKTOP();
+        sim_ = platform::sim::makeSimulatedPlatform({});
+        loop_.setWaiter(std::make_unique<platform::host::GLibRunLoopWaiter>());
+        app_ = std::make_shared<ui::Application>(ui::Application::Services{
+            loop_, *sim_->localCenter, *sim_->distributedCenter, *sim_->workspace, *sim_->screens, *sim_->log});
+        presenters_ = std::make_unique<gtk::GtkPresenters>(*app_);
+        // Whatever goes wrong, the modal run ends.
+        loop_.scheduleTimer(10.0, false, [this](platform::Timer&) { app_->abortModal(); }, {},
+                            platform::RunLoopModes::Common);
+    }
+    void TearDown() override {
+        presenters_.reset();
+        app_.reset();
+    }
+
+    platform::Ref<ui::Alert> makeAlert() {
+        auto alert = std::make_shared<ui::Alert>(*app_);
+        alert->setMessageText("Keep the computer awake?");
+        alert->setInformativeText("The session runs until you end it.");
+        alert->addButtonWithTitle("Keep Awake");
+        alert->addButtonWithTitle("Cancel")->setKeyEquivalent("\x1b");
+        return alert;
+    }
+
+    // Once the alert's dialog has been on screen for a moment (drawn), a
+    // person acts on it (once).
+    platform::Ref<platform::Timer> whenShown(const ui::Alert& alert, std::function<void(GtkWindow*)> act) {
+        auto ticksShown = std::make_shared<int>(0);
+        return loop_.scheduleTimer(
+            0.05, true,
+            [this, &alert, ticksShown, act = std::move(act)](platform::Timer&) {
+                GtkWindow* dialog = presenters_->dialogOf(alert);
+                if (dialog != nullptr && gtk_widget_get_mapped(GTK_WIDGET(dialog)) && ++*ticksShown == 3) {
+                    act(dialog);
+                }
+            },
+            {}, platform::RunLoopModes::Common);
+    }
+
+    std::unique_ptr<platform::sim::SimPlatform> sim_;
+    platform::RealClock clock_;
+    platform::RunLoop loop_{clock_};
+    std::shared_ptr<ui::Application> app_;
+    std::unique_ptr<gtk::GtkPresenters> presenters_;
+};
+
+TEST_F(ModalRunOnScreen, APersonsKeyOrClickAnswersTheAlert) {
+    struct Case {
+        const char* name;
+        std::function<void(GtkDesktop&, GtkWindow*)> act;
+        int64_t response;
+    };
+    const std::vector<Case> cases{
+        {"Return", [](GtkDesktop& desktop, GtkWindow* dialog) {
+             GtkDesktop::screenshot(dialog, "alert");
+             desktop.pressKey(GDK_KEY_Return, GtkDesktop::screenPoint(GTK_WIDGET(dialog)));
+         }, ui::AlertResponse::FirstButton},
+        {"Escape", [](GtkDesktop& desktop, GtkWindow* dialog) {
+             desktop.pressKey(GDK_KEY_Escape, GtkDesktop::screenPoint(GTK_WIDGET(dialog)));
+         }, ui::AlertResponse::SecondButton},
+        {"a click on Cancel", [](GtkDesktop& desktop, GtkWindow* dialog) {
+             desktop.click(GtkDesktop::screenPoint(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), 1)));
+         }, ui::AlertResponse::SecondButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto alert = makeAlert();
+        const auto person = whenShown(*alert, [&](GtkWindow* dialog) { c.act(*GtkDesktop::shared(), dialog); });
+        EXPECT_EQ(alert->runModal(), c.response);
+        person->invalidate();
+        EXPECT_FALSE(alert->isUp());
+        EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return presenters_->dialogOf(*alert) == nullptr; }));
+    }
+}
+
+// The desktop's file chooser (the toolkit's own dialog where no portal
+// answers) stands for an open panel; what the person picks is the panel's answer.
+TEST_F(ModalRunOnScreen, AnOpenPanelIsAnsweredInTheDesktopsFileChooser) {
+    const auto folder = std::filesystem::temp_directory_path() / ("korv-gtk-panel-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string picked = (folder / "Picked.aiff").string();
+    fclose(fopen(picked.c_str(), "w"));
+    const auto chooser = [] () -> GtkWidget* {
+        GList* windows = gtk_window_list_toplevels();
+        GtkWidget* found = nullptr;
+        for (GList* w = windows; w != nullptr; w = w->next) {
+            if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) {
+                found = GTK_WIDGET(w->data);
+            }
+        }
+        g_list_free(windows);
+        return found;
+    };
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "chosen" : "cancelled");
+        auto panel = std::make_shared<ui::OpenPanel>(*app_);
+        panel->setDirectory(folder.string());
+        const auto person = loop_.scheduleTimer(
+            0.1, true,
+            [&](platform::Timer& timer) {
+                GtkWidget* dialog = chooser();
+                if (dialog == nullptr) {
+                    return;
+                }
+                if (ok) {
+                    // The chooser reads the folder first: the file is selected once it has.
+                    gchar* selected = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+                    const bool ready = selected != nullptr && picked == selected;
+                    g_free(selected);
+                    if (!ready) {
+                        gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), picked.c_str());
+                        return;
+                    }
+                }
+                timer.invalidate();
+                gtk_dialog_response(GTK_DIALOG(dialog), ok ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
+            },
+            {}, platform::RunLoopModes::Common);
+        EXPECT_EQ(panel->runModal(), ok ? ui::PanelResponse::OK : ui::PanelResponse::Cancel);
+        person->invalidate();
+        EXPECT_EQ(panel->urls(), ok ? std::vector<std::string>{picked} : std::vector<std::string>{});
+        EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return chooser() == nullptr; }));
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace

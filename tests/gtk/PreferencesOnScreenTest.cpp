@@ -1,0 +1,110 @@
+// The preferences and welcome windows on a virtual display: opened from the
+// model, each pane shown by a click on the toolbar, a checkbox clicked
+// through the X server changing the stored preference, pictures of each.
+
+#include "platform/host/gtk/GtkPresenters.h"
+#include "tests/app/AppFixture.h"
+#include "tests/gtk/GtkDesktop.h"
+
+namespace gtk = platform::host::gtk;
+
+namespace {
+
+class PreferencesOnScreen : public AppFixture {
+protected:
+    void SetUp() override {
+        if (GtkDesktop::shared() == nullptr) {
+            GTEST_SKIP() << "no virtual display here (Xvfb missing or not starting)";
+        }
+        AppFixture::SetUp();
+        presenters_ = std::make_unique<gtk::GtkPresenters>(*sim().application);
+    }
+    void TearDown() override {
+        presenters_.reset();
+        AppFixture::TearDown();
+    }
+
+    gtk::GtkPresenters& presenters() const { return *presenters_; }
+    bool pumpUntil(const std::function<bool()>& done) const {
+        return GtkDesktop::pumpUntil(done, 5.0, [this] { sim().runLoop->runUntilIdle(); });
+    }
+    // Shown and drawn: mapped, with its size from the model.
+    bool onScreen(const platform::ui::Window& window) const {
+        return pumpUntil([&] {
+            GtkWindow* shown = presenters().gtkWindowOf(window);
+            return shown != nullptr && gtk_widget_get_mapped(GTK_WIDGET(shown));
+        });
+    }
+    void settle() const {
+        GtkDesktop::pumpUntil([] { return false; }, 0.3, [this] { sim().runLoop->runUntilIdle(); });
+    }
+
+private:
+    std::unique_ptr<gtk::GtkPresenters> presenters_;
+};
+
+TEST_F(PreferencesOnScreen, EachPaneIsShownByItsToolbarButtonAndPictured) {
+    app().showPreferencesWindow();
+    ASSERT_TRUE(onScreen(*app().prefsWindow));
+    const std::vector<std::pair<std::string, platform::Ref<platform::ui::View>>> panes{
+        {"0General", app().prefsGenView},       {"1Sessions", app().prefsSessionView},
+        {"2Triggers", app().prefsTrigView},     {"3RizorAvude", app().prefsDriveView},
+        {"4Hotkeys", app().prefsHotKeyView},    {"5Notifications", app().prefsNotifView},
+        {"6Appearance", app().prefsAppearView}, {"7Statistics", app().prefsStatsView},
+    };
+    for (const auto& [identifier, pane] : panes) {
+        SCOPED_TRACE(identifier);
+        GtkWidget* button = presenters().toolbarButtonOf(*app().prefsWindow, identifier);
+        ASSERT_NE(button, nullptr);
+        GtkDesktop::shared()->click(GtkDesktop::screenPoint(button));
+        ASSERT_TRUE(pumpUntil([&] { return app().prefsWindow->contentView() == pane; }));
+        ASSERT_TRUE(pumpUntil([&] {
+            GtkWidget* shown = presenters().widgetOf(*pane);
+            return shown != nullptr && gtk_widget_get_mapped(shown);
+        }));
+        settle();
+        GtkDesktop::screenshot(presenters().gtkWindowOf(*app().prefsWindow), "preferences-" + identifier);
+    }
+}
+
+TEST_F(PreferencesOnScreen, ACheckboxClickedOnScreenChangesTheStoredPreference) {
+    app().showPreferencesWindow();
+    ASSERT_TRUE(onScreen(*app().prefsWindow));
+    auto& box = *app().pGen_ReduceMotion;
+    ASSERT_TRUE(pumpUntil([&] {
+        GtkWidget* shown = presenters().widgetOf(box);
+        return shown != nullptr && gtk_widget_get_mapped(shown);
+    }));
+    settle();
+    ASSERT_EQ(box.state(), platform::ui::ControlState::Off);
+
+    GtkDesktop::shared()->click(GtkDesktop::screenPoint(presenters().widgetOf(box), 8));
+    ASSERT_TRUE(pumpUntil([&] { return stored("Reduce Motion").boolOr(false); }));
+    EXPECT_EQ(box.state(), platform::ui::ControlState::On);
+    EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(presenters().widgetOf(box))));
+
+    // The model's change shows on screen without a click.
+    box.setState(platform::ui::ControlState::Off);
+    EXPECT_TRUE(pumpUntil([&] { return !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(presenters().widgetOf(box))); }));
+}
+
+TEST_F(PreferencesOnScreen, ClosingAndHidingFollowTheModel) {
+    app().showPreferencesWindow();
+    ASSERT_TRUE(onScreen(*app().prefsWindow));
+    app().prefsWindow->orderOut();
+    EXPECT_TRUE(pumpUntil([&] { return presenters().gtkWindowOf(*app().prefsWindow) == nullptr; }));
+
+    app().welcomeWindow->makeKeyAndOrderFront();
+    ASSERT_TRUE(onScreen(*app().welcomeWindow));
+    settle();
+    GtkDesktop::screenshot(presenters().gtkWindowOf(*app().welcomeWindow), "welcome");
+    // The window manager's close button: the model closes the window.
+    GdkEvent* close = gdk_event_new(GDK_DELETE);
+    close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(presenters().gtkWindowOf(*app().welcomeWindow)))));
+    gtk_main_do_event(close);
+    gdk_event_free(close);
+    EXPECT_TRUE(pumpUntil([&] { return !app().welcomeWindow->isVisible(); }));
+    EXPECT_TRUE(pumpUntil([&] { return presenters().gtkWindowOf(*app().welcomeWindow) == nullptr; }));
+}
+
+}  // namespace
