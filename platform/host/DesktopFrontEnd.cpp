@@ -4,7 +4,10 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/host/HostPlatform.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusThread.h"
+#include "platform/host/glib/GLibRunLoopWaiter.h"
+#include "platform/host/gtk/GtkPresenters.h"
 #include "platform/host/panel/PanelStatusItem.h"
 
 namespace platform::host {
@@ -32,9 +35,16 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::start(Platform& platform) {
     return std::unique_ptr<DesktopFrontEnd>(new DesktopFrontEnd(platform));
 }
 
-DesktopFrontEnd::DesktopFrontEnd(Platform& platform) : platform_(platform) {}
+DesktopFrontEnd::DesktopFrontEnd(Platform& platform) : platform_(platform) {
+    platform.runLoop->setWaiter(std::make_unique<GLibRunLoopWaiter>());
+    presenters_ = gtk::GtkPresenters::startOnDisplay(platform);
+}
 
-DesktopFrontEnd::~DesktopFrontEnd() = default;
+DesktopFrontEnd::~DesktopFrontEnd() {
+    statusItem_.reset();
+    presenters_.reset();
+    platform_.runLoop->setWaiter(nullptr);
+}
 
 void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu) {
     if (dbus::BusThread* bus = hostBusThread(platform_)) {

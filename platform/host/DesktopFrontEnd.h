@@ -11,9 +11,13 @@ namespace platform::host {
 namespace panel {
 class PanelStatusItem;
 }
+namespace gtk {
+class GtkPresenters;
+}
 
 // What presents the application on a Linux desktop: the status item in the
-// panel with its menu. The program starts it when the session has a display
+// panel with its menu, and the windows, alerts and panels drawn with GTK while
+// the run loop waits in GLib's main context. The program starts it when the session has a display
 // and a session bus, and runs without one (headless) otherwise.
 class DesktopFrontEnd {
 public:
@@ -28,7 +32,7 @@ public:
 
     // Whether alerts and panels are shown to a person; while not, the program
     // answers them as it does headless.
-    bool presentsAlerts() const { return false; }
+    bool presentsAlerts() const { return presenters_ != nullptr; }
     // Once launched: the status item, with this menu, goes into the panel.
     void presentStatusItem(Ref<ui::Menu> statusMenu);
 
@@ -36,6 +40,7 @@ private:
     explicit DesktopFrontEnd(Platform& platform);
 
     Platform& platform_;
+    std::unique_ptr<gtk::GtkPresenters> presenters_;
     std::unique_ptr<panel::PanelStatusItem> statusItem_;
 };
 
