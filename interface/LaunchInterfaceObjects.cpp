@@ -3,6 +3,7 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "interface/InterfaceBuilder.h"
 #include "interface/effects/KorvMenu.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/TextField.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -87,9 +89,17 @@ void buildWelcomePagesAndTipButton(InterfaceBuilder& b) {
     const Rect page{0, 40, 640, 380};
     app.welcomeParentView = std::make_shared<ui::View>(page);
     app.welcomeWindow->contentView()->addSubview(app.welcomeParentView);
+    int number = 1;
     for (Ref<ui::View>* view : {&app.welcomeView01, &app.welcomeView02, &app.welcomeView03, &app.welcomeView04,
                                 &app.welcomeView05}) {
         *view = std::make_shared<ui::View>(Rect{0, 0, page.width, page.height});
+        const std::string key = "ww_page" + std::to_string(number++);
+        auto title = ui::TextField::label(b.text(key + "_title"));
+        title->setFrame({20, 8, page.width - 40, 22});
+        auto body = ui::TextField::label(b.text(key + "_text"));
+        body->setFrame({20, 32, page.width - 40, 24});
+        (*view)->addSubview(title);
+        (*view)->addSubview(body);
     }
     app.welcomePrevious = ui::Button::push(b.text("ww_bttn_previous"));
     app.welcomePrevious->setTag(0);

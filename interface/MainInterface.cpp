@@ -73,6 +73,7 @@ void buildWelcomeAndAboutWindows(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     app.welcomeWindow = makeWindow<ui::Window>(app, {0, 0, 640, 420}, b.text("welcome_window_title"), "welcomeWindow");
     app.welcomeWindow_ShowWin = ui::Button::checkbox(b.text("welcome_show_at_launch"));
+    app.welcomeWindow_ShowWin->setFrame({20, 8, 380, 24});
     app.welcomeWindow->contentView()->addSubview(app.welcomeWindow_ShowWin);
     app.aboutWindow = makeWindow<KorvWindow, KorvView>(app, {0, 0, 360, 300}, b.text("about_window_title"), "aboutWindow");
 }

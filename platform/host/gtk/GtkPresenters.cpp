@@ -5,6 +5,8 @@
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusItem.h"
 
 namespace platform::host::gtk {
 
@@ -148,8 +150,14 @@ void GtkPresenters::syncWindows() {
     });
     // Parents before their sheets and children, which are transient for them.
     std::vector<ui::Window*> shown;
+    // A status item's window is the panel's to show.
+    const auto& statusItems = app_.statusBar().items();
+    const auto belongsToStatusItem = [&](const ui::Window& window) {
+        return std::any_of(statusItems.begin(), statusItems.end(),
+                           [&](const auto& item) { return item->window().get() == &window; });
+    };
     for (ui::Window* window : app_.windows()) {
-        if (window->isVisible() && !belongsToAlertOrPanel(*window)) {
+        if (window->isVisible() && !belongsToAlertOrPanel(*window) && !belongsToStatusItem(*window)) {
             shown.push_back(window);
         }
     }
