@@ -130,6 +130,15 @@ Size measureText(std::string_view text, double maxWidth, const TextStyle& style)
 }  // namespace platform::graphics
 
 // Fontconfig keeps what it reads from its configuration files for the life
-// of the process and never frees part of it; leak checking in sanitizer
-// builds is told so, here beside the only code that calls into it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// of the process and never frees part of it, and so do GLib, its type system
+// and the toolkit (type data, caches, the display's state); leak checking in
+// sanitizer builds is told so. One list for the whole program, kept here
+// because every program that draws text links this file.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libgio-2.0.so\n"
+           "leak:libgdk-3.so\n"
+           "leak:libgtk-3.so\n";
+}

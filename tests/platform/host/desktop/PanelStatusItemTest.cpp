@@ -214,7 +214,7 @@ TEST(PanelProgramTest, KorvaneOnADesktopIsInThePanelAndQuitsFromItsMenu) {
     ASSERT_EQ(buses.run("panel_choose('Quit Korvane')"), "OK True");
     EXPECT_TRUE(korvane.waitForLog("Korvane has quit")) << korvane.log();
     const int status = korvane.stop(0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane.log();
 }
 
 TEST(PanelProgramTest, KorvaneWithoutADisplayStaysHeadless) {
