@@ -117,7 +117,8 @@ void runKorvane(benchmark::State& state, Setting setting) {
     fs::create_directories(home / ".config/Korvane");
     std::ofstream(home / ".config/Korvane/com.qz.Korvane.plist")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>Start Session At Launch</key><integer>1</integer></dict></plist>\n";
+           "<key>Start Session At Launch</key><integer>1</integer>"
+           "<key>Show Welcome Window</key><integer>0</integer></dict></plist>\n";
     std::optional<DesktopBuses> buses;
     if (setting == Setting::Buses) buses.emplace(std::initializer_list<const char*>{"logind"});
     if (setting == Setting::Desktop) buses.emplace(std::initializer_list<const char*>{"logind", "sni-watcher"});

@@ -43,6 +43,11 @@ void useCompactControls() {
 }  // namespace
 
 std::unique_ptr<GtkPresenters> GtkPresenters::startOnDisplay(Platform& platform) {
+    // Nothing here draws with OpenGL, yet on X11 the toolkit loads the GL
+    // driver to choose its visuals: with a software driver that alone is
+    // tens of megabytes held for the life of the program. A setting the
+    // person made in the environment is kept.
+    g_setenv("GDK_GL", "disable", FALSE);
     if (!gtk_init_check(nullptr, nullptr)) {
         platform.log->write("No display to show windows on: the interface runs without them");
         return nullptr;
