@@ -7,14 +7,13 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
 #include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/DesktopPortal.h"
 #include "platform/ui/Application.h"
 
 namespace platform::host {
 
 namespace {
 
-constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
-constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kSettings = "org.freedesktop.portal.Settings";
 constexpr const char* kNamespace = "org.freedesktop.appearance";
 constexpr const char* kKey = "color-scheme";
@@ -40,7 +39,8 @@ std::optional<std::uint32_t> readScheme(sd_bus_message* message) {
 
 std::optional<std::uint32_t> readSchemeNow(sd_bus* bus) {
     for (const char* method : {"ReadOne", "Read"}) {
-        const dbus::Reply reply = dbus::callMethod(bus, kPortal, kPortalPath, kSettings, method, "ss", kNamespace, kKey);
+        const dbus::Reply reply = dbus::callMethod(bus, dbus::kDesktopPortal, dbus::kDesktopPortalPath, kSettings,
+                                                   method, "ss", kNamespace, kKey);
         if (reply) return readScheme(reply.message.get());
     }
     return std::nullopt;
@@ -63,7 +63,7 @@ void followPortalAppearance(dbus::BusThread& bus, ui::Application& application) 
         log.writeOnce("ui.appearance", kNoPreference);
         return;
     }
-    bus.subscribe(dbus::BusKind::Session, "", kPortalPath, kSettings, "SettingChanged",
+    bus.subscribe(dbus::BusKind::Session, "", dbus::kDesktopPortalPath, kSettings, "SettingChanged",
                   [&loop, &application](sd_bus_message* signal) {
                       const char* space = nullptr;
                       const char* key = nullptr;

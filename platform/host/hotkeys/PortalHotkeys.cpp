@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
 #include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/DesktopPortal.h"
 #include "platform/host/dbus/PropertyReads.h"
 #include "platform/host/hotkeys/ShortcutKeys.h"
 
@@ -16,8 +17,6 @@ namespace platform::host {
 
 namespace {
 
-constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
-constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kShortcuts = "org.freedesktop.portal.GlobalShortcuts";
 constexpr const char* kRequest = "org.freedesktop.portal.Request";
 constexpr const char* kSession = "org.freedesktop.portal.Session";
@@ -40,16 +39,16 @@ struct PortalHotkeys::State {
     std::string nextToken() { return "korvane" + std::to_string(++tokens); }
 
     void restart(sd_bus* bus) {
-        if (!session.empty()) dbus::callMethod(bus, kPortal, session.c_str(), kSession, "Close");
+        if (!session.empty()) dbus::callMethod(bus, dbus::kDesktopPortal, session.c_str(), kSession, "Close");
         session.clear();
         bound.clear();
         createRequest.clear();
         bindRequest.clear();
         if (wanted.empty()) return;
         const std::string token = nextToken();
-        const dbus::Reply reply = dbus::callMethod(bus, kPortal, kPortalPath, kShortcuts, "CreateSession", "a{sv}", 2,
-                                                   "handle_token", "s", token.c_str(), "session_handle_token", "s",
-                                                   token.c_str());
+        const dbus::Reply reply = dbus::callMethod(bus, dbus::kDesktopPortal, dbus::kDesktopPortalPath, kShortcuts,
+                                                   "CreateSession", "a{sv}", 2, "handle_token", "s", token.c_str(),
+                                                   "session_handle_token", "s", token.c_str());
         const char* request = nullptr;
         if (!reply || sd_bus_message_read(reply.message.get(), "o", &request) < 0 || !request) {
             log.write("The desktop portal did not open a session for the global shortcuts (" + reply.error + ")");
@@ -60,7 +59,10 @@ struct PortalHotkeys::State {
 
     void bind(sd_bus* bus) {
         sd_bus_message* raw = nullptr;
-        if (sd_bus_message_new_method_call(bus, &raw, kPortal, kPortalPath, kShortcuts, "BindShortcuts") < 0) return;
+        if (sd_bus_message_new_method_call(bus, &raw, dbus::kDesktopPortal, dbus::kDesktopPortalPath, kShortcuts,
+                                           "BindShortcuts") < 0) {
+            return;
+        }
         dbus::Message call(raw);
         sd_bus_message_append(raw, "o", session.c_str());
         sd_bus_message_open_container(raw, 'a', "(sa{sv})");
@@ -150,14 +152,15 @@ struct PortalHotkeys::State {
 
 std::unique_ptr<PortalHotkeys> PortalHotkeys::make(dbus::BusThread& bus, Pressed pressed) {
     const auto version = bus.call<std::uint32_t>(dbus::BusKind::Session, [](sd_bus* connection) {
-        return dbus::readUInt32Property(connection, kPortal, kPortalPath, kShortcuts, "version");
+        return dbus::readUInt32Property(connection, dbus::kDesktopPortal, dbus::kDesktopPortalPath, kShortcuts,
+                                        "version");
     });
     if (!version || *version == 0) return nullptr;
     auto shared = std::make_shared<Pressed>(std::move(pressed));
     auto state = std::make_shared<State>(State{bus.mainLoop(), bus.log(), shared, {}, {}, {}, {}, {}, 0});
     bus.subscribe(dbus::BusKind::Session, "", "", kRequest, "Response",
                   [state](sd_bus_message* signal) { state->answered(signal); });
-    bus.subscribe(dbus::BusKind::Session, "", kPortalPath, kShortcuts, "Activated",
+    bus.subscribe(dbus::BusKind::Session, "", dbus::kDesktopPortalPath, kShortcuts, "Activated",
                   [state](sd_bus_message* signal) { state->activated(signal); });
     return std::unique_ptr<PortalHotkeys>(new PortalHotkeys(bus, std::move(state), std::move(shared)));
 }
