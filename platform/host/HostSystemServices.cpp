@@ -82,16 +82,20 @@ std::unique_ptr<HostPowerAssertions> makeHostPowerAssertions(dbus::BusThread& bu
     return std::make_unique<HostPowerAssertions>(bus, log, std::move(suspend), std::move(display));
 }
 
-// The power daemon's lid, else logind's, else the ACPI button's.
+// The power daemon's lid, else the ACPI button's, else logind's: the ACPI
+// button is read without waking the bus thread, and logind is asked only
+// where a lid switch exists, since it answers "open" where there is no lid.
 std::unique_ptr<system::LidState> makeLid(Platform& platform, const std::filesystem::path& root, dbus::BusThread* bus) {
     if (bus) {
         const bool powerDaemon = bus->call<bool>(dbus::BusKind::System, [](sd_bus* connection) {
                                         return std::optional<bool>(dbus::hasOwner(connection, "org.freedesktop.UPower"));
                                     }).value_or(false);
         if (powerDaemon) return UPowerLid::make(*bus);
-        if (auto lid = PolledLid::fromLogind(*bus)) return lid;
     }
-    if (platform.runLoop) return PolledLid::fromAcpi(*platform.runLoop, root);
+    if (platform.runLoop) {
+        if (auto lid = PolledLid::fromAcpi(*platform.runLoop, root)) return lid;
+    }
+    if (bus && PolledLid::hasLidSwitch(root) != false) return PolledLid::fromLogind(*bus);
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/host/lid/PolledLid.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -30,6 +31,9 @@ void PolledLid::setObserver(Observer observer) {
             if (auto self = weak.lock()) (*self)->take(now);
         });
     }, {}, RunLoopModes::Common);
+    // A lid seen a second late is still seen: the read can share a wake-up
+    // with the application's once-a-second work.
+    timer_->setTolerance(kPollInterval / 2);
 }
 
 void PolledLid::take(std::optional<bool> now) {
@@ -68,6 +72,21 @@ std::unique_ptr<PolledLid> PolledLid::fromAcpi(RunLoop& loop, const std::filesys
         });
     }
     return nullptr;
+}
+
+std::optional<bool> PolledLid::hasLidSwitch(const std::filesystem::path& root) {
+    constexpr unsigned long kLidSwitchBit = 1;  // SW_LID is the lowest bit of the switch mask
+    std::error_code error;
+    std::filesystem::directory_iterator devices(root / "sys/class/input", error);
+    if (error) return std::nullopt;
+    for (const auto& device : devices) {
+        // The mask is hexadecimal words, the lowest bits last: "1" or "0 1".
+        std::ifstream file(device.path() / "capabilities/sw");
+        std::string word, last;
+        while (file >> word) last = word;
+        if (!last.empty() && (std::strtoul(last.c_str(), nullptr, 16) & kLidSwitchBit) != 0) return true;
+    }
+    return false;
 }
 
 }  // namespace platform::host

@@ -31,10 +31,14 @@ public:
         : loop_(loop), read_(std::move(reader)), poll_(std::move(poller)) {}
     ~PolledLid() override;
 
-    // logind's LidClosed, when logind answers with it.
+    // logind's LidClosed, when logind answers with it. logind answers even
+    // where there is no lid, so ask only where hasLidSwitch is not false.
     static std::unique_ptr<PolledLid> fromLogind(dbus::BusThread& bus);
     // The first /proc/acpi/button/lid/*/state under root, when there is one.
     static std::unique_ptr<PolledLid> fromAcpi(RunLoop& loop, const std::filesystem::path& root);
+    // Whether an input device under root's /sys/class/input reports a lid
+    // switch; unknown when that folder cannot be read.
+    static std::optional<bool> hasLidSwitch(const std::filesystem::path& root);
 
     std::optional<bool> isClosed() override { return read_(); }
     void setObserver(Observer observer) override;

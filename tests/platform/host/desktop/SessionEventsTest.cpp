@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +60,7 @@ TEST(SessionEventsTest, SleepWakeAndPowerOffReachTheWorkspaceWhileTheDelayIsHeld
     EXPECT_FALSE(watch->holdsDelay());
 }
 
-TEST(SessionEventsTest, TheLidComesFromThePowerDaemonElseLogindElseTheAcpiButton) {
+TEST(SessionEventsTest, TheLidComesFromThePowerDaemonElseTheAcpiButtonElseLogind) {
     {
         HostOnBuses host({"logind", "upower"});
         ASSERT_TRUE(host.buses.ready());
@@ -87,6 +90,13 @@ TEST(SessionEventsTest, TheLidComesFromThePowerDaemonElseLogindElseTheAcpiButton
         EXPECT_EQ(changes, std::vector<bool>{true});
     }
     {
+        // logind answers "open" on a machine without a lid: nothing to watch.
+        HostOnBuses host({"logind"});
+        ASSERT_TRUE(host.buses.ready());
+        platform::host::installHostSystemServices(host.platform, hostFixture("desktop"), host.bus.get());
+        EXPECT_NE(dynamic_cast<platform::sim::SimLidState*>(host.platform.lid.get()), nullptr);
+    }
+    {
         platform::Platform bare;
         bare.log = std::make_unique<platform::Log>(platform::Log::Sink::Capture);
         bare.clock = std::make_unique<platform::RealClock>();
@@ -104,6 +114,22 @@ TEST(SessionEventsTest, TheLidComesFromThePowerDaemonElseLogindElseTheAcpiButton
         EXPECT_EQ(desktop.lid->isClosed(), std::nullopt);
         EXPECT_TRUE(desktop.log->contains("No lid found on this machine"));
     }
+}
+
+TEST(SessionEventsTest, ALidSwitchIsTheLowestBitOfAnInputDevicesSwitchMask) {
+    const struct {
+        const char* mask;
+        std::optional<bool> found;
+    } cases[] = {{"1", true}, {"0 1", true}, {"21", true}, {"2", false}, {"1 0", false}, {"", false}, {nullptr, false}};
+    for (const auto& example : cases) {
+        FixtureCopy machine("desktop");
+        std::filesystem::remove_all(machine.root() / "sys/class/input");
+        std::filesystem::create_directories(machine.root() / "sys/class/input/input7/capabilities");
+        if (example.mask) std::ofstream(machine.root() / "sys/class/input/input7/capabilities/sw") << example.mask << "\n";
+        EXPECT_EQ(platform::host::PolledLid::hasLidSwitch(machine.root()), example.found)
+            << (example.mask ? example.mask : "no mask");
+    }
+    EXPECT_EQ(platform::host::PolledLid::hasLidSwitch("/nonexistent-root"), std::nullopt);
 }
 
 TEST(SessionEventsTest, OurSessionLocksTellsItsLockAndKnowsRemoteSessions) {
