@@ -1,6 +1,9 @@
 #include "platform/host/panel/MenuLayout.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Event.h"
@@ -35,6 +38,79 @@ std::vector<std::vector<std::string>> shortcutOf(const ui::MenuItem& item) {
     return {keys};
 }
 
+// What one entry shows, read in place: a menu item, or a control of an
+// item's view.
+struct ShownEntry {
+    enum class Toggle { None, Checkmark, Radio };
+    const ui::MenuItem* item = nullptr;
+    const ui::Control* control = nullptr;
+    bool separator = false;
+    std::string_view label;
+    std::string labelText;  // a label's text, which its control hands out as a copy
+    bool enabled = true;
+    bool visible = true;
+    // For controls; an item is a checkmark from its first tick on.
+    Toggle toggle = Toggle::None;
+    int state = 0;  // 1 on, 0 off, -1 mixed
+    bool submenu = false;
+};
+
+// Walks a menu as the panel shows it: open(entry) for each entry, then that
+// entry's submenu, then close(). The layout and the fingerprint both read
+// the menu through this one walk, so they cannot disagree.
+template <typename Open, typename Close>
+void walkControls(const ui::View& view, bool enabled, bool visible, const Open& open, const Close& close) {
+    visible = visible && !view.isHidden();
+    for (const auto& subview : view.subviews()) {
+        walkControls(*subview, enabled, visible, open, close);
+    }
+    const auto* control = dynamic_cast<const ui::Control*>(&view);
+    if (control == nullptr) return;
+    ShownEntry entry;
+    entry.control = control;
+    if (const auto* button = dynamic_cast<const ui::Button*>(control)) {
+        entry.label = button->title();
+        entry.enabled = enabled && button->isEnabled();
+        entry.visible = visible;
+        if (button->buttonType() == ui::ButtonType::Switch || button->buttonType() == ui::ButtonType::Radio) {
+            entry.toggle = button->buttonType() == ui::ButtonType::Radio ? ShownEntry::Toggle::Radio
+                                                                         : ShownEntry::Toggle::Checkmark;
+            entry.state = button->state() == ui::ControlState::On    ? 1
+                          : button->state() == ui::ControlState::Off ? 0
+                                                                     : -1;
+        }
+    } else {
+        // A label: its text, never clickable.
+        entry.labelText = control->stringValue();
+        entry.label = entry.labelText;
+        entry.enabled = false;
+        entry.visible = visible && !entry.label.empty();
+    }
+    open(entry);
+    close();
+}
+
+template <typename Open, typename Close>
+void walkMenu(const ui::Menu& menu, int depth, const Open& open, const Close& close) {
+    for (const auto& item : menu.items()) {
+        if (item->view()) {
+            walkControls(*item->view(), item->isEnabled(), !item->isHidden(), open, close);
+            continue;
+        }
+        ShownEntry entry;
+        entry.item = item.get();
+        entry.separator = item->isSeparatorItem();
+        entry.label = item->title();
+        entry.enabled = item->isEnabled();
+        entry.visible = !item->isHidden();
+        entry.state = item->state();
+        entry.submenu = !entry.separator && item->submenu() && depth < kDeepestSubmenu;
+        open(entry);
+        if (entry.submenu) walkMenu(*item->submenu(), depth + 1, open, close);
+        close();
+    }
+}
+
 MenuProperties standardEntry(std::string_view label, bool enabled, bool visible) {
     return {{"type", std::string("standard")},
             {"label", panelLabel(label)},
@@ -45,6 +121,26 @@ MenuProperties standardEntry(std::string_view label, bool enabled, bool visible)
             {"children-display", std::string()},
             {"shortcut", std::vector<std::vector<std::string>>{}}};
 }
+
+// FNV-1a over what the walk reads.
+class Fingerprint {
+public:
+    void addText(std::string_view bytes) {
+        for (const char c : bytes) mix(static_cast<unsigned char>(c));
+        mix(0xff);
+    }
+    template <typename T>
+    void addValue(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>, "only plain values are hashed by their bytes");
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof value; ++i) mix(bytes[i]);
+    }
+    uint64_t value() const { return hash_; }
+
+private:
+    void mix(unsigned char byte) { hash_ = (hash_ ^ byte) * 0x100000001b3ULL; }
+    uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
 
 }  // namespace
 
@@ -75,10 +171,54 @@ MenuLayout MenuIds::layoutOf(const ui::Menu& menu) {
     MenuLayout layout;
     layout.entries[0].properties = {{"children-display", std::string("submenu")}};
     shown_.clear();
-    addItems(menu, 0, layout, 0);
+    std::vector<int32_t> parents{0};
+    const auto open = [&](const ShownEntry& shown) {
+        const Ref<Object> held = shown.item ? const_cast<ui::MenuItem*>(shown.item)->shared_from_this()
+                                            : const_cast<ui::Control*>(shown.control)->weak_from_this().lock();
+        const int32_t id = held ? idOf(held) : -1;
+        parents.push_back(id);
+        if (id < 0) return;
+        layout.entries[parents[parents.size() - 2]].children.push_back(id);
+        MenuEntry& entry = layout.entries[id];
+        if (shown.separator) {
+            entry.properties = {{"type", std::string("separator")}, {"visible", shown.visible}};
+            return;
+        }
+        entry.properties = standardEntry(shown.label, shown.enabled, shown.visible);
+        ShownEntry::Toggle toggle = shown.toggle;
+        if (shown.item) {
+            bool& ticked = ticked_[id];
+            ticked = ticked || shown.state != 0;
+            if (ticked) toggle = ShownEntry::Toggle::Checkmark;
+            entry.properties["shortcut"] = shortcutOf(*shown.item);
+        }
+        if (toggle != ShownEntry::Toggle::None) {
+            entry.properties["toggle-type"] =
+                std::string(toggle == ShownEntry::Toggle::Radio ? "radio" : "checkmark");
+            entry.properties["toggle-state"] = int32_t{shown.state};
+        }
+        if (shown.submenu) entry.properties["children-display"] = std::string("submenu");
+    };
+    walkMenu(menu, 0, open, [&] { parents.pop_back(); });
     // Forget the objects that are gone, so their addresses can be reused.
     std::erase_if(ids_, [](const auto& entry) { return entry.second.first.expired(); });
     return layout;
+}
+
+uint64_t menuFingerprint(const ui::Menu& menu) {
+    Fingerprint print;
+    const auto open = [&](const ShownEntry& shown) {
+        print.addValue(shown.item ? static_cast<const void*>(shown.item) : static_cast<const void*>(shown.control));
+        print.addText(shown.label);
+        print.addValue(std::array<int, 5>{shown.separator, shown.enabled, shown.visible, static_cast<int>(shown.toggle),
+                                     shown.state});
+        if (shown.item) {
+            print.addText(shown.item->keyEquivalent());
+            print.addValue(shown.item->keyEquivalentModifierMask());
+        }
+    };
+    walkMenu(menu, 0, open, [&] { print.addValue('>'); });
+    return print.value();
 }
 
 Ref<Object> MenuIds::shown(int32_t id) const {
@@ -86,66 +226,15 @@ Ref<Object> MenuIds::shown(int32_t id) const {
     return found == shown_.end() ? nullptr : found->second.lock();
 }
 
+bool MenuIds::anyShownGone() const {
+    return std::any_of(shown_.begin(), shown_.end(), [](const auto& entry) { return entry.second.expired(); });
+}
+
 int32_t MenuIds::idOf(const Ref<Object>& object) {
     auto& entry = ids_[object.get()];
     if (entry.first.expired() || entry.first.lock() != object) entry = {object, next_++};
     shown_[entry.second] = object;
     return entry.second;
-}
-
-void MenuIds::addItems(const ui::Menu& menu, int32_t parent, MenuLayout& layout, int depth) {
-    for (const auto& item : menu.items()) {
-        if (item->view()) {
-            addControls(*item->view(), item->isEnabled(), !item->isHidden(), parent, layout);
-            continue;
-        }
-        const int32_t id = idOf(item);
-        layout.entries[parent].children.push_back(id);
-        MenuEntry& entry = layout.entries[id];
-        if (item->isSeparatorItem()) {
-            entry.properties = {{"type", std::string("separator")}, {"visible", !item->isHidden()}};
-            continue;
-        }
-        entry.properties = standardEntry(item->title(), item->isEnabled(), !item->isHidden());
-        bool& ticked = ticked_[id];
-        ticked = ticked || item->state() != 0;
-        if (ticked) {
-            entry.properties["toggle-type"] = std::string("checkmark");
-            entry.properties["toggle-state"] = int32_t{item->state() == 1 ? 1 : item->state() == 0 ? 0 : -1};
-        }
-        entry.properties["shortcut"] = shortcutOf(*item);
-        if (item->submenu() && depth < kDeepestSubmenu) {
-            entry.properties["children-display"] = std::string("submenu");
-            addItems(*item->submenu(), id, layout, depth + 1);
-        }
-    }
-}
-
-void MenuIds::addControls(const ui::View& view, bool enabled, bool visible, int32_t parent, MenuLayout& layout) {
-    visible = visible && !view.isHidden();
-    for (const auto& subview : view.subviews()) {
-        addControls(*subview, enabled, visible, parent, layout);
-    }
-    const auto* control = dynamic_cast<const ui::Control*>(&view);
-    if (control == nullptr) return;
-    const Ref<Object> held = const_cast<ui::Control*>(control)->weak_from_this().lock();
-    if (!held) return;
-    const int32_t id = idOf(held);
-    layout.entries[parent].children.push_back(id);
-    MenuEntry& entry = layout.entries[id];
-    if (const auto* button = dynamic_cast<const ui::Button*>(control)) {
-        entry.properties = standardEntry(button->title(), enabled && button->isEnabled(), visible);
-        if (button->buttonType() == ui::ButtonType::Switch || button->buttonType() == ui::ButtonType::Radio) {
-            entry.properties["toggle-type"] =
-                std::string(button->buttonType() == ui::ButtonType::Radio ? "radio" : "checkmark");
-            entry.properties["toggle-state"] = int32_t{button->state() == ui::ControlState::On    ? 1
-                                                       : button->state() == ui::ControlState::Off ? 0
-                                                                                                  : -1};
-        }
-    } else {
-        // A label: its text, never clickable.
-        entry.properties = standardEntry(control->stringValue(), false, visible && !control->stringValue().empty());
-    }
 }
 
 }  // namespace platform::host::panel

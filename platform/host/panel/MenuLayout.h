@@ -38,6 +38,11 @@ struct MenuLayoutChange {
 };
 MenuLayoutChange compareLayouts(const MenuLayout& before, const MenuLayout& after);
 
+// A number that changes when anything the menu's layout shows changes (an
+// entry's object, text, state, key or place), read without building the
+// layout: comparing it once a second costs next to nothing.
+uint64_t menuFingerprint(const ui::Menu& menu);
+
 // The entries of a menu with ids that stay the same for as long as what they
 // show lives. An entry shows a menu item, or a control of an item's own view
 // (a check box, a button, a label): the panel draws no views, so each control
@@ -47,11 +52,12 @@ public:
     MenuLayout layoutOf(const ui::Menu& menu);
     // The menu item or control of an id of the last layout; empty when gone.
     Ref<Object> shown(int32_t id) const;
+    // Whether an object of the last layout is gone: a new one may have taken
+    // its address, which the fingerprint cannot tell apart.
+    bool anyShownGone() const;
 
 private:
     int32_t idOf(const Ref<Object>& shown);
-    void addItems(const ui::Menu& menu, int32_t parent, MenuLayout& layout, int depth);
-    void addControls(const ui::View& view, bool enabled, bool visible, int32_t parent, MenuLayout& layout);
 
     std::map<const Object*, std::pair<std::weak_ptr<Object>, int32_t>> ids_;
     std::map<int32_t, std::weak_ptr<Object>> shown_;

@@ -88,8 +88,7 @@ PanelItemState PanelStatusItem::itemState() {
 }
 
 void PanelStatusItem::tick() {
-    ticks_ = (ticks_ + 1) % kClosedMenuRefreshTicks;
-    if (menuIsTracked() || ticks_ == 0) {
+    if (menu_ && (menuFingerprint(*menu_) != layoutFingerprint_ || ids_.anyShownGone())) {
         refresh();
     } else {
         refreshItem();
@@ -110,6 +109,7 @@ bool PanelStatusItem::refreshItem() {
 bool PanelStatusItem::refresh() {
     refreshItem();
     if (!menu_) return false;
+    layoutFingerprint_ = menuFingerprint(*menu_);
     MenuLayout layout = ids_.layoutOf(*menu_);
     const MenuLayoutChange change = compareLayouts(layout_, layout);
     if (change.empty()) return false;

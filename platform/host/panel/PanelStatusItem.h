@@ -21,13 +21,12 @@ namespace platform::host::panel {
 // menu entry a choice of that menu item (or a click on that control of the
 // item's view), and the menu opened in the panel is the menu tracked, so
 // everything goes down the path a person's input takes. What the item shows
-// is read again every second, the menu every second while it is open (panels
-// ask for it as they open it) and every few seconds otherwise, both after each
-// of the panel's requests; only what changed is sent.
+// is read again every second and after each of the panel's requests, the
+// menu's layout then too when its fingerprint changed; only what changed is
+// sent.
 class PanelStatusItem {
 public:
     static constexpr double kRefreshInterval = 1.0;
-    static constexpr int kClosedMenuRefreshTicks = 5;
     // A menu the panel was about to show but did not open within this
     // time, or one the application opened on its own, is closed again: while
     // it is tracked the run loop is in its event-tracking mode.
@@ -76,7 +75,7 @@ private:
     std::vector<PanelPixmap> icon_;
     PanelItemState shown_;
     bool iconChanged_ = true;
-    int ticks_ = 0;
+    uint64_t layoutFingerprint_ = 0;
     // Whether the panel shows the menu ("opened" until "closed"), and when it
     // last said it was about to.
     bool panelShowsMenu_ = false;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/panel/MenuLayout.h"
@@ -14,6 +16,7 @@ namespace {
 
 namespace ui = platform::ui;
 using platform::host::panel::compareLayouts;
+using platform::host::panel::menuFingerprint;
 using platform::host::panel::MenuIds;
 using platform::host::panel::MenuLayout;
 using platform::host::panel::MenuProperty;
@@ -101,6 +104,53 @@ TEST(PanelLayoutTest, ChangesAreTheChangedPropertiesOrTheWholeLayout) {
     const MenuLayout inserted = ids.layoutOf(*b.menu);
     EXPECT_TRUE(compareLayouts(unticked, inserted).structure);
     EXPECT_EQ(ids.shown(inserted.entries.at(0).children[1]), b.ticked) << "an item keeps its id as others come";
+}
+
+// The fingerprint stands in for building the layout once a second: it must
+// move with every change a layout would show, and only then.
+TEST(PanelLayoutTest, TheFingerprintMovesWithEveryChangeTheLayoutShows) {
+    Built b = buildMenu();
+    uint64_t last = menuFingerprint(*b.menu);
+    EXPECT_EQ(menuFingerprint(*b.menu), last) << "nothing changed";
+    b.quit->setTitle("Quit");
+    b.box->setState(ui::ControlState::Off);
+    EXPECT_EQ(menuFingerprint(*b.menu), last) << "set to what it was";
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"an item's title", [&] { b.quit->setTitle("Quit now"); }},
+        {"an item's state", [&] { b.ticked->setState(0); }},
+        {"an item enabled", [&] { b.quit->setEnabled(false); }},
+        {"an item hidden", [&] { b.hidden->setHidden(false); }},
+        {"a key", [&] { b.quit->setKeyEquivalent("w"); }},
+        {"a submenu's item", [&] { b.inner->setTitle("Inner two"); }},
+        {"a box in a view", [&] { b.box->setState(ui::ControlState::On); }},
+        {"a box's title", [&] { b.box->setTitle("Allow it"); }},
+        {"a view hidden", [&] { b.box->setHidden(true); }},
+        {"an item moved down a level", [&] {
+             b.menu->removeItem(b.quit.get());
+             b.opener->submenu()->addItem(b.quit);
+         }},
+        {"an item in place of an alike one", [&] {
+             b.opener->submenu()->removeItem(b.quit.get());
+             b.quit = ui::MenuItem::make("Quit now");
+             b.quit->setKeyEquivalent("w");
+             b.quit->setEnabled(false);
+             b.opener->submenu()->addItem(b.quit);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        const uint64_t now = menuFingerprint(*b.menu);
+        EXPECT_NE(now, last) << what;
+        last = now;
+    }
+    // An alike item in the place of one that is gone may take its address.
+    MenuIds ids;
+    ids.layoutOf(*b.menu);
+    EXPECT_FALSE(ids.anyShownGone());
+    b.opener->submenu()->removeItem(b.quit.get());
+    b.quit.reset();
+    EXPECT_TRUE(ids.anyShownGone());
 }
 
 TEST(PanelLayoutTest, TheIconIsUnpremultipliedArgbInNetworkOrderAndTemplatesTakeThePanelsColour) {
