@@ -1,6 +1,9 @@
 #include "platform/host/gtk/GtkPresenters.h"
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
@@ -14,6 +17,8 @@ namespace {
 
 // How often the widgets catch up with the model while something is shown.
 constexpr guint kRefreshMilliseconds = 250;
+
+constexpr const char* kNoDisplay = "No display to show windows on: the interface runs without them";
 
 template <class Presenters, class Test>
 void eraseWhere(Presenters& presenters, Test test) {
@@ -42,22 +47,31 @@ void useCompactControls() {
 
 }  // namespace
 
-std::unique_ptr<GtkPresenters> GtkPresenters::startOnDisplay(Platform& platform) {
-    // Nothing here draws with OpenGL, yet on X11 the toolkit loads the GL
-    // driver to choose its visuals: with a software driver that alone is
-    // tens of megabytes held for the life of the program. A setting the
-    // person made in the environment is kept.
-    g_setenv("GDK_GL", "disable", FALSE);
-    if (!gtk_init_check(nullptr, nullptr)) {
-        platform.log->write("No display to show windows on: the interface runs without them");
-        return nullptr;
+// An X display is tried with a connection of its own, closed at once; a
+// Wayland one is taken on trust (the toolkit's own start tells later).
+bool displayAnswers() {
+    const char* x11 = std::getenv("DISPLAY");
+    if (x11 == nullptr || *x11 == '\0') {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        return wayland != nullptr && *wayland != '\0';
     }
-    return std::make_unique<GtkPresenters>(*platform.application);
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool answers = connection != nullptr && xcb_connection_has_error(connection) == 0;
+    if (connection != nullptr) xcb_disconnect(connection);
+    return answers;
 }
 
-GtkPresenters::GtkPresenters(ui::Application& application) : app_(application), context_(application) {
+std::unique_ptr<GtkPresenters> GtkPresenters::startOnDisplay(Platform& platform) {
+    if (!displayAnswers()) {
+        platform.log->write(kNoDisplay);
+        return nullptr;
+    }
+    return std::make_unique<GtkPresenters>(*platform.application, platform.log.get());
+}
+
+GtkPresenters::GtkPresenters(ui::Application& application, Log* log)
+    : app_(application), log_(log), context_(application) {
     context_.requestSync = [this] { requestSync(); };
-    useCompactControls();
     presenterId_ = app_.addPresenter([this](Object& shown) { presented(shown); });
     windowObserverId_ = app_.addWindowObserver([this](ui::Window&, bool) { requestSync(); });
     requestSync();
@@ -95,7 +109,36 @@ void GtkPresenters::requestSync() {
         this);
 }
 
+bool GtkPresenters::startToolkit() {
+    if (toolkit_ == Toolkit::NotStarted) {
+        // Nothing here draws with OpenGL, yet on X11 the toolkit loads the GL
+        // driver to choose its visuals: with a software driver that alone is
+        // tens of megabytes held for the life of the program. A setting the
+        // person made in the environment is kept.
+        g_setenv("GDK_GL", "disable", FALSE);
+        toolkit_ = gtk_init_check(nullptr, nullptr) ? Toolkit::Started : Toolkit::Failed;
+        if (toolkit_ == Toolkit::Started) {
+            useCompactControls();
+        } else if (log_ != nullptr) {
+            log_->write(kNoDisplay);
+        }
+    }
+    return toolkit_ == Toolkit::Started;
+}
+
+bool GtkPresenters::anythingToShow() const {
+    if (!alerts_.empty() || !panels_.empty()) return true;
+    const auto& statusItems = app_.statusBar().items();
+    const auto windows = app_.windows();
+    return std::any_of(windows.begin(), windows.end(), [&](const ui::Window* window) {
+        return window->isVisible() && std::none_of(statusItems.begin(), statusItems.end(), [&](const auto& item) {
+                   return item->window().get() == window;
+               });
+    });
+}
+
 void GtkPresenters::presented(Object& alertOrPanel) {
+    if (!startToolkit()) return;
     const auto kept = alertOrPanel.weak_from_this().lock();
     if (auto alert = std::dynamic_pointer_cast<ui::Alert>(kept)) {
         if (alert->isUp() && !dialogOf(*alert)) {
@@ -113,6 +156,9 @@ void GtkPresenters::presented(Object& alertOrPanel) {
 }
 
 void GtkPresenters::sync() {
+    // The toolkit and its display connection wait for the first window: until
+    // then the program's wake-ups do not pass through them.
+    if (toolkit_ != Toolkit::Started && (!anythingToShow() || !startToolkit())) return;
     const ui::Appearance appearance = app_.effectiveAppearance();
     if (appearance != shownAppearance_) {
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",

@@ -17,8 +17,9 @@
 #include "platform/ui/Appearance.h"
 
 namespace platform {
+class Log;
 struct Platform;
-}
+}  // namespace platform
 
 namespace platform::host::gtk {
 
@@ -27,20 +28,23 @@ namespace platform::host::gtk {
 // presents, kept up to the model. A person's acts take the same user paths
 // as everywhere else (ui::UserInput); the presenters hold no behaviour.
 //
-// The widgets follow the model at once when a window comes or goes, after a
-// person's act, when a checkbox's state is set, and otherwise a few times a
-// second while anything is on screen (nothing runs while nothing is shown).
+// The toolkit starts with the first thing to show, so that a program that
+// shows only its panel item never wakes through it. The widgets follow the
+// model at once when a window comes or goes, after a person's act, when a
+// checkbox's state is set, and otherwise a few times a second while anything
+// is on screen (nothing runs while nothing is shown).
 // Work is done from GLib's default main context, which the run loop waits in.
 class GtkPresenters {
 public:
-    // GTK must be initialised on a display.
-    explicit GtkPresenters(ui::Application& application);
+    // GTK is initialised when the first window, alert or panel is shown
+    // (a failure then is logged when there is a log).
+    explicit GtkPresenters(ui::Application& application, Log* log = nullptr);
     ~GtkPresenters();
     GtkPresenters(const GtkPresenters&) = delete;
     GtkPresenters& operator=(const GtkPresenters&) = delete;
 
-    // Initialises GTK and answers the presenters; nullptr, with one log line,
-    // when there is no display to show windows on.
+    // The presenters; nullptr, with one log line, when there is no display
+    // to show windows on.
     static std::unique_ptr<GtkPresenters> startOnDisplay(Platform& platform);
 
     // Brings every presenter up to the model now.
@@ -53,6 +57,9 @@ public:
     GtkWindow* dialogOf(const ui::Alert& alert) const;
 
 private:
+    enum class Toolkit { NotStarted, Started, Failed };
+    bool startToolkit();
+    bool anythingToShow() const;
     void requestSync();
     void presented(Object& alertOrPanel);
     void syncWindows();
@@ -61,6 +68,8 @@ private:
     bool belongsToAlertOrPanel(const ui::Window& window) const;
 
     ui::Application& app_;
+    Log* log_;
+    Toolkit toolkit_ = Toolkit::NotStarted;
     PresenterContext context_;
     uint64_t presenterId_ = 0;
     uint64_t windowObserverId_ = 0;

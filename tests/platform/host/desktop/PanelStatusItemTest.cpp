@@ -4,7 +4,9 @@
 // launched controller runs on virtual time.
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/KorvSession.h"
 #include "interface/status/StatusMenuItemTag.h"
@@ -214,6 +217,64 @@ TEST(PanelProgramTest, KorvaneOnADesktopIsInThePanelAndQuitsFromItsMenu) {
     ASSERT_EQ(buses.run("panel_choose('Quit Korvane')"), "OK True");
     EXPECT_TRUE(korvane.waitForLog("Korvane has quit")) << korvane.log();
     const int status = korvane.stop(0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane.log();
+}
+
+// The titles of the windows straight under the display's root (no window
+// manager runs, so the program's windows are there).
+std::vector<std::string> topLevelTitles(const std::string& display) {
+    std::vector<std::string> titles;
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(connection) == 0) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        if (auto* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr)) {
+            const xcb_window_t* children = xcb_query_tree_children(tree);
+            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+                auto* name = xcb_get_property_reply(
+                    connection,
+                    xcb_get_property(connection, 0, children[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                    nullptr);
+                if (name != nullptr && xcb_get_property_value_length(name) > 0) {
+                    titles.emplace_back(static_cast<const char*>(xcb_get_property_value(name)),
+                                        static_cast<size_t>(xcb_get_property_value_length(name)));
+                }
+                free(name);
+            }
+            free(tree);
+        }
+    }
+    xcb_disconnect(connection);
+    return titles;
+}
+
+// The toolkit waits for the first window; the window then comes all the same.
+TEST(PanelProgramTest, ThePreferencesWindowOpensFromThePanelMenuOnTheDisplay) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.ready());
+    DesktopBuses buses({"logind", "screensaver", "sni-watcher"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    home.write(".config/Korvane/com.qz.Korvane.plist",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<plist version=\"1.0\"><dict><key>Show Welcome Window</key><integer>0</integer></dict></plist>\n");
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress(), {"DISPLAY=" + display.name()});
+    ASSERT_TRUE(korvane.started());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    ASSERT_EQ(buses.run("wait_for(panel_item) is not None"), "OK True") << korvane.log();
+    const auto hasPreferences = [&] {
+        const auto titles = topLevelTitles(display.name());
+        return std::find(titles.begin(), titles.end(), "Korvane Preferences") != titles.end();
+    };
+    EXPECT_FALSE(hasPreferences());
+
+    ASSERT_EQ(buses.run("panel_choose('Preferences…')"), "OK True");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!hasPreferences() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(hasPreferences()) << korvane.log();
+    EXPECT_EQ(korvane.log().find("No display to show windows on"), std::string::npos) << korvane.log();
+    const int status = korvane.stop(SIGTERM);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane.log();
 }
 
