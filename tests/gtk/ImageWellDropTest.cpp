@@ -183,8 +183,8 @@ TEST_F(ImageWellDrop, ADroppedPictureGoesToTheWellByThePersonsPathAndShows) {
 TEST_F(ImageWellDrop, WhatHoldsNoAcceptablePictureChangesNothingAndIsSaidOnce) {
     writeBytes(folder_ / "notes.txt", "not a picture\n");
     // A PNG whose header claims more pixels than a well takes: refused before decoding.
-    writeBytes(folder_ / "huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x13\x88\0\0\x13\x88", 24) +
-                                         std::string(64, '\0'));
+    writeBytes(folder_ / "huge.png",
+               std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x13\x88\0\0\x13\x88", 24) + std::string(64, '\0'));
     savePicture(folder_ / "wide.jpg", "jpeg", 4097, 1);
     // Sparse: large on the books, nothing on disk.
     writeBytes(folder_ / "big.png", "\x89PNG");
@@ -227,7 +227,80 @@ TEST_F(ImageWellDrop, WhatHoldsNoAcceptablePictureChangesNothingAndIsSaidOnce) {
     well_->setEnabled(false);
     sim_->log->clear();
     EXPECT_FALSE(drop("text/uri-list", uriListOf({fileURI(folder_ / "red.png")})));
-    EXPECT_EQ(sim_->log->lines(), std::vector<std::string>{"Dropped picture not used: the image well takes no picture now"});
+    EXPECT_EQ(sim_->log->lines(),
+              std::vector<std::string>{"Dropped picture not used: the image well takes no picture now"});
     EXPECT_EQ(well_->image(), before);
     EXPECT_TRUE(actedBy_.empty());
+}
+
+// A drag from another window through the X server, as a file manager's would
+// come: the well asks for the file's URI, takes the picture and tells the
+// source whether the drop succeeded.
+class DragFromAnotherWindow : public ImageWellDrop {
+protected:
+    void SetUp() override {
+        ImageWellDrop::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        source_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_move(GTK_WINDOW(source_), 700, 100);
+        GtkWidget* handle = gtk_event_box_new();
+        gtk_widget_set_size_request(handle, 80, 80);
+        gtk_container_add(GTK_CONTAINER(source_), handle);
+        GtkTargetEntry files[] = {{const_cast<gchar*>("text/uri-list"), 0, 0}};
+        gtk_drag_source_set(handle, GDK_BUTTON1_MASK, files, 1, GDK_ACTION_COPY);
+        g_signal_connect(handle, "drag-data-get", G_CALLBACK(giveURI), this);
+        g_signal_connect(handle, "drag-end", G_CALLBACK(+[](GtkWidget*, GdkDragContext* drag, gpointer self) {
+                             auto& test = *static_cast<DragFromAnotherWindow*>(self);
+                             test.ended_ = true;
+                             test.succeeded_ = gdk_drag_drop_succeeded(drag) != FALSE;
+                         }),
+                         this);
+        gtk_widget_show_all(source_);
+        handle_ = handle;
+        ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(handle_); }));
+    }
+    void TearDown() override {
+        if (source_ != nullptr) {
+            gtk_widget_destroy(source_);
+        }
+        ImageWellDrop::TearDown();
+    }
+
+    static void giveURI(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer self) {
+        gchar* uris[] = {const_cast<gchar*>(static_cast<DragFromAnotherWindow*>(self)->uri_.c_str()), nullptr};
+        gtk_selection_data_set_uris(data, uris);
+    }
+
+    // Drags the URI from the source onto the well; answers whether the source heard that the drop succeeded.
+    bool dragOntoWell(const std::string& uri) {
+        uri_ = uri;
+        ended_ = succeeded_ = false;
+        GtkDesktop::shared()->drag(
+            GtkDesktop::screenPoint(handle_), GtkDesktop::screenPoint(presenters_->widgetOf(*well_)),
+            [this] { GtkDesktop::pumpUntil([] { return false; }, 0.03, [this] { sim_->runLoop->runUntilIdle(); }); });
+        EXPECT_TRUE(pumpUntil([&] { return ended_; }));
+        return succeeded_;
+    }
+
+    GtkWidget* source_ = nullptr;
+    GtkWidget* handle_ = nullptr;
+    std::string uri_;
+    bool ended_ = false;
+    bool succeeded_ = false;
+};
+
+TEST_F(DragFromAnotherWindow, TheWellTakesADraggedFileAndRefusesAFileWithoutAPicture) {
+    savePicture(folder_ / "red.png", "png", 12, 10);
+    EXPECT_TRUE(dragOntoWell(fileURI(folder_ / "red.png")));
+    ASSERT_TRUE(well_->image());
+    EXPECT_EQ(well_->image()->size().width, 12);
+    EXPECT_EQ(actedBy_, std::vector<platform::Object*>{well_.get()});
+
+    writeBytes(folder_ / "notes.txt", "not a picture\n");
+    const Ref<platform::graphics::Image> before = well_->image();
+    EXPECT_FALSE(dragOntoWell(fileURI(folder_ / "notes.txt")));
+    EXPECT_EQ(well_->image(), before);
+    EXPECT_EQ(sim_->log->lines(), std::vector<std::string>{"Dropped picture not used: the file holds no picture"});
 }

@@ -22,16 +22,19 @@ public:
                              return FALSE;
                          }),
                          this);
-        g_signal_connect(widget(), "drag-drop",
-                         G_CALLBACK(+[](GtkWidget* widget, GdkDragContext* drag, int, int, guint time, gpointer) -> gboolean {
-                             const GdkAtom type = gtk_drag_dest_find_target(widget, drag, nullptr);
-                             if (type == GDK_NONE) {
-                                 return FALSE;
-                             }
-                             gtk_drag_get_data(widget, drag, type, time);
-                             return TRUE;
-                         }),
-                         this);
+        g_signal_connect(
+            widget(), "drag-drop",
+            G_CALLBACK(+[](GtkWidget* widget, GdkDragContext* drag, int, int, guint time, gpointer) -> gboolean {
+                // The data comes in drag-data-received, which answers the drop.
+                const GdkAtom type = gtk_drag_dest_find_target(widget, drag, nullptr);
+                if (type == GDK_NONE) {
+                    gtk_drag_finish(drag, FALSE, FALSE, time);
+                } else {
+                    gtk_drag_get_data(widget, drag, type, time);
+                }
+                return TRUE;
+            }),
+            this);
         g_signal_connect(widget(), "drag-data-received",
                          G_CALLBACK(+[](GtkWidget*, GdkDragContext* drag, int, int, GtkSelectionData* data, guint,
                                         guint time, gpointer self) {

@@ -24,7 +24,8 @@ std::optional<std::string> firstLocalFile(std::span<const unsigned char> uriList
     for (gchar** uri = uris; uri != nullptr && *uri != nullptr && !found; ++uri) {
         gchar* host = nullptr;
         gchar* path = g_filename_from_uri(*uri, &host, nullptr);
-        if (path != nullptr && (host == nullptr || g_str_equal(host, "localhost") || g_str_equal(host, g_get_host_name()))) {
+        if (path != nullptr &&
+            (host == nullptr || g_str_equal(host, "localhost") || g_str_equal(host, g_get_host_name()))) {
             found = path;
         }
         g_free(path);
@@ -46,7 +47,8 @@ Ref<Image> imageThroughLoaders(std::span<const unsigned char> data, const graphi
                                std::string& problem) {
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     SizeWatch watch{limits};
-    g_signal_connect(loader, "size-prepared", G_CALLBACK(+[](GdkPixbufLoader* self, int width, int height, gpointer data) {
+    g_signal_connect(loader, "size-prepared",
+                     G_CALLBACK(+[](GdkPixbufLoader* self, int width, int height, gpointer data) {
                          auto& watch = *static_cast<SizeWatch*>(data);
                          if (width > watch.limits.maxWidth || height > watch.limits.maxHeight) {
                              watch.tooLarge = true;
@@ -89,7 +91,8 @@ Ref<Image> droppedPicture(std::string_view type, std::span<const unsigned char> 
     if (!content) {
         return nullptr;
     }
-    const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(content->data()), content->size());
+    const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(content->data()),
+                                               content->size());
     return graphics::hasPNGSignature(bytes) ? graphics::imageFromPNG(bytes, limits, &problem)
                                             : imageThroughLoaders(bytes, limits, problem);
 }
