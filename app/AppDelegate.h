@@ -618,7 +618,7 @@ public:
     void updateWelcomeViewImages();
 
     // --- interface/AboutWindow.cpp: the About window's text and credits --------
-    // The version line, rewritten each time the window is shown.
+    // The version and ownership lines, written each time the window is shown.
     void fillAboutWindowText();
     // Shows the credits as a sheet of the About window.
     void switchAboutWindowView(platform::Object* sender);

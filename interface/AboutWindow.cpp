@@ -18,7 +18,7 @@ void buildAboutWindowContents(InterfaceBuilder& b) {
     app.aw_Info_Version = ui::TextField::label("");
     app.aw_Info_Version->setFrame({20, 84, width, 20});
     about.addSubview(app.aw_Info_Version);
-    app.aw_Info_Owner = ui::TextField::label(b.text("about_owner_line"));
+    app.aw_Info_Owner = ui::TextField::label("");
     app.aw_Info_Owner->setFrame({20, 106, width, 20});
     about.addSubview(app.aw_Info_Owner);
     app.aw_ShowCredits = ui::Button::push(b.text("about_bttn_credits"));

@@ -162,6 +162,27 @@ int openForReading(const fs::path& path) {
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 }
 
+namespace {
+
+enum class ReadEnd { Whole, Failed, TooLarge };
+
+// Reads the descriptor to its end into content, up to maxBytes.
+ReadEnd readAll(int fd, std::size_t maxBytes, std::string& content) {
+    char buffer[16384];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return ReadEnd::Failed;
+        }
+        if (got == 0) return ReadEnd::Whole;
+        if (content.size() + static_cast<std::size_t>(got) > maxBytes) return ReadEnd::TooLarge;  // grew meanwhile
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+}  // namespace
+
 std::optional<std::string> readFile(const fs::path& path, std::size_t maxBytes) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!fd.valid()) return std::nullopt;
@@ -169,18 +190,34 @@ std::optional<std::string> readFile(const fs::path& path, std::size_t maxBytes) 
     if (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;
     if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > maxBytes) return std::nullopt;
     std::string content;
-    char buffer[16384];
-    for (;;) {
-        ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        if (content.size() + static_cast<std::size_t>(got) > maxBytes) return std::nullopt;  // grew meanwhile
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
+    if (readAll(fd.get(), maxBytes, content) != ReadEnd::Whole) return std::nullopt;
     return content;
+}
+
+std::optional<std::string> readRegularFile(const fs::path& path, std::size_t maxBytes, std::string* problem) {
+    const auto refuse = [problem](const char* why) -> std::optional<std::string> {
+        if (problem) *problem = why;
+        return std::nullopt;
+    };
+    // Looked at before opening: opening a device can do something of its own.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0) return refuse("the file cannot be opened");
+    if (!S_ISREG(named.st_mode)) return refuse("it is not a regular file");
+    FileDescriptor fd(openForReading(path));
+    struct stat opened {};
+    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0) return refuse("the file cannot be opened");
+    if (!S_ISREG(opened.st_mode)) return refuse("it is not a regular file");  // replaced since
+    if (static_cast<std::uintmax_t>(opened.st_size) > maxBytes) return refuse("the file is too large");
+    std::string content;
+    switch (readAll(fd.get(), maxBytes, content)) {
+        case ReadEnd::Whole:
+            return content;
+        case ReadEnd::TooLarge:
+            return refuse("the file is too large");
+        case ReadEnd::Failed:
+            break;
+    }
+    return refuse("the file cannot be read");
 }
 
 bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::string* error) {

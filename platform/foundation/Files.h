@@ -46,6 +46,11 @@ int openForReading(const std::filesystem::path& path);
 
 // Whole file, or nullopt when unreadable or larger than maxBytes.
 std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes);
+// Whole file when it is a regular file (or a link to one) of at most maxBytes;
+// otherwise nullopt and, when given, *problem says why. Anything else in its
+// place (a folder, a FIFO, a device) is refused before it is opened.
+std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                           std::string* problem = nullptr);
 // Writes a temporary file beside the target, flushes it to disk and renames it
 // over the target, so readers see the old or the new content, never a mix.
 // A replaced file keeps its permissions; a new one is readable by the user only.

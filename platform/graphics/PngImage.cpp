@@ -48,8 +48,7 @@ bool headerWithinLimits(std::span<const unsigned char> data, const PngLimits& li
     }
     // Signature, the first chunk's length and type, then width and height.
     constexpr std::size_t kHeaderEnd = 8 + 4 + 4 + 8;
-    if (data.size() < kHeaderEnd || !std::equal(kSignature.begin(), kSignature.end(), data.begin()) ||
-        std::memcmp(data.data() + 12, "IHDR", 4) != 0) {
+    if (data.size() < kHeaderEnd || !hasPNGSignature(data) || std::memcmp(data.data() + 12, "IHDR", 4) != 0) {
         return refuse(problem, "the data is not a PNG");
     }
     const uint32_t width = bigEndian32(data.data() + 16);
@@ -64,6 +63,10 @@ bool headerWithinLimits(std::span<const unsigned char> data, const PngLimits& li
 }
 
 }  // namespace
+
+bool hasPNGSignature(std::span<const unsigned char> data) {
+    return data.size() >= kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), data.begin());
+}
 
 Ref<Image> imageOfBitmap(Bitmap bitmap) {
     if (bitmap.isEmpty() || !(bitmap.scale > 0)) {
@@ -88,13 +91,22 @@ Ref<Image> imageFromPNG(std::span<const unsigned char> data, const PngLimits& li
         refuse(problem, "the PNG data is damaged");
         return nullptr;
     }
-    const int width = cairo_image_surface_get_width(decoded);
-    const int height = cairo_image_surface_get_height(decoded);
+    return imageOfSurface(decoded, limits, problem);
+}
+
+Ref<Image> imageOfSurface(cairo_surface_t* surface, const PngLimits& limits, std::string* problem) {
+    if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+        refuse(problem, "the picture could not be held");
+        return nullptr;
+    }
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
     if (width <= 0 || height <= 0 || width > limits.maxWidth || height > limits.maxHeight) {
         refuse(problem, "the picture is too large");
         return nullptr;
     }
-    // Whatever format the reader chose, the pixels end up premultiplied ARGB.
+    // Whatever format the surface holds, the pixels end up premultiplied ARGB.
     Bitmap bitmap;
     bitmap.width = width;
     bitmap.height = height;
@@ -107,14 +119,14 @@ Ref<Image> imageFromPNG(std::span<const unsigned char> data, const PngLimits& li
         return nullptr;
     }
     cairo_t* cr = cairo_create(target);
-    cairo_set_source_surface(cr, decoded, 0, 0);
+    cairo_set_source_surface(cr, surface, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     const bool painted = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     cairo_surface_flush(target);
     if (!painted) {
-        refuse(problem, "the PNG data is damaged");
+        refuse(problem, "the picture could not be held");
         return nullptr;
     }
     return imageOfBitmap(std::move(bitmap));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cairo.h>
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -22,6 +24,13 @@ struct PngLimits {
 // given). The pixels are decoded once and kept by the image.
 Ref<Image> imageFromPNG(std::span<const unsigned char> data, const PngLimits& limits = {},
                         std::string* problem = nullptr);
+
+// Whether the data begins as every PNG does.
+bool hasPNGSignature(std::span<const unsigned char> data);
+
+// The picture of a Cairo image surface's pixels (copied), one point per pixel,
+// under the same picture-size limits as a PNG's.
+Ref<Image> imageOfSurface(cairo_surface_t* surface, const PngLimits& limits = {}, std::string* problem = nullptr);
 
 // An image that paints the bitmap's pixels over its whole canvas; its size is
 // the bitmap's pixel size divided by the bitmap's scale.

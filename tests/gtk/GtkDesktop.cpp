@@ -51,3 +51,20 @@ void GtkDesktop::pressKey(guint key, GdkPoint over) const {
     XTestFakeKeyEvent(input_, code, False, CurrentTime);
     XFlush(input_);
 }
+
+void GtkDesktop::drag(GdkPoint from, GdkPoint to, const std::function<void()>& betweenSteps) const {
+    XTestFakeMotionEvent(input_, -1, from.x, from.y, CurrentTime);
+    XTestFakeButtonEvent(input_, 1, True, CurrentTime);
+    XFlush(input_);
+    betweenSteps();
+    constexpr int kSteps = 20;
+    for (int step = 1; step <= kSteps; ++step) {
+        XTestFakeMotionEvent(input_, -1, from.x + (to.x - from.x) * step / kSteps,
+                             from.y + (to.y - from.y) * step / kSteps, CurrentTime);
+        XFlush(input_);
+        betweenSteps();
+    }
+    XTestFakeButtonEvent(input_, 1, False, CurrentTime);
+    XFlush(input_);
+    betweenSteps();
+}

@@ -1,10 +1,12 @@
 // An image view drawn from its image's Cairo raster, scaled the way the view
-// asks; a template image takes the theme's text colour.
+// asks; a template image takes the theme's text colour. An editable one (an
+// image well) takes pictures dropped from the desktop.
 
 #include <algorithm>
 
 #include "platform/host/gtk/ControlPresenters.h"
 #include "platform/host/gtk/ImageRaster.h"
+#include "platform/host/gtk/ImageWellDrop.h"
 #include "platform/ui/ImageView.h"
 
 namespace platform::host::gtk {
@@ -20,6 +22,26 @@ public:
                              return FALSE;
                          }),
                          this);
+        g_signal_connect(
+            widget(), "drag-drop",
+            G_CALLBACK(+[](GtkWidget* widget, GdkDragContext* drag, int, int, guint time, gpointer) -> gboolean {
+                // The data comes in drag-data-received, which answers the drop.
+                const GdkAtom type = gtk_drag_dest_find_target(widget, drag, nullptr);
+                if (type == GDK_NONE) {
+                    gtk_drag_finish(drag, FALSE, FALSE, time);
+                } else {
+                    gtk_drag_get_data(widget, drag, type, time);
+                }
+                return TRUE;
+            }),
+            this);
+        g_signal_connect(widget(), "drag-data-received",
+                         G_CALLBACK(+[](GtkWidget*, GdkDragContext* drag, int, int, GtkSelectionData* data, guint,
+                                        guint time, gpointer self) {
+                             const bool taken = static_cast<ImageViewPresenter*>(self)->receiveDrop(data);
+                             gtk_drag_finish(drag, taken, FALSE, time);
+                         }),
+                         this);
     }
 
 private:
@@ -28,6 +50,23 @@ private:
             shownImage_ = imageView_.image();
             gtk_widget_queue_draw(widget());
         }
+        if (imageView_.isEditable() != acceptsDrops_) {
+            acceptsDrops_ = imageView_.isEditable();
+            acceptImageDrops(widget(), acceptsDrops_);
+        }
+    }
+
+    bool receiveDrop(GtkSelectionData* data) {
+        gchar* type = gdk_atom_name(gtk_selection_data_get_target(data));
+        int length = 0;
+        const guchar* bytes = gtk_selection_data_get_data_with_length(data, &length);
+        bool taken = false;
+        context_.act([&] {
+            taken = dropOnImageWell(context_.input, imageView_, type != nullptr ? type : "",
+                                    {bytes, bytes != nullptr && length > 0 ? static_cast<size_t>(length) : 0});
+        });
+        g_free(type);
+        return taken;
     }
 
     void draw(cairo_t* cr) {
@@ -71,6 +110,7 @@ private:
 
     ui::ImageView& imageView_;
     Ref<graphics::Image> shownImage_;
+    bool acceptsDrops_ = false;
 };
 
 }  // namespace
