@@ -2,7 +2,8 @@
 // time per second of wall time over 10 s with an indefinite session, on
 // private buses with a login manager (the inhibitors held), on a desktop (a
 // display and a panel showing its item) and with no bus at all, next to the
-// same figure for `sleep 10`; and its resident memory once launched.
+// same figure for `sleep 10` and for a process that only wakes once a second;
+// and its resident memory once launched.
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -101,7 +102,7 @@ void measure(benchmark::State& state, Started started, bool countMemory) {
     const auto after = cpuNanoseconds(started.pid);
     kill(started.pid, SIGTERM);
     waitpid(started.pid, nullptr, 0);
-    ::close(started.log);
+    if (started.log >= 0) ::close(started.log);
     if (!before || !after) {
         state.SkipWithError("the process could not be measured");
         return;
@@ -162,9 +163,27 @@ void BM_Sleep10(benchmark::State& state) {
     }
 }
 
+// The least any program pays here for waking once a second: a process that
+// does nothing else. Korvane's own once-a-second work is what it adds to this.
+void BM_WakeOnceASecond(benchmark::State& state) {
+    for (auto _ : state) {
+        Started started;
+        started.pid = fork();
+        if (started.pid == 0) {
+            for (;;) poll(nullptr, 0, 1000);
+        }
+        if (started.pid < 0) {
+            state.SkipWithError("no process could be started");
+            break;
+        }
+        measure(state, started, false);
+    }
+}
+
 BENCHMARK(BM_KorvaneSessionOnPrivateBuses)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionWithoutBus)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Sleep10)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WakeOnceASecond)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
