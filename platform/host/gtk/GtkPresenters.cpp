@@ -1,9 +1,14 @@
 #include "platform/host/gtk/GtkPresenters.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
@@ -45,21 +50,41 @@ void useCompactControls() {
     g_object_unref(provider);
 }
 
-}  // namespace
-
-// An X display is tried with a connection of its own, closed at once; a
-// Wayland one is taken on trust (the toolkit's own start tells later).
-bool displayAnswers() {
-    const char* x11 = std::getenv("DISPLAY");
-    if (x11 == nullptr || *x11 == '\0') {
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        return wayland != nullptr && *wayland != '\0';
+// A Wayland compositor is tried at its socket, found the way its client
+// library finds it, with a connection closed at once.
+bool waylandAnswers() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    if (name == nullptr || *name == '\0') return false;
+    std::string path = name;
+    if (path.front() != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime == nullptr || *runtime == '\0') return false;
+        path = std::string(runtime) + "/" + path;
     }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool answers = fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) close(fd);
+    return answers;
+}
+
+// An X display is tried with a connection of its own, closed at once.
+bool x11Answers() {
+    const char* x11 = std::getenv("DISPLAY");
+    if (x11 == nullptr || *x11 == '\0') return false;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const bool answers = connection != nullptr && xcb_connection_has_error(connection) == 0;
     if (connection != nullptr) xcb_disconnect(connection);
     return answers;
 }
+
+// The toolkit takes the Wayland compositor when there is one, else the X display.
+bool displayAnswers() { return waylandAnswers() || x11Answers(); }
+
+}  // namespace
 
 std::unique_ptr<GtkPresenters> GtkPresenters::startOnDisplay(Platform& platform) {
     if (!displayAnswers()) {

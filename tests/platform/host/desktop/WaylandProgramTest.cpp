@@ -59,4 +59,21 @@ TEST(PanelProgramTest, ThePreferencesWindowOpensFromThePanelMenuOnWayland) {
     }
 }
 
+// A compositor named in the environment that is not there is told at launch,
+// as a silent X display is; the panel item stays.
+TEST(PanelProgramTest, AWaylandDisplayThatDoesNotAnswerIsToldAtLaunch) {
+    DesktopBuses buses({"logind", "screensaver", "sni-watcher"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    TemporaryFolder runtime;
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress(),
+                           {"WAYLAND_DISPLAY=wayland-gone", "XDG_RUNTIME_DIR=" + runtime.path().string()});
+    ASSERT_TRUE(korvane.started());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    EXPECT_NE(korvane.log().find("No display to show windows on"), std::string::npos) << korvane.log();
+    EXPECT_EQ(buses.run("wait_for(panel_item) is not None"), "OK True") << korvane.log();
+    const int status = korvane.stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane.log();
+}
+
 }  // namespace
