@@ -42,15 +42,15 @@ TEST(PanelProgramTest, ThePreferencesWindowOpensFromThePanelMenuOnWayland) {
     EXPECT_LT(bare.pixelsOtherThan(WestonDisplay::kBackground), 800 * 600 / 100);  // the pointer alone
 
     ASSERT_EQ(buses.run("panel_choose('Preferences…')"), "OK True");
-    // The window fills a good part of the screen once it is drawn.
-    const long quarter = 800L * 600L / 4;
+    // Once drawn, the window covers more than half the screen (an alert would cover less).
+    const long half = 800L * 600L / 2;
     WestonDisplay::Picture shown;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         shown = display.screenshot(screenshotPath("wayland-preferences"));
-    } while (shown.pixelsOtherThan(WestonDisplay::kBackground) < quarter && std::chrono::steady_clock::now() < end);
-    EXPECT_GE(shown.pixelsOtherThan(WestonDisplay::kBackground), quarter) << korvane.log() << display.log();
+    } while (shown.pixelsOtherThan(WestonDisplay::kBackground) < half && std::chrono::steady_clock::now() < end);
+    EXPECT_GE(shown.pixelsOtherThan(WestonDisplay::kBackground), half) << korvane.log() << display.log();
 
     const int status = korvane.stop(SIGTERM);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane.log();
