@@ -20,8 +20,6 @@
 #include "tests/platform/host/HostFixtures.h"
 #include "tests/platform/host/XvfbDisplay.h"
 
-extern char** environ;
-
 // A Wayland compositor of the test's own: weston with its desktop shell on a
 // private virtual X display (that backend gives the compositor a seat with a
 // keyboard and a pointer, as a desktop has; the headless one has none, and
