@@ -1,5 +1,7 @@
 #include "platform/host/hotkeys/HostHotkeys.h"
 
+#include <cstdlib>
+
 #include "platform/foundation/Log.h"
 #include "platform/host/hotkeys/PortalHotkeys.h"
 #include "platform/host/hotkeys/X11Hotkeys.h"
@@ -10,14 +12,24 @@ namespace platform::host {
 void installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log, dbus::BusThread* bus) {
     // The binder owns the source, which calls back only while it lives.
     const auto press = [&binder](const ui::Shortcut& shortcut) { binder.press(shortcut); };
-    if (auto grabs = X11Hotkeys::open(loop, log, press)) {
+    const auto takeGrabs = [&] {
+        auto grabs = X11Hotkeys::open(loop, log, press);
+        if (!grabs) return false;
         binder.setSource(std::move(grabs));
-        return;
-    }
-    if (auto portal = bus ? PortalHotkeys::make(*bus, press) : nullptr) {
+        return true;
+    };
+    const auto takePortal = [&] {
+        auto portal = bus ? PortalHotkeys::make(*bus, press) : nullptr;
+        if (!portal) return false;
         binder.setSource(std::move(portal));
-        return;
-    }
+        return true;
+    };
+    // In a Wayland session the X display is the compatibility server's, whose
+    // grabs hear keys only while one of its own windows has the focus: the
+    // portal comes first there.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool waylandSession = wayland != nullptr && *wayland != '\0';
+    if (waylandSession ? takePortal() || takeGrabs() : takeGrabs() || takePortal()) return;
     binder.offeredByDesktop().set(false);
     log.writeOnce("ui.hotkeys", "This desktop offers no global shortcuts, the hotkeys do nothing");
 }

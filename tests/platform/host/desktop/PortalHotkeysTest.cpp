@@ -1,9 +1,11 @@
 // Global hotkeys through the desktop portal, on a desktop without an X
-// display: the portal is played by a mock on the private session bus.
+// display or in a Wayland session: the portal is played by a mock on the
+// private session bus.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Log.h"
@@ -11,6 +13,7 @@
 #include "platform/host/hotkeys/HostHotkeys.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/HotkeyBinder.h"
+#include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/HostOnBuses.h"
 
 namespace {
@@ -19,19 +22,34 @@ namespace ui = platform::ui;
 constexpr const char* kKey = "Start Session Hotkey";
 constexpr const char* kSessions = "/org/freedesktop/portal/desktop/session/1/";
 
-// No X display while it lives, so that the portal is the only source.
-class WithoutDisplay {
+// An environment variable set to a value (unset for nullptr) while it lives.
+class ScopedVariable {
 public:
-    WithoutDisplay() {
-        if (const char* display = getenv("DISPLAY")) saved_ = display;
-        unsetenv("DISPLAY");
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* was = getenv(name)) saved_ = was;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
     }
-    ~WithoutDisplay() {
-        if (!saved_.empty()) setenv("DISPLAY", saved_.c_str(), 1);
+    ~ScopedVariable() {
+        if (saved_) {
+            setenv(name_, saved_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
     }
 
 private:
-    std::string saved_;
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+// No X display while it lives, so that the portal is the only source.
+struct WithoutDisplay {
+    ScopedVariable display{"DISPLAY", nullptr};
+    ScopedVariable wayland{"WAYLAND_DISPLAY", nullptr};
 };
 
 TEST(PortalHotkeysTest, BoundInAPortalSessionRunWhenActivatedAndBoundAnewWhenChanged) {
@@ -72,6 +90,27 @@ TEST(PortalHotkeysTest, APortalWithoutGlobalShortcutsOffersNone) {
                                        host.bus.get());
     EXPECT_FALSE(host.platform.hotkeys->offeredByDesktop().get());
     EXPECT_TRUE(host.platform.log->contains("This desktop offers no global shortcuts"));
+}
+
+// With an X display too, a Wayland session takes the portal (the X display is
+// the compatibility server's) and an X session the key grabs.
+TEST(PortalHotkeysTest, AWaylandSessionTakesThePortalBeforeTheXDisplay) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.ready());
+    for (const bool wayland : {true, false}) {
+        ScopedVariable x{"DISPLAY", display.name().c_str()};
+        ScopedVariable session{"WAYLAND_DISPLAY", wayland ? "wayland-0" : nullptr};
+        HostOnBuses host({"portal-shortcuts"}, HostOnBuses::With::InterfaceServices);
+        ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
+        auto& binder = *host.platform.hotkeys;
+        host.platform.defaults->setObject(
+            kKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
+        binder.bind(kKey, [] {});
+        platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
+        EXPECT_TRUE(binder.offeredByDesktop().get());
+        EXPECT_EQ(host.buses.run("wait_for(lambda: bound_shortcuts(), 2) != []"), wayland ? "OK True" : "OK False")
+            << (wayland ? "Wayland session" : "X session");
+    }
 }
 
 }  // namespace
