@@ -21,9 +21,7 @@
 namespace {
 
 void startSessionAtLaunch(const TemporaryFolder& home) {
-    home.write(".config/Korvane/com.qz.Korvane.plist",
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<plist version=\"1.0\"><dict><key>Start Session At Launch</key><integer>1</integer></dict></plist>\n");
+    writePreferences(home, "<key>Start Session At Launch</key><integer>1</integer>");
 }
 
 constexpr const char* kIdleBlockFromKorvane =
@@ -62,12 +60,10 @@ TEST(KorvaneProgramTest, AWifiTriggerRunsItsSessionWhileTheMachineIsOnThatNetwor
     DesktopBuses buses({"logind", "networkmanager"});
     ASSERT_TRUE(buses.ready());
     TemporaryFolder home;
-    home.write(".config/Korvane/com.qz.Korvane.plist",
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<plist version=\"1.0\"><dict><key>Enable Triggers On Launch</key><true/>"
-               "<key>Trigger Data</key><array><dict><key>Name</key><string>At home</string>"
-               "<key>Enabled</key><true/><key>SSID</key><string>Home</string></dict></array>"
-               "</dict></plist>\n");
+    writePreferences(home,
+                     "<key>Enable Triggers On Launch</key><true/>"
+                     "<key>Trigger Data</key><array><dict><key>Name</key><string>At home</string>"
+                     "<key>Enabled</key><true/><key>SSID</key><string>Home</string></dict></array>");
     RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress());
     ASSERT_TRUE(korvane.started());
     ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();

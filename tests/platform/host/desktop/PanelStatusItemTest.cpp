@@ -254,9 +254,7 @@ TEST(PanelProgramTest, ThePreferencesWindowOpensFromThePanelMenuOnTheDisplay) {
     DesktopBuses buses({"logind", "screensaver", "sni-watcher"});
     ASSERT_TRUE(buses.ready());
     TemporaryFolder home;
-    home.write(".config/Korvane/com.qz.Korvane.plist",
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<plist version=\"1.0\"><dict><key>Show Welcome Window</key><integer>0</integer></dict></plist>\n");
+    writePreferences(home, "<key>Show Welcome Window</key><integer>0</integer>");
     RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress(), {"DISPLAY=" + display.name()});
     ASSERT_TRUE(korvane.started());
     ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();

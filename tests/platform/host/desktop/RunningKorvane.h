@@ -17,6 +17,13 @@
 
 #include "tests/platform/host/HostFixtures.h"
 
+// Writes the program's preferences file in home, with the given entries of
+// its dictionary ("<key>…</key><integer>1</integer>").
+inline void writePreferences(const TemporaryFolder& home, const std::string& entries) {
+    home.write(".config/Korvane/com.qz.Korvane.plist",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + entries + "</dict></plist>\n");
+}
+
 class RunningKorvane {
 public:
     // More environment ("DISPLAY=:5") may be given.

@@ -27,9 +27,7 @@ TEST(PanelProgramTest, ThePreferencesWindowOpensFromThePanelMenuOnWayland) {
     DesktopBuses buses({"logind", "screensaver", "sni-watcher"});
     ASSERT_TRUE(buses.ready());
     TemporaryFolder home;
-    home.write(".config/Korvane/com.qz.Korvane.plist",
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<plist version=\"1.0\"><dict><key>Show Welcome Window</key><integer>0</integer></dict></plist>\n");
+    writePreferences(home, "<key>Show Welcome Window</key><integer>0</integer>");
     auto environment = display.environment();
     environment.push_back("GDK_BACKEND=wayland");
     environment.push_back("NO_AT_BRIDGE=1");  // the private session bus has no accessibility bus
