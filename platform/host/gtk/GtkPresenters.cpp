@@ -151,15 +151,17 @@ bool GtkPresenters::startToolkit() {
     return toolkit_ == Toolkit::Started;
 }
 
+// A status item's window is the panel's to show.
+bool GtkPresenters::belongsToStatusItem(const ui::Window& window) const {
+    const auto& items = app_.statusBar().items();
+    return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item->window().get() == &window; });
+}
+
 bool GtkPresenters::anythingToShow() const {
     if (!alerts_.empty() || !panels_.empty()) return true;
-    const auto& statusItems = app_.statusBar().items();
     const auto windows = app_.windows();
-    return std::any_of(windows.begin(), windows.end(), [&](const ui::Window* window) {
-        return window->isVisible() && std::none_of(statusItems.begin(), statusItems.end(), [&](const auto& item) {
-                   return item->window().get() == window;
-               });
-    });
+    return std::any_of(windows.begin(), windows.end(),
+                       [&](const ui::Window* window) { return window->isVisible() && !belongsToStatusItem(*window); });
 }
 
 void GtkPresenters::presented(Object& alertOrPanel) {
@@ -226,12 +228,6 @@ void GtkPresenters::syncWindows() {
     });
     // Parents before their sheets and children, which are transient for them.
     std::vector<ui::Window*> shown;
-    // A status item's window is the panel's to show.
-    const auto& statusItems = app_.statusBar().items();
-    const auto belongsToStatusItem = [&](const ui::Window& window) {
-        return std::any_of(statusItems.begin(), statusItems.end(),
-                           [&](const auto& item) { return item->window().get() == &window; });
-    };
     for (ui::Window* window : app_.windows()) {
         if (window->isVisible() && !belongsToAlertOrPanel(*window) && !belongsToStatusItem(*window)) {
             shown.push_back(window);

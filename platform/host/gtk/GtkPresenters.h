@@ -59,6 +59,7 @@ public:
 private:
     enum class Toolkit { NotStarted, Started, Failed };
     bool startToolkit();
+    bool belongsToStatusItem(const ui::Window& window) const;
     bool anythingToShow() const;
     void requestSync();
     void presented(Object& alertOrPanel);
