@@ -4,9 +4,9 @@
 // launched on this machine with a fresh home folder.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,14 +22,14 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "bench/ProcessCost.h"
 #include "interface/MainInterface.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sim/SimMachineModel.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimSystemServices.h"
-
-extern char** environ;
+#include "tests/platform/host/SpawnProcess.h"
 
 namespace {
 
@@ -76,55 +76,6 @@ void BM_WholeLaunchOnSimulatedHost(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeLaunchOnSimulatedHost)->Unit(benchmark::kMillisecond);
 
-// VmRSS of the process in kilobytes; nullopt once it is gone.
-std::optional<long> residentKilobytes(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return std::nullopt;
-}
-
-// Nanoseconds of processor time the whole process (every thread, user and
-// kernel) has used so far.
-std::optional<uint64_t> processorNanoseconds(pid_t pid) {
-    clockid_t clock;
-    timespec used{};
-    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) {
-        return std::nullopt;
-    }
-    return static_cast<uint64_t>(used.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(used.tv_nsec);
-}
-
-// A process that only wakes once a second and does nothing: what one wake-up
-// costs on this machine, measured beside the program.
-class IdleWaker {
-public:
-    IdleWaker() {
-        pid_ = fork();
-        if (pid_ == 0) {
-            for (;;) {
-                poll(nullptr, 0, 1000);
-            }
-        }
-    }
-    ~IdleWaker() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    IdleWaker(const IdleWaker&) = delete;
-    IdleWaker& operator=(const IdleWaker&) = delete;
-    pid_t pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
-};
-
 // The real korvane program with a home folder of its own (and, when given,
 // a stored preferences file), its log on a pipe; running once the launch has
 // finished, ended with SIGTERM.
@@ -138,26 +89,17 @@ public:
         if (!storedPreferences.empty()) {
             std::ofstream(preferences / "com.qz.Korvane.plist") << storedPreferences;
         }
-        std::vector<std::string> environment{"HOME=" + home_.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
-        std::vector<char*> envp;
-        for (auto& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
         int logPipe[2];
-        if (pipe(logPipe) != 0) {
+        if (pipe2(logPipe, O_CLOEXEC) != 0) {
             return;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, logPipe[1], STDERR_FILENO);
-        posix_spawn_file_actions_addclose(&actions, logPipe[0]);
-        std::string program = KORV_PROGRAM_PATH;
-        char* argv[] = {program.data(), nullptr};
-        const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = spawnProcess({KORV_PROGRAM_PATH},
+                            {.environment = std::vector<std::string>{"HOME=" + home_.string(), "PATH=/usr/bin:/bin",
+                                                                     "LANG=C.UTF-8"},
+                             .descriptors = {{logPipe[1], STDERR_FILENO}}});
         close(logPipe[1]);
         logFd_ = logPipe[0];
-        if (spawned != 0) {
+        if (pid_ < 0) {
             pid_ = 0;
             return;
         }

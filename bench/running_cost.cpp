@@ -2,13 +2,12 @@
 // time per second of wall time over 10 s with an indefinite session, on
 // private buses with a login manager (the inhibitors held), on a desktop (a
 // display and a panel showing its item) and with no bus at all, next to the
-// same figure for `sleep 10` and for a process that only wakes once a second;
-// and its resident memory once launched.
+// same figure for `sleep 10` and, measured beside each, for a process that only
+// wakes once a second; and its resident memory once launched.
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +17,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "bench/ProcessCost.h"
+#include "tests/platform/host/SpawnProcess.h"
 #include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
 
@@ -28,51 +30,17 @@ namespace {
 namespace fs = std::filesystem;
 constexpr double kWallSeconds = 10.0;
 
-// Processor time of all the process's threads so far, in nanoseconds.
-std::optional<long long> cpuNanoseconds(pid_t pid) {
-    long long total = 0;
-    std::error_code error;
-    bool any = false;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        long long onCpu = 0;
-        if (schedstat >> onCpu) {
-            total += onCpu;
-            any = true;
-        }
-    }
-    if (!any) return std::nullopt;
-    return total;
-}
-
-long residentKilobytes(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return 0;
-}
-
 struct Started {
     pid_t pid = -1;
     int log = -1;
 };
 
 Started spawn(std::vector<std::string> args, std::vector<std::string> environment) {
-    std::vector<char*> argv, envp;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    for (auto& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
     int logPipe[2];
     if (pipe2(logPipe, O_CLOEXEC) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, logPipe[1], STDERR_FILENO);
     Started started;
-    if (posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) started.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    started.pid = spawnProcess(std::move(args), {.environment = std::move(environment),
+                                                 .descriptors = {{logPipe[1], STDERR_FILENO}}});
     ::close(logPipe[1]);
     started.log = logPipe[0];
     return started;
@@ -95,19 +63,24 @@ bool waitForLog(int fd, const std::string& text) {
 // Measures the running process over the wall time, after a second to settle
 // (the loader's and the launch's own work is not counted), then ends it.
 void measure(benchmark::State& state, Started started, bool countMemory) {
+    IdleWaker waker;
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const auto before = cpuNanoseconds(started.pid);
-    const long kilobytes = residentKilobytes(started.pid);
+    const auto before = processorNanoseconds(started.pid);
+    const auto wakerBefore = processorNanoseconds(waker.pid());
+    const long kilobytes = residentKilobytes(started.pid).value_or(0);
     std::this_thread::sleep_for(std::chrono::duration<double>(kWallSeconds));
-    const auto after = cpuNanoseconds(started.pid);
+    const auto after = processorNanoseconds(started.pid);
+    const auto wakerAfter = processorNanoseconds(waker.pid());
     kill(started.pid, SIGTERM);
     waitpid(started.pid, nullptr, 0);
     if (started.log >= 0) ::close(started.log);
-    if (!before || !after) {
+    if (!before || !after || !wakerBefore || !wakerAfter) {
         state.SkipWithError("the process could not be measured");
         return;
     }
     state.counters["cpu_us_per_wall_s"] = static_cast<double>(*after - *before) / 1000.0 / kWallSeconds;
+    // The least any program pays here for waking once a second, at the same time.
+    state.counters["idle_wake_us_per_s"] = static_cast<double>(*wakerAfter - *wakerBefore) / 1000.0 / kWallSeconds;
     if (countMemory) state.counters["resident_MB"] = static_cast<double>(kilobytes) / 1024.0;
 }
 
@@ -163,27 +136,9 @@ void BM_Sleep10(benchmark::State& state) {
     }
 }
 
-// The least any program pays here for waking once a second: a process that
-// does nothing else. Korvane's own once-a-second work is what it adds to this.
-void BM_WakeOnceASecond(benchmark::State& state) {
-    for (auto _ : state) {
-        Started started;
-        started.pid = fork();
-        if (started.pid == 0) {
-            for (;;) poll(nullptr, 0, 1000);
-        }
-        if (started.pid < 0) {
-            state.SkipWithError("no process could be started");
-            break;
-        }
-        measure(state, started, false);
-    }
-}
-
 BENCHMARK(BM_KorvaneSessionOnPrivateBuses)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionWithoutBus)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Sleep10)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_WakeOnceASecond)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

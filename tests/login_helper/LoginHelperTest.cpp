@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +10,7 @@
 #include <string>
 #include <thread>
 
-extern char** environ;
+#include "tests/platform/host/SpawnProcess.h"
 
 namespace {
 
@@ -44,15 +43,8 @@ public:
     // Runs the helper from another folder, as the desktop would, and answers
     // its exit status.
     int runHelper() const {
-        const std::string path = helper().string();
-        char* arguments[] = {const_cast<char*>(path.c_str()), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, "/");
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, arguments, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return -1;
+        const pid_t child = spawnProcess({helper().string()}, {.folder = "/"});
+        if (child < 0) return -1;
         int status = 0;
         ::waitpid(child, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,23 +18,13 @@
 
 #include "platform/host/audio/PulseAudioDevices.h"
 #include "tests/platform/host/HostFixtures.h"
-
-extern char** environ;
+#include "tests/platform/host/SpawnProcess.h"
 
 namespace {
 
+// Quiet: the sound tools' chatter stays out of the test's output.
 pid_t spawn(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return spawnProcess(std::move(args), {.dropOutput = true, .dropErrors = true});
 }
 
 bool run(std::vector<std::string> args) {

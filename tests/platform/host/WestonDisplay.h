@@ -3,7 +3,6 @@
 #include <cairo.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +14,11 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/SpawnProcess.h"
 #include "tests/platform/host/XvfbDisplay.h"
 
 // A Wayland compositor of the test's own: weston with its desktop shell on a
@@ -155,21 +156,10 @@ private:
         environment.push_back("PATH=/usr/bin:/bin");
         environment.push_back("HOME=" + runtime_.path().string());
         if (!more.empty()) environment.push_back(more);
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (auto& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
+        return spawnProcess(std::move(args), {.environment = std::move(environment),
+                                              .dropOutput = true,
+                                              .dropErrors = true,
+                                              .folder = folder});
     }
 
     static bool waitBounded(pid_t pid, int& status) {

@@ -3,16 +3,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "tests/platform/host/SpawnProcess.h"
 
 // A virtual X display (Xvfb) of the test's own, named in DISPLAY while it
 // lives; ready() is false where Xvfb is not installed or does not start.
@@ -28,15 +28,7 @@ public:
         std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0",
                                       std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
                                       "tcp", "-noreset"};
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, numberPipe[1], 3);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = spawnProcess(std::move(args), {.descriptors = {{numberPipe[1], 3}}, .dropErrors = true});
         ::close(numberPipe[1]);
         std::string number;
         pollfd fd{numberPipe[0], POLLIN, 0};

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,9 +12,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "tests/platform/host/SpawnProcess.h"
 
 // Private system and session buses with mocked desktop services, run by
 // desktop_buses.py under the distribution's Python (which has dbusmock). The
@@ -31,24 +31,11 @@ public:
         const std::string script = std::string(KORV_SOURCE_DIR) + "/tests/platform/host/desktop/desktop_buses.py";
         std::vector<std::string> args{"/usr/bin/python3", script};
         for (const char* service : services) args.emplace_back(service);
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, toHelper[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, fromHelper[1], 1);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, 0);
         // The helper's own environment must not point at a bus of an earlier fixture.
         unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
+        pid_ = spawnProcess(std::move(args),
+                            {.descriptors = {{toHelper[0], 0}, {fromHelper[1], 1}}, .ownProcessGroup = true});
         ::close(toHelper[0]);
         ::close(fromHelper[1]);
         in_ = toHelper[1];

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/SpawnProcess.h"
 
 // Writes the program's preferences file in home, with the given entries of
 // its dictionary ("<key>…</key><integer>1</integer>").
@@ -33,18 +33,10 @@ public:
                                              "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus,
                                              "DBUS_SESSION_BUS_ADDRESS=" + sessionBus};
         environment.insert(environment.end(), more.begin(), more.end());
-        std::vector<char*> envp;
-        for (auto& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
         int logPipe[2];
         if (pipe2(logPipe, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, logPipe[1], STDERR_FILENO);
-        std::string program = KORV_PROGRAM_PATH;
-        char* argv[] = {program.data(), nullptr};
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = spawnProcess({KORV_PROGRAM_PATH},
+                            {.environment = std::move(environment), .descriptors = {{logPipe[1], STDERR_FILENO}}});
         ::close(logPipe[1]);
         log_ = logPipe[0];
     }

@@ -4,16 +4,17 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/SpawnProcess.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
 #include "tests/platform/host/desktop/RunningKorvane.h"
 
@@ -44,20 +45,12 @@ std::string drain(int fd, std::chrono::steady_clock::time_point end) {
 CtlResult ctl(const std::string& sessionBus, std::vector<std::string> args) {
     CtlResult result;
     args.insert(args.begin(), KORV_CTL_PATH);
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::string address = "DBUS_SESSION_BUS_ADDRESS=" + sessionBus;
-    char* envp[] = {address.data(), nullptr};
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    pid_t pid = -1;
-    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp) == 0;
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid =
+        spawnProcess(std::move(args), {.environment = std::vector<std::string>{"DBUS_SESSION_BUS_ADDRESS=" + sessionBus},
+                                       .descriptors = {{out[1], STDOUT_FILENO}, {err[1], STDERR_FILENO}}});
+    const bool spawned = pid > 0;
     ::close(out[1]);
     ::close(err[1]);
     if (spawned) {

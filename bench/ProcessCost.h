@@ -1,0 +1,64 @@
+#pragma once
+
+// What a running process costs: its processor time and resident memory, and
+// a process that only wakes once a second to measure beside it.
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+
+// VmRSS of the process in kilobytes; nullopt once it is gone.
+inline std::optional<long> residentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return std::nullopt;
+}
+
+// Nanoseconds of processor time the whole process (every thread, user and
+// kernel) has used so far.
+inline std::optional<uint64_t> processorNanoseconds(pid_t pid) {
+    clockid_t clock;
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(used.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(used.tv_nsec);
+}
+
+// A process that only wakes once a second and does nothing: what one wake-up
+// costs on this machine, measured beside the program.
+class IdleWaker {
+public:
+    IdleWaker() {
+        pid_ = fork();
+        if (pid_ == 0) {
+            for (;;) {
+                poll(nullptr, 0, 1000);
+            }
+        }
+    }
+    ~IdleWaker() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    IdleWaker(const IdleWaker&) = delete;
+    IdleWaker& operator=(const IdleWaker&) = delete;
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+};
