@@ -1,12 +1,14 @@
 #include "platform/host/scripting/ScriptingBusService.h"
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
+#include "platform/system/ScriptOptionLimits.h"
 
 namespace platform::host {
 
@@ -17,27 +19,47 @@ struct ScriptingBusService::Shared {
     system::ScriptingBridge& bridge;
     std::atomic<bool> alive{true};
     sd_bus_slot* slot = nullptr;  // bus thread only
+    // Calls handed to the main loop and not answered yet, and the bytes of
+    // their options: each holds its message until it is answered.
+    std::atomic<std::size_t> waiting{0};
+    std::atomic<std::size_t> waitingBytes{0};
 };
 
 namespace {
 
 using Shared = ScriptingBusService::Shared;
 
-// The method's two arguments; false when they are not (s, a{ss}).
-bool readCommand(sd_bus_message* call, system::ScriptCommand& command) {
+// At most this many calls, holding at most this many bytes of options (unless
+// it is the only one), wait for the main loop; more are refused at once, so
+// memory stays bounded and every caller is answered quickly.
+constexpr std::size_t kMostWaitingCalls = 64;
+constexpr std::size_t kMostWaitingBytes = 4u << 20;
+
+// A key or value as the command sees it: a longer one is cut one byte past
+// the limit, which the command refuses, so no copy of a huge text is made.
+std::string kept(const char* text) {
+    return std::string(text, ::strnlen(text, system::kScriptOptionLimit + 1));
+}
+
+// The method's two arguments; false when they are not (s, a{ss}) or the
+// record has too many entries. bytes counts what the call's message holds.
+bool readCommand(sd_bus_message* call, system::ScriptCommand& command, std::size_t& bytes) {
     const char* name = nullptr;
     if (sd_bus_message_read(call, "s", &name) < 0 || sd_bus_message_enter_container(call, 'a', "{ss}") < 0) {
         return false;
     }
-    command.name = name;
+    command.name = kept(name);
+    bytes = std::strlen(name);
     std::map<std::string, std::string> options;
-    for (;;) {
+    for (std::size_t entries = 0;; ++entries) {
         const char* key = nullptr;
         const char* value = nullptr;
         const int read = sd_bus_message_read(call, "{ss}", &key, &value);
         if (read < 0) return false;
         if (read == 0) break;
-        options[key] = value;
+        if (entries == system::kScriptOptionCount) return false;
+        bytes += std::strlen(key) + std::strlen(value);
+        options[kept(key)] = kept(value);
     }
     if (sd_bus_message_exit_container(call) < 0) return false;
     if (!options.empty()) command.options = std::move(options);
@@ -60,17 +82,32 @@ int perform(sd_bus_message* call, void* userdata, sd_bus_error* error) {
         return sd_bus_error_set(error, SD_BUS_ERROR_ACCESS_DENIED, "Only the user running Korvane may script it");
     }
     system::ScriptCommand command;
-    if (!readCommand(call, command)) {
-        return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "Perform takes a command name and a{ss} options");
+    std::size_t bytes = 0;
+    if (!readCommand(call, command, bytes)) {
+        return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS,
+                                "Perform takes a command name and a{ss} options of at most 16 entries");
     }
+    // Only the bus thread adds to the counts, so reading them here and adding
+    // below cannot overshoot.
+    if (shared->waiting >= kMostWaitingCalls ||
+        (shared->waiting > 0 && shared->waitingBytes + bytes > kMostWaitingBytes)) {
+        shared->bus.log().writeOnce("scripting.busy", "Too many script calls were waiting; later ones were refused");
+        return sd_bus_error_set(error, ScriptingBusService::kBusyError,
+                                "Korvane has too many script calls waiting; try again shortly");
+    }
+    ++shared->waiting;
+    shared->waitingBytes += bytes;
     // The main loop performs the command; the answer goes back from the bus
     // thread, which alone touches the call (its message holds the connection).
     auto held = std::make_shared<dbus::Message>(sd_bus_message_ref(call));
-    shared->bus.mainLoop().post([shared, command = std::move(command), held = std::move(held)]() mutable {
+    shared->bus.mainLoop().post([shared, command = std::move(command), held = std::move(held), bytes]() mutable {
         std::optional<system::ScriptAnswer> answer;
         if (shared->alive) answer = shared->bridge.perform(command);
-        shared->bus.post(dbus::BusKind::Session, [held = std::move(held), answer](sd_bus*) {
+        shared->bus.post(dbus::BusKind::Session, [shared, held = std::move(held), answer, bytes](sd_bus*) mutable {
             if (answer) reply(held->get(), *answer);
+            held.reset();
+            shared->waitingBytes -= bytes;
+            --shared->waiting;
         });
     });
     return 1;

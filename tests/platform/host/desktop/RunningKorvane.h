@@ -84,7 +84,20 @@ public:
         return status;
     }
 
+    // Reads what the program has logged so far, without waiting: a program
+    // that logs a lot blocks once the pipe is full.
+    void readAvailableLog() {
+        pollfd fd{log_, POLLIN, 0};
+        char chunk[4096];
+        while (poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+            const ssize_t got = ::read(log_, chunk, sizeof chunk);
+            if (got <= 0) return;
+            text_.append(chunk, static_cast<size_t>(got));
+        }
+    }
+
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     const std::string& log() const { return text_; }
     int count(const std::string& line) const {
         int found = 0;
