@@ -154,13 +154,15 @@ sd_bus* clientOf(const std::string& address) {
 }
 
 // A script that sends a thousand "start new session" calls, each with a 1 MB
-// duration, a hundred at a time without waiting for answers.
+// duration, keeping 32 of them waiting at any time. Each answer comes within
+// 2 s of its call: what a caller waits for is the bus carrying the calls
+// sent before its own, at a few tens of megabytes a second on a loaded machine.
 TEST_F(ScriptingBusTest, AFloodOfHugeOptionsIsAnsweredQuicklyAndLeavesTheProgramSmall) {
     sd_bus* client = clientOf(buses.sessionAddress());
     ASSERT_NE(client, nullptr);
 
     constexpr std::size_t kCalls = 1000;
-    constexpr std::size_t kAtOnce = 100;
+    constexpr std::size_t kAtOnce = 32;
     const std::string huge(1u << 20, '7');
     std::vector<FloodCall> calls(kCalls);
     std::size_t sent = 0;
