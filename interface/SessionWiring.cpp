@@ -24,4 +24,21 @@ void wireSessionControls(AppDelegate& app) {
         app.pAppr_StatusItemPad->setAction([&app](platform::Object* sender) { app.setStatusBarItemLength(sender); },
                                            "setStatusBarItemLength:");
     }
+    if (app.pAppr_statusTitleFontSz) {
+        app.pAppr_statusTitleFontSz->setAction(
+            [&app](platform::Object* sender) {
+                app.updateStatusItemFontSize();
+                app.savePreferences(sender);
+            },
+            "updateStatusItemFontSize");
+    }
+    if (app.pAppr_StatusItemPadSldr) {
+        // Sent at every step of a drag: the label and the item follow the knob.
+        app.pAppr_StatusItemPadSldr->setAction(
+            [&app](platform::Object* sender) {
+                app.setStatusBarItemLength(sender);
+                app.savePreferences(sender);
+            },
+            "setStatusBarItemLength:");
+    }
 }
