@@ -255,6 +255,8 @@ public:
     // A plain title; "" clears it.
     void updateStatusItemTitle(const std::string& title);
     void setStatusBarItemLength(platform::Object* sender);
+    // The font-size pop-up's action: the shown title again in the chosen size.
+    void updateStatusItemFontSize();
 
     // --- interface/status/StatusIcon.cpp: the status item's picture --------------------
     void updateStatusIcon(platform::Object* sender);
@@ -273,6 +275,9 @@ public:
 
     // --- interface/status/CurrentSessionMenu.cpp: the running session's section --
     void updateCurrentSessionMenu();
+    // The running session's checkboxes (and their separator) are in the menu
+    // only while a session runs.
+    void showCurrentSessionSection(bool shown);
     // The duration items: a running session ends without its end sound first.
     void startTimedSessionFromStatusMenu(platform::Object* sender);
     // The screen-saver checkbox's title for a ScreenSaverDelayStep; a step
@@ -298,7 +303,7 @@ public:
     void windowWillClose(const platform::Notification& notification);
 
     // --- interface/status/CurrentSessionToggles.cpp: the running session's checkboxes ---
-    // Each reads its checkbox, not the sender.
+    // Each reads its checkbox, not the sender, and acts only while a session runs.
     void enableDisableDisplaySleepFromMenu(platform::Object* sender);
     void enableDisableScreenSaverTimerFromMenu(platform::Object* sender);
     void enableDisableClosedDisplaySleepFromMenu(platform::Object* sender);
@@ -306,6 +311,7 @@ public:
     void askForScreenSaverDelay(platform::Object* sender);
     // Closes the menu unless the warning is suppressed, then warns 0.5 s later.
     void scheduleClosedDisplayWarning();
+    bool sessionIsRunning() const;
 
     // --- interface/status/QuickPreferences.cpp: preferences in the status menu ---
     // The quick-preferences checkboxes take their preferences' states and titles.
@@ -1102,6 +1108,9 @@ public:
     platform::Ref<platform::ui::Window> pGen_DD_Other;
     platform::Ref<platform::ui::TextField> pGen_DD_hrs;
     platform::Ref<platform::ui::TextField> pGen_DD_mins;
+    // Whether the duration sheet shown edits the hotkey's custom duration
+    // (else the default duration's): set by the control that opened it.
+    bool durationSheetForHotkey = false;
     // The close-button popovers' close window, made anew each time one shows.
     platform::Ref<platform::ui::View> popoverCloseView;
     platform::Ref<platform::ui::Window> popoverCloseWindow;

@@ -141,6 +141,9 @@ void AppDelegate::sessionEnded() {
 
     recordFinishedSessionStatistics();
 
+    if (!korvSession->isActive()) {
+        showCurrentSessionSection(false);
+    }
     if (statusMenu && statusMenu->itemWithTag(StatusMenuItemSessionDetails) && !korvSession->isActive()) {
         statusMenu->removeItem(statusMenu->itemWithTag(StatusMenuItemSessionDetails).get());
         const auto first = statusMenu->itemAtIndex(0);

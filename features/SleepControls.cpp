@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/SessionStartCode.h"
 #include "platform/foundation/Strings.h"
 
 using platform::Object;
@@ -32,22 +31,6 @@ void connectThenSave(const platform::Ref<Control>& control, AppDelegate& app, vo
             },
             std::move(name));
     }
-}
-
-// The download item goes right after the last of the start items.
-void addDownloadItem(AppDelegate& app) {
-    if (!app.statusMenu) return;
-    ui::Menu& menu = *app.statusMenu;
-    int64_t position = menu.indexOfItemWithTag(SessionStartIndefinite);
-    if (position < 0) return;
-    const auto count = static_cast<int64_t>(menu.numberOfItems());
-    while (position + 1 < count && !menu.itemAtIndex(position + 1)->isSeparatorItem() &&
-           menu.itemAtIndex(position + 1)->tag() > 0) {
-        ++position;
-    }
-    auto item = ui::MenuItem::make(app.platform().strings->localized("statbar_mi_download"));
-    item->setAction([&app](Object* sender) { app.selectFileForMonitoring(sender); }, "selectFileForMonitoring:");
-    menu.insertItem(item, position + 1);
 }
 
 }  // namespace
@@ -80,5 +63,4 @@ void buildSleepControls(AppDelegate& app) {
     } else if (app.prefsGenView) {
         app.prefsGenView->addSubview(app.pGen_SS_Exc_Button);
     }
-    addDownloadItem(app);
 }

@@ -19,9 +19,6 @@ using platform::graphics::Rect;
 
 namespace {
 
-// The status menu's item whose end-of-session shortcut the session menu uses.
-constexpr int64_t kEndShortcutItemTag = -93;
-
 // A popover with an empty content controller: the launch gives the
 // controller its view.
 Ref<ui::Popover> makePopover(AppDelegate& app, Ref<ui::ViewController>& controller, Ref<ui::View>& view,
@@ -167,45 +164,6 @@ void groupSessionsPane(InterfaceBuilder& b) {
     app.pSess_PrefsView->addSubview(app.pSess_AllSssnStckVw);
 }
 
-int64_t indexOfItemShowing(const ui::Menu& menu, const ui::View* view) {
-    for (size_t i = 0; i < menu.items().size(); ++i) {
-        if (view != nullptr && menu.items()[i]->view().get() == view) {
-            return static_cast<int64_t>(i);
-        }
-    }
-    return -1;
-}
-
-// The quick-preferences lock toggle after the closed-display one, and the
-// end-of-session shortcut item after the current session's toggles.
-void addStatusMenuItems(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
-    if (!app.statusMenu) {
-        return;
-    }
-    ui::Menu& menu = *app.statusMenu;
-
-    app.qp_LckScrn = ui::Button::checkbox(b.text("statbar_mi_lock_after_inactivity_qp"));
-    app.qp_LckScrn->setFrame({0, 0, 260, 22});
-    app.qp_LckScrn->setAction([&app](platform::Object* sender) { app.quickPrefsAction(sender); }, "quickPrefsAction:");
-    auto lockItem = ui::MenuItem::make(b.text("statbar_mi_lock_after_inactivity_qp"));
-    lockItem->setView(app.qp_LckScrn);
-    const int64_t closedDisplayQp = indexOfItemShowing(menu, app.qp_AllwSysSlpClsdDsply.get());
-    if (closedDisplayQp < 0 || !menu.insertItem(lockItem, closedDisplayQp + 1)) {
-        menu.addItem(lockItem);
-    }
-
-    auto shortcutView = ui::TextField::label(b.text("statbar_mi_end_session_shortcut"));
-    shortcutView->setFrame({0, 0, 260, 22});
-    auto shortcutItem = ui::MenuItem::make(b.text("statbar_mi_end_session_shortcut"));
-    shortcutItem->setTag(kEndShortcutItemTag);
-    shortcutItem->setView(shortcutView);
-    const int64_t sessionToggles = indexOfItemShowing(menu, app.csMenu_AllowClsdDispSleep.get());
-    if (sessionToggles < 0 || !menu.insertItem(shortcutItem, sessionToggles + 1)) {
-        menu.addItem(shortcutItem);
-    }
-}
-
 }  // namespace
 
 void buildLaunchInterfaceObjects(InterfaceBuilder& builder) {
@@ -214,7 +172,6 @@ void buildLaunchInterfaceObjects(InterfaceBuilder& builder) {
     buildPrefsToolbar(builder);
     buildWelcomePagesAndTipButton(builder);
     groupSessionsPane(builder);
-    addStatusMenuItems(builder);
     if (app.pAppr_IconStyle) {
         // Opening and closing its menu switches the pictures it shows.
         app.pAppr_IconStyle->menu()->setDelegate(&app);

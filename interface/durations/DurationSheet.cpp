@@ -1,6 +1,6 @@
 // The custom-duration sheet of the preferences window: the stored custom
-// duration of the default-duration pop-up (Sessions pane) or of the
-// start-session hotkey (Hotkeys pane), at least one minute.
+// duration of the default-duration pop-up or of the start-session hotkey,
+// whichever opened it; at least one minute.
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
@@ -12,7 +12,6 @@
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
-constexpr std::string_view kSessionsPane = "1Sessions";
 
 // Whether hours and minutes come to less than a minute; a sum past the
 // integer range is long enough.
@@ -34,7 +33,11 @@ void AppDelegate::editDefaultDuration(platform::Object* sender) {
     if (!defaults || !pGen_DD_hrs || !pGen_DD_mins) {
         return;
     }
-    const bool hotkey = sender != nullptr && (sender == hotK_StartSessDur.get() || sender == hotK_SessDur_Edit.get());
+    // The sheet edits the duration of the pop-up that opened it, wherever
+    // that pop-up is shown; saving writes the same keys.
+    durationSheetForHotkey =
+        sender != nullptr && (sender == hotK_StartSessDur.get() || sender == hotK_SessDur_Edit.get());
+    const bool hotkey = durationSheetForHotkey;
     const int64_t hours = defaults->integerForKey(hotkey ? PrefKey::CustomHotkeyHours : PrefKey::CustomDefaultHours);
     const int64_t minutes =
         defaults->integerForKey(hotkey ? PrefKey::CustomHotkeyMinutes : PrefKey::CustomDefaultMinutes);
@@ -61,10 +64,9 @@ void AppDelegate::saveDefaultDuration(platform::Object*) {
                                 platform_.strings->localized("alert_dd_less_one_min_body"));
     }
 
-    const bool sessionsPane = prefsToolbar && prefsToolbar->selectedItemIdentifier() == kSessionsPane;
-    defaults->setString(sessionsPane ? PrefKey::CustomDefaultHours : PrefKey::CustomHotkeyHours,
+    defaults->setString(durationSheetForHotkey ? PrefKey::CustomHotkeyHours : PrefKey::CustomDefaultHours,
                         pGen_DD_hrs->stringValue());
-    defaults->setString(sessionsPane ? PrefKey::CustomDefaultMinutes : PrefKey::CustomHotkeyMinutes,
+    defaults->setString(durationSheetForHotkey ? PrefKey::CustomHotkeyMinutes : PrefKey::CustomDefaultMinutes,
                         pGen_DD_mins->stringValue());
 
     if (pGen_DD_Edit && pGen_DefaultDuration && pGen_DefaultDuration->selectedTag() != SessionStartCustomDefault) {

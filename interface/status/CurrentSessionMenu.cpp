@@ -1,6 +1,6 @@
 // The status menu's section of the running session: its three checkboxes,
 // the screen-saver checkbox's delay title, the details item and the End item
-// (or Command-X on the end-shortcut item); and the duration items.
+// (or Ctrl-X on the end-shortcut item); and the duration items.
 
 #include <cmath>
 #include <cstdint>
@@ -63,11 +63,32 @@ std::string AppDelegate::calculateScreenSaverDelayStringForButton(double step) {
                              strings.localized("duration_abbrv_minutes_m"), strings.localized("gen_use_of_inactivity")});
 }
 
+void AppDelegate::showCurrentSessionSection(bool shown) {
+    if (!statusMenu) {
+        return;
+    }
+    // A hidden item's view is hidden too, so that nothing in it can be clicked.
+    for (const auto& item : statusMenu->items()) {
+        const ui::View* view = item->view().get();
+        const bool inSection = item->tag() == StatusMenuItemEndShortcut ||
+                               item->tag() == StatusMenuItemSessionSeparator ||
+                               (view != nullptr && (view == csMenu_AllowDispSleep.get() || view == csMenu_AllowSS.get() ||
+                                                    view == csMenu_AllowClsdDispSleep.get()));
+        if (inSection) {
+            item->setHidden(!shown);
+            if (item->view()) {
+                item->view()->setHidden(!shown);
+            }
+        }
+    }
+}
+
 void AppDelegate::updateCurrentSessionMenu() {
     DebugScope scope(*this, "updateCurrentSessionMenu");
     if (!korvSession || !statusMenu) {
         return;
     }
+    showCurrentSessionSection(korvSession->isActive());
     setChecked(csMenu_AllowClsdDispSleep, !korvSession->cdmEnabled());
     setChecked(csMenu_AllowDispSleep, korvSession->returnCanDisplaySleep());
     setChecked(csMenu_AllowSS, cs_AllowScrnSvr);
@@ -97,7 +118,7 @@ void AppDelegate::updateCurrentSessionMenu() {
     }
     if (endItem) {
         endItem->setKeyEquivalent("x");
-        endItem->setKeyEquivalentModifierMask(ui::ModifierFlag::Command);
+        endItem->setKeyEquivalentModifierMask(kStatusMenuKeyModifier);
     }
 }
 

@@ -1,6 +1,8 @@
 // The status menu's checkboxes of the running session: display sleep, the
 // screen saver (with its delay in a Trigger session) and closed-display
-// sleep. They change the running session only.
+// sleep. They change the running session only: without one they are not
+// shown, and a call then changes nothing (a display assertion or a
+// closed-display choice made then would outlive the click).
 
 #include <cstdint>
 #include <memory>
@@ -18,9 +20,11 @@ namespace {
 constexpr double kClosedDisplayWarningDelay = 0.5;
 }  // namespace
 
+bool AppDelegate::sessionIsRunning() const { return korvSession && korvSession->isActive(); }
+
 void AppDelegate::enableDisableDisplaySleepFromMenu(platform::Object*) {
     DebugScope scope(*this, "enableDisableDisplaySleepFromMenu");
-    if (!korvSession) {
+    if (!sessionIsRunning()) {
         return;
     }
     auto& log = *platform_.log;
@@ -57,8 +61,11 @@ void AppDelegate::enableDisableDisplaySleepFromMenu(platform::Object*) {
 
 void AppDelegate::enableDisableScreenSaverTimerFromMenu(platform::Object*) {
     DebugScope scope(*this, "enableDisableScreenSaverTimerFromMenu");
+    if (!sessionIsRunning()) {
+        return;
+    }
     cs_AllowScrnSvr = isNotOff(csMenu_AllowSS);
-    if (!korvSession || !korvSession->isTrigger()) {
+    if (!korvSession->isTrigger()) {
         return;
     }
     trggr_Override_ScrnSvr = true;
@@ -79,6 +86,9 @@ void AppDelegate::askForScreenSaverDelay(platform::Object*) {
 
 void AppDelegate::enableDisableClosedDisplaySleepFromMenu(platform::Object*) {
     DebugScope scope(*this, "enableDisableClosedDisplaySleepFromMenu");
+    if (!sessionIsRunning()) {
+        return;
+    }
     cs_Override_SysSleepClsdDisp = true;
     cs_Override_SysSleepClsdDisp_NewValue = isNotOff(csMenu_AllowClsdDispSleep);
     manageClosedDisplayMode();

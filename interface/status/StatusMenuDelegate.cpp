@@ -44,6 +44,7 @@ void AppDelegate::menuWillOpen(ui::Menu& menu) {
         }
     }
     if (!running) {
+        showCurrentSessionSection(false);
         if (const auto details = statusMenu->itemWithTag(StatusMenuItemSessionDetails)) {
             statusMenu->removeItem(details.get());
             if (const auto first = statusMenu->itemAtIndex(0); first && first->tag() == StatusMenuItemTaggedSeparator) {
@@ -87,9 +88,9 @@ void AppDelegate::menuDidClose(ui::Menu& menu) {
         return;
     }
 
-    // Command-X closes the menu: it ends the session as the End item would.
+    // Ctrl-X closes the menu: it ends the session as the End item would.
     const auto& event = platform_.application->currentEvent();
-    if (event && event->hasModifier(ui::ModifierFlag::Command) && event->keyCode == kEndKeyCode && korvSession &&
+    if (event && event->hasModifier(kStatusMenuKeyModifier) && event->keyCode == kEndKeyCode && korvSession &&
         korvSession->isActive()) {
         statusItemClicked(endCurrentSessionButton.get());
     }

@@ -66,6 +66,15 @@ void AppDelegate::applyStatusItemAttributedTitle(const std::string& title) {
     updateStatusItemAttributedTitle(platform::ui::AttributedString(std::move(text), attributes));
 }
 
+void AppDelegate::updateStatusItemFontSize() {
+    DebugScope scope(*this, "updateStatusItemFontSize");
+    if (!statusItem || !statusItem->button()) {
+        return;
+    }
+    const auto& shown = statusItem->button()->attributedTitle();
+    applyStatusItemAttributedTitle(shown ? shown->string() : statusItem->button()->title());
+}
+
 void AppDelegate::updateStatusItemAttributedTitle(const platform::ui::AttributedString& title) {
     DebugScope scope(*this, "updateStatusItemAttributedTitle", DebugExit::EndPrefix);
     if (statusItem && statusItem->button()) {

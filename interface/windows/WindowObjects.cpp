@@ -1,7 +1,6 @@
 // The objects of the popovers, windows and sheets that the launch wires: the
 // close button's view, the two sub-views of the custom-duration popover, the
-// custom-duration sheet, the sound controls of the Notifications pane and the
-// status menu's Preferences and Quit items.
+// custom-duration sheet and the sound controls of the Notifications pane.
 
 #include <memory>
 
@@ -77,21 +76,6 @@ void buildSoundControls(InterfaceBuilder& b) {
     }
 }
 
-void wireStatusMenuWindows(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
-    if (!app.statusMenu) {
-        return;
-    }
-    constexpr int64_t kShowPreferencesTag = 101;
-    if (const auto prefs = app.statusMenu->itemWithTitle(b.text("statbar_mi_preferences"))) {
-        prefs->setTag(kShowPreferencesTag);
-        prefs->setAction([&app](Object* sender) { app.showAnyWindow(sender); }, "showAnyWindow:");
-    }
-    if (const auto quit = app.statusMenu->itemWithTitle(b.text("statbar_mi_quit"))) {
-        quit->setAction([&app](Object* sender) { app.quitKorvane(sender); }, "quitKorvane:");
-    }
-}
-
 }  // namespace
 
 void buildWindowObjects(InterfaceBuilder& builder) {
@@ -104,5 +88,4 @@ void buildWindowObjects(InterfaceBuilder& builder) {
     buildCustomDurationViews(builder);
     buildDurationSheet(builder);
     buildSoundControls(builder);
-    wireStatusMenuWindows(builder);
 }

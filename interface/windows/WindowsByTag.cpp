@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
 #include "interface/alerts/KorvAlert.h"
+#include "interface/windows/ShowWindowTag.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBarButton.h"
@@ -15,14 +16,6 @@ namespace ui = platform::ui;
 using platform::Ref;
 
 namespace {
-// What showAnyWindow opens, by the sender's tag.
-enum ShowWindowTag : int64_t {
-    ShowWindowPreferences = 101,
-    ShowWindowOtherTime = -2,
-    ShowWindowRunningApps = -3,
-    ShowWindowAbout = -20,
-};
-
 std::optional<int64_t> tagOf(const platform::Object* sender) {
     if (const auto* item = dynamic_cast<const ui::MenuItem*>(sender)) {
         return item->tag();

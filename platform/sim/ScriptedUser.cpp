@@ -95,9 +95,26 @@ bool ScriptedUser::chooseItem(const Ref<ui::MenuItem>& item) {
     return chosen;
 }
 
+namespace {
+// The first item with the tag, in the menu or (moving into it) a submenu.
+Ref<ui::MenuItem> findTagged(const ui::Menu& menu, int64_t tag) {
+    if (auto item = menu.itemWithTag(tag)) {
+        return item;
+    }
+    for (const auto& item : menu.items()) {
+        if (item->hasSubmenu() && !item->isHidden()) {
+            if (auto found = findTagged(*item->submenu(), tag)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
 bool ScriptedUser::chooseItemWithTag(int64_t tag) {
     const Ref<ui::Menu>& menu = app_.menuTracking().openMenu();
-    return menu && chooseItem(menu->itemWithTag(tag));
+    return menu && chooseItem(findTagged(*menu, tag));
 }
 
 bool ScriptedUser::closeMenu() {

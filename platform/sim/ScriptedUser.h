@@ -88,6 +88,7 @@ public:
     bool highlight(const Ref<ui::MenuItem>& item);
     // Chooses an item of the open menu: the menu closes, then the item acts.
     bool chooseItem(const Ref<ui::MenuItem>& item);
+    // The first item with the tag, looked for in the open menu, then in its submenus.
     bool chooseItemWithTag(int64_t tag);
     // Closes the open menu without a choice (Escape).
     bool closeMenu();

@@ -110,7 +110,7 @@ TEST_F(SessionReactions, StartAddsDetailsSamplesIdleTimeAndClearsNotifications) 
     EXPECT_EQ(app().statusMenu->itemAtIndex(1)->tag(), -999);
     EXPECT_TRUE(sim().userNotifications->deliveredNotifications().empty());
     EXPECT_TRUE(app().cs_AllowScrnSvr);
-    // The running session's section: the end-shortcut item ends it with Command-X.
+    // The running session's section: the end-shortcut item ends it with Ctrl-X.
     EXPECT_EQ(app().statusMenu->itemWithTag(-93)->keyEquivalent(), "x");
     EXPECT_EQ(runs("updateCurrentSessionScreenSaverExceptions"), 1u);
 

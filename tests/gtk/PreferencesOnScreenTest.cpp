@@ -107,4 +107,16 @@ TEST_F(PreferencesOnScreen, ClosingAndHidingFollowTheModel) {
     EXPECT_TRUE(pumpUntil([&] { return presenters().gtkWindowOf(*app().welcomeWindow) == nullptr; }));
 }
 
+TEST_F(PreferencesOnScreen, WindowsShowInTheTaskbarWhileTheApplicationDoes) {
+    app().showPreferencesWindow();
+    ASSERT_TRUE(onScreen(*app().prefsWindow));
+    GtkWindow* shown = presenters().gtkWindowOf(*app().prefsWindow);
+    const auto skipsTaskbar = [&] { return gtk_window_get_skip_taskbar_hint(shown) == TRUE; };
+    for (const auto policy : {platform::ui::ActivationPolicy::Accessory, platform::ui::ActivationPolicy::Regular}) {
+        sim().application->setActivationPolicy(policy);
+        const bool hidden = policy != platform::ui::ActivationPolicy::Regular;
+        EXPECT_TRUE(pumpUntil([&] { return skipsTaskbar() == hidden; })) << "hidden from the taskbar: " << hidden;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -107,6 +108,102 @@ TEST_F(QuickPreferences, ClosedDisplayBoxOverridesTheSessionAndWarnsUnlessSuppre
     advance(1);
     EXPECT_EQ(runs("warnAboutClosedDisplaySleep"), 2u);
 }
+
+TEST_F(QuickPreferences, WithoutASessionTheSessionBoxesAreNeitherShownNorAct) {
+    const platform::Ref<ui::Button> boxes[] = {app().csMenu_AllowDispSleep, app().csMenu_AllowSS,
+                                               app().csMenu_AllowClsdDispSleep};
+    openMenu();
+    for (const auto& box : boxes) {
+        EXPECT_TRUE(box->isHiddenOrHasHiddenAncestor()) << box->title();
+        EXPECT_FALSE(user().click(*box)) << "no one can click " << box->title();
+    }
+    for (const int64_t tag : {-93, -94}) {
+        EXPECT_TRUE(app().statusMenu->itemWithTag(tag)->isHidden()) << tag;
+    }
+    ASSERT_TRUE(user().closeMenu());
+
+    // Set and sent as a hotkey or a script would: twice each, nothing is left behind.
+    for (const bool on : {false, true, false, true}) {
+        setChecked(app().csMenu_AllowDispSleep, on);
+        app().enableDisableDisplaySleepFromMenu(app().csMenu_AllowDispSleep.get());
+        setChecked(app().csMenu_AllowClsdDispSleep, on);
+        app().enableDisableClosedDisplaySleepFromMenu(app().csMenu_AllowClsdDispSleep.get());
+        setChecked(app().csMenu_AllowSS, on);
+        app().enableDisableScreenSaverTimerFromMenu(app().csMenu_AllowSS.get());
+    }
+    EXPECT_TRUE(session().returnCanDisplaySleep()) << "no display assertion held";
+    EXPECT_FALSE(app().cs_Override_SysSleepClsdDisp) << "no closed-display choice for a later session";
+    EXPECT_FALSE(app().cs_AllowScrnSvr);
+
+    // The next session follows the preferences, and shows its section.
+    start(SessionStartIndefinite);
+    EXPECT_FALSE(session().returnCanDisplaySleep()) << "\"Allow Display Sleep\" is off";
+    EXPECT_FALSE(app().cs_Override_SysSleepClsdDisp);
+    openMenu();
+    for (const auto& box : boxes) {
+        EXPECT_FALSE(box->isHiddenOrHasHiddenAncestor()) << box->title();
+    }
+}
+
+enum class SessionKindCase { Indefinite, Countdown, AppBased, Trigger };
+
+std::string kindName(SessionKindCase kind) {
+    constexpr std::array<const char*, 4> names{"Indefinite", "Countdown", "AppBased", "Trigger"};
+    return names.at(static_cast<size_t>(kind));
+}
+
+class SessionBoxes : public QuickPreferences, public ::testing::WithParamInterface<SessionKindCase> {
+protected:
+    void begin(SessionKindCase kind) {
+        switch (kind) {
+            case SessionKindCase::Indefinite: start(SessionStartIndefinite); break;
+            case SessionKindCase::Countdown: start(900); break;
+            case SessionKindCase::AppBased:
+                session().setAppBased(true);
+                session().setSessionApp("Editor");
+                start(SessionStartAppBased);
+                break;
+            case SessionKindCase::Trigger:
+                app().ct_ScreenSaverDelay = 3;
+                startTrigger(false);
+                break;
+        }
+    }
+};
+
+TEST_P(SessionBoxes, ActOnTheRunningSessionOnlyAndTheNextFollowsThePreferences) {
+    const bool trigger = GetParam() == SessionKindCase::Trigger;
+    begin(GetParam());
+    ASSERT_TRUE(active());
+    openMenu();
+    ASSERT_FALSE(session().returnCanDisplaySleep());
+    ASSERT_EQ(app().csMenu_AllowDispSleep->state(), Off);
+    clickInMenu(app().csMenu_AllowDispSleep);
+    EXPECT_TRUE(session().returnCanDisplaySleep()) << "the display may sleep now";
+    EXPECT_EQ(app().trggr_Override_DispSleep, trigger);
+    clickInMenu(app().csMenu_AllowDispSleep);
+    EXPECT_FALSE(session().returnCanDisplaySleep());
+    clickInMenu(app().csMenu_AllowSS);
+    EXPECT_TRUE(app().cs_AllowScrnSvr);
+    EXPECT_EQ(app().trggr_Override_ScrnSvr, trigger);
+    EXPECT_TRUE(user().alertsShown().empty()) << "a Trigger with a delay asks nothing";
+    clickInMenu(app().csMenu_AllowClsdDispSleep);
+    EXPECT_TRUE(app().cs_Override_SysSleepClsdDisp);
+    ASSERT_TRUE(user().closeMenu());
+    advance(1);
+    app().killSession();
+
+    start(SessionStartIndefinite);
+    EXPECT_FALSE(session().returnCanDisplaySleep()) << "\"Allow Display Sleep\" is off";
+    EXPECT_FALSE(app().cs_AllowScrnSvr) << "\"Allow Screen Saver\" is off";
+    EXPECT_FALSE(app().cs_Override_SysSleepClsdDisp);
+    EXPECT_FALSE(app().trggr_Override_DispSleep);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SessionBoxes,
+                         ::testing::Values(SessionKindCase::Indefinite, SessionKindCase::Countdown,
+                                           SessionKindCase::AppBased, SessionKindCase::Trigger),
+                         [](const auto& info) { return kindName(info.param); });
 
 // --- Quick preferences ---------------------------------------------------------------------------
 

@@ -99,6 +99,35 @@ TEST_F(StatusItem, PaddingCheckboxGivesWayToTheTimeTitle) {
     EXPECT_TRUE(app().pAppr_StatusItemPadSldrLbl->isHidden());
 }
 
+TEST_F(StatusItem, FontSizeAndPaddingControlsChangeTheShownItemAtOnce) {
+    app().showPreferencesWindow();
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "6Appearance"));
+    setChecked(app().pAppr_ShowTimeBar, true);
+    start(600);
+    advance(1);
+    ASSERT_FALSE(title().empty());
+    const std::string shown = title();
+    for (const auto& [index, points] : {std::pair{1, 11.0}, std::pair{0, 14.0}, std::pair{2, 0.0}}) {
+        ASSERT_TRUE(user().choose(*app().pAppr_statusTitleFontSz, index));
+        ASSERT_TRUE(styledTitle().attributesAt(0).font);
+        EXPECT_EQ(styledTitle().attributesAt(0).font->size, points) << "without waiting for the next tick";
+        EXPECT_EQ(title(), shown);
+    }
+
+    // Padding: each step of a drag moves the label and the item's length.
+    app().killSession();
+    setChecked(app().pAppr_ShowTimeBar, false);
+    button().setImage(picture(15, 15));
+    setChecked(app().pAppr_StatusItemPad, true);
+    app().pAppr_StatusItemPadSldr->setEnabled(true);
+    for (const double step : {3.0, 4.0, 1.0}) {
+        ASSERT_TRUE(user().slide(*app().pAppr_StatusItemPadSldr, step));
+        EXPECT_DOUBLE_EQ(app().statusItem->length(), 15.0 + step);
+        EXPECT_EQ(app().pAppr_StatusItemPadSldrLbl->stringValue(),
+                  std::to_string(static_cast<int>(step)) + (step < 2 ? " pixel" : " pixels"));
+    }
+}
+
 // --- Icon -------------------------------------------------------------------------------------
 
 TEST_F(StatusItem, IconFollowsTheSessionStateAndDimsWhileIdle) {

@@ -168,21 +168,22 @@ TEST_F(StatusMenu, TriggerSessionIsNeverEndedByAClickButAskedAboutOnce) {
     advance(0.1);
     EXPECT_EQ(alertsTitled("alert_disable_trig_title"), 1u);
 
-    // Command-X with the menu open reaches the end twice (the shortcut item
+    // Ctrl-X with the menu open reaches the end twice (the shortcut item
     // and the menu's closing): one question.
     openMenu();
-    ASSERT_TRUE(user().pressKeyInMenu("x"));
+    ASSERT_TRUE(user().pressKeyInMenu("x", ui::ModifierFlag::Control));
     advance(0.5);
     EXPECT_EQ(alertsTitled("alert_disable_trig_title"), 2u);
     EXPECT_TRUE(active());
 }
 
-TEST_F(StatusMenu, CommandXEndsTheSessionOnceWithOrWithoutDetails) {
+TEST_F(StatusMenu, CtrlXEndsTheSessionOnceWithOrWithoutDetails) {
     for (const bool details : {true, false}) {
         setChecked(app().pAppr_ShowSessDetails, details);
         start(600);
         openMenu();
-        ASSERT_TRUE(user().pressKeyInMenu("x")) << details;
+        EXPECT_FALSE(user().pressKeyInMenu("x", ui::ModifierFlag::Command)) << "the desktop's modifier is Ctrl";
+        ASSERT_TRUE(user().pressKeyInMenu("x", ui::ModifierFlag::Control)) << details;
         EXPECT_FALSE(active()) << "ended, and not started again by the shortcut item";
         EXPECT_FALSE(menuIsOpen());
     }
@@ -211,7 +212,7 @@ TEST_F(StatusMenu, ItemsBeforeDuringAndAfterASession) {
     EXPECT_FALSE(has(-99));
     ASSERT_TRUE(user().closeMenu());
 
-    // With details: the details item leads, the shortcut item carries Command-X.
+    // With details: the details item leads, the shortcut item carries Ctrl-X.
     start(SessionStartIndefinite);
     openMenu();
     EXPECT_EQ(menu().itemAtIndex(0)->tag(), -98);

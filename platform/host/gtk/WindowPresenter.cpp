@@ -1,5 +1,7 @@
 #include "platform/host/gtk/WindowPresenter.h"
 
+#include "platform/ui/Application.h"
+
 namespace platform::host::gtk {
 
 GdkPoint screenOrigin(const graphics::Rect& frame) {
@@ -77,6 +79,13 @@ void WindowPresenter::sync() {
         content_->sync();
     }
     syncFrame();
+    // The window shows in the taskbar while the application shows there (its
+    // regular activation policy); a sheet or child window never does.
+    const bool inTaskbar = context_.application.activationPolicy() == ui::ActivationPolicy::Regular &&
+                           gtk_window_get_transient_for(gtkWindow()) == nullptr;
+    if (gtk_window_get_skip_taskbar_hint(gtkWindow()) == inTaskbar) {
+        gtk_window_set_skip_taskbar_hint(gtkWindow(), !inTaskbar);
+    }
     gtk_widget_show(gtkWindow_);
 }
 

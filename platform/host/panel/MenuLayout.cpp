@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Event.h"
@@ -26,6 +27,19 @@ std::string panelLabel(std::string_view text) {
     return label;
 }
 
+// The panel names keys as the keyboard's key names: a punctuation key by its
+// name ("comma"), a letter or digit as itself.
+std::string panelKeyName(const std::string& key) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kNamed{{
+        {",", "comma"}, {".", "period"}, {"/", "slash"}, {";", "semicolon"}, {"'", "apostrophe"},
+        {"-", "minus"}, {"=", "equal"}, {"[", "bracketleft"}, {"]", "bracketright"}, {" ", "space"},
+    }};
+    for (const auto& [character, name] : kNamed) {
+        if (key == character) return std::string(name);
+    }
+    return key;
+}
+
 std::vector<std::vector<std::string>> shortcutOf(const ui::MenuItem& item) {
     if (item.keyEquivalent().empty()) return {};
     const uint64_t mask = item.keyEquivalentModifierMask();
@@ -34,7 +48,7 @@ std::vector<std::vector<std::string>> shortcutOf(const ui::MenuItem& item) {
     if (mask & ui::ModifierFlag::Option) keys.emplace_back("Alt");
     if (mask & ui::ModifierFlag::Shift) keys.emplace_back("Shift");
     if (mask & ui::ModifierFlag::Command) keys.emplace_back("Super");
-    keys.push_back(item.keyEquivalent());
+    keys.push_back(panelKeyName(item.keyEquivalent()));
     return {keys};
 }
 

@@ -10,6 +10,7 @@
 #include "platform/host/panel/MenuLayout.h"
 #include "platform/host/panel/PanelIcon.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/TextField.h"
 
 namespace {
@@ -54,6 +55,28 @@ Built buildMenu() {
 
 const MenuProperty& property(const MenuLayout& layout, int32_t id, const std::string& name) {
     return layout.entries.at(id).properties.at(name);
+}
+
+TEST(PanelLayoutTest, KeyEquivalentsAreNamedAsThePanelNamesKeys) {
+    struct KeyCase {
+        const char* key;
+        uint64_t modifiers;
+        std::vector<std::string> shown;
+    };
+    const KeyCase cases[] = {{",", ui::ModifierFlag::Control, {"Control", "comma"}},
+                             {"q", ui::ModifierFlag::Control, {"Control", "q"}},
+                             {".", ui::ModifierFlag::Control | ui::ModifierFlag::Shift, {"Control", "Shift", "period"}}};
+    for (const KeyCase& c : cases) {
+        ui::Menu menu;
+        const auto item = menu.addItemWithTitle("Item", {}, c.key);
+        item->setKeyEquivalentModifierMask(c.modifiers);
+        MenuIds ids;
+        const MenuLayout layout = ids.layoutOf(menu);
+        EXPECT_EQ(std::get<std::vector<std::vector<std::string>>>(
+                      property(layout, layout.entries.at(0).children.at(0), "shortcut")),
+                  (std::vector<std::vector<std::string>>{c.shown}))
+            << c.key;
+    }
 }
 
 TEST(PanelLayoutTest, EveryKindOfEntryIsDescribedAsThePanelReadsIt) {

@@ -81,9 +81,18 @@ protected:
         return answer;
     }
     bool menuTracked() const { return sim().application->menuTracking().openMenu() == app().statusMenu; }
+    // The title of the item with the tag, in the menu or one of its submenus.
     std::string titleOf(int64_t tag) const {
-        const auto item = app().statusMenu->itemWithTag(tag);
-        return item ? item->title() : std::string();
+        std::vector<platform::Ref<platform::ui::Menu>> menus{app().statusMenu};
+        while (!menus.empty()) {
+            const auto menu = menus.back();
+            menus.pop_back();
+            if (const auto item = menu->itemWithTag(tag)) return item->title();
+            for (const auto& item : menu->items()) {
+                if (item->hasSubmenu()) menus.push_back(item->submenu());
+            }
+        }
+        return {};
     }
     // The panel opens the menu; true once it is tracked.
     bool openInPanel() { return py("panel_event(0, 'opened')") == "OK None" && until([&] { return menuTracked(); }); }

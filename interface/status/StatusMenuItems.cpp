@@ -1,0 +1,209 @@
+// The status menu's items, top to bottom: the running session's section
+// (shown only while a session runs), the ways to start a session, the quick
+// preferences and the preferences window, About with the feedback links, and
+// Quit. Items that open something carry the ShowWindowTag of what they open;
+// duration items carry their seconds or a session start code.
+
+#include "interface/status/StatusMenuItems.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/AppDelegate.h"
+#include "app/SessionStartCode.h"
+#include "interface/InterfaceBuilder.h"
+#include "interface/effects/KorvMenu.h"
+#include "interface/status/StatusMenuItemTag.h"
+#include "interface/windows/ShowWindowTag.h"
+
+namespace ui = platform::ui;
+using platform::Object;
+using platform::Ref;
+using platform::graphics::Rect;
+
+namespace {
+
+using Operation = void (AppDelegate::*)(Object*);
+
+constexpr std::array<int64_t, 6> kMinuteDurations{300, 600, 900, 1200, 1800, 2700};
+constexpr std::array<int64_t, 10> kHourDurations{3600, 7200, 10800, 14400, 18000, 21600, 28800, 36000, 43200, 86400};
+constexpr double kMenuRowWidth = 260.0;
+
+class StatusMenuBuilder {
+public:
+    explicit StatusMenuBuilder(InterfaceBuilder& b) : b_(b), app_(b.app()) {}
+
+    Ref<ui::MenuItem> item(ui::Menu& menu, std::string_view titleKey, Operation action, std::string actionName,
+                           int64_t tag = 0, std::string key = {}) {
+        return titled(menu, b_.text(titleKey), action, std::move(actionName), tag, std::move(key));
+    }
+
+    Ref<ui::MenuItem> titled(ui::Menu& menu, std::string title, Operation action, std::string actionName, int64_t tag,
+                           std::string key) {
+        auto made = ui::MenuItem::make(std::move(title));
+        made->setTag(tag);
+        AppDelegate& app = app_;
+        made->setAction([&app, action](Object* sender) { (app.*action)(sender); }, std::move(actionName));
+        if (!key.empty()) {
+            made->setKeyEquivalent(std::move(key));
+            made->setKeyEquivalentModifierMask(kStatusMenuKeyModifier);
+        }
+        menu.addItem(made);
+        return made;
+    }
+
+    // A checkbox shown in a menu, acting through the controller.
+    Ref<ui::Button> checkbox(ui::Menu& menu, std::string_view titleKey, Operation action, std::string actionName,
+                             int64_t tag = 0) {
+        auto box = ui::Button::checkbox(b_.text(titleKey));
+        box->setFrame({0, 0, kMenuRowWidth, 22});
+        box->setTag(tag);
+        AppDelegate& app = app_;
+        box->setAction([&app, action](Object* sender) { (app.*action)(sender); }, std::move(actionName));
+        auto made = ui::MenuItem::make(b_.text(titleKey));
+        made->setView(box);
+        menu.addItem(made);
+        return box;
+    }
+
+    // An item opening a submenu of its own.
+    Ref<ui::Menu> submenu(ui::Menu& menu, std::string_view titleKey) {
+        auto sub = std::make_shared<KorvMenu>(b_.text(titleKey));
+        auto made = ui::MenuItem::make(b_.text(titleKey));
+        made->setSubmenu(sub);
+        menu.addItem(made);
+        return sub;
+    }
+
+    void durations(ui::Menu& menu, std::string_view titleKey, const auto& seconds) {
+        const Ref<ui::Menu> sub = submenu(menu, titleKey);
+        for (const int64_t value : seconds) {
+            titled(*sub, b_.secondsTitle(value), &AppDelegate::startTimedSessionFromStatusMenu,
+                 "startTimedSessionFromStatusMenu:", value, {});
+        }
+    }
+
+    InterfaceBuilder& b_;
+    AppDelegate& app_;
+};
+
+// The running session's checkboxes and the label of its end shortcut; the
+// section and its separator are hidden until a session runs.
+void buildCurrentSessionSection(StatusMenuBuilder& m, ui::Menu& menu) {
+    AppDelegate& app = m.app_;
+    app.csMenu_AllowDispSleep = m.checkbox(menu, "statbar_mi_allow_display_sleep",
+                                           &AppDelegate::enableDisableDisplaySleepFromMenu,
+                                           "enableDisableDisplaySleepFromMenu:");
+    app.csMenu_AllowSS = m.checkbox(menu, "statbar_mi_allow_screen_saver",
+                                    &AppDelegate::enableDisableScreenSaverTimerFromMenu,
+                                    "enableDisableScreenSaverTimerFromMenu:");
+    app.csMenu_AllowClsdDispSleep = m.checkbox(menu, "statbar_mi_allow_closed_display_sleep",
+                                               &AppDelegate::enableDisableClosedDisplaySleepFromMenu,
+                                               "enableDisableClosedDisplaySleepFromMenu:");
+    auto shortcutView = ui::TextField::label(m.b_.text("statbar_mi_end_session_shortcut"));
+    shortcutView->setFrame({0, 0, kMenuRowWidth, 22});
+    auto shortcutItem = ui::MenuItem::make(m.b_.text("statbar_mi_end_session_shortcut"));
+    shortcutItem->setTag(StatusMenuItemEndShortcut);
+    shortcutItem->setView(shortcutView);
+    menu.addItem(shortcutItem);
+    auto separator = ui::MenuItem::separator();
+    separator->setTag(StatusMenuItemSessionSeparator);
+    menu.addItem(separator);
+}
+
+void buildStartSection(StatusMenuBuilder& m, ui::Menu& menu) {
+    AppDelegate& app = m.app_;
+    app.startNewSession_MI = ui::TextField::label(m.b_.text("statbar_mi_start_new_session"));
+    app.startNewSession_MI->setFrame({0, 0, kMenuRowWidth, 22});
+    auto header = ui::MenuItem::make(m.b_.text("statbar_mi_start_new_session"));
+    header->setEnabled(false);
+    header->setView(app.startNewSession_MI);
+    menu.addItem(header);
+
+    m.item(menu, "statbar_mi_indefinitely", &AppDelegate::startTimedSessionFromStatusMenu,
+           "startTimedSessionFromStatusMenu:", SessionStartIndefinite, "i");
+    m.durations(menu, "statbar_mi_minutes", kMinuteDurations);
+    m.durations(menu, "statbar_mi_hours", kHourDurations);
+    m.item(menu, "statbar_mi_other_time", &AppDelegate::showAnyWindow, "showAnyWindow:", ShowWindowOtherTime, "o");
+    m.item(menu, "statbar_mi_while_app_runs", &AppDelegate::showAnyWindow, "showAnyWindow:", ShowWindowRunningApps,
+           "a");
+    m.item(menu, "statbar_mi_download", &AppDelegate::selectFileForMonitoring, "selectFileForMonitoring:", 0, "f");
+}
+
+// The nine preferences mirrored in the menu; tag 1 marks those that also act
+// on the running session.
+void buildQuickPreferences(StatusMenuBuilder& m, ui::Menu& menu) {
+    AppDelegate& app = m.app_;
+    const Ref<ui::Menu> quick = m.submenu(menu, "statbar_mi_quick_prefs_header");
+    constexpr int64_t kActsOnSession = 1;
+    const auto box = [&](std::string_view key, int64_t tag = 0) {
+        return m.checkbox(*quick, key, &AppDelegate::quickPrefsAction, "quickPrefsAction:", tag);
+    };
+    app.qp_AllwDsplySlp = box("statbar_mi_allow_display_sleep_qp", kActsOnSession);
+    app.qp_AllwSysSlpClsdDsply = box("statbar_mi_allow_closed_display_sleep_qp", kActsOnSession);
+    app.qp_AllwScrnSvr = box("statbar_mi_allow_screen_saver_qp", kActsOnSession);
+    app.qp_EndSssnLwBttry = box("statbar_mi_end_low_battery_qp");
+    app.qp_LckScrn = box("statbar_mi_lock_after_inactivity_qp");
+    app.qp_MvCrsr = box("statbar_mi_move_cursor_qp");
+    app.qp_ShwSssnTmRmng = box("statbar_mi_show_time_qp");
+    app.qp_EnblTrggs = box("statbar_mi_enable_triggers_qp");
+    app.qp_EnblDrvAlv = box("statbar_mi_enable_rizor_avude_qp");
+}
+
+void buildFeedbackAndSupport(StatusMenuBuilder& m, ui::Menu& menu) {
+    const Ref<ui::Menu> feedback = m.submenu(menu, "statbar_mi_feedback_support");
+    struct Link {
+        std::string_view titleKey;
+        Operation action;
+        const char* name;
+    };
+    const std::array<Link, 7> links{{
+        {"statbar_mi_online_help", &AppDelegate::openOnlineHelp, "openOnlineHelp:"},
+        {"statbar_mi_trigger_guide", &AppDelegate::visitTriggerDocumentation, "visitTriggerDocumentation:"},
+        {"statbar_mi_status_images", &AppDelegate::getMoreStatusItemImages, "getMoreStatusItemImages:"},
+        {"statbar_mi_contact_support", &AppDelegate::contactSupport, "contactSupport:"},
+        {"statbar_mi_follow_developer", &AppDelegate::followDeveloper, "followDeveloper:"},
+        {"statbar_mi_rate", &AppDelegate::rateInAppStore, "rateInAppStore:"},
+        {"statbar_mi_support_development", &AppDelegate::supportKorvaneDev, "supportKorvaneDev:"},
+    }};
+    for (const Link& link : links) {
+        m.item(*feedback, link.titleKey, link.action, link.name);
+    }
+}
+
+}  // namespace
+
+void buildStatusMenu(InterfaceBuilder& builder) {
+    AppDelegate& app = builder.app();
+    app.statusMenu = std::make_shared<KorvMenu>();
+    ui::Menu& menu = *app.statusMenu;
+    StatusMenuBuilder m(builder);
+
+    // The session-details view with its end button; the menu takes it in and
+    // out with the sessions.
+    app.currentSessionMI_View = std::make_shared<ui::View>(Rect{0, 0, 310, 145});
+    app.currentSessionMI_Title = ui::TextField::label(builder.text("csdv_lbl_title"));
+    app.currentSessionMI_Title->setFrame({20, 50, 270, 90});
+    app.endCurrentSessionButton = ui::Button::push(builder.text("gen_use_end_session"));
+    app.endCurrentSessionButton->setFrame({20, 10, 120, 28});
+    app.endCurrentSessionButton->setTag(StatusMenuItemEndSession);
+    app.endCurrentSessionButton->setAction([&app](Object* sender) { app.statusItemClicked(sender); },
+                                           "statusItemClicked:");
+    app.currentSessionMI_View->addSubview(app.currentSessionMI_Title);
+    app.currentSessionMI_View->addSubview(app.endCurrentSessionButton);
+
+    buildCurrentSessionSection(m, menu);
+    buildStartSection(m, menu);
+    menu.addItem(ui::MenuItem::separator());
+    buildQuickPreferences(m, menu);
+    m.item(menu, "statbar_mi_preferences", &AppDelegate::showAnyWindow, "showAnyWindow:", ShowWindowPreferences, ",");
+    menu.addItem(ui::MenuItem::separator());
+    m.item(menu, "statbar_mi_about", &AppDelegate::showAnyWindow, "showAnyWindow:", ShowWindowAbout);
+    buildFeedbackAndSupport(m, menu);
+    menu.addItem(ui::MenuItem::separator());
+    m.item(menu, "statbar_mi_quit", &AppDelegate::quitKorvane, "quitKorvane:", 0, "q");
+    app.showCurrentSessionSection(false);
+}
