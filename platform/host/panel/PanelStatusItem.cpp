@@ -83,7 +83,8 @@ PanelItemState PanelStatusItem::itemState() {
         iconChanged_ = true;
     }
     state.label = button->title();
-    state.tooltip = button->title();
+    state.tooltip = button->toolTip();
+    state.itemIsMenu = item->opensMenuOnClick();
     return state;
 }
 
@@ -98,7 +99,10 @@ void PanelStatusItem::tick() {
 
 bool PanelStatusItem::refreshItem() {
     PanelItemState state = itemState();
-    if (!iconChanged_ && state.label == shown_.label && state.tooltip == shown_.tooltip) return false;
+    if (!iconChanged_ && state.label == shown_.label && state.tooltip == shown_.tooltip &&
+        state.itemIsMenu == shown_.itemIsMenu) {
+        return false;
+    }
     state.icon = iconChanged_ ? icon_ : std::move(shown_.icon);
     iconChanged_ = false;
     shown_ = std::move(state);
