@@ -17,7 +17,7 @@
 #include "platform/host/LidVolumeBluetoothFallbacks.h"
 #include "platform/host/apps/BackgroundProcesses.h"
 #include "platform/host/apps/EwmhApplications.h"
-#include "platform/host/appearance/PortalAppearance.h"
+#include "platform/host/appearance/DesktopAppearance.h"
 #include "platform/host/dbus/BusThread.h"
 #include "platform/host/displays/ConnectorDisplays.h"
 #include "platform/host/hotkeys/HostHotkeys.h"
@@ -58,6 +58,7 @@ struct HostPlatform final : Platform {
         if (hotkeys) hotkeys->setSource(nullptr);
         scriptingService.reset();
         notifications.reset();
+        appearance.reset();
         sleepWatch.reset();
         powerAssertions.reset();
         closedDisplaySwitch.reset();
@@ -71,6 +72,7 @@ struct HostPlatform final : Platform {
     std::unique_ptr<dbus::BusThread> bus;
     std::unique_ptr<SleepWatch> sleepWatch;
     std::unique_ptr<DesktopNotifications> notifications;
+    std::unique_ptr<DesktopAppearance> appearance;
     std::unique_ptr<ScriptingBusService> scriptingService;
     std::unique_ptr<PulseSoundOutput> soundOutput;
     std::unique_ptr<EwmhApplications> windowedApplications;
@@ -102,7 +104,15 @@ std::unique_ptr<Platform> makeHostPlatform() {
     options.identity.processIdentifier = static_cast<int>(getpid());
     options.identity.bundlePath = program.string();
     ui::installInterfaceServices(*platform, std::make_unique<ui::FontTextMeasurer>(), options);
-    followPortalAppearance(*platform->bus, *platform->application);
+    // The look matters only where something is shown.
+    const auto inEnvironment = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    platform->appearance = DesktopAppearance::follow(
+        *platform->bus, *platform->application,
+        {inEnvironment("DISPLAY") ? std::getenv("DISPLAY") : nullptr,
+         inEnvironment("DISPLAY") || inEnvironment("WAYLAND_DISPLAY")});
     installHostHotkeys(*platform->hotkeys, *platform->runLoop, *platform->log, platform->bus.get());
     if (auto* drm = dynamic_cast<ConnectorDisplays*>(platform->displays.get())) drm->follow(*platform->runLoop, *platform->screens);
     platform->windowedApplications = EwmhApplications::open(*platform->workspace, *platform->runLoop);
