@@ -166,7 +166,8 @@ void XSettingsThemeWatch::readTheme() {
         }
         free(blob);
     }
-    if (reported_ == theme) return;
+    // The first reading is always told, also when there is none.
+    if (reported_.has_value() && *reported_ == theme) return;
     reported_ = theme;
     loop_.post([report = report_, alive = alive_, theme] {
         if (*alive) report(theme);

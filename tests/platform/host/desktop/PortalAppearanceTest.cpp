@@ -33,13 +33,16 @@ TEST(PortalAppearanceTest, ReadAtStartAndFollowedLiveWithEitherKindOfPortal) {
         const auto followed = DesktopAppearance::follow(*host.bus, application, {});
         EXPECT_TRUE(host.runUntil([&] { return application.systemAppearance() == Appearance::Dark; }));
 
-        // "No preference" (0) and "light" (2) both read as the light look.
-        for (const int scheme : {2, 1, 0}) {
+        for (const int scheme : {2, 1}) {
             ASSERT_EQ(host.buses.run("set_color_scheme(" + std::to_string(scheme) + ")"), "OK None");
             const Appearance expected = scheme == 1 ? Appearance::Dark : Appearance::Light;
             EXPECT_TRUE(host.runUntil([&] { return application.systemAppearance() == expected; })) << scheme;
         }
         EXPECT_FALSE(host.platform.log->contains("no light or dark preference"));
+        // "No preference" (0), with no other source to ask: the light look, and the log says why.
+        ASSERT_EQ(host.buses.run("set_color_scheme(0)"), "OK None");
+        EXPECT_TRUE(host.runUntil([&] { return application.systemAppearance() == Appearance::Light; }));
+        EXPECT_TRUE(host.runUntil([&] { return host.platform.log->contains("no light or dark preference"); }));
     }
 }
 
@@ -196,13 +199,14 @@ TEST(PortalAppearanceTest, WithoutThePortalTheXSettingsManagersThemeIsReadAndFol
     HostOnBuses host({}, HostOnBuses::With::InterfaceServices);
     ASSERT_TRUE(host.buses.ready() && host.platform.application);
     auto& application = *host.platform.application;
-    XSettingsManager manager(display.name());
-    manager.start("Adwaita-dark");
-
     const auto followed = DesktopAppearance::follow(*host.bus, application, {display.name().c_str(), false});
     const auto lookIs = [&](Appearance look) {
         return host.runUntil([&] { return application.systemAppearance() == look; });
     };
+    // No manager yet: nothing to read, and the watch waits for one.
+    EXPECT_TRUE(host.runUntil([&] { return host.platform.log->contains("no light or dark preference"); }));
+    XSettingsManager manager(display.name());
+    manager.start("Adwaita-dark");
     EXPECT_TRUE(lookIs(Appearance::Dark));
     manager.setTheme("Greybird");
     EXPECT_TRUE(lookIs(Appearance::Light));
@@ -212,9 +216,12 @@ TEST(PortalAppearanceTest, WithoutThePortalTheXSettingsManagersThemeIsReadAndFol
     manager.quit();
     EXPECT_TRUE(lookIs(Appearance::Light));
 
-    // A manager that starts later is heard.
+    // Another manager is heard, and read at once by a watch that starts while it runs.
     XSettingsManager next(display.name());
     next.start("Adwaita-dark");
+    EXPECT_TRUE(lookIs(Appearance::Dark));
+    application.setSystemAppearance(Appearance::Light);
+    const auto again = DesktopAppearance::follow(*host.bus, application, {display.name().c_str(), false});
     EXPECT_TRUE(lookIs(Appearance::Dark));
 }
 
