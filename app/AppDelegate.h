@@ -255,6 +255,8 @@ public:
     // A plain title; "" clears it.
     void updateStatusItemTitle(const std::string& title);
     void setStatusBarItemLength(platform::Object* sender);
+    // The item's tooltip: the time left in full, whatever the title shows.
+    void updateStatusItemToolTip();
 
     // --- interface/status/StatusIcon.cpp: the status item's picture --------------------
     void updateStatusIcon(platform::Object* sender);
@@ -268,6 +270,8 @@ public:
     // The details text into its field, and the details view's size.
     void updateSessionDetailsMenuItem(platform::Object* sender);
     platform::ui::AttributedString buildSessionDetailsString();
+    // The running session's time left as the details line tells it.
+    std::string sessionTimeRemainingText();
     // The details text again (each second while the menu is open in a session).
     void updateStatusMenu();
 
@@ -283,6 +287,8 @@ public:
     // The status item's button, the End item, the details' end button and the
     // end-shortcut item.
     void statusItemClicked(platform::Object* sender);
+    // Tells the desktop whether a plain click opens the menu (the click setting).
+    void applyStatusItemClickSetting();
     void showStatusMenu(platform::Object* sender);
     void popUpKorvaneStatusItemMenu();
     void highlightStatusItem();
@@ -879,6 +885,7 @@ public:
     uint64_t systemIdleTime = 0;
     uint64_t secsSinceLastHIDEvent = 0;
     platform::Ref<platform::Timer> sessionReminderTimer;
+    std::vector<std::string> deliveredReminderIds;  // reminders still delivered, which the removal takes
     platform::Ref<platform::Timer> batteryMonitorTimer;
     platform::Ref<platform::Timer> systemIdleTimer;  // idle sampling while a session runs
     platform::Ref<platform::Timer> rizorAvudeTimer;

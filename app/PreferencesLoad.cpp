@@ -348,6 +348,7 @@ void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
     loadTagPopUps(*this);
     repairStatusItemClick(*this);
     selectFirstItemWhereNothingIsSelected(*this);
+    applyStatusItemClickSetting();
     loadCheckboxes(*this);
     defaults->synchronize();
 
