@@ -172,6 +172,7 @@ void PanelStatusItem::click(ui::MouseButton mouse, graphics::Point at, const Pan
 void PanelStatusItem::menuEvent(int32_t id, const std::string& event) {
     if (id == 0 && event == "opened") {
         panelShowsMenu_ = true;
+        panelAnnouncesMenu_ = true;
         if (!menuIsTracked()) openMenu();
     } else if (id == 0 && event == "closed") {
         panelShowsMenu_ = false;
@@ -189,9 +190,9 @@ void PanelStatusItem::menuEvent(int32_t id, const std::string& event) {
 }
 
 void PanelStatusItem::aboutToShow(int32_t id, const PanelRespond& respond) {
-    if (id == 0 && !menuIsTracked()) {
+    if (id == 0) {
         aboutToShowAt_ = app_.runLoop().clock().now();
-        openMenu();
+        if (!menuIsTracked()) openMenu();
     }
     respond({refresh(), {}, {}});
 }
@@ -236,8 +237,8 @@ void PanelStatusItem::closeMenu() {
 }
 
 void PanelStatusItem::closeUnshownMenu() {
-    if (menuIsTracked() && !panelShowsMenu_ &&
-        app_.runLoop().clock().now() - aboutToShowAt_ >= kUnshownMenuLimit) {
+    const double limit = panelAnnouncesMenu_ ? kUnshownMenuLimit : kUnannouncedMenuLimit;
+    if (menuIsTracked() && !panelShowsMenu_ && app_.runLoop().clock().now() - aboutToShowAt_ >= limit) {
         closeMenu();
     }
 }

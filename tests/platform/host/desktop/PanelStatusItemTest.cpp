@@ -267,6 +267,30 @@ TEST_F(PanelStatusItemTest, TheMenuIsTrackedWhileThePanelShowsIt) {
     EXPECT_EQ(py("panel_event(100000, 'clicked')").substr(0, 3), "ERR");
 }
 
+// A panel that only asks for the menu (AboutToShowGroup) and never says it
+// opened or closed it: the menu counts as shown for a while, and what changes
+// meanwhile reaches the panel.
+TEST_F(PanelStatusItemTest, APanelThatNeverSaysItOpenedTheMenuStillHearsItsChanges) {
+    start(900);
+    ASSERT_TRUE(active());
+    // The ticks come from the test alone, one at a time.
+    app().sessionTimer->invalidate();
+    EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShowGroup', dbus.Array([0], signature='i')"),
+              "OK ('OK', [[], []])");
+    ASSERT_TRUE(until([&] { return menuTracked(); }));
+    advance(PanelStatusItem::kUnshownMenuLimit + PanelStatusItem::kRefreshInterval);
+    ASSERT_TRUE(menuTracked());
+    for (int second = 0; second < 3; ++second) {
+        app().checkSessionTime();
+        EXPECT_TRUE(until([&] {
+            return py("panel_entry(" + literal(app().currentSessionMI_Title->stringValue()) + ") is not None") ==
+                   "OK True";
+        })) << second;
+    }
+    advance(PanelStatusItem::kUnannouncedMenuLimit);
+    EXPECT_FALSE(menuTracked()) << "not for ever";
+}
+
 TEST_F(PanelStatusItemTest, RegistersAgainWhenTheWatcherComesBack) {
     ASSERT_EQ(py("stop('sni-watcher')"), "OK True");
     ASSERT_EQ(py("start('sni-watcher')"), "OK None");
