@@ -257,6 +257,8 @@ public:
     void setStatusBarItemLength(platform::Object* sender);
     // The font-size pop-up's action: the shown title again in the chosen size.
     void updateStatusItemFontSize();
+    // The item's tooltip: the time left in full, whatever the title shows.
+    void updateStatusItemToolTip();
 
     // --- interface/status/StatusIcon.cpp: the status item's picture --------------------
     void updateStatusIcon(platform::Object* sender);
@@ -270,6 +272,8 @@ public:
     // The details text into its field, and the details view's size.
     void updateSessionDetailsMenuItem(platform::Object* sender);
     platform::ui::AttributedString buildSessionDetailsString();
+    // The running session's time left as the details line tells it.
+    std::string sessionTimeRemainingText();
     // The details text again (each second while the menu is open in a session).
     void updateStatusMenu();
 
@@ -288,6 +292,8 @@ public:
     // The status item's button, the End item, the details' end button and the
     // end-shortcut item.
     void statusItemClicked(platform::Object* sender);
+    // Tells the desktop whether a plain click opens the menu (the click setting).
+    void applyStatusItemClickSetting();
     void showStatusMenu(platform::Object* sender);
     void popUpKorvaneStatusItemMenu();
     void highlightStatusItem();
@@ -885,6 +891,7 @@ public:
     uint64_t systemIdleTime = 0;
     uint64_t secsSinceLastHIDEvent = 0;
     platform::Ref<platform::Timer> sessionReminderTimer;
+    std::vector<std::string> deliveredReminderIds;  // reminders still delivered, which the removal takes
     platform::Ref<platform::Timer> batteryMonitorTimer;
     platform::Ref<platform::Timer> systemIdleTimer;  // idle sampling while a session runs
     platform::Ref<platform::Timer> rizorAvudeTimer;

@@ -356,6 +356,7 @@ void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
     loadTagPopUps(*this);
     repairStatusItemClick(*this);
     selectFirstItemWhereNothingIsSelected(*this);
+    applyStatusItemClickSetting();
     loadCheckboxes(*this);
     defaults->synchronize();
 

@@ -241,6 +241,8 @@ void AppDelegate::checkSessionClock() {
     if (isTicked(pAppr_ShowTimeBar)) {
         applyStatusItemAttributedTitle(korvSession->convertDateToString(
             *end, use24HourClock, selectedIndexOf(pAppr_StatusTitleFormat), isTicked(pAppr_StatusTitleInclSecs)));
+    } else {
+        updateStatusItemToolTip();
     }
 
     if (end->seconds <= platform_.clock->now().seconds) {

@@ -64,6 +64,12 @@ void AppDelegate::observeValueForKeyPath(std::string_view keyPath, const platfor
 }
 
 void AppDelegate::sessionStateChanged() {
+    // A start clears what earlier sessions left on screen before its own
+    // reminder comes, which stays.
+    if (korvSession->isActive() && isNotOff(pNotif_RemoveNotifs) && platform_.userNotifications) {
+        platform_.userNotifications->removeAllDeliveredNotifications();
+        deliveredReminderIds.clear();
+    }
     updateStatusIcon(this);
     enableDisableSessionReminderTimer(this);
 
@@ -79,9 +85,6 @@ void AppDelegate::sessionStateChanged() {
 
     // The start reaction may have ended the session (low battery): look again.
     if (korvSession->isActive()) {
-        if (isNotOff(pNotif_RemoveNotifs) && platform_.userNotifications) {
-            platform_.userNotifications->removeAllDeliveredNotifications();
-        }
         setCrrntSssnVls();
         updateCurrentSessionMenu();
         if (systemIdleTimer) {

@@ -8,6 +8,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/UserNotificationCenter.h"
 
 namespace {
 
@@ -37,6 +38,12 @@ void AppDelegate::applicationWillTerminate() {
         if (platform_.defaults && platform_.defaults->keepsUnreadableFile()) {
             log.write("The preferences file could not be read at launch and was left as it was; "
                       "this run's preferences were not saved");
+        }
+    });
+    // Nothing Korvane said stays on screen once it has gone.
+    guarded(log, "notifications", [this] {
+        if (platform_.userNotifications) {
+            platform_.userNotifications->removeAllDeliveredNotifications();
         }
     });
     guarded(log, "process list", [this] {

@@ -303,6 +303,12 @@ void wireSaving(AppDelegate& app) {
             app.savePreferences(sender);
         },
         "enableDisableDisplaySleep:");
+    app.pGen_Click->setAction(
+        [&app](Object* sender) {
+            app.applyStatusItemClickSetting();
+            app.savePreferences(sender);
+        },
+        "savePreferences:");
     app.pAppr_IconStyle->setAction(
         [&app](Object* sender) {
             app.updateStatusIcon(sender);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
@@ -32,6 +34,11 @@ void deliverReminder(AppDelegate& app, const platform::Timer& timer) {
         {minutes});
     app.deliverNotification(&app, strings.localized("notif_korv_keep_awake"), next, "", app.pNotif_SoundFileStart.get(),
                             false);
+    // Kept so that the removal after a tick takes the reminders and leaves
+    // every other notification (a session's end, a trigger's start) alone.
+    if (const auto& center = app.platform().userNotifications; center && !center->deliveredNotifications().empty()) {
+        app.deliveredReminderIds.push_back(center->deliveredNotifications().back().identifier);
+    }
 }
 
 bool sessionIsActive(const AppDelegate& app) { return app.korvSession && app.korvSession->isActive(); }
@@ -99,7 +106,11 @@ void AppDelegate::deliverSessionReminder2() {
 
 void AppDelegate::removeSessionReminderNotifcation() {
     DebugScope scope(*this, "removeSessionReminderNotifcation");
+    const std::vector<std::string> reminders = std::move(deliveredReminderIds);
+    deliveredReminderIds.clear();
     if (platform_.userNotifications) {
-        platform_.userNotifications->removeAllDeliveredNotifications();
+        for (const auto& identifier : reminders) {
+            platform_.userNotifications->removeDeliveredNotification(identifier);
+        }
     }
 }

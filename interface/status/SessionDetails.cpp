@@ -95,21 +95,25 @@ void AppDelegate::updateSessionDetailsMenuItem(platform::Object*) {
     currentSessionMI_View->setFrameSize({std::max(kMinimumDetailsWidth, width), kDetailsHeight});
 }
 
-ui::AttributedString AppDelegate::buildSessionDetailsString() {
-    const auto& strings = *platform_.strings;
+std::string AppDelegate::sessionTimeRemainingText() {
     const KorvSession& session = *korvSession;
-
     platform::Date endDate = platform_.clock->now();
     if (session.isClockBased() && sessionTimer && sessionTimer->isValid()) {
         endDate = sessionTimer->userInfo().asDate().value_or(endDate);
     }
+    return session.returnDurationStringForMenu(session.timeRemaining(), session.isAppBased(), session.isTrigger(),
+                                               session.isClockBased(), session.isDownload(), endDate,
+                                               isTicked(pAppr_Use24Clock));
+}
+
+ui::AttributedString AppDelegate::buildSessionDetailsString() {
+    const auto& strings = *platform_.strings;
+    const KorvSession& session = *korvSession;
 
     const std::string title = trimLineBreaks(strings.localized("csdv_lbl_title"));
     std::string text = title;
     text += kDetailIndent;
-    text += session.returnDurationStringForMenu(session.timeRemaining(), session.isAppBased(), session.isTrigger(),
-                                                session.isClockBased(), session.isDownload(), endDate,
-                                                isTicked(pAppr_Use24Clock));
+    text += sessionTimeRemainingText();
     text += kDetailIndent;
     text += session.activationReason().value_or(strings.localized("act_reason_manual"));
 

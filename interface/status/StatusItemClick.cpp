@@ -103,6 +103,12 @@ void AppDelegate::statusItemClicked(platform::Object* sender) {
     }
 }
 
+void AppDelegate::applyStatusItemClickSetting() {
+    if (statusItem) {
+        statusItem->setOpensMenuOnClick(selectedIndexOf(pGen_Click) == StatusItemClickOpensMenu);
+    }
+}
+
 void AppDelegate::askToDisableTriggersSoon() {
     // Two paths may ask for the same end (the End item and Command-X as the
     // menu closes): one question is enough.

@@ -126,6 +126,7 @@ void AppDelegate::restoreStatusItemClickMode() {
         button->setAction([this](platform::Object* sender) { statusItemClicked(sender); }, "statusItemClicked:");
         button->highlight(false);
     }
+    applyStatusItemClickSetting();
     statusMenuOpen = false;
     if (statusMenu) {
         statusMenu->setDelegate(this);

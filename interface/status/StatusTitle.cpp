@@ -80,6 +80,7 @@ void AppDelegate::updateStatusItemAttributedTitle(const platform::ui::Attributed
     if (statusItem && statusItem->button()) {
         statusItem->button()->setAttributedTitle(title);
     }
+    updateStatusItemToolTip();
     setStatusBarItemLength(this);
 }
 
@@ -88,7 +89,17 @@ void AppDelegate::updateStatusItemTitle(const std::string& title) {
     if (statusItem && statusItem->button()) {
         statusItem->button()->setTitle(title);
     }
+    updateStatusItemToolTip();
     setStatusBarItemLength(this);
+}
+
+// Every title change passes here, each tick of a session too: the tooltip
+// follows with the time left to the second, whatever form the title has.
+void AppDelegate::updateStatusItemToolTip() {
+    if (statusItem && statusItem->button()) {
+        statusItem->button()->setToolTip(korvSession && korvSession->isActive() ? sessionTimeRemainingText()
+                                                                                : std::string());
+    }
 }
 
 void AppDelegate::setStatusBarItemLength(platform::Object* sender) {

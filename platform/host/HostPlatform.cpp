@@ -17,7 +17,7 @@
 #include "platform/host/LidVolumeBluetoothFallbacks.h"
 #include "platform/host/apps/BackgroundProcesses.h"
 #include "platform/host/apps/EwmhApplications.h"
-#include "platform/host/appearance/PortalAppearance.h"
+#include "platform/host/appearance/DesktopAppearance.h"
 #include "platform/host/dbus/BusThread.h"
 #include "platform/host/displays/ConnectorDisplays.h"
 #include "platform/host/hotkeys/HostHotkeys.h"
@@ -60,6 +60,7 @@ struct HostPlatform final : Platform {
         if (hotkeys) hotkeys->setSource(nullptr);
         scriptingService.reset();
         notifications.reset();
+        appearance.reset();
         sleepWatch.reset();
         powerAssertions.reset();
         closedDisplaySwitch.reset();
@@ -73,6 +74,7 @@ struct HostPlatform final : Platform {
     std::unique_ptr<dbus::BusThread> bus;
     std::unique_ptr<SleepWatch> sleepWatch;
     std::unique_ptr<DesktopNotifications> notifications;
+    std::unique_ptr<DesktopAppearance> appearance;
     std::unique_ptr<ScriptingBusService> scriptingService;
     std::unique_ptr<PulseSoundOutput> soundOutput;
     std::unique_ptr<EwmhApplications> windowedApplications;
@@ -105,7 +107,15 @@ std::unique_ptr<Platform> makeHostPlatform() {
     options.identity.bundlePath = program.string();
     ui::installInterfaceServices(*platform, std::make_unique<ui::FontTextMeasurer>(), options);
     platform->workspace->setOpener(desktopOpener(*platform->processes));
-    followPortalAppearance(*platform->bus, *platform->application);
+    // The look matters only where something is shown.
+    const auto inEnvironment = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    platform->appearance = DesktopAppearance::follow(
+        *platform->bus, *platform->application,
+        {inEnvironment("DISPLAY") ? std::getenv("DISPLAY") : nullptr,
+         inEnvironment("DISPLAY") || inEnvironment("WAYLAND_DISPLAY")});
     installHostHotkeys(*platform->hotkeys, *platform->runLoop, *platform->log, platform->bus.get());
     if (auto* drm = dynamic_cast<ConnectorDisplays*>(platform->displays.get())) drm->follow(*platform->runLoop, *platform->screens);
     platform->windowedApplications = EwmhApplications::open(*platform->workspace, *platform->runLoop);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "platform/ui/Button.h"
 
 namespace platform::ui {
@@ -13,6 +16,9 @@ public:
     explicit StatusBarButton(StatusItem& item) : item_(&item) {}
 
     StatusItem* statusItem() const { return item_; }
+    // The text shown when the pointer rests on the item.
+    const std::string& toolTip() const { return toolTip_; }
+    void setToolTip(std::string toolTip) { toolTip_ = std::move(toolTip); }
 
 protected:
     void clicked(EventType releasedWith) override;
@@ -20,6 +26,7 @@ protected:
 private:
     friend class StatusItem;
     StatusItem* item_;
+    std::string toolTip_;
 };
 
 }  // namespace platform::ui

@@ -34,6 +34,10 @@ public:
     void setMenu(Ref<Menu> menu) { menu_ = std::move(menu); }
     // Opens the menu below the item for the user.
     bool popUpStatusItemMenu(const Ref<Menu>& menu);
+    // Whether a plain click on the button opens the application's menu: a
+    // desktop panel that opens an item's menu itself then does so on that click.
+    bool opensMenuOnClick() const { return opensMenuOnClick_; }
+    void setOpensMenuOnClick(bool opens) { opensMenuOnClick_ = opens; }
 
     // The menu bar's window holding the button.
     const Ref<Window>& window() const { return window_; }
@@ -46,6 +50,7 @@ private:
     Application& app_;
     double length_;
     bool visible_ = true;
+    bool opensMenuOnClick_ = false;
     Ref<StatusBarButton> button_;
     Ref<Menu> menu_;
     Ref<Window> window_;

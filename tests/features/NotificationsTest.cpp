@@ -255,4 +255,40 @@ TEST_F(Reminders, DeliveredNotificationsGo59SecondsAfterEachTick) {
     EXPECT_TRUE(sim().userNotifications->deliveredNotifications().empty());
 }
 
+// What stays on screen: the reminder a session starts with, anything not a
+// reminder when the removal after a tick comes, and nothing once Korvane quits.
+TEST_F(Reminders, TheRemovalsTakeOnlyRemindersAndQuittingTakesEverything) {
+    app().pNotif_SessRemdrInt->setStringValue("1");
+    setChecked(app().pNotif_SendSessRemdr, true);
+    setChecked(app().pNotif_RemoveNotifs, true);
+    const auto shownTitles = [&] {
+        std::vector<std::string> titles;
+        for (const auto& n : sim().userNotifications->deliveredNotifications()) titles.push_back(n.title);
+        return titles;
+    };
+    const std::string reminder = sim().strings->localized("notif_korv_keep_awake");
+    app().deliverNotification(&app(), "Earlier", "", "", app().pNotif_SoundFileEnd.get(), true);
+
+    start(SessionStartIndefinite);
+    advance(1);
+    EXPECT_EQ(shownTitles(), std::vector<std::string>{reminder}) << "a start clears what came before, not its reminder";
+
+    advance(60.5);  // the tick at 60 s, its reminder a second later; the removal at 119 s
+    app().deliverNotification(&app(), "Session ended", "", "", app().pNotif_SoundFileEnd.get(), true);
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{reminder, reminder, "Session ended"}));
+    advance(58);
+    EXPECT_EQ(shownTitles(), std::vector<std::string>{"Session ended"});
+
+    // As the program wires it.
+    sim().application->setWillTerminate([this] { app().applicationWillTerminate(); });
+    const auto menu = app().statusMenu;
+    const auto quit = menu->itemWithTitle(sim().strings->localized("statbar_mi_quit"));
+    ASSERT_TRUE(quit);
+    ASSERT_TRUE(user().openMenu(menu));
+    ASSERT_TRUE(user().chooseItem(quit));
+    advance(1);
+    EXPECT_TRUE(sim().application->isTerminated());
+    EXPECT_TRUE(shownTitles().empty()) << "nothing of Korvane's stays once it has quit: " << ::testing::PrintToString(shownTitles());
+}
+
 }  // namespace

@@ -3,12 +3,10 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
 #include "platform/host/dbus/BusThread.h"
 #include "platform/host/dbus/DesktopPortal.h"
-#include "platform/ui/Application.h"
 
 namespace platform::host {
 
@@ -17,8 +15,6 @@ namespace {
 constexpr const char* kSettings = "org.freedesktop.portal.Settings";
 constexpr const char* kNamespace = "org.freedesktop.appearance";
 constexpr const char* kKey = "color-scheme";
-constexpr std::uint32_t kPrefersDark = 1;
-constexpr const char* kNoPreference = "The desktop tells no light or dark preference, the light look is used";
 
 // The colour scheme at the message's position: a variant holding the number,
 // or (from portals older than ReadOne) a variant holding that variant.
@@ -46,38 +42,26 @@ std::optional<std::uint32_t> readSchemeNow(sd_bus* bus) {
     return std::nullopt;
 }
 
-void tell(RunLoop& loop, ui::Application& application, std::uint32_t scheme) {
-    loop.post([&application, alive = application.lifetime(), scheme] {
-        if (alive.expired()) return;
-        const auto look = scheme == kPrefersDark ? ui::Appearance::Dark : ui::Appearance::Light;
-        if (application.systemAppearance() != look) application.setSystemAppearance(look);
-    });
-}
-
 }  // namespace
 
-void followPortalAppearance(dbus::BusThread& bus, ui::Application& application) {
+void followPortalColorScheme(dbus::BusThread& bus, PortalSchemeReport report) {
     RunLoop& loop = bus.mainLoop();
-    Log& log = bus.log();
+    const auto tell = [&loop, report](std::optional<std::uint32_t> scheme) {
+        loop.post([report, scheme] { report(scheme); });
+    };
     if (!bus.connected(dbus::BusKind::Session)) {
-        log.writeOnce("ui.appearance", kNoPreference);
+        tell(std::nullopt);
         return;
     }
     bus.subscribe(dbus::BusKind::Session, "", dbus::kDesktopPortalPath, kSettings, "SettingChanged",
-                  [&loop, &application](sd_bus_message* signal) {
+                  [tell](sd_bus_message* signal) {
                       const char* space = nullptr;
                       const char* key = nullptr;
                       if (sd_bus_message_read(signal, "ss", &space, &key) < 0 || !space || !key) return;
                       if (std::strcmp(space, kNamespace) != 0 || std::strcmp(key, kKey) != 0) return;
-                      if (const auto scheme = readScheme(signal)) tell(loop, application, *scheme);
+                      if (const auto scheme = readScheme(signal)) tell(scheme);
                   });
-    bus.post(dbus::BusKind::Session, [&loop, &log, &application](sd_bus* connection) {
-        if (const auto scheme = readSchemeNow(connection)) {
-            tell(loop, application, *scheme);
-        } else {
-            log.writeOnce("ui.appearance", kNoPreference);
-        }
-    });
+    bus.post(dbus::BusKind::Session, [tell](sd_bus* connection) { tell(readSchemeNow(connection)); });
 }
 
 }  // namespace platform::host

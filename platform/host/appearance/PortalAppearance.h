@@ -1,8 +1,8 @@
 #pragma once
 
-namespace platform::ui {
-class Application;
-}
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace platform::host::dbus {
 class BusThread;
@@ -10,11 +10,11 @@ class BusThread;
 
 namespace platform::host {
 
-// The desktop's light or dark preference, from the settings portal on the
-// session bus: read once at start and followed while the user changes it,
-// each reading handed to the application's system appearance on the main
-// thread. A desktop without the portal (or without the setting) keeps the
-// light look, said once in the log.
-void followPortalAppearance(dbus::BusThread& bus, ui::Application& application);
+// The settings portal's colour scheme on the session bus (1 dark, 2 light,
+// 0 no preference): read once at start and followed while the user changes
+// it, each reading handed to `report` on the main thread; nothing when the
+// portal or the setting is missing.
+using PortalSchemeReport = std::function<void(std::optional<std::uint32_t> scheme)>;
+void followPortalColorScheme(dbus::BusThread& bus, PortalSchemeReport report);
 
 }  // namespace platform::host

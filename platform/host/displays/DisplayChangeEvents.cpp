@@ -1,12 +1,6 @@
 #include "platform/host/displays/DisplayChangeEvents.h"
 
 #include <libudev.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdint>
 
 #include "platform/foundation/RunLoop.h"
 
@@ -71,33 +65,20 @@ std::unique_ptr<DisplayChangeEvents> DisplayChangeEvents::fromUdev(RunLoop& loop
 }
 
 bool DisplayChangeEvents::watch(RunLoop& loop, Changed changed, int source, Drain drain, std::shared_ptr<void> owner) {
-    stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (stop_ < 0) return false;
-    watcher_ = std::thread([&loop, changed = std::move(changed), source, drain = std::move(drain),
-                            owner = std::move(owner), alive = alive_, stop = stop_] {
-        pollfd fds[2] = {{source, POLLIN, 0}, {stop, POLLIN, 0}};
-        // Events already queued on the connection would not wake the poll.
-        for (bool pending = drain();; pending = drain()) {
-            if (pending) {
-                loop.post([changed, alive] {
-                    if (*alive) changed();
-                });
-            }
-            if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
-            if (fds[1].revents) return;
+    watch_ = DescriptorWatch::start(source, [&loop, changed = std::move(changed), drain = std::move(drain),
+                                             owner = std::move(owner), alive = alive_] {
+        if (drain()) {
+            loop.post([changed, alive] {
+                if (*alive) changed();
+            });
         }
     });
-    return true;
+    return watch_ != nullptr;
 }
 
 DisplayChangeEvents::~DisplayChangeEvents() {
     *alive_ = false;
-    if (watcher_.joinable()) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto woke = ::write(stop_, &one, sizeof one);
-        watcher_.join();
-    }
-    if (stop_ >= 0) ::close(stop_);
+    watch_.reset();
 }
 
 }  // namespace platform::host

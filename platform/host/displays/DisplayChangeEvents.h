@@ -2,7 +2,8 @@
 
 #include <functional>
 #include <memory>
-#include <thread>
+
+#include "platform/host/DescriptorWatch.h"
 
 namespace platform {
 class RunLoop;
@@ -37,8 +38,7 @@ private:
     bool watch(RunLoop& loop, Changed changed, int source, Drain drain, std::shared_ptr<void> owner);
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // main thread only
-    int stop_ = -1;  // an event descriptor that wakes the thread to end
-    std::thread watcher_;
+    std::unique_ptr<DescriptorWatch> watch_;
 };
 
 }  // namespace platform::host

@@ -1,5 +1,8 @@
 #include "platform/host/notifications/DesktopNotifications.h"
 
+#include <optional>
+#include <vector>
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
 #include "platform/host/logind/Logind.h"
@@ -52,6 +55,17 @@ std::unique_ptr<DesktopNotifications> DesktopNotifications::make(dbus::BusThread
 DesktopNotifications::~DesktopNotifications() {
     center_.setPresenter(nullptr);
     center_.setRemover(nullptr);
+    // The application's notifications leave with it. Waiting for these closes
+    // also lets the ones posted before them reach the server before the bus
+    // thread stops.
+    std::vector<std::uint32_t> ids;
+    for (const auto& shown : shown_) ids.push_back(shown.second);
+    bus_.call<bool>(dbus::BusKind::Session, [ids](sd_bus* connection) -> std::optional<bool> {
+        for (const std::uint32_t id : ids) {
+            dbus::callMethod(connection, kService, kPath, kService, "CloseNotification", "u", id);
+        }
+        return true;
+    });
 }
 
 std::string DesktopNotifications::body(const ui::UserNotification& notification) {

@@ -40,6 +40,7 @@ std::string panelKeyName(const std::string& key) {
     return key;
 }
 
+// Empty for an item without a key: such an item carries no shortcut at all.
 std::vector<std::vector<std::string>> shortcutOf(const ui::MenuItem& item) {
     if (item.keyEquivalent().empty()) return {};
     const uint64_t mask = item.keyEquivalentModifierMask();
@@ -132,8 +133,7 @@ MenuProperties standardEntry(std::string_view label, bool enabled, bool visible)
             {"visible", visible},
             {"toggle-type", std::string()},
             {"toggle-state", int32_t{0}},
-            {"children-display", std::string()},
-            {"shortcut", std::vector<std::vector<std::string>>{}}};
+            {"children-display", std::string()}};
 }
 
 // FNV-1a over what the walk reads.
@@ -169,6 +169,7 @@ MenuLayoutChange compareLayouts(const MenuLayout& before, const MenuLayout& afte
         if (old == before.entries.end() || old->second.children != entry.children) {
             change.structure = true;
             change.properties.clear();
+            change.removed.clear();
             return change;
         }
         MenuProperties changed;
@@ -177,6 +178,11 @@ MenuLayoutChange compareLayouts(const MenuLayout& before, const MenuLayout& afte
             if (was == old->second.properties.end() || was->second != value) changed.emplace(name, value);
         }
         if (!changed.empty()) change.properties.emplace_back(id, std::move(changed));
+        std::vector<std::string> gone;
+        for (const auto& [name, value] : old->second.properties) {
+            if (!entry.properties.contains(name)) gone.push_back(name);
+        }
+        if (!gone.empty()) change.removed.emplace_back(id, std::move(gone));
     }
     return change;
 }
@@ -204,7 +210,9 @@ MenuLayout MenuIds::layoutOf(const ui::Menu& menu) {
             bool& ticked = ticked_[id];
             ticked = ticked || shown.state != 0;
             if (ticked) toggle = ShownEntry::Toggle::Checkmark;
-            entry.properties["shortcut"] = shortcutOf(*shown.item);
+            if (auto shortcut = shortcutOf(*shown.item); !shortcut.empty()) {
+                entry.properties["shortcut"] = std::move(shortcut);
+            }
         }
         if (toggle != ShownEntry::Toggle::None) {
             entry.properties["toggle-type"] =

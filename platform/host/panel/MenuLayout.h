@@ -30,11 +30,13 @@ struct MenuLayout {
 };
 
 // What changed between two layouts: the structure (an entry came, went or
-// moved), or only properties of entries that stayed.
+// moved), or only properties of entries that stayed: new values, and names
+// an entry no longer has (the panel then takes the property's default).
 struct MenuLayoutChange {
     bool structure = false;
     std::vector<std::pair<int32_t, MenuProperties>> properties;
-    bool empty() const { return !structure && properties.empty(); }
+    std::vector<std::pair<int32_t, std::vector<std::string>>> removed;
+    bool empty() const { return !structure && properties.empty() && removed.empty(); }
 };
 MenuLayoutChange compareLayouts(const MenuLayout& before, const MenuLayout& after);
 

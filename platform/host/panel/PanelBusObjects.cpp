@@ -198,7 +198,7 @@ int itemProperty(sd_bus*, const char*, const char*, const char* property, sd_bus
         return r < 0 ? r : sd_bus_message_close_container(reply);
     }
     if (name == "WindowId") return sd_bus_message_append(reply, "i", 0);
-    if (name == "ItemIsMenu") return sd_bus_message_append(reply, "b", 0);
+    if (name == "ItemIsMenu") return sd_bus_message_append(reply, "b", static_cast<int>(shared.item.itemIsMenu));
     if (name == "Menu") return sd_bus_message_append(reply, "o", PanelBusObjects::kMenuPath);
     if (name == "XAyatanaOrderingIndex") return sd_bus_message_append(reply, "u", 0u);
     const char* text = "";
@@ -239,7 +239,7 @@ const sd_bus_vtable kItemVtable[] = {
     SD_BUS_PROPERTY("AttentionIconPixmap", "a(iiay)", itemProperty, 0, 0),
     SD_BUS_PROPERTY("AttentionMovieName", "s", itemProperty, 0, 0),
     SD_BUS_PROPERTY("ToolTip", "(sa(iiay)ss)", itemProperty, 0, 0),
-    SD_BUS_PROPERTY("ItemIsMenu", "b", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("ItemIsMenu", "b", itemProperty, 0, SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
     SD_BUS_PROPERTY("Menu", "o", itemProperty, 0, 0),
     SD_BUS_PROPERTY("XAyatanaLabel", "s", itemProperty, 0, 0),
     SD_BUS_PROPERTY("XAyatanaLabelGuide", "s", itemProperty, 0, 0),
@@ -433,7 +433,7 @@ const sd_bus_vtable kMenuVtable[] = {
 
 // --- Signals and the watcher -----------------------------------------------------------------------
 
-void sendPropertiesUpdated(sd_bus* bus, const std::vector<std::pair<int32_t, MenuProperties>>& updated) {
+void sendPropertiesUpdated(sd_bus* bus, const MenuLayoutChange& change) {
     sd_bus_message* signal = nullptr;
     if (sd_bus_message_new_signal(bus, &signal, PanelBusObjects::kMenuPath, PanelBusObjects::kMenuInterface,
                                   "ItemsPropertiesUpdated") < 0) {
@@ -441,14 +441,25 @@ void sendPropertiesUpdated(sd_bus* bus, const std::vector<std::pair<int32_t, Men
     }
     const dbus::Message held(signal);
     int r = sd_bus_message_open_container(signal, 'a', "(ia{sv})");
-    for (const auto& [id, properties] : updated) {
+    for (const auto& [id, properties] : change.properties) {
         if (r >= 0) r = sd_bus_message_open_container(signal, 'r', "ia{sv}");
         if (r >= 0) r = sd_bus_message_append(signal, "i", id);
         if (r >= 0) r = appendProperties(signal, properties, {});
         if (r >= 0) r = sd_bus_message_close_container(signal);
     }
     if (r >= 0) r = sd_bus_message_close_container(signal);
-    if (r >= 0) r = sd_bus_message_append(signal, "a(ias)", 0);
+    if (r >= 0) r = sd_bus_message_open_container(signal, 'a', "(ias)");
+    for (const auto& [id, names] : change.removed) {
+        if (r >= 0) r = sd_bus_message_open_container(signal, 'r', "ias");
+        if (r >= 0) r = sd_bus_message_append(signal, "i", id);
+        if (r >= 0) r = sd_bus_message_open_container(signal, 'a', "s");
+        for (const auto& name : names) {
+            if (r >= 0) r = sd_bus_message_append(signal, "s", name.c_str());
+        }
+        if (r >= 0) r = sd_bus_message_close_container(signal);
+        if (r >= 0) r = sd_bus_message_close_container(signal);
+    }
+    if (r >= 0) r = sd_bus_message_close_container(signal);
     if (r >= 0) sd_bus_send(bus, signal, nullptr);
 }
 
@@ -544,6 +555,7 @@ void PanelBusObjects::showItem(const PanelItemState& state) {
         const bool icon = shared->item.icon != state.icon;
         const bool label = shared->item.label != state.label;
         const bool tooltip = shared->item.tooltip != state.tooltip;
+        const bool itemIsMenu = shared->item.itemIsMenu != state.itemIsMenu;
         shared->item = state;
         if (icon) sd_bus_emit_signal(connection, kItemPath, kItemInterface, "NewIcon", "");
         if (label) {
@@ -551,6 +563,7 @@ void PanelBusObjects::showItem(const PanelItemState& state) {
                                state.label.c_str());
         }
         if (tooltip) sd_bus_emit_signal(connection, kItemPath, kItemInterface, "NewToolTip", "");
+        if (itemIsMenu) sd_bus_emit_properties_changed(connection, kItemPath, kItemInterface, "ItemIsMenu", nullptr);
     });
 }
 
@@ -560,8 +573,8 @@ void PanelBusObjects::showMenu(const MenuLayout& layout, const MenuLayoutChange&
         if (change.structure) {
             ++shared->revision;
             sd_bus_emit_signal(connection, kMenuPath, kMenuInterface, "LayoutUpdated", "ui", shared->revision, 0);
-        } else if (!change.properties.empty()) {
-            sendPropertiesUpdated(connection, change.properties);
+        } else if (!change.empty()) {
+            sendPropertiesUpdated(connection, change);
         }
     });
 }

@@ -17,6 +17,8 @@ struct PanelItemState {
     std::vector<PanelPixmap> icon;
     std::string label;
     std::string tooltip;
+    // A plain click opens the menu: the panel shows it on that click itself.
+    bool itemIsMenu = false;
 };
 
 // What the panel asks of the item: a click on it (at a point of the screen),

@@ -83,7 +83,8 @@ PanelItemState PanelStatusItem::itemState() {
         iconChanged_ = true;
     }
     state.label = button->title();
-    state.tooltip = button->title();
+    state.tooltip = button->toolTip();
+    state.itemIsMenu = item->opensMenuOnClick();
     return state;
 }
 
@@ -98,7 +99,10 @@ void PanelStatusItem::tick() {
 
 bool PanelStatusItem::refreshItem() {
     PanelItemState state = itemState();
-    if (!iconChanged_ && state.label == shown_.label && state.tooltip == shown_.tooltip) return false;
+    if (!iconChanged_ && state.label == shown_.label && state.tooltip == shown_.tooltip &&
+        state.itemIsMenu == shown_.itemIsMenu) {
+        return false;
+    }
     state.icon = iconChanged_ ? icon_ : std::move(shown_.icon);
     iconChanged_ = false;
     shown_ = std::move(state);
@@ -168,6 +172,7 @@ void PanelStatusItem::click(ui::MouseButton mouse, graphics::Point at, const Pan
 void PanelStatusItem::menuEvent(int32_t id, const std::string& event) {
     if (id == 0 && event == "opened") {
         panelShowsMenu_ = true;
+        panelAnnouncesMenu_ = true;
         if (!menuIsTracked()) openMenu();
     } else if (id == 0 && event == "closed") {
         panelShowsMenu_ = false;
@@ -185,9 +190,9 @@ void PanelStatusItem::menuEvent(int32_t id, const std::string& event) {
 }
 
 void PanelStatusItem::aboutToShow(int32_t id, const PanelRespond& respond) {
-    if (id == 0 && !menuIsTracked()) {
+    if (id == 0) {
         aboutToShowAt_ = app_.runLoop().clock().now();
-        openMenu();
+        if (!menuIsTracked()) openMenu();
     }
     respond({refresh(), {}, {}});
 }
@@ -232,8 +237,8 @@ void PanelStatusItem::closeMenu() {
 }
 
 void PanelStatusItem::closeUnshownMenu() {
-    if (menuIsTracked() && !panelShowsMenu_ &&
-        app_.runLoop().clock().now() - aboutToShowAt_ >= kUnshownMenuLimit) {
+    const double limit = panelAnnouncesMenu_ ? kUnshownMenuLimit : kUnannouncedMenuLimit;
+    if (menuIsTracked() && !panelShowsMenu_ && app_.runLoop().clock().now() - aboutToShowAt_ >= limit) {
         closeMenu();
     }
 }

@@ -31,6 +31,9 @@ public:
     // time, or one the application opened on its own, is closed again: while
     // it is tracked the run loop is in its event-tracking mode.
     static constexpr double kUnshownMenuLimit = 1.0;
+    // Some panels never say that they opened or closed the menu: after they
+    // asked for it, it counts as shown for this long (or until a choice).
+    static constexpr double kUnannouncedMenuLimit = 60.0;
 
     // Nothing (and one log line) without a session bus.
     static std::unique_ptr<PanelStatusItem> make(dbus::BusThread& bus, ui::Application& application,
@@ -79,6 +82,8 @@ private:
     // Whether the panel shows the menu ("opened" until "closed"), and when it
     // last said it was about to.
     bool panelShowsMenu_ = false;
+    // Whether this panel says so at all.
+    bool panelAnnouncesMenu_ = false;
     Date aboutToShowAt_;
 };
 

@@ -92,6 +92,10 @@ TEST(PanelLayoutTest, EveryKindOfEntryIsDescribedAsThePanelReadsIt) {
     EXPECT_EQ(std::get<std::string>(property(layout, top[1], "type")), "separator");
     EXPECT_EQ(std::get<std::vector<std::vector<std::string>>>(property(layout, top[2], "shortcut")),
               (std::vector<std::vector<std::string>>{{"Super", "q"}}));
+    // Only the item with a key has a shortcut: an empty one is no valid key list.
+    for (const auto& [id, entry] : layout.entries) {
+        EXPECT_EQ(entry.properties.contains("shortcut"), id == top[2]) << id;
+    }
     EXPECT_FALSE(std::get<bool>(property(layout, top[3], "visible")));
     EXPECT_EQ(std::get<std::string>(property(layout, top[4], "children-display")), "submenu");
     ASSERT_EQ(layout.entries.at(top[4]).children.size(), 1u);
@@ -120,6 +124,17 @@ TEST(PanelLayoutTest, ChangesAreTheChangedPropertiesOrTheWholeLayout) {
     EXPECT_EQ(std::get<int32_t>(change.properties[0].second.at("toggle-state")), 0);
     EXPECT_EQ(std::get<std::string>(property(unticked, change.properties[0].first, "toggle-type")), "checkmark");
     EXPECT_FALSE(std::get<bool>(change.properties[1].second.at("enabled")));
+    EXPECT_TRUE(change.removed.empty());
+
+    // A key taken away takes the shortcut with it; the panel hears the name.
+    b.quit->setKeyEquivalent("");
+    const MenuLayout keyless = ids.layoutOf(*b.menu);
+    const auto dropped = compareLayouts(unticked, keyless);
+    EXPECT_FALSE(dropped.structure);
+    EXPECT_TRUE(dropped.properties.empty());
+    ASSERT_EQ(dropped.removed.size(), 1u);
+    EXPECT_EQ(dropped.removed[0].second, std::vector<std::string>{"shortcut"});
+    EXPECT_FALSE(keyless.entries.at(dropped.removed[0].first).properties.contains("shortcut"));
 
     b.menu->removeItem(b.hidden.get());
     EXPECT_TRUE(compareLayouts(unticked, ids.layoutOf(*b.menu)).structure);

@@ -56,4 +56,19 @@ TEST(DesktopNotificationsTest, SentClosedAndClickedThroughTheServer) {
     EXPECT_EQ(shown->shownCount(), 0u);
 }
 
+// Korvane's notifications leave the screen with it, also one just removed.
+TEST(DesktopNotificationsTest, WhatIsStillShownIsClosedWhenTheProgramGoes) {
+    HostOnBuses host({"notifications"}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.userNotifications);
+    auto& center = *host.platform.userNotifications;
+    auto shown = platform::host::DesktopNotifications::make(*host.bus, center);
+    ASSERT_TRUE(shown);
+    center.deliver(notification("a", std::nullopt));
+    center.deliver(notification("b", std::nullopt));
+    center.removeDeliveredNotification("a");
+
+    shown.reset();
+    EXPECT_EQ(host.buses.run("sorted(calls('notifications', 'CloseNotification'))"), "OK [[1], [2]]");
+}
+
 }  // namespace

@@ -61,6 +61,15 @@ protected:
     // One line of Python in the panel's process: "OK <value>" or "ERR <why>".
     std::string py(const std::string& line) { return buses.run(line); }
     static std::string quoted(const std::string& text) { return "'" + text + "'"; }
+    // A Python string literal of any text (line breaks, quotes).
+    static std::string literal(const std::string& text) {
+        std::string escaped;
+        for (const char c : text) {
+            if (c == '\\' || c == '\'') escaped += '\\';
+            escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
+        }
+        return "'" + escaped + "'";
+    }
 
     // Runs the main loop, virtual time moving along, until the condition holds
     // (for ten seconds of real time at most).
@@ -109,7 +118,10 @@ protected:
     DesktopBuses buses{{"sni-watcher"}};
     std::map<std::string, std::atomic<int>> heard = [] {
         std::map<std::string, std::atomic<int>> signals;
-        for (const char* member : {"XAyatanaNewLabel", "LayoutUpdated", "ItemsPropertiesUpdated"}) signals[member] = 0;
+        for (const char* member :
+             {"XAyatanaNewLabel", "NewToolTip", "PropertiesChanged", "LayoutUpdated", "ItemsPropertiesUpdated"}) {
+            signals[member] = 0;
+        }
         return signals;
     }();
     std::unique_ptr<platform::host::dbus::BusThread> bus;
@@ -120,7 +132,7 @@ protected:
 TEST_F(PanelStatusItemTest, ShowsTheIconAndTheCountdownAndItsMenuStartsAndEndsSessions) {
     setChecked(app().pAppr_ShowTimeBar, true);
     EXPECT_EQ(py("panel_property('Menu')"), "OK '/MenuBar'");
-    EXPECT_EQ(py("panel_property('ItemIsMenu')"), "OK False");
+    EXPECT_EQ(py("panel_property('ItemIsMenu')"), "OK True") << "the default click opens the menu";
     EXPECT_EQ(py("panel_property('Status')"), "OK 'Active'");
     // Every panel size has pixels to show.
     EXPECT_EQ(py("len(panel_icon())"), "OK 5");
@@ -138,7 +150,7 @@ TEST_F(PanelStatusItemTest, ShowsTheIconAndTheCountdownAndItsMenuStartsAndEndsSe
     ASSERT_NE(title(), before);
     EXPECT_TRUE(until([&] { return py("panel_property('XAyatanaLabel')") == "OK " + quoted(title()); }))
         << py("panel_property('XAyatanaLabel')") << " while the title is " << title();
-    EXPECT_EQ(py("panel_property('ToolTip')[3]"), "OK " + quoted(title()));
+    EXPECT_EQ(py("panel_property('ToolTip')[3]"), "OK " + literal(app().sessionTimeRemainingText()));
     EXPECT_TRUE(until([&] { return heard["XAyatanaNewLabel"] >= 2; })) << "each new label is announced";
 
     // The session's End button came with it; it ends it.
@@ -179,6 +191,70 @@ TEST_F(PanelStatusItemTest, ClicksOnTheItemTakeTheStatusItemsPath) {
     EXPECT_TRUE(until([&] { return !active(); }));
 }
 
+// A panel opens the menu itself on a plain click when the item says it is a
+// menu; a panel that calls Activate anyway gets what the click setting says.
+TEST_F(PanelStatusItemTest, ItemIsMenuFollowsTheClickSettingAndActivateDoesWhatItSays) {
+    const struct {
+        int64_t setting;
+        bool itemIsMenu;
+    } cases[] = {{StatusItemAlternateClickOpensMenu, false}, {StatusItemClickOpensMenu, true}, {1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        const int changesBefore = heard["PropertiesChanged"];
+        ASSERT_TRUE(user().choose(*app().pGen_Click, c.setting));
+        const std::string expected = c.itemIsMenu ? "OK True" : "OK False";
+        EXPECT_TRUE(until([&] { return py("panel_property('ItemIsMenu')") == expected; }));
+        if (c.itemIsMenu) {
+            // The click took the menu's path: the menu opened, and the panel
+            // is told to show it in its own way.
+            EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'Activate', 10, 10"),
+                      "OK ('ERR', 'org.freedesktop.DBus.Error.UnknownMethod')");
+            EXPECT_FALSE(active());
+        } else {
+            EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'Activate', 10, 10"), "OK ('OK', None)");
+            EXPECT_TRUE(until([&] { return active(); }));
+            EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'Activate', 10, 10"), "OK ('OK', None)");
+            EXPECT_TRUE(until([&] { return !active(); }));
+        }
+        EXPECT_TRUE(until([&] { return heard["PropertiesChanged"] > changesBefore; })) << "the panel hears of it";
+    }
+}
+
+// The countdown's tick runs while the menu is tracked; whatever it changes
+// reaches a panel that shows the menu, as does the item's label and tooltip.
+TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsTheLabelAndTheTooltipFollowEachSecond) {
+    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().pAppr_StatusTitleInclSecs, true);
+    ASSERT_TRUE(clickEntry(titleOf(900)));
+    ASSERT_TRUE(until([&] { return active(); }));
+    ASSERT_TRUE(openInPanel());
+    std::string lastTooltip;
+    for (int second = 0; second < 3; ++second) {
+        SCOPED_TRACE(second);
+        const int menuUpdates = heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"];
+        const int tooltips = heard["NewToolTip"];
+        app().checkSessionTime();
+        const std::string details = app().currentSessionMI_Title->stringValue();
+        EXPECT_TRUE(until([&] { return heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"] > menuUpdates; }));
+        EXPECT_TRUE(until([&] {
+            return py("panel_entry(" + literal(app().currentSessionMI_Title->stringValue()) + ") is not None") ==
+                   "OK True";
+        })) << details;
+        EXPECT_TRUE(until([&] { return heard["NewToolTip"] > tooltips; }));
+        // The tooltip tells the same time left as the menu, to the second.
+        std::string tooltip;
+        EXPECT_TRUE(until([&] {
+            tooltip = py("panel_property('ToolTip')[3]");
+            return tooltip.size() > 5 && tooltip != lastTooltip &&
+                   app().currentSessionMI_Title->stringValue().find(tooltip.substr(4, tooltip.size() - 5)) !=
+                       std::string::npos;
+        })) << app().currentSessionMI_Title->stringValue() << " / " << tooltip;
+        lastTooltip = tooltip;
+        EXPECT_TRUE(until([&] { return py("panel_property('XAyatanaLabel')") == "OK " + quoted(title()); }));
+    }
+    EXPECT_TRUE(menuTracked());
+}
+
 TEST_F(PanelStatusItemTest, TheMenuIsTrackedWhileThePanelShowsIt) {
     EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShow', 0").substr(0, 3), "OK ");
     EXPECT_TRUE(menuTracked());
@@ -198,6 +274,30 @@ TEST_F(PanelStatusItemTest, TheMenuIsTrackedWhileThePanelShowsIt) {
 
     // Unknown entries are refused.
     EXPECT_EQ(py("panel_event(100000, 'clicked')").substr(0, 3), "ERR");
+}
+
+// A panel that only asks for the menu (AboutToShowGroup) and never says it
+// opened or closed it: the menu counts as shown for a while, and what changes
+// meanwhile reaches the panel.
+TEST_F(PanelStatusItemTest, APanelThatNeverSaysItOpenedTheMenuStillHearsItsChanges) {
+    start(900);
+    ASSERT_TRUE(active());
+    // The ticks come from the test alone, one at a time.
+    app().sessionTimer->invalidate();
+    EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShowGroup', dbus.Array([0], signature='i')"),
+              "OK ('OK', [[], []])");
+    ASSERT_TRUE(until([&] { return menuTracked(); }));
+    advance(PanelStatusItem::kUnshownMenuLimit + PanelStatusItem::kRefreshInterval);
+    ASSERT_TRUE(menuTracked());
+    for (int second = 0; second < 3; ++second) {
+        app().checkSessionTime();
+        EXPECT_TRUE(until([&] {
+            return py("panel_entry(" + literal(app().currentSessionMI_Title->stringValue()) + ") is not None") ==
+                   "OK True";
+        })) << second;
+    }
+    advance(PanelStatusItem::kUnannouncedMenuLimit);
+    EXPECT_FALSE(menuTracked()) << "not for ever";
 }
 
 TEST_F(PanelStatusItemTest, RegistersAgainWhenTheWatcherComesBack) {

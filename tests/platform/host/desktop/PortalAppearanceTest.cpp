@@ -1,14 +1,25 @@
-// The desktop's light or dark preference through the settings portal.
+// The desktop's light or dark look: through the settings portal, else the
+// desktop's own settings (GSettings, the X settings manager's theme).
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/Log.h"
-#include "platform/host/appearance/PortalAppearance.h"
+#include "platform/host/appearance/DesktopAppearance.h"
 #include "platform/ui/Application.h"
+#include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/HostOnBuses.h"
 
 namespace {
 
+using platform::host::AppearanceReadings;
+using platform::host::DesktopAppearance;
 using platform::ui::Appearance;
 
 TEST(PortalAppearanceTest, ReadAtStartAndFollowedLiveWithEitherKindOfPortal) {
@@ -19,25 +30,214 @@ TEST(PortalAppearanceTest, ReadAtStartAndFollowedLiveWithEitherKindOfPortal) {
         auto& application = *host.platform.application;
         ASSERT_EQ(host.buses.run("set_color_scheme(1, announce=False)"), "OK None");
 
-        platform::host::followPortalAppearance(*host.bus, application);
+        const auto followed = DesktopAppearance::follow(*host.bus, application, {});
         EXPECT_TRUE(host.runUntil([&] { return application.systemAppearance() == Appearance::Dark; }));
 
-        // "No preference" (0) and "light" (2) both read as the light look.
-        for (const int scheme : {2, 1, 0}) {
+        for (const int scheme : {2, 1}) {
             ASSERT_EQ(host.buses.run("set_color_scheme(" + std::to_string(scheme) + ")"), "OK None");
             const Appearance expected = scheme == 1 ? Appearance::Dark : Appearance::Light;
             EXPECT_TRUE(host.runUntil([&] { return application.systemAppearance() == expected; })) << scheme;
         }
         EXPECT_FALSE(host.platform.log->contains("no light or dark preference"));
+        // "No preference" (0), with no other source to ask: the light look, and the log says why.
+        ASSERT_EQ(host.buses.run("set_color_scheme(0)"), "OK None");
+        EXPECT_TRUE(host.runUntil([&] { return application.systemAppearance() == Appearance::Light; }));
+        EXPECT_TRUE(host.runUntil([&] { return host.platform.log->contains("no light or dark preference"); }));
     }
 }
 
 TEST(PortalAppearanceTest, WithoutThePortalTheLookStaysLightAndTheLogSaysSoOnce) {
     HostOnBuses host({}, HostOnBuses::With::InterfaceServices);
     ASSERT_TRUE(host.buses.ready() && host.platform.application);
-    platform::host::followPortalAppearance(*host.bus, *host.platform.application);
+    const auto followed = DesktopAppearance::follow(*host.bus, *host.platform.application, {});
     EXPECT_TRUE(host.runUntil([&] { return host.platform.log->contains("no light or dark preference"); }));
     EXPECT_EQ(host.platform.application->systemAppearance(), Appearance::Light);
+}
+
+// Which source wins when several tell.
+TEST(PortalAppearanceTest, ThePortalFirstThenTheColourSchemeThenTheThemesName) {
+    const auto dark = Appearance::Dark, light = Appearance::Light;
+    const struct {
+        AppearanceReadings readings;
+        std::optional<Appearance> look;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{1u, "prefer-light", "Adwaita", "Adwaita"}, dark},
+        {{2u, "prefer-dark", "Adwaita-dark", "Adwaita-dark"}, light},
+        {{0u, "prefer-dark", "Adwaita", "Adwaita"}, dark},
+        {{0u, "prefer-light", "Adwaita-dark", std::nullopt}, light},
+        {{std::nullopt, "default", "Adwaita-dark", "Adwaita"}, dark},
+        {{std::nullopt, "default", "Greybird", "Adwaita-dark"}, light},
+        {{std::nullopt, "default", std::nullopt, "Yaru-Dark"}, dark},
+        {{std::nullopt, std::nullopt, "HighContrast", std::nullopt}, light},
+        {{std::nullopt, "default", "", ""}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::host::appearanceOf(c.readings), c.look)
+            << c.readings.portalScheme.value_or(99) << " " << c.readings.colorScheme.value_or("-") << " "
+            << c.readings.xsettingsTheme.value_or("-") << " " << c.readings.gtkTheme.value_or("-");
+    }
+}
+
+// GSettings in memory: what the desktop's settings daemon would write.
+TEST(PortalAppearanceTest, WithoutThePortalTheDesktopsGSettingsAreReadAndFollowed) {
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    HostOnBuses host({}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.application);
+    auto& application = *host.platform.application;
+    GSettingsSchema* schema =
+        g_settings_schema_source_lookup(g_settings_schema_source_get_default(), "org.gnome.desktop.interface", TRUE);
+    ASSERT_NE(schema, nullptr) << "the desktop's schemas are installed by the set-up script";
+    g_settings_schema_unref(schema);
+    GSettings* desktop = g_settings_new("org.gnome.desktop.interface");
+    g_settings_set_string(desktop, "gtk-theme", "Adwaita-dark");
+
+    const auto followed = DesktopAppearance::follow(*host.bus, application, {nullptr, true});
+    const auto lookIs = [&](Appearance look) {
+        return host.runUntil([&] {
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+            return application.systemAppearance() == look;
+        });
+    };
+    EXPECT_TRUE(lookIs(Appearance::Dark)) << "a dark theme";
+    g_settings_set_string(desktop, "color-scheme", "prefer-light");
+    EXPECT_TRUE(lookIs(Appearance::Light)) << "the colour scheme before the theme";
+    g_settings_set_string(desktop, "color-scheme", "prefer-dark");
+    g_settings_set_string(desktop, "gtk-theme", "Adwaita");
+    EXPECT_TRUE(lookIs(Appearance::Dark));
+    g_settings_set_string(desktop, "color-scheme", "default");
+    EXPECT_TRUE(lookIs(Appearance::Light)) << "the light theme again";
+    EXPECT_FALSE(host.platform.log->contains("no light or dark preference"));
+    g_object_unref(desktop);
+}
+
+// An X settings manager of the test's own on its own display: it owns the
+// screen's settings selection and keeps its settings on its window.
+class XSettingsManager {
+public:
+    explicit XSettingsManager(const std::string& display) : connection_(xcb_connect(display.c_str(), nullptr)) {
+        screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        window_ = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen_->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    }
+    ~XSettingsManager() { xcb_disconnect(connection_); }
+
+    // Sets the theme (with another setting before it), then takes the
+    // selection and announces itself, as a manager that starts does.
+    void start(const std::string& theme) {
+        setTheme(theme);
+        const xcb_atom_t selection = atom("_XSETTINGS_S0");
+        xcb_set_selection_owner(connection_, window_, selection, XCB_CURRENT_TIME);
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = screen_->root;
+        message.type = atom("MANAGER");
+        message.data.data32[0] = XCB_CURRENT_TIME;
+        message.data.data32[1] = selection;
+        message.data.data32[2] = window_;
+        xcb_send_event(connection_, 0, screen_->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection_);
+    }
+    void setTheme(const std::string& theme) {
+        std::vector<uint8_t> blob{0, 0, 0, 0};
+        number(blob, ++serial_);
+        number(blob, 2);
+        setting(blob, 0, "Net/DoubleClickTime", {});
+        number(blob, 400);
+        setting(blob, 1, "Net/ThemeName", theme);
+        const xcb_atom_t settings = atom("_XSETTINGS_SETTINGS");
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, settings, settings, 8,
+                            static_cast<uint32_t>(blob.size()), blob.data());
+        xcb_flush(connection_);
+    }
+    void quit() {
+        xcb_destroy_window(connection_, window_);
+        xcb_flush(connection_);
+    }
+
+private:
+    static void number(std::vector<uint8_t>& blob, uint32_t value, int bytes = 4) {
+        for (int i = 0; i < bytes; ++i) blob.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+    static void text(std::vector<uint8_t>& blob, const std::string& text) {
+        blob.insert(blob.end(), text.begin(), text.end());
+        blob.resize((blob.size() + 3) & ~size_t{3}, 0);
+    }
+    // A setting's head; a text setting's value too.
+    static void setting(std::vector<uint8_t>& blob, uint8_t type, const std::string& name, const std::string& value) {
+        blob.push_back(type);
+        blob.push_back(0);
+        number(blob, static_cast<uint32_t>(name.size()), 2);
+        text(blob, name);
+        number(blob, 0);
+        if (type == 1) {
+            number(blob, static_cast<uint32_t>(value.size()));
+            text(blob, value);
+        }
+    }
+    xcb_atom_t atom(const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : 0;
+        free(reply);
+        return found;
+    }
+
+    xcb_connection_t* connection_;
+    xcb_screen_t* screen_;
+    xcb_window_t window_;
+    uint32_t serial_ = 0;
+};
+
+TEST(PortalAppearanceTest, WithoutThePortalTheXSettingsManagersThemeIsReadAndFollowed) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.ready());
+    HostOnBuses host({}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.application);
+    auto& application = *host.platform.application;
+    const auto followed = DesktopAppearance::follow(*host.bus, application, {display.name().c_str(), false});
+    const auto lookIs = [&](Appearance look) {
+        return host.runUntil([&] { return application.systemAppearance() == look; });
+    };
+    // No manager yet: nothing to read, and the watch waits for one.
+    EXPECT_TRUE(host.runUntil([&] { return host.platform.log->contains("no light or dark preference"); }));
+    XSettingsManager manager(display.name());
+    manager.start("Adwaita-dark");
+    EXPECT_TRUE(lookIs(Appearance::Dark));
+    manager.setTheme("Greybird");
+    EXPECT_TRUE(lookIs(Appearance::Light));
+    manager.setTheme("Greybird-dark");
+    EXPECT_TRUE(lookIs(Appearance::Dark));
+    // Once the manager is gone nobody tells: the light look.
+    manager.quit();
+    EXPECT_TRUE(lookIs(Appearance::Light));
+
+    // Another manager is heard, and read at once by a watch that starts while it runs.
+    XSettingsManager next(display.name());
+    next.start("Adwaita-dark");
+    EXPECT_TRUE(lookIs(Appearance::Dark));
+    application.setSystemAppearance(Appearance::Light);
+    const auto again = DesktopAppearance::follow(*host.bus, application, {display.name().c_str(), false});
+    EXPECT_TRUE(lookIs(Appearance::Dark));
+}
+
+TEST(PortalAppearanceTest, TheXSettingsBlobIsReadDefensively) {
+    // Byte order, serial, one text setting "A" = "xy"; then cut at every length.
+    const std::vector<uint8_t> blob{0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 'A', 0, 0, 0,
+                                    0, 0, 0, 0, 2, 0, 0, 0, 'x', 'y', 0, 0};
+    EXPECT_EQ(platform::host::xsettingsText(blob, "A"), "xy");
+    EXPECT_EQ(platform::host::xsettingsText(blob, "B"), std::nullopt);
+    for (size_t length = 0; length < blob.size(); ++length) {
+        EXPECT_EQ(platform::host::xsettingsText({blob.data(), length}, "A"), std::nullopt) << length;
+    }
+    // Most significant byte first.
+    const std::vector<uint8_t> big{1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 1, 'A', 0, 0, 0,
+                                   0, 0, 0, 0, 0, 0, 0, 2, 'x', 'y', 0, 0};
+    EXPECT_EQ(platform::host::xsettingsText(big, "A"), "xy");
 }
 
 }  // namespace

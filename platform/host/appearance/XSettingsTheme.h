@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <xcb/xcb.h>
+
+#include "platform/host/DescriptorWatch.h"
+
+namespace platform {
+class RunLoop;
+}
+
+namespace platform::host {
+
+// A text setting of an X settings manager's "_XSETTINGS_SETTINGS" blob (its
+// byte order, serial, then each setting's type, name, serial and value);
+// nothing when the blob is cut short or the setting is absent or not a text.
+std::optional<std::string> xsettingsText(std::span<const uint8_t> blob, std::string_view name);
+
+// The theme name ("Net/ThemeName") that the display's X settings manager
+// gives its toolkits: read at start, and again whenever the manager changes
+// its settings, goes, or another one takes over. Each new reading (nothing:
+// no manager or no theme name) is handed to the main loop. The display is
+// watched on a thread of its own with a connection of its own.
+class XSettingsThemeWatch {
+public:
+    using Report = std::function<void(const std::optional<std::string>& theme)>;
+
+    // Nothing when the display cannot be opened (nullptr: $DISPLAY).
+    static std::unique_ptr<XSettingsThemeWatch> start(const char* display, RunLoop& loop, Report report);
+    ~XSettingsThemeWatch();
+    XSettingsThemeWatch(const XSettingsThemeWatch&) = delete;
+    XSettingsThemeWatch& operator=(const XSettingsThemeWatch&) = delete;
+
+private:
+    XSettingsThemeWatch(xcb_connection_t* connection, RunLoop& loop, Report report)
+        : connection_(connection), loop_(loop), report_(std::move(report)) {}
+    // On the watch's thread: the events that came, and the theme read again
+    // when they concern the settings.
+    void readEvents();
+    bool concernsSettings(const xcb_generic_event_t& event) const;
+    void readTheme();
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = XCB_NONE;
+    xcb_atom_t selection_ = XCB_NONE;
+    xcb_atom_t settings_ = XCB_NONE;
+    xcb_atom_t manager_ = XCB_NONE;
+    xcb_window_t owner_ = XCB_NONE;
+    RunLoop& loop_;
+    Report report_;
+    std::optional<std::optional<std::string>> reported_;
+    // Reports queued for the main loop are dropped once the watch is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::unique_ptr<DescriptorWatch> watch_;
+};
+
+}  // namespace platform::host
