@@ -1,10 +1,10 @@
 #include "platform/host/apps/IconTheme.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
-#include <gdk/gdk.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 
@@ -52,6 +52,33 @@ void addTheme(std::vector<std::string>& themes, const std::string& theme) {
 bool isFile(const fs::path& path) {
     std::error_code error;
     return fs::is_regular_file(path, error);
+}
+
+// The picture's pixels as premultiplied ARGB, at the scale that makes it an
+// icon's size in points.
+graphics::Bitmap bitmapOf(GdkPixbuf* pixbuf) {
+    graphics::Bitmap bitmap;
+    if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8) {
+        return bitmap;
+    }
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf) != FALSE;
+    if (channels < (alpha ? 4 : 3)) return bitmap;
+    bitmap.width = gdk_pixbuf_get_width(pixbuf);
+    bitmap.height = gdk_pixbuf_get_height(pixbuf);
+    bitmap.scale = std::max(bitmap.width, bitmap.height) / kIconPoints;
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+    bitmap.pixels.reserve(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height));
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            const guchar* p = pixels + static_cast<std::ptrdiff_t>(y) * stride + x * channels;
+            const std::uint32_t a = alpha ? p[3] : 255u;
+            const auto premultiplied = [a](guchar c) { return (static_cast<std::uint32_t>(c) * a + 127u) / 255u; };
+            bitmap.pixels.push_back(a << 24 | premultiplied(p[0]) << 16 | premultiplied(p[1]) << 8 | premultiplied(p[2]));
+        }
+    }
+    return bitmap;
 }
 
 }  // namespace
@@ -125,9 +152,7 @@ Ref<graphics::Image> iconImage(fs::path file) {
             if (!error && bytes <= kMaxIconBytes) {
                 if (GdkPixbuf* pixbuf =
                         gdk_pixbuf_new_from_file_at_size(file.c_str(), kIconPixels, kIconPixels, nullptr)) {
-                    cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(pixbuf, 1, nullptr);
-                    decoded = graphics::imageOfSurface(surface);
-                    cairo_surface_destroy(surface);
+                    decoded = graphics::imageOfBitmap(bitmapOf(pixbuf));
                     g_object_unref(pixbuf);
                 }
             }

@@ -177,9 +177,9 @@ TEST_F(DriveMountedAnywhere, IsChosenInThePaneAndWrittenDuringASession) {
         std::make_unique<platform::host::HostDriveFolders>(temporary.path() / "media", temporary.path() / "mountinfo");
 
     ASSERT_TRUE(user().click(*app().globalEnableRizorAvude));
-    user().answerNextPanel({true, {drive.string()}});
+    user().answerNextPanel({true, {drive.string() + "/"}});
     ASSERT_TRUE(user().clickSegment(*app().rizorAvudeAddRemove, 0));
-    ASSERT_EQ(app().rizorAvude_ArrayController->arrangedCount(), 1u);
+    ASSERT_EQ(app().rizorAvude_ArrayController->arrangedCount(), 1u) << testing::PrintToString(sim().log->lines());
     EXPECT_EQ((*app().rizorAvude_ArrayController->arrangedObjectAt(0))["Name"].stringOr(""), "backup");
     EXPECT_FALSE(logged("PATH IS NOT LOCAL!")) << "a drive of this machine";
 

@@ -316,9 +316,7 @@ def resolved_servers(servers):
 
 def set_resolved_servers(servers):
     """servers: (link index, address) pairs, link 0 the service's own."""
-    mocks['resolved'].SetProperty('/org/freedesktop/resolve1', RESOLVED_MANAGER, 'DNS',
-                                  dbus.Array(resolved_servers(servers), signature='(iiay)', variant_level=1),
-                                  dbus_interface=MOCK)
+    mocks['resolved'].Set(RESOLVED_MANAGER, 'DNS', resolved_servers(servers), dbus_interface=PROPS)
 
 
 def bluez(method, *args):
