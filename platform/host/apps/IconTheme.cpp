@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <sstream>
 
 #include "platform/graphics/PngImage.h"
@@ -149,7 +150,15 @@ Ref<graphics::Image> iconImage(fs::path file) {
             Ref<graphics::Image> decoded;
             std::error_code error;
             const auto bytes = fs::file_size(file, error);
-            if (!error && bytes <= kMaxIconBytes) {
+            if (file.extension() == ".png") {
+                // Read by our own decoder: the desktop's loaders tell a file's kind by the
+                // shared MIME database, which a data-folder setting may leave out.
+                const auto content = files::readRegularFile(file, kMaxIconBytes);
+                if (content) {
+                    decoded = graphics::imageFromPNG(std::span<const unsigned char>(
+                        reinterpret_cast<const unsigned char*>(content->data()), content->size()));
+                }
+            } else if (!error && bytes <= kMaxIconBytes) {
                 if (GdkPixbuf* pixbuf =
                         gdk_pixbuf_new_from_file_at_size(file.c_str(), kIconPixels, kIconPixels, nullptr)) {
                     decoded = graphics::imageOfBitmap(bitmapOf(pixbuf));
