@@ -49,8 +49,8 @@ void BM_HostTriggerInputsRead(benchmark::State& state) {
     constexpr const char* kAnalog = "alsa_output.pci-0000_00_1f.3.analog-stereo";
     const platform::host::PulseAudioModel audio(
         {kAnalog,
-         {{0, kAnalog, "Built-in Audio Analog Stereo", "pci", "analog-output-headphones", 3},
-          {1, "alsa_output.usb-DAC", "USB DAC", "usb", "analog-output", 0}}});
+         {{0, kAnalog, "Built-in Audio Analog Stereo", "pci", "analog-output-headphones", 3, "internal"},
+          {1, "alsa_output.usb-DAC", "USB DAC", "usb", "analog-output", 0, ""}}});
     platform::VirtualClock clock;
     platform::Log log(platform::Log::Sink::Capture);
     platform::RunLoop loop(clock, log);

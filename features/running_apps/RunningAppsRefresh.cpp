@@ -14,6 +14,7 @@
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "drawing/StatusIconKit.h"
+#include "platform/foundation/DataFolders.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -43,7 +44,13 @@ void AppDelegate::maintainRunningAppsAndProcesses(platform::Object* sender) {
     tellWhetherProcessesAreRead();
 
     try {
+        const bool explicitRefresh = allowAppAndProcessRefresh;
         allowAppAndProcessRefresh = false;
+        if (explicitRefresh) {
+            // Whoever allowed this refresh reads the lists next: the processes
+            // polled a while ago (or not at all) would not do.
+            platform_.workspace->refreshBackgroundProcesses();
+        }
         if (isSender(sender, triggerAppNoShowProc) && dontShowHelperApps) {
             dontShowHelperApps->setState(triggerAppNoShowProc->state());
         } else if (isSender(sender, dontShowHelperApps) && triggerAppNoShowProc) {
@@ -129,14 +136,13 @@ std::pair<std::string, platform::Ref<platform::graphics::Image>> AppDelegate::ge
     const platform::ui::RunningApplication& application) {
     const std::string name = application.localizedName().value_or("");
     const auto& workspace = *platform_.workspace;
-    // Icons come only from applications installed in the system's or the
-    // user's applications folder.
-    const auto home = platform::files::processEnvironment()("HOME");
-    const std::string systemFolder = "/usr/share/applications";
-    const std::string userFolder = home ? *home + "/.local/share/applications" : std::string();
+    // Icons come only from applications installed in the user's or the
+    // system's applications folders.
     if (const auto path = workspace.fullPathForApplication(name)) {
-        const bool installed = path->find(systemFolder) != std::string::npos ||
-                               (!userFolder.empty() && path->find(userFolder) != std::string::npos);
+        const auto folders = platform::files::dataFolders(platform::files::processEnvironment());
+        const bool installed = std::any_of(folders.begin(), folders.end(), [&path](const auto& folder) {
+            return path->find((folder / "applications").string()) != std::string::npos;
+        });
         if (installed) {
             if (auto icon = workspace.iconForFile(*path)) {
                 return {name, icon};

@@ -103,6 +103,8 @@ void AppDelegate::popoverDidShow(const platform::Notification& notification) {
     if (popover == nullptr) {
         return;
     }
+    // The pickers count as shown only now: the processes are read while they are.
+    tellWhetherProcessesAreRead();
     if (isCloseButtonPopover(popover) && popoverCloseView) {
         const Ref<ui::Window>& popoverWindow = popover->window();
         const platform::graphics::Rect frame = popoverWindow->frame();
@@ -136,6 +138,7 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
     if (isCloseButtonPopover(popover)) {
         removeChildWindows(*popover->window());
     }
+    tellWhetherProcessesAreRead();
     if (is(popover, otherTimePopover) && defaults) {
         if (otherTime_TimePicker) {
             defaults->setObject(PrefKey::OtherTimeClockLastSelection, platform::Value(otherTime_TimePicker->dateValue()));

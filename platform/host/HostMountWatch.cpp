@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "platform/foundation/Log.h"
+#include "platform/host/files/MountTable.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Workspace.h"
 
@@ -25,22 +25,6 @@ struct HostMountWatch::Delivery {
 namespace {
 
 constexpr std::size_t kMaxMountTableBytes = 4u << 20;
-
-// "\040" and friends: the kernel writes blanks, tabs, newlines and
-// backslashes of a path as three octal digits.
-std::string unescapeMountPath(std::string_view text) {
-    const auto isOctal = [text](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '7'; };
-    std::string path;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && isOctal(i + 1) && isOctal(i + 2) && isOctal(i + 3)) {
-            path.push_back(static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0')));
-            i += 3;
-        } else {
-            path.push_back(text[i]);
-        }
-    }
-    return path;
-}
 
 // The whole table, read again from its start through the watched descriptor.
 std::string readTable(int fd) {
@@ -62,18 +46,8 @@ std::string readTable(int fd) {
 std::set<std::string> mountPointsBelow(std::string_view mountInfo, const std::filesystem::path& folder) {
     std::set<std::string> points;
     const std::filesystem::path base = folder.lexically_normal();
-    std::istringstream lines{std::string(mountInfo)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        // id, parent, major:minor, root, mount point, ...
-        std::istringstream fields(line);
-        std::string field;
-        for (int index = 0; index < 5 && fields >> field; ++index) {
-        }
-        if (!fields) {
-            continue;
-        }
-        const std::filesystem::path point = std::filesystem::path(unescapeMountPath(field)).lexically_normal();
+    for (const MountEntry& mount : parseMountInfo(mountInfo)) {
+        const std::filesystem::path point = std::filesystem::path(mount.point).lexically_normal();
         const auto relative = point.lexically_relative(base);
         if (!relative.empty() && relative != "." && *relative.begin() != "..") {
             points.insert(point.string());

@@ -1,11 +1,14 @@
 #include "platform/host/HostNetworkConfiguration.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 
 #include "platform/foundation/Files.h"
 #include "platform/host/SmallFiles.h"
+#include "platform/host/dbus/BusThread.h"
+#include "platform/host/network/ResolvedNameServers.h"
 
 namespace platform::host {
 
@@ -49,9 +52,16 @@ std::optional<std::uint64_t> parseHex(std::string_view text) {
     return value;
 }
 
+// The resolving service's local stubs, 127.0.0.53 and 127.0.0.54.
+bool isResolvedStub(const system::NetworkAddress& address) {
+    return address.family == system::AddressFamily::IPv4 && address.bytes[0] == 127 && address.bytes[1] == 0 &&
+           address.bytes[2] == 0 && (address.bytes[3] == 53 || address.bytes[3] == 54);
+}
+
 }  // namespace
 
-HostNetworkConfiguration::HostNetworkConfiguration(std::filesystem::path root) : root_(std::move(root)) {}
+HostNetworkConfiguration::HostNetworkConfiguration(std::filesystem::path root, dbus::BusThread* bus)
+    : root_(std::move(root)), bus_(bus) {}
 
 std::optional<std::string> HostNetworkConfiguration::primaryService() const {
     const auto table = files::readFile(under(root_, "/proc/net/route"), kMaxConfigBytes);
@@ -59,7 +69,20 @@ std::optional<std::string> HostNetworkConfiguration::primaryService() const {
 }
 
 std::optional<std::vector<system::NetworkAddress>> HostNetworkConfiguration::dnsServers() const {
-    const auto conf = files::readFile(under(root_, "/etc/resolv.conf"), kMaxConfigBytes);
+    if (bus_) {
+        auto servers = bus_->call<std::vector<system::NetworkAddress>>(
+            dbus::BusKind::System, [](sd_bus* connection) { return readResolvedNameServers(connection); });
+        if (servers) return servers;
+    }
+    auto servers = fileNameServers("/etc/resolv.conf");
+    if (servers && !servers->empty() && std::all_of(servers->begin(), servers->end(), isResolvedStub)) {
+        if (auto upstream = fileNameServers("/run/systemd/resolve/resolv.conf")) return upstream;
+    }
+    return servers;
+}
+
+std::optional<std::vector<system::NetworkAddress>> HostNetworkConfiguration::fileNameServers(const char* file) const {
+    const auto conf = files::readFile(under(root_, file), kMaxConfigBytes);
     if (!conf) {
         return std::nullopt;
     }

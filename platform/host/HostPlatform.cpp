@@ -17,6 +17,7 @@
 #include "platform/host/LidVolumeBluetoothFallbacks.h"
 #include "platform/host/apps/BackgroundProcesses.h"
 #include "platform/host/apps/EwmhApplications.h"
+#include "platform/host/apps/InstalledApplications.h"
 #include "platform/host/appearance/DesktopAppearance.h"
 #include "platform/host/dbus/BusThread.h"
 #include "platform/host/displays/ConnectorDisplays.h"
@@ -125,6 +126,10 @@ std::unique_ptr<Platform> makeHostPlatform() {
     }
     platform->backgroundProcesses =
         std::make_unique<BackgroundProcesses>(*platform->workspace, *platform->runLoop, "/proc");
+    if (registerInstalledApplications(*platform->workspace, env) == 0) {
+        platform->log->writeOnce("ui.installedApplications",
+                                 "No desktop entries found, the pickers show the generic application icon");
+    }
     Log& log = *platform->log;
     platform->sleepWatch = SleepWatch::make(*platform->bus, *platform->workspace);
     if (!platform->sleepWatch) {

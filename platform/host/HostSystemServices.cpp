@@ -189,9 +189,9 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
 
     platform.interfaceAddresses = std::make_unique<HostInterfaceAddresses>();
     if (networkManager) {
-        platform.networkConfiguration = std::make_unique<NetworkManagerConfiguration>(networkManager, root);
+        platform.networkConfiguration = std::make_unique<NetworkManagerConfiguration>(networkManager, root, bus);
     } else {
-        platform.networkConfiguration = std::make_unique<HostNetworkConfiguration>(root);
+        platform.networkConfiguration = std::make_unique<HostNetworkConfiguration>(root, bus);
     }
     if (platform.runLoop && platform.localCenter) {
         platform.networkReachability =

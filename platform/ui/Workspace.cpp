@@ -1,6 +1,7 @@
 #include "platform/ui/Workspace.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -11,6 +12,13 @@ namespace {
 
 Ref<graphics::Image> blankIcon() {
     return graphics::Image::make({32, 32}, [](graphics::Context&) { return true; });
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
 }
 
 bool endsWithApplicationBundle(std::string_view path) {
@@ -174,11 +182,15 @@ void Workspace::setBackgroundProcessesWanted(bool wanted) {
     }
 }
 
-void Workspace::registerInstalledApplication(InstalledApplication application) {
+void Workspace::registerInstalledApplication(InstalledApplication application, std::vector<std::string> otherNames) {
     if (!application.icon) {
         application.icon = genericApplicationIcon_;
     }
+    for (std::string& name : otherNames) {
+        name = lowerCase(name);
+    }
     installed_.push_back(std::move(application));
+    otherNames_.push_back(std::move(otherNames));
 }
 
 std::optional<std::string> Workspace::urlForApplicationWithBundleIdentifier(std::string_view identifier) const {
@@ -194,6 +206,13 @@ std::optional<std::string> Workspace::fullPathForApplication(std::string_view na
     for (const InstalledApplication& application : installed_) {
         if (application.name == name) {
             return application.path;
+        }
+    }
+    const std::string lower = lowerCase(name);
+    for (std::size_t index = 0; index < installed_.size(); ++index) {
+        const auto& names = otherNames_[index];
+        if (std::find(names.begin(), names.end(), lower) != names.end()) {
+            return installed_[index].path;
         }
     }
     return std::nullopt;

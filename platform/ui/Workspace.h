@@ -96,12 +96,23 @@ public:
     bool backgroundProcessesWanted() const { return processesWanted_; }
     using DemandListener = std::function<void(bool wanted)>;
     void setBackgroundProcessesListener(DemandListener listener) { processesListener_ = std::move(listener); }
+    // Reads the processes without windows again now, whatever the demand: for
+    // a refresh someone asked for explicitly, which must not show what ran
+    // when they were last polled. The list's observers run inside the call.
+    // Without a reader (the simulated host) nothing happens.
+    void refreshBackgroundProcesses() {
+        if (processesReader_) processesReader_();
+    }
+    void setBackgroundProcessesReader(std::function<void()> reader) { processesReader_ = std::move(reader); }
 
     // --- Installed applications ---------------------------------------------------------
-    void registerInstalledApplication(InstalledApplication application);
+    // otherNames: what its running processes may be called besides its name
+    // (its executable, its window class), compared without regard to case.
+    void registerInstalledApplication(InstalledApplication application, std::vector<std::string> otherNames = {});
     // The location of the application with the identifier, when one is installed.
     std::optional<std::string> urlForApplicationWithBundleIdentifier(std::string_view identifier) const;
-    // The location of the application of that name, when one is installed.
+    // The location of the application of that name (else of one known by it
+    // as another name), when one is installed.
     std::optional<std::string> fullPathForApplication(std::string_view name) const;
     // The icon of an installed application at the path, else the generic
     // icon of the file's kind.
@@ -156,10 +167,12 @@ private:
     std::vector<std::shared_ptr<Observer>> observers_;
     uint64_t nextObserverId_ = 1;
     std::vector<InstalledApplication> installed_;
+    std::vector<std::vector<std::string>> otherNames_;  // beside installed_, lower case
     Opener opener_;
     std::vector<OpenRequest> requests_;
     bool processesWanted_ = false;
     DemandListener processesListener_;
+    std::function<void()> processesReader_;
     Ref<graphics::Image> genericApplicationIcon_;
     Ref<graphics::Image> genericDocumentIcon_;
 };

@@ -161,8 +161,11 @@ TEST_F(RunningApps, TheProcessesWithoutWindowsAreWantedOnlyWhileTheListsAreNeede
     EXPECT_FALSE(workspace.backgroundProcessesWanted());
 
     showPicker();
+    EXPECT_TRUE(workspace.backgroundProcessesWanted()) << "read from the moment the picker counts as shown";
     refresh();
     EXPECT_TRUE(workspace.backgroundProcessesWanted()) << "the picker on screen reads them";
+    app().runningAppsPopover->close();
+    EXPECT_FALSE(workspace.backgroundProcessesWanted()) << "and no longer once it is closed";
 }
 
 TEST_F(RunningApps, TheFrontmostApplicationIsFollowedOnlyWhileATriggerNeedsIt) {

@@ -185,13 +185,18 @@ TEST_F(Criteria, UsbDevices) {
 }
 
 TEST_F(Criteria, AudioCpuAndIdle) {
-    const trigger::AudioOutputTexts texts{"Speakers", "Headphones", "Built-in Output"};
-    EXPECT_TRUE(trigger::audioOutputHolds("USB DAC", "USB DAC", true, texts));
-    EXPECT_TRUE(trigger::audioOutputHolds("Speakers", "Built-in Output", false, texts));
-    EXPECT_FALSE(trigger::audioOutputHolds("Speakers", "Built-in Output", true, texts));
-    EXPECT_TRUE(trigger::audioOutputHolds("Headphones", "Built-in Output", true, texts));
-    EXPECT_FALSE(trigger::audioOutputHolds("Headphones", "USB DAC", true, texts));
-    EXPECT_FALSE(trigger::audioOutputHolds("USB DAC", "", false, texts));
+    const trigger::AudioOutputTexts texts{"Speakers", "Headphones"};
+    // stored, current device, is it the built-in output, headphones plugged in
+    EXPECT_TRUE(trigger::audioOutputHolds("USB DAC", "USB DAC", false, true, texts));
+    EXPECT_TRUE(trigger::audioOutputHolds("Speakers", "Built-in Output", true, false, texts));
+    EXPECT_TRUE(trigger::audioOutputHolds("Speakers", "Family 17h HD Audio Controller Analog Stereo", true, false, texts))
+        << "the built-in output under whatever name the machine gives it";
+    EXPECT_FALSE(trigger::audioOutputHolds("Speakers", "Built-in Output", true, true, texts));
+    EXPECT_TRUE(trigger::audioOutputHolds("Headphones", "Analoges Stereo", true, true, texts));
+    EXPECT_FALSE(trigger::audioOutputHolds("Headphones", "USB DAC", false, true, texts));
+    EXPECT_FALSE(trigger::audioOutputHolds("Speakers", "Built-in Audio Analog Stereo", false, false, texts))
+        << "a name alone does not make an output the built-in one";
+    EXPECT_FALSE(trigger::audioOutputHolds("USB DAC", "", false, false, texts));
 
     EXPECT_FALSE(trigger::cpuHolds(0, 50.0f, 50));
     EXPECT_FALSE(trigger::cpuHolds(1, 50.0f, 50));

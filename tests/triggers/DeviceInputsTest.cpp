@@ -204,6 +204,23 @@ TEST_F(AudioInputs, ANewDefaultOutputIsReadOnTheMainThread) {
     EXPECT_TRUE(logged("kAudioHardwareNoError1"));
 }
 
+TEST_F(AudioInputs, TheBuiltInOutputIsKnownByTheDeviceWhateverItsName) {
+    constexpr const char* kOwnName = "Family 17h HD Audio Controller Analog Stereo";
+    audio().setDevices({AudioDevice{1, "BuiltInSpeakerDevice", kOwnName, true, true},
+                        AudioDevice{3, "usb-dac", builtIn(), false, true}});
+    launchWith({trigger("Desk", {{"AudioOutput", text("trig_crit_mi_audio_bi_speakers")}})});
+    advance(1);
+    EXPECT_TRUE(active()) << "the built-in output under the machine's own name";
+
+    // Another device that bears the usual name of the built-in output is not it.
+    audio().changeDefaultOutput(3);
+    audio().waitUntilDelivered();
+    settle();
+    EXPECT_EQ(app().ODMonitor->currentOutputDevice(), builtIn());
+    advance(1);
+    EXPECT_FALSE(active());
+}
+
 TEST_F(AudioInputs, TheMonitorStartsOnceAndFollowsTheBuiltInDevice) {
     launchWith({});
     EXPECT_TRUE(app().ODMonitor->isListening());

@@ -153,16 +153,16 @@ bool usbDeviceHolds(std::string_view storedTitle, const std::vector<UsbDevice>& 
     });
 }
 
-bool audioOutputHolds(std::string_view stored, std::string_view currentDevice, bool headphonesConnected,
-                      const AudioOutputTexts& texts) {
+bool audioOutputHolds(std::string_view stored, std::string_view currentDevice, bool currentIsBuiltIn,
+                      bool headphonesConnected, const AudioOutputTexts& texts) {
     if (stored == currentDevice) {
         return true;
     }
     if (stored == texts.builtInSpeakers) {
-        return currentDevice == texts.builtInOutputName && !headphonesConnected;
+        return currentIsBuiltIn && !headphonesConnected;
     }
     if (stored == texts.headphones) {
-        return currentDevice == texts.builtInOutputName && headphonesConnected;
+        return currentIsBuiltIn && headphonesConnected;
     }
     return false;
 }

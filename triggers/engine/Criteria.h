@@ -57,12 +57,13 @@ std::vector<UsbDevice> usbDevicesOf(const platform::Value::Dictionary& deviceDic
 bool usbDeviceHolds(std::string_view storedTitle, const std::vector<UsbDevice>& devices);
 
 struct AudioOutputTexts {
-    std::string builtInSpeakers;    // the stored value meaning the built-in speakers
-    std::string headphones;         // the stored value meaning headphones on the built-in output
-    std::string builtInOutputName;  // the name the system gives the built-in output device
+    std::string builtInSpeakers;  // the stored value meaning the built-in speakers
+    std::string headphones;       // the stored value meaning headphones on the built-in output
 };
-bool audioOutputHolds(std::string_view stored, std::string_view currentDevice, bool headphonesConnected,
-                      const AudioOutputTexts& texts);
+// The two built-in values hold while the default output is the built-in
+// device, whatever name this machine gives it; any other value names a device.
+bool audioOutputHolds(std::string_view stored, std::string_view currentDevice, bool currentIsBuiltIn,
+                      bool headphonesConnected, const AudioOutputTexts& texts);
 
 // 0 more than, else less than; strict.
 bool cpuHolds(int64_t op, float load, int64_t thresholdPercent);

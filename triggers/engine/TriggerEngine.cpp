@@ -20,6 +20,7 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
+#include "platform/system/PrimaryServiceNames.h"
 #include "triggers/engine/Criteria.h"
 #include "triggers/record/TriggerRecord.h"
 
@@ -31,9 +32,33 @@ class PassInputs {
 public:
     explicit PassInputs(AppDelegate& app) : app_(app) {}
 
-    const std::string& vpnService() {
-        if (!vpn_) vpn_ = app_.korvValues->getVPNService();
-        return *vpn_;
+    // The VPN service is the primary one, under any name the configuration
+    // knows it by (a VPN by its name or its identifier, each VPN that is up).
+    bool vpnServiceIs(std::string_view stored) {
+        if (!vpn_) {
+            const auto* names =
+                dynamic_cast<const platform::system::PrimaryServiceNames*>(app_.platform().networkConfiguration.get());
+            vpn_ = names ? names->primaryServiceNames() : std::vector<std::string>{app_.korvValues->getVPNService()};
+        }
+        return std::find(vpn_->begin(), vpn_->end(), stored) != vpn_->end();
+    }
+
+    // Whether the default output is the machine's built-in output device,
+    // told by the device whatever name this machine gives it.
+    bool defaultOutputIsBuiltIn() {
+        if (!outputIsBuiltIn_) {
+            outputIsBuiltIn_ = false;
+            auto& audio = app_.platform().audioDevices;
+            const auto output = audio ? audio->defaultOutputDevice() : platform::system::AudioReading<platform::system::AudioDeviceId>{};
+            const auto devices = output ? audio->devices() : platform::system::AudioReading<std::vector<platform::system::AudioDevice>>{};
+            if (devices) {
+                const auto builtIn = std::find_if(devices.value->begin(), devices.value->end(), [](const auto& device) {
+                    return device.builtIn && device.hasOutputStreams;
+                });
+                outputIsBuiltIn_ = builtIn != devices.value->end() && builtIn->id == *output.value;
+            }
+        }
+        return *outputIsBuiltIn_;
     }
 
     // Whether the volumes folder holds an entry of that name now: one look
@@ -114,15 +139,15 @@ public:
         if (!audioTexts_) {
             const auto& strings = *app_.platform().strings;
             audioTexts_ = trigger::AudioOutputTexts{strings.localized("trig_crit_mi_audio_bi_speakers"),
-                                                    strings.localized("trig_crit_mi_audio_headphones_35w"),
-                                                    strings.localized("trig_crit_mi_audio_bi_output")};
+                                                    strings.localized("trig_crit_mi_audio_headphones_35w")};
         }
         return *audioTexts_;
     }
 
 private:
     AppDelegate& app_;
-    std::optional<std::string> vpn_;
+    std::optional<std::vector<std::string>> vpn_;
+    std::optional<bool> outputIsBuiltIn_;
     std::map<std::string, bool> volumes_;
     std::optional<int64_t> builtInScreens_;
     std::optional<bool> mirrored_;
@@ -165,7 +190,7 @@ static Results testCriteria(AppDelegate& app, const trigger::RecordView& record,
         results.add(trigger::ipAddressHolds(record, app.triggerCurrentIPAddresses, *app.korvValues));
     }
     if (record.hasCriterion(Key::VPN)) {
-        results.add(inputs.vpnService() == record.textView(Key::VPN));
+        results.add(inputs.vpnServiceIs(record.textView(Key::VPN)));
     }
     if (record.hasCriterion(Key::DNS)) {
         results.add(trigger::dnsHolds(record[Key::DNS], app.triggerCurrentDNSAddresses));
@@ -197,8 +222,10 @@ static Results testCriteria(AppDelegate& app, const trigger::RecordView& record,
     }
     if (record.hasCriterion(Key::AudioOutput)) {
         const std::string device = app.ODMonitor ? app.ODMonitor->currentOutputDevice() : std::string();
+        const bool builtIn = inputs.defaultOutputIsBuiltIn();
         const bool headphones = app.ODMonitor && app.ODMonitor->headphonesConnected();
-        results.add(trigger::audioOutputHolds(record.textView(Key::AudioOutput), device, headphones, inputs.audioTexts()));
+        results.add(trigger::audioOutputHolds(record.textView(Key::AudioOutput), device, builtIn, headphones,
+                                              inputs.audioTexts()));
     }
     if (record.hasCriterion(Key::CPU)) {
         const float load = inputs.cpuLoad();

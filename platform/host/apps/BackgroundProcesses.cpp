@@ -15,12 +15,21 @@ BackgroundProcesses::BackgroundProcesses(ui::Workspace& workspace, RunLoop& loop
       ownProcess_(static_cast<int>(::getpid())) {
     take(readProcesses(proc_), false);
     workspace_.setBackgroundProcessesListener([this](bool wanted) { follow(wanted); });
+    workspace_.setBackgroundProcessesReader([this] { read(); });
     follow(workspace_.backgroundProcessesWanted());
 }
 
 BackgroundProcesses::~BackgroundProcesses() {
     workspace_.setBackgroundProcessesListener(nullptr);
+    workspace_.setBackgroundProcessesReader(nullptr);
     if (timer_) timer_->invalidate();
+}
+
+void BackgroundProcesses::read() {
+    if (reading_) return;
+    reading_ = true;
+    take(readProcesses(proc_));
+    reading_ = false;
 }
 
 void BackgroundProcesses::follow(bool wanted) {
@@ -31,7 +40,7 @@ void BackgroundProcesses::follow(bool wanted) {
     }
     if (timer_ && timer_->isValid()) return;
     const auto read = [self = std::weak_ptr<BackgroundProcesses*>(self_)] {
-        if (const auto processes = self.lock()) (*processes)->take(readProcesses((*processes)->proc_));
+        if (const auto processes = self.lock()) (*processes)->read();
     };
     loop_.post(read);
     timer_ = loop_.scheduleTimer(interval_, true, [read](Timer&) { read(); });

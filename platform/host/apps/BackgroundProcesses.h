@@ -26,8 +26,10 @@ namespace platform::host {
 // already told of (one with windows) is left to that source, and this
 // program itself is left out. Walking /proc costs, so it is read again only
 // while the workspace says someone reads the processes: at once (from a
-// posted task) when that starts, then on a timer. Changing the list runs its
-// observers, which may change that demand: no reading happens inside them.
+// posted task) when that starts, then on a timer, and once more whenever the
+// workspace is asked for a fresh reading. Changing the list runs its
+// observers, which may change that demand or ask for a reading: no reading
+// happens inside another.
 class BackgroundProcesses {
 public:
     static constexpr double kPollInterval = 3.0;
@@ -43,12 +45,14 @@ public:
 
 private:
     void follow(bool wanted);
+    void read();
 
     ui::Workspace& workspace_;
     RunLoop& loop_;
     std::filesystem::path proc_;
     double interval_;
     int ownProcess_;
+    bool reading_ = false;
     std::map<int, Ref<ui::RunningApplication>> told_;  // by process
     Ref<Timer> timer_;
     std::shared_ptr<BackgroundProcesses*> self_ = std::make_shared<BackgroundProcesses*>(this);

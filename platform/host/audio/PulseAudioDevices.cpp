@@ -86,8 +86,9 @@ void PulseAudioDevices::readAgain() {
             return;
         }
         PulseSink sink{info->index, info->name ? info->name : "", info->description ? info->description : "", "",
-                       std::nullopt, 0};
+                       std::nullopt, 0, ""};
         if (const char* bus = pa_proplist_gets(info->proplist, PA_PROP_DEVICE_BUS)) sink.bus = bus;
+        if (const char* form = pa_proplist_gets(info->proplist, PA_PROP_DEVICE_FORM_FACTOR)) sink.formFactor = form;
         if (info->active_port) {
             sink.portName = info->active_port->name ? info->active_port->name : "";
             sink.portType = info->active_port->type;

@@ -20,8 +20,9 @@ bool nameSays(const std::string& name, std::string_view word) {
 }  // namespace
 
 bool PulseAudioModel::isBuiltIn(const PulseSink& sink) {
-    if (sink.bus != "pci" && sink.bus != "platform") return false;
-    return sink.portType != PA_DEVICE_PORT_TYPE_HDMI && !nameSays(sink.name, "hdmi");
+    if (sink.portType == PA_DEVICE_PORT_TYPE_HDMI || nameSays(sink.name, "hdmi")) return false;
+    if (!sink.formFactor.empty()) return sink.formFactor == "internal";
+    return sink.bus == "pci" || sink.bus == "platform";
 }
 
 const PulseSink* PulseAudioModel::find(system::AudioDeviceId device) const {

@@ -18,6 +18,9 @@ struct PulseSink {
     // The active port: its name and its type (0, unknown, on servers that do not tell).
     std::optional<std::string> portName;
     std::uint32_t portType = 0;
+    // Its "device.form_factor": "internal" for the machine's own card, else
+    // "headset", "speaker", "tv" ...; empty when the server does not say.
+    std::string formFactor;
 
     bool operator==(const PulseSink&) const = default;
 };
@@ -32,8 +35,11 @@ struct PulseAnswers {
 
 // The audio devices as the server's answers describe them. A sink is device
 // index + 1 (the server numbers from 0, which is never a device here). The
-// built-in output is the first sink on the machine's own bus (not HDMI); its
-// active port says whether headphones or the speakers play.
+// built-in output is the first sink of the machine's own card, told by the
+// card's form factor (else, when the server gives none, by its bus), never an
+// HDMI output; its active port's type says whether headphones or the
+// speakers play. What a sink is called never decides: descriptions differ
+// from machine to machine and from language to language.
 class PulseAudioModel {
 public:
     PulseAudioModel() = default;

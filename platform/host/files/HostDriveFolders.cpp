@@ -12,13 +12,17 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
+
+#include "platform/foundation/Files.h"
 
 namespace platform::host {
 
 namespace {
 
 constexpr std::string_view kBookmarkHeader = "korvane-drive-bookmark 1";
+constexpr std::size_t kMaxMountTableBytes = 4u << 20;
 
 struct Bookmark {
     std::string path;  // ends in "/"
@@ -62,23 +66,6 @@ std::optional<Bookmark> decode(const Value::Data& data) {
     return bookmark;
 }
 
-// The mount table escapes blanks and the like as \ooo.
-std::string unescape(const std::string& field) {
-    std::string out;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            const std::string digits = field.substr(i + 1, 3);
-            if (digits.size() == 3 && digits.find_first_not_of("01234567") == std::string::npos) {
-                out += static_cast<char>(std::stoi(digits, nullptr, 8));
-                i += 3;
-                continue;
-            }
-        }
-        out += field[i];
-    }
-    return out;
-}
-
 bool isBelow(const std::string& path, const std::string& point) {
     if (point == "/") return true;
     return path == point || (path.size() > point.size() && path.compare(0, point.size(), point) == 0 &&
@@ -109,8 +96,8 @@ bool sameFolder(const struct stat& status, const Bookmark& bookmark) {
 }
 
 // The mount that holds the path: the longest mount point above it.
-std::optional<HostDriveFolders::Mount> mountOf(const std::vector<HostDriveFolders::Mount>& mounts, const std::string& path) {
-    std::optional<HostDriveFolders::Mount> best;
+std::optional<MountEntry> mountOf(const std::vector<MountEntry>& mounts, const std::string& path) {
+    std::optional<MountEntry> best;
     for (const auto& mount : mounts) {
         if (isBelow(path, mount.point) && (!best || mount.point.size() >= best->point.size())) best = mount;
     }
@@ -119,23 +106,9 @@ std::optional<HostDriveFolders::Mount> mountOf(const std::vector<HostDriveFolder
 
 }  // namespace
 
-std::vector<HostDriveFolders::Mount> HostDriveFolders::mounts() const {
-    std::vector<Mount> mounts;
-    std::ifstream in(mountTable_);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string id, parent, device, root, point, field;
-        if (!(fields >> id >> parent >> device >> root >> point)) continue;
-        Mount mount;
-        if (std::sscanf(device.c_str(), "%u:%u", &mount.major, &mount.minor) != 2) continue;
-        mount.point = unescape(point);
-        while (fields >> field && field != "-") {
-        }
-        fields >> mount.type;
-        mounts.push_back(std::move(mount));
-    }
-    return mounts;
+std::vector<MountEntry> HostDriveFolders::mounts() const {
+    const auto table = files::readFile(mountTable_, kMaxMountTableBytes);
+    return table ? parseMountInfo(*table) : std::vector<MountEntry>{};
 }
 
 system::DriveFolders::Made HostDriveFolders::makeBookmark(const std::string& folder) const {
@@ -193,12 +166,16 @@ std::optional<std::string> HostDriveFolders::volumeName(const std::string& path)
 bool HostDriveFolders::isWritable(const std::string& path) const { return ::access(path.c_str(), W_OK) == 0; }
 
 std::vector<std::string> HostDriveFolders::mountedVolumeNames() const {
-    std::vector<std::string> names;
+    std::set<std::string> names;
+    for (const std::string& point : driveMountPoints(mounts())) {
+        names.insert(std::filesystem::path(point).filename().string());
+    }
+    // What the desktop mounted for the user counts too, network shares included.
     std::error_code error;
     for (std::filesystem::directory_iterator it(volumesFolder_, error), end; !error && it != end; it.increment(error)) {
-        names.push_back(it->path().filename().string());
+        names.insert(it->path().filename().string());
     }
-    return names;
+    return {names.begin(), names.end()};
 }
 
 bool HostDriveFolders::replaceMarker(const Value::Data& data, const std::string& expectedFolder, std::string_view name,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/files/MountTable.h"
 #include "platform/system/DriveFolders.h"
 
 namespace platform::host {
@@ -11,7 +12,9 @@ namespace platform::host {
 // Drive folders on Linux. A bookmark is the record {path, file-system id,
 // inode}: it resolves to the folder that still has that identity, at its
 // stored path or, when the drive was mounted elsewhere, below another mount
-// point of the same file system (found in the mount table).
+// point of the same file system (found in the mount table). The mounted
+// volumes are the drives of the mount table wherever they are mounted, and
+// whatever the desktop mounted in the volumes folder.
 class HostDriveFolders : public system::DriveFolders {
 public:
     // The mount table is read from mountTable (/proc/self/mountinfo on a real machine).
@@ -27,13 +30,7 @@ public:
     bool replaceMarker(const Value::Data& bookmark, const std::string& expectedFolder, std::string_view name,
                        std::string_view bytes) override;
 
-    struct Mount {
-        unsigned major = 0;
-        unsigned minor = 0;
-        std::string point;
-        std::string type;
-    };
-    std::vector<Mount> mounts() const;
+    std::vector<MountEntry> mounts() const;
 
 private:
     std::filesystem::path volumesFolder_;

@@ -23,6 +23,7 @@ constexpr const char* kWireless = "org.freedesktop.NetworkManager.Device.Wireles
 constexpr const char* kActive = "org.freedesktop.NetworkManager.Connection.Active";
 constexpr const char* kAccessPoint = "org.freedesktop.NetworkManager.AccessPoint";
 constexpr std::uint32_t kWifiDeviceType = 2;
+constexpr std::uint32_t kActivated = 2;  // NM_ACTIVE_CONNECTION_STATE_ACTIVATED
 
 bool isObject(const std::optional<std::string>& path) { return path && !path->empty() && *path != "/"; }
 
@@ -49,6 +50,20 @@ bool mayChangeFacts(sd_bus_message* signal) {
     return std::find(kWatched.begin(), kWatched.end(), changed->interface) != kWatched.end();
 }
 
+std::vector<VpnConnection> activatedVpns(sd_bus* bus) {
+    std::vector<VpnConnection> vpns;
+    const auto active = dbus::readObjectPathsProperty(bus, kService, kManagerPath, kManager, "ActiveConnections");
+    for (const std::string& connection : active.value_or(std::vector<std::string>{})) {
+        const auto type = dbus::readStringProperty(bus, kService, connection.c_str(), kActive, "Type");
+        if (type != "vpn" && type != "wireguard") continue;
+        if (dbus::readUInt32Property(bus, kService, connection.c_str(), kActive, "State") != kActivated) continue;
+        VpnConnection vpn{dbus::readStringProperty(bus, kService, connection.c_str(), kActive, "Id").value_or(""),
+                          dbus::readStringProperty(bus, kService, connection.c_str(), kActive, "Uuid").value_or("")};
+        if (!vpn.name.empty() || !vpn.uuid.empty()) vpns.push_back(std::move(vpn));
+    }
+    return vpns;
+}
+
 }  // namespace
 
 NetworkManagerFacts NetworkManagerState::read(sd_bus* bus) {
@@ -58,6 +73,7 @@ NetworkManagerFacts NetworkManagerState::read(sd_bus* bus) {
         auto uuid = dbus::readStringProperty(bus, kService, primary->c_str(), kActive, "Uuid");
         if (uuid && !uuid->empty()) facts.primaryConnection = std::move(uuid);
     }
+    facts.vpnConnections = activatedVpns(bus);
     const auto devices = dbus::readObjectPathsProperty(bus, kService, kManagerPath, kManager, "Devices");
     for (const std::string& device : devices.value_or(std::vector<std::string>{})) {
         if (dbus::readUInt32Property(bus, kService, device.c_str(), kDevice, "DeviceType") != kWifiDeviceType) continue;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/host/dbus/BusThread.h"
 
@@ -12,12 +13,24 @@ class NotificationCenter;
 
 namespace platform::host {
 
+// An activated VPN (or WireGuard) connection: the name people gave it and
+// its identifier.
+struct VpnConnection {
+    std::string name;
+    std::string uuid;
+
+    bool operator==(const VpnConnection&) const = default;
+};
+
 // What the network manager says about the machine's network.
 struct NetworkManagerFacts {
     // The name of the network the Wi-Fi device has joined; nullopt without one.
     std::optional<std::string> wifiName;
     // The identifier of the connection that carries the default route.
     std::optional<std::string> primaryConnection;
+    // The activated VPN connections, in the manager's order. A VPN rarely is
+    // the primary connection: it rides on the one that carries it.
+    std::vector<VpnConnection> vpnConnections;
 
     bool operator==(const NetworkManagerFacts&) const = default;
 };

@@ -15,6 +15,7 @@
 #include "platform/host/apps/ProcessTable.h"
 #include "platform/ui/RunningApplication.h"
 #include "platform/ui/Workspace.h"
+#include "tests/app/AppFixture.h"
 #include "tests/platform/host/HostFixtures.h"
 
 namespace {
@@ -22,6 +23,16 @@ namespace {
 using platform::host::ProcessEntry;
 
 std::filesystem::path procFixture() { return std::filesystem::path(KORV_SOURCE_DIR) / "tests" / "fixtures" / "proc"; }
+
+void copyProcFixture(const TemporaryFolder& proc) {
+    std::filesystem::copy(procFixture(), proc.path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+}
+void startProcess(const TemporaryFolder& proc, int pid, const std::string& name) {
+    proc.write(std::to_string(pid) + "/cmdline", name + '\0');
+    proc.write(std::to_string(pid) + "/comm", name + "\n");
+}
+void endProcess(const TemporaryFolder& proc, int pid) { std::filesystem::remove_all(proc.path() / std::to_string(pid)); }
 
 TEST(BackgroundProcessesTest, NamesComeFromTheExecutableElseTheCommandNameAndKernelThreadsAreLeftOut) {
     EXPECT_EQ(platform::host::readProcesses(procFixture()),
@@ -38,8 +49,7 @@ TEST(BackgroundProcessesTest, NamesComeFromTheExecutableElseTheCommandNameAndKer
 class BackgroundProcessesFollow : public ::testing::Test {
 protected:
     BackgroundProcessesFollow() {
-        std::filesystem::copy(procFixture(), proc.path(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+        copyProcFixture(proc);
         for (const auto name : {platform::ui::Workspace::didLaunchApplicationNotification,
                                 platform::ui::Workspace::didTerminateApplicationNotification}) {
             center.addObserver(std::string(name), nullptr, [this, name](const platform::Notification& n) {
@@ -49,11 +59,8 @@ protected:
             });
         }
     }
-    void startProcess(int pid, const std::string& name) const {
-        proc.write(std::to_string(pid) + "/cmdline", name + '\0');
-        proc.write(std::to_string(pid) + "/comm", name + "\n");
-    }
-    void endProcess(int pid) const { std::filesystem::remove_all(proc.path() / std::to_string(pid)); }
+    void startProcess(int pid, const std::string& name) const { ::startProcess(proc, pid, name); }
+    void endProcess(int pid) const { ::endProcess(proc, pid); }
 
     TemporaryFolder proc;
     platform::VirtualClock clock;
@@ -123,6 +130,54 @@ TEST_F(BackgroundProcessesFollow, ProcessesOfAnotherSourceAreLeftToItAndObserver
     loop.runUntilIdle();
     ASSERT_TRUE(workspace.runningApplication(512));
     EXPECT_EQ(workspace.runningApplication(512)->localizedName(), "a-very-long-program-name");
+}
+
+TEST_F(BackgroundProcessesFollow, AnExplicitRefreshReadsAfreshWhileNobodyPolls) {
+    platform::host::BackgroundProcesses processes(workspace, loop, proc.path(), 3.0);
+    // An observer that asks for a reading of its own, as a refresh it starts would.
+    int readsAsked = 0;
+    workspace.observeRunningApplications([&](const platform::ui::RunningApplicationsChange&) {
+        ++readsAsked;
+        workspace.refreshBackgroundProcesses();
+    });
+    startProcess(600, "backupd");
+    workspace.refreshBackgroundProcesses();
+    EXPECT_EQ(heard, (std::vector<std::string>{"+backupd"}));
+    endProcess(600);
+    loop.advanceBy(30);
+    EXPECT_TRUE(workspace.runningApplication(600)) << "not polled";
+    workspace.refreshBackgroundProcesses();
+    EXPECT_EQ(heard, (std::vector<std::string>{"+backupd", "-backupd"}));
+    EXPECT_EQ(readsAsked, 2) << "a reading asked for inside another is not made";
+}
+
+// The person's path: the screen-saver exceptions' add menu lists what runs
+// at the moment it opens, with nothing tracking the processes meanwhile.
+class ProcessesInTheExceptionMenu : public AppFixture {
+protected:
+    std::vector<std::string> menuTitles() {
+        std::vector<std::string> titles;
+        if (!user().clickSegment(*app().ssExcAddRemove, 0) || !app().ssExcRunAppMenu) return titles;
+        for (const auto& item : app().ssExcRunAppMenu->items()) titles.push_back(item->title());
+        user().closeMenu();
+        return titles;
+    }
+    bool listed(const std::string& name) {
+        const auto titles = menuTitles();
+        return std::find(titles.begin(), titles.end(), name) != titles.end();
+    }
+    TemporaryFolder proc;
+};
+
+TEST_F(ProcessesInTheExceptionMenu, AProcessThatCameIsListedAndOneThatWentIsNot) {
+    copyProcFixture(proc);
+    platform::host::BackgroundProcesses processes(*sim().workspace, *sim().runLoop, proc.path());
+    ASSERT_FALSE(sim().workspace->backgroundProcessesWanted()) << "nothing polls the processes";
+    EXPECT_TRUE(listed("sync-agent"));
+    startProcess(proc, 600, "render-farm");
+    EXPECT_TRUE(listed("render-farm"));
+    endProcess(proc, 600);
+    EXPECT_FALSE(listed("render-farm"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // write that no planted symbolic link can redirect.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -12,9 +14,12 @@
 #include <sstream>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/host/files/HostDownloadFiles.h"
 #include "platform/host/files/HostDriveFolders.h"
+#include "app/SessionStartCode.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/platform/host/HostFixtures.h"
 
 namespace fs = std::filesystem;
@@ -129,6 +134,59 @@ TEST_F(HostDriveFolders, MountTableNamesTheVolumeAndWhetherItIsLocal) {
     EXPECT_EQ(table.isOnLocalVolume("/media/u/My Disk/"), true);
     EXPECT_EQ(table.isOnLocalVolume("/mnt/share/a/"), false);
     EXPECT_EQ(table.volumeName("/home/u/"), "/");
+}
+
+TEST_F(HostDriveFolders, EveryDriveIsAMountedVolumeWhereverItIsMountedButTheSystemsOwnAreNot) {
+    temporary.write("mountinfo",
+                    "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n"
+                    "23 22 259:3 / /usr rw - ext4 /dev/nvme0n1p3 rw\n"
+                    "24 22 259:4 / /var rw - ext4 /dev/nvme0n1p4 rw\n"
+                    "25 22 259:5 / /boot rw - ext4 /dev/nvme0n1p5 rw\n"
+                    "26 25 259:1 / /boot/efi rw - vfat /dev/nvme0n1p1 rw\n"
+                    "27 22 0:25 / /run rw - tmpfs tmpfs rw\n"
+                    "28 22 0:5 / /proc rw - proc proc rw\n"
+                    "30 22 8:33 / /mnt/backup rw - ext4 /dev/sdc1 rw\n"
+                    "31 22 259:6 / /data rw shared:9 - xfs /dev/nvme0n1p6 rw\n"
+                    "32 22 0:48 / /srv/photos rw - btrfs /dev/sdd1 rw\n"
+                    "33 22 7:0 / /snap/core/1 ro - squashfs /dev/loop0 ro\n"
+                    "34 22 8:33 /sub /srv/bound rw - ext4 /dev/sdc1 rw\n"
+                    "35 22 0:50 / /mnt/share rw - nfs4 server:/x rw\n"
+                    "36 22 8:17 / /media/u/My\\040Stick rw - vfat /dev/sdb1 rw\n");
+    fs::create_directories(root() / "volumes" / "Shared Folder");
+    platform::host::HostDriveFolders table(root() / "volumes", root() / "mountinfo");
+    EXPECT_EQ(table.mountedVolumeNames(),
+              (std::vector<std::string>{"My Stick", "Shared Folder", "backup", "data", "photos"}))
+        << "drives on block devices anywhere, and what the desktop mounted for the user";
+    EXPECT_EQ(table.volumeName("/mnt/backup/work/"), "backup") << "a drive's folder names its drive";
+}
+
+// The person's path: a folder on a drive mounted at /mnt (as fstab mounts
+// one) is chosen in the drives pane and kept awake during a session.
+class DriveMountedAnywhere : public SessionFixture {};
+
+TEST_F(DriveMountedAnywhere, IsChosenInThePaneAndWrittenDuringASession) {
+    TemporaryFolder temporary;
+    const fs::path drive = temporary.path() / "mnt" / "backup";
+    fs::create_directories(drive);
+    struct stat status {};
+    ASSERT_EQ(::stat(drive.c_str(), &status), 0);
+    temporary.write("mountinfo", "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n30 22 " +
+                                     std::to_string(major(status.st_dev)) + ":" + std::to_string(minor(status.st_dev)) +
+                                     " / " + drive.string() + " rw shared:1 - ext4 /dev/sdc1 rw\n");
+    sim().driveFolders =
+        std::make_unique<platform::host::HostDriveFolders>(temporary.path() / "media", temporary.path() / "mountinfo");
+
+    ASSERT_TRUE(user().click(*app().globalEnableRizorAvude));
+    user().answerNextPanel({true, {drive.string() + "/"}});
+    ASSERT_TRUE(user().clickSegment(*app().rizorAvudeAddRemove, 0));
+    ASSERT_EQ(app().rizorAvude_ArrayController->arrangedCount(), 1u) << testing::PrintToString(sim().log->lines());
+    EXPECT_EQ((*app().rizorAvude_ArrayController->arrangedObjectAt(0))["Name"].stringOr(""), "backup");
+    EXPECT_FALSE(logged("PATH IS NOT LOCAL!")) << "a drive of this machine";
+
+    start(SessionStartIndefinite);
+    ASSERT_TRUE(app().rizorAvudeTimer && app().rizorAvudeTimer->isValid());
+    advance(app().rizorAvudeTimer->interval());
+    EXPECT_TRUE(fs::exists(drive / ".Korvane.RizorAvude")) << "mounted outside the removable-media folder";
 }
 
 }  // namespace

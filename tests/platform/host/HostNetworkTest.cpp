@@ -36,6 +36,26 @@ TEST(HostNetworkConfigurationTest, NameServersAsTheResolverReadsThem) {
     EXPECT_EQ(desktop.dnsServers(), std::nullopt);
 }
 
+TEST(HostNetworkConfigurationTest, WhereTheResolvingServiceRunsItsUpstreamFileNamesTheServers) {
+    struct Case {
+        const char* etc;       // /etc/resolv.conf
+        const char* upstream;  // /run/systemd/resolve/resolv.conf, nullptr when absent
+        std::vector<NetworkAddress> expected;
+    };
+    const char* stub = "# managed\nnameserver 127.0.0.53\noptions edns0 trust-ad\nsearch lan\n";
+    for (const Case& c : {
+             Case{stub, "nameserver 9.9.9.9\nnameserver 2620:fe::fe\n", {address("9.9.9.9"), address("2620:fe::fe")}},
+             Case{"nameserver 127.0.0.54\n", "nameserver 10.0.0.1\n", {address("10.0.0.1")}},
+             Case{stub, nullptr, {address("127.0.0.53")}},
+             Case{"nameserver 1.1.1.1\n", "nameserver 9.9.9.9\n", {address("1.1.1.1")}},
+         }) {
+        TemporaryFolder root;
+        root.write("etc/resolv.conf", c.etc);
+        if (c.upstream) root.write("run/systemd/resolve/resolv.conf", c.upstream);
+        EXPECT_EQ(HostNetworkConfiguration(root.path()).dnsServers(), c.expected) << c.etc;
+    }
+}
+
 TEST(HostInterfaceAddressesTest, RecordsEveryEntryOfTheSystemList) {
     sockaddr_in v4{};
     v4.sin_family = AF_INET;

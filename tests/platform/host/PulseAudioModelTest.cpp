@@ -22,9 +22,9 @@ constexpr const char* kAnalog = "alsa_output.pci-0000_00_1f.3.analog-stereo";
 
 PulseAnswers laptop() {
     return {kAnalog,
-            {{0, kAnalog, "Built-in Audio Analog Stereo", "pci", "analog-output-speaker", 2},
-             {1, "alsa_output.usb-DAC", "USB DAC", "usb", "analog-output", 0},
-             {4, "alsa_output.pci-0000_00_1f.3.hdmi-stereo", "Built-in Audio HDMI", "pci", "hdmi-output-0", 10}}};
+            {{0, kAnalog, "Built-in Audio Analog Stereo", "pci", "analog-output-speaker", 2, "internal"},
+             {1, "alsa_output.usb-DAC", "USB DAC", "usb", "analog-output", 0, ""},
+             {4, "alsa_output.pci-0000_00_1f.3.hdmi-stereo", "Built-in Audio HDMI", "pci", "hdmi-output-0", 10, ""}}};
 }
 
 TEST(PulseAudioModelTest, DevicesDefaultOutputAndTheBuiltInOutputsPort) {
@@ -44,6 +44,45 @@ TEST(PulseAudioModelTest, DevicesDefaultOutputAndTheBuiltInOutputsPort) {
     PulseAnswers gone = laptop();
     gone.defaultSink = "removed-sink";
     EXPECT_EQ(PulseAudioModel(gone).defaultOutput(), platform::system::kNoAudioDevice);
+}
+
+TEST(PulseAudioModelTest, TheBuiltInOutputIsToldByFormFactorAndPortNeverByDescription) {
+    struct Case {
+        PulseSink sink;
+        bool builtIn;
+    };
+    const auto sink = [](const char* name, const char* description, const char* bus, const char* port,
+                         std::uint32_t type, const char* form) {
+        return PulseSink{0, name, description, bus, port, type, form};
+    };
+    for (const Case& c : {
+             Case{sink(kAnalog, "Family 17h HD Audio Controller Analog Stereo", "pci", "analog-output-speaker", 2,
+                       "internal"), true},
+             Case{sink(kAnalog, "Analoges Stereo (HD-Audio Generic)", "pci", "analog-output-headphones", 3, ""), true},
+             Case{sink("alsa_output.platform-sof.HiFi__Speaker__sink", "Tiger Lake-LP Smart Sound Speaker", "",
+                       "[Out] Speaker", 2, "internal"), true},
+             Case{sink("alsa_output.usb-Dock.analog-stereo", "Built-in Audio Analog Stereo", "usb", "analog-output", 0,
+                       ""), false},
+             Case{sink("alsa_output.usb-Headset.analog-stereo", "Headset", "usb", "analog-output-headphones", 3,
+                       "headset"), false},
+             Case{sink("alsa_output.pci-0000_00_1f.3.hdmi-stereo", "Built-in Audio Digital Stereo (HDMI)", "pci",
+                       "hdmi-output-0", 10, "internal"), false},
+             Case{sink("alsa_output.platform-sof.HiFi__HDMI1__sink", "HDMI / DisplayPort 1 Output", "", "[Out] HDMI1",
+                       10, "internal"), false},
+         }) {
+        EXPECT_EQ(PulseAudioModel::isBuiltIn(c.sink), c.builtIn) << c.sink.description;
+    }
+    // The built-in output is found among several sinks whatever each is called.
+    PulseAnswers answers{"alsa_output.platform-sof.HiFi__Speaker__sink",
+                         {sink("alsa_output.platform-sof.HiFi__HDMI1__sink", "HDMI / DisplayPort 1 Output", "",
+                               "[Out] HDMI1", 10, "internal"),
+                          sink("alsa_output.platform-sof.HiFi__Speaker__sink", "Lautsprecher", "",
+                               "[Out] Headphones", 3, "internal")}};
+    answers.sinks[1].index = 1;
+    const PulseAudioModel model(answers);
+    EXPECT_EQ(model.builtInOutput(), 2u);
+    EXPECT_EQ(model.defaultOutput(), 2u);
+    EXPECT_EQ(model.dataSource(2), AudioDataSource::Headphones);
 }
 
 TEST(PulseAudioModelTest, ThePortsTypeElseOnOlderServersItsName) {

@@ -24,6 +24,13 @@ void startSessionAtLaunch(const TemporaryFolder& home) {
     writePreferences(home, "<key>Start Session At Launch</key><integer>1</integer>");
 }
 
+// Triggers on at launch, with one enabled trigger of that name and those criteria (property-list keys).
+void storeOneTrigger(const TemporaryFolder& home, const std::string& name, const std::string& criteria) {
+    writePreferences(home, "<key>Enable Triggers On Launch</key><true/>"
+                           "<key>Trigger Data</key><array><dict><key>Name</key><string>" +
+                               name + "</string><key>Enabled</key><true/>" + criteria + "</dict></array>");
+}
+
 constexpr const char* kIdleBlockFromKorvane =
     "wait_for(lambda: [i for i in inhibitors('Korvane') if i[0] == 'idle' and i[3] == 'block'])";
 constexpr const char* kSleepBlocks = "[i for i in inhibitors() if 'sleep' in i[0].split(':') and i[3] == 'block']";
@@ -60,10 +67,7 @@ TEST(KorvaneProgramTest, AWifiTriggerRunsItsSessionWhileTheMachineIsOnThatNetwor
     DesktopBuses buses({"logind", "networkmanager"});
     ASSERT_TRUE(buses.ready());
     TemporaryFolder home;
-    writePreferences(home,
-                     "<key>Enable Triggers On Launch</key><true/>"
-                     "<key>Trigger Data</key><array><dict><key>Name</key><string>At home</string>"
-                     "<key>Enabled</key><true/><key>SSID</key><string>Home</string></dict></array>");
+    storeOneTrigger(home, "At home", "<key>SSID</key><string>Home</string>");
     RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress());
     ASSERT_TRUE(korvane.started());
     ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
@@ -79,6 +83,30 @@ TEST(KorvaneProgramTest, AWifiTriggerRunsItsSessionWhileTheMachineIsOnThatNetwor
     EXPECT_NE(buses.run(kIdleBlockFromKorvane), "OK []") << korvane.log();
 
     ASSERT_EQ(buses.run("leave_wifi('Home')"), "OK None");
+    EXPECT_EQ(buses.run(kNoBlockFromKorvane), "OK True") << korvane.log();
+    const int status = korvane.stop(SIGINT);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
+}
+
+TEST(KorvaneProgramTest, AVpnTriggerRunsItsSessionWhileItsTunnelIsUpBesideAnother) {
+    DesktopBuses buses({"logind", "networkmanager"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    // Stored by its UUID, as an earlier picker stored it.
+    storeOneTrigger(home, "Tunnel", "<key>VPN</key><string>5c1d2e3f-4a5b-4c6d-8e7f-9a0b1c2d3e4f</string>");
+    ASSERT_EQ(buses.run("join_wifi('Home')").rfind("OK", 0), 0u);
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress());
+    ASSERT_TRUE(korvane.started());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+
+    ASSERT_EQ(buses.run("connect_vpn('Office VPN', 'vpn', '0b6f7a3e-94d5-4a8e-9d1c-3f0c2d5e7a10')"), "OK None");
+    EXPECT_EQ(buses.run("time.sleep(1.5)"), "OK None");
+    EXPECT_EQ(buses.run(kBlocksFromKorvane), "OK []") << "another VPN";
+
+    ASSERT_EQ(buses.run("connect_vpn('home-tunnel', 'wireguard', '5c1d2e3f-4a5b-4c6d-8e7f-9a0b1c2d3e4f')"), "OK None");
+    EXPECT_NE(buses.run(kIdleBlockFromKorvane), "OK []") << korvane.log();
+
+    ASSERT_EQ(buses.run("disconnect_vpn('home-tunnel')"), "OK None");
     EXPECT_EQ(buses.run(kNoBlockFromKorvane), "OK True") << korvane.log();
     const int status = korvane.stop(SIGINT);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/host/HostNetworkConfiguration.h"
 #include "platform/host/network/NetworkManagerConfiguration.h"
 #include "platform/host/network/NetworkManagerWifi.h"
 #include "platform/system/NetworkReachability.h"
@@ -56,6 +58,58 @@ TEST(NetworkManagerTest, FollowsTheJoinedNetworkAndThePrimaryConnectionAndPostsT
     ASSERT_EQ(host.buses.run("set_wifi_strength('Café Ünïcode', 20)"), "OK None");
     host.platform.runLoop->runFor(0.3);
     EXPECT_EQ(notices, settled);
+}
+
+TEST(NetworkManagerTest, AnActivatedVpnOrWireGuardConnectionIsThePrimaryServiceByItsNameOrUuid) {
+    HostOnBuses host({"networkmanager"});
+    ASSERT_TRUE(host.buses.ready() && host.bus);
+    const std::string home = unquoted(host.buses.run("join_wifi('Home')"));
+    const std::string homeUuid = unquoted(host.buses.run("connection_uuid('" + home + "')"));
+    platform::NotificationCenter local;
+    const auto state = NetworkManagerState::make(*host.bus, local);
+    ASSERT_TRUE(state);
+    const platform::host::NetworkManagerConfiguration configuration(state, "/nonexistent");
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(configuration.primaryServiceNames(), Names{homeUuid}) << "no VPN: the primary connection";
+
+    constexpr const char* kOfficeUuid = "0b6f7a3e-94d5-4a8e-9d1c-3f0c2d5e7a10";
+    constexpr const char* kTunnelUuid = "5c1d2e3f-4a5b-4c6d-8e7f-9a0b1c2d3e4f";
+    ASSERT_EQ(host.buses.run(std::string("connect_vpn('Office VPN', 'vpn', '") + kOfficeUuid + "')"), "OK None");
+    EXPECT_TRUE(host.runUntil([&] { return configuration.primaryService() == "Office VPN"; }));
+    ASSERT_EQ(host.buses.run(std::string("connect_vpn('home-tunnel', 'wireguard', '") + kTunnelUuid + "')"),
+              "OK None");
+    EXPECT_TRUE(host.runUntil([&] {
+        return configuration.primaryServiceNames() == Names{"Office VPN", kOfficeUuid, "home-tunnel", kTunnelUuid};
+    })) << "both, each by name and by uuid";
+    EXPECT_EQ(configuration.primaryService(), "Office VPN") << "the picker offers the first, by its name";
+
+    ASSERT_EQ(host.buses.run("disconnect_vpn('Office VPN')"), "OK None");
+    EXPECT_TRUE(host.runUntil([&] { return configuration.primaryService() == "home-tunnel"; }));
+    ASSERT_EQ(host.buses.run("disconnect_vpn('home-tunnel')"), "OK None");
+    EXPECT_TRUE(host.runUntil([&] { return configuration.primaryService() == homeUuid; }));
+}
+
+TEST(NetworkManagerTest, TheResolvingServiceOnTheBusGivesItsOwnAndEachLinksServers) {
+    HostOnBuses host({"resolved"});
+    ASSERT_TRUE(host.bus);
+    TemporaryFolder root;
+    root.write("etc/resolv.conf", "nameserver 127.0.0.53\n");
+    root.write("run/systemd/resolve/resolv.conf", "nameserver 8.8.8.8\n");
+    const platform::host::HostNetworkConfiguration configuration(root.path(), host.bus.get());
+    ASSERT_EQ(host.buses.run("set_resolved_servers([(0, '9.9.9.9'), (2, '192.168.1.1'), (3, 'fd00::53'), "
+                             "(3, '9.9.9.9'), (4, '10.8.0.1')])"),
+              "OK None");
+    const auto servers = configuration.dnsServers();
+    ASSERT_TRUE(servers);
+    std::vector<std::string> texts;
+    for (const auto& server : *servers) texts.push_back(server.text().value_or("?"));
+    EXPECT_EQ(texts, (std::vector<std::string>{"9.9.9.9", "192.168.1.1", "fd00::53", "10.8.0.1"}))
+        << "every link's servers, each once, not only three";
+
+    ASSERT_EQ(host.buses.run("stop('resolved')"), "OK True");
+    EXPECT_EQ(configuration.dnsServers(), std::vector<platform::system::NetworkAddress>{
+                                              *platform::system::NetworkAddress::parse("8.8.8.8")})
+        << "without it on the bus, its upstream file";
 }
 
 TEST(NetworkManagerTest, AbsentWithoutTheServiceOnTheBus) {

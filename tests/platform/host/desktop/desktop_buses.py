@@ -3,7 +3,7 @@
 
 Usage: desktop_buses.py SERVICE...  (logind, upower, notifications,
 gnome-screensaver, screensaver, mutter-idle, gnome-session, networkmanager,
-bluez, sni-watcher, portal-settings, portal-settings-old, portal-shortcuts)
+resolved, bluez, sni-watcher, portal-settings, portal-settings-old, portal-shortcuts)
 
 Prints "READY <system address> <session address>" once everything answers,
 then runs each line read from standard input as a Python expression or
@@ -15,6 +15,7 @@ its input.
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import threading
@@ -30,6 +31,8 @@ LOGIND_MANAGER = 'org.freedesktop.login1.Manager'
 SESSION_PATH = '/org/freedesktop/login1/session/c1'
 NM_MANAGER = 'org.freedesktop.NetworkManager'
 NM_WIFI_DEVICE = '/org/freedesktop/NetworkManager/Devices/wlan0'
+RESOLVED = 'org.freedesktop.resolve1'
+RESOLVED_MANAGER = 'org.freedesktop.resolve1.Manager'
 SNI_WATCHER = 'org.kde.StatusNotifierWatcher'
 SNI_ITEM = 'org.kde.StatusNotifierItem'
 DBUSMENU = 'com.canonical.dbusmenu'
@@ -105,6 +108,10 @@ def start(service):
         # The template leaves the primary connection out.
         nm_manager().AddProperty(NM_MANAGER, 'PrimaryConnection', dbus.ObjectPath('/'), dbus_interface=MOCK)
         mocks['networkmanager'] = obj
+    elif service == 'resolved':
+        obj = spawn_plain(RESOLVED, '/org/freedesktop/resolve1', RESOLVED_MANAGER, system_bus=True)
+        obj.AddProperty(RESOLVED_MANAGER, 'DNS', resolved_servers([]), dbus_interface=MOCK)
+        mocks['resolved'] = obj
     elif service == 'bluez':
         daemon, obj = DBusTestCase.spawn_server_template('bluez5', {}, stdout=MOCK_LOG)
         daemons.append(daemon)
@@ -189,11 +196,11 @@ def wait_for(predicate, seconds=5.0):
 def stop(service):
     """Ends a mocked service; its name leaves the bus."""
     names = {'mutter-idle': 'org.gnome.Mutter.IdleMonitor', 'screensaver': 'org.freedesktop.ScreenSaver',
-             'sni-watcher': SNI_WATCHER}
+             'sni-watcher': SNI_WATCHER, 'resolved': RESOLVED}
     daemon = processes[names[service]]
     daemon.terminate()
     daemon.wait(timeout=5)
-    bus = DBusTestCase.get_dbus(False)
+    bus = DBusTestCase.get_dbus(service == 'resolved')
     return wait_for(lambda: not bus.name_has_owner(names[service]))
 
 
@@ -277,6 +284,39 @@ def set_wifi_strength(ssid, strength):
 def connection_uuid(active):
     bus = DBusTestCase.get_dbus(True)
     return str(bus.get_object(NM_MANAGER, active).Get(NM_MANAGER + '.Connection.Active', 'Uuid', dbus_interface=PROPS))
+
+
+def connect_vpn(name, kind, uuid):
+    """A connection of the type ('vpn', 'wireguard') with that name and uuid
+    is activated beside the others, on no device of its own."""
+    settings = DBusTestCase.get_dbus(True).get_object(NM_MANAGER, '/org/freedesktop/NetworkManager/Settings')
+    connection = settings.AddConnection({'connection': {'id': name, 'type': kind, 'uuid': uuid}},
+                                        dbus_interface=NM_MANAGER + '.Settings')
+    mocks['networkmanager'].AddActiveConnection(dbus.Array([], signature='s'), connection, '/', 'v_' + path_part(name),
+                                                2, dbus_interface=MOCK)
+
+
+def disconnect_vpn(name):
+    active = dbus.ObjectPath('/org/freedesktop/NetworkManager/ActiveConnection/v_' + path_part(name))
+    nm = mocks['networkmanager']
+    remaining = [path for path in nm_manager().Get(NM_MANAGER, 'ActiveConnections', dbus_interface=PROPS)
+                 if path != active]
+    nm.SetProperty('/org/freedesktop/NetworkManager', NM_MANAGER, 'ActiveConnections',
+                   dbus.Array(remaining, signature='o', variant_level=1), dbus_interface=MOCK)
+    nm.RemoveObject(active, dbus_interface=MOCK)
+
+
+def resolved_servers(servers):
+    def entry(link, address):
+        family = socket.AF_INET6 if ':' in address else socket.AF_INET
+        return dbus.Struct((dbus.Int32(link), dbus.Int32(family),
+                            dbus.Array([dbus.Byte(b) for b in socket.inet_pton(family, address)], signature='y')))
+    return dbus.Array([entry(link, address) for link, address in servers], signature='(iiay)')
+
+
+def set_resolved_servers(servers):
+    """servers: (link index, address) pairs, link 0 the service's own."""
+    mocks['resolved'].Set(RESOLVED_MANAGER, 'DNS', resolved_servers(servers), dbus_interface=PROPS)
 
 
 def bluez(method, *args):

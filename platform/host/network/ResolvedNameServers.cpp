@@ -1,0 +1,63 @@
+#include "platform/host/network/ResolvedNameServers.h"
+
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/host/dbus/BusCalls.h"
+#include "platform/host/dbus/BusThread.h"
+
+namespace platform::host {
+
+namespace {
+
+constexpr const char* kService = "org.freedesktop.resolve1";
+constexpr const char* kPath = "/org/freedesktop/resolve1";
+constexpr const char* kManager = "org.freedesktop.resolve1.Manager";
+
+std::optional<system::NetworkAddress> addressOf(int family, const void* bytes, size_t size) {
+    system::NetworkAddress address;
+    if (family == AF_INET && size == 4) {
+        address.family = system::AddressFamily::IPv4;
+    } else if (family == AF_INET6 && size == 16) {
+        address.family = system::AddressFamily::IPv6;
+    } else {
+        return std::nullopt;
+    }
+    std::memcpy(address.bytes.data(), bytes, size);
+    return address;
+}
+
+}  // namespace
+
+std::optional<std::vector<system::NetworkAddress>> readResolvedNameServers(sd_bus* bus) {
+    if (!dbus::hasOwner(bus, kService)) return std::nullopt;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_message* raw = nullptr;
+    // (link index, address family, address bytes); link 0 is the service's own setting.
+    const int got = sd_bus_get_property(bus, kService, kPath, kManager, "DNS", &error, &raw, "a(iiay)");
+    sd_bus_error_free(&error);
+    if (got < 0) return std::nullopt;
+    const dbus::Message reply(raw);
+    if (sd_bus_message_enter_container(reply.get(), 'a', "(iiay)") < 0) return std::nullopt;
+    std::vector<system::NetworkAddress> servers;
+    while (sd_bus_message_enter_container(reply.get(), 'r', "iiay") > 0) {
+        int link = 0;
+        int family = 0;
+        const void* bytes = nullptr;
+        size_t size = 0;
+        if (sd_bus_message_read(reply.get(), "ii", &link, &family) < 0 ||
+            sd_bus_message_read_array(reply.get(), 'y', &bytes, &size) < 0 ||
+            sd_bus_message_exit_container(reply.get()) < 0) {
+            return std::nullopt;
+        }
+        const auto address = addressOf(family, bytes, size);
+        if (address && std::find(servers.begin(), servers.end(), *address) == servers.end()) {
+            servers.push_back(*address);
+        }
+    }
+    return servers;
+}
+
+}  // namespace platform::host

@@ -1,0 +1,175 @@
+// Installed applications from the desktop entries of the data folders: the
+// names a running program finds its entry by, its icon through the icon
+// theme, and the session picker showing each program's own icon.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/DataFolders.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/Image.h"
+#include "platform/host/apps/DesktopEntries.h"
+#include "platform/host/apps/InstalledApplications.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/Workspace.h"
+#include "tests/app/AppFixture.h"
+#include "tests/platform/host/HostFixtures.h"
+
+namespace {
+
+using platform::graphics::Color;
+using platform::graphics::Image;
+
+constexpr std::uint32_t kRed = 0xffff0000;
+constexpr std::uint32_t kGreen = 0xff00ff00;
+
+// A square picture of one colour, as PNG bytes.
+std::string squarePNG(Color colour, double side) {
+    const auto image = Image::make({side, side}, [colour, side](platform::graphics::Context& ctx) {
+        ctx.setFillColor(colour);
+        ctx.fillRect({0, 0, side, side});
+        return true;
+    });
+    const auto bytes = image->encodePNG(1);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The hicolor theme's picture of the editor is blue: the user's theme wins.
+// The colour in the middle of an icon as a picker shows it.
+std::uint32_t middleOf(const platform::Ref<Image>& icon) {
+    const auto pixels = icon ? icon->rasterize(1) : std::nullopt;
+    return pixels ? pixels->pixel(16, 16) : 0;
+}
+
+// Two data folders as a desktop spreads them: the user's and the system's,
+// with entries of several forms and icons of a theme, of the user's theme
+// and of the plain picture folder.
+class DesktopData {
+public:
+    DesktopData() {
+        folder.write("home/.config/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name = Papirus\n");
+        folder.write("user/icons/Papirus/index.theme", "[Icon Theme]\nName=Papirus\nInherits=breeze,hicolor\n");
+        folder.write("user/applications/editor.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Example Editor\n"
+                     "Exec=/opt/editor/bin/example-editor %F\nIcon=example-editor\nStartupWMClass=ExampleEditor\n"
+                     "[Desktop Action new-window]\nName=New Window\nExec=other-program\n");
+        folder.write("user/icons/Papirus/48x48/apps/example-editor.png", squarePNG({1, 0, 0, 1}, 48));
+        folder.write("system/icons/hicolor/32x32/apps/example-editor.png", squarePNG({0, 0, 1, 1}, 32));
+        // The system's entry of the same id is the user's to replace.
+        folder.write("system/applications/editor.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Old Editor\nExec=old-editor\n");
+        folder.write("system/applications/org.example.Viewer.desktop",
+                     "[Desktop Entry]\nName=Image Viewer\nType=Application\nExec=env LANG=C \"/usr/lib/viewer/view er\" %u\n"
+                     "Icon=viewer\n");
+        folder.write("system/pixmaps/viewer.png", squarePNG({0, 1, 0, 1}, 64));
+        folder.write("system/applications/kde/konsole.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Konsole\nExec=konsole\nIcon=utilities-terminal\n");
+        folder.write("system/applications/gone.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\n");
+        folder.write("system/applications/site.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=https://x\n");
+    }
+    std::map<std::string, std::string> environment() const {
+        return {{"HOME", (folder.path() / "home").string()},
+                {"XDG_DATA_HOME", (folder.path() / "user").string()},
+                {"XDG_DATA_DIRS", (folder.path() / "system").string()}};
+    }
+    platform::files::EnvironmentLookup lookup() const {
+        return [values = environment()](std::string_view name) -> std::optional<std::string> {
+            const auto found = values.find(std::string(name));
+            return found == values.end() ? std::nullopt : std::optional<std::string>(found->second);
+        };
+    }
+    std::string entry(const std::string& relative) const { return (folder.path() / relative).string(); }
+
+    TemporaryFolder folder;
+};
+
+TEST(InstalledApplicationsTest, EachRunningNameFindsItsEntryAndItsEntrysIcon) {
+    const DesktopData data;
+    platform::Log log{platform::Log::Sink::Capture};
+    platform::NotificationCenter center;
+    platform::ui::Workspace workspace{center, log};
+    EXPECT_EQ(platform::host::registerInstalledApplications(workspace, data.lookup()), 3u)
+        << "hidden entries and links are no applications";
+
+    struct Case {
+        const char* runningName;
+        std::string entry;
+        std::uint32_t colour;
+    };
+    const std::string editor = data.entry("user/applications/editor.desktop");
+    const std::string viewer = data.entry("system/applications/org.example.Viewer.desktop");
+    for (const Case& c : {Case{"Example Editor", editor, kRed},  // the user's theme before hicolor
+                          Case{"ExampleEditor", editor, kRed},   // its window class
+                          Case{"example-editor", editor, kRed},  // its executable
+                          Case{"view er", viewer, kGreen},       // past "env", quotes kept together
+                          Case{"Viewer", viewer, kGreen},        // the last part of its id
+                          Case{"kde-konsole", data.entry("system/applications/kde/konsole.desktop"), 0}}) {
+        const auto path = workspace.fullPathForApplication(c.runningName);
+        ASSERT_EQ(path, c.entry) << c.runningName;
+        EXPECT_EQ(middleOf(workspace.iconForFile(*path)), c.colour) << c.runningName << ": no theme has its icon";
+    }
+    EXPECT_EQ(workspace.fullPathForApplication("old-editor"), std::nullopt) << "the replaced entry is gone";
+    EXPECT_EQ(workspace.fullPathForApplication("Gone"), std::nullopt);
+}
+
+TEST(InstalledApplicationsTest, TheMainGroupAloneDescribesTheApplication) {
+    const auto entry = platform::host::parseDesktopEntry(
+        "# comment\n[Desktop Entry]\nName = Tool \nType=Application\nExec=tool --x\n[Desktop Action x]\nIcon=other\n");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name, "Tool");
+    EXPECT_EQ(entry->executable, "tool");
+    EXPECT_EQ(entry->icon, "");
+    EXPECT_FALSE(platform::host::parseDesktopEntry("[Desktop Entry]\nType=Application\n")) << "no name";
+}
+
+// The person's path: the running-applications picker opens, and its rows
+// show each running program's own icon.
+class InstalledApplicationIcons : public AppFixture {
+protected:
+    void SetUp() override {
+        // The controller looks up the applications folders in the process's own environment.
+        for (const auto& [name, value] : data.environment()) {
+            if (const char* old = std::getenv(name.c_str())) saved[name] = old;
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        AppFixture::SetUp();
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        for (const auto& [name, value] : data.environment()) {
+            if (const auto old = saved.find(name); old != saved.end()) ::setenv(name.c_str(), old->second.c_str(), 1);
+            else ::unsetenv(name.c_str());
+        }
+    }
+    DesktopData data;
+    std::map<std::string, std::string> saved;
+};
+
+TEST_F(InstalledApplicationIcons, TheSessionPickerShowsEachProgramsOwnIcon) {
+    platform::host::registerInstalledApplications(*sim().workspace, platform::files::processEnvironment());
+    for (const auto& [pid, name] : {std::pair{801, "ExampleEditor"}, std::pair{802, "Viewer"}, std::pair{803, "Unknown"}}) {
+        platform::ui::RunningApplication::Info info;
+        info.processIdentifier = pid;
+        info.localizedName = name;
+        sim().workspace->applicationLaunched(info);
+    }
+    // What the status menu's running-applications item (tag -3) sends.
+    const auto pickerItem = platform::ui::MenuItem::make("");
+    pickerItem->setTag(-3);
+    app().showAnyWindow(pickerItem.get());
+    ASSERT_TRUE(app().runningAppsPopover->isShown());
+    std::map<std::string, std::uint32_t> colours;
+    for (const auto& row : app().runningAppsArrayController->arrangedObjects()) colours[row.name] = middleOf(row.image);
+    EXPECT_EQ(colours["ExampleEditor"], kRed);
+    EXPECT_EQ(colours["Viewer"], kGreen);
+    EXPECT_EQ(colours["Unknown"], middleOf(sim().workspace->iconForFileType("app")));
+}
+
+}  // namespace
