@@ -63,6 +63,10 @@ bool ScriptedUser::clickRow(ui::TableView& table, int64_t row) { return input_.c
 
 bool ScriptedUser::doubleClickRow(ui::TableView& table, int64_t row) { return input_.doubleClickRow(table, row); }
 
+bool ScriptedUser::clickCheckBox(ui::TableView& table, int64_t row, std::string_view columnIdentifier) {
+    return input_.clickCheckBox(table, row, columnIdentifier);
+}
+
 bool ScriptedUser::clickToolbarItem(ui::Toolbar& toolbar, std::string_view identifier) {
     return input_.clickToolbarItem(toolbar, identifier);
 }
@@ -268,6 +272,8 @@ bool ScriptedUser::answerSheet(ui::Window& parent, size_t button, bool tickSuppr
 void ScriptedUser::clickOutside() { input_.clickOutside(); }
 
 bool ScriptedUser::closeWindow(ui::Window& window) { return input_.closeWindow(window); }
+
+bool ScriptedUser::pressKey(ui::Window& window, std::string_view key) { return input_.pressKey(window, key); }
 
 bool ScriptedUser::focusWindow(ui::Window& window) {
     if (!window.isVisible() || !window.canBecomeKeyWindow()) {

@@ -22,6 +22,19 @@ namespace {
 
 bool usable(const Control& control) { return control.isEnabled() && !control.isHiddenOrHasHiddenAncestor(); }
 
+Button* buttonForKey(const View& view, std::string_view key) {
+    for (const auto& subview : view.subviews()) {
+        auto* button = dynamic_cast<Button*>(subview.get());
+        if (button != nullptr && button->keyEquivalent() == key && usable(*button)) {
+            return button;
+        }
+        if (Button* inside = buttonForKey(*subview, key)) {
+            return inside;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 template <class Act>
@@ -92,6 +105,10 @@ bool UserInput::doubleClickRow(TableView& table, int64_t row) {
     return handOver(table, event, [&] { return table.doubleClickRow(row); });
 }
 
+bool UserInput::clickCheckBox(TableView& table, int64_t row, std::string_view columnIdentifier) {
+    return handOver(table, mouseUp(), [&] { return table.clickCheckBox(row, columnIdentifier); });
+}
+
 bool UserInput::clickToolbarItem(Toolbar& toolbar, std::string_view identifier) {
     if (!toolbar.isVisible()) {
         return false;
@@ -139,9 +156,22 @@ bool UserInput::closeWindow(Window& window) {
     if (!window.isVisible()) {
         return false;
     }
+    if (window.isSheet() && window.contentView() && buttonForKey(*window.contentView(), "\x1b") != nullptr) {
+        return pressKey(window, "\x1b");
+    }
     bool closed = false;
     app_.sendEvent(mouseUp(), [&] { closed = window.performClose(); });
     return closed;
+}
+
+bool UserInput::pressKey(Window& window, std::string_view key) {
+    Button* button = window.isVisible() && window.contentView() ? buttonForKey(*window.contentView(), key) : nullptr;
+    if (button == nullptr) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(Event::keyDown(key), [&] { taken = button->click(); });
+    return taken;
 }
 
 }  // namespace platform::ui
