@@ -70,7 +70,6 @@ void buildTriggerList(InterfaceBuilder& b) {
     table.tableColumns()[1]->setWidth(70);
     table.tableColumns()[1]->setCellKind(ui::TableCellKind::CheckBox);
     table.tableColumns()[2]->setWidth(270);
-    table.tableColumns()[2]->setHeaderTitle(b.text("trig_tbl_head_criteria"));
     table.tableColumns()[2]->setCellText([&app](const platform::Value& row) { return criteriaNames(app, row); });
 
     e.triggerReorder = twoSegments("\u25B2", "\u25BC");
