@@ -90,27 +90,14 @@ bool ScriptedUser::openMenu(const Ref<ui::Menu>& menu) {
 
 bool ScriptedUser::highlight(const Ref<ui::MenuItem>& item) { return app_.menuTracking().highlight(item); }
 
-bool ScriptedUser::chooseItem(const Ref<ui::MenuItem>& item) {
-    bool chosen = false;
-    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] {
-        app_.menuTracking().highlight(item);
-        chosen = app_.menuTracking().choose(item);
-    });
-    return chosen;
-}
+bool ScriptedUser::chooseItem(const Ref<ui::MenuItem>& item) { return input_.chooseMenuItem(item); }
 
 bool ScriptedUser::chooseItemWithTag(int64_t tag) {
     const Ref<ui::Menu>& menu = app_.menuTracking().openMenu();
     return menu && chooseItem(menu->itemWithTag(tag));
 }
 
-bool ScriptedUser::closeMenu() {
-    if (!app_.menuTracking().isTracking()) {
-        return false;
-    }
-    app_.sendEvent(Event::keyDown("\x1b"), [&] { app_.menuTracking().close(); });
-    return true;
-}
+bool ScriptedUser::closeMenu() { return input_.closeMenu(); }
 
 bool ScriptedUser::pressKeyInMenu(std::string_view key, uint64_t modifiers) {
     auto& tracking = app_.menuTracking();

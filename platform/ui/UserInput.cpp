@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/MenuTracking.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/SavePanel.h"
 #include "platform/ui/Screens.h"
@@ -125,6 +126,23 @@ bool UserInput::dropImage(ImageView& well, Ref<graphics::Image> image) {
 bool UserInput::recordShortcut(ShortcutRecorder& recorder, const Shortcut& shortcut) {
     return handOver(recorder, Event::keyDown(shortcut.characters, shortcut.modifierFlags),
                     [&] { return recorder.record(shortcut); });
+}
+
+bool UserInput::chooseMenuItem(const Ref<MenuItem>& item) {
+    bool chosen = false;
+    app_.sendEvent(mouseUp(), [&] {
+        app_.menuTracking().highlight(item);
+        chosen = app_.menuTracking().choose(item);
+    });
+    return chosen;
+}
+
+bool UserInput::closeMenu() {
+    if (!app_.menuTracking().isTracking()) {
+        return false;
+    }
+    app_.sendEvent(Event::keyDown("\x1b"), [&] { app_.menuTracking().close(); });
+    return true;
 }
 
 bool UserInput::pressAlertButton(Alert& alert, size_t button) {

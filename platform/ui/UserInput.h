@@ -59,6 +59,12 @@ public:
     bool dropImage(ImageView& well, Ref<graphics::Image> image);
     bool recordShortcut(ShortcutRecorder& recorder, const Shortcut& shortcut);
 
+    // --- Menus open in the application's tracking ---------------------------------
+    // Chooses an item of the open menu: the menu closes, then the item acts.
+    bool chooseMenuItem(const Ref<MenuItem>& item);
+    // Closes the open menu without a choice (Escape or a click elsewhere).
+    bool closeMenu();
+
     // --- Alerts, panels, windows ------------------------------------------------
     bool pressAlertButton(Alert& alert, size_t button);
     bool pressAlertKey(Alert& alert, std::string_view key);

@@ -169,6 +169,24 @@ void deviceEditors(InterfaceBuilder& b, AppDelegate& app) {
     device(e.triggerType_Volume, "trig_crit_lbl_volume", app.triggerVol_VolSelector);
 }
 
+// The popover's close button sits in its top left corner: the controls start below it.
+void leaveRoomForCloseButton(AppDelegate& app) {
+    constexpr double kCloseButtonRoom = 20;
+    auto& e = app.triggerEditor;
+    for (const Ref<ui::View>& view :
+         {app.triggerType_App, e.triggerType_WLAN, e.triggerType_IP, e.triggerType_VPN, e.triggerType_DNS,
+          e.triggerType_Display, e.triggerType_Schedule, e.triggerType_Power, e.triggerTypeNoBatt, e.triggerType_Volume,
+          app.triggerType_usbDevice, e.triggerType_Bluetooth, e.triggerType_Audio, e.triggerType_CPU,
+          e.triggerType_IdleTime}) {
+        if (!view) continue;
+        for (const auto& control : view->subviews()) {
+            const Rect frame = control->frame();
+            control->setFrame({frame.x, frame.y + kCloseButtonRoom, frame.width, frame.height});
+        }
+        view->setFrameSize({view->frame().width, view->frame().height + kCloseButtonRoom});
+    }
+}
+
 }  // namespace
 
 void buildCriterionEditorViews(InterfaceBuilder& builder) {
@@ -177,6 +195,7 @@ void buildCriterionEditorViews(InterfaceBuilder& builder) {
     appEditor(builder, app);
     timeAndPowerEditors(builder, app);
     deviceEditors(builder, app);
+    leaveRoomForCloseButton(app);
 }
 
 Ref<ui::Button> placeCriterionAddButton(InterfaceBuilder& builder, const Ref<ui::View>& editor) {
