@@ -29,10 +29,7 @@ protected:
 
     // Triggers on (the list's +/- works only then), the Triggers pane shown.
     void launchWith(std::vector<Value> triggers) {
-        store("Show Welcome Window", 0);
-        store("Enable Triggers", 1);
-        store("Trigger Data", Value(Value::Array(std::move(triggers))));
-        launch();
+        launchWithTriggers(std::move(triggers));
         ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, 101));
         ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "2Triggers"));
     }
