@@ -50,11 +50,11 @@ Ref<ui::PopUpButton> operatorPopUp(InterfaceBuilder& b, std::initializer_list<co
 // CPU and idle time: an operator, a number and its unit.
 void thresholdEditor(InterfaceBuilder& b, Ref<ui::View>& view, const char* captionKey, Ref<ui::PopUpButton>& op,
                      Ref<ui::TextField>& number, std::string unit) {
-    view = editorView(96);
+    view = editorView(128);
     caption(view, b.text(captionKey), {kCaptionX, 19, kCaptionWidth, 20});
-    op = put(view, operatorPopUp(b, {"trig_crit_mi_more_than", "trig_crit_mi_less_than"}), {kControlX, 16, 110, kRow});
-    number = put(view, std::make_shared<ui::TextField>(), {kControlX + 116, 16, 50, kRow});
-    caption(view, std::move(unit), {kControlX + 172, 19, 42, 20});
+    op = put(view, operatorPopUp(b, {"trig_crit_mi_more_than", "trig_crit_mi_less_than"}), {kControlX, 16, 130, kRow});
+    number = put(view, std::make_shared<ui::TextField>(), {kControlX, 48, 170, kRow});
+    caption(view, std::move(unit), {kControlX + 176, 51, 38, 20});
 }
 
 void networkEditors(InterfaceBuilder& b, AppDelegate& app) {

@@ -25,7 +25,7 @@ using platform::graphics::Rect;
 
 namespace {
 
-constexpr double kSheetWidth = 560, kSheetHeight = 450;
+constexpr double kSheetWidth = 900, kSheetHeight = 460;
 constexpr double kListWidth = 520, kListHeight = 230;
 
 // The control sends the controller's operation with itself as sender.
@@ -77,8 +77,8 @@ void buildTriggerList(InterfaceBuilder& b) {
     if (box == nullptr) return;
     box->setFrame({20, 60, kListWidth, kListHeight + 32});
     app.triggerNamesTable->setFrame({0, 0, kListWidth, kListHeight});
-    app.triggerAddRemove->setFrame({0, kListHeight + 6, 64, 24});
-    e.triggerReorder->setFrame({72, kListHeight + 6, 64, 24});
+    app.triggerAddRemove->setFrame({0, kListHeight + 6, 110, 24});
+    e.triggerReorder->setFrame({130, kListHeight + 6, 90, 24});
     box->addSubview(e.triggerReorder);
     if (app.prefsTrigView) {
         const auto pane = app.prefsTrigView->frame();
@@ -94,17 +94,19 @@ void buildSheet(InterfaceBuilder& b) {
     e.triggerConfigWindow = std::make_shared<ui::Window>(*app.platform().application,
                                                          Rect{0, 0, kSheetWidth, kSheetHeight}, ui::WindowStyle::Titled);
     e.triggerConfigWindow->setTitle(b.text("trig_config_title"));
+    // The session on the left; the criteria on the right, so that the criterion
+    // popover has room at the table's left edge.
     const Ref<ui::View>& content = e.triggerConfigWindow->contentView();
-    caption(content, b.text("trig_config_lbl_name"), {20, 23, 80, 20});
-    e.triggerNameField = put(content, std::make_shared<ui::TextField>(), {110, 20, kSheetWidth - 130, 24});
-    caption(content, b.text("trig_config_lbl_criteria"), {20, 58, 300, 20});
+    caption(content, b.text("trig_config_lbl_name"), {20, 23, 60, 20});
+    e.triggerNameField = put(content, std::make_shared<ui::TextField>(), {90, 20, 290, 24});
+    caption(content, b.text("trig_config_lbl_criteria"), {400, 23, 480, 20});
     e.triggersConfig_ArrayController = std::make_shared<ui::ArrayController<platform::Value>>();
-    e.triggerConfigTable = put(content, std::make_shared<ui::TableView>(), {20, 80, kSheetWidth - 40, 150});
+    e.triggerConfigTable = put(content, std::make_shared<ui::TableView>(), {400, 48, 480, 330});
     e.triggerConfigTable->bind(e.triggersConfig_ArrayController.get());
     e.triggerConfigTable->addColumnsWithIdentifiers({"CriterionDisplayName", "value"});
-    e.triggerConfigTable->tableColumns()[0]->setWidth(170);
-    e.triggerConfigTable->tableColumns()[1]->setWidth(kSheetWidth - 230);
-    e.triggerConfigAddRemove = put(content, twoSegments("+", "-"), {20, 236, 64, 24});
+    e.triggerConfigTable->tableColumns()[0]->setWidth(160);
+    e.triggerConfigTable->tableColumns()[1]->setWidth(300);
+    e.triggerConfigAddRemove = put(content, twoSegments("+", "-"), {400, 386, 80, 24});
 
     e.triggerConfigMenu = std::make_shared<ui::Menu>();
     for (const auto& type : trigger::kCriterionTypes) {
@@ -113,14 +115,14 @@ void buildSheet(InterfaceBuilder& b) {
         item->setTag(type.editorTag);
     }
 
-    e.trigger_AllowDispZzz = put(content, ui::Button::checkbox(b.text("trigger_allow_display_sleep")), {20, 276, 520, 22});
-    if (app.trigger_AllowClosedDisplaySleep) put(content, app.trigger_AllowClosedDisplaySleep, {20, 302, 520, 22});
-    e.trigger_AllowSS = put(content, ui::Button::checkbox(b.text("trigger_allow_screen_saver")), {20, 328, 230, 22});
-    e.triggerSSSlider = put(content, std::make_shared<ui::Slider>(0, 22, 5), {250, 327, 160, 24});
+    e.trigger_AllowDispZzz = put(content, ui::Button::checkbox(b.text("trigger_allow_display_sleep")), {20, 60, 360, 22});
+    if (app.trigger_AllowClosedDisplaySleep) put(content, app.trigger_AllowClosedDisplaySleep, {20, 86, 360, 22});
+    e.trigger_AllowSS = put(content, ui::Button::checkbox(b.text("trigger_allow_screen_saver")), {20, 112, 360, 22});
+    e.triggerSSSlider = put(content, std::make_shared<ui::Slider>(0, 22, 5), {40, 140, 300, 32});
     e.triggerSSSlider->setNumberOfTickMarks(23);
     e.triggerSSSlider->setAllowsTickMarkValuesOnly(true);
-    e.triggerSSSliderLabel = caption(content, "", {250, 354, 180, 20});
-    e.triggerSSExceptions = put(content, ui::Button::push(b.text("trigger_ss_exceptions")), {420, 326, 120, 26});
+    e.triggerSSSliderLabel = caption(content, "", {40, 178, 340, 20});
+    e.triggerSSExceptions = put(content, ui::Button::push(b.text("trigger_ss_exceptions")), {40, 206, 140, 28});
 
     e.triggerConfigCancel = put(content, ui::Button::push(b.text("gen_use_cancel")), {kSheetWidth - 230, kSheetHeight - 46, 100, 28});
     e.triggerConfigCancel->setKeyEquivalent("\x1b");
