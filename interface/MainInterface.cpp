@@ -90,9 +90,10 @@ void buildMainInterface(AppDelegate& app) {
     app.trigger_AllowClosedDisplaySleep = ui::Button::checkbox(builder.text("trigger_allow_closed_display_sleep"));
     // The trigger editor's volume pop-up, filled with the mounted volumes.
     app.triggerVol_VolSelector = std::make_shared<ui::PopUpButton>();
-    buildTriggerEditor(builder);
     wireSessionControls(app);
     buildFeatureControls(app);
+    // After the running-application lists: the App criterion editor shows them.
+    buildTriggerEditor(builder);
     buildSleepControls(app);
     connectFilteredTextFields(app);
 }

@@ -3,6 +3,7 @@
 // launch.
 
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 
 #include "app/AppDelegate.h"
@@ -27,16 +28,14 @@ void labelSegments(const AppDelegate& app, const Ref<ui::SegmentedControl>& cont
 // The headers of the table's first column and, when given, its second; other
 // columns keep the headers they were built with.
 void titleColumns(const AppDelegate& app, const Ref<ui::TableView>& table, std::string_view first,
-                  std::string_view second = {}) {
+                  std::string_view second = {}, std::string_view third = {}) {
     if (!table) {
         return;
     }
     const auto& columns = table->tableColumns();
-    if (!columns.empty()) {
-        columns[0]->setHeaderTitle(app.localizedText(first));
-    }
-    if (columns.size() > 1 && !second.empty()) {
-        columns[1]->setHeaderTitle(app.localizedText(second));
+    const std::string_view keys[] = {first, second, third};
+    for (size_t column = 0; column < columns.size() && column < std::size(keys); ++column) {
+        if (!keys[column].empty()) columns[column]->setHeaderTitle(app.localizedText(keys[column]));
     }
 }
 
@@ -57,7 +56,7 @@ void AppDelegate::localizeSegmentedControls() {
 void AppDelegate::localizeTableColumnHeaders() {
     titleColumns(*this, triggerEditor.triggerConfigTable, "trig_config_tbl_head_criterion",
                  "trig_config_tbl_head_values");
-    titleColumns(*this, triggerNamesTable, "trig_tbl_head_name", "trig_tbl_head_enabled");
+    titleColumns(*this, triggerNamesTable, "trig_tbl_head_name", "trig_tbl_head_enabled", "trig_tbl_head_criteria");
     titleColumns(*this, rizorAvudeTable, "rizoravude_tbl_head_name", "rizoravude_tbl_head_keepalive");
     titleColumns(*this, triggerEditor.dnsAddressTable, "trig_crit_dns_tbl_head");
     titleColumns(*this, triggerEditor.ipAddressTable, "trig_crit_ip_tbl_head_type", "trig_crit_ip_tbl_head_addr");

@@ -29,14 +29,23 @@ void AppDelegate::loadScreenSaverExceptionsToTable(const Value& list, ui::ArrayC
 void AppDelegate::showScreenSaverExceptionsPopover(platform::Object* sender) {
     DebugScope scope(*this, "showScreenSaverExceptionsPopover");
     auto* view = dynamic_cast<ui::View*>(sender);
-    // The trigger editor's own list opens from the trigger sheet.
-    const Value stored = defaults ? defaults->object("Screen Saver Exceptions") : Value();
-    if (!screenSaverExc_ArrayController || !screenSaverExcPopover) return;
-    loadScreenSaverExceptionsToTable(stored, *screenSaverExc_ArrayController);
-    screenSaverExcPopover->show(view ? view->bounds() : platform::graphics::Rect{},
-                                view ? std::static_pointer_cast<ui::View>(view->shared_from_this())
-                                     : platform::Ref<ui::View>(),
-                                ui::RectEdge::MinY);
+    const auto& e = triggerEditor;
+    const bool forTrigger = sender != nullptr && sender == e.triggerSSExceptions.get();
+    const auto& popover = forTrigger ? trigger_screenSaverExcPopover : screenSaverExcPopover;
+    const auto& rows = forTrigger ? trigger_screenSaverExc_ArrayController : screenSaverExc_ArrayController;
+    if (!rows || !popover) return;
+    if (!forTrigger) {
+        loadScreenSaverExceptionsToTable(defaults ? defaults->object("Screen Saver Exceptions") : Value(), *rows);
+    } else if (e.tempNewTriggerScreenSaverExceptions) {
+        // As last edited in this sheet, else the edited trigger's own list.
+        loadScreenSaverExceptionsToTable(Value(*e.tempNewTriggerScreenSaverExceptions), *rows);
+    } else {
+        loadScreenSaverExceptionsToTable(e.currentTriggerEdit ? (*e.currentTriggerEdit)["Screen Saver Exceptions"] : Value(),
+                                         *rows);
+    }
+    popover->show(view ? view->bounds() : platform::graphics::Rect{},
+                  view ? std::static_pointer_cast<ui::View>(view->shared_from_this()) : platform::Ref<ui::View>(),
+                  ui::RectEdge::MinY);
 }
 
 void AppDelegate::addRemoveScreenSaverException(platform::Object* sender) {

@@ -79,6 +79,7 @@ void AppDelegate::popoverWillShow(const platform::Notification& notification) {
     popover->setAnimates(checkboxState(pGen_ReduceMotion) == ui::ControlState::Off);
 
     if (isCloseButtonPopover(popover)) {
+        triggerEditor.setSheetControlsEnabled(false);
         const auto& controller = popover->contentViewController();
         if (is(popover, triggerConfigPopver) && controller && triggerType_App && controller->view() == triggerType_App) {
             getAppIcons = true;
@@ -139,6 +140,12 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
         removeChildWindows(*popover->window());
     }
     tellWhetherProcessesAreRead();
+    if (is(popover, triggerConfigPopver)) {
+        // An IP picker still open ends as if cancelled.
+        cancelIPSelectinFromPicker(this);
+        triggerEditor.setSheetControlsEnabled(true);
+        reactiveTriggerConfig(this);
+    }
     if (is(popover, otherTimePopover) && defaults) {
         if (otherTime_TimePicker) {
             defaults->setObject(PrefKey::OtherTimeClockLastSelection, platform::Value(otherTime_TimePicker->dateValue()));
@@ -150,11 +157,16 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
     if (is(popover, screenSaverExcPopover) && defaults && screenSaverExc_ArrayController) {
         defaults->setObject(PrefKey::ScreenSaverExceptions,
                             platform::Value(platform::Value::Array(screenSaverExc_ArrayController->content())));
+        triggerEditor.setSheetControlsEnabled(true);
         if (korvSession && korvSession->isActive()) {
             updateCurrentSessionScreenSaverExceptions(this);
         }
     } else if (is(popover, trigger_screenSaverExcPopover)) {
-        // The edited trigger's list is read from its array controller when the trigger is saved.
+        // Kept for the next opening in this sheet; the save reads the table itself.
+        if (trigger_screenSaverExc_ArrayController) {
+            triggerEditor.tempNewTriggerScreenSaverExceptions = trigger_screenSaverExc_ArrayController->arrangedObjects();
+        }
+        triggerEditor.setSheetControlsEnabled(true);
         if (korvSession && korvSession->isActive()) {
             updateCurrentSessionScreenSaverExceptions(this);
         }
@@ -199,6 +211,7 @@ void AppDelegate::closePopover(platform::Object* sender) {
     if (holdsChild(triggerConfigPopver, holder)) {
         const Ref<ui::Popover> popover = triggerConfigPopver;
         popover->close();
+        triggerEditor.setSheetControlsEnabled(true);
         detachCloseView();
     }
 }

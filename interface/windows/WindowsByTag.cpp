@@ -121,6 +121,9 @@ void AppDelegate::endAnySheet(platform::Object* sender) {
     if (ui::Window* sheet = windowHolding(sender); sheet != nullptr && sheet->sheetParent() != nullptr) {
         sheet->sheetParent()->endSheet(sheet, platform::kModalResponseStop);
     }
+    if (sender != nullptr && sender == triggerEditor.triggerConfigCancel.get()) {
+        cleanTriggerConfigWindow();
+    }
 }
 
 void AppDelegate::quitKorvane(platform::Object* sender) { platform_.application->terminate(sender); }

@@ -63,6 +63,10 @@ bool ScriptedUser::clickRow(ui::TableView& table, int64_t row) { return input_.c
 
 bool ScriptedUser::doubleClickRow(ui::TableView& table, int64_t row) { return input_.doubleClickRow(table, row); }
 
+bool ScriptedUser::clickCheckBox(ui::TableView& table, int64_t row, std::string_view columnIdentifier) {
+    return input_.clickCheckBox(table, row, columnIdentifier);
+}
+
 bool ScriptedUser::clickToolbarItem(ui::Toolbar& toolbar, std::string_view identifier) {
     return input_.clickToolbarItem(toolbar, identifier);
 }
@@ -86,14 +90,7 @@ bool ScriptedUser::openMenu(const Ref<ui::Menu>& menu) {
 
 bool ScriptedUser::highlight(const Ref<ui::MenuItem>& item) { return app_.menuTracking().highlight(item); }
 
-bool ScriptedUser::chooseItem(const Ref<ui::MenuItem>& item) {
-    bool chosen = false;
-    app_.sendEvent(mouseUp(ui::MouseButton::Left, 0), [&] {
-        app_.menuTracking().highlight(item);
-        chosen = app_.menuTracking().choose(item);
-    });
-    return chosen;
-}
+bool ScriptedUser::chooseItem(const Ref<ui::MenuItem>& item) { return input_.chooseMenuItem(item); }
 
 namespace {
 // The first item with the tag, in the menu or (moving into it) a submenu.
@@ -117,13 +114,7 @@ bool ScriptedUser::chooseItemWithTag(int64_t tag) {
     return menu && chooseItem(findTagged(*menu, tag));
 }
 
-bool ScriptedUser::closeMenu() {
-    if (!app_.menuTracking().isTracking()) {
-        return false;
-    }
-    app_.sendEvent(Event::keyDown("\x1b"), [&] { app_.menuTracking().close(); });
-    return true;
-}
+bool ScriptedUser::closeMenu() { return input_.closeMenu(); }
 
 bool ScriptedUser::pressKeyInMenu(std::string_view key, uint64_t modifiers) {
     auto& tracking = app_.menuTracking();
@@ -285,6 +276,8 @@ bool ScriptedUser::answerSheet(ui::Window& parent, size_t button, bool tickSuppr
 void ScriptedUser::clickOutside() { input_.clickOutside(); }
 
 bool ScriptedUser::closeWindow(ui::Window& window) { return input_.closeWindow(window); }
+
+bool ScriptedUser::pressKey(ui::Window& window, std::string_view key) { return input_.pressKey(window, key); }
 
 bool ScriptedUser::focusWindow(ui::Window& window) {
     if (!window.isVisible() || !window.canBecomeKeyWindow()) {

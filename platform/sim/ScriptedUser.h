@@ -78,6 +78,7 @@ public:
     bool pickDate(ui::DatePicker& picker, Date date);
     bool clickRow(ui::TableView& table, int64_t row);
     bool doubleClickRow(ui::TableView& table, int64_t row);
+    bool clickCheckBox(ui::TableView& table, int64_t row, std::string_view columnIdentifier);
     bool clickToolbarItem(ui::Toolbar& toolbar, std::string_view identifier);
     bool dropImage(ui::ImageView& well, Ref<graphics::Image> image);
     bool recordShortcut(ui::ShortcutRecorder& recorder, const ui::Shortcut& shortcut);
@@ -135,8 +136,10 @@ public:
     // --- Popovers, windows, focus, system -------------------------------------------------
     // A click outside every popover (on the desktop or another application).
     void clickOutside();
-    // The window's close button.
+    // The window's close button (for a sheet, the window manager's close).
     bool closeWindow(ui::Window& window);
+    // A key pressed in the window: the button with that key equivalent.
+    bool pressKey(ui::Window& window, std::string_view key);
     // Clicks into the window: it becomes key.
     bool focusWindow(ui::Window& window);
     // Another application becomes the frontmost one.

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::ui {
@@ -16,6 +19,8 @@ public:
     virtual std::vector<size_t> selectionIndexes() const = 0;
     // Positions out of range are dropped; false when any was.
     virtual bool setSelectionIndexes(std::vector<size_t> indexes) = 0;
+    // The text of a shown row's value under a key; nullopt when it has none.
+    virtual std::optional<std::string> arrangedKeyText(size_t position, std::string_view key) const = 0;
 };
 
 }  // namespace platform::ui

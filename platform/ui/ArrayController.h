@@ -93,6 +93,10 @@ public:
     const Row* arrangedObjectAt(size_t position) const {
         return position < arrangement_.size() ? list_->at(arrangement_[position]) : nullptr;
     }
+    std::optional<std::string> arrangedKeyText(size_t position, std::string_view key) const override {
+        const Row* row = arrangedObjectAt(position);
+        return row != nullptr ? reader_(*row, key) : std::nullopt;
+    }
     std::optional<size_t> contentIndexOfArranged(size_t position) const {
         if (position >= arrangement_.size()) {
             return std::nullopt;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/ui/ArrayController.h"
+
 namespace platform::ui {
 
 void TableView::addTableColumn(Ref<TableColumn> column) {
@@ -106,6 +108,49 @@ bool TableView::doubleClickRow(int64_t row) {
     }
     doubleAction_.send(this);
     return true;
+}
+
+namespace {
+
+const Value* recordAt(const ArrangedContent* content, size_t row) {
+    const auto* records = dynamic_cast<const ArrayController<Value>*>(content);
+    return records != nullptr ? records->arrangedObjectAt(row) : nullptr;
+}
+
+}  // namespace
+
+bool TableView::clickCheckBox(int64_t row, std::string_view columnIdentifier) {
+    const Ref<TableColumn> column = tableColumnWithIdentifier(columnIdentifier);
+    auto* records = dynamic_cast<ArrayController<Value>*>(content_);
+    if (!isEnabled() || !column || column->cellKind() != TableCellKind::CheckBox || records == nullptr || row < 0) {
+        return false;
+    }
+    const Value* record = records->arrangedObjectAt(static_cast<size_t>(row));
+    if (record == nullptr || !record->isDictionary()) {
+        return false;
+    }
+    Value switched = *record;
+    (*switched.asDictionary())[column->identifier()] = !isCellTicked(static_cast<size_t>(row), *column);
+    clickedRow_ = row;
+    records->replaceObjectAtArrangedIndex(static_cast<size_t>(row), std::move(switched));
+    column->action().send(this);
+    return true;
+}
+
+std::optional<std::string> TableView::cellText(size_t row, const TableColumn& column) const {
+    const Value* record = recordAt(content_, row);
+    if (record != nullptr && column.cellText()) {
+        return column.cellText()(*record);
+    }
+    return content_ != nullptr ? content_->arrangedKeyText(row, column.identifier()) : std::nullopt;
+}
+
+bool TableView::isCellTicked(size_t row, const TableColumn& column) const {
+    const Value* record = recordAt(content_, row);
+    if (record == nullptr) {
+        return false;
+    }
+    return (*record)[column.identifier()].boolOr(false);
 }
 
 }  // namespace platform::ui

@@ -66,6 +66,18 @@ public:
     bool clickRow(int64_t row);
     // The same, then the double action.
     bool doubleClickRow(int64_t row);
+    // A click on the check box of a row in a check box column: the row's
+    // value under the column's identifier is switched, then the column's
+    // action is sent. False while disabled, or for a row, column or content
+    // that holds no such box.
+    bool clickCheckBox(int64_t row, std::string_view columnIdentifier);
+
+    // --- What a cell shows ---------------------------------------------------------------
+    // The text of a row's cell (the column's cell text, else the row's value
+    // under the identifier); nullopt outside the rows or without a record.
+    std::optional<std::string> cellText(size_t row, const TableColumn& column) const;
+    // Whether a row's check box is ticked.
+    bool isCellTicked(size_t row, const TableColumn& column) const;
 
 private:
     std::vector<Ref<TableColumn>> columns_;

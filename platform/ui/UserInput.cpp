@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/MenuTracking.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/SavePanel.h"
 #include "platform/ui/Screens.h"
@@ -21,6 +22,19 @@ namespace platform::ui {
 namespace {
 
 bool usable(const Control& control) { return control.isEnabled() && !control.isHiddenOrHasHiddenAncestor(); }
+
+Button* buttonForKey(const View& view, std::string_view key) {
+    for (const auto& subview : view.subviews()) {
+        auto* button = dynamic_cast<Button*>(subview.get());
+        if (button != nullptr && button->keyEquivalent() == key && usable(*button)) {
+            return button;
+        }
+        if (Button* inside = buttonForKey(*subview, key)) {
+            return inside;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -92,6 +106,10 @@ bool UserInput::doubleClickRow(TableView& table, int64_t row) {
     return handOver(table, event, [&] { return table.doubleClickRow(row); });
 }
 
+bool UserInput::clickCheckBox(TableView& table, int64_t row, std::string_view columnIdentifier) {
+    return handOver(table, mouseUp(), [&] { return table.clickCheckBox(row, columnIdentifier); });
+}
+
 bool UserInput::clickToolbarItem(Toolbar& toolbar, std::string_view identifier) {
     if (!toolbar.isVisible()) {
         return false;
@@ -108,6 +126,23 @@ bool UserInput::dropImage(ImageView& well, Ref<graphics::Image> image) {
 bool UserInput::recordShortcut(ShortcutRecorder& recorder, const Shortcut& shortcut) {
     return handOver(recorder, Event::keyDown(shortcut.characters, shortcut.modifierFlags),
                     [&] { return recorder.record(shortcut); });
+}
+
+bool UserInput::chooseMenuItem(const Ref<MenuItem>& item) {
+    bool chosen = false;
+    app_.sendEvent(mouseUp(), [&] {
+        app_.menuTracking().highlight(item);
+        chosen = app_.menuTracking().choose(item);
+    });
+    return chosen;
+}
+
+bool UserInput::closeMenu() {
+    if (!app_.menuTracking().isTracking()) {
+        return false;
+    }
+    app_.sendEvent(Event::keyDown("\x1b"), [&] { app_.menuTracking().close(); });
+    return true;
 }
 
 bool UserInput::pressAlertButton(Alert& alert, size_t button) {
@@ -139,9 +174,22 @@ bool UserInput::closeWindow(Window& window) {
     if (!window.isVisible()) {
         return false;
     }
+    if (window.isSheet() && window.contentView() && buttonForKey(*window.contentView(), "\x1b") != nullptr) {
+        return pressKey(window, "\x1b");
+    }
     bool closed = false;
     app_.sendEvent(mouseUp(), [&] { closed = window.performClose(); });
     return closed;
+}
+
+bool UserInput::pressKey(Window& window, std::string_view key) {
+    Button* button = window.isVisible() && window.contentView() ? buttonForKey(*window.contentView(), key) : nullptr;
+    if (button == nullptr) {
+        return false;
+    }
+    bool taken = false;
+    app_.sendEvent(Event::keyDown(key), [&] { taken = button->click(); });
+    return taken;
 }
 
 }  // namespace platform::ui

@@ -53,9 +53,17 @@ public:
     bool pickDate(DatePicker& picker, Date date);
     bool clickRow(TableView& table, int64_t row);
     bool doubleClickRow(TableView& table, int64_t row);
+    // The check box of a row in a check box column.
+    bool clickCheckBox(TableView& table, int64_t row, std::string_view columnIdentifier);
     bool clickToolbarItem(Toolbar& toolbar, std::string_view identifier);
     bool dropImage(ImageView& well, Ref<graphics::Image> image);
     bool recordShortcut(ShortcutRecorder& recorder, const Shortcut& shortcut);
+
+    // --- Menus open in the application's tracking ---------------------------------
+    // Chooses an item of the open menu: the menu closes, then the item acts.
+    bool chooseMenuItem(const Ref<MenuItem>& item);
+    // Closes the open menu without a choice (Escape or a click elsewhere).
+    bool closeMenu();
 
     // --- Alerts, panels, windows ------------------------------------------------
     bool pressAlertButton(Alert& alert, size_t button);
@@ -64,8 +72,13 @@ public:
     void answerPanel(SavePanel& panel, bool ok, std::vector<std::string> paths);
     // A click outside every popover.
     void clickOutside();
-    // The window's close button.
+    // The window's close button. A sheet has none of its own: a close asked
+    // by the window manager is taken as Escape, when the sheet has a button
+    // for it.
     bool closeWindow(Window& window);
+    // A key pressed in the window: the enabled, shown button whose key
+    // equivalent it is gets clicked ("\x1b" Escape, "\r" Return).
+    bool pressKey(Window& window, std::string_view key);
 
     Event mouseUp(MouseButton mouse = MouseButton::Left, uint64_t modifiers = 0) const;
 

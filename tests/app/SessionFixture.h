@@ -47,6 +47,13 @@ protected:
         setChecked(app().globalEnableTriggers, true);
         ASSERT_TRUE(active() && session().isTrigger());
     }
+    // Launches with this trigger list stored and the triggers on or off.
+    void launchWithTriggers(std::vector<platform::Value> triggers, bool triggersOn = true) {
+        store("Show Welcome Window", 0);
+        store("Enable Triggers", triggersOn ? 1 : 0);
+        store("Trigger Data", platform::Value(platform::Value::Array(std::move(triggers))));
+        launch();
+    }
     void setChecked(const platform::Ref<platform::ui::Button>& box, bool on) {
         box->setState(on ? platform::ui::ControlState::On : platform::ui::ControlState::Off);
     }

@@ -42,7 +42,7 @@ protected:
             }
         };
         headers(*e.triggerConfigTable, {"trig_config_tbl_head_criterion", "trig_config_tbl_head_values"});
-        headers(*app().triggerNamesTable, {"trig_tbl_head_name", "trig_tbl_head_enabled"});
+        headers(*app().triggerNamesTable, {"trig_tbl_head_name", "trig_tbl_head_enabled", "trig_tbl_head_criteria"});
         headers(*app().rizorAvudeTable, {"rizoravude_tbl_head_name", "rizoravude_tbl_head_keepalive"});
         headers(*e.dnsAddressTable, {"trig_crit_dns_tbl_head"});
         headers(*e.ipAddressTable, {"trig_crit_ip_tbl_head_type", "trig_crit_ip_tbl_head_addr"});

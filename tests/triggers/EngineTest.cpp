@@ -26,13 +26,7 @@ class Engine : public SessionFixture {
 protected:
     bool launchesInSetUp() const override { return false; }
 
-    // Launches with the triggers on and this list stored.
-    void launchWith(std::vector<Value> triggers) {
-        store("Show Welcome Window", 0);
-        store("Enable Triggers", 1);
-        store("Trigger Data", Value(Value::Array(std::move(triggers))));
-        launch();
-    }
+    void launchWith(std::vector<Value> triggers) { launchWithTriggers(std::move(triggers)); }
     static Value trigger(const char* name, Value::Dictionary criteria) {
         criteria["Name"] = name;
         criteria["Enabled"] = true;

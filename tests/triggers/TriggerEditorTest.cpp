@@ -29,10 +29,7 @@ protected:
     bool launchesInSetUp() const override { return false; }
 
     void launchWith(std::vector<Value> triggers, bool triggersOn = false) {
-        store("Show Welcome Window", 0);
-        store("Enable Triggers", triggersOn ? 1 : 0);
-        store("Trigger Data", Value(Value::Array(std::move(triggers))));
-        launch();
+        launchWithTriggers(std::move(triggers), triggersOn);
     }
     static Value wifiTrigger(const char* name, const char* ssid) {
         return Value::dictionary({{"Name", name}, {"Enabled", true}, {"SSID", ssid}, {"TypeIDs", Value::array({"2"})}});

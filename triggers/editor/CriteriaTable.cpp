@@ -145,10 +145,7 @@ void AppDelegate::addTriggerCriterion(platform::Object* sender) {
              {"TypeID", std::to_string(typeID)}}));
     }
     if (triggerConfigPopver) triggerConfigPopver->close();
-    for (const auto& button : {e.triggerConfigSave, e.triggerConfigCancel}) {
-        if (button) button->setEnabled(true);
-    }
-    if (e.triggerConfigAddRemove) e.triggerConfigAddRemove->setEnabled(true);
+    e.setSheetControlsEnabled(true);
 }
 
 void AppDelegate::removeCriterion(const std::string& typeID) {

@@ -44,6 +44,16 @@ struct TriggerEditorControls {
     Ref<Button> triggerConfigCancel;
     Ref<platform::ui::SegmentedControl> triggerReorder;  // the list's up (0) and down (1)
 
+    // Save, Cancel and the criteria +/-: disabled while a popover of the sheet shows.
+    void setSheetControlsEnabled(bool enabled) const {
+        for (const Ref<platform::ui::Control>& control :
+             {Ref<platform::ui::Control>(triggerConfigSave), Ref<platform::ui::Control>(triggerConfigCancel),
+              Ref<platform::ui::Control>(triggerConfigAddRemove)}) {
+            if (control) control->setEnabled(enabled);
+        }
+    }
+    Ref<TextField> triggerPower_NoBattLabel;              // what the power editor says without a battery
+
     // --- The edit in progress ----------------------------------------------------
     // The stored record being edited (none for a new trigger) and its row.
     std::optional<platform::Value> currentTriggerEdit;
@@ -73,6 +83,7 @@ struct TriggerEditorControls {
     Ref<Button> trigger_IpAddressAddCrit;
 
     Ref<TextField> triggerTypeVPN_ServiceName;
+    Ref<TextField> triggerTypeVPN_CurrentLabel;
 
     Ref<Button> triggerApp_Frontmost;
     Ref<platform::ui::TableView> triggerAppTable;
@@ -82,6 +93,7 @@ struct TriggerEditorControls {
     Ref<platform::ui::SegmentedControl> triggerSched_DayPick1;  // segment n is day n + 1
     Ref<platform::ui::DatePicker> triggerSched_TimeFrom1;
     Ref<platform::ui::DatePicker> triggerSched_TimeUntil1;
+    Ref<TextField> triggerSched_FromLabel1, triggerSched_UntilLabel1;
 
     Ref<platform::ui::Slider> triggerPower_Slider;
     Ref<TextField> triggerPower_SliderLabel;
@@ -100,9 +112,11 @@ struct TriggerEditorControls {
 
     Ref<platform::ui::TableView> dnsAddressTable;
     Ref<platform::ui::ArrayController<platform::Value>> dnsAddress_ArrayController;  // {"Address"}
+    Ref<platform::ui::SegmentedControl> dnsAddRemove;  // add the current servers (0), remove the selected row (1)
 
     // --- The IP address picker ----------------------------------------------------
     Ref<platform::ui::Window> ipAddressPickerWindow;
     Ref<platform::ui::TableView> ipAddressTable;
     Ref<platform::ui::ArrayController<platform::Value>> ipAddress_ArrayController;  // {"Interface", "Address"}
+    Ref<Button> ipAddressPickerChoose, ipAddressPickerCancel;
 };

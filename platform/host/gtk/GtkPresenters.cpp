@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MenuTracking.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
 
@@ -111,6 +112,7 @@ GtkPresenters::~GtkPresenters() {
     if (refreshSource_ != 0) {
         g_source_remove(refreshSource_);
     }
+    menu_.reset();
     alerts_.clear();
     panels_.clear();
     popovers_.clear();
@@ -198,7 +200,21 @@ void GtkPresenters::sync() {
         alert->sync();
     }
     syncWindows();
+    syncMenu();
     syncRefreshTimer();
+}
+
+void GtkPresenters::syncMenu() {
+    ui::MenuTracking& tracking = app_.menuTracking();
+    const Ref<ui::Menu>& open = tracking.openMenu();
+    if (menu_ && menu_->menu() != open) {
+        menu_.reset();
+    }
+    const ui::View* anchor = open && tracking.lastPlacement() ? tracking.lastPlacement()->view : nullptr;
+    GtkWidget* widget = anchor != nullptr ? widgetOf(*anchor) : nullptr;
+    if (!menu_ && widget != nullptr) {
+        menu_ = std::make_unique<MenuPresenter>(open, context_, widget);
+    }
 }
 
 bool GtkPresenters::belongsToAlertOrPanel(const ui::Window& window) const {
@@ -222,14 +238,20 @@ void GtkPresenters::syncWindows() {
         return std::find(shownPopovers.begin(), shownPopovers.end(), presenter.popover().get()) ==
                shownPopovers.end();
     });
+    // A popover's child windows are drawn inside it.
+    const auto insidePopover = [&](const ui::Window& window) {
+        return window.parentWindow() != nullptr && popoverOf(*window.parentWindow()) != nullptr;
+    };
     eraseWhere(windows_, [&](const WindowPresenter& presenter) {
         const ui::Window& window = *presenter.window();
-        return !window.isVisible() || belongsToAlertOrPanel(window) || popoverOf(window) != nullptr;
+        return !window.isVisible() || belongsToAlertOrPanel(window) || popoverOf(window) != nullptr ||
+               insidePopover(window);
     });
     // Parents before their sheets and children, which are transient for them.
     std::vector<ui::Window*> shown;
     for (ui::Window* window : app_.windows()) {
-        if (window->isVisible() && !belongsToAlertOrPanel(*window) && !belongsToStatusItem(*window)) {
+        if (window->isVisible() && !belongsToAlertOrPanel(*window) && !belongsToStatusItem(*window) &&
+            !insidePopover(*window)) {
             shown.push_back(window);
         }
     }

@@ -11,6 +11,7 @@
 #include "platform/foundation/Object.h"
 #include "platform/host/gtk/AlertPresenter.h"
 #include "platform/host/gtk/FilePanelPresenter.h"
+#include "platform/host/gtk/MenuPresenter.h"
 #include "platform/host/gtk/PopoverPresenter.h"
 #include "platform/host/gtk/PresenterContext.h"
 #include "platform/host/gtk/WindowPresenter.h"
@@ -64,6 +65,7 @@ private:
     void requestSync();
     void presented(Object& alertOrPanel);
     void syncWindows();
+    void syncMenu();
     void syncRefreshTimer();
     GtkWindow* parentFor(const ui::Window* window) const;
     bool belongsToAlertOrPanel(const ui::Window& window) const;
@@ -81,6 +83,7 @@ private:
     std::vector<std::unique_ptr<PopoverPresenter>> popovers_;
     std::vector<std::unique_ptr<AlertPresenter>> alerts_;
     std::vector<std::unique_ptr<FilePanelPresenter>> panels_;
+    std::unique_ptr<MenuPresenter> menu_;
 };
 
 }  // namespace platform::host::gtk

@@ -1,5 +1,7 @@
 #include "platform/host/gtk/PopoverPresenter.h"
 
+#include <algorithm>
+
 namespace platform::host::gtk {
 
 namespace {
@@ -21,8 +23,13 @@ GtkPositionType positionFor(ui::RectEdge edge) {
 }  // namespace
 
 PopoverPresenter::PopoverPresenter(Ref<ui::Popover> popover, PresenterContext& context, GtkWidget* relativeTo)
-    : popover_(std::move(popover)), context_(context), popoverWidget_(gtk_popover_new(relativeTo)) {
+    : popover_(std::move(popover)),
+      context_(context),
+      popoverWidget_(gtk_popover_new(relativeTo)),
+      overlay_(gtk_overlay_new()) {
     g_object_ref_sink(popoverWidget_);
+    gtk_container_add(GTK_CONTAINER(popoverWidget_), overlay_);
+    gtk_widget_show(overlay_);
     if (const auto& positioning = popover_->positioning()) {
         const GdkRectangle rect{static_cast<int>(positioning->rect.x), static_cast<int>(positioning->rect.y),
                                 std::max(1, static_cast<int>(positioning->rect.width)),
@@ -41,6 +48,7 @@ PopoverPresenter::PopoverPresenter(Ref<ui::Popover> popover, PresenterContext& c
 }
 
 PopoverPresenter::~PopoverPresenter() {
+    children_.clear();
     content_.reset();
     g_signal_handlers_disconnect_by_data(popoverWidget_, this);
     gtk_widget_destroy(popoverWidget_);
@@ -54,14 +62,53 @@ void PopoverPresenter::sync() {
         content_.reset();
         content_ = makeViewPresenter(content, context_);
         if (content_) {
-            gtk_container_add(GTK_CONTAINER(popoverWidget_), content_->widget());
+            gtk_container_add(GTK_CONTAINER(overlay_), content_->widget());
         }
     }
     if (content_) {
         content_->sync();
     }
+    syncChildWindows();
     if (!gtk_widget_get_visible(popoverWidget_)) {
         gtk_popover_popup(GTK_POPOVER(popoverWidget_));
+    }
+}
+
+const ViewPresenter* PopoverPresenter::find(const ui::View& view) const {
+    if (const ViewPresenter* found = content_ ? content_->find(view) : nullptr) {
+        return found;
+    }
+    for (const auto& [window, presenter] : children_) {
+        if (const ViewPresenter* found = presenter->find(view)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void PopoverPresenter::syncChildWindows() {
+    const auto& windows = popover_->window()->childWindows();
+    std::erase_if(children_, [&](const auto& child) {
+        return std::none_of(windows.begin(), windows.end(), [&](const Ref<ui::Window>& window) {
+            return window.get() == child.first && window->isVisible() && window->contentView() == child.second->view();
+        });
+    });
+    for (const auto& window : windows) {
+        const bool shown = std::any_of(children_.begin(), children_.end(),
+                                       [&](const auto& child) { return child.first == window.get(); });
+        if (shown || !window->isVisible() || !window->contentView()) continue;
+        auto presenter = makeViewPresenter(window->contentView(), context_);
+        if (!presenter) continue;
+        GtkWidget* widget = presenter->widget();
+        gtk_widget_set_halign(widget, GTK_ALIGN_START);
+        gtk_widget_set_valign(widget, GTK_ALIGN_START);
+        gtk_widget_set_margin_start(widget, 4);
+        gtk_widget_set_margin_top(widget, 4);
+        gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), widget);
+        children_.emplace_back(window.get(), std::move(presenter));
+    }
+    for (const auto& [window, presenter] : children_) {
+        presenter->sync();
     }
 }
 

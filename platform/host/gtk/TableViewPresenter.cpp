@@ -1,10 +1,11 @@
-// A table as a tree view of text cells: the rows its content arranges (a
-// record's value under each column's identifier), the selection, and a
-// person's click or double click on a row taking the table's user paths.
+// A table as a tree view: text cells (what the table says each row's cell
+// shows) and check boxes, the selection, and a person's click or double
+// click on a row or a tick in a box taking the table's user paths.
 
 #include "platform/host/gtk/ControlPresenters.h"
-#include "platform/foundation/Value.h"
-#include "platform/ui/ArrayController.h"
+
+#include <cstdlib>
+
 #include "platform/ui/TableView.h"
 
 namespace platform::host::gtk {
@@ -38,14 +39,15 @@ public:
     }
 
 private:
+    static bool isCheckBox(const ui::TableColumn& column) { return column.cellKind() == ui::TableCellKind::CheckBox; }
+
+    // A check box cell holds "1" when ticked, "" when not.
     Cells cells() const {
         Cells rows(table_.numberOfRows());
-        const auto* records = dynamic_cast<const ui::ArrayController<Value>*>(table_.content());
         for (size_t row = 0; row < rows.size(); ++row) {
-            const Value* record = records != nullptr ? records->arrangedObjectAt(row) : nullptr;
             for (const auto& column : table_.tableColumns()) {
-                rows[row].push_back(record != nullptr ? ui::valueKeyText(*record, column->identifier()).value_or("")
-                                                      : std::string());
+                rows[row].push_back(isCheckBox(*column) ? (table_.isCellTicked(row, *column) ? "1" : "")
+                                                        : table_.cellText(row, *column).value_or(""));
             }
         }
         return rows;
@@ -58,13 +60,31 @@ private:
         }
         int index = 0;
         for (const auto& column : table_.tableColumns()) {
-            GtkTreeViewColumn* shown = gtk_tree_view_column_new_with_attributes(
-                column->headerTitle().c_str(), gtk_cell_renderer_text_new(), "text", index++, nullptr);
+            GtkTreeViewColumn* shown = nullptr;
+            if (isCheckBox(*column)) {
+                GtkCellRenderer* toggle = gtk_cell_renderer_toggle_new();
+                g_object_set_data_full(G_OBJECT(toggle), "korv-column", g_strdup(column->identifier().c_str()), g_free);
+                g_signal_connect(toggle, "toggled", G_CALLBACK(+[](GtkCellRendererToggle* cell, gchar* path, gpointer self) {
+                                     static_cast<TableViewPresenter*>(self)->toggled(cell, path);
+                                 }),
+                                 this);
+                shown = gtk_tree_view_column_new_with_attributes(column->headerTitle().c_str(), toggle, "active",
+                                                                 index++, nullptr);
+            } else {
+                shown = gtk_tree_view_column_new_with_attributes(column->headerTitle().c_str(),
+                                                                 gtk_cell_renderer_text_new(), "text", index++, nullptr);
+            }
             gtk_tree_view_column_set_fixed_width(shown, static_cast<int>(column->width()));
             gtk_tree_view_column_set_resizable(shown, TRUE);
             gtk_tree_view_column_set_visible(shown, !column->isHidden());
             gtk_tree_view_append_column(view, shown);
         }
+    }
+
+    void toggled(GtkCellRendererToggle* cell, const gchar* path) {
+        const std::string column(static_cast<const char*>(g_object_get_data(G_OBJECT(cell), "korv-column")));
+        const int64_t row = std::strtoll(path, nullptr, 10);
+        context_.act([&] { context_.input.clickCheckBox(table_, row, column); });
     }
 
     void syncContent() override {
@@ -75,13 +95,21 @@ private:
             shownCells_.clear();
         }
         if (now != shownCells_ || !gtk_tree_view_get_model(GTK_TREE_VIEW(tree_))) {
+            const auto& columns = table_.tableColumns();
             std::vector<GType> types(std::max<size_t>(shownColumns_, 1), G_TYPE_STRING);
+            for (size_t column = 0; column < columns.size(); ++column) {
+                if (isCheckBox(*columns[column])) types[column] = G_TYPE_BOOLEAN;
+            }
             GtkListStore* store = gtk_list_store_newv(static_cast<gint>(types.size()), types.data());
             for (const auto& row : now) {
                 GtkTreeIter iter;
                 gtk_list_store_append(store, &iter);
                 for (size_t column = 0; column < row.size(); ++column) {
-                    gtk_list_store_set(store, &iter, static_cast<gint>(column), row[column].c_str(), -1);
+                    if (types[column] == G_TYPE_BOOLEAN) {
+                        gtk_list_store_set(store, &iter, static_cast<gint>(column), row[column].empty() ? FALSE : TRUE, -1);
+                    } else {
+                        gtk_list_store_set(store, &iter, static_cast<gint>(column), row[column].c_str(), -1);
+                    }
                 }
             }
             gtk_tree_view_set_model(GTK_TREE_VIEW(tree_), GTK_TREE_MODEL(store));

@@ -40,6 +40,18 @@ WindowPresenter::WindowPresenter(Ref<ui::Window> window, PresenterContext& conte
                          return TRUE;  // the model hides the window, or keeps it
                      }),
                      this);
+    // Escape presses the window's cancel button, as on a sheet or a dialog.
+    g_signal_connect(gtkWindow_, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer self) -> gboolean {
+                         if (key->keyval != GDK_KEY_Escape) {
+                             return FALSE;
+                         }
+                         auto* presenter = static_cast<WindowPresenter*>(self);
+                         bool taken = false;
+                         presenter->context_.act(
+                             [presenter, &taken] { taken = presenter->context_.input.pressKey(*presenter->window_, "\x1b"); });
+                         return taken ? TRUE : FALSE;
+                     }),
+                     this);
 }
 
 WindowPresenter::~WindowPresenter() {

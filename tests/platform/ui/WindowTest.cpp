@@ -1,5 +1,8 @@
 // Windows, sheets, popovers and screens.
+#include "platform/ui/ArrayController.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Popover.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -59,6 +62,59 @@ TEST_F(WindowTest, SheetsEndWithTheirResponse) {
     EXPECT_EQ(prefs->attachedSheet(), nullptr);
     EXPECT_EQ(posted, (std::vector<std::string>{"WindowWillBeginSheet", "WindowDidBecomeKey", "WindowDidResignKey",
                                                 "WindowDidEndSheet"}));
+}
+
+TEST_F(WindowTest, EscapePressesTheCancelButtonAndIsTheWindowManagersCloseOfASheet) {
+    auto prefs = makeWindow();
+    auto sheet = makeWindow({0, 0, 300, 120});
+    auto cancel = Button::push("Cancel");
+    cancel->setKeyEquivalent("\x1b");
+    int cancels = 0;
+    cancel->setAction([&](Object*) {
+        ++cancels;
+        app.endSheet(*sheet, kModalResponseAbort);
+    });
+    auto inner = std::make_shared<View>(graphics::Rect{0, 0, 300, 120});
+    inner->addSubview(cancel);
+    sheet->contentView()->addSubview(inner);
+    ASSERT_TRUE(prefs->beginSheet(sheet));
+
+    EXPECT_FALSE(user.pressKey(*sheet, "\r")) << "no button for Return";
+    cancel->setEnabled(false);
+    EXPECT_FALSE(user.pressKey(*sheet, "\x1b")) << "a disabled button is not pressed";
+    cancel->setEnabled(true);
+    EXPECT_TRUE(user.closeWindow(*sheet));
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(sheet->isSheet());
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_FALSE(user.pressKey(*sheet, "\x1b")) << "a hidden window hears no keys";
+}
+
+TEST_F(WindowTest, ACheckBoxColumnSwitchesTheRowsValueThenActs) {
+    ArrayController<Value> rows;
+    rows.setContent({Value::dictionary({{"Name", "A"}, {"Enabled", true}}), Value("not a record")});
+    TableView table;
+    table.bind(&rows);
+    table.addColumnsWithIdentifiers({"Name", "Enabled"});
+    const auto& box = table.tableColumns()[1];
+    std::vector<bool> heard;
+    box->setAction(Action([&](Object* sender) {
+        EXPECT_EQ(sender, &table);
+        heard.push_back(rows.content()[0]["Enabled"].boolOr(true));
+    }));
+    EXPECT_FALSE(user.clickCheckBox(table, 0, "Enabled")) << "a text column holds no box";
+    box->setCellKind(TableCellKind::CheckBox);
+    EXPECT_TRUE(user.clickCheckBox(table, 0, "Enabled"));
+    EXPECT_EQ(heard, std::vector<bool>{false});
+    EXPECT_FALSE(table.isCellTicked(0, *box));
+    table.tableColumns()[0]->setCellText([](const Value& row) { return row["Name"].stringOr("") + "!"; });
+    EXPECT_EQ(table.cellText(0, *table.tableColumns()[0]), "A!");
+    for (const int64_t row : {int64_t{1}, int64_t{2}, int64_t{-1}}) {
+        EXPECT_FALSE(user.clickCheckBox(table, row, "Enabled")) << row;
+    }
+    table.setEnabled(false);
+    EXPECT_FALSE(user.clickCheckBox(table, 0, "Enabled"));
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 TEST_F(WindowTest, ChildWindowsFollowTheirParentAndFramesRecordAnimation) {

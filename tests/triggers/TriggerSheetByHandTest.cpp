@@ -1,0 +1,322 @@
+// The trigger list, its configuration sheet, the criterion popover and the
+// pickers as a person uses them: every step is a click, a choice, a key or
+// typing on the built interface, never a call of the operation behind it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Strings.h"
+#include "platform/sim/ScriptedUser.h"
+#include "platform/sim/SimInterfaceAddresses.h"
+#include "platform/sim/SimNetworkConfiguration.h"
+#include "platform/sim/SimWifiNetwork.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/RunningApplication.h"
+#include "tests/app/SessionFixture.h"
+#include "triggers/record/TriggerRecord.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using platform::Ref;
+using platform::Value;
+
+class TriggerSheetByHand : public SessionFixture {
+protected:
+    bool launchesInSetUp() const override { return false; }
+
+    // Triggers on (the list's +/- works only then), the Triggers pane shown.
+    void launchWith(std::vector<Value> triggers) {
+        launchWithTriggers(std::move(triggers));
+        ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, 101));
+        ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "2Triggers"));
+    }
+    static Value wifiTrigger(const char* name, const char* ssid) {
+        return Value::dictionary({{"Name", name}, {"Enabled", true}, {"SSID", ssid}, {"TypeIDs", Value::array({"2"})}});
+    }
+    TriggerEditorControls& e() const { return app().triggerEditor; }
+    ui::Window& sheet() const { return *e().triggerConfigWindow; }
+    bool sheetShown() const { return sheet().isSheet() && sheet().isVisible(); }
+    bool sheetControlsEnabled() const {
+        return e().triggerConfigSave->isEnabled() && e().triggerConfigCancel->isEnabled() &&
+               e().triggerConfigAddRemove->isEnabled();
+    }
+    const Ref<ui::View>& shownEditor() const { return app().triggerConfigPopverVC->view(); }
+    bool popoverShown() const { return app().triggerConfigPopver->isShown(); }
+
+    void openNewSheet() {
+        ASSERT_TRUE(user().clickSegment(*app().triggerAddRemove, 0));
+        ASSERT_TRUE(sheetShown());
+    }
+    // The criteria "+" pops up the menu of types; the person picks one.
+    void chooseCriterion(int64_t editorTag) {
+        ASSERT_TRUE(user().clickSegment(*e().triggerConfigAddRemove, 0));
+        const auto item = e().triggerConfigMenu->itemWithTag(editorTag);
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(user().chooseItem(item));
+    }
+    // The add button of the editor shown in the popover.
+    Ref<ui::Button> addButtonOf(const Ref<ui::View>& editor) const {
+        for (const auto& view : editor->subviews()) {
+            auto button = std::dynamic_pointer_cast<ui::Button>(view);
+            if (button && button->action().name == "addTriggerCriterion:") return button;
+        }
+        return nullptr;
+    }
+    void addShownCriterion() {
+        const auto add = addButtonOf(shownEditor());
+        ASSERT_TRUE(add);
+        ASSERT_TRUE(user().click(*add));
+    }
+    std::vector<std::string> rowTypes() const {
+        std::vector<std::string> types;
+        for (const auto& row : e().triggersConfig_ArrayController->arrangedObjects()) {
+            types.push_back(row["TypeID"].stringOr(""));
+        }
+        return types;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> result;
+        for (const auto& record : app().triggers_ArrayController->content()) result.push_back(record["Name"].stringOr(""));
+        return result;
+    }
+    std::vector<std::string> exceptionNames() const {
+        std::vector<std::string> result;
+        for (const auto& row : app().trigger_screenSaverExc_ArrayController->arrangedObjects()) {
+            result.push_back(row["name"].stringOr(""));
+        }
+        return result;
+    }
+    void answerAlerts() { user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0)); }
+};
+
+TEST_F(TriggerSheetByHand, ATriggerMadeFromNothingIsStoredWithItsExceptionsAndStartsItsSession) {
+    store("Screen Saver Exceptions", Value::array({Value::dictionary({{"name", "Player"}})}));
+    launchWith({});
+    sim().system().wifiNetwork->setNetworkName("HomeNet");
+    openNewSheet();
+    ASSERT_TRUE(user().type(*e().triggerNameField, "Home"));
+
+    chooseCriterion(1);
+    ASSERT_EQ(shownEditor(), e().triggerType_WLAN);
+    EXPECT_FALSE(sheetControlsEnabled()) << "Save, Cancel and +/- wait for the popover";
+    ASSERT_TRUE(user().click(*e().triggerGetWLAN));
+    EXPECT_EQ(e().triggerWiFi_ssid->stringValue(), "HomeNet");
+    addShownCriterion();
+    EXPECT_FALSE(popoverShown());
+    EXPECT_TRUE(sheetControlsEnabled());
+    EXPECT_EQ(rowTypes(), std::vector<std::string>{"2"});
+
+    // The trigger's own exceptions: empty for a new trigger, the general list by the copy button.
+    EXPECT_FALSE(e().triggerSSExceptions->isEnabled());
+    ASSERT_TRUE(user().click(*e().trigger_AllowSS));
+    ASSERT_TRUE(user().click(*e().triggerSSExceptions));
+    ASSERT_TRUE(app().trigger_screenSaverExcPopover->isShown());
+    EXPECT_TRUE(exceptionNames().empty());
+    EXPECT_FALSE(sheetControlsEnabled());
+    ASSERT_TRUE(user().click(*app().trigger_ssExceptionsCopy));
+    EXPECT_EQ(exceptionNames(), std::vector<std::string>{"Player"});
+    ASSERT_TRUE(user().click(*app().popoverCloseButton));
+    EXPECT_FALSE(app().trigger_screenSaverExcPopover->isShown());
+    EXPECT_TRUE(sheetControlsEnabled());
+
+    ASSERT_TRUE(user().click(*e().triggerConfigSave));
+    EXPECT_FALSE(sheetShown());
+    ASSERT_EQ(names(), std::vector<std::string>{"Home"});
+    const Value saved = stored("Trigger Data")[0];
+    EXPECT_EQ(saved["SSID"], Value("HomeNet"));
+    EXPECT_EQ(saved["Screen Saver Exceptions"], Value::array({Value::dictionary({{"name", "Player"}})}));
+    advance(2);
+    EXPECT_TRUE(active() && session().isTrigger());
+    EXPECT_EQ(app().currentActiveTrigger.value_or(""), "Home");
+}
+
+TEST_F(TriggerSheetByHand, EachTypeOfTheCriteriaMenuOpensItsEditorWhoseAddButtonMakesItsRow) {
+    launchWith({});
+    openNewSheet();
+    for (const auto& type : trigger::kCriterionTypes) {
+        SCOPED_TRACE(type.id);
+        chooseCriterion(type.editorTag);
+        ASSERT_TRUE(popoverShown());
+        EXPECT_FALSE(sheetControlsEnabled());
+        const Ref<ui::View>& editor = shownEditor();
+        EXPECT_GT(editor->frame().height, 0);
+        const auto add = addButtonOf(editor);
+        ASSERT_TRUE(add) << "each editor has its add button";
+        EXPECT_EQ(add->tag(), type.id);
+        ASSERT_TRUE(user().click(*add));
+        EXPECT_FALSE(popoverShown());
+        EXPECT_TRUE(sheetControlsEnabled());
+        EXPECT_EQ(rowTypes().back(), std::to_string(type.id));
+    }
+    EXPECT_EQ(rowTypes().size(), trigger::kCriterionTypes.size());
+
+    // A criterion's row opens its editor again; its "-" takes the row away.
+    ASSERT_TRUE(user().doubleClickRow(*e().triggerConfigTable, 1));
+    EXPECT_TRUE(popoverShown());
+    const std::string reopened = (*e().triggersConfig_ArrayController->arrangedObjectAt(1))["TypeID"].stringOr("");
+    EXPECT_EQ(addButtonOf(shownEditor())->tag(), std::stoll(reopened));
+    ASSERT_TRUE(user().click(*app().popoverCloseButton));
+    EXPECT_TRUE(sheetControlsEnabled());
+    ASSERT_TRUE(user().clickRow(*e().triggerConfigTable, 1));
+    ASSERT_TRUE(user().clickSegment(*e().triggerConfigAddRemove, 1));
+    EXPECT_EQ(rowTypes().size(), trigger::kCriterionTypes.size() - 1);
+}
+
+TEST_F(TriggerSheetByHand, CancelEscapeAndTheWindowManagersCloseEndTheSheetAndTheNextStartsAfresh) {
+    launchWith({wifiTrigger("Office", "Corp")});
+    const Value before = stored("Trigger Data");
+    struct Ending {
+        const char* how;
+        bool (*end)(platform::sim::ScriptedUser&, TriggerEditorControls&);
+    };
+    const Ending endings[] = {
+        {"Cancel", [](platform::sim::ScriptedUser& u, TriggerEditorControls& c) { return u.click(*c.triggerConfigCancel); }},
+        {"Escape", [](platform::sim::ScriptedUser& u, TriggerEditorControls& c) { return u.pressKey(*c.triggerConfigWindow, "\x1b"); }},
+        {"window manager",
+         [](platform::sim::ScriptedUser& u, TriggerEditorControls& c) { return u.closeWindow(*c.triggerConfigWindow); }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.how);
+        openNewSheet();
+        ASSERT_TRUE(user().type(*e().triggerNameField, "Half made"));
+        chooseCriterion(1);
+        ASSERT_TRUE(user().type(*e().triggerWiFi_ssid, "Net"));
+        addShownCriterion();
+        ASSERT_TRUE(ending.end(user(), e()));
+        EXPECT_FALSE(sheet().isSheet());
+        EXPECT_FALSE(sheet().isVisible());
+        EXPECT_EQ(app().prefsWindow->attachedSheet(), nullptr);
+        EXPECT_EQ(e().triggerNameField->stringValue(), "");
+        EXPECT_TRUE(rowTypes().empty());
+        EXPECT_EQ(e().triggerWiFi_ssid->stringValue(), "");
+        EXPECT_EQ(stored("Trigger Data"), before);
+    }
+    // While the criterion popover shows, the sheet cannot be cancelled.
+    openNewSheet();
+    chooseCriterion(1);
+    EXPECT_FALSE(user().click(*e().triggerConfigCancel));
+    EXPECT_FALSE(user().pressKey(sheet(), "\x1b"));
+    EXPECT_TRUE(sheetShown());
+}
+
+TEST_F(TriggerSheetByHand, TheAppDnsAndIpEditorsAndTheirPickers) {
+    launchWith({});
+    platform::ui::RunningApplication::Info editorApp;
+    editorApp.processIdentifier = 4242;
+    editorApp.localizedName = "Editor";
+    sim().workspace->applicationLaunched(editorApp);
+    openNewSheet();
+
+    // App: the running applications with the frontmost box; a chosen row is the criterion.
+    chooseCriterion(4);
+    ASSERT_EQ(shownEditor(), app().triggerType_App);
+    auto& apps = *e().triggerAppTable;
+    EXPECT_EQ(apps.superview(), app().triggerType_App.get());
+    int64_t editorRow = -1;
+    for (size_t row = 0; row < apps.numberOfRows(); ++row) {
+        if (apps.cellText(row, *apps.tableColumns().front()) == "Editor") editorRow = static_cast<int64_t>(row);
+    }
+    ASSERT_GE(editorRow, 0) << "the list shows the running applications";
+    ASSERT_TRUE(user().clickRow(apps, editorRow));
+    ASSERT_TRUE(user().click(*e().triggerApp_Frontmost));
+    addShownCriterion();
+    EXPECT_EQ((*e().triggersConfig_ArrayController->arrangedObjectAt(0))["value"].stringOr(""),
+              "Editor " + sim().strings->localized("trig_crit_lbl_when_frontmost"));
+
+    // DNS: "+" adds the current servers, "-" removes the selected one.
+    using platform::system::NetworkAddress;
+    sim().system().networkConfiguration->setDnsServers(
+        std::vector<NetworkAddress>{*NetworkAddress::parse("1.1.1.1"), *NetworkAddress::parse("9.9.9.9")});
+    chooseCriterion(14);
+    ASSERT_EQ(shownEditor(), e().triggerType_DNS);
+    ASSERT_TRUE(user().clickSegment(*e().dnsAddRemove, 0));
+    EXPECT_EQ(e().dnsAddressTable->numberOfRows(), 2u);
+    ASSERT_TRUE(user().clickRow(*e().dnsAddressTable, 0));
+    ASSERT_TRUE(user().clickSegment(*e().dnsAddRemove, 1));
+    ASSERT_EQ(e().dnsAddressTable->numberOfRows(), 1u);
+    EXPECT_EQ(e().dnsAddressTable->cellText(0, *e().dnsAddressTable->tableColumns().front()), "9.9.9.9");
+    addShownCriterion();
+
+    // IP: several addresses open the picker on the sheet; Choose and Cancel end it, as does closing the popover.
+    using platform::system::InterfaceAddressRecord;
+    sim().system().interfaceAddresses->setInterfaceAddresses(std::vector<InterfaceAddressRecord>{
+        {"wlan0", true, NetworkAddress::parse("10.0.0.7")}, {"eth0", true, NetworkAddress::parse("192.168.1.5")}});
+    chooseCriterion(2);
+    ASSERT_EQ(shownEditor(), e().triggerType_IP);
+    struct PickerEnding {
+        const char* how;
+        Ref<ui::Button> TriggerEditorControls::*button;
+        const char* address;
+    };
+    const PickerEnding pickerEndings[] = {{"Cancel", &TriggerEditorControls::ipAddressPickerCancel, ""},
+                                          {"Choose", &TriggerEditorControls::ipAddressPickerChoose, "192.168.1.5"}};
+    for (const auto& ending : pickerEndings) {
+        SCOPED_TRACE(ending.how);
+        ASSERT_TRUE(user().click(*e().triggerGetIP));
+        ASSERT_EQ(e().ipAddressPickerWindow->sheetParent(), &sheet());
+        EXPECT_FALSE(e().triggerGetIP->isEnabled());
+        EXPECT_FALSE(e().trigger_IpAddressAddCrit->isEnabled());
+        ASSERT_TRUE(user().clickRow(*e().ipAddressTable, 0));
+        ASSERT_TRUE(user().click(*(e().*ending.button)));
+        EXPECT_FALSE(e().ipAddressPickerWindow->isSheet());
+        EXPECT_FALSE(e().ipAddressPickerWindow->isVisible());
+        EXPECT_TRUE(e().triggerGetIP->isEnabled());
+        EXPECT_EQ(e().triggerIP_Address->stringValue(), ending.address);
+    }
+    ASSERT_TRUE(user().click(*e().triggerGetIP));
+    ASSERT_TRUE(user().click(*app().popoverCloseButton));
+    EXPECT_FALSE(e().ipAddressPickerWindow->isSheet()) << "closing the popover ends the picker";
+    EXPECT_TRUE(e().triggerGetIP->isEnabled());
+    EXPECT_TRUE(e().trigger_IpAddressAddCrit->isEnabled());
+    EXPECT_TRUE(sheetControlsEnabled());
+    EXPECT_EQ(rowTypes(), (std::vector<std::string>{"1", "5"}));
+}
+
+TEST_F(TriggerSheetByHand, TheListMovesSwitchesAndEditsItsTriggersAndTheirExceptions) {
+    Value office = wifiTrigger("Office", "Corp");
+    (*office.asDictionary())["AllowScreenSaver"] = true;
+    (*office.asDictionary())["Screen Saver Exceptions"] = Value::array({Value::dictionary({{"name", "Player"}})});
+    sim().system().wifiNetwork->setNetworkName("Corp");
+    launchWith({wifiTrigger("Home", "HomeNet"), office});
+    advance(2);
+    ASSERT_TRUE(active()) << "Office holds";
+    auto& list = *app().triggerNamesTable;
+    EXPECT_EQ(list.cellText(1, *list.tableColumns()[2]), sim().strings->localized("trig_crit_name_wifi"));
+
+    // The move control: the order is stored and the engine chooses again.
+    ASSERT_TRUE(user().clickRow(list, 1));
+    ASSERT_TRUE(user().clickSegment(*e().triggerReorder, 0));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Office", "Home"}));
+    EXPECT_EQ(stored("Trigger Data")[0]["Name"], Value("Office"));
+    EXPECT_FALSE(active());
+    advance(2);
+    ASSERT_TRUE(active());
+
+    // The row's box: unticking the running session's trigger ends it.
+    ASSERT_TRUE(user().clickCheckBox(list, 0, "Enabled"));
+    EXPECT_FALSE(list.isCellTicked(0, *list.tableColumns()[1]));
+    EXPECT_FALSE(active()) << "enableDisableTrigger ended the session of the trigger switched off";
+    EXPECT_EQ(stored("Trigger Data")[0]["Enabled"], Value(false));
+    ASSERT_TRUE(user().clickCheckBox(list, 0, "Enabled"));
+
+    // Double-click edits; "Exceptions…" shows the trigger's own list, edited and kept through Save.
+    ASSERT_TRUE(user().doubleClickRow(list, 0));
+    ASSERT_TRUE(sheetShown());
+    EXPECT_EQ(e().triggerNameField->stringValue(), "Office");
+    ASSERT_TRUE(user().click(*e().triggerSSExceptions));
+    EXPECT_EQ(exceptionNames(), std::vector<std::string>{"Player"});
+    ASSERT_TRUE(user().clickSegment(*app().trigger_ssExcAddRemove, 0));
+    ASSERT_TRUE(user().chooseItem(app().ssExcRunAppMenu->itemAtIndex(0)));
+    ASSERT_TRUE(user().click(*app().popoverCloseButton));
+    ASSERT_TRUE(user().click(*e().triggerSSExceptions));
+    EXPECT_EQ(exceptionNames().size(), 2u) << "reopened as last edited in this sheet";
+    ASSERT_TRUE(user().click(*app().popoverCloseButton));
+    ASSERT_TRUE(user().click(*e().triggerConfigSave));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Office", "Home"}));
+    EXPECT_EQ(stored("Trigger Data")[0]["Screen Saver Exceptions"].size(), 2u);
+}
+
+}  // namespace

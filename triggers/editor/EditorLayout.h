@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/graphics/Geometry.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+
+// Placing the trigger editor's controls: frames count from the top left of
+// the view that holds them.
+namespace editor_layout {
+
+template <class T>
+platform::Ref<T> put(const platform::Ref<platform::ui::View>& holder, platform::Ref<T> control,
+                     platform::graphics::Rect frame) {
+    control->setFrame(frame);
+    holder->addSubview(control);
+    return control;
+}
+
+// A label in front of the control it names.
+inline platform::Ref<platform::ui::TextField> caption(const platform::Ref<platform::ui::View>& holder, std::string text,
+                                                      platform::graphics::Rect frame) {
+    return put(holder, platform::ui::TextField::label(std::move(text)), frame);
+}
+
+}  // namespace editor_layout
