@@ -13,6 +13,7 @@
 #include "interface/effects/KorvMenu.h"
 #include "interface/effects/KorvView.h"
 #include "interface/effects/KorvWindow.h"
+#include "interface/layout/InterfaceLayout.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "triggers/editor/TriggerEditorInterface.h"
 #include "interface/StatisticsInterface.h"
@@ -72,7 +73,7 @@ void buildPreferencesWindow(InterfaceBuilder& b) {
 void buildWelcomeAndAboutWindows(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     app.welcomeWindow = makeWindow<ui::Window>(app, {0, 0, 640, 420}, b.text("welcome_window_title"), "welcomeWindow");
-    app.welcomeWindow_ShowWin = ui::Button::checkbox(b.text("welcome_show_at_launch"));
+    app.welcomeWindow_ShowWin = ui::Button::checkbox(b.text("welcome_dont_show_again"));
     app.welcomeWindow_ShowWin->setFrame({20, 8, 380, 24});
     app.welcomeWindow->contentView()->addSubview(app.welcomeWindow_ShowWin);
     app.aboutWindow = makeWindow<KorvWindow, KorvView>(app, {0, 0, 360, 300}, b.text("about_window_title"), "aboutWindow");
@@ -187,4 +188,5 @@ void buildMainInterface(AppDelegate& app) {
     buildFeatureControls(app);
     buildSleepControls(app);
     connectFilteredTextFields(app);
+    layOutInterface(app);
 }

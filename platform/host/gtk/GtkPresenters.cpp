@@ -222,9 +222,16 @@ void GtkPresenters::syncWindows() {
         return std::find(shownPopovers.begin(), shownPopovers.end(), presenter.popover().get()) ==
                shownPopovers.end();
     });
+    // A popover next to a view on screen is a GTK popover; one next to a view
+    // that is not (the status item's) keeps its window of its own.
+    const auto anchoredOnScreen = [&](const ui::Window& window) {
+        const ui::Popover* popover = popoverOf(window);
+        const ui::View* anchor = popover && popover->positioning() ? popover->positioning()->view : nullptr;
+        return anchor != nullptr && widgetOf(*anchor) != nullptr;
+    };
     eraseWhere(windows_, [&](const WindowPresenter& presenter) {
         const ui::Window& window = *presenter.window();
-        return !window.isVisible() || belongsToAlertOrPanel(window) || popoverOf(window) != nullptr;
+        return !window.isVisible() || belongsToAlertOrPanel(window) || anchoredOnScreen(window);
     });
     // Parents before their sheets and children, which are transient for them.
     std::vector<ui::Window*> shown;
