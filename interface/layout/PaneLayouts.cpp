@@ -187,14 +187,16 @@ Box hotkeysPane(AppDelegate& app, const ui::TextMeasurer& measurer) {
     app.hotK_SessDur_Edit->accessibilityLabel = app.localizedText("pref_hotk_duration_caption");
     auto unavailable = std::find_if(app.prefsHotKeyView->subviews().begin(), app.prefsHotKeyView->subviews().end(),
                                     [](const Ref<ui::View>& view) { return view->identifier == "hotkeysUnavailable"; });
-    auto column = pane();
+    auto column = pane()
+                      .add(layout::captioned(app, "pref_hotk_if_active_caption", app.hotK_IfSessionAct))
+                      .add(std::move(duration))
+                      .gap(kSectionGap)
+                      .add(std::move(table));
+    // Below the recorders it speaks of; where it is hidden, only room at the bottom is left.
     if (unavailable != app.prefsHotKeyView->subviews().end()) {
-        column.add(*unavailable, 600);
+        column.gap(kSectionGap).add(*unavailable, 600);
     }
-    return column.add(layout::captioned(app, "pref_hotk_if_active_caption", app.hotK_IfSessionAct))
-        .add(std::move(duration))
-        .gap(kSectionGap)
-        .add(std::move(table));
+    return column;
 }
 
 Box notificationsPane(AppDelegate& app) {

@@ -178,6 +178,15 @@ void LayoutOnScreen::checkLayout(const std::string& name, GtkWidget* root, const
         }
     }
     GtkWidget* top = gtk_widget_get_toplevel(root);
+    // The window opens where a person sees all of it.
+    GdkRectangle screen{0, 0, 0, 0};
+    gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &screen);
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(top), &x, &y);
+    EXPECT_TRUE(x >= screen.x && y >= screen.y && x + gtk_widget_get_allocated_width(top) <= screen.x + screen.width &&
+                y + gtk_widget_get_allocated_height(top) <= screen.y + screen.height)
+        << "the window at " << x << "," << y << " is not whole on the screen";
     if (GTK_IS_WINDOW(top)) {
         GtkDesktop::screenshot(GTK_WINDOW(top), name);
     }
