@@ -54,13 +54,8 @@ void buildSleepControls(AppDelegate& app) {
     app.pGen_SS_Exc_Button = ui::Button::push(app.platform().strings->localized("pref_gen_screen_saver_exceptions"));
     connect(app.pGen_SS_Exc_Button, app, &AppDelegate::showScreenSaverExceptionsPopover,
             "showScreenSaverExceptionsPopover:");
-    // Beside the screen-saver box it belongs to.
-    if (app.pGen_AllowSS && app.pGen_AllowSS->superview() != nullptr) {
-        const auto box = app.pGen_AllowSS->frame();
-        app.pGen_AllowSS->setFrame({box.x, box.y, 250, box.height});
-        app.pGen_SS_Exc_Button->setFrame({box.x + 260, box.y - 1, 130, 24});
-        app.pGen_AllowSS->superview()->addSubview(app.pGen_SS_Exc_Button);
-    } else if (app.prefsGenView) {
+    // Beside the screen-saver box it belongs to (the layout places it).
+    if (app.prefsGenView) {
         app.prefsGenView->addSubview(app.pGen_SS_Exc_Button);
     }
 }

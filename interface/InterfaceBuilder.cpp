@@ -10,9 +10,6 @@ using platform::Ref;
 
 namespace {
 
-constexpr double kPaneWidth = 560.0;
-constexpr double kRowHeight = 26.0;
-
 }  // namespace
 
 InterfaceBuilder::InterfaceBuilder(AppDelegate& app) : app_(app) {}
@@ -20,17 +17,13 @@ InterfaceBuilder::InterfaceBuilder(AppDelegate& app) : app_(app) {}
 std::string InterfaceBuilder::text(std::string_view key) const { return app_.localizedText(key); }
 
 Ref<ui::View> InterfaceBuilder::beginPane(std::string identifier) {
-    pane_ = std::make_shared<ui::View>(platform::graphics::Rect{0, 0, kPaneWidth, 0});
+    pane_ = std::make_shared<ui::View>();
     pane_->identifier = std::move(identifier);
-    nextY_ = 0.0;
     return pane_;
 }
 
 void InterfaceBuilder::place(const Ref<ui::View>& view) {
-    view->setFrame({20, nextY_, kPaneWidth - 40, kRowHeight - 4});
-    nextY_ += kRowHeight;
     if (pane_) {
-        pane_->setFrameSize({kPaneWidth, nextY_});
         pane_->addSubview(view);
     }
 }

@@ -15,8 +15,9 @@
 
 class AppDelegate;
 
-// Small helpers for building the interface in code: controls placed one
-// below the other in a pane, titled from the strings table.
+// Small helpers for building the interface in code: controls made in a pane,
+// titled from the strings table; the interface's layout places them
+// (interface/layout/).
 class InterfaceBuilder {
 public:
     explicit InterfaceBuilder(AppDelegate& app);
@@ -26,6 +27,8 @@ public:
 
     // A pane view of the preferences window; later controls go into it.
     platform::Ref<platform::ui::View> beginPane(std::string identifier);
+    // Later controls belong to no pane: their builder puts them in place.
+    void endPane() { pane_.reset(); }
 
     platform::Ref<platform::ui::Button> checkbox(std::string_view titleKey);
     platform::Ref<platform::ui::Button> pushButton(std::string_view titleKey);
@@ -49,7 +52,6 @@ private:
 
     AppDelegate& app_;
     platform::Ref<platform::ui::View> pane_;
-    double nextY_ = 0.0;
 };
 
 void buildPreferencePanes(InterfaceBuilder& builder, platform::ui::View& container);

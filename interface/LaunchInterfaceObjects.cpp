@@ -149,15 +149,7 @@ void groupSessionsPane(InterfaceBuilder& b) {
     app.pSess_PrefsPicker->setSelectedSegment(0);
     app.pSess_PrefsPicker->setAction([&app](platform::Object* sender) { app.updatePrefsSessionsView(sender); },
                                      "updatePrefsSessionsView:");
-    const platform::graphics::Rect pane = app.prefsSessionView->frame();
-    app.pSess_PrefsPicker->setFrame({20, 8, pane.width - 74, 24});
-    // The Sessions pane's help menu follows the picker's group.
-    auto help = ui::Button::push(b.text("pref_help_button"));
-    help->setTag(2);
-    help->setAction([&app](platform::Object* sender) { app.showHelpMenu(sender); }, "showHelpMenu:");
-    help->setFrame({pane.width - 50, 8, 30, 24});
-    app.prefsSessionView->addSubview(help);
-    app.pSess_PrefsView = std::make_shared<ui::View>(Rect{20, 40, pane.width - 41, pane.height});
+    app.pSess_PrefsView = std::make_shared<ui::View>();
     app.prefsSessionView->addSubview(app.pSess_PrefsPicker);
     app.prefsSessionView->addSubview(app.pSess_PrefsView);
     app.pSess_PrefsView->addSubview(app.pSess_NonTriggerSssnStckVw);

@@ -12,6 +12,8 @@
 #include "interface/effects/KorvView.h"
 #include "interface/effects/KorvWindow.h"
 #include "interface/status/StatusMenuItems.h"
+#include "interface/layout/InterfaceLayout.h"
+#include "interface/status/StatusMenuItemTag.h"
 #include "triggers/editor/TriggerEditorInterface.h"
 #include "interface/StatisticsInterface.h"
 #include "platform/ui/Application.h"
@@ -44,7 +46,7 @@ void buildPreferencesWindow(InterfaceBuilder& b) {
 void buildWelcomeAndAboutWindows(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     app.welcomeWindow = makeWindow<ui::Window>(app, {0, 0, 640, 420}, b.text("welcome_window_title"), "welcomeWindow");
-    app.welcomeWindow_ShowWin = ui::Button::checkbox(b.text("welcome_show_at_launch"));
+    app.welcomeWindow_ShowWin = ui::Button::checkbox(b.text("welcome_dont_show_again"));
     app.welcomeWindow_ShowWin->setFrame({20, 8, 380, 24});
     app.welcomeWindow->contentView()->addSubview(app.welcomeWindow_ShowWin);
     app.aboutWindow = makeWindow<KorvWindow, KorvView>(app, {0, 0, 360, 300}, b.text("about_window_title"), "aboutWindow");
@@ -96,4 +98,5 @@ void buildMainInterface(AppDelegate& app) {
     buildTriggerEditor(builder);
     buildSleepControls(app);
     connectFilteredTextFields(app);
+    layOutInterface(app);
 }

@@ -32,19 +32,6 @@ void savesOnAction(AppDelegate& app, ui::Control& control) {
     control.setAction([&app](Object* sender) { app.savePreferences(sender); }, "savePreferences:");
 }
 
-// A help button, the pane's last row: a pane's menu tag pops up its help
-// menu; a topic's id shows that topic.
-void helpButton(InterfaceBuilder& b, int64_t tag, bool showsMenu) {
-    AppDelegate& app = b.app();
-    auto button = b.pushButton("pref_help_button");
-    button->setTag(tag);
-    if (showsMenu) {
-        button->setAction([&app](Object* sender) { app.showHelpMenu(sender); }, "showHelpMenu:");
-    } else {
-        button->setAction([&app](Object* sender) { app.displayHelpMessage(sender); }, "displayHelpMessage:");
-    }
-}
-
 void fillDurations(InterfaceBuilder& b, ui::PopUpButton& popUp) {
     InterfaceBuilder::addItem(popUp, b.text("pref_dur_indefinitely"), SessionStartIndefinite);
     for (const int64_t seconds : kDurationSeconds) {
@@ -128,7 +115,6 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
     app.pGen_SSSLabel = b.label();
     app.pGen_EndSessUsrSwtch = b.checkbox("pref_gen_end_on_user_switch");
     app.pSess_EndSessOnFrcSlp = b.checkbox("pref_gen_end_on_forced_sleep");
-    helpButton(b, 1, true);
     return pane;
 }
 
@@ -177,7 +163,6 @@ Ref<ui::View> triggersPane(InterfaceBuilder& b) {
     auto pane = b.beginPane("2Triggers");
     b.app().prefsTrigView = pane;
     b.app().globalEnableTriggers = b.checkbox("pref_trig_enable");
-    helpButton(b, 11, false);
     return pane;
 }
 
@@ -188,7 +173,6 @@ Ref<ui::View> drivesPane(InterfaceBuilder& b) {
     app.globalEnableRizorAvude = b.checkbox("pref_drive_enable");
     app.pDrive_ShowInMenu = b.checkbox("pref_drive_show_in_menu");
     app.pDrive_Interval = b.field();
-    helpButton(b, 12, false);
     return pane;
 }
 
@@ -207,13 +191,13 @@ Ref<ui::View> hotkeysPane(InterfaceBuilder& b) {
     }
     // Said where the desktop delivers no global shortcuts, hidden elsewhere.
     auto unavailable = b.label(b.text("pref_hotk_unavailable"));
+    unavailable->identifier = "hotkeysUnavailable";
     if (const auto& hotkeys = app.platform().hotkeys) {
         unavailable->setHidden(hotkeys->offeredByDesktop().get());
         hotkeys->offeredByDesktop().observe([note = std::weak_ptr(unavailable)](bool, bool offered) {
             if (auto shown = note.lock()) shown->setHidden(offered);
         });
     }
-    helpButton(b, 4, true);
     return pane;
 }
 
@@ -232,7 +216,6 @@ Ref<ui::View> notificationsPane(InterfaceBuilder& b) {
     app.pNotif_SoundFileEnd = b.popUp();
     fillSounds(b, *app.pNotif_SoundFileEnd);
     app.pNotif_RemoveNotifs = b.checkbox("pref_notif_remove_delivered");
-    helpButton(b, 5, true);
     return pane;
 }
 
@@ -255,7 +238,6 @@ Ref<ui::View> appearancePane(InterfaceBuilder& b) {
     app.pAppr_StatusItemPad = b.checkbox("pref_appr_image_padding");
     app.pAppr_StatusItemPadSldr = b.slider(0, 20, 21);
     app.pAppr_StatusItemPadSldrLbl = b.label();
-    helpButton(b, 6, true);
     return pane;
 }
 
@@ -329,5 +311,6 @@ void buildPreferencePanes(InterfaceBuilder& builder, ui::View& container) {
                            appearancePane, statisticsPane}) {
         container.addSubview(makePane(builder));
     }
+    builder.endPane();
     wireSaving(builder.app());
 }

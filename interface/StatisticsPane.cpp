@@ -11,40 +11,9 @@ using platform::Ref;
 
 namespace {
 
-constexpr double kRowHeight = 26.0;
-constexpr double kPaneWidth = 560.0;
-
-// Appends rows below what a view already holds; the view grows with them.
-class RowStacker {
-public:
-    explicit RowStacker(ui::View& view) : view_(view), nextY_(view.frame().height) {}
-
-    void add(const Ref<ui::View>& row, double x = 20.0, double width = kPaneWidth - 40.0) {
-        row->setFrame({x, nextY_, width, kRowHeight - 4.0});
-        view_.addSubview(row);
-    }
-    void next() {
-        nextY_ += kRowHeight;
-        view_.setFrameSize({std::max(view_.frame().width, kPaneWidth), nextY_});
-    }
-
-private:
-    ui::View& view_;
-    double nextY_;
-};
-
 std::string text(AppDelegate& app, std::string_view key) {
     const auto& strings = app.platform().strings;
     return strings ? strings->localized(key) : std::string(key);
-}
-
-// A caption on the left and its value label on the right of one row.
-Ref<ui::TextField> captionedValue(AppDelegate& app, RowStacker& rows, std::string_view captionKey) {
-    rows.add(ui::TextField::label(text(app, captionKey)), 20.0, 200.0);
-    auto value = ui::TextField::label("");
-    rows.add(value, 230.0, kPaneWidth - 250.0);
-    rows.next();
-    return value;
 }
 
 }  // namespace
@@ -53,19 +22,19 @@ void buildStatisticsPane(AppDelegate& app) {
     if (!app.prefsStatsView) {
         ui::View* holder = app.pStat_EnableCollection ? app.pStat_EnableCollection->superview() : nullptr;
         app.prefsStatsView = holder ? std::static_pointer_cast<ui::View>(holder->shared_from_this())
-                                    : std::make_shared<ui::View>(platform::graphics::Rect{0, 0, kPaneWidth, 0});
+                                    : std::make_shared<ui::View>();
     }
-    RowStacker rows(*app.prefsStatsView);
+    // The layout places them with their captions (interface/layout/).
     app.aboutHowLongPrefs = ui::TextField::label("");
-    rows.add(app.aboutHowLongPrefs);
-    rows.next();
-    app.pStat_TotalSess = captionedValue(app, rows, "pref_stat_lbl_sessions");
-    app.pStat_AvgSessDur = captionedValue(app, rows, "pref_stat_lbl_average");
+    app.pStat_TotalSess = ui::TextField::label("");
+    app.pStat_AvgSessDur = ui::TextField::label("");
     app.pStat_ResetStatistics = ui::Button::push(text(app, "pref_stat_reset"));
     app.pStat_ResetStatistics->setAction([&app](platform::Object* sender) { app.resetStatistics(sender); },
                                          "resetStatistics:");
-    rows.add(app.pStat_ResetStatistics, 20.0, 200.0);
-    rows.next();
+    for (const Ref<ui::View>& view : std::initializer_list<Ref<ui::View>>{
+             app.aboutHowLongPrefs, app.pStat_TotalSess, app.pStat_AvgSessDur, app.pStat_ResetStatistics}) {
+        app.prefsStatsView->addSubview(view);
+    }
 
     app.aboutHowLong = ui::TextField::label("");
     if (app.aboutWindow && app.aboutWindow->contentView()) {

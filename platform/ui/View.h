@@ -73,6 +73,9 @@ public:
     // The window whose content view is the root of this view's tree.
     Window* window() const;
     std::string identifier;
+    // What assistive technology calls a control whose own text does not name
+    // it (a pop-up, a field, a slider): the caption shown beside it.
+    std::string accessibilityLabel;
 
     // --- Appearance -----------------------------------------------------------
     const std::optional<Appearance>& appearance() const { return appearance_; }

@@ -111,37 +111,3 @@ TEST_F(HelpMessages, TheCompanionTopicOpensItsArticleOnlyFromItsSecondButton) {
 }
 
 }  // namespace
-
-namespace {
-
-// The help button of a pane: the button among its views that sends one of the
-// two help actions.
-ui::Button* paneHelpButton(const ui::View& pane) {
-    for (const auto& view : pane.subviews()) {
-        auto* button = dynamic_cast<ui::Button*>(view.get());
-        if (button && (button->action().name == "showHelpMenu:" || button->action().name == "displayHelpMessage:")) {
-            return button;
-        }
-    }
-    return nullptr;
-}
-
-TEST_F(HelpMessages, EveryPaneButTheStatisticsHasItsHelpButton) {
-    const std::pair<platform::Ref<ui::View> AppDelegate::*, int64_t> panes[] = {
-        {&AppDelegate::prefsGenView, 1},   {&AppDelegate::prefsSessionView, 2}, {&AppDelegate::prefsTrigView, 11},
-        {&AppDelegate::prefsDriveView, 12}, {&AppDelegate::prefsHotKeyView, 4}, {&AppDelegate::prefsNotifView, 5},
-        {&AppDelegate::prefsAppearView, 6}};
-    for (const auto& [pane, tag] : panes) {
-        const ui::Button* button = paneHelpButton(*(app().*pane));
-        ASSERT_NE(button, nullptr) << "tag " << tag;
-        EXPECT_EQ(button->tag(), tag);
-    }
-
-    // The Sessions button lists the topics of the picker's group.
-    ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1));
-    ui::Button* sessions = paneHelpButton(*app().prefsSessionView);
-    app().showHelpMenu(sessions);
-    EXPECT_EQ(app().helpMenu->items().size(), 3u);
-}
-
-}  // namespace

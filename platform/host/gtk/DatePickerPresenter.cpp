@@ -16,6 +16,8 @@ class DatePickerPresenter : public ViewPresenter {
 public:
     DatePickerPresenter(const Ref<ui::DatePicker>& picker, PresenterContext& context)
         : ViewPresenter(picker, gtk_entry_new(), context), picker_(*picker) {
+        // The frame decides the width, not the toolkit's wide default.
+        gtk_entry_set_width_chars(GTK_ENTRY(widget()), 2);
         g_signal_connect(widget(), "activate", G_CALLBACK(+[](GtkEntry*, gpointer self) {
                              static_cast<DatePickerPresenter*>(self)->typed();
                          }),

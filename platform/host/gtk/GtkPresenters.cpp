@@ -238,13 +238,20 @@ void GtkPresenters::syncWindows() {
         return std::find(shownPopovers.begin(), shownPopovers.end(), presenter.popover().get()) ==
                shownPopovers.end();
     });
-    // A popover's child windows are drawn inside it.
+    // A popover next to a view on screen is a GTK popover; one next to a view
+    // that is not (the status item's) keeps its window of its own. A popover's
+    // child windows are drawn inside it.
+    const auto anchoredOnScreen = [&](const ui::Window& window) {
+        const ui::Popover* popover = popoverOf(window);
+        const ui::View* anchor = popover && popover->positioning() ? popover->positioning()->view : nullptr;
+        return anchor != nullptr && widgetOf(*anchor) != nullptr;
+    };
     const auto insidePopover = [&](const ui::Window& window) {
         return window.parentWindow() != nullptr && popoverOf(*window.parentWindow()) != nullptr;
     };
     eraseWhere(windows_, [&](const WindowPresenter& presenter) {
         const ui::Window& window = *presenter.window();
-        return !window.isVisible() || belongsToAlertOrPanel(window) || popoverOf(window) != nullptr ||
+        return !window.isVisible() || belongsToAlertOrPanel(window) || anchoredOnScreen(window) ||
                insidePopover(window);
     });
     // Parents before their sheets and children, which are transient for them.

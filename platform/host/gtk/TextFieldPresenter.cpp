@@ -13,6 +13,8 @@ public:
     TextFieldPresenter(const Ref<ui::TextField>& field, PresenterContext& context)
         : ViewPresenter(field, field->isEditable() ? gtk_entry_new() : gtk_label_new(""), context), field_(*field) {
         if (GTK_IS_ENTRY(widget())) {
+            // The frame decides the width, not the toolkit's wide default.
+            gtk_entry_set_width_chars(GTK_ENTRY(widget()), 2);
             g_signal_connect(widget(), "changed", G_CALLBACK(+[](GtkEditable*, gpointer self) {
                                  static_cast<TextFieldPresenter*>(self)->edited();
                              }),

@@ -47,6 +47,9 @@ void ViewPresenter::sync() {
         gtk_widget_set_sensitive(widget_, control->isEnabled());
     }
     gtk_widget_set_opacity(widget_, std::clamp(view_->alphaValue(), 0.0, 1.0));
+    if (!view_->accessibilityLabel.empty()) {
+        atk_object_set_name(gtk_widget_get_accessible(widget_), view_->accessibilityLabel.c_str());
+    }
     syncContent();
     syncChildren();
 }

@@ -1,5 +1,7 @@
 #include "platform/host/gtk/WindowPresenter.h"
 
+#include <algorithm>
+
 #include "platform/ui/Application.h"
 
 namespace platform::host::gtk {
@@ -14,7 +16,16 @@ GdkPoint screenOrigin(const graphics::Rect& frame) {
     if (monitor != nullptr) {
         gdk_monitor_get_geometry(monitor, &area);
     }
-    return GdkPoint{area.x + static_cast<int>(frame.x), area.y + area.height - static_cast<int>(frame.y + frame.height)};
+    const int x = area.x + static_cast<int>(frame.x);
+    const int y = area.y + area.height - static_cast<int>(frame.y + frame.height);
+    if (area.width <= 0 || area.height <= 0) {
+        return GdkPoint{x, y};
+    }
+    // A window placed past the screen's edge (a popover shown next to the
+    // panel's icon, whose place on the screen the panel does not tell) is
+    // kept whole on the screen.
+    return GdkPoint{std::clamp(x, area.x, std::max(area.x, area.x + area.width - static_cast<int>(frame.width))),
+                    std::clamp(y, area.y, std::max(area.y, area.y + area.height - static_cast<int>(frame.height)))};
 }
 
 WindowPresenter::WindowPresenter(Ref<ui::Window> window, PresenterContext& context, GtkWindow* parent)

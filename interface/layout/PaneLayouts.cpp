@@ -1,0 +1,302 @@
+// The preference panes in rows and columns: each control with its caption,
+// the help button of a topic at the right edge of the row of its subject.
+// Every pane is as wide as the widest, so the window keeps its width when the
+// panes change and only its height follows the pane.
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "app/AppDelegate.h"
+#include "interface/help/HelpButton.h"
+#include "interface/layout/InterfaceLayout.h"
+#include "platform/ui/TextMeasurer.h"
+
+namespace ui = platform::ui;
+using layout::Box;
+using platform::Ref;
+
+namespace {
+
+constexpr double kIndent = 28.0;
+constexpr double kSectionGap = 10.0;
+constexpr double kListWidth = 460.0;
+constexpr double kListHeight = 200.0;
+// The Sessions pane's picker sits above its groups, which start this far down
+// in their container (the container's own distance from the pane's top).
+constexpr double kSessionsGroupTop = 44.0;
+
+// The row pushed in under the control it belongs to.
+Box indented(Box row) { return Box::row().gap(kIndent).add(std::move(row)); }
+Box indented(const Ref<ui::View>& view) { return Box::row().gap(kIndent).add(view); }
+
+// A checkbox and the pop-up that sets its amount: the box names the pop-up.
+Box checkboxWithAmount(const Ref<ui::Button>& box, const Ref<ui::View>& amount) {
+    if (box && amount) {
+        amount->accessibilityLabel = box->title();
+    }
+    return Box::row().add(box).add(amount);
+}
+
+// Help topics with no control of their own: their titles and buttons.
+Box moreHelp(AppDelegate& app, std::initializer_list<int64_t> topics) {
+    auto row = Box::row().add(layout::caption(app, "pref_help_caption"));
+    for (const int64_t topic : topics) {
+        auto button = makeHelpButton(app, topic);
+        row.gap(kSectionGap).add(ui::TextField::label(button->accessibilityLabel)).add(button, layout::kHelpButtonSize);
+    }
+    return row;
+}
+
+// The table and its +/- control in the box that holds them, named by the caption.
+Box editableList(AppDelegate& app, std::string_view captionKey, const Ref<ui::TableView>& table,
+                 const Ref<ui::SegmentedControl>& addRemove) {
+    std::string name = app.localizedText(captionKey);
+    if (!name.empty() && name.back() == ':') {
+        name.pop_back();
+    }
+    table->accessibilityLabel = name;
+    addRemove->accessibilityLabel = name;
+    auto column = Box::column(4).add(table, kListWidth, kListHeight).add(addRemove);
+    if (table && table->superview() != nullptr) {
+        column.group(std::static_pointer_cast<ui::View>(table->superview()->shared_from_this()));
+    }
+    return column;
+}
+
+Box pane() { return Box::column().padding(Box::kMargin); }
+
+Box generalPane(AppDelegate& app) {
+    auto duration = Box::row().add(layout::captioned(app, "pref_gen_default_duration_caption", app.pGen_DefaultDuration))
+                        .add(app.pGen_DD_Edit);
+    app.pGen_DD_Edit->accessibilityLabel = app.localizedText("pref_gen_default_duration_caption");
+    return pane()
+        .add(app.pGen_LaLog)
+        .add(layout::withHelp(app, app.pGen_NewSessAtLaunch, 2))
+        .add(app.pGen_StartSessOnWake)
+        .add(app.pGen_HideDockIcon)
+        .add(app.pGen_ReduceMotion)
+        .gap(kSectionGap)
+        .add(layout::captioned(app, "pref_gen_click_caption", app.pGen_Click))
+        .add(layout::withHelp(app, std::move(duration), 4))
+        .add(layout::withHelp(app, layout::captioned(app, "pref_gen_end_time_caption", app.pGen_SessEndTimeCalc), 5))
+        .gap(kSectionGap)
+        .add(layout::withHelp(app, app.pGen_AllowDispZzz, 6))
+        .add(layout::withHelp(app, app.pSess_AllowLidSleep, 41))
+        .add(layout::withHelp(app, Box::row().add(app.pGen_AllowSS).add(app.pGen_SS_Exc_Button), 7))
+        .add(indented(layout::captioned(app, "pref_gen_ss_delay_caption", app.pGen_SSSlider).add(app.pGen_SSSLabel, 140)))
+        .add(layout::withHelp(app, app.pGen_EndSessUsrSwtch, 8))
+        .add(layout::withHelp(app, app.pSess_EndSessOnFrcSlp, 44))
+        .gap(kSectionGap)
+        .add(moreHelp(app, {1, 3, 43}));
+}
+
+Box nonTriggerSessionsGroup(AppDelegate& app) {
+    return Box::column()
+        .add(layout::withHelp(
+            app,
+            Box::row().addFitting(app.pBatt_EndLowBatt, {app.localizedText("pref_sess_nt_end_if_chrg"),
+                                                         app.localizedText("pref_sess_nt_end_when") + " "}),
+            9))
+        .add(indented(layout::captioned(app, "pref_batt_threshold_caption", app.pBatt_EndLowBatt_Sldr)
+                          .add(app.pBatt_EndLowBatt_IntLabel, 230)))
+        .add(indented(app.pBatt_AskToEnd))
+        .add(layout::withHelp(app, app.pBatt_IgnoreOnAC, 10))
+        .add(app.pBatt_RestartSessOnAC)
+        .group(app.pSess_NonTriggerSssnStckVw);
+}
+
+// Two columns: the screen lock and the closed display on the left, the cursor
+// mover on the right.
+Box allSessionsGroup(AppDelegate& app) {
+    auto lockAndDisplay =
+        Box::column()
+            .add(layout::withHelp(app, app.pSess_LockScreenLabel, 42))
+            .add(app.pSess_LockAllowsDispSleep)
+            .add(app.pSess_LockOnDispCls)
+            .add(checkboxWithAmount(app.pSess_LockOnInactivity, app.pSess_LockOnInactivityDelay)
+                     .group(app.pSess_LckScrnControls))
+            .add(app.pSess_LockUsesMouse)
+            .gap(kSectionGap)
+            .add(layout::caption(app, "pref_cdm_heading"))
+            .add(app.pVuvuzodo_PlayAlertTone)
+            .add(indented(checkboxWithAmount(app.pVuvuzodo_RepeatAlertTone, app.pVuvuzodo_RepeatAlertToneInterval)))
+            .add(indented(checkboxWithAmount(app.pVuvuzodo_ChangeVolumeForAlertTone,
+                                             app.pVuvuzodo_VolumeForAlertToneLevel)));
+    auto cursorMover =
+        Box::column()
+            .add(layout::withHelp(app, app.mouseMoveStckVwLbl, 48))
+            .add(Box::column()
+                     .add(app.pSess_MoveMouse)
+                     .add(indented(layout::captioned(app, "pref_sess_move_interval_caption", app.pSess_MoveMouseInterval)))
+                     .add(indented(layout::captioned(app, "pref_sess_move_delay_caption", app.pSess_MoveMouseInactDelay)))
+                     .add(indented(layout::captioned(app, "pref_sess_move_smooth_caption", app.pSess_MoveMouseSmoothSldr)))
+                     .add(indented(checkboxWithAmount(app.pSess_StopMoveMouse, app.pSess_StopMoveMouseInactDelay)))
+                     .group(app.mouseMoveStckVw));
+    return Box::row(3 * kSectionGap)
+        .align(layout::Align::Start)
+        .add(std::move(lockAndDisplay))
+        .add(std::move(cursorMover))
+        .group(app.pSess_AllSssnStckVw);
+}
+
+Box triggersPane(AppDelegate& app) {
+    return pane()
+        .add(layout::withHelp(app, app.globalEnableTriggers, 11))
+        .add(layout::caption(app, "pref_trig_list_caption"))
+        .add(editableList(app, "pref_trig_list_caption", app.triggerNamesTable, app.triggerAddRemove))
+        .add(layout::linkButton(app, "pref_trig_documentation", &AppDelegate::visitTriggerDocumentation,
+                        "visitTriggerDocumentation:"));
+}
+
+Box drivesPane(AppDelegate& app) {
+    app.pDrive_Interval->setFrameSize({80, 0});
+    return pane()
+        .add(layout::withHelp(app, app.globalEnableRizorAvude, 12))
+        .add(app.pDrive_ShowInMenu)
+        .add(layout::captioned(app, "pref_drive_interval_caption", app.pDrive_Interval))
+        .add(layout::caption(app, "pref_drive_list_caption"))
+        .add(editableList(app, "pref_drive_list_caption", app.rizorAvudeTable, app.rizorAvudeAddRemove));
+}
+
+Box hotkeysPane(AppDelegate& app, const ui::TextMeasurer& measurer) {
+    const std::array<std::tuple<Ref<ui::ShortcutRecorder>, std::string_view, int64_t>, 6> recorders{{
+        {app.hotK_StartEndSess, "pref_hotk_start_end_caption", 13},
+        {app.hotK_StartSess, "pref_hotk_start_caption", 14},
+        {app.hotK_EndSess, "pref_hotk_end_caption", 15},
+        {app.hotK_ShowMenu, "pref_hotk_show_menu_caption", 16},
+        {app.hotK_ToggleDisplaySleep, "pref_hotk_toggle_display_caption", 46},
+        {app.hotK_ToggleAllowScreenSaver, "pref_hotk_toggle_ss_caption", 47},
+    }};
+    // The captions in a column of one width, so the recorders line up.
+    double captionWidth = 0.0;
+    for (const auto& [recorder, key, topic] : recorders) {
+        captionWidth = std::max(captionWidth, Box::row().add(layout::caption(app, key)).size(measurer).width);
+    }
+    auto table = Box::column();
+    for (const auto& [recorder, key, topic] : recorders) {
+        auto label = layout::caption(app, key);
+        recorder->accessibilityLabel = label->stringValue();
+        table.add(layout::withHelp(app, Box::row().add(label, captionWidth).add(recorder), topic));
+    }
+    auto duration = Box::row().add(layout::captioned(app, "pref_hotk_duration_caption", app.hotK_StartSessDur))
+                        .add(app.hotK_SessDur_Edit);
+    app.hotK_SessDur_Edit->accessibilityLabel = app.localizedText("pref_hotk_duration_caption");
+    auto unavailable = std::find_if(app.prefsHotKeyView->subviews().begin(), app.prefsHotKeyView->subviews().end(),
+                                    [](const Ref<ui::View>& view) { return view->identifier == "hotkeysUnavailable"; });
+    auto column = pane()
+                      .add(layout::captioned(app, "pref_hotk_if_active_caption", app.hotK_IfSessionAct))
+                      .add(std::move(duration))
+                      .gap(kSectionGap)
+                      .add(std::move(table));
+    // Below the recorders it speaks of; where it is hidden, only room at the bottom is left.
+    if (unavailable != app.prefsHotKeyView->subviews().end()) {
+        column.gap(kSectionGap).add(*unavailable, 600);
+    }
+    return column;
+}
+
+Box notificationsPane(AppDelegate& app) {
+    app.pNotif_SessRemdrInt->setFrameSize({80, 0});
+    app.pNotif_SoundAddRemove->accessibilityLabel = app.localizedText("pref_notif_sounds_caption");
+    return pane()
+        .add(layout::withHelp(app, app.pNotif_SendSessRemdr, 17))
+        .add(indented(layout::captioned(app, "pref_notif_interval_caption", app.pNotif_SessRemdrInt)))
+        .add(layout::withHelp(app, app.pNotif_SendOnAutoStart, 18))
+        .add(app.pNotif_SendOnAutoEnd)
+        .gap(kSectionGap)
+        .add(layout::withHelp(app, app.pNotif_UseNotifSound, 19))
+        .add(app.pNotif_SessionStateSound)
+        .add(indented(layout::captioned(app, "pref_notif_start_sound_caption", app.pNotif_SoundFileStart)))
+        .add(indented(layout::captioned(app, "pref_notif_end_sound_caption", app.pNotif_SoundFileEnd)))
+        .add(indented(layout::captioned(app, "pref_notif_sounds_caption", app.pNotif_SoundAddRemove)))
+        .gap(kSectionGap)
+        .add(layout::withHelp(app, app.pNotif_RemoveNotifs, 20))
+        .add(moreHelp(app, {24}));
+}
+
+Box appearancePane(AppDelegate& app) {
+    return pane()
+        .add(layout::withHelp(app,
+                              layout::captioned(app, "pref_appr_icon_caption", app.pAppr_IconStyle)
+                                  .add(layout::linkButton(app, "pref_appr_more_images", &AppDelegate::getMoreStatusItemImages,
+                                                  "getMoreStatusItemImages:")),
+                              21))
+        .add(app.pAppr_LowIconOpac)
+        .add(Box::row().add(app.pAppr_StatusItemPad))
+        .add(indented(layout::captioned(app, "pref_appr_padding_caption", app.pAppr_StatusItemPadSldr)
+                          .add(app.pAppr_StatusItemPadSldrLbl, 60)))
+        .gap(kSectionGap)
+        .add(layout::withHelp(app, app.pAppr_ShowTimeBar, 22))
+        .add(indented(layout::captioned(app, "pref_appr_format_caption", app.pAppr_StatusTitleFormat)))
+        .add(indented(layout::captioned(app, "pref_appr_font_caption", app.pAppr_statusTitleFontSz)))
+        .add(indented(app.pAppr_StatusTitleInclSecs))
+        .add(indented(app.pAppr_Use24Clock))
+        .gap(kSectionGap)
+        .add(layout::withHelp(app, app.pAppr_ShowSessDetails, 23));
+}
+
+Box statisticsPane(AppDelegate& app, double width) {
+    const auto valueRow = [&app](std::string_view key, const Ref<ui::TextField>& value) {
+        auto label = layout::caption(app, key);
+        return Box::row().add(label, 180).add(value, 260);
+    };
+    return pane()
+        .add(app.pStat_EnableCollection)
+        .gap(kSectionGap)
+        .add(app.aboutHowLongPrefs, width - 2 * Box::kMargin)
+        .add(valueRow("pref_stat_lbl_sessions", app.pStat_TotalSess))
+        .add(valueRow("pref_stat_lbl_average", app.pStat_AvgSessDur))
+        .gap(kSectionGap)
+        .add(app.pStat_ResetStatistics);
+}
+
+}  // namespace
+
+void layOutPreferencePanes(AppDelegate& app) {
+    const ui::TextMeasurer& measurer = *app.platform().textMeasurer;
+    if (!app.prefsGenView || !app.prefsSessionView || !app.pSess_PrefsView || !app.pSess_PrefsPicker) {
+        return;
+    }
+    auto nonTrigger = nonTriggerSessionsGroup(app);
+    auto allSessions = allSessionsGroup(app);
+    const auto nonTriggerSize = nonTrigger.size(measurer);
+    const auto allSessionsSize = allSessions.size(measurer);
+    const double groupsWidth = std::max(nonTriggerSize.width, allSessionsSize.width);
+
+    std::vector<std::pair<Ref<ui::View>, std::function<Box(double)>>> panes{
+        {app.prefsGenView, [&](double) { return generalPane(app); }},
+        {app.prefsTrigView, [&](double) { return triggersPane(app); }},
+        {app.prefsDriveView, [&](double) { return drivesPane(app); }},
+        {app.prefsHotKeyView, [&](double) { return hotkeysPane(app, measurer); }},
+        {app.prefsNotifView, [&](double) { return notificationsPane(app); }},
+        {app.prefsAppearView, [&](double) { return appearancePane(app); }},
+        {app.prefsStatsView, [&](double width) { return statisticsPane(app, width); }},
+    };
+    double width = groupsWidth + 2 * Box::kMargin + 1;
+    for (const auto& [view, make] : panes) {
+        if (view) {
+            width = std::max(width, make(0).size(measurer).width);
+        }
+    }
+    for (const auto& [view, make] : panes) {
+        if (view) {
+            make(width).minWidth(width).layOut(*view, measurer);
+        }
+    }
+
+    // The Sessions pane: the picker above, the container of the two groups
+    // below it; the pane's switch shows one group and sizes the window to it.
+    app.pSess_PrefsPicker->accessibilityLabel = app.localizedText("pref_sess_picker_label");
+    Box::row().spacer().add(app.pSess_PrefsPicker).spacer().minWidth(width).place(*app.prefsSessionView, {0, 4}, measurer);
+    const double groupsHeight = std::max(nonTriggerSize.height, allSessionsSize.height);
+    app.pSess_PrefsView->setFrame({Box::kMargin, kSessionsGroupTop, width - 2 * Box::kMargin - 1,
+                                   kSessionsGroupTop + groupsHeight});
+    for (auto* group : {&nonTrigger, &allSessions}) {
+        group->place(*app.pSess_PrefsView, {0, kSessionsGroupTop}, measurer);
+    }
+    app.prefsSessionView->setFrameSize({width, kSessionsGroupTop + app.pSess_PrefsView->frame().height});
+}

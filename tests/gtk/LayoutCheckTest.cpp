@@ -1,0 +1,173 @@
+// Every window, pane (and each segment of the Sessions pane), sheet and
+// popover of the built interface, opened the way a person opens it, passes
+// the layout check and is pictured in the build tree's screenshots/. One row
+// per thing shown: a name and how to bring it on screen.
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Popover.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/ViewController.h"
+#include "tests/gtk/LayoutOnScreen.h"
+
+namespace ui = platform::ui;
+using platform::Ref;
+
+namespace {
+
+// What a row brings on screen: the root it shows in and the content view.
+struct Shown {
+    GtkWidget* root = nullptr;
+    const ui::View* content = nullptr;
+};
+
+struct Row;
+
+class LayoutCheck : public LayoutOnScreen, public ::testing::WithParamInterface<Row> {
+public:
+    // For the rows' steps.
+    using LayoutOnScreen::app;
+    using LayoutOnScreen::clickOn;
+    using LayoutOnScreen::user;
+    // The preferences window on the pane of the toolbar item, clicked.
+    Shown pane(const std::string& identifier) {
+        app().showPreferencesWindow();
+        GtkWindow* window = shownWindow(*app().prefsWindow);
+        GtkWidget* button = presenters().toolbarButtonOf(*app().prefsWindow, identifier);
+        if (window == nullptr || button == nullptr) {
+            return {};
+        }
+        GtkDesktop::shared()->click(GtkDesktop::screenPoint(button));
+        pumpUntil([&] { return app().prefsToolbar->selectedItemIdentifier() == identifier; });
+        settle();
+        return windowContent(*app().prefsWindow);
+    }
+
+    Shown sessionsSegment(size_t segment) {
+        Shown shown = pane("1Sessions");
+        GtkWidget* picker = shownWidget(*app().pSess_PrefsPicker);
+        if (picker == nullptr) {
+            return {};
+        }
+        GList* buttons = gtk_container_get_children(GTK_CONTAINER(picker));
+        auto* button = GTK_WIDGET(g_list_nth_data(buttons, static_cast<guint>(segment)));
+        g_list_free(buttons);
+        GtkDesktop::shared()->click(GtkDesktop::screenPoint(button));
+        pumpUntil([&] { return app().pSess_PrefsPicker->selectedSegment() == static_cast<int64_t>(segment); });
+        settle();
+        return shown;
+    }
+
+    Shown windowContent(const ui::Window& window) {
+        GtkWindow* shown = shownWindow(window);
+        return {shown ? GTK_WIDGET(shown) : nullptr, window.contentView().get()};
+    }
+
+    // The welcome window at launch, Next clicked until the page shows.
+    Shown welcomePage(int page) {
+        store("Show Welcome Window", 1);
+        app().showWelcomeWindowAtLaunch();
+        for (int turn = 1; turn < page; ++turn) {
+            clickOn(*app().welcomeNext);
+        }
+        return windowContent(*app().welcomeWindow);
+    }
+
+    // A popover of the panel's icon closes as soon as the virtual display moves
+    // the focus; kept open here, as a person looking at it keeps it.
+    Shown popoverByTag(int64_t tag, const Ref<ui::Popover>& popover) {
+        popover->setBehavior(ui::PopoverBehavior::ApplicationDefined);
+        byTag(tag);
+        return this->popover(popover);
+    }
+
+    Shown byTag(int64_t tag) {
+        auto sender = ui::Button::push("");
+        sender->setTag(tag);
+        app().showAnyWindow(sender.get());
+        return {};
+    }
+
+    // A popover next to a control on screen shows in that control's window;
+    // one next to the panel's icon in a window of its own.
+    Shown popover(const Ref<ui::Popover>& popover) {
+        pumpUntil([&] { return popover->isShown(); });
+        const ui::View* content = popover->contentViewController()->view().get();
+        if (GtkWindow* own = popover->window() ? shownWindow(*popover->window()) : nullptr) {
+            return {GTK_WIDGET(own), content};
+        }
+        GtkWidget* shown = content != nullptr ? shownWidget(*content) : nullptr;
+        return {shown != nullptr ? gtk_widget_get_toplevel(shown) : nullptr, content};
+    }
+};
+
+struct Row {
+    std::string name;
+    std::function<Shown(LayoutCheck&)> show;
+};
+
+std::vector<Row> rows() {
+    std::vector<Row> rows;
+    for (const char* pane : {"0General", "2Triggers", "3RizorAvude", "4Hotkeys", "5Notifications", "6Appearance",
+                             "7Statistics"}) {
+        rows.push_back({std::string("preferences-") + pane, [pane](LayoutCheck& c) { return c.pane(pane); }});
+    }
+    for (size_t segment : {0U, 1U}) {
+        rows.push_back({"preferences-1Sessions-" + std::to_string(segment),
+                        [segment](LayoutCheck& c) { return c.sessionsSegment(segment); }});
+    }
+    for (int page = 1; page <= 5; ++page) {
+        rows.push_back({"welcome-" + std::to_string(page), [page](LayoutCheck& c) { return c.welcomePage(page); }});
+    }
+    rows.push_back({"about", [](LayoutCheck& c) {
+                        c.byTag(-20);
+                        return c.windowContent(*c.app().aboutWindow);
+                    }});
+    rows.push_back({"about-credits", [](LayoutCheck& c) {
+                        c.byTag(-20);
+                        c.clickOn(*c.app().aw_ShowCredits);
+                        return c.windowContent(*c.app().creditsWindow);
+                    }});
+    rows.push_back({"duration-sheet", [](LayoutCheck& c) {
+                        c.pane("0General");
+                        // The edit button shows with the custom duration chosen.
+                        c.user().chooseTag(*c.app().pGen_DefaultDuration, -2);
+                        c.clickOn(*c.app().pGen_DD_Edit);
+                        return c.windowContent(*c.app().pGen_DD_Other);
+                    }});
+    rows.push_back({"custom-images-sheet", [](LayoutCheck& c) {
+                        c.pane("6Appearance");
+                        c.app().beginCustomImageSheet();
+                        return c.windowContent(*c.app().pAppr_CustIconWindow);
+                    }});
+    rows.push_back({"other-time-popover", [](LayoutCheck& c) {
+                        return c.popoverByTag(-2, c.app().otherTimePopover);
+                    }});
+    rows.push_back({"running-apps-popover", [](LayoutCheck& c) {
+                        return c.popoverByTag(-3, c.app().runningAppsPopover);
+                    }});
+    rows.push_back({"screen-saver-exceptions-popover", [](LayoutCheck& c) {
+                        c.pane("0General");
+                        c.clickOn(*c.app().pGen_SS_Exc_Button);
+                        return c.popover(c.app().screenSaverExcPopover);
+                    }});
+    return rows;
+}
+
+TEST_P(LayoutCheck, IsLaidOutForAPerson) {
+    const Shown shown = GetParam().show(*this);
+    ASSERT_NE(shown.content, nullptr);
+    checkLayout(GetParam().name, shown.root, *shown.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interface, LayoutCheck, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+}  // namespace

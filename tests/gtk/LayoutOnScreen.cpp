@@ -1,0 +1,193 @@
+#include "tests/gtk/LayoutOnScreen.h"
+
+#include <atk/atk.h>
+
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/FontTextMeasurer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/ShortcutRecorder.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 800;
+
+struct Placed {
+    const ui::View* view;
+    GtkWidget* widget;
+    GdkRectangle rect;  // in the root's coordinates
+};
+
+std::string describe(const ui::View& view) {
+    std::string text = typeid(view).name();
+    if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
+        text += " \"" + button->title() + "\"";
+    } else if (const auto* field = dynamic_cast<const ui::TextField*>(&view)) {
+        text += " \"" + field->stringValue() + "\"";
+    }
+    if (!view.accessibilityLabel.empty()) {
+        text += " (" + view.accessibilityLabel + ")";
+    }
+    return text;
+}
+
+// A control a person sets a value with, which its own text does not name.
+bool needsName(const ui::View& view) {
+    if (const auto* field = dynamic_cast<const ui::TextField*>(&view)) {
+        return field->isEditable();
+    }
+    if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
+        return dynamic_cast<const ui::PopUpButton*>(&view) != nullptr || button->title().empty() ||
+               button->title() == "?";
+    }
+    return dynamic_cast<const ui::Slider*>(&view) != nullptr || dynamic_cast<const ui::SegmentedControl*>(&view) != nullptr ||
+           dynamic_cast<const ui::ShortcutRecorder*>(&view) != nullptr ||
+           dynamic_cast<const ui::DatePicker*>(&view) != nullptr || dynamic_cast<const ui::TableView*>(&view) != nullptr;
+}
+
+void collect(const ui::View& view, const platform::host::gtk::GtkPresenters& presenters, GtkWidget* root,
+             std::vector<Placed>& placed) {
+    if (view.isHidden()) {
+        return;
+    }
+    GtkWidget* widget = presenters.widgetOf(view);
+    if (widget == nullptr || !gtk_widget_get_mapped(widget)) {
+        return;
+    }
+    if (dynamic_cast<const ui::Control*>(&view) != nullptr) {
+        int x = 0;
+        int y = 0;
+        gtk_widget_translate_coordinates(widget, root, 0, 0, &x, &y);
+        placed.push_back({&view, widget,
+                          GdkRectangle{x, y, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget)}});
+        return;
+    }
+    for (const auto& subview : view.subviews()) {
+        collect(*subview, presenters, root, placed);
+    }
+}
+
+}  // namespace
+
+void LayoutOnScreen::SetUp() {
+    SKIP_WITHOUT_DESKTOP();
+    AppFixture::SetUp();
+    // Laid out with the fonts the toolkit draws with, as the program is.
+    sim().textMeasurer = std::make_unique<ui::FontTextMeasurer>();
+    store("Show Welcome Window", 0);
+    launch();
+    presenters_ = std::make_unique<platform::host::gtk::GtkPresenters>(*sim().application);
+}
+
+void LayoutOnScreen::TearDown() {
+    presenters_.reset();
+    AppFixture::TearDown();
+}
+
+bool LayoutOnScreen::pumpUntil(const std::function<bool()>& done, double seconds) const {
+    return GtkDesktop::pumpUntil(done, seconds, [this] { sim().runLoop->runUntilIdle(); });
+}
+
+void LayoutOnScreen::settle() const {
+    GtkDesktop::pumpUntil([] { return false; }, 0.3, [this] { sim().runLoop->runUntilIdle(); });
+}
+
+GtkWidget* LayoutOnScreen::shownWidget(const ui::View& view) const {
+    GtkWidget* shown = nullptr;
+    pumpUntil([&] {
+        shown = presenters().widgetOf(view);
+        return shown != nullptr && gtk_widget_get_mapped(shown);
+    });
+    return shown != nullptr && gtk_widget_get_mapped(shown) ? shown : nullptr;
+}
+
+bool LayoutOnScreen::clickOn(const ui::View& view, int dx) const {
+    GtkWidget* widget = shownWidget(view);
+    if (widget == nullptr) {
+        return false;
+    }
+    settle();
+    GtkDesktop::shared()->click(GtkDesktop::screenPoint(widget, dx));
+    settle();
+    return true;
+}
+
+GtkWindow* LayoutOnScreen::shownWindow(const ui::Window& window) const {
+    pumpUntil([&] {
+        GtkWindow* shown = presenters().gtkWindowOf(window);
+        return shown != nullptr && gtk_widget_get_mapped(GTK_WIDGET(shown));
+    });
+    settle();
+    return presenters().gtkWindowOf(window);
+}
+
+void LayoutOnScreen::checkLayout(const std::string& name, GtkWidget* root, const ui::View& content) const {
+    SCOPED_TRACE(name);
+    ASSERT_NE(root, nullptr);
+    settle();
+    const int rootWidth = gtk_widget_get_allocated_width(root);
+    const int rootHeight = gtk_widget_get_allocated_height(root);
+    EXPECT_LE(rootWidth, kScreenWidth) << "wider than the screen";
+    EXPECT_LE(rootHeight, kScreenHeight) << "higher than the screen";
+
+    std::vector<Placed> placed;
+    collect(content, presenters(), root, placed);
+    EXPECT_FALSE(placed.empty()) << "nothing shown";
+    for (const auto& [view, widget, rect] : placed) {
+        const std::string what = describe(*view);
+        EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= rootWidth && rect.y + rect.height <= rootHeight)
+            << what << " at " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height
+            << " reaches out of its " << rootWidth << "x" << rootHeight << " window";
+        if (GTK_IS_LABEL(widget)) {
+            int minimum = 0;
+            int natural = 0;
+            gtk_widget_get_preferred_height_for_width(widget, rect.width, &minimum, &natural);
+            EXPECT_LE(natural, rect.height) << what << " needs " << natural << " high, has " << rect.height;
+        } else if (!GTK_IS_ENTRY(widget) && !GTK_IS_SCALE(widget) && !GTK_IS_SCROLLED_WINDOW(widget)) {
+            int minimum = 0;
+            int natural = 0;
+            gtk_widget_get_preferred_width(widget, &minimum, &natural);
+            EXPECT_LE(natural, rect.width) << what << " needs " << natural << " wide, has " << rect.width;
+        }
+        if (needsName(*view)) {
+            EXPECT_FALSE(view->accessibilityLabel.empty()) << what << " has no label";
+            const char* spoken = atk_object_get_name(gtk_widget_get_accessible(widget));
+            EXPECT_EQ(std::string(spoken != nullptr ? spoken : ""), view->accessibilityLabel)
+                << what << ": the desktop is not told its label";
+        }
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            GdkRectangle common;
+            if (gdk_rectangle_intersect(&placed[i].rect, &placed[j].rect, &common) && common.width > 0 &&
+                common.height > 0) {
+                ADD_FAILURE() << describe(*placed[i].view) << " and " << describe(*placed[j].view) << " overlap by "
+                              << common.width << "x" << common.height;
+            }
+        }
+    }
+    GtkWidget* top = gtk_widget_get_toplevel(root);
+    // The window opens where a person sees all of it.
+    GdkRectangle screen{0, 0, 0, 0};
+    gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &screen);
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(top), &x, &y);
+    EXPECT_TRUE(x >= screen.x && y >= screen.y && x + gtk_widget_get_allocated_width(top) <= screen.x + screen.width &&
+                y + gtk_widget_get_allocated_height(top) <= screen.y + screen.height)
+        << "the window at " << x << "," << y << " is not whole on the screen";
+    if (GTK_IS_WINDOW(top)) {
+        GtkDesktop::screenshot(GTK_WINDOW(top), name);
+    }
+}

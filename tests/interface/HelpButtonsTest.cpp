@@ -1,0 +1,143 @@
+// A person reaches every help topic: for each topic id, a "?" button in the
+// built interface sends it, the person opens the window, pane, group or
+// popover that holds it, clicks it, and the topic's message is shown.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "interface/help/KorvHelpMessages.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Popover.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using platform::Ref;
+using platform::sim::ScriptedUser;
+
+class HelpButtons : public AppFixture {
+protected:
+    // The preferences from the status menu, then the pane's toolbar item.
+    Ref<ui::View> pane(const std::string& identifier) {
+        user().openMenu(app().statusMenu);
+        user().chooseItemWithTag(101);
+        user().clickToolbarItem(*app().prefsToolbar, identifier);
+        return app().prefsWindow->contentView();
+    }
+    Ref<ui::View> sessionsGroup(size_t segment) {
+        pane("1Sessions");
+        user().clickSegment(*app().pSess_PrefsPicker, segment);
+        return segment == 0 ? app().pSess_NonTriggerSssnStckVw : app().pSess_AllSssnStckVw;
+    }
+    Ref<ui::View> shownByTag(int64_t tag, const Ref<ui::View>& content) {
+        auto sender = ui::Button::push("");
+        sender->setTag(tag);
+        app().showAnyWindow(sender.get());
+        return content;
+    }
+
+    struct Place {
+        std::string name;
+        std::function<Ref<ui::View>(HelpButtons&)> open;
+        // Where the place's views are before it is opened.
+        std::function<Ref<ui::View>(HelpButtons&)> root;
+    };
+
+    std::vector<Place> places() {
+        std::vector<Place> places;
+        for (const auto& [identifier, view] :
+             std::vector<std::pair<std::string, Ref<ui::View> AppDelegate::*>>{
+                 {"0General", &AppDelegate::prefsGenView},       {"2Triggers", &AppDelegate::prefsTrigView},
+                 {"3RizorAvude", &AppDelegate::prefsDriveView},  {"4Hotkeys", &AppDelegate::prefsHotKeyView},
+                 {"5Notifications", &AppDelegate::prefsNotifView}, {"6Appearance", &AppDelegate::prefsAppearView},
+                 {"7Statistics", &AppDelegate::prefsStatsView}}) {
+            places.push_back({identifier, [id = identifier](HelpButtons& t) { return t.pane(id); },
+                              [view](HelpButtons& t) { return t.app().*view; }});
+        }
+        for (size_t segment : {0U, 1U}) {
+            places.push_back({"1Sessions segment " + std::to_string(segment),
+                              [segment](HelpButtons& t) { return t.sessionsGroup(segment); },
+                              [segment](HelpButtons& t) {
+                                  return segment == 0 ? t.app().pSess_NonTriggerSssnStckVw : t.app().pSess_AllSssnStckVw;
+                              }});
+        }
+        places.push_back({"screen-saver exceptions",
+                          [](HelpButtons& t) {
+                              t.pane("0General");
+                              t.user().click(*t.app().pGen_SS_Exc_Button);
+                              return t.app().screenSaverExcPopover->isShown() ? t.app().screenSaverExcPopView : nullptr;
+                          },
+                          [](HelpButtons& t) { return t.app().screenSaverExcPopView; }});
+        places.push_back({"running applications",
+                          [](HelpButtons& t) { return t.shownByTag(-3, t.app().runningAppView); },
+                          [](HelpButtons& t) { return t.app().runningAppView; }});
+        // The trigger sheet and its criterion editors are opened by the
+        // trigger editor's own controls; their buttons are clicked in place.
+        auto& e = app().triggerEditor;
+        for (const auto& view : {e.triggerConfigWindow->contentView(), e.triggerType_WLAN, e.triggerType_IP,
+                                 app().triggerType_App, e.triggerType_Power, e.triggerType_Schedule,
+                                 e.triggerType_Display, e.triggerType_Volume, e.triggerType_Audio,
+                                 e.triggerType_Bluetooth, e.triggerType_VPN, app().triggerType_usbDevice,
+                                 e.triggerType_CPU, e.triggerType_IdleTime, e.triggerType_DNS}) {
+            places.push_back({"trigger editor", [view](HelpButtons&) { return view; },
+                              [view](HelpButtons&) { return view; }});
+        }
+        return places;
+    }
+};
+
+// The button in the view's tree that shows the topic.
+ui::Button* helpButtonFor(const ui::View& view, int64_t topic) {
+    auto* button = dynamic_cast<ui::Button*>(const_cast<ui::View*>(&view));
+    if (button != nullptr && button->tag() == topic && button->action().name == "displayHelpMessage:") {
+        return button;
+    }
+    for (const auto& subview : view.subviews()) {
+        if (ui::Button* found = helpButtonFor(*subview, topic)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(HelpButtons, EveryTopicIsShownByAButtonAPersonClicks) {
+    for (int64_t topic = 1; topic <= 48; ++topic) {
+        SCOPED_TRACE("topic " + std::to_string(topic));
+        const auto places = this->places();
+        const auto place = std::find_if(places.begin(), places.end(), [&](const Place& p) {
+            const auto root = p.root(*this);
+            return root && helpButtonFor(*root, topic) != nullptr;
+        });
+        ASSERT_NE(place, places.end()) << "no button shows the topic";
+        SCOPED_TRACE(place->name);
+        const Ref<ui::View> opened = place->open(*this);
+        ASSERT_NE(opened, nullptr) << "not opened";
+        ui::Button* button = helpButtonFor(*opened, topic);
+        ASSERT_NE(button, nullptr) << "not in what the person opened";
+        EXPECT_FALSE(button->isHiddenOrHasHiddenAncestor());
+        EXPECT_EQ(button->title(), "?");
+
+        const auto before = user().alertsShown().size();
+        user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
+        ASSERT_TRUE(user().click(*button));
+        const auto shown = user().alertsShown();
+        ASSERT_EQ(shown.size(), before + 1);
+        const auto message =
+            KorvHelpMessages::getMessage(*sim().strings, sim().application->systemVersion(), topic);
+        EXPECT_EQ(shown.back()->messageText(), message[0]);
+        EXPECT_EQ(shown.back()->informativeText(), message[1]);
+
+        app().endAnySheet(&app());
+        for (const auto& popover : {app().screenSaverExcPopover, app().runningAppsPopover}) {
+            if (popover->isShown()) popover->close();
+        }
+    }
+}
+
+}  // namespace
