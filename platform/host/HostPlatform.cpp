@@ -21,6 +21,7 @@
 #include "platform/host/dbus/BusThread.h"
 #include "platform/host/displays/ConnectorDisplays.h"
 #include "platform/host/hotkeys/HostHotkeys.h"
+#include "platform/host/logind/LogindRestarts.h"
 #include "platform/host/logind/SleepWatch.h"
 #include "platform/host/login/AutostartLoginItems.h"
 #include "platform/host/notifications/DesktopNotifications.h"
@@ -58,6 +59,7 @@ struct HostPlatform final : Platform {
         if (hotkeys) hotkeys->setSource(nullptr);
         scriptingService.reset();
         notifications.reset();
+        logindRestarts.reset();
         sleepWatch.reset();
         powerAssertions.reset();
         closedDisplaySwitch.reset();
@@ -70,6 +72,7 @@ struct HostPlatform final : Platform {
 
     std::unique_ptr<dbus::BusThread> bus;
     std::unique_ptr<SleepWatch> sleepWatch;
+    std::shared_ptr<void> logindRestarts;
     std::unique_ptr<DesktopNotifications> notifications;
     std::unique_ptr<ScriptingBusService> scriptingService;
     std::unique_ptr<PulseSoundOutput> soundOutput;
@@ -116,6 +119,8 @@ std::unique_ptr<Platform> makeHostPlatform() {
     platform->sleepWatch = SleepWatch::make(*platform->bus, *platform->workspace);
     if (!platform->sleepWatch) {
         log.writeOnce("system.sleep", "No login manager to follow: sleep, wake and power-off are not reported");
+    } else {
+        platform->logindRestarts = followLogindRestarts(*platform->bus, *platform, platform->sleepWatch.get());
     }
     platform->notifications = DesktopNotifications::make(*platform->bus, *platform->userNotifications);
     if (!platform->notifications) {

@@ -29,6 +29,13 @@ bool LidSwitchInhibitor::setClosedDisplayMode(bool on) {
     return true;
 }
 
+int LidSwitchInhibitor::retakeLock() {
+    if (fd_ < 0) return 0;
+    ::close(fd_);
+    fd_ = -1;
+    return setClosedDisplayMode(true) ? 1 : 0;
+}
+
 // A desktop that handles the lid itself holds the same inhibitor and applies
 // its own setting on closing the lid, whatever ours says.
 void LidSwitchInhibitor::sayWhenTheDesktopHandlesTheLid() {

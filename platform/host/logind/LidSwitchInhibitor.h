@@ -18,6 +18,9 @@ public:
 
     // On takes the inhibitor (false when logind refuses); off lets it go.
     bool setClosedDisplayMode(bool on) override;
+    // The login manager started again and forgot the lock: a held one is
+    // taken anew. Answers 1 when it was.
+    int retakeLock();
 
 private:
     void sayWhenTheDesktopHandlesTheLid();

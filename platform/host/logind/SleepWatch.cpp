@@ -46,6 +46,13 @@ void SleepWatch::takeDelay() {
     if (fd_ < 0) bus_.log().write("The login manager refused to wait for Korvane before sleeping: " + lock.error);
 }
 
+int SleepWatch::retakeDelay() {
+    if (fd_ < 0) return 0;
+    releaseDelay();
+    takeDelay();
+    return fd_ >= 0 ? 1 : 0;
+}
+
 void SleepWatch::releaseDelay() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

@@ -24,6 +24,9 @@ public:
     SleepWatch& operator=(const SleepWatch&) = delete;
 
     bool holdsDelay() const { return fd_ >= 0; }
+    // The login manager started again and forgot the delay lock: it is taken
+    // anew, unless it was let go for a sleep under way. Answers 1 when it was.
+    int retakeDelay();
 
 private:
     SleepWatch(dbus::BusThread& bus, ui::Workspace& workspace) : bus_(bus), workspace_(workspace) {}

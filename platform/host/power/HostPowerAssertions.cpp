@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/foundation/Log.h"
+#include "platform/host/dbus/NameReturnWatch.h"
 #include "platform/host/logind/Logind.h"
 
 namespace platform::host {
@@ -28,7 +29,58 @@ HostPowerAssertions::HostPowerAssertions(dbus::BusThread& bus, Log& log,
       log_(log),
       suspendInhibitor_(std::move(suspendInhibitor)),
       displayKeeper_(std::move(displayKeeper)),
-      pid_(static_cast<std::int32_t>(::getpid())) {}
+      pid_(static_cast<std::int32_t>(::getpid())) {
+    followCookieServices();
+}
+
+void HostPowerAssertions::followCookieServices() {
+    std::vector<std::string> followed;
+    for (const auto* inhibitor : {&suspendInhibitor_, &displayKeeper_.inhibitor}) {
+        if (!*inhibitor || std::find(followed.begin(), followed.end(), (*inhibitor)->service) != followed.end()) continue;
+        const std::string service = (*inhibitor)->service;
+        followed.push_back(service);
+        if (auto watch = dbus::followNameReturns(bus_, dbus::BusKind::Session, service,
+                                                 [this, service] { retakeCookies(service); })) {
+            serviceWatches_.push_back(std::move(watch));
+        }
+    }
+}
+
+bool HostPowerAssertions::keepsSystemAwake(const Held& held) {
+    return held.record.type == system::assertionTypeName(system::AssertionType::PreventUserIdleSystemSleep);
+}
+
+const std::optional<CookieInhibitor>& HostPowerAssertions::inhibitorOf(const Held& held) const {
+    return keepsSystemAwake(held) ? suspendInhibitor_ : displayKeeper_.inhibitor;
+}
+
+int HostPowerAssertions::retakeLoginManagerLocks() {
+    int taken = 0;
+    for (auto& held : held_) {
+        if (!keepsSystemAwake(held)) continue;
+        if (held.fd >= 0) ::close(held.fd);
+        const auto lock = logind::inhibit(bus_, "idle", held.record.name, "block");
+        held.fd = lock.fd;
+        if (held.fd >= 0) {
+            ++taken;
+        } else {
+            log_.write("The login manager refused to keep the system awake: " + lock.error);
+        }
+    }
+    return taken;
+}
+
+void HostPowerAssertions::retakeCookies(const std::string& service) {
+    std::string label;
+    for (auto& held : held_) {
+        const auto& inhibitor = inhibitorOf(held);
+        if (!inhibitor || inhibitor->service != service) continue;
+        // The old cookie went with the service's old owner.
+        held.cookie = inhibitor->inhibit(bus_, held.record.name);
+        label = inhibitor->label;
+    }
+    if (!label.empty()) log_.write("Korvane took its inhibitors again from " + label + ", which started again");
+}
 
 HostPowerAssertions::~HostPowerAssertions() {
     for (auto& held : held_) letGo(held);
@@ -80,8 +132,7 @@ bool HostPowerAssertions::holdDisplay(Held& held, std::string_view name) {
 void HostPowerAssertions::letGo(Held& held) {
     if (held.fd >= 0) ::close(held.fd);
     held.fd = -1;
-    const bool display = held.record.type == system::assertionTypeName(system::AssertionType::PreventUserIdleDisplaySleep);
-    const auto& inhibitor = display ? displayKeeper_.inhibitor : suspendInhibitor_;
+    const auto& inhibitor = inhibitorOf(held);
     if (held.cookie && inhibitor) inhibitor->uninhibit(bus_, *held.cookie);
     held.cookie.reset();
     if (held.xSuspended && displayKeeper_.suspendXScreenSaver) displayKeeper_.suspendXScreenSaver(false);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/host/dbus/BusThread.h"
+
+namespace platform::host::dbus {
+
+// Follows a service's name on a bus: each time the name gets an owner again
+// (the service was restarted), the task runs on the main thread. What a
+// service held for us (inhibitor locks, cookies) went with its old owner, so
+// the task takes it again. The task stops running once the returned token is
+// dropped; a null token means the bus could not be followed.
+std::shared_ptr<void> followNameReturns(BusThread& bus, BusKind kind, std::string name, std::function<void()> task);
+
+}  // namespace platform::host::dbus
