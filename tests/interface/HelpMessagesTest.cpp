@@ -114,18 +114,6 @@ TEST_F(HelpMessages, TheCompanionTopicOpensItsArticleOnlyFromItsSecondButton) {
 
 namespace {
 
-// The help button of a pane: the button among its views that sends one of the
-// two help actions.
-ui::Button* paneHelpButton(const ui::View& pane) {
-    for (const auto& view : pane.subviews()) {
-        auto* button = dynamic_cast<ui::Button*>(view.get());
-        if (button && (button->action().name == "showHelpMenu:" || button->action().name == "displayHelpMessage:")) {
-            return button;
-        }
-    }
-    return nullptr;
-}
-
 TEST_F(HelpMessages, EveryPaneButTheStatisticsHasItsHelpButton) {
     const std::pair<platform::Ref<ui::View> AppDelegate::*, int64_t> panes[] = {
         {&AppDelegate::prefsGenView, 1},   {&AppDelegate::prefsSessionView, 2}, {&AppDelegate::prefsTrigView, 11},
