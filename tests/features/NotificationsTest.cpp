@@ -218,7 +218,7 @@ TEST_F(Reminders, AReminderComesOnTimeWhateverThePersonHasOpen) {
     const platform::Date begin = now();
     start(SessionStartIndefinite);
     advance(50);
-    user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0, 30.0));
+    user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0, 30.0));
     app().displayHelpMessage(paneHelpButton(*app().prefsNotifView));  // until 80 s
     ASSERT_TRUE(user().openMenu(app().statusMenu));
     advance(50);  // until 130 s

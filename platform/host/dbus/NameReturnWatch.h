@@ -15,4 +15,13 @@ namespace platform::host::dbus {
 // dropped; a null token means the bus could not be followed.
 std::shared_ptr<void> followNameReturns(BusThread& bus, BusKind kind, std::string name, std::function<void()> task);
 
+// A service that has just taken its name may not answer its methods yet. Runs
+// attempt (true once everything is had again) now and, while it answers
+// false, every kRetakeInterval seconds up to kRetakeAttempts times; then done
+// with the last answer. Main thread; nothing more runs once guard has expired.
+inline constexpr double kRetakeInterval = 0.2;
+inline constexpr int kRetakeAttempts = 8;
+void retakeUntilDone(BusThread& bus, std::weak_ptr<void> guard, std::function<bool()> attempt,
+                     std::function<void(bool)> done, int attemptsLeft = kRetakeAttempts);
+
 }  // namespace platform::host::dbus

@@ -54,20 +54,25 @@ const std::optional<CookieInhibitor>& HostPowerAssertions::inhibitorOf(const Hel
     return keepsSystemAwake(held) ? suspendInhibitor_ : displayKeeper_.inhibitor;
 }
 
-int HostPowerAssertions::retakeLoginManagerLocks() {
-    int taken = 0;
+int HostPowerAssertions::forgetLoginManagerLocks() {
+    int forgotten = 0;
     for (auto& held : held_) {
         if (!keepsSystemAwake(held)) continue;
         if (held.fd >= 0) ::close(held.fd);
-        const auto lock = logind::inhibit(bus_, "idle", held.record.name, "block");
-        held.fd = lock.fd;
-        if (held.fd >= 0) {
-            ++taken;
-        } else {
-            log_.write("The login manager refused to keep the system awake: " + lock.error);
-        }
+        held.fd = -1;
+        ++forgotten;
     }
-    return taken;
+    return forgotten;
+}
+
+bool HostPowerAssertions::takeMissingLoginManagerLocks() {
+    bool complete = true;
+    for (auto& held : held_) {
+        if (!keepsSystemAwake(held) || held.fd >= 0) continue;
+        held.fd = logind::inhibit(bus_, "idle", held.record.name, "block").fd;
+        complete = complete && held.fd >= 0;
+    }
+    return complete;
 }
 
 void HostPowerAssertions::retakeCookies(const std::string& service) {
@@ -75,11 +80,28 @@ void HostPowerAssertions::retakeCookies(const std::string& service) {
     for (auto& held : held_) {
         const auto& inhibitor = inhibitorOf(held);
         if (!inhibitor || inhibitor->service != service) continue;
-        // The old cookie went with the service's old owner.
-        held.cookie = inhibitor->inhibit(bus_, held.record.name);
+        held.cookie.reset();  // it went with the service's old owner
         label = inhibitor->label;
     }
-    if (!label.empty()) log_.write("Korvane took its inhibitors again from " + label + ", which started again");
+    if (label.empty()) return;
+    dbus::retakeUntilDone(
+        bus_, alive_, [this, service] { return takeMissingCookies(service); },
+        [this, label](bool complete) {
+            log_.write(complete ? "Korvane took its inhibitors again from " + label + ", which started again"
+                                : "Korvane could not take all its inhibitors again from " + label +
+                                      ", which started again");
+        });
+}
+
+bool HostPowerAssertions::takeMissingCookies(const std::string& service) {
+    bool complete = true;
+    for (auto& held : held_) {
+        const auto& inhibitor = inhibitorOf(held);
+        if (!inhibitor || inhibitor->service != service || held.cookie) continue;
+        held.cookie = inhibitor->inhibit(bus_, held.record.name);
+        complete = complete && held.cookie.has_value();
+    }
+    return complete;
 }
 
 HostPowerAssertions::~HostPowerAssertions() {

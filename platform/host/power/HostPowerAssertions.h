@@ -44,9 +44,11 @@ public:
     // assertions as it made them.
     std::optional<std::vector<system::ProcessAssertions>> assertionsByProcess() const override;
 
-    // The login manager started again and forgot our locks: each held "idle"
-    // block is taken anew. Answers how many were.
-    int retakeLoginManagerLocks();
+    // The login manager started again and forgot our locks: forget lets go of
+    // each held "idle" block (answers how many), takeMissing takes anew those
+    // it can (true once none is missing).
+    int forgetLoginManagerLocks();
+    bool takeMissingLoginManagerLocks();
 
 private:
     struct Held {
@@ -60,8 +62,10 @@ private:
     void letGo(Held& held);
     static bool keepsSystemAwake(const Held& held);
     const std::optional<CookieInhibitor>& inhibitorOf(const Held& held) const;
-    // A desktop service that holds our cookies started again: they are taken anew.
+    // A desktop service that holds our cookies started again: they are taken
+    // anew, with one log line.
     void retakeCookies(const std::string& service);
+    bool takeMissingCookies(const std::string& service);
     void followCookieServices();
 
     dbus::BusThread& bus_;
@@ -72,6 +76,7 @@ private:
     system::AssertionId nextId_ = 1;
     std::int32_t pid_;
     std::vector<std::shared_ptr<void>> serviceWatches_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // for work left on the run loop
 };
 
 }  // namespace platform::host

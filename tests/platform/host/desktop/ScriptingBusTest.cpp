@@ -126,7 +126,9 @@ TEST(ScriptingBusTest, RefusedCallsAnswerAtOnceWhileTheirAlertIsOnScreen) {
         EXPECT_EQ(answer.out, "true\n");
     }
     EXPECT_EQ(ctl(buses.sessionAddress(), {"session is active"}).out, "false\n");
+    korvane.waitForLog("\x01", std::chrono::seconds(1));  // what it logged meanwhile
     EXPECT_EQ(korvane.count("Could not interpret AppleScript session options"), 5) << korvane.log();
+    EXPECT_EQ(korvane.count("An alert nobody can answer was cancelled"), 0) << "the alert waits on the display";
 }
 
 TEST(ScriptingBusTest, KorvaneCtlTellsATimeOutFromARefusal) {
