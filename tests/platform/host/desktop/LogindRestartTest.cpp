@@ -20,7 +20,9 @@ TEST(LogindRestartTest, ARestartedServiceGetsKorvanesLocksBack) {
     writePreferences(home, "<key>Start Session At Launch</key><integer>1</integer>");
     RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress());
     ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
-    const std::string locks = "sorted((i[0], i[3]) for i in wait_for(lambda: inhibitors('Korvane'), 2))";
+    // Both locks, within 2 s.
+    const std::string locks =
+        "sorted((i[0], i[3]) for i in wait_for(lambda: len(inhibitors('Korvane')) == 2 and inhibitors('Korvane'), 2))";
     ASSERT_EQ(buses.run(locks), "OK [('idle', 'block'), ('sleep:shutdown', 'delay')]") << korvane.log();
 
     ASSERT_EQ(buses.run("restart('logind')"), "OK None");
