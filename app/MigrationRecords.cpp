@@ -126,7 +126,7 @@ std::optional<platform::Value> KorvPrefsConverter::convertTriggerRecord(const pl
         const double threshold = power.realOr(0.0);
         const bool onAC = power.integerOr(0) >= 100 || previous["IgnoreBatteryWhenCharging"].asInteger() == 1;
         record.set("ActivateOnAC", onAC);
-        record.set("BatteryThreshold", platform::format("%f", {threshold}));
+        record.set("BatteryThreshold", platform::fixedPointText(threshold));
         name += platform::format(", Power: %@", {nonEmptyText(previous["PowerState"])});
     }
     record.set("Name", name);

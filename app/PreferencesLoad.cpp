@@ -78,6 +78,12 @@ bool hasKindOf(const Value& stored, const Value& registered) {
     }
 }
 
+// The custom-duration popover keeps its fields' texts as typed, even empty
+// ones, and shows them again at its next opening.
+bool isPopoverFieldText(std::string_view key, const Value& stored) {
+    return stored.isString() && (key == PrefKey::CustomSingleUseHours || key == PrefKey::CustomSingleUseMinutes);
+}
+
 bool isHeldByCheckbox(std::string_view key) {
     return std::any_of(kCheckboxPreferences.begin(), kCheckboxPreferences.end(),
                        [key](const CheckboxPreference& held) { return held.key == key; });
@@ -331,7 +337,9 @@ void AppDelegate::dropStoredValuesOfWrongKind() {
         return;
     }
     for (const auto& [key, registered] : registeredPreferenceDefaults()) {
-        if (!isHeldByCheckbox(key) && defaults->contains(key) && !hasKindOf(defaults->object(key), registered)) {
+        const Value stored = defaults->object(key);
+        if (!isHeldByCheckbox(key) && defaults->contains(key) && !hasKindOf(stored, registered) &&
+            !isPopoverFieldText(key, stored)) {
             dropUnusableValue(*this, key);
         }
     }

@@ -7,6 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
+#include "app/StatisticsArithmetic.h"
 #include "app/TickTolerance.h"
 #include "app/PreferenceKeys.h"
 #include "platform/foundation/Clock.h"
@@ -18,28 +19,6 @@
 
 namespace {
 
-// The recorded session lengths of a "Session Durations" value, or nullopt
-// when it is not a list of numbers. Only a leading 0 is the placeholder.
-std::optional<std::vector<int64_t>> recordedDurations(const platform::Value& stored) {
-    const platform::Value::Array* list = stored.asArray();
-    if (!list) {
-        return std::nullopt;
-    }
-    std::vector<int64_t> durations;
-    durations.reserve(list->size());
-    for (const platform::Value& entry : *list) {
-        const auto seconds = entry.asInteger();
-        if (!seconds) {
-            return std::nullopt;
-        }
-        durations.push_back(*seconds);
-    }
-    if (!durations.empty() && durations.front() == 0) {
-        durations.erase(durations.begin());
-    }
-    return durations;
-}
-
 // Whole seconds from one date to a later one; 0 when it is not later.
 int64_t wholeSecondsSince(platform::Date from, platform::Date now) {
     const double seconds = now - from;
@@ -47,20 +26,6 @@ int64_t wholeSecondsSince(platform::Date from, platform::Date now) {
         return 0;
     }
     return seconds >= 9.0e18 ? INT64_MAX : static_cast<int64_t>(std::floor(seconds));
-}
-
-int64_t averageOf(const std::vector<int64_t>& durations) {
-    if (durations.empty()) {
-        return 0;
-    }
-    int64_t sum = 0;
-    for (int64_t seconds : durations) {
-        // A damaged store must not overflow the sum; saturate instead.
-        if (__builtin_add_overflow(sum, seconds, &sum)) {
-            sum = seconds > 0 ? INT64_MAX : INT64_MIN;
-        }
-    }
-    return sum / static_cast<int64_t>(durations.size());
 }
 
 }  // namespace
@@ -97,7 +62,7 @@ void AppDelegate::monitorSessionRunTime() {
     sessionAccumulation = std::max(sessionAccumulation, wholeSecondsSince(sessionCountedFrom, platform_.clock->now()) + 1);
     if (sessionAccumulator && sessionAccumulator->isValid()) {
         // The count and the average change only when a session is recorded.
-        updateTotalRunTimeLabels(sessionAccumulator->userInfo().integerOr(0) + sessionAccumulation);
+        updateTotalRunTimeLabels(addedToTotal(sessionAccumulator->userInfo().integerOr(0), sessionAccumulation));
     }
 }
 
@@ -114,8 +79,14 @@ void AppDelegate::recordFinishedSessionStatistics() {
         platform_.log->write(platform::format("Session ended. Duration was %li", {sessionAccumulation}));
         durations.push_back(platform::Value(sessionAccumulation));
         defaults->setObject(PrefKey::SessionDurations, platform::Value::array(std::move(durations)));
+        bool saturated = false;
         defaults->setInteger(PrefKey::TotalSessionRunTime,
-                             defaults->integerForKey(PrefKey::TotalSessionRunTime) + sessionAccumulation);
+                             addedToTotal(defaults->integerForKey(PrefKey::TotalSessionRunTime), sessionAccumulation,
+                                          &saturated));
+        if (saturated) {
+            platform_.log->writeOnce("statistics.total",
+                                     "Total Session Run Time reached the largest number it can hold; it stays there");
+        }
         sessionAccumulator->invalidate();
         defaults->synchronize();
     }

@@ -59,10 +59,12 @@ function(korv_bench)
   endforeach()
 endfunction()
 
-# korv_fuzz(name DEPS target...): tests/fuzz/<name>.cpp as the libFuzzer target fuzz_<name>.
+# korv_fuzz(name [SOURCES file...] DEPS target...): tests/fuzz/<name>.cpp (with the
+# reader's own source files, when it needs no whole library) as the libFuzzer target fuzz_<name>.
 function(korv_fuzz name)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
-  add_executable(fuzz_${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/${name}.cpp)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  list(TRANSFORM A_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
+  add_executable(fuzz_${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/${name}.cpp ${A_SOURCES})
   target_link_libraries(fuzz_${name} PRIVATE ${A_DEPS})
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)

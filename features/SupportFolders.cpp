@@ -15,8 +15,9 @@ void AppDelegate::createRequiredDirectories() {
     if (support.empty()) {
         return;
     }
-    if (checkForKorvaneVuvuzodo() && !platform::files::createDirectories(support / "Processes")) {
-        return;
+    // Each folder is attempted: the sounds folder does not depend on the companion's.
+    if (checkForKorvaneVuvuzodo()) {
+        platform::files::createDirectories(support / "Processes");
     }
     platform::files::createDirectories(support / "Sounds");
 }

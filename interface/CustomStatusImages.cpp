@@ -27,6 +27,11 @@ namespace {
 
 // Pictures are kept one point per pixel.
 constexpr double kStoredImageScale = 1.0;
+// The largest a custom picture is ever drawn: the sheet's 90-point wells on a
+// screen of two pixels per point (the status item draws it 16 points high).
+// A stored picture is kept in memory at most this large; the stored PNG stays
+// as it is.
+constexpr int kLargestCustomImagePixels = 180;
 
 Ref<Image> wellImage(const Ref<ui::ImageView>& well) { return well ? well->image() : nullptr; }
 
@@ -84,7 +89,7 @@ Ref<Image> AppDelegate::imageFromStoredData(const platform::Value::Data& storedI
         // Drawing the icon then falls back to the first style and says so.
         platform_.log->write("Stored custom status image not used: " + problem);
     }
-    return image;
+    return platform::graphics::imageFittedWithin(image, kLargestCustomImagePixels);
 }
 
 void AppDelegate::saveCustomStatusIcons(platform::Object* sender) {

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, build-fuzz/) and runs each for SECONDS
 # (default 60). Usage: scripts/fuzz.sh [SECONDS]
-# Each target starts from the seed corpus in tests/fuzz/corpus/ (never written
-# to) and keeps what it finds in build-fuzz/corpus/<target>/. A crash stops
+# Each target starts from its seed corpus, tests/fuzz/seeds/<target>/ or else
+# the property lists in tests/fuzz/corpus/ (never written to), and keeps what
+# it finds in build-fuzz/corpus/<target>/. A crash stops
 # the run with its input saved in build-fuzz/crashes/; add the input to
 # tests/fuzz/corpus/ once it is fixed, so it stays a regression case.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-targets=(xml_property_list binary_property_list user_defaults_load launch_lists previous_version_records)
+targets=(xml_property_list binary_property_list user_defaults_load launch_lists previous_version_records
+         script_options png_image drive_bookmark mount_table companion_process_list statistics)
 
 KORV_FUZZ=1 "$root/scripts/build.sh" "${targets[@]/#/fuzz_}"
 build="$root/build-fuzz"
@@ -19,8 +21,11 @@ for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target"
   log="$build/fuzz-$target.log"
   echo "fuzz: $target for ${seconds}s" >&2
-  if ! "$build/fuzz/fuzz_$target" "$build/corpus/$target" "$root/tests/fuzz/corpus" \
-      -dict="$root/tests/fuzz/property_list.dict" -max_total_time="$seconds" -timeout=10 \
+  seeds=("$root/tests/fuzz/corpus" -dict="$root/tests/fuzz/property_list.dict")
+  if [[ -d "$root/tests/fuzz/seeds/$target" ]]; then
+    seeds=("$root/tests/fuzz/seeds/$target")
+  fi
+  if ! "$build/fuzz/fuzz_$target" "$build/corpus/$target" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/crashes/$target-" >"$log" 2>&1; then
     tail -n 60 "$log" >&2
     echo "fuzz: $target failed; its input is in $build/crashes/" >&2

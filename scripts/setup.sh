@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache
   libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
-  libplist-dev tzdata
+  libplist-dev tzdata locales
   libgtest-dev libgmock-dev libbenchmark-dev
   libsystemd-dev libsndfile1-dev libpulse-dev libxss-dev libudev-dev libxtst-dev libxrandr-dev libxcb1-dev
   libglib2.0-dev libgtk-3-dev

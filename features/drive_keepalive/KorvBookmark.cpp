@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/LogText.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/OpenPanel.h"
 
@@ -97,12 +98,13 @@ void KorvBookmark::createBookmark(const std::string& folder, ui::ArrayController
     }
     const auto made = drives->makeBookmark(folder);
     if (!made.bookmark) {
-        platform_.log->write("Error creating bookmark for URL (file://" + folder + "): " + made.error);
+        platform_.log->write("Error creating bookmark for URL (file://" + platform::escapedForLog(folder) + "): " + made.error);
         KorvAlert::displayAlert(platform_, platform_.strings->localized("error_generic_went_wrong_title"), made.error);
         return;
     }
     const auto name = getVolumeName(folder);
-    platform_.log->write("Created bookmark: " + std::to_string(made.bookmark->size()) + " bytes\nFor drive: " + folder);
+    platform_.log->write("Created bookmark: " + std::to_string(made.bookmark->size()) + " bytes\nFor drive: " +
+                         platform::escapedForLog(folder));
     Value::Dictionary record{{"Path", Value(folder)}, {"Bookmark", Value::data(*made.bookmark)}, {"KeepAliveAlways", Value(int64_t{0})}};
     if (name) {
         record["Name"] = Value(*name);
@@ -121,7 +123,11 @@ void KorvBookmark::startAccessingBookmark(const Value::Data& bookmark, const std
     static thread_local std::mt19937 random{std::random_device{}()};
     const int64_t number = std::uniform_int_distribution<int64_t>(0, 999999998)(random);
     // Only the folder the bookmark finds, and only when it is the stored one.
-    platform_.driveFolders->replaceMarker(bookmark, withSlash(path), kMarkerFileName, markerBytes(number));
+    if (!platform_.driveFolders->replaceMarker(bookmark, withSlash(path), kMarkerFileName, markerBytes(number))) {
+        platform_.log->writeOnce("drive.marker." + path, "Could not write the keep-alive marker in " +
+                                                             platform::escapedForLog(path) +
+                                                             "; the drive may go to sleep");
+    }
 }
 
 std::optional<std::string> KorvBookmark::getVolumeName(const std::string& path) {

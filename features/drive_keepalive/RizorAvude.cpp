@@ -11,6 +11,7 @@
 #include "interface/alerts/KorvAlert.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/LogText.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Font.h"
@@ -51,7 +52,8 @@ void AppDelegate::addNewDrive(platform::Object*) {
     auto bookmarks = std::make_shared<KorvBookmark>(platform_);
     const KorvBookmark::Choice choice = bookmarks->scopeABookmark(*rizorAvude_ArrayController);
     if (!choice.writable && !choice.path.empty()) {
-        platform_.log->write("A bookmark needs to be removed. The following path is not writable: " + choice.path);
+        platform_.log->write("A bookmark needs to be removed. The following path is not writable: " +
+                             platform::escapedForLog(choice.path));
         const auto rows = rizorAvude_ArrayController->arrangedObjects();
         for (std::size_t i = rows.size(); i-- > 0;) {
             if (rows[i]["Path"].stringOr("") != choice.path) continue;

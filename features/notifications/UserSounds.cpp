@@ -108,7 +108,9 @@ void AppDelegate::soundAddRemoveAction(platform::Object* sender) {
         return;
     }
     // Sounds are removed by hand, in the folder that holds the Sounds folder.
-    platform_.application->workspace().openFile(platform_.applicationSupportFolder.string());
+    if (!platform_.application->workspace().openFile(platform_.applicationSupportFolder.string())) {
+        platform_.log->write("The sounds folder could not be opened");
+    }
 }
 
 void AppDelegate::addNewSound(platform::Object*) {

@@ -9,6 +9,7 @@
 #include "app/DebugTrace.h"
 #include "features/screen_saver/ScreenSaverExceptionNames.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/LogText.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -87,7 +88,7 @@ void AppDelegate::addAppToScreenSaverExceptionList(platform::Object* sender) {
     const auto rows = controller->arrangedObjects();
     if (std::any_of(rows.begin(), rows.end(), [&](const Value& row) { return row["name"] == Value(name); })) {
         platform_.application->beep();
-        platform_.log->write("App " + name + " already exists in exception list, cannot add 2x");
+        platform_.log->write("App " + platform::escapedForLog(name) + " already exists in exception list, cannot add 2x");
         return;
     }
     controller->addObject(Value::dictionary({{"name", name}}));

@@ -1,10 +1,9 @@
 // The scripting commands: a table of exact names, each calling the controller.
 
 #include "features/scripting/KorvScript.h"
+#include "features/scripting/ScriptOptions.h"
 
-#include <array>
 #include <string>
-#include <string_view>
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
@@ -30,15 +29,6 @@ constexpr double kMoleculeShown = 2.0;
 constexpr double kColourInterval = 0.35;
 constexpr int64_t kColourChanges = 6;
 constexpr int kFloatingLevel = 3;
-
-bool onlyDigits(std::string_view text) { return text.find_first_not_of("0123456789") == std::string_view::npos; }
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-std::string option(const ScriptCommand& command, const std::string& key) {
-    const auto found = command.options->find(key);
-    return found == command.options->end() ? std::string() : found->second;
-}
 
 }  // namespace
 
@@ -97,31 +87,14 @@ ScriptAnswer KorvScript::startNewSession(const ScriptCommand& command) {
         app_.startScriptSession("", "", "");
         return {true};
     }
-    std::string record;
-    for (const auto& [key, value] : *command.options) {
-        record += (record.empty() ? "" : ", ") + key + " = " + value;
-    }
-    log.write("{" + record + "}");
-    const std::string duration = option(command, "duration");
-    const std::string interval = option(command, "interval");
-    std::string display = option(command, "displaySleepAllowed");
-    if (!onlyDigits(duration)) {
-        log.write("duration passed is not an integer");
+    const CheckedScriptOptions checked = checkScriptOptions(*command.options);
+    log.write(checked.record);
+    if (!checked.refusal.empty()) {
+        log.write(checked.refusal);
         return ScriptAnswer::failure(kIllegalParameter);
     }
-    if (!onlyDigits(interval)) {
-        log.write("interval passed is not an integer");
-        return ScriptAnswer::failure(kIllegalParameter);
-    }
-    const bool saysYes = contains(display, "true") || contains(display, "yes");
-    const bool saysNo = contains(display, "false") || contains(display, "no");
-    if (!saysYes && !saysNo) {
-        log.write("displaysleep passed is not a bool");
-        return ScriptAnswer::failure(kIllegalParameter);
-    }
-    display = saysYes ? "YES" : "NO";
-    log.write(platform::format("received duration: %@, interval: %@", {duration, interval}));
-    app_.startScriptSession(duration, interval, display);
+    log.write(platform::format("received duration: %@, interval: %@", {checked.duration, checked.interval}));
+    app_.startScriptSession(checked.duration, checked.interval, checked.display);
     return {true};
 }
 

@@ -8,6 +8,7 @@
 #include "app/DebugTrace.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
@@ -50,6 +51,13 @@ int64_t AppDelegate::runAutoDismissableAlert(const platform::Ref<KorvAlert>& ale
     currentAlert = alert;
     if (alertTimer) {
         alertTimer->invalidate();
+    }
+    // Without a screen nobody will ever answer: the question takes at once
+    // the answer it would take for a user who stays away.
+    if (!platform_.application->isAttended() && !alert->alertDefaultAction().value_or(std::string()).empty()) {
+        platform_.log->write("An alert nobody can answer took its default answer: " + alert->messageText());
+        killAlert2(true);
+        return platform::kModalResponseAbort;
     }
     alertTimer = platform_.runLoop->makeTimer(kAlertCheckInterval, true, [this](platform::Timer&) { killAlert1(); },
                                               platform::Value());

@@ -244,8 +244,10 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::stri
         setError(error, what, code);
         return false;
     };
+    // The new file keeps the mode of the file it replaces; a symbolic link is
+    // replaced by a file of our own (0600), never given its target's mode.
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    if (::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
         ::fchmod(fd.get(), existing.st_mode & 07777);
     }
     if (!writeAll(fd.get(), bytes)) return fail("cannot write");

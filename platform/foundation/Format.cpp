@@ -252,4 +252,11 @@ std::string format(std::string_view pattern, const std::vector<FormatArg>& args)
     return formatWith(pattern, args.data(), args.size());
 }
 
+std::string fixedPointText(double value, int decimals) {
+    char buffer[400];  // the longest finite double with up to 60 decimals
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, std::clamp(decimals, 0, 60));
+    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
 }  // namespace platform

@@ -40,4 +40,9 @@ private:
 std::string format(std::string_view pattern, std::initializer_list<FormatArg> args);
 std::string format(std::string_view pattern, const std::vector<FormatArg>& args);
 
+// A number with a fixed count of decimals after a period, whatever the
+// process's locale: for numbers stored as text, which must read back the same
+// on any machine.
+std::string fixedPointText(double value, int decimals = 6);
+
 }  // namespace platform

@@ -299,6 +299,16 @@ std::optional<Value> fromNode(plist_t node, std::size_t depth) {
     }
 }
 
+// What is read is what a save can write back: a value holding text that is
+// no UTF-8 or that XML cannot carry is refused whole, never cut or mended.
+std::optional<Value> onlyXmlText(std::optional<Value> value, std::string* error) {
+    if (value && !holdsOnlyXmlText(*value)) {
+        fail(error, "property list holds text that is not UTF-8 or that XML cannot carry");
+        return std::nullopt;
+    }
+    return value;
+}
+
 }  // namespace
 
 std::optional<Value> parsePropertyList(std::string_view input, std::string* error) {
@@ -310,7 +320,7 @@ std::optional<Value> parsePropertyList(std::string_view input, std::string* erro
         fail(error, "empty property list");
         return std::nullopt;
     }
-    if (!startsWith(input, 0, "bplist")) return readXmlPropertyList(input, error);
+    if (!startsWith(input, 0, "bplist")) return onlyXmlText(readXmlPropertyList(input, error), error);
     if (!startsWith(input, 0, "bplist00")) {
         fail(error, "unsupported binary property list version");
         return std::nullopt;
@@ -325,7 +335,7 @@ std::optional<Value> parsePropertyList(std::string_view input, std::string* erro
     PlistPtr owned(root);
     auto value = fromNode(root, 1);
     if (!value) fail(error, "property list nested too deeply");
-    return value;
+    return onlyXmlText(std::move(value), error);
 }
 
 std::string toXmlPropertyList(const Value& value) { return writeXmlPropertyList(value); }

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <system_error>
 
+#include "platform/foundation/LogText.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/XmlPropertyList.h"
 
 namespace platform {
 
@@ -92,6 +94,12 @@ std::optional<Value::Data> UserDefaults::dataForKey(std::string_view key) const 
 void UserDefaults::setObject(std::string_view key, Value value) {
     if (value.isNull()) {
         removeObject(key);
+        return;
+    }
+    // The file could not carry it: refused, so every save stays readable.
+    if (!isXmlText(key) || !holdsOnlyXmlText(value)) {
+        log_.write("Preferences value for key " + escapedForLog(key) +
+                   " not stored: it holds text that is not UTF-8 or that the preferences file cannot carry");
         return;
     }
     // The same value again changes nothing, so the next save need not write the file.

@@ -1,11 +1,11 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/XmlPropertyList.h"
+#include "platform/foundation/Utf8Scan.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <limits>
 
 namespace platform {
@@ -75,7 +75,7 @@ public:
             case Value::Kind::String: {
                 tabs(indent);
                 out_ += "<string>";
-                escaped(*value.asString());
+                if (!escaped(*value.stringPointer())) return false;
                 out_ += "</string>\n";
                 return true;
             }
@@ -103,13 +103,13 @@ public:
                     return true;
                 }
                 line(indent, "<dict>");
-                for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
-                    if (entry->second.isNull() || replacedLater(entry, entries.end())) continue;
+                for (const auto& [key, item] : entries) {
+                    if (item.isNull()) continue;
                     tabs(indent + 1);
                     out_ += "<key>";
-                    escaped(entry->first);
+                    if (!escaped(key)) return false;
                     out_ += "</key>\n";
-                    if (!write(entry->second, indent + 1)) return false;
+                    if (!write(item, indent + 1)) return false;
                 }
                 line(indent, "</dict>");
                 return true;
@@ -138,21 +138,10 @@ private:
         out_ += ">\n";
     }
 
-    // Texts end at their first NUL, which XML cannot carry.
-    static std::string_view untilNul(std::string_view text) { return text.substr(0, text.find('\0')); }
-
-    // Keys that differ only after a NUL are one key in the file: the last
-    // stored value wins. Such keys sort next to each other.
-    static bool replacedLater(Value::Dictionary::const_iterator entry, Value::Dictionary::const_iterator end) {
-        std::string_view key = untilNul(entry->first);
-        for (auto next = std::next(entry); next != end && untilNul(next->first) == key; ++next) {
-            if (!next->second.isNull()) return true;
-        }
-        return false;
-    }
-
-    void escaped(std::string_view text) {
-        text = untilNul(text);
+    // False for text XML cannot carry, which is never cut to fit. A carriage
+    // return is a reference: a reader turns a raw one into a line feed.
+    bool escaped(std::string_view text) {
+        if (!isXmlText(text)) return false;
         std::size_t start = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
             std::string_view entity;
@@ -160,6 +149,7 @@ private:
                 case '&': entity = "&amp;"; break;
                 case '<': entity = "&lt;"; break;
                 case '>': entity = "&gt;"; break;
+                case '\r': entity = "&#13;"; break;
                 default: continue;
             }
             out_.append(text, start, i - start);
@@ -167,6 +157,7 @@ private:
             start = i + 1;
         }
         out_.append(text, start);
+        return true;
     }
 
     void writeReal(double number, std::size_t indent) {
@@ -257,6 +248,31 @@ private:
 };
 
 }  // namespace
+
+bool isXmlText(std::string_view text) {
+    while (!text.empty()) {
+        char32_t c = 0;
+        const std::size_t length = utf8SequenceAt(text, &c);
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c < 0xD800) ||
+                             (c >= 0xE000 && c < 0xFFFE) || c >= 0x10000;
+        if (length == 0 || !allowed) return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+bool holdsOnlyXmlText(const Value& value) {
+    if (const auto* text = value.stringPointer()) return isXmlText(*text);
+    if (const auto* items = value.asArray()) {
+        return std::all_of(items->begin(), items->end(), [](const Value& item) { return holdsOnlyXmlText(item); });
+    }
+    if (const auto* entries = value.asDictionary()) {
+        return std::all_of(entries->begin(), entries->end(), [](const auto& entry) {
+            return isXmlText(entry.first) && holdsOnlyXmlText(entry.second);
+        });
+    }
+    return true;
+}
 
 std::string writeXmlPropertyList(const Value& value) {
     if (value.isNull()) return {};

@@ -132,4 +132,21 @@ Ref<Image> imageOfSurface(cairo_surface_t* surface, const PngLimits& limits, std
     return imageOfBitmap(std::move(bitmap));
 }
 
+Ref<Image> imageFittedWithin(const Ref<Image>& image, int maxPixels) {
+    if (!image || maxPixels <= 0) {
+        return image;
+    }
+    const double longer = std::max(image->size().width, image->size().height);
+    if (!(longer > maxPixels)) {
+        return image;
+    }
+    auto bitmap = image->rasterize(maxPixels / longer);
+    if (!bitmap) {
+        return image;
+    }
+    bitmap->scale = 1.0;
+    auto fitted = imageOfBitmap(std::move(*bitmap));
+    return fitted ? fitted : image;
+}
+
 }  // namespace platform::graphics

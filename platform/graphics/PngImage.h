@@ -36,4 +36,10 @@ Ref<Image> imageOfSurface(cairo_surface_t* surface, const PngLimits& limits = {}
 // the bitmap's pixel size divided by the bitmap's scale.
 Ref<Image> imageOfBitmap(Bitmap bitmap);
 
+// The image drawn once into a bitmap of at most maxPixels on its longer side
+// (one point per pixel), so that what is kept of a large picture is no larger
+// than it is ever shown; a smaller image is answered as it is, and so is one
+// that cannot be drawn.
+Ref<Image> imageFittedWithin(const Ref<Image>& image, int maxPixels);
+
 }  // namespace platform::graphics

@@ -25,6 +25,7 @@
 #include "platform/host/logind/SleepWatch.h"
 #include "platform/host/login/AutostartLoginItems.h"
 #include "platform/host/notifications/DesktopNotifications.h"
+#include "platform/host/opener/DesktopOpener.h"
 #include "platform/host/scripting/ScriptingBusService.h"
 #include "platform/host/sound/PulseOutputVolume.h"
 #include "platform/host/sound/PulseSoundOutput.h"
@@ -52,6 +53,7 @@ std::filesystem::path resourcesFolder(const files::EnvironmentLookup& env, const
 struct HostPlatform final : Platform {
     ~HostPlatform() override {
         if (sounds) sounds->setOutput(nullptr);
+        if (application) application->setBeeper(nullptr);
         backgroundProcesses.reset();
         windowedApplications.reset();
         soundOutput.reset();
@@ -105,6 +107,7 @@ std::unique_ptr<Platform> makeHostPlatform() {
     options.identity.processIdentifier = static_cast<int>(getpid());
     options.identity.bundlePath = program.string();
     ui::installInterfaceServices(*platform, std::make_unique<ui::FontTextMeasurer>(), options);
+    platform->workspace->setOpener(desktopOpener(*platform->processes));
     followPortalAppearance(*platform->bus, *platform->application);
     installHostHotkeys(*platform->hotkeys, *platform->runLoop, *platform->log, platform->bus.get());
     if (auto* drm = dynamic_cast<ConnectorDisplays*>(platform->displays.get())) drm->follow(*platform->runLoop, *platform->screens);
@@ -132,6 +135,8 @@ std::unique_ptr<Platform> makeHostPlatform() {
         platform->sounds->setOutput([output = platform->soundOutput.get()](const ui::Sound& sound) {
             return output->play(sound);
         });
+        platform->application->setBeeper(
+            [output = platform->soundOutput.get(), resources = platform->resourcesFolder] { output->playDefault(resources); });
     } else {
         log.writeOnce("ui.sounds", "No sound server for this user, sounds are not heard");
     }

@@ -149,8 +149,9 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
         platform.lid = std::make_unique<sim::SimLidState>();
         fallBack("system.lid", "No lid found on this machine, the lid is reported open");
     }
+    const auto ownPointerMoves = std::make_shared<OwnPointerMoves>();
     if (auto sources = HostInputActivity::findSources(bus, x11); !sources.empty()) {
-        platform.inputActivity = std::make_unique<HostInputActivity>(std::move(sources));
+        platform.inputActivity = std::make_unique<HostInputActivity>(std::move(sources), ownPointerMoves);
     } else {
         platform.inputActivity = std::make_unique<sim::SimInputActivity>();
         fallBack("system.input", "No idle-time source on this machine, the idle time is reported unknown");
@@ -167,7 +168,7 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
         const auto screen = platform.screens ? platform.screens->mainScreen() : std::nullopt;
         if (!screen) return {0, 0};
         return {static_cast<int>(screen->frame.width), static_cast<int>(screen->frame.height)};
-    });
+    }, ownPointerMoves);
     platform.downloadFiles = std::make_unique<HostDownloadFiles>();
     platform.driveFolders = std::make_unique<HostDriveFolders>(platform.volumesFolder, root / "proc/self/mountinfo");
     const auto networkManager =

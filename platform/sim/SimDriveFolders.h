@@ -54,7 +54,7 @@ public:
     bool replaceMarker(const Value::Data& bookmark, const std::string& expectedFolder, std::string_view name,
                        std::string_view bytes) override {
         const auto folder = resolve(bookmark);
-        if (!folder || *folder != expectedFolder) return false;
+        if (!folder || *folder != expectedFolder || !isWritable(*folder)) return false;
         writes_.push_back({*folder, std::string(name), std::string(bytes)});
         return true;
     }

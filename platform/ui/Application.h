@@ -116,7 +116,12 @@ public:
     void setAttended(bool attended) { attended_ = attended; }
 
     // --- Beep and appearance -------------------------------------------------------------
-    void beep() { ++beeps_; }
+    // Sounds the system's alert sound through the beeper a host gives.
+    void beep() {
+        ++beeps_;
+        if (beeper_) beeper_();
+    }
+    void setBeeper(std::function<void()> beeper) { beeper_ = std::move(beeper); }
     size_t beepCount() const { return beeps_; }
     Appearance systemAppearance() const { return systemAppearance_; }
     // The user switches the system's look: posted on the distributed centre
@@ -209,6 +214,7 @@ private:
     int exitStatus_ = 0;
     bool attended_ = true;
     size_t beeps_ = 0;
+    std::function<void()> beeper_;
     Appearance systemAppearance_ = Appearance::Light;
     std::optional<Appearance> appearance_;
     std::optional<Event> currentEvent_;

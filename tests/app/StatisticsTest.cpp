@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -274,6 +275,19 @@ TEST_F(Statistics, AnUnreadableListAtTheEndIsReplacedByTheFinishedSession) {
     endSession();
     EXPECT_EQ(stored("Session Durations"), durations({1}));
     EXPECT_EQ(storedTotal(), 1);
+}
+
+TEST_F(Statistics, TheTotalStopsAtTheLargestNumberAndSaysSoOnce) {
+    store("Total Session Run Time", std::numeric_limits<int64_t>::max() - 1);
+    for (int round = 0; round < 2; ++round) {
+        startIndefiniteSession();
+        advance(2.5);
+        EXPECT_NE(totalPrefsLabel().find("days"), std::string::npos);
+        endSession();
+    }
+    EXPECT_EQ(storedTotal(), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(stored("Session Durations"), durations({0, 3, 3}));
+    EXPECT_EQ(logCount("Total Session Run Time reached the largest number it can hold; it stays there"), 1u);
 }
 
 }  // namespace

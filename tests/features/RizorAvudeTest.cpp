@@ -74,6 +74,14 @@ TEST_F(RizorAvude, AStoredPathThatIsNotTheBookmarksFolderGetsNoWrite) {
     EXPECT_TRUE(drives().writes().empty());
 }
 
+TEST_F(RizorAvude, AMarkerThatCannotBeWrittenIsLoggedOnce) {
+    addDrive("Photos", true);
+    drives().addFolder("/media/user/Photos/", {.volume = "Photos", .writable = false});
+    for (int round = 0; round < 3; ++round) app().wakeDrives(nullptr);
+    EXPECT_EQ(writesTo("Photos"), 0u);
+    EXPECT_EQ(logCount("Could not write the keep-alive marker in /media/user/Photos/; the drive may go to sleep"), 1u);
+}
+
 TEST_F(RizorAvude, ADriveIsKeptAwakeOnTheTimerAndListedInTheMenu) {
     addDrive("Backup", false);
     addDrive("Photos", true);

@@ -134,6 +134,9 @@ TEST_F(Scripting, BadOptionsRaiseTheErrorAndLeaveTheSessionAlone) {
         {{{"duration", "10"}, {"interval", "-60"}, {"displaySleepAllowed", "no"}}, "interval passed is not an integer"},
         {{{"duration", "10"}, {"interval", "60"}}, "displaysleep passed is not a bool"},
         {{{"duration", "10"}, {"interval", "60"}, {"displaySleepAllowed", "maybe"}}, "displaysleep passed is not a bool"},
+        // Digits or not, a value past 4096 bytes is refused before it is read.
+        {{{"duration", std::string(4097, '1')}, {"displaySleepAllowed", "no"}}, "option passed is too long"},
+        {{{std::string(4097, 'k'), "1"}, {"displaySleepAllowed", "no"}}, "option passed is too long"},
     };
     start(600);
     for (const Case& c : cases) {
@@ -142,6 +145,8 @@ TEST_F(Scripting, BadOptionsRaiseTheErrorAndLeaveTheSessionAlone) {
         const ScriptAnswer answer = perform("start new session", c.options);
         EXPECT_EQ(answer.error, std::optional<std::string>(kIllegal));
         EXPECT_TRUE(logged(c.logLine));
+        // The record's line quotes at most the first 100 characters of a value.
+        for (const auto& line : sim().log->lines()) EXPECT_LT(line.size(), 300u);
         EXPECT_TRUE(active());
         EXPECT_EQ(session().timeRemaining(), 600);
     }

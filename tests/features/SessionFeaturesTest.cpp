@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/sim/SimClosedDisplaySwitch.h"
@@ -102,6 +103,13 @@ TEST_F(SessionFeatures, SupportFoldersIncludeTheCompanionsOnlyWhenItIsInstalled)
     EXPECT_TRUE(app().checkForKorvaneVuvuzodo());
     app().createRequiredDirectories();
     EXPECT_TRUE(std::filesystem::is_directory(support / "Processes"));
+
+    // A companion folder that cannot be made does not keep the sounds folder from being made.
+    std::filesystem::remove_all(support);
+    std::filesystem::create_directories(support);
+    std::ofstream(support / "Processes") << "a file in the folder's place";
+    app().createRequiredDirectories();
+    EXPECT_TRUE(std::filesystem::is_directory(support / "Sounds"));
 }
 
 // --- Screen saver of the running session ------------------------------------------------------------------

@@ -2,8 +2,6 @@
 // survive a save and a fresh load unchanged, and a file it cannot use must
 // not end the program.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,31 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "WorkFolder.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
-
-// One folder for the whole run, in memory when the machine offers it.
-class WorkFolder {
-public:
-    WorkFolder() {
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string pattern = (base / "korv-fuzz-defaults-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~WorkFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 std::string storedForm(const platform::UserDefaults& store) {
     platform::Value persistent = platform::Value::dictionary();

@@ -96,6 +96,31 @@ TEST_F(AlertAutoDismissal, TheLowBatteryActionNotifiesWhenAutomaticEndsAreAnnoun
               platform::format(sim().strings->localized("notif_batt_charge_low"), {int64_t{20}}));
 }
 
+// Without a screen nobody answers: the low-battery question must not keep
+// the session going, as cancelling it would.
+TEST_F(AlertAutoDismissal, WithNobodyToAnswerAQuestionTakesItsDefaultAtOnce) {
+    sim().application->setAttended(false);
+    struct Case {
+        const char* action;
+        bool sessionEnds;
+        bool triggersOff;
+    };
+    for (const Case c : {Case{"End Session For Low Battery", true, false}, Case{"Disable Triggers", false, true}}) {
+        SCOPED_TRACE(c.action);
+        start(SessionStartIndefinite);
+        setChecked(app().globalEnableTriggers, true);
+        setIdle(0);  // no idle minute to wait for
+        const auto shown = user().alertsShown().size();
+        EXPECT_EQ(app().runAutoDismissableAlert(question(c.action)), platform::kModalResponseAbort);
+        EXPECT_EQ(user().alertsShown().size(), shown) << "never put up";
+        EXPECT_EQ(active(), !c.sessionEnds);
+        EXPECT_EQ(app().globalEnableTriggers->state() == ui::ControlState::Off, c.triggersOff);
+        EXPECT_EQ(app().currentAlert, nullptr);
+        if (active()) app().killSession();
+    }
+    EXPECT_TRUE(logged("An alert nobody can answer took its default answer: "));
+}
+
 TEST_F(AlertAutoDismissal, ANewQuestionClosesTheOldOneWithoutItsAction) {
     setChecked(app().globalEnableTriggers, true);
     app().currentAlert = question("Disable Triggers");

@@ -211,6 +211,20 @@ TEST_F(WindowsAndPopovers, CustomDurationPopoverRemembersItsValuesAndKeepsItsPic
     EXPECT_EQ(app().otherTime_ParentView->subviews().front(), app().otherTime_UntilView);
 }
 
+TEST_F(WindowsAndPopovers, CustomDurationFieldsLeftEmptyComeBackEmptyAfterARestart) {
+    showByTag(-2);
+    ASSERT_TRUE(user().type(*app().otherTimeH, ""));
+    ASSERT_TRUE(user().type(*app().otherTimeM, "45"));
+    user().clickOutside();
+    app().applicationWillTerminate();
+    defaults().reload();
+    launch();
+    EXPECT_FALSE(logged("Failed to load defaults value for key Custom Time Single-Use"));
+    showByTag(-2);
+    EXPECT_EQ(app().otherTimeH->stringValue(), "");
+    EXPECT_EQ(app().otherTimeM->stringValue(), "45");
+}
+
 TEST_F(WindowsAndPopovers, CustomDurationPopoverStartsASession) {
     showByTag(-2);
     ASSERT_TRUE(user().type(*app().otherTimeH, "1"));

@@ -15,8 +15,10 @@
 #include "platform/sim/SimNetworkConfiguration.h"
 #include "platform/sim/SimWifiNetwork.h"
 #include "platform/ui/Application.h"
+#include "tests/app/DecimalCommaLocale.h"
 #include "tests/app/SessionFixture.h"
 #include "triggers/editor/TriggerListDrag.h"
+#include "triggers/record/TriggerRecord.h"
 
 namespace {
 
@@ -82,6 +84,22 @@ TEST_F(TriggerEditor, ANewTriggerIsSavedAtTheEndAndStored) {
     EXPECT_EQ(stored("Trigger Data").asArray()->size(), 2u);
     EXPECT_FALSE(editor().triggerConfigWindow->isSheet());
     EXPECT_TRUE(rowTypes().empty()) << "the sheet is reset";
+}
+
+// GTK sets the locale from the environment; the stored threshold must read
+// back the same on a machine set to English.
+TEST_F(TriggerEditor, TheBatteryThresholdIsStoredWithAPeriodUnderADecimalCommaLocale) {
+    const DecimalCommaLocale german;
+    ASSERT_TRUE(german.active()) << "the de_DE locale could not be made";
+    launchWith({});
+    app().addNewTrigger(&app());
+    type(editor().triggerNameField, "Low");
+    addCriterion(trigger::TriggerTypePower);
+    ASSERT_TRUE(user().slide(*editor().triggerPower_Slider, 42.5));
+    ASSERT_TRUE(user().click(*editor().triggerConfigSave));
+
+    ASSERT_EQ(names(), std::vector<std::string>{"Low"});
+    EXPECT_EQ(app().triggers_ArrayController->content()[0]["BatteryThreshold"], Value("42.500000"));
 }
 
 TEST_F(TriggerEditor, EachRuleAddsItsTextInOrder) {

@@ -71,7 +71,7 @@ void AppDelegate::saveNewTrigger(const std::vector<std::string>& typeIDs) {
             }
             case trigger::TriggerTypePower:
                 record["BatteryThreshold"] =
-                    platform::format("%f", {e.triggerPower_Slider ? e.triggerPower_Slider->doubleValue() : 0.0});
+                    platform::fixedPointText(e.triggerPower_Slider ? e.triggerPower_Slider->doubleValue() : 0.0);
                 record["AndOr"] = std::to_string(e.triggerPower_andOrSelector ? e.triggerPower_andOrSelector->selectedTag() : 0);
                 record["ActivateOnAC"] = stateText(e.triggerPower_acConnected);
                 record["ActivateOnNoAC"] = stateText(e.triggerPower_acDisconnected);

@@ -4,6 +4,7 @@
 
 #include "platform/host/dbus/BusCalls.h"
 #include "platform/host/logind/Logind.h"
+#include "platform/host/pointer/OwnPointerMoves.h"
 #include "platform/host/x11/XScreenSaverExtension.h"
 
 namespace platform::host {
@@ -90,8 +91,9 @@ std::optional<std::int64_t> HostInputActivity::idleMilliseconds() const {
 }
 
 std::optional<std::int64_t> HostInputActivity::idleNanoseconds() const {
-    const auto milliseconds = idleMilliseconds();
+    auto milliseconds = idleMilliseconds();
     if (!milliseconds) return std::nullopt;
+    if (ownMoves_) *milliseconds = ownMoves_->userIdleMilliseconds(*milliseconds, std::chrono::steady_clock::now());
     return *milliseconds * 1000000;
 }
 

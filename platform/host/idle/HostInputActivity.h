@@ -12,12 +12,15 @@
 
 namespace platform::host {
 
+class OwnPointerMoves;
 class XScreenSaverExtension;
 
 // The user's idle time from the first source that answers, in this order:
 // the compositor's idle monitor (GNOME), the screen saver's session idle
 // time (KDE on X11), the X screen-saver extension, logind's idle hint. The
 // sources are those found at start; one that stops answering is passed over.
+// The idle time leaves out the pointer moves this program made itself; the
+// time since the last input event counts them.
 class HostInputActivity : public system::InputActivity {
 public:
     struct Source {
@@ -25,7 +28,8 @@ public:
         std::function<std::optional<std::int64_t>()> idleMilliseconds;
     };
 
-    explicit HostInputActivity(std::vector<Source> sources) : sources_(std::move(sources)) {}
+    HostInputActivity(std::vector<Source> sources, std::shared_ptr<OwnPointerMoves> ownMoves)
+        : sources_(std::move(sources)), ownMoves_(std::move(ownMoves)) {}
     // The sources this machine has now; none when nothing answers.
     static std::vector<Source> findSources(dbus::BusThread* bus, std::shared_ptr<XScreenSaverExtension> x11);
 
@@ -39,6 +43,7 @@ private:
     std::optional<std::int64_t> idleMilliseconds() const;
 
     std::vector<Source> sources_;
+    std::shared_ptr<OwnPointerMoves> ownMoves_;
 };
 
 }  // namespace platform::host

@@ -41,6 +41,39 @@ std::string_view entryValue(std::string_view text, std::string_view key) {
 
 }  // namespace
 
+std::string execLineProgram(std::string_view exec) {
+    // The entry's string escapes first, then the Exec line's own quoting.
+    std::string unescaped;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        if (exec[i] != '\\' || i + 1 == exec.size()) {
+            unescaped += exec[i];
+            continue;
+        }
+        switch (exec[++i]) {
+            case 's': unescaped += ' '; break;
+            case 'n': unescaped += '\n'; break;
+            case 't': unescaped += '\t'; break;
+            case 'r': unescaped += '\r'; break;
+            default: unescaped += exec[i];
+        }
+    }
+    std::string program;
+    const bool quoted = !unescaped.empty() && unescaped.front() == '"';
+    for (std::size_t i = quoted ? 1 : 0; i < unescaped.size(); ++i) {
+        const char c = unescaped[i];
+        if (quoted && c == '"') break;
+        if (!quoted && (c == ' ' || c == '\t')) break;
+        if (quoted && c == '\\' && i + 1 < unescaped.size()) {
+            program += unescaped[++i];
+        } else if (c == '%' && i + 1 < unescaped.size() && unescaped[i + 1] == '%') {
+            program += unescaped[++i];
+        } else {
+            program += c;
+        }
+    }
+    return program;
+}
+
 std::string execLineArgument(const std::string& argument) {
     std::string quoted;
     if (argument.find_first_of(kReserved) != std::string::npos || argument.empty()) {
@@ -81,10 +114,13 @@ std::string autostartEntryText(const std::filesystem::path& helper) {
 AutostartLoginItems::AutostartLoginItems(std::filesystem::path autostartFolder, Log& log)
     : folder_(std::move(autostartFolder)), log_(log) {}
 
-bool AutostartLoginItems::isRegistered(const std::filesystem::path&) const {
+bool AutostartLoginItems::isRegistered(const std::filesystem::path& helper) const {
     if (folder_.empty()) return false;
     const auto text = files::readFile(entryPath(), kMaxEntryBytes);
-    return text && entryValue(*text, "Hidden") != "true";
+    // An entry left by another installation starts that one's helper, not ours.
+    return text && entryValue(*text, "Hidden") != "true" &&
+           std::filesystem::path(execLineProgram(entryValue(*text, "Exec"))).lexically_normal() ==
+               helper.lexically_normal();
 }
 
 bool AutostartLoginItems::setRegistered(const std::filesystem::path& helper, bool registered) {

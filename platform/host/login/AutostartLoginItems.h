@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/system/LoginItems.h"
 
@@ -36,5 +37,7 @@ std::string autostartEntryText(const std::filesystem::path& helper);
 // One argument of an Exec line, quoted as desktop entries require and then
 // escaped as the entry's string values are.
 std::string execLineArgument(const std::string& argument);
+// The program an Exec value starts: its first argument, unquoted and unescaped.
+std::string execLineProgram(std::string_view exec);
 
 }  // namespace platform::host

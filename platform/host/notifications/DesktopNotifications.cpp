@@ -10,6 +10,13 @@ namespace platform::host {
 namespace {
 constexpr const char* kService = "org.freedesktop.Notifications";
 constexpr const char* kPath = "/org/freedesktop/Notifications";
+
+// The server plays a notification's sound by its name in the desktop's sound
+// theme; the system's default is the theme's notification sound.
+std::string soundHint(const std::optional<std::string>& soundName) {
+    if (!soundName || soundName->empty()) return {};
+    return *soundName == ui::UserNotification::kDefaultSoundName ? "message-new-instant" : *soundName;
+}
 }  // namespace
 
 std::unique_ptr<DesktopNotifications> DesktopNotifications::make(dbus::BusThread& bus,
@@ -56,11 +63,16 @@ std::string DesktopNotifications::body(const ui::UserNotification& notification)
 void DesktopNotifications::present(const ui::UserNotification& notification) {
     const auto id = bus_.call<std::uint32_t>(
         dbus::BusKind::Session,
-        [title = notification.title, body = body(notification)](sd_bus* connection) -> std::optional<std::uint32_t> {
-            // No replaced number, no icon, the default action, no hints, the server's own time-out.
-            const auto reply = dbus::callMethod(connection, kService, kPath, kService, "Notify", "susssasa{sv}i",
-                                                logind::kWho, 0u, "", title.c_str(), body.c_str(), 2, "default",
-                                                "Show", 0, -1);
+        [title = notification.title, body = body(notification),
+         sound = soundHint(notification.soundName)](sd_bus* connection) -> std::optional<std::uint32_t> {
+            // No replaced number, no icon, the default action, the sound as the only hint, the server's own time-out.
+            const auto reply =
+                sound.empty()
+                    ? dbus::callMethod(connection, kService, kPath, kService, "Notify", "susssasa{sv}i", logind::kWho,
+                                       0u, "", title.c_str(), body.c_str(), 2, "default", "Show", 0, -1)
+                    : dbus::callMethod(connection, kService, kPath, kService, "Notify", "susssasa{sv}i", logind::kWho,
+                                       0u, "", title.c_str(), body.c_str(), 2, "default", "Show", 1, "sound-name", "s",
+                                       sound.c_str(), -1);
             std::uint32_t number = 0;
             if (!reply || sd_bus_message_read(reply.message.get(), "u", &number) < 0) return std::nullopt;
             return number;

@@ -6,7 +6,7 @@
 
 namespace platform::host {
 
-SyntheticPointer* HostPointer::pointer() {
+SyntheticPointer* HostPointer::pointer() const {
     if (!tried_) {
         tried_ = true;
         const auto [width, height] = screenSize_ ? screenSize_() : std::pair{0, 0};
@@ -21,9 +21,20 @@ SyntheticPointer* HostPointer::pointer() {
 
 bool HostPointer::canMovePointer(bool) { return pointer() != nullptr; }
 
+std::optional<graphics::Point> HostPointer::location() const {
+    SyntheticPointer* synthetic = pointer();
+    const auto position = synthetic ? synthetic->position() : std::nullopt;
+    if (!position) return std::nullopt;
+    return graphics::Point{static_cast<double>(position->first), static_cast<double>(position->second)};
+}
+
 bool HostPointer::postMove(graphics::Point point) {
     SyntheticPointer* synthetic = pointer();
-    return synthetic && synthetic->moveTo(static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y)));
+    if (!synthetic || !synthetic->moveTo(static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y)))) {
+        return false;
+    }
+    if (ownMoves_) ownMoves_->posted(std::chrono::steady_clock::now());
+    return true;
 }
 
 }  // namespace platform::host

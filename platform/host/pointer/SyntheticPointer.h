@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace platform::host {
 
@@ -12,6 +14,8 @@ public:
     // Moves the pointer to the point, in pixels from the top-left corner of
     // the screen space; false when the event could not be sent.
     virtual bool moveTo(int x, int y) = 0;
+    // Where the pointer is, in the same pixels; nullopt when unknown.
+    virtual std::optional<std::pair<int, int>> position() const = 0;
 };
 
 // The X display's test extension when there is an X display, else a virtual

@@ -46,7 +46,7 @@ std::unique_ptr<UinputPointer> UinputPointer::open(int screenWidth, int screenHe
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<UinputPointer>(new UinputPointer(fd));
+    return std::unique_ptr<UinputPointer>(new UinputPointer(fd, {screenWidth / 2, screenHeight / 2}));
 }
 
 UinputPointer::~UinputPointer() {
@@ -55,7 +55,9 @@ UinputPointer::~UinputPointer() {
 }
 
 bool UinputPointer::moveTo(int x, int y) {
-    return send(fd_, EV_ABS, ABS_X, x) && send(fd_, EV_ABS, ABS_Y, y) && send(fd_, EV_SYN, SYN_REPORT, 0);
+    if (!(send(fd_, EV_ABS, ABS_X, x) && send(fd_, EV_ABS, ABS_Y, y) && send(fd_, EV_SYN, SYN_REPORT, 0))) return false;
+    position_ = {x, y};
+    return true;
 }
 
 }  // namespace platform::host

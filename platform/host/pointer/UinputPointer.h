@@ -20,11 +20,15 @@ public:
     UinputPointer& operator=(const UinputPointer&) = delete;
 
     bool moveTo(int x, int y) override;
+    // The compositor does not say where its pointer is: the last point this
+    // device reported, the screen's centre before the first.
+    std::optional<std::pair<int, int>> position() const override { return position_; }
 
 private:
-    explicit UinputPointer(int fd) : fd_(fd) {}
+    UinputPointer(int fd, std::pair<int, int> centre) : fd_(fd), position_(centre) {}
 
     int fd_;
+    std::pair<int, int> position_;
 };
 
 }  // namespace platform::host

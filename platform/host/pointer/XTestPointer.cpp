@@ -25,4 +25,15 @@ bool XTestPointer::moveTo(int x, int y) {
     return sent;
 }
 
+std::optional<std::pair<int, int>> XTestPointer::position() const {
+    Window root = 0, child = 0;
+    int x = 0, y = 0, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    // False when the pointer is on another screen than the default one.
+    if (!XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &windowX, &windowY, &buttons)) {
+        return std::nullopt;
+    }
+    return std::pair{x, y};
+}
+
 }  // namespace platform::host

@@ -19,6 +19,8 @@ public:
     XTestPointer& operator=(const XTestPointer&) = delete;
 
     bool moveTo(int x, int y) override;
+    // The X server's own answer, wherever the user or anyone moved it.
+    std::optional<std::pair<int, int>> position() const override;
 
 private:
     explicit XTestPointer(Display* display) : display_(display) {}

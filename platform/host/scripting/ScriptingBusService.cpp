@@ -1,14 +1,42 @@
 #include "platform/host/scripting/ScriptingBusService.h"
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
+#include "platform/system/ScriptOptionLimits.h"
 
 namespace platform::host {
+
+namespace {
+
+// A call read and admitted to wait: its message (held until it is answered),
+// its command and the bytes of its options.
+struct WaitingCall {
+    std::shared_ptr<dbus::Message> held;
+    system::ScriptCommand command;
+    std::size_t bytes = 0;
+};
+
+// A caller's connection, by its unique name (never reused on a bus): whether
+// it runs as this user, unknown while the bus is asked, and the calls that
+// wait for that answer.
+struct Caller {
+    std::optional<bool> thisUser;
+    std::vector<WaitingCall> calls;
+};
+
+}  // namespace
 
 // What the bus thread's handler and the main loop's hand-overs share; alive
 // turns false when the service goes, so a late call is not performed.
@@ -17,27 +45,48 @@ struct ScriptingBusService::Shared {
     system::ScriptingBridge& bridge;
     std::atomic<bool> alive{true};
     sd_bus_slot* slot = nullptr;  // bus thread only
+    // Calls handed to the main loop and not answered yet, and the bytes of
+    // their options: each holds its message until it is answered.
+    std::atomic<std::size_t> waiting{0};
+    std::atomic<std::size_t> waitingBytes{0};
+    std::map<std::string, Caller, std::less<>> callers{};  // bus thread only
 };
 
 namespace {
 
 using Shared = ScriptingBusService::Shared;
 
-// The method's two arguments; false when they are not (s, a{ss}).
-bool readCommand(sd_bus_message* call, system::ScriptCommand& command) {
+// At most this many calls, holding at most this many bytes of options (unless
+// it is the only one), wait for the main loop; more are refused at once, so
+// memory stays bounded and every caller is answered quickly.
+constexpr std::size_t kMostWaitingCalls = 64;
+constexpr std::size_t kMostWaitingBytes = 4u << 20;
+
+// A key or value as the command sees it: a longer one is cut one byte past
+// the limit, which the command refuses, so no copy of a huge text is made.
+std::string kept(const char* text) {
+    return std::string(text, ::strnlen(text, system::kScriptOptionLimit + 1));
+}
+
+// The method's two arguments; false when they are not (s, a{ss}) or the
+// record has too many entries. bytes counts what the call's message holds.
+bool readCommand(sd_bus_message* call, system::ScriptCommand& command, std::size_t& bytes) {
     const char* name = nullptr;
     if (sd_bus_message_read(call, "s", &name) < 0 || sd_bus_message_enter_container(call, 'a', "{ss}") < 0) {
         return false;
     }
-    command.name = name;
+    command.name = kept(name);
+    bytes = std::strlen(name);
     std::map<std::string, std::string> options;
-    for (;;) {
+    for (std::size_t entries = 0;; ++entries) {
         const char* key = nullptr;
         const char* value = nullptr;
         const int read = sd_bus_message_read(call, "{ss}", &key, &value);
         if (read < 0) return false;
         if (read == 0) break;
-        options[key] = value;
+        if (entries == system::kScriptOptionCount) return false;
+        bytes += std::strlen(key) + std::strlen(value);
+        options[kept(key)] = kept(value);
     }
     if (sd_bus_message_exit_container(call) < 0) return false;
     if (!options.empty()) command.options = std::move(options);
@@ -54,25 +103,124 @@ void reply(sd_bus_message* call, const system::ScriptAnswer& answer) {
     }
 }
 
-int perform(sd_bus_message* call, void* userdata, sd_bus_error* error) {
-    auto* shared = static_cast<Shared*>(userdata);
-    if (!dbus::callerIsThisUser(call)) {
-        return sd_bus_error_set(error, SD_BUS_ERROR_ACCESS_DENIED, "Only the user running Korvane may script it");
-    }
-    system::ScriptCommand command;
-    if (!readCommand(call, command)) {
-        return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "Perform takes a command name and a{ss} options");
-    }
-    // The main loop performs the command; the answer goes back from the bus
-    // thread, which alone touches the call (its message holds the connection).
-    auto held = std::make_shared<dbus::Message>(sd_bus_message_ref(call));
-    shared->bus.mainLoop().post([shared, command = std::move(command), held = std::move(held)]() mutable {
+constexpr const char* kOtherUser = "Only the user running Korvane may script it";
+// Callers remembered at most; known ones are forgotten when there are more.
+constexpr std::size_t kMostCallers = 1024;
+// How long the bus may take to say who a caller is.
+constexpr uint64_t kWhoCallsTimeout = 2'000'000;
+
+void release(Shared& shared, std::size_t bytes) {
+    shared.waitingBytes -= bytes;
+    --shared.waiting;
+}
+
+// The main loop performs the command; the answer goes back from the bus
+// thread, which alone touches the call (its message holds the connection).
+void admit(Shared* shared, WaitingCall call) {
+    shared->bus.mainLoop().post([shared, call = std::move(call)]() mutable {
         std::optional<system::ScriptAnswer> answer;
-        if (shared->alive) answer = shared->bridge.perform(command);
-        shared->bus.post(dbus::BusKind::Session, [held = std::move(held), answer](sd_bus*) {
+        if (shared->alive) answer = shared->bridge.perform(call.command);
+        shared->bus.post(dbus::BusKind::Session, [shared, held = std::move(call.held), answer,
+                                                  bytes = call.bytes](sd_bus*) mutable {
             if (answer) reply(held->get(), *answer);
+            held.reset();
+            release(*shared, bytes);
         });
     });
+}
+
+struct WhoCalls {
+    Shared* shared;
+    std::string sender;
+};
+
+// The bus's answer to who a caller is: its waiting calls are performed or
+// refused. Without an answer nothing is remembered, and its next call asks again.
+int heardWhoCalls(sd_bus_message* answer, void* userdata, sd_bus_error*) {
+    const std::unique_ptr<WhoCalls> asked(static_cast<WhoCalls*>(userdata));
+    Shared& shared = *asked->shared;
+    const auto found = shared.callers.find(asked->sender);
+    if (found == shared.callers.end()) return 0;
+    uint32_t uid = 0;
+    std::optional<bool> thisUser;
+    if (!sd_bus_message_is_method_error(answer, nullptr) && sd_bus_message_read(answer, "u", &uid) >= 0) {
+        thisUser = uid == geteuid();
+    }
+    std::vector<WaitingCall> calls = std::move(found->second.calls);
+    if (thisUser) {
+        found->second.thisUser = thisUser;
+    } else {
+        shared.callers.erase(found);
+    }
+    for (WaitingCall& call : calls) {
+        if (thisUser.value_or(false)) {
+            admit(&shared, std::move(call));
+        } else {
+            sd_bus_reply_method_errorf(call.held->get(), SD_BUS_ERROR_ACCESS_DENIED, "%s", kOtherUser);
+            release(shared, call.bytes);
+        }
+    }
+    return 0;
+}
+
+// Asks the bus who the sender is without waiting for it: a handler that
+// waited would let the calls arriving meanwhile pile up unread.
+bool askWhoCalls(sd_bus* bus, Shared* shared, const char* sender) {
+    sd_bus_message* question = nullptr;
+    if (sd_bus_message_new_method_call(bus, &question, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                       "org.freedesktop.DBus", "GetConnectionUnixUser") < 0) {
+        return false;
+    }
+    const dbus::Message held(question);
+    auto asked = std::make_unique<WhoCalls>(WhoCalls{shared, sender});
+    if (sd_bus_message_append(question, "s", sender) < 0 ||
+        sd_bus_call_async(bus, nullptr, question, heardWhoCalls, asked.get(), kWhoCallsTimeout) < 0) {
+        return false;
+    }
+    asked.release();
+    return true;
+}
+
+int perform(sd_bus_message* call, void* userdata, sd_bus_error* error) {
+    auto* shared = static_cast<Shared*>(userdata);
+    const char* sender = sd_bus_message_get_sender(call);
+    const auto known = sender ? shared->callers.find(sender) : shared->callers.end();
+    const bool otherUser = known != shared->callers.end() && known->second.thisUser == false;
+    // Without a bus daemon in between, the peer's credentials come with the connection.
+    if (otherUser || (!sender && !dbus::callerIsThisUser(call))) {
+        return sd_bus_error_set(error, SD_BUS_ERROR_ACCESS_DENIED, kOtherUser);
+    }
+    WaitingCall waiting;
+    if (!readCommand(call, waiting.command, waiting.bytes)) {
+        return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS,
+                                "Perform takes a command name and a{ss} options of at most 16 entries");
+    }
+    // Only the bus thread adds to the counts, so reading them here and adding
+    // below cannot overshoot.
+    if (shared->waiting >= kMostWaitingCalls ||
+        (shared->waiting > 0 && shared->waitingBytes + waiting.bytes > kMostWaitingBytes)) {
+        shared->bus.log().writeOnce("scripting.busy", "Too many script calls were waiting; later ones were refused");
+        return sd_bus_error_set(error, ScriptingBusService::kBusyError,
+                                "Korvane has too many script calls waiting; try again shortly");
+    }
+    ++shared->waiting;
+    shared->waitingBytes += waiting.bytes;
+    waiting.held = std::make_shared<dbus::Message>(sd_bus_message_ref(call));
+    if (!sender || (known != shared->callers.end() && known->second.thisUser == true)) {
+        admit(shared, std::move(waiting));
+        return 1;
+    }
+    if (known == shared->callers.end() && shared->callers.size() >= kMostCallers) {
+        std::erase_if(shared->callers, [](const auto& entry) { return entry.second.calls.empty(); });
+    }
+    Caller& caller = shared->callers[sender];
+    caller.calls.push_back(std::move(waiting));
+    if (caller.calls.size() == 1 && !askWhoCalls(sd_bus_message_get_bus(call), shared, sender)) {
+        const std::size_t bytes = caller.calls.front().bytes;
+        shared->callers.erase(sender);
+        release(*shared, bytes);
+        return sd_bus_error_set(error, SD_BUS_ERROR_ACCESS_DENIED, kOtherUser);
+    }
     return 1;
 }
 

@@ -13,13 +13,16 @@ namespace platform::host {
 // means no record. Each call is handed to the main loop, performed through the
 // scripting bridge and answered from the bus thread; a boolean answer is a
 // variant "b", an integer one "i", a command's error a D-Bus error with its
-// message. Calls from a connection of another user are refused.
+// message. Calls from a connection of another user are refused, and so are
+// calls beyond a small number waiting for the main loop (at once, as busy).
 class ScriptingBusService {
 public:
     static constexpr const char* kBusName = "com.qz.Korvane";
     static constexpr const char* kObjectPath = "/com/qz/Korvane";
     static constexpr const char* kInterface = "com.qz.Korvane.Scripting";
     static constexpr const char* kCommandError = "com.qz.Korvane.Scripting.Error";
+    // The answer when too many calls are waiting for the main loop.
+    static constexpr const char* kBusyError = "com.qz.Korvane.Scripting.Busy";
 
     // Nothing (and one log line) without a session bus or when the name is taken.
     static std::unique_ptr<ScriptingBusService> make(dbus::BusThread& bus, system::ScriptingBridge& bridge);

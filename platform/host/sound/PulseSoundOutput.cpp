@@ -102,17 +102,31 @@ std::optional<std::filesystem::path> PulseSoundOutput::themeSound(const std::str
 }
 
 bool PulseSoundOutput::play(const ui::Sound& sound) {
-    Job job{sound.bytes(), sound.playbackDeviceIdentifier()};
     if (sound.source() == ui::Sound::Source::Named) {
         const auto path = themeSound(sound.name());
         auto bytes = path ? files::readFile(*path, ui::SoundPlayer::kMaxSoundBytes) : std::nullopt;
-        if (!bytes) return false;
-        job.bytes = std::move(*bytes);
+        return bytes && queue(std::move(*bytes), sound.playbackDeviceIdentifier());
     }
-    if (job.bytes.empty()) return false;
+    return queue(sound.bytes(), sound.playbackDeviceIdentifier());
+}
+
+bool PulseSoundOutput::playDefault(const std::filesystem::path& resourcesFolder) {
+    std::optional<std::filesystem::path> file = themeSound("bell");
+    if (!file) file = themeSound("message");
+    if (!file) file = resourcesFolder / kDefaultSound;
+    auto bytes = files::readFile(*file, ui::SoundPlayer::kMaxSoundBytes);
+    if (!bytes) {
+        log_.writeOnce("sound.default", "The system's alert sound cannot be found, alerts are silent");
+        return false;
+    }
+    return queue(std::move(*bytes), std::nullopt);
+}
+
+bool PulseSoundOutput::queue(std::string bytes, std::optional<std::string> device) {
+    if (bytes.empty()) return false;
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
+        jobs_.push_back(Job{std::move(bytes), std::move(device)});
     }
     wake_.notify_one();
     return true;

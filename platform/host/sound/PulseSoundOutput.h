@@ -46,15 +46,21 @@ public:
     // Queues the sound; false when there is nothing to play (a named sound
     // the desktop's sound theme lacks, or no bytes).
     bool play(const ui::Sound& sound);
+    // Queues the system's alert sound: the sound theme's bell (or its message
+    // sound), else the bundled kDefaultSound of the resources folder; false
+    // when none can be read.
+    bool playDefault(const std::filesystem::path& resourcesFolder);
 
     // The file of a named sound in the desktop's sound theme, when it has one.
     static std::optional<std::filesystem::path> themeSound(const std::string& name);
+    static constexpr const char* kDefaultSound = "Sounds/Ping.wav";
 
 private:
     struct Job {
         std::string bytes;
         std::optional<std::string> device;
     };
+    bool queue(std::string bytes, std::optional<std::string> device);
     void work();
 
     Log& log_;

@@ -97,8 +97,9 @@ bool UdevUsbDevices::start(Handlers handlers) {
 
     delivery_ = std::make_shared<Delivery>(Delivery{std::move(handlers), true});
     const auto delivery = delivery_;
+    monitoring_ = true;
     if (delivery->handlers.matched) delivery->handlers.matched(attached);
-    if (delivery->handlers.terminated) delivery->handlers.terminated({});
+    if (delivery->active && delivery->handlers.terminated) delivery->handlers.terminated({});
     if (!delivery->active) return true;  // a handler stopped monitoring
 
     watcher_ = std::thread([this, delivery, context = std::move(context), monitor = std::move(monitor),
@@ -133,6 +134,7 @@ bool UdevUsbDevices::start(Handlers handlers) {
 }
 
 void UdevUsbDevices::stop() {
+    monitoring_ = false;
     if (delivery_) delivery_->active = false;
     delivery_.reset();
     if (watcher_.joinable()) {

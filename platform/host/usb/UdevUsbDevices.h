@@ -27,7 +27,7 @@ public:
 
     bool start(Handlers handlers) override;
     void stop() override;
-    bool isMonitoring() const override { return watcher_.joinable(); }
+    bool isMonitoring() const override { return monitoring_; }
 
 private:
     struct Delivery;
@@ -35,6 +35,9 @@ private:
     RunLoop& loop_;
     Log& log_;
     std::shared_ptr<Delivery> delivery_;
+    // On from before the first batch is delivered: a handler that asks sees
+    // monitoring on, and its start() is refused instead of starting again.
+    bool monitoring_ = false;
     int stop_ = -1;  // an event descriptor that wakes the thread to end
     std::thread watcher_;
 };

@@ -127,6 +127,18 @@ TEST_F(FilesTest, AtomicWriteReplacesKeepsModeAndLeavesNoTemporaryFile) {
     put(root / "fresh.plist", "new");
     ASSERT_EQ(::stat((root / "fresh.plist").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // A link planted in place of the file lends the new file nothing of its
+    // target: the save replaces the link, the target stays as it was.
+    put(root / "open.txt", "theirs");
+    ::chmod((root / "open.txt").c_str(), 0666);
+    fs::path linked = root / "linked.plist";
+    fs::create_symlink(root / "open.txt", linked);
+    put(linked, "ours");
+    ASSERT_EQ(::lstat(linked.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(read(root / "open.txt"), "theirs");
 }
 
 TEST_F(FilesTest, FailedAtomicWriteLeavesTheOldContentAndSaysWhy) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/LogText.h"
 
 using platform::Log;
 
@@ -37,6 +38,32 @@ TEST(LogTest, StandardErrorGetsPrefixedLinesAndCapturesNothing) {
     std::string written = testing::internal::GetCapturedStderr();
     EXPECT_EQ(written, "Korvane: Applied single-use system power assertion\n");
     EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(LogTest, TextsFromOutsideAreEscapedAndCut) {
+    struct Case {
+        std::string text;
+        std::size_t limit;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"1\nKorvane: FORGED LINE", 100, "1\\nKorvane: FORGED LINE"},
+        {"tab\there\r\x1b[2J\x7f", 100, "tab\\there\\r\\x1b[2J\\x7f"},
+        {"caf\xC3\xA9 \xE2\x80\xA6 \xC2\x85", 100, "caf\xC3\xA9 \xE2\x80\xA6 \\x85"},
+        {"bad \xFF\xC3 bytes", 100, "bad \\xff\\xc3 bytes"},
+        {std::string("nul\0!", 5), 100, "nul\\x00!"},
+        {std::string(150, '7'), 100, std::string(100, '7') + "\xE2\x80\xA6"},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9", 2, "\xC3\xA9\xC3\xA9\xE2\x80\xA6"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::escapedForLog(c.text, c.limit), c.logged) << c.logged;
+}
+
+TEST(LogTest, NoSentenceCanForgeALineOfItsOwn) {
+    Log log(Log::Sink::StandardError);
+    testing::internal::CaptureStderr();
+    log.write("Created bookmark: 12 bytes\nFor drive: /media/x\r\x1b[1A");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Korvane: Created bookmark: 12 bytes\n\tFor drive: /media/x\\r\\x1b[1A\n");
 }
 
 TEST(LogTest, ConcurrentWritersLoseNoLine) {

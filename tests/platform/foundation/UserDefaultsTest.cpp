@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/XmlPropertyList.h"
 
 namespace platform {
 namespace {
@@ -166,6 +168,63 @@ TEST_F(UserDefaultsTest, SynchronizeWritesOnlyThePersistentDomainAndReloadsIt) {
     EXPECT_TRUE(log_.lines().empty());
 }
 
+// Whether Python's plistlib, whose expat parser refuses anything that is not
+// well-formed XML, reads the file.
+bool strictReaderAccepts(const fs::path& file) {
+    const std::string command = "/usr/bin/python3 -c 'import plistlib,sys; plistlib.load(open(sys.argv[1],\"rb\"))' '" +
+                                file.string() + "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(UserDefaultsTest, EverySavedFileIsStrictXmlAndNoTextIsCutOrMangled) {
+    struct Case {
+        const char* label;
+        std::string key;
+        std::string text;
+        bool carried;  // false: refused, the earlier value stays
+    };
+    const Case cases[] = {
+        {"markup characters", "<&>\"'", "]]> <!-- & --> &amp; <![CDATA[", true},
+        {"line ends and tabs", "a\tb", "one\r\ntwo\rthree\n", true},
+        {"beyond the basic plane", "\xF0\x9F\x98\x80", "\xE2\x80\xA6\xF0\x9F\x8C\x99", true},
+        {"NUL inside a text", "nul", std::string("before\0after", 12), false},
+        {"NUL inside a key", std::string("k\0ey", 4), "x", false},
+        {"key that is not UTF-8", "caf\xE9", "x", false},
+        {"text that is not UTF-8", "latin", "caf\xE9", false},
+        {"overlong form", "overlong", "\xC0\xAF", false},
+        {"encoded surrogate", "surrogate", "\xED\xA0\x80", false},
+        {"control character", "bell", "ring\x07", false},
+        {"escape sequence", "terminal", "\x1B[2J", false},
+        {"non-character", "fffe", "\xEF\xBF\xBE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(file_.parent_path());
+        log_.clear();
+        UserDefaults defaults(file_, log_);
+        defaults.setString("before", "kept");
+        defaults.setString(c.key, "earlier");
+        defaults.setObject("list", Value::array({Value::dictionary({{c.key, c.text}})}));
+        defaults.setString(c.key, c.text);
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_TRUE(strictReaderAccepts(file_));
+
+        UserDefaults reopened(file_, log_);
+        EXPECT_EQ(reopened.stringForKey("before"), "kept");
+        if (c.carried) {
+            EXPECT_EQ(reopened.stringForKey(c.key), c.text);
+            EXPECT_EQ(reopened.object("list"), Value::array({Value::dictionary({{c.key, c.text}})}));
+            EXPECT_TRUE(log_.lines().empty());
+        } else {
+            EXPECT_EQ(reopened.object(c.key).isNull() ? "" : reopened.stringForKey(c.key),
+                      isXmlText(c.key) ? "earlier" : "");
+            EXPECT_TRUE(reopened.object("list").isNull());
+            EXPECT_EQ(log_.lines().size(), isXmlText(c.key) ? 2u : 3u);
+        }
+    }
+}
+
 TEST_F(UserDefaultsTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     struct Case {
         const char* label;
@@ -176,6 +235,8 @@ TEST_F(UserDefaultsTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         {"truncated", "<plist version=\"1.0\"><dict><key>Enable Triggers</key><true/>"},
         {"not a dictionary", toXmlPropertyList(Value::array({1, 2}))},
         {"empty file", ""},
+        {"key that is not UTF-8", "<plist><dict><key>caf\xE9</key><true/></dict></plist>"},
+        {"control character in a text", "<plist><dict><key>a</key><string>x\x01y</string></dict></plist>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

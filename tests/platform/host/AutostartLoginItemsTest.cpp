@@ -55,6 +55,33 @@ TEST(AutostartLoginItems, AnEntryTheDesktopSwitchedOffIsNotRegistered) {
     EXPECT_TRUE(items.isRegistered("x"));
 }
 
+// After Korvane moved or was installed again, login would start the helper
+// the entry names: the box reads ticked only for this installation's helper.
+TEST(AutostartLoginItems, OnlyAnEntryThatStartsThisInstallationsHelperIsRegistered) {
+    TemporaryFolder config;
+    platform::Log log(platform::Log::Sink::Capture);
+    AutostartLoginItems items(config.path(), log);
+    const std::string awkward = "/home/a b/k\"o\\r$v%ane/libexec/korvane-login-helper";
+    struct Case {
+        std::string exec;
+        std::filesystem::path helper;
+        bool registered;
+    };
+    const Case cases[] = {
+        {"/opt/k/libexec/korvane-login-helper", "/opt/k/libexec/korvane-login-helper", true},
+        {"/opt/old/libexec/korvane-login-helper", "/opt/k/libexec/korvane-login-helper", false},
+        {"/opt/k/libexec/korvane-login-helper --quiet", "/opt/k/libexec/korvane-login-helper", true},
+        {"/opt/k/bin/../libexec/korvane-login-helper", "/opt/k/libexec/korvane-login-helper", true},
+        {platform::host::execLineArgument(awkward), awkward, true},
+        {platform::host::execLineArgument(awkward), "/home/a b/korvane-login-helper", false},
+        {"", "/opt/k/libexec/korvane-login-helper", false},
+    };
+    for (const Case& c : cases) {
+        config.write("com.qz.Korvane.desktop", "[Desktop Entry]\nType=Application\nExec=" + c.exec + "\n");
+        EXPECT_EQ(items.isRegistered(c.helper), c.registered) << c.exec;
+    }
+}
+
 TEST(AutostartLoginItems, WithoutAConfigurationFolderNothingIsRegistered) {
     platform::Log log(platform::Log::Sink::Capture);
     AutostartLoginItems items({}, log);

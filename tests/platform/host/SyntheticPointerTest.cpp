@@ -15,28 +15,14 @@
 #include <string>
 #include <thread>
 
-// After the test framework, which has a type of the name X defines as a macro.
-#include <X11/Xlib.h>
-
 #include "platform/host/pointer/SyntheticPointer.h"
 #include "platform/host/pointer/UinputPointer.h"
 #include "platform/host/pointer/XTestPointer.h"
 #include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/XPointer.h"
 #include "tests/platform/host/XvfbDisplay.h"
 
 namespace {
-
-// Where the X server says the pointer is.
-std::pair<int, int> pointerPosition() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return {-1, -1};
-    Window root = 0, child = 0;
-    int x = -1, y = -1, windowX = 0, windowY = 0;
-    unsigned int mask = 0;
-    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &mask);
-    XCloseDisplay(display);
-    return {x, y};
-}
 
 TEST(SyntheticPointerTest, MovesThePointerOnTheXDisplay) {
     XvfbDisplay display(800, 600);
@@ -45,8 +31,11 @@ TEST(SyntheticPointerTest, MovesThePointerOnTheXDisplay) {
     ASSERT_TRUE(pointer);
     for (const auto& [x, y] : {std::pair{10, 20}, std::pair{799, 599}, std::pair{400, 300}}) {
         EXPECT_TRUE(pointer->moveTo(x, y));
-        EXPECT_EQ(pointerPosition(), std::make_pair(x, y));
+        EXPECT_EQ(xPointerPosition(), std::make_pair(x, y));
     }
+    // Its position is the X server's, also after another program moved it.
+    ASSERT_TRUE(xMovePointer(50, 60, false));
+    EXPECT_EQ(pointer->position(), std::make_pair(50, 60));
 }
 
 // The event node of the input device of that name, waited for (bounded): udev makes it after the device.
@@ -73,7 +62,9 @@ TEST(SyntheticPointerTest, MovesThroughTheKernelsInputDeviceWhereOneCanBeMade) {
     if (!pointer) GTEST_SKIP() << "this machine does not let the test make an input device";
     const int events = openInputDevice("Korvane pointer");
     ASSERT_GE(events, 0) << "the device's event node did not show";
+    EXPECT_EQ(pointer->position(), std::make_pair(400, 300)) << "the screen's centre before the first move";
     EXPECT_TRUE(pointer->moveTo(123, 456));
+    EXPECT_EQ(pointer->position(), std::make_pair(123, 456));
     std::map<int, int> axes;
     pollfd fd{events, POLLIN, 0};
     input_event event{};

@@ -73,4 +73,37 @@ TEST(UsbDevicesTest, StartListsTheAttachedDevicesOnceAndStopsCleanly) {
     usb.stop();
 }
 
+// The first batch's handler runs the trigger engine, which asks whether
+// monitoring is on and, if it thinks not, starts it again from inside.
+TEST(UsbDevicesTest, AFirstBatchHandlerSeesMonitoringOnAndItsStartIsRefused) {
+    platform::VirtualClock clock;
+    platform::Log log(platform::Log::Sink::Capture);
+    platform::RunLoop loop(clock, log);
+    platform::host::UdevUsbDevices usb(loop, log);
+    int batches = 0, innerBatches = 0;
+    std::vector<bool> seenMonitoring;
+    const auto inner = [&](const std::vector<UsbDevice>&) { ++innerBatches; };
+    const auto outer = [&](const std::vector<UsbDevice>&) {
+        ++batches;
+        seenMonitoring.push_back(usb.isMonitoring());
+        EXPECT_TRUE(usb.start({inner, inner}));
+    };
+    ASSERT_TRUE(usb.start({outer, outer}));
+    EXPECT_EQ(batches, 2);
+    EXPECT_EQ(seenMonitoring, (std::vector<bool>{true, true}));
+    EXPECT_EQ(innerBatches, 0);
+    EXPECT_TRUE(usb.isMonitoring());
+
+    // Stopped from inside the first batch: off, and nothing more is delivered.
+    usb.stop();
+    batches = 0;
+    ASSERT_TRUE(usb.start({[&](const std::vector<UsbDevice>&) {
+                               ++batches;
+                               usb.stop();
+                           },
+                           outer}));
+    EXPECT_EQ(batches, 1);
+    EXPECT_FALSE(usb.isMonitoring());
+}
+
 }  // namespace

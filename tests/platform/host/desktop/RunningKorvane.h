@@ -26,16 +26,18 @@ inline void writePreferences(const TemporaryFolder& home, const std::string& ent
 
 class RunningKorvane {
 public:
-    // More environment ("DISPLAY=:5") may be given.
+    // More environment ("DISPLAY=:5") may be given, and a command that runs
+    // the program as its last argument ("unshare", "-m", ...).
     RunningKorvane(const TemporaryFolder& home, const std::string& systemBus, const std::string& sessionBus,
-                   const std::vector<std::string>& more = {}) {
+                   const std::vector<std::string>& more = {}, std::vector<std::string> runner = {}) {
         std::vector<std::string> environment{"HOME=" + home.path().string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
                                              "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus,
                                              "DBUS_SESSION_BUS_ADDRESS=" + sessionBus};
         environment.insert(environment.end(), more.begin(), more.end());
         int logPipe[2];
         if (pipe2(logPipe, O_CLOEXEC) != 0) return;
-        pid_ = spawnProcess({KORV_PROGRAM_PATH},
+        runner.push_back(KORV_PROGRAM_PATH);
+        pid_ = spawnProcess(std::move(runner),
                             {.environment = std::move(environment), .descriptors = {{logPipe[1], STDERR_FILENO}}});
         ::close(logPipe[1]);
         log_ = logPipe[0];
@@ -84,7 +86,20 @@ public:
         return status;
     }
 
+    // Reads what the program has logged so far, without waiting: a program
+    // that logs a lot blocks once the pipe is full.
+    void readAvailableLog() {
+        pollfd fd{log_, POLLIN, 0};
+        char chunk[4096];
+        while (poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+            const ssize_t got = ::read(log_, chunk, sizeof chunk);
+            if (got <= 0) return;
+            text_.append(chunk, static_cast<size_t>(got));
+        }
+    }
+
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     const std::string& log() const { return text_; }
     int count(const std::string& line) const {
         int found = 0;

@@ -9,10 +9,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <systemd/sd-bus.h>
+
+#include "bench/ProcessCost.h"
 #include "tests/platform/host/HostFixtures.h"
 #include "tests/platform/host/SpawnProcess.h"
 #include "tests/platform/host/XvfbDisplay.h"
@@ -68,13 +72,21 @@ CtlResult ctl(const std::string& sessionBus, std::vector<std::string> args, std:
     return result;
 }
 
-TEST(ScriptingBusTest, KorvaneCtlStartsQueriesAndEndsASessionOfTheRunningProgram) {
-    DesktopBuses buses({"logind", "screensaver"});
-    ASSERT_TRUE(buses.ready());
+// The real program running on private buses.
+class ScriptingBusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(buses.ready());
+        ASSERT_TRUE(korvane.started());
+        ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    }
+
+    DesktopBuses buses{"logind", "screensaver"};
     TemporaryFolder home;
-    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress());
-    ASSERT_TRUE(korvane.started());
-    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    RunningKorvane korvane{home, buses.systemAddress(), buses.sessionAddress()};
+};
+
+TEST_F(ScriptingBusTest, KorvaneCtlStartsQueriesAndEndsASessionOfTheRunningProgram) {
     const std::string& bus = buses.sessionAddress();
 
     auto answer = ctl(bus, {"session is active"});
@@ -97,6 +109,14 @@ TEST(ScriptingBusTest, KorvaneCtlStartsQueriesAndEndsASessionOfTheRunningProgram
     EXPECT_EQ(answer.err, "Illegal parameter type passed from AppleScript: Object type not expected\n");
     EXPECT_EQ(ctl(bus, {"session is active"}).out, "true\n");
 
+    // A value cannot forge a line of the program's log.
+    answer = ctl(bus, {"start new session", "displaySleepAllowed=1\nKorvane: FORGED LINE\x1b[2J"});
+    EXPECT_EQ(answer.exitCode, 2);
+    ASSERT_TRUE(korvane.waitForLog("displaysleep passed is not a bool"));
+    EXPECT_NE(korvane.log().find("displaySleepAllowed = 1\\nKorvane: FORGED LINE\\x1b[2J}"), std::string::npos)
+        << korvane.log();
+    EXPECT_EQ(korvane.count("\nKorvane: FORGED"), 0);
+
     EXPECT_EQ(ctl(bus, {"end session"}).exitCode, 0);
     EXPECT_EQ(ctl(bus, {"session is active"}).out, "false\n");
     EXPECT_EQ(ctl(bus, {"session time remaining"}).out, "-3\n");
@@ -110,7 +130,90 @@ TEST(ScriptingBusTest, KorvaneCtlStartsQueriesAndEndsASessionOfTheRunningProgram
     EXPECT_EQ(std::count(answer.err.begin(), answer.err.end(), '\n'), 1);
 }
 
-TEST(ScriptingBusTest, RefusedCallsAnswerAtOnceWhileTheirAlertIsOnScreen) {
+// One call of a flood: when it went out and how long its answer took.
+struct FloodCall {
+    std::chrono::steady_clock::time_point sent;
+    std::optional<std::chrono::duration<double>> waited;
+    std::string error;
+    std::size_t* answered = nullptr;
+};
+
+int floodReply(sd_bus_message* reply, void* userdata, sd_bus_error*) {
+    auto* call = static_cast<FloodCall*>(userdata);
+    call->waited = std::chrono::steady_clock::now() - call->sent;
+    if (const sd_bus_error* error = sd_bus_message_get_error(reply)) call->error = error->name ? error->name : "";
+    ++*call->answered;
+    return 0;
+}
+
+sd_bus* clientOf(const std::string& address) {
+    sd_bus* bus = nullptr;
+    if (sd_bus_new(&bus) < 0) return nullptr;
+    if (sd_bus_set_address(bus, address.c_str()) < 0 || sd_bus_set_bus_client(bus, 1) < 0 || sd_bus_start(bus) < 0) {
+        return sd_bus_unref(bus);
+    }
+    return bus;
+}
+
+// A script that sends a thousand "start new session" calls, each with a 1 MB
+// duration, keeping 32 of them waiting at any time. Each answer comes within
+// 2 s of its call: what a caller waits for is the bus carrying the calls
+// sent before its own, at a few tens of megabytes a second on a loaded machine.
+TEST_F(ScriptingBusTest, AFloodOfHugeOptionsIsAnsweredQuicklyAndLeavesTheProgramSmall) {
+    sd_bus* client = clientOf(buses.sessionAddress());
+    ASSERT_NE(client, nullptr);
+
+    constexpr std::size_t kCalls = 1000;
+    constexpr std::size_t kAtOnce = 32;
+    const std::string huge(1u << 20, '7');
+    std::vector<FloodCall> calls(kCalls);
+    std::size_t sent = 0;
+    std::size_t answered = 0;
+    long mostResident = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (answered < kCalls && std::chrono::steady_clock::now() < end) {
+        while (sent < kCalls && sent - answered < kAtOnce) {
+            sd_bus_message* call = nullptr;
+            ASSERT_GE(sd_bus_message_new_method_call(client, &call, "com.qz.Korvane", "/com/qz/Korvane",
+                                                     "com.qz.Korvane.Scripting", "Perform"),
+                      0);
+            ASSERT_GE(sd_bus_message_append(call, "sa{ss}", "start new session", 3, "duration", huge.c_str(), "interval",
+                                            "60", "displaySleepAllowed", "false"),
+                      0);
+            calls[sent].sent = std::chrono::steady_clock::now();
+            calls[sent].answered = &answered;
+            ASSERT_GE(sd_bus_call_async(client, nullptr, call, floodReply, &calls[sent], 10'000'000), 0);
+            sd_bus_message_unref(call);
+            ++sent;
+        }
+        while (sd_bus_process(client, nullptr) > 0) {
+        }
+        sd_bus_wait(client, 20'000);
+        korvane.readAvailableLog();
+        mostResident = std::max(mostResident, residentKilobytes(korvane.pid()).value_or(0));
+    }
+    ASSERT_EQ(answered, kCalls);
+    std::chrono::duration<double> longest{0};
+    for (const FloodCall& call : calls) {
+        longest = std::max(longest, *call.waited);
+        EXPECT_TRUE(call.error == "com.qz.Korvane.Scripting.Error" || call.error == "com.qz.Korvane.Scripting.Busy")
+            << call.error;
+    }
+    EXPECT_LT(longest.count(), 2.0);
+    EXPECT_LT(mostResident, 60 * 1024);
+    EXPECT_LT(residentKilobytes(korvane.pid()).value_or(0), 60 * 1024);
+    sd_bus_flush_close_unref(client);
+
+    // Each refusal quotes the first 100 characters of the value, and the
+    // program still answers afterwards.
+    EXPECT_EQ(ctl(buses.sessionAddress(), {"session is active"}).out, "false\n");
+    korvane.readAvailableLog();
+    EXPECT_GE(korvane.count("option passed is too long"), 1);
+    EXPECT_NE(korvane.log().find("duration = " + std::string(100, '7') + "\u2026,"), std::string::npos);
+    EXPECT_EQ(korvane.log().find(std::string(101, '7')), std::string::npos);
+}
+
+TEST(ScriptingCallerTest, RefusedCallsAnswerAtOnceWhileTheirAlertIsOnScreen) {
     XvfbDisplay display;
     DesktopBuses buses({"logind"});
     ASSERT_TRUE(buses.ready());
@@ -131,7 +234,7 @@ TEST(ScriptingBusTest, RefusedCallsAnswerAtOnceWhileTheirAlertIsOnScreen) {
     EXPECT_EQ(korvane.count("An alert nobody can answer was cancelled"), 0) << "the alert waits on the display";
 }
 
-TEST(ScriptingBusTest, KorvaneCtlTellsATimeOutFromARefusal) {
+TEST(ScriptingCallerTest, KorvaneCtlTellsATimeOutFromARefusal) {
     DesktopBuses buses({"slow-korvane"});
     ASSERT_TRUE(buses.ready());
     const auto answer = ctl(buses.sessionAddress(), {"session is active"}, {"SYSTEMD_BUS_TIMEOUT=1"});

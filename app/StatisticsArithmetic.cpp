@@ -1,0 +1,42 @@
+#include "app/StatisticsArithmetic.h"
+
+#include <limits>
+
+std::optional<std::vector<int64_t>> recordedDurations(const platform::Value& stored) {
+    const platform::Value::Array* list = stored.asArray();
+    if (!list) {
+        return std::nullopt;
+    }
+    std::vector<int64_t> durations;
+    durations.reserve(list->size());
+    for (const platform::Value& entry : *list) {
+        const auto seconds = entry.asInteger();
+        if (!seconds) {
+            return std::nullopt;
+        }
+        durations.push_back(*seconds);
+    }
+    if (!durations.empty() && durations.front() == 0) {
+        durations.erase(durations.begin());
+    }
+    return durations;
+}
+
+int64_t addedToTotal(int64_t total, int64_t seconds, bool* saturated) {
+    int64_t sum = 0;
+    const bool overflowed = __builtin_add_overflow(total, seconds, &sum);
+    if (saturated) *saturated = overflowed;
+    if (!overflowed) return sum;
+    return seconds > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+int64_t averageOf(const std::vector<int64_t>& durations) {
+    if (durations.empty()) {
+        return 0;
+    }
+    int64_t sum = 0;
+    for (int64_t seconds : durations) {
+        sum = addedToTotal(sum, seconds);
+    }
+    return sum / static_cast<int64_t>(durations.size());
+}

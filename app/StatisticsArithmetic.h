@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+
+// The sums behind the statistics, on values read from the store (which may
+// hold anything): no sum overflows, a total stops at the largest integer.
+
+// The recorded session lengths of a "Session Durations" value, or nullopt
+// when it is not a list of numbers. Only a leading 0 is the placeholder.
+std::optional<std::vector<int64_t>> recordedDurations(const platform::Value& stored);
+
+// The average of the lengths (0 for none); the sum saturates.
+int64_t averageOf(const std::vector<int64_t>& durations);
+
+// total + seconds, held at the integer range's ends instead of wrapping;
+// *saturated tells whether it was held.
+int64_t addedToTotal(int64_t total, int64_t seconds, bool* saturated = nullptr);

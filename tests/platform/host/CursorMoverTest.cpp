@@ -1,0 +1,164 @@
+// The cursor mover on a real X display: the controller's glide moves the X
+// pointer from where X says it is, along the eased path; the idle time the
+// mover waits on leaves the program's own moves out (the X idle counter does
+// not), so it glides after the start delay, again after each interval, and
+// no more after the stop delay.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/KorvValues.h"
+#include "app/SessionStartCode.h"
+#include "features/idle/IdleDecisions.h"
+#include "platform/foundation/Log.h"
+#include "platform/host/idle/HostInputActivity.h"
+#include "platform/host/pointer/HostPointer.h"
+#include "platform/host/pointer/OwnPointerMoves.h"
+#include "platform/host/x11/XScreenSaverExtension.h"
+#include "platform/sim/SimInputActivity.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toolbar.h"
+#include "tests/app/SessionFixture.h"
+#include "tests/platform/host/XPointer.h"
+#include "tests/platform/host/XvfbDisplay.h"
+
+namespace {
+
+using platform::graphics::Point;
+using platform::host::OwnPointerMoves;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// The host's pointer, each posted point noted with where X then says the pointer is.
+class WatchedPointer : public platform::system::Pointer {
+public:
+    explicit WatchedPointer(platform::Log& log)
+        : host_(log, [] { return std::pair{800, 600}; }, std::make_shared<OwnPointerMoves>()) {}
+
+    bool canMovePointer(bool prompt) override { return host_.canMovePointer(prompt); }
+    std::optional<Point> location() const override { return host_.location(); }
+    bool postMove(Point point) override {
+        const bool posted = host_.postMove(point);
+        seen.push_back({point, xPointerPosition()});
+        return posted;
+    }
+    std::optional<std::string> permissionSettingsPage() const override { return std::nullopt; }
+
+    std::vector<std::pair<Point, std::pair<int, int>>> seen;
+
+private:
+    platform::host::HostPointer host_;
+};
+
+class CursorMoverOnX : public SessionFixture {
+protected:
+    void TearDown() override {
+        if (simPointer_) sim().pointer = std::move(simPointer_);
+        SessionFixture::TearDown();
+    }
+    WatchedPointer& watchX() {
+        simPointer_ = std::move(sim().pointer);
+        auto watched = std::make_unique<WatchedPointer>(*sim().log);
+        WatchedPointer& result = *watched;
+        sim().pointer = std::move(watched);
+        return result;
+    }
+
+    // The size of the program's main screen; it outlives the pointer, whose X connection ends with it.
+    std::unique_ptr<XvfbDisplay> display_;
+    std::unique_ptr<platform::system::Pointer> simPointer_;
+};
+
+TEST_F(CursorMoverOnX, TheGlideMovesTheXPointerFromWhereItIsAlongTheEasedPath) {
+    display_ = std::make_unique<XvfbDisplay>(static_cast<int>(app().maxMouseXPos) + 25,
+                                             static_cast<int>(app().maxMouseYPos) + 25);
+    if (!display_->ready()) GTEST_SKIP() << "no virtual X display here";
+    WatchedPointer& pointer = watchX();
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
+    if (app().pSess_MoveMouse->isHiddenOrHasHiddenAncestor()) {
+        ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1 - app().pSess_PrefsPicker->selectedSegment()));
+    }
+    ASSERT_TRUE(user().click(*app().pSess_MoveMouse));
+    ASSERT_EQ(app().pSess_MoveMouse->state(), platform::ui::ControlState::On) << "X lets the pointer be moved";
+    ASSERT_TRUE(user().slide(*app().pSess_MoveMouseSmoothSldr, 10));
+    ASSERT_TRUE(xMovePointer(100, 80, false));
+    sim().system().inputActivity->setIdleNanoseconds(int64_t{400} << 30);
+    sim().system().inputActivity->setSecondsSinceLastInputEvent(400);
+    start(SessionStartIndefinite);
+    advance(1);
+
+    const auto& seen = pointer.seen;
+    ASSERT_GE(seen.size(), 4u) << "a glide of several steps";
+    EXPECT_EQ(seen.front().first, (Point{100, 80})) << "from where X said the pointer was";
+    const KorvValues& values = *app().korvValues;
+    const auto n = static_cast<float>(seen.size());
+    const Point last = seen.back().first;
+    const float lastEase = values.cubicEaseInOut((n - 1) / n);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const auto& [posted, x] = seen[i];
+        EXPECT_EQ(x, std::make_pair(static_cast<int>(std::lround(posted.x)), static_cast<int>(std::lround(posted.y))))
+            << "step " << i << " reached X";
+        const float share = values.cubicEaseInOut(static_cast<float>(i) / n) / lastEase;
+        EXPECT_NEAR(posted.x, 100 + (last.x - 100) * share, 0.01) << i;
+        EXPECT_NEAR(posted.y, 80 + (last.y - 80) * share, 0.01) << i;
+    }
+}
+
+// The X server's idle counter against the idle time the program reads.
+TEST(CursorMoverIdle, TheProgramsOwnMovesLeaveTheUserIdleAndAnotherProgramsMoveDoesNot) {
+    XvfbDisplay display(800, 600);
+    if (!display.ready()) GTEST_SKIP() << "no virtual X display here";
+    std::shared_ptr<platform::host::XScreenSaverExtension> x11 = platform::host::XScreenSaverExtension::open();
+    ASSERT_TRUE(x11);
+    auto own = std::make_shared<OwnPointerMoves>();
+    platform::host::HostInputActivity activity(platform::host::HostInputActivity::findSources(nullptr, x11), own);
+    platform::Log log(platform::Log::Sink::Capture);
+    platform::host::HostPointer pointer(log, [] { return std::pair{800, 600}; }, own);
+    const auto userIdle = [&] { return activity.idleNanoseconds().value_or(-1) / 1000000; };
+
+    std::this_thread::sleep_for(milliseconds(600));
+    const int64_t before = userIdle();
+    ASSERT_GE(before, 500);
+    for (int step = 0; step < 5; ++step) ASSERT_TRUE(pointer.postMove(Point{10.0 * step, 20}));
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_LT(activity.secondsSinceLastInputEvent(), 0.5) << "X counts the moves as input";
+    EXPECT_GE(userIdle(), before + 100) << "the user stays idle";
+
+    std::this_thread::sleep_for(milliseconds(1500));
+    ASSERT_TRUE(xMovePointer(300, 200, true));
+    std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_LT(userIdle(), 300) << "a move the program did not make is the user's";
+}
+
+// A quarter of an hour in whole seconds: the mover's decision each second on
+// the idle times a desktop reports, where each glide counts as input.
+TEST(CursorMoverIdle, GlidesAfterTheStartDelayAtEachIntervalAndStopsAfterTheStopDelay) {
+    OwnPointerMoves own;
+    const auto origin = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    int64_t lastInput = 0;  // the desktop's last input event, the user's at 0
+    std::vector<int64_t> glides;
+    for (int64_t t = 1; t <= 1000; ++t) {
+        const auto now = origin + seconds(t);
+        const int64_t desktopIdle = (t - lastInput) * 1000;
+        const auto idle = static_cast<uint64_t>(own.userIdleMilliseconds(desktopIdle, now) / 1000);
+        const CursorMoverInputs inputs{true, 900, 60, 30, idle, static_cast<uint64_t>(desktopIdle / 1000), false};
+        if (cursorShouldMove(inputs)) {
+            glides.push_back(t);
+            own.posted(now);
+            own.posted(now + milliseconds(2));
+            lastInput = t;
+        }
+    }
+    ASSERT_FALSE(glides.empty());
+    EXPECT_EQ(glides.front(), 60);
+    for (size_t i = 1; i < glides.size(); ++i) EXPECT_EQ(glides[i] - glides[i - 1], 30) << i;
+    EXPECT_EQ(glides.back(), 870) << "none once the user has been away for the stop delay";
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// The real korvane program with a USB trigger whose device is attached at
+// launch: udev lists it from a made-up sysfs in a mount namespace of the
+// program's own, and the trigger starts its session.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/SpawnProcess.h"
+#include "tests/platform/host/desktop/DesktopBuses.h"
+#include "tests/platform/host/desktop/RunningKorvane.h"
+
+namespace {
+
+// A tmpfs over /sys/bus holding one USB device, then the program. udev's
+// library checks that devices live on a sysfs unless told not to.
+const char* const kAttachKeyDrive = R"(set -e
+mount -t tmpfs korvane-usb /sys/bus
+device=/sys/bus/usb/fixture/1-2
+mkdir -p "$device" /sys/bus/usb/devices
+ln -s ../../../usb "$device/subsystem"
+printf 'DEVTYPE=usb_device\n' > "$device/uevent"
+echo 'Key Drive' > "$device/product"
+echo AB12 > "$device/serial"
+echo removable > "$device/removable"
+ln -s ../fixture/1-2 /sys/bus/usb/devices/1-2
+exec "$@")";
+
+std::vector<std::string> inPrivateMounts() {
+    std::vector<std::string> runner{"/usr/bin/unshare"};
+    if (geteuid() != 0) runner.push_back("--map-root-user");
+    for (const char* arg : {"--mount", "--propagation", "private", "/bin/sh", "-c", kAttachKeyDrive, "sh"}) {
+        runner.emplace_back(arg);
+    }
+    return runner;
+}
+
+bool privateMountsWork() {
+    std::vector<std::string> probe = inPrivateMounts();
+    probe.emplace_back("/bin/true");
+    const pid_t pid = spawnProcess(probe, {.dropOutput = true, .dropErrors = true});
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(UsbTriggerProgramTest, AnAttachedDeviceStartsItsTriggersSessionAtLaunchWithoutACrash) {
+    if (!privateMountsWork()) GTEST_SKIP() << "no private mount namespace on this machine";
+    DesktopBuses buses({"logind"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    writePreferences(home,
+                     "<key>Enable Triggers On Launch</key><true/>"
+                     "<key>Trigger Data</key><array><dict><key>Name</key><string>Key in</string>"
+                     "<key>Enabled</key><true/><key>USBDevice</key><string>Key Drive (AB12)</string></dict></array>");
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress(), {"SYSTEMD_DEVICE_VERIFY_SYSFS=0"},
+                           inPrivateMounts());
+    ASSERT_TRUE(korvane.started());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    EXPECT_EQ(korvane.count("USB devices cannot be watched"), 0) << korvane.log();
+    EXPECT_NE(buses.run("wait_for(lambda: [i for i in inhibitors('Korvane') if i[0] == 'idle' and i[3] == 'block'])"),
+              "OK []")
+        << korvane.log();
+
+    const int status = korvane.stop(SIGINT);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
+}
+
+}  // namespace
