@@ -96,7 +96,8 @@ public:
 
     // --- app/Statistics.cpp: how long sessions run ------------------------------
     // Counts the running session once a second (Default run-loop mode only),
-    // the first tick at once.
+    // the first tick at once; a late tick counts the seconds it missed, so the
+    // count is the session's wall-clock time whatever was open meanwhile.
     void startSessionDurationAccumulation();
     void monitorSessionRunTime();
     // The session-end step: appends the count to "Session Durations", adds it
@@ -753,6 +754,10 @@ public:
     // possibly empty); texts that make no duration show the failure alert and
     // leave the running session alone.
     void startScriptSession(const std::string& duration, const std::string& interval, const std::string& display);
+    // The failure alert comes from the main loop once the script has its
+    // answer; one at a time, however many calls fail meanwhile.
+    void showScriptFailureAlertLater();
+    bool scriptFailureAlertQueued = false;  // shown, or waiting to be shown
     bool getSessionStateForScript();
     bool getDisplaySleepStateForScript();
     void startDisplayAssertionFromScript();
@@ -974,6 +979,9 @@ public:
     // stored total it counts on from. Absent or invalid while nothing is counted.
     platform::Ref<platform::Timer> sessionAccumulator;
     int64_t sessionAccumulation = 0;  // seconds counted for the running session
+    // When the count's first second began: ticks that came late (an alert or a
+    // menu held the loop in another mode) catch up with the clock from here.
+    platform::Date sessionCountedFrom;
     // The total labels' unit texts as last written (days, hours, minutes,
     // seconds) with their figures, so that a tick rewrites only what changed.
     std::array<int64_t, 4> howLongFigures{-1, -1, -1, -1};

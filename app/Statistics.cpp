@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,11 +10,25 @@
 #include "app/StatisticsArithmetic.h"
 #include "app/TickTolerance.h"
 #include "app/PreferenceKeys.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+
+namespace {
+
+// Whole seconds from one date to a later one; 0 when it is not later.
+int64_t wholeSecondsSince(platform::Date from, platform::Date now) {
+    const double seconds = now - from;
+    if (!(seconds > 0.0)) {
+        return 0;
+    }
+    return seconds >= 9.0e18 ? INT64_MAX : static_cast<int64_t>(std::floor(seconds));
+}
+
+}  // namespace
 
 void AppDelegate::startSessionDurationAccumulation() {
     if (!defaults) {
@@ -21,6 +38,7 @@ void AppDelegate::startSessionDurationAccumulation() {
     if (sessionAccumulator) {
         sessionAccumulator->invalidate();
     }
+    sessionCountedFrom = platform_.clock->now();
     sessionAccumulator = platform_.runLoop->scheduleTimer(
         1.0, true, [this](platform::Timer&) { monitorSessionRunTime(); }, platform::Value(total),
         platform::RunLoopMode::Default);
@@ -40,6 +58,8 @@ void AppDelegate::monitorSessionRunTime() {
         return;
     }
     ++sessionAccumulation;
+    // A tick counts its own second; one that came late counts those it missed.
+    sessionAccumulation = std::max(sessionAccumulation, wholeSecondsSince(sessionCountedFrom, platform_.clock->now()) + 1);
     if (sessionAccumulator && sessionAccumulator->isValid()) {
         // The count and the average change only when a session is recorded.
         updateTotalRunTimeLabels(addedToTotal(sessionAccumulator->userInfo().integerOr(0), sessionAccumulation));
@@ -51,6 +71,9 @@ void AppDelegate::recordFinishedSessionStatistics() {
         return;
     }
     if (sessionAccumulator && sessionAccumulator->isValid()) {
+        // The seconds since the last tick that did not come (an alert or a
+        // menu was open when the session ended).
+        sessionAccumulation = std::max(sessionAccumulation, wholeSecondsSince(sessionCountedFrom, platform_.clock->now()));
         platform::Value::Array durations =
             defaults->arrayForKey(PrefKey::SessionDurations).value_or(platform::Value::Array{});
         platform_.log->write(platform::format("Session ended. Duration was %li", {sessionAccumulation}));
@@ -80,7 +103,8 @@ void AppDelegate::resetStatistics(platform::Object*) {
     sessionAccumulation = 0;
     // A running session counts on from the reset total, not from the total
     // its timer started with. Its current second is already counted, so the
-    // new timer does not tick at once.
+    // new timer does not tick at once, and the count starts with its tick.
+    sessionCountedFrom = platform_.clock->now() + 1.0;
     if (sessionAccumulator && sessionAccumulator->isValid()) {
         sessionAccumulator->invalidate();
         sessionAccumulator = platform_.runLoop->scheduleTimer(

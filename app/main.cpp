@@ -1,7 +1,8 @@
 // The korvane program: builds the host platform, presents itself on the
 // desktop when there is one (headless otherwise), and runs the main loop until
 // it is asked to quit. SIGINT and SIGTERM ask the application to terminate,
-// which runs its shut-down on the main thread.
+// which runs its shut-down on the main thread. A user runs one Korvane: a
+// second start finds the first by its lock and ends at once.
 
 #include <pthread.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/DesktopFrontEnd.h"
 #include "platform/host/HostPlatform.h"
+#include "platform/host/instance/InstanceLock.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 
@@ -62,9 +64,20 @@ private:
 }  // namespace
 
 int main() {
+    // Before anything else: a second Korvane of the same user touches neither
+    // the store nor the buses, so the first keeps its sessions and statistics.
+    const auto instance =
+        platform::host::InstanceLock::take(platform::host::InstanceLock::folderFrom(platform::files::processEnvironment()));
+    if (instance.outcome() == platform::host::InstanceLock::Outcome::HeldByOther) {
+        platform::Log(platform::Log::Sink::StandardError).write("Korvane is already running for this user; this start ends here");
+        return 0;
+    }
     const sigset_t quitSignals = QuitSignalWatch::blockQuitSignals();
     auto platform = platform::host::makeHostPlatform();
     QuitSignalWatch quitWatch(quitSignals, *platform);
+    if (instance.outcome() == platform::host::InstanceLock::Outcome::Unavailable) {
+        platform->log->write("Korvane cannot tell whether it already runs for this user: " + instance.problem());
+    }
     auto frontEnd = platform::host::DesktopFrontEnd::start(*platform);
     // Without windows an alert would wait for an answer forever, so it is
     // logged and answered with its cancel (Escape) button, or abandoned when

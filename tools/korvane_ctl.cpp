@@ -4,10 +4,12 @@
 //
 // Prints the answer (true, false or a number) and exits 0; a command Korvane
 // refuses prints its message on standard error and exits 2; without a running
-// Korvane it says so and exits 3; a malformed command line exits 1.
+// Korvane it says so and exits 3; when Korvane does not answer in time it says
+// so and exits 4; a malformed command line exits 1.
 
 #include <systemd/sd-bus.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,10 +25,19 @@ constexpr int kAnswered = 0;
 constexpr int kBadUsage = 1;
 constexpr int kRefused = 2;
 constexpr int kNotRunning = 3;
+constexpr int kTimedOut = 4;
 
 int usage() {
-    std::fputs("usage: korvane-ctl COMMAND [KEY=VALUE ...]\n", stderr);
+    std::fputs("usage: korvane-ctl COMMAND [KEY=VALUE ...]\n"
+               "exit status: 0 answered, 1 bad usage, 2 refused by Korvane, 3 Korvane not running,\n"
+               "             4 no answer in time\n",
+               stderr);
     return kBadUsage;
+}
+
+bool isTimeOut(int called, const sd_bus_error& error) {
+    return called == -ETIMEDOUT || sd_bus_error_has_name(&error, SD_BUS_ERROR_TIMEOUT) ||
+           sd_bus_error_has_name(&error, SD_BUS_ERROR_NO_REPLY);
 }
 
 bool isNotRunning(const sd_bus_error& error) {
@@ -82,7 +93,8 @@ int perform(sd_bus* bus, int argc, char** argv) {
 
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
-    // A command may wait for the user (an alert), so the bus's own time-out applies.
+    // Korvane answers before it shows anything, but a busy main loop may be
+    // slow: the bus's own time-out applies.
     const int called = sd_bus_call(bus, call, 0, &error, &reply);
     sd_bus_message_unref(call);
     int status = kAnswered;
@@ -90,6 +102,9 @@ int perform(sd_bus* bus, int argc, char** argv) {
         if (isNotRunning(error)) {
             std::fputs("korvane-ctl: Korvane is not running\n", stderr);
             status = kNotRunning;
+        } else if (isTimeOut(called, error)) {
+            std::fputs("korvane-ctl: Korvane did not answer in time\n", stderr);
+            status = kTimedOut;
         } else {
             std::fprintf(stderr, "%s\n", error.message != nullptr ? error.message : std::strerror(-called));
             status = kRefused;

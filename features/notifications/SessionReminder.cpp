@@ -79,8 +79,11 @@ void AppDelegate::deliverSessionReminder1() {
         return;
     }
     if (sessionIsActive(*this) && isNotOff(pNotif_SendSessRemdr)) {
+        // In every mode, as the reminder timer: an alert or a menu open at
+        // the tick must not hold the reminder back.
         platform_.runLoop->performAfterDelay(kRetryDelay,
-                                             whileAlive(*this, [](AppDelegate& app) { app.deliverSessionReminder1(); }));
+                                             whileAlive(*this, [](AppDelegate& app) { app.deliverSessionReminder1(); }),
+                                             platform::RunLoopModes::Common);
         return;
     }
     if (sessionReminderTimer) {

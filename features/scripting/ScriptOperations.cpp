@@ -12,9 +12,11 @@
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/SessionStartCode.h"
+#include "app/WhileAlive.h"
 #include "features/scripting/KorvScript.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 
 namespace ui = platform::ui;
@@ -90,6 +92,19 @@ void AppDelegate::setUpScripting() {
     });
 }
 
+void AppDelegate::showScriptFailureAlertLater() {
+    if (scriptFailureAlertQueued) {
+        return;
+    }
+    scriptFailureAlertQueued = true;
+    platform_.runLoop->post(whileAlive(*this, [](AppDelegate& app) {
+        const auto& strings = *app.platform().strings;
+        KorvAlert::displayAlert(app.platform(), strings.localized("alert_applescript_fail_title"),
+                                strings.localized("alert_applescript_fail_body"));
+        app.scriptFailureAlertQueued = false;
+    }));
+}
+
 void AppDelegate::startScriptSession(const std::string& duration, const std::string& interval,
                                      const std::string& display) {
     DebugScope scope(*this, "startScriptSession");
@@ -105,9 +120,7 @@ void AppDelegate::startScriptSession(const std::string& duration, const std::str
         const auto seconds = scriptDurationCode(duration, interval);
         if (!seconds) {
             platform_.log->write("Could not interpret AppleScript session options, taking no action.");
-            const auto& strings = *platform_.strings;
-            KorvAlert::displayAlert(platform_, strings.localized("alert_applescript_fail_title"),
-                                    strings.localized("alert_applescript_fail_body"));
+            showScriptFailureAlertLater();
             return;
         }
         code = *seconds;

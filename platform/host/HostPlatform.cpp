@@ -22,6 +22,7 @@
 #include "platform/host/dbus/BusThread.h"
 #include "platform/host/displays/ConnectorDisplays.h"
 #include "platform/host/hotkeys/HostHotkeys.h"
+#include "platform/host/logind/LogindRestarts.h"
 #include "platform/host/logind/SleepWatch.h"
 #include "platform/host/login/AutostartLoginItems.h"
 #include "platform/host/notifications/DesktopNotifications.h"
@@ -62,6 +63,7 @@ struct HostPlatform final : Platform {
         scriptingService.reset();
         notifications.reset();
         appearance.reset();
+        logindRestarts.reset();
         sleepWatch.reset();
         powerAssertions.reset();
         closedDisplaySwitch.reset();
@@ -74,6 +76,7 @@ struct HostPlatform final : Platform {
 
     std::unique_ptr<dbus::BusThread> bus;
     std::unique_ptr<SleepWatch> sleepWatch;
+    std::shared_ptr<void> logindRestarts;
     std::unique_ptr<DesktopNotifications> notifications;
     std::unique_ptr<DesktopAppearance> appearance;
     std::unique_ptr<ScriptingBusService> scriptingService;
@@ -134,6 +137,8 @@ std::unique_ptr<Platform> makeHostPlatform() {
     platform->sleepWatch = SleepWatch::make(*platform->bus, *platform->workspace);
     if (!platform->sleepWatch) {
         log.writeOnce("system.sleep", "No login manager to follow: sleep, wake and power-off are not reported");
+    } else {
+        platform->logindRestarts = followLogindRestarts(*platform->bus, *platform, platform->sleepWatch.get());
     }
     platform->notifications = DesktopNotifications::make(*platform->bus, *platform->userNotifications);
     if (!platform->notifications) {

@@ -44,6 +44,18 @@
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimSystemServices.h"
 
+// The help button of a pane: the button among its views that sends one of the
+// two help actions.
+inline platform::ui::Button* paneHelpButton(const platform::ui::View& pane) {
+    for (const auto& view : pane.subviews()) {
+        auto* button = dynamic_cast<platform::ui::Button*>(view.get());
+        if (button && (button->action().name == "showHelpMenu:" || button->action().name == "displayHelpMessage:")) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
 class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {

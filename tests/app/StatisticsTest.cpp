@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -14,6 +15,7 @@
 namespace {
 
 using platform::Value;
+using platform::sim::ScriptedUser;
 
 const std::string kZero = "0 days 0 hours 00 minutes 00 seconds";
 
@@ -83,15 +85,54 @@ TEST_F(Statistics, ACountdownIsCountedAndRecorded) {
     EXPECT_EQ(storedTotal(), seconds);
 }
 
-TEST_F(Statistics, TimeWhileAMenuIsTrackedIsNotCounted) {
+TEST_F(Statistics, TimeWhileAMenuIsTrackedIsCounted) {
     startIndefiniteSession();
     advance(4.5);  // 5 counted
     sim().runLoop->pushMode(platform::RunLoopMode::EventTracking);
     advance(10);
     sim().runLoop->popMode();
-    advance(0.2);  // the waiting tick fires once when the menu closes
+    advance(0.2);  // the waiting tick fires once when the menu closes, and catches up
     endSession();
-    EXPECT_EQ(storedTotal(), 6);
+    EXPECT_EQ(storedTotal(), 15);
+}
+
+// A person opens the Sessions pane's help menu, reads it, then reads the
+// chosen topic's alert, during a 60-second countdown: the session is recorded
+// with the same length as one during which nothing was open, also when the
+// countdown ends while the alert is still up.
+TEST_F(Statistics, ASessionIsRecordedByTheClockWhateverThePersonHadOpen) {
+    struct Case {
+        const char* what;
+        double menuAt, menuFor, alertFor;  // seconds; menuAt < 0: nothing opened
+    };
+    const Case cases[] = {
+        {"nothing open", -1, 0, 0},
+        {"menu for 10 s", 5, 10, 0},
+        {"alert for 30 s", 10, 0, 30},
+        {"menu, then an alert past the end", 40, 5, 30},
+    };
+    platform::ui::Button* help = paneHelpButton(*app().prefsSessionView);
+    ASSERT_NE(help, nullptr);
+    std::optional<int64_t> unhindered;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app().startSessionWithDuration(&app(), 60);
+        if (c.menuAt >= 0) {
+            advance(c.menuAt);
+            ASSERT_TRUE(user().click(*help));
+            ASSERT_TRUE(sim().application->menuTracking().isTracking());
+            advance(c.menuFor);
+            user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0, c.alertFor));
+            ASSERT_TRUE(user().chooseItem(app().helpMenu->itemAtIndex(0)));
+        }
+        advance(90);
+        ASSERT_FALSE(app().korvSession->isActive());
+        const Value recorded = stored("Session Durations");
+        const int64_t seconds = recorded.at(recorded.size() - 1).integerOr(-1);
+        EXPECT_TRUE(seconds == 60 || seconds == 61) << seconds;
+        if (!unhindered) unhindered = seconds;
+        EXPECT_EQ(seconds, *unhindered);
+    }
 }
 
 TEST_F(Statistics, CollectingSwitchedOffDuringASessionRecordsNothing) {

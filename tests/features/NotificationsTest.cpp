@@ -210,6 +210,23 @@ TEST_F(Reminders, ASessionStartedByHandIsRemindedAtItsStartThenAboutASecondAfter
     EXPECT_FALSE(app().sessionReminderTimer->isValid());
 }
 
+// A person reading an alert, or holding the status menu open, when a reminder
+// is due still gets it on time.
+TEST_F(Reminders, AReminderComesOnTimeWhateverThePersonHasOpen) {
+    app().pNotif_SessRemdrInt->setStringValue("1");
+    setChecked(app().pNotif_SendSessRemdr, true);
+    const platform::Date begin = now();
+    start(SessionStartIndefinite);
+    advance(50);
+    user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0, 30.0));
+    app().displayHelpMessage(paneHelpButton(*app().prefsNotifView));  // until 80 s
+    ASSERT_TRUE(user().openMenu(app().statusMenu));
+    advance(50);  // until 130 s
+    ASSERT_TRUE(user().closeMenu());
+    advance(5);
+    EXPECT_EQ(reminderTimes(begin), (std::vector<double>{0, 61, 122}));
+}
+
 TEST_F(Reminders, ATriggerSessionIsRemindedAtEachTickOnly) {
     app().pNotif_SessRemdrInt->setStringValue("5");
     setChecked(app().pNotif_SendSessRemdr, true);

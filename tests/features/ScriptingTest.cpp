@@ -152,7 +152,7 @@ TEST_F(Scripting, BadOptionsRaiseTheErrorAndLeaveTheSessionAlone) {
     }
 }
 
-TEST_F(Scripting, DurationsThatMakeNoSessionShowTheAlertAndChangeNothing) {
+TEST_F(Scripting, DurationsThatMakeNoSessionAnswerFirstThenShowTheAlertAndChangeNothing) {
     const std::vector<Options> cases{
         {{"duration", "0"}, {"displaySleepAllowed", "no"}},                   // the interval taken as 60
         {{"duration", "5"}, {"interval", "0"}, {"displaySleepAllowed", "no"}},
@@ -167,13 +167,41 @@ TEST_F(Scripting, DurationsThatMakeNoSessionShowTheAlertAndChangeNothing) {
         SCOPED_TRACE(options.at("duration"));
         sim().log->clear();
         user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
+        const size_t shownBefore = user().alertsShown().size();
         EXPECT_EQ(perform("start new session", options).value, b(true));
         EXPECT_TRUE(logged("Could not interpret AppleScript session options, taking no action."));
-        ASSERT_FALSE(user().alertsShown().empty());
+        // The script has its answer before anyone sees the alert.
+        EXPECT_EQ(user().alertsShown().size(), shownBefore);
+        sim().runLoop->runUntilIdle();
+        ASSERT_EQ(user().alertsShown().size(), shownBefore + 1);
         EXPECT_EQ(user().alertsShown().back()->messageText(), localized("alert_applescript_fail_title"));
         EXPECT_TRUE(active());
         EXPECT_EQ(session().timeRemaining(), 600);
     }
+}
+
+TEST_F(Scripting, ManyRefusedCallsShowOneAlertAtATime) {
+    const Options refused{{"duration", "0"}, {"displaySleepAllowed", "no"}};
+    // More refused calls come while the alert is on screen: they are answered
+    // at once and add no alert.
+    int answeredMeanwhile = 0;
+    ScriptedUser::AlertAnswer answer = ScriptedUser::AlertAnswer::pressing(0);
+    answer.prepare = [&](ui::Alert&) {
+        for (int call = 0; call < 5; ++call) answeredMeanwhile += perform("start new session", refused).value == b(true);
+        sim().runLoop->runUntilIdle();
+    };
+    user().answerNextAlert(answer);
+    for (int call = 0; call < 10; ++call) EXPECT_EQ(perform("start new session", refused).value, b(true));
+    sim().runLoop->runUntilIdle();
+    EXPECT_EQ(answeredMeanwhile, 5);
+    EXPECT_EQ(user().alertsShown().size(), 1u);
+    EXPECT_EQ(sim().runLoop->modalDepth(), 0u);
+
+    // Once it is answered, the next refusal shows it again.
+    user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
+    perform("start new session", refused);
+    sim().runLoop->runUntilIdle();
+    EXPECT_EQ(user().alertsShown().size(), 2u);
 }
 
 TEST_F(Scripting, TimeRemainingCodes) {

@@ -88,6 +88,53 @@ TEST_F(PreferencesOnScreen, ACheckboxClickedOnScreenChangesTheStoredPreference) 
     EXPECT_TRUE(pumpUntil([&] { return !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(presenters().widgetOf(box))); }));
 }
 
+// A person types a number into a field and leaves it by Tab or by clicking
+// another control, without Return: the number is stored all the same.
+TEST_F(PreferencesOnScreen, ANumberTypedIntoAFieldIsStoredWhenThePersonLeavesIt) {
+    struct Case {
+        const char* how;
+        guint digit;
+        std::function<void(GtkDesktop&)> leave;
+    };
+    const Case cases[] = {
+        {"Tab", GDK_KEY_7,
+         [this](GtkDesktop& desktop) {
+             desktop.pressKey(GDK_KEY_Tab, GtkDesktop::screenPoint(presenters().widgetOf(*app().pNotif_SessRemdrInt)));
+         }},
+        {"a click on a checkbox", GDK_KEY_9,
+         [this](GtkDesktop& desktop) {
+             desktop.click(GtkDesktop::screenPoint(presenters().widgetOf(*app().pNotif_SendOnAutoEnd), 8));
+         }},
+    };
+    app().showPreferencesWindow();
+    ASSERT_TRUE(onScreen(*app().prefsWindow));
+    GtkDesktop& desktop = *GtkDesktop::shared();
+    desktop.click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefsWindow, "5Notifications")));
+    ASSERT_TRUE(pumpUntil([&] {
+        GtkWidget* shown = presenters().widgetOf(*app().pNotif_SessRemdrInt);
+        return shown != nullptr && gtk_widget_get_mapped(shown);
+    }));
+    settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const int64_t before = stored("Session Notification Interval").integerOr(-1);
+        GtkWidget* field = presenters().widgetOf(*app().pNotif_SessRemdrInt);
+        desktop.click(GtkDesktop::screenPoint(field));
+        ASSERT_TRUE(pumpUntil([&] { return gtk_widget_has_focus(field); }));
+        // Everything in the field goes, then one digit comes in its place.
+        gtk_editable_select_region(GTK_EDITABLE(field), 0, -1);
+        desktop.pressKey(c.digit, GtkDesktop::screenPoint(field));
+        const std::string digit(1, static_cast<char>('0' + (c.digit - GDK_KEY_0)));
+        ASSERT_TRUE(pumpUntil([&] { return app().pNotif_SessRemdrInt->stringValue() == digit; }));
+        settle();
+        EXPECT_EQ(stored("Session Notification Interval").integerOr(-1), before) << "typing alone stores nothing";
+
+        c.leave(desktop);
+        EXPECT_TRUE(pumpUntil([&] { return stored("Session Notification Interval").integerOr(-1) == c.digit - GDK_KEY_0; }))
+            << stored("Session Notification Interval").integerOr(-1);
+    }
+}
+
 TEST_F(PreferencesOnScreen, ClosingAndHidingFollowTheModel) {
     app().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefsWindow));

@@ -1,5 +1,7 @@
 // A text field: an entry while editable (a person's typing and Return take
-// the field's user paths), a label otherwise.
+// the field's user paths), a label otherwise. Leaving an edited entry (Tab,
+// a click elsewhere) ends the editing as Return does, so what was typed is
+// kept either way.
 
 #include "platform/host/gtk/ControlPresenters.h"
 #include "platform/ui/TextField.h"
@@ -23,6 +25,13 @@ public:
                                  static_cast<TextFieldPresenter*>(self)->returned();
                              }),
                              this);
+            g_signal_connect(widget(), "focus-out-event",
+                             G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                                 auto* presenter = static_cast<TextFieldPresenter*>(self);
+                                 if (presenter->edited_) presenter->returned();
+                                 return FALSE;
+                             }),
+                             this);
         } else {
             gtk_label_set_xalign(GTK_LABEL(widget()), 0.0F);
             gtk_label_set_line_wrap(GTK_LABEL(widget()), TRUE);
@@ -31,9 +40,14 @@ public:
 
 private:
     void edited() {
-        context_.act([this] { context_.input.type(field_, gtk_entry_get_text(GTK_ENTRY(widget()))); });
+        context_.act([this] {
+            const std::string text = gtk_entry_get_text(GTK_ENTRY(widget()));
+            edited_ = edited_ || text != field_.stringValue();
+            context_.input.type(field_, text);
+        });
     }
     void returned() {
+        edited_ = false;
         context_.act([this] { context_.input.endEditing(field_); });
     }
 
@@ -52,6 +66,7 @@ private:
     }
 
     ui::TextField& field_;
+    bool edited_ = false;  // typed into since the editing last ended
 };
 
 }  // namespace

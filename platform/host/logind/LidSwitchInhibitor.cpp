@@ -7,19 +7,23 @@
 
 namespace platform::host {
 
+namespace {
+constexpr const char* kLidReason = "Keeping the machine awake with its display closed";
+}  // namespace
+
 LidSwitchInhibitor::~LidSwitchInhibitor() {
     if (fd_ >= 0) ::close(fd_);
 }
 
 bool LidSwitchInhibitor::setClosedDisplayMode(bool on) {
+    lost_ = false;
     if (!on) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
         return true;
     }
     if (fd_ >= 0) return true;
-    const auto lock = logind::inhibit(bus_, "handle-lid-switch", "Keeping the machine awake with its display closed",
-                                      "block");
+    const auto lock = logind::inhibit(bus_, "handle-lid-switch", kLidReason, "block");
     if (lock.fd < 0) {
         log_.write("The login manager refused closed-display mode: " + lock.error);
         return false;
@@ -27,6 +31,20 @@ bool LidSwitchInhibitor::setClosedDisplayMode(bool on) {
     fd_ = lock.fd;
     sayWhenTheDesktopHandlesTheLid();
     return true;
+}
+
+bool LidSwitchInhibitor::forgetLock() {
+    if (fd_ < 0) return false;
+    ::close(fd_);
+    fd_ = -1;
+    lost_ = true;
+    return true;
+}
+
+bool LidSwitchInhibitor::takeLostLock() {
+    if (lost_ && fd_ < 0) fd_ = logind::inhibit(bus_, "handle-lid-switch", kLidReason, "block").fd;
+    lost_ = lost_ && fd_ < 0;
+    return !lost_;
 }
 
 // A desktop that handles the lid itself holds the same inhibitor and applies

@@ -18,6 +18,11 @@ public:
 
     // On takes the inhibitor (false when logind refuses); off lets it go.
     bool setClosedDisplayMode(bool on) override;
+    // The login manager started again and forgot the lock: forget lets go of
+    // a held one (true when there was one), takeLost takes it anew (true once
+    // it is held again or was not lost).
+    bool forgetLock();
+    bool takeLostLock();
 
 private:
     void sayWhenTheDesktopHandlesTheLid();
@@ -25,6 +30,7 @@ private:
     dbus::BusThread& bus_;
     Log& log_;
     int fd_ = -1;
+    bool lost_ = false;  // held when the login manager went away, not yet taken again
 };
 
 }  // namespace platform::host

@@ -9,6 +9,10 @@
 
 namespace platform::host {
 
+namespace {
+constexpr const char* kDelayReason = "Ending the session and saving before the machine sleeps";
+}  // namespace
+
 std::unique_ptr<SleepWatch> SleepWatch::make(dbus::BusThread& bus, ui::Workspace& workspace) {
     if (!logind::available(bus)) return nullptr;
     std::unique_ptr<SleepWatch> watch(new SleepWatch(bus, workspace));
@@ -40,10 +44,24 @@ SleepWatch::~SleepWatch() { releaseDelay(); }
 
 void SleepWatch::takeDelay() {
     if (fd_ >= 0) return;
-    const auto lock = logind::inhibit(bus_, "sleep:shutdown", "Ending the session and saving before the machine sleeps",
-                                      "delay");
+    const auto lock = logind::inhibit(bus_, "sleep:shutdown", kDelayReason, "delay");
     fd_ = lock.fd;
     if (fd_ < 0) bus_.log().write("The login manager refused to wait for Korvane before sleeping: " + lock.error);
+}
+
+bool SleepWatch::forgetDelay() {
+    if (fd_ < 0) return false;
+    releaseDelay();
+    lost_ = true;
+    return true;
+}
+
+bool SleepWatch::takeLostDelay() {
+    if (lost_ && fd_ < 0) {
+        fd_ = logind::inhibit(bus_, "sleep:shutdown", kDelayReason, "delay").fd;
+    }
+    lost_ = lost_ && fd_ < 0;
+    return !lost_;
 }
 
 void SleepWatch::releaseDelay() {

@@ -24,6 +24,11 @@ public:
     SleepWatch& operator=(const SleepWatch&) = delete;
 
     bool holdsDelay() const { return fd_ >= 0; }
+    // The login manager started again and forgot the delay lock: forget lets
+    // go of a held one (true when there was one), takeLost takes it anew
+    // (true once it is held again or was not lost).
+    bool forgetDelay();
+    bool takeLostDelay();
 
 private:
     SleepWatch(dbus::BusThread& bus, ui::Workspace& workspace) : bus_(bus), workspace_(workspace) {}
@@ -35,6 +40,7 @@ private:
     dbus::BusThread& bus_;
     ui::Workspace& workspace_;
     int fd_ = -1;
+    bool lost_ = false;  // held when the login manager went away, not yet taken again
     std::shared_ptr<SleepWatch*> self_ = std::make_shared<SleepWatch*>(this);
 };
 

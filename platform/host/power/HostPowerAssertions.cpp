@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/foundation/Log.h"
+#include "platform/host/dbus/NameReturnWatch.h"
 #include "platform/host/logind/Logind.h"
 
 namespace platform::host {
@@ -28,7 +29,80 @@ HostPowerAssertions::HostPowerAssertions(dbus::BusThread& bus, Log& log,
       log_(log),
       suspendInhibitor_(std::move(suspendInhibitor)),
       displayKeeper_(std::move(displayKeeper)),
-      pid_(static_cast<std::int32_t>(::getpid())) {}
+      pid_(static_cast<std::int32_t>(::getpid())) {
+    followCookieServices();
+}
+
+void HostPowerAssertions::followCookieServices() {
+    std::vector<std::string> followed;
+    for (const auto* inhibitor : {&suspendInhibitor_, &displayKeeper_.inhibitor}) {
+        if (!*inhibitor || std::find(followed.begin(), followed.end(), (*inhibitor)->service) != followed.end()) continue;
+        const std::string service = (*inhibitor)->service;
+        followed.push_back(service);
+        if (auto watch = dbus::followNameReturns(bus_, dbus::BusKind::Session, service,
+                                                 [this, service] { retakeCookies(service); })) {
+            serviceWatches_.push_back(std::move(watch));
+        }
+    }
+}
+
+bool HostPowerAssertions::keepsSystemAwake(const Held& held) {
+    return held.record.type == system::assertionTypeName(system::AssertionType::PreventUserIdleSystemSleep);
+}
+
+const std::optional<CookieInhibitor>& HostPowerAssertions::inhibitorOf(const Held& held) const {
+    return keepsSystemAwake(held) ? suspendInhibitor_ : displayKeeper_.inhibitor;
+}
+
+int HostPowerAssertions::forgetLoginManagerLocks() {
+    int forgotten = 0;
+    for (auto& held : held_) {
+        if (!keepsSystemAwake(held)) continue;
+        if (held.fd >= 0) ::close(held.fd);
+        held.fd = -1;
+        ++forgotten;
+    }
+    return forgotten;
+}
+
+bool HostPowerAssertions::takeMissingLoginManagerLocks() {
+    bool complete = true;
+    for (auto& held : held_) {
+        if (!keepsSystemAwake(held) || held.fd >= 0) continue;
+        held.fd = logind::inhibit(bus_, "idle", held.record.name, "block").fd;
+        complete = complete && held.fd >= 0;
+    }
+    return complete;
+}
+
+void HostPowerAssertions::retakeCookies(const std::string& service) {
+    std::string label;
+    for (auto& held : held_) {
+        const auto& inhibitor = inhibitorOf(held);
+        if (!inhibitor || inhibitor->service != service) continue;
+        held.cookie.reset();  // it went with the service's old owner
+        label = inhibitor->label;
+    }
+    if (label.empty()) return;
+    dbus::retakeUntilDone(
+        bus_, alive_, [this, service] { return takeMissingCookies(service); },
+        [this, label](bool complete) {
+            log_.write(complete ? "Korvane took its inhibitors again from " + label + ", which started again"
+                                : "Korvane could not take all its inhibitors again from " + label +
+                                      ", which started again");
+        });
+}
+
+bool HostPowerAssertions::takeMissingCookies(const std::string& service) {
+    bool complete = true;
+    for (auto& held : held_) {
+        const auto& inhibitor = inhibitorOf(held);
+        if (!inhibitor || inhibitor->service != service || held.cookie) continue;
+        held.cookie = inhibitor->inhibit(bus_, held.record.name);
+        complete = complete && held.cookie.has_value();
+    }
+    return complete;
+}
 
 HostPowerAssertions::~HostPowerAssertions() {
     for (auto& held : held_) letGo(held);
@@ -80,8 +154,7 @@ bool HostPowerAssertions::holdDisplay(Held& held, std::string_view name) {
 void HostPowerAssertions::letGo(Held& held) {
     if (held.fd >= 0) ::close(held.fd);
     held.fd = -1;
-    const bool display = held.record.type == system::assertionTypeName(system::AssertionType::PreventUserIdleDisplaySleep);
-    const auto& inhibitor = display ? displayKeeper_.inhibitor : suspendInhibitor_;
+    const auto& inhibitor = inhibitorOf(held);
     if (held.cookie && inhibitor) inhibitor->uninhibit(bus_, *held.cookie);
     held.cookie.reset();
     if (held.xSuspended && displayKeeper_.suspendXScreenSaver) displayKeeper_.suspendXScreenSaver(false);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,12 @@ public:
     // assertions as it made them.
     std::optional<std::vector<system::ProcessAssertions>> assertionsByProcess() const override;
 
+    // The login manager started again and forgot our locks: forget lets go of
+    // each held "idle" block (answers how many), takeMissing takes anew those
+    // it can (true once none is missing).
+    int forgetLoginManagerLocks();
+    bool takeMissingLoginManagerLocks();
+
 private:
     struct Held {
         system::AssertionRecord record;
@@ -53,6 +60,13 @@ private:
     bool holdSystem(Held& held, std::string_view name);
     bool holdDisplay(Held& held, std::string_view name);
     void letGo(Held& held);
+    static bool keepsSystemAwake(const Held& held);
+    const std::optional<CookieInhibitor>& inhibitorOf(const Held& held) const;
+    // A desktop service that holds our cookies started again: they are taken
+    // anew, with one log line.
+    void retakeCookies(const std::string& service);
+    bool takeMissingCookies(const std::string& service);
+    void followCookieServices();
 
     dbus::BusThread& bus_;
     Log& log_;
@@ -61,6 +75,8 @@ private:
     std::vector<Held> held_;
     system::AssertionId nextId_ = 1;
     std::int32_t pid_;
+    std::vector<std::shared_ptr<void>> serviceWatches_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // for work left on the run loop
 };
 
 }  // namespace platform::host

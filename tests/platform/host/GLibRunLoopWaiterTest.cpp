@@ -68,6 +68,38 @@ TEST_F(GLibLoop, AGLibSourceEndsAModalRunAndCanRunOneOfItsOwn) {
     EXPECT_EQ(innerResponse, 3);
 }
 
+// A menu tracked, then an alert's modal run, both begun from GLib sources (a
+// panel's request, a click in a window): the common modes' timer ticks all
+// along, the default mode's waits until both are over, as on the loop's own poll.
+TEST_F(GLibLoop, CommonTimersTickWhileAMenuIsTrackedAndInANestedModalRun) {
+    int commonDuringMenu = 0, commonDuringModal = 0, defaultDuringEither = 0;
+    bool menuOpen = false, modalOpen = false;
+    loop.scheduleTimer(0.02, true, [&](platform::Timer&) {
+        commonDuringMenu += menuOpen;
+        commonDuringModal += modalOpen;
+    }, {}, platform::RunLoopModes::Common);
+    loop.scheduleTimer(0.02, true, [&](platform::Timer&) { defaultDuringEither += menuOpen || modalOpen; });
+    afterMs(10, [&] {
+        loop.pushMode(platform::RunLoopMode::EventTracking);
+        menuOpen = true;
+        afterMs(200, [&] {
+            loop.popMode();
+            menuOpen = false;
+            afterMs(10, [&] {
+                afterMs(200, [&] { loop.stopModal(1); });
+                modalOpen = true;
+                loop.runModal();
+                modalOpen = false;
+                afterMs(50, [&] { loop.stop(); });
+            });
+        });
+    });
+    loop.run();
+    EXPECT_GE(commonDuringMenu, 5);
+    EXPECT_GE(commonDuringModal, 5);
+    EXPECT_EQ(defaultDuringEither, 0);
+}
+
 TEST_F(GLibLoop, ARequestToStopFromAnotherThreadEndsTheRunWhileGLibIsIdle) {
     std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));

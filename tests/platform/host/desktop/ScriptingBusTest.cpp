@@ -19,6 +19,7 @@
 #include "bench/ProcessCost.h"
 #include "tests/platform/host/HostFixtures.h"
 #include "tests/platform/host/SpawnProcess.h"
+#include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
 #include "tests/platform/host/desktop/RunningKorvane.h"
 
@@ -46,13 +47,14 @@ std::string drain(int fd, std::chrono::steady_clock::time_point end) {
 }
 
 // Runs korvane-ctl with the arguments against the session bus; bounded.
-CtlResult ctl(const std::string& sessionBus, std::vector<std::string> args) {
+CtlResult ctl(const std::string& sessionBus, std::vector<std::string> args, std::vector<std::string> more = {}) {
     CtlResult result;
     args.insert(args.begin(), KORV_CTL_PATH);
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return result;
+    more.push_back("DBUS_SESSION_BUS_ADDRESS=" + sessionBus);
     const pid_t pid =
-        spawnProcess(std::move(args), {.environment = std::vector<std::string>{"DBUS_SESSION_BUS_ADDRESS=" + sessionBus},
+        spawnProcess(std::move(args), {.environment = std::move(more),
                                        .descriptors = {{out[1], STDOUT_FILENO}, {err[1], STDERR_FILENO}}});
     const bool spawned = pid > 0;
     ::close(out[1]);
@@ -209,6 +211,36 @@ TEST_F(ScriptingBusTest, AFloodOfHugeOptionsIsAnsweredQuicklyAndLeavesTheProgram
     EXPECT_GE(korvane.count("option passed is too long"), 1);
     EXPECT_NE(korvane.log().find("duration = " + std::string(100, '7') + "\u2026,"), std::string::npos);
     EXPECT_EQ(korvane.log().find(std::string(101, '7')), std::string::npos);
+}
+
+TEST(ScriptingCallerTest, RefusedCallsAnswerAtOnceWhileTheirAlertIsOnScreen) {
+    XvfbDisplay display;
+    DesktopBuses buses({"logind"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress(), {"DISPLAY=" + display.name()});
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    for (int call = 0; call < 5; ++call) {
+        SCOPED_TRACE(call);
+        const auto started = std::chrono::steady_clock::now();
+        const auto answer = ctl(buses.sessionAddress(), {"start new session", "duration=0", "displaySleepAllowed=no"});
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        EXPECT_EQ(answer.exitCode, 0) << answer.err << korvane.log();
+        EXPECT_EQ(answer.out, "true\n");
+    }
+    EXPECT_EQ(ctl(buses.sessionAddress(), {"session is active"}).out, "false\n");
+    korvane.waitForLog("\x01", std::chrono::seconds(1));  // what it logged meanwhile
+    EXPECT_EQ(korvane.count("Could not interpret AppleScript session options"), 5) << korvane.log();
+    EXPECT_EQ(korvane.count("An alert nobody can answer was cancelled"), 0) << "the alert waits on the display";
+}
+
+TEST(ScriptingCallerTest, KorvaneCtlTellsATimeOutFromARefusal) {
+    DesktopBuses buses({"slow-korvane"});
+    ASSERT_TRUE(buses.ready());
+    const auto answer = ctl(buses.sessionAddress(), {"session is active"}, {"SYSTEMD_BUS_TIMEOUT=1"});
+    EXPECT_EQ(answer.exitCode, 4) << answer.err;
+    EXPECT_EQ(answer.out, "");
+    EXPECT_NE(answer.err.find("did not answer in time"), std::string::npos) << answer.err;
 }
 
 }  // namespace

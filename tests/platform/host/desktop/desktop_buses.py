@@ -3,7 +3,8 @@
 
 Usage: desktop_buses.py SERVICE...  (logind, upower, notifications,
 gnome-screensaver, screensaver, mutter-idle, gnome-session, networkmanager,
-resolved, bluez, sni-watcher, portal-settings, portal-settings-old, portal-shortcuts)
+resolved, bluez, sni-watcher, portal-settings, portal-settings-old, portal-shortcuts,
+slow-korvane)
 
 Prints "READY <system address> <session address>" once everything answers,
 then runs each line read from standard input as a Python expression or
@@ -61,6 +62,7 @@ def start(service):
     if service == 'logind':
         daemon, obj = DBusTestCase.spawn_server_template('logind', {}, stdout=MOCK_LOG)
         daemons.append(daemon)
+        processes['org.freedesktop.login1'] = daemon
         obj.AddSession('c1', 'seat0', dbus.UInt32(os.getuid()), 'tester', True, dbus_interface=MOCK)
         # What the template leaves out: our session by process, and the lid.
         obj.AddMethod(LOGIND_MANAGER, 'GetSessionByPID', 'u', 'o', f'ret = "{SESSION_PATH}"',
@@ -127,6 +129,11 @@ def start(service):
                                         'RegisteredStatusNotifierItems': dbus.Array([], signature='s')},
                           dbus_interface=MOCK)
         mocks['sni-watcher'] = obj
+    elif service == 'slow-korvane':
+        # A Korvane that answers no script in time.
+        obj = spawn_plain('com.qz.Korvane', '/com/qz/Korvane', 'com.qz.Korvane.Scripting')
+        obj.AddMethod('com.qz.Korvane.Scripting', 'Perform', 'sa{ss}', 'v',
+                      '__import__("time").sleep(3); ret = True', dbus_interface=MOCK)
     elif service in ('portal-settings', 'portal-settings-old'):
         portal()
         if service == 'portal-settings-old':
@@ -202,6 +209,20 @@ def stop(service):
     daemon.wait(timeout=5)
     bus = DBusTestCase.get_dbus(service == 'resolved')
     return wait_for(lambda: not bus.name_has_owner(names[service]))
+
+
+def restart(service):
+    """Ends a mocked service and starts a fresh one under the same name, as an
+    upgrade or a crash and restart would: whatever it held is forgotten."""
+    if service == 'logind':
+        daemon = processes['org.freedesktop.login1']
+        daemon.terminate()
+        daemon.wait(timeout=5)
+        bus = DBusTestCase.get_dbus(True)
+        wait_for(lambda: not bus.name_has_owner('org.freedesktop.login1'))
+    else:
+        stop(service)
+    start(service)
 
 
 def set_logind_idle(seconds):

@@ -1,0 +1,45 @@
+#include "platform/host/dbus/NameReturnWatch.h"
+
+#include <string_view>
+
+#include "platform/foundation/RunLoop.h"
+
+namespace platform::host::dbus {
+
+std::shared_ptr<void> followNameReturns(BusThread& bus, BusKind kind, std::string name, std::function<void()> task) {
+    auto held = std::make_shared<std::function<void()>>(std::move(task));
+    std::weak_ptr<std::function<void()>> weak = held;
+    RunLoop& loop = bus.mainLoop();
+    const bool followed = bus.subscribe(
+        kind, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameOwnerChanged",
+        [&loop, weak, name = std::move(name)](sd_bus_message* signal) {
+            const char *changed = nullptr, *before = nullptr, *after = nullptr;
+            if (sd_bus_message_read(signal, "sss", &changed, &before, &after) < 0 || name != changed ||
+                *after == '\0') {
+                return;
+            }
+            // In every mode: a lock must not wait for a menu or an alert to close.
+            loop.post([weak] {
+                if (const auto run = weak.lock()) (*run)();
+            });
+        });
+    return followed ? held : nullptr;
+}
+
+void retakeUntilDone(BusThread& bus, std::weak_ptr<void> guard, std::function<bool()> attempt,
+                     std::function<void(bool)> done, int attemptsLeft) {
+    if (guard.expired()) return;
+    const bool succeeded = attempt();
+    if (succeeded || attemptsLeft <= 1) {
+        done(succeeded);
+        return;
+    }
+    bus.mainLoop().performAfterDelay(
+        kRetakeInterval,
+        [&bus, guard, attempt = std::move(attempt), done = std::move(done), attemptsLeft]() mutable {
+            retakeUntilDone(bus, guard, std::move(attempt), std::move(done), attemptsLeft - 1);
+        },
+        RunLoopModes::Common);
+}
+
+}  // namespace platform::host::dbus

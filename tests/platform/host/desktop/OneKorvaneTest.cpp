@@ -1,0 +1,73 @@
+// One Korvane per user: a second start of the real program, with the first
+// one running a session, says so once and ends with status 0, leaving the
+// first one's single idle block and its preferences as they were; with and
+// without a session bus.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/desktop/DesktopBuses.h"
+#include "tests/platform/host/desktop/RunningKorvane.h"
+
+namespace {
+
+constexpr const char* kAlreadyRunning = "Korvane is already running for this user";
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Starts a second Korvane beside the first and checks how it ends.
+void expectSecondStartEndsAtOnce(const TemporaryFolder& home, const std::string& systemBus,
+                                 const std::string& sessionBus, const std::vector<std::string>& more) {
+    const auto preferences = home.path() / ".config/Korvane/com.qz.Korvane.plist";
+    const std::string before = contents(preferences);
+    RunningKorvane second(home, systemBus, sessionBus, more);
+    ASSERT_TRUE(second.started());
+    const int status = second.waitForExit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << second.log();
+    EXPECT_EQ(second.count(kAlreadyRunning), 1) << second.log();
+    EXPECT_EQ(second.count("Korvane is running"), 0) << second.log();
+    EXPECT_EQ(contents(preferences), before);
+}
+
+TEST(OneKorvaneTest, ASecondStartEndsAtOnceAndLeavesOneIdleBlock) {
+    DesktopBuses buses({"logind"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    TemporaryFolder runtime;
+    writePreferences(home, "<key>Start Session At Launch</key><integer>1</integer>");
+    const std::vector<std::string> more{"XDG_RUNTIME_DIR=" + runtime.path().string()};
+    RunningKorvane first(home, buses.systemAddress(), buses.sessionAddress(), more);
+    ASSERT_TRUE(first.waitForLog("Korvane is running")) << first.log();
+    ASSERT_EQ(buses.run("len(wait_for(lambda: inhibitors('Korvane')))"), "OK 2") << first.log();
+
+    expectSecondStartEndsAtOnce(home, buses.systemAddress(), buses.sessionAddress(), more);
+    EXPECT_EQ(buses.run("time.sleep(0.5)"), "OK None");
+    EXPECT_EQ(buses.run("sorted(i[0] for i in inhibitors('Korvane'))"), "OK ['idle', 'sleep:shutdown']");
+    EXPECT_EQ(first.count(kAlreadyRunning), 0) << first.log();
+}
+
+TEST(OneKorvaneTest, WithoutAnyBusTheSecondStartStillFindsTheFirst) {
+    TemporaryFolder home;
+    writePreferences(home, "<key>Start Session At Launch</key><integer>1</integer>");
+    const std::string nowhere = "unix:path=" + (home.path() / "no-bus").string();
+    RunningKorvane first(home, nowhere, nowhere);
+    ASSERT_TRUE(first.waitForLog("Korvane is running")) << first.log();
+    expectSecondStartEndsAtOnce(home, nowhere, nowhere, {});
+    // Once the first has gone, Korvane starts again.
+    ASSERT_EQ(first.stop(SIGINT), 0) << first.log();
+    RunningKorvane third(home, nowhere, nowhere);
+    EXPECT_TRUE(third.waitForLog("Korvane is running")) << third.log();
+}
+
+}  // namespace
