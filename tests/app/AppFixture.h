@@ -44,14 +44,15 @@
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimSystemServices.h"
 
-// The help button of a pane: the button among its views that sends one of the
-// two help actions.
+// The first help button among a pane's views, however deep: a button that
+// sends one of the two help actions.
 inline platform::ui::Button* paneHelpButton(const platform::ui::View& pane) {
     for (const auto& view : pane.subviews()) {
         auto* button = dynamic_cast<platform::ui::Button*>(view.get());
         if (button && (button->action().name == "showHelpMenu:" || button->action().name == "displayHelpMessage:")) {
             return button;
         }
+        if (platform::ui::Button* inner = paneHelpButton(*view)) return inner;
     }
     return nullptr;
 }

@@ -96,9 +96,9 @@ TEST_F(Statistics, TimeWhileAMenuIsTrackedIsCounted) {
     EXPECT_EQ(storedTotal(), 15);
 }
 
-// A person opens the Sessions pane's help menu, reads it, then reads the
-// chosen topic's alert, during a 60-second countdown: the session is recorded
-// with the same length as one during which nothing was open, also when the
+// A person holds the status menu open, or reads a help alert from the
+// Sessions pane, during a 60-second countdown: the session is recorded with
+// the same length as one during which nothing was open, also when the
 // countdown ends while the alert is still up.
 TEST_F(Statistics, ASessionIsRecordedByTheClockWhateverThePersonHadOpen) {
     struct Case {
@@ -111,6 +111,9 @@ TEST_F(Statistics, ASessionIsRecordedByTheClockWhateverThePersonHadOpen) {
         {"alert for 30 s", 10, 0, 30},
         {"menu, then an alert past the end", 40, 5, 30},
     };
+    ASSERT_TRUE(user().openMenu(app().statusMenu));
+    ASSERT_TRUE(user().chooseItemWithTag(101));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
     platform::ui::Button* help = paneHelpButton(*app().prefsSessionView);
     ASSERT_NE(help, nullptr);
     std::optional<int64_t> unhindered;
@@ -119,11 +122,16 @@ TEST_F(Statistics, ASessionIsRecordedByTheClockWhateverThePersonHadOpen) {
         app().startSessionWithDuration(&app(), 60);
         if (c.menuAt >= 0) {
             advance(c.menuAt);
-            ASSERT_TRUE(user().click(*help));
-            ASSERT_TRUE(sim().application->menuTracking().isTracking());
-            advance(c.menuFor);
-            user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0, c.alertFor));
-            ASSERT_TRUE(user().chooseItem(app().helpMenu->itemAtIndex(0)));
+            if (c.menuFor > 0) {
+                ASSERT_TRUE(user().openMenu(app().statusMenu));
+                ASSERT_TRUE(sim().application->menuTracking().isTracking());
+                advance(c.menuFor);
+                ASSERT_TRUE(user().closeMenu());
+            }
+            if (c.alertFor > 0) {
+                user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0, c.alertFor));
+                ASSERT_TRUE(user().click(*help));
+            }
         }
         advance(90);
         ASSERT_FALSE(app().korvSession->isActive());
