@@ -2,6 +2,8 @@
 // show in the widgets, and a person's edits in the widgets take each
 // control's user path (its action runs, its value changes).
 
+#include <cstdlib>
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/sim/SimPlatform.h"
@@ -13,6 +15,9 @@
 #include "platform/ui/Popover.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusBarButton.h"
+#include "platform/ui/StatusItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -186,6 +191,41 @@ TEST_F(ControlsOnScreen, APopoverPointsAtItsViewAndAClickOutsideClosesItTheModel
 
     GtkWidget* shown = gtk_widget_get_ancestor(widget(*content), GTK_TYPE_POPOVER);
     gtk_popover_popdown(GTK_POPOVER(shown));  // what a click outside does
+    EXPECT_TRUE(pumpUntil([&] { return !popover->isShown(); }));
+    EXPECT_TRUE(pumpUntil([&] { return widget(*content) == nullptr; }));
+}
+
+// Chosen from the panel's menu, a popover points at the status item, which is
+// not on this screen: it opens as a window of its own where the person's
+// pointer is (next to the panel), not at a screen corner, and Escape closes it.
+TEST_F(ControlsOnScreen, APopoverOfTheStatusItemOpensAtThePointerAndEscapeClosesIt) {
+    const Ref<ui::StatusItem> item = sim_->application->statusBar().statusItemWithLength(24);
+    auto popover = std::make_shared<ui::Popover>(*sim_->application);
+    auto content = std::make_shared<ui::View>(Rect{0, 0, 200, 80});
+    content->addSubview(ui::TextField::label("Other time"));
+    content->subviews()[0]->setFrame({10, 10, 160, 22});
+    popover->setContentViewController(std::make_shared<ui::ViewController>(content));
+    popover->setBehavior(ui::PopoverBehavior::Transient);
+    const GdkPoint pointer{1100, 40};  // in the panel's menu, under the item at the top right
+    GtkDesktop::shared()->click(pointer);
+    GtkDesktop::pumpUntil([] { return false; }, 0.2);
+
+    popover->show(item->button()->bounds(), item->button(), ui::RectEdge::MinY);
+    ASSERT_TRUE(pumpUntil([&] { return mapped(widget(*content->subviews()[0])); }));
+    GtkWidget* top = gtk_widget_get_toplevel(widget(*content));
+    ASSERT_TRUE(GTK_IS_WINDOW(top));
+    GdkRectangle shown{};
+    ASSERT_TRUE(pumpUntil([&] {
+        gdk_window_get_frame_extents(gtk_widget_get_window(top), &shown);
+        return shown.width >= 200;
+    }));
+    const GdkRectangle screen{0, 0, 1280, 1024};
+    EXPECT_TRUE(gdk_rectangle_intersect(&shown, &screen, nullptr));
+    EXPECT_LE(std::abs(shown.x + shown.width / 2 - pointer.x), shown.width) << shown.x << "," << shown.y;
+    EXPECT_LE(std::abs(shown.y + shown.height / 2 - pointer.y), shown.height) << shown.x << "," << shown.y;
+    EXPECT_TRUE(gtk_window_get_skip_taskbar_hint(GTK_WINDOW(top)));
+
+    GtkDesktop::shared()->pressKey(GDK_KEY_Escape, GtkDesktop::screenPoint(widget(*content)));
     EXPECT_TRUE(pumpUntil([&] { return !popover->isShown(); }));
     EXPECT_TRUE(pumpUntil([&] { return widget(*content) == nullptr; }));
 }

@@ -255,7 +255,9 @@ void GtkPresenters::syncWindows() {
         if (!gtkWindowOf(*window)) {
             auto kept = std::static_pointer_cast<ui::Window>(window->shared_from_this());
             const ui::Window* parent = window->sheetParent() != nullptr ? window->sheetParent() : window->parentWindow();
-            windows_.push_back(std::make_unique<WindowPresenter>(kept, context_, parentFor(parent)));
+            const auto kind = popoverOf(*window) != nullptr ? WindowPresenter::Kind::DetachedPopover
+                                                            : WindowPresenter::Kind::Window;
+            windows_.push_back(std::make_unique<WindowPresenter>(kept, context_, parentFor(parent), kind));
         }
     }
     for (const auto& window : windows_) {
