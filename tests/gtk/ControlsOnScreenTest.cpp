@@ -23,6 +23,9 @@
 #include "platform/ui/Window.h"
 #include "tests/gtk/GtkDesktop.h"
 
+// Last: the X headers define macros that clash with names above.
+#include <gdk/gdkx.h>
+
 namespace gtk = platform::host::gtk;
 namespace ui = platform::ui;
 using platform::Ref;
@@ -197,7 +200,10 @@ TEST_F(ControlsOnScreen, APopoverPointsAtItsViewAndAClickOutsideClosesItTheModel
 
 // Chosen from the panel's menu, a popover points at the status item, which is
 // not on this screen: it opens as a window of its own where the person's
-// pointer is (next to the panel), not at a screen corner, and Escape closes it.
+// pointer is (next to the panel), not at a screen corner; it stays that one
+// window while the widgets catch up with the model (a window made anew would
+// take the focus, and with it the application's activation, away), and
+// Escape closes it.
 TEST_F(ControlsOnScreen, APopoverOfTheStatusItemOpensAtThePointerAndEscapeClosesIt) {
     const Ref<ui::StatusItem> item = sim_->application->statusBar().statusItemWithLength(24);
     auto popover = std::make_shared<ui::Popover>(*sim_->application);
@@ -224,6 +230,12 @@ TEST_F(ControlsOnScreen, APopoverOfTheStatusItemOpensAtThePointerAndEscapeCloses
     EXPECT_LE(std::abs(shown.x + shown.width / 2 - pointer.x), shown.width) << shown.x << "," << shown.y;
     EXPECT_LE(std::abs(shown.y + shown.height / 2 - pointer.y), shown.height) << shown.x << "," << shown.y;
     EXPECT_TRUE(gtk_window_get_skip_taskbar_hint(GTK_WINDOW(top)));
+    const auto shownWindow = GDK_WINDOW_XID(gtk_widget_get_window(top));
+    GtkDesktop::pumpUntil([] { return false; }, 1.0, [this] { sim_->runLoop->runUntilIdle(); });  // a few refreshes
+    ASSERT_TRUE(popover->isShown());
+    ASSERT_TRUE(mapped(widget(*content)));
+    EXPECT_EQ(GDK_WINDOW_XID(gtk_widget_get_window(gtk_widget_get_toplevel(widget(*content)))), shownWindow)
+        << "the popover's window was made anew";
 
     GtkDesktop::shared()->pressKey(GDK_KEY_Escape, GtkDesktop::screenPoint(widget(*content)));
     EXPECT_TRUE(pumpUntil([&] { return !popover->isShown(); }));

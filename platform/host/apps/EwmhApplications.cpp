@@ -78,17 +78,16 @@ WindowedApplications readWindowedApplications(Display* display) {
 std::unique_ptr<EwmhApplications> EwmhApplications::open(ui::Workspace& workspace, RunLoop& loop) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;
-    std::unique_ptr<EwmhApplications> applications(new EwmhApplications(workspace, loop, display));
+    std::unique_ptr<EwmhApplications> applications(new EwmhApplications(workspace, display));
     XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
     const WindowedApplications first = readWindowedApplications(display);
     for (const WindowedApplication& application : first.applications) applications->tell(application, false);
     applications->take(first);
-    applications->watch();
+    applications->watch(loop);
     return applications;
 }
 
 EwmhApplications::~EwmhApplications() {
-    cancelDeactivation();
     if (watcher_.joinable()) {
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto woke = ::write(stop_, &one, sizeof one);
@@ -98,11 +97,11 @@ EwmhApplications::~EwmhApplications() {
     XCloseDisplay(display_);
 }
 
-void EwmhApplications::watch() {
+void EwmhApplications::watch(RunLoop& loop) {
     stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (stop_ < 0) return;
     std::weak_ptr<EwmhApplications*> self = self_;
-    watcher_ = std::thread([this, &loop = loop_, self] {
+    watcher_ = std::thread([this, &loop, self] {
         const Atom clients = XInternAtom(display_, "_NET_CLIENT_LIST", False);
         const Atom active = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
         pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {stop_, POLLIN, 0}};
@@ -156,34 +155,10 @@ void EwmhApplications::take(const WindowedApplications& now) {
     }
     const auto frontmost = workspace_.frontmostApplication();
     if (const auto active = told_.find(now.activeProcess); active != told_.end()) {
-        cancelDeactivation();
         if (frontmost != active->second) workspace_.activate(*active->second);
     } else if (frontmost && told_.count(frontmost->processIdentifier())) {
-        deactivateLater();
+        workspace_.deactivate(*frontmost);
     }
-}
-
-void EwmhApplications::deactivateLater() {
-    if (pendingDeactivation_ != 0) return;
-    std::weak_ptr<EwmhApplications*> self = self_;
-    pendingDeactivation_ = loop_.performAfterDelay(
-        kNoActiveWindowGrace,
-        [self] {
-            const auto applications = self.lock();
-            if (!applications) return;
-            EwmhApplications& source = **applications;
-            source.pendingDeactivation_ = 0;
-            const auto frontmost = source.workspace_.frontmostApplication();
-            if (frontmost && source.told_.count(frontmost->processIdentifier())) {
-                source.workspace_.deactivate(*frontmost);
-            }
-        },
-        RunLoopModes::Common);
-}
-
-void EwmhApplications::cancelDeactivation() {
-    if (pendingDeactivation_ != 0) loop_.cancelPerform(pendingDeactivation_);
-    pendingDeactivation_ = 0;
 }
 
 }  // namespace platform::host

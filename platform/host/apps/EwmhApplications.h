@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,10 +46,6 @@ WindowedApplications readWindowedApplications(Display* display);
 // activations from the differences between two readings. The root window's
 // changes are read on a thread of this object's own, with a display
 // connection of its own, and each new reading is handed to the main loop.
-// While focus passes from one window to another (a panel's menu closing, a
-// new window mapping) the window manager may name no active window for a
-// moment: the frontmost application loses its place only when no window of
-// its own, nor of any other application, becomes active within a short grace.
 class EwmhApplications {
 public:
     // Null without an X display.
@@ -62,22 +57,13 @@ public:
     // Tells the workspace what changed since the last reading (main thread).
     void take(const WindowedApplications& now);
 
-    // How long a reading without an active window of an application waits
-    // before the frontmost application is deactivated.
-    static constexpr double kNoActiveWindowGrace = 0.5;
-
 private:
-    EwmhApplications(ui::Workspace& workspace, RunLoop& loop, Display* display)
-        : workspace_(workspace), loop_(loop), display_(display) {}
-    void watch();
+    EwmhApplications(ui::Workspace& workspace, Display* display) : workspace_(workspace), display_(display) {}
+    void watch(RunLoop& loop);
     void tell(const WindowedApplication& application, bool notify);
-    void deactivateLater();
-    void cancelDeactivation();
 
     ui::Workspace& workspace_;
-    RunLoop& loop_;
     Display* display_;
-    uint64_t pendingDeactivation_ = 0;  // the delayed send, 0 when none waits
     int stop_ = -1;
     std::map<int, Ref<ui::RunningApplication>> told_;  // the applications this source told of, by process
     std::shared_ptr<EwmhApplications*> self_ = std::make_shared<EwmhApplications*>(this);

@@ -222,9 +222,12 @@ void GtkPresenters::syncWindows() {
         return std::find(shownPopovers.begin(), shownPopovers.end(), presenter.popover().get()) ==
                shownPopovers.end();
     });
+    // A popover's window shown on its own stays the same window while it is
+    // shown: made anew, it would take the focus away each time.
     eraseWhere(windows_, [&](const WindowPresenter& presenter) {
         const ui::Window& window = *presenter.window();
-        return !window.isVisible() || belongsToAlertOrPanel(window) || popoverOf(window) != nullptr;
+        return !window.isVisible() || belongsToAlertOrPanel(window) ||
+               (popoverOf(window) != nullptr && presenter.kind() != WindowPresenter::Kind::DetachedPopover);
     });
     // Parents before their sheets and children, which are transient for them.
     std::vector<ui::Window*> shown;

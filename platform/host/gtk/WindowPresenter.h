@@ -30,6 +30,7 @@ public:
     WindowPresenter& operator=(const WindowPresenter&) = delete;
 
     const Ref<ui::Window>& window() const { return window_; }
+    Kind kind() const { return kind_; }
     GtkWindow* gtkWindow() const { return GTK_WINDOW(gtkWindow_); }
     void sync();
     const ViewPresenter* find(const ui::View& view) const { return content_ ? content_->find(view) : nullptr; }

@@ -49,7 +49,7 @@ public:
         XDestroyWindow(display_, window);
         publish();
     }
-    void activate(Window window) {  // None (0): no active window
+    void activate(Window window) {
         long id = static_cast<long>(window);
         XChangeProperty(display_, DefaultRootWindow(display_), atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32,
                         PropModeReplace, reinterpret_cast<unsigned char*>(&id), 1);
@@ -117,46 +117,6 @@ TEST(EwmhApplicationsTest, LaunchesActivationsAndQuitsReachTheWorkspace) {
                                                "WorkspaceDidActivateApplication Editor",
                                                "WorkspaceDidTerminateApplication Terminal"}));
     EXPECT_FALSE(workspace.runningApplication(4002));
-}
-
-// Focus passing from a panel's menu to a new window: the window manager names
-// no active window for a moment, which is no deactivation; no active window
-// for good is one, after the grace.
-TEST(EwmhApplicationsTest, NoActiveWindowForAMomentKeepsTheApplicationFrontmost) {
-    XvfbDisplay xvfb;
-    if (!xvfb.ready()) GTEST_SKIP() << "no virtual X display here";
-    FakeWindowManager manager;
-    ASSERT_TRUE(manager.ready());
-    platform::RealClock clock;
-    platform::Log log(platform::Log::Sink::Capture);
-    platform::RunLoop loop(clock, log);
-    platform::NotificationCenter center;
-    platform::ui::Workspace workspace(center, log);
-    int deactivations = 0;
-    center.addObserver(std::string(platform::ui::Workspace::didDeactivateApplicationNotification), nullptr,
-                       [&](const platform::Notification&) { ++deactivations; });
-    auto applications = platform::host::EwmhApplications::open(workspace, loop);
-    ASSERT_TRUE(applications);
-    const Window popover = manager.open("Korvane", 4101);
-    manager.activate(popover);
-    const auto runUntil = [&](auto done, double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done() && std::chrono::steady_clock::now() < end) loop.runFor(0.02);
-        return done();
-    };
-    ASSERT_TRUE(runUntil([&] { return workspace.frontmostApplication() == workspace.runningApplication(4101); }, 5));
-
-    const double grace = platform::host::EwmhApplications::kNoActiveWindowGrace;
-    manager.activate(0);
-    loop.runFor(grace / 3);
-    manager.activate(popover);
-    loop.runFor(grace * 2);
-    EXPECT_EQ(deactivations, 0) << "a moment without an active window is no deactivation";
-    EXPECT_EQ(workspace.frontmostApplication(), workspace.runningApplication(4101));
-
-    manager.activate(0);
-    EXPECT_TRUE(runUntil([&] { return deactivations == 1; }, grace * 6)) << "no active window for good";
-    EXPECT_FALSE(workspace.frontmostApplication());
 }
 
 TEST(EwmhApplicationsTest, NoneWithoutAnXDisplay) {
