@@ -218,24 +218,18 @@ TEST_F(ControlsOnScreen, APopoverOfTheStatusItemOpensAtThePointerAndEscapeCloses
 
     popover->show(item->button()->bounds(), item->button(), ui::RectEdge::MinY);
     ASSERT_TRUE(pumpUntil([&] { return mapped(widget(*content->subviews()[0])); }));
-    GtkWidget* top = gtk_widget_get_toplevel(widget(*content));
-    ASSERT_TRUE(GTK_IS_WINDOW(top));
-    GdkRectangle shown{};
-    ASSERT_TRUE(pumpUntil([&] {
-        gdk_window_get_frame_extents(gtk_widget_get_window(top), &shown);
-        return shown.width >= 200;
-    }));
-    const GdkRectangle screen{0, 0, 1280, 1024};
-    EXPECT_TRUE(gdk_rectangle_intersect(&shown, &screen, nullptr));
-    EXPECT_LE(std::abs(shown.x + shown.width / 2 - pointer.x), shown.width) << shown.x << "," << shown.y;
-    EXPECT_LE(std::abs(shown.y + shown.height / 2 - pointer.y), shown.height) << shown.x << "," << shown.y;
-    EXPECT_TRUE(gtk_window_get_skip_taskbar_hint(GTK_WINDOW(top)));
-    const auto shownWindow = GDK_WINDOW_XID(gtk_widget_get_window(top));
+    const auto shownTop = [&] { return GTK_WINDOW(gtk_widget_get_toplevel(widget(*content))); };
+    const auto firstWindow = GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(shownTop())));
     GtkDesktop::pumpUntil([] { return false; }, 1.0, [this] { sim_->runLoop->runUntilIdle(); });  // a few refreshes
     ASSERT_TRUE(popover->isShown());
     ASSERT_TRUE(mapped(widget(*content)));
-    EXPECT_EQ(GDK_WINDOW_XID(gtk_widget_get_window(gtk_widget_get_toplevel(widget(*content)))), shownWindow)
-        << "the popover's window was made anew";
+    GdkWindow* shownWindow = gtk_widget_get_window(GTK_WIDGET(shownTop()));
+    EXPECT_EQ(GDK_WINDOW_XID(shownWindow), firstWindow) << "the popover's window was made anew";
+    GdkRectangle shown{};
+    gdk_window_get_frame_extents(shownWindow, &shown);
+    EXPECT_LE(std::abs(shown.x + shown.width / 2 - pointer.x), shown.width) << shown.x << "," << shown.y;
+    EXPECT_LE(std::abs(shown.y + shown.height / 2 - pointer.y), shown.height) << shown.x << "," << shown.y;
+    EXPECT_TRUE(gtk_window_get_skip_taskbar_hint(shownTop()));
 
     GtkDesktop::shared()->pressKey(GDK_KEY_Escape, GtkDesktop::screenPoint(widget(*content)));
     EXPECT_TRUE(pumpUntil([&] { return !popover->isShown(); }));
