@@ -71,6 +71,15 @@ protected:
     }
     GtkWidget* widget(const ui::View& view) const { return presenters_->widgetOf(view); }
     static bool mapped(GtkWidget* widget) { return widget != nullptr && gtk_widget_get_mapped(widget); }
+    // A popover closing on a click outside, showing the content with a label in it.
+    Ref<ui::Popover> transientPopover(const Ref<ui::View>& content, const std::string& label) const {
+        auto popover = std::make_shared<ui::Popover>(*sim_->application);
+        content->addSubview(ui::TextField::label(label));
+        content->subviews()[0]->setFrame({10, 10, content->frame().width - 20, 22});
+        popover->setContentViewController(std::make_shared<ui::ViewController>(content));
+        popover->setBehavior(ui::PopoverBehavior::Transient);
+        return popover;
+    }
     GtkWidget* segmentButton(size_t segment) const {
         GList* buttons = gtk_container_get_children(GTK_CONTAINER(widget(*segments_)));
         auto* button = GTK_WIDGET(g_list_nth_data(buttons, static_cast<guint>(segment)));
@@ -180,12 +189,8 @@ TEST_F(ControlsOnScreen, ATableShowsItsRecordsAndADatePickerItsLocalTime) {
 }
 
 TEST_F(ControlsOnScreen, APopoverPointsAtItsViewAndAClickOutsideClosesItTheModelsWay) {
-    auto popover = std::make_shared<ui::Popover>(*sim_->application);
     auto content = std::make_shared<ui::View>(Rect{0, 0, 160, 60});
-    content->addSubview(ui::TextField::label("Inside the popover"));
-    content->subviews()[0]->setFrame({10, 10, 140, 22});
-    popover->setContentViewController(std::make_shared<ui::ViewController>(content));
-    popover->setBehavior(ui::PopoverBehavior::Transient);
+    const Ref<ui::Popover> popover = transientPopover(content, "Inside the popover");
     popover->show(slider_->bounds(), slider_, ui::RectEdge::MinY);
     ASSERT_TRUE(pumpUntil([&] { return mapped(widget(*content->subviews()[0])); }));
     EXPECT_EQ(gtk_widget_get_ancestor(widget(*content), GTK_TYPE_POPOVER) != nullptr, true);
@@ -206,12 +211,8 @@ TEST_F(ControlsOnScreen, APopoverPointsAtItsViewAndAClickOutsideClosesItTheModel
 // Escape closes it.
 TEST_F(ControlsOnScreen, APopoverOfTheStatusItemOpensAtThePointerAndEscapeClosesIt) {
     const Ref<ui::StatusItem> item = sim_->application->statusBar().statusItemWithLength(24);
-    auto popover = std::make_shared<ui::Popover>(*sim_->application);
     auto content = std::make_shared<ui::View>(Rect{0, 0, 200, 80});
-    content->addSubview(ui::TextField::label("Other time"));
-    content->subviews()[0]->setFrame({10, 10, 160, 22});
-    popover->setContentViewController(std::make_shared<ui::ViewController>(content));
-    popover->setBehavior(ui::PopoverBehavior::Transient);
+    const Ref<ui::Popover> popover = transientPopover(content, "Other time");
     const GdkPoint pointer{1100, 40};  // in the panel's menu, under the item at the top right
     GtkDesktop::shared()->click(pointer);
     GtkDesktop::pumpUntil([] { return false; }, 0.2);
