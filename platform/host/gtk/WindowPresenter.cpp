@@ -52,14 +52,6 @@ WindowPresenter::WindowPresenter(Ref<ui::Window> window, PresenterContext& conte
                              return TRUE;
                          }),
                          this);
-        // The focus going to another window is a click outside the popover.
-        g_signal_connect(gtkWindow_, "focus-out-event",
-                         G_CALLBACK(+[](GtkWidget*, GdkEventFocus*, gpointer self) -> gboolean {
-                             auto* presenter = static_cast<WindowPresenter*>(self);
-                             presenter->context_.act([presenter] { presenter->context_.input.clickOutside(); });
-                             return FALSE;
-                         }),
-                         this);
     }
 }
 

@@ -21,8 +21,7 @@ class WindowPresenter {
 public:
     // A popover's window shown on its own (its view is not on screen, as the
     // status item's in the panel is not) opens at the pointer, where the person
-    // just chose it, and closes on Escape or when another window takes the
-    // focus, the way a click outside closes it.
+    // just chose it, and closes on Escape the way a click outside closes it.
     enum class Kind { Window, DetachedPopover };
 
     WindowPresenter(Ref<ui::Window> window, PresenterContext& context, GtkWindow* parent, Kind kind = Kind::Window);
