@@ -2,6 +2,8 @@
 // show in the widgets, and a person's edits in the widgets take each
 // control's user path (its action runs, its value changes).
 
+#include <cstdlib>
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/sim/SimPlatform.h"
@@ -13,10 +15,16 @@
 #include "platform/ui/Popover.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusBarButton.h"
+#include "platform/ui/StatusItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/gtk/GtkDesktop.h"
+
+// Last: the X headers define macros that clash with names above.
+#include <gdk/gdkx.h>
 
 namespace gtk = platform::host::gtk;
 namespace ui = platform::ui;
@@ -63,6 +71,15 @@ protected:
     }
     GtkWidget* widget(const ui::View& view) const { return presenters_->widgetOf(view); }
     static bool mapped(GtkWidget* widget) { return widget != nullptr && gtk_widget_get_mapped(widget); }
+    // A popover closing on a click outside, showing the content with a label in it.
+    Ref<ui::Popover> transientPopover(const Ref<ui::View>& content, const std::string& label) const {
+        auto popover = std::make_shared<ui::Popover>(*sim_->application);
+        content->addSubview(ui::TextField::label(label));
+        content->subviews()[0]->setFrame({10, 10, content->frame().width - 20, 22});
+        popover->setContentViewController(std::make_shared<ui::ViewController>(content));
+        popover->setBehavior(ui::PopoverBehavior::Transient);
+        return popover;
+    }
     GtkWidget* segmentButton(size_t segment) const {
         GList* buttons = gtk_container_get_children(GTK_CONTAINER(widget(*segments_)));
         auto* button = GTK_WIDGET(g_list_nth_data(buttons, static_cast<guint>(segment)));
@@ -172,12 +189,8 @@ TEST_F(ControlsOnScreen, ATableShowsItsRecordsAndADatePickerItsLocalTime) {
 }
 
 TEST_F(ControlsOnScreen, APopoverPointsAtItsViewAndAClickOutsideClosesItTheModelsWay) {
-    auto popover = std::make_shared<ui::Popover>(*sim_->application);
     auto content = std::make_shared<ui::View>(Rect{0, 0, 160, 60});
-    content->addSubview(ui::TextField::label("Inside the popover"));
-    content->subviews()[0]->setFrame({10, 10, 140, 22});
-    popover->setContentViewController(std::make_shared<ui::ViewController>(content));
-    popover->setBehavior(ui::PopoverBehavior::Transient);
+    const Ref<ui::Popover> popover = transientPopover(content, "Inside the popover");
     popover->show(slider_->bounds(), slider_, ui::RectEdge::MinY);
     ASSERT_TRUE(pumpUntil([&] { return mapped(widget(*content->subviews()[0])); }));
     EXPECT_EQ(gtk_widget_get_ancestor(widget(*content), GTK_TYPE_POPOVER) != nullptr, true);
@@ -186,6 +199,40 @@ TEST_F(ControlsOnScreen, APopoverPointsAtItsViewAndAClickOutsideClosesItTheModel
 
     GtkWidget* shown = gtk_widget_get_ancestor(widget(*content), GTK_TYPE_POPOVER);
     gtk_popover_popdown(GTK_POPOVER(shown));  // what a click outside does
+    EXPECT_TRUE(pumpUntil([&] { return !popover->isShown(); }));
+    EXPECT_TRUE(pumpUntil([&] { return widget(*content) == nullptr; }));
+}
+
+// Chosen from the panel's menu, a popover points at the status item, which is
+// not on this screen: it opens as a window of its own where the person's
+// pointer is (next to the panel), not at a screen corner; it stays that one
+// window while the widgets catch up with the model (a window made anew would
+// take the focus, and with it the application's activation, away), and
+// Escape closes it.
+TEST_F(ControlsOnScreen, APopoverOfTheStatusItemOpensAtThePointerAndEscapeClosesIt) {
+    const Ref<ui::StatusItem> item = sim_->application->statusBar().statusItemWithLength(24);
+    auto content = std::make_shared<ui::View>(Rect{0, 0, 200, 80});
+    const Ref<ui::Popover> popover = transientPopover(content, "Other time");
+    const GdkPoint pointer{1100, 40};  // in the panel's menu, under the item at the top right
+    GtkDesktop::shared()->click(pointer);
+    GtkDesktop::pumpUntil([] { return false; }, 0.2);
+
+    popover->show(item->button()->bounds(), item->button(), ui::RectEdge::MinY);
+    ASSERT_TRUE(pumpUntil([&] { return mapped(widget(*content->subviews()[0])); }));
+    const auto shownTop = [&] { return GTK_WINDOW(gtk_widget_get_toplevel(widget(*content))); };
+    const auto firstWindow = GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(shownTop())));
+    GtkDesktop::pumpUntil([] { return false; }, 1.0, [this] { sim_->runLoop->runUntilIdle(); });  // a few refreshes
+    ASSERT_TRUE(popover->isShown());
+    ASSERT_TRUE(mapped(widget(*content)));
+    GdkWindow* shownWindow = gtk_widget_get_window(GTK_WIDGET(shownTop()));
+    EXPECT_EQ(GDK_WINDOW_XID(shownWindow), firstWindow) << "the popover's window was made anew";
+    GdkRectangle shown{};
+    gdk_window_get_frame_extents(shownWindow, &shown);
+    EXPECT_LE(std::abs(shown.x + shown.width / 2 - pointer.x), shown.width) << shown.x << "," << shown.y;
+    EXPECT_LE(std::abs(shown.y + shown.height / 2 - pointer.y), shown.height) << shown.x << "," << shown.y;
+    EXPECT_TRUE(gtk_window_get_skip_taskbar_hint(shownTop()));
+
+    GtkDesktop::shared()->pressKey(GDK_KEY_Escape, GtkDesktop::screenPoint(widget(*content)));
     EXPECT_TRUE(pumpUntil([&] { return !popover->isShown(); }));
     EXPECT_TRUE(pumpUntil([&] { return widget(*content) == nullptr; }));
 }

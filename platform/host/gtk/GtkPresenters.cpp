@@ -239,8 +239,9 @@ void GtkPresenters::syncWindows() {
                shownPopovers.end();
     });
     // A popover next to a view on screen is a GTK popover; one next to a view
-    // that is not (the status item's) keeps its window of its own. A popover's
-    // child windows are drawn inside it.
+    // that is not (the status item's) keeps its one window while it is shown:
+    // made anew, it would take the focus away each time. A popover's child
+    // windows are drawn inside it.
     const auto anchoredOnScreen = [&](const ui::Window& window) {
         const ui::Popover* popover = popoverOf(window);
         const ui::View* anchor = popover && popover->positioning() ? popover->positioning()->view : nullptr;
@@ -284,7 +285,9 @@ void GtkPresenters::syncWindows() {
         if (!gtkWindowOf(*window)) {
             auto kept = std::static_pointer_cast<ui::Window>(window->shared_from_this());
             const ui::Window* parent = window->sheetParent() != nullptr ? window->sheetParent() : window->parentWindow();
-            windows_.push_back(std::make_unique<WindowPresenter>(kept, context_, parentFor(parent)));
+            const auto kind = popoverOf(*window) != nullptr ? WindowPresenter::Kind::DetachedPopover
+                                                            : WindowPresenter::Kind::Window;
+            windows_.push_back(std::make_unique<WindowPresenter>(kept, context_, parentFor(parent), kind));
         }
     }
     for (const auto& window : windows_) {

@@ -28,9 +28,10 @@ GdkPoint screenOrigin(const graphics::Rect& frame) {
                     std::clamp(y, area.y, std::max(area.y, area.y + area.height - static_cast<int>(frame.height)))};
 }
 
-WindowPresenter::WindowPresenter(Ref<ui::Window> window, PresenterContext& context, GtkWindow* parent)
+WindowPresenter::WindowPresenter(Ref<ui::Window> window, PresenterContext& context, GtkWindow* parent, Kind kind)
     : window_(std::move(window)),
       context_(context),
+      kind_(kind),
       gtkWindow_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       box_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)) {
     gtk_container_add(GTK_CONTAINER(gtkWindow_), box_);
@@ -63,6 +64,18 @@ WindowPresenter::WindowPresenter(Ref<ui::Window> window, PresenterContext& conte
                          return taken ? TRUE : FALSE;
                      }),
                      this);
+    if (kind_ == Kind::DetachedPopover) {
+        gtk_window_set_position(gtkWindow(), GTK_WIN_POS_MOUSE);
+        gtk_window_set_skip_taskbar_hint(gtkWindow(), TRUE);
+        g_signal_connect(gtkWindow_, "key-press-event",
+                         G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer self) -> gboolean {
+                             if (key->keyval != GDK_KEY_Escape) return FALSE;
+                             auto* presenter = static_cast<WindowPresenter*>(self);
+                             presenter->context_.act([presenter] { presenter->context_.input.clickOutside(); });
+                             return TRUE;
+                         }),
+                         this);
+    }
 }
 
 WindowPresenter::~WindowPresenter() {
@@ -105,7 +118,7 @@ void WindowPresenter::sync() {
     // The window shows in the taskbar while the application shows there (its
     // regular activation policy); a sheet or child window never does.
     const bool inTaskbar = context_.application.activationPolicy() == ui::ActivationPolicy::Regular &&
-                           gtk_window_get_transient_for(gtkWindow()) == nullptr;
+                           gtk_window_get_transient_for(gtkWindow()) == nullptr && kind_ == Kind::Window;
     if (gtk_window_get_skip_taskbar_hint(gtkWindow()) == inTaskbar) {
         gtk_window_set_skip_taskbar_hint(gtkWindow(), !inTaskbar);
     }
@@ -126,7 +139,10 @@ void WindowPresenter::syncFrame() {
     const int height = std::max(1, static_cast<int>(frame.height));
     gtk_window_set_default_size(gtkWindow(), width, height + toolbarHeight);
     gtk_window_resize(gtkWindow(), width, height + toolbarHeight);
-    if (frame.origin() != shownFrame_.origin() && gtk_window_get_transient_for(gtkWindow()) == nullptr) {
+    // A detached popover's frame lies next to a view that is not on this
+    // screen: the toolkit placed it at the pointer instead.
+    if (kind_ == Kind::Window && frame.origin() != shownFrame_.origin() &&
+        gtk_window_get_transient_for(gtkWindow()) == nullptr) {
         const GdkPoint origin = screenOrigin(frame);
         gtk_window_move(gtkWindow(), origin.x, origin.y - toolbarHeight);
     } else if (window_->isSheet()) {

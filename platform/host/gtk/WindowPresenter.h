@@ -19,7 +19,12 @@ namespace platform::host::gtk {
 // user path (the delegate may refuse).
 class WindowPresenter {
 public:
-    WindowPresenter(Ref<ui::Window> window, PresenterContext& context, GtkWindow* parent);
+    // A popover's window shown on its own (its view is not on screen, as the
+    // status item's in the panel is not) opens at the pointer, where the person
+    // just chose it, and closes on Escape the way a click outside closes it.
+    enum class Kind { Window, DetachedPopover };
+
+    WindowPresenter(Ref<ui::Window> window, PresenterContext& context, GtkWindow* parent, Kind kind = Kind::Window);
     ~WindowPresenter();
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;
@@ -35,6 +40,7 @@ private:
 
     Ref<ui::Window> window_;
     PresenterContext& context_;
+    Kind kind_;
     GtkWidget* gtkWindow_;
     GtkWidget* box_;
     std::unique_ptr<ToolbarPresenter> toolbar_;
