@@ -12,6 +12,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ViewController.h"
 #include "tests/gtk/LayoutOnScreen.h"
+#include "triggers/record/TriggerRecord.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -84,6 +85,21 @@ public:
         return this->popover(popover);
     }
 
+    // The Triggers pane's + opens the sheet of a new trigger.
+    Shown triggerSheet() {
+        pane("2Triggers");
+        user().clickSegment(*app().triggerAddRemove, 0);
+        return windowContent(*app().triggerEditor.triggerConfigWindow);
+    }
+
+    // The sheet's criteria +, then the criterion's item in the menu.
+    Shown criterionEditor(const trigger::CriterionType& type) {
+        triggerSheet();
+        user().clickSegment(*app().triggerEditor.triggerConfigAddRemove, 0);
+        user().chooseItemWithTag(type.editorTag);
+        return popover(app().triggerConfigPopver);
+    }
+
     Shown byTag(int64_t tag) {
         auto sender = ui::Button::push("");
         sender->setTag(tag);
@@ -153,6 +169,16 @@ std::vector<Row> rows() {
                         c.pane("0General");
                         c.clickOn(*c.app().pGen_SS_Exc_Button);
                         return c.popover(c.app().screenSaverExcPopover);
+                    }});
+    rows.push_back({"trigger-sheet", [](LayoutCheck& c) { return c.triggerSheet(); }});
+    for (const auto& type : trigger::kCriterionTypes) {
+        rows.push_back({"trigger-editor-" + std::string(type.markerKey),
+                        [type](LayoutCheck& c) { return c.criterionEditor(type); }});
+    }
+    rows.push_back({"trigger-ip-picker", [](LayoutCheck& c) {
+                        c.criterionEditor(trigger::kCriterionTypes[trigger::TriggerTypeIPAddress - 1]);
+                        c.clickOn(*c.app().triggerEditor.triggerGetIP);
+                        return c.windowContent(*c.app().triggerEditor.ipAddressPickerWindow);
                     }});
     return rows;
 }
