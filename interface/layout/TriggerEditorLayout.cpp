@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kEditorEdge = 16.0;
 // The sheet's criteria column: its left edge, width and heading's top.
-constexpr double kCriteriaX = 400.0, kCriteriaWidth = 480.0, kCriteriaTop = 18.0;
+constexpr double kCriteriaX = 480.0, kCriteriaWidth = 480.0, kCriteriaTop = 18.0;
 
 Ref<ui::View> helpButtonOf(const ui::View& view) {
     const auto& subviews = view.subviews();

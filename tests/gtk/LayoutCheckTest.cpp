@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ViewController.h"
@@ -32,6 +33,7 @@ public:
     // For the rows' steps.
     using LayoutOnScreen::app;
     using LayoutOnScreen::clickOn;
+    using LayoutOnScreen::sim;
     using LayoutOnScreen::user;
     // The preferences window on the pane of the toolbar item, clicked.
     Shown pane(const std::string& identifier) {
@@ -88,6 +90,7 @@ public:
     // The Triggers pane's + opens the sheet of a new trigger.
     Shown triggerSheet() {
         pane("2Triggers");
+        if (app().globalEnableTriggers->state() != ui::ControlState::On) clickOn(*app().globalEnableTriggers);
         user().clickSegment(*app().triggerAddRemove, 0);
         return windowContent(*app().triggerEditor.triggerConfigWindow);
     }
@@ -176,6 +179,11 @@ std::vector<Row> rows() {
                         [type](LayoutCheck& c) { return c.criterionEditor(type); }});
     }
     rows.push_back({"trigger-ip-picker", [](LayoutCheck& c) {
+                        using platform::system::NetworkAddress;
+                        c.sim().system().interfaceAddresses->setInterfaceAddresses(
+                            std::vector<platform::system::InterfaceAddressRecord>{
+                                {"wlan0", true, NetworkAddress::parse("10.0.0.7")},
+                                {"eth0", true, NetworkAddress::parse("192.168.1.5")}});
                         c.criterionEditor(trigger::kCriterionTypes[trigger::TriggerTypeIPAddress - 1]);
                         c.clickOn(*c.app().triggerEditor.triggerGetIP);
                         return c.windowContent(*c.app().triggerEditor.ipAddressPickerWindow);

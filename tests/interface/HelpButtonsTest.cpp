@@ -49,6 +49,7 @@ protected:
     // The Triggers pane's + opens the sheet of a new trigger.
     Ref<ui::View> triggerSheet() {
         pane("2Triggers");
+        if (app().globalEnableTriggers->state() != ui::ControlState::On) user().click(*app().globalEnableTriggers);
         user().clickSegment(*app().triggerAddRemove, 0);
         const auto& window = app().triggerEditor.triggerConfigWindow;
         return window->isVisible() ? window->contentView() : nullptr;

@@ -20,9 +20,9 @@ using platform::graphics::Rect;
 
 namespace {
 
-constexpr double kWidth = 360;
-constexpr double kCaptionX = 16, kCaptionWidth = 110;
-constexpr double kControlX = 130, kControlWidth = kWidth - kControlX - 16;
+constexpr double kWidth = 380;
+constexpr double kCaptionX = 16, kCaptionWidth = 130;
+constexpr double kControlX = 150, kControlWidth = kWidth - kControlX - 16;
 constexpr double kRow = 24;
 
 Ref<ui::View> editorView(double height) { return std::make_shared<ui::View>(Rect{0, 0, kWidth, height}); }
@@ -124,33 +124,37 @@ void appEditor(InterfaceBuilder& b, AppDelegate& app) {
 
 void timeAndPowerEditors(InterfaceBuilder& b, AppDelegate& app) {
     auto& e = app.triggerEditor;
-    e.triggerType_Schedule = editorView(150);
+    // The seven days need a row of their own, under their caption.
+    constexpr double kDaysWidth = 440;
+    e.triggerType_Schedule = std::make_shared<ui::View>(Rect{0, 0, kDaysWidth + 2 * kCaptionX, 182});
+    caption(e.triggerType_Schedule, b.text("trig_crit_lbl_days"), {kCaptionX, 16, kCaptionWidth, 20});
     e.triggerSched_DayPick1 =
-        line(e.triggerType_Schedule, b.text("trig_crit_lbl_days"), std::make_shared<ui::SegmentedControl>(7), 16);
+        put(e.triggerType_Schedule, std::make_shared<ui::SegmentedControl>(7), {kCaptionX, 40, kDaysWidth, kRow});
+    nameAfter(*e.triggerSched_DayPick1, b.text("trig_crit_lbl_days"));
     e.triggerSched_DayPick1->setTrackingMode(ui::SegmentSwitchTracking::SelectAny);
-    e.triggerSched_FromLabel1 = caption(e.triggerType_Schedule, b.text("trig_crit_lbl_sched_from"), {kCaptionX, 51, kCaptionWidth, 20});
-    e.triggerSched_TimeFrom1 = put(e.triggerType_Schedule, std::make_shared<ui::DatePicker>(), {kControlX, 48, 110, kRow});
-    e.triggerSched_UntilLabel1 = caption(e.triggerType_Schedule, b.text("trig_crit_lbl_sched_until"), {kCaptionX, 83, kCaptionWidth, 20});
-    e.triggerSched_TimeUntil1 = put(e.triggerType_Schedule, std::make_shared<ui::DatePicker>(), {kControlX, 80, 110, kRow});
+    e.triggerSched_FromLabel1 = caption(e.triggerType_Schedule, b.text("trig_crit_lbl_sched_from"), {kCaptionX, 83, kCaptionWidth, 20});
+    e.triggerSched_TimeFrom1 = put(e.triggerType_Schedule, std::make_shared<ui::DatePicker>(), {kControlX, 80, 110, kRow});
+    e.triggerSched_UntilLabel1 = caption(e.triggerType_Schedule, b.text("trig_crit_lbl_sched_until"), {kCaptionX, 115, kCaptionWidth, 20});
+    e.triggerSched_TimeUntil1 = put(e.triggerType_Schedule, std::make_shared<ui::DatePicker>(), {kControlX, 112, 110, kRow});
     nameAfter(*e.triggerSched_TimeFrom1, b.text("trig_crit_lbl_sched_from"));
     nameAfter(*e.triggerSched_TimeUntil1, b.text("trig_crit_lbl_sched_until"));
 
-    e.triggerType_Power = editorView(214);
+    e.triggerType_Power = editorView(220);
     caption(e.triggerType_Power, b.text("trig_crit_lbl_battery"), {kCaptionX, 19, kCaptionWidth, 20});
     e.triggerPower_Slider = put(e.triggerType_Power, std::make_shared<ui::Slider>(0, 100, 50), {kControlX, 16, 120, kRow});
     nameAfter(*e.triggerPower_Slider, b.text("trig_crit_lbl_battery"));
     e.triggerPower_SliderLabel = caption(e.triggerType_Power, "", {kControlX + 126, 19, 88, 20});
     e.triggerPower_andOrSelector =
-        put(e.triggerType_Power, operatorPopUp(b, {"trig_crit_mi_or", "trig_crit_mi_and"}), {kCaptionX, 48, 70, kRow});
+        put(e.triggerType_Power, operatorPopUp(b, {"trig_crit_mi_or", "trig_crit_mi_and"}), {kCaptionX, 54, 70, kRow});
     nameAfter(*e.triggerPower_andOrSelector, b.text("trig_crit_lbl_power_join"));
     e.triggerPower_acConnected =
-        put(e.triggerType_Power, ui::Button::checkbox(b.text("trig_crit_bttn_ac_connected")), {92, 49, kWidth - 108, 22});
+        put(e.triggerType_Power, ui::Button::checkbox(b.text("trig_crit_bttn_ac_connected")), {92, 55, kWidth - 108, 22});
     e.triggerPower_acDisconnected =
-        put(e.triggerType_Power, ui::Button::checkbox(b.text("trig_crit_bttn_ac_not_connected")), {92, 75, kWidth - 108, 22});
+        put(e.triggerType_Power, ui::Button::checkbox(b.text("trig_crit_bttn_ac_not_connected")), {92, 81, kWidth - 108, 22});
     e.triggerPower_acConnectRequired = put(e.triggerType_Power, ui::Button::checkbox(b.text("trig_crit_bttn_ac_connected_only")),
-                                           {kCaptionX, 112, kWidth - 32, 22});
+                                           {kCaptionX, 118, kWidth - 32, 22});
     e.triggerPower_acDisconnectRequired = put(
-        e.triggerType_Power, ui::Button::checkbox(b.text("trig_crit_bttn_ac_not_connected_only")), {kCaptionX, 138, kWidth - 32, 22});
+        e.triggerType_Power, ui::Button::checkbox(b.text("trig_crit_bttn_ac_not_connected_only")), {kCaptionX, 144, kWidth - 32, 22});
 
     e.triggerTypeNoBatt = editorView(80);
     e.triggerPower_NoBattLabel = caption(e.triggerTypeNoBatt, b.text("trig_crit_lbl_no_battery"), {kCaptionX, 16, kWidth - 32, 44});

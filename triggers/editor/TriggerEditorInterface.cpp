@@ -26,7 +26,9 @@ using platform::graphics::Rect;
 
 namespace {
 
-constexpr double kSheetWidth = 900, kSheetHeight = 460;
+constexpr double kSheetWidth = 980, kSheetHeight = 460;
+// The criteria column: wide enough to its left for the widest editor's popover.
+constexpr double kCriteriaX = 480;
 
 // The control sends the controller's operation with itself as sender.
 template <class Control>
@@ -92,14 +94,14 @@ void buildSheet(InterfaceBuilder& b) {
     caption(content, b.text("trig_config_lbl_name"), {20, 23, 60, 20});
     e.triggerNameField = put(content, std::make_shared<ui::TextField>(), {90, 20, 290, 24});
     // The heading leaves room at its right for the sheet's help button.
-    caption(content, b.text("trig_config_lbl_criteria"), {400, 23, 430, 20});
+    caption(content, b.text("trig_config_lbl_criteria"), {kCriteriaX, 23, 430, 20});
     e.triggersConfig_ArrayController = std::make_shared<ui::ArrayController<platform::Value>>();
-    e.triggerConfigTable = put(content, std::make_shared<ui::TableView>(), {400, 48, 480, 330});
+    e.triggerConfigTable = put(content, std::make_shared<ui::TableView>(), {kCriteriaX, 48, 480, 330});
     e.triggerConfigTable->bind(e.triggersConfig_ArrayController.get());
     e.triggerConfigTable->addColumnsWithIdentifiers({"CriterionDisplayName", "value"});
     e.triggerConfigTable->tableColumns()[0]->setWidth(160);
     e.triggerConfigTable->tableColumns()[1]->setWidth(300);
-    e.triggerConfigAddRemove = put(content, twoSegments("+", "-"), {400, 386, 80, 24});
+    e.triggerConfigAddRemove = put(content, twoSegments("+", "-"), {kCriteriaX, 386, 80, 24});
     nameAfter(*e.triggerNameField, b.text("trig_config_lbl_name"));
     nameAfter(*e.triggerConfigTable, b.text("trig_config_lbl_criteria"));
     nameAfter(*e.triggerConfigAddRemove, b.text("trig_config_lbl_criteria"));
