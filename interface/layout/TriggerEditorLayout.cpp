@@ -15,8 +15,8 @@ using platform::Ref;
 namespace {
 
 constexpr double kEditorEdge = 16.0;
-// The sheet's criteria column: its left edge, width and heading's top.
-constexpr double kCriteriaX = 480.0, kCriteriaWidth = 480.0, kCriteriaTop = 18.0;
+// The top of the sheet's criteria heading.
+constexpr double kCriteriaTop = 18.0;
 
 Ref<ui::View> helpButtonOf(const ui::View& view) {
     const auto& subviews = view.subviews();
@@ -35,10 +35,12 @@ Box helpAtRight(const Ref<ui::View>& help, double width, double rightEdge) {
 void layOutTriggerEditor(AppDelegate& app) {
     const ui::TextMeasurer& measurer = *app.platform().textMeasurer;
     auto& e = app.triggerEditor;
-    if (e.triggerConfigWindow) {
+    if (e.triggerConfigWindow && e.triggerConfigTable) {
+        // Above the right end of the criteria table.
         ui::View& content = *e.triggerConfigWindow->contentView();
+        const auto table = e.triggerConfigTable->frame();
         if (auto help = helpButtonOf(content)) {
-            helpAtRight(help, kCriteriaWidth, 0).place(content, {kCriteriaX, kCriteriaTop - 4}, measurer);
+            helpAtRight(help, table.width, 0).place(content, {table.x, kCriteriaTop - 4}, measurer);
         }
     }
     for (const Ref<ui::View>& editor :

@@ -26,9 +26,9 @@ using platform::graphics::Rect;
 
 namespace {
 
-constexpr double kSheetWidth = 980, kSheetHeight = 460;
+constexpr double kSheetWidth = 1000, kSheetHeight = 460;
 // The criteria column: wide enough to its left for the widest editor's popover.
-constexpr double kCriteriaX = 480;
+constexpr double kCriteriaX = 500;
 
 // The control sends the controller's operation with itself as sender.
 template <class Control>
