@@ -13,6 +13,7 @@ void layOutInterface(AppDelegate& app) {
     }
     layOutPreferencePanes(app);
     layOutWindows(app);
+    layOutTriggerEditor(app);
 }
 
 namespace layout {

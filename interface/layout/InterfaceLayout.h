@@ -13,9 +13,11 @@ class AppDelegate;
 // editor's help buttons: run once every object is made and titled.
 void layOutInterface(AppDelegate& app);
 
-// The parts (interface/layout/PaneLayouts.cpp, interface/layout/WindowLayouts.cpp).
+// The parts (interface/layout/PaneLayouts.cpp, interface/layout/WindowLayouts.cpp,
+// interface/layout/TriggerEditorLayout.cpp).
 void layOutPreferencePanes(AppDelegate& app);
 void layOutWindows(AppDelegate& app);
+void layOutTriggerEditor(AppDelegate& app);
 
 namespace layout {
 

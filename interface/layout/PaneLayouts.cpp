@@ -51,16 +51,21 @@ Box moreHelp(AppDelegate& app, std::initializer_list<int64_t> topics) {
     return row;
 }
 
-// The table and its +/- control in the box that holds them, named by the caption.
+// The table and its +/- control in the box that holds them, named by the
+// caption; the list's other controls in a row beside the +/-.
 Box editableList(AppDelegate& app, std::string_view captionKey, const Ref<ui::TableView>& table,
-                 const Ref<ui::SegmentedControl>& addRemove) {
+                 const Ref<ui::SegmentedControl>& addRemove, std::initializer_list<Ref<ui::View>> besideAddRemove = {}) {
     std::string name = app.localizedText(captionKey);
     if (!name.empty() && name.back() == ':') {
         name.pop_back();
     }
     table->accessibilityLabel = name;
     addRemove->accessibilityLabel = name;
-    auto column = Box::column(4).add(table, kListWidth, kListHeight).add(addRemove);
+    auto controls = Box::row().add(addRemove);
+    for (const auto& control : besideAddRemove) {
+        controls.gap(kSectionGap).add(control);
+    }
+    auto column = Box::column(4).add(table, kListWidth, kListHeight).add(std::move(controls));
     if (table && table->superview() != nullptr) {
         column.group(std::static_pointer_cast<ui::View>(table->superview()->shared_from_this()));
     }
@@ -147,7 +152,8 @@ Box triggersPane(AppDelegate& app) {
     return pane()
         .add(layout::withHelp(app, app.globalEnableTriggers, 11))
         .add(layout::caption(app, "pref_trig_list_caption"))
-        .add(editableList(app, "pref_trig_list_caption", app.triggerNamesTable, app.triggerAddRemove))
+        .add(editableList(app, "pref_trig_list_caption", app.triggerNamesTable, app.triggerAddRemove,
+                          {app.triggerEditor.triggerReorder}))
         .add(layout::linkButton(app, "pref_trig_documentation", &AppDelegate::visitTriggerDocumentation,
                         "visitTriggerDocumentation:"));
 }

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ViewController.h"
 #include "tests/gtk/LayoutOnScreen.h"
+#include "triggers/record/TriggerRecord.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -31,6 +33,7 @@ public:
     // For the rows' steps.
     using LayoutOnScreen::app;
     using LayoutOnScreen::clickOn;
+    using LayoutOnScreen::sim;
     using LayoutOnScreen::user;
     // The preferences window on the pane of the toolbar item, clicked.
     Shown pane(const std::string& identifier) {
@@ -82,6 +85,22 @@ public:
         popover->setBehavior(ui::PopoverBehavior::ApplicationDefined);
         byTag(tag);
         return this->popover(popover);
+    }
+
+    // The Triggers pane's + opens the sheet of a new trigger.
+    Shown triggerSheet() {
+        pane("2Triggers");
+        if (app().globalEnableTriggers->state() != ui::ControlState::On) clickOn(*app().globalEnableTriggers);
+        user().clickSegment(*app().triggerAddRemove, 0);
+        return windowContent(*app().triggerEditor.triggerConfigWindow);
+    }
+
+    // The sheet's criteria +, then the criterion's item in the menu.
+    Shown criterionEditor(const trigger::CriterionType& type) {
+        triggerSheet();
+        user().clickSegment(*app().triggerEditor.triggerConfigAddRemove, 0);
+        user().chooseItemWithTag(type.editorTag);
+        return popover(app().triggerConfigPopver);
     }
 
     Shown byTag(int64_t tag) {
@@ -153,6 +172,21 @@ std::vector<Row> rows() {
                         c.pane("0General");
                         c.clickOn(*c.app().pGen_SS_Exc_Button);
                         return c.popover(c.app().screenSaverExcPopover);
+                    }});
+    rows.push_back({"trigger-sheet", [](LayoutCheck& c) { return c.triggerSheet(); }});
+    for (const auto& type : trigger::kCriterionTypes) {
+        rows.push_back({"trigger-editor-" + std::string(type.markerKey),
+                        [type](LayoutCheck& c) { return c.criterionEditor(type); }});
+    }
+    rows.push_back({"trigger-ip-picker", [](LayoutCheck& c) {
+                        using platform::system::NetworkAddress;
+                        c.sim().system().interfaceAddresses->setInterfaceAddresses(
+                            std::vector<platform::system::InterfaceAddressRecord>{
+                                {"wlan0", true, NetworkAddress::parse("10.0.0.7")},
+                                {"eth0", true, NetworkAddress::parse("192.168.1.5")}});
+                        c.criterionEditor(trigger::kCriterionTypes[trigger::TriggerTypeIPAddress - 1]);
+                        c.clickOn(*c.app().triggerEditor.triggerGetIP);
+                        return c.windowContent(*c.app().triggerEditor.ipAddressPickerWindow);
                     }});
     return rows;
 }

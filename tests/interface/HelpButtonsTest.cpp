@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interface/help/KorvHelpMessages.h"
@@ -13,7 +14,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Popover.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "tests/app/AppFixture.h"
+#include "triggers/record/TriggerRecord.h"
 
 namespace {
 
@@ -40,6 +44,23 @@ protected:
         sender->setTag(tag);
         app().showAnyWindow(sender.get());
         return content;
+    }
+
+    // The Triggers pane's + opens the sheet of a new trigger.
+    Ref<ui::View> triggerSheet() {
+        pane("2Triggers");
+        if (app().globalEnableTriggers->state() != ui::ControlState::On) user().click(*app().globalEnableTriggers);
+        user().clickSegment(*app().triggerAddRemove, 0);
+        const auto& window = app().triggerEditor.triggerConfigWindow;
+        return window->isVisible() ? window->contentView() : nullptr;
+    }
+    // The sheet's criteria +, then the criterion's item in the menu: the
+    // popover shows the criterion's editor.
+    Ref<ui::View> criterionEditor(int64_t type) {
+        if (!triggerSheet()) return nullptr;
+        user().clickSegment(*app().triggerEditor.triggerConfigAddRemove, 0);
+        user().chooseItemWithTag(trigger::kCriterionTypes[static_cast<size_t>(type - 1)].editorTag);
+        return app().triggerConfigPopver->isShown() ? app().triggerConfigPopverVC->view() : nullptr;
     }
 
     struct Place {
@@ -77,16 +98,29 @@ protected:
         places.push_back({"running applications",
                           [](HelpButtons& t) { return t.shownByTag(-3, t.app().runningAppView); },
                           [](HelpButtons& t) { return t.app().runningAppView; }});
-        // The trigger sheet and its criterion editors are opened by the
-        // trigger editor's own controls; their buttons are clicked in place.
+        // The trigger sheet by the list's +; each criterion editor from the
+        // sheet's criteria + and the criteria menu.
+        places.push_back({"trigger sheet", [](HelpButtons& t) { return t.triggerSheet(); },
+                          [](HelpButtons& t) { return t.app().triggerEditor.triggerConfigWindow->contentView(); }});
         auto& e = app().triggerEditor;
-        for (const auto& view : {e.triggerConfigWindow->contentView(), e.triggerType_WLAN, e.triggerType_IP,
-                                 app().triggerType_App, e.triggerType_Power, e.triggerType_Schedule,
-                                 e.triggerType_Display, e.triggerType_Volume, e.triggerType_Audio,
-                                 e.triggerType_Bluetooth, e.triggerType_VPN, app().triggerType_usbDevice,
-                                 e.triggerType_CPU, e.triggerType_IdleTime, e.triggerType_DNS}) {
-            places.push_back({"trigger editor", [view](HelpButtons&) { return view; },
-                              [view](HelpButtons&) { return view; }});
+        for (const auto& [view, type] : std::vector<std::pair<Ref<ui::View>, int64_t>>{
+                 {e.triggerType_WLAN, trigger::TriggerTypeWiFi},
+                 {e.triggerType_IP, trigger::TriggerTypeIPAddress},
+                 {app().triggerType_App, trigger::TriggerTypeApp},
+                 {e.triggerType_Power, trigger::TriggerTypePower},
+                 {e.triggerType_Schedule, trigger::TriggerTypeSchedule},
+                 {e.triggerType_Display, trigger::TriggerTypeDisplays},
+                 {e.triggerType_Volume, trigger::TriggerTypeVolume},
+                 {e.triggerType_Audio, trigger::TriggerTypeAudioOutput},
+                 {e.triggerType_Bluetooth, trigger::TriggerTypeBluetoothDevice},
+                 {e.triggerType_VPN, trigger::TriggerTypeVPN},
+                 {app().triggerType_usbDevice, trigger::TriggerTypeUSBDevice},
+                 {e.triggerType_CPU, trigger::TriggerTypeCPU},
+                 {e.triggerType_IdleTime, trigger::TriggerTypeIdleTime},
+                 {e.triggerType_DNS, trigger::TriggerTypeDNS}}) {
+            places.push_back({"criterion editor " + std::to_string(type),
+                              [type = type](HelpButtons& t) { return t.criterionEditor(type); },
+                              [view = view](HelpButtons&) { return view; }});
         }
         return places;
     }
@@ -133,6 +167,7 @@ TEST_F(HelpButtons, EveryTopicIsShownByAButtonAPersonClicks) {
         EXPECT_EQ(shown.back()->messageText(), message[0]);
         EXPECT_EQ(shown.back()->informativeText(), message[1]);
 
+        if (app().triggerConfigPopver->isShown()) user().click(*app().popoverCloseButton);
         app().endAnySheet(&app());
         for (const auto& popover : {app().screenSaverExcPopover, app().runningAppsPopover}) {
             if (popover->isShown()) popover->close();

@@ -13,15 +13,16 @@
 
 namespace ui = platform::ui;
 using editor_layout::caption;
+using editor_layout::nameAfter;
 using editor_layout::put;
 using platform::Ref;
 using platform::graphics::Rect;
 
 namespace {
 
-constexpr double kWidth = 360;
-constexpr double kCaptionX = 16, kCaptionWidth = 110;
-constexpr double kControlX = 130, kControlWidth = kWidth - kControlX - 16;
+constexpr double kWidth = 380;
+constexpr double kCaptionX = 16, kCaptionWidth = 130;
+constexpr double kControlX = 150, kControlWidth = kWidth - kControlX - 16;
 constexpr double kRow = 24;
 
 Ref<ui::View> editorView(double height) { return std::make_shared<ui::View>(Rect{0, 0, kWidth, height}); }
@@ -30,6 +31,7 @@ Ref<ui::View> editorView(double height) { return std::make_shared<ui::View>(Rect
 template <class T>
 Ref<T> line(const Ref<ui::View>& view, const std::string& label, Ref<T> control, double y) {
     caption(view, label, {kCaptionX, y + 3, kCaptionWidth, 20});
+    nameAfter(*control, label);
     return put(view, std::move(control), {kControlX, y, kControlWidth, kRow});
 }
 
@@ -54,6 +56,8 @@ void thresholdEditor(InterfaceBuilder& b, Ref<ui::View>& view, const char* capti
     caption(view, b.text(captionKey), {kCaptionX, 19, kCaptionWidth, 20});
     op = put(view, operatorPopUp(b, {"trig_crit_mi_more_than", "trig_crit_mi_less_than"}), {kControlX, 16, 130, kRow});
     number = put(view, std::make_shared<ui::TextField>(), {kControlX, 48, 170, kRow});
+    nameAfter(*op, b.text(captionKey));
+    nameAfter(*number, b.text(captionKey) + " (" + unit + ")");
     caption(view, std::move(unit), {kControlX + 176, 51, 38, 20});
 }
 
@@ -72,12 +76,15 @@ void networkEditors(InterfaceBuilder& b, AppDelegate& app) {
     e.triggerTypeIP_EndRange = caption(e.triggerType_IP, b.text("trig_crit_lbl_ip_end"), {kCaptionX, 79, kCaptionWidth, 20});
     e.triggerIP_AddressEndRange =
         put(e.triggerType_IP, std::make_shared<ui::TextField>(), {kControlX, 76, kControlWidth, kRow});
+    nameAfter(*e.triggerIP_Address, b.text("trig_crit_lbl_ip_addr"));
+    nameAfter(*e.triggerIP_AddressEndRange, b.text("trig_crit_lbl_ip_end"));
     e.triggerGetIP = put(e.triggerType_IP, ui::Button::push(b.text("trig_crit_bttn_current")), {kControlX, 108, 130, kRow});
 
     e.triggerType_VPN = editorView(96);
     e.triggerTypeVPN_CurrentLabel = caption(e.triggerType_VPN, b.text("trig_crit_lbl_vpn"), {kCaptionX, 19, kCaptionWidth, 20});
     e.triggerTypeVPN_ServiceName =
         put(e.triggerType_VPN, std::make_shared<ui::TextField>(), {kControlX, 16, kControlWidth, kRow});
+    nameAfter(*e.triggerTypeVPN_ServiceName, b.text("trig_crit_lbl_vpn"));
 
     e.triggerType_DNS = editorView(230);
     e.dnsAddress_ArrayController = std::make_shared<ui::ArrayController<platform::Value>>();
@@ -89,6 +96,8 @@ void networkEditors(InterfaceBuilder& b, AppDelegate& app) {
                          {16, 162, 64, kRow});
     e.dnsAddRemove->setLabel("+", 0);
     e.dnsAddRemove->setLabel("-", 1);
+    nameAfter(*e.dnsAddressTable, b.text("trig_crit_lbl_dns_list"));
+    nameAfter(*e.dnsAddRemove, b.text("trig_crit_lbl_dns_list"));
 }
 
 void appEditor(InterfaceBuilder& b, AppDelegate& app) {
@@ -100,6 +109,10 @@ void appEditor(InterfaceBuilder& b, AppDelegate& app) {
     if (app.triggerAppPickSearch) put(view, app.triggerAppPickSearch, {16, 16, kWidth - 32, kRow});
     e.triggerAppTable = put(view, std::make_shared<ui::TableView>(), {16, 48, kWidth - 32, 180});
     e.triggerAppTable->addColumnsWithIdentifiers({"name"});
+    nameAfter(*e.triggerAppTable, b.text("trig_crit_lbl_app_list"));
+    if (app.triggerAppPickSearch && app.triggerAppPickSearch->accessibilityLabel.empty()) {
+        nameAfter(*app.triggerAppPickSearch, b.text("trig_crit_lbl_app_list"));
+    }
     e.triggerAppTable->tableColumns().front()->setWidth(kWidth - 40);
     if (app.runningAppsArrayController) e.triggerAppTable->bind(app.runningAppsArrayController.get());
     if (app.triggerAppNoShowProc) {
@@ -111,29 +124,37 @@ void appEditor(InterfaceBuilder& b, AppDelegate& app) {
 
 void timeAndPowerEditors(InterfaceBuilder& b, AppDelegate& app) {
     auto& e = app.triggerEditor;
-    e.triggerType_Schedule = editorView(150);
+    // The seven days need a row of their own, under their caption.
+    constexpr double kDaysWidth = 440;
+    e.triggerType_Schedule = std::make_shared<ui::View>(Rect{0, 0, kDaysWidth + 2 * kCaptionX, 182});
+    caption(e.triggerType_Schedule, b.text("trig_crit_lbl_days"), {kCaptionX, 16, kCaptionWidth, 20});
     e.triggerSched_DayPick1 =
-        line(e.triggerType_Schedule, b.text("trig_crit_lbl_days"), std::make_shared<ui::SegmentedControl>(7), 16);
+        put(e.triggerType_Schedule, std::make_shared<ui::SegmentedControl>(7), {kCaptionX, 40, kDaysWidth, kRow});
+    nameAfter(*e.triggerSched_DayPick1, b.text("trig_crit_lbl_days"));
     e.triggerSched_DayPick1->setTrackingMode(ui::SegmentSwitchTracking::SelectAny);
-    e.triggerSched_FromLabel1 = caption(e.triggerType_Schedule, b.text("trig_crit_lbl_sched_from"), {kCaptionX, 51, kCaptionWidth, 20});
-    e.triggerSched_TimeFrom1 = put(e.triggerType_Schedule, std::make_shared<ui::DatePicker>(), {kControlX, 48, 110, kRow});
-    e.triggerSched_UntilLabel1 = caption(e.triggerType_Schedule, b.text("trig_crit_lbl_sched_until"), {kCaptionX, 83, kCaptionWidth, 20});
-    e.triggerSched_TimeUntil1 = put(e.triggerType_Schedule, std::make_shared<ui::DatePicker>(), {kControlX, 80, 110, kRow});
+    e.triggerSched_FromLabel1 = caption(e.triggerType_Schedule, b.text("trig_crit_lbl_sched_from"), {kCaptionX, 83, kCaptionWidth, 20});
+    e.triggerSched_TimeFrom1 = put(e.triggerType_Schedule, std::make_shared<ui::DatePicker>(), {kControlX, 80, 110, kRow});
+    e.triggerSched_UntilLabel1 = caption(e.triggerType_Schedule, b.text("trig_crit_lbl_sched_until"), {kCaptionX, 115, kCaptionWidth, 20});
+    e.triggerSched_TimeUntil1 = put(e.triggerType_Schedule, std::make_shared<ui::DatePicker>(), {kControlX, 112, 110, kRow});
+    nameAfter(*e.triggerSched_TimeFrom1, b.text("trig_crit_lbl_sched_from"));
+    nameAfter(*e.triggerSched_TimeUntil1, b.text("trig_crit_lbl_sched_until"));
 
-    e.triggerType_Power = editorView(214);
+    e.triggerType_Power = editorView(220);
     caption(e.triggerType_Power, b.text("trig_crit_lbl_battery"), {kCaptionX, 19, kCaptionWidth, 20});
     e.triggerPower_Slider = put(e.triggerType_Power, std::make_shared<ui::Slider>(0, 100, 50), {kControlX, 16, 120, kRow});
+    nameAfter(*e.triggerPower_Slider, b.text("trig_crit_lbl_battery"));
     e.triggerPower_SliderLabel = caption(e.triggerType_Power, "", {kControlX + 126, 19, 88, 20});
     e.triggerPower_andOrSelector =
-        put(e.triggerType_Power, operatorPopUp(b, {"trig_crit_mi_or", "trig_crit_mi_and"}), {kCaptionX, 48, 70, kRow});
+        put(e.triggerType_Power, operatorPopUp(b, {"trig_crit_mi_or", "trig_crit_mi_and"}), {kCaptionX, 54, 70, kRow});
+    nameAfter(*e.triggerPower_andOrSelector, b.text("trig_crit_lbl_power_join"));
     e.triggerPower_acConnected =
-        put(e.triggerType_Power, ui::Button::checkbox(b.text("trig_crit_bttn_ac_connected")), {92, 49, kWidth - 108, 22});
+        put(e.triggerType_Power, ui::Button::checkbox(b.text("trig_crit_bttn_ac_connected")), {92, 55, kWidth - 108, 22});
     e.triggerPower_acDisconnected =
-        put(e.triggerType_Power, ui::Button::checkbox(b.text("trig_crit_bttn_ac_not_connected")), {92, 75, kWidth - 108, 22});
+        put(e.triggerType_Power, ui::Button::checkbox(b.text("trig_crit_bttn_ac_not_connected")), {92, 81, kWidth - 108, 22});
     e.triggerPower_acConnectRequired = put(e.triggerType_Power, ui::Button::checkbox(b.text("trig_crit_bttn_ac_connected_only")),
-                                           {kCaptionX, 112, kWidth - 32, 22});
+                                           {kCaptionX, 118, kWidth - 32, 22});
     e.triggerPower_acDisconnectRequired = put(
-        e.triggerType_Power, ui::Button::checkbox(b.text("trig_crit_bttn_ac_not_connected_only")), {kCaptionX, 138, kWidth - 32, 22});
+        e.triggerType_Power, ui::Button::checkbox(b.text("trig_crit_bttn_ac_not_connected_only")), {kCaptionX, 144, kWidth - 32, 22});
 
     e.triggerTypeNoBatt = editorView(80);
     e.triggerPower_NoBattLabel = caption(e.triggerTypeNoBatt, b.text("trig_crit_lbl_no_battery"), {kCaptionX, 16, kWidth - 32, 44});
@@ -144,6 +165,7 @@ void timeAndPowerEditors(InterfaceBuilder& b, AppDelegate& app) {
                                                         "trig_crit_mi_fewer_than", "", "trig_crit_mi_mirrored"}),
                                       16);
     e.triggerDisplays_Count = put(e.triggerType_Display, std::make_shared<ui::TextField>(), {kControlX, 48, 60, kRow});
+    nameAfter(*e.triggerDisplays_Count, b.text("trig_crit_lbl_displays"));
     e.triggerDisplays_IgnoreBuiltIn =
         put(e.triggerType_Display, ui::Button::checkbox(b.text("trig_crit_lbl_external")), {kControlX, 80, kControlWidth, 22});
 

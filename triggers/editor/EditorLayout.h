@@ -25,4 +25,11 @@ inline platform::Ref<platform::ui::TextField> caption(const platform::Ref<platfo
     return put(holder, platform::ui::TextField::label(std::move(text)), frame);
 }
 
+// The name assistive technology reads for a control a caption names: the
+// caption's text without its closing colon.
+inline void nameAfter(platform::ui::View& control, std::string caption) {
+    if (!caption.empty() && caption.back() == ':') caption.pop_back();
+    control.accessibilityLabel = std::move(caption);
+}
+
 }  // namespace editor_layout

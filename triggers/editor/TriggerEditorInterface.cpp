@@ -19,14 +19,16 @@
 
 namespace ui = platform::ui;
 using editor_layout::caption;
+using editor_layout::nameAfter;
 using editor_layout::put;
 using platform::Ref;
 using platform::graphics::Rect;
 
 namespace {
 
-constexpr double kSheetWidth = 900, kSheetHeight = 460;
-constexpr double kListWidth = 520, kListHeight = 230;
+constexpr double kSheetWidth = 1000, kSheetHeight = 460;
+// The criteria column: wide enough to its left for the widest editor's popover.
+constexpr double kCriteriaX = 500;
 
 // The control sends the controller's operation with itself as sender.
 template <class Control>
@@ -72,18 +74,10 @@ void buildTriggerList(InterfaceBuilder& b) {
     table.tableColumns()[2]->setWidth(270);
     table.tableColumns()[2]->setCellText([&app](const platform::Value& row) { return criteriaNames(app, row); });
 
+    // Placed beside the +/- with the pane's other controls.
     e.triggerReorder = twoSegments("\u25B2", "\u25BC");
-    ui::View* box = app.triggerAddRemove->superview();
-    if (box == nullptr) return;
-    box->setFrame({20, 60, kListWidth, kListHeight + 32});
-    app.triggerNamesTable->setFrame({0, 0, kListWidth, kListHeight});
-    app.triggerAddRemove->setFrame({0, kListHeight + 6, 110, 24});
-    e.triggerReorder->setFrame({130, kListHeight + 6, 90, 24});
-    box->addSubview(e.triggerReorder);
-    if (app.prefsTrigView) {
-        const auto pane = app.prefsTrigView->frame();
-        app.prefsTrigView->setFrameSize({pane.width, std::max(pane.height, 60 + kListHeight + 52)});
-    }
+    e.triggerReorder->accessibilityLabel = b.text("pref_trig_move");
+    if (ui::View* box = app.triggerAddRemove->superview()) box->addSubview(e.triggerReorder);
 }
 
 // The sheet: the name, the criteria with their +/-, the session options, the
@@ -99,14 +93,18 @@ void buildSheet(InterfaceBuilder& b) {
     const Ref<ui::View>& content = e.triggerConfigWindow->contentView();
     caption(content, b.text("trig_config_lbl_name"), {20, 23, 60, 20});
     e.triggerNameField = put(content, std::make_shared<ui::TextField>(), {90, 20, 290, 24});
-    caption(content, b.text("trig_config_lbl_criteria"), {400, 23, 480, 20});
+    // The heading leaves room at its right for the sheet's help button.
+    caption(content, b.text("trig_config_lbl_criteria"), {kCriteriaX, 23, 430, 20});
     e.triggersConfig_ArrayController = std::make_shared<ui::ArrayController<platform::Value>>();
-    e.triggerConfigTable = put(content, std::make_shared<ui::TableView>(), {400, 48, 480, 330});
+    e.triggerConfigTable = put(content, std::make_shared<ui::TableView>(), {kCriteriaX, 48, 480, 330});
     e.triggerConfigTable->bind(e.triggersConfig_ArrayController.get());
     e.triggerConfigTable->addColumnsWithIdentifiers({"CriterionDisplayName", "value"});
     e.triggerConfigTable->tableColumns()[0]->setWidth(160);
     e.triggerConfigTable->tableColumns()[1]->setWidth(300);
-    e.triggerConfigAddRemove = put(content, twoSegments("+", "-"), {400, 386, 80, 24});
+    e.triggerConfigAddRemove = put(content, twoSegments("+", "-"), {kCriteriaX, 386, 80, 24});
+    nameAfter(*e.triggerNameField, b.text("trig_config_lbl_name"));
+    nameAfter(*e.triggerConfigTable, b.text("trig_config_lbl_criteria"));
+    nameAfter(*e.triggerConfigAddRemove, b.text("trig_config_lbl_criteria"));
 
     e.triggerConfigMenu = std::make_shared<ui::Menu>();
     for (const auto& type : trigger::kCriterionTypes) {
@@ -121,6 +119,7 @@ void buildSheet(InterfaceBuilder& b) {
     e.triggerSSSlider = put(content, std::make_shared<ui::Slider>(0, 22, 5), {40, 140, 300, 32});
     e.triggerSSSlider->setNumberOfTickMarks(23);
     e.triggerSSSlider->setAllowsTickMarkValuesOnly(true);
+    nameAfter(*e.triggerSSSlider, b.text("trig_config_lbl_ss_delay"));
     e.triggerSSSliderLabel = caption(content, "", {40, 178, 340, 20});
     e.triggerSSExceptions = put(content, ui::Button::push(b.text("trigger_ss_exceptions")), {40, 206, 140, 28});
 
@@ -140,6 +139,7 @@ void buildIpPicker(InterfaceBuilder& b) {
     e.ipAddress_ArrayController = std::make_shared<ui::ArrayController<platform::Value>>();
     e.ipAddressTable = put(content, std::make_shared<ui::TableView>(), {20, 20, 340, 186});
     e.ipAddressTable->bind(e.ipAddress_ArrayController.get());
+    nameAfter(*e.ipAddressTable, b.text("trig_crit_ip_picker_title"));
     e.ipAddressTable->addColumnsWithIdentifiers({"Interface", "Address"});
     e.ipAddressTable->tableColumns()[0]->setWidth(110);
     e.ipAddressTable->tableColumns()[1]->setWidth(220);
