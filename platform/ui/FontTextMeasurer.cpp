@@ -18,9 +18,14 @@ graphics::TextStyle styleFor(const Font& font) {
 }  // namespace
 
 double FontTextMeasurer::advance(char32_t character, const Font& font) const {
+    const graphics::TextStyle style = styleFor(font);
+    const AdvanceKey key{style.family, style.size, style.bold, character};
+    if (const auto known = advances_.find(key); known != advances_.end()) return known->second;
     std::string text;
     appendUtf8(text, character);
-    return graphics::measureText(text, 0, styleFor(font)).width;
+    const double width = graphics::measureText(text, 0, style).width;
+    advances_.emplace(key, width);
+    return width;
 }
 
 double FontTextMeasurer::lineHeight(const Font& font) const {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <map>
+#include <string>
+#include <tuple>
+
 #include "platform/ui/TextMeasurer.h"
 
 namespace platform::ui {
@@ -11,6 +15,13 @@ class FontTextMeasurer final : public TextMeasurer {
 public:
     double advance(char32_t character, const Font& font) const override;
     double lineHeight(const Font& font) const override;
+
+private:
+    // Each character's advance is measured once per face and size: laying out
+    // the interface measures thousands of texts, and each measurement resolves
+    // the font through fontconfig.
+    using AdvanceKey = std::tuple<std::string, double, bool, char32_t>;
+    mutable std::map<AdvanceKey, double> advances_;
 };
 
 }  // namespace platform::ui
