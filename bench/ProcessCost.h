@@ -14,6 +14,14 @@
 #include <optional>
 #include <string>
 
+// A program built with AddressSanitizer keeps shadow memory and a quarantine
+// of freed blocks: its resident size and speed say nothing of the real build's.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kFiguresAreMeaningful = false;
+#else
+inline constexpr bool kFiguresAreMeaningful = true;
+#endif
+
 // VmRSS of the process in kilobytes; nullopt once it is gone.
 inline std::optional<long> residentKilobytes(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");

@@ -33,6 +33,7 @@ Value::Data hugePicture(const platform::graphics::Color& colour) {
 }
 
 TEST(CustomIconMemoryTest, TwoHugeCustomPicturesLeaveTheProgramSmall) {
+    if (!kFiguresAreMeaningful) GTEST_SKIP() << "memory and time figures of a sanitizer build say nothing";
     DesktopBuses buses({"logind", "screensaver"});
     ASSERT_TRUE(buses.ready());
     TemporaryFolder home;

@@ -160,6 +160,7 @@ sd_bus* clientOf(const std::string& address) {
 // 2 s of its call: what a caller waits for is the bus carrying the calls
 // sent before its own, at a few tens of megabytes a second on a loaded machine.
 TEST_F(ScriptingBusTest, AFloodOfHugeOptionsIsAnsweredQuicklyAndLeavesTheProgramSmall) {
+    if (!kFiguresAreMeaningful) GTEST_SKIP() << "memory and time figures of a sanitizer build say nothing";
     sd_bus* client = clientOf(buses.sessionAddress());
     ASSERT_NE(client, nullptr);
 
