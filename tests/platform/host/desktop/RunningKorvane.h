@@ -73,9 +73,9 @@ public:
         return waitForExit();
     }
 
-    // Waits (bounded) for the program to end by itself; its exit status, -1 when it did not end.
+    // Waits (bounded, long enough for a sanitizer build on a loaded machine) for the program to end by itself; its exit status, -1 when it did not end.
     int waitForExit() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         int status = 0;
         while (waitpid(pid_, &status, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > end) return -1;
