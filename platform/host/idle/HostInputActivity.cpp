@@ -55,27 +55,28 @@ private:
     std::shared_ptr<bool> asking_ = std::make_shared<bool>(false);  // dropped with this, so a late answer is ignored
 };
 
-std::shared_ptr<AnsweredIdleTime> mutterIdle(dbus::BusThread& bus) {
+// A session-bus method that answers the idle time in milliseconds, as an
+// unsigned number of the sd-bus type (T its C type).
+template <typename T>
+std::shared_ptr<AnsweredIdleTime> millisecondsMethod(dbus::BusThread& bus, const char* service, const char* path,
+                                                     const char* member, const char* type) {
     return std::make_shared<AnsweredIdleTime>(
-        bus, dbus::BusKind::Session,
-        dbus::MethodCall{kMutter, "/org/gnome/Mutter/IdleMonitor/Core", kMutter, "GetIdletime", {}},
-        [](const dbus::Reply& reply) -> std::optional<std::int64_t> {
-            std::uint64_t milliseconds = 0;
-            if (!reply || sd_bus_message_read(reply.message.get(), "t", &milliseconds) < 0) return std::nullopt;
+        bus, dbus::BusKind::Session, dbus::MethodCall{service, path, service, member, {}},
+        [type](const dbus::Reply& reply) -> std::optional<std::int64_t> {
+            T milliseconds = 0;
+            if (!reply || sd_bus_message_read(reply.message.get(), type, &milliseconds) < 0) return std::nullopt;
             return static_cast<std::int64_t>(milliseconds);
         });
 }
 
+std::shared_ptr<AnsweredIdleTime> mutterIdle(dbus::BusThread& bus) {
+    return millisecondsMethod<std::uint64_t>(bus, kMutter, "/org/gnome/Mutter/IdleMonitor/Core", "GetIdletime", "t");
+}
+
 // Milliseconds, whatever the name says.
 std::shared_ptr<AnsweredIdleTime> screenSaverIdle(dbus::BusThread& bus) {
-    return std::make_shared<AnsweredIdleTime>(
-        bus, dbus::BusKind::Session,
-        dbus::MethodCall{kScreenSaver, "/org/freedesktop/ScreenSaver", kScreenSaver, "GetSessionIdleTime", {}},
-        [](const dbus::Reply& reply) -> std::optional<std::int64_t> {
-            std::uint32_t milliseconds = 0;
-            if (!reply || sd_bus_message_read(reply.message.get(), "u", &milliseconds) < 0) return std::nullopt;
-            return static_cast<std::int64_t>(milliseconds);
-        });
+    return millisecondsMethod<std::uint32_t>(bus, kScreenSaver, "/org/freedesktop/ScreenSaver", "GetSessionIdleTime",
+                                             "u");
 }
 
 // IdleSinceHint is the wall-clock time (µs) idleness began, meaningful only while IdleHint is set.
