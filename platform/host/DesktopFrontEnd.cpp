@@ -5,7 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/host/glib/GLibRunLoopWaiter.h"
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/host/panel/PanelStatusItem.h"
@@ -22,7 +22,7 @@ bool setInEnvironment(const char* name) {
 }  // namespace
 
 bool DesktopFrontEnd::desktopPresent(Platform& platform) {
-    const dbus::BusThread* bus = hostBusThread(platform);
+    const dbus::BusConnections* bus = hostBusConnections(platform);
     return (setInEnvironment("DISPLAY") || setInEnvironment("WAYLAND_DISPLAY")) && bus != nullptr &&
            bus->connected(dbus::BusKind::Session);
 }
@@ -47,7 +47,7 @@ DesktopFrontEnd::~DesktopFrontEnd() {
 }
 
 void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu) {
-    if (dbus::BusThread* bus = hostBusThread(platform_)) {
+    if (dbus::BusConnections* bus = hostBusConnections(platform_)) {
         statusItem_ = panel::PanelStatusItem::make(*bus, *platform_.application, std::move(statusMenu));
     }
 }

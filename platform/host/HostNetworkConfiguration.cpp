@@ -7,7 +7,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/host/SmallFiles.h"
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/host/network/ResolvedNameServers.h"
 
 namespace platform::host {
@@ -60,7 +60,7 @@ bool isResolvedStub(const system::NetworkAddress& address) {
 
 }  // namespace
 
-HostNetworkConfiguration::HostNetworkConfiguration(std::filesystem::path root, dbus::BusThread* bus)
+HostNetworkConfiguration::HostNetworkConfiguration(std::filesystem::path root, dbus::BusConnections* bus)
     : root_(std::move(root)), bus_(bus) {}
 
 std::optional<std::string> HostNetworkConfiguration::primaryService() const {

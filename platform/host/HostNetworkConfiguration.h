@@ -12,7 +12,7 @@
 namespace platform::host {
 
 namespace dbus {
-class BusThread;
+class BusConnections;
 }
 
 // The kernel's routing table and the resolver's configuration file, read
@@ -27,7 +27,7 @@ class BusThread;
 //   many as the resolver uses.
 class HostNetworkConfiguration : public system::NetworkConfiguration {
 public:
-    explicit HostNetworkConfiguration(std::filesystem::path root = "/", dbus::BusThread* bus = nullptr);
+    explicit HostNetworkConfiguration(std::filesystem::path root = "/", dbus::BusConnections* bus = nullptr);
 
     std::optional<std::string> primaryService() const override;
     std::optional<std::vector<system::NetworkAddress>> dnsServers() const override;
@@ -40,7 +40,7 @@ private:
 
     using Servers = std::optional<std::vector<system::NetworkAddress>>;
     std::filesystem::path root_;
-    dbus::BusThread* bus_;
+    dbus::BusConnections* bus_;
     std::shared_ptr<Servers> resolved_ = std::make_shared<Servers>();  // the resolving service's last answer
 };
 

@@ -19,7 +19,7 @@
 #include "platform/host/apps/EwmhApplications.h"
 #include "platform/host/apps/InstalledApplications.h"
 #include "platform/host/appearance/DesktopAppearance.h"
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/host/displays/ConnectorDisplays.h"
 #include "platform/host/hotkeys/HostHotkeys.h"
 #include "platform/host/logind/LogindRestarts.h"
@@ -49,7 +49,7 @@ std::filesystem::path resourcesFolder(const files::EnvironmentLookup& env, const
     return KORV_RESOURCES_DIR;
 }
 
-// The bundle with what keeps the host services going: the bus thread and
+// The bundle with what keeps the host services going: the bus connections and
 // the watches that report system events.
 struct HostPlatform final : Platform {
     ~HostPlatform() override {
@@ -58,7 +58,7 @@ struct HostPlatform final : Platform {
         backgroundProcesses.reset();
         windowedApplications.reset();
         soundOutput.reset();
-        // Whatever talks to a bus goes before the bus thread does.
+        // Whatever talks to a bus goes before the bus connections do.
         if (hotkeys) hotkeys->setSource(nullptr);
         scriptingService.reset();
         notifications.reset();
@@ -74,7 +74,7 @@ struct HostPlatform final : Platform {
         bus.reset();
     }
 
-    std::unique_ptr<dbus::BusThread> bus;
+    std::unique_ptr<dbus::BusConnections> bus;
     std::unique_ptr<SleepWatch> sleepWatch;
     std::shared_ptr<void> logindRestarts;
     std::unique_ptr<DesktopNotifications> notifications;
@@ -99,7 +99,7 @@ std::unique_ptr<Platform> makeHostPlatform() {
     platform->installFoundation(std::make_unique<RealClock>(), std::make_unique<Log>(Log::Sink::StandardError),
                                 std::make_unique<HostProcessRunner>(), "");
     platform->backgroundWork = std::make_unique<HostBackgroundWork>();
-    platform->bus = std::make_unique<dbus::BusThread>(*platform->runLoop, *platform->log);
+    platform->bus = std::make_unique<dbus::BusConnections>(*platform->runLoop, *platform->log);
     installHostSystemServices(*platform, "/", platform->bus.get());
     platform->outputVolume = PulseOutputVolume::make();
     installLidVolumeBluetoothFallbacks(*platform);
@@ -160,7 +160,7 @@ std::unique_ptr<Platform> makeHostPlatform() {
     return platform;
 }
 
-dbus::BusThread* hostBusThread(Platform& platform) {
+dbus::BusConnections* hostBusConnections(Platform& platform) {
     auto* host = dynamic_cast<HostPlatform*>(&platform);
     return host != nullptr ? host->bus.get() : nullptr;
 }

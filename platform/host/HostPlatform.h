@@ -7,7 +7,7 @@
 namespace platform::host {
 
 namespace dbus {
-class BusThread;
+class BusConnections;
 }
 
 // The platform of the running Linux machine: real time, the log on standard
@@ -15,7 +15,7 @@ class BusThread;
 // system services (simulated ones where this machine lacks the facility).
 std::unique_ptr<Platform> makeHostPlatform();
 
-// The bus thread of a platform made by makeHostPlatform(); nullptr for another.
-dbus::BusThread* hostBusThread(Platform& platform);
+// The bus connections of a platform made by makeHostPlatform(); nullptr for another.
+dbus::BusConnections* hostBusConnections(Platform& platform);
 
 }  // namespace platform::host

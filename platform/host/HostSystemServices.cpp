@@ -53,7 +53,7 @@ namespace platform::host {
 namespace {
 
 // The desktop's own inhibitors, where one answers on the session bus.
-std::unique_ptr<HostPowerAssertions> makeHostPowerAssertions(dbus::BusThread& bus,
+std::unique_ptr<HostPowerAssertions> makeHostPowerAssertions(dbus::BusConnections& bus,
                                                              const std::shared_ptr<XScreenSaverExtension>& x11) {
     Log& log = bus.log();
     std::optional<CookieInhibitor> suspend;
@@ -83,9 +83,9 @@ std::unique_ptr<HostPowerAssertions> makeHostPowerAssertions(dbus::BusThread& bu
 }
 
 // The power daemon's lid, else the ACPI button's, else logind's: the ACPI
-// button is read without waking the bus thread, and logind is asked only
+// button is read without a bus call, and logind is asked only
 // where a lid switch exists, since it answers "open" where there is no lid.
-std::unique_ptr<system::LidState> makeLid(Platform& platform, const std::filesystem::path& root, dbus::BusThread* bus) {
+std::unique_ptr<system::LidState> makeLid(Platform& platform, const std::filesystem::path& root, dbus::BusConnections* bus) {
     if (bus) {
         const bool powerDaemon = bus->call<bool>(dbus::BusKind::System, [](sd_bus* connection) {
                                         return std::optional<bool>(dbus::hasOwner(connection, "org.freedesktop.UPower"));
@@ -101,7 +101,7 @@ std::unique_ptr<system::LidState> makeLid(Platform& platform, const std::filesys
 
 }  // namespace
 
-void installHostSystemServices(Platform& platform, const std::filesystem::path& root, dbus::BusThread* bus) {
+void installHostSystemServices(Platform& platform, const std::filesystem::path& root, dbus::BusConnections* bus) {
     Log& log = *platform.log;
     const auto fallBack = [&log](std::string_view key, std::string_view sentence) { log.writeOnce(key, sentence); };
 

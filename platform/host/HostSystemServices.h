@@ -7,7 +7,7 @@ struct Platform;
 }
 
 namespace platform::host::dbus {
-class BusThread;
+class BusConnections;
 }
 
 namespace platform::host {
@@ -16,9 +16,9 @@ namespace platform::host {
 // the Linux forms where this machine has the facts below root, the simulated
 // forms with their neutral answers where it has not (each such fallback is
 // said once in the log). The services that live on the message buses come
-// from the bus thread when there is one; without it (or without the service
+// from the bus connections when there are any; without them (or without the service
 // on its bus) their simulated forms stand in.
 void installHostSystemServices(Platform& platform, const std::filesystem::path& root = "/",
-                               dbus::BusThread* bus = nullptr);
+                               dbus::BusConnections* bus = nullptr);
 
 }  // namespace platform::host

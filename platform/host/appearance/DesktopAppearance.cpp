@@ -6,7 +6,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/host/appearance/PortalAppearance.h"
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/ui/Application.h"
 
 namespace platform::host {
@@ -40,7 +40,7 @@ std::optional<ui::Appearance> appearanceOf(const AppearanceReadings& readings) {
     return themeLook(readings.gtkTheme);
 }
 
-std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusThread& bus, ui::Application& application,
+std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnections& bus, ui::Application& application,
                                                              Sources sources) {
     std::unique_ptr<DesktopAppearance> followed(new DesktopAppearance(application));
     std::weak_ptr<DesktopAppearance*> self = followed->self_;

@@ -14,7 +14,7 @@ class Application;
 }
 
 namespace platform::host::dbus {
-class BusThread;
+class BusConnections;
 }
 
 namespace platform::host {
@@ -43,7 +43,7 @@ public:
         const char* xDisplay = nullptr;  // the X settings manager's display; nullptr: none
         bool gsettings = false;
     };
-    static std::unique_ptr<DesktopAppearance> follow(dbus::BusThread& bus, ui::Application& application,
+    static std::unique_ptr<DesktopAppearance> follow(dbus::BusConnections& bus, ui::Application& application,
                                                      Sources sources);
     ~DesktopAppearance();
     DesktopAppearance(const DesktopAppearance&) = delete;

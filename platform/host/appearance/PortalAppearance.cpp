@@ -5,7 +5,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/host/dbus/DesktopPortal.h"
 
 namespace platform::host {
@@ -44,7 +44,7 @@ std::optional<std::uint32_t> readSchemeNow(sd_bus* bus) {
 
 }  // namespace
 
-void followPortalColorScheme(dbus::BusThread& bus, PortalSchemeReport report) {
+void followPortalColorScheme(dbus::BusConnections& bus, PortalSchemeReport report) {
     RunLoop& loop = bus.mainLoop();
     const auto tell = [&loop, report](std::optional<std::uint32_t> scheme) {
         loop.post([report, scheme] { report(scheme); });

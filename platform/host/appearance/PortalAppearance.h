@@ -5,7 +5,7 @@
 #include <optional>
 
 namespace platform::host::dbus {
-class BusThread;
+class BusConnections;
 }
 
 namespace platform::host {
@@ -15,6 +15,6 @@ namespace platform::host {
 // it, each reading handed to `report` on the main thread; nothing when the
 // portal or the setting is missing.
 using PortalSchemeReport = std::function<void(std::optional<std::uint32_t> scheme)>;
-void followPortalColorScheme(dbus::BusThread& bus, PortalSchemeReport report);
+void followPortalColorScheme(dbus::BusConnections& bus, PortalSchemeReport report);
 
 }  // namespace platform::host

@@ -75,7 +75,7 @@ std::optional<std::vector<system::PairedBluetoothDevice>> BluezDevices::fromMana
     return devices;
 }
 
-std::unique_ptr<BluezDevices> BluezDevices::make(dbus::BusThread& bus) {
+std::unique_ptr<BluezDevices> BluezDevices::make(dbus::BusConnections& bus) {
     using Devices = std::vector<system::PairedBluetoothDevice>;
     static constexpr auto read = [](sd_bus* connection) -> std::optional<Devices> {
         const dbus::Reply reply = dbus::callMethod(connection, kService, "/", kObjectManager, "GetManagedObjects");

@@ -4,18 +4,18 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/system/BluetoothDevices.h"
 
 namespace platform::host {
 
 // The paired devices as the Bluetooth daemon lists them (its object manager
-// on "/"), kept on the main thread and read again on the bus thread whenever
+// on "/"), kept on the main thread and read again from the bus whenever
 // a device comes, goes or changes, so that asking never waits for the bus.
 class BluezDevices : public system::BluetoothDevices {
 public:
     // Null when the Bluetooth daemon does not answer on the system bus.
-    static std::unique_ptr<BluezDevices> make(dbus::BusThread& bus);
+    static std::unique_ptr<BluezDevices> make(dbus::BusConnections& bus);
 
     std::optional<std::vector<system::PairedBluetoothDevice>> pairedDevices() const override { return devices_; }
 

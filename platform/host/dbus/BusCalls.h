@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 
-// Small helpers for work that runs on the bus thread.
+// Small helpers for work posted to the bus.
 namespace platform::host::dbus {
 
 // Calls the method with arguments of the sd-bus signature types.

@@ -6,7 +6,7 @@
 
 namespace platform::host::dbus {
 
-std::shared_ptr<void> followNameReturns(BusThread& bus, BusKind kind, std::string name, std::function<void()> task) {
+std::shared_ptr<void> followNameReturns(BusConnections& bus, BusKind kind, std::string name, std::function<void()> task) {
     auto held = std::make_shared<std::function<void()>>(std::move(task));
     std::weak_ptr<std::function<void()>> weak = held;
     RunLoop& loop = bus.mainLoop();
@@ -26,7 +26,7 @@ std::shared_ptr<void> followNameReturns(BusThread& bus, BusKind kind, std::strin
     return followed ? held : nullptr;
 }
 
-void retakeUntilDone(BusThread& bus, std::weak_ptr<void> guard, RetakeAttempt attempt,
+void retakeUntilDone(BusConnections& bus, std::weak_ptr<void> guard, RetakeAttempt attempt,
                      std::function<void(bool)> done, int attemptsLeft) {
     if (guard.expired()) return;
     auto shared = std::make_shared<RetakeAttempt>(std::move(attempt));

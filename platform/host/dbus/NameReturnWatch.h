@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/host/dbus/AnswerGathering.h"
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 
 namespace platform::host::dbus {
 
@@ -14,7 +14,7 @@ namespace platform::host::dbus {
 // service held for us (inhibitor locks, cookies) went with its old owner, so
 // the task takes it again. The task stops running once the returned token is
 // dropped; a null token means the bus could not be followed.
-std::shared_ptr<void> followNameReturns(BusThread& bus, BusKind kind, std::string name, std::function<void()> task);
+std::shared_ptr<void> followNameReturns(BusConnections& bus, BusKind kind, std::string name, std::function<void()> task);
 
 // A service that has just taken its name may not answer its methods yet. Runs
 // attempt now: it sends its calls and reports true once everything is had
@@ -24,7 +24,7 @@ std::shared_ptr<void> followNameReturns(BusThread& bus, BusKind kind, std::strin
 inline constexpr double kRetakeInterval = 0.2;
 inline constexpr int kRetakeAttempts = 8;
 using RetakeAttempt = std::function<void(std::function<void(bool)> report)>;
-void retakeUntilDone(BusThread& bus, std::weak_ptr<void> guard, RetakeAttempt attempt,
+void retakeUntilDone(BusConnections& bus, std::weak_ptr<void> guard, RetakeAttempt attempt,
                      std::function<void(bool)> done, int attemptsLeft = kRetakeAttempts);
 
 }  // namespace platform::host::dbus

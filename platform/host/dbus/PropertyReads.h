@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// Reads of another object's properties, for work on the bus thread. Each
+// Reads of another object's properties, for work posted to the bus. Each
 // answers nullopt when the property cannot be read or has another type.
 namespace platform::host::dbus {
 

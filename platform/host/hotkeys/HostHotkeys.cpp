@@ -9,7 +9,7 @@
 
 namespace platform::host {
 
-void installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log, dbus::BusThread* bus) {
+void installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log, dbus::BusConnections* bus) {
     // The binder owns the source, which calls back only while it lives.
     const auto press = [&binder](const ui::Shortcut& shortcut) { binder.press(shortcut); };
     const auto takeGrabs = [&] {

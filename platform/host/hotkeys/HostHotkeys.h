@@ -10,7 +10,7 @@ class HotkeyBinder;
 }
 
 namespace platform::host::dbus {
-class BusThread;
+class BusConnections;
 }
 
 namespace platform::host {
@@ -19,6 +19,6 @@ namespace platform::host {
 // X server's key grabs where there is an X display, else the desktop portal's
 // global shortcuts where the desktop implements them. Without either the
 // binder is told that the desktop offers none, and the log says so once.
-void installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log, dbus::BusThread* bus);
+void installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log, dbus::BusConnections* bus);
 
 }  // namespace platform::host

@@ -8,7 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/host/dbus/DesktopPortal.h"
 #include "platform/host/dbus/PropertyReads.h"
 #include "platform/host/hotkeys/ShortcutKeys.h"
@@ -24,7 +24,7 @@ constexpr const char* kIdPrefix = "shortcut-";
 
 }  // namespace
 
-// The portal session and its requests in flight (bus thread only).
+// The portal session and its requests in flight (bus work only).
 struct PortalHotkeys::State {
     RunLoop& loop;
     Log& log;
@@ -150,7 +150,7 @@ struct PortalHotkeys::State {
     }
 };
 
-std::unique_ptr<PortalHotkeys> PortalHotkeys::make(dbus::BusThread& bus, Pressed pressed) {
+std::unique_ptr<PortalHotkeys> PortalHotkeys::make(dbus::BusConnections& bus, Pressed pressed) {
     const auto version = bus.call<std::uint32_t>(dbus::BusKind::Session, [](sd_bus* connection) {
         return dbus::readUInt32Property(connection, dbus::kDesktopPortal, dbus::kDesktopPortalPath, kShortcuts,
                                         "version");

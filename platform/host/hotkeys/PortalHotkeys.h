@@ -7,7 +7,7 @@
 #include "platform/ui/GlobalShortcutSource.h"
 
 namespace platform::host::dbus {
-class BusThread;
+class BusConnections;
 }
 
 namespace platform::host {
@@ -23,7 +23,7 @@ public:
 
     // Null where the portal has no global shortcuts (no version to read).
     // pressed runs on the main thread, never after this object is gone.
-    static std::unique_ptr<PortalHotkeys> make(dbus::BusThread& bus, Pressed pressed);
+    static std::unique_ptr<PortalHotkeys> make(dbus::BusConnections& bus, Pressed pressed);
     ~PortalHotkeys() override;
     PortalHotkeys(const PortalHotkeys&) = delete;
     PortalHotkeys& operator=(const PortalHotkeys&) = delete;
@@ -33,11 +33,11 @@ public:
     struct State;
 
 private:
-    PortalHotkeys(dbus::BusThread& bus, std::shared_ptr<State> state, std::shared_ptr<Pressed> pressed)
+    PortalHotkeys(dbus::BusConnections& bus, std::shared_ptr<State> state, std::shared_ptr<Pressed> pressed)
         : bus_(bus), state_(std::move(state)), pressed_(std::move(pressed)) {}
 
-    dbus::BusThread& bus_;
-    std::shared_ptr<State> state_;  // the bus thread's
+    dbus::BusConnections& bus_;
+    std::shared_ptr<State> state_;  // the bus work's
     std::shared_ptr<Pressed> pressed_;
 };
 

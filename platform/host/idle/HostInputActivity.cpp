@@ -21,7 +21,7 @@ class AnsweredIdleTime {
 public:
     using Read = std::function<std::optional<std::int64_t>(const dbus::Reply&)>;
 
-    AnsweredIdleTime(dbus::BusThread& bus, dbus::BusKind kind, dbus::MethodCall call, Read read)
+    AnsweredIdleTime(dbus::BusConnections& bus, dbus::BusKind kind, dbus::MethodCall call, Read read)
         : bus_(bus), kind_(kind), call_(std::move(call)), read_(std::move(read)) {}
 
     std::optional<std::int64_t> idleMilliseconds() {
@@ -46,7 +46,7 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    dbus::BusThread& bus_;
+    dbus::BusConnections& bus_;
     dbus::BusKind kind_;
     dbus::MethodCall call_;
     Read read_;
@@ -58,7 +58,7 @@ private:
 // A session-bus method that answers the idle time in milliseconds, as an
 // unsigned number of the sd-bus type (T its C type).
 template <typename T>
-std::shared_ptr<AnsweredIdleTime> millisecondsMethod(dbus::BusThread& bus, const char* service, const char* path,
+std::shared_ptr<AnsweredIdleTime> millisecondsMethod(dbus::BusConnections& bus, const char* service, const char* path,
                                                      const char* member, const char* type) {
     return std::make_shared<AnsweredIdleTime>(
         bus, dbus::BusKind::Session, dbus::MethodCall{service, path, service, member, {}},
@@ -69,18 +69,18 @@ std::shared_ptr<AnsweredIdleTime> millisecondsMethod(dbus::BusThread& bus, const
         });
 }
 
-std::shared_ptr<AnsweredIdleTime> mutterIdle(dbus::BusThread& bus) {
+std::shared_ptr<AnsweredIdleTime> mutterIdle(dbus::BusConnections& bus) {
     return millisecondsMethod<std::uint64_t>(bus, kMutter, "/org/gnome/Mutter/IdleMonitor/Core", "GetIdletime", "t");
 }
 
 // Milliseconds, whatever the name says.
-std::shared_ptr<AnsweredIdleTime> screenSaverIdle(dbus::BusThread& bus) {
+std::shared_ptr<AnsweredIdleTime> screenSaverIdle(dbus::BusConnections& bus) {
     return millisecondsMethod<std::uint32_t>(bus, kScreenSaver, "/org/freedesktop/ScreenSaver", "GetSessionIdleTime",
                                              "u");
 }
 
 // IdleSinceHint is the wall-clock time (µs) idleness began, meaningful only while IdleHint is set.
-std::shared_ptr<AnsweredIdleTime> logindIdle(dbus::BusThread& bus) {
+std::shared_ptr<AnsweredIdleTime> logindIdle(dbus::BusConnections& bus) {
     return std::make_shared<AnsweredIdleTime>(
         bus, dbus::BusKind::System,
         dbus::MethodCall{logind::kService, logind::kPath, "org.freedesktop.DBus.Properties", "GetAll",
@@ -100,14 +100,14 @@ std::shared_ptr<AnsweredIdleTime> logindIdle(dbus::BusThread& bus) {
         });
 }
 
-bool answersIdleTime(dbus::BusThread& bus) {
+bool answersIdleTime(dbus::BusConnections& bus) {
     return bus.call<bool>(dbus::BusKind::Session, [](sd_bus* connection) {
                   return std::optional<bool>(static_cast<bool>(dbus::callMethod(
                       connection, kScreenSaver, "/org/freedesktop/ScreenSaver", kScreenSaver, "GetSessionIdleTime")));
               }).value_or(false);
 }
 
-bool owned(dbus::BusThread& bus, dbus::BusKind kind, const char* name) {
+bool owned(dbus::BusConnections& bus, dbus::BusKind kind, const char* name) {
     return bus.call<bool>(kind, [name](sd_bus* connection) {
                   return std::optional<bool>(dbus::hasOwner(connection, name));
               }).value_or(false);
@@ -115,7 +115,7 @@ bool owned(dbus::BusThread& bus, dbus::BusKind kind, const char* name) {
 
 }  // namespace
 
-std::vector<HostInputActivity::Source> HostInputActivity::findSources(dbus::BusThread* bus,
+std::vector<HostInputActivity::Source> HostInputActivity::findSources(dbus::BusConnections* bus,
                                                                       std::shared_ptr<XScreenSaverExtension> x11) {
     std::vector<Source> sources;
     const auto answered = [](std::shared_ptr<AnsweredIdleTime> source) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/system/InputActivity.h"
 
 namespace platform::host {
@@ -31,7 +31,7 @@ public:
     HostInputActivity(std::vector<Source> sources, std::shared_ptr<OwnPointerMoves> ownMoves)
         : sources_(std::move(sources)), ownMoves_(std::move(ownMoves)) {}
     // The sources this machine has now; none when nothing answers.
-    static std::vector<Source> findSources(dbus::BusThread* bus, std::shared_ptr<XScreenSaverExtension> x11);
+    static std::vector<Source> findSources(dbus::BusConnections* bus, std::shared_ptr<XScreenSaverExtension> x11);
 
     std::optional<std::int64_t> idleNanoseconds() const override;
     // The same time in seconds; 0 when no source answers.

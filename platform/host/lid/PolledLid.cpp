@@ -41,7 +41,7 @@ void PolledLid::take(std::optional<bool> now) {
     if (now) last_ = now;
 }
 
-std::unique_ptr<PolledLid> PolledLid::fromLogind(dbus::BusThread& bus) {
+std::unique_ptr<PolledLid> PolledLid::fromLogind(dbus::BusConnections& bus) {
     const auto readLidClosed = [](sd_bus* connection) {
         return dbus::readBoolProperty(connection, logind::kService, logind::kPath, logind::kManager, "LidClosed");
     };

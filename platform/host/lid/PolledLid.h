@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/foundation/Object.h"
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/system/LidState.h"
 
 namespace platform {
@@ -33,7 +33,7 @@ public:
 
     // logind's LidClosed, when logind answers with it. logind answers even
     // where there is no lid, so ask only where hasLidSwitch is not false.
-    static std::unique_ptr<PolledLid> fromLogind(dbus::BusThread& bus);
+    static std::unique_ptr<PolledLid> fromLogind(dbus::BusConnections& bus);
     // The first /proc/acpi/button/lid/*/state under root, when there is one.
     static std::unique_ptr<PolledLid> fromAcpi(RunLoop& loop, const std::filesystem::path& root);
     // Whether an input device under root's /sys/class/input reports a lid

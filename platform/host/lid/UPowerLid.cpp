@@ -10,7 +10,7 @@ constexpr const char* kService = "org.freedesktop.UPower";
 constexpr const char* kPath = "/org/freedesktop/UPower";
 }  // namespace
 
-std::unique_ptr<UPowerLid> UPowerLid::make(dbus::BusThread& bus) {
+std::unique_ptr<UPowerLid> UPowerLid::make(dbus::BusConnections& bus) {
     struct Facts {
         bool present, closed;
     };

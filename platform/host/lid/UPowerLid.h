@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/system/LidState.h"
 
 namespace platform::host {
@@ -13,7 +13,7 @@ namespace platform::host {
 class UPowerLid : public system::LidState {
 public:
     // Null when the power daemon does not answer or reports no lid.
-    static std::unique_ptr<UPowerLid> make(dbus::BusThread& bus);
+    static std::unique_ptr<UPowerLid> make(dbus::BusConnections& bus);
     ~UPowerLid() override;
 
     std::optional<bool> isClosed() override { return closed_; }

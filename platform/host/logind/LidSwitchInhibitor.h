@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/system/ClosedDisplaySwitch.h"
 
 namespace platform {
@@ -16,7 +16,7 @@ namespace platform::host {
 // mode: while held, closing the lid does not suspend the machine.
 class LidSwitchInhibitor : public system::ClosedDisplaySwitch {
 public:
-    LidSwitchInhibitor(dbus::BusThread& bus, Log& log) : bus_(bus), log_(log) {}
+    LidSwitchInhibitor(dbus::BusConnections& bus, Log& log) : bus_(bus), log_(log) {}
     ~LidSwitchInhibitor() override;
 
     // On asks for the inhibitor without waiting (a refusal, when it comes, is
@@ -32,7 +32,7 @@ private:
     void takeLock(std::function<void(bool)> report);
     void sayWhenTheDesktopHandlesTheLid();
 
-    dbus::BusThread& bus_;
+    dbus::BusConnections& bus_;
     Log& log_;
     int fd_ = -1;
     bool lost_ = false;  // held when the login manager went away, not yet taken again

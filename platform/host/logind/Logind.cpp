@@ -6,7 +6,7 @@
 
 namespace platform::host::logind {
 
-void inhibit(dbus::BusThread& bus, std::string_view what, std::string_view why, std::string_view mode,
+void inhibit(dbus::BusConnections& bus, std::string_view what, std::string_view why, std::string_view mode,
              std::function<void(Inhibitor)> taken) {
     dbus::MethodCall call{kService, kPath, kManager, "Inhibit",
                           [what = std::string(what), why = std::string(why), mode = std::string(mode)](
@@ -28,7 +28,7 @@ void inhibit(dbus::BusThread& bus, std::string_view what, std::string_view why, 
         std::move(taken));
 }
 
-void listInhibitors(dbus::BusThread& bus, std::function<void(std::optional<std::vector<InhibitorEntry>>)> listed) {
+void listInhibitors(dbus::BusConnections& bus, std::function<void(std::optional<std::vector<InhibitorEntry>>)> listed) {
     bus.send<std::optional<std::vector<InhibitorEntry>>>(
         dbus::BusKind::System, {kService, kPath, kManager, "ListInhibitors", {}},
         [](const dbus::Reply& reply) -> std::optional<std::vector<InhibitorEntry>> {
@@ -46,7 +46,7 @@ void listInhibitors(dbus::BusThread& bus, std::function<void(std::optional<std::
         std::move(listed));
 }
 
-bool available(dbus::BusThread& bus) {
+bool available(dbus::BusConnections& bus) {
     return bus.call<bool>(dbus::BusKind::System, [](sd_bus* connection) {
                   return std::optional<bool>(dbus::hasOwner(connection, kService));
               }).value_or(false);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 
 // The login manager on the system bus: its inhibitor locks and its listing.
 // Every function here is for the main thread.
@@ -28,7 +28,7 @@ struct Inhibitor {
 };
 // Asks for the lock without waiting; taken gets the answer on the main thread
 // and owns the descriptor (it closes it when the lock is no longer wanted).
-void inhibit(dbus::BusThread& bus, std::string_view what, std::string_view why, std::string_view mode,
+void inhibit(dbus::BusConnections& bus, std::string_view what, std::string_view why, std::string_view mode,
              std::function<void(Inhibitor)> taken);
 
 // One line of logind's listing.
@@ -39,9 +39,9 @@ struct InhibitorEntry {
 };
 // Every inhibitor held on the machine, given to listed on the main thread;
 // nullopt when logind does not answer.
-void listInhibitors(dbus::BusThread& bus, std::function<void(std::optional<std::vector<InhibitorEntry>>)> listed);
+void listInhibitors(dbus::BusConnections& bus, std::function<void(std::optional<std::vector<InhibitorEntry>>)> listed);
 
 // Whether logind answers on the system bus.
-bool available(dbus::BusThread& bus);
+bool available(dbus::BusConnections& bus);
 
 }  // namespace platform::host::logind

@@ -12,7 +12,7 @@
 
 namespace platform::host {
 
-std::shared_ptr<void> followLogindRestarts(dbus::BusThread& bus, Platform& platform, SleepWatch* sleepWatch) {
+std::shared_ptr<void> followLogindRestarts(dbus::BusConnections& bus, Platform& platform, SleepWatch* sleepWatch) {
     auto* power = dynamic_cast<HostPowerAssertions*>(platform.powerAssertions.get());
     auto* lid = dynamic_cast<LidSwitchInhibitor*>(platform.closedDisplaySwitch.get());
     // The watch's task holds itself only weakly: the retries stop with the watch.

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 
 namespace platform {
 struct Platform;
@@ -17,6 +17,6 @@ class SleepWatch;
 // closed-display mode's lid lock and the sleep watch's delay lock are taken
 // again, with one log line. Follows while the token lives; null when the
 // system bus cannot be followed.
-std::shared_ptr<void> followLogindRestarts(dbus::BusThread& bus, Platform& platform, SleepWatch* sleepWatch);
+std::shared_ptr<void> followLogindRestarts(dbus::BusConnections& bus, Platform& platform, SleepWatch* sleepWatch);
 
 }  // namespace platform::host

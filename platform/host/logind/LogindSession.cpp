@@ -31,7 +31,7 @@ std::optional<std::string> ownSessionPath(sd_bus* connection) {
 
 }  // namespace
 
-std::unique_ptr<LogindSession> LogindSession::make(dbus::BusThread& bus, NotificationCenter& distributed) {
+std::unique_ptr<LogindSession> LogindSession::make(dbus::BusConnections& bus, NotificationCenter& distributed) {
     struct Found {
         std::string path;
         bool locked;

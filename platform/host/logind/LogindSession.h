@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/system/LoginSession.h"
 
 namespace platform {
@@ -20,7 +20,7 @@ namespace platform::host {
 class LogindSession : public system::LoginSession {
 public:
     // Null when logind knows no session of this process.
-    static std::unique_ptr<LogindSession> make(dbus::BusThread& bus, NotificationCenter& distributed);
+    static std::unique_ptr<LogindSession> make(dbus::BusConnections& bus, NotificationCenter& distributed);
     ~LogindSession() override;
 
     std::optional<Value::Dictionary> currentSessionRecord() const override;
@@ -32,7 +32,7 @@ public:
     const std::string& objectPath() const { return path_; }
 
 private:
-    LogindSession(dbus::BusThread& bus, NotificationCenter& distributed, std::string path, bool locked)
+    LogindSession(dbus::BusConnections& bus, NotificationCenter& distributed, std::string path, bool locked)
         : bus_(bus), distributed_(distributed), path_(std::move(path)), locked_(locked) {}
     void lockedChanged(bool locked);
 
@@ -44,7 +44,7 @@ private:
     };
     void askWhetherRemote() const;
 
-    dbus::BusThread& bus_;
+    dbus::BusConnections& bus_;
     std::shared_ptr<Remote> remote_ = std::make_shared<Remote>();
     NotificationCenter& distributed_;
     std::string path_;

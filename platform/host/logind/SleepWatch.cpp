@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kDelayReason = "Ending the session and saving before the machine sleeps";
 }  // namespace
 
-std::unique_ptr<SleepWatch> SleepWatch::make(dbus::BusThread& bus, ui::Workspace& workspace) {
+std::unique_ptr<SleepWatch> SleepWatch::make(dbus::BusConnections& bus, ui::Workspace& workspace) {
     if (!logind::available(bus)) return nullptr;
     std::unique_ptr<SleepWatch> watch(new SleepWatch(bus, workspace));
     RunLoop& loop = bus.mainLoop();

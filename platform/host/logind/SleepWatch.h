@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 
 namespace platform::ui {
 class Workspace;
@@ -19,7 +19,7 @@ namespace platform::host {
 class SleepWatch {
 public:
     // Null when logind's signals cannot be followed.
-    static std::unique_ptr<SleepWatch> make(dbus::BusThread& bus, ui::Workspace& workspace);
+    static std::unique_ptr<SleepWatch> make(dbus::BusConnections& bus, ui::Workspace& workspace);
     ~SleepWatch();
     SleepWatch(const SleepWatch&) = delete;
     SleepWatch& operator=(const SleepWatch&) = delete;
@@ -32,7 +32,7 @@ public:
     void takeLostDelay(std::function<void(bool)> report);
 
 private:
-    SleepWatch(dbus::BusThread& bus, ui::Workspace& workspace) : bus_(bus), workspace_(workspace) {}
+    SleepWatch(dbus::BusConnections& bus, ui::Workspace& workspace) : bus_(bus), workspace_(workspace) {}
     // Asks for the delay lock without waiting; answered, when given, runs
     // once the answer is in, with whether the lock is held.
     void takeDelay(std::function<void(bool)> answered = {}, bool sayRefusal = true);
@@ -40,7 +40,7 @@ private:
     void prepareForSleep(bool going);
     void prepareForShutdown(bool going);
 
-    dbus::BusThread& bus_;
+    dbus::BusConnections& bus_;
     ui::Workspace& workspace_;
     int fd_ = -1;
     bool lost_ = false;  // held when the login manager went away, not yet taken again

@@ -17,7 +17,7 @@ namespace platform::host {
 class NetworkManagerConfiguration : public system::NetworkConfiguration, public system::PrimaryServiceNames {
 public:
     NetworkManagerConfiguration(std::shared_ptr<const NetworkManagerState> state, std::filesystem::path root,
-                                dbus::BusThread* bus = nullptr)
+                                dbus::BusConnections* bus = nullptr)
         : state_(std::move(state)), resolver_(std::move(root), bus) {}
 
     std::optional<std::string> primaryService() const override;

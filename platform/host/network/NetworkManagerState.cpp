@@ -88,7 +88,7 @@ NetworkManagerFacts NetworkManagerState::read(sd_bus* bus) {
     return facts;
 }
 
-std::shared_ptr<NetworkManagerState> NetworkManagerState::make(dbus::BusThread& bus, NotificationCenter& localCenter) {
+std::shared_ptr<NetworkManagerState> NetworkManagerState::make(dbus::BusConnections& bus, NotificationCenter& localCenter) {
     const bool present = bus.call<bool>(dbus::BusKind::System, [](sd_bus* connection) {
                                 return std::optional<bool>(dbus::hasOwner(connection, kService));
                             }).value_or(false);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 
 namespace platform {
 class NotificationCenter;
@@ -35,7 +35,7 @@ struct NetworkManagerFacts {
     bool operator==(const NetworkManagerFacts&) const = default;
 };
 
-// The network manager's facts, read on the bus thread and kept here on the
+// The network manager's facts, read from the bus and kept here on the
 // main thread, so that asking for them never waits for the bus. Its change
 // signals have them read again (a burst of signals is one read); a change
 // posts the network-changed notice on the local centre, as a change of the
@@ -43,11 +43,11 @@ struct NetworkManagerFacts {
 class NetworkManagerState {
 public:
     // Null when the network manager does not answer on the system bus.
-    static std::shared_ptr<NetworkManagerState> make(dbus::BusThread& bus, NotificationCenter& localCenter);
+    static std::shared_ptr<NetworkManagerState> make(dbus::BusConnections& bus, NotificationCenter& localCenter);
 
     const NetworkManagerFacts& facts() const { return facts_; }
 
-    // One read of the facts, for work on the bus thread.
+    // One read of the facts, for work on the bus.
     static NetworkManagerFacts read(sd_bus* bus);
 
 private:

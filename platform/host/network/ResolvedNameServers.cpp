@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/host/dbus/BusCalls.h"
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 
 namespace platform::host {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/system/NetworkAddress.h"
 
 namespace platform::host {

@@ -22,7 +22,7 @@ std::string soundHint(const std::optional<std::string>& soundName) {
 }
 }  // namespace
 
-std::unique_ptr<DesktopNotifications> DesktopNotifications::make(dbus::BusThread& bus,
+std::unique_ptr<DesktopNotifications> DesktopNotifications::make(dbus::BusConnections& bus,
                                                                  ui::UserNotificationCenter& center) {
     const bool answers = bus.call<bool>(dbus::BusKind::Session, [](sd_bus* connection) {
                                 return std::optional<bool>(dbus::hasOwner(connection, kService));

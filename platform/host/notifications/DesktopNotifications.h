@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 
 namespace platform::ui {
 class UserNotificationCenter;
@@ -23,7 +23,7 @@ namespace platform::host {
 class DesktopNotifications {
 public:
     // Null when no notification server answers on the session bus.
-    static std::unique_ptr<DesktopNotifications> make(dbus::BusThread& bus, ui::UserNotificationCenter& center);
+    static std::unique_ptr<DesktopNotifications> make(dbus::BusConnections& bus, ui::UserNotificationCenter& center);
     ~DesktopNotifications();
     DesktopNotifications(const DesktopNotifications&) = delete;
     DesktopNotifications& operator=(const DesktopNotifications&) = delete;
@@ -34,7 +34,7 @@ public:
     std::size_t shownCount() const { return shown_.size(); }
 
 private:
-    DesktopNotifications(dbus::BusThread& bus, ui::UserNotificationCenter& center) : bus_(bus), center_(center) {}
+    DesktopNotifications(dbus::BusConnections& bus, ui::UserNotificationCenter& center) : bus_(bus), center_(center) {}
     void present(const ui::UserNotification& notification);
     void remove(const ui::UserNotification& notification);
     // The server's answer to Notify: its number, nullopt when it showed nothing.
@@ -43,7 +43,7 @@ private:
     void invoked(std::uint32_t id);
     void closed(std::uint32_t id);
 
-    dbus::BusThread& bus_;
+    dbus::BusConnections& bus_;
     ui::UserNotificationCenter& center_;
     std::map<std::string, std::uint32_t, std::less<>> shown_;  // identifier → server's number
     std::map<std::string, bool, std::less<>> awaited_;         // sent, no number yet → removed meanwhile

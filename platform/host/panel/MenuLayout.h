@@ -14,7 +14,7 @@ namespace platform::host::panel {
 
 // A menu as the panel's menu protocol describes it: every entry an id (0 is
 // the menu itself) with named properties and the ids of its children. Taken
-// on the main thread, then handed to the bus thread as plain data.
+// on the main thread, then handed to the bus as plain data.
 using MenuProperty = std::variant<std::string, int32_t, bool, std::vector<std::vector<std::string>>>;
 using MenuProperties = std::map<std::string, MenuProperty>;
 

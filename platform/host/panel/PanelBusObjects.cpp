@@ -13,15 +13,15 @@
 
 namespace platform::host::panel {
 
-// What the bus thread's handlers and the main loop's hand-overs share; alive
+// What the bus handlers and the main loop's hand-overs share; alive
 // turns false when the objects go, so a late request is refused.
 struct PanelBusObjects::Shared {
-    Shared(dbus::BusThread& bus, PanelHandler handler) : bus(bus), handler(std::move(handler)) {}
-    dbus::BusThread& bus;
+    Shared(dbus::BusConnections& bus, PanelHandler handler) : bus(bus), handler(std::move(handler)) {}
+    dbus::BusConnections& bus;
     PanelHandler handler;  // main thread only
     std::atomic<bool> alive{true};
     std::weak_ptr<Shared> self;
-    // Bus thread only.
+    // Bus handlers only.
     std::string name;
     PanelItemState item;
     MenuLayout menu;
@@ -136,7 +136,7 @@ int replyBool(sd_bus_message* call, const PanelAnswer& answer) {
 }
 
 // A method call waiting for the main thread's answer. sd-bus objects belong
-// to the bus thread, so the call is let go of there: answered, or dropped
+// to the bus connections, so the call is let go of there: answered, or dropped
 // when no answer comes; after the objects left the bus, where it is.
 class PendingCall {
 public:
@@ -151,11 +151,14 @@ public:
 private:
     void send(const PanelAnswer& answer, bool reply) {
         const auto owner = owner_.lock();
-        // Once the objects have left the bus, the bus thread may be gone too.
+        // Once the objects have left the bus, the bus connections may be gone too.
         if (!call_ || !owner || !owner->alive) return;
         auto call = std::make_shared<dbus::Message>(std::move(call_));
-        owner->bus.post(dbus::BusKind::Session, [call, replier = replier_, answer, reply](sd_bus*) {
+        // Answered at once: the answer to a click on Quit leaves before the
+        // program does.
+        owner->bus.call<bool>(dbus::BusKind::Session, [call, replier = replier_, answer, reply](sd_bus*) {
             if (reply && replier != nullptr) replier(call->get(), answer);
+            return std::optional<bool>(true);
         });
     }
 
@@ -165,7 +168,7 @@ private:
 };
 
 // Hands the request to the main thread. With a call to answer, the answer
-// goes back from the bus thread once the main thread has acted.
+// goes back on the bus once the main thread has acted.
 void handOver(Shared& shared, PanelRequest request, sd_bus_message* call = nullptr, Replier replier = nullptr) {
     auto owner = shared.self.lock();
     auto pending = std::make_shared<PendingCall>(owner, call, replier);
@@ -492,7 +495,7 @@ void registerWhenReady(const std::weak_ptr<Shared>& weak, int attemptsLeft) {
 
 }  // namespace
 
-std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusThread& bus, PanelHandler handler) {
+std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusConnections& bus, PanelHandler handler) {
     static std::atomic<int> made{0};
     if (!bus.connected(dbus::BusKind::Session)) {
         bus.log().writeOnce("panel.bus", "No session bus: Korvane's icon cannot be shown in the panel");
@@ -537,7 +540,7 @@ std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusThread& bus, Pan
     return std::unique_ptr<PanelBusObjects>(new PanelBusObjects(bus, std::move(shared), std::move(name)));
 }
 
-PanelBusObjects::PanelBusObjects(dbus::BusThread& bus, std::shared_ptr<Shared> shared, std::string busName)
+PanelBusObjects::PanelBusObjects(dbus::BusConnections& bus, std::shared_ptr<Shared> shared, std::string busName)
     : bus_(bus), shared_(std::move(shared)), busName_(std::move(busName)) {}
 
 PanelBusObjects::~PanelBusObjects() {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/host/panel/MenuLayout.h"
 #include "platform/host/panel/PanelIcon.h"
 
@@ -47,7 +47,7 @@ using PanelHandler = std::function<void(const PanelRequest&, PanelRespond respon
 // ("/StatusNotifierItem", org.kde.StatusNotifierItem) and its menu
 // ("/MenuBar", com.canonical.dbusmenu), under a name of their own that is
 // registered with the panel's watcher, again whenever a watcher appears.
-// Properties and layouts are answered on the bus thread from what the main
+// Properties and layouts are answered on the bus from what the main
 // thread last showed; clicks and menu events go to the main thread's handler
 // and are answered once it has acted.
 class PanelBusObjects {
@@ -60,7 +60,7 @@ public:
 
     // Nothing (and one log line) without a session bus or when the objects
     // cannot be exported.
-    static std::unique_ptr<PanelBusObjects> make(dbus::BusThread& bus, PanelHandler handler);
+    static std::unique_ptr<PanelBusObjects> make(dbus::BusConnections& bus, PanelHandler handler);
     // Leaves the bus; requests still waiting for the main thread are dropped.
     ~PanelBusObjects();
     PanelBusObjects(const PanelBusObjects&) = delete;
@@ -75,9 +75,9 @@ public:
     struct Shared;
 
 private:
-    PanelBusObjects(dbus::BusThread& bus, std::shared_ptr<Shared> shared, std::string busName);
+    PanelBusObjects(dbus::BusConnections& bus, std::shared_ptr<Shared> shared, std::string busName);
 
-    dbus::BusThread& bus_;
+    dbus::BusConnections& bus_;
     std::shared_ptr<Shared> shared_;
     std::string busName_;
 };

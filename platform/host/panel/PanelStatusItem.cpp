@@ -26,7 +26,7 @@ constexpr const char* kMenuShownByPanel = "org.freedesktop.DBus.Error.UnknownMet
 
 }  // namespace
 
-std::unique_ptr<PanelStatusItem> PanelStatusItem::make(dbus::BusThread& bus, ui::Application& application,
+std::unique_ptr<PanelStatusItem> PanelStatusItem::make(dbus::BusConnections& bus, ui::Application& application,
                                                        Ref<ui::Menu> menu) {
     std::unique_ptr<PanelStatusItem> item(new PanelStatusItem(application, std::move(menu)));
     PanelStatusItem* presenter = item.get();

@@ -7,7 +7,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Timer.h"
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/host/panel/MenuLayout.h"
 #include "platform/host/panel/PanelBusObjects.h"
 #include "platform/ui/Application.h"
@@ -36,7 +36,7 @@ public:
     static constexpr double kUnannouncedMenuLimit = 60.0;
 
     // Nothing (and one log line) without a session bus.
-    static std::unique_ptr<PanelStatusItem> make(dbus::BusThread& bus, ui::Application& application,
+    static std::unique_ptr<PanelStatusItem> make(dbus::BusConnections& bus, ui::Application& application,
                                                  Ref<ui::Menu> menu);
     ~PanelStatusItem();
     PanelStatusItem(const PanelStatusItem&) = delete;

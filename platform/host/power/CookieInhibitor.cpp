@@ -21,13 +21,13 @@ CookieInhibitor CookieInhibitor::screenSaver() {
             "org.freedesktop.ScreenSaver", "UnInhibit", std::nullopt};
 }
 
-bool CookieInhibitor::answers(dbus::BusThread& bus) const {
+bool CookieInhibitor::answers(dbus::BusConnections& bus) const {
     return bus.call<bool>(dbus::BusKind::Session, [service = service](sd_bus* connection) {
                   return std::optional<bool>(dbus::hasOwner(connection, service));
               }).value_or(false);
 }
 
-void CookieInhibitor::inhibit(dbus::BusThread& bus, std::string_view reason,
+void CookieInhibitor::inhibit(dbus::BusConnections& bus, std::string_view reason,
                               std::function<void(std::optional<std::uint32_t>)> taken) const {
     dbus::MethodCall call{service, path, interface, "Inhibit",
                           [flags = flags, reason = std::string(reason)](sd_bus_message* message) {
@@ -45,7 +45,7 @@ void CookieInhibitor::inhibit(dbus::BusThread& bus, std::string_view reason,
         std::move(taken));
 }
 
-void CookieInhibitor::uninhibit(dbus::BusThread& bus, std::uint32_t cookie) const {
+void CookieInhibitor::uninhibit(dbus::BusConnections& bus, std::uint32_t cookie) const {
     bus.send(dbus::BusKind::Session, {service, path, interface, release, [cookie](sd_bus_message* message) {
                                           return sd_bus_message_append(message, "u", cookie);
                                       }});

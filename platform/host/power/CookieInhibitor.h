@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 
 namespace platform::host {
 
@@ -30,14 +30,14 @@ struct CookieInhibitor {
     static CookieInhibitor screenSaver();
 
     // Whether the service has an owner on the session bus now (main thread).
-    bool answers(dbus::BusThread& bus) const;
+    bool answers(dbus::BusConnections& bus) const;
     // Inhibits with the reason without waiting; taken gets the cookie, or
     // nullopt when refused, on the main thread, and gives back a cookie it
     // no longer wants.
-    void inhibit(dbus::BusThread& bus, std::string_view reason,
+    void inhibit(dbus::BusConnections& bus, std::string_view reason,
                  std::function<void(std::optional<std::uint32_t>)> taken) const;
     // Gives the cookie back without waiting for the answer.
-    void uninhibit(dbus::BusThread& bus, std::uint32_t cookie) const;
+    void uninhibit(dbus::BusConnections& bus, std::uint32_t cookie) const;
 };
 
 }  // namespace platform::host

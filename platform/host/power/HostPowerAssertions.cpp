@@ -23,7 +23,7 @@ std::string processName(std::uint32_t pid, const std::string& fallback) {
 
 }  // namespace
 
-HostPowerAssertions::HostPowerAssertions(dbus::BusThread& bus, Log& log,
+HostPowerAssertions::HostPowerAssertions(dbus::BusConnections& bus, Log& log,
                                          std::optional<CookieInhibitor> suspendInhibitor, DisplayKeeper displayKeeper)
     : bus_(bus),
       log_(log),

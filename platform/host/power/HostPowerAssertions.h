@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/host/logind/Logind.h"
 #include "platform/host/power/CookieInhibitor.h"
 #include "platform/system/PowerAssertions.h"
@@ -34,7 +34,7 @@ public:
         std::function<bool(bool)> suspendXScreenSaver;
     };
 
-    HostPowerAssertions(dbus::BusThread& bus, Log& log, std::optional<CookieInhibitor> suspendInhibitor,
+    HostPowerAssertions(dbus::BusConnections& bus, Log& log, std::optional<CookieInhibitor> suspendInhibitor,
                         DisplayKeeper displayKeeper);
     ~HostPowerAssertions() override;
 
@@ -77,7 +77,7 @@ private:
 
     using Listing = std::optional<std::vector<logind::InhibitorEntry>>;
 
-    dbus::BusThread& bus_;
+    dbus::BusConnections& bus_;
     Log& log_;
     std::shared_ptr<Listing> listed_ = std::make_shared<Listing>();  // logind's last listing
     std::optional<CookieInhibitor> suspendInhibitor_;

@@ -6,7 +6,7 @@
 
 namespace platform::host {
 
-std::unique_ptr<DesktopScreenSaver> DesktopScreenSaver::make(dbus::BusThread& bus, NotificationCenter& distributed) {
+std::unique_ptr<DesktopScreenSaver> DesktopScreenSaver::make(dbus::BusConnections& bus, NotificationCenter& distributed) {
     struct Candidate {
         const char* service;
         const char* path;

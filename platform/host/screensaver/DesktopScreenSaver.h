@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/system/ScreenSaver.h"
 
 namespace platform {
@@ -19,17 +19,17 @@ namespace platform::host {
 class DesktopScreenSaver : public system::ScreenSaver {
 public:
     // Null when neither answers (an answer of NotSupported counts as none).
-    static std::unique_ptr<DesktopScreenSaver> make(dbus::BusThread& bus, NotificationCenter& distributed);
+    static std::unique_ptr<DesktopScreenSaver> make(dbus::BusConnections& bus, NotificationCenter& distributed);
     ~DesktopScreenSaver() override;
 
     bool start() override;
     const std::string& service() const { return service_; }
 
 private:
-    DesktopScreenSaver(dbus::BusThread& bus, std::string service, std::string path)
+    DesktopScreenSaver(dbus::BusConnections& bus, std::string service, std::string path)
         : bus_(bus), service_(std::move(service)), path_(std::move(path)) {}
 
-    dbus::BusThread& bus_;
+    dbus::BusConnections& bus_;
     std::string service_;  // also the interface's name
     std::string path_;
 };

@@ -38,18 +38,18 @@ struct Caller {
 
 }  // namespace
 
-// What the bus thread's handler and the main loop's hand-overs share; alive
+// What the bus handler and the main loop's hand-overs share; alive
 // turns false when the service goes, so a late call is not performed.
 struct ScriptingBusService::Shared {
-    dbus::BusThread& bus;
+    dbus::BusConnections& bus;
     system::ScriptingBridge& bridge;
     std::atomic<bool> alive{true};
-    sd_bus_slot* slot = nullptr;  // bus thread only
+    sd_bus_slot* slot = nullptr;  // bus handlers only
     // Calls handed to the main loop and not answered yet, and the bytes of
     // their options: each holds its message until it is answered.
     std::atomic<std::size_t> waiting{0};
     std::atomic<std::size_t> waitingBytes{0};
-    std::map<std::string, Caller, std::less<>> callers{};  // bus thread only
+    std::map<std::string, Caller, std::less<>> callers{};  // bus handlers only
 };
 
 namespace {
@@ -195,7 +195,7 @@ int perform(sd_bus_message* call, void* userdata, sd_bus_error* error) {
         return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS,
                                 "Perform takes a command name and a{ss} options of at most 16 entries");
     }
-    // Only the bus thread adds to the counts, so reading them here and adding
+    // Only the bus handler adds to the counts, so reading them here and adding
     // below cannot overshoot.
     if (shared->waiting >= kMostWaitingCalls ||
         (shared->waiting > 0 && shared->waitingBytes + waiting.bytes > kMostWaitingBytes)) {
@@ -232,7 +232,7 @@ const sd_bus_vtable kVtable[] = {
 
 }  // namespace
 
-std::unique_ptr<ScriptingBusService> ScriptingBusService::make(dbus::BusThread& bus, system::ScriptingBridge& bridge) {
+std::unique_ptr<ScriptingBusService> ScriptingBusService::make(dbus::BusConnections& bus, system::ScriptingBridge& bridge) {
     if (!bus.connected(dbus::BusKind::Session)) {
         bus.log().writeOnce("scripting.bus", "No session bus: scripts cannot reach Korvane");
         return nullptr;
@@ -255,7 +255,7 @@ std::unique_ptr<ScriptingBusService> ScriptingBusService::make(dbus::BusThread& 
     return std::unique_ptr<ScriptingBusService>(new ScriptingBusService(bus, std::move(shared)));
 }
 
-ScriptingBusService::ScriptingBusService(dbus::BusThread& bus, std::shared_ptr<Shared> shared)
+ScriptingBusService::ScriptingBusService(dbus::BusConnections& bus, std::shared_ptr<Shared> shared)
     : bus_(bus), shared_(std::move(shared)) {}
 
 ScriptingBusService::~ScriptingBusService() {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/system/ScriptingBridge.h"
 
 namespace platform::host {
@@ -11,7 +11,7 @@ namespace platform::host {
 // object "/com/qz/Korvane" and the interface "com.qz.Korvane.Scripting" with
 // one method, Perform(s command, a{ss} options) -> v. An empty dictionary
 // means no record. Each call is handed to the main loop, performed through the
-// scripting bridge and answered from the bus thread; a boolean answer is a
+// scripting bridge and answered on the bus; a boolean answer is a
 // variant "b", an integer one "i", a command's error a D-Bus error with its
 // message. Calls from a connection of another user are refused, and so are
 // calls beyond a small number waiting for the main loop (at once, as busy).
@@ -25,7 +25,7 @@ public:
     static constexpr const char* kBusyError = "com.qz.Korvane.Scripting.Busy";
 
     // Nothing (and one log line) without a session bus or when the name is taken.
-    static std::unique_ptr<ScriptingBusService> make(dbus::BusThread& bus, system::ScriptingBridge& bridge);
+    static std::unique_ptr<ScriptingBusService> make(dbus::BusConnections& bus, system::ScriptingBridge& bridge);
     // Leaves the bus; calls still waiting for the main loop are dropped.
     ~ScriptingBusService();
     ScriptingBusService(const ScriptingBusService&) = delete;
@@ -34,9 +34,9 @@ public:
     struct Shared;
 
 private:
-    ScriptingBusService(dbus::BusThread& bus, std::shared_ptr<Shared> shared);
+    ScriptingBusService(dbus::BusConnections& bus, std::shared_ptr<Shared> shared);
 
-    dbus::BusThread& bus_;
+    dbus::BusConnections& bus_;
     std::shared_ptr<Shared> shared_;
 };
 

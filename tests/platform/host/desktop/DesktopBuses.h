@@ -19,8 +19,8 @@
 
 // Private system and session buses with mocked desktop services, run by
 // desktop_buses.py under the distribution's Python (which has dbusmock). The
-// bus addresses go into this process's environment, where the bus thread
-// looks for them. Every wait is bounded, and everything started is stopped at
+// bus addresses go into this process's environment, where the bus connections
+// look for them. Every wait is bounded, and everything started is stopped at
 // the end: the helper on the end of its input, its whole process group by
 // force when it does not go in time.
 class DesktopBuses {

@@ -10,7 +10,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Process.h"
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/sim/FixedTextMeasurer.h"
 #include "platform/sim/ScriptedProcessRunner.h"
 #include "platform/ui/InterfaceServices.h"
@@ -18,9 +18,9 @@
 #include "tests/platform/host/desktop/DesktopBuses.h"
 
 // A platform on real time with a captured log (and, when asked, its
-// foundation and interface services), and a bus thread on private buses that
+// foundation and interface services), and the bus connections on private buses that
 // serve the given mocked services. Each test's services are made on it and
-// let go before the bus thread ends.
+// let go before the connections close.
 struct HostOnBuses {
     enum class With { SystemServices, InterfaceServices };
 
@@ -37,7 +37,7 @@ struct HostOnBuses {
             platform.clock = std::make_unique<platform::RealClock>();
             platform.runLoop = std::make_unique<platform::RunLoop>(*platform.clock, *platform.log);
         }
-        if (buses.ready()) bus = std::make_unique<platform::host::dbus::BusThread>(*platform.runLoop, *platform.log);
+        if (buses.ready()) bus = std::make_unique<platform::host::dbus::BusConnections>(*platform.runLoop, *platform.log);
     }
 
     ~HostOnBuses() {
@@ -64,5 +64,5 @@ struct HostOnBuses {
     DesktopBuses buses;
     TemporaryFolder preferences;
     platform::Platform platform;
-    std::unique_ptr<platform::host::dbus::BusThread> bus;
+    std::unique_ptr<platform::host::dbus::BusConnections> bus;
 };

@@ -19,7 +19,7 @@
 #include "app/KorvSession.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/host/dbus/BusThread.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/host/panel/PanelStatusItem.h"
 #include "platform/ui/MenuTracking.h"
 #include "tests/app/SessionFixture.h"
@@ -38,12 +38,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(buses.ready());
         SessionFixture::SetUp();
-        bus = std::make_unique<platform::host::dbus::BusThread>(*sim().runLoop, *sim().log);
+        bus = std::make_unique<platform::host::dbus::BusConnections>(*sim().runLoop, *sim().log);
         panel = PanelStatusItem::make(*bus, *sim().application, app().statusMenu);
         ASSERT_TRUE(panel);
         ASSERT_TRUE(until([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
         // What a panel hears, on connections of its own.
-        listener = std::make_unique<platform::host::dbus::BusThread>(*sim().runLoop, *sim().log);
+        listener = std::make_unique<platform::host::dbus::BusConnections>(*sim().runLoop, *sim().log);
         for (auto& [member, count] : heard) {
             std::atomic<int>* counter = &count;
             ASSERT_TRUE(listener->subscribe(platform::host::dbus::BusKind::Session, panel->busName(), "", "", member,
@@ -124,8 +124,8 @@ protected:
         }
         return signals;
     }();
-    std::unique_ptr<platform::host::dbus::BusThread> bus;
-    std::unique_ptr<platform::host::dbus::BusThread> listener;
+    std::unique_ptr<platform::host::dbus::BusConnections> bus;
+    std::unique_ptr<platform::host::dbus::BusConnections> listener;
     std::unique_ptr<PanelStatusItem> panel;
 };
 

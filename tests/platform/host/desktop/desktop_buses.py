@@ -419,8 +419,17 @@ def panel_choose(label):
     entry = wait_for(lambda: panel_entry(label))
     if entry:
         panel_event(entry[0], 'clicked')
-    panel_event(0, 'closed')
+    try:
+        panel_event(0, 'closed')
+    except dbus.exceptions.DBusException as error:
+        # An entry that ends the program (Quit) leaves nobody to tell.
+        if error.get_dbus_name() not in PROGRAM_GONE:
+            raise
     return bool(entry)
+
+
+PROGRAM_GONE = ('org.freedesktop.DBus.Error.ServiceUnknown', 'org.freedesktop.DBus.Error.UnknownObject',
+                'org.freedesktop.DBus.Error.NoReply')
 
 
 pending = {}

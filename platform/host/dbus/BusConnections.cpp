@@ -1,0 +1,219 @@
+#include "platform/host/dbus/BusConnections.h"
+
+#include <poll.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace platform::host::dbus {
+
+namespace {
+
+sd_bus* open(BusKind kind) {
+    sd_bus* bus = nullptr;
+    const int opened = kind == BusKind::System ? sd_bus_open_system(&bus) : sd_bus_open_user(&bus);
+    if (opened < 0) return nullptr;
+    sd_bus_set_method_call_timeout(bus, std::chrono::microseconds(BusConnections::kCallTimeout).count());
+    return bus;
+}
+
+short pollEvents(sd_bus* bus) {
+    const int events = sd_bus_get_events(bus);
+    return static_cast<short>(events < 0 ? 0 : events);
+}
+
+}  // namespace
+
+BusConnections::BusConnections(RunLoop& mainLoop, Log& log) : mainLoop_(mainLoop), log_(log) {
+    system_.bus = open(BusKind::System);
+    system_.name = "system";
+    session_.bus = open(BusKind::Session);
+    session_.name = "session";
+    if (!system_.bus) log_.writeOnce("dbus.system", "The system bus cannot be reached, its services are not used");
+    if (!session_.bus) log_.writeOnce("dbus.session", "The session bus cannot be reached, the desktop's services are not used");
+    attach(system_);
+    attach(session_);
+}
+
+BusConnections::~BusConnections() {
+    *alive_ = false;
+    // What was sent last (a notification's close, an inhibitor given back, a
+    // click's answer) still reaches the bus, and calls that came meanwhile are
+    // handled, before the connections close.
+    runQueued();
+    serve(system_);
+    serve(session_);
+    close(system_, true);
+    close(session_, true);
+}
+
+void BusConnections::attach(Connection& connection) {
+    if (!connection.bus) return;
+    // sd-bus deadlines are on the monotonic clock, whatever clock the loop's
+    // timers follow.
+    connection.deadlineFd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    if (connection.deadlineFd >= 0) {
+        connection.deadlineWatch = mainLoop_.watch(connection.deadlineFd, POLLIN, [this, &connection](short) {
+            std::uint64_t expirations = 0;
+            if (::read(connection.deadlineFd, &expirations, sizeof expirations) < 0) {
+                // Not expired after all: serve() sets the deadline again.
+            }
+            serve(connection);
+        });
+    }
+    connection.watch = mainLoop_.watch(sd_bus_get_fd(connection.bus), pollEvents(connection.bus),
+                                       [this, &connection](short) { serve(connection); });
+    serve(connection);
+}
+
+void BusConnections::serve(Connection& connection) {
+    // A modal run inside a handler may come back here: the bus is served
+    // once the outer pass goes on.
+    if (connection.serving) return;
+    connection.serving = true;
+    while (connection.bus) {
+        const int processed = sd_bus_process(connection.bus, nullptr);
+        if (processed < 0) {
+            log_.writeOnce(std::string("dbus.lost.") + connection.name,
+                           std::string("The ") + connection.name + " bus went away, its services are no longer used");
+            close(connection, false);
+        } else if (processed == 0) {
+            break;
+        }
+    }
+    connection.serving = false;
+    rearm(connection);
+}
+
+void BusConnections::served(BusKind kind) { rearm(connection(kind)); }
+
+void BusConnections::rearm(Connection& connection) {
+    if (!connection.bus) return;
+    mainLoop_.changeWatch(connection.watch, pollEvents(connection.bus));
+    if (connection.deadlineFd < 0) return;
+    std::uint64_t until = 0;
+    itimerspec deadline{};
+    if (sd_bus_get_timeout(connection.bus, &until) >= 0 && until != UINT64_MAX) {
+        // Zero would disarm the timer: a deadline now or past (messages read
+        // while a call waited) is 1 ns.
+        until = std::max<std::uint64_t>(until * 1000u, 1u);
+        deadline.it_value.tv_sec = static_cast<time_t>(until / 1000000000u);
+        deadline.it_value.tv_nsec = static_cast<long>(until % 1000000000u);
+    }
+    timerfd_settime(connection.deadlineFd, TFD_TIMER_ABSTIME, &deadline, nullptr);
+}
+
+void BusConnections::close(Connection& connection, bool flush) {
+    if (connection.watch) mainLoop_.unwatch(connection.watch);
+    if (connection.deadlineWatch) mainLoop_.unwatch(connection.deadlineWatch);
+    if (connection.deadlineFd >= 0) ::close(connection.deadlineFd);
+    connection.watch = connection.deadlineWatch = 0;
+    connection.deadlineFd = -1;
+    if (!connection.bus) return;
+    for (auto it = subscriptions_.begin(); it != subscriptions_.end();) {
+        if (sd_bus_slot_get_bus((*it)->slot) == connection.bus) {
+            sd_bus_slot_unref((*it)->slot);
+            it = subscriptions_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (flush) {
+        sd_bus_flush_close_unref(connection.bus);
+    } else {
+        sd_bus_close_unref(connection.bus);
+    }
+    connection.bus = nullptr;
+}
+
+void BusConnections::post(BusKind kind, Work work) {
+    if (!connected(kind)) return;
+    queue_.emplace_back(kind, std::move(work));
+    if (queue_.size() > 1) return;
+    mainLoop_.post([alive = std::weak_ptr<bool>(alive_), this] {
+        if (const auto still = alive.lock(); still && *still) runQueued();
+    });
+}
+
+void BusConnections::runQueued() {
+    while (!queue_.empty()) {
+        auto [kind, work] = std::move(queue_.front());
+        queue_.pop_front();
+        if (sd_bus* bus = connection(kind).bus) {
+            work(bus);
+            served(kind);
+        }
+    }
+}
+
+void BusConnections::postToMain(RunLoop& loop, std::function<void()> task) { loop.post(std::move(task)); }
+
+void BusConnections::send(BusKind kind, MethodCall call, ReplyHandler handler) {
+    sd_bus* bus = connection(kind).bus;
+    if (!bus) {
+        const Reply missing{nullptr, "org.freedesktop.DBus.Error.NoServer"};
+        handler(missing);
+        return;
+    }
+    sd_bus_message* message = nullptr;
+    int made = sd_bus_message_new_method_call(bus, &message, call.destination.c_str(), call.path.c_str(),
+                                              call.interface.c_str(), call.member.c_str());
+    const Message owned(message);
+    if (made >= 0 && call.arguments) made = call.arguments(message);
+    sd_bus_slot* slot = nullptr;
+    auto* waiting = new ReplyHandler(std::move(handler));
+    if (made >= 0) {
+        made = sd_bus_call_async(bus, &slot, message, &BusConnections::onReply, waiting,
+                                 std::chrono::microseconds(kCallTimeout).count());
+    }
+    if (made < 0) {
+        const Reply failed{nullptr, std::strerror(-made)};
+        (*waiting)(failed);
+        delete waiting;
+        return;
+    }
+    // The bus owns the pending call from now on; the handler goes with it,
+    // also when the connection closes before an answer comes.
+    sd_bus_slot_set_destroy_callback(slot, [](void* userdata) { delete static_cast<ReplyHandler*>(userdata); });
+    sd_bus_slot_set_floating(slot, 1);
+    sd_bus_slot_unref(slot);
+    served(kind);
+}
+
+int BusConnections::onReply(sd_bus_message* message, void* userdata, sd_bus_error*) {
+    Reply reply;
+    if (const sd_bus_error* error = sd_bus_message_get_error(message)) {
+        reply.error = error->name ? error->name : "org.freedesktop.DBus.Error.Failed";
+    } else {
+        reply.message.reset(sd_bus_message_ref(message));
+    }
+    (*static_cast<ReplyHandler*>(userdata))(reply);
+    return 0;
+}
+
+bool BusConnections::subscribe(BusKind kind, std::string sender, std::string path, std::string interface,
+                               std::string member, SignalHandler handler) {
+    sd_bus* bus = connection(kind).bus;
+    if (!bus) return false;
+    auto subscription = std::make_unique<Subscription>();
+    subscription->handler = std::move(handler);
+    const auto text = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
+    const int added = sd_bus_match_signal(bus, &subscription->slot, text(sender), text(path), text(interface),
+                                          text(member), &BusConnections::onSignal, subscription.get());
+    served(kind);
+    if (added < 0) return false;
+    subscriptions_.push_back(std::move(subscription));
+    return true;
+}
+
+int BusConnections::onSignal(sd_bus_message* message, void* userdata, sd_bus_error*) {
+    static_cast<Subscription*>(userdata)->handler(message);
+    return 0;
+}
+
+}  // namespace platform::host::dbus

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <systemd/sd-bus.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Log;
+class RunLoop;
+}  // namespace platform
+
+namespace platform::host::dbus {
+
+enum class BusKind { System, Session };
+
+// sd_bus_message references that unref themselves.
+struct MessageUnref {
+    void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
+};
+using Message = std::unique_ptr<sd_bus_message, MessageUnref>;
+
+// A method call's reply, or the name of the error it answered (a time-out,
+// a missing service and a missing bus are errors too).
+struct Reply {
+    Message message;
+    std::string error;
+    explicit operator bool() const { return message != nullptr; }
+};
+
+// A method call to send; arguments appends its arguments, when it has any.
+struct MethodCall {
+    std::string destination;
+    std::string path;
+    std::string interface;
+    std::string member;
+    std::function<int(sd_bus_message*)> arguments;
+};
+
+// The two message buses, served by the main loop: each connection's
+// descriptor is watched on the main thread in every mode, and its next
+// deadline (a call's time-out) is a timer descriptor watched the same way, so
+// replies, signals and time-outs are all handled on the main thread. The
+// addresses come from DBUS_SYSTEM_BUS_ADDRESS and DBUS_SESSION_BUS_ADDRESS when
+// they are set.
+//
+// Every method call on a bus times out after kCallTimeout.
+class BusConnections {
+public:
+    static constexpr std::chrono::milliseconds kCallTimeout{500};
+
+    using Work = std::function<void(sd_bus*)>;
+    // Runs on the main thread, while the bus is being served, for each
+    // matching signal.
+    using SignalHandler = std::function<void(sd_bus_message*)>;
+
+    // Connects both buses (each missing one is said once in the log) and
+    // watches them on the main loop.
+    BusConnections(RunLoop& mainLoop, Log& log);
+    ~BusConnections();
+    BusConnections(const BusConnections&) = delete;
+    BusConnections& operator=(const BusConnections&) = delete;
+
+    bool connected(BusKind kind) const { return connection(kind).bus != nullptr; }
+    RunLoop& mainLoop() const { return mainLoop_; }
+    Log& log() const { return log_; }
+
+    // Runs the work with the connection on a later pass of the main loop, in
+    // the order posted (work for a missing bus is dropped). Work still queued
+    // when the connections close runs before they close.
+    void post(BusKind kind, Work work);
+
+    // Runs the work with the connection now and answers its answer; nullopt
+    // when the bus is missing. A method call made by the work waits for its
+    // answer at most kCallTimeout.
+    template <typename R>
+    std::optional<R> call(BusKind kind, const std::function<std::optional<R>(sd_bus*)>& work) {
+        if (!connected(kind)) return std::nullopt;
+        auto answer = work(connection(kind).bus);
+        served(kind);
+        return answer;
+    }
+
+    // Sends the call and returns at once: nothing waits for the answer. read
+    // takes what it needs from the reply; answered gets that on a later pass
+    // of the main loop, in every mode. A missing bus answers an error, and
+    // every call answers within kCallTimeout.
+    template <typename R>
+    void send(BusKind kind, MethodCall call, std::function<R(const Reply&)> read, std::function<void(R)> answered) {
+        send(kind, std::move(call), [&loop = mainLoop_, read = std::move(read),
+                                     answered = std::move(answered)](const Reply& reply) {
+            postToMain(loop, [answered, value = read(reply)] { answered(value); });
+        });
+    }
+    // The same when the answer does not matter.
+    void send(BusKind kind, MethodCall call) {
+        send(kind, std::move(call), [](const Reply&) {});
+    }
+
+    // Calls the handler for every signal of that interface and member
+    // (sender and path may be empty for any). Answers once the match is in
+    // place on the bus, false when it could not be added.
+    bool subscribe(BusKind kind, std::string sender, std::string path, std::string interface, std::string member,
+                   SignalHandler handler);
+
+private:
+    using ReplyHandler = std::function<void(const Reply&)>;
+    struct Subscription {
+        SignalHandler handler;
+        sd_bus_slot* slot = nullptr;
+    };
+    // One bus, its watched descriptor and its deadline's timer descriptor.
+    struct Connection {
+        sd_bus* bus = nullptr;
+        const char* name = "";
+        std::uint64_t watch = 0;
+        int deadlineFd = -1;
+        std::uint64_t deadlineWatch = 0;
+        bool serving = false;
+    };
+
+    void send(BusKind kind, MethodCall call, ReplyHandler onReply);
+    static void postToMain(RunLoop& loop, std::function<void()> task);
+    static int onReply(sd_bus_message* message, void* userdata, sd_bus_error* error);
+    static int onSignal(sd_bus_message* message, void* userdata, sd_bus_error* error);
+
+    Connection& connection(BusKind kind) { return kind == BusKind::System ? system_ : session_; }
+    const Connection& connection(BusKind kind) const { return kind == BusKind::System ? system_ : session_; }
+    void attach(Connection& connection);
+    // Handles whatever the bus has read, queued or timed out, then watches
+    // for what it waits for next.
+    void serve(Connection& connection);
+    // After the bus was used outside serve(): it may have read messages or
+    // queued output meanwhile, which the next pass handles.
+    void served(BusKind kind);
+    void rearm(Connection& connection);
+    void runQueued();
+    void close(Connection& connection, bool flush);
+
+    RunLoop& mainLoop_;
+    Log& log_;
+    Connection system_;
+    Connection session_;
+    std::deque<std::pair<BusKind, Work>> queue_;
+    std::vector<std::unique_ptr<Subscription>> subscriptions_;
+    // Tells tasks posted for the queue whether this object is still there.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace platform::host::dbus

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "tests/platform/host/desktop/HostOnBuses.h"
+
+namespace {
+
+using platform::host::dbus::BusConnections;
+using platform::host::dbus::BusKind;
+using platform::host::dbus::MethodCall;
+using platform::host::dbus::Reply;
+
+// A name this connection takes, and the bus's answer to taking it.
+MethodCall requestName(const char* name) {
+    return {"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+            [name](sd_bus_message* call) { return sd_bus_message_append(call, "su", name, 0u); }};
+}
+
+TEST(BusConnectionsTest, RepliesAndSignalsComeOnTheMainThreadAndAMissingBusAnswersAtOnce) {
+    HostOnBuses host({});
+    ASSERT_TRUE(host.buses.ready());
+    auto& bus = *host.bus;
+    const auto mainThread = std::this_thread::get_id();
+
+    bool signalOnMain = false;
+    std::string newOwner;
+    ASSERT_TRUE(bus.subscribe(BusKind::Session, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus", "NameOwnerChanged", [&](sd_bus_message* signal) {
+                                  const char* name = nullptr;
+                                  const char* before = nullptr;
+                                  const char* after = nullptr;
+                                  if (sd_bus_message_read(signal, "sss", &name, &before, &after) < 0) return;
+                                  if (std::string(name) != "org.korvane.ConnectionsTest") return;
+                                  signalOnMain = std::this_thread::get_id() == mainThread;
+                                  newOwner = after;
+                              }));
+    std::optional<std::uint32_t> answer;
+    bool replyOnMain = false;
+    bus.send<std::optional<std::uint32_t>>(
+        BusKind::Session, requestName("org.korvane.ConnectionsTest"),
+        [&](const Reply& reply) -> std::optional<std::uint32_t> {
+            std::uint32_t result = 0;
+            if (!reply || sd_bus_message_read(reply.message.get(), "u", &result) < 0) return std::nullopt;
+            return result;
+        },
+        [&](std::optional<std::uint32_t> result) {
+            replyOnMain = std::this_thread::get_id() == mainThread;
+            answer = result;
+        });
+    EXPECT_TRUE(host.runUntil([&] { return answer && !newOwner.empty(); }));
+    EXPECT_EQ(answer, 1u);  // the primary owner
+    EXPECT_TRUE(replyOnMain);
+    EXPECT_TRUE(signalOnMain);
+
+    host.bus.reset();
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/korvane-test-bus", 1);
+    BusConnections missing(*host.platform.runLoop, *host.platform.log);
+    EXPECT_FALSE(missing.connected(BusKind::System));
+    std::string error;
+    missing.send<std::string>(
+        BusKind::System, requestName("org.korvane.ConnectionsTest"), [](const Reply& reply) { return reply.error; },
+        [&](std::string answered) { error = answered; });
+    host.platform.runLoop->runUntilIdle();
+    EXPECT_EQ(error, "org.freedesktop.DBus.Error.NoServer");
+    EXPECT_TRUE(host.platform.log->contains("The system bus cannot be reached"));
+}
+
+}  // namespace
