@@ -13,7 +13,6 @@
 #include "app/KorvSession.h"
 #include "app/KorvValues.h"
 #include "app/LoginItemController.h"
-#include "app/StandIns.h"
 #include "app/SystemObservations.h"
 #include "triggers/devices/KorvAudio.h"
 #include "triggers/editor/TriggerEditorControls.h"
@@ -827,7 +826,6 @@ public:
     uint64_t maxMouseXPos = 0;                     // cursor-mover bounds: main screen minus 25 points
     uint64_t maxMouseYPos = 0;
     std::string lastSelectedApp;  // the application last picked for an app-based session
-    StandInCalls standIns;        // what the stand-ins of app/StandIns.h were asked
 
     // --- Observations the controller registered (undone when it goes) -----------
     std::vector<uint64_t> runningApplicationsObservations;

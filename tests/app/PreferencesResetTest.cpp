@@ -87,7 +87,6 @@ TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
 }
 
 TEST_F(PreferencesReset, CancelledItChangesNothing) {
-    app().standIns.clear();  // count what this test causes, not the launch
     askAndShowSheet();
     ASSERT_TRUE(user().answerSheet(*app().prefsWindow, 1));
     EXPECT_TRUE(app().allowPrefsSave);
