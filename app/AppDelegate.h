@@ -12,6 +12,7 @@
 
 #include "app/KorvSession.h"
 #include "app/KorvValues.h"
+#include "app/Launch.h"
 #include "app/LoginItemController.h"
 #include "app/SystemObservations.h"
 #include "triggers/devices/KorvAudio.h"
@@ -558,7 +559,9 @@ public:
     void initialTriggerValueLoad(platform::Object* sender);
 
     // --- app/Launch.cpp: the launch sequence and what it installs -------------
-    void applicationDidFinishLaunching();
+    // The steps after `doneThrough` up to and including `stopAfter` (app/Launch.h).
+    void applicationDidFinishLaunching(LaunchStep stopAfter = LaunchStep::Finished,
+                                       LaunchStep doneThrough = LaunchStep::Created);
     // The power-source callback: closed-display decision, power inputs of the
     // triggers, then the trigger and low-battery checks.
     void handlePowerSourceChange();

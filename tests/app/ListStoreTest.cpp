@@ -121,9 +121,7 @@ TEST_F(ListStore, AnUnreadableStoredListIsLoggedAndKeptUntilTheListHasRowsAgain)
 TEST_F(ListStore, WithoutTheStoreHandleNothingIsWritten) {
     // The launch that hands over to the migration never sets the handle.
     store("Trigger Data", Value::array({trigger("Old")}));
-    AppDelegate::initializeClass(sim());
-    auto controller = std::make_shared<AppDelegate>(sim());
-    buildMainInterface(*controller);
+    const auto controller = launchApplication(sim(), LaunchStep::Created);
     controller->saveTableData(controller.get());
     EXPECT_EQ(stored("Trigger Data"), Value::array({trigger("Old")}));
     EXPECT_EQ(stored("Rizor Avude Data"), Value());
