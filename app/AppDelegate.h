@@ -12,8 +12,8 @@
 
 #include "app/KorvSession.h"
 #include "app/KorvValues.h"
+#include "app/Launch.h"
 #include "app/LoginItemController.h"
-#include "app/StandIns.h"
 #include "app/SystemObservations.h"
 #include "triggers/devices/KorvAudio.h"
 #include "triggers/editor/TriggerEditorControls.h"
@@ -391,10 +391,10 @@ public:
     // Seeds the stored inputs (network, displays, power) when triggers go on.
     void readTriggerInputs();
 
-    // --- features/CurrentSessionValues.cpp: per-session screen-saver allowance --
+    // --- features/screen_saver/CurrentSessionValues.cpp: per-session screen-saver allowance
     void setCrrntSssnVls();
 
-    // --- features/BatteryFunctions.cpp: a computer without a battery -----------------
+    // --- features/low_battery/BatteryFunctions.cpp: a computer without a battery -------
     void disableBatteryFunctions();
 
     // --- features/idle/IdleSampler.cpp: idle sampling and the cursor mover -------
@@ -459,7 +459,7 @@ public:
     void createRequiredDirectories();
     bool checkForKorvaneVuvuzodo();
 
-    // --- features/CompanionFolderWatch.cpp: the watch of the companion's folder -
+    // --- features/companion/CompanionFolderWatch.cpp: the watch of the companion's folder
     // Launch, with the companion installed: registers directoryDidChange for
     // "FilesChanged" and watches the companion's process folder on a queue of
     // its own for the rest of the run, listing it once at the start. A folder
@@ -483,11 +483,11 @@ public:
     // missing, unreadable or larger than a list of names can be.
     std::vector<std::string> getAdditionalProcessesFromKorvaneVuvuzodo();
 
-    // --- features/NotificationPresentation.cpp: notifications while frontmost --
+    // --- features/notifications/NotificationPresentation.cpp: notifications while frontmost
     bool shouldPresentNotification(platform::ui::UserNotificationCenter& center,
                                    const platform::ui::UserNotification& notification) override;
 
-    // --- triggers/TriggerTypeIDs.cpp: criterion type lists of the triggers ------
+    // --- triggers/record/TriggerTypeIDs.cpp: criterion type lists of the triggers
     void addTriggerTypeID();
 
     // --- triggers/devices/UsbDeviceInput.cpp: attached USB devices ------------
@@ -559,7 +559,9 @@ public:
     void initialTriggerValueLoad(platform::Object* sender);
 
     // --- app/Launch.cpp: the launch sequence and what it installs -------------
-    void applicationDidFinishLaunching();
+    // The steps after `doneThrough` up to and including `stopAfter` (app/Launch.h).
+    void applicationDidFinishLaunching(LaunchStep stopAfter = LaunchStep::Finished,
+                                       LaunchStep doneThrough = LaunchStep::Created);
     // The power-source callback: closed-display decision, power inputs of the
     // triggers, then the trigger and low-battery checks.
     void handlePowerSourceChange();
@@ -827,7 +829,6 @@ public:
     uint64_t maxMouseXPos = 0;                     // cursor-mover bounds: main screen minus 25 points
     uint64_t maxMouseYPos = 0;
     std::string lastSelectedApp;  // the application last picked for an app-based session
-    StandInCalls standIns;        // what the stand-ins of app/StandIns.h were asked
 
     // --- Observations the controller registered (undone when it goes) -----------
     std::vector<uint64_t> runningApplicationsObservations;

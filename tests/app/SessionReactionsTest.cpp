@@ -162,7 +162,6 @@ TEST_F(SessionReactions, OpenStatusMenuFollowsTheCountdown) {
 // --- Running applications ----------------------------------------------------------------------
 
 TEST_F(SessionReactions, QuitApplicationBecomesTheLastToQuit) {
-    app().standIns.clear();  // count what this test causes, not the launch
     watchRuns();
     platform::ui::RunningApplication::Info music;
     music.processIdentifier = 501;
@@ -224,7 +223,6 @@ TEST_F(SessionReactions, TimeTitleCheckboxRedrawsTheTitle) {
 }
 
 TEST_F(SessionReactions, TriggerCheckboxSwitchesTheEngine) {
-    app().standIns.clear();  // count what this test causes, not the launch
     watchRuns();
     setChecked(app().globalEnableTriggers, true);
     ASSERT_TRUE(app().triggerTimer && app().triggerTimer->isValid());
