@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/ui/Application.h"
