@@ -244,9 +244,14 @@ void PanelStatusItem::closeMenu() {
     app_.sendEvent(ui::Event::keyDown("\x1b"), [this] { app_.menuTracking().close(); });
 }
 
-void PanelStatusItem::closeUnshownMenu() {
+double PanelStatusItem::unshownMenuTimeLeft() const {
     const double limit = panelAnnouncesMenu_ ? kUnshownMenuLimit : kUnannouncedMenuLimit;
-    if (menuIsTracked() && !panelShowsMenu_ && app_.runLoop().clock().now() - aboutToShowAt_ >= limit) {
+    const Date since = std::max(aboutToShowAt_, menuTrackedAt_);
+    return limit - (app_.runLoop().clock().now() - since);
+}
+
+void PanelStatusItem::closeUnshownMenu() {
+    if (menuIsTracked() && !panelShowsMenu_ && unshownMenuTimeLeft() <= 0) {
         closeMenu();
     }
 }
@@ -258,11 +263,12 @@ void PanelStatusItem::watchUnshownMenu() {
         app_.runLoop().cancelPerform(unshownMenuCheck_);
         unshownMenuCheck_ = 0;
     }
-    if (!menuIsTracked() || panelShowsMenu_) return;
-    const double limit = panelAnnouncesMenu_ ? kUnshownMenuLimit : kUnannouncedMenuLimit;
-    const double left = std::max(0.0, limit - (app_.runLoop().clock().now() - aboutToShowAt_));
+    const bool tracked = menuIsTracked();
+    if (tracked && !menuWasTracked_) menuTrackedAt_ = app_.runLoop().clock().now();
+    menuWasTracked_ = tracked;
+    if (!tracked || panelShowsMenu_) return;
     unshownMenuCheck_ = app_.runLoop().performAfterDelay(
-        left,
+        std::max(0.0, unshownMenuTimeLeft()),
         [this] {
             unshownMenuCheck_ = 0;
             closeUnshownMenu();

@@ -58,6 +58,7 @@ private:
     void openMenu();
     void closeMenu();
     void closeUnshownMenu();
+    double unshownMenuTimeLeft() const;
     void watchUnshownMenu();
     void later(double seconds, std::function<void()> task);
     Ref<ui::StatusItem> statusItem() const;
@@ -91,6 +92,10 @@ private:
     // Whether this panel says so at all.
     bool panelAnnouncesMenu_ = false;
     Date aboutToShowAt_;
+    // When the menu was last seen tracked after it was not: a menu the
+    // application opened on its own gets its time from then.
+    bool menuWasTracked_ = false;
+    Date menuTrackedAt_;
 };
 
 }  // namespace platform::host::panel
