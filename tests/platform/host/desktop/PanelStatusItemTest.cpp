@@ -22,6 +22,9 @@
 #include "platform/host/dbus/BusThread.h"
 #include "platform/host/panel/PanelStatusItem.h"
 #include "platform/ui/MenuTracking.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusBarButton.h"
+#include "platform/ui/StatusItem.h"
 #include "tests/app/SessionFixture.h"
 #include "tests/platform/host/HostFixtures.h"
 #include "tests/platform/host/XvfbDisplay.h"
@@ -255,6 +258,25 @@ TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsTheLabelAndTheToolt
     EXPECT_TRUE(menuTracked());
 }
 
+// What the item shows reaches the panel on the loop pass after it changed,
+// with no time passing; the item keeps no timer of its own running.
+TEST_F(PanelStatusItemTest, AChangeReachesThePanelOnTheNextLoopPassAndNoTimerRuns) {
+    const auto& items = sim().application->statusBar().items();
+    ASSERT_FALSE(items.empty());
+    items.front()->button()->setTitle("12:34");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < end) {
+        sim().runLoop->runUntilIdle();
+        shown = py("panel_property('XAyatanaLabel')") == "OK '12:34'";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(shown) << py("panel_property('XAyatanaLabel')");
+    const size_t timers = sim().runLoop->timerCount();
+    panel.reset();
+    EXPECT_EQ(sim().runLoop->timerCount(), timers) << "the item held a timer";
+}
+
 TEST_F(PanelStatusItemTest, TheMenuIsTrackedWhileThePanelShowsIt) {
     EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShow', 0").substr(0, 3), "OK ");
     EXPECT_TRUE(menuTracked());
@@ -269,7 +291,7 @@ TEST_F(PanelStatusItemTest, TheMenuIsTrackedWhileThePanelShowsIt) {
     // A panel that asks but never shows the menu does not leave it tracked.
     EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShow', 0").substr(0, 3), "OK ");
     EXPECT_TRUE(menuTracked());
-    advance(PanelStatusItem::kUnshownMenuLimit + PanelStatusItem::kRefreshInterval);
+    advance(PanelStatusItem::kUnshownMenuLimit + 0.1);
     EXPECT_FALSE(menuTracked());
 
     // Unknown entries are refused.
@@ -287,7 +309,7 @@ TEST_F(PanelStatusItemTest, APanelThatNeverSaysItOpenedTheMenuStillHearsItsChang
     EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShowGroup', dbus.Array([0], signature='i')"),
               "OK ('OK', [[], []])");
     ASSERT_TRUE(until([&] { return menuTracked(); }));
-    advance(PanelStatusItem::kUnshownMenuLimit + PanelStatusItem::kRefreshInterval);
+    advance(PanelStatusItem::kUnshownMenuLimit + 0.1);
     ASSERT_TRUE(menuTracked());
     for (int second = 0; second < 3; ++second) {
         app().checkSessionTime();
