@@ -1,9 +1,12 @@
 // What a running korvane costs while it keeps the machine awake: processor
-// time per second of wall time over 10 s with an indefinite session, on
-// private buses with a login manager (the inhibitors held), on a desktop (a
-// display and a panel showing its item) and with no bus at all, next to the
-// same figure for `sleep 10` and, measured beside each, for a process that only
-// wakes once a second; and its resident memory once launched.
+// time and wake-ups per second of wall time over 10 s with an indefinite
+// session, on private buses with a login manager (the inhibitors held), on a
+// desktop (a display and a panel showing its item) and with no bus at all, and
+// on the desktop with a one-hour session whose time the panel item shows; next
+// to the same figures for `sleep 10` and, measured beside each, for a process
+// that only wakes once a second; and its resident memory once launched.
+// A wake-up is a switch of one of the process's threads off the processor
+// (voluntary or not), summed over its threads.
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -67,32 +70,47 @@ void measure(benchmark::State& state, Started started, bool countMemory) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const auto before = processorNanoseconds(started.pid);
     const auto wakerBefore = processorNanoseconds(waker.pid());
+    const auto switchesBefore = contextSwitches(started.pid);
+    const auto wakerSwitchesBefore = contextSwitches(waker.pid());
     const long kilobytes = residentKilobytes(started.pid).value_or(0);
     std::this_thread::sleep_for(std::chrono::duration<double>(kWallSeconds));
     const auto after = processorNanoseconds(started.pid);
     const auto wakerAfter = processorNanoseconds(waker.pid());
+    const auto switchesAfter = contextSwitches(started.pid);
+    const auto wakerSwitchesAfter = contextSwitches(waker.pid());
     kill(started.pid, SIGTERM);
     waitpid(started.pid, nullptr, 0);
     if (started.log >= 0) ::close(started.log);
-    if (!before || !after || !wakerBefore || !wakerAfter) {
+    if (!before || !after || !wakerBefore || !wakerAfter || !switchesBefore || !switchesAfter ||
+        !wakerSwitchesBefore || !wakerSwitchesAfter) {
         state.SkipWithError("the process could not be measured");
         return;
     }
     state.counters["cpu_us_per_wall_s"] = static_cast<double>(*after - *before) / 1000.0 / kWallSeconds;
     // The least any program pays here for waking once a second, at the same time.
     state.counters["idle_wake_us_per_s"] = static_cast<double>(*wakerAfter - *wakerBefore) / 1000.0 / kWallSeconds;
+    state.counters["wakeups_per_s"] = static_cast<double>(*switchesAfter - *switchesBefore) / kWallSeconds;
+    state.counters["idle_wakeups_per_s"] = static_cast<double>(*wakerSwitchesAfter - *wakerSwitchesBefore) / kWallSeconds;
     if (countMemory) state.counters["resident_MB"] = static_cast<double>(kilobytes) / 1024.0;
 }
 
 enum class Setting { Buses, Desktop, NoBus };
 
-void runKorvane(benchmark::State& state, Setting setting) {
+// The stored preferences beside the session at launch: none (an indefinite
+// session, the panel item showing only its icon), or a one-hour countdown
+// (the seventh default duration) whose time the panel item shows in minutes.
+enum class Session { Indefinite, TimedTimeShown };
+
+void runKorvane(benchmark::State& state, Setting setting, Session session = Session::Indefinite) {
     const fs::path home = fs::temp_directory_path() / ("korvane-cost-home-" + std::to_string(getpid()));
     fs::create_directories(home / ".config/Korvane");
     std::ofstream(home / ".config/Korvane/com.qz.Korvane.plist")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
            "<key>Start Session At Launch</key><integer>1</integer>"
-           "<key>Show Welcome Window</key><integer>0</integer></dict></plist>\n";
+        << (session == Session::TimedTimeShown ? "<key>Default Duration</key><integer>7</integer>"
+                                                 "<key>Show Session Time In Status Bar</key><integer>1</integer>"
+                                               : "")
+        << "<key>Show Welcome Window</key><integer>0</integer></dict></plist>\n";
     std::optional<DesktopBuses> buses;
     if (setting == Setting::Buses) buses.emplace(std::initializer_list<const char*>{"logind"});
     if (setting == Setting::Desktop) buses.emplace(std::initializer_list<const char*>{"logind", "sni-watcher"});
@@ -122,6 +140,9 @@ void runKorvane(benchmark::State& state, Setting setting) {
 void BM_KorvaneSessionOnPrivateBuses(benchmark::State& state) { runKorvane(state, Setting::Buses); }
 void BM_KorvaneSessionOnTheDesktop(benchmark::State& state) { runKorvane(state, Setting::Desktop); }
 void BM_KorvaneSessionWithoutBus(benchmark::State& state) { runKorvane(state, Setting::NoBus); }
+void BM_KorvaneTimedSessionShownOnTheDesktop(benchmark::State& state) {
+    runKorvane(state, Setting::Desktop, Session::TimedTimeShown);
+}
 
 // `sleep 10`'s ten seconds, measured like korvane's (it sleeps on past the
 // settling second and the window, so its exit is not counted).
@@ -139,6 +160,7 @@ void BM_Sleep10(benchmark::State& state) {
 BENCHMARK(BM_KorvaneSessionOnPrivateBuses)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionWithoutBus)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvaneTimedSessionShownOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Sleep10)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

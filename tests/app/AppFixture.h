@@ -149,6 +149,19 @@ protected:
 
     // --- Time and the log -------------------------------------------------------------
     void advance(double seconds) const { sim_->runLoop->advanceBy(seconds); }
+    // Lets the seconds pass and answers how often the program woke for a
+    // timer meanwhile (timers due at the same moment wake it once).
+    std::size_t advanceCountingWakeUps(double seconds) const {
+        platform::RunLoop& loop = *sim_->runLoop;
+        const platform::Date end = loop.clock().now() + seconds;
+        std::size_t wakeUps = 0;
+        for (auto next = loop.nextFireDate(); next && next->seconds <= end.seconds; next = loop.nextFireDate()) {
+            loop.advanceBy(*next - loop.clock().now());
+            ++wakeUps;
+        }
+        loop.advanceBy(end - loop.clock().now());
+        return wakeUps;
+    }
     bool logged(std::string_view text) const { return sim_->log->contains(text); }
     // How many log lines are exactly this sentence.
     std::size_t logCount(std::string_view sentence) const {

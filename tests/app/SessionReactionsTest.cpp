@@ -154,7 +154,8 @@ TEST_F(SessionReactions, OpenStatusMenuFollowsTheCountdown) {
     const auto details = [this] { return app().currentSessionMI_Title->stringValue(); };
     advance(2);
     EXPECT_NE(details().find("01m 05s remaining"), std::string::npos) << details();
-    app().statusMenuOpen = true;
+    ASSERT_TRUE(user().openMenu(app().statusMenu));
+    EXPECT_NE(details().find("01m 03s remaining"), std::string::npos) << details();
     advance(2);
     EXPECT_NE(details().find("01m 01s remaining"), std::string::npos) << details();
 }

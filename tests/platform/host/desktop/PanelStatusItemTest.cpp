@@ -153,7 +153,7 @@ TEST_F(PanelStatusItemTest, ShowsTheIconAndTheCountdownAndItsMenuStartsAndEndsSe
     ASSERT_NE(title(), before);
     EXPECT_TRUE(until([&] { return py("panel_property('XAyatanaLabel')") == "OK " + quoted(title()); }))
         << py("panel_property('XAyatanaLabel')") << " while the title is " << title();
-    EXPECT_EQ(py("panel_property('ToolTip')[3]"), "OK " + literal(app().sessionTimeRemainingText()));
+    EXPECT_EQ(py("panel_property('ToolTip')[3]"), "OK " + literal(app().statusItem->button()->toolTip()));
     EXPECT_TRUE(until([&] { return heard["XAyatanaNewLabel"] >= 2; })) << "each new label is announced";
 
     // The session's End button came with it; it ends it.
@@ -312,6 +312,8 @@ TEST_F(PanelStatusItemTest, APanelThatNeverSaysItOpenedTheMenuStillHearsItsChang
     advance(PanelStatusItem::kUnshownMenuLimit + 0.1);
     ASSERT_TRUE(menuTracked());
     for (int second = 0; second < 3; ++second) {
+        app().sessionTimer->invalidate();
+        sim().virtualClock().advanceTo(sim().virtualClock().now() + 1.0);
         app().checkSessionTime();
         EXPECT_TRUE(until([&] {
             return py("panel_entry(" + literal(app().currentSessionMI_Title->stringValue()) + ") is not None") ==
