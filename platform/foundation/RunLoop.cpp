@@ -10,6 +10,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Log.h"
 
@@ -56,6 +57,7 @@ RunLoop::RunLoop(Clock& clock, Log& log) : RunLoop(clock) {
 }
 
 RunLoop::~RunLoop() {
+    waiter_.reset();  // its sources call back into this loop
     // Timers outlive the loop when someone holds them; they must forget it.
     for (FireQueue& queue : queues_) {
         for (Entry& entry : queue.heap) {
@@ -301,6 +303,87 @@ bool RunLoop::runPosted(const std::function<bool()>& interrupted) {
     return ran;
 }
 
+// --- Descriptors ----------------------------------------------------------------
+
+uint64_t RunLoop::watch(int fd, short events, WatchHandler handler) {
+    const uint64_t id = nextWatchId_++;
+    watches_.emplace(id, Watch{fd, events, std::make_shared<WatchHandler>(std::move(handler))});
+    if (waiter_) {
+        waiter_->watch(id, fd, events, [this, id](short revents) { runWatch(id, revents); });
+    }
+    return id;
+}
+
+void RunLoop::changeWatch(uint64_t id, short events) {
+    auto found = watches_.find(id);
+    if (found == watches_.end()) {
+        return;
+    }
+    found->second.events = events;
+    if (waiter_) {
+        waiter_->changeWatch(id, events);
+    }
+}
+
+void RunLoop::unwatch(uint64_t id) {
+    if (watches_.erase(id) == 0) {
+        return;
+    }
+    if (waiter_) {
+        waiter_->unwatch(id);
+    }
+}
+
+void RunLoop::setWaiter(std::unique_ptr<RunLoopWaiter> waiter) {
+    waiter_ = std::move(waiter);  // the old waiter's watches end with it
+    if (waiter_) {
+        for (const auto& [id, entry] : watches_) {
+            waiter_->watch(id, entry.fd, entry.events, [this, id = id](short revents) { runWatch(id, revents); });
+        }
+    }
+}
+
+void RunLoop::runWatch(uint64_t id, short revents) {
+    auto found = watches_.find(id);
+    if (found == watches_.end() || found->second.running) {
+        return;  // unwatched by an earlier handler of the same pass, or re-entered from a nested run
+    }
+    const std::shared_ptr<WatchHandler> handler = found->second.handler;
+    found->second.running = true;
+    ++workDone_;
+    runGuarded([&] { (*handler)(revents); }, [this](std::string_view what) { reportFailure(what); });
+    found = watches_.find(id);
+    if (found != watches_.end()) {
+        found->second.running = false;
+    }
+}
+
+void RunLoop::pollWatches(int wakeFd, int timeoutMs) {
+    std::vector<pollfd> entries;
+    std::vector<uint64_t> ids;
+    if (wakeFd >= 0) {
+        entries.push_back(pollfd{wakeFd, POLLIN, 0});
+    }
+    const size_t first = entries.size();
+    for (const auto& [id, entry] : watches_) {
+        if (!entry.running) {
+            entries.push_back(pollfd{entry.fd, entry.events, 0});
+            ids.push_back(id);
+        }
+    }
+    if (entries.empty() && timeoutMs == 0) {
+        return;
+    }
+    if (poll(entries.data(), entries.size(), timeoutMs) <= 0) {
+        return;
+    }
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (entries[first + i].revents != 0) {
+            runWatch(ids[i], entries[first + i].revents);
+        }
+    }
+}
+
 // --- Modes ------------------------------------------------------------------------
 
 void RunLoop::pushMode(RunLoopMode mode) { modes_.push_back(mode); }
@@ -313,8 +396,11 @@ void RunLoop::popMode() {
 
 // --- Running ------------------------------------------------------------------------
 
-void RunLoop::drain(const std::function<bool()>& interrupted) {
+void RunLoop::drain(const std::function<bool()>& interrupted, bool lookAtWatches) {
     for (;;) {
+        if (lookAtWatches && !waiter_ && !watches_.empty()) {
+            pollWatches(-1, 0);
+        }
         bool ran = runPosted(interrupted);
         for (;;) {
             if (interrupted && interrupted()) {
@@ -333,7 +419,7 @@ void RunLoop::drain(const std::function<bool()>& interrupted) {
     }
 }
 
-void RunLoop::runUntilIdle() { drain(); }
+void RunLoop::runUntilIdle() { drain({}, true); }
 
 void RunLoop::advanceBy(double seconds) {
     if (virtualClock_ != nullptr) {
@@ -348,7 +434,7 @@ void RunLoop::runFor(double seconds) { advanceBy(seconds); }
 void RunLoop::advanceVirtual(double seconds) {
     const double amount = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
     const Date target = clock_.now() + amount;
-    drain();
+    drain({}, true);
     for (;;) {
         const Ref<Timer>* timer = firstTimerOfCurrentMode();
         if (timer == nullptr || (*timer)->fireDate_ > target) {
@@ -356,10 +442,10 @@ void RunLoop::advanceVirtual(double seconds) {
         }
         virtualClock_->advanceTo((*timer)->fireDate_);
         fireScheduled(*timer);
-        drain();
+        drain({}, true);
     }
     virtualClock_->advanceTo(target);
-    drain();
+    drain({}, true);
 }
 
 void RunLoop::run() {
@@ -407,13 +493,8 @@ void RunLoop::waitForWork(double maximumSeconds) {
     }
     if (waiter_) {
         runGuarded([&] { waiter_->wait(wakeFd_, timeoutMs); }, [this](std::string_view what) { reportFailure(what); });
-    } else if (wakeFd_ < 0) {
-        usleep(static_cast<useconds_t>(timeoutMs) * 1000);
     } else {
-        pollfd entry{wakeFd_, POLLIN, 0};
-        if (poll(&entry, 1, timeoutMs) <= 0) {
-            return;
-        }
+        pollWatches(wakeFd_, timeoutMs);
     }
     if (wakeFd_ >= 0) {
         // Non-blocking: nothing to read when nothing was posted.

@@ -40,22 +40,31 @@ inline constexpr int64_t kModalResponseAbort = -1001;
 // drift. When it fires late (several periods went by, e.g. during a modal run
 // or a menu in a mode it does not run in), it fires once and its next fire
 // date is the first period boundary after the present.
-// How a loop waiting in real time sleeps until its next timer or a post. The
-// loop's own waiter polls its wake-up descriptor; a host can wait in another
-// library's main context instead, so that the library's event sources run on
-// the main thread between the loop's passes, in every mode and in nested runs.
+// How a loop waiting in real time sleeps until its next timer, a post or a
+// watched descriptor. The loop's own waiter polls its wake-up descriptor and
+// the watched ones; a host can wait in another library's main context instead,
+// so that the library's event sources run on the main thread between the
+// loop's passes, in every mode and in nested runs.
 class RunLoopWaiter {
 public:
+    using Ready = std::function<void(short revents)>;
+
     virtual ~RunLoopWaiter() = default;
     // Returns when wakeFd is readable, after timeoutMs milliseconds (-1: no
     // limit), or once the waiter's own sources have run. The loop empties the
     // descriptor itself.
     virtual void wait(int wakeFd, int timeoutMs) = 0;
+    // Calls ready on the main thread whenever fd is ready for any of events
+    // (or in error), until unwatch(id); never again while a call is running.
+    virtual void watch(uint64_t id, int fd, short events, Ready ready) = 0;
+    virtual void changeWatch(uint64_t id, short events) = 0;
+    virtual void unwatch(uint64_t id) = 0;
 };
 
 class RunLoop {
 public:
     using Task = std::function<void()>;
+    using WatchHandler = std::function<void(short revents)>;
     // Called over and over inside a modal run that waits in virtual time; it
     // answers the modal (stopModal/abortModal) or lets time pass (advanceBy).
     using ModalDriver = std::function<void(RunLoop&)>;
@@ -99,6 +108,19 @@ public:
     // tracked or a modal panel runs). Tasks of other modes keep their order.
     void post(Task task, RunLoopModes modes);
 
+    // --- Descriptors ----------------------------------------------------------
+    // Runs handler on the main thread, in every mode and in nested modal runs,
+    // whenever fd is ready for any of events (poll(2) bits; POLLERR/POLLHUP are
+    // always reported). Answers an id (never 0). The handler is not run again
+    // while it runs (a modal run inside it does not re-enter it), and it must
+    // not block: read what is queued without waiting. runUntilIdle, and each
+    // pass of advanceBy in virtual time, look at the descriptors without waiting
+    // (on the loop's own poll; another waiter looks at them when it waits).
+    uint64_t watch(int fd, short events, WatchHandler handler);
+    void changeWatch(uint64_t id, short events);  // e.g. asking for POLLOUT while output waits
+    void unwatch(uint64_t id);                     // safe inside the handler itself
+    size_t watchCount() const { return watches_.size(); }
+
     // --- Modes --------------------------------------------------------------
     RunLoopMode currentMode() const { return modes_.back(); }
     // Menu tracking pushes EventTracking while the menu is open.
@@ -140,7 +162,8 @@ public:
 
     // --- Waiting ----------------------------------------------------------------
     // Chosen once at start, before run(); null goes back to the loop's own poll.
-    void setWaiter(std::unique_ptr<RunLoopWaiter> waiter) { waiter_ = std::move(waiter); }
+    // Descriptors already watched move to the new waiter.
+    void setWaiter(std::unique_ptr<RunLoopWaiter> waiter);
 
     // --- Running --------------------------------------------------------------
     // The program's main loop, in real time: runs posted work and due timers,
@@ -183,6 +206,12 @@ private:
         Task task;
         RunLoopModes modes;
     };
+    struct Watch {
+        int fd;
+        short events;
+        std::shared_ptr<WatchHandler> handler;  // held by a running call, so unwatch inside it is safe
+        bool running = false;
+    };
 
     friend class Timer;
     void schedule(Timer& timer);
@@ -192,8 +221,9 @@ private:
     int64_t runModalWith(const ModalDriver& driver);
     bool modalEnded(size_t index) const { return index < modalRuns_.size() && modalRuns_[index].ended; }
     // Runs posted work and due timers until none is left, or until the given
-    // function answers true.
-    void drain(const std::function<bool()>& interrupted = {});
+    // function answers true. A loop that does not sleep (runUntilIdle, virtual
+    // time) looks at the watched descriptors on each pass, without waiting.
+    void drain(const std::function<bool()>& interrupted = {}, bool lookAtWatches = false);
     bool runPosted(const std::function<bool()>& interrupted);
     // The timer due first in the current mode (null when none).
     const Ref<Timer>* firstTimerOfCurrentMode() const;
@@ -206,6 +236,10 @@ private:
     void runRealFor(double seconds);
     void waitForWork(double maximumSeconds);
     void wake();
+    void runWatch(uint64_t id, short revents);
+    // The loop's own poll of the wake-up descriptor (when >= 0) and the watched
+    // descriptors whose handlers are not running; runs the ready ones' handlers.
+    void pollWatches(int wakeFd, int timeoutMs);
 
     Clock& clock_;
     VirtualClock* virtualClock_;
@@ -226,6 +260,8 @@ private:
     std::deque<Posted> posted_;
     std::atomic<bool> stopRequested_{false};
     int wakeFd_ = -1;
+    std::map<uint64_t, Watch> watches_;
+    uint64_t nextWatchId_ = 1;
     std::unique_ptr<RunLoopWaiter> waiter_;
 };
 

@@ -7,9 +7,66 @@
 
 namespace platform::host {
 
+namespace {
+
+// A source with one descriptor: GLib polls it and dispatches when it is ready.
+struct WatchSource {
+    GSource source;
+    gpointer tag;
+    RunLoopWaiter::Ready* ready;
+};
+
+// Error and hang-up are reported whatever was asked for, as poll(2) does.
+GIOCondition conditionOf(short events) { return static_cast<GIOCondition>(events | G_IO_ERR | G_IO_HUP); }
+
+gboolean dispatchWatch(GSource* source, GSourceFunc, gpointer) {
+    auto* watch = reinterpret_cast<WatchSource*>(source);
+    // GIOCondition's bits are poll(2)'s.
+    (*watch->ready)(static_cast<short>(g_source_query_unix_fd(source, watch->tag)));
+    return G_SOURCE_CONTINUE;
+}
+
+void finalizeWatch(GSource* source) { delete reinterpret_cast<WatchSource*>(source)->ready; }
+
+GSourceFuncs watchFuncs = {nullptr, nullptr, dispatchWatch, finalizeWatch, nullptr, nullptr};
+
+}  // namespace
+
 GLibRunLoopWaiter::GLibRunLoopWaiter() : context_(g_main_context_ref(g_main_context_default())) {}
 
-GLibRunLoopWaiter::~GLibRunLoopWaiter() { g_main_context_unref(context_); }
+GLibRunLoopWaiter::~GLibRunLoopWaiter() {
+    for (const auto& [id, source] : watches_) {
+        g_source_destroy(source);
+        g_source_unref(source);
+    }
+    g_main_context_unref(context_);
+}
+
+void GLibRunLoopWaiter::watch(uint64_t id, int fd, short events, Ready ready) {
+    GSource* source = g_source_new(&watchFuncs, sizeof(WatchSource));
+    auto* watch = reinterpret_cast<WatchSource*>(source);
+    watch->ready = new Ready(std::move(ready));
+    watch->tag = g_source_add_unix_fd(source, fd, conditionOf(events));
+    g_source_attach(source, context_);
+    watches_[id] = source;
+}
+
+void GLibRunLoopWaiter::changeWatch(uint64_t id, short events) {
+    const auto found = watches_.find(id);
+    if (found != watches_.end()) {
+        g_source_modify_unix_fd(found->second, reinterpret_cast<WatchSource*>(found->second)->tag, conditionOf(events));
+    }
+}
+
+// Inside the source's own dispatch GLib holds a reference until it returns.
+void GLibRunLoopWaiter::unwatch(uint64_t id) {
+    const auto found = watches_.find(id);
+    if (found != watches_.end()) {
+        g_source_destroy(found->second);
+        g_source_unref(found->second);
+        watches_.erase(found);
+    }
+}
 
 void GLibRunLoopWaiter::wait(int wakeFd, int timeoutMs) {
     if (!g_main_context_acquire(context_)) {

@@ -2,6 +2,9 @@
 
 #include <glib.h>
 
+#include <cstdint>
+#include <map>
+
 #include "platform/foundation/RunLoop.h"
 
 namespace platform::host {
@@ -13,6 +16,10 @@ namespace platform::host {
 //
 // A source dispatched here may run a nested modal run, which waits here again:
 // the context is acquired recursively and each wait keeps its own poll list.
+//
+// A watched descriptor is a source of the default context, so it is looked at
+// whoever iterates the context; GLib does not dispatch a source again while its
+// own dispatch runs.
 class GLibRunLoopWaiter final : public RunLoopWaiter {
 public:
     GLibRunLoopWaiter();
@@ -22,9 +29,13 @@ public:
     GLibRunLoopWaiter& operator=(const GLibRunLoopWaiter&) = delete;
 
     void wait(int wakeFd, int timeoutMs) override;
+    void watch(uint64_t id, int fd, short events, Ready ready) override;
+    void changeWatch(uint64_t id, short events) override;
+    void unwatch(uint64_t id) override;
 
 private:
     GMainContext* context_;
+    std::map<uint64_t, GSource*> watches_;
 };
 
 }  // namespace platform::host
