@@ -1,8 +1,9 @@
 // What a running korvane costs while it keeps the machine awake: processor
 // time and wake-ups per second of wall time over 10 s with an indefinite
 // session, on private buses with a login manager (the inhibitors held), on a
-// desktop (a display and a panel showing its item) and with no bus at all, and
-// on the desktop with a one-hour session whose time the panel item shows; next
+// desktop (a display and a panel showing its item: over 70 s, and with the
+// preferences window open) and with no bus at all, and on the desktop with a
+// one-hour session whose time the panel item shows; next
 // to the same figures for `sleep 10` and, measured beside each, for a process
 // that only wakes once a second; and its resident memory once launched.
 // A wake-up is a switch of one of the process's threads off the processor
@@ -32,6 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr double kWallSeconds = 10.0;
+// Long enough to tell "less than once a minute" from "once in ten seconds".
+constexpr double kQuietWallSeconds = 70.0;
 
 struct Started {
     pid_t pid = -1;
@@ -65,7 +68,7 @@ bool waitForLog(int fd, const std::string& text) {
 
 // Measures the running process over the wall time, after a second to settle
 // (the loader's and the launch's own work is not counted), then ends it.
-void measure(benchmark::State& state, Started started, bool countMemory) {
+void measure(benchmark::State& state, Started started, bool countMemory, double wallSeconds = kWallSeconds) {
     IdleWaker waker;
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const auto before = processorNanoseconds(started.pid);
@@ -73,7 +76,7 @@ void measure(benchmark::State& state, Started started, bool countMemory) {
     const auto switchesBefore = contextSwitches(started.pid);
     const auto wakerSwitchesBefore = contextSwitches(waker.pid());
     const long kilobytes = residentKilobytes(started.pid).value_or(0);
-    std::this_thread::sleep_for(std::chrono::duration<double>(kWallSeconds));
+    std::this_thread::sleep_for(std::chrono::duration<double>(wallSeconds));
     const auto after = processorNanoseconds(started.pid);
     const auto wakerAfter = processorNanoseconds(waker.pid());
     const auto switchesAfter = contextSwitches(started.pid);
@@ -86,11 +89,11 @@ void measure(benchmark::State& state, Started started, bool countMemory) {
         state.SkipWithError("the process could not be measured");
         return;
     }
-    state.counters["cpu_us_per_wall_s"] = static_cast<double>(*after - *before) / 1000.0 / kWallSeconds;
+    state.counters["cpu_us_per_wall_s"] = static_cast<double>(*after - *before) / 1000.0 / wallSeconds;
     // The least any program pays here for waking once a second, at the same time.
-    state.counters["idle_wake_us_per_s"] = static_cast<double>(*wakerAfter - *wakerBefore) / 1000.0 / kWallSeconds;
-    state.counters["wakeups_per_s"] = static_cast<double>(*switchesAfter - *switchesBefore) / kWallSeconds;
-    state.counters["idle_wakeups_per_s"] = static_cast<double>(*wakerSwitchesAfter - *wakerSwitchesBefore) / kWallSeconds;
+    state.counters["idle_wake_us_per_s"] = static_cast<double>(*wakerAfter - *wakerBefore) / 1000.0 / wallSeconds;
+    state.counters["wakeups_per_s"] = static_cast<double>(*switchesAfter - *switchesBefore) / wallSeconds;
+    state.counters["idle_wakeups_per_s"] = static_cast<double>(*wakerSwitchesAfter - *wakerSwitchesBefore) / wallSeconds;
     if (countMemory) state.counters["resident_MB"] = static_cast<double>(kilobytes) / 1024.0;
 }
 
@@ -101,7 +104,12 @@ enum class Setting { Buses, Desktop, NoBus };
 // (the seventh default duration) whose time the panel item shows in minutes.
 enum class Session { Indefinite, TimedTimeShown };
 
-void runKorvane(benchmark::State& state, Setting setting, Session session = Session::Indefinite) {
+// What is on screen while measuring: only the panel item, or also the
+// preferences window, opened from the panel's menu as a person would.
+enum class Shown { PanelItem, Preferences };
+
+void runKorvane(benchmark::State& state, Setting setting, Session session = Session::Indefinite,
+                Shown shown = Shown::PanelItem, double wallSeconds = kWallSeconds) {
     const fs::path home = fs::temp_directory_path() / ("korvane-cost-home-" + std::to_string(getpid()));
     fs::create_directories(home / ".config/Korvane");
     std::ofstream(home / ".config/Korvane/com.qz.Korvane.plist")
@@ -132,13 +140,28 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             state.SkipWithError("korvane did not finish its launch");
             break;
         }
-        measure(state, started, true);
+        if (shown == Shown::Preferences) {
+            if (!buses || buses->run("panel_choose('Preferences…')") != "OK True") {
+                state.SkipWithError("the preferences could not be opened from the panel's menu");
+                kill(started.pid, SIGTERM);
+                waitpid(started.pid, nullptr, 0);
+                break;
+            }
+            // The window is drawn and settles before the quiet time is measured.
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+        }
+        measure(state, started, true, wallSeconds);
     }
     fs::remove_all(home);
 }
 
 void BM_KorvaneSessionOnPrivateBuses(benchmark::State& state) { runKorvane(state, Setting::Buses); }
-void BM_KorvaneSessionOnTheDesktop(benchmark::State& state) { runKorvane(state, Setting::Desktop); }
+void BM_KorvaneSessionOnTheDesktop(benchmark::State& state) {
+    runKorvane(state, Setting::Desktop, Session::Indefinite, Shown::PanelItem, kQuietWallSeconds);
+}
+void BM_KorvanePreferencesOpenOnTheDesktop(benchmark::State& state) {
+    runKorvane(state, Setting::Desktop, Session::Indefinite, Shown::Preferences);
+}
 void BM_KorvaneSessionWithoutBus(benchmark::State& state) { runKorvane(state, Setting::NoBus); }
 void BM_KorvaneTimedSessionShownOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::TimedTimeShown);
@@ -159,6 +182,7 @@ void BM_Sleep10(benchmark::State& state) {
 
 BENCHMARK(BM_KorvaneSessionOnPrivateBuses)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvanePreferencesOpenOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionWithoutBus)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTimedSessionShownOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Sleep10)->Iterations(1)->Unit(benchmark::kSecond);
