@@ -70,9 +70,13 @@ std::optional<std::string> HostNetworkConfiguration::primaryService() const {
 
 std::optional<std::vector<system::NetworkAddress>> HostNetworkConfiguration::dnsServers() const {
     if (bus_) {
-        auto servers = bus_->call<std::vector<system::NetworkAddress>>(
-            dbus::BusKind::System, [](sd_bus* connection) { return readResolvedNameServers(connection); });
-        if (servers) return servers;
+        // The last answer stands until the next one, asked for now, comes.
+        bus_->send<std::optional<std::vector<system::NetworkAddress>>>(
+            dbus::BusKind::System, resolvedNameServersCall(), resolvedNameServers,
+            [known = std::weak_ptr<Servers>(resolved_)](auto servers) {
+                if (const auto still = known.lock()) *still = std::move(servers);
+            });
+        if (*resolved_) return *resolved_;
     }
     auto servers = fileNameServers("/etc/resolv.conf");
     if (servers && !servers->empty() && std::all_of(servers->begin(), servers->end(), isResolvedStub)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +38,10 @@ public:
 private:
     std::optional<std::vector<system::NetworkAddress>> fileNameServers(const char* file) const;
 
+    using Servers = std::optional<std::vector<system::NetworkAddress>>;
     std::filesystem::path root_;
     dbus::BusThread* bus_;
+    std::shared_ptr<Servers> resolved_ = std::make_shared<Servers>();  // the resolving service's last answer
 };
 
 // The parsers, for the fixtures' sake.

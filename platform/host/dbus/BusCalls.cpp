@@ -78,26 +78,51 @@ bool hasOwner(sd_bus* bus, const char* name) {
     return reply && sd_bus_message_read(reply.message.get(), "b", &owned) >= 0 && owned;
 }
 
+namespace {
+
+// Reads, at the message's current position, the a{sv} dictionary of
+// properties and the value of the named one when it has the type.
+template <typename T>
+std::optional<T> dictionaryValue(sd_bus_message* message, const char* property, const char* type) {
+    if (sd_bus_message_enter_container(message, 'a', "{sv}") < 0) return std::nullopt;
+    std::optional<T> found;
+    while (sd_bus_message_enter_container(message, 'e', "sv") > 0) {
+        const char* name = nullptr;
+        if (sd_bus_message_read(message, "s", &name) < 0) break;
+        if (name && std::strcmp(name, property) == 0) {
+            T value{};
+            if (sd_bus_message_read(message, "v", type, &value) >= 0) found = value;
+        } else if (sd_bus_message_skip(message, "v") < 0) {
+            break;
+        }
+        sd_bus_message_exit_container(message);
+    }
+    return found;
+}
+
+}  // namespace
+
 std::optional<bool> changedBoolProperty(sd_bus_message* signal, const char* interface, const char* property) {
     const char* changedInterface = nullptr;
     if (sd_bus_message_read(signal, "s", &changedInterface) < 0 || !changedInterface ||
         std::strcmp(changedInterface, interface) != 0) {
         return std::nullopt;
     }
-    if (sd_bus_message_enter_container(signal, 'a', "{sv}") < 0) return std::nullopt;
-    std::optional<bool> found;
-    while (sd_bus_message_enter_container(signal, 'e', "sv") > 0) {
-        const char* name = nullptr;
-        if (sd_bus_message_read(signal, "s", &name) < 0) break;
-        if (name && std::strcmp(name, property) == 0) {
-            int value = 0;
-            if (sd_bus_message_read(signal, "v", "b", &value) >= 0) found = value != 0;
-        } else if (sd_bus_message_skip(signal, "v") < 0) {
-            break;
-        }
-        sd_bus_message_exit_container(signal);
-    }
-    return found;
+    const auto value = dictionaryValue<int>(signal, property, "b");
+    if (!value) return std::nullopt;
+    return *value != 0;
+}
+
+std::optional<bool> boolProperty(sd_bus_message* all, const char* property) {
+    sd_bus_message_rewind(all, 1);
+    const auto value = dictionaryValue<int>(all, property, "b");
+    if (!value) return std::nullopt;
+    return *value != 0;
+}
+
+std::optional<std::uint64_t> uint64Property(sd_bus_message* all, const char* property) {
+    sd_bus_message_rewind(all, 1);
+    return dictionaryValue<std::uint64_t>(all, property, "t");
 }
 
 }  // namespace platform::host::dbus

@@ -11,14 +11,6 @@
 // Small helpers for work that runs on the bus thread.
 namespace platform::host::dbus {
 
-// A method call's reply, or the name of the error it answered (a time-out
-// and a missing service are errors too).
-struct Reply {
-    Message message;
-    std::string error;
-    explicit operator bool() const { return message != nullptr; }
-};
-
 // Calls the method with arguments of the sd-bus signature types.
 Reply callMethod(sd_bus* bus, const char* destination, const char* path, const char* interface, const char* member,
                  const char* types = nullptr, ...);
@@ -42,5 +34,10 @@ bool hasOwner(sd_bus* bus, const char* name);
 // For a PropertiesChanged signal of the interface: the new value of the
 // boolean property when the signal carries it.
 std::optional<bool> changedBoolProperty(sd_bus_message* signal, const char* interface, const char* property);
+
+// In the answer to Properties.GetAll: the value of the property when the
+// answer carries it with that type.
+std::optional<bool> boolProperty(sd_bus_message* all, const char* property);
+std::optional<std::uint64_t> uint64Property(sd_bus_message* all, const char* property);
 
 }  // namespace platform::host::dbus

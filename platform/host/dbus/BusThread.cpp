@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace platform::host::dbus {
 
@@ -43,6 +45,9 @@ BusThread::~BusThread() {
         // The counter is full: the thread is awake already.
     }
     thread_.join();
+    // What was sent last (a notification's close, an inhibitor given back)
+    // still reaches the bus before the connections close.
+    runQueued();
     for (auto& subscription : subscriptions_) sd_bus_slot_unref(subscription->slot);
     subscriptions_.clear();
     sd_bus_flush_close_unref(system_.exchange(nullptr));
@@ -59,6 +64,51 @@ void BusThread::post(BusKind kind, Work work) {
     if (wakeFd_ >= 0 && ::write(wakeFd_, &one, sizeof one) < 0) {
         // The counter is full: the thread will wake anyway.
     }
+}
+
+void BusThread::postToMain(RunLoop& loop, std::function<void()> task) { loop.post(std::move(task)); }
+
+void BusThread::send(BusKind kind, MethodCall call, ReplyHandler handler) {
+    if (!connected(kind)) {
+        const Reply missing{nullptr, "org.freedesktop.DBus.Error.NoServer"};
+        handler(missing);
+        return;
+    }
+    post(kind, [call = std::move(call), handler = std::move(handler)](sd_bus* bus) mutable {
+        sd_bus_message* message = nullptr;
+        int made = sd_bus_message_new_method_call(bus, &message, call.destination.c_str(), call.path.c_str(),
+                                                  call.interface.c_str(), call.member.c_str());
+        const Message owned(message);
+        if (made >= 0 && call.arguments) made = call.arguments(message);
+        sd_bus_slot* slot = nullptr;
+        auto* waiting = new ReplyHandler(std::move(handler));
+        if (made >= 0) {
+            made = sd_bus_call_async(bus, &slot, message, &BusThread::onReply, waiting,
+                                     std::chrono::microseconds(kCallTimeout).count());
+        }
+        if (made < 0) {
+            const Reply failed{nullptr, std::strerror(-made)};
+            (*waiting)(failed);
+            delete waiting;
+            return;
+        }
+        // The bus owns the pending call from now on; the handler goes with it,
+        // also when the connection closes before an answer comes.
+        sd_bus_slot_set_destroy_callback(slot, [](void* userdata) { delete static_cast<ReplyHandler*>(userdata); });
+        sd_bus_slot_set_floating(slot, 1);
+        sd_bus_slot_unref(slot);
+    });
+}
+
+int BusThread::onReply(sd_bus_message* message, void* userdata, sd_bus_error*) {
+    Reply reply;
+    if (const sd_bus_error* error = sd_bus_message_get_error(message)) {
+        reply.error = error->name ? error->name : "org.freedesktop.DBus.Error.Failed";
+    } else {
+        reply.message.reset(sd_bus_message_ref(message));
+    }
+    (*static_cast<ReplyHandler*>(userdata))(reply);
+    return 0;
 }
 
 bool BusThread::subscribe(BusKind kind, std::string sender, std::string path, std::string interface,

@@ -24,6 +24,29 @@ namespace platform::host::dbus {
 
 enum class BusKind { System, Session };
 
+// sd_bus_message references that unref themselves.
+struct MessageUnref {
+    void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
+};
+using Message = std::unique_ptr<sd_bus_message, MessageUnref>;
+
+// A method call's reply, or the name of the error it answered (a time-out,
+// a missing service and a missing bus are errors too).
+struct Reply {
+    Message message;
+    std::string error;
+    explicit operator bool() const { return message != nullptr; }
+};
+
+// A method call to send; arguments appends its arguments, when it has any.
+struct MethodCall {
+    std::string destination;
+    std::string path;
+    std::string interface;
+    std::string member;
+    std::function<int(sd_bus_message*)> arguments;
+};
+
 // The two message buses, owned by a thread of their own. sd-bus connections
 // are not thread-safe, so everything that touches one runs on that thread:
 // work is queued to it, and whatever a signal or a reply brings is handed to
@@ -93,6 +116,22 @@ public:
         return std::move(handoff->answer);
     }
 
+    // Sends the call and returns at once: nothing waits for the answer. read
+    // takes what it needs from the reply where the bus is served; answered
+    // gets that on the main thread, in every mode. A missing bus answers an
+    // error at once, and every call answers within kCallTimeout.
+    template <typename R>
+    void send(BusKind kind, MethodCall call, std::function<R(const Reply&)> read, std::function<void(R)> answered) {
+        send(kind, std::move(call), [&loop = mainLoop_, read = std::move(read),
+                                     answered = std::move(answered)](const Reply& reply) {
+            postToMain(loop, [answered, value = read(reply)] { answered(value); });
+        });
+    }
+    // The same when the answer does not matter.
+    void send(BusKind kind, MethodCall call) {
+        send(kind, std::move(call), [](const Reply&) {});
+    }
+
     // Calls the handler for every signal of that interface and member
     // (sender and path may be empty for any). Answers once the match is in
     // place on the bus, false when it could not be added.
@@ -100,6 +139,11 @@ public:
                    SignalHandler handler);
 
 private:
+    using ReplyHandler = std::function<void(const Reply&)>;
+    void send(BusKind kind, MethodCall call, ReplyHandler onReply);
+    static void postToMain(RunLoop& loop, std::function<void()> task);
+    static int onReply(sd_bus_message* message, void* userdata, sd_bus_error* error);
+
     struct Subscription {
         SignalHandler handler;
         sd_bus_slot* slot = nullptr;
@@ -123,11 +167,5 @@ private:
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
-
-// sd_bus_message references that unref themselves.
-struct MessageUnref {
-    void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
-};
-using Message = std::unique_ptr<sd_bus_message, MessageUnref>;
 
 }  // namespace platform::host::dbus

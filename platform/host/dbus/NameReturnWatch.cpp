@@ -26,20 +26,23 @@ std::shared_ptr<void> followNameReturns(BusThread& bus, BusKind kind, std::strin
     return followed ? held : nullptr;
 }
 
-void retakeUntilDone(BusThread& bus, std::weak_ptr<void> guard, std::function<bool()> attempt,
+void retakeUntilDone(BusThread& bus, std::weak_ptr<void> guard, RetakeAttempt attempt,
                      std::function<void(bool)> done, int attemptsLeft) {
     if (guard.expired()) return;
-    const bool succeeded = attempt();
-    if (succeeded || attemptsLeft <= 1) {
-        done(succeeded);
-        return;
-    }
-    bus.mainLoop().performAfterDelay(
-        kRetakeInterval,
-        [&bus, guard, attempt = std::move(attempt), done = std::move(done), attemptsLeft]() mutable {
-            retakeUntilDone(bus, guard, std::move(attempt), std::move(done), attemptsLeft - 1);
-        },
-        RunLoopModes::Common);
+    auto shared = std::make_shared<RetakeAttempt>(std::move(attempt));
+    (*shared)([&bus, guard, shared, done = std::move(done), attemptsLeft](bool succeeded) mutable {
+        if (guard.expired()) return;
+        if (succeeded || attemptsLeft <= 1) {
+            done(succeeded);
+            return;
+        }
+        bus.mainLoop().performAfterDelay(
+            kRetakeInterval,
+            [&bus, guard, shared, done = std::move(done), attemptsLeft]() mutable {
+                retakeUntilDone(bus, guard, std::move(*shared), std::move(done), attemptsLeft - 1);
+            },
+            RunLoopModes::Common);
+    });
 }
 
 }  // namespace platform::host::dbus

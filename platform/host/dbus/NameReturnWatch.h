@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/dbus/AnswerGathering.h"
 #include "platform/host/dbus/BusThread.h"
 
 namespace platform::host::dbus {
@@ -16,12 +17,14 @@ namespace platform::host::dbus {
 std::shared_ptr<void> followNameReturns(BusThread& bus, BusKind kind, std::string name, std::function<void()> task);
 
 // A service that has just taken its name may not answer its methods yet. Runs
-// attempt (true once everything is had again) now and, while it answers
-// false, every kRetakeInterval seconds up to kRetakeAttempts times; then done
-// with the last answer. Main thread; nothing more runs once guard has expired.
+// attempt now: it sends its calls and reports true once everything is had
+// again. While it reports false it runs again every kRetakeInterval seconds,
+// up to kRetakeAttempts times; then done gets the last report. Main thread;
+// nothing more runs once guard has expired.
 inline constexpr double kRetakeInterval = 0.2;
 inline constexpr int kRetakeAttempts = 8;
-void retakeUntilDone(BusThread& bus, std::weak_ptr<void> guard, std::function<bool()> attempt,
+using RetakeAttempt = std::function<void(std::function<void(bool)> report)>;
+void retakeUntilDone(BusThread& bus, std::weak_ptr<void> guard, RetakeAttempt attempt,
                      std::function<void(bool)> done, int attemptsLeft = kRetakeAttempts);
 
 }  // namespace platform::host::dbus

@@ -14,43 +14,97 @@ namespace {
 constexpr const char* kMutter = "org.gnome.Mutter.IdleMonitor";
 constexpr const char* kScreenSaver = "org.freedesktop.ScreenSaver";
 
-std::optional<std::int64_t> mutterIdle(dbus::BusThread& bus) {
-    return bus.call<std::int64_t>(dbus::BusKind::Session, [](sd_bus* connection) -> std::optional<std::int64_t> {
-        const auto reply =
-            dbus::callMethod(connection, kMutter, "/org/gnome/Mutter/IdleMonitor/Core", kMutter, "GetIdletime");
-        std::uint64_t milliseconds = 0;
-        if (!reply || sd_bus_message_read(reply.message.get(), "t", &milliseconds) < 0) return std::nullopt;
-        return static_cast<std::int64_t>(milliseconds);
-    });
+// The last idle time a bus service answered, and when: between answers the
+// idle time grows with the clock, and each ask sends for a fresh answer
+// without waiting for it. Unknown until the first answer and after a failed one.
+class AnsweredIdleTime {
+public:
+    using Read = std::function<std::optional<std::int64_t>(const dbus::Reply&)>;
+
+    AnsweredIdleTime(dbus::BusThread& bus, dbus::BusKind kind, dbus::MethodCall call, Read read)
+        : bus_(bus), kind_(kind), call_(std::move(call)), read_(std::move(read)) {}
+
+    std::optional<std::int64_t> idleMilliseconds() {
+        refresh();
+        if (!known_) return std::nullopt;
+        const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - answeredAt_).count();
+        return *known_ + since;
+    }
+
+    void refresh() {
+        if (*asking_) return;
+        *asking_ = true;
+        bus_.send<std::optional<std::int64_t>>(kind_, call_, read_,
+                                               [this, asking = std::weak_ptr<bool>(asking_)](auto idle) {
+                                                   const auto still = asking.lock();
+                                                   if (!still) return;
+                                                   *still = false;
+                                                   known_ = idle;
+                                                   answeredAt_ = Clock::now();
+                                               });
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    dbus::BusThread& bus_;
+    dbus::BusKind kind_;
+    dbus::MethodCall call_;
+    Read read_;
+    std::optional<std::int64_t> known_;
+    Clock::time_point answeredAt_;
+    std::shared_ptr<bool> asking_ = std::make_shared<bool>(false);  // dropped with this, so a late answer is ignored
+};
+
+// A session-bus method that answers the idle time in milliseconds, as an
+// unsigned number of the sd-bus type (T its C type).
+template <typename T>
+std::shared_ptr<AnsweredIdleTime> millisecondsMethod(dbus::BusThread& bus, const char* service, const char* path,
+                                                     const char* member, const char* type) {
+    return std::make_shared<AnsweredIdleTime>(
+        bus, dbus::BusKind::Session, dbus::MethodCall{service, path, service, member, {}},
+        [type](const dbus::Reply& reply) -> std::optional<std::int64_t> {
+            T milliseconds = 0;
+            if (!reply || sd_bus_message_read(reply.message.get(), type, &milliseconds) < 0) return std::nullopt;
+            return static_cast<std::int64_t>(milliseconds);
+        });
+}
+
+std::shared_ptr<AnsweredIdleTime> mutterIdle(dbus::BusThread& bus) {
+    return millisecondsMethod<std::uint64_t>(bus, kMutter, "/org/gnome/Mutter/IdleMonitor/Core", "GetIdletime", "t");
 }
 
 // Milliseconds, whatever the name says.
-std::optional<std::int64_t> screenSaverIdle(dbus::BusThread& bus) {
-    return bus.call<std::int64_t>(dbus::BusKind::Session, [](sd_bus* connection) -> std::optional<std::int64_t> {
-        const auto reply = dbus::callMethod(connection, kScreenSaver, "/org/freedesktop/ScreenSaver", kScreenSaver,
-                                            "GetSessionIdleTime");
-        std::uint32_t milliseconds = 0;
-        if (!reply || sd_bus_message_read(reply.message.get(), "u", &milliseconds) < 0) return std::nullopt;
-        return static_cast<std::int64_t>(milliseconds);
-    });
+std::shared_ptr<AnsweredIdleTime> screenSaverIdle(dbus::BusThread& bus) {
+    return millisecondsMethod<std::uint32_t>(bus, kScreenSaver, "/org/freedesktop/ScreenSaver", "GetSessionIdleTime",
+                                             "u");
 }
 
 // IdleSinceHint is the wall-clock time (µs) idleness began, meaningful only while IdleHint is set.
-std::optional<std::int64_t> logindIdle(dbus::BusThread& bus) {
-    return bus.call<std::int64_t>(dbus::BusKind::System, [](sd_bus* connection) -> std::optional<std::int64_t> {
-        const auto idle =
-            dbus::readBoolProperty(connection, logind::kService, logind::kPath, logind::kManager, "IdleHint");
-        if (!idle) return std::nullopt;
-        if (!*idle) return 0;
-        const auto since =
-            dbus::readUInt64Property(connection, logind::kService, logind::kPath, logind::kManager, "IdleSinceHint");
-        if (!since) return std::nullopt;
-        const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
-        const auto idleMicroseconds = now - static_cast<std::int64_t>(*since);
-        return idleMicroseconds > 0 ? idleMicroseconds / 1000 : 0;
-    });
+std::shared_ptr<AnsweredIdleTime> logindIdle(dbus::BusThread& bus) {
+    return std::make_shared<AnsweredIdleTime>(
+        bus, dbus::BusKind::System,
+        dbus::MethodCall{logind::kService, logind::kPath, "org.freedesktop.DBus.Properties", "GetAll",
+                         [](sd_bus_message* message) { return sd_bus_message_append(message, "s", logind::kManager); }},
+        [](const dbus::Reply& reply) -> std::optional<std::int64_t> {
+            if (!reply) return std::nullopt;
+            const auto idle = dbus::boolProperty(reply.message.get(), "IdleHint");
+            if (!idle) return std::nullopt;
+            if (!*idle) return 0;
+            const auto since = dbus::uint64Property(reply.message.get(), "IdleSinceHint");
+            if (!since) return std::nullopt;
+            const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+            const auto idleMicroseconds = now - static_cast<std::int64_t>(*since);
+            return idleMicroseconds > 0 ? idleMicroseconds / 1000 : 0;
+        });
+}
+
+bool answersIdleTime(dbus::BusThread& bus) {
+    return bus.call<bool>(dbus::BusKind::Session, [](sd_bus* connection) {
+                  return std::optional<bool>(static_cast<bool>(dbus::callMethod(
+                      connection, kScreenSaver, "/org/freedesktop/ScreenSaver", kScreenSaver, "GetSessionIdleTime")));
+              }).value_or(false);
 }
 
 bool owned(dbus::BusThread& bus, dbus::BusKind kind, const char* name) {
@@ -64,11 +118,14 @@ bool owned(dbus::BusThread& bus, dbus::BusKind kind, const char* name) {
 std::vector<HostInputActivity::Source> HostInputActivity::findSources(dbus::BusThread* bus,
                                                                       std::shared_ptr<XScreenSaverExtension> x11) {
     std::vector<Source> sources;
+    const auto answered = [](std::shared_ptr<AnsweredIdleTime> source) {
+        return [source] { return source->idleMilliseconds(); };
+    };
     if (bus && owned(*bus, dbus::BusKind::Session, kMutter)) {
-        sources.push_back({"the compositor's idle monitor", [bus] { return mutterIdle(*bus); }});
+        sources.push_back({"the compositor's idle monitor", answered(mutterIdle(*bus))});
     }
-    if (bus && owned(*bus, dbus::BusKind::Session, kScreenSaver) && screenSaverIdle(*bus)) {
-        sources.push_back({"the screen saver's idle time", [bus] { return screenSaverIdle(*bus); }});
+    if (bus && owned(*bus, dbus::BusKind::Session, kScreenSaver) && answersIdleTime(*bus)) {
+        sources.push_back({"the screen saver's idle time", answered(screenSaverIdle(*bus))});
     }
     if (x11) {
         sources.push_back({"the X screen saver extension", [x11]() -> std::optional<std::int64_t> {
@@ -78,16 +135,20 @@ std::vector<HostInputActivity::Source> HostInputActivity::findSources(dbus::BusT
                            }});
     }
     if (bus && logind::available(*bus)) {
-        sources.push_back({"the login manager's idle hint", [bus] { return logindIdle(*bus); }});
+        sources.push_back({"the login manager's idle hint", answered(logindIdle(*bus))});
     }
     return sources;
 }
 
 std::optional<std::int64_t> HostInputActivity::idleMilliseconds() const {
+    // Every source is asked, so that each keeps an answer of its own at hand
+    // for when one before it stops answering.
+    std::optional<std::int64_t> first;
     for (const auto& source : sources_) {
-        if (auto idle = source.idleMilliseconds()) return idle;
+        const auto idle = source.idleMilliseconds();
+        if (!first) first = idle;
     }
-    return std::nullopt;
+    return first;
 }
 
 std::optional<std::int64_t> HostInputActivity::idleNanoseconds() const {

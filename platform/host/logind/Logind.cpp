@@ -6,29 +6,32 @@
 
 namespace platform::host::logind {
 
-Inhibitor inhibit(dbus::BusThread& bus, std::string_view what, std::string_view why, std::string_view mode) {
-    const auto taken = bus.call<Inhibitor>(dbus::BusKind::System, [what = std::string(what), why = std::string(why),
-                                                                   mode = std::string(mode)](sd_bus* connection) {
-        Inhibitor result;
-        const auto reply = dbus::callMethod(connection, kService, kPath, kManager, "Inhibit", "ssss", what.c_str(),
-                                            kWho, why.c_str(), mode.c_str());
-        if (!reply) {
-            result.error = reply.error;
-        } else if ((result.fd = dbus::takeFileDescriptor(reply.message.get())) < 0) {
-            result.error = "no descriptor in the answer";
-        }
-        return std::optional<Inhibitor>(std::move(result));
-    }, [](Inhibitor& late) {
-        // Nobody waits for this lock any more: it must not be held.
-        if (late.fd >= 0) ::close(late.fd);
-    });
-    return taken.value_or(Inhibitor{-1, "no answer in time"});
+void inhibit(dbus::BusThread& bus, std::string_view what, std::string_view why, std::string_view mode,
+             std::function<void(Inhibitor)> taken) {
+    dbus::MethodCall call{kService, kPath, kManager, "Inhibit",
+                          [what = std::string(what), why = std::string(why), mode = std::string(mode)](
+                              sd_bus_message* message) {
+                              return sd_bus_message_append(message, "ssss", what.c_str(), kWho, why.c_str(),
+                                                           mode.c_str());
+                          }};
+    bus.send<Inhibitor>(
+        dbus::BusKind::System, std::move(call),
+        [](const dbus::Reply& reply) {
+            Inhibitor result;
+            if (!reply) {
+                result.error = reply.error;
+            } else if ((result.fd = dbus::takeFileDescriptor(reply.message.get())) < 0) {
+                result.error = "no descriptor in the answer";
+            }
+            return result;
+        },
+        std::move(taken));
 }
 
-std::optional<std::vector<InhibitorEntry>> listInhibitors(dbus::BusThread& bus) {
-    return bus.call<std::vector<InhibitorEntry>>(
-        dbus::BusKind::System, [](sd_bus* connection) -> std::optional<std::vector<InhibitorEntry>> {
-            const auto reply = dbus::callMethod(connection, kService, kPath, kManager, "ListInhibitors");
+void listInhibitors(dbus::BusThread& bus, std::function<void(std::optional<std::vector<InhibitorEntry>>)> listed) {
+    bus.send<std::optional<std::vector<InhibitorEntry>>>(
+        dbus::BusKind::System, {kService, kPath, kManager, "ListInhibitors", {}},
+        [](const dbus::Reply& reply) -> std::optional<std::vector<InhibitorEntry>> {
             if (!reply) return std::nullopt;
             sd_bus_message* message = reply.message.get();
             if (sd_bus_message_enter_container(message, 'a', "(ssssuu)") < 0) return std::nullopt;
@@ -39,7 +42,8 @@ std::optional<std::vector<InhibitorEntry>> listInhibitors(dbus::BusThread& bus) 
                 entries.push_back({what, who, why, mode, uid, pid});
             }
             return entries;
-        });
+        },
+        std::move(listed));
 }
 
 bool available(dbus::BusThread& bus) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,10 @@ struct Inhibitor {
     int fd = -1;
     std::string error;  // why logind refused, when it did
 };
-Inhibitor inhibit(dbus::BusThread& bus, std::string_view what, std::string_view why, std::string_view mode);
+// Asks for the lock without waiting; taken gets the answer on the main thread
+// and owns the descriptor (it closes it when the lock is no longer wanted).
+void inhibit(dbus::BusThread& bus, std::string_view what, std::string_view why, std::string_view mode,
+             std::function<void(Inhibitor)> taken);
 
 // One line of logind's listing.
 struct InhibitorEntry {
@@ -33,8 +37,9 @@ struct InhibitorEntry {
     std::uint32_t uid = 0;
     std::uint32_t pid = 0;
 };
-// Every inhibitor held on the machine; nullopt when logind does not answer.
-std::optional<std::vector<InhibitorEntry>> listInhibitors(dbus::BusThread& bus);
+// Every inhibitor held on the machine, given to listed on the main thread;
+// nullopt when logind does not answer.
+void listInhibitors(dbus::BusThread& bus, std::function<void(std::optional<std::vector<InhibitorEntry>>)> listed);
 
 // Whether logind answers on the system bus.
 bool available(dbus::BusThread& bus);

@@ -25,10 +25,12 @@ std::shared_ptr<void> followLogindRestarts(dbus::BusThread& bus, Platform& platf
         if (sleepWatch != nullptr) held += sleepWatch->forgetDelay() ? 1 : 0;
         dbus::retakeUntilDone(
             bus, *guard,
-            [power, lid, sleepWatch] {
-                bool complete = power == nullptr || power->takeMissingLoginManagerLocks();
-                complete = (lid == nullptr || lid->takeLostLock()) && complete;
-                return (sleepWatch == nullptr || sleepWatch->takeLostDelay()) && complete;
+            [power, lid, sleepWatch](std::function<void(bool)> report) {
+                dbus::AnswerGathering answers(std::move(report));
+                if (power != nullptr) power->takeMissingLoginManagerLocks(answers.expect());
+                if (lid != nullptr) lid->takeLostLock(answers.expect());
+                if (sleepWatch != nullptr) sleepWatch->takeLostDelay(answers.expect());
+                answers.finish();
             },
             [&platform, held](bool complete) {
                 platform.log->write(complete ? "The login manager started again: Korvane took its " +

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/host/dbus/AnswerGathering.h"
 #include "platform/host/dbus/BusCalls.h"
 #include "platform/host/logind/Logind.h"
 
@@ -72,32 +73,62 @@ void LogindSession::lockedChanged(bool locked) {
 }
 
 bool LogindSession::lockScreen() {
-    return bus_.call<bool>(dbus::BusKind::System, [path = path_](sd_bus* connection) {
-                   return std::optional<bool>(static_cast<bool>(
-                       dbus::callMethod(connection, logind::kService, path.c_str(), logind::kSession, "Lock")));
-               }).value_or(false);
+    if (!bus_.connected(dbus::BusKind::System)) return false;
+    bus_.send(dbus::BusKind::System, {logind::kService, path_, logind::kSession, "Lock", {}});
+    return true;
 }
 
 std::optional<bool> LogindSession::remoteUserConnected() const {
-    return bus_.call<bool>(dbus::BusKind::System, [](sd_bus* connection) -> std::optional<bool> {
-        const auto reply = dbus::callMethod(connection, logind::kService, logind::kPath, logind::kManager, "ListSessions");
-        if (!reply) return std::nullopt;
-        sd_bus_message* message = reply.message.get();
-        if (sd_bus_message_enter_container(message, 'a', "(susso)") < 0) return std::nullopt;
-        std::vector<std::string> ours;
-        const char *id, *user, *seat, *path;
-        std::uint32_t uid;
-        while (sd_bus_message_read(message, "(susso)", &id, &uid, &user, &seat, &path) > 0) {
-            if (uid == ::getuid()) ours.emplace_back(path);
-        }
-        for (const auto& session : ours) {
-            if (dbus::readBoolProperty(connection, logind::kService, session.c_str(), logind::kSession, "Remote")
-                    .value_or(false)) {
-                return true;
+    // The last answer stands until the next one, asked for now, comes.
+    if (!remote_->asking) askWhetherRemote();
+    return remote_->known;
+}
+
+void LogindSession::askWhetherRemote() const {
+    remote_->asking = true;
+    auto& bus = bus_;
+    bus.send<std::optional<std::vector<std::string>>>(
+        dbus::BusKind::System, {logind::kService, logind::kPath, logind::kManager, "ListSessions", {}},
+        [](const dbus::Reply& reply) -> std::optional<std::vector<std::string>> {
+            if (!reply) return std::nullopt;
+            sd_bus_message* message = reply.message.get();
+            if (sd_bus_message_enter_container(message, 'a', "(susso)") < 0) return std::nullopt;
+            std::vector<std::string> ours;
+            const char *id, *user, *seat, *path;
+            std::uint32_t uid;
+            while (sd_bus_message_read(message, "(susso)", &id, &uid, &user, &seat, &path) > 0) {
+                if (uid == ::getuid()) ours.emplace_back(path);
             }
-        }
-        return false;
-    });
+            return ours;
+        },
+        [&bus, weak = std::weak_ptr<Remote>(remote_)](auto ours) {
+            const auto remote = weak.lock();
+            if (!remote) return;
+            if (!ours) {
+                remote->known.reset();
+                remote->asking = false;
+                return;
+            }
+            auto found = std::make_shared<bool>(false);
+            dbus::AnswerGathering answers([weak, found](bool) {
+                if (const auto still = weak.lock()) *still = {*found, false};
+            });
+            for (const auto& session : *ours) {
+                bus.send<bool>(
+                    dbus::BusKind::System,
+                    {logind::kService, session, "org.freedesktop.DBus.Properties", "Get",
+                     [](sd_bus_message* message) { return sd_bus_message_append(message, "ss", logind::kSession, "Remote"); }},
+                    [](const dbus::Reply& reply) {
+                        int remote = 0;
+                        return reply && sd_bus_message_read(reply.message.get(), "v", "b", &remote) >= 0 && remote;
+                    },
+                    [found, report = answers.expect()](bool remote) {
+                        *found = *found || remote;
+                        report(true);
+                    });
+            }
+            answers.finish();
+        });
 }
 
 }  // namespace platform::host

@@ -36,7 +36,16 @@ private:
         : bus_(bus), distributed_(distributed), path_(std::move(path)), locked_(locked) {}
     void lockedChanged(bool locked);
 
+    // Whether another session of this user is remote: the last answer, and
+    // whether a new one is on its way.
+    struct Remote {
+        std::optional<bool> known;
+        bool asking = false;
+    };
+    void askWhetherRemote() const;
+
     dbus::BusThread& bus_;
+    std::shared_ptr<Remote> remote_ = std::make_shared<Remote>();
     NotificationCenter& distributed_;
     std::string path_;
     bool locked_;

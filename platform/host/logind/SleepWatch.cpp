@@ -42,11 +42,28 @@ std::unique_ptr<SleepWatch> SleepWatch::make(dbus::BusThread& bus, ui::Workspace
 
 SleepWatch::~SleepWatch() { releaseDelay(); }
 
-void SleepWatch::takeDelay() {
-    if (fd_ >= 0) return;
-    const auto lock = logind::inhibit(bus_, "sleep:shutdown", kDelayReason, "delay");
-    fd_ = lock.fd;
-    if (fd_ < 0) bus_.log().write("The login manager refused to wait for Korvane before sleeping: " + lock.error);
+void SleepWatch::takeDelay(std::function<void(bool)> answered, bool sayRefusal) {
+    if (fd_ >= 0) {
+        if (answered) answered(true);
+        return;
+    }
+    logind::inhibit(bus_, "sleep:shutdown", kDelayReason, "delay",
+                    [this, self = std::weak_ptr<SleepWatch*>(self_), answered, sayRefusal](logind::Inhibitor lock) {
+                        if (self.expired()) {
+                            if (lock.fd >= 0) ::close(lock.fd);
+                            return;
+                        }
+                        if (fd_ < 0) {
+                            fd_ = lock.fd;
+                            if (fd_ < 0 && sayRefusal) {
+                                bus_.log().write("The login manager refused to wait for Korvane before sleeping: " +
+                                                 lock.error);
+                            }
+                        } else if (lock.fd >= 0) {
+                            ::close(lock.fd);  // held already
+                        }
+                        if (answered) answered(fd_ >= 0);
+                    });
 }
 
 bool SleepWatch::forgetDelay() {
@@ -56,12 +73,17 @@ bool SleepWatch::forgetDelay() {
     return true;
 }
 
-bool SleepWatch::takeLostDelay() {
-    if (lost_ && fd_ < 0) {
-        fd_ = logind::inhibit(bus_, "sleep:shutdown", kDelayReason, "delay").fd;
+void SleepWatch::takeLostDelay(std::function<void(bool)> report) {
+    if (!lost_) {
+        report(true);
+        return;
     }
-    lost_ = lost_ && fd_ < 0;
-    return !lost_;
+    takeDelay(
+        [this, report](bool held) {
+            lost_ = !held;
+            report(held);
+        },
+        false);
 }
 
 void SleepWatch::releaseDelay() {
@@ -74,8 +96,8 @@ void SleepWatch::prepareForSleep(bool going) {
         workspace_.postWillSleep();
         releaseDelay();
     } else {
-        takeDelay();
-        workspace_.postDidWake();
+        // The lock for the next sleep is in place before the wake is told.
+        takeDelay([this](bool) { workspace_.postDidWake(); });
     }
 }
 

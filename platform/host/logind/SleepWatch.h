@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/host/dbus/BusThread.h"
@@ -25,14 +26,16 @@ public:
 
     bool holdsDelay() const { return fd_ >= 0; }
     // The login manager started again and forgot the delay lock: forget lets
-    // go of a held one (true when there was one), takeLost takes it anew
-    // (true once it is held again or was not lost).
+    // go of a held one (true when there was one), takeLost asks for it anew
+    // and reports true once it is held again or was not lost.
     bool forgetDelay();
-    bool takeLostDelay();
+    void takeLostDelay(std::function<void(bool)> report);
 
 private:
     SleepWatch(dbus::BusThread& bus, ui::Workspace& workspace) : bus_(bus), workspace_(workspace) {}
-    void takeDelay();
+    // Asks for the delay lock without waiting; answered, when given, runs
+    // once the answer is in, with whether the lock is held.
+    void takeDelay(std::function<void(bool)> answered = {}, bool sayRefusal = true);
     void releaseDelay();
     void prepareForSleep(bool going);
     void prepareForShutdown(bool going);

@@ -31,25 +31,31 @@ std::optional<system::NetworkAddress> addressOf(int family, const void* bytes, s
 
 }  // namespace
 
-std::optional<std::vector<system::NetworkAddress>> readResolvedNameServers(sd_bus* bus) {
-    if (!dbus::hasOwner(bus, kService)) return std::nullopt;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    sd_bus_message* raw = nullptr;
+dbus::MethodCall resolvedNameServersCall() {
+    // Asking must not start the service where it does not run.
+    return {kService, kPath, "org.freedesktop.DBus.Properties", "Get", [](sd_bus_message* message) {
+                sd_bus_message_set_auto_start(message, 0);
+                return sd_bus_message_append(message, "ss", kManager, "DNS");
+            }};
+}
+
+std::optional<std::vector<system::NetworkAddress>> resolvedNameServers(const dbus::Reply& reply) {
+    if (!reply) return std::nullopt;
+    sd_bus_message* message = reply.message.get();
     // (link index, address family, address bytes); link 0 is the service's own setting.
-    const int got = sd_bus_get_property(bus, kService, kPath, kManager, "DNS", &error, &raw, "a(iiay)");
-    sd_bus_error_free(&error);
-    if (got < 0) return std::nullopt;
-    const dbus::Message reply(raw);
-    if (sd_bus_message_enter_container(reply.get(), 'a', "(iiay)") < 0) return std::nullopt;
+    if (sd_bus_message_enter_container(message, 'v', "a(iiay)") < 0 ||
+        sd_bus_message_enter_container(message, 'a', "(iiay)") < 0) {
+        return std::nullopt;
+    }
     std::vector<system::NetworkAddress> servers;
-    while (sd_bus_message_enter_container(reply.get(), 'r', "iiay") > 0) {
+    while (sd_bus_message_enter_container(message, 'r', "iiay") > 0) {
         int link = 0;
         int family = 0;
         const void* bytes = nullptr;
         size_t size = 0;
-        if (sd_bus_message_read(reply.get(), "ii", &link, &family) < 0 ||
-            sd_bus_message_read_array(reply.get(), 'y', &bytes, &size) < 0 ||
-            sd_bus_message_exit_container(reply.get()) < 0) {
+        if (sd_bus_message_read(message, "ii", &link, &family) < 0 ||
+            sd_bus_message_read_array(message, 'y', &bytes, &size) < 0 ||
+            sd_bus_message_exit_container(message) < 0) {
             return std::nullopt;
         }
         const auto address = addressOf(family, bytes, size);

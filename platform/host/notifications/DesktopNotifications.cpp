@@ -55,17 +55,14 @@ std::unique_ptr<DesktopNotifications> DesktopNotifications::make(dbus::BusThread
 DesktopNotifications::~DesktopNotifications() {
     center_.setPresenter(nullptr);
     center_.setRemover(nullptr);
-    // The application's notifications leave with it. Waiting for these closes
-    // also lets the ones posted before them reach the server before the bus
-    // thread stops.
-    std::vector<std::uint32_t> ids;
-    for (const auto& shown : shown_) ids.push_back(shown.second);
-    bus_.call<bool>(dbus::BusKind::Session, [ids](sd_bus* connection) -> std::optional<bool> {
-        for (const std::uint32_t id : ids) {
-            dbus::callMethod(connection, kService, kPath, kService, "CloseNotification", "u", id);
-        }
-        return true;
-    });
+    // The application's notifications leave with it.
+    for (const auto& shown : shown_) close(shown.second);
+}
+
+void DesktopNotifications::close(std::uint32_t id) {
+    bus_.send(dbus::BusKind::Session, {kService, kPath, kService, "CloseNotification", [id](sd_bus_message* message) {
+                                           return sd_bus_message_append(message, "u", id);
+                                       }});
 }
 
 std::string DesktopNotifications::body(const ui::UserNotification& notification) {
@@ -75,31 +72,50 @@ std::string DesktopNotifications::body(const ui::UserNotification& notification)
 }
 
 void DesktopNotifications::present(const ui::UserNotification& notification) {
-    const auto id = bus_.call<std::uint32_t>(
-        dbus::BusKind::Session,
-        [title = notification.title, body = body(notification),
-         sound = soundHint(notification.soundName)](sd_bus* connection) -> std::optional<std::uint32_t> {
-            // No replaced number, no icon, the default action, the sound as the only hint, the server's own time-out.
-            const auto reply =
-                sound.empty()
-                    ? dbus::callMethod(connection, kService, kPath, kService, "Notify", "susssasa{sv}i", logind::kWho,
-                                       0u, "", title.c_str(), body.c_str(), 2, "default", "Show", 0, -1)
-                    : dbus::callMethod(connection, kService, kPath, kService, "Notify", "susssasa{sv}i", logind::kWho,
-                                       0u, "", title.c_str(), body.c_str(), 2, "default", "Show", 1, "sound-name", "s",
-                                       sound.c_str(), -1);
+    // No replaced number, no icon, the default action, the sound as the only hint, the server's own time-out.
+    dbus::MethodCall notify{kService, kPath, kService, "Notify",
+                            [title = notification.title, body = body(notification),
+                             sound = soundHint(notification.soundName)](sd_bus_message* message) {
+                                return sound.empty()
+                                           ? sd_bus_message_append(message, "susssasa{sv}i", logind::kWho, 0u, "",
+                                                                   title.c_str(), body.c_str(), 2, "default", "Show",
+                                                                   0, -1)
+                                           : sd_bus_message_append(message, "susssasa{sv}i", logind::kWho, 0u, "",
+                                                                   title.c_str(), body.c_str(), 2, "default", "Show",
+                                                                   1, "sound-name", "s", sound.c_str(), -1);
+                            }};
+    awaited_[notification.identifier] = false;
+    bus_.send<std::optional<std::uint32_t>>(
+        dbus::BusKind::Session, std::move(notify),
+        [](const dbus::Reply& reply) -> std::optional<std::uint32_t> {
             std::uint32_t number = 0;
             if (!reply || sd_bus_message_read(reply.message.get(), "u", &number) < 0) return std::nullopt;
             return number;
+        },
+        [self = std::weak_ptr<DesktopNotifications*>(self_), identifier = notification.identifier](auto number) {
+            const auto alive = self.lock();
+            if (alive) (*alive)->shown(identifier, number);
         });
-    if (id) shown_[notification.identifier] = *id;
+}
+
+void DesktopNotifications::shown(const std::string& identifier, std::optional<std::uint32_t> number) {
+    const auto awaited = awaited_.find(identifier);
+    const bool removed = awaited != awaited_.end() && awaited->second;
+    if (awaited != awaited_.end()) awaited_.erase(awaited);
+    if (!number) return;
+    if (removed) {
+        close(*number);
+    } else {
+        shown_[identifier] = *number;
+    }
 }
 
 void DesktopNotifications::remove(const ui::UserNotification& notification) {
+    // One still on its way to the server is closed when its number comes.
+    if (const auto awaited = awaited_.find(notification.identifier); awaited != awaited_.end()) awaited->second = true;
     const auto found = shown_.find(notification.identifier);
     if (found == shown_.end()) return;
-    bus_.post(dbus::BusKind::Session, [id = found->second](sd_bus* connection) {
-        dbus::callMethod(connection, kService, kPath, kService, "CloseNotification", "u", id);
-    });
+    close(found->second);
     shown_.erase(found);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/host/dbus/BusThread.h"
@@ -36,12 +37,16 @@ private:
     DesktopNotifications(dbus::BusThread& bus, ui::UserNotificationCenter& center) : bus_(bus), center_(center) {}
     void present(const ui::UserNotification& notification);
     void remove(const ui::UserNotification& notification);
+    // The server's answer to Notify: its number, nullopt when it showed nothing.
+    void shown(const std::string& identifier, std::optional<std::uint32_t> number);
+    void close(std::uint32_t id);
     void invoked(std::uint32_t id);
     void closed(std::uint32_t id);
 
     dbus::BusThread& bus_;
     ui::UserNotificationCenter& center_;
     std::map<std::string, std::uint32_t, std::less<>> shown_;  // identifier → server's number
+    std::map<std::string, bool, std::less<>> awaited_;         // sent, no number yet → removed meanwhile
     std::shared_ptr<DesktopNotifications*> self_ = std::make_shared<DesktopNotifications*>(this);
 };
 

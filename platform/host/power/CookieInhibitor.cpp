@@ -27,31 +27,28 @@ bool CookieInhibitor::answers(dbus::BusThread& bus) const {
               }).value_or(false);
 }
 
-std::optional<std::uint32_t> CookieInhibitor::inhibit(dbus::BusThread& bus, std::string_view reason) const {
-    return bus.call<std::uint32_t>(
-        dbus::BusKind::Session,
-        [self = *this, reason = std::string(reason)](sd_bus* connection) -> std::optional<std::uint32_t> {
-            const auto reply =
-                self.flags ? dbus::callMethod(connection, self.service, self.path, self.interface, "Inhibit", "susu",
-                                              logind::kWho, 0u, reason.c_str(), *self.flags)
-                           : dbus::callMethod(connection, self.service, self.path, self.interface, "Inhibit", "ss",
-                                              logind::kWho, reason.c_str());
+void CookieInhibitor::inhibit(dbus::BusThread& bus, std::string_view reason,
+                              std::function<void(std::optional<std::uint32_t>)> taken) const {
+    dbus::MethodCall call{service, path, interface, "Inhibit",
+                          [flags = flags, reason = std::string(reason)](sd_bus_message* message) {
+                              return flags ? sd_bus_message_append(message, "susu", logind::kWho, 0u, reason.c_str(),
+                                                                   *flags)
+                                           : sd_bus_message_append(message, "ss", logind::kWho, reason.c_str());
+                          }};
+    bus.send<std::optional<std::uint32_t>>(
+        dbus::BusKind::Session, std::move(call),
+        [](const dbus::Reply& reply) -> std::optional<std::uint32_t> {
             std::uint32_t cookie = 0;
             if (!reply || sd_bus_message_read(reply.message.get(), "u", &cookie) < 0) return std::nullopt;
             return cookie;
         },
-        [self = *this, bus = &bus](std::uint32_t& late) {
-            // Nobody waits for this inhibition any more: give it back at once.
-            bus->post(dbus::BusKind::Session, [self, late](sd_bus* connection) {
-                dbus::callMethod(connection, self.service, self.path, self.interface, self.release, "u", late);
-            });
-        });
+        std::move(taken));
 }
 
 void CookieInhibitor::uninhibit(dbus::BusThread& bus, std::uint32_t cookie) const {
-    bus.post(dbus::BusKind::Session, [self = *this, cookie](sd_bus* connection) {
-        dbus::callMethod(connection, self.service, self.path, self.interface, self.release, "u", cookie);
-    });
+    bus.send(dbus::BusKind::Session, {service, path, interface, release, [cookie](sd_bus_message* message) {
+                                          return sd_bus_message_append(message, "u", cookie);
+                                      }});
 }
 
 }  // namespace platform::host

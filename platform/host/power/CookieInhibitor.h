@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +31,11 @@ struct CookieInhibitor {
 
     // Whether the service has an owner on the session bus now (main thread).
     bool answers(dbus::BusThread& bus) const;
-    // Inhibits with the reason; the cookie, or nullopt when refused (main thread).
-    std::optional<std::uint32_t> inhibit(dbus::BusThread& bus, std::string_view reason) const;
+    // Inhibits with the reason without waiting; taken gets the cookie, or
+    // nullopt when refused, on the main thread, and gives back a cookie it
+    // no longer wants.
+    void inhibit(dbus::BusThread& bus, std::string_view reason,
+                 std::function<void(std::optional<std::uint32_t>)> taken) const;
     // Gives the cookie back without waiting for the answer.
     void uninhibit(dbus::BusThread& bus, std::uint32_t cookie) const;
 };

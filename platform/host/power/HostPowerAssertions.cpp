@@ -65,14 +65,12 @@ int HostPowerAssertions::forgetLoginManagerLocks() {
     return forgotten;
 }
 
-bool HostPowerAssertions::takeMissingLoginManagerLocks() {
-    bool complete = true;
-    for (auto& held : held_) {
-        if (!keepsSystemAwake(held) || held.fd >= 0) continue;
-        held.fd = logind::inhibit(bus_, "idle", held.record.name, "block").fd;
-        complete = complete && held.fd >= 0;
+void HostPowerAssertions::takeMissingLoginManagerLocks(std::function<void(bool)> report) {
+    dbus::AnswerGathering answers(std::move(report));
+    for (const auto& held : held_) {
+        if (keepsSystemAwake(held) && held.fd < 0) holdSystem(held.record.id, answers.expect());
     }
-    return complete;
+    answers.finish();
 }
 
 void HostPowerAssertions::retakeCookies(const std::string& service) {
@@ -85,7 +83,7 @@ void HostPowerAssertions::retakeCookies(const std::string& service) {
     }
     if (label.empty()) return;
     dbus::retakeUntilDone(
-        bus_, alive_, [this, service] { return takeMissingCookies(service); },
+        bus_, alive_, [this, service](std::function<void(bool)> report) { takeMissingCookies(service, report); },
         [this, label](bool complete) {
             log_.write(complete ? "Korvane took its inhibitors again from " + label + ", which started again"
                                 : "Korvane could not take all its inhibitors again from " + label +
@@ -93,62 +91,104 @@ void HostPowerAssertions::retakeCookies(const std::string& service) {
         });
 }
 
-bool HostPowerAssertions::takeMissingCookies(const std::string& service) {
-    bool complete = true;
-    for (auto& held : held_) {
+void HostPowerAssertions::takeMissingCookies(const std::string& service, std::function<void(bool)> report) {
+    dbus::AnswerGathering answers(std::move(report));
+    for (const auto& held : held_) {
         const auto& inhibitor = inhibitorOf(held);
-        if (!inhibitor || inhibitor->service != service || held.cookie) continue;
-        held.cookie = inhibitor->inhibit(bus_, held.record.name);
-        complete = complete && held.cookie.has_value();
+        if (inhibitor && inhibitor->service == service && !held.cookie) takeCookie(held.record.id, answers.expect());
     }
-    return complete;
+    answers.finish();
 }
 
 HostPowerAssertions::~HostPowerAssertions() {
     for (auto& held : held_) letGo(held);
 }
 
+HostPowerAssertions::Held* HostPowerAssertions::find(system::AssertionId id) {
+    const auto found = std::find_if(held_.begin(), held_.end(), [id](const Held& held) { return held.record.id == id; });
+    return found == held_.end() ? nullptr : &*found;
+}
+
+void HostPowerAssertions::drop(system::AssertionId id) {
+    if (Held* held = find(id)) {
+        letGo(*held);
+        held_.erase(held_.begin() + (held - held_.data()));
+    }
+}
+
 std::optional<system::AssertionId> HostPowerAssertions::create(system::AssertionType type, std::string_view name,
                                                                std::uint32_t level) {
     Held held;
     held.record = {"Korvane", std::string(system::assertionTypeName(type)), std::string(name), level, 0};
-    const bool holding = type == system::AssertionType::PreventUserIdleSystemSleep ? holdSystem(held, name)
-                                                                                    : holdDisplay(held, name);
-    if (!holding) return std::nullopt;
-    held.record.id = nextId_++;
-    held_.push_back(std::move(held));
-    return held_.back().record.id;
-}
-
-bool HostPowerAssertions::holdSystem(Held& held, std::string_view name) {
-    const auto lock = logind::inhibit(bus_, "idle", name, "block");
-    if (lock.fd < 0) {
-        log_.write("The login manager refused to keep the system awake: " + lock.error);
-        return false;
-    }
-    held.fd = lock.fd;
-    if (suspendInhibitor_) {
-        held.cookie = suspendInhibitor_->inhibit(bus_, name);
-        if (!held.cookie) log_.writeOnce("power.desktopSuspend", "The desktop did not take Korvane's suspend inhibitor");
-    }
-    return true;
-}
-
-bool HostPowerAssertions::holdDisplay(Held& held, std::string_view name) {
-    if (displayKeeper_.inhibitor) {
-        held.cookie = displayKeeper_.inhibitor->inhibit(bus_, name);
-        if (!held.cookie) {
-            log_.write("The desktop refused to keep the display on");
-            return false;
-        }
-    } else if (displayKeeper_.suspendXScreenSaver) {
+    const bool keepsDisplayOn = type != system::AssertionType::PreventUserIdleSystemSleep;
+    if (keepsDisplayOn && !displayKeeper_.inhibitor && displayKeeper_.suspendXScreenSaver) {
         held.xSuspended = displayKeeper_.suspendXScreenSaver(true);
         if (!held.xSuspended) {
             log_.write("The X screen saver could not be suspended");
-            return false;
+            return std::nullopt;
         }
     }
-    return true;
+    const auto id = held.record.id = nextId_++;
+    held_.push_back(std::move(held));
+    if (keepsDisplayOn) {
+        holdDisplay(id);
+    } else {
+        holdSystem(id);
+    }
+    return id;
+}
+
+void HostPowerAssertions::holdSystem(system::AssertionId id, std::function<void(bool)> report) {
+    const bool retaking = static_cast<bool>(report);
+    logind::inhibit(bus_, "idle", find(id)->record.name, "block",
+                    [this, alive = std::weak_ptr<int>(alive_), id, retaking, report](logind::Inhibitor lock) {
+                        Held* held = alive.expired() ? nullptr : find(id);
+                        if (!held || held->fd >= 0) {
+                            if (lock.fd >= 0) ::close(lock.fd);
+                            if (report) report(true);
+                            return;
+                        }
+                        held->fd = lock.fd;
+                        if (retaking) {
+                            report(lock.fd >= 0);
+                        } else if (lock.fd < 0) {
+                            log_.write("The login manager refused to keep the system awake: " + lock.error);
+                            drop(id);
+                        } else if (suspendInhibitor_) {
+                            takeCookie(id);
+                        }
+                    });
+}
+
+void HostPowerAssertions::holdDisplay(system::AssertionId id) {
+    if (displayKeeper_.inhibitor) takeCookie(id);
+}
+
+void HostPowerAssertions::takeCookie(system::AssertionId id, std::function<void(bool)> report) {
+    const Held* asking = find(id);
+    const auto& inhibitor = inhibitorOf(*asking);
+    const bool retaking = static_cast<bool>(report);
+    inhibitor->inhibit(bus_, asking->record.name, [this, alive = std::weak_ptr<int>(alive_), inhibitor = *inhibitor,
+                                                   id, retaking, report](std::optional<std::uint32_t> cookie) {
+        Held* held = alive.expired() ? nullptr : find(id);
+        if (!held || held->cookie) {
+            // Nobody wants this inhibition any more: give it back at once.
+            if (cookie) inhibitor.uninhibit(bus_, *cookie);
+            if (report) report(true);
+            return;
+        }
+        held->cookie = cookie;
+        if (retaking) {
+            report(cookie.has_value());
+        } else if (cookie) {
+            return;
+        } else if (keepsSystemAwake(*held)) {
+            log_.writeOnce("power.desktopSuspend", "The desktop did not take Korvane's suspend inhibitor");
+        } else {
+            log_.write("The desktop refused to keep the display on");
+            drop(id);
+        }
+    });
 }
 
 void HostPowerAssertions::letGo(Held& held) {
@@ -170,10 +210,13 @@ bool HostPowerAssertions::release(system::AssertionId id) {
 }
 
 std::optional<std::vector<system::ProcessAssertions>> HostPowerAssertions::assertionsByProcess() const {
-    const auto listed = logind::listInhibitors(bus_);
-    if (!listed) return std::nullopt;
+    // The last listing stands until the next one, asked for now, comes.
+    logind::listInhibitors(bus_, [known = std::weak_ptr<Listing>(listed_)](auto listed) {
+        if (const auto still = known.lock()) *still = std::move(listed);
+    });
+    if (!*listed_) return std::nullopt;
     std::map<std::int32_t, std::vector<system::AssertionRecord>> byProcess;
-    for (const auto& entry : *listed) {
+    for (const auto& entry : **listed_) {
         const auto pid = static_cast<std::int32_t>(entry.pid);
         if (pid == pid_) continue;
         byProcess[pid].push_back({processName(entry.pid, entry.who), entry.what, entry.why, system::kAssertionLevelOn, 0});

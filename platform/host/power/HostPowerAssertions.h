@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host/dbus/BusThread.h"
+#include "platform/host/logind/Logind.h"
 #include "platform/host/power/CookieInhibitor.h"
 #include "platform/system/PowerAssertions.h"
 
@@ -45,10 +46,10 @@ public:
     std::optional<std::vector<system::ProcessAssertions>> assertionsByProcess() const override;
 
     // The login manager started again and forgot our locks: forget lets go of
-    // each held "idle" block (answers how many), takeMissing takes anew those
-    // it can (true once none is missing).
+    // each held "idle" block (answers how many), takeMissing asks anew for
+    // those missing and reports true once none is.
     int forgetLoginManagerLocks();
-    bool takeMissingLoginManagerLocks();
+    void takeMissingLoginManagerLocks(std::function<void(bool)> report);
 
 private:
     struct Held {
@@ -57,19 +58,28 @@ private:
         std::optional<std::uint32_t> cookie;
         bool xSuspended = false;
     };
-    bool holdSystem(Held& held, std::string_view name);
-    bool holdDisplay(Held& held, std::string_view name);
+    // The locks and cookies are asked for without waiting; an assertion whose
+    // lock is refused is dropped when the answer comes, and whatever comes
+    // for one released meanwhile is given back at once.
+    void holdSystem(system::AssertionId id, std::function<void(bool)> report = {});
+    void holdDisplay(system::AssertionId id);
+    void takeCookie(system::AssertionId id, std::function<void(bool)> report = {});
+    Held* find(system::AssertionId id);
+    void drop(system::AssertionId id);
     void letGo(Held& held);
     static bool keepsSystemAwake(const Held& held);
     const std::optional<CookieInhibitor>& inhibitorOf(const Held& held) const;
     // A desktop service that holds our cookies started again: they are taken
     // anew, with one log line.
     void retakeCookies(const std::string& service);
-    bool takeMissingCookies(const std::string& service);
+    void takeMissingCookies(const std::string& service, std::function<void(bool)> report);
     void followCookieServices();
+
+    using Listing = std::optional<std::vector<logind::InhibitorEntry>>;
 
     dbus::BusThread& bus_;
     Log& log_;
+    std::shared_ptr<Listing> listed_ = std::make_shared<Listing>();  // logind's last listing
     std::optional<CookieInhibitor> suspendInhibitor_;
     DisplayKeeper displayKeeper_;
     std::vector<Held> held_;

@@ -37,11 +37,11 @@ std::unique_ptr<DesktopScreenSaver> DesktopScreenSaver::make(dbus::BusThread& bu
 DesktopScreenSaver::~DesktopScreenSaver() = default;
 
 bool DesktopScreenSaver::start() {
-    return bus_.call<bool>(dbus::BusKind::Session, [service = service_, path = path_](sd_bus* connection) {
-                   return std::optional<bool>(static_cast<bool>(
-                       dbus::callMethod(connection, service.c_str(), path.c_str(), service.c_str(), "SetActive",
-                                        "b", 1)));
-               }).value_or(false);
+    if (!bus_.connected(dbus::BusKind::Session)) return false;
+    bus_.send(dbus::BusKind::Session, {service_, path_, service_, "SetActive", [](sd_bus_message* message) {
+                                           return sd_bus_message_append(message, "b", 1);
+                                       }});
+    return true;
 }
 
 }  // namespace platform::host

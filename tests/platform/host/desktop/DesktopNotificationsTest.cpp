@@ -39,6 +39,8 @@ TEST(DesktopNotificationsTest, SentClosedAndClickedThroughTheServer) {
 
     center.deliver(notification("a", "Trigger: Office"));
     center.deliver(notification("b", std::nullopt));
+    // The server's numbers come back on the main loop.
+    ASSERT_TRUE(host.runUntil([&] { return shown->shownCount() == 2; }));
     EXPECT_EQ(host.buses.run("[c[3:5] for c in calls('notifications', 'Notify')]"),
               "OK [['Session ended', 'Trigger: Office\\nKorvane let the machine sleep again'], "
               "['Session ended', 'Korvane let the machine sleep again']]");
@@ -65,10 +67,13 @@ TEST(DesktopNotificationsTest, WhatIsStillShownIsClosedWhenTheProgramGoes) {
     ASSERT_TRUE(shown);
     center.deliver(notification("a", std::nullopt));
     center.deliver(notification("b", std::nullopt));
+    ASSERT_TRUE(host.runUntil([&] { return shown->shownCount() == 2; }));
     center.removeDeliveredNotification("a");
 
     shown.reset();
-    EXPECT_EQ(host.buses.run("sorted(calls('notifications', 'CloseNotification'))"), "OK [[1], [2]]");
+    EXPECT_EQ(host.buses.run("sorted(wait_for(lambda: len(calls('notifications', 'CloseNotification')) == 2 and "
+                             "calls('notifications', 'CloseNotification')))"),
+              "OK [[1], [2]]");
 }
 
 }  // namespace

@@ -22,15 +22,21 @@ TEST(IdleAndScreenSaverTest, TheIdleTimeComesFromTheFirstSourceThatAnswers) {
     auto* idle = dynamic_cast<platform::host::HostInputActivity*>(host.platform.inputActivity.get());
     ASSERT_NE(idle, nullptr);
 
-    EXPECT_EQ(idle->idleNanoseconds(), 7'000'000'000);  // the compositor's
-    EXPECT_DOUBLE_EQ(idle->secondsSinceLastInputEvent(), 7.0);
+    // Each answer comes on the main loop; between answers the idle time goes on with the clock.
+    const auto idleFor = [&](double seconds) {
+        return host.runUntil([&] {
+            const auto idleNow = idle->idleNanoseconds();
+            return idleNow && std::abs(static_cast<double>(*idleNow) / 1e9 - seconds) < 0.5;
+        });
+    };
+    EXPECT_TRUE(idleFor(7.0));  // the compositor's
+    EXPECT_NEAR(idle->secondsSinceLastInputEvent(), 7.0, 0.5);
     ASSERT_EQ(host.buses.run("stop('mutter-idle')"), "OK True");
-    EXPECT_EQ(idle->idleNanoseconds(), 4'000'000'000);  // the screen saver's, in milliseconds
+    EXPECT_TRUE(idleFor(4.0));  // the screen saver's, in milliseconds
     ASSERT_EQ(host.buses.run("stop('screensaver')"), "OK True");
-    EXPECT_EQ(idle->idleNanoseconds(), 0);  // logind: not idle
+    EXPECT_TRUE(idleFor(0.0));  // logind: not idle
     ASSERT_EQ(host.buses.run("set_logind_idle(3)"), "OK None");
-    const auto seconds = static_cast<double>(idle->idleNanoseconds().value_or(-1)) / 1e9;
-    EXPECT_NEAR(seconds, 3.0, 0.5);
+    EXPECT_TRUE(idleFor(3.0));
     EXPECT_TRUE(host.bus->connected(platform::host::dbus::BusKind::System));
 }
 

@@ -99,7 +99,11 @@ TEST(NetworkManagerTest, TheResolvingServiceOnTheBusGivesItsOwnAndEachLinksServe
     ASSERT_EQ(host.buses.run("set_resolved_servers([(0, '9.9.9.9'), (2, '192.168.1.1'), (3, 'fd00::53'), "
                              "(3, '9.9.9.9'), (4, '10.8.0.1')])"),
               "OK None");
-    const auto servers = configuration.dnsServers();
+    // Until the service's answer comes, its upstream file speaks for it.
+    const std::vector<platform::system::NetworkAddress> upstream{*platform::system::NetworkAddress::parse("8.8.8.8")};
+    EXPECT_EQ(configuration.dnsServers(), upstream);
+    std::optional<std::vector<platform::system::NetworkAddress>> servers;
+    ASSERT_TRUE(host.runUntil([&] { return (servers = configuration.dnsServers()) != upstream; }));
     ASSERT_TRUE(servers);
     std::vector<std::string> texts;
     for (const auto& server : *servers) texts.push_back(server.text().value_or("?"));
@@ -107,8 +111,7 @@ TEST(NetworkManagerTest, TheResolvingServiceOnTheBusGivesItsOwnAndEachLinksServe
         << "every link's servers, each once, not only three";
 
     ASSERT_EQ(host.buses.run("stop('resolved')"), "OK True");
-    EXPECT_EQ(configuration.dnsServers(), std::vector<platform::system::NetworkAddress>{
-                                              *platform::system::NetworkAddress::parse("8.8.8.8")})
+    EXPECT_TRUE(host.runUntil([&] { return configuration.dnsServers() == upstream; }))
         << "without it on the bus, its upstream file";
 }
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "platform/host/HostSystemServices.h"
 #include "platform/host/logind/LidSwitchInhibitor.h"
 #include "platform/host/power/HostPowerAssertions.h"
@@ -26,15 +30,20 @@ TEST(PowerInhibitorsTest, AssertionsHoldIdleBlocksAndDesktopInhibitorsUntilRelea
     const auto display =
         assertions.create(AssertionType::PreventUserIdleDisplaySleep, "Korvane (Trigger - Display)", 255);
     ASSERT_TRUE(system && display);
+    // The desktop's inhibitor is asked for once the login manager's lock has come.
+    EXPECT_TRUE(host.runUntil([&] { return host.buses.run("calls('gnome-session', 'Inhibit')") != "OK []"; }));
     EXPECT_EQ(host.buses.run(kKorvaneInhibitors), "OK [('idle', 'Korvane', 'Korvane (Trigger - System)', 'block')]");
     // The desktop's suspend inhibitor (flag 4) comes with the system one; the
     // display is kept on by the screen saver's.
     EXPECT_EQ(host.buses.run("calls('gnome-session', 'Inhibit')"),
               "OK [['Korvane', 0, 'Korvane (Trigger - System)', 4]]");
-    EXPECT_EQ(host.buses.run("calls('screensaver', 'Inhibit')"), "OK [['Korvane', 'Korvane (Trigger - Display)']]");
+    EXPECT_EQ(host.buses.run("wait_for(lambda: calls('screensaver', 'Inhibit'))"),
+              "OK [['Korvane', 'Korvane (Trigger - Display)']]");
+    host.platform.runLoop->runFor(0.1);  // the cookies' answers
 
-    const auto listing = assertions.assertionsByProcess();
-    ASSERT_TRUE(listing);
+    // logind's listing comes on the main loop.
+    std::optional<std::vector<platform::system::ProcessAssertions>> listing;
+    ASSERT_TRUE(host.runUntil([&] { return (listing = assertions.assertionsByProcess()).has_value(); }));
     const auto self = std::find_if(listing->begin(), listing->end(),
                                    [](const auto& process) { return process.pid == ::getpid(); });
     ASSERT_NE(self, listing->end());
@@ -58,7 +67,9 @@ TEST(PowerInhibitorsTest, ClosedDisplayModeIsALidSwitchBlockAndARefusalIsAFailur
     EXPECT_TRUE(host.platform.log->contains("This desktop offers no way to keep the display on"));
 
     EXPECT_TRUE(closedDisplay.setClosedDisplayMode(true));
+    host.platform.runLoop->runFor(0.2);
     EXPECT_TRUE(closedDisplay.setClosedDisplayMode(true));
+    host.platform.runLoop->runFor(0.2);
     EXPECT_EQ(host.buses.run(kKorvaneInhibitors),
               "OK [('handle-lid-switch', 'Korvane', 'Keeping the machine awake with its display closed', 'block')]");
     EXPECT_TRUE(closedDisplay.setClosedDisplayMode(false));
@@ -67,11 +78,45 @@ TEST(PowerInhibitorsTest, ClosedDisplayModeIsALidSwitchBlockAndARefusalIsAFailur
     // Without a way to keep the display on, the display assertion is held here alone.
     EXPECT_TRUE(host.platform.powerAssertions->create(AssertionType::PreventUserIdleDisplaySleep, "display", 255));
 
+    // A refusal comes as an answer: it is said, and the refused assertion is not held.
     ASSERT_EQ(host.buses.run("refuse_inhibit()"), "OK None");
-    EXPECT_FALSE(closedDisplay.setClosedDisplayMode(true));
-    EXPECT_FALSE(host.platform.powerAssertions->create(AssertionType::PreventUserIdleSystemSleep, "system", 255));
-    EXPECT_TRUE(host.platform.log->contains("The login manager refused closed-display mode"));
-    EXPECT_TRUE(host.platform.log->contains("The login manager refused to keep the system awake"));
+    closedDisplay.setClosedDisplayMode(true);
+    const auto system = host.platform.powerAssertions->create(AssertionType::PreventUserIdleSystemSleep, "system", 255);
+    EXPECT_TRUE(host.runUntil([&] {
+        return host.platform.log->contains("The login manager refused closed-display mode") &&
+               host.platform.log->contains("The login manager refused to keep the system awake");
+    }));
+    EXPECT_FALSE(system && host.platform.powerAssertions->release(*system));
+}
+
+// A desktop service that takes seconds to answer holds nobody up: the main
+// loop's timers keep their schedule while the call is out, and the call ends
+// as a refusal once its time-out has passed.
+TEST(PowerInhibitorsTest, ASlowDesktopServiceDoesNotStopTheMainLoop) {
+    HostOnBuses host({"logind", "screensaver"});
+    ASSERT_TRUE(host.buses.ready());
+    platform::host::installHostSystemServices(host.platform, hostFixture("laptop"), host.bus.get());
+    ASSERT_EQ(host.buses.run("slow_screensaver_inhibit(2)"), "OK None");
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::time_point> ticks;
+    auto timer = host.platform.runLoop->scheduleTimer(0.05, true, [&](platform::Timer&) {
+        ticks.push_back(Clock::now());
+    });
+    const auto asked = Clock::now();
+    const auto display = host.platform.powerAssertions->create(AssertionType::PreventUserIdleDisplaySleep, "display", 255);
+    EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(100));
+    ASSERT_TRUE(display);
+    EXPECT_TRUE(host.runUntil([&] { return host.platform.log->contains("The desktop refused to keep the display on"); }));
+    host.platform.runLoop->runFor(0.3);
+    timer->invalidate();
+
+    ASSERT_GE(ticks.size(), 10u);
+    auto longest = ticks.front() - asked;
+    for (size_t i = 1; i < ticks.size(); ++i) longest = std::max(longest, ticks[i] - ticks[i - 1]);
+    EXPECT_LT(longest, std::chrono::milliseconds(250));
+    // The refused assertion is not held.
+    EXPECT_FALSE(host.platform.powerAssertions->release(*display));
 }
 
 TEST(PowerInhibitorsTest, WithoutALoginManagerTheAssertionsStayInProcess) {

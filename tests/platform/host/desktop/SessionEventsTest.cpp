@@ -139,12 +139,13 @@ TEST(SessionEventsTest, OurSessionLocksTellsItsLockAndKnowsRemoteSessions) {
     ASSERT_TRUE(session);
     const std::string lockedKey(platform::system::kSessionScreenIsLockedKey);
     EXPECT_FALSE(session->currentSessionRecord()->contains(lockedKey));
-    EXPECT_EQ(session->remoteUserConnected(), false);
+    // The answer comes on the main loop; until then it is unknown.
+    EXPECT_TRUE(host.runUntil([&] { return session->remoteUserConnected() == false; }));
 
     std::vector<std::string> notices;
     distributed.addObserver("", nullptr, [&](const platform::Notification& n) { notices.push_back(n.name); });
     EXPECT_TRUE(session->lockScreen());
-    EXPECT_EQ(host.buses.run("session_calls('Lock')"), "OK [[]]");
+    EXPECT_EQ(host.buses.run("wait_for(lambda: session_calls('Lock'))"), "OK [[]]");
     ASSERT_EQ(host.buses.run("set_session_property('LockedHint', True)"), "OK None");
     ASSERT_TRUE(host.runUntil([&] { return !notices.empty(); }));
     EXPECT_TRUE(session->currentSessionRecord()->contains(lockedKey));
@@ -153,7 +154,7 @@ TEST(SessionEventsTest, OurSessionLocksTellsItsLockAndKnowsRemoteSessions) {
     EXPECT_EQ(notices, (std::vector<std::string>{"com.apple.screenIsLocked", "com.apple.screenIsUnlocked"}));
 
     ASSERT_EQ(host.buses.run("set_session_property('Remote', True)"), "OK None");
-    EXPECT_EQ(session->remoteUserConnected(), true);
+    EXPECT_TRUE(host.runUntil([&] { return session->remoteUserConnected() == true; }));
 }
 
 }  // namespace

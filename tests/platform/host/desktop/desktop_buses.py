@@ -238,6 +238,12 @@ def refuse_inhibit():
                               'name="org.freedesktop.DBus.Error.AccessDenied")', dbus_interface=MOCK)
 
 
+def slow_screensaver_inhibit(seconds):
+    """The screen saver answers its Inhibit only after that many seconds."""
+    mocks['screensaver'].AddMethod('org.freedesktop.ScreenSaver', 'Inhibit', 'ss', 'u',
+                                   f'__import__("time").sleep({seconds}); ret = 1', dbus_interface=MOCK)
+
+
 def emit_logind(member, value):
     mocks['logind'].EmitSignal(LOGIND_MANAGER, member, 'b', [value], dbus_interface=MOCK)
 
