@@ -74,23 +74,29 @@ protected:
         return "'" + escaped + "'";
     }
 
-    // Runs the main loop, virtual time moving along, until the condition holds
-    // (for ten seconds of real time at most).
-    bool until(const std::function<bool()>& condition) {
+    // Runs the main loop, virtual time moving on by the step at each pass,
+    // until the condition holds (for ten seconds of real time at most).
+    bool until(const std::function<bool()>& condition, double step = 0.02) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > end) return false;
-            advance(0.02);
+            advance(step);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return true;
     }
     // Calls a method that answers once the main loop has acted; its answer.
-    std::string callAndWait(const std::string& call) {
+    // Virtual time stands still meanwhile unless the answer waits for it (a
+    // click's answer comes a moment later): however slowly the answer travels
+    // back, no limit of the item's runs out while it does.
+    std::string callAndWait(const std::string& call, double step = 0.0) {
         const std::string number = py("panel_call_later(" + call + ")").substr(3);
         std::string answer;
-        until([&] { return (answer = py("panel_answer(" + number + ")")) != "OK None"; });
+        until([&] { return (answer = py("panel_answer(" + number + ")")) != "OK None"; }, step);
         return answer;
+    }
+    std::string clickAndWait(const std::string& method) {
+        return callAndWait("SNI_ITEM, '/StatusNotifierItem', '" + method + "', 10, 10", 0.02);
     }
     bool menuTracked() const { return sim().application->menuTracking().openMenu() == app().statusMenu; }
     // The title of the item with the tag, in the menu or one of its submenus.
@@ -183,14 +189,14 @@ TEST_F(PanelStatusItemTest, AToggleOfTheMenuChangesThePreferenceAndShowsItsNewSt
 TEST_F(PanelStatusItemTest, ClicksOnTheItemTakeTheStatusItemsPath) {
     // The default click opens the menu: the panel is told to show it itself.
     app().pGen_Click->selectItemAtIndex(StatusItemClickOpensMenu);
-    EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'Activate', 10, 10"),
+    EXPECT_EQ(clickAndWait("Activate"),
               "OK ('ERR', 'org.freedesktop.DBus.Error.UnknownMethod')");
     EXPECT_FALSE(menuTracked());
     EXPECT_FALSE(active());
     // The alternate click starts a session, and ends it.
-    EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'ContextMenu', 10, 10"), "OK ('OK', None)");
+    EXPECT_EQ(clickAndWait("ContextMenu"), "OK ('OK', None)");
     EXPECT_TRUE(until([&] { return active(); }));
-    EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'SecondaryActivate', 10, 10"), "OK ('OK', None)");
+    EXPECT_EQ(clickAndWait("SecondaryActivate"), "OK ('OK', None)");
     EXPECT_TRUE(until([&] { return !active(); }));
 }
 
@@ -210,13 +216,13 @@ TEST_F(PanelStatusItemTest, ItemIsMenuFollowsTheClickSettingAndActivateDoesWhatI
         if (c.itemIsMenu) {
             // The click took the menu's path: the menu opened, and the panel
             // is told to show it in its own way.
-            EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'Activate', 10, 10"),
+            EXPECT_EQ(clickAndWait("Activate"),
                       "OK ('ERR', 'org.freedesktop.DBus.Error.UnknownMethod')");
             EXPECT_FALSE(active());
         } else {
-            EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'Activate', 10, 10"), "OK ('OK', None)");
+            EXPECT_EQ(clickAndWait("Activate"), "OK ('OK', None)");
             EXPECT_TRUE(until([&] { return active(); }));
-            EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'Activate', 10, 10"), "OK ('OK', None)");
+            EXPECT_EQ(clickAndWait("Activate"), "OK ('OK', None)");
             EXPECT_TRUE(until([&] { return !active(); }));
         }
         EXPECT_TRUE(until([&] { return heard["PropertiesChanged"] > changesBefore; })) << "the panel hears of it";
