@@ -12,8 +12,8 @@
 
 #include "app/KorvSession.h"
 #include "app/KorvValues.h"
+#include "app/Launch.h"
 #include "app/LoginItemController.h"
-#include "app/StandIns.h"
 #include "app/SystemObservations.h"
 #include "triggers/devices/KorvAudio.h"
 #include "triggers/editor/TriggerEditorControls.h"
@@ -55,6 +55,7 @@
 
 class KorvAlert;
 struct DownloadPoll;
+struct IdleConsumers;
 class KorvPrefsConverter;
 
 // The application controller: one object for the whole run holding the
@@ -95,15 +96,21 @@ public:
     void debugCalled(const char* name);
 
     // --- app/Statistics.cpp: how long sessions run ------------------------------
-    // Counts the running session once a second (Default run-loop mode only),
-    // the first tick at once; a late tick counts the seconds it missed, so the
-    // count is the session's wall-clock time whatever was open meanwhile.
+    // Counts the running session by the clock from now, on from the stored
+    // total; nothing wakes for it until it is recorded.
     void startSessionDurationAccumulation();
-    void monitorSessionRunTime();
+    // The running session's seconds counted so far, from its first second.
+    int64_t countedSessionSeconds() const;
+    // The About window or the Statistics pane is on screen.
+    bool howLongIsShown() const;
+    // Refreshes the total labels with the running count while one is shown,
+    // each time the count's seconds change; stops when none is.
+    void followShownHowLong();
     // The session-end step: appends the count to "Session Durations", adds it
-    // to "Total Session Run Time" (when the count's timer was running), then
+    // to "Total Session Run Time" (when the session was counted), then
     // clears the count and refreshes the labels.
     void recordFinishedSessionStatistics();
+    void stopCountingSession();
     void resetStatistics(platform::Object* sender);
     void enableDisableStatistics(platform::Object* sender);
     // Rewrites the total, count and average labels. False (labels of the
@@ -172,8 +179,8 @@ public:
     void startSessionWithDuration(platform::Object* sender, int64_t duration);
     // The start button of the custom-duration popover.
     void startOtherTimedSession(platform::Object* sender);
-    void checkSessionTime();   // the countdown's one-second tick
-    void checkSessionClock();  // the until-clock session's one-second tick
+    void checkSessionTime();   // the countdown's tick
+    void checkSessionClock();  // the until-clock session's tick
     // Ends the session, whatever state it is in; runs every step every time.
     void killSession();
     // Keeps the single-use display assertion in line with "Allow Display Sleep".
@@ -181,10 +188,20 @@ public:
     // The end of an until-clock start: end-time text, the common start steps,
     // then the clock check, run once at once.
     void startUntilClockSession(platform::Date endDate);
-    // A one-second timer of the running session takes the phase of the
-    // session's other one-second ticks (the countdown or clock check, the
-    // statistics count, the idle sampling), so that they come together.
-    void alignWithSessionTicks(const platform::Ref<platform::Timer>& timer);
+
+    // --- app/SessionTicks.cpp: when the countdown or clock check ticks ----------
+    // A countdown of this many seconds starts counting now.
+    void startCountdown(int64_t seconds);
+    // The countdown's seconds left by the clock (0 without a countdown).
+    int64_t countdownRemaining() const;
+    // Brings the record's seconds left up to the clock between ticks.
+    void refreshTimeRemaining();
+    // The running until-clock session's end, carried by its tick.
+    std::optional<platform::Date> clockSessionEnd() const;
+    // The next tick: when what a person sees of the count next changes (every
+    // second while the status menu or seconds are shown), at the latest the end;
+    // at the next second when how the count is shown has just changed.
+    void planSessionTick(bool shownFormChanged = false);
 
     // --- app/SessionReactions.cpp: reactions to observed changes ---------------
     // The one handler of every observed change. The change holds "new" and,
@@ -391,16 +408,21 @@ public:
     // Seeds the stored inputs (network, displays, power) when triggers go on.
     void readTriggerInputs();
 
-    // --- features/CurrentSessionValues.cpp: per-session screen-saver allowance --
+    // --- features/screen_saver/CurrentSessionValues.cpp: per-session screen-saver allowance
     void setCrrntSssnVls();
 
-    // --- features/BatteryFunctions.cpp: a computer without a battery -----------------
+    // --- features/low_battery/BatteryFunctions.cpp: a computer without a battery -------
     void disableBatteryFunctions();
 
     // --- features/idle/IdleSampler.cpp: idle sampling and the cursor mover -------
-    // The one-second tick of a session: samples the idle time when a feature
-    // needs it, then runs the lock, cursor and screen-saver checks.
+    // The one-second tick of the idle sampling: samples the idle time, then
+    // runs the lock, cursor and screen-saver checks that need it.
     void updateSysIdleTime();
+    // Who needs the idle sample now.
+    IdleConsumers idleConsumers() const;
+    // The once-a-second idle sampling runs while the session runs and a
+    // feature needs its sample; re-checked whenever one of them changes.
+    void followIdleSampling();
     void checkIfMouseShouldMove();
     // Glides the pointer from where it is to the target in eased steps.
     void glideCursorToTarget(float targetX, float targetY, int32_t smoothness);
@@ -459,7 +481,7 @@ public:
     void createRequiredDirectories();
     bool checkForKorvaneVuvuzodo();
 
-    // --- features/CompanionFolderWatch.cpp: the watch of the companion's folder -
+    // --- features/companion/CompanionFolderWatch.cpp: the watch of the companion's folder
     // Launch, with the companion installed: registers directoryDidChange for
     // "FilesChanged" and watches the companion's process folder on a queue of
     // its own for the rest of the run, listing it once at the start. A folder
@@ -483,11 +505,11 @@ public:
     // missing, unreadable or larger than a list of names can be.
     std::vector<std::string> getAdditionalProcessesFromKorvaneVuvuzodo();
 
-    // --- features/NotificationPresentation.cpp: notifications while frontmost --
+    // --- features/notifications/NotificationPresentation.cpp: notifications while frontmost
     bool shouldPresentNotification(platform::ui::UserNotificationCenter& center,
                                    const platform::ui::UserNotification& notification) override;
 
-    // --- triggers/TriggerTypeIDs.cpp: criterion type lists of the triggers ------
+    // --- triggers/record/TriggerTypeIDs.cpp: criterion type lists of the triggers
     void addTriggerTypeID();
 
     // --- triggers/devices/UsbDeviceInput.cpp: attached USB devices ------------
@@ -559,7 +581,9 @@ public:
     void initialTriggerValueLoad(platform::Object* sender);
 
     // --- app/Launch.cpp: the launch sequence and what it installs -------------
-    void applicationDidFinishLaunching();
+    // The steps after `doneThrough` up to and including `stopAfter` (app/Launch.h).
+    void applicationDidFinishLaunching(LaunchStep stopAfter = LaunchStep::Finished,
+                                       LaunchStep doneThrough = LaunchStep::Created);
     // The power-source callback: closed-display decision, power inputs of the
     // triggers, then the trigger and low-battery checks.
     void handlePowerSourceChange();
@@ -827,7 +851,6 @@ public:
     uint64_t maxMouseXPos = 0;                     // cursor-mover bounds: main screen minus 25 points
     uint64_t maxMouseYPos = 0;
     std::string lastSelectedApp;  // the application last picked for an app-based session
-    StandInCalls standIns;        // what the stand-ins of app/StandIns.h were asked
 
     // --- Observations the controller registered (undone when it goes) -----------
     std::vector<uint64_t> runningApplicationsObservations;
@@ -844,9 +867,12 @@ public:
     std::vector<std::string> triggerCurrentDNSAddresses;           // configured name servers
 
     // --- Session control ---------------------------------------------------------
-    // The running countdown's or clock check's one-second timer (common modes);
-    // a clock check carries the end date as its user info.
+    // The running countdown's or clock check's next tick (common modes); a
+    // clock check carries the end date as its user info.
     platform::Ref<platform::Timer> sessionTimer;
+    platform::Date sessionTickOrigin;  // the timed session's start: its ticks land on its whole seconds
+    bool countingDown = false;         // a countdown runs
+    int64_t countdownLength = 0;       // its seconds at the start
 
     // --- Session features: per-session values, flags and timers ----------------
     bool cs_AllowScrnSvr = false;                        // the running session may start the screen saver
@@ -975,15 +1001,14 @@ public:
     platform::Ref<platform::ui::Button> debugModeToggle;  // About window checkbox
 
     // --- Statistics --------------------------------------------------------------
-    // The one-second counting timer of the running session; user info: the
-    // stored total it counts on from. Absent or invalid while nothing is counted.
-    platform::Ref<platform::Timer> sessionAccumulator;
-    int64_t sessionAccumulation = 0;  // seconds counted for the running session
-    // When the count's first second began: ticks that came late (an alert or a
-    // menu held the loop in another mode) catch up with the clock from here.
-    platform::Date sessionCountedFrom;
+    // When the running session's count began its first second; absent while
+    // nothing is counted. The count adds to the stored total it started from.
+    std::optional<platform::Date> sessionCountedFrom;
+    int64_t sessionCountBase = 0;
+    // Refreshes the shown total labels once a second; only while one is shown.
+    platform::Ref<platform::Timer> howLongTimer;
     // The total labels' unit texts as last written (days, hours, minutes,
-    // seconds) with their figures, so that a tick rewrites only what changed.
+    // seconds) with their figures, so that a refresh rewrites only what changed.
     std::array<int64_t, 4> howLongFigures{-1, -1, -1, -1};
     std::array<std::string, 4> howLongTexts;
     platform::Ref<platform::ui::TextField> aboutHowLongPrefs;  // total, Statistics pane

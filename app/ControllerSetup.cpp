@@ -26,7 +26,7 @@ AppDelegate::~AppDelegate() {
     if (platform_.userNotifications && platform_.userNotifications->delegate() == this) {
         platform_.userNotifications->setDelegate(nullptr);
     }
-    for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer, &sessionAccumulator,
+    for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer, &howLongTimer,
                               &cdmWarningToneTimer, &displayJustOpenedTimer, &batteryMonitorTimer, &fileSizeTimer,
                               &rizorAvudeTimer}) {
         if (*timer) {

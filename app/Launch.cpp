@@ -1,18 +1,23 @@
-// The launch: the steps in their binding order. Preference controls are loaded
+// The launch: the class set-up, the controller and its interface, then the
+// steps in their binding order. Preference controls are loaded
 // before the triggers, the drive keep-alive and the battery monitor are
 // switched on, and the checkbox observers come only after all of those, so the
 // states the launch itself sets start no checkbox reactions.
 
 #include <memory>
+#include <optional>
 
 #include "app/AppDelegate.h"
 #include "app/WhileAlive.h"
 #include "app/DebugTrace.h"
 #include "app/KorvPrefsConverter.h"
+#include "app/Launch.h"
 #include "app/PreferenceKeys.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "interface/MainInterface.h"
 
 namespace {
 
@@ -21,87 +26,114 @@ constexpr std::string_view kPreviousVersionMarker = "Enable Verbose Logging";
 
 }  // namespace
 
-void AppDelegate::applicationDidFinishLaunching() {
-    resetConsole();
-    DebugScope scope(*this, "applicationDidFinishLaunching");
+std::shared_ptr<AppDelegate> launchApplication(platform::Platform& platform, LaunchStep stopAfter) {
+    AppDelegate::initializeClass(platform);
+    auto app = std::make_shared<AppDelegate>(platform);
+    buildMainInterface(*app);
+    platform.application->setWillTerminate([controller = std::weak_ptr<AppDelegate>(app)] {
+        if (const auto alive = controller.lock()) alive->applicationWillTerminate();
+    });
+    app->applicationDidFinishLaunching(stopAfter);
+    return app;
+}
 
-    if (platform_.defaults && platform_.defaults->contains(kPreviousVersionMarker)) {
-        // The converter owns the rest of this run: nothing else is set up.
-        launchedForMigration = true;
-        prefsConverter = std::make_shared<KorvPrefsConverter>(*this);
-        prefsConverter->askToConvertKorv3Prefs();
+void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep doneThrough) {
+    const auto runs = [&](LaunchStep step) { return doneThrough < step && step <= stopAfter; };
+    std::optional<DebugScope> scope;
+    if (runs(LaunchStep::ControllerSetUp)) {
+        resetConsole();
+        scope.emplace(*this, "applicationDidFinishLaunching");
+
+        if (platform_.defaults && platform_.defaults->contains(kPreviousVersionMarker)) {
+            // The converter owns the rest of this run: nothing else is set up.
+            launchedForMigration = true;
+            prefsConverter = std::make_shared<KorvPrefsConverter>(*this);
+            prefsConverter->askToConvertKorv3Prefs();
+            return;
+        }
+
+        setUpController();
+        dropStoredValuesOfWrongKind();
+        setUpPopovers();
+        hideSessionStacksAndZoomButton();
+        localizeSegmentedControls();
+        localizeTableColumnHeaders();
+        localizePlaceholderText();
+        setUpStatusItem();
+        styleStatusMenuHeaders();
+    }
+    if (launchedForMigration) {
         return;
     }
 
-    setUpController();
-    dropStoredValuesOfWrongKind();
-    setUpPopovers();
-    hideSessionStacksAndZoomButton();
-    localizeSegmentedControls();
-    localizeTableColumnHeaders();
-    localizePlaceholderText();
-    setUpStatusItem();
-    styleStatusMenuHeaders();
+    if (runs(LaunchStep::SystemObserved)) {
+        createRequiredDirectories();
+        platform::files::remove(platform_.applicationSupportFolder / "Processes" / "ProcessList.txt");
+        setupLidStateNotification();
+        if (checkForKorvaneVuvuzodo()) {
+            watchCompanionFolder();
+        }
+        setUpObservers();
+        setInterfacePictures();
 
-    createRequiredDirectories();
-    platform::files::remove(platform_.applicationSupportFolder / "Processes" / "ProcessList.txt");
-    setupLidStateNotification();
-    if (checkForKorvaneVuvuzodo()) {
-        watchCompanionFolder();
+        refreshStatisticsAtLaunch();
+
+        const PowerStateRecord powerState = korvValues ? korvValues->getCurrentPowerState() : PowerStateRecord{};
+        batteryInstalled = powerState.hasBattery();
+        if (!batteryInstalled) {
+            platform_.log->write("No battery found, disabling battery dependent functions");
+            disableBatteryFunctions();
+        } else if (platform_.powerSources) {
+            powerSourceObservation = platform_.powerSources->addChangeObserver(
+                whileAlive(*this, [](AppDelegate& app) { app.handlePowerSourceChange(); }));
+        }
+        startReachabilityNotifier();
     }
-    setUpObservers();
-    setInterfacePictures();
 
-    refreshStatisticsAtLaunch();
-
-    const PowerStateRecord powerState = korvValues ? korvValues->getCurrentPowerState() : PowerStateRecord{};
-    batteryInstalled = powerState.hasBattery();
-    if (!batteryInstalled) {
-        platform_.log->write("No battery found, disabling battery dependent functions");
-        disableBatteryFunctions();
-    } else if (platform_.powerSources) {
-        powerSourceObservation = platform_.powerSources->addChangeObserver(
-            whileAlive(*this, [](AppDelegate& app) { app.handlePowerSourceChange(); }));
+    if (runs(LaunchStep::ListsLoaded)) {
+        buildPrefsViews();
+        buildStatusIconsDict();
+        updateScreenSaverSliderLabel(this);
+        updateTriggerScreenSaverSliderLabel(this);
+        loadRizorAvudeList();
+        loadTriggerList();
+        convertTriggerDNSTexts();
+        addTriggerTypeID();
+        registerTriggerListTask();
+        setUpHotKeyBindings();
+        setUpScripting();
     }
-    startReachabilityNotifier();
 
-    buildPrefsViews();
-    buildStatusIconsDict();
-    updateScreenSaverSliderLabel(this);
-    updateTriggerScreenSaverSliderLabel(this);
-    loadRizorAvudeList();
-    loadTriggerList();
-    convertTriggerDNSTexts();
-    addTriggerTypeID();
-    registerTriggerListTask();
-    setUpHotKeyBindings();
-    setUpScripting();
-
-    loadPrefsFromDefaults(this);
-    updateStatusIconPickerOff();
-    reactToPrefsChange(this);
-    initialTriggerValueLoad(this);
-    enableDisableRizorAvude(this);
-    enableDisableBatteryMonitor(this);
-    updateBatterySliderLabel(this);
-    volumesChanged();
-    maintainRunningAppsAndProcesses(this);
-    appQuitOrLaunched();
-    appSwitchedFocus();
-    setBoolsForAppAndProcessMonitoring();
-    removeLockAndCursorControlsOnOlderSystems();
-    useLightAppearanceOnOlderSystems();
-
-    setupButtonObservers();
-    if (pNotif_SendSessRemdr && pNotif_SendSessRemdr->state() != platform::ui::ControlState::Off) {
-        enableDisableSessionReminderTimer(this);
+    if (runs(LaunchStep::PreferencesLoaded)) {
+        loadPrefsFromDefaults(this);
     }
-    backFillTriggerScreenSaverSettings();
-    updatePrefsView(this);
-    for (const auto& window : {welcomeWindow, prefsWindow, aboutWindow}) {
-        setInitialPositionOfWindow(window);
+
+    if (runs(LaunchStep::Finished)) {
+        updateStatusIconPickerOff();
+        reactToPrefsChange(this);
+        initialTriggerValueLoad(this);
+        enableDisableRizorAvude(this);
+        enableDisableBatteryMonitor(this);
+        updateBatterySliderLabel(this);
+        volumesChanged();
+        maintainRunningAppsAndProcesses(this);
+        appQuitOrLaunched();
+        appSwitchedFocus();
+        setBoolsForAppAndProcessMonitoring();
+        removeLockAndCursorControlsOnOlderSystems();
+        useLightAppearanceOnOlderSystems();
+
+        setupButtonObservers();
+        if (pNotif_SendSessRemdr && pNotif_SendSessRemdr->state() != platform::ui::ControlState::Off) {
+            enableDisableSessionReminderTimer(this);
+        }
+        backFillTriggerScreenSaverSettings();
+        updatePrefsView(this);
+        for (const auto& window : {welcomeWindow, prefsWindow, aboutWindow}) {
+            setInitialPositionOfWindow(window);
+        }
+        showWelcomeWindowAtLaunch();
     }
-    showWelcomeWindowAtLaunch();
 }
 
 void AppDelegate::handlePowerSourceChange() {

@@ -75,6 +75,9 @@ void AppDelegate::savePreferences(platform::Object* sender) {
     }
     writeControls(*this);
     defaults->synchronize();
+    // A changed title form shows at the running count's next second.
+    planSessionTick(true);
+    followIdleSampling();
 
     if (isPlainButton(sender)) {
         reactToPrefsChange(sender);

@@ -1,5 +1,5 @@
-// Starting a session from a start code, its one-second countdown or clock
-// check, its end, and the single-use display assertion while it runs. The
+// Starting a session from a start code, its countdown or clock check (timed
+// in app/SessionTicks.cpp), its end, and the single-use display assertion while it runs. The
 // power assertions, sounds, statistics and the other effects of a start or an
 // end come from the reaction to the session record's "active" flag, which
 // every start and end sets.
@@ -11,7 +11,6 @@
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
-#include "app/TickTolerance.h"
 #include "app/SessionDuration.h"
 #include "app/SessionStartCode.h"
 #include "platform/foundation/Calendar.h"
@@ -24,7 +23,6 @@
 
 namespace {
 
-constexpr double kTickInterval = 1.0;
 constexpr int64_t kSecondsPerDay = 86400;
 // Beyond this, only the time of day of an until-clock duration is used, so the
 // calendar is never asked about dates far away.
@@ -101,13 +99,7 @@ void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t dur
     }
 
     if (countdown) {
-        if (sessionTimer) {
-            sessionTimer->invalidate();
-        }
-        korvSession->setTimeRemaining(duration);
-        sessionTimer = platform_.runLoop->scheduleTimer(
-            kTickInterval, true, [this](platform::Timer&) { checkSessionTime(); }, {}, platform::RunLoopModes::Common);
-        sessionTimer->setTolerance(kSessionTickTolerance);
+        startCountdown(duration);
     }
 
     // The common start steps, once per start.
@@ -115,20 +107,6 @@ void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t dur
     korvSession->setActive(true);
     platform_.log->write("Session has started");
     manageClosedDisplayMode();
-}
-
-void AppDelegate::alignWithSessionTicks(const platform::Ref<platform::Timer>& timer) {
-    if (!timer || !timer->isValid()) {
-        return;
-    }
-    const platform::Date now = platform_.clock->now();
-    for (const auto* other : {&sessionTimer, &sessionAccumulator, &systemIdleTimer}) {
-        const platform::Ref<platform::Timer>& tick = *other;
-        if (tick && tick != timer && tick->isValid() && tick->repeats() && tick->fireDate() > now) {
-            timer->setFireDate(tick->fireDate());
-            return;
-        }
-    }
 }
 
 void AppDelegate::startUntilClockSession(platform::Date endDate) {
@@ -144,15 +122,14 @@ void AppDelegate::startUntilClockSession(platform::Date endDate) {
     if (sessionTimer) {
         sessionTimer->invalidate();
     }
+    sessionTickOrigin = platform_.clock->now();
     sessionTimer = platform_.runLoop->scheduleTimer(
-        kTickInterval, true, [this](platform::Timer&) { checkSessionClock(); }, platform::Value(endDate),
+        0.0, false, [this](platform::Timer&) { checkSessionClock(); }, platform::Value(endDate),
         platform::RunLoopModes::Common);
-    sessionTimer->setTolerance(kSessionTickTolerance);
-    // The first clock tick writes the title at once. The local reference keeps
-    // the timer alive should the tick end the session and replace it.
+    // The first clock tick writes the title at once and plans the next. The
+    // local reference keeps the timer alive should the tick replace it.
     const platform::Ref<platform::Timer> firstTick = sessionTimer;
     firstTick->fire();
-    alignWithSessionTicks(firstTick);
 }
 
 void AppDelegate::startOtherTimedSession(platform::Object*) {
@@ -200,8 +177,8 @@ void AppDelegate::checkSessionTime() {
         return;
     }
 
-    korvSession->setTimeRemaining(korvSession->timeRemaining() - 1);
-    const int64_t remaining = korvSession->timeRemaining();
+    const int64_t remaining = countdownRemaining();
+    korvSession->setTimeRemaining(remaining);
     if (isTicked(pAppr_ShowTimeBar)) {
         applyStatusItemAttributedTitle(korvSession->returnDurationString(
             remaining, checkboxState(pAppr_StatusTitleInclSecs), korvSession->isAppBased(), korvSession->isTrigger(),
@@ -223,7 +200,9 @@ void AppDelegate::checkSessionTime() {
         if (sessionTimer) {
             sessionTimer->invalidate();
         }
+        return;
     }
+    planSessionTick();
 }
 
 void AppDelegate::checkSessionClock() {
@@ -265,6 +244,9 @@ void AppDelegate::checkSessionClock() {
     if (statusMenuOpen) {
         updateStatusMenu();
     }
+    if (korvSession->isActive() && korvSession->isClockBased()) {
+        planSessionTick();
+    }
 }
 
 void AppDelegate::killSession() {
@@ -274,6 +256,7 @@ void AppDelegate::killSession() {
             (*timer)->invalidate();
         }
     }
+    countingDown = false;
     checkIfCPUTimerShouldBeRunning();
 
     if (korvSession) {

@@ -1,13 +1,13 @@
 // The controller's one handler of observed changes: the session record's
 // flags, the running applications and the observed preference checkboxes.
 // The reaction to the record's "active" flag gives every session start its
-// power assertions, sounds, reminders, statistics and idle sampling, whoever
+// power assertions, sounds, reminders, statistics and idle sampling (while a
+// feature needs it), whoever
 // started it, and every end releases them.
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
-#include "app/TickTolerance.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -17,8 +17,6 @@ namespace {
 
 // Its address marks the two running-applications observations.
 constexpr char kRunningApplicationsContext = 0;
-
-constexpr double kIdleSamplingInterval = 1.0;
 
 }  // namespace
 
@@ -90,10 +88,7 @@ void AppDelegate::sessionStateChanged() {
         if (systemIdleTimer) {
             systemIdleTimer->invalidate();
         }
-        systemIdleTimer = platform_.runLoop->scheduleTimer(kIdleSamplingInterval, true,
-                                                           [this](platform::Timer&) { updateSysIdleTime(); });
-        systemIdleTimer->setTolerance(kSessionTickTolerance);
-        alignWithSessionTicks(systemIdleTimer);
+        followIdleSampling();
         updateCurrentSessionScreenSaverExceptions(this);
     } else {
         updateStatusItemTitle("");

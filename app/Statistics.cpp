@@ -8,7 +8,6 @@
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
 #include "app/StatisticsArithmetic.h"
-#include "app/TickTolerance.h"
 #include "app/PreferenceKeys.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
@@ -19,79 +18,88 @@
 
 namespace {
 
-// Whole seconds from one date to a later one; 0 when it is not later.
-int64_t wholeSecondsSince(platform::Date from, platform::Date now) {
-    const double seconds = now - from;
-    if (!(seconds > 0.0)) {
-        return 0;
-    }
-    return seconds >= 9.0e18 ? INT64_MAX : static_cast<int64_t>(std::floor(seconds));
-}
+constexpr double kHowLongRefreshInterval = 1.0;
 
 }  // namespace
+
+// Counted from its first second: a session of 2.5 s counts 3.
+int64_t AppDelegate::countedSessionSeconds() const {
+    if (!sessionCountedFrom) {
+        return 0;
+    }
+    const double seconds = platform_.clock->now() - *sessionCountedFrom;
+    if (!(seconds >= 0.0)) {
+        return 0;
+    }
+    return seconds >= 9.0e18 ? INT64_MAX : static_cast<int64_t>(std::floor(seconds)) + 1;
+}
 
 void AppDelegate::startSessionDurationAccumulation() {
     if (!defaults) {
         return;
     }
-    const int64_t total = defaults->integerForKey(PrefKey::TotalSessionRunTime);
-    if (sessionAccumulator) {
-        sessionAccumulator->invalidate();
-    }
+    sessionCountBase = defaults->integerForKey(PrefKey::TotalSessionRunTime);
     sessionCountedFrom = platform_.clock->now();
-    sessionAccumulator = platform_.runLoop->scheduleTimer(
-        1.0, true, [this](platform::Timer&) { monitorSessionRunTime(); }, platform::Value(total),
-        platform::RunLoopMode::Default);
-    sessionAccumulator->setTolerance(kSessionTickTolerance);
-    // Counted from its first second: a session of 2.5 s records 3.
-    sessionAccumulator->fire();
-    alignWithSessionTicks(sessionAccumulator);
+    followShownHowLong();
 }
 
-void AppDelegate::monitorSessionRunTime() {
-    DebugScope scope(*this, "monitorSessionRunTime");
-    if (!korvSession || !korvSession->isActive()) {
-        if (sessionAccumulator) {
-            sessionAccumulator->invalidate();
+bool AppDelegate::howLongIsShown() const {
+    const auto visible = [](const platform::Ref<platform::ui::Window>& window) {
+        return window && window->isVisible();
+    };
+    return visible(aboutWindow) ||
+           (visible(prefsWindow) && prefsStatsView && prefsWindow->contentView() == prefsStatsView);
+}
+
+void AppDelegate::followShownHowLong() {
+    if (!sessionCountedFrom || !howLongIsShown()) {
+        if (howLongTimer) {
+            howLongTimer->invalidate();
         }
-        sessionAccumulation = 0;
         return;
     }
-    ++sessionAccumulation;
-    // A tick counts its own second; one that came late counts those it missed.
-    sessionAccumulation = std::max(sessionAccumulation, wholeSecondsSince(sessionCountedFrom, platform_.clock->now()) + 1);
-    if (sessionAccumulator && sessionAccumulator->isValid()) {
-        // The count and the average change only when a session is recorded.
-        updateTotalRunTimeLabels(addedToTotal(sessionAccumulator->userInfo().integerOr(0), sessionAccumulation));
+    updateTotalRunTimeLabels(addedToTotal(sessionCountBase, countedSessionSeconds()));
+    if (howLongTimer && howLongTimer->isValid()) {
+        return;
     }
+    // The total's seconds change on the count's whole seconds.
+    const double elapsed = platform_.clock->now() - *sessionCountedFrom;
+    const double untilNext = elapsed < 0.0 ? -elapsed : 1.0 - std::fmod(elapsed, 1.0);
+    howLongTimer = platform_.runLoop->scheduleTimer(
+        kHowLongRefreshInterval, true, [this](platform::Timer&) { followShownHowLong(); }, {},
+        platform::RunLoopMode::Default);
+    howLongTimer->setFireDate(platform_.clock->now() + untilNext);
 }
 
 void AppDelegate::recordFinishedSessionStatistics() {
     if (!defaults) {
         return;
     }
-    if (sessionAccumulator && sessionAccumulator->isValid()) {
-        // The seconds since the last tick that did not come (an alert or a
-        // menu was open when the session ended).
-        sessionAccumulation = std::max(sessionAccumulation, wholeSecondsSince(sessionCountedFrom, platform_.clock->now()));
+    if (sessionCountedFrom) {
+        const int64_t seconds = countedSessionSeconds();
         platform::Value::Array durations =
             defaults->arrayForKey(PrefKey::SessionDurations).value_or(platform::Value::Array{});
-        platform_.log->write(platform::format("Session ended. Duration was %li", {sessionAccumulation}));
-        durations.push_back(platform::Value(sessionAccumulation));
+        platform_.log->write(platform::format("Session ended. Duration was %li", {seconds}));
+        durations.push_back(platform::Value(seconds));
         defaults->setObject(PrefKey::SessionDurations, platform::Value::array(std::move(durations)));
         bool saturated = false;
         defaults->setInteger(PrefKey::TotalSessionRunTime,
-                             addedToTotal(defaults->integerForKey(PrefKey::TotalSessionRunTime), sessionAccumulation,
-                                          &saturated));
+                             addedToTotal(defaults->integerForKey(PrefKey::TotalSessionRunTime), seconds, &saturated));
         if (saturated) {
             platform_.log->writeOnce("statistics.total",
                                      "Total Session Run Time reached the largest number it can hold; it stays there");
         }
-        sessionAccumulator->invalidate();
         defaults->synchronize();
     }
-    sessionAccumulation = 0;
+    stopCountingSession();
     updateAboutHowLong(defaults->integerForKey(PrefKey::TotalSessionRunTime));
+}
+
+void AppDelegate::stopCountingSession() {
+    sessionCountedFrom.reset();
+    if (howLongTimer) {
+        howLongTimer->invalidate();
+    }
 }
 
 void AppDelegate::resetStatistics(platform::Object*) {
@@ -100,18 +108,17 @@ void AppDelegate::resetStatistics(platform::Object*) {
     }
     defaults->setObject(PrefKey::SessionDurations, platform::Value::array({platform::Value(int64_t{0})}));
     defaults->setInteger(PrefKey::TotalSessionRunTime, 0);
-    sessionAccumulation = 0;
-    // A running session counts on from the reset total, not from the total
-    // its timer started with. Its current second is already counted, so the
-    // new timer does not tick at once, and the count starts with its tick.
-    sessionCountedFrom = platform_.clock->now() + 1.0;
-    if (sessionAccumulator && sessionAccumulator->isValid()) {
-        sessionAccumulator->invalidate();
-        sessionAccumulator = platform_.runLoop->scheduleTimer(
-            1.0, true, [this](platform::Timer&) { monitorSessionRunTime(); }, platform::Value(int64_t{0}),
-            platform::RunLoopMode::Default);
-    }
     updateAboutHowLong(0);
+    if (sessionCountedFrom) {
+        // A running session counts on from the reset total. Its current second
+        // is already counted, so the count starts again with the next one.
+        sessionCountBase = 0;
+        sessionCountedFrom = platform_.clock->now() + 1.0;
+        if (howLongTimer) {
+            howLongTimer->invalidate();
+        }
+        followShownHowLong();
+    }
 }
 
 void AppDelegate::enableDisableStatistics(platform::Object*) {
@@ -119,9 +126,7 @@ void AppDelegate::enableDisableStatistics(platform::Object*) {
         return;
     }
     if (pStat_EnableCollection->state() == platform::ui::ControlState::Off) {
-        if (sessionAccumulator) {
-            sessionAccumulator->invalidate();
-        }
+        stopCountingSession();
         return;
     }
     if (korvSession && korvSession->isActive()) {

@@ -1,7 +1,6 @@
 #pragma once
 
-// The one-second ticks of a running session (the countdown or clock check,
-// the statistics count and the idle sampling) may each come up to a quarter of
-// a second late, so that the program wakes once a second for all of them
-// rather than once for each.
+// The ticks of a running session (the countdown or clock check before its end,
+// the idle sampling) may each come up to a quarter of a second late, so that
+// the program wakes once for those that fall close together.
 inline constexpr double kSessionTickTolerance = 0.25;

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/AppDelegate.h"
-#include "interface/MainInterface.h"
+#include "app/Launch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/DesktopFrontEnd.h"
@@ -94,11 +94,7 @@ int main() {
         });
     }
 
-    AppDelegate::initializeClass(*platform);
-    auto app = std::make_shared<AppDelegate>(*platform);
-    buildMainInterface(*app);
-    platform->application->setWillTerminate([controller = app.get()] { controller->applicationWillTerminate(); });
-    app->applicationDidFinishLaunching();
+    const auto app = launchApplication(*platform);
     if (frontEnd) frontEnd->presentStatusItem(app->statusMenu);
 
     platform->log->write("Korvane is running");

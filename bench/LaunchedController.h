@@ -1,36 +1,24 @@
 #pragma once
 
-// A controller on the simulated host, for benchmarks of what it does once
-// running: set up as far as its preferences and controls, or launched whole.
+// A controller on the simulated host, launched whole as the program launches
+// it, for benchmarks of what it does once running. The store is a returning
+// user's: the welcome window was dismissed on an earlier run.
 
 #include <filesystem>
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "interface/MainInterface.h"
+#include "app/Launch.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/sim/SimPlatform.h"
 
 struct LaunchedController {
-    enum Launch { ThroughPreferences, Whole };
-
-    explicit LaunchedController(Launch launch = ThroughPreferences) {
+    LaunchedController() {
         platform::sim::SimOptions options;
         options.resourcesFolder = std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
         sim = platform::sim::makeSimulatedPlatform(std::move(options));
-        AppDelegate::initializeClass(*sim);
-        app = std::make_shared<AppDelegate>(*sim);
-        buildMainInterface(*app);
-        if (launch == Whole) {
-            app->applicationDidFinishLaunching();
-            return;
-        }
-        app->resetConsole();
-        app->setUpController();
-        app->observeSessionAndRunningApplications();
-        app->setUpStatusItem();
-        app->loadPrefsFromDefaults(app.get());
-        app->reactToPrefsChange(app.get());
-        app->setupButtonObservers();
+        sim->defaults->setObject("Show Welcome Window", 0);
+        app = launchApplication(*sim);
     }
     ~LaunchedController() {
         app.reset();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -43,6 +44,28 @@ inline std::optional<uint64_t> processorNanoseconds(pid_t pid) {
         return std::nullopt;
     }
     return static_cast<uint64_t>(used.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(used.tv_nsec);
+}
+
+// How often the process's threads have been switched off the processor so
+// far (voluntary and not), summed over its threads: each time one slept and
+// was woken again. nullopt once it is gone.
+inline std::optional<uint64_t> contextSwitches(pid_t pid) {
+    std::error_code error;
+    std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
+    if (error) {
+        return std::nullopt;
+    }
+    uint64_t switches = 0;
+    for (const auto& task : tasks) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+                switches += std::stoull(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    return switches;
 }
 
 // A process that only wakes once a second and does nothing: what one wake-up

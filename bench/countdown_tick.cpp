@@ -1,5 +1,6 @@
-// A countdown ticks once a second for as long as the session runs, rewriting
-// the status title each time; a tick should cost next to nothing.
+// A countdown whose title shows seconds ticks once a second for as long as the
+// session runs, rewriting the status title each time; a tick should cost next
+// to nothing.
 #include <benchmark/benchmark.h>
 
 #include "bench/LaunchedController.h"
@@ -17,7 +18,8 @@ struct Launched : LaunchedController {
     }
 };
 
-// The tick itself: the remaining time goes down by one and the title is rewritten.
+// The tick itself: the remaining time is read from the clock, the title is
+// rewritten and the next tick planned.
 void BM_CountdownTick(benchmark::State& state) {
     Launched launched;
     AppDelegate& app = *launched.app;
@@ -29,8 +31,9 @@ void BM_CountdownTick(benchmark::State& state) {
 }
 BENCHMARK(BM_CountdownTick);
 
-// One second of a running session through the run loop: the countdown, the
-// statistics count and the idle sampling all fire.
+// One second of a running session through the run loop: the countdown fires
+// (the statistics are counted by the clock, and no feature needs the idle
+// sample).
 void BM_OneSecondOfSession(benchmark::State& state) {
     Launched launched;
     for (auto _ : state) {

@@ -23,7 +23,7 @@
 
 #include "app/AppDelegate.h"
 #include "bench/ProcessCost.h"
-#include "interface/MainInterface.h"
+#include "app/Launch.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sim/SimMachineModel.h"
 #include "platform/sim/SimPlatform.h"
@@ -62,10 +62,7 @@ void BM_WholeLaunchOnSimulatedHost(benchmark::State& state) {
         auto sim = storedHost();
         state.ResumeTiming();
 
-        AppDelegate::initializeClass(*sim);
-        auto app = std::make_shared<AppDelegate>(*sim);
-        buildMainInterface(*app);
-        app->applicationDidFinishLaunching();
+        auto app = launchApplication(*sim);
         benchmark::DoNotOptimize(app->statusIconsDict.size());
 
         state.PauseTiming();

@@ -30,7 +30,7 @@ platform::Ref<platform::ui::Popover> popoverOf(AppDelegate& app, int64_t which) 
 }
 
 void BM_ShowAndClosePopover(benchmark::State& state) {
-    LaunchedController launched(LaunchedController::Whole);
+    LaunchedController launched;
     AppDelegate& app = *launched.app;
     const auto popover = popoverOf(app, state.range(0));
     auto tagged = platform::ui::MenuItem::make("");

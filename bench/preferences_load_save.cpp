@@ -9,7 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/PreferenceControls.h"
-#include "interface/MainInterface.h"
+#include "app/Launch.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sim/SimMachineModel.h"
 #include "platform/sim/SimPlatform.h"
@@ -25,10 +25,7 @@ struct LoadedApplication {
         options.resourcesFolder = KORV_SOURCE_DIR "/resources";
         sim = platform::sim::makeSimulatedPlatform(options);
         sim->system().machineModel->setChassis(platform::system::Chassis::Portable);
-        AppDelegate::initializeClass(*sim);
-        app = std::make_shared<AppDelegate>(*sim);
-        buildMainInterface(*app);
-        app->setUpController();
+        app = launchApplication(*sim, LaunchStep::ControllerSetUp);
         // A store as a user's: every control-held key saved once.
         app->loadPrefsFromDefaults(app.get());
         app->savePreferences(app.get());

@@ -1,9 +1,13 @@
 // What a running korvane costs while it keeps the machine awake: processor
-// time per second of wall time over 10 s with an indefinite session, on
-// private buses with a login manager (the inhibitors held), on a desktop (a
-// display and a panel showing its item) and with no bus at all, next to the
-// same figure for `sleep 10` and, measured beside each, for a process that only
-// wakes once a second; and its resident memory once launched.
+// time and wake-ups per second of wall time over 10 s with an indefinite
+// session, on private buses with a login manager (the inhibitors held), on a
+// desktop (a display and a panel showing its item: over 70 s, and with the
+// preferences window open) and with no bus at all, and on the desktop with a
+// one-hour session whose time the panel item shows; next
+// to the same figures for `sleep 10` and, measured beside each, for a process
+// that only wakes once a second; and its resident memory once launched.
+// A wake-up is a switch of one of the process's threads off the processor
+// (voluntary or not), summed over its threads.
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -29,6 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr double kWallSeconds = 10.0;
+// Long enough to tell "less than once a minute" from "once in ten seconds".
+constexpr double kQuietWallSeconds = 70.0;
 
 struct Started {
     pid_t pid = -1;
@@ -62,37 +68,57 @@ bool waitForLog(int fd, const std::string& text) {
 
 // Measures the running process over the wall time, after a second to settle
 // (the loader's and the launch's own work is not counted), then ends it.
-void measure(benchmark::State& state, Started started, bool countMemory) {
+void measure(benchmark::State& state, Started started, bool countMemory, double wallSeconds = kWallSeconds) {
     IdleWaker waker;
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const auto before = processorNanoseconds(started.pid);
     const auto wakerBefore = processorNanoseconds(waker.pid());
+    const auto switchesBefore = contextSwitches(started.pid);
+    const auto wakerSwitchesBefore = contextSwitches(waker.pid());
     const long kilobytes = residentKilobytes(started.pid).value_or(0);
-    std::this_thread::sleep_for(std::chrono::duration<double>(kWallSeconds));
+    std::this_thread::sleep_for(std::chrono::duration<double>(wallSeconds));
     const auto after = processorNanoseconds(started.pid);
     const auto wakerAfter = processorNanoseconds(waker.pid());
+    const auto switchesAfter = contextSwitches(started.pid);
+    const auto wakerSwitchesAfter = contextSwitches(waker.pid());
     kill(started.pid, SIGTERM);
     waitpid(started.pid, nullptr, 0);
     if (started.log >= 0) ::close(started.log);
-    if (!before || !after || !wakerBefore || !wakerAfter) {
+    if (!before || !after || !wakerBefore || !wakerAfter || !switchesBefore || !switchesAfter ||
+        !wakerSwitchesBefore || !wakerSwitchesAfter) {
         state.SkipWithError("the process could not be measured");
         return;
     }
-    state.counters["cpu_us_per_wall_s"] = static_cast<double>(*after - *before) / 1000.0 / kWallSeconds;
+    state.counters["cpu_us_per_wall_s"] = static_cast<double>(*after - *before) / 1000.0 / wallSeconds;
     // The least any program pays here for waking once a second, at the same time.
-    state.counters["idle_wake_us_per_s"] = static_cast<double>(*wakerAfter - *wakerBefore) / 1000.0 / kWallSeconds;
+    state.counters["idle_wake_us_per_s"] = static_cast<double>(*wakerAfter - *wakerBefore) / 1000.0 / wallSeconds;
+    state.counters["wakeups_per_s"] = static_cast<double>(*switchesAfter - *switchesBefore) / wallSeconds;
+    state.counters["idle_wakeups_per_s"] = static_cast<double>(*wakerSwitchesAfter - *wakerSwitchesBefore) / wallSeconds;
     if (countMemory) state.counters["resident_MB"] = static_cast<double>(kilobytes) / 1024.0;
 }
 
 enum class Setting { Buses, Desktop, NoBus };
 
-void runKorvane(benchmark::State& state, Setting setting) {
+// The stored preferences beside the session at launch: none (an indefinite
+// session, the panel item showing only its icon), or a one-hour countdown
+// (the seventh default duration) whose time the panel item shows in minutes.
+enum class Session { Indefinite, TimedTimeShown };
+
+// What is on screen while measuring: only the panel item, or also the
+// preferences window, opened from the panel's menu as a person would.
+enum class Shown { PanelItem, Preferences };
+
+void runKorvane(benchmark::State& state, Setting setting, Session session = Session::Indefinite,
+                Shown shown = Shown::PanelItem, double wallSeconds = kWallSeconds) {
     const fs::path home = fs::temp_directory_path() / ("korvane-cost-home-" + std::to_string(getpid()));
     fs::create_directories(home / ".config/Korvane");
     std::ofstream(home / ".config/Korvane/com.qz.Korvane.plist")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
            "<key>Start Session At Launch</key><integer>1</integer>"
-           "<key>Show Welcome Window</key><integer>0</integer></dict></plist>\n";
+        << (session == Session::TimedTimeShown ? "<key>Default Duration</key><integer>7</integer>"
+                                                 "<key>Show Session Time In Status Bar</key><integer>1</integer>"
+                                               : "")
+        << "<key>Show Welcome Window</key><integer>0</integer></dict></plist>\n";
     std::optional<DesktopBuses> buses;
     if (setting == Setting::Buses) buses.emplace(std::initializer_list<const char*>{"logind"});
     if (setting == Setting::Desktop) buses.emplace(std::initializer_list<const char*>{"logind", "sni-watcher"});
@@ -114,14 +140,32 @@ void runKorvane(benchmark::State& state, Setting setting) {
             state.SkipWithError("korvane did not finish its launch");
             break;
         }
-        measure(state, started, true);
+        if (shown == Shown::Preferences) {
+            if (!buses || buses->run("panel_choose('Preferences…')") != "OK True") {
+                state.SkipWithError("the preferences could not be opened from the panel's menu");
+                kill(started.pid, SIGTERM);
+                waitpid(started.pid, nullptr, 0);
+                break;
+            }
+            // The window is drawn and settles before the quiet time is measured.
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+        }
+        measure(state, started, true, wallSeconds);
     }
     fs::remove_all(home);
 }
 
 void BM_KorvaneSessionOnPrivateBuses(benchmark::State& state) { runKorvane(state, Setting::Buses); }
-void BM_KorvaneSessionOnTheDesktop(benchmark::State& state) { runKorvane(state, Setting::Desktop); }
+void BM_KorvaneSessionOnTheDesktop(benchmark::State& state) {
+    runKorvane(state, Setting::Desktop, Session::Indefinite, Shown::PanelItem, kQuietWallSeconds);
+}
+void BM_KorvanePreferencesOpenOnTheDesktop(benchmark::State& state) {
+    runKorvane(state, Setting::Desktop, Session::Indefinite, Shown::Preferences);
+}
 void BM_KorvaneSessionWithoutBus(benchmark::State& state) { runKorvane(state, Setting::NoBus); }
+void BM_KorvaneTimedSessionShownOnTheDesktop(benchmark::State& state) {
+    runKorvane(state, Setting::Desktop, Session::TimedTimeShown);
+}
 
 // `sleep 10`'s ten seconds, measured like korvane's (it sleeps on past the
 // settling second and the window, so its exit is not counted).
@@ -138,7 +182,9 @@ void BM_Sleep10(benchmark::State& state) {
 
 BENCHMARK(BM_KorvaneSessionOnPrivateBuses)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvanePreferencesOpenOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionWithoutBus)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvaneTimedSessionShownOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Sleep10)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -14,9 +14,9 @@
 
 namespace {
 
-// Launched whole, with a long session showing its details and time bar.
+// A long session showing its details and time bar.
 struct Launched : LaunchedController {
-    Launched() : LaunchedController(Whole) {
+    Launched() {
         app->pAppr_ShowSessDetails->setState(platform::ui::ControlState::On);
         app->pAppr_ShowTimeBar->setState(platform::ui::ControlState::On);
         app->startSessionWithDuration(app.get(), 1'000'000'000);

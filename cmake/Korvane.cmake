@@ -2,8 +2,6 @@
 # gathered by glob so a new file needs no edit here.
 
 # korv_library(name [DIRS dir...] [GLOBS pattern...] [EXCLUDE file...] DEPS target...)
-# A folder with no sources yet becomes an interface library, so that the
-# targets depending on it still configure.
 function(korv_library name)
   cmake_parse_arguments(A "" "" "DIRS;GLOBS;EXCLUDE;DEPS" ${ARGN})
   set(srcs)
@@ -18,24 +16,15 @@ function(korv_library name)
   foreach(x IN LISTS A_EXCLUDE)
     list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${x})
   endforeach()
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
-    target_link_libraries(${name} PUBLIC ${A_DEPS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
-    target_link_libraries(${name} INTERFACE ${A_DEPS})
-  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 
 # korv_test(folder DEPS target...): tests/<folder>/*.cpp as one binary.
 function(korv_test folder)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
-  if(NOT srcs)
-    return()
-  endif()
   string(REPLACE "/" "_" stem ${folder})
   set(name test_${stem})
   add_executable(${name} ${srcs})

@@ -89,6 +89,7 @@ void AppDelegate::updatePrefsView(platform::Object* sender) {
             resizeKeepingTopEdge(*prefsWindow, entry.width, entry.height, !reduceMotion);
         }
     }
+    followShownHowLong();
     endAnySheet(this);
 }
 

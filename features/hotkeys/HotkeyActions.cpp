@@ -11,7 +11,6 @@
 #include "app/PreferenceKeys.h"
 #include "app/SessionDuration.h"
 #include "app/SessionStartCode.h"
-#include "app/TickTolerance.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -108,13 +107,7 @@ void AppDelegate::startSessionFromHotkey() {
         platform_.log->write("Duration cannot be 0, +1 second added");
         seconds = 1;
     }
-    if (sessionTimer && sessionTimer->isValid()) {
-        sessionTimer->invalidate();
-    }
-    korvSession->setTimeRemaining(seconds);
-    sessionTimer = platform_.runLoop->scheduleTimer(
-        1.0, true, [this](platform::Timer&) { checkSessionTime(); }, {}, platform::RunLoopModes::Common);
-    sessionTimer->setTolerance(kSessionTickTolerance);
+    startCountdown(seconds);
     startSessionWithDuration(this, SessionStartNoCountdown);
 }
 

@@ -1,5 +1,5 @@
 // The idle sampler of a running session and the cursor mover it drives. The
-// sample is read only when one of the lock, cursor or screen-saver checks
+// sampler runs only while one of the lock, cursor or screen-saver checks
 // needs it; all three then see the same sample in the same tick.
 
 #include <chrono>
@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "app/TickTolerance.h"
 #include "features/idle/IdleDecisions.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -16,6 +17,8 @@
 namespace ui = platform::ui;
 
 namespace {
+
+constexpr double kIdleSamplingInterval = 1.0;
 
 uint64_t selectedSeconds(const platform::Ref<ui::PopUpButton>& popUp) {
     return static_cast<uint64_t>(popUp ? popUp->selectedTag() : -1);
@@ -42,13 +45,32 @@ std::vector<platform::graphics::Point> glidePoints(const KorvValues& values, pla
     return points;
 }
 
+IdleConsumers AppDelegate::idleConsumers() const {
+    return IdleConsumers{isNotOff(pSess_LockOnInactivity),
+                         isNotOff(pSess_MoveMouse),
+                         korvSession && korvSession->isTrigger(),
+                         isNotOff(csMenu_AllowSS),
+                         ct_AllowScrnSvr,
+                         trggr_Override_ScrnSvr};
+}
+
+void AppDelegate::followIdleSampling() {
+    if (!korvSession || !korvSession->isActive() || !idleSampleIsNeeded(idleConsumers())) {
+        if (systemIdleTimer) {
+            systemIdleTimer->invalidate();
+        }
+        return;
+    }
+    if (systemIdleTimer && systemIdleTimer->isValid()) {
+        return;
+    }
+    systemIdleTimer = platform_.runLoop->scheduleTimer(kIdleSamplingInterval, true,
+                                                       [this](platform::Timer&) { updateSysIdleTime(); });
+    systemIdleTimer->setTolerance(kSessionTickTolerance);
+}
+
 void AppDelegate::updateSysIdleTime() {
-    const IdleConsumers consumers{isNotOff(pSess_LockOnInactivity),
-                                  isNotOff(pSess_MoveMouse),
-                                  korvSession->isTrigger(),
-                                  isNotOff(csMenu_AllowSS),
-                                  ct_AllowScrnSvr,
-                                  trggr_Override_ScrnSvr};
+    const IdleConsumers consumers = idleConsumers();
     if (!idleSampleIsNeeded(consumers)) {
         return;
     }

@@ -229,6 +229,7 @@ int32_t AppDelegate::getSessionTimeRemainingForScript() {
     if (!active) {
         return ScriptTimeRemainingNoSession;
     }
+    refreshTimeRemaining();
     // The seconds left never wrap into one of the codes above.
     return static_cast<int32_t>(std::clamp<int64_t>(korvSession->timeRemaining(), 0,
                                                     std::numeric_limits<int32_t>::max()));

@@ -65,10 +65,13 @@ void AppDelegate::enableDisableScreenSaverTimerFromMenu(platform::Object*) {
         return;
     }
     cs_AllowScrnSvr = isNotOff(csMenu_AllowSS);
+    if (korvSession->isTrigger()) {
+        trggr_Override_ScrnSvr = true;
+    }
+    followIdleSampling();
     if (!korvSession->isTrigger()) {
         return;
     }
-    trggr_Override_ScrnSvr = true;
     if (ct_ScreenSaverDelay == UINT64_MAX) {
         askForScreenSaverDelay(this);
     }

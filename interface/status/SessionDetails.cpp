@@ -96,6 +96,7 @@ void AppDelegate::updateSessionDetailsMenuItem(platform::Object*) {
 }
 
 std::string AppDelegate::sessionTimeRemainingText() {
+    refreshTimeRemaining();
     const KorvSession& session = *korvSession;
     platform::Date endDate = platform_.clock->now();
     if (session.isClockBased() && sessionTimer && sessionTimer->isValid()) {

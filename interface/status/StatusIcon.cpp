@@ -80,6 +80,7 @@ void AppDelegate::updateStatusIcon(platform::Object* sender) {
         button->setAppearsDisabled(!active && !trigger && isTicked(pAppr_LowIconOpac));
     }
 
+    planSessionTick();
     if (isTicked(pAppr_ShowTimeBar)) {
         const std::string title =
             active ? korvSession->returnDurationString(korvSession->timeRemaining(),

@@ -35,6 +35,7 @@ void AppDelegate::menuWillOpen(ui::Menu& menu) {
     }
 
     statusMenuOpen = true;
+    planSessionTick();  // the open menu shows the seconds left
     const bool running = korvSession && korvSession->isActive();
     if (statusItem) {
         statusItem->button()->setButtonType(ui::ButtonType::MomentaryPushIn);

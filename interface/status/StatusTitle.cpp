@@ -94,7 +94,8 @@ void AppDelegate::updateStatusItemTitle(const std::string& title) {
 }
 
 // Every title change passes here, each tick of a session too: the tooltip
-// follows with the time left to the second, whatever form the title has.
+// follows with the time left to the second as of that tick, whatever form the
+// title has.
 void AppDelegate::updateStatusItemToolTip() {
     if (statusItem && statusItem->button()) {
         statusItem->button()->setToolTip(korvSession && korvSession->isActive() ? sessionTimeRemainingText()

@@ -82,6 +82,7 @@ void AppDelegate::showAnyWindow(platform::Object* sender) {
                 fillAboutWindowText();
                 aboutWindow->makeKeyAndOrderFront();
                 aboutWindow->setLevel(ui::WindowLevel::Floating);
+                followShownHowLong();
                 KorvAlert::makeKorvaneFrontmost(*platform_.application);
             }
             return;
@@ -96,6 +97,7 @@ void AppDelegate::showPreferencesWindow() {
     }
     prefsWindow->makeKeyAndOrderFront();
     prefsWindow->makeKeyWindow();
+    followShownHowLong();
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
 }
 

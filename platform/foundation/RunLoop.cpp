@@ -396,10 +396,10 @@ void RunLoop::popMode() {
 
 // --- Running ------------------------------------------------------------------------
 
-void RunLoop::drain(const std::function<bool()>& interrupted) {
+void RunLoop::drain(const std::function<bool()>& interrupted, bool lookAtWatches) {
     for (;;) {
-        if (virtualClock_ != nullptr && !waiter_ && !watches_.empty()) {
-            pollWatches(-1, 0);  // virtual time never sleeps: descriptors are looked at on each pass
+        if (lookAtWatches && !waiter_ && !watches_.empty()) {
+            pollWatches(-1, 0);
         }
         bool ran = runPosted(interrupted);
         for (;;) {
@@ -419,7 +419,7 @@ void RunLoop::drain(const std::function<bool()>& interrupted) {
     }
 }
 
-void RunLoop::runUntilIdle() { drain(); }
+void RunLoop::runUntilIdle() { drain({}, true); }
 
 void RunLoop::advanceBy(double seconds) {
     if (virtualClock_ != nullptr) {
@@ -434,7 +434,7 @@ void RunLoop::runFor(double seconds) { advanceBy(seconds); }
 void RunLoop::advanceVirtual(double seconds) {
     const double amount = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
     const Date target = clock_.now() + amount;
-    drain();
+    drain({}, true);
     for (;;) {
         const Ref<Timer>* timer = firstTimerOfCurrentMode();
         if (timer == nullptr || (*timer)->fireDate_ > target) {
@@ -442,10 +442,10 @@ void RunLoop::advanceVirtual(double seconds) {
         }
         virtualClock_->advanceTo((*timer)->fireDate_);
         fireScheduled(*timer);
-        drain();
+        drain({}, true);
     }
     virtualClock_->advanceTo(target);
-    drain();
+    drain({}, true);
 }
 
 void RunLoop::run() {

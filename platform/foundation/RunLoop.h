@@ -113,8 +113,9 @@ public:
     // whenever fd is ready for any of events (poll(2) bits; POLLERR/POLLHUP are
     // always reported). Answers an id (never 0). The handler is not run again
     // while it runs (a modal run inside it does not re-enter it), and it must
-    // not block: read what is queued without waiting. In virtual time each pass
-    // of runUntilIdle/advanceBy polls the descriptors without waiting.
+    // not block: read what is queued without waiting. runUntilIdle, and each
+    // pass of advanceBy in virtual time, look at the descriptors without waiting
+    // (on the loop's own poll; another waiter looks at them when it waits).
     uint64_t watch(int fd, short events, WatchHandler handler);
     void changeWatch(uint64_t id, short events);  // e.g. asking for POLLOUT while output waits
     void unwatch(uint64_t id);                     // safe inside the handler itself
@@ -220,8 +221,9 @@ private:
     int64_t runModalWith(const ModalDriver& driver);
     bool modalEnded(size_t index) const { return index < modalRuns_.size() && modalRuns_[index].ended; }
     // Runs posted work and due timers until none is left, or until the given
-    // function answers true.
-    void drain(const std::function<bool()>& interrupted = {});
+    // function answers true. A loop that does not sleep (runUntilIdle, virtual
+    // time) looks at the watched descriptors on each pass, without waiting.
+    void drain(const std::function<bool()>& interrupted = {}, bool lookAtWatches = false);
     bool runPosted(const std::function<bool()>& interrupted);
     // The timer due first in the current mode (null when none).
     const Ref<Timer>* firstTimerOfCurrentMode() const;

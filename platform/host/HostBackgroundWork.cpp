@@ -1,12 +1,10 @@
 #include "platform/host/HostBackgroundWork.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -16,6 +14,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/foundation/RunLoop.h"
 
 namespace platform::host {
 
@@ -100,29 +100,27 @@ constexpr std::uint32_t kWatchedChanges =
 
 }  // namespace
 
-// One inotify instance and the thread that reads it. Shared by the service and
-// its watches, so a watch that outlives the service can still take itself off.
+// One inotify instance, read by the main loop. Shared by the service and its
+// watches, so a watch that outlives the service (and is let go on any thread)
+// can still take itself off.
 class InotifyMonitor {
 public:
-    InotifyMonitor() {
+    explicit InotifyMonitor(RunLoop& loop) : loop_(loop) {
         inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (inotify_ >= 0 && stop_ >= 0) reader_ = std::thread([this] { read(); });
+        if (inotify_ >= 0) watch_ = loop_.watch(inotify_, POLLIN, [this](short) { read(); });
     }
 
     ~InotifyMonitor() {
         stop();
         if (inotify_ >= 0) ::close(inotify_);
-        if (stop_ >= 0) ::close(stop_);
     }
 
-    bool isRunning() const { return reader_.joinable(); }
+    bool isRunning() const { return watch_ != 0; }
 
+    // On the main thread, when the service goes.
     void stop() {
-        if (!reader_.joinable()) return;
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto written = ::write(stop_, &one, sizeof one);
-        reader_.join();
+        loop_.unwatch(watch_);
+        watch_ = 0;
     }
 
     // The inotify watch of the folder open on the descriptor; -1 when refused.
@@ -133,11 +131,11 @@ private:
     void read();
     void dispatch(const std::map<int, std::uint32_t>& changes, const std::vector<int>& gone, bool overflowed);
 
+    RunLoop& loop_;
     int inotify_ = -1;
-    int stop_ = -1;
+    uint64_t watch_ = 0;  // main thread only
     std::mutex mutex_;
     std::map<int, std::vector<HostFolderWatch*>> watches_;  // by inotify watch
-    std::thread reader_;
 };
 
 namespace {
@@ -155,7 +153,7 @@ public:
         return wd_ >= 0;
     }
 
-    // From the monitor's thread, under its lock.
+    // From the main loop, under the monitor's lock.
     void report(FolderEventMask events) { deliver(events); }
     // The kernel dropped the watch (the folder is gone): nothing more comes.
     void forget() { wd_ = -1; }
@@ -197,32 +195,22 @@ void InotifyMonitor::remove(HostFolderWatch* watch, int& wd) {
 
 void InotifyMonitor::read() {
     alignas(inotify_event) char buffer[16 * 1024];
+    // Events read together are handed on together, one call per watch.
+    std::map<int, std::uint32_t> changes;
+    std::vector<int> gone;
+    bool overflowed = false;
     for (;;) {
-        pollfd fds[2] = {{inotify_, POLLIN, 0}, {stop_, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
+        const ssize_t length = ::read(inotify_, buffer, sizeof buffer);
+        if (length <= 0) break;
+        for (ssize_t offset = 0; offset < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+            if (event->mask & IN_Q_OVERFLOW) overflowed = true;
+            if (event->wd >= 0) changes[event->wd] |= event->mask;
+            if (event->mask & IN_IGNORED) gone.push_back(event->wd);
+            offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
-        if (fds[1].revents != 0) return;
-        if ((fds[0].revents & POLLIN) == 0) continue;
-
-        // Events read together are handed on together, one call per watch.
-        std::map<int, std::uint32_t> changes;
-        std::vector<int> gone;
-        bool overflowed = false;
-        for (;;) {
-            const ssize_t length = ::read(inotify_, buffer, sizeof buffer);
-            if (length <= 0) break;
-            for (ssize_t offset = 0; offset < length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-                if (event->mask & IN_Q_OVERFLOW) overflowed = true;
-                if (event->wd >= 0) changes[event->wd] |= event->mask;
-                if (event->mask & IN_IGNORED) gone.push_back(event->wd);
-                offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-        dispatch(changes, gone, overflowed);
     }
+    dispatch(changes, gone, overflowed);
 }
 
 void InotifyMonitor::dispatch(const std::map<int, std::uint32_t>& changes, const std::vector<int>& gone,
@@ -244,7 +232,7 @@ void InotifyMonitor::dispatch(const std::map<int, std::uint32_t>& changes, const
     }
 }
 
-HostBackgroundWork::HostBackgroundWork() = default;
+HostBackgroundWork::HostBackgroundWork(RunLoop& loop) : loop_(loop) {}
 
 HostBackgroundWork::~HostBackgroundWork() {
     if (monitor_) monitor_->stop();
@@ -254,7 +242,7 @@ Ref<SerialQueue> HostBackgroundWork::makeSerialQueue() { return std::make_shared
 
 Ref<FolderWatch> HostBackgroundWork::makeFolderWatch(int descriptor, FolderEventMask mask, Ref<SerialQueue> queue) {
     if (descriptor < 0 || !queue) return nullptr;
-    if (!monitor_) monitor_ = std::make_shared<InotifyMonitor>();
+    if (!monitor_) monitor_ = std::make_shared<InotifyMonitor>(loop_);
     auto watch = std::make_shared<HostFolderWatch>(monitor_, descriptor, mask, std::move(queue));
     if (!watch->start()) return nullptr;
     return watch;

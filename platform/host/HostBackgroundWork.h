@@ -4,22 +4,26 @@
 
 #include "platform/foundation/BackgroundWork.h"
 
+namespace platform {
+class RunLoop;
+}
+
 namespace platform::host {
 
 class InotifyMonitor;
 
-// Serial queues on threads of their own, and folder watches by inotify: one
-// thread reads the events of every watch and hands them to the watches'
-// queues. That thread starts with the first watch and is stopped and joined
-// when this goes; a queue's thread runs what is still queued and is joined
-// when the queue goes.
+// Serial queues on threads of their own, and folder watches by inotify: the
+// main loop watches one inotify descriptor for every watch and hands its
+// events to the watches' queues. That watch starts with the first folder
+// watch and ends when this goes; a queue's thread runs what is still queued
+// and is joined when the queue goes.
 //
 // inotify tells of a deleted folder only once the folder is freed, which for a
 // folder held open is after its descriptor is closed; the removal of its
 // entries, which must come first, is reported as it happens.
 class HostBackgroundWork : public BackgroundWork {
 public:
-    HostBackgroundWork();
+    explicit HostBackgroundWork(RunLoop& loop);
     ~HostBackgroundWork() override;
 
     Ref<SerialQueue> makeSerialQueue() override;
@@ -27,6 +31,7 @@ public:
     Ref<FolderWatch> makeFolderWatch(int descriptor, FolderEventMask mask, Ref<SerialQueue> queue) override;
 
 private:
+    RunLoop& loop_;
     std::shared_ptr<InotifyMonitor> monitor_;
 };
 

@@ -2,10 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -16,8 +14,7 @@
 
 namespace platform::host {
 
-// Posted tasks reach the workspace only while the watch exists; `open` is
-// read and written on the main thread only.
+// Posted tasks reach the workspace only while the watch exists.
 struct HostMountWatch::Delivery {
     bool open = true;
 };
@@ -64,36 +61,24 @@ HostMountWatch::HostMountWatch(std::filesystem::path mountTable, std::filesystem
       workspace_(workspace),
       delivery_(std::make_shared<Delivery>()) {
     table_ = ::open(mountTable_.c_str(), O_RDONLY | O_CLOEXEC);
-    stop_ = table_ >= 0 ? ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK) : -1;
-    if (table_ < 0 || stop_ < 0) {
+    if (table_ < 0) {
         log.write("The mount table cannot be watched on this machine, no volume mount is reported");
         return;
     }
     mounted_ = mountPointsBelow(readTable(table_), volumesFolder_);
-    watcher_ = std::thread([this] {
-        for (;;) {
-            pollfd waits[2] = {{table_, POLLPRI, 0}, {stop_, POLLIN, 0}};
-            if (::poll(waits, 2, -1) < 0 || (waits[1].revents & POLLIN) != 0) {
-                return;
-            }
-            if ((waits[0].revents & (POLLPRI | POLLERR)) != 0) {
-                rescan();
-            }
+    // The table reports a change once per poll (priority data and an error).
+    watch_ = runLoop_.watch(table_, POLLPRI, [this](short revents) {
+        if ((revents & (POLLPRI | POLLERR)) != 0) {
+            rescan();
         }
     });
 }
 
 HostMountWatch::~HostMountWatch() {
-    if (watcher_.joinable()) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(stop_, &one, sizeof one);
-        watcher_.join();
-    }
+    runLoop_.unwatch(watch_);
     delivery_->open = false;
-    for (const int fd : {table_, stop_}) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
+    if (table_ >= 0) {
+        ::close(table_);
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "platform/system/MountWatch.h"
 
@@ -21,10 +21,10 @@ class Workspace;
 namespace platform::host {
 
 // Watches the kernel's mount table (/proc/self/mountinfo, which wakes a
-// poller whenever a mount comes or goes) on a thread of its own. The mount
-// points below the volumes folder are compared with the previous reading and
-// each one that came or went is posted by the workspace on the main thread.
-// The thread stops and is joined when the watch goes.
+// poller whenever a mount comes or goes) from the main loop. The mount points
+// below the volumes folder are compared with the previous reading and each
+// one that came or went is posted by the workspace. The watch ends when this
+// object goes.
 class HostMountWatch : public system::MountWatch {
 public:
     HostMountWatch(std::filesystem::path mountTable, std::filesystem::path volumesFolder, RunLoop& runLoop,
@@ -33,10 +33,10 @@ public:
     HostMountWatch(const HostMountWatch&) = delete;
     HostMountWatch& operator=(const HostMountWatch&) = delete;
 
-    bool isWatching() const override { return watcher_.joinable(); }
+    bool isWatching() const override { return watch_ != 0; }
 
-    // Reads the table again and hands the changes to the main thread. The
-    // watch thread calls it at every wake-up; tests may call it themselves.
+    // Reads the table again and hands the changes to the loop's next pass.
+    // The watch calls it at every wake-up; tests may call it themselves.
     void rescan();
 
 private:
@@ -46,11 +46,10 @@ private:
     std::filesystem::path volumesFolder_;
     RunLoop& runLoop_;
     ui::Workspace& workspace_;
-    std::set<std::string> mounted_;  // touched by the watch thread only, once it runs
+    std::set<std::string> mounted_;
     std::shared_ptr<Delivery> delivery_;
     int table_ = -1;
-    int stop_ = -1;
-    std::thread watcher_;
+    uint64_t watch_ = 0;
 };
 
 // The mount points of a mountinfo text that lie below the folder (the folder

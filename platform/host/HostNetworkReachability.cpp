@@ -4,15 +4,12 @@
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <string>
-#include <system_error>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
@@ -22,14 +19,6 @@
 #include "platform/host/SmallFiles.h"
 
 namespace platform::host {
-
-// What the watcher thread shares with the main thread. `open` is read and
-// written on the main thread only; `pending` keeps a burst of changes that
-// arrives before the main thread ran the last hand-over to one notification.
-struct HostNetworkReachability::Delivery {
-    std::atomic<bool> pending{false};
-    bool open = true;
-};
 
 namespace {
 
@@ -62,30 +51,6 @@ Drained drain(int fd) {
         } else if (errno != EINTR) {
             result.ended = true;
             return result;
-        }
-    }
-}
-
-// The watcher thread: waits for changes until the stop descriptor is
-// signalled or the source ends.
-void watchChanges(int changes, int stop, const std::function<void()>& changed, const std::function<void()>& ended) {
-    for (;;) {
-        pollfd waits[2] = {{changes, POLLIN, 0}, {stop, POLLIN, 0}};
-        if (::poll(waits, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            ended();
-            return;
-        }
-        if (waits[1].revents != 0) {
-            return;
-        }
-        if (waits[0].revents != 0) {
-            const Drained drained = drain(changes);
-            if (drained.changed) changed();
-            if (drained.ended) {
-                ended();
-                return;
-            }
         }
     }
 }
@@ -128,60 +93,34 @@ bool HostNetworkReachability::startNotifier() {
         const int flags = ::fcntl(changes_, F_GETFL);
         if (flags < 0 || ::fcntl(changes_, F_SETFL, flags | O_NONBLOCK) < 0) closeDescriptor(changes_);
     }
-    if (changes_ >= 0) stop_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (changes_ < 0 || stop_ < 0) {
-        closeDescriptor(changes_);
-        closeDescriptor(stop_);
+    if (changes_ < 0) {
         log_.write(kCannotWatch);
         return false;
     }
-
-    auto delivery = std::make_shared<Delivery>();
-    RunLoop& loop = runLoop_;
-    NotificationCenter& center = center_;
-    Log& log = log_;
-    auto changed = [&loop, &center, delivery, self = this] {
-        if (delivery->pending.exchange(true)) {
-            return;
-        }
-        loop.post([&center, delivery, self] {
-            delivery->pending = false;
-            if (delivery->open) {
-                center.post(std::string(system::kReachabilityChangedNotification), self);
-            }
-        });
-    };
-    auto ended = [&loop, &log, delivery] {
-        loop.post([&log, delivery] {
-            if (delivery->open) log.write(kWatchEnded);
-        });
-    };
-    try {
-        watcher_ = std::thread([changes = changes_, stop = stop_, changed, ended] {
-            watchChanges(changes, stop, changed, ended);
-        });
-    } catch (const std::system_error&) {
-        closeDescriptor(changes_);
-        closeDescriptor(stop_);
-        log_.write(kCannotWatch);
-        return false;
-    }
-    delivery_ = std::move(delivery);
+    watch_ = runLoop_.watch(changes_, POLLIN, [this](short) { readChanges(); });
     return true;
 }
 
+void HostNetworkReachability::readChanges() {
+    const Drained drained = drain(changes_);
+    if (drained.ended) {
+        log_.write(kWatchEnded);
+        runLoop_.unwatch(watch_);  // an ended source stays readable
+        watch_ = 0;
+    }
+    if (drained.changed) {
+        // Last: an observer may stop the notifier.
+        center_.post(std::string(system::kReachabilityChangedNotification), this);
+    }
+}
+
 void HostNetworkReachability::stopNotifier() {
-    if (!watcher_.joinable()) {
+    if (!isNotifying()) {
         return;
     }
-    delivery_->open = false;
-    const std::uint64_t one = 1;
-    while (::write(stop_, &one, sizeof one) < 0 && errno == EINTR) {
-    }
-    watcher_.join();
+    runLoop_.unwatch(watch_);
+    watch_ = 0;
     closeDescriptor(changes_);
-    closeDescriptor(stop_);
-    delivery_.reset();
 }
 
 int HostNetworkReachability::openRoutingSocket() {

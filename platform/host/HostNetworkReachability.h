@@ -1,10 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <thread>
 
 #include "platform/system/NetworkReachability.h"
 
@@ -22,9 +22,8 @@ namespace platform::host {
 // is a modem's ("ww...", "rmnet...").
 //
 // Changes come from the kernel's routing socket (links, addresses and routes
-// of both families), read on a thread of the notifier's own; each burst of
-// messages becomes one notification, handed to the main thread through the
-// run loop. The thread stops and is joined when the notifier stops or goes.
+// of both families), which the main loop watches; each burst of messages
+// becomes one notification. The watch ends when the notifier stops or goes.
 class HostNetworkReachability : public system::NetworkReachability {
 public:
     // Opens a descriptor that becomes readable at every change of the
@@ -40,23 +39,21 @@ public:
     system::InternetConnection currentConnection() const override;
     bool startNotifier() override;
     void stopNotifier() override;
-    bool isNotifying() const override { return watcher_.joinable(); }
+    bool isNotifying() const override { return changes_ >= 0; }
 
     // The kernel's routing socket, subscribed to link, address and route changes.
     static int openRoutingSocket();
 
 private:
-    struct Delivery;
+    void readChanges();
 
     std::filesystem::path root_;
     RunLoop& runLoop_;
     NotificationCenter& center_;
     Log& log_;
     ChangeSource source_;
-    int changes_ = -1;  // the change source's descriptor
-    int stop_ = -1;     // an event descriptor that wakes the thread to end
-    std::shared_ptr<Delivery> delivery_;
-    std::thread watcher_;
+    int changes_ = -1;  // the change source's descriptor, open while notifying
+    uint64_t watch_ = 0;
 };
 
 // Whether the interface is a cellular modem's, from its name and its kernel

@@ -98,7 +98,7 @@ std::unique_ptr<Platform> makeHostPlatform() {
     platform->volumesFolder = removableMediaFolder(env);
     platform->installFoundation(std::make_unique<RealClock>(), std::make_unique<Log>(Log::Sink::StandardError),
                                 std::make_unique<HostProcessRunner>(), "");
-    platform->backgroundWork = std::make_unique<HostBackgroundWork>();
+    platform->backgroundWork = std::make_unique<HostBackgroundWork>(*platform->runLoop);
     platform->bus = std::make_unique<dbus::BusConnections>(*platform->runLoop, *platform->log);
     installHostSystemServices(*platform, "/", platform->bus.get());
     platform->outputVolume = PulseOutputVolume::make();

@@ -12,7 +12,7 @@ class BusConnections;
 
 // The platform of the running Linux machine: real time, the log on standard
 // error, real processes, the user's XDG folders, and the Linux forms of the
-// system services (simulated ones where this machine lacks the facility).
+// system services (neutral ones where this machine lacks the facility).
 std::unique_ptr<Platform> makeHostPlatform();
 
 // The bus connections of a platform made by makeHostPlatform(); nullptr for another.

@@ -12,6 +12,7 @@
 #include "platform/host/HostNetworkReachability.h"
 #include "platform/host/HostPowerSources.h"
 #include "platform/host/HostProcessorLoad.h"
+#include "platform/host/audio/DefaultAlertOutput.h"
 #include "platform/host/audio/PulseAudioDevices.h"
 #include "platform/host/bluetooth/BluezDevices.h"
 #include "platform/host/dbus/BusCalls.h"
@@ -34,19 +35,12 @@
 #include "platform/host/screensaver/DesktopScreenSaver.h"
 #include "platform/host/usb/UdevUsbDevices.h"
 #include "platform/host/x11/XScreenSaverExtension.h"
-#include "platform/sim/SimAudioOutput.h"
-#include "platform/sim/SimClosedDisplaySwitch.h"
-#include "platform/sim/SimDisplays.h"
-#include "platform/sim/SimInputActivity.h"
-#include "platform/sim/SimLidState.h"
-#include "platform/sim/SimLoginSession.h"
-#include "platform/sim/SimMachineModel.h"
-#include "platform/sim/SimNetworkReachability.h"
-#include "platform/sim/SimPowerAssertions.h"
-#include "platform/sim/SimPowerSources.h"
-#include "platform/sim/SimProcessorLoad.h"
-#include "platform/sim/SimScreenSaver.h"
-#include "platform/sim/SimWifiNetwork.h"
+#include "platform/host/neutral/NeutralDesktop.h"
+#include "platform/host/neutral/NeutralDevices.h"
+#include "platform/host/neutral/NeutralMachine.h"
+#include "platform/host/neutral/NeutralNetwork.h"
+#include "platform/host/neutral/NeutralPower.h"
+#include "platform/system/InProcessPowerAssertions.h"
 
 namespace platform::host {
 
@@ -110,18 +104,18 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
         platform.powerAssertions = makeHostPowerAssertions(*bus, x11);
         platform.closedDisplaySwitch = std::make_unique<LidSwitchInhibitor>(*bus, log);
     } else {
-        platform.powerAssertions = std::make_unique<sim::SimPowerAssertions>(static_cast<std::int32_t>(::getpid()),
-                                                                             "Korvane", &log);
+        platform.powerAssertions = std::make_unique<system::InProcessPowerAssertions>(
+            static_cast<std::int32_t>(::getpid()), "Korvane", &log);
         fallBack("system.powerAssertions",
                  "No login manager on the system bus: power assertions are held in-process only, the machine may sleep");
-        platform.closedDisplaySwitch = std::make_unique<sim::SimClosedDisplaySwitch>();
+        platform.closedDisplaySwitch = std::make_unique<InertClosedDisplaySwitch>();
         fallBack("system.closedDisplay", "Closed-display mode cannot be switched on this machine, the switch is simulated");
     }
 
     if (HostPowerSources::available(root)) {
         platform.powerSources = std::make_unique<HostPowerSources>(root, platform.runLoop.get());
     } else {
-        platform.powerSources = std::make_unique<sim::SimPowerSources>();
+        platform.powerSources = std::make_unique<NoPowerSources>();
         fallBack("system.powerSources", "No power supply found on this machine, no power source is reported");
     }
 
@@ -130,37 +124,35 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
     } else if (ConnectorDisplays::available(root)) {
         platform.displays = std::make_unique<ConnectorDisplays>(root);
     } else {
-        platform.displays = std::make_unique<sim::SimDisplays>();
+        platform.displays = std::make_unique<NoDisplays>();
         fallBack("system.displays", "No display source on this machine, no display is reported");
     }
     if (auto session = bus && platform.distributedCenter ? LogindSession::make(*bus, *platform.distributedCenter)
                                                           : nullptr) {
         platform.loginSession = std::move(session);
     } else {
-        auto unlockable = std::make_unique<sim::SimLoginSession>();
-        unlockable->setCanLock(false);  // nothing here could lock the screen
-        platform.loginSession = std::move(unlockable);
+        platform.loginSession = std::make_unique<NoLoginSession>();
         fallBack("system.loginSession", "No screen-lock source on this machine, the screen is reported unlocked");
     }
     platform.lid = makeLid(platform, root, bus);
     if (platform.lid) {
         platform.lidMessages = std::make_unique<LidStateMessages>(*platform.lid);
     } else {
-        platform.lid = std::make_unique<sim::SimLidState>();
+        platform.lid = std::make_unique<NoLid>();
         fallBack("system.lid", "No lid found on this machine, the lid is reported open");
     }
     const auto ownPointerMoves = std::make_shared<OwnPointerMoves>();
     if (auto sources = HostInputActivity::findSources(bus, x11); !sources.empty()) {
         platform.inputActivity = std::make_unique<HostInputActivity>(std::move(sources), ownPointerMoves);
     } else {
-        platform.inputActivity = std::make_unique<sim::SimInputActivity>();
+        platform.inputActivity = std::make_unique<NoInputActivity>();
         fallBack("system.input", "No idle-time source on this machine, the idle time is reported unknown");
     }
     if (auto saver = bus && platform.distributedCenter ? DesktopScreenSaver::make(*bus, *platform.distributedCenter)
                                                        : nullptr) {
         platform.screenSaver = std::move(saver);
     } else {
-        platform.screenSaver = std::make_unique<sim::SimScreenSaver>();
+        platform.screenSaver = std::make_unique<NoScreenSaver>();
         fallBack("system.screenSaver", "No screen saver answers on this desktop, it cannot be started");
     }
     // The screens exist by the time the cursor mover first moves the pointer.
@@ -176,16 +168,21 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
     if (networkManager) {
         platform.wifiNetwork = std::make_unique<NetworkManagerWifi>(networkManager);
     } else {
-        platform.wifiNetwork = std::make_unique<sim::SimWifiNetwork>();
+        platform.wifiNetwork = std::make_unique<NoWifiNetwork>();
         fallBack("system.wifi", "No Wi-Fi source on this machine, no Wi-Fi network is reported");
     }
     if (auto bluetooth = bus ? BluezDevices::make(*bus) : nullptr) platform.bluetoothDevices = std::move(bluetooth);
-    if (auto audio = PulseAudioDevices::make()) platform.audioDevices = std::move(audio);
+    // Alert sounds go where the sound server plays by default.
+    if (auto audio = PulseAudioDevices::make()) {
+        platform.audioDevices = std::move(audio);
+        platform.audioOutput = std::make_unique<DefaultAlertOutput>(platform.audioDevices);
+    } else {
+        platform.audioOutput = std::make_unique<NoAudioOutput>();
+        fallBack("system.audioOutput", "No audio output source on this machine, no alert-sound device is reported");
+    }
     if (platform.runLoop && UdevUsbDevices::available()) {
         platform.usbDevices = std::make_unique<UdevUsbDevices>(*platform.runLoop, log);
     }
-    platform.audioOutput = std::make_unique<sim::SimAudioOutput>();
-    fallBack("system.audioOutput", "No audio output source on this machine, no alert-sound device is reported");
 
     platform.interfaceAddresses = std::make_unique<HostInterfaceAddresses>();
     if (networkManager) {
@@ -197,20 +194,20 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
         platform.networkReachability =
             std::make_unique<HostNetworkReachability>(root, *platform.runLoop, *platform.localCenter, log);
     } else {  // nothing could hand a change to the main thread: the network is not watched
-        platform.networkReachability = std::make_unique<sim::SimNetworkReachability>(platform.localCenter.get());
+        platform.networkReachability = std::make_unique<UnwatchedNetworkReachability>();
     }
 
     if (HostProcessorLoad::available(root)) {
         platform.processorLoad = std::make_unique<HostProcessorLoad>(root);
     } else {
-        platform.processorLoad = std::make_unique<sim::SimProcessorLoad>();
+        platform.processorLoad = std::make_unique<NoProcessorLoad>();
         fallBack("system.processorLoad", "No processor statistics on this machine, the processor load is reported unavailable");
     }
 
     if (HostMachineModel::available(root)) {
         platform.machineModel = std::make_unique<HostMachineModel>(root);
     } else {
-        platform.machineModel = std::make_unique<sim::SimMachineModel>();
+        platform.machineModel = std::make_unique<NoMachineModel>();
         fallBack("system.machineModel", "No hardware description on this machine, it is not treated as a laptop");
     }
 }

@@ -4,42 +4,31 @@
 
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
-#include "platform/sim/SimAudioDevices.h"
-#include "platform/sim/SimBluetoothDevices.h"
-#include "platform/sim/SimLidMessages.h"
-#include "platform/sim/SimOutputVolume.h"
-#include "platform/sim/SimUsbDevices.h"
+#include "platform/host/neutral/NeutralDevices.h"
+#include "platform/host/neutral/NeutralPower.h"
 
 namespace platform::host {
 
 void installLidVolumeBluetoothFallbacks(Platform& platform) {
     Log& log = *platform.log;
     if (!platform.lidMessages) {
-        auto lid = std::make_unique<sim::SimLidMessages>();
-        lid->setAvailable(false);
-        platform.lidMessages = std::move(lid);
+        platform.lidMessages = std::make_unique<NoLidMessages>();
         log.writeOnce("system.lidMessages", "No lid messages on this machine, the lid is never reported to change");
     }
     if (!platform.outputVolume) {
-        auto volume = std::make_unique<sim::SimOutputVolume>();
-        volume->setReadable(false);
-        platform.outputVolume = std::move(volume);
+        platform.outputVolume = std::make_unique<NoOutputVolume>();
         log.writeOnce("system.outputVolume", "No output volume control on this machine, sounds play at the current volume");
     }
     if (!platform.bluetoothDevices) {
-        auto bluetooth = std::make_unique<sim::SimBluetoothDevices>();
-        bluetooth->setPairedDevices(std::nullopt);
-        platform.bluetoothDevices = std::move(bluetooth);
+        platform.bluetoothDevices = std::make_unique<NoBluetoothDevices>();
         log.writeOnce("system.bluetoothDevices", "No Bluetooth facility on this machine, no paired device is reported");
     }
     if (!platform.usbDevices) {
-        auto usb = std::make_unique<sim::SimUsbDevices>(platform.runLoop.get());
-        usb->setArms(false, false);
-        platform.usbDevices = std::move(usb);
+        platform.usbDevices = std::make_unique<NoUsbDevices>();
         log.writeOnce("system.usbDevices", "No USB device notices on this machine, no USB device is reported");
     }
     if (!platform.audioDevices) {
-        platform.audioDevices = std::make_unique<sim::SimAudioDevices>();
+        platform.audioDevices = std::make_unique<NoAudioDevices>();
         log.writeOnce("system.audioDevices", "No audio device list on this machine, no audio output is reported");
     }
 }

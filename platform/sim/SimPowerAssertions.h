@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/sim/CallRecord.h"
-#include "platform/system/PowerAssertions.h"
+#include "platform/system/InProcessPowerAssertions.h"
 
 namespace platform {
 class Log;
@@ -15,12 +15,10 @@ class Log;
 
 namespace platform::sim {
 
-// An in-process assertion registry. It holds this process's assertions in a
-// list (nothing reaches the operating system) and lists them together with
-// assertions of other processes that a test puts in place. With a log, every
-// creation and release is written to it: the host uses this form until it
-// can hold real inhibitors.
-class SimPowerAssertions : public system::PowerAssertions {
+// The in-process assertion list, with what a test sets: refused creations,
+// an unreadable listing, and the assertions of other processes beside this
+// one's. Every call is recorded.
+class SimPowerAssertions : public system::InProcessPowerAssertions {
 public:
     explicit SimPowerAssertions(std::int32_t pid = 4242, std::string processName = "Korvane",
                                 Log* log = nullptr);
@@ -29,10 +27,6 @@ public:
                                               std::uint32_t level) override;
     bool release(system::AssertionId id) override;
     std::optional<std::vector<system::ProcessAssertions>> assertionsByProcess() const override;
-
-    // This process's held assertions, oldest first.
-    const std::vector<system::AssertionRecord>& held() const { return held_; }
-    bool isHeld(std::string_view name) const;
 
     // Every later creation is refused while set.
     void setCreateFails(bool fails) { createFails_ = fails; }
@@ -44,12 +38,7 @@ public:
     const CallRecord& record() const { return record_; }
 
 private:
-    std::int32_t pid_;
-    std::string processName_;
-    Log* log_;
-    std::vector<system::AssertionRecord> held_;
     std::vector<system::ProcessAssertions> others_;
-    system::AssertionId nextId_ = 1;
     bool createFails_ = false;
     bool listingFails_ = false;
     CallRecord record_;

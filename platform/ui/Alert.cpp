@@ -57,6 +57,7 @@ int64_t Alert::runModal() {
     }
     pending_.reset();
     state_ = State::Idle;
+    announceInterfaceChange();
     lastResponse_ = response;
     return response;
 }
@@ -73,6 +74,7 @@ bool Alert::beginSheetModal(const Ref<Window>& parent, std::function<void(int64_
     const bool attached =
         parent->beginSheet(window_, [this, self, completion = std::move(completion)](int64_t response) {
             state_ = State::Idle;
+            announceInterfaceChange();
             lastResponse_ = response;
             if (completion) {
                 completion(response);

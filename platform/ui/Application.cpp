@@ -45,8 +45,12 @@ Application::~Application() {
 // --- Activation ----------------------------------------------------------------------
 
 bool Application::setActivationPolicy(ActivationPolicy policy) {
+    const bool changed = policy != policy_;
     policy_ = policy;
     policyHistory_.push_back(policy);
+    if (changed) {
+        announceInterfaceChange();
+    }
     if (self_) {
         self_->setActivationPolicy(policy);
     }
@@ -105,6 +109,7 @@ void Application::setSystemAppearance(Appearance appearance) {
     systemAppearance_ = appearance;
     distributedCenter().post(std::string(interfaceThemeChangedNotification));
     if (effectiveAppearance() != before) {
+        announceInterfaceChange();
         localCenter().post(std::string(didChangeEffectiveAppearanceNotification), this);
     }
 }
@@ -113,6 +118,7 @@ void Application::setAppearance(std::optional<Appearance> appearance) {
     const Appearance before = effectiveAppearance();
     appearance_ = appearance;
     if (effectiveAppearance() != before) {
+        announceInterfaceChange();
         localCenter().post(std::string(didChangeEffectiveAppearanceNotification), this);
     }
 }
@@ -146,7 +152,7 @@ void Application::windowShown(Window& window) {
                                    [&window](const Ref<Window>& w) { return w.get() == &window; });
     if (held == visibleWindows_.end()) {
         visibleWindows_.push_back(std::static_pointer_cast<Window>(alive));
-        tellWindowObservers(window, true);
+        announceInterfaceChange();
     }
 }
 
@@ -157,24 +163,7 @@ void Application::windowHidden(Window& window) {
         setKeyWindow(nullptr);
     }
     std::erase_if(visibleWindows_, [&window](const Ref<Window>& w) { return w.get() == &window; });
-    tellWindowObservers(window, false);
-}
-
-uint64_t Application::addWindowObserver(WindowObserver observer) {
-    const uint64_t id = nextPresenterId_++;
-    windowObservers_.emplace_back(id, std::move(observer));
-    return id;
-}
-
-bool Application::removeWindowObserver(uint64_t id) {
-    return std::erase_if(windowObservers_, [id](const auto& entry) { return entry.first == id; }) > 0;
-}
-
-void Application::tellWindowObservers(Window& window, bool visible) {
-    const auto snapshot = windowObservers_;
-    for (const auto& [id, observer] : snapshot) {
-        observer(window, visible);
-    }
+    announceInterfaceChange();
 }
 
 void Application::setKeyWindow(Window* window) {

@@ -142,11 +142,6 @@ public:
     // Every window of the application, in the order they were made.
     std::vector<Window*> windows() const { return windows_; }
     Window* keyWindow() const { return keyWindow_; }
-    // Told when a window comes on screen or leaves it (a front end follows
-    // the model's windows). Answers an id (never 0).
-    using WindowObserver = std::function<void(Window& window, bool visible)>;
-    uint64_t addWindowObserver(WindowObserver observer);
-    bool removeWindowObserver(uint64_t id);
 
     // --- Modal runs ----------------------------------------------------------------------------
     struct ModalSession {
@@ -200,7 +195,6 @@ private:
     // The transient popovers close; a click outside closes the semitransient ones as well.
     void closeTransientPopovers(bool clickedOutside);
     void workspaceActivationChanged();
-    void tellWindowObservers(Window& window, bool visible);
 
     Services services_;
     ApplicationIdentity identity_;
@@ -230,7 +224,6 @@ private:
     };
     std::vector<PresenterEntry> presenters_;
     uint64_t nextPresenterId_ = 1;
-    std::vector<std::pair<uint64_t, WindowObserver>> windowObservers_;
 
     MenuTracking menus_;
     std::vector<Popover*> popovers_;

@@ -14,6 +14,7 @@
 #include "platform/foundation/ObservableList.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ArrangedContent.h"
+#include "platform/ui/Changes.h"
 #include "platform/ui/Predicate.h"
 #include "platform/ui/SortDescriptor.h"
 #include "platform/ui/TextFolding.h"
@@ -123,6 +124,7 @@ public:
         if (avoidsEmptySelection_ && selection_.empty() && !arrangement_.empty()) {
             selection_.push_back(arrangement_.front());
         }
+        announceInterfaceChange();
     }
 
     // --- Selection ---------------------------------------------------------------
@@ -145,6 +147,7 @@ public:
                 allValid = false;
             }
         }
+        announceInterfaceChange();
         return allValid;
     }
     // The first selected position, -1 when none.
@@ -156,12 +159,14 @@ public:
     bool setSelectionIndex(int64_t position) {
         if (position < 0) {
             selection_.clear();
+            announceInterfaceChange();
             return true;
         }
         if (static_cast<size_t>(position) >= arrangement_.size()) {
             return false;
         }
         selection_ = {arrangement_[static_cast<size_t>(position)]};
+        announceInterfaceChange();
         return true;
     }
     std::vector<Row> selectedObjects() const {

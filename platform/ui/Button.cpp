@@ -32,6 +32,9 @@ void Button::setState(int state) {
     } else if (state > 0) {
         value = ControlState::On;
     }
+    if (value != state_.get()) {
+        announceChange();
+    }
     state_.set(value);
 }
 

@@ -51,20 +51,21 @@ public:
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title) {
-        title_ = std::move(title);
+        if (attributedTitle_) announceChange();
         attributedTitle_.reset();
+        assignAndAnnounce(title_, std::move(title));
     }
     // Setting a styled title sets the plain title to its text.
     const std::optional<AttributedString>& attributedTitle() const { return attributedTitle_; }
     void setAttributedTitle(AttributedString title) {
         title_ = title.string();
-        attributedTitle_ = std::move(title);
+        assignAndAnnounce(attributedTitle_, std::move(title));
     }
     const std::string& alternateTitle() const { return alternateTitle_; }
     void setAlternateTitle(std::string title) { alternateTitle_ = std::move(title); }
 
     const Ref<graphics::Image>& image() const { return image_; }
-    void setImage(Ref<graphics::Image> image) { image_ = std::move(image); }
+    void setImage(Ref<graphics::Image> image) { assignAndAnnounce(image_, std::move(image)); }
     const Ref<graphics::Image>& alternateImage() const { return alternateImage_; }
     void setAlternateImage(Ref<graphics::Image> image) { alternateImage_ = std::move(image); }
 
@@ -94,7 +95,7 @@ public:
     void highlight(bool highlighted) { highlighted_ = highlighted; }
     // Drawn as if disabled while it still works.
     bool appearsDisabled() const { return appearsDisabled_; }
-    void setAppearsDisabled(bool appears) { appearsDisabled_ = appears; }
+    void setAppearsDisabled(bool appears) { assignAndAnnounce(appearsDisabled_, appears); }
     const std::string& keyEquivalent() const { return keyEquivalent_; }
     void setKeyEquivalent(std::string key) { keyEquivalent_ = std::move(key); }
     uint64_t keyEquivalentModifierMask() const { return keyModifiers_; }

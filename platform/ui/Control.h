@@ -19,7 +19,7 @@ public:
     using View::View;
 
     bool isEnabled() const { return enabled_; }
-    virtual void setEnabled(bool enabled) { enabled_ = enabled; }
+    virtual void setEnabled(bool enabled) { assignAndAnnounce(enabled_, enabled); }
     int64_t tag() const { return tag_; }
     void setTag(int64_t tag) { tag_ = tag; }
     const Font& font() const { return font_; }
@@ -28,7 +28,7 @@ public:
     // The value. The base control keeps a text; the numeric forms read its
     // leading number (0 when it has none) and set its decimal form.
     virtual std::string stringValue() const { return string_; }
-    virtual void setStringValue(std::string value) { string_ = std::move(value); }
+    virtual void setStringValue(std::string value) { assignAndAnnounce(string_, std::move(value)); }
     virtual int64_t integerValue() const;
     virtual void setIntegerValue(int64_t value);
     virtual double doubleValue() const;

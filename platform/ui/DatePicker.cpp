@@ -14,7 +14,10 @@ void DatePicker::setDateValue(Date date) {
     if (max_ && date > *max_) {
         date = *max_;
     }
-    date_ = date;
+    if (date.seconds != date_.seconds) {
+        date_ = date;
+        announceChange();
+    }
 }
 
 void DatePicker::setMinDate(std::optional<Date> date) {

@@ -6,7 +6,7 @@ bool ImageView::dropImage(Ref<graphics::Image> image) {
     if (!isEnabled() || !editable_) {
         return false;
     }
-    image_ = std::move(image);
+    assignAndAnnounce(image_, std::move(image));
     sendAction();
     return true;
 }

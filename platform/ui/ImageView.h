@@ -15,9 +15,9 @@ public:
     explicit ImageView(Ref<graphics::Image> image) : image_(std::move(image)) {}
 
     const Ref<graphics::Image>& image() const { return image_; }
-    void setImage(Ref<graphics::Image> image) { image_ = std::move(image); }
+    void setImage(Ref<graphics::Image> image) { assignAndAnnounce(image_, std::move(image)); }
     bool isEditable() const { return editable_; }
-    void setEditable(bool editable) { editable_ = editable; }
+    void setEditable(bool editable) { assignAndAnnounce(editable_, editable); }
     ImageScaling imageScaling() const { return scaling_; }
     void setImageScaling(ImageScaling scaling) { scaling_ = scaling; }
 

@@ -71,6 +71,7 @@ bool Menu::insertItem(Ref<MenuItem> item, int64_t index) {
         items_.erase(items_.begin() + indexOfItem(item.get()));
         index = std::min<int64_t>(index, static_cast<int64_t>(items_.size()));
         items_.insert(items_.begin() + index, std::move(item));
+        announceChange();
         return true;
     }
     if (index < 0 || static_cast<size_t>(index) > items_.size()) {
@@ -84,6 +85,7 @@ bool Menu::insertItem(Ref<MenuItem> item, int64_t index) {
         item->submenu_->supermenu_ = this;
     }
     items_.insert(items_.begin() + index, std::move(item));
+    announceChange();
     if (popUpOwner_ != nullptr) {
         popUpOwner_->itemsChanged();
     }
@@ -120,6 +122,7 @@ bool Menu::removeItemAtIndex(int64_t index) {
     const Ref<MenuItem> item = items_[static_cast<size_t>(index)];
     items_.erase(items_.begin() + index);
     detach(*item);
+    announceChange();
     if (popUpOwner_ != nullptr) {
         popUpOwner_->itemRemoved(item.get());
     }
@@ -129,6 +132,7 @@ bool Menu::removeItemAtIndex(int64_t index) {
 void Menu::removeAllItems() {
     const auto removed = std::move(items_);
     items_.clear();
+    if (!removed.empty()) announceChange();
     for (const Ref<MenuItem>& item : removed) {
         detach(*item);
         if (popUpOwner_ != nullptr) {

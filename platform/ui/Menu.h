@@ -19,13 +19,13 @@ class TextMeasurer;
 // menu tracking (a status item, a pop-up button, a pop-up request); while it
 // is open the run loop is in the EventTracking mode. Items may be inserted
 // and removed at any time, also while the menu is open.
-class Menu : public Object {
+class Menu : public Object, public ChangeCount {
 public:
     explicit Menu(std::string title = {});
     ~Menu() override;
 
     const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
+    void setTitle(std::string title) { assignAndAnnounce(title_, std::move(title)); }
 
     // --- Items ---------------------------------------------------------------
     const std::vector<Ref<MenuItem>>& items() const { return items_; }

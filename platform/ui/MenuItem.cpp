@@ -32,6 +32,7 @@ void MenuItem::setSubmenu(Ref<Menu> submenu) {
     if (submenu_) {
         submenu_->supermenu_ = menu_;
     }
+    announceChange();
 }
 
 }  // namespace platform::ui

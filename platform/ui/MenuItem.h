@@ -18,7 +18,7 @@ class Menu;
 
 // An entry of a menu: a titled item with an action, a separator, an item
 // opening a submenu, or an item showing a custom view.
-class MenuItem : public Object {
+class MenuItem : public Object, public ChangeCount {
 public:
     MenuItem() = default;
     explicit MenuItem(std::string title, Action action = {}, std::string keyEquivalent = {});
@@ -31,8 +31,9 @@ public:
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title) {
-        title_ = std::move(title);
+        if (attributedTitle_) announceChange();
         attributedTitle_.reset();
+        assignAndAnnounce(title_, std::move(title));
     }
     // Setting a styled title sets the plain title to its text.
     const std::optional<AttributedString>& attributedTitle() const { return attributedTitle_; }
@@ -40,28 +41,28 @@ public:
         if (title) {
             title_ = title->string();
         }
-        attributedTitle_ = std::move(title);
+        assignAndAnnounce(attributedTitle_, std::move(title));
     }
 
     int64_t tag() const { return tag_; }
     void setTag(int64_t tag) { tag_ = tag; }
     // -1 mixed, 0 off, 1 on (a tick beside the title).
     int state() const { return state_; }
-    void setState(int state) { state_ = state < 0 ? -1 : state > 0 ? 1 : 0; }
+    void setState(int state) { assignAndAnnounce(state_, state < 0 ? -1 : state > 0 ? 1 : 0); }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) { assignAndAnnounce(enabled_, enabled); }
     bool isHidden() const { return hidden_; }
-    void setHidden(bool hidden) { hidden_ = hidden; }
+    void setHidden(bool hidden) { assignAndAnnounce(hidden_, hidden); }
 
     // The key that chooses the item while its menu is open ("x"), with the
     // modifier keys it needs (Command unless told otherwise).
     const std::string& keyEquivalent() const { return keyEquivalent_; }
-    void setKeyEquivalent(std::string key) { keyEquivalent_ = std::move(key); }
+    void setKeyEquivalent(std::string key) { assignAndAnnounce(keyEquivalent_, std::move(key)); }
     uint64_t keyEquivalentModifierMask() const { return keyModifiers_; }
-    void setKeyEquivalentModifierMask(uint64_t mask) { keyModifiers_ = mask; }
+    void setKeyEquivalentModifierMask(uint64_t mask) { assignAndAnnounce(keyModifiers_, mask); }
 
     const Ref<graphics::Image>& image() const { return image_; }
-    void setImage(Ref<graphics::Image> image) { image_ = std::move(image); }
+    void setImage(Ref<graphics::Image> image) { assignAndAnnounce(image_, std::move(image)); }
 
     const Ref<Menu>& submenu() const { return submenu_; }
     void setSubmenu(Ref<Menu> submenu);
@@ -69,7 +70,7 @@ public:
 
     // A custom view shown in place of the title.
     const Ref<View>& view() const { return view_; }
-    void setView(Ref<View> view) { view_ = std::move(view); }
+    void setView(Ref<View> view) { assignAndAnnounce(view_, std::move(view)); }
 
     const Action& action() const { return action_; }
     void setAction(Action action) { action_ = std::move(action); }

@@ -61,6 +61,7 @@ bool MenuTracking::open(const Ref<Menu>& menu, Placement placement) {
     }
     open_ = menu;
     menu->tracker_ = this;
+    announceInterfaceChange();
     runLoop_.pushMode(RunLoopMode::EventTracking);
     return true;
 }
@@ -111,6 +112,7 @@ void MenuTracking::closeOpenMenu() {
     open_.reset();
     menu->tracker_ = nullptr;
     menu->highlighted_ = nullptr;
+    announceInterfaceChange();
     if (runLoop_.currentMode() == RunLoopMode::EventTracking) {
         runLoop_.popMode();
     }

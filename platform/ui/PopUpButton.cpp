@@ -40,14 +40,14 @@ int64_t PopUpButton::indexOfSelectedItem() const { return selected_ ? menu_->ind
 
 bool PopUpButton::selectItemAtIndex(int64_t index) {
     if (index == -1) {
-        selected_.reset();
+        assignAndAnnounce(selected_, nullptr);
         return true;
     }
     Ref<MenuItem> item = menu_->itemAtIndex(index);
     if (!item) {
         return false;
     }
-    selected_ = std::move(item);
+    assignAndAnnounce(selected_, std::move(item));
     return true;
 }
 
@@ -63,19 +63,19 @@ bool PopUpButton::selectItemWithTitle(std::string_view title) {
 
 bool PopUpButton::selectItem(const Ref<MenuItem>& item) {
     if (!item) {
-        selected_.reset();
+        assignAndAnnounce(selected_, nullptr);
         return true;
     }
     if (item->menu() != menu_.get()) {
         return false;
     }
-    selected_ = item;
+    assignAndAnnounce(selected_, item);
     return true;
 }
 
 void PopUpButton::itemsChanged() {
     if (!selected_ && !pullsDown_ && menu_->numberOfItems() > 0) {
-        selected_ = menu_->itemAtIndex(0);
+        assignAndAnnounce(selected_, menu_->itemAtIndex(0));
     }
 }
 
@@ -83,7 +83,7 @@ void PopUpButton::itemRemoved(const MenuItem* item) {
     if (selected_.get() != item) {
         return;
     }
-    selected_.reset();
+    assignAndAnnounce(selected_, nullptr);
     itemsChanged();
 }
 

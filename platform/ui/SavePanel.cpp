@@ -21,6 +21,7 @@ int64_t SavePanel::runModal() {
     const int64_t response = pending_ ? *pending_ : app_.runModal(window_, this);
     pending_.reset();
     up_ = false;
+    announceInterfaceChange();
     return response;
 }
 
@@ -33,6 +34,7 @@ bool SavePanel::beginSheetModal(const Ref<Window>& parent, std::function<void(in
         parent->beginSheet(window_, [this, self, completion = std::move(completion)](int64_t response) {
             up_ = false;
             sheet_ = false;
+            announceInterfaceChange();
             if (completion) {
                 completion(response);
             }

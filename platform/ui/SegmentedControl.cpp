@@ -5,7 +5,11 @@ namespace platform::ui {
 SegmentedControl::SegmentedControl(size_t segmentCount, SegmentSwitchTracking tracking)
     : segments_(segmentCount), tracking_(tracking) {}
 
-void SegmentedControl::setSegmentCount(size_t count) { segments_.resize(count); }
+void SegmentedControl::setSegmentCount(size_t count) {
+    if (count == segments_.size()) return;
+    segments_.resize(count);
+    announceChange();
+}
 
 std::string SegmentedControl::labelForSegment(size_t segment) const {
     return segment < segments_.size() ? segments_[segment].label : std::string();
@@ -15,7 +19,7 @@ bool SegmentedControl::setLabel(std::string label, size_t segment) {
     if (segment >= segments_.size()) {
         return false;
     }
-    segments_[segment].label = std::move(label);
+    assignAndAnnounce(segments_[segment].label, std::move(label));
     return true;
 }
 
@@ -27,7 +31,7 @@ bool SegmentedControl::setImage(Ref<graphics::Image> image, size_t segment) {
     if (segment >= segments_.size()) {
         return false;
     }
-    segments_[segment].image = std::move(image);
+    assignAndAnnounce(segments_[segment].image, std::move(image));
     return true;
 }
 
@@ -51,7 +55,7 @@ bool SegmentedControl::setEnabled(bool enabled, size_t segment) {
     if (segment >= segments_.size()) {
         return false;
     }
-    segments_[segment].enabled = enabled;
+    assignAndAnnounce(segments_[segment].enabled, enabled);
     return true;
 }
 
@@ -69,7 +73,7 @@ bool SegmentedControl::setSelectedSegment(int64_t segment) {
         return false;
     }
     for (size_t i = 0; i < segments_.size(); ++i) {
-        segments_[i].selected = static_cast<int64_t>(i) == segment;
+        assignAndAnnounce(segments_[i].selected, static_cast<int64_t>(i) == segment);
     }
     return true;
 }
@@ -85,7 +89,7 @@ bool SegmentedControl::setSelected(bool selected, size_t segment) {
     if (selected && tracking_ != SegmentSwitchTracking::SelectAny) {
         setSelectedSegment(static_cast<int64_t>(segment));
     } else {
-        segments_[segment].selected = selected;
+        assignAndAnnounce(segments_[segment].selected, selected);
     }
     return true;
 }
@@ -95,7 +99,7 @@ bool SegmentedControl::clickSegment(size_t segment) {
         return false;
     }
     if (tracking_ == SegmentSwitchTracking::SelectAny) {
-        segments_[segment].selected = !segments_[segment].selected;
+        assignAndAnnounce(segments_[segment].selected, !segments_[segment].selected);
     } else {
         setSelectedSegment(static_cast<int64_t>(segment));
     }

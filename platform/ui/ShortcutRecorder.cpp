@@ -7,6 +7,7 @@ namespace platform::ui {
 void ShortcutRecorder::setAssociatedUserDefaultsKey(UserDefaults& defaults, std::string key) {
     defaults_ = &defaults;
     key_ = std::move(key);
+    announceChange();
 }
 
 std::optional<Shortcut> ShortcutRecorder::shortcut() const {
@@ -21,6 +22,7 @@ bool ShortcutRecorder::record(const Shortcut& shortcut) {
         return false;
     }
     defaults_->setObject(key_, shortcut.toValue());
+    announceChange();
     sendAction();
     return true;
 }
@@ -30,6 +32,7 @@ bool ShortcutRecorder::clear() {
         return false;
     }
     defaults_->removeObject(key_);
+    announceChange();
     sendAction();
     return true;
 }

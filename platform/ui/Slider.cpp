@@ -17,6 +17,7 @@ void Slider::setMinValue(double value) {
     if (!std::isfinite(value)) {
         return;
     }
+    if (value != min_) announceChange();
     min_ = value;
     max_ = std::max(max_, min_);
     setDoubleValue(value_);
@@ -26,6 +27,7 @@ void Slider::setMaxValue(double value) {
     if (!std::isfinite(value)) {
         return;
     }
+    if (value != max_) announceChange();
     max_ = value;
     min_ = std::min(min_, max_);
     setDoubleValue(value_);
@@ -54,7 +56,7 @@ void Slider::setDoubleValue(double value) {
     if (ticksOnly_) {
         value = closestTickMarkValue(value);
     }
-    value_ = value;
+    assignAndAnnounce(value_, value);
 }
 
 std::string Slider::stringValue() const {

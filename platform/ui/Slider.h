@@ -18,7 +18,7 @@ public:
     void setMinValue(double value);
     void setMaxValue(double value);
     int64_t numberOfTickMarks() const { return ticks_; }
-    void setNumberOfTickMarks(int64_t count) { ticks_ = count < 0 ? 0 : count; }
+    void setNumberOfTickMarks(int64_t count) { assignAndAnnounce(ticks_, count < 0 ? 0 : count); }
     bool allowsTickMarkValuesOnly() const { return ticksOnly_; }
     void setAllowsTickMarkValuesOnly(bool only) { ticksOnly_ = only; }
     // The value of the tick mark nearest to a value (the value itself without tick marks).

@@ -13,10 +13,13 @@ void StackView::insertArrangedSubview(Ref<View> view, size_t index) {
     removeArrangedSubview(view.get());
     index = std::min(index, arranged_.size());
     arranged_.insert(arranged_.begin() + static_cast<std::ptrdiff_t>(index), std::move(view));
+    announceChange();
 }
 
 void StackView::removeArrangedSubview(const View* view) {
-    std::erase_if(arranged_, [view](const Ref<View>& v) { return v.get() == view; });
+    if (std::erase_if(arranged_, [view](const Ref<View>& v) { return v.get() == view; }) > 0) {
+        announceChange();
+    }
 }
 
 }  // namespace platform::ui

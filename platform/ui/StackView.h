@@ -18,7 +18,7 @@ public:
     StackOrientation orientation() const { return orientation_; }
     void setOrientation(StackOrientation orientation) { orientation_ = orientation; }
     double spacing() const { return spacing_; }
-    void setSpacing(double spacing) { spacing_ = spacing; }
+    void setSpacing(double spacing) { assignAndAnnounce(spacing_, spacing); }
 
     const std::vector<Ref<View>>& arrangedSubviews() const { return arranged_; }
     void addArrangedSubview(Ref<View> view);

@@ -18,7 +18,7 @@ public:
     StatusItem* statusItem() const { return item_; }
     // The text shown when the pointer rests on the item.
     const std::string& toolTip() const { return toolTip_; }
-    void setToolTip(std::string toolTip) { toolTip_ = std::move(toolTip); }
+    void setToolTip(std::string toolTip) { assignAndAnnounce(toolTip_, std::move(toolTip)); }
 
 protected:
     void clicked(EventType releasedWith) override;

@@ -12,7 +12,7 @@ class StatusBar;
 // An item of the menu bar: a button (image, title) and optionally a menu.
 // Its length is variable (it follows the button's contents), square, or a
 // fixed number of points.
-class StatusItem : public Object {
+class StatusItem : public Object, public ChangeCount {
 public:
     static constexpr double VariableLength = -1.0;
     static constexpr double SquareLength = -2.0;
@@ -27,17 +27,17 @@ public:
     // A fixed length also sizes the item's window and button.
     void setLength(double length);
     bool isVisible() const { return visible_; }
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible) { assignAndAnnounce(visible_, visible); }
 
     // A menu attached to the item opens on a click of its button.
     const Ref<Menu>& menu() const { return menu_; }
-    void setMenu(Ref<Menu> menu) { menu_ = std::move(menu); }
+    void setMenu(Ref<Menu> menu) { assignAndAnnounce(menu_, std::move(menu)); }
     // Opens the menu below the item for the user.
     bool popUpStatusItemMenu(const Ref<Menu>& menu);
     // Whether a plain click on the button opens the application's menu: a
     // desktop panel that opens an item's menu itself then does so on that click.
     bool opensMenuOnClick() const { return opensMenuOnClick_; }
-    void setOpensMenuOnClick(bool opens) { opensMenuOnClick_ = opens; }
+    void setOpensMenuOnClick(bool opens) { assignAndAnnounce(opensMenuOnClick_, opens); }
 
     // The menu bar's window holding the button.
     const Ref<Window>& window() const { return window_; }

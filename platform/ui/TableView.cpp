@@ -10,6 +10,7 @@ namespace platform::ui {
 void TableView::addTableColumn(Ref<TableColumn> column) {
     if (column) {
         columns_.push_back(std::move(column));
+        announceChange();
     }
 }
 
@@ -17,10 +18,13 @@ void TableView::addColumnsWithIdentifiers(std::initializer_list<std::string_view
     for (const auto identifier : identifiers) {
         columns_.push_back(std::make_shared<TableColumn>(std::string(identifier)));
     }
+    announceChange();
 }
 
 void TableView::removeTableColumn(const TableColumn* column) {
-    std::erase_if(columns_, [column](const Ref<TableColumn>& c) { return c.get() == column; });
+    if (std::erase_if(columns_, [column](const Ref<TableColumn>& c) { return c.get() == column; }) > 0) {
+        announceChange();
+    }
 }
 
 int64_t TableView::columnWithIdentifier(std::string_view identifier) const {
@@ -40,8 +44,10 @@ Ref<TableColumn> TableView::tableColumnWithIdentifier(std::string_view identifie
 size_t TableView::numberOfRows() const { return content_ != nullptr ? content_->arrangedCount() : ownRows_; }
 
 void TableView::setNumberOfRows(size_t rows) {
+    if (rows == ownRows_) return;
     ownRows_ = rows;
     std::erase_if(ownSelection_, [rows](size_t row) { return row >= rows; });
+    announceChange();
 }
 
 std::vector<size_t> TableView::selectedRowIndexes() const {
@@ -74,7 +80,7 @@ bool TableView::selectRowIndexes(std::vector<size_t> rows, bool byExtendingSelec
     if (content_ != nullptr) {
         content_->setSelectionIndexes(selection);
     } else {
-        ownSelection_ = selection;
+        assignAndAnnounce(ownSelection_, std::move(selection));
     }
     return allValid;
 }
@@ -82,8 +88,9 @@ bool TableView::selectRowIndexes(std::vector<size_t> rows, bool byExtendingSelec
 void TableView::deselectAll() {
     if (content_ != nullptr) {
         content_->setSelectionIndexes({});
-    } else {
+    } else if (!ownSelection_.empty()) {
         ownSelection_.clear();
+        announceChange();
     }
 }
 

@@ -33,17 +33,20 @@ public:
 
     // --- Rows ------------------------------------------------------------------------
     // The content must outlive the binding (unbind with nullptr).
-    void bind(ArrangedContent* content) { content_ = content; }
+    void bind(ArrangedContent* content) { assignAndAnnounce(content_, content); }
     ArrangedContent* content() const { return content_; }
     size_t numberOfRows() const;
     // Used while no content is bound.
     void setNumberOfRows(size_t rows);
-    void reloadData() { ++reloads_; }
+    void reloadData() {
+        ++reloads_;
+        announceChange();
+    }
     size_t reloadCount() const { return reloads_; }
 
     // --- Selection -------------------------------------------------------------------
     bool allowsMultipleSelection() const { return allowsMultiple_; }
-    void setAllowsMultipleSelection(bool allows) { allowsMultiple_ = allows; }
+    void setAllowsMultipleSelection(bool allows) { assignAndAnnounce(allowsMultiple_, allows); }
     // The last selected row, -1 when none.
     int64_t selectedRow() const;
     std::vector<size_t> selectedRowIndexes() const;

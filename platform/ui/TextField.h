@@ -29,20 +29,21 @@ public:
 
     std::string stringValue() const override { return text_; }
     void setStringValue(std::string value) override {
-        text_ = std::move(value);
+        if (attributed_) announceChange();
         attributed_.reset();
+        assignAndAnnounce(text_, std::move(value));
     }
     // Setting styled text sets the plain text to its characters.
     const std::optional<AttributedString>& attributedStringValue() const { return attributed_; }
     void setAttributedStringValue(AttributedString value) {
         text_ = value.string();
-        attributed_ = std::move(value);
+        assignAndAnnounce(attributed_, std::move(value));
     }
 
     const std::string& placeholderString() const { return placeholder_; }
-    void setPlaceholderString(std::string placeholder) { placeholder_ = std::move(placeholder); }
+    void setPlaceholderString(std::string placeholder) { assignAndAnnounce(placeholder_, std::move(placeholder)); }
     bool isEditable() const { return editable_; }
-    void setEditable(bool editable) { editable_ = editable; }
+    void setEditable(bool editable) { assignAndAnnounce(editable_, editable); }
     bool isBezeled() const { return bezeled_; }
     void setBezeled(bool bezeled) { bezeled_ = bezeled; }
 

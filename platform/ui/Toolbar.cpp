@@ -21,12 +21,14 @@ void Toolbar::insertItem(Ref<ToolbarItem> item, size_t index) {
     item->toolbar_ = this;
     index = std::min(index, items_.size());
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
+    announceChange();
 }
 
 void Toolbar::removeItemAtIndex(size_t index) {
     if (index < items_.size()) {
         items_[index]->toolbar_ = nullptr;
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+        announceChange();
     }
 }
 
@@ -44,7 +46,7 @@ bool Toolbar::clickItem(std::string_view identifier) {
     if (!item || !item->isEnabled()) {
         return false;
     }
-    selected_ = item->itemIdentifier();
+    assignAndAnnounce(selected_, item->itemIdentifier());
     item->action().send(item.get());
     return true;
 }

@@ -9,7 +9,7 @@
 namespace platform::ui {
 
 // A window's toolbar: items in order and the identifier of the selected one.
-class Toolbar : public Object {
+class Toolbar : public Object, public ChangeCount {
 public:
     explicit Toolbar(std::string identifier = {}) : identifier_(std::move(identifier)) {}
     ~Toolbar() override;
@@ -24,10 +24,10 @@ public:
 
     // Any text may be set, also one no item carries.
     const std::string& selectedItemIdentifier() const { return selected_; }
-    void setSelectedItemIdentifier(std::string identifier) { selected_ = std::move(identifier); }
+    void setSelectedItemIdentifier(std::string identifier) { assignAndAnnounce(selected_, std::move(identifier)); }
 
     bool isVisible() const { return visible_; }
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible) { assignAndAnnounce(visible_, visible); }
 
     // The user clicks an item: it becomes the selected item and its action
     // runs with the item as sender. False for no such item or a disabled one.

@@ -6,25 +6,26 @@
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Action.h"
+#include "platform/ui/Changes.h"
 
 namespace platform::ui {
 
 class Toolbar;
 
 // An item of a window's toolbar, known by its identifier.
-class ToolbarItem : public Object {
+class ToolbarItem : public Object, public ChangeCount {
 public:
     explicit ToolbarItem(std::string identifier) : identifier_(std::move(identifier)) {}
 
     const std::string& itemIdentifier() const { return identifier_; }
     const std::string& label() const { return label_; }
-    void setLabel(std::string label) { label_ = std::move(label); }
+    void setLabel(std::string label) { assignAndAnnounce(label_, std::move(label)); }
     const Ref<graphics::Image>& image() const { return image_; }
-    void setImage(Ref<graphics::Image> image) { image_ = std::move(image); }
+    void setImage(Ref<graphics::Image> image) { assignAndAnnounce(image_, std::move(image)); }
     int64_t tag() const { return tag_; }
     void setTag(int64_t tag) { tag_ = tag; }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) { assignAndAnnounce(enabled_, enabled); }
     const Action& action() const { return action_; }
     void setAction(Action action) { action_ = std::move(action); }
     void setAction(Action::Handler handler, std::string name = {}) {

@@ -28,6 +28,7 @@ bool View::addSubview(Ref<View> view) {
     view->removeFromSuperview();
     view->superview_ = this;
     subviews_.push_back(std::move(view));
+    announceChange();
     return true;
 }
 
@@ -44,6 +45,7 @@ void View::removeFromSuperview() {
     if (found != siblings.end()) {
         const Ref<View> keep = *found;
         siblings.erase(found);
+        parent->announceChange();
     }
 }
 
@@ -70,6 +72,7 @@ bool View::replaceSubview(const View* oldView, Ref<View> replacement) {
         subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(position, subviews_.size())),
                          std::move(replacement));
     }
+    announceChange();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/Changes.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Layer.h"
 
@@ -31,7 +32,7 @@ inline constexpr uint32_t MaxYMargin = 32;
 // A rectangle of the interface in its superview's coordinates, with subviews.
 // A view belongs to a window through the root of its tree, the window's
 // content view. Views are held by Ref; a superview holds its subviews.
-class View : public Object {
+class View : public Object, public ChangeCount {
 public:
     View() = default;
     explicit View(graphics::Rect frame) : frame_(frame) {}
@@ -39,7 +40,7 @@ public:
 
     // --- Geometry -----------------------------------------------------------
     graphics::Rect frame() const { return frame_; }
-    virtual void setFrame(graphics::Rect frame) { frame_ = frame; }
+    virtual void setFrame(graphics::Rect frame) { assignAndAnnounce(frame_, frame); }
     void setFrameOrigin(graphics::Point origin) { setFrame({origin, frame_.size()}); }
     void setFrameSize(graphics::Size size) { setFrame({frame_.origin(), size}); }
     // The view's own coordinates: its size at the origin.
@@ -51,11 +52,11 @@ public:
 
     // --- Visibility ---------------------------------------------------------
     bool isHidden() const { return hidden_; }
-    void setHidden(bool hidden) { hidden_ = hidden; }
+    void setHidden(bool hidden) { assignAndAnnounce(hidden_, hidden); }
     // Hidden itself, or inside a hidden view.
     bool isHiddenOrHasHiddenAncestor() const;
     double alphaValue() const { return alpha_; }
-    void setAlphaValue(double alpha) { alpha_ = alpha; }
+    void setAlphaValue(double alpha) { assignAndAnnounce(alpha_, alpha); }
     bool needsDisplay() const { return needsDisplay_; }
     void setNeedsDisplay(bool needs) { needsDisplay_ = needs; }
 

@@ -33,7 +33,7 @@ Window::~Window() {
 
 void Window::setFrame(graphics::Rect frame, bool animate) {
     lastFrameChange_ = FrameChange{frame, animate, animate ? animationResizeTime(frame) : 0.0};
-    frame_ = frame;
+    assignAndAnnounce(frame_, frame);
     if (contentView_) {
         contentView_->setFrame({0, 0, frame.width, frame.height});
     }
@@ -65,6 +65,7 @@ void Window::setContentView(Ref<View> view) {
         contentView_->hostWindow_ = this;
         contentView_->setFrame({0, 0, frame_.width, frame_.height});
     }
+    announceChange();
 }
 
 void Window::orderFront() {
@@ -157,6 +158,7 @@ void Window::addChildWindow(const Ref<Window>& child) {
     }
     child->parent_ = this;
     children_.push_back(child);
+    announceChange();
     if (visible_) {
         child->orderFront();
     }
@@ -171,6 +173,7 @@ void Window::removeChildWindow(const Window* child) {
     const Ref<Window> keep = *found;
     keep->parent_ = nullptr;
     children_.erase(found);
+    announceChange();
 }
 
 bool Window::beginSheet(const Ref<Window>& sheet, SheetCompletion completion) {

@@ -44,7 +44,7 @@ inline constexpr uint32_t Standard = Titled | Closable | Miniaturizable | Resiza
 // Key window changes, closing and sheets are posted on the local centre with
 // the window as object (a sheet's notifications carry the window it is
 // attached to), and told to the delegate.
-class Window : public Object {
+class Window : public Object, public ChangeCount {
 public:
     static constexpr std::string_view didBecomeKeyNotification = "WindowDidBecomeKey";
     static constexpr std::string_view didResignKeyNotification = "WindowDidResignKey";
@@ -57,7 +57,7 @@ public:
 
     Application& application() const { return app_; }
     const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
+    void setTitle(std::string title) { assignAndAnnounce(title_, std::move(title)); }
     std::string identifier;
 
     // --- Frame ---------------------------------------------------------------------
@@ -117,7 +117,7 @@ public:
     WindowDelegate* delegate() const { return delegate_; }
     void setDelegate(WindowDelegate* delegate) { delegate_ = delegate; }
     const Ref<Toolbar>& toolbar() const { return toolbar_; }
-    void setToolbar(Ref<Toolbar> toolbar) { toolbar_ = std::move(toolbar); }
+    void setToolbar(Ref<Toolbar> toolbar) { assignAndAnnounce(toolbar_, std::move(toolbar)); }
     const Ref<View>& initialFirstResponder() const { return firstResponder_; }
     void setInitialFirstResponder(Ref<View> view) { firstResponder_ = std::move(view); }
 

@@ -17,9 +17,9 @@
 //         ...
 //     }
 //
-// launch() runs the program's whole launch; launchThroughLoad() and
-// finishLaunch() split the part of it up to the preference load, for tests
-// that look at the store in between. The machine is a laptop unless
+// launch() runs the program's whole launch (app/Launch.h); launchThroughLoad()
+// and finishLaunch() split it after the preference load, for tests that look
+// at the store in between. The machine is a laptop unless
 // setLaptop(false) is called before launch(); a laptop has a battery.
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
-#include "interface/MainInterface.h"
+#include "app/Launch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -105,34 +105,13 @@ protected:
 
     // The program's whole launch: class set-up, controller, main interface,
     // then the launch sequence.
-    void launch() {
-        AppDelegate::initializeClass(*sim_);
-        app_ = std::make_shared<AppDelegate>(*sim_);
-        buildMainInterface(*app_);
-        app_->applicationDidFinishLaunching();
-    }
+    void launch() { app_ = launchApplication(*sim_); }
 
-    // The launch's set-up up to and including the preference load, so a test
-    // can look at the store before the dependent-control update saves the
-    // controls; finishLaunch() then updates the controls and observes the checkboxes.
-    void launchThroughLoad() {
-        AppDelegate::initializeClass(*sim_);
-        app_ = std::make_shared<AppDelegate>(*sim_);
-        buildMainInterface(*app_);
-        app_->resetConsole();
-        app_->setUpController();
-        app_->dropStoredValuesOfWrongKind();
-        app_->observeSessionAndRunningApplications();
-        app_->setUpStatusItem();
-        app_->refreshStatisticsAtLaunch();
-        app_->loadPrefsFromDefaults(app_.get());
-    }
-
-    // The rest of the launch after launchThroughLoad().
-    void finishLaunch() {
-        app_->reactToPrefsChange(app_.get());
-        app_->setupButtonObservers();
-    }
+    // The launch up to and including the preference load, so a test can look
+    // at the store before the controls' follow-ups save them; finishLaunch()
+    // then runs the rest of the launch.
+    void launchThroughLoad() { app_ = launchApplication(*sim_, LaunchStep::PreferencesLoaded); }
+    void finishLaunch() { app_->applicationDidFinishLaunching(LaunchStep::Finished, LaunchStep::PreferencesLoaded); }
 
     // --- Reaching the parts -------------------------------------------------------------
     AppDelegate& app() const { return *app_; }
@@ -170,6 +149,19 @@ protected:
 
     // --- Time and the log -------------------------------------------------------------
     void advance(double seconds) const { sim_->runLoop->advanceBy(seconds); }
+    // Lets the seconds pass and answers how often the program woke for a
+    // timer meanwhile (timers due at the same moment wake it once).
+    std::size_t advanceCountingWakeUps(double seconds) const {
+        platform::RunLoop& loop = *sim_->runLoop;
+        const platform::Date end = loop.clock().now() + seconds;
+        std::size_t wakeUps = 0;
+        for (auto next = loop.nextFireDate(); next && next->seconds <= end.seconds; next = loop.nextFireDate()) {
+            loop.advanceBy(*next - loop.clock().now());
+            ++wakeUps;
+        }
+        loop.advanceBy(end - loop.clock().now());
+        return wakeUps;
+    }
     bool logged(std::string_view text) const { return sim_->log->contains(text); }
     // How many log lines are exactly this sentence.
     std::size_t logCount(std::string_view sentence) const {

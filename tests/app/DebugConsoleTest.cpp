@@ -158,7 +158,6 @@ TEST_F(DebugConsole, OneSessionWritesItsRowsInOrder) {
     ASSERT_FALSE(app().korvSession->isActive());
     const auto rows = messages();
     EXPECT_TRUE(inOrder(rows, {"START: startSessionWithDuration", "START: observeValueForKeyPath",
-                               "START: monitorSessionRunTime", "monitorSessionRunTime end",
                                "END: observeValueForKeyPath", "startSessionWithDuration end",
                                "START: checkSessionTime", "START: killSession", "START: observeValueForKeyPath",
                                "END: observeValueForKeyPath", "killSession end", "checkSessionTime end"}))

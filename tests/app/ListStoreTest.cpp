@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sim/SimDriveFolders.h"
 #include "platform/sim/SimUsbDevices.h"
 #include "tests/app/AppFixture.h"
 
@@ -31,7 +32,6 @@ protected:
     }
     // The launch loads both lists (and completes the stored triggers).
     void launchAndLoad() { launch(); }
-    std::size_t calls(std::string_view name) const { return app().standIns.count(name); }
     platform::Ref<platform::Timer> runningTimer() const {
         return sim().runLoop->scheduleTimer(60.0, true, [](platform::Timer&) {});
     }
@@ -60,9 +60,29 @@ TEST_F(ListStore, LoadsBothListsInStoredOrderAndWritesBothBackWhole) {
 
     EXPECT_EQ(stored("Rizor Avude Data"), Value::array({drive("Backup"), drive("Photos")}));
     EXPECT_EQ(stored("Trigger Data"), triggers);
-    EXPECT_EQ(calls("wakeDrives"), 0u);
     EXPECT_EQ(runs("checkForTriggerActivation"), evaluations);
     EXPECT_TRUE(usbWatched()) << "no new USB decision";
+}
+
+// An edit in the drive table wakes the drives at once while drive keep-alive
+// runs; a save the controller asks for does not.
+TEST_F(ListStore, OnlyAnEditInTheDriveTableWritesTheDrivesMarker) {
+    launchAndLoad();
+    auto& drives = *sim().system().driveFolders;
+    drives.addFolder("/media/user/Backup/", {"Backup"});
+    drives.mount("Backup");
+    app().rizorAvude_ArrayController->addObject(
+        Value::dictionary({{"Path", "/media/user/Backup/"},
+                           {"Bookmark", Value::data(*drives.makeBookmark("/media/user/Backup/").bookmark)},
+                           {"Name", "Backup"},
+                           {"KeepAliveAlways", 1}}));
+    app().rizorAvudeTimer = runningTimer();
+
+    app().saveTableData(&app());
+    EXPECT_TRUE(drives.writes().empty()) << "the controller as sender runs no follow-ups";
+    app().saveTableData(app().rizorAvudeTable.get());
+    ASSERT_EQ(drives.writes().size(), 1u);
+    EXPECT_EQ(drives.writes()[0].folder, "/media/user/Backup/");
 }
 
 TEST_F(ListStore, AbsentListsLoadEmptyAndAreStoredAsEmptyLists) {
@@ -101,9 +121,7 @@ TEST_F(ListStore, AnUnreadableStoredListIsLoggedAndKeptUntilTheListHasRowsAgain)
 TEST_F(ListStore, WithoutTheStoreHandleNothingIsWritten) {
     // The launch that hands over to the migration never sets the handle.
     store("Trigger Data", Value::array({trigger("Old")}));
-    AppDelegate::initializeClass(sim());
-    auto controller = std::make_shared<AppDelegate>(sim());
-    buildMainInterface(*controller);
+    const auto controller = launchApplication(sim(), LaunchStep::Created);
     controller->saveTableData(controller.get());
     EXPECT_EQ(stored("Trigger Data"), Value::array({trigger("Old")}));
     EXPECT_EQ(stored("Rizor Avude Data"), Value());

@@ -21,8 +21,7 @@ protected:
         controller_.reset();
         makePlatform();
         store("Enable Verbose Logging", 0);
-        AppDelegate::initializeClass(sim());
-        controller_ = std::make_shared<AppDelegate>(sim());
+        controller_ = launchApplication(sim(), LaunchStep::Created);
         converter_ = std::make_shared<KorvPrefsConverter>(*controller_);
         // Volumes of this test machine: only "/Volumes/Backup" is mounted.
         converter_->setVolumeNameReader([](const std::string& path) -> std::optional<std::string> {

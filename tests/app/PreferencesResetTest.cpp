@@ -26,6 +26,10 @@ std::vector<platform::sim::ScriptedProcessRunner::Call> detachedCalls(platform::
 const std::vector<std::string> kRelaunch{"/bin/sh", "-c", "sleep \"$1\" && exec \"$2\"", "korvane-relaunch", "1",
                                          "/opt/korvane/bin/korvane"};
 
+// What the quit sequence writes into the emptied store: the two lists and the
+// closed-display mode's state as the session end left it.
+const std::vector<std::string> kAfterQuit{"Rizor Avude Data", "Trigger Data", "cdmEnabled"};
+
 class PreferencesReset : public AppFixtureBeforeLaunch {
 protected:
     void SetUp() override {
@@ -62,10 +66,11 @@ TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
     askAndShowSheet();
     ASSERT_TRUE(user().answerSheet(*app().prefsWindow, 0));
 
+    // The program quits at once: the emptied store holds only what its quit sequence writes.
     EXPECT_FALSE(app().allowPrefsSave);
-    EXPECT_TRUE(defaults().persistentKeys().empty());
+    EXPECT_EQ(defaults().persistentKeys(), kAfterQuit);
     platform::UserDefaults onDisk(defaults().path(), *sim().log);
-    EXPECT_TRUE(onDisk.persistentKeys().empty());
+    EXPECT_TRUE(onDisk.persistentKeys().empty()) << "the file was emptied";
     // Every key reads its registered default again.
     EXPECT_EQ(defaults().integerForKey("Icon Style"), 0);
 
@@ -76,18 +81,18 @@ TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
     EXPECT_TRUE(calls[0].detached);
     EXPECT_TRUE(sim().application->isTerminated());
 
-    // The lists stay in memory for the quit sequence to store again.
+    // The lists stay in memory and were stored again by the quit sequence.
     EXPECT_EQ(app().triggers_ArrayController->content().size(), 1u);
     EXPECT_EQ(app().rizorAvude_ArrayController->content().size(), 1u);
+    EXPECT_EQ(stored("Trigger Data"), Value::array({Value::dictionary({{"Name", "Office"}})}));
 
     // Nothing the controls hold reaches the emptied store afterwards.
     ASSERT_TRUE(user().click(*app().pGen_AllowSS));
     app().savePreferences(&app());
-    EXPECT_TRUE(defaults().persistentKeys().empty());
+    EXPECT_EQ(defaults().persistentKeys(), kAfterQuit);
 }
 
 TEST_F(PreferencesReset, CancelledItChangesNothing) {
-    app().standIns.clear();  // count what this test causes, not the launch
     askAndShowSheet();
     ASSERT_TRUE(user().answerSheet(*app().prefsWindow, 1));
     EXPECT_TRUE(app().allowPrefsSave);

@@ -34,7 +34,7 @@ TEST_P(Countdown, EndsAtItsLastTickAndNotBefore) {
     advance(c.ticksToEnd - 1);
     EXPECT_TRUE(active()) << "ended early";
     if (c.ticksToEnd > 1) {
-        EXPECT_EQ(session().timeRemaining(), 1);
+        EXPECT_EQ(app().getSessionTimeRemainingForScript(), 1) << "what a script reads";
     }
     advance(1);
     EXPECT_FALSE(active());
@@ -186,6 +186,71 @@ TEST_F(SessionControl, UntilClockSessionStartsOnceTitlesAtOnceAndEndsAtItsTime) 
     EXPECT_EQ(lastNotification(),
               "Session ended | Your session was set to end at 12:30 AM | Your computer will now sleep as usual.");
     EXPECT_FALSE(app().sessionTimer->isValid());
+}
+
+// --- Wake-ups: a session wakes the program only when what is shown of it changes ------
+
+struct WakeUpCase {
+    const char* name;
+    int64_t code;
+    bool timeShown;
+    bool secondsShown;
+    double over;
+    std::size_t wakeUps;
+};
+
+class SessionWakeUps : public SessionFixture, public ::testing::WithParamInterface<WakeUpCase> {};
+
+TEST_P(SessionWakeUps, OnlyWhenTheShownTimeChanges) {
+    const WakeUpCase& c = GetParam();
+    setChecked(app().pAppr_ShowTimeBar, c.timeShown);
+    setChecked(app().pAppr_StatusTitleInclSecs, c.secondsShown);
+    start(c.code);
+    advance(5);  // the start's own one-off work
+    EXPECT_EQ(advanceCountingWakeUps(c.over), c.wakeUps);
+    EXPECT_TRUE(active());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, SessionWakeUps,
+    ::testing::Values(WakeUpCase{"IndefiniteWithItsTitle", SessionStartIndefinite, true, false, 3600, 0},
+                      WakeUpCase{"IndefiniteWithoutTitle", SessionStartIndefinite, false, false, 3600, 0},
+                      WakeUpCase{"CountdownWithoutTitle", 7200, false, false, 7000, 0},
+                      WakeUpCase{"CountdownShowingMinutes", 7200, true, false, 3600, 60},
+                      WakeUpCase{"CountdownShowingSeconds", 7200, true, true, 90, 90}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An hour's countdown with minutes in the title: a tick each minute, each
+// second in the last minute where the title shows them, and the end exactly
+// on time.
+TEST_F(SessionControl, ACountdownShowingMinutesTicksEachMinuteAndEndsOnTime) {
+    setChecked(app().pAppr_ShowTimeBar, true);
+    start(3600);
+    advance(0.5);  // the start's own one-off work
+    EXPECT_EQ(title(), " 01:00");
+    EXPECT_EQ(advanceCountingWakeUps(0.5), 1u);
+    EXPECT_EQ(title(), " 00:59");
+    EXPECT_EQ(advanceCountingWakeUps(3539), 58u);
+    EXPECT_EQ(title(), " 00:01");
+    EXPECT_EQ(advanceCountingWakeUps(59.5), 59u);
+    EXPECT_EQ(title(), " 00:01");
+    EXPECT_TRUE(active());
+    EXPECT_EQ(advanceCountingWakeUps(0.5), 1u);
+    EXPECT_FALSE(active());
+    advance(1);  // the end's own one-off work
+    EXPECT_EQ(advanceCountingWakeUps(600), 0u);
+}
+
+// The status menu shows the seconds left: while it is open the countdown
+// ticks each second, and what it shows is the clock's count.
+TEST_F(SessionControl, AnOpenStatusMenuFollowsTheCountdownEachSecond) {
+    start(7200);
+    advance(1000.5);
+    ASSERT_TRUE(user().openMenu(app().statusMenu));
+    EXPECT_EQ(session().timeRemaining(), 6200);
+    EXPECT_EQ(advanceCountingWakeUps(10), 10u);
+    EXPECT_EQ(session().timeRemaining(), 6190);
+    ASSERT_TRUE(user().closeMenu());
 }
 
 // --- The custom-duration popover -------------------------------------------------------------

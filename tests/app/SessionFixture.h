@@ -2,7 +2,7 @@
 
 // A launched controller with helpers to start sessions and see what the user
 // and the system see of them: the status title, the power assertions held,
-// the sounds heard, the notifications and alerts shown and the stand-ins called.
+// the sounds heard, the notifications and alerts shown.
 
 #include <algorithm>
 #include <cstddef>
@@ -104,7 +104,6 @@ protected:
             return alert->messageText() == title;
         }));
     }
-    std::size_t calls(std::string_view name) const { return app().standIns.count(name); }
 
     platform::Date now() const { return sim().clock->now(); }
     // Sets the clock (UTC) without letting time pass for the run loop.

@@ -154,7 +154,8 @@ TEST_F(SessionReactions, OpenStatusMenuFollowsTheCountdown) {
     const auto details = [this] { return app().currentSessionMI_Title->stringValue(); };
     advance(2);
     EXPECT_NE(details().find("01m 05s remaining"), std::string::npos) << details();
-    app().statusMenuOpen = true;
+    ASSERT_TRUE(user().openMenu(app().statusMenu));
+    EXPECT_NE(details().find("01m 03s remaining"), std::string::npos) << details();
     advance(2);
     EXPECT_NE(details().find("01m 01s remaining"), std::string::npos) << details();
 }
@@ -162,7 +163,6 @@ TEST_F(SessionReactions, OpenStatusMenuFollowsTheCountdown) {
 // --- Running applications ----------------------------------------------------------------------
 
 TEST_F(SessionReactions, QuitApplicationBecomesTheLastToQuit) {
-    app().standIns.clear();  // count what this test causes, not the launch
     watchRuns();
     platform::ui::RunningApplication::Info music;
     music.processIdentifier = 501;
@@ -224,7 +224,6 @@ TEST_F(SessionReactions, TimeTitleCheckboxRedrawsTheTitle) {
 }
 
 TEST_F(SessionReactions, TriggerCheckboxSwitchesTheEngine) {
-    app().standIns.clear();  // count what this test causes, not the launch
     watchRuns();
     setChecked(app().globalEnableTriggers, true);
     ASSERT_TRUE(app().triggerTimer && app().triggerTimer->isValid());

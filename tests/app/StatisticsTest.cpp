@@ -1,5 +1,6 @@
-// Statistics: counting the running session once a second, recording it at its
-// end, the labels, the reset, and the launch refresh with its repair.
+// Statistics: counting the running session by the clock, recording it at its
+// end, the labels (refreshed while shown), the reset, and the launch refresh
+// with its repair.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,13 @@ class Statistics : public AppFixture {
 protected:
     void startIndefiniteSession() { app().startSessionWithDuration(&app(), SessionStartIndefinite); }
     void endSession() { app().killSession(); }
+    // The person opens the preferences from the status menu and picks the Statistics pane.
+    void showStatisticsPane() {
+        ASSERT_TRUE(user().openMenu(app().statusMenu));
+        ASSERT_TRUE(user().chooseItemWithTag(101));
+        ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "7Statistics"));
+        ASSERT_TRUE(app().howLongIsShown());
+    }
 
     std::string totalPrefsLabel() const { return app().aboutHowLongPrefs->stringValue(); }
     std::string totalAboutLabel() const { return app().aboutHowLong->stringValue(); }
@@ -41,6 +49,7 @@ protected:
 
 TEST_F(Statistics, SessionsAreCountedFromTheirFirstSecondAndRecordedAtTheirEnd) {
     app().refreshStatisticsAtLaunch();
+    showStatisticsPane();
     EXPECT_EQ(totalPrefsLabel(), "Total time awake: " + kZero);
     EXPECT_EQ(countLabel(), "0");
     EXPECT_EQ(averageLabel(), kZero);
@@ -52,7 +61,7 @@ TEST_F(Statistics, SessionsAreCountedFromTheirFirstSecondAndRecordedAtTheirEnd) 
     EXPECT_TRUE(logged("Session ended. Duration was 3"));
     EXPECT_EQ(stored("Session Durations"), durations({0, 3}));
     EXPECT_EQ(storedTotal(), 3);
-    EXPECT_EQ(app().sessionAccumulation, 0);
+    EXPECT_EQ(app().countedSessionSeconds(), 0);
     EXPECT_EQ(countLabel(), "1");
 
     // The labels stand still between sessions.
@@ -73,6 +82,33 @@ TEST_F(Statistics, SessionsAreCountedFromTheirFirstSecondAndRecordedAtTheirEnd) 
     EXPECT_EQ(storedTotal(), 90);
 }
 
+// Nothing wakes the program to count a session: the hidden labels stand
+// still, the pane shows the running total once opened and follows it each
+// second while open, and the record is the clock's.
+TEST_F(Statistics, ALongSessionIsCountedByTheClockWithoutWakingAndShownWhenThePaneOpens) {
+    store("Total Session Run Time", 100);
+    app().refreshStatisticsAtLaunch();
+    const std::string before = totalPrefsLabel();
+    startIndefiniteSession();
+    advance(1);  // the start's own one-off work
+    EXPECT_EQ(advanceCountingWakeUps(2.5 * 3600), 0u);
+    EXPECT_EQ(totalPrefsLabel(), before);
+
+    showStatisticsPane();
+    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 2 hours 31 minutes 42 seconds");
+    advance(1);  // the menu's own one-off work
+    EXPECT_EQ(advanceCountingWakeUps(3), 3u);
+    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 2 hours 31 minutes 46 seconds");
+    ASSERT_TRUE(user().closeWindow(*app().prefsWindow));
+    advance(1);
+    EXPECT_EQ(advanceCountingWakeUps(600), 0u);
+
+    endSession();
+    EXPECT_TRUE(logged("Session ended. Duration was 9607"));
+    EXPECT_EQ(stored("Session Durations"), durations({0, 9607}));
+    EXPECT_EQ(storedTotal(), 9707);
+}
+
 TEST_F(Statistics, ACountdownIsCountedAndRecorded) {
     app().startSessionWithDuration(&app(), 10);
     advance(15);
@@ -91,7 +127,7 @@ TEST_F(Statistics, TimeWhileAMenuIsTrackedIsCounted) {
     sim().runLoop->pushMode(platform::RunLoopMode::EventTracking);
     advance(10);
     sim().runLoop->popMode();
-    advance(0.2);  // the waiting tick fires once when the menu closes, and catches up
+    advance(0.2);
     endSession();
     EXPECT_EQ(storedTotal(), 15);
 }
@@ -154,7 +190,7 @@ TEST_F(Statistics, CollectingSwitchedOffDuringASessionRecordsNothing) {
     EXPECT_FALSE(logged("Session ended. Duration was"));
     EXPECT_EQ(storedTotal(), 50);
     EXPECT_EQ(stored("Session Durations"), Value());
-    EXPECT_EQ(app().sessionAccumulation, 0);
+    EXPECT_EQ(app().countedSessionSeconds(), 0);
 
     // Switched on again only after the session: nothing from that session.
     user().click(*app().pStat_EnableCollection);
@@ -171,9 +207,10 @@ TEST_F(Statistics, CollectingSwitchedOnDuringASessionCountsOnFromTheStoredTotal)
     user().click(*app().pStat_EnableCollection);  // off
     startIndefiniteSession();
     advance(5);
-    EXPECT_EQ(app().sessionAccumulation, 0);
+    EXPECT_EQ(app().countedSessionSeconds(), 0);
     store("Total Session Run Time", 60);
-    user().click(*app().pStat_EnableCollection);  // on: first tick at once
+    showStatisticsPane();
+    user().click(*app().pStat_EnableCollection);  // on: counted from its first second
     advance(2.5);
     EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 01 minute  03 seconds");
     endSession();
@@ -185,6 +222,7 @@ TEST_F(Statistics, CollectingSwitchedOnDuringASessionCountsOnFromTheStoredTotal)
 TEST_F(Statistics, ResetDuringASessionRestartsTheRunningCountFromZero) {
     store("Total Session Run Time", 3600);
     store("Session Durations", durations({0, 3600}));
+    showStatisticsPane();
     startIndefiniteSession();
     advance(4.5);
     EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 1 hour  00 minutes 05 seconds");
@@ -266,6 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Statistics, AnEmptyListDuringASessionIsRecordedIntoAndKeepsTheLabelsLive) {
     store("Session Durations", durations({}));
+    showStatisticsPane();
     startIndefiniteSession();
     advance(1.5);
     EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 00 minutes 02 seconds");

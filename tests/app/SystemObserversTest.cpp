@@ -98,7 +98,7 @@ TEST_F(SystemObservers, WakeStartsADefaultSessionWithTheWakeReasonAndNotifies) {
     // A second wake during the session changes nothing.
     advance(10);
     workspace().postDidWake();
-    EXPECT_EQ(session().timeRemaining(), 890);
+    EXPECT_EQ(app().getSessionTimeRemainingForScript(), 890);
     EXPECT_EQ(notificationCount(), 1u);
 }
 

@@ -9,7 +9,7 @@
 
 #include "FuzzHost.h"
 #include "app/AppDelegate.h"
-#include "interface/MainInterface.h"
+#include "app/Launch.h"
 
 namespace {
 
@@ -19,10 +19,7 @@ struct Harness {
     std::shared_ptr<AppDelegate> app;
 
     Harness() {
-        AppDelegate::initializeClass(*host);
-        app = std::make_shared<AppDelegate>(*host);
-        buildMainInterface(*app);
-        app->setUpController();
+        app = launchApplication(*host, LaunchStep::ControllerSetUp);
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "FuzzHost.h"
 #include "app/AppDelegate.h"
+#include "app/Launch.h"
 #include "app/KorvPrefsConverter.h"
 
 namespace {
@@ -22,8 +23,7 @@ struct Harness {
     platform::Ref<KorvPrefsConverter> converter;
 
     Harness() {
-        AppDelegate::initializeClass(*host);
-        app = std::make_shared<AppDelegate>(*host);
+        app = launchApplication(*host, LaunchStep::Created);
         converter = std::make_shared<KorvPrefsConverter>(*app);
         // No disk is asked: paths under /Volumes/Backup are on the volume "Backup".
         converter->setVolumeNameReader([](const std::string& path) -> std::optional<std::string> {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/SimClosedDisplaySwitch.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PopUpButton.h"
 #include "tests/app/SessionFixture.h"
@@ -26,6 +27,8 @@ protected:
     void openMenu() { ASSERT_TRUE(user().openMenu(app().statusMenu)); }
     // A click on a checkbox of the open menu.
     void clickInMenu(const platform::Ref<ui::Button>& box) { ASSERT_TRUE(user().click(*box)); }
+    // What the closed-display switch of the system was asked, in order.
+    std::vector<std::string> closedDisplayCalls() const { return sim().system().closedDisplaySwitch->record().calls(); }
 
     // The answer to the delay picker: the item with the step chosen, then Return.
     static ScriptedUser::AlertAnswer choosingDelay(int64_t step) {
@@ -268,6 +271,8 @@ TEST_F(QuickPreferences, ClicksChangeThePreferencesAndTheRunningSession) {
     watchRuns();
     clickInMenu(app().qp_AllwSysSlpClsdDsply);
     EXPECT_EQ(runs("enableDisableLidSleep"), 1u);
+    EXPECT_EQ(closedDisplayCalls().back(), "set on") << "this session now keeps awake with the display closed";
+    EXPECT_TRUE(logged("CDM is not enabled but it should be. Enabling CDM..."));
     clickInMenu(app().qp_AllwScrnSvr);
     EXPECT_EQ(app().pGen_AllowSS->state(), On);
     EXPECT_EQ(runs("enableDisableScreenSaverTimer"), 1u);
@@ -304,19 +309,29 @@ TEST_F(QuickPreferences, InATriggerSessionTheyWarnInsteadUntilSuppressed) {
     EXPECT_EQ(alerts[0]->suppressionButton()->title(), "Do not show this type of message again");
     EXPECT_EQ(stored("Suppress Trigger Session Prefs Change Warning"), platform::Value(false));
 
+    // The closed-display box warns once and leaves the trigger's closed-display mode as it is.
+    const auto switchCalls = closedDisplayCalls();
+    openMenu();
+    user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
+    clickInMenu(app().qp_AllwSysSlpClsdDsply);
+    EXPECT_EQ(app().pSess_AllowLidSleep->state(), Off) << "the preference changes";
+    EXPECT_EQ(user().alertsShown().size(), 2u);
+    EXPECT_EQ(closedDisplayCalls(), switchCalls);
+
     openMenu();
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0, 0.0, true));
     clickInMenu(app().qp_AllwScrnSvr);
     alerts = user().alertsShown();
-    ASSERT_EQ(alerts.size(), 2u);
-    EXPECT_NE(alerts[1]->informativeText().find("screen saver"), std::string::npos);
+    ASSERT_EQ(alerts.size(), 3u);
+    EXPECT_NE(alerts[2]->informativeText().find("screen saver"), std::string::npos);
     EXPECT_EQ(stored("Suppress Trigger Session Prefs Change Warning"), platform::Value(true));
 
     openMenu();
     clickInMenu(app().qp_AllwSysSlpClsdDsply);
-    EXPECT_EQ(user().alertsShown().size(), 2u) << "suppressed";
+    EXPECT_EQ(user().alertsShown().size(), 3u) << "suppressed";
     EXPECT_FALSE(menuIsOpen());
-    EXPECT_EQ(calls("enableDisableLidSleep"), 0u);
+    EXPECT_EQ(closedDisplayCalls(), switchCalls);
+    EXPECT_FALSE(logged("CDM is")) << "the session's closed-display mode is not touched";
 }
 
 }  // namespace

@@ -86,8 +86,7 @@ TEST(Relaunch, ThePathAndTheDelayAreArgumentsOfAFixedScript) {
     platform::sim::SimOptions options;
     options.bundlePath = "/opt/my \"odd\" $HOME; korvane's/bin/korvane";
     auto sim = platform::sim::makeSimulatedPlatform(std::move(options));
-    AppDelegate::initializeClass(*sim);
-    auto app = std::make_shared<AppDelegate>(*sim);
+    const auto app = launchApplication(*sim, LaunchStep::Created);
     app->relaunchAfterDelay(1.5);
 
     const auto calls = sim->scriptedProcesses().calls();

@@ -28,7 +28,6 @@ TEST_F(TriggerSwitch, EveryRecordListsTheTypesOfItsCriteria) {
 }
 
 TEST_F(TriggerSwitch, EngineTicksInEveryModeWhileOn) {
-    app().standIns.clear();  // count what this test causes, not the launch
     watchRuns();
     app().triggerNamesTable = std::make_shared<platform::ui::TableView>();
     setChecked(app().globalEnableTriggers, true);

@@ -304,6 +304,7 @@ void AppDelegate::checkForTriggerActivation() {
     } else {
         ct_AllowScrnSvr = false;
     }
+    followIdleSampling();
 
     if (!korvSession->isActive()) {
         // The session observer creates the assertions from the trigger flag

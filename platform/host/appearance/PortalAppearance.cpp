@@ -2,9 +2,9 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/host/dbus/BusCalls.h"
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/dbus/DesktopPortal.h"
 
@@ -33,35 +33,48 @@ std::optional<std::uint32_t> readScheme(sd_bus_message* message) {
     return scheme;
 }
 
-std::optional<std::uint32_t> readSchemeNow(sd_bus* bus) {
-    for (const char* method : {"ReadOne", "Read"}) {
-        const dbus::Reply reply = dbus::callMethod(bus, dbus::kDesktopPortal, dbus::kDesktopPortalPath, kSettings,
-                                                   method, "ss", kNamespace, kKey);
-        if (reply) return readScheme(reply.message.get());
-    }
-    return std::nullopt;
+dbus::MethodCall readSchemeCall(const char* method) {
+    return {dbus::kDesktopPortal, dbus::kDesktopPortalPath, kSettings, method,
+            [](sd_bus_message* message) { return sd_bus_message_append(message, "ss", kNamespace, kKey); }};
+}
+
+// Whether the portal answered the read, and the scheme it answered.
+using SchemeAnswer = std::pair<bool, std::optional<std::uint32_t>>;
+
+SchemeAnswer schemeAnswer(const dbus::Reply& reply) {
+    if (!reply) return {false, std::nullopt};
+    return {true, readScheme(reply.message.get())};
+}
+
+// Asks with ReadOne, and with the older Read where ReadOne gets no answer.
+void readSchemeNow(dbus::BusConnections& bus, PortalSchemeReport report) {
+    bus.send<SchemeAnswer>(dbus::BusKind::Session, readSchemeCall("ReadOne"), schemeAnswer,
+                           [&bus, report](SchemeAnswer answer) {
+                               if (answer.first) {
+                                   report(answer.second);
+                                   return;
+                               }
+                               bus.send<SchemeAnswer>(dbus::BusKind::Session, readSchemeCall("Read"), schemeAnswer,
+                                                      [report](SchemeAnswer older) { report(older.second); });
+                           });
 }
 
 }  // namespace
 
 void followPortalColorScheme(dbus::BusConnections& bus, PortalSchemeReport report) {
-    RunLoop& loop = bus.mainLoop();
-    const auto tell = [&loop, report](std::optional<std::uint32_t> scheme) {
-        loop.post([report, scheme] { report(scheme); });
-    };
     if (!bus.connected(dbus::BusKind::Session)) {
-        tell(std::nullopt);
+        bus.mainLoop().post([report] { report(std::nullopt); });
         return;
     }
     bus.subscribe(dbus::BusKind::Session, "", dbus::kDesktopPortalPath, kSettings, "SettingChanged",
-                  [tell](sd_bus_message* signal) {
+                  [report](sd_bus_message* signal) {
                       const char* space = nullptr;
                       const char* key = nullptr;
                       if (sd_bus_message_read(signal, "ss", &space, &key) < 0 || !space || !key) return;
                       if (std::strcmp(space, kNamespace) != 0 || std::strcmp(key, kKey) != 0) return;
-                      if (const auto scheme = readScheme(signal)) tell(scheme);
+                      if (const auto scheme = readScheme(signal)) report(scheme);
                   });
-    bus.post(dbus::BusKind::Session, [tell](sd_bus* connection) { tell(readSchemeNow(connection)); });
+    readSchemeNow(bus, report);
 }
 
 }  // namespace platform::host

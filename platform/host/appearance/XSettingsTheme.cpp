@@ -1,5 +1,7 @@
 #include "platform/host/appearance/XSettingsTheme.h"
 
+#include <poll.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -103,16 +105,15 @@ std::unique_ptr<XSettingsThemeWatch> XSettingsThemeWatch::start(const char* disp
     const uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, watch->root_, XCB_CW_EVENT_MASK, &rootEvents);
     xcb_flush(connection);
-    // From here on the connection is the watch thread's alone.
     XSettingsThemeWatch* raw = watch.get();
-    watch->watch_ = DescriptorWatch::start(xcb_get_file_descriptor(connection), [raw] { raw->readEvents(); });
-    if (!watch->watch_) return nullptr;
+    watch->watch_ = loop.watch(xcb_get_file_descriptor(connection), POLLIN, [raw](short) { raw->readEvents(); });
+    watch->readEvents();  // the first reading
     return watch;
 }
 
 XSettingsThemeWatch::~XSettingsThemeWatch() {
     *alive_ = false;
-    watch_.reset();
+    loop_.unwatch(watch_);
     xcb_disconnect(connection_);
 }
 
@@ -124,7 +125,11 @@ void XSettingsThemeWatch::readEvents() {
             settingsChanged = concernsSettings(*event) || settingsChanged;
             free(event);
         }
-        if (!settingsChanged || xcb_connection_has_error(connection_) != 0) return;
+        if (xcb_connection_has_error(connection_) != 0) {
+            loop_.unwatch(watch_);  // a lost connection stays readable
+            return;
+        }
+        if (!settingsChanged) return;
         readTheme();
     }
 }

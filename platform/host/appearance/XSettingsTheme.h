@@ -11,8 +11,6 @@
 
 #include <xcb/xcb.h>
 
-#include "platform/host/DescriptorWatch.h"
-
 namespace platform {
 class RunLoop;
 }
@@ -28,7 +26,7 @@ std::optional<std::string> xsettingsText(std::span<const uint8_t> blob, std::str
 // gives its toolkits: read at start, and again whenever the manager changes
 // its settings, goes, or another one takes over. Each new reading (nothing:
 // no manager or no theme name) is handed to the main loop. The display is
-// watched on a thread of its own with a connection of its own.
+// watched by the main loop, with a connection of this watch's own.
 class XSettingsThemeWatch {
 public:
     using Report = std::function<void(const std::optional<std::string>& theme)>;
@@ -42,8 +40,7 @@ public:
 private:
     XSettingsThemeWatch(xcb_connection_t* connection, RunLoop& loop, Report report)
         : connection_(connection), loop_(loop), report_(std::move(report)) {}
-    // On the watch's thread: the events that came, and the theme read again
-    // when they concern the settings.
+    // The events that came, and the theme read again when they concern the settings.
     void readEvents();
     bool concernsSettings(const xcb_generic_event_t& event) const;
     void readTheme();
@@ -59,7 +56,7 @@ private:
     std::optional<std::optional<std::string>> reported_;
     // Reports queued for the main loop are dropped once the watch is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::unique_ptr<DescriptorWatch> watch_;
+    uint64_t watch_ = 0;
 };
 
 }  // namespace platform::host

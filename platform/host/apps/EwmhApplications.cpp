@@ -1,11 +1,8 @@
 #include "platform/host/apps/EwmhApplications.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -78,52 +75,40 @@ WindowedApplications readWindowedApplications(Display* display) {
 std::unique_ptr<EwmhApplications> EwmhApplications::open(ui::Workspace& workspace, RunLoop& loop) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;
-    std::unique_ptr<EwmhApplications> applications(new EwmhApplications(workspace, display));
+    std::unique_ptr<EwmhApplications> applications(new EwmhApplications(workspace, loop, display));
     XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
+    applications->clients_ = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    applications->active_ = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
     const WindowedApplications first = readWindowedApplications(display);
     for (const WindowedApplication& application : first.applications) applications->tell(application, false);
     applications->take(first);
-    applications->watch(loop);
+    EwmhApplications* raw = applications.get();
+    applications->watch_ = loop.watch(ConnectionNumber(display), POLLIN, [raw](short) { raw->readEvents(); });
+    applications->readEvents();  // what came during the first reading would not wake the loop
     return applications;
 }
 
 EwmhApplications::~EwmhApplications() {
-    if (watcher_.joinable()) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto woke = ::write(stop_, &one, sizeof one);
-        watcher_.join();
-    }
-    if (stop_ >= 0) ::close(stop_);
+    loop_.unwatch(watch_);
     XCloseDisplay(display_);
 }
 
-void EwmhApplications::watch(RunLoop& loop) {
-    stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (stop_ < 0) return;
-    std::weak_ptr<EwmhApplications*> self = self_;
-    watcher_ = std::thread([this, &loop, self] {
-        const Atom clients = XInternAtom(display_, "_NET_CLIENT_LIST", False);
-        const Atom active = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
-        pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {stop_, POLLIN, 0}};
-        while (true) {
-            bool changed = false;
-            while (XPending(display_) > 0) {
-                XEvent event;
-                XNextEvent(display_, &event);
-                if (event.type == PropertyNotify &&
-                    (event.xproperty.atom == clients || event.xproperty.atom == active)) {
-                    changed = true;
-                }
+void EwmhApplications::readEvents() {
+    // Reading the applications may queue more events, which would not wake the loop.
+    for (;;) {
+        bool changed = false;
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == PropertyNotify && (event.xproperty.atom == clients_ || event.xproperty.atom == active_)) {
+                changed = true;
             }
-            if (changed) {
-                loop.post([self, now = readWindowedApplications(display_)] {
-                    if (auto applications = self.lock()) (*applications)->take(now);
-                });
-            }
-            if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
-            if (fds[1].revents) return;
         }
-    });
+        if (!changed) return;
+        loop_.post([self = std::weak_ptr<EwmhApplications*>(self_), now = readWindowedApplications(display_)] {
+            if (auto applications = self.lock()) (*applications)->take(now);
+        });
+    }
 }
 
 void EwmhApplications::tell(const WindowedApplication& application, bool notify) {

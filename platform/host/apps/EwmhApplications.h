@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/foundation/Object.h"
@@ -44,8 +44,8 @@ WindowedApplications readWindowedApplications(Display* display);
 // The applications with windows on the X display named by DISPLAY, told to
 // the workspace: those running at start quietly, later launches, quits and
 // activations from the differences between two readings. The root window's
-// changes are read on a thread of this object's own, with a display
-// connection of its own, and each new reading is handed to the main loop.
+// changes are read by the main loop, through a display connection of this
+// object's own, and each new reading is handed on to the loop's next pass.
 class EwmhApplications {
 public:
     // Null without an X display.
@@ -58,16 +58,18 @@ public:
     void take(const WindowedApplications& now);
 
 private:
-    EwmhApplications(ui::Workspace& workspace, Display* display) : workspace_(workspace), display_(display) {}
-    void watch(RunLoop& loop);
+    EwmhApplications(ui::Workspace& workspace, RunLoop& loop, Display* display)
+        : workspace_(workspace), loop_(loop), display_(display) {}
+    void readEvents();
     void tell(const WindowedApplication& application, bool notify);
 
     ui::Workspace& workspace_;
+    RunLoop& loop_;
     Display* display_;
-    int stop_ = -1;
+    unsigned long clients_ = 0, active_ = 0;  // the root window's properties that tell of a change
+    uint64_t watch_ = 0;
     std::map<int, Ref<ui::RunningApplication>> told_;  // the applications this source told of, by process
     std::shared_ptr<EwmhApplications*> self_ = std::make_shared<EwmhApplications*>(this);
-    std::thread watcher_;
 };
 
 }  // namespace platform::host

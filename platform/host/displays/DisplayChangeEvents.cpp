@@ -1,6 +1,7 @@
 #include "platform/host/displays/DisplayChangeEvents.h"
 
 #include <libudev.h>
+#include <poll.h>
 
 #include "platform/foundation/RunLoop.h"
 
@@ -31,8 +32,8 @@ std::unique_ptr<DisplayChangeEvents> DisplayChangeEvents::fromX(RunLoop& loop, C
         }
         return changed;
     };
-    std::unique_ptr<DisplayChangeEvents> events(new DisplayChangeEvents());
-    if (!events->watch(loop, std::move(changed), ConnectionNumber(display.get()), drain, display)) return nullptr;
+    std::unique_ptr<DisplayChangeEvents> events(new DisplayChangeEvents(loop));
+    events->watch(std::move(changed), ConnectionNumber(display.get()), drain, display);
     return events;
 }
 
@@ -59,26 +60,27 @@ std::unique_ptr<DisplayChangeEvents> DisplayChangeEvents::fromUdev(RunLoop& loop
         }
         return changed;
     };
-    std::unique_ptr<DisplayChangeEvents> events(new DisplayChangeEvents());
-    if (!events->watch(loop, std::move(changed), udev_monitor_get_fd(monitor), drain, owner)) return nullptr;
+    std::unique_ptr<DisplayChangeEvents> events(new DisplayChangeEvents(loop));
+    events->watch(std::move(changed), udev_monitor_get_fd(monitor), drain, owner);
     return events;
 }
 
-bool DisplayChangeEvents::watch(RunLoop& loop, Changed changed, int source, Drain drain, std::shared_ptr<void> owner) {
-    watch_ = DescriptorWatch::start(source, [&loop, changed = std::move(changed), drain = std::move(drain),
-                                             owner = std::move(owner), alive = alive_] {
+void DisplayChangeEvents::watch(Changed changed, int source, Drain drain, std::shared_ptr<void> owner) {
+    const auto readable = [&loop = loop_, changed = std::move(changed), drain = std::move(drain),
+                           owner = std::move(owner), alive = alive_] {
         if (drain()) {
             loop.post([changed, alive] {
                 if (*alive) changed();
             });
         }
-    });
-    return watch_ != nullptr;
+    };
+    readable();  // what is already queued would not wake the loop
+    watch_ = loop_.watch(source, POLLIN, [readable](short) { readable(); });
 }
 
 DisplayChangeEvents::~DisplayChangeEvents() {
     *alive_ = false;
-    watch_.reset();
+    loop_.unwatch(watch_);
 }
 
 }  // namespace platform::host

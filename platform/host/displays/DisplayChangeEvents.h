@@ -1,9 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
-
-#include "platform/host/DescriptorWatch.h"
 
 namespace platform {
 class RunLoop;
@@ -14,9 +13,9 @@ namespace platform::host {
 // What wakes the displays' reader: the X display's resize-and-rotate events
 // (a monitor added, removed, moved or mirrored) or, without a display server,
 // the kernel's "drm" events through udev (a connector plugged or unplugged).
-// The events are read on a thread of this object's own; each burst of them
-// is handed to the main loop, where `changed` runs. Nothing runs after the
-// object is gone.
+// The main loop watches the source and reads its events; each burst of them
+// is handed on to the loop's next pass, where `changed` runs. Nothing runs
+// after the object is gone.
 class DisplayChangeEvents {
 public:
     using Changed = std::function<void()>;
@@ -34,11 +33,12 @@ private:
     // Reads what is pending on the source's descriptor; true when a display changed.
     using Drain = std::function<bool()>;
 
-    DisplayChangeEvents() = default;
-    bool watch(RunLoop& loop, Changed changed, int source, Drain drain, std::shared_ptr<void> owner);
+    explicit DisplayChangeEvents(RunLoop& loop) : loop_(loop) {}
+    void watch(Changed changed, int source, Drain drain, std::shared_ptr<void> owner);
 
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // main thread only
-    std::unique_ptr<DescriptorWatch> watch_;
+    RunLoop& loop_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    uint64_t watch_ = 0;
 };
 
 }  // namespace platform::host

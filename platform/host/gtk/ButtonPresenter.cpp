@@ -34,13 +34,7 @@ public:
                              static_cast<ButtonPresenter*>(self)->clicked();
                          }),
                          this);
-        stateObserver_ = button_.observeState([this](int, int) {
-            if (context_.requestSync) {
-                context_.requestSync();
-            }
-        });
     }
-    ~ButtonPresenter() override { button_.unobserveState(stateObserver_); }
 
 private:
     void clicked() {
@@ -77,7 +71,6 @@ private:
     }
 
     ui::Button& button_;
-    uint64_t stateObserver_ = 0;
     std::string shownTitle_ = "\x01";
     Ref<graphics::Image> shownImage_;
 };

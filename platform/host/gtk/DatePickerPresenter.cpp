@@ -79,7 +79,7 @@ private:
         }
     }
 
-    void syncContent() override {
+    void syncFromOtherObjects() override {
         const std::string shown = text();
         if (shown != gtk_entry_get_text(GTK_ENTRY(widget())) && !gtk_widget_has_focus(widget())) {
             gtk_entry_set_text(GTK_ENTRY(widget()), shown.c_str());

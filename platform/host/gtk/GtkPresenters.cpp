@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Changes.h"
 #include "platform/ui/MenuTracking.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
@@ -20,9 +21,6 @@
 namespace platform::host::gtk {
 
 namespace {
-
-// How often the widgets catch up with the model while something is shown.
-constexpr guint kRefreshMilliseconds = 250;
 
 constexpr const char* kNoDisplay = "No display to show windows on: the interface runs without them";
 
@@ -99,18 +97,15 @@ GtkPresenters::GtkPresenters(ui::Application& application, Log* log)
     : app_(application), log_(log), context_(application) {
     context_.requestSync = [this] { requestSync(); };
     presenterId_ = app_.addPresenter([this](Object& shown) { presented(shown); });
-    windowObserverId_ = app_.addWindowObserver([this](ui::Window&, bool) { requestSync(); });
+    changeObserverId_ = ui::observeInterfaceChanges([this] { requestSync(); });
     requestSync();
 }
 
 GtkPresenters::~GtkPresenters() {
     app_.removePresenter(presenterId_);
-    app_.removeWindowObserver(windowObserverId_);
+    ui::unobserveInterfaceChanges(changeObserverId_);
     if (idleSource_ != 0) {
         g_source_remove(idleSource_);
-    }
-    if (refreshSource_ != 0) {
-        g_source_remove(refreshSource_);
     }
     menu_.reset();
     alerts_.clear();
@@ -181,7 +176,6 @@ void GtkPresenters::presented(Object& alertOrPanel) {
             panels_.push_back(std::make_unique<FilePanelPresenter>(panel, context_, parent));
         }
     }
-    syncRefreshTimer();
 }
 
 void GtkPresenters::sync() {
@@ -201,7 +195,7 @@ void GtkPresenters::sync() {
     }
     syncWindows();
     syncMenu();
-    syncRefreshTimer();
+    context_.syncAll = false;
 }
 
 void GtkPresenters::syncMenu() {
@@ -295,22 +289,6 @@ void GtkPresenters::syncWindows() {
     }
     for (const auto& popover : popovers_) {
         popover->sync();
-    }
-}
-
-void GtkPresenters::syncRefreshTimer() {
-    const bool showing = !windows_.empty() || !popovers_.empty() || !alerts_.empty() || !panels_.empty();
-    if (showing && refreshSource_ == 0) {
-        refreshSource_ = g_timeout_add(
-            kRefreshMilliseconds,
-            +[](gpointer self) -> gboolean {
-                static_cast<GtkPresenters*>(self)->sync();
-                return G_SOURCE_CONTINUE;
-            },
-            this);
-    } else if (!showing && refreshSource_ != 0) {
-        g_source_remove(refreshSource_);
-        refreshSource_ = 0;
     }
 }
 

@@ -31,9 +31,10 @@ namespace platform::host::gtk {
 //
 // The toolkit starts with the first thing to show, so that a program that
 // shows only its panel item never wakes through it. The widgets follow the
-// model at once when a window comes or goes, after a person's act, when a
-// checkbox's state is set, and otherwise a few times a second while anything
-// is on screen (nothing runs while nothing is shown).
+// model on the loop pass after it announces a change (a window, popover,
+// alert or menu coming or going is one) and after a person's act, once
+// however many changes came; only widgets whose model changed are touched,
+// and nothing runs while nothing changes.
 // Work is done from GLib's default main context, which the run loop waits in.
 class GtkPresenters {
 public:
@@ -66,7 +67,6 @@ private:
     void presented(Object& alertOrPanel);
     void syncWindows();
     void syncMenu();
-    void syncRefreshTimer();
     GtkWindow* parentFor(const ui::Window* window) const;
     bool belongsToAlertOrPanel(const ui::Window& window) const;
 
@@ -75,9 +75,8 @@ private:
     Toolkit toolkit_ = Toolkit::NotStarted;
     PresenterContext context_;
     uint64_t presenterId_ = 0;
-    uint64_t windowObserverId_ = 0;
+    uint64_t changeObserverId_ = 0;
     guint idleSource_ = 0;
-    guint refreshSource_ = 0;
     std::optional<ui::Appearance> shownAppearance_;
     std::vector<std::unique_ptr<WindowPresenter>> windows_;
     std::vector<std::unique_ptr<PopoverPresenter>> popovers_;

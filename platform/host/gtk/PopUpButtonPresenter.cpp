@@ -42,7 +42,7 @@ private:
         context_.act([&] { context_.input.choose(popUp_, popUp_.itemAtIndex(index)); });
     }
 
-    void syncContent() override {
+    void syncFromOtherObjects() override {
         std::vector<std::string> titles;
         for (const auto& item : popUp_.itemArray()) {
             titles.push_back(item->isSeparatorItem() ? kSeparatorText : item->title());

@@ -19,6 +19,10 @@ struct PresenterContext {
     ui::Application& application;
     ui::UserInput input;
     bool syncing = false;
+    // Set by a person's act until the next sync, which then brings every
+    // widget up to the model, also those whose model did not change (a
+    // refused edit is undone in the widget).
+    bool syncAll = false;
     // Asks for every widget to be brought up to the model soon (after a
     // person's act, which may have changed anything).
     std::function<void()> requestSync;
@@ -30,6 +34,7 @@ struct PresenterContext {
             return;
         }
         doAct();
+        syncAll = true;
         if (requestSync) {
             requestSync();
         }

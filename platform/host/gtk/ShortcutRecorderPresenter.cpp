@@ -71,7 +71,7 @@ private:
         return TRUE;
     }
 
-    void syncContent() override {
+    void syncFromOtherObjects() override {
         const auto shortcut = recorder_.shortcut();
         const std::string label = recording() ? "…" : shortcut ? describe(*shortcut) : "—";
         if (label != gtk_button_get_label(GTK_BUTTON(widget()))) {

@@ -28,8 +28,12 @@ private:
             gtk_box_pack_start(GTK_BOX(widget()), child.widget(), FALSE, FALSE, 0);
         }
         const auto& arranged = stack_.arrangedSubviews();
-        const auto found = std::find(arranged.begin(), arranged.end(), child.view());
-        gtk_box_reorder_child(GTK_BOX(widget()), child.widget(), static_cast<int>(found - arranged.begin()));
+        const int position = static_cast<int>(std::find(arranged.begin(), arranged.end(), child.view()) - arranged.begin());
+        int shownPosition = -1;
+        gtk_container_child_get(GTK_CONTAINER(widget()), child.widget(), "position", &shownPosition, nullptr);
+        if (position != shownPosition) {
+            gtk_box_reorder_child(GTK_BOX(widget()), child.widget(), position);
+        }
     }
 
     ui::StackView& stack_;

@@ -4,6 +4,7 @@
 
 #include "platform/host/gtk/ControlPresenters.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/ui/TableView.h"
@@ -87,7 +88,7 @@ private:
         context_.act([&] { context_.input.clickCheckBox(table_, row, column); });
     }
 
-    void syncContent() override {
+    void syncFromOtherObjects() override {
         Cells now = cells();
         if (table_.tableColumns().size() != shownColumns_) {
             shownColumns_ = table_.tableColumns().size();
@@ -119,12 +120,27 @@ private:
         GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_));
         gtk_tree_selection_set_mode(selection,
                                     table_.allowsMultipleSelection() ? GTK_SELECTION_MULTIPLE : GTK_SELECTION_SINGLE);
+        if (shownRows() == table_.selectedRowIndexes()) {
+            return;
+        }
         gtk_tree_selection_unselect_all(selection);
         for (const size_t row : table_.selectedRowIndexes()) {
             GtkTreePath* path = gtk_tree_path_new_from_indices(static_cast<gint>(row), -1);
             gtk_tree_selection_select_path(selection, path);
             gtk_tree_path_free(path);
         }
+    }
+
+    // The rows the tree view shows selected, ascending.
+    std::vector<size_t> shownRows() const {
+        GList* rows = gtk_tree_selection_get_selected_rows(gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_)), nullptr);
+        std::vector<size_t> shown;
+        for (GList* row = rows; row != nullptr; row = row->next) {
+            shown.push_back(static_cast<size_t>(gtk_tree_path_get_indices(static_cast<GtkTreePath*>(row->data))[0]));
+        }
+        g_list_free_full(rows, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
+        std::sort(shown.begin(), shown.end());
+        return shown;
     }
 
     void selected() {

@@ -58,7 +58,10 @@ private:
             if (text != gtk_entry_get_text(entry)) {
                 gtk_entry_set_text(entry, text.c_str());
             }
-            gtk_entry_set_placeholder_text(entry, field_.placeholderString().c_str());
+            const char* placeholder = gtk_entry_get_placeholder_text(entry);
+            if (field_.placeholderString() != (placeholder != nullptr ? placeholder : "")) {
+                gtk_entry_set_placeholder_text(entry, field_.placeholderString().c_str());
+            }
             gtk_editable_set_editable(GTK_EDITABLE(entry), field_.isEditable());
         } else if (text != gtk_label_get_text(GTK_LABEL(widget()))) {
             gtk_label_set_text(GTK_LABEL(widget()), text.c_str());

@@ -35,6 +35,15 @@ ViewPresenter::~ViewPresenter() {
 
 void ViewPresenter::sync() {
     SyncScope scope(context_);
+    if (shownChangeCount_ != view_->changeCount() || context_.syncAll) {
+        shownChangeCount_ = view_->changeCount();
+        syncView();
+    }
+    syncFromOtherObjects();
+    syncChildren();
+}
+
+void ViewPresenter::syncView() {
     const graphics::Rect frame = view_->frame();
     if (frame.width != shownFrame_.width || frame.height != shownFrame_.height) {
         // A view without a frame takes the size its widget wants.
@@ -47,11 +56,11 @@ void ViewPresenter::sync() {
         gtk_widget_set_sensitive(widget_, control->isEnabled());
     }
     gtk_widget_set_opacity(widget_, std::clamp(view_->alphaValue(), 0.0, 1.0));
-    if (!view_->accessibilityLabel.empty()) {
-        atk_object_set_name(gtk_widget_get_accessible(widget_), view_->accessibilityLabel.c_str());
+    if (view_->accessibilityLabel != shownAccessibilityLabel_) {
+        shownAccessibilityLabel_ = view_->accessibilityLabel;
+        atk_object_set_name(gtk_widget_get_accessible(widget_), shownAccessibilityLabel_.c_str());
     }
     syncContent();
-    syncChildren();
 }
 
 const ViewPresenter* ViewPresenter::find(const ui::View& view) const {
@@ -77,10 +86,17 @@ std::vector<Ref<ui::View>> ViewPresenter::shownSubviews() const {
 // top-left corner being the origin as the panes lay out their rows.
 void ViewPresenter::place(ViewPresenter& child, bool added) {
     const graphics::Rect frame = child.view()->frame();
+    const int x = pixels(frame.x);
+    const int y = pixels(frame.y);
     if (added) {
-        gtk_fixed_put(GTK_FIXED(widget_), child.widget(), pixels(frame.x), pixels(frame.y));
-    } else {
-        gtk_fixed_move(GTK_FIXED(widget_), child.widget(), pixels(frame.x), pixels(frame.y));
+        gtk_fixed_put(GTK_FIXED(widget_), child.widget(), x, y);
+        return;
+    }
+    int shownX = 0;
+    int shownY = 0;
+    gtk_container_child_get(GTK_CONTAINER(widget_), child.widget(), "x", &shownX, "y", &shownY, nullptr);
+    if (x != shownX || y != shownY) {
+        gtk_fixed_move(GTK_FIXED(widget_), child.widget(), x, y);
     }
 }
 

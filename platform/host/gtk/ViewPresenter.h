@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/Object.h"
@@ -15,7 +17,10 @@ namespace platform::host::gtk {
 // Shows one view of the model as a GTK widget, and its subviews as child
 // presenters. sync() brings the widget up to the model: frame, hidden,
 // enabled, the control's own state, and the subviews (presenters come and go
-// with them). Subclasses present one control class each.
+// with them). A widget is touched only when its view announced a change
+// since it was last shown, and moved only when its place changed: setting a
+// widget's place again makes the toolkit lay out and draw the whole window.
+// Subclasses present one control class each.
 class ViewPresenter {
 public:
     // Takes a reference to the widget.
@@ -31,8 +36,12 @@ public:
     const ViewPresenter* find(const ui::View& view) const;
 
 protected:
-    // The control's own state (title, value, items ...).
+    // The control's own state (title, value, items ...), after its view
+    // announced a change.
     virtual void syncContent() {}
+    // The state a control shows from other objects than its view (a pop-up's
+    // items, a table's rows): it compares with what it shows at every sync.
+    virtual void syncFromOtherObjects() {}
     // The views shown inside this one, in order; a control shows none.
     virtual std::vector<Ref<ui::View>> shownSubviews() const;
     // Puts a child's widget in place (added: it is new here).
@@ -43,12 +52,15 @@ protected:
     PresenterContext& context_;
 
 private:
+    void syncView();
     void syncChildren();
 
     Ref<ui::View> view_;
     GtkWidget* widget_;
     std::vector<std::unique_ptr<ViewPresenter>> children_;
     graphics::Rect shownFrame_{-1, -1, -1, -1};
+    std::optional<uint64_t> shownChangeCount_;
+    std::string shownAccessibilityLabel_;
 };
 
 // The presenter of the view's class.

@@ -1,11 +1,8 @@
 #include "platform/host/hotkeys/X11Hotkeys.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "platform/foundation/Log.h"
@@ -42,10 +39,12 @@ std::unique_ptr<X11Hotkeys> X11Hotkeys::open(RunLoop& loop, Log& log, Pressed pr
     std::unique_ptr<X11Hotkeys> hotkeys(new X11Hotkeys(connection, loop, log, std::move(pressed)));
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
-    if (screens.rem <= 0 || hotkeys->wake_ < 0) return nullptr;
+    if (screens.rem <= 0) return nullptr;
     hotkeys->root_ = screens.data->root;
     hotkeys->readKeyboard();
-    hotkeys->watcher_ = std::thread([raw = hotkeys.get()] { raw->watch(); });
+    X11Hotkeys* raw = hotkeys.get();
+    hotkeys->watch_ = loop.watch(xcb_get_file_descriptor(connection), POLLIN, [raw](short) { raw->readEvents(); });
+    hotkeys->readEvents();  // what came while the keyboard was read would not wake the loop
     return hotkeys;
 }
 
@@ -53,31 +52,18 @@ X11Hotkeys::X11Hotkeys(xcb_connection_t* connection, RunLoop& loop, Log& log, Pr
     : connection_(connection),
       loop_(loop),
       log_(log),
-      pressed_(std::make_shared<Pressed>(std::move(pressed))),
-      wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+      pressed_(std::make_shared<Pressed>(std::move(pressed))) {}
 
 X11Hotkeys::~X11Hotkeys() {
-    if (watcher_.joinable()) {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto woke = ::write(wake_, &one, sizeof one);
-        watcher_.join();
-    }
-    if (wake_ >= 0) ::close(wake_);
+    loop_.unwatch(watch_);
     xcb_disconnect(connection_);
 }
 
 void X11Hotkeys::listen(const std::vector<ui::Shortcut>& shortcuts) {
-    {
-        std::lock_guard lock(mutex_);
-        wanted_ = shortcuts;
-        regrab_ = true;
-    }
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto woke = ::write(wake_, &one, sizeof one);
+    wanted_ = shortcuts;
+    if (xcb_connection_has_error(connection_)) return;
+    grabWanted();
+    readEvents();  // the grabs' replies may have brought events along
 }
 
 void X11Hotkeys::readKeyboard() {
@@ -124,18 +110,13 @@ std::optional<X11Hotkeys::Grab> X11Hotkeys::grabOf(const ui::Shortcut& shortcut)
 }
 
 void X11Hotkeys::grabWanted() {
-    std::vector<ui::Shortcut> wanted;
-    {
-        std::lock_guard lock(mutex_);
-        wanted = wanted_;
-    }
     xcb_ungrab_key(connection_, XCB_GRAB_ANY, root_, XCB_MOD_MASK_ANY);
     grabbed_.clear();
     const std::vector<std::uint16_t> lockVariants =
         numLock_ ? std::vector<std::uint16_t>{0, XCB_MOD_MASK_LOCK, numLock_,
                                               static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock_)}
                  : std::vector<std::uint16_t>{0, XCB_MOD_MASK_LOCK};
-    for (const ui::Shortcut& shortcut : wanted) {
+    for (const ui::Shortcut& shortcut : wanted_) {
         const auto grab = grabOf(shortcut);
         if (!grab) {
             log_.write("The shortcut " + describeShortcut(shortcut) + " has no key on this keyboard, it does nothing");
@@ -161,50 +142,33 @@ void X11Hotkeys::grabWanted() {
     xcb_flush(connection_);
 }
 
-void X11Hotkeys::watch() {
-    pollfd fds[2] = {{xcb_get_file_descriptor(connection_), POLLIN, 0}, {wake_, POLLIN, 0}};
-    // A key held down repeats as a release and a press at the same moment:
-    // only the first press counts.
-    std::map<std::uint8_t, xcb_timestamp_t> released;
-    while (true) {
-        bool regrab = false;
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) return;
-            regrab = std::exchange(regrab_, false);
-        }
-        if (regrab) grabWanted();
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-            const auto type = event->response_type & ~0x80;
-            if (type == XCB_KEY_PRESS) {
-                const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
-                const auto previous = released.find(press->detail);
-                const bool repeat = previous != released.end() && previous->second == press->time;
-                const auto modifiers = static_cast<std::uint16_t>(press->state & kShortcutModifiers);
-                const auto found = grabbed_.find(Grab{press->detail, modifiers});
-                if (!repeat && found != grabbed_.end()) {
-                    loop_.post([pressed = std::weak_ptr<Pressed>(pressed_), shortcut = found->second] {
-                        if (auto alive = pressed.lock()) (*alive)(shortcut);
-                    });
-                }
-            } else if (type == XCB_KEY_RELEASE) {
-                const auto* release = reinterpret_cast<const xcb_key_release_event_t*>(event);
-                released[release->detail] = release->time;
-            } else if (type == XCB_MAPPING_NOTIFY) {
-                readKeyboard();
-                grabWanted();
+void X11Hotkeys::readEvents() {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        const auto type = event->response_type & ~0x80;
+        if (type == XCB_KEY_PRESS) {
+            const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
+            const auto previous = released_.find(press->detail);
+            const bool repeat = previous != released_.end() && previous->second == press->time;
+            const auto modifiers = static_cast<std::uint16_t>(press->state & kShortcutModifiers);
+            const auto found = grabbed_.find(Grab{press->detail, modifiers});
+            if (!repeat && found != grabbed_.end()) {
+                loop_.post([pressed = std::weak_ptr<Pressed>(pressed_), shortcut = found->second] {
+                    if (auto alive = pressed.lock()) (*alive)(shortcut);
+                });
             }
-            std::free(event);
+        } else if (type == XCB_KEY_RELEASE) {
+            const auto* release = reinterpret_cast<const xcb_key_release_event_t*>(event);
+            released_[release->detail] = release->time;
+        } else if (type == XCB_MAPPING_NOTIFY) {
+            readKeyboard();
+            grabWanted();
         }
-        if (xcb_connection_has_error(connection_)) {
-            log_.write("The connection to the X display was lost, the hotkeys do nothing from now on");
-            return;
-        }
-        if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
-        if (fds[1].revents) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] const auto drained = ::read(wake_, &count, sizeof count);
-        }
+        std::free(event);
+    }
+    if (watch_ != 0 && xcb_connection_has_error(connection_)) {
+        log_.write("The connection to the X display was lost, the hotkeys do nothing from now on");
+        loop_.unwatch(watch_);  // a lost connection stays readable
+        watch_ = 0;
     }
 }
 

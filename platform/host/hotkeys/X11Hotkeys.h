@@ -4,9 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,8 +21,8 @@ namespace platform::host {
 
 // The X server's key grabs on the root window: each shortcut is grabbed with
 // and without Caps Lock and Num Lock, so that it works whatever those are set
-// to. The connection is this object's own and is read on a thread of its
-// own; grabs are made there too, and each press is handed to the main loop.
+// to. The connection is this object's own; the main loop reads it when it
+// becomes readable, and each press is handed on to the loop's next pass.
 class X11Hotkeys final : public ui::GlobalShortcutSource {
 public:
     using Pressed = std::function<void(const ui::Shortcut&)>;
@@ -43,7 +41,7 @@ private:
     using Grab = std::pair<std::uint8_t, std::uint16_t>;
 
     X11Hotkeys(xcb_connection_t* connection, RunLoop& loop, Log& log, Pressed pressed);
-    void watch();
+    void readEvents();
     void grabWanted();
     void readKeyboard();
     std::optional<Grab> grabOf(const ui::Shortcut& shortcut) const;
@@ -53,18 +51,15 @@ private:
     RunLoop& loop_;
     Log& log_;
     std::shared_ptr<Pressed> pressed_;
-    int wake_ = -1;
+    std::uint64_t watch_ = 0;
 
-    std::mutex mutex_;
-    std::vector<ui::Shortcut> wanted_;  // set by the main thread, grabbed by the watcher
-    bool regrab_ = false;
-    bool stopping_ = false;
-
-    // The watcher's own.
+    std::vector<ui::Shortcut> wanted_;
     std::map<Grab, ui::Shortcut> grabbed_;
     std::map<std::uint32_t, std::uint8_t> keyCodes_;  // the first key code of each key symbol
     std::uint16_t numLock_ = 0;
-    std::thread watcher_;
+    // A key held down repeats as a release and a press at the same moment:
+    // the release times of keys, so that only the first press counts.
+    std::map<std::uint8_t, std::uint32_t> released_;
 };
 
 }  // namespace platform::host

@@ -47,10 +47,17 @@ std::unique_ptr<PolledLid> PolledLid::fromLogind(dbus::BusConnections& bus) {
     };
     auto read = [&bus, readLidClosed]() { return bus.call<bool>(dbus::BusKind::System, readLidClosed); };
     // The watch never makes the main thread wait for the bus.
-    auto poll = [&bus, readLidClosed](std::function<void(std::optional<bool>)> deliver) {
-        bus.post(dbus::BusKind::System, [&bus, readLidClosed, deliver = std::move(deliver)](sd_bus* connection) {
-            bus.mainLoop().post([deliver, now = readLidClosed(connection)] { deliver(now); });
-        });
+    auto poll = [&bus](std::function<void(std::optional<bool>)> deliver) {
+        bus.send<std::optional<bool>>(
+            dbus::BusKind::System,
+            {logind::kService, logind::kPath, "org.freedesktop.DBus.Properties", "Get",
+             [](sd_bus_message* message) { return sd_bus_message_append(message, "ss", logind::kManager, "LidClosed"); }},
+            [](const dbus::Reply& reply) -> std::optional<bool> {
+                int closed = 0;
+                if (!reply || sd_bus_message_read(reply.message.get(), "v", "b", &closed) < 0) return std::nullopt;
+                return closed != 0;
+            },
+            std::move(deliver));
     };
     if (!read()) return nullptr;
     return std::make_unique<PolledLid>(bus.mainLoop(), read, poll);

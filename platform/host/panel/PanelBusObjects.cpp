@@ -480,17 +480,18 @@ constexpr double kRegistrationRetryDelay = 0.2;
 void registerWhenReady(const std::weak_ptr<Shared>& weak, int attemptsLeft) {
     const auto shared = weak.lock();
     if (!shared || !shared->alive) return;
-    shared->bus.post(dbus::BusKind::Session, [weak, attemptsLeft](sd_bus* connection) {
-        const auto shared = weak.lock();
-        if (!shared || !shared->alive || registerWithWatcher(connection, shared->name) || attemptsLeft <= 1) return;
-        shared->bus.mainLoop().post([weak, attemptsLeft] {
+    shared->bus.send<bool>(
+        dbus::BusKind::Session,
+        {PanelBusObjects::kWatcher, "/StatusNotifierWatcher", PanelBusObjects::kWatcher, "RegisterStatusNotifierItem",
+         [name = shared->name](sd_bus_message* call) { return sd_bus_message_append(call, "s", name.c_str()); }},
+        [](const dbus::Reply& reply) { return static_cast<bool>(reply); },
+        [weak, attemptsLeft](bool registered) {
             const auto shared = weak.lock();
-            if (!shared || !shared->alive) return;
+            if (!shared || !shared->alive || registered || attemptsLeft <= 1) return;
             shared->bus.mainLoop().performAfterDelay(
                 kRegistrationRetryDelay, [weak, attemptsLeft] { registerWhenReady(weak, attemptsLeft - 1); },
                 RunLoopModes::Common);
         });
-    });
 }
 
 }  // namespace

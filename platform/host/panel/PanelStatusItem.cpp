@@ -34,12 +34,7 @@ std::unique_ptr<PanelStatusItem> PanelStatusItem::make(dbus::BusConnections& bus
         bus, [presenter](const PanelRequest& request, PanelRespond respond) { presenter->handle(request, respond); });
     if (!item->objects_) return nullptr;
     item->refresh();
-    item->refreshTimer_ = application.runLoop().scheduleTimer(
-        kRefreshInterval, true,
-        [presenter](Timer&) { presenter->tick(); },
-        {}, RunLoopModes::Common);
-    // Late enough to wake with the application's own once-a-second work.
-    item->refreshTimer_->setTolerance(kRefreshInterval * 0.9);
+    item->changeObserver_ = ui::observeInterfaceChanges([presenter] { presenter->interfaceChanged(); });
     return item;
 }
 
@@ -47,7 +42,8 @@ PanelStatusItem::PanelStatusItem(ui::Application& application, Ref<ui::Menu> men
     : app_(application), menu_(std::move(menu)) {}
 
 PanelStatusItem::~PanelStatusItem() {
-    if (refreshTimer_) refreshTimer_->invalidate();
+    ui::unobserveInterfaceChanges(changeObserver_);
+    if (unshownMenuCheck_ != 0) app_.runLoop().cancelPerform(unshownMenuCheck_);
     for (const uint64_t id : pending_) app_.runLoop().cancelPerform(id);
     // Requests handed over after this are refused by the objects as they go.
     objects_.reset();
@@ -88,13 +84,24 @@ PanelItemState PanelStatusItem::itemState() {
     return state;
 }
 
-void PanelStatusItem::tick() {
+// However many changes come in a loop pass, the panel hears of them once.
+void PanelStatusItem::interfaceChanged() {
+    if (updateQueued_->exchange(true)) return;
+    app_.runLoop().post([this, queued = std::weak_ptr<std::atomic<bool>>(updateQueued_)] {
+        const auto alive = queued.lock();
+        if (!alive) return;
+        *alive = false;
+        update();
+    });
+}
+
+void PanelStatusItem::update() {
     if (menu_ && (menuFingerprint(*menu_) != layoutFingerprint_ || ids_.anyShownGone())) {
         refresh();
     } else {
         refreshItem();
     }
-    closeUnshownMenu();
+    watchUnshownMenu();
 }
 
 bool PanelStatusItem::refreshItem() {
@@ -145,6 +152,7 @@ void PanelStatusItem::handle(const PanelRequest& request, const PanelRespond& re
             break;
     }
     refresh();
+    watchUnshownMenu();
 }
 
 void PanelStatusItem::click(ui::MouseButton mouse, graphics::Point at, const PanelRespond& respond) {
@@ -236,11 +244,36 @@ void PanelStatusItem::closeMenu() {
     app_.sendEvent(ui::Event::keyDown("\x1b"), [this] { app_.menuTracking().close(); });
 }
 
-void PanelStatusItem::closeUnshownMenu() {
+double PanelStatusItem::unshownMenuTimeLeft() const {
     const double limit = panelAnnouncesMenu_ ? kUnshownMenuLimit : kUnannouncedMenuLimit;
-    if (menuIsTracked() && !panelShowsMenu_ && app_.runLoop().clock().now() - aboutToShowAt_ >= limit) {
+    const Date since = std::max(aboutToShowAt_, menuTrackedAt_);
+    return limit - (app_.runLoop().clock().now() - since);
+}
+
+void PanelStatusItem::closeUnshownMenu() {
+    if (menuIsTracked() && !panelShowsMenu_ && unshownMenuTimeLeft() <= 0) {
         closeMenu();
     }
+}
+
+// One check, at the time a menu the panel does not show is due to close;
+// set again whenever what it depends on may have changed.
+void PanelStatusItem::watchUnshownMenu() {
+    if (unshownMenuCheck_ != 0) {
+        app_.runLoop().cancelPerform(unshownMenuCheck_);
+        unshownMenuCheck_ = 0;
+    }
+    const bool tracked = menuIsTracked();
+    if (tracked && !menuWasTracked_) menuTrackedAt_ = app_.runLoop().clock().now();
+    menuWasTracked_ = tracked;
+    if (!tracked || panelShowsMenu_) return;
+    unshownMenuCheck_ = app_.runLoop().performAfterDelay(
+        std::max(0.0, unshownMenuTimeLeft()),
+        [this] {
+            unshownMenuCheck_ = 0;
+            closeUnshownMenu();
+        },
+        RunLoopModes::Common);
 }
 
 void PanelStatusItem::later(double seconds, std::function<void()> task) {

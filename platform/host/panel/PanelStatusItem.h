@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,12 +22,12 @@ namespace platform::host::panel {
 // menu entry a choice of that menu item (or a click on that control of the
 // item's view), and the menu opened in the panel is the menu tracked, so
 // everything goes down the path a person's input takes. What the item shows
-// is read again every second and after each of the panel's requests, the
-// menu's layout then too when its fingerprint changed; only what changed is
-// sent.
+// is read again on the loop pass after the interface announces a change and
+// after each of the panel's requests, the menu's layout then too when its
+// fingerprint changed; only what changed is sent. Nothing runs while nothing
+// changes.
 class PanelStatusItem {
 public:
-    static constexpr double kRefreshInterval = 1.0;
     // A menu the panel was about to show but did not open within this
     // time, or one the application opened on its own, is closed again: while
     // it is tracked the run loop is in its event-tracking mode.
@@ -58,15 +59,22 @@ private:
     void openMenu();
     void closeMenu();
     void closeUnshownMenu();
+    double unshownMenuTimeLeft() const;
+    void watchUnshownMenu();
     void later(double seconds, std::function<void()> task);
     Ref<ui::StatusItem> statusItem() const;
     PanelItemState itemState();
-    void tick();
+    void interfaceChanged();
+    void update();
 
     ui::Application& app_;
     Ref<ui::Menu> menu_;
     std::unique_ptr<PanelBusObjects> objects_;
-    Ref<Timer> refreshTimer_;
+    uint64_t changeObserver_ = 0;
+    // Set while an update waits for its loop pass; its task holds only a weak
+    // reference, so one left when this item goes does nothing.
+    std::shared_ptr<std::atomic<bool>> updateQueued_ = std::make_shared<std::atomic<bool>>(false);
+    uint64_t unshownMenuCheck_ = 0;
     std::vector<uint64_t> pending_;
     MenuIds ids_;
     MenuLayout layout_;
@@ -85,6 +93,10 @@ private:
     // Whether this panel says so at all.
     bool panelAnnouncesMenu_ = false;
     Date aboutToShowAt_;
+    // When the menu was last seen tracked after it was not: a menu the
+    // application opened on its own gets its time from then.
+    bool menuWasTracked_ = false;
+    Date menuTrackedAt_;
 };
 
 }  // namespace platform::host::panel

@@ -2,10 +2,7 @@
 
 #include <libudev.h>
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -58,7 +55,13 @@ Owned<udev_monitor> openMonitor(udev* context) {
 
 struct UdevUsbDevices::Delivery {
     Handlers handlers;
-    bool active = true;  // main thread only
+    bool active = true;
+};
+
+struct UdevUsbDevices::Monitor {
+    Owned<udev> context;
+    Owned<udev_monitor> monitor;
+    UsbDeviceCache cache;
 };
 
 UdevUsbDevices::UdevUsbDevices(RunLoop& loop, Log& log) : loop_(loop), log_(log) {}
@@ -75,11 +78,8 @@ bool UdevUsbDevices::start(Handlers handlers) {
     Owned<udev> context(udev_new());
     Owned<udev_monitor> monitor = context ? openMonitor(context.get()) : nullptr;
     Owned<udev_enumerate> listing(context ? udev_enumerate_new(context.get()) : nullptr);
-    stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (!monitor || !listing || stop_ < 0) {
+    if (!monitor || !listing) {
         log_.writeOnce("usb.monitor", "USB devices cannot be watched on this machine, no USB device is reported");
-        if (stop_ >= 0) ::close(stop_);
-        stop_ = -1;
         return false;
     }
     // The monitor listens before the listing, so that no device falls between the two.
@@ -102,48 +102,45 @@ bool UdevUsbDevices::start(Handlers handlers) {
     if (delivery->active && delivery->handlers.terminated) delivery->handlers.terminated({});
     if (!delivery->active) return true;  // a handler stopped monitoring
 
-    watcher_ = std::thread([this, delivery, context = std::move(context), monitor = std::move(monitor),
-                            cache = std::move(cache)]() mutable {
-        pollfd fds[2] = {{udev_monitor_get_fd(monitor.get()), POLLIN, 0}, {stop_, POLLIN, 0}};
-        while (poll(fds, 2, -1) >= 0 || errno == EINTR) {
-            if (fds[1].revents) return;
-            if (!(fds[0].revents & POLLIN)) continue;
-            Owned<udev_device> device(udev_monitor_receive_device(monitor.get()));
-            if (!device) continue;
-            const char* action = udev_device_get_action(device.get());
-            const char* path = udev_device_get_syspath(device.get());
-            if (!action || !path) continue;
-            std::optional<system::UsbDevice> changed;
-            const bool added = std::strcmp(action, "add") == 0;
-            if (added) {
-                changed = cache.added(path, attributesOf(device.get()));
-            } else if (std::strcmp(action, "remove") == 0) {
-                changed = cache.removed(path);
-            }
-            if (!changed) continue;
-            loop_.post(
-                [delivery, added, device = std::move(*changed)] {
-                    if (!delivery->active) return;
-                    const auto& handler = added ? delivery->handlers.matched : delivery->handlers.terminated;
-                    if (handler) handler({device});
-                },
-                RunLoopMode::Default);
-        }
-    });
+    const int fd = udev_monitor_get_fd(monitor.get());
+    monitor_ = std::make_unique<Monitor>(Monitor{std::move(context), std::move(monitor), std::move(cache)});
+    watch_ = loop_.watch(fd, POLLIN, [this](short) { readEvents(); });
     return true;
+}
+
+// The monitor's socket does not block: each call reads what is queued.
+void UdevUsbDevices::readEvents() {
+    while (monitor_) {
+        Owned<udev_device> device(udev_monitor_receive_device(monitor_->monitor.get()));
+        if (!device) return;
+        const char* action = udev_device_get_action(device.get());
+        const char* path = udev_device_get_syspath(device.get());
+        if (!action || !path) continue;
+        std::optional<system::UsbDevice> changed;
+        const bool added = std::strcmp(action, "add") == 0;
+        if (added) {
+            changed = monitor_->cache.added(path, attributesOf(device.get()));
+        } else if (std::strcmp(action, "remove") == 0) {
+            changed = monitor_->cache.removed(path);
+        }
+        if (!changed) continue;
+        loop_.post(
+            [delivery = delivery_, added, device = std::move(*changed)] {
+                if (!delivery->active) return;
+                const auto& handler = added ? delivery->handlers.matched : delivery->handlers.terminated;
+                if (handler) handler({device});
+            },
+            RunLoopMode::Default);
+    }
 }
 
 void UdevUsbDevices::stop() {
     monitoring_ = false;
     if (delivery_) delivery_->active = false;
     delivery_.reset();
-    if (watcher_.joinable()) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto woke = ::write(stop_, &one, sizeof one);
-        watcher_.join();
-    }
-    if (stop_ >= 0) ::close(stop_);
-    stop_ = -1;
+    loop_.unwatch(watch_);
+    watch_ = 0;
+    monitor_.reset();
 }
 
 }  // namespace platform::host

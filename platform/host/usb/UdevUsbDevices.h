@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <thread>
 
 #include "platform/system/UsbDevices.h"
 
@@ -13,8 +13,8 @@ class RunLoop;
 namespace platform::host {
 
 // USB devices through udev: the "usb_device" devices of the "usb" subsystem
-// attached at start, then udev's add and remove events, read on a thread of
-// the monitor's own and handed to the main loop in the default mode.
+// attached at start, then udev's add and remove events, read when the main
+// loop finds the monitor readable and handed on to it in the default mode.
 class UdevUsbDevices : public system::UsbDevices {
 public:
     UdevUsbDevices(RunLoop& loop, Log& log);
@@ -31,6 +31,8 @@ public:
 
 private:
     struct Delivery;
+    struct Monitor;
+    void readEvents();
 
     RunLoop& loop_;
     Log& log_;
@@ -38,8 +40,8 @@ private:
     // On from before the first batch is delivered: a handler that asks sees
     // monitoring on, and its start() is refused instead of starting again.
     bool monitoring_ = false;
-    int stop_ = -1;  // an event descriptor that wakes the thread to end
-    std::thread watcher_;
+    std::unique_ptr<Monitor> monitor_;
+    uint64_t watch_ = 0;
 };
 
 }  // namespace platform::host

@@ -1,5 +1,6 @@
-// Serial queues on their own threads and inotify folder watches, with real
-// threads and a real temporary folder; waits are bounded real-time polls.
+// Serial queues on their own threads and inotify folder watches (read by a
+// real-time run loop), with real threads and a real temporary folder; waits
+// are bounded and run the loop.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/host/HostBackgroundWork.h"
 #include "tests/platform/host/HostFixtures.h"
 
@@ -21,12 +24,14 @@ namespace {
 using namespace std::chrono_literals;
 using platform::FolderEventMask;
 
-// Polls the condition for up to five seconds.
-bool eventually(const std::function<bool()>& condition) {
+platform::RealClock realClock;
+
+// Runs the loop until the condition holds, for up to five seconds.
+bool eventually(platform::RunLoop& loop, const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (std::chrono::steady_clock::now() < deadline) {
         if (condition()) return true;
-        std::this_thread::sleep_for(5ms);
+        loop.runFor(0.005);
     }
     return condition();
 }
@@ -52,7 +57,8 @@ struct Seen {
 };
 
 TEST(HostBackgroundWorkTest, AQueueRunsItsTasksOneAtATimeInOrderOffTheCallingThread) {
-    platform::host::HostBackgroundWork work;
+    platform::RunLoop loop{realClock};
+    platform::host::HostBackgroundWork work{loop};
     auto queue = work.makeSerialQueue();
     std::vector<int> order;
     std::atomic<int> inside{0};
@@ -87,7 +93,8 @@ TEST(HostBackgroundWorkTest, AQueueRunsItsTasksOneAtATimeInOrderOffTheCallingThr
 
 TEST(HostBackgroundWorkTest, AFolderWatchReportsEntryChangesOnItsQueueUntilCancelled) {
     TemporaryFolder folder;
-    platform::host::HostBackgroundWork work;
+    platform::RunLoop loop{realClock};
+    platform::host::HostBackgroundWork work{loop};
     auto queue = work.makeSerialQueue();
     const int descriptor = platform::openFolderForWatching(folder.path());
     ASSERT_GE(descriptor, 0);
@@ -108,13 +115,13 @@ TEST(HostBackgroundWorkTest, AFolderWatchReportsEntryChangesOnItsQueueUntilCance
 
     // Nothing is reported before the watch is resumed.
     std::ofstream(folder.path() / "early.txt") << "x";
-    std::this_thread::sleep_for(50ms);
+    loop.runFor(0.05);
     queue->waitUntilIdle();
     EXPECT_EQ(seen.all(), 0u);
 
     watch->resume();
     std::ofstream(folder.path() / "ProcessList.txt") << "Finder\n";
-    EXPECT_TRUE(eventually([&] { return seen.all() == (platform::kFolderEventWrite | platform::kFolderEventExtend); }));
+    EXPECT_TRUE(eventually(loop, [&] { return seen.all() == (platform::kFolderEventWrite | platform::kFolderEventExtend); }));
     {
         std::lock_guard lock(seen.mutex);
         EXPECT_NE(seen.threads.front(), std::this_thread::get_id());
@@ -122,13 +129,13 @@ TEST(HostBackgroundWorkTest, AFolderWatchReportsEntryChangesOnItsQueueUntilCance
 
     seen.clear();
     std::filesystem::remove(folder.path() / "early.txt");
-    EXPECT_TRUE(eventually([&] { return seen.all() == platform::kFolderEventWrite; }));
+    EXPECT_TRUE(eventually(loop, [&] { return seen.all() == platform::kFolderEventWrite; }));
 
     // The watch follows the opened folder itself, also under a new name.
     seen.clear();
     const auto moved = folder.path().string() + "-moved";
     std::filesystem::rename(folder.path(), moved);
-    EXPECT_TRUE(eventually([&] { return (seen.all() & platform::kFolderEventRename) != 0; }));
+    EXPECT_TRUE(eventually(loop, [&] { return (seen.all() & platform::kFolderEventRename) != 0; }));
     std::filesystem::rename(moved, folder.path());
 
     watch->cancel();
@@ -136,17 +143,18 @@ TEST(HostBackgroundWorkTest, AFolderWatchReportsEntryChangesOnItsQueueUntilCance
     queue->waitUntilIdle();
     seen.clear();
     std::ofstream(folder.path() / "late.txt") << "x";
-    std::this_thread::sleep_for(50ms);
+    loop.runFor(0.05);
     queue->waitUntilIdle();
     EXPECT_EQ(seen.all(), 0u);
     std::lock_guard lock(seen.mutex);
     EXPECT_EQ(seen.cancels, 1);
 }
 
-TEST(HostBackgroundWorkTest, OnlyEventsOfTheMaskAreReportedAndTheServiceStopsItsThreadWhenItGoes) {
+TEST(HostBackgroundWorkTest, OnlyEventsOfTheMaskAreReportedAndTheServiceStopsWatchingWhenItGoes) {
     TemporaryFolder folder;
     std::filesystem::create_directory(folder.path() / "inner");
-    auto work = std::make_unique<platform::host::HostBackgroundWork>();
+    platform::RunLoop loop{realClock};
+    auto work = std::make_unique<platform::host::HostBackgroundWork>(loop);
     auto queue = work->makeSerialQueue();
     const int descriptor = platform::openFolderForWatching(folder.path() / "inner");
     ASSERT_GE(descriptor, 0);
@@ -162,7 +170,7 @@ TEST(HostBackgroundWorkTest, OnlyEventsOfTheMaskAreReportedAndTheServiceStopsIts
     std::ofstream(folder.path() / "inner" / "a") << "x";
     std::filesystem::remove(folder.path() / "inner" / "a");
     std::filesystem::rename(folder.path() / "inner", folder.path() / "outer");
-    EXPECT_TRUE(eventually([&] { return seen.all() != 0; }));
+    EXPECT_TRUE(eventually(loop, [&] { return seen.all() != 0; }));
     EXPECT_EQ(seen.all(), platform::kFolderEventRename);
 
     // The watch may outlive the service; taking it off afterwards is harmless.

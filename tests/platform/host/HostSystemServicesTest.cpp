@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
@@ -9,9 +11,9 @@
 #include "platform/host/HostProcessorLoad.h"
 #include "platform/host/HostSystemServices.h"
 #include "platform/host/displays/ConnectorDisplays.h"
-#include "platform/sim/SimMachineModel.h"
-#include "platform/sim/SimPowerSources.h"
+#include "platform/host/neutral/NeutralPower.h"
 #include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/PrivateSoundServer.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ TEST(HostSystemServicesTest, UsesTheMachinesFactsAndSaysOnceWhereItHasNone) {
     desktop.log = std::make_unique<platform::Log>(platform::Log::Sink::Capture);
     platform::host::installHostSystemServices(desktop, hostFixture("desktop"));
     platform::host::installHostSystemServices(desktop, hostFixture("desktop"));
-    EXPECT_TRUE(is<platform::sim::SimPowerSources>(desktop.powerSources));
+    EXPECT_TRUE(is<platform::host::NoPowerSources>(desktop.powerSources));
     EXPECT_EQ(desktop.powerSources->sources(), std::vector<platform::system::PowerSourceDescription>{});
     int said = 0;
     for (const auto& line : desktop.log->lines()) {
@@ -54,6 +56,36 @@ TEST(HostSystemServicesTest, UsesTheMachinesFactsAndSaysOnceWhereItHasNone) {
                                                     "Korvane (Single-Use - System)", 255);
     ASSERT_TRUE(id);
     EXPECT_TRUE(desktop.log->contains("created: Korvane (Single-Use - System) (PreventUserIdleSystemSleep)"));
+}
+
+TEST(HostSystemServicesTest, AlertSoundsGoWhereTheSoundServerPlaysByDefault) {
+    {
+        soundtest::PrivateSoundServer sound;
+        if (!sound.ready()) GTEST_SKIP() << "no sound server could be started here";
+        platform::Platform machine;
+        machine.log = std::make_unique<platform::Log>(platform::Log::Sink::Capture);
+        platform::host::installHostSystemServices(machine, hostFixture("desktop"));
+        EXPECT_EQ(machine.audioOutput->systemOutputDeviceUID(), "speakers");
+        EXPECT_FALSE(machine.log->contains("No audio output source"));
+
+        ASSERT_TRUE(sound.pactl({"load-module", "module-null-sink", "sink_name=dac"}));
+        ASSERT_TRUE(sound.pactl({"set-default-sink", "dac"}));
+        EXPECT_TRUE(soundtest::eventually([&] { return machine.audioOutput->systemOutputDeviceUID() == "dac"; }));
+    }
+    // Without a server (a runtime folder with no server's socket): no device, said once.
+    TemporaryFolder runtime;
+    const std::string saved = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    platform::Platform machine;
+    machine.log = std::make_unique<platform::Log>(platform::Log::Sink::Capture);
+    platform::host::installHostSystemServices(machine, hostFixture("desktop"));
+    if (saved.empty()) {
+        ::unsetenv("XDG_RUNTIME_DIR");
+    } else {
+        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    }
+    EXPECT_EQ(machine.audioOutput->systemOutputDeviceUID(), std::nullopt);
+    EXPECT_TRUE(machine.log->contains("No audio output source on this machine, no alert-sound device is reported"));
 }
 
 TEST(HostSystemServicesTest, TheKernelsConnectorsAreTheDisplaysWithoutAnXDisplay) {

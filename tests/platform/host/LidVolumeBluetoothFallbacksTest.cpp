@@ -18,6 +18,9 @@ TEST(LidVolumeBluetoothFallbacks, AnswerNeutrallyAndSaySoOnce) {
     EXPECT_FALSE(host.outputVolume->volume());
     EXPECT_FALSE(host.outputVolume->isMuted());
     EXPECT_FALSE(host.bluetoothDevices->pairedDevices());
+    EXPECT_FALSE(host.usbDevices->start({})) << "no USB notice can be armed";
+    EXPECT_FALSE(host.audioDevices->defaultOutputDevice());
+    EXPECT_EQ(host.audioDevices->devices().value, std::vector<platform::system::AudioDevice>{});
     EXPECT_EQ(host.log->lines().size(), 5u);
     EXPECT_TRUE(host.log->contains("No lid messages on this machine"));
 }

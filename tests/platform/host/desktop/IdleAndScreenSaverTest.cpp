@@ -10,8 +10,6 @@
 #include "platform/host/HostSystemServices.h"
 #include "platform/host/idle/HostInputActivity.h"
 #include "platform/host/screensaver/DesktopScreenSaver.h"
-#include "platform/sim/SimInputActivity.h"
-#include "platform/sim/SimScreenSaver.h"
 #include "tests/platform/host/HostFixtures.h"
 #include "tests/platform/host/desktop/HostOnBuses.h"
 
@@ -46,9 +44,9 @@ TEST(IdleAndScreenSaverTest, WithoutAnySourceTheIdleTimeIsUnknown) {
     HostOnBuses host({});
     ASSERT_TRUE(host.buses.ready());
     platform::host::installHostSystemServices(host.platform, hostFixture("laptop"), host.bus.get());
-    EXPECT_NE(dynamic_cast<platform::sim::SimInputActivity*>(host.platform.inputActivity.get()), nullptr);
     EXPECT_EQ(host.platform.inputActivity->idleNanoseconds(), std::nullopt);
-    EXPECT_NE(dynamic_cast<platform::sim::SimScreenSaver*>(host.platform.screenSaver.get()), nullptr);
+    EXPECT_EQ(host.platform.inputActivity->secondsSinceLastInputEvent(), 0.0);
+    EXPECT_FALSE(host.platform.screenSaver->start()) << "nothing could start it";
     EXPECT_TRUE(host.platform.log->contains("No idle-time source on this machine"));
     EXPECT_TRUE(host.platform.log->contains("No screen saver answers on this desktop"));
 }

@@ -22,6 +22,9 @@
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/panel/PanelStatusItem.h"
 #include "platform/ui/MenuTracking.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusBarButton.h"
+#include "platform/ui/StatusItem.h"
 #include "tests/app/SessionFixture.h"
 #include "tests/platform/host/HostFixtures.h"
 #include "tests/platform/host/XvfbDisplay.h"
@@ -71,23 +74,29 @@ protected:
         return "'" + escaped + "'";
     }
 
-    // Runs the main loop, virtual time moving along, until the condition holds
-    // (for ten seconds of real time at most).
-    bool until(const std::function<bool()>& condition) {
+    // Runs the main loop, virtual time moving on by the step at each pass,
+    // until the condition holds (for ten seconds of real time at most).
+    bool until(const std::function<bool()>& condition, double step = 0.02) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > end) return false;
-            advance(0.02);
+            advance(step);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return true;
     }
     // Calls a method that answers once the main loop has acted; its answer.
-    std::string callAndWait(const std::string& call) {
+    // Virtual time stands still meanwhile unless the answer waits for it (a
+    // click's answer comes a moment later): however slowly the answer travels
+    // back, no limit of the item's runs out while it does.
+    std::string callAndWait(const std::string& call, double step = 0.0) {
         const std::string number = py("panel_call_later(" + call + ")").substr(3);
         std::string answer;
-        until([&] { return (answer = py("panel_answer(" + number + ")")) != "OK None"; });
+        until([&] { return (answer = py("panel_answer(" + number + ")")) != "OK None"; }, step);
         return answer;
+    }
+    std::string clickAndWait(const std::string& method) {
+        return callAndWait("SNI_ITEM, '/StatusNotifierItem', '" + method + "', 10, 10", 0.02);
     }
     bool menuTracked() const { return sim().application->menuTracking().openMenu() == app().statusMenu; }
     // The title of the item with the tag, in the menu or one of its submenus.
@@ -150,7 +159,7 @@ TEST_F(PanelStatusItemTest, ShowsTheIconAndTheCountdownAndItsMenuStartsAndEndsSe
     ASSERT_NE(title(), before);
     EXPECT_TRUE(until([&] { return py("panel_property('XAyatanaLabel')") == "OK " + quoted(title()); }))
         << py("panel_property('XAyatanaLabel')") << " while the title is " << title();
-    EXPECT_EQ(py("panel_property('ToolTip')[3]"), "OK " + literal(app().sessionTimeRemainingText()));
+    EXPECT_EQ(py("panel_property('ToolTip')[3]"), "OK " + literal(app().statusItem->button()->toolTip()));
     EXPECT_TRUE(until([&] { return heard["XAyatanaNewLabel"] >= 2; })) << "each new label is announced";
 
     // The session's End button came with it; it ends it.
@@ -180,14 +189,14 @@ TEST_F(PanelStatusItemTest, AToggleOfTheMenuChangesThePreferenceAndShowsItsNewSt
 TEST_F(PanelStatusItemTest, ClicksOnTheItemTakeTheStatusItemsPath) {
     // The default click opens the menu: the panel is told to show it itself.
     app().pGen_Click->selectItemAtIndex(StatusItemClickOpensMenu);
-    EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'Activate', 10, 10"),
+    EXPECT_EQ(clickAndWait("Activate"),
               "OK ('ERR', 'org.freedesktop.DBus.Error.UnknownMethod')");
     EXPECT_FALSE(menuTracked());
     EXPECT_FALSE(active());
     // The alternate click starts a session, and ends it.
-    EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'ContextMenu', 10, 10"), "OK ('OK', None)");
+    EXPECT_EQ(clickAndWait("ContextMenu"), "OK ('OK', None)");
     EXPECT_TRUE(until([&] { return active(); }));
-    EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'SecondaryActivate', 10, 10"), "OK ('OK', None)");
+    EXPECT_EQ(clickAndWait("SecondaryActivate"), "OK ('OK', None)");
     EXPECT_TRUE(until([&] { return !active(); }));
 }
 
@@ -207,13 +216,13 @@ TEST_F(PanelStatusItemTest, ItemIsMenuFollowsTheClickSettingAndActivateDoesWhatI
         if (c.itemIsMenu) {
             // The click took the menu's path: the menu opened, and the panel
             // is told to show it in its own way.
-            EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'Activate', 10, 10"),
+            EXPECT_EQ(clickAndWait("Activate"),
                       "OK ('ERR', 'org.freedesktop.DBus.Error.UnknownMethod')");
             EXPECT_FALSE(active());
         } else {
-            EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'Activate', 10, 10"), "OK ('OK', None)");
+            EXPECT_EQ(clickAndWait("Activate"), "OK ('OK', None)");
             EXPECT_TRUE(until([&] { return active(); }));
-            EXPECT_EQ(callAndWait("SNI_ITEM, '/StatusNotifierItem', 'Activate', 10, 10"), "OK ('OK', None)");
+            EXPECT_EQ(clickAndWait("Activate"), "OK ('OK', None)");
             EXPECT_TRUE(until([&] { return !active(); }));
         }
         EXPECT_TRUE(until([&] { return heard["PropertiesChanged"] > changesBefore; })) << "the panel hears of it";
@@ -255,6 +264,25 @@ TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsTheLabelAndTheToolt
     EXPECT_TRUE(menuTracked());
 }
 
+// What the item shows reaches the panel on the loop pass after it changed,
+// with no time passing; the item keeps no timer of its own running.
+TEST_F(PanelStatusItemTest, AChangeReachesThePanelOnTheNextLoopPassAndNoTimerRuns) {
+    const auto& items = sim().application->statusBar().items();
+    ASSERT_FALSE(items.empty());
+    items.front()->button()->setTitle("12:34");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < end) {
+        sim().runLoop->runUntilIdle();
+        shown = py("panel_property('XAyatanaLabel')") == "OK '12:34'";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(shown) << py("panel_property('XAyatanaLabel')");
+    const size_t timers = sim().runLoop->timerCount();
+    panel.reset();
+    EXPECT_EQ(sim().runLoop->timerCount(), timers) << "the item held a timer";
+}
+
 TEST_F(PanelStatusItemTest, TheMenuIsTrackedWhileThePanelShowsIt) {
     EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShow', 0").substr(0, 3), "OK ");
     EXPECT_TRUE(menuTracked());
@@ -269,7 +297,7 @@ TEST_F(PanelStatusItemTest, TheMenuIsTrackedWhileThePanelShowsIt) {
     // A panel that asks but never shows the menu does not leave it tracked.
     EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShow', 0").substr(0, 3), "OK ");
     EXPECT_TRUE(menuTracked());
-    advance(PanelStatusItem::kUnshownMenuLimit + PanelStatusItem::kRefreshInterval);
+    advance(PanelStatusItem::kUnshownMenuLimit + 0.1);
     EXPECT_FALSE(menuTracked());
 
     // Unknown entries are refused.
@@ -287,9 +315,11 @@ TEST_F(PanelStatusItemTest, APanelThatNeverSaysItOpenedTheMenuStillHearsItsChang
     EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShowGroup', dbus.Array([0], signature='i')"),
               "OK ('OK', [[], []])");
     ASSERT_TRUE(until([&] { return menuTracked(); }));
-    advance(PanelStatusItem::kUnshownMenuLimit + PanelStatusItem::kRefreshInterval);
+    advance(PanelStatusItem::kUnshownMenuLimit + 0.1);
     ASSERT_TRUE(menuTracked());
     for (int second = 0; second < 3; ++second) {
+        app().sessionTimer->invalidate();
+        sim().virtualClock().advanceTo(sim().virtualClock().now() + 1.0);
         app().checkSessionTime();
         EXPECT_TRUE(until([&] {
             return py("panel_entry(" + literal(app().currentSessionMI_Title->stringValue()) + ") is not None") ==

@@ -10,8 +10,6 @@
 #include "platform/host/HostSystemServices.h"
 #include "platform/host/logind/LidSwitchInhibitor.h"
 #include "platform/host/power/HostPowerAssertions.h"
-#include "platform/sim/SimClosedDisplaySwitch.h"
-#include "platform/sim/SimPowerAssertions.h"
 #include "tests/platform/host/HostFixtures.h"
 #include "tests/platform/host/desktop/HostOnBuses.h"
 
@@ -125,9 +123,17 @@ TEST(PowerInhibitorsTest, WithoutALoginManagerTheAssertionsStayInProcess) {
     HostOnBuses host({});
     ASSERT_TRUE(host.buses.ready());
     platform::host::installHostSystemServices(host.platform, hostFixture("laptop"), host.bus.get());
-    EXPECT_NE(dynamic_cast<platform::sim::SimPowerAssertions*>(host.platform.powerAssertions.get()), nullptr);
-    EXPECT_NE(dynamic_cast<platform::sim::SimClosedDisplaySwitch*>(host.platform.closedDisplaySwitch.get()), nullptr);
     EXPECT_TRUE(host.platform.log->contains("No login manager on the system bus"));
+    const auto id = host.platform.powerAssertions->create(AssertionType::PreventUserIdleSystemSleep, "system", 255);
+    ASSERT_TRUE(id);
+    const auto listing = host.platform.powerAssertions->assertionsByProcess();
+    ASSERT_TRUE(listing);
+    ASSERT_EQ(listing->size(), 1u);
+    EXPECT_EQ(listing->front().pid, static_cast<std::int32_t>(::getpid()));
+    EXPECT_TRUE(host.platform.powerAssertions->release(*id));
+    EXPECT_TRUE(host.platform.log->contains("In-process power assertion 1 released"));
+    EXPECT_TRUE(host.platform.closedDisplaySwitch->setClosedDisplayMode(true));
+    EXPECT_TRUE(host.platform.log->contains("the switch is simulated"));
 }
 
 }  // namespace

@@ -51,8 +51,9 @@ public:
         if (log_ >= 0) ::close(log_);
     }
 
-    // Reads the log until the text shows, for at most the limit.
-    bool waitForLog(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    // Reads the log until the text shows, for at most the limit (a minute by
+    // default: a sanitizer build on a loaded machine takes over half of that to launch).
+    bool waitForLog(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(60)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (text_.find(text) == std::string::npos) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());

@@ -15,7 +15,6 @@
 #include "platform/host/lid/UPowerLid.h"
 #include "platform/host/logind/LogindSession.h"
 #include "platform/host/logind/SleepWatch.h"
-#include "platform/sim/SimLidState.h"
 #include "platform/ui/Workspace.h"
 #include "tests/platform/host/HostFixtures.h"
 #include "tests/platform/host/desktop/HostOnBuses.h"
@@ -94,7 +93,8 @@ TEST(SessionEventsTest, TheLidComesFromThePowerDaemonElseTheAcpiButtonElseLogind
         HostOnBuses host({"logind"});
         ASSERT_TRUE(host.buses.ready());
         platform::host::installHostSystemServices(host.platform, hostFixture("desktop"), host.bus.get());
-        EXPECT_NE(dynamic_cast<platform::sim::SimLidState*>(host.platform.lid.get()), nullptr);
+        EXPECT_EQ(host.platform.lid->isClosed(), std::nullopt);
+        EXPECT_TRUE(host.platform.log->contains("No lid found on this machine"));
     }
     {
         platform::Platform bare;
@@ -110,7 +110,6 @@ TEST(SessionEventsTest, TheLidComesFromThePowerDaemonElseTheAcpiButtonElseLogind
         platform::Platform desktop;
         desktop.log = std::make_unique<platform::Log>(platform::Log::Sink::Capture);
         platform::host::installHostSystemServices(desktop, hostFixture("desktop"));
-        EXPECT_NE(dynamic_cast<platform::sim::SimLidState*>(desktop.lid.get()), nullptr);
         EXPECT_EQ(desktop.lid->isClosed(), std::nullopt);
         EXPECT_TRUE(desktop.log->contains("No lid found on this machine"));
     }

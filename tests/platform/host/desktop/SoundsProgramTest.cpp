@@ -79,6 +79,7 @@ TEST(SoundsProgramTest, TheDefaultStartSoundReachesTheServerAndTheNotificationAs
         << korvane.log();
     EXPECT_EQ(korvane.count("sounds are not heard"), 0) << korvane.log();
     EXPECT_EQ(korvane.count("alerts are silent"), 0) << korvane.log();
+    EXPECT_EQ(korvane.count("No audio output source"), 0) << korvane.log();
 
     const int status = korvane.stop(SIGINT);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();

@@ -1,0 +1,127 @@
+// The ticks of a running countdown or until-clock session. A tick comes only
+// when the text a person sees changes: every second while the status menu is
+// open or the title shows seconds, else when the title's minutes change, and
+// always exactly at the end. Between ticks the seconds left are worked out
+// from the clock whenever something reads them. Ticks keep the phase of the
+// session's start, so that each lands on one of its whole seconds.
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/TickTolerance.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace {
+
+// A tick that lands a hair before its second still counts that second.
+constexpr double kSecondSlack = 1e-6;
+constexpr int64_t kSecondsPerMinute = 60;
+
+// The next count below the shown one at which what a person sees changes; 0
+// when nothing shown changes before the end. In its last minute the title
+// shows the seconds whether asked for or not.
+int64_t nextShownCountChange(int64_t shown, bool titleShown, bool everySecond) {
+    if (everySecond || (titleShown && shown <= kSecondsPerMinute)) {
+        return shown - 1;
+    }
+    if (titleShown) {
+        // The title shows whole minutes: it changes when the count drops below them.
+        return shown / kSecondsPerMinute * kSecondsPerMinute - 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void AppDelegate::startCountdown(int64_t seconds) {
+    if (!korvSession) {
+        return;
+    }
+    if (sessionTimer) {
+        sessionTimer->invalidate();
+    }
+    korvSession->setTimeRemaining(seconds);
+    sessionTickOrigin = platform_.clock->now();
+    countdownLength = seconds;
+    countingDown = true;
+    planSessionTick();
+}
+
+int64_t AppDelegate::countdownRemaining() const {
+    if (!countingDown) {
+        return 0;
+    }
+    const double elapsed = std::floor(platform_.clock->now() - sessionTickOrigin + kSecondSlack);
+    return countdownLength - static_cast<int64_t>(std::clamp(elapsed, 0.0, 9.0e15));
+}
+
+void AppDelegate::refreshTimeRemaining() {
+    if (!countingDown || !korvSession || !korvSession->isActive()) {
+        return;
+    }
+    // Only the end's own tick brings the count to zero or below.
+    const int64_t remaining = countdownRemaining();
+    if (remaining > 0 && remaining != korvSession->timeRemaining()) {
+        korvSession->setTimeRemaining(remaining);
+    }
+}
+
+std::optional<platform::Date> AppDelegate::clockSessionEnd() const {
+    if (!korvSession || !korvSession->isClockBased() || !sessionTimer) {
+        return std::nullopt;
+    }
+    return sessionTimer->userInfo().asDate();
+}
+
+void AppDelegate::planSessionTick(bool shownFormChanged) {
+    const bool counting = countingDown;
+    const std::optional<platform::Date> clockEnd = counting ? std::nullopt : clockSessionEnd();
+    if (!korvSession || (!counting && !clockEnd)) {
+        return;
+    }
+    refreshTimeRemaining();
+    const platform::Date now = platform_.clock->now();
+    const bool titleShown = isTicked(pAppr_ShowTimeBar);
+    const bool everySecond =
+        shownFormChanged || statusMenuOpen || (titleShown && checkboxState(pAppr_StatusTitleInclSecs) == platform::ui::ControlState::On);
+    const double nextSecond = std::floor(now - sessionTickOrigin + kSecondSlack) + 1.0;
+
+    // A countdown started at or below zero ends at its first tick.
+    const platform::Date end =
+        clockEnd.value_or(sessionTickOrigin + static_cast<double>(std::max<int64_t>(countdownLength, 1)));
+    // The session's whole second the next shown change lands on; past the end
+    // when nothing shown changes before it.
+    double second = end - sessionTickOrigin;
+    if (counting) {
+        const int64_t next = nextShownCountChange(countdownRemaining(), titleShown, everySecond);
+        second = static_cast<double>(countdownLength - std::max<int64_t>(next, 0));
+    } else if (titleShown || everySecond) {
+        // The clock title shows the whole seconds to the end, cut short: a value
+        // shows once the end is less than one more second away.
+        const double toEnd = std::trunc(end - now);
+        const int64_t shown = toEnd > 0.0 ? static_cast<int64_t>(std::fmin(toEnd, 9.0e15)) : 0;
+        const int64_t next = nextShownCountChange(shown, titleShown, everySecond);
+        if (next >= 0) {
+            second = std::floor(end - sessionTickOrigin - static_cast<double>(next) - 1.0) + 1.0;
+        }
+    }
+    const platform::Date change = sessionTickOrigin + std::max(second, nextSecond);
+    const bool atEnd = change.seconds >= end.seconds;
+    const platform::Date tick = atEnd ? end : change;
+
+    if (sessionTimer) {
+        sessionTimer->invalidate();
+    }
+    sessionTimer = platform_.runLoop->scheduleTimer(
+        std::max(tick - now, 0.0), false,
+        [this, counting](platform::Timer&) { counting ? checkSessionTime() : checkSessionClock(); },
+        clockEnd ? platform::Value(*clockEnd) : platform::Value(), platform::RunLoopModes::Common);
+    sessionTimer->setFireDate(tick.seconds > now.seconds ? tick : now);
+    // The end comes on time; a tick before it may wait for others.
+    if (!atEnd) {
+        sessionTimer->setTolerance(kSessionTickTolerance);
+    }
+}

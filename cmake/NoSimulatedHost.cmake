@@ -1,0 +1,18 @@
+# cmake -P NoSimulatedHost.cmake PROGRAM...: fails when any of the programs
+# holds a symbol of the simulated host (platform::sim::).
+find_program(NM nm REQUIRED)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(index RANGE 3 ${last})
+  set(program "${CMAKE_ARGV${index}}")
+  execute_process(COMMAND ${NM} -C ${program} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed ERROR_VARIABLE errors)
+  if(failed)
+    message(FATAL_ERROR "Cannot read the symbols of ${program}: ${errors}")
+  endif()
+  string(REGEX MATCHALL "[^\n]*platform::sim::[^\n]*" found "${symbols}")
+  if(found)
+    list(LENGTH found count)
+    list(GET found 0 first)
+    message(FATAL_ERROR "${program} holds ${count} symbols of the simulated host, e.g. ${first}")
+  endif()
+  message(STATUS "${program}: no symbol of the simulated host")
+endforeach()
