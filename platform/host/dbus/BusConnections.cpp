@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -20,6 +22,12 @@ sd_bus* open(BusKind kind) {
     if (opened < 0) return nullptr;
     sd_bus_set_method_call_timeout(bus, std::chrono::microseconds(BusConnections::kCallTimeout).count());
     return bus;
+}
+
+std::uint64_t monotonicNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
 }
 
 short pollEvents(sd_bus* bus) {
@@ -87,6 +95,7 @@ void BusConnections::serve(Connection& connection) {
         }
     }
     connection.serving = false;
+    expire(connection);
     rearm(connection);
 }
 
@@ -98,7 +107,9 @@ void BusConnections::rearm(Connection& connection) {
     if (connection.deadlineFd < 0) return;
     std::uint64_t until = 0;
     itimerspec deadline{};
-    if (sd_bus_get_timeout(connection.bus, &until) >= 0 && until != UINT64_MAX) {
+    if (sd_bus_get_timeout(connection.bus, &until) < 0) until = UINT64_MAX;
+    for (const auto& [key, call] : connection.pending) until = std::min(until, call->deadline);
+    if (until != UINT64_MAX) {
         // Zero would disarm the timer: a deadline now or past (messages read
         // while a call waited) is 1 ns.
         until = std::max<std::uint64_t>(until * 1000u, 1u);
@@ -115,6 +126,9 @@ void BusConnections::close(Connection& connection, bool flush) {
     connection.watch = connection.deadlineWatch = 0;
     connection.deadlineFd = -1;
     if (!connection.bus) return;
+    // Calls still waiting are dropped with the connection, unanswered.
+    for (auto& [key, call] : connection.pending) sd_bus_slot_unref(call->slot);
+    connection.pending.clear();
     for (auto it = subscriptions_.begin(); it != subscriptions_.end();) {
         if (sd_bus_slot_get_bus((*it)->slot) == connection.bus) {
             sd_bus_slot_unref((*it)->slot);
@@ -165,24 +179,43 @@ void BusConnections::send(BusKind kind, MethodCall call, ReplyHandler handler) {
                                               call.interface.c_str(), call.member.c_str());
     const Message owned(message);
     if (made >= 0 && call.arguments) made = call.arguments(message);
-    sd_bus_slot* slot = nullptr;
-    auto* waiting = new ReplyHandler(std::move(handler));
+    auto waiting = std::make_unique<PendingCall>();
     if (made >= 0) {
-        made = sd_bus_call_async(bus, &slot, message, &BusConnections::onReply, waiting,
-                                 std::chrono::microseconds(kCallTimeout).count());
+        // No sd-bus time-out: expire() answers the calls whose time is up.
+        made = sd_bus_call_async(bus, &waiting->slot, message, &BusConnections::onReply, waiting.get(), UINT64_MAX);
     }
     if (made < 0) {
         const Reply failed{nullptr, std::strerror(-made)};
-        (*waiting)(failed);
-        delete waiting;
+        handler(failed);
         return;
     }
-    // The bus owns the pending call from now on; the handler goes with it,
-    // also when the connection closes before an answer comes.
-    sd_bus_slot_set_destroy_callback(slot, [](void* userdata) { delete static_cast<ReplyHandler*>(userdata); });
-    sd_bus_slot_set_floating(slot, 1);
-    sd_bus_slot_unref(slot);
+    Connection& on = connection(kind);
+    waiting->connection = &on;
+    waiting->deadline = monotonicNow() + static_cast<std::uint64_t>(std::chrono::microseconds(kCallTimeout).count());
+    waiting->handler = std::move(handler);
+    PendingCall* key = waiting.get();
+    on.pending.emplace(key, std::move(waiting));
     served(kind);
+}
+
+BusConnections::ReplyHandler BusConnections::finish(PendingCall& call) {
+    ReplyHandler handler = std::move(call.handler);
+    sd_bus_slot_unref(call.slot);
+    call.connection->pending.erase(&call);
+    return handler;
+}
+
+void BusConnections::expire(Connection& connection) {
+    const std::uint64_t now = monotonicNow();
+    std::vector<ReplyHandler> late;
+    for (auto it = connection.pending.begin(); it != connection.pending.end();) {
+        PendingCall& call = *(it++)->second;
+        if (call.deadline <= now) late.push_back(finish(call));
+    }
+    for (const ReplyHandler& handler : late) {
+        const Reply timedOut{nullptr, "org.freedesktop.DBus.Error.NoReply"};
+        handler(timedOut);
+    }
 }
 
 int BusConnections::onReply(sd_bus_message* message, void* userdata, sd_bus_error*) {
@@ -192,7 +225,8 @@ int BusConnections::onReply(sd_bus_message* message, void* userdata, sd_bus_erro
     } else {
         reply.message.reset(sd_bus_message_ref(message));
     }
-    (*static_cast<ReplyHandler*>(userdata))(reply);
+    const ReplyHandler handler = finish(*static_cast<PendingCall*>(userdata));
+    handler(reply);
     return 0;
 }
 

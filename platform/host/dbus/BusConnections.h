@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -115,7 +116,19 @@ private:
         SignalHandler handler;
         sd_bus_slot* slot = nullptr;
     };
-    // One bus, its watched descriptor and its deadline's timer descriptor.
+    struct Connection;
+    // A method call sent and not answered yet. Its time-out is kept here, not
+    // by sd-bus: sd-bus would time out a call whose answer already waits on
+    // the descriptor while the main thread was busy, so the answers that came
+    // are read first and only the calls still unanswered then time out.
+    struct PendingCall {
+        Connection* connection = nullptr;
+        sd_bus_slot* slot = nullptr;
+        std::uint64_t deadline = 0;  // CLOCK_MONOTONIC, microseconds
+        ReplyHandler handler;
+    };
+    // One bus, its watched descriptor, its deadline's timer descriptor and
+    // its calls waiting for an answer.
     struct Connection {
         sd_bus* bus = nullptr;
         const char* name = "";
@@ -123,6 +136,7 @@ private:
         int deadlineFd = -1;
         std::uint64_t deadlineWatch = 0;
         bool serving = false;
+        std::map<PendingCall*, std::unique_ptr<PendingCall>> pending;
     };
 
     void send(BusKind kind, MethodCall call, ReplyHandler onReply);
@@ -140,6 +154,10 @@ private:
     // queued output meanwhile, which the next pass handles.
     void served(BusKind kind);
     void rearm(Connection& connection);
+    // Answers the calls whose time is up with a time-out error.
+    void expire(Connection& connection);
+    // Takes the call out of its connection's waiting calls.
+    static ReplyHandler finish(PendingCall& call);
     void runQueued();
     void close(Connection& connection, bool flush);
 
