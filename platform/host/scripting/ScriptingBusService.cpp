@@ -114,18 +114,18 @@ void release(Shared& shared, std::size_t bytes) {
     --shared.waiting;
 }
 
-// The main loop performs the command; the answer goes back from the bus
-// thread, which alone touches the call (its message holds the connection).
+// The main loop performs the command on a later pass, and answers at once:
+// an alert the command puts on screen afterwards does not hold the answer.
 void admit(Shared* shared, WaitingCall call) {
     shared->bus.mainLoop().post([shared, call = std::move(call)]() mutable {
         std::optional<system::ScriptAnswer> answer;
         if (shared->alive) answer = shared->bridge.perform(call.command);
-        shared->bus.post(dbus::BusKind::Session, [shared, held = std::move(call.held), answer,
-                                                  bytes = call.bytes](sd_bus*) mutable {
-            if (answer) reply(held->get(), *answer);
-            held.reset();
-            release(*shared, bytes);
+        shared->bus.call<bool>(dbus::BusKind::Session, [&call, &answer](sd_bus*) {
+            if (answer) reply(call.held->get(), *answer);
+            return std::optional<bool>(true);
         });
+        call.held.reset();
+        release(*shared, call.bytes);
     });
 }
 

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -78,14 +80,17 @@ public:
     const std::string& sessionAddress() const { return sessionAddress_; }
 
     // Runs one line of Python in the helper: "OK <value>" or "ERR <why>".
-    std::string run(const std::string& line) {
+    // serve, when given, runs between short waits for the answer: a line
+    // that calls into this process (a panel reading the item, a portal
+    // answering) is answered by the main loop that serve runs.
+    std::string run(const std::string& line, const std::function<void()>& serve = {}) {
         const std::string sent = line + "\n";
         if (::write(in_, sent.data(), sent.size()) != static_cast<ssize_t>(sent.size())) return "ERR not sent";
-        return readLine(std::chrono::seconds(15));
+        return readLine(std::chrono::seconds(15), serve);
     }
 
 private:
-    std::string readLine(std::chrono::seconds limit) {
+    std::string readLine(std::chrono::seconds limit, const std::function<void()>& serve = {}) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (true) {
             if (const auto newline = buffer_.find('\n'); newline != std::string::npos) {
@@ -95,8 +100,10 @@ private:
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             if (left.count() <= 0) return "ERR no answer in time";
+            if (serve) serve();
             pollfd fd{out_, POLLIN, 0};
-            if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+            const auto slice = serve ? std::min<long>(left.count(), 5) : static_cast<long>(left.count());
+            if (poll(&fd, 1, static_cast<int>(slice)) <= 0) continue;
             char chunk[4096];
             const ssize_t got = ::read(out_, chunk, sizeof chunk);
             if (got <= 0) return "ERR the helper ended";

@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "platform/Platform.h"
 #include "platform/foundation/Clock.h"
@@ -59,6 +60,12 @@ struct HostOnBuses {
             platform.runLoop->runFor(0.02);
         }
         return true;
+    }
+
+    // One line of Python in the mocks' process, the main loop serving the
+    // buses meanwhile (for a line that waits on what this process does).
+    std::string run(const std::string& line) {
+        return buses.run(line, [this] { platform.runLoop->runUntilIdle(); });
     }
 
     DesktopBuses buses;

@@ -62,7 +62,10 @@ protected:
     }
 
     // One line of Python in the panel's process: "OK <value>" or "ERR <why>".
-    std::string py(const std::string& line) { return buses.run(line); }
+    // The main loop serves the buses meanwhile, virtual time standing still.
+    std::string py(const std::string& line) {
+        return buses.run(line, [this] { sim().runLoop->runUntilIdle(); });
+    }
     static std::string quoted(const std::string& text) { return "'" + text + "'"; }
     // A Python string literal of any text (line breaks, quotes).
     static std::string literal(const std::string& text) {

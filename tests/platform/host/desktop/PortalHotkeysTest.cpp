@@ -65,19 +65,19 @@ TEST(PortalHotkeysTest, BoundInAPortalSessionRunWhenActivatedAndBoundAnewWhenCha
     EXPECT_TRUE(binder.offeredByDesktop().get());
 
     const std::string first = std::string(kSessions) + "korvane1";
-    EXPECT_EQ(host.buses.run("wait_for(lambda: bound_shortcuts())"),
+    EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts())"),
               "OK [('" + first + "', [('shortcut-0', 'CTRL+ALT+k')])]");
-    ASSERT_EQ(host.buses.run("press_portal_shortcut('" + first + "', 'shortcut-0')"), "OK None");
+    ASSERT_EQ(host.run("press_portal_shortcut('" + first + "', 'shortcut-0')"), "OK None");
     EXPECT_TRUE(host.runUntil([&] { return ran == 1; }));
 
     // The portal binds once per session: a changed shortcut goes to a new one.
     defaults.setObject(kKey, ui::Shortcut::forKey("j", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
     const std::string second = std::string(kSessions) + "korvane3";
-    EXPECT_EQ(host.buses.run("wait_for(lambda: len(bound_shortcuts()) == 2) and bound_shortcuts()[1]"),
+    EXPECT_EQ(host.run("wait_for(lambda: len(bound_shortcuts()) == 2) and bound_shortcuts()[1]"),
               "OK ('" + second + "', [('shortcut-0', 'CTRL+ALT+j')])");
-    EXPECT_EQ(host.buses.run("wait_for(lambda: session_closed('" + first + "'))"), "OK True");
-    ASSERT_EQ(host.buses.run("press_portal_shortcut('" + first + "', 'shortcut-0')"), "OK None");
-    ASSERT_EQ(host.buses.run("press_portal_shortcut('" + second + "', 'shortcut-0')"), "OK None");
+    EXPECT_EQ(host.run("wait_for(lambda: session_closed('" + first + "'))"), "OK True");
+    ASSERT_EQ(host.run("press_portal_shortcut('" + first + "', 'shortcut-0')"), "OK None");
+    ASSERT_EQ(host.run("press_portal_shortcut('" + second + "', 'shortcut-0')"), "OK None");
     EXPECT_TRUE(host.runUntil([&] { return ran == 2; }));
     EXPECT_EQ(ran, 2) << "the closed session's activation counts for nothing";
 }
@@ -108,7 +108,7 @@ TEST(PortalHotkeysTest, AWaylandSessionTakesThePortalBeforeTheXDisplay) {
         binder.bind(kKey, [] {});
         platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
         EXPECT_TRUE(binder.offeredByDesktop().get());
-        EXPECT_EQ(host.buses.run("wait_for(lambda: bound_shortcuts(), 2) != []"), wayland ? "OK True" : "OK False")
+        EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 2) != []"), wayland ? "OK True" : "OK False")
             << (wayland ? "Wayland session" : "X session");
     }
 }

@@ -400,9 +400,10 @@ def panel_entry(label):
     return None
 
 
-def panel_event(entry_id, event):
+def panel_event(entry_id, event, wait=True):
+    """Sends a menu event; without wait, as a panel sends it: no answer awaited."""
     panel_object('/MenuBar').Event(entry_id, event, dbus.String('', variant_level=1), dbus.UInt32(0),
-                                   dbus_interface=DBUSMENU)
+                                   dbus_interface=DBUSMENU, ignore_reply=not wait)
 
 
 def korvane(command):
@@ -419,17 +420,9 @@ def panel_choose(label):
     entry = wait_for(lambda: panel_entry(label))
     if entry:
         panel_event(entry[0], 'clicked')
-    try:
-        panel_event(0, 'closed')
-    except dbus.exceptions.DBusException as error:
-        # An entry that ends the program (Quit) leaves nobody to tell.
-        if error.get_dbus_name() not in PROGRAM_GONE:
-            raise
+    # The click may have ended the program (Quit): the close is not answered.
+    panel_event(0, 'closed', wait=False)
     return bool(entry)
-
-
-PROGRAM_GONE = ('org.freedesktop.DBus.Error.ServiceUnknown', 'org.freedesktop.DBus.Error.UnknownObject',
-                'org.freedesktop.DBus.Error.NoReply')
 
 
 pending = {}
