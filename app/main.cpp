@@ -4,12 +4,14 @@
 // which runs its shut-down on the main thread. A user runs one Korvane: a
 // second start finds the first by its lock and ends at once.
 
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/AppDelegate.h"
 #include "app/Launch.h"
@@ -23,42 +25,48 @@
 
 namespace {
 
-// Waits for a quit signal on a thread of its own and hands it to the main
-// thread; SIGUSR1 only releases the waiter when the program ends otherwise.
-class QuitSignalWatch {
+// Takes SIGINT and SIGTERM through a descriptor the main loop watches, so a
+// quit signal needs no thread of its own and the shut-down runs on the main
+// thread.
+class QuitSignals {
 public:
-    // Blocks the signals in the calling thread; called before any other
-    // thread exists, so that every later thread inherits the mask and only
-    // the waiter takes them.
-    static sigset_t blockQuitSignals() {
-        sigset_t signals;
-        sigemptyset(&signals);
-        sigaddset(&signals, SIGINT);
-        sigaddset(&signals, SIGTERM);
-        sigaddset(&signals, SIGUSR1);
-        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-        return signals;
+    // Blocks the signals before any other thread exists, so that every later
+    // thread inherits the mask and none of them takes one.
+    QuitSignals() {
+        sigemptyset(&signals_);
+        sigaddset(&signals_, SIGINT);
+        sigaddset(&signals_, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
+        fd_ = signalfd(-1, &signals_, SFD_NONBLOCK | SFD_CLOEXEC);
     }
 
-    QuitSignalWatch(sigset_t signals, platform::Platform& platform) : signals_(signals) {
-        waiter_ = std::thread([this, &platform] {
-            int received = 0;
-            if (sigwait(&signals_, &received) != 0 || received == SIGUSR1) return;
-            platform.runLoop->post([&platform] { platform.application->terminate(nullptr); });
+    // False when no descriptor could be made: the signals then end the
+    // program at once, as they would without this.
+    bool watch(platform::Platform& platform) {
+        if (fd_ < 0) {
+            pthread_sigmask(SIG_UNBLOCK, &signals_, nullptr);
+            platform.log->write("Quit signals cannot be watched; an interrupt ends Korvane without its shut-down");
+            return false;
+        }
+        platform.runLoop->watch(fd_, POLLIN, [this, &platform](short) {
+            signalfd_siginfo received{};
+            while (read(fd_, &received, sizeof received) == static_cast<ssize_t>(sizeof received)) {
+                platform.runLoop->post([&platform] { platform.application->terminate(nullptr); });
+            }
         });
+        return true;
     }
 
-    ~QuitSignalWatch() {
-        pthread_kill(waiter_.native_handle(), SIGUSR1);
-        waiter_.join();
+    ~QuitSignals() {
+        if (fd_ >= 0) close(fd_);
     }
 
-    QuitSignalWatch(const QuitSignalWatch&) = delete;
-    QuitSignalWatch& operator=(const QuitSignalWatch&) = delete;
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
 
 private:
     sigset_t signals_;
-    std::thread waiter_;
+    int fd_ = -1;
 };
 
 }  // namespace
@@ -72,9 +80,9 @@ int main() {
         platform::Log(platform::Log::Sink::StandardError).write("Korvane is already running for this user; this start ends here");
         return 0;
     }
-    const sigset_t quitSignals = QuitSignalWatch::blockQuitSignals();
+    QuitSignals quitSignals;
     auto platform = platform::host::makeHostPlatform();
-    QuitSignalWatch quitWatch(quitSignals, *platform);
+    quitSignals.watch(*platform);
     if (instance.outcome() == platform::host::InstanceLock::Outcome::Unavailable) {
         platform->log->write("Korvane cannot tell whether it already runs for this user: " + instance.problem());
     }

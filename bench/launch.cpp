@@ -1,7 +1,8 @@
 // The program's whole launch on the simulated host (class set-up, controller,
 // main interface and the launch sequence, with a store holding triggers and
-// drives), and the resident memory of the real korvane program once it has
-// launched on this machine with a fresh home folder.
+// drives), and the real korvane program launched on this machine with a
+// fresh home folder: how long until it says it runs, and its resident memory
+// then.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -90,6 +91,7 @@ public:
         if (pipe2(logPipe, O_CLOEXEC) != 0) {
             return;
         }
+        const auto started = std::chrono::steady_clock::now();
         pid_ = spawnProcess({KORV_PROGRAM_PATH},
                             {.environment = std::vector<std::string>{"HOME=" + home_.string(), "PATH=/usr/bin:/bin",
                                                                      "LANG=C.UTF-8"},
@@ -108,6 +110,7 @@ public:
             log.append(buffer, static_cast<size_t>(got));
         }
         running_ = true;
+        launchSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
 
     ~RunningKorvane() {
@@ -130,6 +133,8 @@ public:
 
     bool isRunning() const { return running_; }
     pid_t pid() const { return pid_; }
+    // From the start until it said it runs.
+    double launchSeconds() const { return launchSeconds_; }
 
 private:
     static inline int launches_ = 0;
@@ -137,6 +142,7 @@ private:
     pid_t pid_ = 0;
     int logFd_ = -1;
     bool running_ = false;
+    double launchSeconds_ = 0;
 };
 
 void BM_RunningKorvaneResidentMemory(benchmark::State& state) {
@@ -144,6 +150,7 @@ void BM_RunningKorvaneResidentMemory(benchmark::State& state) {
     for (auto _ : state) {
         RunningKorvane korvane;
         kilobytes = korvane.isRunning() ? residentKilobytes(korvane.pid()).value_or(0) : 0;
+        state.counters["launch_s"] = korvane.launchSeconds();
         if (kilobytes == 0) {
             state.SkipWithError("korvane did not finish its launch");
             break;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <string>
 
 #include "platform/graphics/CairoText.h"
 
@@ -38,8 +41,9 @@ Size TextLayout::size() const {
     return {width, lineHeight * static_cast<double>(lines.size())};
 }
 
-std::string resolvedFontFamily(const std::string& requested) {
-    if (requested.empty()) return kFallbackFamily;
+namespace {
+
+std::string matchFontFamily(const std::string& requested) {
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr) return kFallbackFamily;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(requested.c_str()));
@@ -57,6 +61,19 @@ std::string resolvedFontFamily(const std::string& requested) {
     }
     FcPatternDestroy(pattern);
     return found ? requested : kFallbackFamily;
+}
+
+}  // namespace
+
+// Each family is matched once a run: a fontconfig match costs far more than
+// drawing the text, and laying out the interface asks thousands of times.
+std::string resolvedFontFamily(const std::string& requested) {
+    if (requested.empty()) return kFallbackFamily;
+    static std::mutex mutex;
+    static std::map<std::string, std::string, std::less<>> resolved;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (const auto known = resolved.find(requested); known != resolved.end()) return known->second;
+    return resolved.emplace(requested, matchFontFamily(requested)).first->second;
 }
 
 namespace cairo_text {

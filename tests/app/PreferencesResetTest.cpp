@@ -70,7 +70,8 @@ TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
     EXPECT_FALSE(app().allowPrefsSave);
     EXPECT_EQ(defaults().persistentKeys(), kAfterQuit);
     platform::UserDefaults onDisk(defaults().path(), *sim().log);
-    EXPECT_TRUE(onDisk.persistentKeys().empty()) << "the file was emptied";
+    EXPECT_EQ(onDisk.persistentKeys(), kAfterQuit) << "the file was emptied, then given the lists";
+    EXPECT_EQ(onDisk.object("Trigger Data"), Value::array({Value::dictionary({{"Name", "Office"}})}));
     // Every key reads its registered default again.
     EXPECT_EQ(defaults().integerForKey("Icon Style"), 0);
 

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -29,6 +31,15 @@ void storeOneTrigger(const TemporaryFolder& home, const std::string& name, const
     writePreferences(home, "<key>Enable Triggers On Launch</key><true/>"
                            "<key>Trigger Data</key><array><dict><key>Name</key><string>" +
                                name + "</string><key>Enabled</key><true/>" + criteria + "</dict></array>");
+}
+
+// The main thread and the thread the buses would be served on.
+constexpr long kThreadsWithoutBuses = 2;
+
+long threadsOf(pid_t pid) {
+    std::error_code error;
+    const std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
+    return error ? -1 : std::distance(tasks, std::filesystem::directory_iterator());
 }
 
 constexpr const char* kIdleBlockFromKorvane =
@@ -122,6 +133,9 @@ TEST(KorvaneProgramTest, StartsWithoutAnyBusSaysSoOnceAndQuitsOnInterrupt) {
     EXPECT_EQ(korvane.count("The system bus cannot be reached"), 1) << korvane.log();
     EXPECT_EQ(korvane.count("The session bus cannot be reached"), 1) << korvane.log();
     EXPECT_EQ(korvane.count("power assertions are held in-process only"), 1) << korvane.log();
+    // What it waits on is watched by its main loop, not by threads of their own.
+    const long threads = threadsOf(korvane.pid());
+    EXPECT_TRUE(threads >= 1 && threads <= kThreadsWithoutBuses) << threads << " threads";
 
     const int status = korvane.stop(SIGINT);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
