@@ -103,12 +103,23 @@ void BusConnections::served(BusKind kind) { rearm(connection(kind)); }
 
 void BusConnections::rearm(Connection& connection) {
     if (!connection.bus) return;
-    mainLoop_.changeWatch(connection.watch, pollEvents(connection.bus));
+    const short events = pollEvents(connection.bus);
+    mainLoop_.changeWatch(connection.watch, events);
+    // Nothing waits to be written once the connection is up and asks for no
+    // output: the calls not written before are out now.
+    const bool written = sd_bus_is_ready(connection.bus) > 0 && (events & POLLOUT) == 0;
+    const std::uint64_t now = monotonicNow();
+    std::uint64_t until = UINT64_MAX;
+    for (auto& [key, call] : connection.pending) {
+        if (call->deadline == 0 && written) {
+            call->deadline = now + static_cast<std::uint64_t>(std::chrono::microseconds(kCallTimeout).count());
+        }
+        if (call->deadline != 0) until = std::min(until, call->deadline);
+    }
     if (connection.deadlineFd < 0) return;
-    std::uint64_t until = 0;
+    std::uint64_t own = UINT64_MAX;
+    if (sd_bus_get_timeout(connection.bus, &own) >= 0) until = std::min(until, own);
     itimerspec deadline{};
-    if (sd_bus_get_timeout(connection.bus, &until) < 0) until = UINT64_MAX;
-    for (const auto& [key, call] : connection.pending) until = std::min(until, call->deadline);
     if (until != UINT64_MAX) {
         // Zero would disarm the timer: a deadline now or past (messages read
         // while a call waited) is 1 ns.
@@ -191,7 +202,6 @@ void BusConnections::send(BusKind kind, MethodCall call, ReplyHandler handler) {
     }
     Connection& on = connection(kind);
     waiting->connection = &on;
-    waiting->deadline = monotonicNow() + static_cast<std::uint64_t>(std::chrono::microseconds(kCallTimeout).count());
     waiting->handler = std::move(handler);
     PendingCall* key = waiting.get();
     on.pending.emplace(key, std::move(waiting));
@@ -210,7 +220,7 @@ void BusConnections::expire(Connection& connection) {
     std::vector<ReplyHandler> late;
     for (auto it = connection.pending.begin(); it != connection.pending.end();) {
         PendingCall& call = *(it++)->second;
-        if (call.deadline <= now) late.push_back(finish(call));
+        if (call.deadline != 0 && call.deadline <= now) late.push_back(finish(call));
     }
     for (const ReplyHandler& handler : late) {
         const Reply timedOut{nullptr, "org.freedesktop.DBus.Error.NoReply"};

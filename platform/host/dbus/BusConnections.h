@@ -119,12 +119,13 @@ private:
     struct Connection;
     // A method call sent and not answered yet. Its time-out is kept here, not
     // by sd-bus: sd-bus would time out a call whose answer already waits on
-    // the descriptor while the main thread was busy, so the answers that came
-    // are read first and only the calls still unanswered then time out.
+    // the descriptor while the main thread was busy, or a call that could not
+    // leave yet. Its time runs from when the connection has written it, and
+    // the answers that came are read before the calls still unanswered time out.
     struct PendingCall {
         Connection* connection = nullptr;
         sd_bus_slot* slot = nullptr;
-        std::uint64_t deadline = 0;  // CLOCK_MONOTONIC, microseconds
+        std::uint64_t deadline = 0;  // CLOCK_MONOTONIC, microseconds; 0 while not written
         ReplyHandler handler;
     };
     // One bus, its watched descriptor, its deadline's timer descriptor and

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -65,6 +66,32 @@ TEST(BusConnectionsTest, RepliesAndSignalsComeOnTheMainThreadAndAMissingBusAnswe
     host.platform.runLoop->runUntilIdle();
     EXPECT_EQ(error, "org.freedesktop.DBus.Error.NoServer");
     EXPECT_TRUE(host.platform.log->contains("The system bus cannot be reached"));
+}
+
+TEST(BusConnectionsTest, AnAnswerThatCameWhileTheMainThreadWasBusyCountsAndOnlyAnUnansweredCallTimesOut) {
+    HostOnBuses host({"slow-korvane"});
+    ASSERT_TRUE(host.buses.ready());
+    std::optional<std::string> error;
+    host.bus->send<std::string>(BusKind::Session,
+                                {"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId", {}},
+                                [](const Reply& reply) { return reply.error; },
+                                [&](std::string answered) { error = answered; });
+    // Busy for longer than a call may take: the answer has come meanwhile.
+    std::this_thread::sleep_for(BusConnections::kCallTimeout * 3);
+    EXPECT_TRUE(host.runUntil([&] { return error.has_value(); }));
+    EXPECT_EQ(error, "");
+
+    const auto sent = std::chrono::steady_clock::now();
+    const MethodCall slow{"com.qz.Korvane", "/com/qz/Korvane", "com.qz.Korvane.Scripting", "Perform",
+                          [](sd_bus_message* call) { return sd_bus_message_append(call, "sa{ss}", "x", 0); }};
+    error.reset();
+    host.bus->send<std::string>(BusKind::Session, slow, [](const Reply& reply) { return reply.error; },
+                                [&](std::string answered) { error = answered; });
+    EXPECT_TRUE(host.runUntil([&] { return error.has_value(); }));
+    EXPECT_EQ(error, "org.freedesktop.DBus.Error.NoReply");
+    const auto waited = std::chrono::steady_clock::now() - sent;
+    EXPECT_GE(waited, BusConnections::kCallTimeout);
+    EXPECT_LT(waited, std::chrono::seconds(2)) << "the mock answers after 3 s";
 }
 
 }  // namespace
