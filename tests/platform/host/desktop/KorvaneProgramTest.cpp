@@ -33,8 +33,9 @@ void storeOneTrigger(const TemporaryFolder& home, const std::string& name, const
                                name + "</string><key>Enabled</key><true/>" + criteria + "</dict></array>");
 }
 
-// The main thread and the thread the buses would be served on.
-constexpr long kThreadsWithoutBuses = 2;
+// A headless run has the main thread alone: what it waits on, the buses
+// too, is watched by its main loop.
+constexpr long kHeadlessThreads = 1;
 
 long threadsOf(pid_t pid) {
     std::error_code error;
@@ -64,6 +65,7 @@ TEST(KorvaneProgramTest, HoldsAnIdleBlockWhileItsSessionRunsAndNothingOnceItIsGo
         EXPECT_EQ(buses.run(kSleepBlocks), "OK []");
         // The display is kept on too, unless display sleep is allowed.
         EXPECT_EQ(buses.run("calls('screensaver', 'Inhibit')"), "OK [['Korvane', 'Korvane (Single-Use - Display)']]");
+        EXPECT_EQ(threadsOf(korvane.pid()), kHeadlessThreads);
 
         const int status = korvane.stop(signal);
         if (signal == SIGINT) {
@@ -133,9 +135,7 @@ TEST(KorvaneProgramTest, StartsWithoutAnyBusSaysSoOnceAndQuitsOnInterrupt) {
     EXPECT_EQ(korvane.count("The system bus cannot be reached"), 1) << korvane.log();
     EXPECT_EQ(korvane.count("The session bus cannot be reached"), 1) << korvane.log();
     EXPECT_EQ(korvane.count("power assertions are held in-process only"), 1) << korvane.log();
-    // What it waits on is watched by its main loop, not by threads of their own.
-    const long threads = threadsOf(korvane.pid());
-    EXPECT_TRUE(threads >= 1 && threads <= kThreadsWithoutBuses) << threads << " threads";
+    EXPECT_EQ(threadsOf(korvane.pid()), kHeadlessThreads);
 
     const int status = korvane.stop(SIGINT);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
