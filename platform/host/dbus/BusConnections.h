@@ -103,6 +103,12 @@ public:
     void send(BusKind kind, MethodCall call) {
         send(kind, std::move(call), [](const Reply&) {});
     }
+    // Sends the call; answered takes the reply as soon as it is read, before
+    // the messages that came after it (a portal request's handle before the
+    // signal that answers the request). A missing bus answers an error at once.
+    void sendAnsweredInOrder(BusKind kind, MethodCall call, std::function<void(const Reply&)> answered) {
+        send(kind, std::move(call), ReplyHandler(std::move(answered)));
+    }
 
     // Calls the handler for every signal of that interface and member
     // (sender and path may be empty for any). Answers once the match is in

@@ -33,11 +33,10 @@ public:
     struct State;
 
 private:
-    PortalHotkeys(dbus::BusConnections& bus, std::shared_ptr<State> state, std::shared_ptr<Pressed> pressed)
-        : bus_(bus), state_(std::move(state)), pressed_(std::move(pressed)) {}
+    PortalHotkeys(std::shared_ptr<State> state, std::shared_ptr<Pressed> pressed)
+        : state_(std::move(state)), pressed_(std::move(pressed)) {}
 
-    dbus::BusConnections& bus_;
-    std::shared_ptr<State> state_;  // the bus work's
+    std::shared_ptr<State> state_;
     std::shared_ptr<Pressed> pressed_;
 };
 
