@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
 #include "platform/host/dbus/CoalescedWork.h"
 
@@ -77,24 +76,27 @@ std::optional<std::vector<system::PairedBluetoothDevice>> BluezDevices::fromMana
 
 std::unique_ptr<BluezDevices> BluezDevices::make(dbus::BusConnections& bus) {
     using Devices = std::vector<system::PairedBluetoothDevice>;
-    static constexpr auto read = [](sd_bus* connection) -> std::optional<Devices> {
-        const dbus::Reply reply = dbus::callMethod(connection, kService, "/", kObjectManager, "GetManagedObjects");
+    static constexpr auto listed = [](const dbus::Reply& reply) -> std::optional<Devices> {
         if (!reply) return std::nullopt;
         return fromManagedObjects(reply.message.get());
+    };
+    static constexpr auto read = [](sd_bus* connection) {
+        return listed(dbus::callMethod(connection, kService, "/", kObjectManager, "GetManagedObjects"));
     };
     const bool present = bus.call<bool>(dbus::BusKind::System, [](sd_bus* connection) {
                                 return std::optional<bool>(dbus::hasOwner(connection, kService));
                             }).value_or(false);
     if (!present) return nullptr;
     std::unique_ptr<BluezDevices> devices(new BluezDevices);
-    RunLoop& loop = bus.mainLoop();
     std::weak_ptr<BluezDevices*> self = devices->self_;
-    auto reread = dbus::coalescedWork(bus, dbus::BusKind::System, [&loop, self](sd_bus* connection) {
-        auto listed = read(connection);
-        if (!listed) return;  // the last list stands until an answer can be read
-        loop.post([self, listed = std::move(*listed)]() mutable {
-            if (auto devices = self.lock()) (*devices)->devices_ = std::move(listed);
-        });
+    // The list is asked for without waiting; the last one stands until an
+    // answer can be read.
+    auto reread = dbus::coalescedWork(bus, dbus::BusKind::System, [&bus, self](sd_bus*) {
+        bus.send<std::optional<Devices>>(dbus::BusKind::System, {kService, "/", kObjectManager, "GetManagedObjects", {}},
+                                         listed, [self](std::optional<Devices> answer) {
+                                             auto devices = self.lock();
+                                             if (answer && devices) (*devices)->devices_ = std::move(*answer);
+                                         });
     });
     const auto onSignal = [reread](sd_bus_message*) { reread(); };
     // Watched before the first read, so that no change falls between the two.
