@@ -7,54 +7,6 @@
 
 namespace platform::host::dbus {
 
-namespace {
-
-// The property's variant, entered with the given contents type.
-Message enteredProperty(sd_bus* bus, const char* destination, const char* path, const char* interface,
-                        const char* property, const char* type) {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    sd_bus_message* reply = nullptr;
-    const int got = sd_bus_get_property(bus, destination, path, interface, property, &error, &reply, type);
-    sd_bus_error_free(&error);
-    if (got < 0) return nullptr;
-    return Message(reply);
-}
-
-std::optional<std::string> readText(sd_bus* bus, const char* destination, const char* path, const char* interface,
-                                    const char* property, const char* type) {
-    const Message reply = enteredProperty(bus, destination, path, interface, property, type);
-    const char* text = nullptr;
-    if (!reply || sd_bus_message_read_basic(reply.get(), type[0], &text) < 0 || !text) return std::nullopt;
-    return std::string(text);
-}
-
-}  // namespace
-
-std::optional<std::string> readStringProperty(sd_bus* bus, const char* destination, const char* path,
-                                              const char* interface, const char* property) {
-    return readText(bus, destination, path, interface, property, "s");
-}
-
-std::optional<std::string> readObjectPathProperty(sd_bus* bus, const char* destination, const char* path,
-                                                  const char* interface, const char* property) {
-    return readText(bus, destination, path, interface, property, "o");
-}
-
-std::optional<std::vector<std::string>> readObjectPathsProperty(sd_bus* bus, const char* destination,
-                                                                const char* path, const char* interface,
-                                                                const char* property) {
-    const Message reply = enteredProperty(bus, destination, path, interface, property, "ao");
-    char** paths = nullptr;
-    if (!reply || sd_bus_message_read_strv(reply.get(), &paths) < 0) return std::nullopt;
-    std::vector<std::string> result;
-    for (char** each = paths; each && *each; ++each) {
-        result.emplace_back(*each);
-        free(*each);
-    }
-    free(paths);
-    return result;
-}
-
 std::optional<std::uint32_t> readUInt32Property(sd_bus* bus, const char* destination, const char* path,
                                                 const char* interface, const char* property) {
     sd_bus_error error = SD_BUS_ERROR_NULL;
@@ -63,15 +15,6 @@ std::optional<std::uint32_t> readUInt32Property(sd_bus* bus, const char* destina
     sd_bus_error_free(&error);
     if (read < 0) return std::nullopt;
     return value;
-}
-
-std::optional<std::string> readBytesProperty(sd_bus* bus, const char* destination, const char* path,
-                                             const char* interface, const char* property) {
-    const Message reply = enteredProperty(bus, destination, path, interface, property, "ay");
-    const void* bytes = nullptr;
-    size_t size = 0;
-    if (!reply || sd_bus_message_read_array(reply.get(), 'y', &bytes, &size) < 0) return std::nullopt;
-    return std::string(static_cast<const char*>(bytes), size);
 }
 
 std::optional<ChangedProperties> changedPropertyNames(sd_bus_message* signal) {

@@ -40,23 +40,23 @@ struct NetworkManagerFacts {
 // signals have them read again (a burst of signals is one read); a change
 // posts the network-changed notice on the local centre, as a change of the
 // kernel's routes does.
-class NetworkManagerState {
+class NetworkManagerState : public std::enable_shared_from_this<NetworkManagerState> {
 public:
     // Null when the network manager does not answer on the system bus.
     static std::shared_ptr<NetworkManagerState> make(dbus::BusConnections& bus, NotificationCenter& localCenter);
 
     const NetworkManagerFacts& facts() const { return facts_; }
 
-    // One read of the facts, for work on the bus.
-    static NetworkManagerFacts read(sd_bus* bus);
-
 private:
-    NetworkManagerState(NetworkManagerFacts facts, NotificationCenter& center)
-        : facts_(std::move(facts)), center_(center) {}
+    NetworkManagerState(dbus::BusConnections& bus, NotificationCenter& center) : bus_(bus), center_(center) {}
+    void readAgain();
     void update(NetworkManagerFacts facts);
 
+    dbus::BusConnections& bus_;
     NetworkManagerFacts facts_;
     NotificationCenter& center_;
+    bool reading_ = false;
+    bool readPending_ = false;
 };
 
 }  // namespace platform::host
