@@ -11,13 +11,9 @@ namespace platform::host {
 
 namespace {
 
-constexpr const char* kService = "org.freedesktop.NetworkManager";
+using namespace network_manager;
+
 constexpr const char* kManagerPath = "/org/freedesktop/NetworkManager";
-constexpr const char* kManager = "org.freedesktop.NetworkManager";
-constexpr const char* kDevice = "org.freedesktop.NetworkManager.Device";
-constexpr const char* kWireless = "org.freedesktop.NetworkManager.Device.Wireless";
-constexpr const char* kActive = "org.freedesktop.NetworkManager.Connection.Active";
-constexpr const char* kAccessPoint = "org.freedesktop.NetworkManager.AccessPoint";
 constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
 constexpr std::uint32_t kWifiDeviceType = 2;
 constexpr std::uint32_t kActivated = 2;  // NM_ACTIVE_CONNECTION_STATE_ACTIVATED

@@ -10,6 +10,16 @@
 
 namespace platform::host {
 
+// The network manager's name on the bus and the interfaces its facts come from.
+namespace network_manager {
+inline constexpr const char* kService = "org.freedesktop.NetworkManager";
+inline constexpr const char* kManager = "org.freedesktop.NetworkManager";
+inline constexpr const char* kDevice = "org.freedesktop.NetworkManager.Device";
+inline constexpr const char* kWireless = "org.freedesktop.NetworkManager.Device.Wireless";
+inline constexpr const char* kActive = "org.freedesktop.NetworkManager.Connection.Active";
+inline constexpr const char* kAccessPoint = "org.freedesktop.NetworkManager.AccessPoint";
+}  // namespace network_manager
+
 // Reads one property of one of the network manager's objects and hands the
 // reply of its Get call on (null when there is none); the reply may come at
 // once or on a later pass of the main loop.

@@ -16,12 +16,7 @@ namespace platform::host {
 
 namespace {
 
-constexpr const char* kService = "org.freedesktop.NetworkManager";
-constexpr const char* kManager = "org.freedesktop.NetworkManager";
-constexpr const char* kDevice = "org.freedesktop.NetworkManager.Device";
-constexpr const char* kWireless = "org.freedesktop.NetworkManager.Device.Wireless";
-constexpr const char* kActive = "org.freedesktop.NetworkManager.Connection.Active";
-constexpr const char* kAccessPoint = "org.freedesktop.NetworkManager.AccessPoint";
+using namespace network_manager;
 
 // Whether a PropertiesChanged signal can change the facts: access points
 // report their signal strength all the time, and only their name matters.
