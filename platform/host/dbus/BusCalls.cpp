@@ -48,11 +48,6 @@ std::optional<bool> readBoolProperty(sd_bus* bus, const char* destination, const
     return *value != 0;
 }
 
-std::optional<std::uint64_t> readUInt64Property(sd_bus* bus, const char* destination, const char* path,
-                                                const char* interface, const char* property) {
-    return readTrivial<std::uint64_t>(bus, destination, path, interface, property, 't');
-}
-
 int takeFileDescriptor(sd_bus_message* reply) {
     int fd = -1;
     if (sd_bus_message_read(reply, "h", &fd) < 0 || fd < 0) return -1;

@@ -18,8 +18,6 @@ Reply callMethod(sd_bus* bus, const char* destination, const char* path, const c
 // A property of another object; nullopt when it cannot be read or has another type.
 std::optional<bool> readBoolProperty(sd_bus* bus, const char* destination, const char* path, const char* interface,
                                      const char* property);
-std::optional<std::uint64_t> readUInt64Property(sd_bus* bus, const char* destination, const char* path,
-                                                const char* interface, const char* property);
 
 // The file descriptor at the reply's current position, duplicated so that
 // it outlives the message and is closed on exec; -1 when there is none.

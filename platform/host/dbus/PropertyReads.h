@@ -7,9 +7,23 @@
 #include <string>
 #include <vector>
 
-// A read of another object's property, waiting for it (answers nullopt when
-// it cannot be read or has another type), and what a change signal says.
+#include "platform/host/dbus/BusConnections.h"
+
+// Reads of another object's properties (each answers nullopt when the
+// property cannot be read or has another type), and what a change signal says.
 namespace platform::host::dbus {
+
+// A Properties.Get call, to send without waiting.
+MethodCall propertyGet(const char* destination, std::string path, const char* interface, const char* property);
+// The value in a Get call's reply (null when there is none).
+std::optional<std::string> getReplyText(sd_bus_message* reply, char type);  // 's' or 'o'
+std::vector<std::string> getReplyPaths(sd_bus_message* reply);               // empty when unreadable
+std::optional<std::uint32_t> getReplyUInt32(sd_bus_message* reply);
+std::optional<bool> getReplyBool(sd_bus_message* reply);
+// An array of bytes ("ay") as text, as it came.
+std::optional<std::string> getReplyBytes(sd_bus_message* reply);
+
+// Waits for the answer.
 
 std::optional<std::uint32_t> readUInt32Property(sd_bus* bus, const char* destination, const char* path,
                                                 const char* interface, const char* property);

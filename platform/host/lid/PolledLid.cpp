@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/host/dbus/BusCalls.h"
+#include "platform/host/dbus/PropertyReads.h"
 #include "platform/host/logind/Logind.h"
 
 namespace platform::host {
@@ -49,15 +50,8 @@ std::unique_ptr<PolledLid> PolledLid::fromLogind(dbus::BusConnections& bus) {
     // The watch never makes the main thread wait for the bus.
     auto poll = [&bus](std::function<void(std::optional<bool>)> deliver) {
         bus.send<std::optional<bool>>(
-            dbus::BusKind::System,
-            {logind::kService, logind::kPath, "org.freedesktop.DBus.Properties", "Get",
-             [](sd_bus_message* message) { return sd_bus_message_append(message, "ss", logind::kManager, "LidClosed"); }},
-            [](const dbus::Reply& reply) -> std::optional<bool> {
-                int closed = 0;
-                if (!reply || sd_bus_message_read(reply.message.get(), "v", "b", &closed) < 0) return std::nullopt;
-                return closed != 0;
-            },
-            std::move(deliver));
+            dbus::BusKind::System, dbus::propertyGet(logind::kService, logind::kPath, logind::kManager, "LidClosed"),
+            [](const dbus::Reply& reply) { return dbus::getReplyBool(reply.message.get()); }, std::move(deliver));
     };
     if (!read()) return nullptr;
     return std::make_unique<PolledLid>(bus.mainLoop(), read, poll);

@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/AnswerGathering.h"
 #include "platform/host/dbus/BusCalls.h"
+#include "platform/host/dbus/PropertyReads.h"
 #include "platform/host/logind/Logind.h"
 
 namespace platform::host {
@@ -116,12 +117,8 @@ void LogindSession::askWhetherRemote() const {
             for (const auto& session : *ours) {
                 bus.send<bool>(
                     dbus::BusKind::System,
-                    {logind::kService, session, "org.freedesktop.DBus.Properties", "Get",
-                     [](sd_bus_message* message) { return sd_bus_message_append(message, "ss", logind::kSession, "Remote"); }},
-                    [](const dbus::Reply& reply) {
-                        int remote = 0;
-                        return reply && sd_bus_message_read(reply.message.get(), "v", "b", &remote) >= 0 && remote;
-                    },
+                    dbus::propertyGet(logind::kService, session, logind::kSession, "Remote"),
+                    [](const dbus::Reply& reply) { return dbus::getReplyBool(reply.message.get()).value_or(false); },
                     [found, report = answers.expect()](bool remote) {
                         *found = *found || remote;
                         report(true);

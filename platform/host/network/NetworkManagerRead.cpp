@@ -1,11 +1,13 @@
 #include "platform/host/network/NetworkManagerRead.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "platform/host/dbus/AnswerGathering.h"
+#include "platform/host/dbus/PropertyReads.h"
 
 namespace platform::host {
 
@@ -18,46 +20,6 @@ constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
 constexpr std::uint32_t kWifiDeviceType = 2;
 constexpr std::uint32_t kActivated = 2;  // NM_ACTIVE_CONNECTION_STATE_ACTIVATED
 
-// --- The value in a Get reply's variant; nullopt when it has another type -----------------------
-
-bool enter(sd_bus_message* reply, const char* type) {
-    return reply != nullptr && sd_bus_message_enter_container(reply, 'v', type) >= 0;
-}
-
-std::optional<std::string> textIn(sd_bus_message* reply, char type) {
-    const char signature[2] = {type, '\0'};
-    const char* text = nullptr;
-    if (!enter(reply, signature) || sd_bus_message_read_basic(reply, type, &text) < 0 || text == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(text);
-}
-
-std::vector<std::string> pathsIn(sd_bus_message* reply) {
-    std::vector<std::string> result;
-    char** paths = nullptr;
-    if (!enter(reply, "ao") || sd_bus_message_read_strv(reply, &paths) < 0) return result;
-    for (char** each = paths; each && *each; ++each) {
-        result.emplace_back(*each);
-        free(*each);
-    }
-    free(paths);
-    return result;
-}
-
-std::optional<std::uint32_t> numberIn(sd_bus_message* reply) {
-    std::uint32_t value = 0;
-    if (!enter(reply, "u") || sd_bus_message_read_basic(reply, 'u', &value) < 0) return std::nullopt;
-    return value;
-}
-
-std::optional<std::string> bytesIn(sd_bus_message* reply) {
-    const void* bytes = nullptr;
-    size_t size = 0;
-    if (!enter(reply, "ay") || sd_bus_message_read_array(reply, 'y', &bytes, &size) < 0) return std::nullopt;
-    return std::string(static_cast<const char*>(bytes), size);
-}
-
 bool isObject(const std::optional<std::string>& path) { return path && !path->empty() && *path != "/"; }
 
 // --- Reads in rounds ------------------------------------------------------------------------------
@@ -66,31 +28,22 @@ bool isObject(const std::optional<std::string>& path) { return path && !path->em
 // also when they all answered while the round was being asked.
 class Round {
 public:
-    explicit Round(std::function<void()> next) : state_(std::make_shared<State>(std::move(next))) {}
+    explicit Round(std::function<void()> next) : answers_([next = std::move(next)](bool) { next(); }) {}
 
     void get(const NetworkManagerGet& get, const std::string& path, const char* interface, const char* property,
              std::function<void(sd_bus_message*)> answered) {
-        ++state_->open;
-        get(path, interface, property, [state = state_, answered = std::move(answered)](sd_bus_message* reply) {
-            answered(reply);
-            if (--state->open == 0 && state->asked) state->next();
-        });
+        get(path, interface, property,
+            [answered = std::move(answered), report = answers_.expect()](sd_bus_message* reply) {
+                answered(reply);
+                report(true);
+            });
     }
 
     // No more gets in this round.
-    void close() {
-        state_->asked = true;
-        if (state_->open == 0) state_->next();
-    }
+    void close() { answers_.finish(); }
 
 private:
-    struct State {
-        explicit State(std::function<void()> then) : next(std::move(then)) {}
-        std::function<void()> next;
-        int open = 0;
-        bool asked = false;
-    };
-    std::shared_ptr<State> state_;
+    dbus::AnswerGathering answers_;
 };
 
 struct ActiveConnection {
@@ -138,7 +91,7 @@ void readNames(const std::shared_ptr<Reading>& reading) {
     for (WifiDevice& device : reading->devices) {
         if (!isObject(device.accessPoint)) continue;
         round.get(reading->get, *device.accessPoint, kAccessPoint, "Ssid",
-                  [&device](sd_bus_message* reply) { device.name = bytesIn(reply); });
+                  [&device](sd_bus_message* reply) { device.name = dbus::getReplyBytes(reply); });
     }
     round.close();
 }
@@ -152,7 +105,7 @@ void readConnectionsAccessPoints(const std::shared_ptr<Reading>& reading) {
             continue;
         }
         round.get(reading->get, *device.activeConnection, kActive, "SpecificObject",
-                  [&device](sd_bus_message* reply) { device.accessPoint = textIn(reply, 'o'); });
+                  [&device](sd_bus_message* reply) { device.accessPoint = dbus::getReplyText(reply, 'o'); });
     }
     round.close();
 }
@@ -162,9 +115,9 @@ void readWifiDevices(const std::shared_ptr<Reading>& reading) {
     for (WifiDevice& device : reading->devices) {
         if (device.type != kWifiDeviceType) continue;
         round.get(reading->get, device.path, kWireless, "ActiveAccessPoint",
-                  [&device](sd_bus_message* reply) { device.accessPoint = textIn(reply, 'o'); });
+                  [&device](sd_bus_message* reply) { device.accessPoint = dbus::getReplyText(reply, 'o'); });
         round.get(reading->get, device.path, kDevice, "ActiveConnection",
-                  [&device](sd_bus_message* reply) { device.activeConnection = textIn(reply, 'o'); });
+                  [&device](sd_bus_message* reply) { device.activeConnection = dbus::getReplyText(reply, 'o'); });
     }
     round.close();
 }
@@ -173,23 +126,23 @@ void readConnectionsAndDevices(const std::shared_ptr<Reading>& reading) {
     Round round([reading] { readWifiDevices(reading); });
     if (isObject(reading->primary)) {
         round.get(reading->get, *reading->primary, kActive, "Uuid", [reading](sd_bus_message* reply) {
-            auto uuid = textIn(reply, 's');
+            auto uuid = dbus::getReplyText(reply, 's');
             if (uuid && !uuid->empty()) reading->facts.primaryConnection = std::move(uuid);
         });
     }
     for (ActiveConnection& connection : reading->active) {
         round.get(reading->get, connection.path, kActive, "Type",
-                  [&connection](sd_bus_message* reply) { connection.type = textIn(reply, 's'); });
+                  [&connection](sd_bus_message* reply) { connection.type = dbus::getReplyText(reply, 's'); });
         round.get(reading->get, connection.path, kActive, "State",
-                  [&connection](sd_bus_message* reply) { connection.state = numberIn(reply); });
+                  [&connection](sd_bus_message* reply) { connection.state = dbus::getReplyUInt32(reply); });
         round.get(reading->get, connection.path, kActive, "Id",
-                  [&connection](sd_bus_message* reply) { connection.name = textIn(reply, 's'); });
+                  [&connection](sd_bus_message* reply) { connection.name = dbus::getReplyText(reply, 's'); });
         round.get(reading->get, connection.path, kActive, "Uuid",
-                  [&connection](sd_bus_message* reply) { connection.uuid = textIn(reply, 's'); });
+                  [&connection](sd_bus_message* reply) { connection.uuid = dbus::getReplyText(reply, 's'); });
     }
     for (WifiDevice& device : reading->devices) {
         round.get(reading->get, device.path, kDevice, "DeviceType",
-                  [&device](sd_bus_message* reply) { device.type = numberIn(reply); });
+                  [&device](sd_bus_message* reply) { device.type = dbus::getReplyUInt32(reply); });
     }
     round.close();
 }
@@ -212,13 +165,10 @@ NetworkManagerGet waitingNetworkManagerGet(sd_bus* bus) {
 NetworkManagerGet sentNetworkManagerGet(dbus::BusConnections& bus) {
     return [&bus](const std::string& path, const char* interface, const char* property,
                   std::function<void(sd_bus_message*)> answered) {
-        bus.sendAnsweredInOrder(
-            dbus::BusKind::System,
-            dbus::MethodCall{kService, path, kProperties, "Get",
-                             [interface, property](sd_bus_message* call) {
-                                 return sd_bus_message_append(call, "ss", interface, property);
-                             }},
-            [answered = std::move(answered)](const dbus::Reply& reply) { answered(reply.message.get()); });
+        bus.sendAnsweredInOrder(dbus::BusKind::System, dbus::propertyGet(kService, path, interface, property),
+                                [answered = std::move(answered)](const dbus::Reply& reply) {
+                                    answered(reply.message.get());
+                                });
     };
 }
 
@@ -228,12 +178,12 @@ void readNetworkManagerFacts(const NetworkManagerGet& get, std::function<void(Ne
     reading->done = std::move(done);
     Round round([reading] { readConnectionsAndDevices(reading); });
     round.get(get, kManagerPath, kManager, "PrimaryConnection",
-              [reading](sd_bus_message* reply) { reading->primary = textIn(reply, 'o'); });
+              [reading](sd_bus_message* reply) { reading->primary = dbus::getReplyText(reply, 'o'); });
     round.get(get, kManagerPath, kManager, "ActiveConnections", [reading](sd_bus_message* reply) {
-        for (std::string& path : pathsIn(reply)) reading->active.push_back({std::move(path), {}, {}, {}, {}});
+        for (std::string& path : dbus::getReplyPaths(reply)) reading->active.push_back({std::move(path), {}, {}, {}, {}});
     });
     round.get(get, kManagerPath, kManager, "Devices", [reading](sd_bus_message* reply) {
-        for (std::string& path : pathsIn(reply)) reading->devices.push_back({std::move(path), {}, {}, {}, {}});
+        for (std::string& path : dbus::getReplyPaths(reply)) reading->devices.push_back({std::move(path), {}, {}, {}, {}});
     });
     round.close();
 }

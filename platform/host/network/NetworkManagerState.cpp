@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
 #include "platform/host/dbus/PropertyReads.h"
 #include "platform/host/network/NetworkManagerRead.h"

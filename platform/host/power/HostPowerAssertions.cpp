@@ -202,10 +202,8 @@ void HostPowerAssertions::letGo(Held& held) {
 }
 
 bool HostPowerAssertions::release(system::AssertionId id) {
-    const auto found = std::find_if(held_.begin(), held_.end(), [id](const Held& held) { return held.record.id == id; });
-    if (id == 0 || found == held_.end()) return false;
-    letGo(*found);
-    held_.erase(found);
+    if (id == 0 || find(id) == nullptr) return false;
+    drop(id);
     return true;
 }
 
