@@ -32,10 +32,9 @@ void Button::setState(int state) {
     } else if (state > 0) {
         value = ControlState::On;
     }
-    if (value != state_.get()) {
-        announceChange();
-    }
+    const bool changed = value != state_.get();
     state_.set(value);
+    if (changed) announceChange();
 }
 
 bool Button::click(EventType releasedWith) {

@@ -31,9 +31,9 @@ public:
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title) {
-        if (attributedTitle_) announceChange();
+        const bool styled = attributedTitle_.has_value();
         attributedTitle_.reset();
-        assignAndAnnounce(title_, std::move(title));
+        if (!assignAndAnnounce(title_, std::move(title)) && styled) announceChange();
     }
     // Setting a styled title sets the plain title to its text.
     const std::optional<AttributedString>& attributedTitle() const { return attributedTitle_; }

@@ -17,9 +17,10 @@ void Slider::setMinValue(double value) {
     if (!std::isfinite(value)) {
         return;
     }
-    if (value != min_) announceChange();
+    const bool changed = value != min_;
     min_ = value;
     max_ = std::max(max_, min_);
+    if (changed) announceChange();
     setDoubleValue(value_);
 }
 
@@ -27,9 +28,10 @@ void Slider::setMaxValue(double value) {
     if (!std::isfinite(value)) {
         return;
     }
-    if (value != max_) announceChange();
+    const bool changed = value != max_;
     max_ = value;
     min_ = std::min(min_, max_);
+    if (changed) announceChange();
     setDoubleValue(value_);
 }
 

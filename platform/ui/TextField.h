@@ -29,9 +29,9 @@ public:
 
     std::string stringValue() const override { return text_; }
     void setStringValue(std::string value) override {
-        if (attributed_) announceChange();
+        const bool styled = attributed_.has_value();
         attributed_.reset();
-        assignAndAnnounce(text_, std::move(value));
+        if (!assignAndAnnounce(text_, std::move(value)) && styled) announceChange();
     }
     // Setting styled text sets the plain text to its characters.
     const std::optional<AttributedString>& attributedStringValue() const { return attributed_; }

@@ -221,7 +221,11 @@ TEST_F(ControlsOnScreen, APopoverOfTheStatusItemOpensAtThePointerAndEscapeCloses
     ASSERT_TRUE(pumpUntil([&] { return mapped(widget(*content->subviews()[0])); }));
     const auto shownTop = [&] { return GTK_WINDOW(gtk_widget_get_toplevel(widget(*content))); };
     const auto firstWindow = GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(shownTop())));
-    GtkDesktop::pumpUntil([] { return false; }, 1.0, [this] { sim_->runLoop->runUntilIdle(); });  // a few refreshes
+    // The widgets catch up with a change of the model.
+    const auto text = std::dynamic_pointer_cast<ui::TextField>(content->subviews()[0]);
+    ASSERT_TRUE(text);
+    text->setStringValue("Other time, later");
+    EXPECT_TRUE(pumpUntil([&] { return std::string(gtk_label_get_text(GTK_LABEL(widget(*text)))) == "Other time, later"; }));
     ASSERT_TRUE(popover->isShown());
     ASSERT_TRUE(mapped(widget(*content)));
     GdkWindow* shownWindow = gtk_widget_get_window(GTK_WIDGET(shownTop()));
