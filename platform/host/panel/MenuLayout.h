@@ -42,7 +42,7 @@ MenuLayoutChange compareLayouts(const MenuLayout& before, const MenuLayout& afte
 
 // A number that changes when anything the menu's layout shows changes (an
 // entry's object, text, state, key or place), read without building the
-// layout: comparing it once a second costs next to nothing.
+// layout: comparing it at each announced change costs next to nothing.
 uint64_t menuFingerprint(const ui::Menu& menu);
 
 // The entries of a menu with ids that stay the same for as long as what they

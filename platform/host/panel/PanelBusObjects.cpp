@@ -18,10 +18,9 @@ namespace platform::host::panel {
 struct PanelBusObjects::Shared {
     Shared(dbus::BusConnections& bus, PanelHandler handler) : bus(bus), handler(std::move(handler)) {}
     dbus::BusConnections& bus;
-    PanelHandler handler;  // main thread only
-    std::atomic<bool> alive{true};
+    PanelHandler handler;
+    bool alive = true;
     std::weak_ptr<Shared> self;
-    // Bus handlers only.
     std::string name;
     PanelItemState item;
     MenuLayout menu;
@@ -135,8 +134,7 @@ int replyBool(sd_bus_message* call, const PanelAnswer& answer) {
     return sd_bus_reply_method_return(call, "b", static_cast<int>(answer.value));
 }
 
-// A method call waiting for the main thread's answer. sd-bus objects belong
-// to the bus connections, so the call is let go of there: answered, or dropped
+// A method call waiting for the main thread's answer: answered, or dropped
 // when no answer comes; after the objects left the bus, where it is.
 class PendingCall {
 public:

@@ -86,8 +86,8 @@ PanelItemState PanelStatusItem::itemState() {
 
 // However many changes come in a loop pass, the panel hears of them once.
 void PanelStatusItem::interfaceChanged() {
-    if (updateQueued_->exchange(true)) return;
-    app_.runLoop().post([this, queued = std::weak_ptr<std::atomic<bool>>(updateQueued_)] {
+    if (std::exchange(*updateQueued_, true)) return;
+    app_.runLoop().post([this, queued = std::weak_ptr<bool>(updateQueued_)] {
         const auto alive = queued.lock();
         if (!alive) return;
         *alive = false;

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
-#include "platform/foundation/Timer.h"
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/panel/MenuLayout.h"
 #include "platform/host/panel/PanelBusObjects.h"
@@ -73,7 +71,7 @@ private:
     uint64_t changeObserver_ = 0;
     // Set while an update waits for its loop pass; its task holds only a weak
     // reference, so one left when this item goes does nothing.
-    std::shared_ptr<std::atomic<bool>> updateQueued_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<bool> updateQueued_ = std::make_shared<bool>(false);
     uint64_t unshownMenuCheck_ = 0;
     std::vector<uint64_t> pending_;
     MenuIds ids_;
