@@ -76,9 +76,6 @@ void AppDelegate::saveTableData(platform::Object* sender) {
     }
     storeList(*defaults, kTriggerDataKey, *triggers_ArrayController, storedTriggerDataUnreadable);
     storeList(*defaults, kRizorAvudeDataKey, *rizorAvude_ArrayController, storedRizorAvudeDataUnreadable);
-    // On disk at once: with saving blocked after a reset nothing else writes
-    // the store before the program ends, and the lists must survive it.
-    defaults->synchronize();
 
     if (sender != nullptr && sender == rizorAvudeTable.get()) {
         if (rizorAvudeTimer && rizorAvudeTimer->isValid()) {

@@ -116,7 +116,7 @@ void AppDelegate::planSessionTick(bool shownFormChanged) {
         sessionTimer->invalidate();
     }
     sessionTimer = platform_.runLoop->scheduleTimer(
-        std::max(tick - now, 0.0), false,
+        0.0, false,
         [this, counting](platform::Timer&) { counting ? checkSessionTime() : checkSessionClock(); },
         clockEnd ? platform::Value(*clockEnd) : platform::Value(), platform::RunLoopModes::Common);
     sessionTimer->setFireDate(tick.seconds > now.seconds ? tick : now);

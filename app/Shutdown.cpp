@@ -34,6 +34,10 @@ void AppDelegate::applicationWillTerminate() {
     guarded(log, "preferences", [this, &log] {
         if (allowPrefsSave) {
             savePreferences(this);
+        } else if (defaults != nullptr) {
+            // Saving is blocked (after a reset): the controls' values stay out
+            // of the store, but the lists stored back above must reach the file.
+            defaults->synchronize();
         }
         if (platform_.defaults && platform_.defaults->keepsUnreadableFile()) {
             log.write("The preferences file could not be read at launch and was left as it was; "

@@ -40,13 +40,13 @@ public:
         fd_ = signalfd(-1, &signals_, SFD_NONBLOCK | SFD_CLOEXEC);
     }
 
-    // False when no descriptor could be made: the signals then end the
-    // program at once, as they would without this.
-    bool watch(platform::Platform& platform) {
+    // Without a descriptor the signals end the program at once, as they
+    // would without this.
+    void watch(platform::Platform& platform) {
         if (fd_ < 0) {
             pthread_sigmask(SIG_UNBLOCK, &signals_, nullptr);
             platform.log->write("Quit signals cannot be watched; an interrupt ends Korvane without its shut-down");
-            return false;
+            return;
         }
         platform.runLoop->watch(fd_, POLLIN, [this, &platform](short) {
             signalfd_siginfo received{};
@@ -54,7 +54,6 @@ public:
                 platform.runLoop->post([&platform] { platform.application->terminate(nullptr); });
             }
         });
-        return true;
     }
 
     ~QuitSignals() {

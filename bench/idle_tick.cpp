@@ -1,6 +1,6 @@
-// The idle sampler ticks once a second through every session; with the cursor
-// mover and the screen saver on, one tick reads the idle time and runs both
-// checks. It should stay far below 10 µs.
+// The idle sampler ticks once a second while a feature needs the idle time;
+// with the cursor mover and the screen saver on, one tick reads the idle time
+// and runs both checks. It should stay far below 10 µs.
 #include <benchmark/benchmark.h>
 
 #include "app/SessionStartCode.h"
