@@ -253,6 +253,19 @@ TEST_F(SessionControl, AnOpenStatusMenuFollowsTheCountdownEachSecond) {
     ASSERT_TRUE(user().closeMenu());
 }
 
+// Idle sampling that starts during a session lands on the session's seconds:
+// it shares the countdown's wake-ups instead of adding its own.
+TEST_F(SessionControl, IdleSamplingStartedMidSessionSharesTheCountdownsWakeUps) {
+    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().pAppr_StatusTitleInclSecs, true);
+    start(7200);
+    advance(5.5);
+    ASSERT_TRUE(user().click(*app().qp_MvCrsr));  // the cursor mover, from the status menu
+    ASSERT_TRUE(app().systemIdleTimer && app().systemIdleTimer->isValid());
+    advance(1);  // the click's own one-off work
+    EXPECT_EQ(advanceCountingWakeUps(10), 10u);
+}
+
 // --- The custom-duration popover -------------------------------------------------------------
 
 TEST_F(SessionControl, PopoverWithNoTimeOnlyBeepsAfterEndingTheRunningSession) {
