@@ -21,7 +21,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "tests/gtk/GtkDesktop.h"
+#include "tests/gtk/ModelOnScreen.h"
 
 // Last: the X headers define macros that clash with names above.
 #include <gdk/gdkx.h>
@@ -33,13 +33,11 @@ using platform::graphics::Rect;
 
 namespace {
 
-class ControlsOnScreen : public ::testing::Test {
+class ControlsOnScreen : public ModelOnScreen {
 protected:
     void SetUp() override {
         SKIP_WITHOUT_DESKTOP();
-        sim_ = platform::sim::makeSimulatedPlatform({});
-        presenters_ = std::make_unique<gtk::GtkPresenters>(*sim_->application);
-        window_ = std::make_shared<ui::Window>(*sim_->application, Rect{100, 300, 400, 260});
+        makeWindow({100, 300, 400, 260});
         window_->setTitle("Controls");
         popUp_->addItemsWithTitles({"One", "Two", "Three"});
         segments_->setSegmentCount(3);
@@ -60,17 +58,6 @@ protected:
         window_->makeKeyAndOrderFront();
         ASSERT_TRUE(pumpUntil([&] { return mapped(widget(*segments_)); }));
     }
-    void TearDown() override {
-        presenters_.reset();
-        window_.reset();
-        sim_.reset();
-    }
-
-    bool pumpUntil(const std::function<bool()>& done) const {
-        return GtkDesktop::pumpUntil(done, 5.0, [this] { sim_->runLoop->runUntilIdle(); });
-    }
-    GtkWidget* widget(const ui::View& view) const { return presenters_->widgetOf(view); }
-    static bool mapped(GtkWidget* widget) { return widget != nullptr && gtk_widget_get_mapped(widget); }
     // A popover closing on a click outside, showing the content with a label in it.
     Ref<ui::Popover> transientPopover(const Ref<ui::View>& content, const std::string& label) const {
         auto popover = std::make_shared<ui::Popover>(*sim_->application);
@@ -87,9 +74,6 @@ protected:
         return button;
     }
 
-    std::unique_ptr<platform::sim::SimPlatform> sim_;
-    std::unique_ptr<gtk::GtkPresenters> presenters_;
-    Ref<ui::Window> window_;
     Ref<ui::PopUpButton> popUp_ = std::make_shared<ui::PopUpButton>();
     Ref<ui::TextField> field_ = std::make_shared<ui::TextField>();
     Ref<ui::TextField> label_ = ui::TextField::label("Before");

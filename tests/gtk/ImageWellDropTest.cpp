@@ -21,7 +21,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
-#include "tests/gtk/GtkDesktop.h"
+#include "tests/gtk/ModelOnScreen.h"
 
 namespace fs = std::filesystem;
 namespace gtk = platform::host::gtk;
@@ -68,16 +68,14 @@ std::string fileURI(const fs::path& path) {
     return text;
 }
 
-class ImageWellDrop : public ::testing::Test {
+class ImageWellDrop : public ModelOnScreen {
 protected:
     void SetUp() override {
         SKIP_WITHOUT_DESKTOP();
         std::string pattern = (fs::temp_directory_path() / "korv-drop-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
-        sim_ = platform::sim::makeSimulatedPlatform({});
-        presenters_ = std::make_unique<gtk::GtkPresenters>(*sim_->application);
-        window_ = std::make_shared<ui::Window>(*sim_->application, Rect{100, 300, 300, 160});
+        makeWindow({100, 300, 300, 160});
         well_->setEditable(true);
         well_->setFrame({20, 20, 100, 100});
         well_->setAction([this](platform::Object* sender) { actedBy_.push_back(sender); });
@@ -89,32 +87,23 @@ protected:
         sim_->log->clear();
     }
     void TearDown() override {
-        presenters_.reset();
-        window_.reset();
-        sim_.reset();
+        ModelOnScreen::TearDown();
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
     }
 
-    bool pumpUntil(const std::function<bool()>& done) const {
-        return GtkDesktop::pumpUntil(done, 5.0, [this] { sim_->runLoop->runUntilIdle(); });
-    }
-    bool mapped(const ui::View& view) const {
-        GtkWidget* widget = presenters_->widgetOf(view);
-        return widget != nullptr && gtk_widget_get_mapped(widget);
-    }
     bool drop(std::string_view type, const std::vector<unsigned char>& data) {
         ui::UserInput input(*sim_->application);
         return gtk::dropOnImageWell(input, *well_, type, data);
     }
     // The colour (0xRRGGBB) the well's widget draws at its centre.
     guint32 shownAtCentre() const {
-        GtkWidget* widget = presenters_->widgetOf(*well_);
-        const int width = gtk_widget_get_allocated_width(widget);
-        const int height = gtk_widget_get_allocated_height(widget);
+        GtkWidget* shown = widget(*well_);
+        const int width = gtk_widget_get_allocated_width(shown);
+        const int height = gtk_widget_get_allocated_height(shown);
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         cairo_t* cr = cairo_create(surface);
-        gtk_widget_draw(widget, cr);
+        gtk_widget_draw(shown, cr);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         const auto* row = reinterpret_cast<const guint32*>(cairo_image_surface_get_data(surface) +
@@ -125,9 +114,6 @@ protected:
     }
 
     fs::path folder_;
-    std::unique_ptr<platform::sim::SimPlatform> sim_;
-    std::unique_ptr<gtk::GtkPresenters> presenters_;
-    Ref<ui::Window> window_;
     Ref<ui::ImageView> well_ = std::make_shared<ui::ImageView>();
     Ref<ui::ImageView> picture_ = std::make_shared<ui::ImageView>();
     std::vector<platform::Object*> actedBy_;
@@ -136,7 +122,7 @@ protected:
 }  // namespace
 
 TEST_F(ImageWellDrop, OnlyEditableImageViewsAreDropTargets) {
-    GtkTargetList* targets = gtk_drag_dest_get_target_list(presenters_->widgetOf(*well_));
+    GtkTargetList* targets = gtk_drag_dest_get_target_list(widget(*well_));
     ASSERT_NE(targets, nullptr);
     for (const char* type : {"image/png", "text/uri-list"}) {
         EXPECT_TRUE(gtk_target_list_find(targets, gdk_atom_intern(type, FALSE), nullptr)) << type;
@@ -144,7 +130,7 @@ TEST_F(ImageWellDrop, OnlyEditableImageViewsAreDropTargets) {
     EXPECT_EQ(gtk_drag_dest_get_target_list(presenters_->widgetOf(*picture_)), nullptr);
 
     well_->setEditable(false);
-    EXPECT_TRUE(pumpUntil([&] { return gtk_drag_dest_get_target_list(presenters_->widgetOf(*well_)) == nullptr; }));
+    EXPECT_TRUE(pumpUntil([&] { return gtk_drag_dest_get_target_list(widget(*well_)) == nullptr; }));
 }
 
 TEST_F(ImageWellDrop, ADroppedPictureGoesToTheWellByThePersonsPathAndShows) {
@@ -278,8 +264,8 @@ protected:
         uri_ = uri;
         ended_ = succeeded_ = false;
         GtkDesktop::shared()->drag(
-            GtkDesktop::screenPoint(handle_), GtkDesktop::screenPoint(presenters_->widgetOf(*well_)),
-            [this] { GtkDesktop::pumpUntil([] { return false; }, 0.03, [this] { sim_->runLoop->runUntilIdle(); }); });
+            GtkDesktop::screenPoint(handle_), GtkDesktop::screenPoint(widget(*well_)),
+            [this] { pumpUntil([] { return false; }, 0.03); });
         EXPECT_TRUE(pumpUntil([&] { return ended_; }));
         return succeeded_;
     }

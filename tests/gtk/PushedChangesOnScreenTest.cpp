@@ -7,29 +7,20 @@
 #include <string>
 #include <thread>
 
-#include "platform/foundation/RunLoop.h"
-#include "platform/host/gtk/GtkPresenters.h"
-#include "platform/sim/SimPlatform.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/Window.h"
-#include "tests/gtk/GtkDesktop.h"
+#include "tests/gtk/ModelOnScreen.h"
 
-namespace gtk = platform::host::gtk;
 namespace ui = platform::ui;
 using platform::Ref;
-using platform::graphics::Rect;
 
 namespace {
 
-class PushedChangesOnScreen : public ::testing::Test {
+class PushedChangesOnScreen : public ModelOnScreen {
 protected:
     void SetUp() override {
         SKIP_WITHOUT_DESKTOP();
-        sim_ = platform::sim::makeSimulatedPlatform({});
-        presenters_ = std::make_unique<gtk::GtkPresenters>(*sim_->application);
-        window_ = std::make_shared<ui::Window>(*sim_->application, Rect{120, 320, 320, 120});
+        makeWindow({120, 320, 320, 120});
         window_->setTitle("Pushed");
         label_->setFrame({20, 20, 200, 22});
         button_->setFrame({20, 60, 120, 28});
@@ -37,9 +28,9 @@ protected:
         window_->contentView()->addSubview(label_);
         window_->contentView()->addSubview(button_);
         window_->makeKeyAndOrderFront();
-        ASSERT_TRUE(GtkDesktop::pumpUntil([&] { return mapped(*label_) && mapped(*button_); }, 5.0, runModel()));
+        ASSERT_TRUE(pumpUntil([&] { return mapped(*label_) && mapped(*button_); }));
         // Mapping, focus and the first drawing settle.
-        GtkDesktop::pumpUntil([] { return false; }, 1.0, runModel());
+        pumpUntil([] { return false; }, 1.0);
         GtkWidget* shown = GTK_WIDGET(presenters_->gtkWindowOf(*window_));
         g_signal_connect(shown, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer count) -> gboolean {
                              ++*static_cast<int*>(count);
@@ -51,20 +42,7 @@ protected:
                          }),
                          &layouts_);
     }
-    void TearDown() override {
-        presenters_.reset();
-        window_.reset();
-        sim_.reset();
-    }
-
-    std::function<void()> runModel() const {
-        return [this] { sim_->runLoop->runUntilIdle(); };
-    }
-    bool mapped(const ui::View& view) const {
-        GtkWidget* widget = presenters_->widgetOf(view);
-        return widget != nullptr && gtk_widget_get_mapped(widget);
-    }
-    std::string labelText() const { return gtk_label_get_text(GTK_LABEL(presenters_->widgetOf(*label_))); }
+    std::string labelText() const { return gtk_label_get_text(GTK_LABEL(widget(*label_))); }
     // Runs what GLib has ready now, without waiting; how many sources ran.
     static int dispatchReady() {
         int dispatched = 0;
@@ -74,9 +52,6 @@ protected:
         return dispatched;
     }
 
-    std::unique_ptr<platform::sim::SimPlatform> sim_;
-    std::unique_ptr<gtk::GtkPresenters> presenters_;
-    Ref<ui::Window> window_;
     Ref<ui::TextField> label_ = ui::TextField::label("Before");
     Ref<ui::Button> button_ = ui::Button::push("Press");
     int draws_ = 0;
@@ -102,8 +77,8 @@ TEST_F(PushedChangesOnScreen, AModelChangeReachesItsWidgetOnTheNextLoopPass) {
     EXPECT_EQ(labelText(), "After");
 
     // A person's click on the button: its action changes the label.
-    GtkDesktop::shared()->click(GtkDesktop::screenPoint(presenters_->widgetOf(*button_)));
-    EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return labelText() == "Clicked"; }, 5.0, runModel()));
+    GtkDesktop::shared()->click(GtkDesktop::screenPoint(widget(*button_)));
+    EXPECT_TRUE(pumpUntil([&] { return labelText() == "Clicked"; }));
 }
 
 }  // namespace
