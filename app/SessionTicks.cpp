@@ -70,7 +70,7 @@ void AppDelegate::refreshTimeRemaining() {
 }
 
 std::optional<platform::Date> AppDelegate::clockSessionEnd() const {
-    if (!korvSession || !korvSession->isClockBased() || !sessionTimer) {
+    if (!korvSession || !korvSession->isClockBased() || !sessionTimer || !sessionTimer->isValid()) {
         return std::nullopt;
     }
     return sessionTimer->userInfo().asDate();

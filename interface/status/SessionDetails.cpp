@@ -98,10 +98,7 @@ void AppDelegate::updateSessionDetailsMenuItem(platform::Object*) {
 std::string AppDelegate::sessionTimeRemainingText() {
     refreshTimeRemaining();
     const KorvSession& session = *korvSession;
-    platform::Date endDate = platform_.clock->now();
-    if (session.isClockBased() && sessionTimer && sessionTimer->isValid()) {
-        endDate = sessionTimer->userInfo().asDate().value_or(endDate);
-    }
+    const platform::Date endDate = clockSessionEnd().value_or(platform_.clock->now());
     return session.returnDurationStringForMenu(session.timeRemaining(), session.isAppBased(), session.isTrigger(),
                                                session.isClockBased(), session.isDownload(), endDate,
                                                isTicked(pAppr_Use24Clock));
