@@ -241,10 +241,14 @@ bool Application::popUpMenu(const Ref<Menu>& menu, const Ref<MenuItem>& position
 void Application::popoverShown(Popover& popover) {
     if (std::find(popovers_.begin(), popovers_.end(), &popover) == popovers_.end()) {
         popovers_.push_back(&popover);
+        announceInterfaceChange();
     }
 }
 
-void Application::popoverClosed(Popover& popover) { std::erase(popovers_, &popover); }
+// Also when a shown popover is destroyed: its widgets go with it.
+void Application::popoverClosed(Popover& popover) {
+    if (std::erase(popovers_, &popover) > 0) announceInterfaceChange();
+}
 
 void Application::clickOutsidePopovers() { closeTransientPopovers(true); }
 

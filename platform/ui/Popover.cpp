@@ -28,7 +28,6 @@ void Popover::show(graphics::Rect relativeTo, const Ref<View>& ofView, RectEdge 
     app_.localCenter().post(std::string(willShowNotification), this);
     shown_ = true;
     app_.popoverShown(*this);
-    announceInterfaceChange();
     graphics::Size size = contentSize_;
     if (controller_ && controller_->view()) {
         window_->setContentView(controller_->view());
@@ -48,7 +47,6 @@ void Popover::close() {
     const auto keep = weak_from_this().lock();
     shown_ = false;
     app_.popoverClosed(*this);
-    announceInterfaceChange();
     window_->orderOut();
     app_.localCenter().post(std::string(didCloseNotification), this);
 }
