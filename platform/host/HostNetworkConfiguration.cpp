@@ -61,7 +61,13 @@ bool isResolvedStub(const system::NetworkAddress& address) {
 }  // namespace
 
 HostNetworkConfiguration::HostNetworkConfiguration(std::filesystem::path root, dbus::BusConnections* bus)
-    : root_(std::move(root)), bus_(bus) {}
+    : root_(std::move(root)) {
+    if (bus) {
+        resolved_.emplace(dbus::askByCall<std::vector<system::NetworkAddress>>(*bus, dbus::BusKind::System,
+                                                                               resolvedNameServersCall(),
+                                                                               resolvedNameServers));
+    }
+}
 
 std::optional<std::string> HostNetworkConfiguration::primaryService() const {
     const auto table = files::readFile(under(root_, "/proc/net/route"), kMaxConfigBytes);
@@ -69,14 +75,8 @@ std::optional<std::string> HostNetworkConfiguration::primaryService() const {
 }
 
 std::optional<std::vector<system::NetworkAddress>> HostNetworkConfiguration::dnsServers() const {
-    if (bus_) {
-        // The last answer stands until the next one, asked for now, comes.
-        bus_->send<std::optional<std::vector<system::NetworkAddress>>>(
-            dbus::BusKind::System, resolvedNameServersCall(), resolvedNameServers,
-            [known = std::weak_ptr<Servers>(resolved_)](auto servers) {
-                if (const auto still = known.lock()) *still = std::move(servers);
-            });
-        if (*resolved_) return *resolved_;
+    if (resolved_) {
+        if (const auto& servers = resolved_->read()) return servers;
     }
     auto servers = fileNameServers("/etc/resolv.conf");
     if (servers && !servers->empty() && std::all_of(servers->begin(), servers->end(), isResolvedStub)) {

@@ -7,13 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/dbus/LastAnswer.h"
 #include "platform/system/NetworkConfiguration.h"
 
 namespace platform::host {
-
-namespace dbus {
-class BusConnections;
-}
 
 // The kernel's routing table and the resolver's configuration file, read
 // below a root folder ("/" on the machine, a fixture in tests):
@@ -38,10 +35,8 @@ public:
 private:
     std::optional<std::vector<system::NetworkAddress>> fileNameServers(const char* file) const;
 
-    using Servers = std::optional<std::vector<system::NetworkAddress>>;
     std::filesystem::path root_;
-    dbus::BusConnections* bus_;
-    std::shared_ptr<Servers> resolved_ = std::make_shared<Servers>();  // the resolving service's last answer
+    std::optional<dbus::LastAnswer<std::vector<system::NetworkAddress>>> resolved_;  // with a bus
 };
 
 // The parsers, for the fixtures' sake.

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/host/dbus/BusCalls.h"
+#include "platform/host/dbus/LastAnswer.h"
 #include "platform/host/logind/Logind.h"
 #include "platform/host/pointer/OwnPointerMoves.h"
 #include "platform/host/x11/XScreenSaverExtension.h"
@@ -14,45 +15,26 @@ namespace {
 constexpr const char* kMutter = "org.gnome.Mutter.IdleMonitor";
 constexpr const char* kScreenSaver = "org.freedesktop.ScreenSaver";
 
-// The last idle time a bus service answered, and when: between answers the
-// idle time grows with the clock, and each ask sends for a fresh answer
-// without waiting for it. Unknown until the first answer and after a failed one.
+// The idle time a bus service answered last: between answers it grows with
+// the clock.
 class AnsweredIdleTime {
 public:
     using Read = std::function<std::optional<std::int64_t>(const dbus::Reply&)>;
 
     AnsweredIdleTime(dbus::BusConnections& bus, dbus::BusKind kind, dbus::MethodCall call, Read read)
-        : bus_(bus), kind_(kind), call_(std::move(call)), read_(std::move(read)) {}
+        : answer_(dbus::askByCall<std::int64_t>(bus, kind, std::move(call), std::move(read))) {}
 
-    std::optional<std::int64_t> idleMilliseconds() {
-        refresh();
-        if (!known_) return std::nullopt;
-        const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - answeredAt_).count();
-        return *known_ + since;
-    }
-
-    void refresh() {
-        if (*asking_) return;
-        *asking_ = true;
-        bus_.send<std::optional<std::int64_t>>(kind_, call_, read_,
-                                               [this, asking = std::weak_ptr<bool>(asking_)](auto idle) {
-                                                   const auto still = asking.lock();
-                                                   if (!still) return;
-                                                   *still = false;
-                                                   known_ = idle;
-                                                   answeredAt_ = Clock::now();
-                                               });
+    std::optional<std::int64_t> idleMilliseconds() const {
+        const auto& known = answer_.read();
+        if (!known) return std::nullopt;
+        const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                 answer_.answeredAt())
+                               .count();
+        return *known + since;
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    dbus::BusConnections& bus_;
-    dbus::BusKind kind_;
-    dbus::MethodCall call_;
-    Read read_;
-    std::optional<std::int64_t> known_;
-    Clock::time_point answeredAt_;
-    std::shared_ptr<bool> asking_ = std::make_shared<bool>(false);  // dropped with this, so a late answer is ignored
+    dbus::LastAnswer<std::int64_t> answer_;
 };
 
 // A session-bus method that answers the idle time in milliseconds, as an

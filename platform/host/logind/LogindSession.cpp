@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/AnswerGathering.h"
 #include "platform/host/dbus/BusCalls.h"
+#include "platform/host/dbus/LastAnswer.h"
 #include "platform/host/dbus/PropertyReads.h"
 #include "platform/host/logind/Logind.h"
 
@@ -30,7 +31,52 @@ std::optional<std::string> ownSessionPath(sd_bus* connection) {
     return std::string(path);
 }
 
+// Whether another session of this user is remote: this user's sessions,
+// then each one's Remote property.
+void askWhetherRemote(dbus::BusConnections& bus, const dbus::LastAnswer<bool>::Answer& answer) {
+    bus.send<std::optional<std::vector<std::string>>>(
+        dbus::BusKind::System, {logind::kService, logind::kPath, logind::kManager, "ListSessions", {}},
+        [](const dbus::Reply& reply) -> std::optional<std::vector<std::string>> {
+            if (!reply) return std::nullopt;
+            sd_bus_message* message = reply.message.get();
+            if (sd_bus_message_enter_container(message, 'a', "(susso)") < 0) return std::nullopt;
+            std::vector<std::string> ours;
+            const char *id, *user, *seat, *path;
+            std::uint32_t uid;
+            while (sd_bus_message_read(message, "(susso)", &id, &uid, &user, &seat, &path) > 0) {
+                if (uid == ::getuid()) ours.emplace_back(path);
+            }
+            return ours;
+        },
+        [&bus, answer](auto ours) {
+            if (!ours) {
+                answer(std::nullopt);
+                return;
+            }
+            auto found = std::make_shared<bool>(false);
+            dbus::AnswerGathering answers([answer, found](bool) { answer(*found); });
+            for (const auto& session : *ours) {
+                bus.send<bool>(
+                    dbus::BusKind::System,
+                    dbus::propertyGet(logind::kService, session, logind::kSession, "Remote"),
+                    [](const dbus::Reply& reply) { return dbus::getReplyBool(reply.message.get()).value_or(false); },
+                    [found, report = answers.expect()](bool remote) {
+                        *found = *found || remote;
+                        report(true);
+                    });
+            }
+            answers.finish();
+        });
+}
+
 }  // namespace
+
+LogindSession::LogindSession(dbus::BusConnections& bus, NotificationCenter& distributed, std::string path, bool locked)
+    : bus_(bus),
+      remote_([&bus](auto answer) { askWhetherRemote(bus, std::move(answer)); }),
+      distributed_(distributed),
+      path_(std::move(path)),
+      locked_(locked) {}
 
 std::unique_ptr<LogindSession> LogindSession::make(dbus::BusConnections& bus, NotificationCenter& distributed) {
     struct Found {
@@ -80,52 +126,7 @@ bool LogindSession::lockScreen() {
 }
 
 std::optional<bool> LogindSession::remoteUserConnected() const {
-    // The last answer stands until the next one, asked for now, comes.
-    if (!remote_->asking) askWhetherRemote();
-    return remote_->known;
-}
-
-void LogindSession::askWhetherRemote() const {
-    remote_->asking = true;
-    auto& bus = bus_;
-    bus.send<std::optional<std::vector<std::string>>>(
-        dbus::BusKind::System, {logind::kService, logind::kPath, logind::kManager, "ListSessions", {}},
-        [](const dbus::Reply& reply) -> std::optional<std::vector<std::string>> {
-            if (!reply) return std::nullopt;
-            sd_bus_message* message = reply.message.get();
-            if (sd_bus_message_enter_container(message, 'a', "(susso)") < 0) return std::nullopt;
-            std::vector<std::string> ours;
-            const char *id, *user, *seat, *path;
-            std::uint32_t uid;
-            while (sd_bus_message_read(message, "(susso)", &id, &uid, &user, &seat, &path) > 0) {
-                if (uid == ::getuid()) ours.emplace_back(path);
-            }
-            return ours;
-        },
-        [&bus, weak = std::weak_ptr<Remote>(remote_)](auto ours) {
-            const auto remote = weak.lock();
-            if (!remote) return;
-            if (!ours) {
-                remote->known.reset();
-                remote->asking = false;
-                return;
-            }
-            auto found = std::make_shared<bool>(false);
-            dbus::AnswerGathering answers([weak, found](bool) {
-                if (const auto still = weak.lock()) *still = {*found, false};
-            });
-            for (const auto& session : *ours) {
-                bus.send<bool>(
-                    dbus::BusKind::System,
-                    dbus::propertyGet(logind::kService, session, logind::kSession, "Remote"),
-                    [](const dbus::Reply& reply) { return dbus::getReplyBool(reply.message.get()).value_or(false); },
-                    [found, report = answers.expect()](bool remote) {
-                        *found = *found || remote;
-                        report(true);
-                    });
-            }
-            answers.finish();
-        });
+    return remote_.read();
 }
 
 }  // namespace platform::host

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/host/dbus/BusConnections.h"
+#include "platform/host/dbus/LastAnswer.h"
 #include "platform/system/LoginSession.h"
 
 namespace platform {
@@ -32,20 +33,12 @@ public:
     const std::string& objectPath() const { return path_; }
 
 private:
-    LogindSession(dbus::BusConnections& bus, NotificationCenter& distributed, std::string path, bool locked)
-        : bus_(bus), distributed_(distributed), path_(std::move(path)), locked_(locked) {}
+    LogindSession(dbus::BusConnections& bus, NotificationCenter& distributed, std::string path, bool locked);
     void lockedChanged(bool locked);
 
-    // Whether another session of this user is remote: the last answer, and
-    // whether a new one is on its way.
-    struct Remote {
-        std::optional<bool> known;
-        bool asking = false;
-    };
-    void askWhetherRemote() const;
 
     dbus::BusConnections& bus_;
-    std::shared_ptr<Remote> remote_ = std::make_shared<Remote>();
+    dbus::LastAnswer<bool> remote_;  // whether another session of this user is remote
     NotificationCenter& distributed_;
     std::string path_;
     bool locked_;

@@ -27,6 +27,7 @@ HostPowerAssertions::HostPowerAssertions(dbus::BusConnections& bus, Log& log,
                                          std::optional<CookieInhibitor> suspendInhibitor, DisplayKeeper displayKeeper)
     : bus_(bus),
       log_(log),
+      listed_([&bus](auto answer) { logind::listInhibitors(bus, std::move(answer)); }),
       suspendInhibitor_(std::move(suspendInhibitor)),
       displayKeeper_(std::move(displayKeeper)),
       pid_(static_cast<std::int32_t>(::getpid())) {
@@ -208,13 +209,10 @@ bool HostPowerAssertions::release(system::AssertionId id) {
 }
 
 std::optional<std::vector<system::ProcessAssertions>> HostPowerAssertions::assertionsByProcess() const {
-    // The last listing stands until the next one, asked for now, comes.
-    logind::listInhibitors(bus_, [known = std::weak_ptr<Listing>(listed_)](auto listed) {
-        if (const auto still = known.lock()) *still = std::move(listed);
-    });
-    if (!*listed_) return std::nullopt;
+    const auto& listed = listed_.read();
+    if (!listed) return std::nullopt;
     std::map<std::int32_t, std::vector<system::AssertionRecord>> byProcess;
-    for (const auto& entry : **listed_) {
+    for (const auto& entry : *listed) {
         const auto pid = static_cast<std::int32_t>(entry.pid);
         if (pid == pid_) continue;
         byProcess[pid].push_back({processName(entry.pid, entry.who), entry.what, entry.why, system::kAssertionLevelOn, 0});

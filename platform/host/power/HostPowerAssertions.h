@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host/dbus/BusConnections.h"
+#include "platform/host/dbus/LastAnswer.h"
 #include "platform/host/logind/Logind.h"
 #include "platform/host/power/CookieInhibitor.h"
 #include "platform/system/PowerAssertions.h"
@@ -75,11 +76,9 @@ private:
     void takeMissingCookies(const std::string& service, std::function<void(bool)> report);
     void followCookieServices();
 
-    using Listing = std::optional<std::vector<logind::InhibitorEntry>>;
-
     dbus::BusConnections& bus_;
     Log& log_;
-    std::shared_ptr<Listing> listed_ = std::make_shared<Listing>();  // logind's last listing
+    dbus::LastAnswer<std::vector<logind::InhibitorEntry>> listed_;  // logind's
     std::optional<CookieInhibitor> suspendInhibitor_;
     DisplayKeeper displayKeeper_;
     std::vector<Held> held_;
