@@ -176,6 +176,12 @@ void BusConnections::runQueued() {
     }
 }
 
+void BusConnections::run(BusKind kind, const Work& work) {
+    if (!connected(kind)) return;
+    work(connection(kind).bus);
+    served(kind);
+}
+
 void BusConnections::postToMain(RunLoop& loop, std::function<void()> task) { loop.post(std::move(task)); }
 
 void BusConnections::send(BusKind kind, MethodCall call, ReplyHandler handler) {

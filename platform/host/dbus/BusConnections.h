@@ -77,14 +77,15 @@ public:
     // when the connections close runs before they close.
     void post(BusKind kind, Work work);
 
-    // Runs the work with the connection now and answers its answer; nullopt
-    // when the bus is missing. A method call made by the work waits for its
-    // answer at most kCallTimeout.
+    // Runs the work with the connection now; nothing when the bus is
+    // missing. A method call made by the work waits for its answer at most
+    // kCallTimeout.
+    void run(BusKind kind, const Work& work);
+    // The same, answering the work's answer; nullopt when the bus is missing.
     template <typename R>
     std::optional<R> call(BusKind kind, const std::function<std::optional<R>(sd_bus*)>& work) {
-        if (!connected(kind)) return std::nullopt;
-        auto answer = work(connection(kind).bus);
-        served(kind);
+        std::optional<R> answer;
+        run(kind, [&](sd_bus* connection) { answer = work(connection); });
         return answer;
     }
 

@@ -154,9 +154,8 @@ private:
         auto call = std::make_shared<dbus::Message>(std::move(call_));
         // Answered at once: the answer to a click on Quit leaves before the
         // program does.
-        owner->bus.call<bool>(dbus::BusKind::Session, [call, replier = replier_, answer, reply](sd_bus*) {
+        owner->bus.run(dbus::BusKind::Session, [call, replier = replier_, answer, reply](sd_bus*) {
             if (reply && replier != nullptr) replier(call->get(), answer);
-            return std::optional<bool>(true);
         });
     }
 
@@ -544,11 +543,10 @@ PanelBusObjects::PanelBusObjects(dbus::BusConnections& bus, std::shared_ptr<Shar
 
 PanelBusObjects::~PanelBusObjects() {
     shared_->alive = false;
-    bus_.call<bool>(dbus::BusKind::Session, [shared = shared_](sd_bus* connection) -> std::optional<bool> {
+    bus_.run(dbus::BusKind::Session, [shared = shared_](sd_bus* connection) {
         sd_bus_release_name(connection, shared->name.c_str());
         shared->itemSlot = sd_bus_slot_unref(shared->itemSlot);
         shared->menuSlot = sd_bus_slot_unref(shared->menuSlot);
-        return true;
     });
 }
 

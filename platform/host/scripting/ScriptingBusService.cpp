@@ -120,9 +120,8 @@ void admit(Shared* shared, WaitingCall call) {
     shared->bus.mainLoop().post([shared, call = std::move(call)]() mutable {
         std::optional<system::ScriptAnswer> answer;
         if (shared->alive) answer = shared->bridge.perform(call.command);
-        shared->bus.call<bool>(dbus::BusKind::Session, [&call, &answer](sd_bus*) {
+        shared->bus.run(dbus::BusKind::Session, [&call, &answer](sd_bus*) {
             if (answer) reply(call.held->get(), *answer);
-            return std::optional<bool>(true);
         });
         call.held.reset();
         release(*shared, call.bytes);
@@ -260,10 +259,9 @@ ScriptingBusService::ScriptingBusService(dbus::BusConnections& bus, std::shared_
 
 ScriptingBusService::~ScriptingBusService() {
     shared_->alive = false;
-    bus_.call<bool>(dbus::BusKind::Session, [shared = shared_](sd_bus* connection) -> std::optional<bool> {
+    bus_.run(dbus::BusKind::Session, [shared = shared_](sd_bus* connection) {
         sd_bus_release_name(connection, kBusName);
         shared->slot = sd_bus_slot_unref(shared->slot);
-        return true;
     });
 }
 
