@@ -51,9 +51,7 @@ public:
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title) {
-        const bool styled = attributedTitle_.has_value();
-        attributedTitle_.reset();
-        if (!assignAndAnnounce(title_, std::move(title)) && styled) announceChange();
+        assignPlainAndAnnounce(title_, attributedTitle_, std::move(title));
     }
     // Setting a styled title sets the plain title to its text.
     const std::optional<AttributedString>& attributedTitle() const { return attributedTitle_; }

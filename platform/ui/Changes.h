@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace platform::ui {
@@ -26,6 +28,14 @@ protected:
         field = std::forward<Value>(value);
         announceChange();
         return true;
+    }
+    // Sets plain text in place of the styled text it may have had; announces
+    // once when either changed.
+    template <class Styled>
+    void assignPlainAndAnnounce(std::string& plain, std::optional<Styled>& styled, std::string value) {
+        const bool wasStyled = styled.has_value();
+        styled.reset();
+        if (!assignAndAnnounce(plain, std::move(value)) && wasStyled) announceChange();
     }
 
 private:

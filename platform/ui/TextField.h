@@ -29,9 +29,7 @@ public:
 
     std::string stringValue() const override { return text_; }
     void setStringValue(std::string value) override {
-        const bool styled = attributed_.has_value();
-        attributed_.reset();
-        if (!assignAndAnnounce(text_, std::move(value)) && styled) announceChange();
+        assignPlainAndAnnounce(text_, attributed_, std::move(value));
     }
     // Setting styled text sets the plain text to its characters.
     const std::optional<AttributedString>& attributedStringValue() const { return attributed_; }
