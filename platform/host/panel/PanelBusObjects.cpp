@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <optional>
 #include <set>
 #include <utility>
@@ -494,7 +493,7 @@ void registerWhenReady(const std::weak_ptr<Shared>& weak, int attemptsLeft) {
 }  // namespace
 
 std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusConnections& bus, PanelHandler handler) {
-    static std::atomic<int> made{0};
+    static int made = 0;
     if (!bus.connected(dbus::BusKind::Session)) {
         bus.log().writeOnce("panel.bus", "No session bus: Korvane's icon cannot be shown in the panel");
         return nullptr;

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -43,13 +42,13 @@ struct Caller {
 struct ScriptingBusService::Shared {
     dbus::BusConnections& bus;
     system::ScriptingBridge& bridge;
-    std::atomic<bool> alive{true};
-    sd_bus_slot* slot = nullptr;  // bus handlers only
+    bool alive = true;
+    sd_bus_slot* slot = nullptr;
     // Calls handed to the main loop and not answered yet, and the bytes of
     // their options: each holds its message until it is answered.
-    std::atomic<std::size_t> waiting{0};
-    std::atomic<std::size_t> waitingBytes{0};
-    std::map<std::string, Caller, std::less<>> callers{};  // bus handlers only
+    std::size_t waiting = 0;
+    std::size_t waitingBytes = 0;
+    std::map<std::string, Caller, std::less<>> callers{};
 };
 
 namespace {
@@ -194,8 +193,6 @@ int perform(sd_bus_message* call, void* userdata, sd_bus_error* error) {
         return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS,
                                 "Perform takes a command name and a{ss} options of at most 16 entries");
     }
-    // Only the bus handler adds to the counts, so reading them here and adding
-    // below cannot overshoot.
     if (shared->waiting >= kMostWaitingCalls ||
         (shared->waiting > 0 && shared->waitingBytes + waiting.bytes > kMostWaitingBytes)) {
         shared->bus.log().writeOnce("scripting.busy", "Too many script calls were waiting; later ones were refused");
