@@ -80,12 +80,7 @@ std::unique_ptr<HostPowerAssertions> makeHostPowerAssertions(dbus::BusConnection
 // button is read without a bus call, and logind is asked only
 // where a lid switch exists, since it answers "open" where there is no lid.
 std::unique_ptr<system::LidState> makeLid(Platform& platform, const std::filesystem::path& root, dbus::BusConnections* bus) {
-    if (bus) {
-        const bool powerDaemon = bus->call<bool>(dbus::BusKind::System, [](sd_bus* connection) {
-                                        return std::optional<bool>(dbus::hasOwner(connection, "org.freedesktop.UPower"));
-                                    }).value_or(false);
-        if (powerDaemon) return UPowerLid::make(*bus);
-    }
+    if (bus && dbus::hasOwner(*bus, dbus::BusKind::System, "org.freedesktop.UPower")) return UPowerLid::make(*bus);
     if (platform.runLoop) {
         if (auto lid = PolledLid::fromAcpi(*platform.runLoop, root)) return lid;
     }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/host/dbus/BusCalls.h"
-#include "platform/host/dbus/CoalescedWork.h"
+#include "platform/host/dbus/RereadOnChange.h"
 
 namespace platform::host {
 
@@ -80,22 +80,18 @@ std::unique_ptr<BluezDevices> BluezDevices::make(dbus::BusConnections& bus) {
         if (!reply) return std::nullopt;
         return fromManagedObjects(reply.message.get());
     };
-    static constexpr auto read = [](sd_bus* connection) {
-        return listed(dbus::callMethod(connection, kService, "/", kObjectManager, "GetManagedObjects"));
-    };
-    const bool present = bus.call<bool>(dbus::BusKind::System, [](sd_bus* connection) {
-                                return std::optional<bool>(dbus::hasOwner(connection, kService));
-                            }).value_or(false);
-    if (!present) return nullptr;
+    const dbus::MethodCall list{kService, "/", kObjectManager, "GetManagedObjects", {}};
+    if (!dbus::hasOwner(bus, dbus::BusKind::System, kService)) return nullptr;
     std::unique_ptr<BluezDevices> devices(new BluezDevices);
     std::weak_ptr<BluezDevices*> self = devices->self_;
     // The list is asked for without waiting; the last one stands until an
     // answer can be read.
-    auto reread = dbus::coalescedWork(bus, dbus::BusKind::System, [&bus, self](sd_bus*) {
-        bus.send<std::optional<Devices>>(dbus::BusKind::System, {kService, "/", kObjectManager, "GetManagedObjects", {}},
-                                         listed, [self](std::optional<Devices> answer) {
+    auto reread = dbus::rereadOnChange([&bus, self, list](std::function<void()> done) {
+        bus.send<std::optional<Devices>>(dbus::BusKind::System, list, listed,
+                                         [self, done](std::optional<Devices> answer) {
                                              auto devices = self.lock();
                                              if (answer && devices) (*devices)->devices_ = std::move(*answer);
+                                             done();
                                          });
     });
     const auto onSignal = [reread](sd_bus_message*) { reread(); };
@@ -110,7 +106,9 @@ std::unique_ptr<BluezDevices> BluezDevices::make(dbus::BusConnections& bus) {
                           reread();
                       }
                   });
-    devices->devices_ = bus.call<Devices>(dbus::BusKind::System, read).value_or(Devices{});
+    devices->devices_ = bus.call<Devices>(dbus::BusKind::System, [&list](sd_bus* connection) {
+                               return listed(dbus::callNow(connection, list));
+                           }).value_or(Devices{});
     return devices;
 }
 

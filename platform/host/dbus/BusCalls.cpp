@@ -8,14 +8,11 @@
 
 namespace platform::host::dbus {
 
-Reply callMethod(sd_bus* bus, const char* destination, const char* path, const char* interface, const char* member,
-                 const char* types, ...) {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    sd_bus_message* reply = nullptr;
-    va_list arguments;
-    va_start(arguments, types);
-    const int called = sd_bus_call_methodv(bus, destination, path, interface, member, &error, &reply, types, arguments);
-    va_end(arguments);
+namespace {
+
+// What a waiting call answered: its reply, else its error's name (then the
+// error is freed).
+Reply answerOf(int called, sd_bus_error& error, sd_bus_message* reply) {
     Reply result;
     if (called >= 0) {
         result.message.reset(reply);
@@ -26,26 +23,26 @@ Reply callMethod(sd_bus* bus, const char* destination, const char* path, const c
     return result;
 }
 
-namespace {
-
-template <typename T>
-std::optional<T> readTrivial(sd_bus* bus, const char* destination, const char* path, const char* interface,
-                             const char* property, char type) {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    T value{};
-    const int read = sd_bus_get_property_trivial(bus, destination, path, interface, property, &error, type, &value);
-    sd_bus_error_free(&error);
-    if (read < 0) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
-std::optional<bool> readBoolProperty(sd_bus* bus, const char* destination, const char* path, const char* interface,
-                                     const char* property) {
-    const auto value = readTrivial<int>(bus, destination, path, interface, property, 'b');
-    if (!value) return std::nullopt;
-    return *value != 0;
+Reply callMethod(sd_bus* bus, const char* destination, const char* path, const char* interface, const char* member,
+                 const char* types, ...) {
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_message* reply = nullptr;
+    va_list arguments;
+    va_start(arguments, types);
+    const int called = sd_bus_call_methodv(bus, destination, path, interface, member, &error, &reply, types, arguments);
+    va_end(arguments);
+    return answerOf(called, error, reply);
+}
+
+Reply callNow(sd_bus* bus, const MethodCall& call) {
+    Message message;
+    int called = newMethodCall(bus, call, message);
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_message* reply = nullptr;
+    if (called >= 0) called = sd_bus_call(bus, message.get(), 0, &error, &reply);
+    return answerOf(called, error, reply);
 }
 
 int takeFileDescriptor(sd_bus_message* reply) {
@@ -66,11 +63,14 @@ bool callerIsThisUser(sd_bus_message* call) {
     return known && uid == geteuid();
 }
 
-bool hasOwner(sd_bus* bus, const char* name) {
-    const Reply reply = callMethod(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                   "NameHasOwner", "s", name);
+bool hasOwner(BusConnections& bus, BusKind kind, const char* name) {
     int owned = 0;
-    return reply && sd_bus_message_read(reply.message.get(), "b", &owned) >= 0 && owned;
+    bus.run(kind, [&owned, name](sd_bus* connection) {
+        const Reply reply = callMethod(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                       "org.freedesktop.DBus", "NameHasOwner", "s", name);
+        if (!reply || sd_bus_message_read(reply.message.get(), "b", &owned) < 0) owned = 0;
+    });
+    return owned != 0;
 }
 
 namespace {

@@ -15,9 +15,8 @@ namespace platform::host::dbus {
 Reply callMethod(sd_bus* bus, const char* destination, const char* path, const char* interface, const char* member,
                  const char* types = nullptr, ...);
 
-// A property of another object; nullopt when it cannot be read or has another type.
-std::optional<bool> readBoolProperty(sd_bus* bus, const char* destination, const char* path, const char* interface,
-                                     const char* property);
+// Sends the call and waits for its answer.
+Reply callNow(sd_bus* bus, const MethodCall& call);
 
 // The file descriptor at the reply's current position, duplicated so that
 // it outlives the message and is closed on exec; -1 when there is none.
@@ -26,8 +25,8 @@ int takeFileDescriptor(sd_bus_message* reply);
 // Whether the caller of a method runs as the user this program runs as.
 bool callerIsThisUser(sd_bus_message* call);
 
-// Whether the service has an owner on the bus now.
-bool hasOwner(sd_bus* bus, const char* name);
+// Whether the service has an owner on that bus now; false without the bus.
+bool hasOwner(BusConnections& bus, BusKind kind, const char* name);
 
 // For a PropertiesChanged signal of the interface: the new value of the
 // boolean property when the signal carries it.

@@ -37,6 +37,15 @@ short pollEvents(sd_bus* bus) {
 
 }  // namespace
 
+int newMethodCall(sd_bus* bus, const MethodCall& call, Message& message) {
+    sd_bus_message* made = nullptr;
+    int result = sd_bus_message_new_method_call(bus, &made, call.destination.c_str(), call.path.c_str(),
+                                                call.interface.c_str(), call.member.c_str());
+    message.reset(made);
+    if (result >= 0 && call.arguments) result = call.arguments(made);
+    return result;
+}
+
 BusConnections::BusConnections(RunLoop& mainLoop, Log& log) : mainLoop_(mainLoop), log_(log) {
     system_.bus = open(BusKind::System);
     system_.name = "system";
@@ -169,10 +178,7 @@ void BusConnections::runQueued() {
     while (!queue_.empty()) {
         auto [kind, work] = std::move(queue_.front());
         queue_.pop_front();
-        if (sd_bus* bus = connection(kind).bus) {
-            work(bus);
-            served(kind);
-        }
+        run(kind, work);
     }
 }
 
@@ -191,15 +197,13 @@ void BusConnections::send(BusKind kind, MethodCall call, ReplyHandler handler) {
         handler(missing);
         return;
     }
-    sd_bus_message* message = nullptr;
-    int made = sd_bus_message_new_method_call(bus, &message, call.destination.c_str(), call.path.c_str(),
-                                              call.interface.c_str(), call.member.c_str());
-    const Message owned(message);
-    if (made >= 0 && call.arguments) made = call.arguments(message);
+    Message message;
+    int made = newMethodCall(bus, call, message);
     auto waiting = std::make_unique<PendingCall>();
     if (made >= 0) {
         // No sd-bus time-out: expire() answers the calls whose time is up.
-        made = sd_bus_call_async(bus, &waiting->slot, message, &BusConnections::onReply, waiting.get(), UINT64_MAX);
+        made = sd_bus_call_async(bus, &waiting->slot, message.get(), &BusConnections::onReply, waiting.get(),
+                                 UINT64_MAX);
     }
     if (made < 0) {
         const Reply failed{nullptr, std::strerror(-made)};

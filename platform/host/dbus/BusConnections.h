@@ -43,6 +43,9 @@ struct MethodCall {
     std::string member;
     std::function<int(sd_bus_message*)> arguments;
 };
+// Makes the call's message with its arguments; a negative errno when it
+// cannot be made.
+int newMethodCall(sd_bus* bus, const MethodCall& call, Message& message);
 
 // The two message buses, served by the main loop: each connection's
 // descriptor is watched on the main thread in every mode, and its next

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/host/dbus/BusConnections.h"
+#include "platform/host/dbus/BusCalls.h"
 
 namespace platform::host::dbus {
 
@@ -61,14 +61,14 @@ std::optional<std::string> getReplyBytes(sd_bus_message* reply) {
     return std::string(static_cast<const char*>(bytes), size);
 }
 
+std::optional<bool> readBoolProperty(sd_bus* bus, const char* destination, const char* path, const char* interface,
+                                     const char* property) {
+    return getReplyBool(callNow(bus, propertyGet(destination, path, interface, property)).message.get());
+}
+
 std::optional<std::uint32_t> readUInt32Property(sd_bus* bus, const char* destination, const char* path,
                                                 const char* interface, const char* property) {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    std::uint32_t value = 0;
-    const int read = sd_bus_get_property_trivial(bus, destination, path, interface, property, &error, 'u', &value);
-    sd_bus_error_free(&error);
-    if (read < 0) return std::nullopt;
-    return value;
+    return getReplyUInt32(callNow(bus, propertyGet(destination, path, interface, property)).message.get());
 }
 
 std::optional<ChangedProperties> changedPropertyNames(sd_bus_message* signal) {

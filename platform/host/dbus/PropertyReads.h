@@ -23,8 +23,9 @@ std::optional<bool> getReplyBool(sd_bus_message* reply);
 // An array of bytes ("ay") as text, as it came.
 std::optional<std::string> getReplyBytes(sd_bus_message* reply);
 
-// Waits for the answer.
-
+// The same read, waiting for the answer.
+std::optional<bool> readBoolProperty(sd_bus* bus, const char* destination, const char* path, const char* interface,
+                                     const char* property);
 std::optional<std::uint32_t> readUInt32Property(sd_bus* bus, const char* destination, const char* path,
                                                 const char* interface, const char* property);
 

@@ -89,12 +89,6 @@ bool answersIdleTime(dbus::BusConnections& bus) {
               }).value_or(false);
 }
 
-bool owned(dbus::BusConnections& bus, dbus::BusKind kind, const char* name) {
-    return bus.call<bool>(kind, [name](sd_bus* connection) {
-                  return std::optional<bool>(dbus::hasOwner(connection, name));
-              }).value_or(false);
-}
-
 }  // namespace
 
 std::vector<HostInputActivity::Source> HostInputActivity::findSources(dbus::BusConnections* bus,
@@ -103,10 +97,10 @@ std::vector<HostInputActivity::Source> HostInputActivity::findSources(dbus::BusC
     const auto answered = [](std::shared_ptr<AnsweredIdleTime> source) {
         return [source] { return source->idleMilliseconds(); };
     };
-    if (bus && owned(*bus, dbus::BusKind::Session, kMutter)) {
+    if (bus && dbus::hasOwner(*bus, dbus::BusKind::Session, kMutter)) {
         sources.push_back({"the compositor's idle monitor", answered(mutterIdle(*bus))});
     }
-    if (bus && owned(*bus, dbus::BusKind::Session, kScreenSaver) && answersIdleTime(*bus)) {
+    if (bus && dbus::hasOwner(*bus, dbus::BusKind::Session, kScreenSaver) && answersIdleTime(*bus)) {
         sources.push_back({"the screen saver's idle time", answered(screenSaverIdle(*bus))});
     }
     if (x11) {

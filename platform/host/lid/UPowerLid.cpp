@@ -2,6 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
+#include "platform/host/dbus/PropertyReads.h"
 
 namespace platform::host {
 

@@ -47,9 +47,7 @@ void listInhibitors(dbus::BusConnections& bus, std::function<void(std::optional<
 }
 
 bool available(dbus::BusConnections& bus) {
-    return bus.call<bool>(dbus::BusKind::System, [](sd_bus* connection) {
-                  return std::optional<bool>(dbus::hasOwner(connection, kService));
-              }).value_or(false);
+    return dbus::hasOwner(bus, dbus::BusKind::System, kService);
 }
 
 }  // namespace platform::host::logind

@@ -36,7 +36,6 @@ private:
     LogindSession(dbus::BusConnections& bus, NotificationCenter& distributed, std::string path, bool locked);
     void lockedChanged(bool locked);
 
-
     dbus::BusConnections& bus_;
     dbus::LastAnswer<bool> remote_;  // whether another session of this user is remote
     NotificationCenter& distributed_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/host/dbus/AnswerGathering.h"
+#include "platform/host/dbus/BusCalls.h"
 #include "platform/host/dbus/PropertyReads.h"
 
 namespace platform::host {
@@ -16,7 +17,6 @@ namespace {
 using namespace network_manager;
 
 constexpr const char* kManagerPath = "/org/freedesktop/NetworkManager";
-constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
 constexpr std::uint32_t kWifiDeviceType = 2;
 constexpr std::uint32_t kActivated = 2;  // NM_ACTIVE_CONNECTION_STATE_ACTIVATED
 
@@ -152,13 +152,7 @@ void readConnectionsAndDevices(const std::shared_ptr<Reading>& reading) {
 NetworkManagerGet waitingNetworkManagerGet(sd_bus* bus) {
     return [bus](const std::string& path, const char* interface, const char* property,
                  const std::function<void(sd_bus_message*)>& answered) {
-        sd_bus_error error = SD_BUS_ERROR_NULL;
-        sd_bus_message* reply = nullptr;
-        const int called =
-            sd_bus_call_method(bus, kService, path.c_str(), kProperties, "Get", &error, &reply, "ss", interface, property);
-        sd_bus_error_free(&error);
-        const dbus::Message held(called >= 0 ? reply : nullptr);
-        answered(held.get());
+        answered(dbus::callNow(bus, dbus::propertyGet(kService, path, interface, property)).message.get());
     };
 }
 

@@ -8,6 +8,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/host/dbus/BusCalls.h"
 #include "platform/host/dbus/PropertyReads.h"
+#include "platform/host/dbus/RereadOnChange.h"
 #include "platform/host/network/NetworkManagerRead.h"
 #include "platform/system/NetworkReachability.h"
 
@@ -32,15 +33,15 @@ bool mayChangeFacts(sd_bus_message* signal) {
 }  // namespace
 
 std::shared_ptr<NetworkManagerState> NetworkManagerState::make(dbus::BusConnections& bus, NotificationCenter& localCenter) {
-    const bool present = bus.call<bool>(dbus::BusKind::System, [](sd_bus* connection) {
-                                return std::optional<bool>(dbus::hasOwner(connection, kService));
-                            }).value_or(false);
-    if (!present) return nullptr;
-    std::shared_ptr<NetworkManagerState> state(new NetworkManagerState(bus, localCenter));
+    if (!dbus::hasOwner(bus, dbus::BusKind::System, kService)) return nullptr;
+    std::shared_ptr<NetworkManagerState> state(new NetworkManagerState(localCenter));
     std::weak_ptr<NetworkManagerState> weak = state;
-    const auto reread = [weak] {
-        if (auto state = weak.lock()) state->readAgain();
-    };
+    auto reread = dbus::rereadOnChange([&bus, weak](std::function<void()> done) {
+        readNetworkManagerFacts(sentNetworkManagerGet(bus), [weak, done](NetworkManagerFacts facts) {
+            if (const auto state = weak.lock()) state->update(std::move(facts));
+            done();
+        });
+    });
     // Watched before the first read, so that no change falls between the two.
     bus.subscribe(dbus::BusKind::System, kService, "", "org.freedesktop.DBus.Properties", "PropertiesChanged",
                   [reread](sd_bus_message* signal) {
@@ -48,30 +49,11 @@ std::shared_ptr<NetworkManagerState> NetworkManagerState::make(dbus::BusConnecti
                   });
     bus.subscribe(dbus::BusKind::System, kService, "", kDevice, "StateChanged", [reread](sd_bus_message*) { reread(); });
     // At start-up the facts are there before anyone asks for them.
-    bus.call<bool>(dbus::BusKind::System, [&state](sd_bus* connection) {
+    bus.run(dbus::BusKind::System, [&state](sd_bus* connection) {
         readNetworkManagerFacts(waitingNetworkManagerGet(connection),
                                 [&state](NetworkManagerFacts facts) { state->facts_ = std::move(facts); });
-        return std::optional<bool>(true);
     });
     return state;
-}
-
-// A burst of change signals is one read, and one more if any came while it
-// was under way: its answers may predate them.
-void NetworkManagerState::readAgain() {
-    if (reading_) {
-        readPending_ = true;
-        return;
-    }
-    reading_ = true;
-    std::weak_ptr<NetworkManagerState> weak = weak_from_this();
-    readNetworkManagerFacts(sentNetworkManagerGet(bus_), [weak](NetworkManagerFacts facts) {
-        const auto state = weak.lock();
-        if (!state) return;
-        state->reading_ = false;
-        state->update(std::move(facts));
-        if (std::exchange(state->readPending_, false)) state->readAgain();
-    });
 }
 
 void NetworkManagerState::update(NetworkManagerFacts facts) {

@@ -37,10 +37,11 @@ struct NetworkManagerFacts {
 
 // The network manager's facts, read from the bus and kept here on the
 // main thread, so that asking for them never waits for the bus. Its change
-// signals have them read again (a burst of signals is one read); a change
-// posts the network-changed notice on the local centre, as a change of the
-// kernel's routes does.
-class NetworkManagerState : public std::enable_shared_from_this<NetworkManagerState> {
+// signals have them read again (a burst of signals is one read, and one
+// more if any came while it was under way); a change posts the
+// network-changed notice on the local centre, as a change of the kernel's
+// routes does.
+class NetworkManagerState {
 public:
     // Null when the network manager does not answer on the system bus.
     static std::shared_ptr<NetworkManagerState> make(dbus::BusConnections& bus, NotificationCenter& localCenter);
@@ -48,15 +49,11 @@ public:
     const NetworkManagerFacts& facts() const { return facts_; }
 
 private:
-    NetworkManagerState(dbus::BusConnections& bus, NotificationCenter& center) : bus_(bus), center_(center) {}
-    void readAgain();
+    explicit NetworkManagerState(NotificationCenter& center) : center_(center) {}
     void update(NetworkManagerFacts facts);
 
-    dbus::BusConnections& bus_;
     NetworkManagerFacts facts_;
     NotificationCenter& center_;
-    bool reading_ = false;
-    bool readPending_ = false;
 };
 
 }  // namespace platform::host

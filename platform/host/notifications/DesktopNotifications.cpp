@@ -24,10 +24,7 @@ std::string soundHint(const std::optional<std::string>& soundName) {
 
 std::unique_ptr<DesktopNotifications> DesktopNotifications::make(dbus::BusConnections& bus,
                                                                  ui::UserNotificationCenter& center) {
-    const bool answers = bus.call<bool>(dbus::BusKind::Session, [](sd_bus* connection) {
-                                return std::optional<bool>(dbus::hasOwner(connection, kService));
-                            }).value_or(false);
-    if (!answers) return nullptr;
+    if (!dbus::hasOwner(bus, dbus::BusKind::Session, kService)) return nullptr;
     std::unique_ptr<DesktopNotifications> shown(new DesktopNotifications(bus, center));
     RunLoop& loop = bus.mainLoop();
     std::weak_ptr<DesktopNotifications*> self = shown->self_;

@@ -22,9 +22,7 @@ CookieInhibitor CookieInhibitor::screenSaver() {
 }
 
 bool CookieInhibitor::answers(dbus::BusConnections& bus) const {
-    return bus.call<bool>(dbus::BusKind::Session, [service = service](sd_bus* connection) {
-                  return std::optional<bool>(dbus::hasOwner(connection, service));
-              }).value_or(false);
+    return dbus::hasOwner(bus, dbus::BusKind::Session, service);
 }
 
 void CookieInhibitor::inhibit(dbus::BusConnections& bus, std::string_view reason,
