@@ -400,10 +400,12 @@ def panel_entry(label):
     return None
 
 
-def panel_event(entry_id, event, wait=True):
-    """Sends a menu event; without wait, as a panel sends it: no answer awaited."""
-    panel_object('/MenuBar').Event(entry_id, event, dbus.String('', variant_level=1), dbus.UInt32(0),
-                                   dbus_interface=DBUSMENU, ignore_reply=not wait)
+def panel_event(entry_id, event, wait=True, menu=None):
+    """Sends a menu event; without wait, as a panel sends it: no answer awaited.
+    menu: the menu's object, when it was found before (the program may be gone
+    by now, and finding it again would fail)."""
+    (menu or panel_object('/MenuBar')).Event(entry_id, event, dbus.String('', variant_level=1), dbus.UInt32(0),
+                                             dbus_interface=DBUSMENU, ignore_reply=not wait)
 
 
 def korvane(command):
@@ -416,12 +418,14 @@ def korvane(command):
 def panel_choose(label):
     """With a program that runs on its own: opens the menu, clicks the entry
     with the label once it is there, and closes the menu."""
-    panel_event(0, 'opened')
+    menu = panel_object('/MenuBar')
+    panel_event(0, 'opened', menu=menu)
     entry = wait_for(lambda: panel_entry(label))
     if entry:
-        panel_event(entry[0], 'clicked')
-    # The click may have ended the program (Quit): the close is not answered.
-    panel_event(0, 'closed', wait=False)
+        panel_event(entry[0], 'clicked', menu=menu)
+    # The click may have ended the program (Quit): the close is not answered,
+    # and goes to the menu found before the click.
+    panel_event(0, 'closed', wait=False, menu=menu)
     return bool(entry)
 
 
