@@ -542,11 +542,11 @@ PanelBusObjects::PanelBusObjects(dbus::BusConnections& bus, std::shared_ptr<Shar
 
 PanelBusObjects::~PanelBusObjects() {
     shared_->alive = false;
-    bus_.run(dbus::BusKind::Session, [shared = shared_](sd_bus* connection) {
-        sd_bus_release_name(connection, shared->name.c_str());
-        shared->itemSlot = sd_bus_slot_unref(shared->itemSlot);
-        shared->menuSlot = sd_bus_slot_unref(shared->menuSlot);
-    });
+    bus_.run(dbus::BusKind::Session,
+             [&name = shared_->name](sd_bus* connection) { sd_bus_release_name(connection, name.c_str()); });
+    // Also after the bus went away: the objects' slots hold the closed connection.
+    shared_->itemSlot = sd_bus_slot_unref(shared_->itemSlot);
+    shared_->menuSlot = sd_bus_slot_unref(shared_->menuSlot);
 }
 
 void PanelBusObjects::showItem(const PanelItemState& state) {

@@ -256,10 +256,9 @@ ScriptingBusService::ScriptingBusService(dbus::BusConnections& bus, std::shared_
 
 ScriptingBusService::~ScriptingBusService() {
     shared_->alive = false;
-    bus_.run(dbus::BusKind::Session, [shared = shared_](sd_bus* connection) {
-        sd_bus_release_name(connection, kBusName);
-        shared->slot = sd_bus_slot_unref(shared->slot);
-    });
+    bus_.run(dbus::BusKind::Session, [](sd_bus* connection) { sd_bus_release_name(connection, kBusName); });
+    // Also after the bus went away: the object's slot holds the closed connection.
+    shared_->slot = sd_bus_slot_unref(shared_->slot);
 }
 
 }  // namespace platform::host
