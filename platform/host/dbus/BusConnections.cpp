@@ -16,6 +16,7 @@ namespace platform::host::dbus {
 
 namespace {
 
+// Starts connecting without waiting for the daemon: its answers are read later.
 sd_bus* open(BusKind kind) {
     sd_bus* bus = nullptr;
     const int opened = kind == BusKind::System ? sd_bus_open_system(&bus) : sd_bus_open_user(&bus);
@@ -23,6 +24,12 @@ sd_bus* open(BusKind kind) {
     sd_bus_set_method_call_timeout(bus, std::chrono::microseconds(BusConnections::kCallTimeout).count());
     return bus;
 }
+
+// A match added on a late bus is answered once the bus answers. sd-bus would
+// close the connection when that answer is an error, or is read after the
+// call's time-out (a busy main thread): the match is most likely in place
+// anyway, and the bus is worth more than one signal.
+int matchInstalled(sd_bus_message*, void*, sd_bus_error*) { return 0; }
 
 std::uint64_t monotonicNow() {
     timespec now{};
@@ -51,10 +58,55 @@ BusConnections::BusConnections(RunLoop& mainLoop, Log& log) : mainLoop_(mainLoop
     system_.name = "system";
     session_.bus = open(BusKind::Session);
     session_.name = "session";
-    if (!system_.bus) log_.writeOnce("dbus.system", "The system bus cannot be reached, its services are not used");
-    if (!session_.bus) log_.writeOnce("dbus.session", "The session bus cannot be reached, the desktop's services are not used");
+    connectBoth();
     attach(system_);
     attach(session_);
+}
+
+void BusConnections::connectBoth() {
+    const std::uint64_t until =
+        monotonicNow() + static_cast<std::uint64_t>(std::chrono::microseconds(kConnectWait).count());
+    while (true) {
+        std::vector<pollfd> waiting;
+        std::uint64_t wake = until;
+        for (Connection* connection : {&system_, &session_}) {
+            if (!connection->bus) continue;
+            int processed = 1;
+            while (processed > 0) processed = sd_bus_process(connection->bus, nullptr);
+            if (processed < 0) {
+                sd_bus_close_unref(connection->bus);
+                connection->bus = nullptr;
+                continue;
+            }
+            noteReady(*connection);
+            if (connection->ready) continue;
+            waiting.push_back({sd_bus_get_fd(connection->bus), pollEvents(connection->bus), 0});
+            std::uint64_t own = UINT64_MAX;
+            if (sd_bus_get_timeout(connection->bus, &own) >= 0) wake = std::min(wake, own);
+        }
+        const std::uint64_t now = monotonicNow();
+        if (waiting.empty() || now >= until) break;
+        const std::uint64_t left = wake > now ? wake - now : 0;
+        poll(waiting.data(), waiting.size(), static_cast<int>((left + 999) / 1000));
+    }
+    if (!system_.bus) log_.writeOnce("dbus.system", "The system bus cannot be reached, its services are not used");
+    if (!session_.bus) log_.writeOnce("dbus.session", "The session bus cannot be reached, the desktop's services are not used");
+    for (Connection* connection : {&system_, &session_}) {
+        if (!connection->bus || connection->ready) continue;
+        connection->late = true;
+        log_.writeOnce(std::string("dbus.late.") + connection->name,
+                       std::string("The ") + connection->name +
+                           " bus does not answer yet: Korvane starts without it and sends what waits for it once it "
+                           "answers");
+    }
+}
+
+void BusConnections::noteReady(Connection& connection) {
+    if (connection.ready || sd_bus_is_ready(connection.bus) <= 0) return;
+    connection.ready = true;
+    if (connection.late) {
+        log_.write(std::string("The ") + connection.name + " bus answers now: what waited for it goes out");
+    }
 }
 
 BusConnections::~BusConnections() {
@@ -97,13 +149,16 @@ void BusConnections::serve(Connection& connection) {
         const int processed = sd_bus_process(connection.bus, nullptr);
         if (processed < 0) {
             log_.writeOnce(std::string("dbus.lost.") + connection.name,
-                           std::string("The ") + connection.name + " bus went away, its services are no longer used");
+                           std::string("The ") + connection.name +
+                               (connection.ready ? " bus went away, its services are no longer used"
+                                                 : " bus never answered, its services are not used"));
             close(connection, false);
         } else if (processed == 0) {
             break;
         }
     }
     connection.serving = false;
+    if (connection.bus) noteReady(connection);
     expire(connection);
     rearm(connection);
 }
@@ -120,6 +175,7 @@ void BusConnections::rearm(Connection& connection) {
     const std::uint64_t now = monotonicNow();
     std::uint64_t until = UINT64_MAX;
     for (auto& [key, call] : connection.pending) {
+        if (!call->timed) continue;
         if (call->deadline == 0 && written) {
             call->deadline = now + static_cast<std::uint64_t>(std::chrono::microseconds(kCallTimeout).count());
         }
@@ -157,7 +213,8 @@ void BusConnections::close(Connection& connection, bool flush) {
             ++it;
         }
     }
-    if (flush) {
+    // Flushing waits for a daemon that has not answered yet: a late bus closes as it is.
+    if (flush && connection.ready) {
         sd_bus_flush_close_unref(connection.bus);
     } else {
         sd_bus_close_unref(connection.bus);
@@ -205,6 +262,7 @@ void BusConnections::send(BusKind kind, MethodCall call, ReplyHandler handler) {
         made = sd_bus_call_async(bus, &waiting->slot, message.get(), &BusConnections::onReply, waiting.get(),
                                  UINT64_MAX);
     }
+    waiting->timed = call.wait == AnswerWait::Briefly;
     if (made < 0) {
         const Reply failed{nullptr, std::strerror(-made)};
         handler(failed);
@@ -257,8 +315,12 @@ bool BusConnections::subscribe(BusKind kind, std::string sender, std::string pat
     auto subscription = std::make_unique<Subscription>();
     subscription->handler = std::move(handler);
     const auto text = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
-    const int added = sd_bus_match_signal(bus, &subscription->slot, text(sender), text(path), text(interface),
-                                          text(member), &BusConnections::onSignal, subscription.get());
+    const int added =
+        connection(kind).ready
+            ? sd_bus_match_signal(bus, &subscription->slot, text(sender), text(path), text(interface), text(member),
+                                  &BusConnections::onSignal, subscription.get())
+            : sd_bus_match_signal_async(bus, &subscription->slot, text(sender), text(path), text(interface),
+                                        text(member), &BusConnections::onSignal, &matchInstalled, subscription.get());
     served(kind);
     if (added < 0) return false;
     subscriptions_.push_back(std::move(subscription));

@@ -35,6 +35,13 @@ struct Reply {
     explicit operator bool() const { return message != nullptr; }
 };
 
+// How long a sent call waits for its answer once its connection has written
+// it: Briefly is BusConnections::kCallTimeout; UntilAnswered has no time-out
+// of its own (a lock that is wanted is waited for however slow the service
+// is): the service's answer ends it, or the bus's error when the service
+// leaves without answering, or the connection closing.
+enum class AnswerWait { Briefly, UntilAnswered };
+
 // A method call to send; arguments appends its arguments, when it has any.
 struct MethodCall {
     std::string destination;
@@ -42,6 +49,7 @@ struct MethodCall {
     std::string interface;
     std::string member;
     std::function<int(sd_bus_message*)> arguments;
+    AnswerWait wait = AnswerWait::Briefly;
 };
 // Makes the call's message with its arguments; a negative errno when it
 // cannot be made.
@@ -54,10 +62,18 @@ int newMethodCall(sd_bus* bus, const MethodCall& call, Message& message);
 // addresses come from DBUS_SYSTEM_BUS_ADDRESS and DBUS_SESSION_BUS_ADDRESS when
 // they are set.
 //
-// Every method call on a bus times out after kCallTimeout.
+// Connecting waits at most kConnectWait for both daemons together. A bus
+// whose daemon has not answered by then is late: it is said once, nothing
+// waits for it (run and post skip it, as a missing bus), and the main loop
+// goes on connecting; calls sent and signals followed meanwhile go out once
+// it answers (sd-bus gives a daemon that never answers 90 s).
+//
+// A method call on a bus times out after kCallTimeout unless it waits until
+// answered.
 class BusConnections {
 public:
     static constexpr std::chrono::milliseconds kCallTimeout{500};
+    static constexpr std::chrono::milliseconds kConnectWait{1000};
 
     using Work = std::function<void(sd_bus*)>;
     // Runs on the main thread, while the bus is being served, for each
@@ -71,7 +87,10 @@ public:
     BusConnections(const BusConnections&) = delete;
     BusConnections& operator=(const BusConnections&) = delete;
 
-    bool connected(BusKind kind) const { return connection(kind).bus != nullptr; }
+    // Whether the bus answers: calls made now are answered.
+    bool connected(BusKind kind) const { return connection(kind).bus != nullptr && connection(kind).ready; }
+    // Whether the bus is late: its daemon has not answered yet, but may.
+    bool connecting(BusKind kind) const { return connection(kind).bus != nullptr && !connection(kind).ready; }
     RunLoop& mainLoop() const { return mainLoop_; }
     Log& log() const { return log_; }
 
@@ -81,7 +100,7 @@ public:
     void post(BusKind kind, Work work);
 
     // Runs the work with the connection now; nothing when the bus is
-    // missing. A method call made by the work waits for its answer at most
+    // missing or late. A method call made by the work waits for its answer at most
     // kCallTimeout.
     void run(BusKind kind, const Work& work);
     // The same, answering the work's answer; nullopt when the bus is missing.
@@ -94,8 +113,9 @@ public:
 
     // Sends the call and returns at once: nothing waits for the answer. read
     // takes what it needs from the reply; answered gets that on a later pass
-    // of the main loop, in every mode. A missing bus answers an error, and
-    // every call answers within kCallTimeout.
+    // of the main loop, in every mode. A missing bus answers an error, a
+    // late one sends the call once it answers, and every call but one that
+    // waits until answered answers within kCallTimeout of being written.
     template <typename R>
     void send(BusKind kind, MethodCall call, std::function<R(const Reply&)> read, std::function<void(R)> answered) {
         send(kind, std::move(call), [&loop = mainLoop_, read = std::move(read),
@@ -116,7 +136,8 @@ public:
 
     // Calls the handler for every signal of that interface and member
     // (sender and path may be empty for any). Answers once the match is in
-    // place on the bus, false when it could not be added.
+    // place on the bus, false when it could not be added; on a late bus the
+    // match goes in once the bus answers.
     bool subscribe(BusKind kind, std::string sender, std::string path, std::string interface, std::string member,
                    SignalHandler handler);
 
@@ -136,6 +157,7 @@ private:
         Connection* connection = nullptr;
         sd_bus_slot* slot = nullptr;
         std::uint64_t deadline = 0;  // CLOCK_MONOTONIC, microseconds; 0 while not written
+        bool timed = true;           // false: waits until answered
         ReplyHandler handler;
     };
     // One bus, its watched descriptor, its deadline's timer descriptor and
@@ -147,6 +169,8 @@ private:
         int deadlineFd = -1;
         std::uint64_t deadlineWatch = 0;
         bool serving = false;
+        bool ready = false;  // the daemon has answered (our Hello)
+        bool late = false;   // it had not when the start stopped waiting
         std::map<PendingCall*, std::unique_ptr<PendingCall>> pending;
     };
 
@@ -157,6 +181,11 @@ private:
 
     Connection& connection(BusKind kind) { return kind == BusKind::System ? system_ : session_; }
     const Connection& connection(BusKind kind) const { return kind == BusKind::System ? system_ : session_; }
+    // Waits, at most kConnectWait in all, for both daemons to answer; says
+    // each bus that is missing or late.
+    void connectBoth();
+    // Whether the connection's daemon has answered; said once when it comes late.
+    void noteReady(Connection& connection);
     void attach(Connection& connection);
     // Handles whatever the bus has read, queued or timed out, then watches
     // for what it waits for next.

@@ -13,7 +13,9 @@ void inhibit(dbus::BusConnections& bus, std::string_view what, std::string_view 
                               sd_bus_message* message) {
                               return sd_bus_message_append(message, "ssss", what.c_str(), kWho, why.c_str(),
                                                            mode.c_str());
-                          }};
+                          },
+                          // A slow answer still brings the lock: a lock that is wanted is waited for.
+                          dbus::AnswerWait::UntilAnswered};
     bus.send<Inhibitor>(
         dbus::BusKind::System, std::move(call),
         [](const dbus::Reply& reply) {
@@ -47,7 +49,7 @@ void listInhibitors(dbus::BusConnections& bus, std::function<void(std::optional<
 }
 
 bool available(dbus::BusConnections& bus) {
-    return dbus::hasOwner(bus, dbus::BusKind::System, kService);
+    return bus.connecting(dbus::BusKind::System) || dbus::hasOwner(bus, dbus::BusKind::System, kService);
 }
 
 }  // namespace platform::host::logind

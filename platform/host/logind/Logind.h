@@ -28,6 +28,8 @@ struct Inhibitor {
 };
 // Asks for the lock without waiting; taken gets the answer on the main thread
 // and owns the descriptor (it closes it when the lock is no longer wanted).
+// The call has no time-out: it ends with logind's answer, however late, or
+// with the bus's error when logind leaves without answering.
 void inhibit(dbus::BusConnections& bus, std::string_view what, std::string_view why, std::string_view mode,
              std::function<void(Inhibitor)> taken);
 
@@ -41,7 +43,8 @@ struct InhibitorEntry {
 // nullopt when logind does not answer.
 void listInhibitors(dbus::BusConnections& bus, std::function<void(std::optional<std::vector<InhibitorEntry>>)> listed);
 
-// Whether logind answers on the system bus.
+// Whether logind answers on the system bus, or may once a system bus that
+// is late to answer does (its locks are asked for and wait for it).
 bool available(dbus::BusConnections& bus);
 
 }  // namespace platform::host::logind

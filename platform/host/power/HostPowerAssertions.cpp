@@ -7,12 +7,18 @@
 #include <map>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/NameReturnWatch.h"
 #include "platform/host/logind/Logind.h"
 
 namespace platform::host {
 
 namespace {
+
+// A failed ask for the idle block is made again after half a second, then
+// after twice as long each time, at least every half minute.
+constexpr double kFirstRetry = 0.5;
+constexpr double kLongestRetry = 30;
 
 std::string processName(std::uint32_t pid, const std::string& fallback) {
     std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
@@ -68,9 +74,17 @@ int HostPowerAssertions::forgetLoginManagerLocks() {
 
 void HostPowerAssertions::takeMissingLoginManagerLocks(std::function<void(bool)> report) {
     dbus::AnswerGathering answers(std::move(report));
-    for (const auto& held : held_) {
-        if (keepsSystemAwake(held) && held.fd < 0) holdSystem(held.record.id, answers.expect());
+    std::vector<system::AssertionId> missing;
+    for (auto& held : held_) {
+        if (!keepsSystemAwake(held) || held.fd >= 0) continue;
+        held.waiting.push_back(answers.expect());
+        // The service that failed us is a new one: it is asked at once.
+        if (held.retry != 0) bus_.mainLoop().cancelPerform(held.retry);
+        held.retry = 0;
+        held.backOff = 0;
+        missing.push_back(held.record.id);
     }
+    for (const auto id : missing) holdSystem(id);
     answers.finish();
 }
 
@@ -113,7 +127,10 @@ HostPowerAssertions::Held* HostPowerAssertions::find(system::AssertionId id) {
 void HostPowerAssertions::drop(system::AssertionId id) {
     if (Held* held = find(id)) {
         letGo(*held);
+        auto waiting = std::move(held->waiting);
         held_.erase(held_.begin() + (held - held_.data()));
+        // Nothing is missing of what nobody wants.
+        for (const auto& report : waiting) report(true);
     }
 }
 
@@ -139,26 +156,76 @@ std::optional<system::AssertionId> HostPowerAssertions::create(system::Assertion
     return id;
 }
 
-void HostPowerAssertions::holdSystem(system::AssertionId id, std::function<void(bool)> report) {
-    const bool retaking = static_cast<bool>(report);
-    logind::inhibit(bus_, "idle", find(id)->record.name, "block",
-                    [this, alive = std::weak_ptr<int>(alive_), id, retaking, report](logind::Inhibitor lock) {
-                        Held* held = alive.expired() ? nullptr : find(id);
-                        if (!held || held->fd >= 0) {
+void HostPowerAssertions::holdSystem(system::AssertionId id) {
+    Held* held = find(id);
+    if (!held || held->fd >= 0 || held->asking) return;
+    held->retry = 0;
+    held->asking = true;
+    logind::inhibit(bus_, "idle", held->record.name, "block",
+                    [this, alive = std::weak_ptr<int>(alive_), id](logind::Inhibitor lock) {
+                        if (alive.expired()) {
                             if (lock.fd >= 0) ::close(lock.fd);
-                            if (report) report(true);
                             return;
                         }
-                        held->fd = lock.fd;
-                        if (retaking) {
-                            report(lock.fd >= 0);
-                        } else if (lock.fd < 0) {
-                            log_.write("The login manager refused to keep the system awake: " + lock.error);
-                            drop(id);
-                        } else if (suspendInhibitor_) {
-                            takeCookie(id);
-                        }
+                        idleBlockAnswered(id, std::move(lock));
                     });
+    // A login manager that takes its time is waited for, but meanwhile
+    // nothing keeps the machine awake: that is said.
+    bus_.mainLoop().performAfterDelay(
+        std::chrono::duration<double>(dbus::BusConnections::kCallTimeout).count(),
+        [this, alive = std::weak_ptr<int>(alive_), id] {
+            const Held* asking = alive.expired() ? nullptr : find(id);
+            if (asking && asking->asking) sayNoIdleBlock("it has not answered yet");
+        },
+        RunLoopModes::Common);
+}
+
+void HostPowerAssertions::idleBlockAnswered(system::AssertionId id, logind::Inhibitor lock) {
+    Held* held = find(id);
+    if (!held) {
+        // Released meanwhile: nobody wants the lock any more.
+        if (lock.fd >= 0) ::close(lock.fd);
+        return;
+    }
+    held->asking = false;
+    const bool taken = lock.fd >= 0;
+    auto waiting = std::move(held->waiting);
+    held->waiting.clear();
+    if (taken) {
+        held->fd = lock.fd;
+        held->backOff = 0;
+        if (saidNoIdleBlock_) log_.write("The login manager keeps the system awake now");
+        saidNoIdleBlock_ = false;
+        if (suspendInhibitor_ && !held->cookieAsked) {
+            held->cookieAsked = true;
+            takeCookie(id);
+        }
+    } else {
+        sayNoIdleBlock("it refused: " + lock.error);
+        held->backOff = held->backOff == 0 ? kFirstRetry : std::min(held->backOff * 2, kLongestRetry);
+        held->retry = bus_.mainLoop().performAfterDelay(
+            held->backOff,
+            [this, alive = std::weak_ptr<int>(alive_), id] {
+                if (alive.expired()) return;
+                if (Held* again = find(id)) {
+                    again->retry = 0;
+                    holdSystem(id);
+                }
+            },
+            RunLoopModes::Common);
+    }
+    for (const auto& report : waiting) report(taken);
+}
+
+bool HostPowerAssertions::holdsAnIdleBlock() const {
+    return std::any_of(held_.begin(), held_.end(), [](const Held& held) { return held.fd >= 0; });
+}
+
+void HostPowerAssertions::sayNoIdleBlock(const std::string& why) {
+    if (saidNoIdleBlock_ || holdsAnIdleBlock()) return;
+    saidNoIdleBlock_ = true;
+    log_.write("The login manager does not keep the system awake (" + why +
+               "): the machine may sleep until it does; Korvane keeps asking");
 }
 
 void HostPowerAssertions::holdDisplay(system::AssertionId id) {
@@ -195,6 +262,8 @@ void HostPowerAssertions::takeCookie(system::AssertionId id, std::function<void(
 void HostPowerAssertions::letGo(Held& held) {
     if (held.fd >= 0) ::close(held.fd);
     held.fd = -1;
+    if (held.retry != 0) bus_.mainLoop().cancelPerform(held.retry);
+    held.retry = 0;
     const auto& inhibitor = inhibitorOf(held);
     if (held.cookie && inhibitor) inhibitor->uninhibit(bus_, *held.cookie);
     held.cookie.reset();

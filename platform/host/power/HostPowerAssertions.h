@@ -47,8 +47,9 @@ public:
     std::optional<std::vector<system::ProcessAssertions>> assertionsByProcess() const override;
 
     // The login manager started again and forgot our locks: forget lets go of
-    // each held "idle" block (answers how many), takeMissing asks anew for
-    // those missing and reports true once none is.
+    // each held "idle" block (answers how many are wanted), takeMissing asks
+    // anew, at once, for every wanted one not held (also one never had) and
+    // reports true once none is missing.
     int forgetLoginManagerLocks();
     void takeMissingLoginManagerLocks(std::function<void(bool)> report);
 
@@ -58,11 +59,24 @@ private:
         int fd = -1;
         std::optional<std::uint32_t> cookie;
         bool xSuspended = false;
+        // The login manager's block, for an assertion that keeps the system
+        // awake: asked for until held, for as long as the assertion lives.
+        bool asking = false;                              // a call is on its way
+        std::uint64_t retry = 0;                          // the delayed ask after a failure
+        double backOff = 0;                               // before the next one
+        bool cookieAsked = false;                         // the desktop's, with the first block
+        std::vector<std::function<void(bool)>> waiting;  // told the next answer's outcome
     };
-    // The locks and cookies are asked for without waiting; an assertion whose
-    // lock is refused is dropped when the answer comes, and whatever comes
-    // for one released meanwhile is given back at once.
-    void holdSystem(system::AssertionId id, std::function<void(bool)> report = {});
+    // The locks and cookies are asked for without waiting; whatever comes for
+    // an assertion released meanwhile is given back at once. The login
+    // manager's block is waited for however long it takes to answer, and
+    // asked for again, less and less often, after a failure; a display
+    // inhibition the desktop refuses drops its assertion.
+    void holdSystem(system::AssertionId id);
+    void idleBlockAnswered(system::AssertionId id, logind::Inhibitor lock);
+    // Said once while no block is held, and once more when one is again.
+    void sayNoIdleBlock(const std::string& why);
+    bool holdsAnIdleBlock() const;
     void holdDisplay(system::AssertionId id);
     void takeCookie(system::AssertionId id, std::function<void(bool)> report = {});
     Held* find(system::AssertionId id);
@@ -85,6 +99,7 @@ private:
     system::AssertionId nextId_ = 1;
     std::int32_t pid_;
     std::vector<std::shared_ptr<void>> serviceWatches_;
+    bool saidNoIdleBlock_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // for work left on the run loop
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/host/dbus/BusCalls.h"
 #include "tests/platform/host/desktop/HostOnBuses.h"
 
 namespace {
@@ -92,6 +93,40 @@ TEST(BusConnectionsTest, AnAnswerThatCameWhileTheMainThreadWasBusyCountsAndOnlyA
     const auto waited = std::chrono::steady_clock::now() - sent;
     EXPECT_GE(waited, BusConnections::kCallTimeout);
     EXPECT_LT(waited, std::chrono::seconds(2)) << "the mock answers after 3 s";
+}
+
+// A bus whose daemon does not answer (stopped) holds the start about a second,
+// not sd-bus's 25 s or 90 s, and costs the other bus nothing; a call sent to it
+// meanwhile goes out once it answers, and its time is counted from then.
+TEST(BusConnectionsTest, ABusThatAnswersLateHoldsNobodyAndIsUsedOnceItAnswers) {
+    HostOnBuses host({});
+    ASSERT_TRUE(host.buses.ready());
+    host.bus.reset();
+    ASSERT_EQ(host.buses.run("pause_bus(True, True)"), "OK None");
+    const auto connecting = std::chrono::steady_clock::now();
+    BusConnections bus(*host.platform.runLoop, *host.platform.log);
+    EXPECT_LT(std::chrono::steady_clock::now() - connecting, std::chrono::seconds(3));
+    EXPECT_TRUE(bus.connecting(BusKind::System));
+    EXPECT_FALSE(bus.connected(BusKind::System));
+    EXPECT_TRUE(bus.connected(BusKind::Session));
+    EXPECT_TRUE(host.platform.log->contains("The system bus does not answer yet"));
+    // What would wait for the late bus does not: a probe answers at once, as without the bus.
+    EXPECT_FALSE(platform::host::dbus::hasOwner(bus, BusKind::System, "org.freedesktop.DBus"));
+    EXPECT_TRUE(platform::host::dbus::hasOwner(bus, BusKind::Session, "org.freedesktop.DBus"));
+
+    std::optional<std::string> error;
+    bus.send<std::string>(BusKind::System,
+                          {"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId", {}},
+                          [](const Reply& reply) { return reply.error; },
+                          [&](std::string answered) { error = answered; });
+    host.platform.runLoop->runFor(1.5);
+    EXPECT_FALSE(error.has_value()) << *error;
+    ASSERT_EQ(host.buses.run("pause_bus(True, False)"), "OK None");
+    EXPECT_TRUE(host.runUntil([&] { return error.has_value(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(bus.connected(BusKind::System));
+    EXPECT_TRUE(host.platform.log->contains("The system bus answers now"));
+    EXPECT_FALSE(host.platform.log->contains("went away"));
 }
 
 }  // namespace

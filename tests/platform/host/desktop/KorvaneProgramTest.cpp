@@ -142,4 +142,32 @@ TEST(KorvaneProgramTest, StartsWithoutAnyBusSaysSoOnceAndQuitsOnInterrupt) {
     EXPECT_NE(korvane.log().find("Korvane has quit"), std::string::npos) << korvane.log();
 }
 
+// A system bus whose daemon is stopped holds the start about a second (before,
+// sd-bus waited 90 s for it, and the session bus was lost meanwhile): scripting
+// answers while the bus is late, and once it answers the session's idle block
+// is taken.
+TEST(KorvaneProgramTest, AStoppedSystemBusDoesNotHoldTheStart) {
+    DesktopBuses buses({"logind"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    startSessionAtLaunch(home);
+    ASSERT_EQ(buses.run("pause_bus(True, True)"), "OK None");
+    const auto launched = std::chrono::steady_clock::now();
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress());
+    ASSERT_TRUE(korvane.started());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    // Generous for a loaded machine: the bus itself is given one second.
+    EXPECT_LT(std::chrono::steady_clock::now() - launched, std::chrono::seconds(15)) << korvane.log();
+    EXPECT_EQ(korvane.count("The system bus does not answer yet"), 1) << korvane.log();
+    EXPECT_EQ(buses.run("korvane('session is active')"), "OK True") << korvane.log();
+
+    ASSERT_EQ(buses.run("pause_bus(True, False)"), "OK None");
+    EXPECT_NE(buses.run("wait_for(lambda: [i for i in inhibitors('Korvane') if i[0] == 'idle'], 10)"), "OK []")
+        << korvane.log();
+    EXPECT_TRUE(korvane.waitForLog("The system bus answers now", std::chrono::seconds(10))) << korvane.log();
+    EXPECT_EQ(korvane.count("went away"), 0) << korvane.log();
+    const int status = korvane.stop(SIGINT);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
+}
+
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/HostSystemServices.h"
 #include "platform/host/logind/LidSwitchInhibitor.h"
+#include "platform/host/logind/LogindRestarts.h"
 #include "platform/host/power/HostPowerAssertions.h"
 #include "tests/platform/host/HostFixtures.h"
 #include "tests/platform/host/desktop/HostOnBuses.h"
@@ -18,6 +21,19 @@ namespace {
 using platform::system::AssertionType;
 
 constexpr const char* kKorvaneInhibitors = "sorted(inhibitors('Korvane'))";
+
+int linesSaying(const platform::Log& log, std::string_view text) {
+    const auto lines = log.lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [text](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    }));
+}
+
+std::string allLines(const platform::Log& log) {
+    std::string all;
+    for (const auto& line : log.lines()) all += line + "\n";
+    return all;
+}
 
 TEST(PowerInhibitorsTest, AssertionsHoldIdleBlocksAndDesktopInhibitorsUntilReleased) {
     HostOnBuses host({"logind", "screensaver", "gnome-session"});
@@ -78,15 +94,85 @@ TEST(PowerInhibitorsTest, ClosedDisplayModeIsALidSwitchBlockAndARefusalIsAFailur
     // Without a way to keep the display on, the display assertion is held here alone.
     EXPECT_TRUE(host.platform.powerAssertions->create(AssertionType::PreventUserIdleDisplaySleep, "display", 255));
 
-    // A refusal comes as an answer: it is said, and the refused assertion is not held.
+    // A refusal comes as an answer: it is said. Closed-display mode goes off;
+    // keeping the system awake is still wanted, and asked for again until the
+    // login manager (a new one here, nothing tells of it) takes the block.
     ASSERT_EQ(host.buses.run("refuse_inhibit()"), "OK None");
     closedDisplay.setClosedDisplayMode(true);
     const auto system = host.platform.powerAssertions->create(AssertionType::PreventUserIdleSystemSleep, "system", 255);
     EXPECT_TRUE(host.runUntil([&] {
         return host.platform.log->contains("The login manager refused closed-display mode") &&
-               host.platform.log->contains("The login manager refused to keep the system awake");
+               host.platform.log->contains("The login manager does not keep the system awake (it refused: "
+                                           "org.freedesktop.DBus.Error.AccessDenied)");
     }));
-    EXPECT_FALSE(system && host.platform.powerAssertions->release(*system));
+    ASSERT_EQ(host.buses.run("restart('logind')"), "OK None");
+    EXPECT_EQ(host.run("wait_for(lambda: inhibitors('Korvane'), 15)"), "OK [('idle', 'Korvane', 'system', 'block')]");
+    EXPECT_TRUE(host.platform.log->contains("The login manager keeps the system awake now"));
+    EXPECT_EQ(linesSaying(*host.platform.log, "The login manager does not keep the system awake"), 1);
+    EXPECT_TRUE(system && host.platform.powerAssertions->release(*system));
+    EXPECT_EQ(host.buses.run("wait_for(lambda: not inhibitors('Korvane'))"), "OK True");
+}
+
+// A login manager that is slow, or goes away while asked, does not cost the
+// block: the call waits for its answer however late, and an ask that failed
+// is made again; meanwhile the log says once that nothing keeps the machine
+// awake. (The 30 s case outlasts sd-bus's own 25 s default time-out.)
+TEST(PowerInhibitorsTest, AnIdleBlockIsHeldHoweverLateTheLoginManagerAnswers) {
+    struct Case {
+        const char* name;
+        int stalled;          // seconds logind answers nothing
+        bool killedAndBack;   // logind ends while asked, and a new one starts
+    };
+    for (const Case& c : {Case{"answers after 2 s", 2, false}, Case{"answers after 30 s", 30, false},
+                          Case{"vanishes while asked and comes back", 60, true}}) {
+        SCOPED_TRACE(c.name);
+        HostOnBuses host({"logind"});
+        ASSERT_TRUE(host.buses.ready());
+        platform::host::installHostSystemServices(host.platform, hostFixture("laptop"), host.bus.get());
+        const auto restarts = platform::host::followLogindRestarts(*host.bus, host.platform, nullptr);
+        ASSERT_TRUE(restarts);
+
+        ASSERT_EQ(host.buses.run("stall_logind(" + std::to_string(c.stalled) + ")"), "OK None");
+        const auto asked = std::chrono::steady_clock::now();
+        const auto system =
+            host.platform.powerAssertions->create(AssertionType::PreventUserIdleSystemSleep, "Korvane (System)", 255);
+        ASSERT_TRUE(system);
+        EXPECT_TRUE(host.runUntil([&] { return host.platform.log->contains("(it has not answered yet)"); }));
+        if (c.killedAndBack) {
+            ASSERT_EQ(host.run("kill_logind()"), "OK True");
+            host.platform.runLoop->runFor(1);
+            ASSERT_EQ(host.run("start('logind')"), "OK None");
+        } else {
+            // Not asked while it is stopped: the helper's own calls would time out.
+            host.runUntil([] { return false; }, std::chrono::seconds(c.stalled));
+        }
+        EXPECT_EQ(host.run("wait_for(lambda: inhibitors('Korvane'), 10)"),
+                  "OK [('idle', 'Korvane', 'Korvane (System)', 'block')]")
+            << allLines(*host.platform.log);
+        EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::seconds(c.killedAndBack ? 1 : c.stalled));
+        EXPECT_EQ(linesSaying(*host.platform.log, "The login manager does not keep the system awake"), 1);
+        EXPECT_TRUE(host.runUntil([&] { return host.platform.log->contains("keeps the system awake now"); }));
+
+        // Released, the block goes; nothing more is asked for.
+        EXPECT_TRUE(host.platform.powerAssertions->release(*system));
+        EXPECT_EQ(host.run("wait_for(lambda: not inhibitors('Korvane'))"), "OK True");
+    }
+}
+
+// An assertion released while its block is still asked for: the late lock is
+// let go as soon as it comes.
+TEST(PowerInhibitorsTest, ALockThatComesAfterTheReleaseIsLetGoAtOnce) {
+    HostOnBuses host({"logind"});
+    ASSERT_TRUE(host.buses.ready());
+    platform::host::installHostSystemServices(host.platform, hostFixture("laptop"), host.bus.get());
+    ASSERT_EQ(host.buses.run("stall_logind(2)"), "OK None");
+    const auto system = host.platform.powerAssertions->create(AssertionType::PreventUserIdleSystemSleep, "system", 255);
+    ASSERT_TRUE(system);
+    host.platform.runLoop->runFor(0.5);
+    EXPECT_TRUE(host.platform.powerAssertions->release(*system));
+    host.runUntil([] { return false; }, std::chrono::seconds(2));
+    // The mock lists a lock until its descriptor is closed.
+    EXPECT_EQ(host.run("wait_for(lambda: calls('logind', 'Inhibit') and not inhibitors('Korvane'), 10)"), "OK True");
 }
 
 // A desktop service that takes seconds to answer holds nobody up: the main

@@ -232,6 +232,41 @@ def set_logind_idle(seconds):
     mocks['logind'].Set(LOGIND_MANAGER, 'IdleHint', dbus.Boolean(seconds is not None), dbus_interface=PROPS)
 
 
+stalls = {}
+
+
+def stall_logind(seconds):
+    """logind stops answering (it is stopped, as a busy or swapped-out service
+    is), and answers what came meanwhile after that many seconds."""
+    daemon = processes['org.freedesktop.login1']
+    os.kill(daemon.pid, signal.SIGSTOP)
+    timer = threading.Timer(seconds, lambda: os.kill(daemon.pid, signal.SIGCONT))
+    timer.daemon = True
+    timer.start()
+    stalls[daemon.pid] = timer
+
+
+def kill_logind():
+    """logind ends at once, answering nothing (also when stalled); its name
+    leaves the bus."""
+    daemon = processes.pop('org.freedesktop.login1')
+    daemons.remove(daemon)
+    # Its number may be another process's by the time the stall would end.
+    if daemon.pid in stalls:
+        stalls.pop(daemon.pid).cancel()
+    daemon.kill()
+    daemon.wait(timeout=5)
+    bus = DBusTestCase.get_dbus(True)
+    return wait_for(lambda: not bus.name_has_owner('org.freedesktop.login1'))
+
+
+def pause_bus(system_bus, paused):
+    """Stops (or lets go on) a bus daemon: it accepts connections but
+    answers nothing meanwhile."""
+    pid = DBusTestCase.system_bus_pid if system_bus else DBusTestCase.session_bus_pid
+    os.kill(pid, signal.SIGSTOP if paused else signal.SIGCONT)
+
+
 def refuse_inhibit():
     mocks['logind'].AddMethod(LOGIND_MANAGER, 'Inhibit', 'ssss', 'h',
                               'raise dbus.exceptions.DBusException("Refused by policy", '
@@ -544,6 +579,7 @@ def main():
                 daemon.kill()
         for pid in (DBusTestCase.system_bus_pid, DBusTestCase.session_bus_pid):
             if pid:
+                os.kill(pid, signal.SIGCONT)
                 stop_bus(pid)
         shutil.rmtree(DBusTestCase.get_services_dir().rsplit('/', 1)[0], ignore_errors=True)
 
