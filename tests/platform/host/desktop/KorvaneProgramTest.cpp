@@ -170,4 +170,22 @@ TEST(KorvaneProgramTest, AStoppedSystemBusDoesNotHoldTheStart) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
 }
 
+// The session bus ending under a running Korvane: it goes on without it and
+// quits cleanly, leaving nothing of the lost connection behind (the sanitizer
+// build fails the exit on a leak).
+TEST(KorvaneProgramTest, QuitsCleanlyAfterTheSessionBusWentAway) {
+    DesktopBuses buses({"logind"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    startSessionAtLaunch(home);
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress());
+    ASSERT_TRUE(korvane.started());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    ASSERT_EQ(buses.run("stop_bus(DBusTestCase.session_bus_pid)"), "OK None");
+    ASSERT_TRUE(korvane.waitForLog("The session bus went away", std::chrono::seconds(10))) << korvane.log();
+    EXPECT_NE(buses.run(kIdleBlockFromKorvane), "OK []") << korvane.log();
+    const int status = korvane.stop(SIGINT);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
+}
+
 }  // namespace

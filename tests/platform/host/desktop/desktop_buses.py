@@ -264,7 +264,10 @@ def pause_bus(system_bus, paused):
     """Stops (or lets go on) a bus daemon: it accepts connections but
     answers nothing meanwhile."""
     pid = DBusTestCase.system_bus_pid if system_bus else DBusTestCase.session_bus_pid
-    os.kill(pid, signal.SIGSTOP if paused else signal.SIGCONT)
+    try:
+        os.kill(pid, signal.SIGSTOP if paused else signal.SIGCONT)
+    except ProcessLookupError:
+        pass  # it has ended already
 
 
 def refuse_inhibit():
@@ -579,7 +582,7 @@ def main():
                 daemon.kill()
         for pid in (DBusTestCase.system_bus_pid, DBusTestCase.session_bus_pid):
             if pid:
-                os.kill(pid, signal.SIGCONT)
+                pause_bus(pid == DBusTestCase.system_bus_pid, False)
                 stop_bus(pid)
         shutil.rmtree(DBusTestCase.get_services_dir().rsplit('/', 1)[0], ignore_errors=True)
 
