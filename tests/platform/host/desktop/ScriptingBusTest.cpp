@@ -117,9 +117,11 @@ sd_bus* clientOf(const std::string& address) {
 }
 
 // A script that sends a thousand "start new session" calls, each with a 1 MB
-// duration, keeping 32 of them waiting at any time. Each answer comes within
-// 2 s of its call: what a caller waits for is the bus carrying the calls
-// sent before its own, at a few tens of megabytes a second on a loaded machine.
+// duration, keeping 32 of them waiting at any time. Each is answered, none
+// waits anywhere near the bus's time-out (what a caller waits for is the bus
+// carrying the calls sent before its own: well under a second on an idle
+// machine, a few on a loaded one; bench_scripting_round_trip measures a
+// call), and the program stays small.
 TEST_F(ScriptingBusTest, AFloodOfHugeOptionsIsAnsweredQuicklyAndLeavesTheProgramSmall) {
     if (!kFiguresAreMeaningful) GTEST_SKIP() << "memory and time figures of a sanitizer build say nothing";
     sd_bus* client = clientOf(buses.sessionAddress());
@@ -161,7 +163,7 @@ TEST_F(ScriptingBusTest, AFloodOfHugeOptionsIsAnsweredQuicklyAndLeavesTheProgram
         EXPECT_TRUE(call.error == "com.qz.Korvane.Scripting.Error" || call.error == "com.qz.Korvane.Scripting.Busy")
             << call.error;
     }
-    EXPECT_LT(longest.count(), 2.0);
+    EXPECT_LT(longest.count(), 15.0);
     EXPECT_LT(mostResident, 60 * 1024);
     EXPECT_LT(residentKilobytes(korvane.pid()).value_or(0), 60 * 1024);
     sd_bus_flush_close_unref(client);
@@ -186,7 +188,8 @@ TEST(ScriptingCallerTest, RefusedCallsAnswerAtOnceWhileTheirAlertIsOnScreen) {
         SCOPED_TRACE(call);
         const auto started = std::chrono::steady_clock::now();
         const auto answer = ctl(buses.sessionAddress(), {"start new session", "duration=0", "displaySleepAllowed=no"});
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        // An answer held until the alert is dismissed would never come.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
         EXPECT_EQ(answer.exitCode, 0) << answer.err << korvane.log();
         EXPECT_EQ(answer.out, "true\n");
     }

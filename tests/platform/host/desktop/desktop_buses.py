@@ -133,7 +133,7 @@ def start(service):
         # A Korvane that answers no script in time.
         obj = spawn_plain('com.qz.Korvane', '/com/qz/Korvane', 'com.qz.Korvane.Scripting')
         obj.AddMethod('com.qz.Korvane.Scripting', 'Perform', 'sa{ss}', 'v',
-                      '__import__("time").sleep(3); ret = True', dbus_interface=MOCK)
+                      '__import__("time").sleep(30); ret = True', dbus_interface=MOCK)
     elif service == 'busy-korvane':
         # A Korvane with too many calls waiting.
         obj = spawn_plain('com.qz.Korvane', '/com/qz/Korvane', 'com.qz.Korvane.Scripting')
