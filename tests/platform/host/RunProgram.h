@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,12 +56,20 @@ inline ProgramResult runProgram(std::vector<std::string> args, std::vector<std::
         const auto end = std::chrono::steady_clock::now() + limit;
         result.out = drainPipe(out[0], end);
         result.err = drainPipe(err[0], end);
+        // Its pipes close as it exits; it is reaped by the deadline, else killed.
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == 0) {
+        pid_t ended = waitpid(pid, &status, WNOHANG);
+        while (ended == 0 && std::chrono::steady_clock::now() < end) {
+            pollfd none{-1, 0, 0};
+            poll(&none, 0, 10);
+            ended = waitpid(pid, &status, WNOHANG);
+        }
+        if (ended == 0) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
+            status = -1;
         }
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.exitCode = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     ::close(out[0]);
     ::close(err[0]);
