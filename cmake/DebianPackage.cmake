@@ -24,8 +24,8 @@ set(CPACK_PACKAGE_NAME korvane)
 set(CPACK_PACKAGE_VENDOR "The Korvane developers")
 set(CPACK_PACKAGE_CONTACT "The Korvane developers <developers@korvane.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keep the computer awake from the status bar")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "keep the computer awake from the status bar
-Korvane keeps the computer from suspending while a keep-awake session runs
+# The synopsis is the summary above; this is the long description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Korvane keeps the computer from suspending while a keep-awake session runs
 and, unless allowed, the display from blanking. Sessions are started from
 its icon in the panel, by triggers (power, network, displays, devices,
 applications, idle time, time of day), by hotkeys or from the shell with
