@@ -10,10 +10,13 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
 #include "app/Launch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -70,7 +73,12 @@ private:
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // --help and --version answer without starting anything.
+    if (const auto answered = answerCommandLine(std::span<char* const>(argv + 1, static_cast<std::size_t>(argc - 1)),
+                                                stdout, stderr)) {
+        return *answered;
+    }
     // Before anything else: a second Korvane of the same user touches neither
     // the store nor the buses, so the first keeps its sessions and statistics.
     const auto instance =

@@ -27,5 +27,6 @@ Exec=\"${exec}\"
 Icon=com.qz.Korvane
 Terminal=false
 Categories=Utility;
+Keywords=awake;sleep;suspend;screensaver;
 ")
 message(STATUS "Installing: ${entry}")

@@ -21,9 +21,14 @@ function(korv_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 
-# korv_test(folder DEPS target...): tests/<folder>/*.cpp as one binary.
+# korv_test(folder DEPS target... [LABELS label...]): tests/<folder>/*.cpp as one
+# binary. A labelled binary's tests carry the labels (ctest -L/-LE pick them);
+# a lean build (KORV_LEAN) leaves labelled binaries out altogether.
 function(korv_test folder)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;LABELS" ${ARGN})
+  if(KORV_LEAN AND A_LABELS)
+    return()
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   string(REPLACE "/" "_" stem ${folder})
   set(name test_${stem})
@@ -31,8 +36,12 @@ function(korv_test folder)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE KORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(labels)
+  if(A_LABELS)
+    set(labels LABELS "${A_LABELS}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES ENVIRONMENT "KORV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "KORV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${labels})
 endfunction()
 
 # korv_bench(DEPS target...): every bench/*.cpp is a benchmark program of its own.

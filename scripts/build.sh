@@ -2,7 +2,9 @@
 # Configures and builds Korvane. Usage: scripts/build.sh [target...]
 # KORV_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-sanitize/; KORV_FUZZ=1 builds the fuzz targets with clang into
-# build-fuzz/; KORV_WERROR=1 treats warnings as errors.
+# build-fuzz/; KORV_WERROR=1 treats warnings as errors; KORV_LEAN=1 leaves out
+# the tests that only draw or measure (labels gtk and soak) and the install
+# check, as the sanitizer run in CI does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -20,6 +22,8 @@ else
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
 [ "${KORV_WERROR:-0}" = 1 ] && flags+=(-DKORV_WERROR=ON)
+# Said every time, so that a later full run of the same folder has them all again.
+if [ "${KORV_LEAN:-0}" = 1 ]; then flags+=(-DKORV_LEAN=ON); else flags+=(-DKORV_LEAN=OFF); fi
 
 if [ ! -f "$build/build.ninja" ]; then
   echo "build: configuring into $build (the first build compiles everything and takes several minutes)" >&2

@@ -12,7 +12,12 @@ packages=(
   libglib2.0-dev libgtk-3-dev gsettings-desktop-schemas
   dbus-daemon python3-dbusmock pulseaudio pulseaudio-utils xvfb weston
   clang libclang-rt-dev
+  appstream desktop-file-utils
 )
+# scripts/package.sh also needs the Debian package tools and the package checker.
+if [ "${KORV_PACKAGING:-0}" = 1 ]; then
+  packages+=(dpkg-dev file lintian)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

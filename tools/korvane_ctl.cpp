@@ -3,17 +3,23 @@
 //     korvane-ctl "start new session" duration=30 interval=60 displaySleepAllowed=false
 //
 // Prints the answer (true, false or a number) and exits 0; a command Korvane
-// refuses prints its message on standard error and exits 2; without a running
-// Korvane it says so and exits 3; when Korvane does not answer in time it says
-// so and exits 4; a malformed command line exits 1.
+// refuses prints its message on standard error and exits 1; a malformed
+// command line or an unknown option prints the usage and exits 2; without a
+// running Korvane it says so and exits 3; when Korvane does not answer in time
+// it says so and exits 4; when it has too many calls waiting it says so and
+// exits 5, so that a script can try again. --help and --version answer without
+// calling Korvane.
 
 #include <systemd/sd-bus.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "app/AppVersion.h"
 
 namespace {
 
@@ -21,17 +27,50 @@ constexpr const char* kBusName = "com.qz.Korvane";
 constexpr const char* kObjectPath = "/com/qz/Korvane";
 constexpr const char* kInterface = "com.qz.Korvane.Scripting";
 
+constexpr const char* kBusyError = "com.qz.Korvane.Scripting.Busy";
+
 constexpr int kAnswered = 0;
-constexpr int kBadUsage = 1;
-constexpr int kRefused = 2;
+constexpr int kRefused = 1;
+constexpr int kBadUsage = 2;
 constexpr int kNotRunning = 3;
 constexpr int kTimedOut = 4;
+constexpr int kBusy = 5;
 
-int usage() {
-    std::fputs("usage: korvane-ctl COMMAND [KEY=VALUE ...]\n"
-               "exit status: 0 answered, 1 bad usage, 2 refused by Korvane, 3 Korvane not running,\n"
-               "             4 no answer in time\n",
-               stderr);
+constexpr const char* kUsage = "usage: korvane-ctl COMMAND [KEY=VALUE ...]\n"
+                               "       korvane-ctl --help | --version\n";
+
+constexpr const char* kHelp =
+    "Sends a command to the Korvane running for this user and prints its answer.\n"
+    "\n"
+    "Commands that answer true or false:\n"
+    "  \"session is active\"  \"session is Trigger\"  \"display sleep allowed\"  \"screen saver allowed\"\n"
+    "  \"closed display mode enabled\"  \"Triggers are enabled\"  \"Rizor Avude is enabled\"\n"
+    "Command that answers a number:\n"
+    "  \"session time remaining\"  seconds left; -1 a Trigger session, -2 a session without a\n"
+    "                           countdown, -3 no session\n"
+    "Commands that act (they answer true):\n"
+    "  \"start new session\"  \"end session\"  \"give molecule\"\n"
+    "  \"enable Triggers\"  \"disable Triggers\"  \"enable Rizor Avude\"  \"disable Rizor Avude\"\n"
+    "  \"prevent display sleep\"  \"allow display sleep\"  \"prevent screen saver\"  \"allow screen saver\"\n"
+    "  \"enable closed display mode\"  \"disable closed display mode\"\n"
+    "\n"
+    "Options of \"start new session\" (KEY=VALUE; leave them all out for the default session):\n"
+    "  duration=N               the session's length in units of interval; 0 with interval=0 runs\n"
+    "                           without end\n"
+    "  interval=SECONDS         60 (minutes, the default), 3600 (hours) or any other value for seconds\n"
+    "  displaySleepAllowed=yes|no|true|false   whether the display may sleep (needed with options)\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     print this help and exit\n"
+    "  -V, --version  print the version and exit\n"
+    "  --             end of options (a command may then begin with -)\n"
+    "\n"
+    "Exit status: 0 answered, 1 refused by Korvane, 2 bad usage, 3 Korvane not running,\n"
+    "4 no answer in time, 5 Korvane busy (try again).\n";
+
+int usage(const char* problem = nullptr) {
+    if (problem != nullptr) std::fprintf(stderr, "korvane-ctl: %s\n", problem);
+    std::fputs(kUsage, stderr);
     return kBadUsage;
 }
 
@@ -65,21 +104,17 @@ bool printAnswer(sd_bus_message* reply) {
     return false;
 }
 
-int perform(sd_bus* bus, int argc, char** argv) {
+// words: the command, then its KEY=VALUE options.
+int perform(sd_bus* bus, std::span<char* const> words) {
     sd_bus_message* call = nullptr;
     if (sd_bus_message_new_method_call(bus, &call, kBusName, kObjectPath, kInterface, "Perform") < 0) {
         std::fputs("korvane-ctl: cannot make the call\n", stderr);
         return kBadUsage;
     }
-    bool built = sd_bus_message_append(call, "s", argv[1]) >= 0 && sd_bus_message_open_container(call, 'a', "{ss}") >= 0;
-    for (int i = 2; built && i < argc; ++i) {
-        const std::string_view option(argv[i]);
+    bool built = sd_bus_message_append(call, "s", words[0]) >= 0 && sd_bus_message_open_container(call, 'a', "{ss}") >= 0;
+    for (std::size_t i = 1; built && i < words.size(); ++i) {
+        const std::string_view option(words[i]);
         const auto equals = option.find('=');
-        if (equals == std::string_view::npos || equals == 0) {
-            sd_bus_message_unref(call);
-            std::fprintf(stderr, "korvane-ctl: an option is KEY=VALUE, not \"%s\"\n", argv[i]);
-            return kBadUsage;
-        }
         const std::string key(option.substr(0, equals));
         const std::string value(option.substr(equals + 1));
         built = sd_bus_message_append(call, "{ss}", key.c_str(), value.c_str()) >= 0;
@@ -102,6 +137,9 @@ int perform(sd_bus* bus, int argc, char** argv) {
         if (isNotRunning(error)) {
             std::fputs("korvane-ctl: Korvane is not running\n", stderr);
             status = kNotRunning;
+        } else if (sd_bus_error_has_name(&error, kBusyError)) {
+            std::fputs("korvane-ctl: Korvane has too many calls waiting; try again shortly\n", stderr);
+            status = kBusy;
         } else if (isTimeOut(called, error)) {
             std::fputs("korvane-ctl: Korvane did not answer in time\n", stderr);
             status = kTimedOut;
@@ -121,13 +159,35 @@ int perform(sd_bus* bus, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
+    int first = 1;
+    if (argc > 1 && argv[1][0] == '-') {
+        const std::string_view option(argv[1]);
+        if (option == "-h" || option == "--help") {
+            std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
+            return kAnswered;
+        }
+        if (option == "-V" || option == "--version") {
+            std::printf("korvane-ctl %.*s\n", static_cast<int>(kAppShortVersion.size()), kAppShortVersion.data());
+            return kAnswered;
+        }
+        if (option != "--") return usage(("unknown option " + std::string(option)).c_str());
+        first = 2;
+    }
+    if (argc <= first) return usage("no command given");
+    for (int i = first + 1; i < argc; ++i) {
+        const std::string_view option(argv[i]);
+        const auto equals = option.find('=');
+        if (equals == std::string_view::npos || equals == 0) {
+            return usage(("an option is KEY=VALUE, not \"" + std::string(option) + "\"").c_str());
+        }
+    }
     sd_bus* bus = nullptr;
     if (sd_bus_open_user(&bus) < 0) {
         std::fputs("korvane-ctl: Korvane is not running (no session bus)\n", stderr);
         return kNotRunning;
     }
-    const int status = perform(bus, argc, argv);
+    const int status = perform(bus, std::span<char* const>(argv + first, static_cast<std::size_t>(argc - first)));
     sd_bus_flush_close_unref(bus);
     return status;
 }

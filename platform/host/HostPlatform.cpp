@@ -10,6 +10,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
+#include "platform/host/DataFolder.h"
 #include "platform/host/HostBackgroundWork.h"
 #include "platform/host/HostMountWatch.h"
 #include "platform/host/HostSystemServices.h"
@@ -38,16 +39,6 @@
 namespace platform::host {
 
 namespace {
-
-// The strings table and sounds: KORV_RESOURCES when set, else the folder an
-// installed program carries beside itself, else the source tree's.
-std::filesystem::path resourcesFolder(const files::EnvironmentLookup& env, const std::filesystem::path& program) {
-    if (auto configured = env("KORV_RESOURCES"); configured && !configured->empty()) return *configured;
-    if (!program.empty() && files::isDirectory(program.parent_path() / "resources")) {
-        return program.parent_path() / "resources";
-    }
-    return KORV_RESOURCES_DIR;
-}
 
 // The bundle with what keeps the host services going: the bus connections and
 // the watches that report system events.
@@ -94,10 +85,14 @@ std::unique_ptr<Platform> makeHostPlatform() {
     platform->preferencesFolder = files::preferencesFolder(env);
     std::error_code noExecutable;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", noExecutable);
-    platform->resourcesFolder = resourcesFolder(env, program);
+    platform->resourcesFolder = dataFolder(env, program, KORV_DATA_FROM_PROGRAM);
     platform->volumesFolder = removableMediaFolder(env);
     platform->installFoundation(std::make_unique<RealClock>(), std::make_unique<Log>(Log::Sink::StandardError),
                                 std::make_unique<HostProcessRunner>(), "");
+    if (platform->resourcesFolder.empty()) {
+        platform->log->write("Korvane's data (share/korvane) is not beside the program: texts show their keys and "
+                             "its own sounds are silent");
+    }
     platform->backgroundWork = std::make_unique<HostBackgroundWork>(*platform->runLoop);
     platform->bus = std::make_unique<dbus::BusConnections>(*platform->runLoop, *platform->log);
     installHostSystemServices(*platform, "/", platform->bus.get());

@@ -5,13 +5,13 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/host/sound/SoundServer.h"
+#include "platform/host/sound/SoundTheme.h"
 #include "platform/ui/Sound.h"
 #include "platform/ui/SoundPlayer.h"
 
@@ -90,15 +90,9 @@ PulseSoundOutput::~PulseSoundOutput() {
 }
 
 std::optional<std::filesystem::path> PulseSoundOutput::themeSound(const std::string& name) {
-    std::string file;
-    for (const char c : name) file += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (file.empty() || file.find('/') != std::string::npos || file.find("..") != std::string::npos) return std::nullopt;
-    for (const char* extension : {".oga", ".ogg", ".wav"}) {
-        const std::filesystem::path path = std::filesystem::path("/usr/share/sounds/freedesktop/stereo") / (file + extension);
-        std::error_code error;
-        if (std::filesystem::exists(path, error)) return path;
-    }
-    return std::nullopt;
+    const auto sound = findThemeSound(name, desktopSoundThemeSearch(files::processEnvironment()));
+    if (!sound || sound->disabled) return std::nullopt;
+    return sound->file;
 }
 
 bool PulseSoundOutput::play(const ui::Sound& sound) {
@@ -111,10 +105,14 @@ bool PulseSoundOutput::play(const ui::Sound& sound) {
 }
 
 bool PulseSoundOutput::playDefault(const std::filesystem::path& resourcesFolder) {
-    std::optional<std::filesystem::path> file = themeSound("bell");
-    if (!file) file = themeSound("message");
-    if (!file) file = resourcesFolder / kDefaultSound;
-    auto bytes = files::readFile(*file, ui::SoundPlayer::kMaxSoundBytes);
+    // The desktop's alert ("bell", else its "message" sound); an event its
+    // theme switches off stays silent.
+    const SoundThemeSearch search = desktopSoundThemeSearch(files::processEnvironment());
+    std::optional<ThemeSound> alert = findThemeSound("bell", search);
+    if (!alert) alert = findThemeSound("message", search);
+    if (alert && alert->disabled) return false;
+    const std::filesystem::path file = alert ? alert->file : resourcesFolder / kDefaultSound;
+    auto bytes = files::readFile(file, ui::SoundPlayer::kMaxSoundBytes);
     if (!bytes) {
         log_.writeOnce("sound.default", "The system's alert sound cannot be found, alerts are silent");
         return false;

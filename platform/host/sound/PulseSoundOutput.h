@@ -46,12 +46,13 @@ public:
     // Queues the sound; false when there is nothing to play (a named sound
     // the desktop's sound theme lacks, or no bytes).
     bool play(const ui::Sound& sound);
-    // Queues the system's alert sound: the sound theme's bell (or its message
-    // sound), else the bundled kDefaultSound of the resources folder; false
-    // when none can be read.
+    // Queues the system's alert sound: the desktop's sound theme's "bell" (or
+    // its "message" sound), else the bundled kDefaultSound of the resources
+    // folder; false when none can be read or the theme switches it off.
     bool playDefault(const std::filesystem::path& resourcesFolder);
 
-    // The file of a named sound in the desktop's sound theme, when it has one.
+    // The file of a named sound in the desktop's sound theme (SoundTheme.h),
+    // when it has one and does not switch it off.
     static std::optional<std::filesystem::path> themeSound(const std::string& name);
     static constexpr const char* kDefaultSound = "Sounds/Ping.wav";
 

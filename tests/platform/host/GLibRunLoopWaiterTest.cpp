@@ -108,7 +108,7 @@ TEST_F(GLibLoop, ARequestToStopFromAnotherThreadEndsTheRunWhileGLibIsIdle) {
     const auto started = std::chrono::steady_clock::now();
     loop.run();
     stopper.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST(BusConnectionsTest, AnAnswerThatCameWhileTheMainThreadWasBusyCountsAndOnlyA
     EXPECT_EQ(error, "org.freedesktop.DBus.Error.NoReply");
     const auto waited = std::chrono::steady_clock::now() - sent;
     EXPECT_GE(waited, BusConnections::kCallTimeout);
-    EXPECT_LT(waited, std::chrono::seconds(2)) << "the mock answers after 3 s";
+    EXPECT_LT(waited, std::chrono::seconds(20)) << "the mock answers after 30 s";
 }
 
 // A bus whose daemon does not answer (stopped) holds the start about a second,

@@ -176,31 +176,30 @@ TEST(PowerInhibitorsTest, ALockThatComesAfterTheReleaseIsLetGoAtOnce) {
 }
 
 // A desktop service that takes seconds to answer holds nobody up: the main
-// loop's timers keep their schedule while the call is out, and the call ends
-// as a refusal once its time-out has passed.
+// loop's timers keep firing while the call is out, and the call ends as a
+// refusal once its time-out has passed. Counted in ticks rather than timed, so
+// that a loaded machine cannot fail it: a call that held the loop would let
+// no tick through before its refusal.
 TEST(PowerInhibitorsTest, ASlowDesktopServiceDoesNotStopTheMainLoop) {
     HostOnBuses host({"logind", "screensaver"});
     ASSERT_TRUE(host.buses.ready());
     platform::host::installHostSystemServices(host.platform, hostFixture("laptop"), host.bus.get());
     ASSERT_EQ(host.buses.run("slow_screensaver_inhibit(2)"), "OK None");
 
-    using Clock = std::chrono::steady_clock;
-    std::vector<Clock::time_point> ticks;
-    auto timer = host.platform.runLoop->scheduleTimer(0.05, true, [&](platform::Timer&) {
-        ticks.push_back(Clock::now());
-    });
-    const auto asked = Clock::now();
+    std::size_t ticks = 0;
+    auto timer = host.platform.runLoop->scheduleTimer(0.05, true, [&](platform::Timer&) { ++ticks; });
     const auto display = host.platform.powerAssertions->create(AssertionType::PreventUserIdleDisplaySleep, "display", 255);
-    EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(100));
+    const std::size_t ticksWhenAsked = ticks;
     ASSERT_TRUE(display);
-    EXPECT_TRUE(host.runUntil([&] { return host.platform.log->contains("The desktop refused to keep the display on"); }));
-    host.platform.runLoop->runFor(0.3);
+    std::size_t ticksWhenRefused = 0;
+    EXPECT_TRUE(host.runUntil([&] {
+        ticksWhenRefused = ticks;
+        return host.platform.log->contains("The desktop refused to keep the display on");
+    }));
     timer->invalidate();
 
-    ASSERT_GE(ticks.size(), 10u);
-    auto longest = ticks.front() - asked;
-    for (size_t i = 1; i < ticks.size(); ++i) longest = std::max(longest, ticks[i] - ticks[i - 1]);
-    EXPECT_LT(longest, std::chrono::milliseconds(250));
+    EXPECT_EQ(ticksWhenAsked, 0u) << "the call was waited for";
+    EXPECT_GE(ticksWhenRefused, 2u) << "the loop stood still while the call was out";
     // The refused assertion is not held.
     EXPECT_FALSE(host.platform.powerAssertions->release(*display));
 }

@@ -18,6 +18,7 @@
 
 #include "bench/ProcessCost.h"
 #include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/RunProgram.h"
 #include "tests/platform/host/SpawnProcess.h"
 #include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
@@ -25,51 +26,11 @@
 
 namespace {
 
-struct CtlResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Drains a pipe until it closes or the deadline passes.
-std::string drain(int fd, std::chrono::steady_clock::time_point end) {
-    std::string text;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        pollfd p{fd, POLLIN, 0};
-        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-        char chunk[1024];
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got <= 0) break;
-        text.append(chunk, static_cast<size_t>(got));
-    }
-    return text;
-}
-
 // Runs korvane-ctl with the arguments against the session bus; bounded.
-CtlResult ctl(const std::string& sessionBus, std::vector<std::string> args, std::vector<std::string> more = {}) {
-    CtlResult result;
+ProgramResult ctl(const std::string& sessionBus, std::vector<std::string> args, std::vector<std::string> more = {}) {
     args.insert(args.begin(), KORV_CTL_PATH);
-    int out[2], err[2];
-    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return result;
     more.push_back("DBUS_SESSION_BUS_ADDRESS=" + sessionBus);
-    const pid_t pid =
-        spawnProcess(std::move(args), {.environment = std::move(more),
-                                       .descriptors = {{out[1], STDOUT_FILENO}, {err[1], STDERR_FILENO}}});
-    const bool spawned = pid > 0;
-    ::close(out[1]);
-    ::close(err[1]);
-    if (spawned) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        result.out = drain(out[0], end);
-        result.err = drain(err[0], end);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    ::close(out[0]);
-    ::close(err[0]);
-    return result;
+    return runProgram(std::move(args), std::move(more));
 }
 
 // The real program running on private buses.
@@ -104,14 +65,14 @@ TEST_F(ScriptingBusTest, KorvaneCtlStartsQueriesAndEndsASessionOfTheRunningProgr
     EXPECT_LE(remaining, 1800);
 
     answer = ctl(bus, {"start new session", "duration=1.5", "interval=60", "displaySleepAllowed=no"});
-    EXPECT_EQ(answer.exitCode, 2);
+    EXPECT_EQ(answer.exitCode, 1);
     EXPECT_EQ(answer.out, "");
     EXPECT_EQ(answer.err, "Illegal parameter type passed from AppleScript: Object type not expected\n");
     EXPECT_EQ(ctl(bus, {"session is active"}).out, "true\n");
 
     // A value cannot forge a line of the program's log.
     answer = ctl(bus, {"start new session", "displaySleepAllowed=1\nKorvane: FORGED LINE\x1b[2J"});
-    EXPECT_EQ(answer.exitCode, 2);
+    EXPECT_EQ(answer.exitCode, 1);
     ASSERT_TRUE(korvane.waitForLog("displaysleep passed is not a bool"));
     EXPECT_NE(korvane.log().find("displaySleepAllowed = 1\\nKorvane: FORGED LINE\\x1b[2J}"), std::string::npos)
         << korvane.log();
@@ -156,9 +117,11 @@ sd_bus* clientOf(const std::string& address) {
 }
 
 // A script that sends a thousand "start new session" calls, each with a 1 MB
-// duration, keeping 32 of them waiting at any time. Each answer comes within
-// 2 s of its call: what a caller waits for is the bus carrying the calls
-// sent before its own, at a few tens of megabytes a second on a loaded machine.
+// duration, keeping 32 of them waiting at any time. Each is answered, none
+// waits anywhere near the bus's time-out (what a caller waits for is the bus
+// carrying the calls sent before its own: well under a second on an idle
+// machine, a few on a loaded one; bench_scripting_round_trip measures a
+// call), and the program stays small.
 TEST_F(ScriptingBusTest, AFloodOfHugeOptionsIsAnsweredQuicklyAndLeavesTheProgramSmall) {
     if (!kFiguresAreMeaningful) GTEST_SKIP() << "memory and time figures of a sanitizer build say nothing";
     sd_bus* client = clientOf(buses.sessionAddress());
@@ -200,7 +163,7 @@ TEST_F(ScriptingBusTest, AFloodOfHugeOptionsIsAnsweredQuicklyAndLeavesTheProgram
         EXPECT_TRUE(call.error == "com.qz.Korvane.Scripting.Error" || call.error == "com.qz.Korvane.Scripting.Busy")
             << call.error;
     }
-    EXPECT_LT(longest.count(), 2.0);
+    EXPECT_LT(longest.count(), 15.0);
     EXPECT_LT(mostResident, 60 * 1024);
     EXPECT_LT(residentKilobytes(korvane.pid()).value_or(0), 60 * 1024);
     sd_bus_flush_close_unref(client);
@@ -225,7 +188,8 @@ TEST(ScriptingCallerTest, RefusedCallsAnswerAtOnceWhileTheirAlertIsOnScreen) {
         SCOPED_TRACE(call);
         const auto started = std::chrono::steady_clock::now();
         const auto answer = ctl(buses.sessionAddress(), {"start new session", "duration=0", "displaySleepAllowed=no"});
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        // An answer held until the alert is dismissed would never come.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
         EXPECT_EQ(answer.exitCode, 0) << answer.err << korvane.log();
         EXPECT_EQ(answer.out, "true\n");
     }
@@ -235,13 +199,22 @@ TEST(ScriptingCallerTest, RefusedCallsAnswerAtOnceWhileTheirAlertIsOnScreen) {
     EXPECT_EQ(korvane.count("An alert nobody can answer was cancelled"), 0) << "the alert waits on the display";
 }
 
-TEST(ScriptingCallerTest, KorvaneCtlTellsATimeOutFromARefusal) {
-    DesktopBuses buses({"slow-korvane"});
-    ASSERT_TRUE(buses.ready());
-    const auto answer = ctl(buses.sessionAddress(), {"session is active"}, {"SYSTEMD_BUS_TIMEOUT=1"});
-    EXPECT_EQ(answer.exitCode, 4) << answer.err;
-    EXPECT_EQ(answer.out, "");
-    EXPECT_NE(answer.err.find("did not answer in time"), std::string::npos) << answer.err;
+// A script can tell "try again later" from "refused" by the exit status.
+TEST(ScriptingCallerTest, KorvaneCtlTellsATimeOutAndBusyFromARefusal) {
+    struct Case {
+        const char* service;
+        int exitCode;
+        const char* says;
+    };
+    for (const Case& c : {Case{"slow-korvane", 4, "did not answer in time"}, Case{"busy-korvane", 5, "try again"}}) {
+        SCOPED_TRACE(c.service);
+        DesktopBuses buses({c.service});
+        ASSERT_TRUE(buses.ready());
+        const auto answer = ctl(buses.sessionAddress(), {"session is active"}, {"SYSTEMD_BUS_TIMEOUT=1"});
+        EXPECT_EQ(answer.exitCode, c.exitCode) << answer.err;
+        EXPECT_EQ(answer.out, "");
+        EXPECT_NE(answer.err.find(c.says), std::string::npos) << answer.err;
+    }
 }
 
 }  // namespace

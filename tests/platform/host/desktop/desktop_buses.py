@@ -4,7 +4,7 @@
 Usage: desktop_buses.py SERVICE...  (logind, upower, notifications,
 gnome-screensaver, screensaver, mutter-idle, gnome-session, networkmanager,
 resolved, bluez, sni-watcher, portal-settings, portal-settings-old, portal-shortcuts,
-slow-korvane)
+slow-korvane, busy-korvane)
 
 Prints "READY <system address> <session address>" once everything answers,
 then runs each line read from standard input as a Python expression or
@@ -133,7 +133,13 @@ def start(service):
         # A Korvane that answers no script in time.
         obj = spawn_plain('com.qz.Korvane', '/com/qz/Korvane', 'com.qz.Korvane.Scripting')
         obj.AddMethod('com.qz.Korvane.Scripting', 'Perform', 'sa{ss}', 'v',
-                      '__import__("time").sleep(3); ret = True', dbus_interface=MOCK)
+                      '__import__("time").sleep(30); ret = True', dbus_interface=MOCK)
+    elif service == 'busy-korvane':
+        # A Korvane with too many calls waiting.
+        obj = spawn_plain('com.qz.Korvane', '/com/qz/Korvane', 'com.qz.Korvane.Scripting')
+        obj.AddMethod('com.qz.Korvane.Scripting', 'Perform', 'sa{ss}', 'v',
+                      'raise dbus.exceptions.DBusException("Korvane has too many script calls waiting", '
+                      'name="com.qz.Korvane.Scripting.Busy")', dbus_interface=MOCK)
     elif service in ('portal-settings', 'portal-settings-old'):
         portal()
         if service == 'portal-settings-old':

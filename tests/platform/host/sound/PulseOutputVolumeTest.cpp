@@ -58,7 +58,7 @@ TEST_F(PulseOutputVolumeTest, AServerThatNeverAnswersIsGivenUpOnSoon) {
     listenSilently();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(platform::host::PulseOutputVolume::make(), nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include "app/CommandLine.h"
+
+#include <string_view>
+
+#include "app/AppVersion.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: korvane [--help | --version]\n";
+
+constexpr const char* kHelp =
+    "Keeps this computer awake while a session runs; its icon and menu are in the panel,\n"
+    "without a display it runs headless. One Korvane runs per user: a second start ends at once.\n"
+    "Script it with korvane-ctl.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     print this help and exit\n"
+    "  -V, --version  print the version and exit\n"
+    "\n"
+    "Files:\n"
+    "  ${XDG_CONFIG_HOME:-~/.config}/Korvane/com.qz.Korvane.plist   the preferences\n"
+    "  ${XDG_DATA_HOME:-~/.local/share}/Korvane                    the application-support folder\n";
+
+}  // namespace
+
+std::optional<int> answerCommandLine(std::span<char* const> arguments, std::FILE* out, std::FILE* errors) {
+    const auto isHelp = [](std::string_view word) { return word == "-h" || word == "--help"; };
+    const auto isVersion = [](std::string_view word) { return word == "-V" || word == "--version"; };
+    for (const char* argument : arguments) {
+        const std::string_view word(argument);
+        if (isHelp(word) || isVersion(word)) continue;
+        std::fprintf(errors, "korvane: %s %s\n", word.starts_with('-') ? "unknown option" : "unexpected argument",
+                     argument);
+        std::fputs(kUsage, errors);
+        return 2;
+    }
+    if (arguments.empty()) return std::nullopt;
+    if (isHelp(arguments.front())) {
+        std::fputs(kUsage, out);
+        std::fputs(kHelp, out);
+    } else {
+        std::fprintf(out, "korvane %.*s (build %.*s)\n", static_cast<int>(kAppShortVersion.size()),
+                     kAppShortVersion.data(), static_cast<int>(kAppBuildVersion.size()), kAppBuildVersion.data());
+    }
+    return 0;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <span>
+
+// What korvane answers from its command line alone: --help and --version
+// (exit 0), an unknown option or an argument (the usage, exit 2). Nothing
+// when it is to start as usual.
+std::optional<int> answerCommandLine(std::span<char* const> arguments, std::FILE* out, std::FILE* errors);

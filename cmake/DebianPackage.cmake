@@ -1,0 +1,44 @@
+# The Debian package (scripts/package.sh): CPack's DEB generator, installed
+# under the configured prefix (/usr), binaries stripped, the dependencies read
+# from the binaries by dpkg-shlibdeps. Debian wants the manual pages and the
+# changelog compressed (without time stamps) and the licence as
+# /usr/share/doc/korvane/copyright.
+
+set(KORV_DEBIAN ${CMAKE_BINARY_DIR}/debian)
+set(KORV_DEBIAN_FILES ${KORV_DEBIAN}/korvane.1.gz ${KORV_DEBIAN}/korvane-ctl.1.gz ${KORV_DEBIAN}/changelog.gz)
+foreach(source IN ITEMS packaging/korvane.1 packaging/korvane-ctl.1 packaging/changelog)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${KORV_DEBIAN}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KORV_DEBIAN}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/${source} ${KORV_DEBIAN}/${name}
+    COMMAND gzip -9 -n -f ${KORV_DEBIAN}/${name}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${source}
+    VERBATIM)
+endforeach()
+add_custom_target(korvane-debian-files ALL DEPENDS ${KORV_DEBIAN_FILES})
+install(FILES ${KORV_DEBIAN}/korvane.1.gz ${KORV_DEBIAN}/korvane-ctl.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${KORV_DEBIAN}/changelog.gz packaging/copyright README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME korvane)
+set(CPACK_PACKAGE_VENDOR "The Korvane developers")
+set(CPACK_PACKAGE_CONTACT "The Korvane developers <developers@korvane.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keep the computer awake from the status bar")
+# The synopsis is the summary above; this is the long description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Korvane keeps the computer from suspending while a keep-awake session runs
+and, unless allowed, the display from blanking. Sessions are started from
+its icon in the panel, by triggers (power, network, displays, devices,
+applications, idle time, time of day), by hotkeys or from the shell with
+korvane-ctl.")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, sound-theme-freedesktop")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+# The menu entry names the program by its installed path: install with the
+# real prefix into the staging folder.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+include(CPack)
