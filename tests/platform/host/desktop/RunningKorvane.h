@@ -83,7 +83,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         pid_ = -1;
-        waitForLog("\x01", std::chrono::seconds(1));  // the rest of the log
+        if (log_ >= 0) waitForLog("\x01", std::chrono::seconds(1));  // the rest of the log
         return status;
     }
 
@@ -97,6 +97,14 @@ public:
             if (got <= 0) return;
             text_.append(chunk, static_cast<size_t>(got));
         }
+    }
+
+    // Stops reading the log, as a reader that has gone away (`korvane | head`):
+    // the program's later log writes fail.
+    void closeLog() {
+        readAvailableLog();
+        if (log_ >= 0) ::close(log_);
+        log_ = -1;
     }
 
     bool started() const { return pid_ > 0; }
