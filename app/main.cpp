@@ -78,18 +78,23 @@ private:
 int main() {
     // Before anything else: a second Korvane of the same user touches neither
     // the store nor the buses, so the first keeps its sessions and statistics.
-    const auto instance =
-        platform::host::InstanceLock::take(platform::host::InstanceLock::folderFrom(platform::files::processEnvironment()));
-    if (instance.outcome() == platform::host::InstanceLock::Outcome::HeldByOther) {
+    // Without a lock two could share one store, so a start that cannot take
+    // one does not go on.
+    using platform::host::InstanceLock;
+    const auto instance = InstanceLock::take(InstanceLock::placeFor(platform::files::processEnvironment(), getuid()));
+    if (instance.outcome() == InstanceLock::Outcome::HeldByOther) {
         platform::Log(platform::Log::Sink::StandardError).write("Korvane is already running for this user; this start ends here");
         return 0;
+    }
+    if (instance.outcome() == InstanceLock::Outcome::Unavailable) {
+        platform::Log(platform::Log::Sink::StandardError)
+            .write("Korvane cannot make sure it runs only once for this user, so it does not start: " +
+                   instance.problem());
+        return 1;
     }
     QuitSignals quitSignals;
     auto platform = platform::host::makeHostPlatform();
     quitSignals.watch(*platform);
-    if (instance.outcome() == platform::host::InstanceLock::Outcome::Unavailable) {
-        platform->log->write("Korvane cannot tell whether it already runs for this user: " + instance.problem());
-    }
     auto frontEnd = platform::host::DesktopFrontEnd::start(*platform);
     // Without windows an alert would wait for an answer forever, so it is
     // logged and answered with its cancel (Escape) button, or abandoned when
