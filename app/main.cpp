@@ -1,7 +1,9 @@
 // The korvane program: builds the host platform, presents itself on the
 // desktop when there is one (headless otherwise), and runs the main loop until
-// it is asked to quit. SIGINT and SIGTERM ask the application to terminate,
-// which runs its shut-down on the main thread. A user runs one Korvane: a
+// it is asked to quit. SIGINT, SIGTERM, SIGHUP (its terminal closed), SIGUSR1,
+// SIGUSR2 and SIGALRM ask the application to terminate, which runs its
+// shut-down on the main thread; SIGPIPE is ignored, so a log whose reader has
+// gone costs only the lost lines. A user runs one Korvane: a
 // second start finds the first by its lock and ends at once.
 
 #include <poll.h>
@@ -28,17 +30,20 @@
 
 namespace {
 
-// Takes SIGINT and SIGTERM through a descriptor the main loop watches, so a
-// quit signal needs no thread of its own and the shut-down runs on the main
+// Takes the signals whose default action ends the program through a
+// descriptor the main loop watches, so a quit signal needs no thread of its
+// own and the shut-down (the session's statistics written) runs on the main
 // thread.
 class QuitSignals {
 public:
     // Blocks the signals before any other thread exists, so that every later
-    // thread inherits the mask and none of them takes one.
+    // thread inherits the mask and none of them takes one. A write to a closed
+    // pipe (`korvane 2>&1 | head`) fails with EPIPE instead of ending the
+    // program; started programs get the default action back.
     QuitSignals() {
+        ::signal(SIGPIPE, SIG_IGN);
         sigemptyset(&signals_);
-        sigaddset(&signals_, SIGINT);
-        sigaddset(&signals_, SIGTERM);
+        for (const int quit : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM}) sigaddset(&signals_, quit);
         pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
         fd_ = signalfd(-1, &signals_, SFD_NONBLOCK | SFD_CLOEXEC);
     }
@@ -81,18 +86,23 @@ int main(int argc, char** argv) {
     }
     // Before anything else: a second Korvane of the same user touches neither
     // the store nor the buses, so the first keeps its sessions and statistics.
-    const auto instance =
-        platform::host::InstanceLock::take(platform::host::InstanceLock::folderFrom(platform::files::processEnvironment()));
-    if (instance.outcome() == platform::host::InstanceLock::Outcome::HeldByOther) {
+    // Without a lock two could share one store, so a start that cannot take
+    // one does not go on.
+    using platform::host::InstanceLock;
+    const auto instance = InstanceLock::take(InstanceLock::placeFor(platform::files::processEnvironment(), getuid()));
+    if (instance.outcome() == InstanceLock::Outcome::HeldByOther) {
         platform::Log(platform::Log::Sink::StandardError).write("Korvane is already running for this user; this start ends here");
         return 0;
+    }
+    if (instance.outcome() == InstanceLock::Outcome::Unavailable) {
+        platform::Log(platform::Log::Sink::StandardError)
+            .write("Korvane cannot make sure it runs only once for this user, so it does not start: " +
+                   instance.problem());
+        return 1;
     }
     QuitSignals quitSignals;
     auto platform = platform::host::makeHostPlatform();
     quitSignals.watch(*platform);
-    if (instance.outcome() == platform::host::InstanceLock::Outcome::Unavailable) {
-        platform->log->write("Korvane cannot tell whether it already runs for this user: " + instance.problem());
-    }
     auto frontEnd = platform::host::DesktopFrontEnd::start(*platform);
     // Without windows an alert would wait for an answer forever, so it is
     // logged and answered with its cancel (Escape) button, or abandoned when

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,7 +80,9 @@ BENCHMARK(BM_WholeLaunchOnSimulatedHost)->Unit(benchmark::kMillisecond);
 // finished, ended with SIGTERM.
 class RunningKorvane {
 public:
-    explicit RunningKorvane(const std::string& storedPreferences = {}) {
+    // prepareHome may fill the home folder before the start.
+    explicit RunningKorvane(const std::string& storedPreferences = {},
+                            const std::function<void(const std::filesystem::path&)>& prepareHome = {}) {
         home_ = std::filesystem::temp_directory_path() /
                 ("korvane-bench-home-" + std::to_string(getpid()) + "-" + std::to_string(++launches_));
         const auto preferences = home_ / ".config" / "Korvane";
@@ -87,6 +90,11 @@ public:
         if (!storedPreferences.empty()) {
             std::ofstream(preferences / "com.qz.Korvane.plist") << storedPreferences;
         }
+        // A runtime folder of its own, so its one-Korvane lock is not the user's.
+        const auto runtime = home_ / "runtime";
+        std::filesystem::create_directory(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        if (prepareHome) prepareHome(home_);
         int logPipe[2];
         if (pipe2(logPipe, O_CLOEXEC) != 0) {
             return;
@@ -94,7 +102,7 @@ public:
         const auto started = std::chrono::steady_clock::now();
         pid_ = spawnProcess({KORV_PROGRAM_PATH},
                             {.environment = std::vector<std::string>{"HOME=" + home_.string(), "PATH=/usr/bin:/bin",
-                                                                     "LANG=C.UTF-8"},
+                                                                     "LANG=C.UTF-8", "XDG_RUNTIME_DIR=" + runtime.string()},
                              .descriptors = {{logPipe[1], STDERR_FILENO}}});
         close(logPipe[1]);
         logFd_ = logPipe[0];
@@ -159,6 +167,32 @@ void BM_RunningKorvaneResidentMemory(benchmark::State& state) {
     state.counters["resident_MB"] = static_cast<double>(kilobytes) / 1024.0;
 }
 BENCHMARK(BM_RunningKorvaneResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The user's applications folder crowded with 10,000 entries and eight
+// links to itself: how long until the program says it runs (the entries are
+// read only when a picker first needs them).
+void BM_RunningKorvaneLaunchBesideACrowdedApplicationsFolder(benchmark::State& state) {
+    const auto crowd = [](const std::filesystem::path& home) {
+        const auto applications = home / ".local/share/applications";
+        std::filesystem::create_directories(applications);
+        for (int i = 0; i < 10000; ++i) {
+            std::ofstream(applications / ("app" + std::to_string(i) + ".desktop"))
+                << "[Desktop Entry]\nType=Application\nName=App " << i << "\nExec=app" << i << "\n";
+        }
+        for (int i = 0; i < 8; ++i) {
+            std::filesystem::create_directory_symlink(".", applications / ("loop" + std::to_string(i)));
+        }
+    };
+    for (auto _ : state) {
+        RunningKorvane korvane({}, crowd);
+        if (!korvane.isRunning()) {
+            state.SkipWithError("korvane did not finish its launch");
+            break;
+        }
+        state.counters["launch_s"] = korvane.launchSeconds();
+    }
+}
+BENCHMARK(BM_RunningKorvaneLaunchBesideACrowdedApplicationsFolder)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A session started at launch counts down eight hours with the time left in
 // the menu bar (seconds shown) and the statistics counting: the processor time

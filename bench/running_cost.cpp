@@ -112,6 +112,9 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
                 Shown shown = Shown::PanelItem, double wallSeconds = kWallSeconds) {
     const fs::path home = fs::temp_directory_path() / ("korvane-cost-home-" + std::to_string(getpid()));
     fs::create_directories(home / ".config/Korvane");
+    // A runtime folder of its own, so its one-Korvane lock is not the user's.
+    fs::create_directory(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all);
     std::ofstream(home / ".config/Korvane/com.qz.Korvane.plist")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
            "<key>Start Session At Launch</key><integer>1</integer>"
@@ -131,7 +134,7 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             break;
         }
         std::vector<std::string> environment{
-            "HOME=" + home.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+            "HOME=" + home.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
             "DBUS_SYSTEM_BUS_ADDRESS=" + (buses ? buses->systemAddress() : nowhere),
             "DBUS_SESSION_BUS_ADDRESS=" + (buses ? buses->sessionAddress() : nowhere)};
         if (display && display->ready()) environment.push_back("DISPLAY=" + display->name());

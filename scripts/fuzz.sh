@@ -10,7 +10,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 targets=(xml_property_list binary_property_list user_defaults_load launch_lists previous_version_records
-         script_options png_image drive_bookmark mount_table companion_process_list statistics)
+         script_options png_image drive_bookmark mount_table companion_process_list statistics
+         sound_decoding desktop_entry resolv_conf)
 
 KORV_FUZZ=1 "$root/scripts/build.sh" "${targets[@]/#/fuzz_}"
 build="$root/build-fuzz"

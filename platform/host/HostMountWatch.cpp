@@ -65,17 +65,32 @@ HostMountWatch::HostMountWatch(std::filesystem::path mountTable, std::filesystem
         log.write("The mount table cannot be watched on this machine, no volume mount is reported");
         return;
     }
+    lastRead_ = runLoop_.clock().monotonic();
+    ++reads_;
     mounted_ = mountPointsBelow(readTable(table_), volumesFolder_);
-    // The table reports a change once per poll (priority data and an error).
+    // The table reports a change once per poll (priority data and an error),
+    // whether or not it is read, so a reading may wait.
     watch_ = runLoop_.watch(table_, POLLPRI, [this](short revents) {
         if ((revents & (POLLPRI | POLLERR)) != 0) {
-            rescan();
+            tableChanged();
         }
     });
 }
 
+void HostMountWatch::tableChanged() {
+    if (pendingRead_ && pendingRead_->isValid()) return;  // this change is read with the one before
+    const double wait = lastRead_ + kMinReadInterval - runLoop_.clock().monotonic();
+    if (wait <= 0) {
+        rescan();
+        return;
+    }
+    pendingRead_ = runLoop_.scheduleTimer(
+        wait, false, [this](Timer&) { rescan(); }, {}, RunLoopModes::Common);
+}
+
 HostMountWatch::~HostMountWatch() {
     runLoop_.unwatch(watch_);
+    if (pendingRead_) pendingRead_->invalidate();
     delivery_->open = false;
     if (table_ >= 0) {
         ::close(table_);
@@ -86,6 +101,9 @@ void HostMountWatch::rescan() {
     if (table_ < 0) {
         return;
     }
+    if (pendingRead_) pendingRead_->invalidate();
+    lastRead_ = runLoop_.clock().monotonic();
+    ++reads_;
     std::set<std::string> now = mountPointsBelow(readTable(table_), volumesFolder_);
     std::vector<std::string> mounted;
     std::vector<std::string> unmounted;

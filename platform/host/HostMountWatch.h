@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Timer.h"
 #include "platform/system/MountWatch.h"
 
 namespace platform {
@@ -23,8 +24,11 @@ namespace platform::host {
 // Watches the kernel's mount table (/proc/self/mountinfo, which wakes a
 // poller whenever a mount comes or goes) from the main loop. The mount points
 // below the volumes folder are compared with the previous reading and each
-// one that came or went is posted by the workspace. The watch ends when this
-// object goes.
+// one that came or went is posted by the workspace. The table may be large
+// (thousands of mounts in containers), so it is read at most once every
+// kMinReadInterval: a change after a quiet while is read at once, the changes
+// of a burst (a mount churn) together once the interval is over. The watch
+// ends when this object goes.
 class HostMountWatch : public system::MountWatch {
 public:
     HostMountWatch(std::filesystem::path mountTable, std::filesystem::path volumesFolder, RunLoop& runLoop,
@@ -35,9 +39,15 @@ public:
 
     bool isWatching() const override { return watch_ != 0; }
 
+    static constexpr double kMinReadInterval = 1.0;
+
+    // The table changed: it is read now, or when the interval since the last
+    // reading is over. The watch calls it at every wake-up.
+    void tableChanged();
     // Reads the table again and hands the changes to the loop's next pass.
-    // The watch calls it at every wake-up; tests may call it themselves.
     void rescan();
+    // How often the table was read, its first reading included.
+    std::size_t reads() const { return reads_; }
 
 private:
     struct Delivery;
@@ -48,6 +58,9 @@ private:
     ui::Workspace& workspace_;
     std::set<std::string> mounted_;
     std::shared_ptr<Delivery> delivery_;
+    Ref<Timer> pendingRead_;
+    double lastRead_ = 0;
+    std::size_t reads_ = 0;
     int table_ = -1;
     uint64_t watch_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host/dbus/LastAnswer.h"
+#include "platform/host/network/NetworkTables.h"
 #include "platform/system/NetworkConfiguration.h"
 
 namespace platform::host {
@@ -29,18 +30,11 @@ public:
     std::optional<std::string> primaryService() const override;
     std::optional<std::vector<system::NetworkAddress>> dnsServers() const override;
 
-    // The resolver reads no more servers than this.
-    static constexpr std::size_t kMaxNameServers = 3;
-
 private:
     std::optional<std::vector<system::NetworkAddress>> fileNameServers(const char* file) const;
 
     std::filesystem::path root_;
     std::optional<dbus::LastAnswer<std::vector<system::NetworkAddress>>> resolved_;  // with a bus
 };
-
-// The parsers, for the fixtures' sake.
-std::optional<std::string> defaultRouteInterface(std::string_view routeTable);
-std::vector<system::NetworkAddress> resolverNameServers(std::string_view resolvConf);
 
 }  // namespace platform::host

@@ -124,10 +124,7 @@ std::unique_ptr<Platform> makeHostPlatform() {
     }
     platform->backgroundProcesses =
         std::make_unique<BackgroundProcesses>(*platform->workspace, *platform->runLoop, "/proc");
-    if (registerInstalledApplications(*platform->workspace, env) == 0) {
-        platform->log->writeOnce("ui.installedApplications",
-                                 "No desktop entries found, the pickers show the generic application icon");
-    }
+    registerInstalledApplicationsWhenNeeded(*platform->workspace, env, *platform->log);
     Log& log = *platform->log;
     platform->sleepWatch = SleepWatch::make(*platform->bus, *platform->workspace);
     if (!platform->sleepWatch) {

@@ -193,7 +193,16 @@ void Workspace::registerInstalledApplication(InstalledApplication application, s
     otherNames_.push_back(std::move(otherNames));
 }
 
+void Workspace::registerSourcesApplications() const {
+    if (!source_.registerAll) return;
+    const auto registerAll = std::move(source_.registerAll);
+    source_ = {};
+    registerAll();
+}
+
 std::optional<std::string> Workspace::urlForApplicationWithBundleIdentifier(std::string_view identifier) const {
+    if (source_.registerAll && source_.locate) return source_.locate(identifier);
+    registerSourcesApplications();
     for (const InstalledApplication& application : installed_) {
         if (application.bundleIdentifier == identifier) {
             return application.path;
@@ -203,6 +212,7 @@ std::optional<std::string> Workspace::urlForApplicationWithBundleIdentifier(std:
 }
 
 std::optional<std::string> Workspace::fullPathForApplication(std::string_view name) const {
+    registerSourcesApplications();
     for (const InstalledApplication& application : installed_) {
         if (application.name == name) {
             return application.path;
@@ -219,6 +229,7 @@ std::optional<std::string> Workspace::fullPathForApplication(std::string_view na
 }
 
 Ref<graphics::Image> Workspace::iconForFile(std::string_view path) const {
+    registerSourcesApplications();
     for (const InstalledApplication& application : installed_) {
         if (application.path == path) {
             return application.icon;

@@ -109,6 +109,15 @@ public:
     // otherNames: what its running processes may be called besides its name
     // (its executable, its window class), compared without regard to case.
     void registerInstalledApplication(InstalledApplication application, std::vector<std::string> otherNames = {});
+    // Where the installed applications come from when finding them all takes
+    // long: registerAll runs once, when the list is first needed, and
+    // registers every one; until then an identifier's location is asked of
+    // locate alone, which answers without the list.
+    struct InstalledApplicationsSource {
+        std::function<void()> registerAll;
+        std::function<std::optional<std::string>(std::string_view identifier)> locate;
+    };
+    void setInstalledApplicationsSource(InstalledApplicationsSource source) { source_ = std::move(source); }
     // The location of the application with the identifier, when one is installed.
     std::optional<std::string> urlForApplicationWithBundleIdentifier(std::string_view identifier) const;
     // The location of the application of that name (else of one known by it
@@ -153,6 +162,8 @@ private:
     bool request(OpenRequest request);
     void postApplication(std::string_view name, RunningApplication& application);
     void notifyObservers(const RunningApplicationsChange& change);
+    // Registers the source's applications when that has not been done yet.
+    void registerSourcesApplications() const;
 
     struct Observer {
         uint64_t id;
@@ -168,6 +179,7 @@ private:
     uint64_t nextObserverId_ = 1;
     std::vector<InstalledApplication> installed_;
     std::vector<std::vector<std::string>> otherNames_;  // beside installed_, lower case
+    mutable InstalledApplicationsSource source_;
     Opener opener_;
     std::vector<OpenRequest> requests_;
     bool processesWanted_ = false;

@@ -1,6 +1,10 @@
 #include "platform/host/apps/DesktopEntries.h"
 
+#include <sys/stat.h>
+
+#include <bit>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/foundation/Files.h"
@@ -13,6 +17,12 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxEntryBytes = 256u << 10;
 constexpr int kMaxDepth = 4;
+// Far more than a desktop installs (a few hundred entries); what lies beyond
+// is left out rather than read at any cost.
+constexpr std::size_t kMaxNamesLookedAt = 20000;
+// An id with more dashes is looked up by its whole name only.
+constexpr std::size_t kMaxDashesTried = 8;
+constexpr std::string_view kSuffix = ".desktop";
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -48,24 +58,66 @@ std::string executableOf(std::string_view exec) {
     return first < words.size() ? fs::path(words[first]).filename().string() : std::string();
 }
 
-void collect(const fs::path& folder, const std::string& prefix, int depth, std::map<std::string, DesktopEntry>& found) {
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (it->is_directory(error)) {
-            if (depth < kMaxDepth) collect(it->path(), prefix + name + "-", depth + 1, found);
-            continue;
+// The entry of the file with that id, when the file is a readable desktop
+// entry of an application.
+std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
+    const auto text = files::readRegularFile(file, kMaxEntryBytes);
+    auto entry = text ? parseDesktopEntry(*text) : std::nullopt;
+    if (!entry) return std::nullopt;
+    entry->id = std::move(id);
+    entry->path = file.string();
+    return entry;
+}
+
+// One walk of the applications folders. Folder links are followed, but each
+// folder is entered once (by device and inode), so links to "." or to a
+// parent cost one look; the depth and the number of names looked at are
+// capped, so a folder of a hundred thousand files costs a bounded time.
+class Walk {
+public:
+    explicit Walk(std::map<std::string, DesktopEntry>& found) : found_(found) {}
+
+    void collect(const fs::path& folder, const std::string& prefix, int depth) {
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) != 0 || !visited_.emplace(info.st_dev, info.st_ino).second) return;
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            if (++looked_ > kMaxNamesLookedAt) return;
+            const std::string name = it->path().filename().string();
+            if (it->is_directory(error)) {
+                if (depth < kMaxDepth) collect(it->path(), prefix + name + "-", depth + 1);
+                continue;
+            }
+            if (!name.ends_with(kSuffix)) continue;
+            std::string id = prefix + name.substr(0, name.size() - kSuffix.size());
+            if (found_.contains(id)) continue;  // an earlier folder's entry of that id wins
+            if (auto entry = readEntry(it->path(), id)) found_.emplace(std::move(id), std::move(*entry));
         }
-        if (!name.ends_with(".desktop")) continue;
-        std::string id = prefix + name.substr(0, name.size() - std::string_view(".desktop").size());
-        if (found.contains(id)) continue;  // an earlier folder's entry of that id wins
-        const auto text = files::readRegularFile(it->path(), kMaxEntryBytes);
-        auto entry = text ? parseDesktopEntry(*text) : std::nullopt;
-        if (!entry) continue;
-        entry->id = id;
-        entry->path = it->path().string();
-        found.emplace(std::move(id), std::move(*entry));
     }
+
+private:
+    std::map<std::string, DesktopEntry>& found_;
+    std::set<std::pair<dev_t, ino_t>> visited_;
+    std::size_t looked_ = 0;
+};
+
+// The files an id may name below an applications folder: each "-" may stand
+// for a folder's end ("kde-konsole": kde-konsole.desktop or kde/konsole.desktop).
+// Ids with more dashes than kMaxDashesTried are looked up by their whole name.
+std::vector<std::string> candidatesFor(std::string_view id) {
+    std::vector<std::size_t> dashes;
+    for (std::size_t at = id.find('-'); at != std::string_view::npos; at = id.find('-', at + 1)) dashes.push_back(at);
+    if (dashes.size() > kMaxDashesTried) dashes.clear();
+    std::vector<std::string> out;
+    for (unsigned mask = 0; mask < (1u << dashes.size()); ++mask) {
+        if (std::popcount(mask) > kMaxDepth) continue;
+        std::string path(id);
+        for (std::size_t bit = 0; bit < dashes.size(); ++bit) {
+            if (mask & (1u << bit)) path[dashes[bit]] = '/';
+        }
+        out.push_back(path.append(kSuffix));
+    }
+    return out;
 }
 
 }  // namespace
@@ -101,13 +153,29 @@ std::optional<DesktopEntry> parseDesktopEntry(std::string_view text) {
 
 std::vector<DesktopEntry> findDesktopEntries(const std::vector<fs::path>& dataFolders) {
     std::map<std::string, DesktopEntry> found;
+    Walk walk(found);
     for (const fs::path& folder : dataFolders) {
-        collect(folder / "applications", "", 0, found);
+        walk.collect(folder / "applications", "", 0);
     }
     std::vector<DesktopEntry> entries;
     entries.reserve(found.size());
     for (auto& [id, entry] : found) entries.push_back(std::move(entry));
     return entries;
+}
+
+}  // namespace platform::host
+
+namespace platform::host {
+
+std::optional<DesktopEntry> findDesktopEntry(const std::vector<fs::path>& dataFolders, std::string_view id) {
+    if (id.empty() || id.find('/') != std::string_view::npos || id.find('\0') != std::string_view::npos) return std::nullopt;
+    const std::vector<std::string> candidates = candidatesFor(id);
+    for (const fs::path& folder : dataFolders) {
+        for (const std::string& candidate : candidates) {
+            if (auto entry = readEntry(folder / "applications" / candidate, std::string(id))) return entry;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace platform::host

@@ -27,7 +27,13 @@ std::optional<DesktopEntry> parseDesktopEntry(std::string_view text);
 
 // Every application entry below the data folders' "applications" folders,
 // the first folder's winning when two have the same id; by id. Files larger
-// than a desktop entry can be are left out.
+// than a desktop entry can be are left out; each folder is walked once however
+// links lead back to it, and the depth and the number of names are capped.
 std::vector<DesktopEntry> findDesktopEntries(const std::vector<std::filesystem::path>& dataFolders);
+
+// The application entry of that id, looked up at the files the id may name
+// rather than by walking the folders.
+std::optional<DesktopEntry> findDesktopEntry(const std::vector<std::filesystem::path>& dataFolders,
+                                             std::string_view id);
 
 }  // namespace platform::host

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Log.h"
+
 #include "platform/host/apps/DesktopEntries.h"
 #include "platform/host/apps/IconTheme.h"
 #include "platform/ui/Workspace.h"
@@ -26,6 +28,20 @@ std::size_t registerInstalledApplications(ui::Workspace& workspace, const files:
                                                std::move(otherNames));
     }
     return entries.size();
+}
+
+void registerInstalledApplicationsWhenNeeded(ui::Workspace& workspace, const files::EnvironmentLookup& env, Log& log) {
+    workspace.setInstalledApplicationsSource(
+        {[&workspace, &log, env] {
+             if (registerInstalledApplications(workspace, env) == 0) {
+                 log.writeOnce("ui.installedApplications",
+                               "No desktop entries found, the pickers show the generic application icon");
+             }
+         },
+         [env](std::string_view identifier) -> std::optional<std::string> {
+             const auto entry = findDesktopEntry(files::dataFolders(env), identifier);
+             return entry ? std::optional<std::string>(entry->path) : std::nullopt;
+         }});
 }
 
 }  // namespace platform::host

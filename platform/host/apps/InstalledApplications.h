@@ -2,6 +2,10 @@
 
 #include "platform/foundation/DataFolders.h"
 
+namespace platform {
+class Log;
+}
+
 namespace platform::ui {
 class Workspace;
 }
@@ -13,5 +17,11 @@ namespace platform::host {
 // through the icon theme, and the names its running processes go by (its
 // executable, its window class, its entry's id). Answers how many.
 std::size_t registerInstalledApplications(ui::Workspace& workspace, const files::EnvironmentLookup& env);
+
+// The same, done when the workspace first needs its list of installed
+// applications rather than during the start; an application's location by
+// its identifier is looked up at once without the list. No entry found is
+// said once in the log.
+void registerInstalledApplicationsWhenNeeded(ui::Workspace& workspace, const files::EnvironmentLookup& env, Log& log);
 
 }  // namespace platform::host

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 
@@ -7,23 +9,41 @@
 
 namespace platform::host {
 
-// One Korvane per user: an advisory lock on a file in the user's runtime
-// folder ($XDG_RUNTIME_DIR). It needs no message bus, and the kernel lets it
-// go when the process ends, however it ends. Without a runtime folder the
-// lock lies in the application support folder, beside the data it guards.
+// One Korvane per user: an advisory lock on a file in a folder that only the
+// user can write to. It needs no message bus, and the kernel lets it go when
+// the process ends, however it ends. The folder is the user's runtime folder
+// ($XDG_RUNTIME_DIR) when that is usable, else one every start of the same
+// user agrees on whatever its environment (su, cron, a shell without a login
+// session): the system's runtime folder of the user id, else a folder of the
+// user id in the shared temporary folder, made for it.
 class InstanceLock {
 public:
     enum class Outcome {
         Held,        // this process is the one Korvane
         HeldByOther, // another Korvane of this user runs
-        Unavailable, // no lock could be made (no folder, no file): run without one
+        Unavailable, // no lock could be made: the start stops, see problem()
     };
 
-    // Tries to take the lock in the folder (created when missing).
-    static InstanceLock take(const std::filesystem::path& folder);
-    // The folder of the user's lock: $XDG_RUNTIME_DIR, else the application
-    // support folder; empty when neither is known.
-    static std::filesystem::path folderFrom(const files::EnvironmentLookup& env);
+    // Where the lock of a user lies; an empty folder with the problem when no
+    // usable one was found.
+    struct Place {
+        std::filesystem::path folder;
+        std::string problem;
+    };
+
+    // The roots of the fallback folders: the system's per-user runtime folders
+    // and the shared temporary folder. Only the tests choose others.
+    struct Roots {
+        std::filesystem::path userRuntime = "/run/user";
+        std::filesystem::path sharedTemporary = "/tmp";
+    };
+
+    // The folder of the user's lock for this environment and user id; the
+    // shared temporary one is made (0700) when it is chosen and missing.
+    static Place placeFor(const files::EnvironmentLookup& env, uid_t user, const Roots& roots);
+    static Place placeFor(const files::EnvironmentLookup& env, uid_t user) { return placeFor(env, user, Roots{}); }
+    // Tries to take the lock in the place's folder.
+    static InstanceLock take(const Place& place);
 
     InstanceLock(InstanceLock&& other) noexcept;
     InstanceLock& operator=(InstanceLock&&) = delete;

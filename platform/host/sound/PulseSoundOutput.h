@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host/sound/SoundDecoding.h"
+
 namespace platform {
 class Log;
 }
@@ -19,17 +21,6 @@ class Sound;
 }
 
 namespace platform::host {
-
-// Sound samples ready for the sound server: 16-bit, interleaved.
-struct DecodedSound {
-    int rate = 0;
-    int channels = 0;
-    std::vector<std::int16_t> samples;
-};
-
-// Decodes a sound file's bytes (WAV, AIFF, FLAC, Ogg and the other formats
-// libsndfile reads); nullopt when they are not a sound it knows.
-std::optional<DecodedSound> decodeSound(const std::string& bytes);
 
 // Plays sounds through the sound server's simple playback API (PulseAudio,
 // or PipeWire serving it) on a worker thread of its own, one after another,

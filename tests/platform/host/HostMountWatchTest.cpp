@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,44 @@ TEST_F(HostMountWatchNotices, EachVolumeThatCameOrWentIsPostedOnTheMainThread) {
     watch.rescan();  // nothing changed: nothing posted
     loop_.runUntilIdle();
     EXPECT_EQ(notices_.size(), 2u);
+}
+
+// A mount churn (a container host mounting and unmounting a thousand times)
+// costs a reading of the table per interval, not one per change; a change
+// after a quiet while is read at once, and the churn's end is posted.
+TEST(HostMountWatchChurn, TheTableIsReadOncePerIntervalAndTheLastStateIsPosted) {
+    platform::VirtualClock clock;
+    platform::Log log{platform::Log::Sink::Capture};
+    platform::RunLoop loop{clock, log};
+    platform::NotificationCenter center;
+    platform::ui::Workspace workspace{center, log};
+    std::set<std::string> mounted;
+    center.addObserver(std::string(platform::ui::Workspace::didMountNotification), nullptr,
+                       [&mounted](const platform::Notification& n) { mounted.insert(n.userInfo["path"].stringOr("")); });
+    center.addObserver(std::string(platform::ui::Workspace::didUnmountNotification), nullptr,
+                       [&mounted](const platform::Notification& n) { mounted.erase(n.userInfo["path"].stringOr("")); });
+    TemporaryFolder folder;
+    folder.write("mountinfo", mountLine(1, "/"));
+    HostMountWatch watch(folder.path() / "mountinfo", "/media/ana", loop, workspace, log);
+    ASSERT_EQ(watch.reads(), 1u);
+    loop.advanceBy(5.0);
+
+    folder.write("mountinfo", mountLine(1, "/") + mountLine(2, "/media/ana/Backup"));
+    watch.tableChanged();
+    EXPECT_EQ(watch.reads(), 2u) << "read at once after a quiet while";
+    loop.runUntilIdle();
+    EXPECT_EQ(mounted, (std::set<std::string>{"/media/ana/Backup"}));
+
+    constexpr int kChanges = 1000;
+    constexpr double kEvery = 0.002;  // two seconds of churn
+    for (int i = 0; i < kChanges; ++i) {
+        folder.write("mountinfo", mountLine(1, "/") + mountLine(3, "/media/ana/Churn" + std::to_string(i)));
+        watch.tableChanged();
+        loop.advanceBy(kEvery);
+    }
+    EXPECT_LE(watch.reads(), 2u + 3u) << "at most one reading a second";
+    loop.advanceBy(HostMountWatch::kMinReadInterval);
+    EXPECT_EQ(mounted, (std::set<std::string>{"/media/ana/Churn" + std::to_string(kChanges - 1)}));
 }
 
 TEST_F(HostMountWatchNotices, TheRealTableIsWatchedAndAMissingOneIsLogged) {

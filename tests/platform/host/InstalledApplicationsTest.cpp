@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -127,6 +128,55 @@ TEST(InstalledApplicationsTest, TheMainGroupAloneDescribesTheApplication) {
     EXPECT_EQ(entry->executable, "tool");
     EXPECT_EQ(entry->icon, "");
     EXPECT_FALSE(platform::host::parseDesktopEntry("[Desktop Entry]\nType=Application\n")) << "no name";
+}
+
+// Links back to the folder itself or to its parent are walked once: each
+// entry is found once, by its own id.
+TEST(InstalledApplicationsTest, FolderLinksLeadingBackAreWalkedOnce) {
+    TemporaryFolder folder;
+    const auto applications = folder.path() / "applications";
+    for (int i = 0; i < 200; ++i) {
+        folder.write("applications/app" + std::to_string(i) + ".desktop",
+                     "[Desktop Entry]\nType=Application\nName=App " + std::to_string(i) + "\n");
+    }
+    folder.write("applications/kde/konsole.desktop", "[Desktop Entry]\nType=Application\nName=Konsole\n");
+    for (int i = 0; i < 8; ++i) std::filesystem::create_directory_symlink(".", applications / ("loop" + std::to_string(i)));
+    std::filesystem::create_directory_symlink("..", applications / "kde" / "up");
+    const auto entries = platform::host::findDesktopEntries({folder.path()});
+    ASSERT_EQ(entries.size(), 201u);
+    EXPECT_EQ(entries.front().id, "app0");
+    EXPECT_EQ(entries.back().id, "kde-konsole");
+}
+
+// Registering the source reads nothing: the list is read when first needed,
+// and an identifier is looked up at the files it may name without the list.
+TEST(InstalledApplicationsTest, TheListIsReadWhenFirstNeededAndAnIdentifierWithoutIt) {
+    TemporaryFolder folder;
+    const platform::files::EnvironmentLookup env = [&folder](std::string_view name) -> std::optional<std::string> {
+        if (name == "XDG_DATA_DIRS") return folder.path().string();
+        if (name == "HOME") return (folder.path() / "home").string();
+        return std::nullopt;
+    };
+    platform::Log log{platform::Log::Sink::Capture};
+    platform::NotificationCenter center;
+    platform::ui::Workspace workspace{center, log};
+    platform::host::registerInstalledApplicationsWhenNeeded(workspace, env, log);
+    folder.write("applications/com.qz/Korvane-Vuvuzodo.desktop", "[Desktop Entry]\nType=Application\nName=Vuvuzodo\n");
+
+    struct Case {
+        const char* identifier;
+        std::optional<std::string> path;
+    };
+    for (const Case& c : {Case{"com.qz-Korvane-Vuvuzodo", (folder.path() / "applications/com.qz/Korvane-Vuvuzodo.desktop").string()},
+                          Case{"com.qz-Korvane", std::nullopt}, Case{"../applications/x", std::nullopt}}) {
+        EXPECT_EQ(workspace.urlForApplicationWithBundleIdentifier(c.identifier), c.path) << c.identifier;
+    }
+    folder.write("applications/editor.desktop", "[Desktop Entry]\nType=Application\nName=Editor\n");
+    EXPECT_EQ(workspace.fullPathForApplication("Editor"), (folder.path() / "applications/editor.desktop").string())
+        << "an entry written before the list was first needed";
+    folder.write("applications/late.desktop", "[Desktop Entry]\nType=Application\nName=Late\n");
+    EXPECT_EQ(workspace.fullPathForApplication("Late"), std::nullopt) << "the list is read once";
+    EXPECT_FALSE(log.contains("No desktop entries found"));
 }
 
 // The person's path: the running-applications picker opens, and its rows

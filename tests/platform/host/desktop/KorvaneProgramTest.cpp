@@ -188,4 +188,50 @@ TEST(KorvaneProgramTest, QuitsCleanlyAfterTheSessionBusWentAway) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
 }
 
+std::string preferencesOf(const TemporaryFolder& home) {
+    std::ifstream in(home.path() / ".config/Korvane/com.qz.Korvane.plist", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every signal that would end the program runs its shut-down instead: the
+// running session ends and its statistics are stored. SIGPIPE, sent or met
+// when the log's reader has gone (`korvane 2>&1 | head`), ends nothing.
+TEST(KorvaneProgramTest, EachQuitSignalEndsTheSessionAndStoresItsStatistics) {
+    struct Case {
+        const char* name;
+        int signal;
+        bool logReaderGone;
+    };
+    const Case cases[] = {
+        {"SIGTERM", SIGTERM, false}, {"SIGHUP", SIGHUP, false},  {"SIGUSR1", SIGUSR1, false},
+        {"SIGUSR2", SIGUSR2, false}, {"SIGALRM", SIGALRM, false}, {"SIGPIPE, then SIGTERM", SIGPIPE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder home;
+        startSessionAtLaunch(home);
+        const std::string nowhere = "unix:path=" + (home.path() / "no-bus").string();
+        RunningKorvane korvane(home, nowhere, nowhere);
+        ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+        ASSERT_EQ(preferencesOf(home).find("Total Session Run Time"), std::string::npos);
+
+        int status = 0;
+        if (c.logReaderGone) {
+            korvane.closeLog();
+            kill(korvane.pid(), SIGPIPE);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ASSERT_EQ(waitpid(korvane.pid(), &status, WNOHANG), 0) << "ended by " << c.name;
+            status = korvane.stop(SIGTERM);
+        } else {
+            status = korvane.stop(c.signal);
+            EXPECT_NE(korvane.log().find("Session has ended"), std::string::npos) << korvane.log();
+            EXPECT_NE(korvane.log().find("Korvane has quit"), std::string::npos) << korvane.log();
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
+        const std::string stored = preferencesOf(home);
+        EXPECT_NE(stored.find("<key>Session Durations</key>"), std::string::npos) << stored;
+        EXPECT_NE(stored.find("<key>Total Session Run Time</key>"), std::string::npos) << stored;
+    }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "tests/platform/host/HostFixtures.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
+#include "tests/platform/host/desktop/PrivateMounts.h"
 #include "tests/platform/host/desktop/RunningKorvane.h"
 
 namespace {
@@ -28,10 +29,11 @@ std::string contents(const std::filesystem::path& file) {
 
 // Starts a second Korvane beside the first and checks how it ends.
 void expectSecondStartEndsAtOnce(const TemporaryFolder& home, const std::string& systemBus,
-                                 const std::string& sessionBus, const std::vector<std::string>& more) {
+                                 const std::string& sessionBus, const std::vector<std::string>& more,
+                                 std::vector<std::string> runner = {}) {
     const auto preferences = home.path() / ".config/Korvane/com.qz.Korvane.plist";
     const std::string before = contents(preferences);
-    RunningKorvane second(home, systemBus, sessionBus, more);
+    RunningKorvane second(home, systemBus, sessionBus, more, std::move(runner));
     ASSERT_TRUE(second.started());
     const int status = second.waitForExit();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << second.log();
@@ -68,6 +70,46 @@ TEST(OneKorvaneTest, WithoutAnyBusTheSecondStartStillFindsTheFirst) {
     ASSERT_EQ(first.stop(SIGINT), 0) << first.log();
     RunningKorvane third(home, nowhere, nowhere);
     EXPECT_TRUE(third.waitForLog("Korvane is running")) << third.log();
+}
+
+// The system's runtime folders, private to the program's mount namespace,
+// with the folder of the user id inside (root's there, whom the namespace
+// maps the user to).
+const char* const kPrivateRuntimeFolders = R"(set -e
+mount -t tmpfs -o mode=0755 korvane-run /run
+mkdir -p -m 0700 /run/user/0
+exec "$@")";
+
+// Starts with and without a (usable or unusable) runtime folder in the
+// environment agree on one lock: su, cron and a shell without a login session
+// find the Korvane of the user's desktop session.
+TEST(OneKorvaneTest, StartsWithAndWithoutTheRuntimeFolderTakeOneLock) {
+    if (!privateMountsWork(kPrivateRuntimeFolders)) GTEST_SKIP() << "no private mount namespace on this machine";
+    TemporaryFolder home;
+    home.write("a-file", "");
+    std::filesystem::create_directory(home.path() / "folder");
+    std::filesystem::permissions(home.path() / "folder", std::filesystem::perms::owner_all);
+    std::filesystem::create_directory_symlink(home.path() / "folder", home.path() / "link");
+    const std::string sessionRuntime = "XDG_RUNTIME_DIR=/run/user/0";
+    struct Case {
+        const char* what;
+        std::string first;
+        std::string second;
+    };
+    const Case cases[] = {
+        {"with, then without", sessionRuntime, RunningKorvane::kNoRuntimeFolder},
+        {"without, then with", RunningKorvane::kNoRuntimeFolder, sessionRuntime},
+        {"without, then a file", RunningKorvane::kNoRuntimeFolder, "XDG_RUNTIME_DIR=" + (home.path() / "a-file").string()},
+        {"without, then a link", RunningKorvane::kNoRuntimeFolder, "XDG_RUNTIME_DIR=" + (home.path() / "link").string()},
+    };
+    const std::string nowhere = "unix:path=" + (home.path() / "no-bus").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningKorvane first(home, nowhere, nowhere, {c.first}, inPrivateMounts(kPrivateRuntimeFolders));
+        ASSERT_TRUE(first.waitForLog("Korvane is running")) << first.log();
+        expectSecondStartEndsAtOnce(home, nowhere, nowhere, {c.second}, inMountsOf(first.pid()));
+        ASSERT_EQ(first.stop(SIGTERM), 0) << first.log();
+    }
 }
 
 }  // namespace

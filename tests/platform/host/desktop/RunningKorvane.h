@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,14 +27,28 @@ inline void writePreferences(const TemporaryFolder& home, const std::string& ent
 
 class RunningKorvane {
 public:
+    static constexpr const char* kNoRuntimeFolder = "XDG_RUNTIME_DIR=";
+
     // More environment ("DISPLAY=:5") may be given, and a command that runs
-    // the program as its last argument ("unshare", "-m", ...).
+    // the program as its last argument ("unshare", "-m", ...). The runtime
+    // folder (and so the one-Korvane lock) is the home's own "runtime" unless
+    // more names one; kNoRuntimeFolder there leaves it unset.
     RunningKorvane(const TemporaryFolder& home, const std::string& systemBus, const std::string& sessionBus,
                    const std::vector<std::string>& more = {}, std::vector<std::string> runner = {}) {
         std::vector<std::string> environment{"HOME=" + home.path().string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
                                              "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus,
                                              "DBUS_SESSION_BUS_ADDRESS=" + sessionBus};
-        environment.insert(environment.end(), more.begin(), more.end());
+        bool runtimeGiven = false;
+        for (const auto& entry : more) {
+            if (entry.rfind("XDG_RUNTIME_DIR=", 0) == 0) runtimeGiven = true;
+            if (entry != kNoRuntimeFolder) environment.push_back(entry);
+        }
+        if (!runtimeGiven) {
+            const auto runtime = home.path() / "runtime";
+            std::filesystem::create_directory(runtime);
+            std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+            environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+        }
         int logPipe[2];
         if (pipe2(logPipe, O_CLOEXEC) != 0) return;
         runner.push_back(KORV_PROGRAM_PATH);
@@ -83,7 +98,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         pid_ = -1;
-        waitForLog("\x01", std::chrono::seconds(1));  // the rest of the log
+        if (log_ >= 0) waitForLog("\x01", std::chrono::seconds(1));  // the rest of the log
         return status;
     }
 
@@ -97,6 +112,14 @@ public:
             if (got <= 0) return;
             text_.append(chunk, static_cast<size_t>(got));
         }
+    }
+
+    // Stops reading the log, as a reader that has gone away (`korvane | head`):
+    // the program's later log writes fail.
+    void closeLog() {
+        readAvailableLog();
+        if (log_ >= 0) ::close(log_);
+        log_ = -1;
     }
 
     bool started() const { return pid_ > 0; }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "tests/platform/host/HostFixtures.h"
-#include "tests/platform/host/SpawnProcess.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
+#include "tests/platform/host/desktop/PrivateMounts.h"
 #include "tests/platform/host/desktop/RunningKorvane.h"
 
 namespace {
@@ -30,25 +30,8 @@ echo removable > "$device/removable"
 ln -s ../fixture/1-2 /sys/bus/usb/devices/1-2
 exec "$@")";
 
-std::vector<std::string> inPrivateMounts() {
-    std::vector<std::string> runner{"/usr/bin/unshare"};
-    if (geteuid() != 0) runner.push_back("--map-root-user");
-    for (const char* arg : {"--mount", "--propagation", "private", "/bin/sh", "-c", kAttachKeyDrive, "sh"}) {
-        runner.emplace_back(arg);
-    }
-    return runner;
-}
-
-bool privateMountsWork() {
-    std::vector<std::string> probe = inPrivateMounts();
-    probe.emplace_back("/bin/true");
-    const pid_t pid = spawnProcess(probe, {.dropOutput = true, .dropErrors = true});
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST(UsbTriggerProgramTest, AnAttachedDeviceStartsItsTriggersSessionAtLaunchWithoutACrash) {
-    if (!privateMountsWork()) GTEST_SKIP() << "no private mount namespace on this machine";
+    if (!privateMountsWork(kAttachKeyDrive)) GTEST_SKIP() << "no private mount namespace on this machine";
     DesktopBuses buses({"logind"});
     ASSERT_TRUE(buses.ready());
     TemporaryFolder home;
@@ -57,7 +40,7 @@ TEST(UsbTriggerProgramTest, AnAttachedDeviceStartsItsTriggersSessionAtLaunchWith
                      "<key>Trigger Data</key><array><dict><key>Name</key><string>Key in</string>"
                      "<key>Enabled</key><true/><key>USBDevice</key><string>Key Drive (AB12)</string></dict></array>");
     RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress(), {"SYSTEMD_DEVICE_VERIFY_SYSFS=0"},
-                           inPrivateMounts());
+                           inPrivateMounts(kAttachKeyDrive));
     ASSERT_TRUE(korvane.started());
     ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
     EXPECT_EQ(korvane.count("USB devices cannot be watched"), 0) << korvane.log();
