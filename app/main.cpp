@@ -22,6 +22,7 @@
 #include "platform/host/instance/InstanceLock.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/StatusBar.h"
 
 namespace {
 
@@ -89,6 +90,8 @@ int main() {
     // Without windows an alert would wait for an answer forever, so it is
     // logged and answered with its cancel (Escape) button, or abandoned when
     // it has none.
+    // Without a desktop no panel shows the status item: its title need not tick.
+    if (!frontEnd) platform->application->statusBar().setShown(false);
     if (!frontEnd || !frontEnd->presentsAlerts()) {
         platform->application->setAttended(false);
         platform->application->addPresenter([log = platform->log.get()](platform::Object& shown) {
