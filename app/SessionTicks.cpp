@@ -1,7 +1,7 @@
 // The ticks of a running countdown or until-clock session. A tick comes only
 // when the text a person sees changes: every second while the status menu is
 // open or the title shows seconds, else when the title's minutes change, and
-// always exactly at the end. Between ticks the seconds left are worked out
+// always exactly at the end. A title nothing shows (no panel) does not tick. Between ticks the seconds left are worked out
 // from the clock whenever something reads them. Ticks keep the phase of the
 // session's start, so that each lands on one of its whole seconds.
 
@@ -13,6 +13,8 @@
 #include "app/TickTolerance.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/StatusBar.h"
 
 namespace {
 
@@ -84,7 +86,7 @@ void AppDelegate::planSessionTick(bool shownFormChanged) {
     }
     refreshTimeRemaining();
     const platform::Date now = platform_.clock->now();
-    const bool titleShown = isTicked(pAppr_ShowTimeBar);
+    const bool titleShown = isTicked(pAppr_ShowTimeBar) && platform_.application->statusBar().isShown();
     const bool everySecond =
         shownFormChanged || statusMenuOpen || (titleShown && checkboxState(pAppr_StatusTitleInclSecs) == platform::ui::ControlState::On);
     const double nextSecond = std::floor(now - sessionTickOrigin + kSecondSlack) + 1.0;

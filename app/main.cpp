@@ -27,6 +27,7 @@
 #include "platform/host/instance/InstanceLock.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/StatusBar.h"
 
 namespace {
 
@@ -107,6 +108,8 @@ int main(int argc, char** argv) {
     // Without windows an alert would wait for an answer forever, so it is
     // logged and answered with its cancel (Escape) button, or abandoned when
     // it has none.
+    // Without a desktop no panel shows the status item: its title need not tick.
+    if (!frontEnd) platform->application->statusBar().setShown(false);
     if (!frontEnd || !frontEnd->presentsAlerts()) {
         platform->application->setAttended(false);
         platform->application->addPresenter([log = platform->log.get()](platform::Object& shown) {

@@ -1,9 +1,11 @@
 // What a running korvane costs while it keeps the machine awake: processor
-// time and wake-ups per second of wall time over 10 s with an indefinite
-// session, on private buses with a login manager (the inhibitors held), on a
-// desktop (a display and a panel showing its item: over 70 s, and with the
-// preferences window open) and with no bus at all, and on the desktop with a
-// one-hour session whose time the panel item shows; next
+// time and wake-ups per second of wall time with an indefinite session (over
+// 60 s: quiet cases, where once a minute must be told from never), on private
+// buses with a login manager (the inhibitors held), on a desktop (a display and
+// a panel showing its item; over 10 s with the preferences window open) and
+// with no bus at all; on the desktop with a one-hour session whose time the
+// panel item shows (10 s), and with its menu held open in the panel (60 s);
+// and headless with the seconds asked for in a title nothing shows (60 s); next
 // to the same figures for `sleep 10` and, measured beside each, for a process
 // that only wakes once a second; and its resident memory once launched.
 // A wake-up is a switch of one of the process's threads off the processor
@@ -33,8 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr double kWallSeconds = 10.0;
-// Long enough to tell "less than once a minute" from "once in ten seconds".
-constexpr double kQuietWallSeconds = 70.0;
+// Long enough to tell "once a minute" from "never".
+constexpr double kQuietWallSeconds = 60.0;
 
 struct Started {
     pid_t pid = -1;
@@ -101,12 +103,14 @@ enum class Setting { Buses, Desktop, NoBus };
 
 // The stored preferences beside the session at launch: none (an indefinite
 // session, the panel item showing only its icon), or a one-hour countdown
-// (the seventh default duration) whose time the panel item shows in minutes.
-enum class Session { Indefinite, TimedTimeShown };
+// (the seventh default duration) whose time the title shows in minutes, or
+// in seconds.
+enum class Session { Indefinite, TimedTimeShown, TimedSecondsShown };
 
 // What is on screen while measuring: only the panel item, or also the
-// preferences window, opened from the panel's menu as a person would.
-enum class Shown { PanelItem, Preferences };
+// preferences window, opened from the panel's menu as a person would, or the
+// menu itself, opened in the panel and held open.
+enum class Shown { PanelItem, Preferences, Menu };
 
 void runKorvane(benchmark::State& state, Setting setting, Session session = Session::Indefinite,
                 Shown shown = Shown::PanelItem, double wallSeconds = kWallSeconds) {
@@ -118,9 +122,11 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
     std::ofstream(home / ".config/Korvane/com.qz.Korvane.plist")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
            "<key>Start Session At Launch</key><integer>1</integer>"
-        << (session == Session::TimedTimeShown ? "<key>Default Duration</key><integer>7</integer>"
-                                                 "<key>Show Session Time In Status Bar</key><integer>1</integer>"
-                                               : "")
+        << (session != Session::Indefinite ? "<key>Default Duration</key><integer>7</integer>"
+                                             "<key>Show Session Time In Status Bar</key><integer>1</integer>"
+                                           : "")
+        << (session == Session::TimedSecondsShown ? "<key>Show Seconds In Bar Time Remaining</key><integer>1</integer>"
+                                                  : "")
         << "<key>Show Welcome Window</key><integer>0</integer></dict></plist>\n";
     std::optional<DesktopBuses> buses;
     if (setting == Setting::Buses) buses.emplace(std::initializer_list<const char*>{"logind"});
@@ -143,14 +149,17 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             state.SkipWithError("korvane did not finish its launch");
             break;
         }
-        if (shown == Shown::Preferences) {
-            if (!buses || buses->run("panel_choose('Preferences…')") != "OK True") {
-                state.SkipWithError("the preferences could not be opened from the panel's menu");
+        if (shown != Shown::PanelItem) {
+            const std::string open =
+                shown == Shown::Preferences ? "panel_choose('Preferences…')" : "panel_event(0, 'opened')";
+            const std::string opened = shown == Shown::Preferences ? "OK True" : "OK None";
+            if (!buses || buses->run(open) != opened) {
+                state.SkipWithError("what is measured could not be opened from the panel's menu");
                 kill(started.pid, SIGTERM);
                 waitpid(started.pid, nullptr, 0);
                 break;
             }
-            // The window is drawn and settles before the quiet time is measured.
+            // What opened is drawn and settles before the time is measured.
             std::this_thread::sleep_for(std::chrono::seconds(2));
         }
         measure(state, started, true, wallSeconds);
@@ -158,16 +167,28 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
     fs::remove_all(home);
 }
 
-void BM_KorvaneSessionOnPrivateBuses(benchmark::State& state) { runKorvane(state, Setting::Buses); }
+void BM_KorvaneSessionOnPrivateBuses(benchmark::State& state) {
+    runKorvane(state, Setting::Buses, Session::Indefinite, Shown::PanelItem, kQuietWallSeconds);
+}
 void BM_KorvaneSessionOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::Indefinite, Shown::PanelItem, kQuietWallSeconds);
 }
 void BM_KorvanePreferencesOpenOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::Indefinite, Shown::Preferences);
 }
-void BM_KorvaneSessionWithoutBus(benchmark::State& state) { runKorvane(state, Setting::NoBus); }
+void BM_KorvaneSessionWithoutBus(benchmark::State& state) {
+    runKorvane(state, Setting::NoBus, Session::Indefinite, Shown::PanelItem, kQuietWallSeconds);
+}
 void BM_KorvaneTimedSessionShownOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::TimedTimeShown);
+}
+// The menu's countdown changes each second: the floor is one wake-up a second.
+void BM_KorvaneTimedSessionMenuHeldOpenOnTheDesktop(benchmark::State& state) {
+    runKorvane(state, Setting::Desktop, Session::TimedTimeShown, Shown::Menu, kQuietWallSeconds);
+}
+// No display and no bus: nothing shows the title, whatever it would show.
+void BM_KorvaneTimedSessionSecondsTitleHeadless(benchmark::State& state) {
+    runKorvane(state, Setting::NoBus, Session::TimedSecondsShown, Shown::PanelItem, kQuietWallSeconds);
 }
 
 // `sleep 10`'s ten seconds, measured like korvane's (it sleeps on past the
@@ -188,6 +209,8 @@ BENCHMARK(BM_KorvaneSessionOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond
 BENCHMARK(BM_KorvanePreferencesOpenOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionWithoutBus)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTimedSessionShownOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvaneTimedSessionMenuHeldOpenOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvaneTimedSessionSecondsTitleHeadless)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Sleep10)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/host/DesktopFrontEnd.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/foundation/Log.h"
 #include "platform/host/HostPlatform.h"
@@ -48,7 +49,13 @@ DesktopFrontEnd::~DesktopFrontEnd() {
 
 void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu) {
     if (dbus::BusConnections* bus = hostBusConnections(platform_)) {
-        statusItem_ = panel::PanelStatusItem::make(*bus, *platform_.application, std::move(statusMenu));
+        // Where the panel's windows can be seen, its menu window tells when a
+        // menu it shows closes.
+        auto menuWindows = setInEnvironment("DISPLAY")
+                               ? std::make_unique<panel::MenuWindowWatch>(std::nullopt, *platform_.runLoop)
+                               : nullptr;
+        statusItem_ = panel::PanelStatusItem::make(*bus, *platform_.application, std::move(statusMenu),
+                                                   std::move(menuWindows));
     }
 }
 

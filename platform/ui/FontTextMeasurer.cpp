@@ -29,7 +29,12 @@ double FontTextMeasurer::advance(char32_t character, const Font& font) const {
 }
 
 double FontTextMeasurer::lineHeight(const Font& font) const {
-    return graphics::measureText("X", 0, styleFor(font)).height;
+    const graphics::TextStyle style = styleFor(font);
+    const LineKey key{style.family, style.size, style.bold};
+    if (const auto known = lineHeights_.find(key); known != lineHeights_.end()) return known->second;
+    const double height = graphics::measureText("X", 0, style).height;
+    lineHeights_.emplace(key, height);
+    return height;
 }
 
 }  // namespace platform::ui

@@ -22,6 +22,9 @@ private:
     // the font through fontconfig.
     using AdvanceKey = std::tuple<std::string, double, bool, char32_t>;
     mutable std::map<AdvanceKey, double> advances_;
+    // Asked for each character of a text: measured once per face and size too.
+    using LineKey = std::tuple<std::string, double, bool>;
+    mutable std::map<LineKey, double> lineHeights_;
 };
 
 }  // namespace platform::ui

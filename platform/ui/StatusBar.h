@@ -24,9 +24,14 @@ public:
     void removeStatusItem(const StatusItem* item);
     const std::vector<Ref<StatusItem>>& items() const { return items_; }
     double thickness() const { return kThickness; }
+    // Whether anything shows the status items to a person (a panel). Without,
+    // as in a run without a display, nothing need change on their account.
+    bool isShown() const { return shown_; }
+    void setShown(bool shown) { shown_ = shown; }
 
 private:
     Application& app_;
+    bool shown_ = true;
     std::vector<Ref<StatusItem>> items_;
 };
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/StatusBar.h"
 #include "tests/app/SessionFixture.h"
 
 namespace {
@@ -197,6 +199,7 @@ struct WakeUpCase {
     bool secondsShown;
     double over;
     std::size_t wakeUps;
+    bool itemShown;  // whether anything shows the status item (a panel)
 };
 
 class SessionWakeUps : public SessionFixture, public ::testing::WithParamInterface<WakeUpCase> {};
@@ -205,6 +208,7 @@ TEST_P(SessionWakeUps, OnlyWhenTheShownTimeChanges) {
     const WakeUpCase& c = GetParam();
     setChecked(app().pAppr_ShowTimeBar, c.timeShown);
     setChecked(app().pAppr_StatusTitleInclSecs, c.secondsShown);
+    sim().application->statusBar().setShown(c.itemShown);
     start(c.code);
     advance(5);  // the start's own one-off work
     EXPECT_EQ(advanceCountingWakeUps(c.over), c.wakeUps);
@@ -213,11 +217,12 @@ TEST_P(SessionWakeUps, OnlyWhenTheShownTimeChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sessions, SessionWakeUps,
-    ::testing::Values(WakeUpCase{"IndefiniteWithItsTitle", SessionStartIndefinite, true, false, 3600, 0},
-                      WakeUpCase{"IndefiniteWithoutTitle", SessionStartIndefinite, false, false, 3600, 0},
-                      WakeUpCase{"CountdownWithoutTitle", 7200, false, false, 7000, 0},
-                      WakeUpCase{"CountdownShowingMinutes", 7200, true, false, 3600, 60},
-                      WakeUpCase{"CountdownShowingSeconds", 7200, true, true, 90, 90}),
+    ::testing::Values(WakeUpCase{"IndefiniteWithItsTitle", SessionStartIndefinite, true, false, 3600, 0, true},
+                      WakeUpCase{"IndefiniteWithoutTitle", SessionStartIndefinite, false, false, 3600, 0, true},
+                      WakeUpCase{"CountdownWithoutTitle", 7200, false, false, 7000, 0, true},
+                      WakeUpCase{"CountdownShowingMinutes", 7200, true, false, 3600, 60, true},
+                      WakeUpCase{"CountdownShowingSeconds", 7200, true, true, 90, 90, true},
+                      WakeUpCase{"CountdownShowingSecondsWithoutPanel", 7200, true, true, 3600, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An hour's countdown with minutes in the title: a tick each minute, each

@@ -71,8 +71,8 @@ struct ShownEntry {
 };
 
 // Walks a menu as the panel shows it: open(entry) for each entry, then that
-// entry's submenu, then close(). The layout and the fingerprint both read
-// the menu through this one walk, so they cannot disagree.
+// entry's submenu, then close(). The whole layout and the changes since it
+// both read the menu through this one walk, so they cannot disagree.
 template <typename Open, typename Close>
 void walkControls(const ui::View& view, bool enabled, bool visible, const Open& open, const Close& close) {
     visible = visible && !view.isHidden();
@@ -156,6 +156,57 @@ private:
     uint64_t hash_ = 0xcbf29ce484222325ULL;
 };
 
+// What an entry shows, its object and place left out.
+uint64_t printOf(const ShownEntry& shown) {
+    Fingerprint print;
+    print.addText(shown.label);
+    print.addValue(std::array<int, 6>{shown.separator, shown.enabled, shown.visible, static_cast<int>(shown.toggle),
+                                      shown.state, shown.submenu});
+    if (shown.item) {
+        print.addText(shown.item->keyEquivalent());
+        print.addValue(shown.item->keyEquivalentModifierMask());
+    }
+    return print.value();
+}
+
+const void* objectOf(const ShownEntry& shown) {
+    return shown.item ? static_cast<const void*>(shown.item) : static_cast<const void*>(shown.control);
+}
+
+// The properties of one entry that stayed: the new values, and the names it
+// no longer has.
+void compareEntries(int32_t id, const MenuEntry& before, const MenuEntry& after, MenuLayoutChange& change) {
+    MenuProperties changed;
+    for (const auto& [name, value] : after.properties) {
+        const auto was = before.properties.find(name);
+        if (was == before.properties.end() || was->second != value) changed.emplace(name, value);
+    }
+    if (!changed.empty()) change.properties.emplace_back(id, std::move(changed));
+    std::vector<std::string> gone;
+    for (const auto& [name, value] : before.properties) {
+        if (!after.properties.contains(name)) gone.push_back(name);
+    }
+    if (!gone.empty()) change.removed.emplace_back(id, std::move(gone));
+}
+
+// What the panel is told of one entry; an item once ticked keeps its check box.
+MenuProperties propertiesOf(const ShownEntry& shown, bool& ticked) {
+    if (shown.separator) return {{"type", std::string("separator")}, {"visible", shown.visible}};
+    MenuProperties properties = standardEntry(shown.label, shown.enabled, shown.visible);
+    ShownEntry::Toggle toggle = shown.toggle;
+    if (shown.item) {
+        ticked = ticked || shown.state != 0;
+        if (ticked) toggle = ShownEntry::Toggle::Checkmark;
+        if (auto shortcut = shortcutOf(*shown.item); !shortcut.empty()) properties["shortcut"] = std::move(shortcut);
+    }
+    if (toggle != ShownEntry::Toggle::None) {
+        properties["toggle-type"] = std::string(toggle == ShownEntry::Toggle::Radio ? "radio" : "checkmark");
+        properties["toggle-state"] = int32_t{shown.state};
+    }
+    if (shown.submenu) properties["children-display"] = std::string("submenu");
+    return properties;
+}
+
 }  // namespace
 
 MenuLayoutChange compareLayouts(const MenuLayout& before, const MenuLayout& after) {
@@ -172,17 +223,7 @@ MenuLayoutChange compareLayouts(const MenuLayout& before, const MenuLayout& afte
             change.removed.clear();
             return change;
         }
-        MenuProperties changed;
-        for (const auto& [name, value] : entry.properties) {
-            const auto was = old->second.properties.find(name);
-            if (was == old->second.properties.end() || was->second != value) changed.emplace(name, value);
-        }
-        if (!changed.empty()) change.properties.emplace_back(id, std::move(changed));
-        std::vector<std::string> gone;
-        for (const auto& [name, value] : old->second.properties) {
-            if (!entry.properties.contains(name)) gone.push_back(name);
-        }
-        if (!gone.empty()) change.removed.emplace_back(id, std::move(gone));
+        compareEntries(id, old->second, entry, change);
     }
     return change;
 }
@@ -191,35 +232,17 @@ MenuLayout MenuIds::layoutOf(const ui::Menu& menu) {
     MenuLayout layout;
     layout.entries[0].properties = {{"children-display", std::string("submenu")}};
     shown_.clear();
+    walked_.clear();
     std::vector<int32_t> parents{0};
     const auto open = [&](const ShownEntry& shown) {
         const Ref<Object> held = shown.item ? const_cast<ui::MenuItem*>(shown.item)->shared_from_this()
                                             : const_cast<ui::Control*>(shown.control)->weak_from_this().lock();
         const int32_t id = held ? idOf(held) : -1;
+        walked_.push_back({objectOf(shown), parents.size(), shown.submenu, printOf(shown), id});
         parents.push_back(id);
         if (id < 0) return;
         layout.entries[parents[parents.size() - 2]].children.push_back(id);
-        MenuEntry& entry = layout.entries[id];
-        if (shown.separator) {
-            entry.properties = {{"type", std::string("separator")}, {"visible", shown.visible}};
-            return;
-        }
-        entry.properties = standardEntry(shown.label, shown.enabled, shown.visible);
-        ShownEntry::Toggle toggle = shown.toggle;
-        if (shown.item) {
-            bool& ticked = ticked_[id];
-            ticked = ticked || shown.state != 0;
-            if (ticked) toggle = ShownEntry::Toggle::Checkmark;
-            if (auto shortcut = shortcutOf(*shown.item); !shortcut.empty()) {
-                entry.properties["shortcut"] = std::move(shortcut);
-            }
-        }
-        if (toggle != ShownEntry::Toggle::None) {
-            entry.properties["toggle-type"] =
-                std::string(toggle == ShownEntry::Toggle::Radio ? "radio" : "checkmark");
-            entry.properties["toggle-state"] = int32_t{shown.state};
-        }
-        if (shown.submenu) entry.properties["children-display"] = std::string("submenu");
+        layout.entries[id].properties = propertiesOf(shown, ticked_[id]);
     };
     walkMenu(menu, 0, open, [&] { parents.pop_back(); });
     // Forget the objects that are gone, so their addresses can be reused.
@@ -227,20 +250,33 @@ MenuLayout MenuIds::layoutOf(const ui::Menu& menu) {
     return layout;
 }
 
-uint64_t menuFingerprint(const ui::Menu& menu) {
-    Fingerprint print;
+std::optional<MenuLayoutChange> MenuIds::changesSince(const ui::Menu& menu, MenuLayout& layout) {
+    if (anyShownGone()) return std::nullopt;
+    MenuLayoutChange change;
+    size_t at = 0;
+    size_t depth = 1;
+    bool moved = false;
     const auto open = [&](const ShownEntry& shown) {
-        print.addValue(shown.item ? static_cast<const void*>(shown.item) : static_cast<const void*>(shown.control));
-        print.addText(shown.label);
-        print.addValue(std::array<int, 5>{shown.separator, shown.enabled, shown.visible, static_cast<int>(shown.toggle),
-                                     shown.state});
-        if (shown.item) {
-            print.addText(shown.item->keyEquivalent());
-            print.addValue(shown.item->keyEquivalentModifierMask());
+        ++depth;
+        if (moved) return;
+        if (at == walked_.size() || walked_[at].object != objectOf(shown) || walked_[at].depth != depth - 1 ||
+            walked_[at].submenu != shown.submenu) {
+            moved = true;
+            return;
         }
+        Walked& last = walked_[at++];
+        const uint64_t print = printOf(shown);
+        if (print == last.print) return;
+        last.print = print;
+        if (last.id < 0) return;
+        MenuEntry& entry = layout.entries[last.id];
+        MenuEntry now{propertiesOf(shown, ticked_[last.id]), {}};
+        compareEntries(last.id, entry, now, change);
+        entry.properties = std::move(now.properties);
     };
-    walkMenu(menu, 0, open, [&] { print.addValue('>'); });
-    return print.value();
+    walkMenu(menu, 0, open, [&] { --depth; });
+    if (moved || at != walked_.size()) return std::nullopt;
+    return change;
 }
 
 Ref<Object> MenuIds::shown(int32_t id) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -40,11 +41,6 @@ struct MenuLayoutChange {
 };
 MenuLayoutChange compareLayouts(const MenuLayout& before, const MenuLayout& after);
 
-// A number that changes when anything the menu's layout shows changes (an
-// entry's object, text, state, key or place), read without building the
-// layout: comparing it at each announced change costs next to nothing.
-uint64_t menuFingerprint(const ui::Menu& menu);
-
 // The entries of a menu with ids that stay the same for as long as what they
 // show lives. An entry shows a menu item, or a control of an item's own view
 // (a check box, a button, a label): the panel draws no views, so each control
@@ -52,6 +48,12 @@ uint64_t menuFingerprint(const ui::Menu& menu);
 class MenuIds {
 public:
     MenuLayout layoutOf(const ui::Menu& menu);
+    // What changed since the last layout when every entry stayed in its place:
+    // the changed properties of those entries, also put into the layout.
+    // Nothing when an entry came, went or moved: the layout is then taken
+    // again whole. Reads the menu once and builds only the changed entries, so
+    // a countdown's text changing each second costs next to nothing.
+    std::optional<MenuLayoutChange> changesSince(const ui::Menu& menu, MenuLayout& layout);
     // The menu item or control of an id of the last layout; empty when gone.
     Ref<Object> shown(int32_t id) const;
     // Whether an object of the last layout is gone: a new one may have taken
@@ -59,6 +61,16 @@ public:
     bool anyShownGone() const;
 
 private:
+    // An entry as last read: its object, its place (the depth of its menu,
+    // whether it opens a submenu) and a print of what it showed.
+    struct Walked {
+        const void* object = nullptr;
+        size_t depth = 0;
+        bool submenu = false;
+        uint64_t print = 0;
+        int32_t id = -1;
+    };
+
     int32_t idOf(const Ref<Object>& shown);
 
     std::map<const Object*, std::pair<std::weak_ptr<Object>, int32_t>> ids_;
@@ -66,6 +78,8 @@ private:
     // Items once shown with a tick keep their check box when it goes.
     std::map<int32_t, bool> ticked_;
     int32_t next_ = 1;
+    // The entries of the last layout in the order the menu is read.
+    std::vector<Walked> walked_;
 };
 
 }  // namespace platform::host::panel

@@ -567,14 +567,28 @@ void PanelBusObjects::showItem(const PanelItemState& state) {
 }
 
 void PanelBusObjects::showMenu(const MenuLayout& layout, const MenuLayoutChange& change) {
-    bus_.post(dbus::BusKind::Session, [shared = shared_, layout, change](sd_bus* connection) {
+    if (!change.structure) {
+        showEntries(change);
+        return;
+    }
+    bus_.post(dbus::BusKind::Session, [shared = shared_, layout](sd_bus* connection) {
         shared->menu = layout;
-        if (change.structure) {
-            ++shared->revision;
-            sd_bus_emit_signal(connection, kMenuPath, kMenuInterface, "LayoutUpdated", "ui", shared->revision, 0);
-        } else if (!change.empty()) {
-            sendPropertiesUpdated(connection, change);
+        ++shared->revision;
+        sd_bus_emit_signal(connection, kMenuPath, kMenuInterface, "LayoutUpdated", "ui", shared->revision, 0);
+    });
+}
+
+void PanelBusObjects::showEntries(const MenuLayoutChange& change) {
+    if (change.empty()) return;
+    bus_.post(dbus::BusKind::Session, [shared = shared_, change](sd_bus* connection) {
+        for (const auto& [id, properties] : change.properties) {
+            auto& shown = shared->menu.entries[id].properties;
+            for (const auto& [name, value] : properties) shown[name] = value;
         }
+        for (const auto& [id, names] : change.removed) {
+            for (const auto& name : names) shared->menu.entries[id].properties.erase(name);
+        }
+        sendPropertiesUpdated(connection, change);
     });
 }
 

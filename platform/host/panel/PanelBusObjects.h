@@ -71,6 +71,8 @@ public:
     void showItem(const PanelItemState& state);
     // Main thread: the menu's layout now and how it differs from the last one.
     void showMenu(const MenuLayout& layout, const MenuLayoutChange& change);
+    // Main thread: properties of entries that stayed in place, changed.
+    void showEntries(const MenuLayoutChange& change);
 
     struct Shared;
 

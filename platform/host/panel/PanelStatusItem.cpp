@@ -24,11 +24,14 @@ constexpr double kCloseAfterPanel = 0.1;
 
 constexpr const char* kMenuShownByPanel = "org.freedesktop.DBus.Error.UnknownMethod";
 
+
 }  // namespace
 
 std::unique_ptr<PanelStatusItem> PanelStatusItem::make(dbus::BusConnections& bus, ui::Application& application,
-                                                       Ref<ui::Menu> menu) {
+                                                       Ref<ui::Menu> menu,
+                                                       std::unique_ptr<MenuWindowWatch> menuWindows) {
     std::unique_ptr<PanelStatusItem> item(new PanelStatusItem(application, std::move(menu)));
+    item->menuWindows_ = std::move(menuWindows);
     PanelStatusItem* presenter = item.get();
     item->objects_ = PanelBusObjects::make(
         bus, [presenter](const PanelRequest& request, PanelRespond respond) { presenter->handle(request, respond); });
@@ -43,6 +46,7 @@ PanelStatusItem::PanelStatusItem(ui::Application& application, Ref<ui::Menu> men
 
 PanelStatusItem::~PanelStatusItem() {
     ui::unobserveInterfaceChanges(changeObserver_);
+    menuWindows_.reset();
     if (unshownMenuCheck_ != 0) app_.runLoop().cancelPerform(unshownMenuCheck_);
     for (const uint64_t id : pending_) app_.runLoop().cancelPerform(id);
     // Requests handed over after this are refused by the objects as they go.
@@ -96,16 +100,15 @@ void PanelStatusItem::interfaceChanged() {
 }
 
 void PanelStatusItem::update() {
-    if (menu_ && (menuFingerprint(*menu_) != layoutFingerprint_ || ids_.anyShownGone())) {
-        refresh();
-    } else {
-        refreshItem();
-    }
+    refresh();
     watchUnshownMenu();
 }
 
 bool PanelStatusItem::refreshItem() {
     PanelItemState state = itemState();
+    // No tooltip shows over an open menu, and a panel answers a new one by
+    // reading every property, the icon's too: it waits for the menu to close.
+    if (menuIsTracked()) state.tooltip = shown_.tooltip;
     if (!iconChanged_ && state.label == shown_.label && state.tooltip == shown_.tooltip &&
         state.itemIsMenu == shown_.itemIsMenu) {
         return false;
@@ -120,11 +123,19 @@ bool PanelStatusItem::refreshItem() {
 bool PanelStatusItem::refresh() {
     refreshItem();
     if (!menu_) return false;
-    layoutFingerprint_ = menuFingerprint(*menu_);
+    // While the entries stay in place only their changed properties are
+    // read and sent (a countdown's text each second).
+    if (!layout_.entries.empty()) {
+        if (const auto change = ids_.changesSince(*menu_, layout_)) {
+            if (change->empty()) return false;
+            objects_->showEntries(*change);
+            return true;
+        }
+    }
     MenuLayout layout = ids_.layoutOf(*menu_);
     const MenuLayoutChange change = compareLayouts(layout_, layout);
-    if (change.empty()) return false;
     layout_ = std::move(layout);
+    if (change.empty()) return false;
     objects_->showMenu(layout_, change);
     return true;
 }
@@ -178,16 +189,10 @@ void PanelStatusItem::click(ui::MouseButton mouse, graphics::Point at, const Pan
 }
 
 void PanelStatusItem::menuEvent(int32_t id, const std::string& event) {
-    if (id == 0 && event == "opened") {
-        panelShowsMenu_ = true;
+    if (id == 0 && (event == "opened" || event == "closed")) {
         panelAnnouncesMenu_ = true;
-        if (!menuIsTracked()) openMenu();
-    } else if (id == 0 && event == "closed") {
-        panelShowsMenu_ = false;
-        later(kCloseAfterPanel, [this] {
-            if (!panelShowsMenu_) closeMenu();
-            refresh();
-        });
+        if (menuWindows_) menuWindows_->stop();
+        panelShowsMenu(event == "opened");
     } else if (event == "clicked") {
         choose(ids_.shown(id));
     } else if (event == "hovered" || event == "opened") {
@@ -197,10 +202,25 @@ void PanelStatusItem::menuEvent(int32_t id, const std::string& event) {
     }
 }
 
+// Opened, the menu is tracked for as long as the panel shows it; closed, a
+// moment later (a choice that closed it may still be on its way).
+void PanelStatusItem::panelShowsMenu(bool shown) {
+    panelShowsMenu_ = shown;
+    if (shown) {
+        if (!menuIsTracked()) openMenu();
+        return;
+    }
+    later(kCloseAfterPanel, [this] {
+        if (!panelShowsMenu_) closeMenu();
+        refresh();
+    });
+}
+
 void PanelStatusItem::aboutToShow(int32_t id, const PanelRespond& respond) {
     if (id == 0) {
         aboutToShowAt_ = app_.runLoop().clock().now();
         if (!menuIsTracked()) openMenu();
+        watchMenuWindow();
     }
     respond({refresh(), {}, {}});
 }
@@ -266,6 +286,9 @@ void PanelStatusItem::watchUnshownMenu() {
     const bool tracked = menuIsTracked();
     if (tracked && !menuWasTracked_) menuTrackedAt_ = app_.runLoop().clock().now();
     menuWasTracked_ = tracked;
+    // A menu closed by a choice, or one never seen shown: its window is no
+    // longer looked for.
+    if (!tracked && menuWindows_ && !panelShowsMenu_) menuWindows_->stop();
     if (!tracked || panelShowsMenu_) return;
     unshownMenuCheck_ = app_.runLoop().performAfterDelay(
         std::max(0.0, unshownMenuTimeLeft()),
@@ -274,6 +297,21 @@ void PanelStatusItem::watchUnshownMenu() {
             closeUnshownMenu();
         },
         RunLoopModes::Common);
+}
+
+// A panel that does not say when its menu opens and closes: its menu window
+// says it, where it can be seen.
+void PanelStatusItem::watchMenuWindow() {
+    if (panelAnnouncesMenu_ || !menuWindows_ || panelShowsMenu_) return;
+    menuWindows_->look(
+        [this] {
+            panelShowsMenu(true);
+            watchUnshownMenu();
+        },
+        [this] {
+            panelShowsMenu(false);
+            watchUnshownMenu();
+        });
 }
 
 void PanelStatusItem::later(double seconds, std::function<void()> task) {

@@ -8,6 +8,7 @@
 #include "platform/foundation/Object.h"
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/panel/MenuLayout.h"
+#include "platform/host/panel/MenuWindowWatch.h"
 #include "platform/host/panel/PanelBusObjects.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
@@ -21,9 +22,9 @@ namespace platform::host::panel {
 // item's view), and the menu opened in the panel is the menu tracked, so
 // everything goes down the path a person's input takes. What the item shows
 // is read again on the loop pass after the interface announces a change and
-// after each of the panel's requests, the menu's layout then too when its
-// fingerprint changed; only what changed is sent. Nothing runs while nothing
-// changes.
+// after each of the panel's requests: while the menu's entries stay in place
+// only their changed properties are read and sent, else the whole layout is
+// taken again and compared. Nothing runs while nothing changes.
 class PanelStatusItem {
 public:
     // A menu the panel was about to show but did not open within this
@@ -31,12 +32,15 @@ public:
     // it is tracked the run loop is in its event-tracking mode.
     static constexpr double kUnshownMenuLimit = 1.0;
     // Some panels never say that they opened or closed the menu: after they
-    // asked for it, it counts as shown for this long (or until a choice).
+    // asked for it, it counts as shown for as long as their menu window is
+    // seen mapped, and where none is seen for this long (or until a choice).
     static constexpr double kUnannouncedMenuLimit = 60.0;
 
-    // Nothing (and one log line) without a session bus.
+    // Nothing (and one log line) without a session bus. The menu windows are
+    // watched where the panel's windows can be seen (X11).
     static std::unique_ptr<PanelStatusItem> make(dbus::BusConnections& bus, ui::Application& application,
-                                                 Ref<ui::Menu> menu);
+                                                 Ref<ui::Menu> menu,
+                                                 std::unique_ptr<MenuWindowWatch> menuWindows = nullptr);
     ~PanelStatusItem();
     PanelStatusItem(const PanelStatusItem&) = delete;
     PanelStatusItem& operator=(const PanelStatusItem&) = delete;
@@ -59,6 +63,8 @@ private:
     void closeUnshownMenu();
     double unshownMenuTimeLeft() const;
     void watchUnshownMenu();
+    void watchMenuWindow();
+    void panelShowsMenu(bool shown);
     void later(double seconds, std::function<void()> task);
     Ref<ui::StatusItem> statusItem() const;
     PanelItemState itemState();
@@ -68,6 +74,7 @@ private:
     ui::Application& app_;
     Ref<ui::Menu> menu_;
     std::unique_ptr<PanelBusObjects> objects_;
+    std::unique_ptr<MenuWindowWatch> menuWindows_;
     uint64_t changeObserver_ = 0;
     // Set while an update waits for its loop pass; its task holds only a weak
     // reference, so one left when this item goes does nothing.
@@ -84,9 +91,8 @@ private:
     std::vector<PanelPixmap> icon_;
     PanelItemState shown_;
     bool iconChanged_ = true;
-    uint64_t layoutFingerprint_ = 0;
-    // Whether the panel shows the menu ("opened" until "closed"), and when it
-    // last said it was about to.
+    // Whether the panel shows the menu ("opened" until "closed", or its menu
+    // window mapped), and when it last said it was about to.
     bool panelShowsMenu_ = false;
     // Whether this panel says so at all.
     bool panelAnnouncesMenu_ = false;

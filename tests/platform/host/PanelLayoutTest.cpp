@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -17,7 +19,6 @@ namespace {
 
 namespace ui = platform::ui;
 using platform::host::panel::compareLayouts;
-using platform::host::panel::menuFingerprint;
 using platform::host::panel::MenuIds;
 using platform::host::panel::MenuLayout;
 using platform::host::panel::MenuProperty;
@@ -144,51 +145,64 @@ TEST(PanelLayoutTest, ChangesAreTheChangedPropertiesOrTheWholeLayout) {
     EXPECT_EQ(ids.shown(inserted.entries.at(0).children[1]), b.ticked) << "an item keeps its id as others come";
 }
 
-// The fingerprint stands in for building the layout once a second: it must
-// move with every change a layout would show, and only then.
-TEST(PanelLayoutTest, TheFingerprintMovesWithEveryChangeTheLayoutShows) {
+// The changes since the last layout stand in for building it again each
+// second: each change a layout would show is found, as the changed
+// properties while every entry stays in place, and the layout kept up by
+// them is the one built afresh.
+TEST(PanelLayoutTest, ChangesSinceTheLastLayoutAreFoundWithoutBuildingItAgain) {
     Built b = buildMenu();
-    uint64_t last = menuFingerprint(*b.menu);
-    EXPECT_EQ(menuFingerprint(*b.menu), last) << "nothing changed";
+    MenuIds ids;
+    MenuLayout layout = ids.layoutOf(*b.menu);
+    ASSERT_TRUE(ids.changesSince(*b.menu, layout).has_value());
+    EXPECT_TRUE(ids.changesSince(*b.menu, layout)->empty()) << "nothing changed";
     b.quit->setTitle("Quit");
     b.box->setState(ui::ControlState::Off);
-    EXPECT_EQ(menuFingerprint(*b.menu), last) << "set to what it was";
+    EXPECT_TRUE(ids.changesSince(*b.menu, layout)->empty()) << "set to what it was";
 
-    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"an item's title", [&] { b.quit->setTitle("Quit now"); }},
-        {"an item's state", [&] { b.ticked->setState(0); }},
-        {"an item enabled", [&] { b.quit->setEnabled(false); }},
-        {"an item hidden", [&] { b.hidden->setHidden(false); }},
-        {"a key", [&] { b.quit->setKeyEquivalent("w"); }},
-        {"a submenu's item", [&] { b.inner->setTitle("Inner two"); }},
-        {"a box in a view", [&] { b.box->setState(ui::ControlState::On); }},
-        {"a box's title", [&] { b.box->setTitle("Allow it"); }},
-        {"a view hidden", [&] { b.box->setHidden(true); }},
-        {"an item moved down a level", [&] {
+    enum class Seen { Properties, Structure };
+    const std::vector<std::tuple<const char*, Seen, std::function<void()>>> changes = {
+        {"an item's title", Seen::Properties, [&] { b.quit->setTitle("Quit now"); }},
+        {"an item's state", Seen::Properties, [&] { b.ticked->setState(0); }},
+        {"an item enabled", Seen::Properties, [&] { b.quit->setEnabled(false); }},
+        {"an item hidden", Seen::Properties, [&] { b.hidden->setHidden(false); }},
+        {"a key", Seen::Properties, [&] { b.quit->setKeyEquivalent("w"); }},
+        {"a key taken away", Seen::Properties, [&] { b.quit->setKeyEquivalent(""); }},
+        {"a submenu's item", Seen::Properties, [&] { b.inner->setTitle("Inner two"); }},
+        {"a box in a view", Seen::Properties, [&] { b.box->setState(ui::ControlState::On); }},
+        {"a box's title", Seen::Properties, [&] { b.box->setTitle("Allow it"); }},
+        {"a view hidden", Seen::Properties, [&] { b.box->setHidden(true); }},
+        {"an item moved down a level", Seen::Structure, [&] {
              b.menu->removeItem(b.quit.get());
              b.opener->submenu()->addItem(b.quit);
          }},
-        {"an item in place of an alike one", [&] {
+        {"an item in place of an alike one", Seen::Structure, [&] {
              b.opener->submenu()->removeItem(b.quit.get());
              b.quit = ui::MenuItem::make("Quit now");
-             b.quit->setKeyEquivalent("w");
-             b.quit->setEnabled(false);
              b.opener->submenu()->addItem(b.quit);
          }},
+        {"a submenu taken away", Seen::Structure, [&] { b.opener->setSubmenu(nullptr); }},
+        {"an item added at the end", Seen::Structure, [&] { b.menu->addItemWithTitle("Last"); }},
     };
-    for (const auto& [what, change] : changes) {
+    for (const auto& [what, seen, change] : changes) {
+        SCOPED_TRACE(what);
         change();
-        const uint64_t now = menuFingerprint(*b.menu);
-        EXPECT_NE(now, last) << what;
-        last = now;
+        const auto found = ids.changesSince(*b.menu, layout);
+        if (seen == Seen::Structure) {
+            EXPECT_FALSE(found.has_value());
+            layout = ids.layoutOf(*b.menu);
+            continue;
+        }
+        ASSERT_TRUE(found.has_value());
+        EXPECT_FALSE(found->empty());
+        EXPECT_FALSE(found->structure);
+        EXPECT_EQ(layout, ids.layoutOf(*b.menu)) << "kept up to the layout built afresh";
     }
     // An alike item in the place of one that is gone may take its address.
-    MenuIds ids;
-    ids.layoutOf(*b.menu);
     EXPECT_FALSE(ids.anyShownGone());
-    b.opener->submenu()->removeItem(b.quit.get());
-    b.quit.reset();
+    b.menu->removeItem(b.ticked.get());
+    b.ticked.reset();
     EXPECT_TRUE(ids.anyShownGone());
+    EXPECT_FALSE(ids.changesSince(*b.menu, layout).has_value());
 }
 
 TEST(PanelLayoutTest, TheIconIsUnpremultipliedArgbInNetworkOrderAndTemplatesTakeThePanelsColour) {

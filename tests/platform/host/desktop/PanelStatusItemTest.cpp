@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +36,7 @@
 namespace {
 
 namespace ui = platform::ui;
+using platform::host::panel::MenuWindowWatch;
 using platform::host::panel::PanelStatusItem;
 
 class PanelStatusItemTest : public SessionFixture {
@@ -42,7 +45,7 @@ protected:
         ASSERT_TRUE(buses.ready());
         SessionFixture::SetUp();
         bus = std::make_unique<platform::host::dbus::BusConnections>(*sim().runLoop, *sim().log);
-        panel = PanelStatusItem::make(*bus, *sim().application, app().statusMenu);
+        panel = PanelStatusItem::make(*bus, *sim().application, app().statusMenu, menuWindows());
         ASSERT_TRUE(panel);
         ASSERT_TRUE(until([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
         // What a panel hears, on connections of its own.
@@ -60,6 +63,8 @@ protected:
         bus.reset();
         SessionFixture::TearDown();
     }
+
+    virtual std::unique_ptr<MenuWindowWatch> menuWindows() { return nullptr; }
 
     // One line of Python in the panel's process: "OK <value>" or "ERR <why>".
     // The main loop serves the buses meanwhile, virtual time standing still.
@@ -234,37 +239,45 @@ TEST_F(PanelStatusItemTest, ItemIsMenuFollowsTheClickSettingAndActivateDoesWhatI
 
 // The countdown's tick runs while the menu is tracked; whatever it changes
 // reaches a panel that shows the menu, as does the item's label and tooltip.
-TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsTheLabelAndTheTooltipFollowEachSecond) {
+// Each second the open menu's panel hears only the details entry's new text
+// and the label; the tooltip, which cannot show over the menu, waits for the
+// menu to close.
+TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsAndTheLabelFollowEachSecondAndTheTooltipWaits) {
     setChecked(app().pAppr_ShowTimeBar, true);
     setChecked(app().pAppr_StatusTitleInclSecs, true);
     ASSERT_TRUE(clickEntry(titleOf(900)));
     ASSERT_TRUE(until([&] { return active(); }));
     ASSERT_TRUE(openInPanel());
-    std::string lastTooltip;
+    ASSERT_TRUE(until([&] {
+        return py("panel_entry(" + literal(app().currentSessionMI_Title->stringValue()) + ") is not None") ==
+               "OK True";
+    }));
+    const std::string tooltipBefore = py("panel_property('ToolTip')[3]");
+    const int tooltips = heard["NewToolTip"];
+    const int layouts = heard["LayoutUpdated"];
     for (int second = 0; second < 3; ++second) {
         SCOPED_TRACE(second);
-        const int menuUpdates = heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"];
-        const int tooltips = heard["NewToolTip"];
+        const int entryUpdates = heard["ItemsPropertiesUpdated"];
         app().checkSessionTime();
         const std::string details = app().currentSessionMI_Title->stringValue();
-        EXPECT_TRUE(until([&] { return heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"] > menuUpdates; }));
+        EXPECT_TRUE(until([&] { return heard["ItemsPropertiesUpdated"] > entryUpdates; }));
         EXPECT_TRUE(until([&] {
             return py("panel_entry(" + literal(app().currentSessionMI_Title->stringValue()) + ") is not None") ==
                    "OK True";
         })) << details;
-        EXPECT_TRUE(until([&] { return heard["NewToolTip"] > tooltips; }));
-        // The tooltip tells the same time left as the menu, to the second.
-        std::string tooltip;
-        EXPECT_TRUE(until([&] {
-            tooltip = py("panel_property('ToolTip')[3]");
-            return tooltip.size() > 5 && tooltip != lastTooltip &&
-                   app().currentSessionMI_Title->stringValue().find(tooltip.substr(4, tooltip.size() - 5)) !=
-                       std::string::npos;
-        })) << app().currentSessionMI_Title->stringValue() << " / " << tooltip;
-        lastTooltip = tooltip;
         EXPECT_TRUE(until([&] { return py("panel_property('XAyatanaLabel')") == "OK " + quoted(title()); }));
     }
     EXPECT_TRUE(menuTracked());
+    EXPECT_EQ(heard["LayoutUpdated"], layouts) << "the layout was sent again";
+    EXPECT_EQ(heard["NewToolTip"], tooltips) << "a tooltip changed over the open menu";
+    EXPECT_EQ(py("panel_property('ToolTip')[3]"), tooltipBefore);
+
+    // Closed, the panel hears the tooltip the item has now.
+    ASSERT_EQ(py("panel_event(0, 'closed')"), "OK None");
+    ASSERT_TRUE(until([&] { return !menuTracked(); }));
+    const std::string tooltipNow = literal(app().statusItem->button()->toolTip());
+    EXPECT_TRUE(until([&] { return py("panel_property('ToolTip')[3] == " + tooltipNow) == "OK True"; }))
+        << tooltipNow << " / " << py("panel_property('ToolTip')[3]");
 }
 
 // What the item shows reaches the panel on the loop pass after it changed,
@@ -331,6 +344,109 @@ TEST_F(PanelStatusItemTest, APanelThatNeverSaysItOpenedTheMenuStillHearsItsChang
     }
     advance(PanelStatusItem::kUnannouncedMenuLimit);
     EXPECT_FALSE(menuTracked()) << "not for ever";
+}
+
+// A panel that never says when its menu opens or closes, on X11: the menu
+// window it shows the menu in does (override-redirect, typed as a menu).
+class PanelMenuWindowTest : public PanelStatusItemTest {
+protected:
+    std::unique_ptr<MenuWindowWatch> menuWindows() override {
+        return display.ready() ? std::make_unique<MenuWindowWatch>(display.name(), *sim().runLoop) : nullptr;
+    }
+    void TearDown() override {
+        if (x != nullptr) xcb_disconnect(x);
+        PanelStatusItemTest::TearDown();
+    }
+    // The panel's menu window, made unmapped; a tooltip window beside it.
+    void makeWindows() {
+        x = xcb_connect(display.name().c_str(), nullptr);
+        ASSERT_EQ(xcb_connection_has_error(x), 0);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+        const auto atom = [&](const char* name) {
+            auto* reply = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(strlen(name)), name),
+                                                nullptr);
+            const xcb_atom_t found = reply->atom;
+            free(reply);
+            return found;
+        };
+        const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE");
+        for (auto [window, kind] : {std::pair{&menuWindow, "_NET_WM_WINDOW_TYPE_POPUP_MENU"},
+                                    std::pair{&tooltipWindow, "_NET_WM_WINDOW_TYPE_TOOLTIP"}}) {
+            *window = xcb_generate_id(x);
+            const uint32_t overrideRedirect = 1;
+            xcb_create_window(x, XCB_COPY_FROM_PARENT, *window, screen->root, 10, 10, 120, 200, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_OVERRIDE_REDIRECT,
+                              &overrideRedirect);
+            const xcb_atom_t typed = atom(kind);
+            xcb_change_property(x, XCB_PROP_MODE_REPLACE, *window, type, XCB_ATOM_ATOM, 32, 1, &typed);
+        }
+        sync();
+    }
+    void map(xcb_window_t window, bool mapped) {
+        if (mapped) {
+            xcb_map_window(x, window);
+        } else {
+            xcb_unmap_window(x, window);
+        }
+        sync();
+    }
+    // The display has done what was asked, and the main loop has read what it told.
+    void sync() {
+        free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+        for (int pass = 0; pass < 20; ++pass) {
+            sim().runLoop->runUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    bool detailsInPanel() {
+        return py("panel_entry(" + literal(app().currentSessionMI_Title->stringValue()) + ") is not None") ==
+               "OK True";
+    }
+
+    XvfbDisplay display;
+    xcb_connection_t* x = nullptr;
+    xcb_window_t menuWindow = XCB_NONE;
+    xcb_window_t tooltipWindow = XCB_NONE;
+};
+
+TEST_F(PanelMenuWindowTest, TheMenuCountsAsShownWhileItsWindowIsMappedAndClosesWhenItGoes) {
+    ASSERT_TRUE(display.ready());
+    makeWindows();
+    start(3600);
+    ASSERT_TRUE(active());
+    const std::string askForMenu = "DBUSMENU, '/MenuBar', 'AboutToShowGroup', dbus.Array([0], signature='i')";
+
+    // The window is up before the panel asks; a tooltip shown meanwhile is no menu.
+    map(menuWindow, true);
+    map(tooltipWindow, true);
+    EXPECT_EQ(callAndWait(askForMenu).substr(0, 3), "OK ");
+    ASSERT_TRUE(menuTracked());
+    map(tooltipWindow, false);
+    // Past the limit for menus never seen, the count goes on each second.
+    for (int minute = 0; minute < 3; ++minute) {
+        advance(60.0);
+        EXPECT_TRUE(menuTracked()) << minute;
+        EXPECT_TRUE(until([&] { return detailsInPanel(); })) << minute;
+    }
+    // Unmapped, the menu closes within a second and hears nothing after.
+    const platform::Date unmapped = sim().virtualClock().now();
+    map(menuWindow, false);
+    EXPECT_TRUE(until([&] { return !menuTracked(); }, 0.05));
+    EXPECT_LE(sim().virtualClock().now() - unmapped, 1.0);
+    const int updates = heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"];
+    const std::string details = app().currentSessionMI_Title->stringValue();
+    advance(5.0);
+    sync();
+    EXPECT_EQ(heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"], updates);
+    EXPECT_EQ(app().currentSessionMI_Title->stringValue(), details) << "the details were refreshed after closing";
+
+    // The panel asks first and maps its window after.
+    EXPECT_EQ(callAndWait(askForMenu).substr(0, 3), "OK ");
+    map(menuWindow, true);
+    advance(PanelStatusItem::kUnannouncedMenuLimit + 1.0);
+    EXPECT_TRUE(menuTracked());
+    map(menuWindow, false);
+    EXPECT_TRUE(until([&] { return !menuTracked(); }, 0.05));
 }
 
 TEST_F(PanelStatusItemTest, RegistersAgainWhenTheWatcherComesBack) {
