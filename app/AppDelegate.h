@@ -959,6 +959,13 @@ public:
     platform::Ref<platform::ui::PopUpButton> triggerAudio_Selector;      // audio outputs
     platform::Ref<platform::ui::View> triggerType_usbDevice;             // the USB criterion editor's view
     TriggerEditorControls triggerEditor;  // the configuration sheet and its criterion editors
+
+    // --- The layout (interface/layout/): the views it makes itself (captions,
+    // help and link buttons), taken again in order when it lays out anew, and
+    // its observation of the controls' metrics.
+    std::vector<platform::Ref<platform::ui::View>> layoutMadeViews;
+    size_t layoutMadeTaken = 0;
+    uint64_t controlMetricsObservation = 0;
     // The stored lists (app/ListStore.cpp): the Rizor Avude table, the trigger
     // list's task, and whether a stored list could not be read at launch.
     platform::Ref<platform::ui::TableView> rizorAvudeTable;

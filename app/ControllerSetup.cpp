@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/WhileAlive.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -19,6 +20,9 @@ AppDelegate::AppDelegate(platform::Platform& platform) : platform_(platform) {}
 // the controller (timers, delayed sends, observations) is stopped first.
 AppDelegate::~AppDelegate() {
     stopWatchingCompanionFolder();
+    if (controlMetricsObservation != 0 && platform_.localCenter) {
+        platform_.localCenter->removeObserver(controlMetricsObservation);
+    }
     ODMonitor.reset();  // its listeners call back from the audio thread
     if (platform_.usbDevices) {
         platform_.usbDevices->stop();

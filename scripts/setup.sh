@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config ccache
-  libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
+  libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-cantarell
   libplist-dev tzdata locales
   libgtest-dev libgmock-dev libbenchmark-dev
   libsystemd-dev libsndfile1-dev libpulse-dev libxss-dev libudev-dev libxtst-dev libxrandr-dev libxcb1-dev

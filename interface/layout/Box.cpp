@@ -122,7 +122,7 @@ Box& Box::group(Ref<ui::View> view) {
 namespace {
 
 Size viewSize(const ui::View& view, double width, double height, const std::vector<std::string>& titles,
-              const ui::TextMeasurer& measurer) {
+              const Measurer& measurer) {
     Size size = naturalSize(view, measurer);
     for (const auto& title : titles) {
         const Size fitting = naturalSizeWithTitle(view, title, measurer);
@@ -139,7 +139,7 @@ Size viewSize(const ui::View& view, double width, double height, const std::vect
 
 }  // namespace
 
-Size Box::contentSize(const ui::TextMeasurer& measurer) const {
+Size Box::contentSize(const Measurer& measurer) const {
     double along = 0.0;
     double across = 0.0;
     bool spaced = false;
@@ -165,23 +165,23 @@ Size Box::contentSize(const ui::TextMeasurer& measurer) const {
     return isRow_ ? Size{along, across} : Size{across, along};
 }
 
-Size Box::size(const ui::TextMeasurer& measurer) const {
+Size Box::size(const Measurer& measurer) const {
     const Size content = contentSize(measurer);
     return {std::max(content.width + left_ + right_, minWidth_), content.height + top_ + bottom_};
 }
 
-void Box::place(ui::View& container, Point origin, const ui::TextMeasurer& measurer) const {
+void Box::place(ui::View& container, Point origin, const Measurer& measurer) const {
     placeItems(container, origin, size(measurer).width, measurer);
 }
 
-Size Box::layOut(ui::View& view, const ui::TextMeasurer& measurer) const {
+Size Box::layOut(ui::View& view, const Measurer& measurer) const {
     const Size total = size(measurer);
     placeItems(view, {0, 0}, total.width, measurer);
     view.setFrameSize(total);
     return total;
 }
 
-void Box::placeItems(ui::View& container, Point origin, double width, const ui::TextMeasurer& measurer) const {
+void Box::placeItems(ui::View& container, Point origin, double width, const Measurer& measurer) const {
     const Size content = contentSize(measurer);
     const double height = content.height + top_ + bottom_;
     ui::View* target = &container;

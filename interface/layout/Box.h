@@ -4,13 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "interface/layout/Measurer.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
-
-namespace platform::ui {
-class TextMeasurer;
-}
 
 namespace layout {
 
@@ -56,13 +53,13 @@ public:
     // and spacing, and its items are arranged in order.
     Box& group(platform::Ref<platform::ui::View> view);
 
-    platform::graphics::Size size(const platform::ui::TextMeasurer& measurer) const;
+    platform::graphics::Size size(const Measurer& measurer) const;
     // Makes each item a subview of the container (or of its group) at its
     // place, the box's top-left corner at the origin.
     void place(platform::ui::View& container, platform::graphics::Point origin,
-               const platform::ui::TextMeasurer& measurer) const;
+               const Measurer& measurer) const;
     // Places the box at the top-left corner of the view and sizes the view to it.
-    platform::graphics::Size layOut(platform::ui::View& view, const platform::ui::TextMeasurer& measurer) const;
+    platform::graphics::Size layOut(platform::ui::View& view, const Measurer& measurer) const;
 
 private:
     struct Item;
@@ -74,9 +71,9 @@ private:
     platform::Ref<platform::ui::View> group_;
     std::vector<std::shared_ptr<Item>> items_;
 
-    platform::graphics::Size contentSize(const platform::ui::TextMeasurer& measurer) const;
+    platform::graphics::Size contentSize(const Measurer& measurer) const;
     void placeItems(platform::ui::View& container, platform::graphics::Point origin, double width,
-                    const platform::ui::TextMeasurer& measurer) const;
+                    const Measurer& measurer) const;
 };
 
 }  // namespace layout

@@ -2,23 +2,117 @@
 
 #include "app/AppDelegate.h"
 #include "interface/help/HelpButton.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
+
+namespace {
+
+// Every pass places the same views: what the layout makes itself is made on
+// the first pass and taken again, in the same order, on the later ones.
+template <class T, class Make>
+Ref<T> madeOnce(AppDelegate& app, Make make) {
+    auto& made = app.layoutMadeViews;
+    const size_t next = app.layoutMadeTaken++;
+    if (next < made.size()) {
+        if (auto kept = std::dynamic_pointer_cast<T>(made[next])) {
+            return kept;
+        }
+        made.resize(next);
+    }
+    Ref<T> view = make();
+    made.push_back(view);
+    return view;
+}
+
+// Laid out again, the preferences window takes the new size of the pane it shows.
+void refitPreferences(AppDelegate& app) {
+    if (app.prefsViews.empty()) {
+        return;  // the launch lists the panes after their first layout
+    }
+    app.buildPrefsViews();
+    if (!app.prefsWindow || !app.prefsWindow->isVisible()) {
+        return;
+    }
+    const Ref<ui::View> shown = app.prefsWindow->contentView();
+    for (const auto& entry : app.prefsViews) {
+        if (entry.view == shown) {
+            const auto frame = app.prefsWindow->frame();
+            app.prefsWindow->setFrame({frame.x, frame.y + frame.height - entry.height, entry.width, entry.height});
+        }
+    }
+    // The Sessions pane's height follows the group it shows.
+    if (shown == app.prefsSessionView) {
+        app.updatePrefsSessionsView(&app);
+    }
+}
+
+// The trigger editor first: laid out again on its own (a criterion editor
+// opening with new items), it takes the same made views from the start.
+void layOutAll(AppDelegate& app) {
+    app.layoutMadeTaken = 0;
+    layOutTriggerEditor(app);
+    layOutPreferencePanes(app);
+    layOutWindows(app);
+    refitPreferences(app);
+}
+
+}  // namespace
 
 void layOutInterface(AppDelegate& app) {
     addEditorHelpButtons(app);
     if (!app.platform().textMeasurer) {
         return;
     }
-    layOutPreferencePanes(app);
-    layOutWindows(app);
+    layOutAll(app);
+    // A front end that draws the controls, or a new font, text scale or theme
+    // of the desktop, measures them anew: the interface is laid out again,
+    // shown windows with it.
+    platform::NotificationCenter* center = app.platform().localCenter.get();
+    if (center != nullptr && app.controlMetricsObservation == 0) {
+        app.controlMetricsObservation = center->addObserver(
+            std::string(ui::Application::controlMetricsDidChangeNotification), nullptr,
+            [&app](const platform::Notification&) { layOutAll(app); });
+    }
+}
+
+void layOutTriggerEditorAgain(AppDelegate& app) {
+    if (!app.platform().textMeasurer) {
+        return;
+    }
+    app.layoutMadeTaken = 0;
     layOutTriggerEditor(app);
 }
 
 namespace layout {
 
-Ref<ui::TextField> caption(AppDelegate& app, std::string_view key) { return ui::TextField::label(app.localizedText(key)); }
+Measurer measurerOf(AppDelegate& app) {
+    const ui::Application* application = app.platform().application.get();
+    return {*app.platform().textMeasurer, application != nullptr ? application->controlMeasurer() : nullptr};
+}
+
+void fitWindow(const Ref<ui::Window>& window, const Box& box, const Measurer& measurer) {
+    if (!window || !window->contentView()) {
+        return;
+    }
+    const auto size = box.layOut(*window->contentView(), measurer);
+    const auto frame = window->frame();
+    window->setFrame({frame.x, frame.y, size.width, size.height});
+}
+
+Ref<ui::TextField> caption(AppDelegate& app, std::string_view key) { return label(app, app.localizedText(key)); }
+
+Ref<ui::TextField> label(AppDelegate& app, const std::string& text) {
+    auto made = madeOnce<ui::TextField>(app, [&] { return ui::TextField::label(text); });
+    made->setStringValue(text);
+    return made;
+}
+
+Ref<ui::Button> helpButton(AppDelegate& app, int64_t topic) {
+    return madeOnce<ui::Button>(app, [&] { return makeHelpButton(app, topic); });
+}
 
 Box captioned(AppDelegate& app, std::string_view captionKey, const Ref<ui::View>& control) {
     auto label = caption(app, captionKey);
@@ -34,17 +128,17 @@ Box captioned(AppDelegate& app, std::string_view captionKey, const Ref<ui::View>
 
 Ref<ui::Button> linkButton(AppDelegate& app, std::string_view titleKey, void (AppDelegate::*action)(platform::Object*),
                            std::string name) {
-    auto button = ui::Button::push(app.localizedText(titleKey));
+    auto button = madeOnce<ui::Button>(app, [&] { return ui::Button::push(app.localizedText(titleKey)); });
     button->setAction([&app, action](platform::Object* sender) { (app.*action)(sender); }, std::move(name));
     return button;
 }
 
 Box withHelp(AppDelegate& app, Box row, int64_t topic) {
-    return Box::row().add(std::move(row)).spacer().add(makeHelpButton(app, topic), kHelpButtonSize);
+    return Box::row().add(std::move(row)).spacer().add(helpButton(app, topic));
 }
 
 Box withHelp(AppDelegate& app, const Ref<ui::View>& view, int64_t topic) {
-    return Box::row().add(view).spacer().add(makeHelpButton(app, topic), kHelpButtonSize);
+    return Box::row().add(view).spacer().add(helpButton(app, topic));
 }
 
 }  // namespace layout

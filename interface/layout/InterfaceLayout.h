@@ -1,17 +1,25 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "interface/layout/Box.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 
 class AppDelegate;
 
 // Lays out every window, pane, sheet and popover of the built interface in
 // rows and columns from the controls' natural sizes, after adding the trigger
-// editor's help buttons: run once every object is made and titled.
+// editor's help buttons: run once every object is made and titled. It lays
+// them out again whenever the controls' metrics change (the application's
+// notification).
 void layOutInterface(AppDelegate& app);
+
+// The trigger editor laid out again, its pop-ups having new items.
+void layOutTriggerEditorAgain(AppDelegate& app);
 
 // The parts (interface/layout/PaneLayouts.cpp, interface/layout/WindowLayouts.cpp,
 // interface/layout/TriggerEditorLayout.cpp).
@@ -21,13 +29,22 @@ void layOutTriggerEditor(AppDelegate& app);
 
 namespace layout {
 
-// A help button's width: room for its "?".
-inline constexpr double kHelpButtonSize = 34.0;
+// The window takes the size of its content, laid out in the box.
+void fitWindow(const platform::Ref<platform::ui::Window>& window, const Box& box, const Measurer& measurer);
+
+// The measurer of a layout pass: the front end's toolkit where one draws the
+// controls, else the platform's text measurer.
+Measurer measurerOf(AppDelegate& app);
 
 // A caption from the strings table, and the control it names: assistive
 // technology reads the caption as the control's name.
 Box captioned(AppDelegate& app, std::string_view captionKey, const platform::Ref<platform::ui::View>& control);
 platform::Ref<platform::ui::TextField> caption(AppDelegate& app, std::string_view key);
+// A label with the text; made once, like the captions and buttons below, and
+// taken again when the interface is laid out anew.
+platform::Ref<platform::ui::TextField> label(AppDelegate& app, const std::string& text);
+// The "?" button of a help topic.
+platform::Ref<platform::ui::Button> helpButton(AppDelegate& app, int64_t topic);
 // A button that opens one of the program's web pages.
 platform::Ref<platform::ui::Button> linkButton(AppDelegate& app, std::string_view titleKey,
                                                void (AppDelegate::*action)(platform::Object*), std::string actionName);

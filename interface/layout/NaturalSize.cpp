@@ -15,6 +15,7 @@
 #include "platform/ui/TextMeasurer.h"
 
 namespace ui = platform::ui;
+using layout::Measurer;
 using platform::graphics::Size;
 
 namespace {
@@ -35,20 +36,21 @@ constexpr double kCheckboxIndicator = 32.0;
 constexpr double kPopUpArrow = 60.0;
 constexpr double kSegmentPadding = 38.0;
 constexpr double kFieldWidth = 80.0;
+constexpr double kPopUpSlack = 6.0;
 constexpr double kSliderWidth = 200.0;
 constexpr double kRecorderWidth = 150.0;
 constexpr double kDatePickerWidth = 120.0;
 
-double textWidth(std::string_view text, const ui::TextMeasurer& measurer) {
-    return std::ceil(measurer.measure(text, ui::Font{}).width * kTextSlack);
+double textWidth(std::string_view text, const Measurer& measurer) {
+    return std::ceil(measurer.text().measure(text, ui::Font{}).width * kTextSlack);
 }
 
-double lineHeight(const ui::TextMeasurer& measurer) { return std::ceil(measurer.lineHeight(ui::Font{}) * 1.35); }
+double lineHeight(const Measurer& measurer) { return std::ceil(measurer.text().lineHeight(ui::Font{}) * 1.35); }
 
 // The frame's width or height where the view has one, else the fallback.
 double frameOr(double value, double fallback) { return value > 0.0 ? value : fallback; }
 
-Size labelSize(std::string_view text, const ui::TextMeasurer& measurer) {
+Size labelSize(std::string_view text, const Measurer& measurer) {
     size_t lines = 1;
     double widest = 0.0;
     size_t start = 0;
@@ -64,11 +66,9 @@ Size labelSize(std::string_view text, const ui::TextMeasurer& measurer) {
     return {widest + 4.0, lines * lineHeight(measurer) + 2.0};
 }
 
-}  // namespace
-
-namespace layout {
-
-Size naturalSizeWithTitle(const ui::View& view, std::string_view title, const ui::TextMeasurer& measurer) {
+// The size from the text measured in the system font and the toolkit's usual
+// room around it.
+Size textMeasuredSize(const ui::View& view, std::string_view title, const layout::Measurer& measurer) {
     const auto frame = view.frame();
     if (const auto* popUp = dynamic_cast<const ui::PopUpButton*>(&view)) {
         double widest = 0.0;
@@ -112,7 +112,46 @@ Size naturalSizeWithTitle(const ui::View& view, std::string_view title, const ui
     return frame.size();
 }
 
-Size naturalSize(const ui::View& view, const ui::TextMeasurer& measurer) {
+// A control whose width the layout chooses (a field a person types into, a
+// slider, a recorder, a date picker, a picture button): the toolkit may ask
+// for more, never for less.
+bool widthIsChosen(const ui::View& view) {
+    if (const auto* field = dynamic_cast<const ui::TextField*>(&view)) {
+        return field->isEditable();
+    }
+    if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
+        return dynamic_cast<const ui::PopUpButton*>(&view) == nullptr && button->title().empty() &&
+               button->buttonType() != ui::ButtonType::Switch && button->buttonType() != ui::ButtonType::Radio;
+    }
+    return dynamic_cast<const ui::Slider*>(&view) != nullptr ||
+           dynamic_cast<const ui::ShortcutRecorder*>(&view) != nullptr ||
+           dynamic_cast<const ui::DatePicker*>(&view) != nullptr;
+}
+
+}  // namespace
+
+namespace layout {
+
+Size naturalSizeWithTitle(const ui::View& view, std::string_view title, const Measurer& measurer) {
+    const Size measured = textMeasuredSize(view, title, measurer);
+    const auto drawn = measurer.drawnSize(view, title, 0.0);
+    if (!drawn) {
+        return measured;
+    }
+    if (widthIsChosen(view)) {
+        // A picture button keeps the height its frame gives the picture.
+        const bool picture = dynamic_cast<const ui::Button*>(&view) != nullptr;
+        return {std::max(measured.width, drawn->width), picture ? std::max(measured.height, drawn->height) : drawn->height};
+    }
+    if (dynamic_cast<const ui::PopUpButton*>(&view) != nullptr) {
+        // Its items' texts follow the clock and the session (a format's
+        // example, an amount): room for a digit's difference.
+        return {drawn->width + kPopUpSlack, drawn->height};
+    }
+    return *drawn;
+}
+
+Size naturalSize(const ui::View& view, const Measurer& measurer) {
     if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
         return naturalSizeWithTitle(view, button->title(), measurer);
     }
@@ -122,10 +161,13 @@ Size naturalSize(const ui::View& view, const ui::TextMeasurer& measurer) {
     return naturalSizeWithTitle(view, {}, measurer);
 }
 
-Size naturalSizeInWidth(const ui::View& view, double width, const ui::TextMeasurer& measurer) {
+Size naturalSizeInWidth(const ui::View& view, double width, const Measurer& measurer) {
     const auto* field = dynamic_cast<const ui::TextField*>(&view);
     if (field == nullptr || field->isEditable()) {
         return {width, naturalSize(view, measurer).height};
+    }
+    if (const auto drawn = measurer.drawnSize(view, std::nullopt, width)) {
+        return {width, drawn->height};
     }
     // Words are put on a line while they fit; a paragraph break starts a new line.
     const std::string text = field->stringValue();

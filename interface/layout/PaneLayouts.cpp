@@ -11,9 +11,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
-#include "interface/help/HelpButton.h"
 #include "interface/layout/InterfaceLayout.h"
-#include "platform/ui/TextMeasurer.h"
 
 namespace ui = platform::ui;
 using layout::Box;
@@ -45,8 +43,8 @@ Box checkboxWithAmount(const Ref<ui::Button>& box, const Ref<ui::View>& amount) 
 Box moreHelp(AppDelegate& app, std::initializer_list<int64_t> topics) {
     auto row = Box::row().add(layout::caption(app, "pref_help_caption"));
     for (const int64_t topic : topics) {
-        auto button = makeHelpButton(app, topic);
-        row.gap(kSectionGap).add(ui::TextField::label(button->accessibilityLabel)).add(button, layout::kHelpButtonSize);
+        auto button = layout::helpButton(app, topic);
+        row.gap(kSectionGap).add(layout::label(app, button->accessibilityLabel)).add(button);
     }
     return row;
 }
@@ -168,7 +166,7 @@ Box drivesPane(AppDelegate& app) {
         .add(editableList(app, "pref_drive_list_caption", app.rizorAvudeTable, app.rizorAvudeAddRemove));
 }
 
-Box hotkeysPane(AppDelegate& app, const ui::TextMeasurer& measurer) {
+Box hotkeysPane(AppDelegate& app, const layout::Measurer& measurer) {
     const std::array<std::tuple<Ref<ui::ShortcutRecorder>, std::string_view, int64_t>, 6> recorders{{
         {app.hotK_StartEndSess, "pref_hotk_start_end_caption", 13},
         {app.hotK_StartSess, "pref_hotk_start_caption", 14},
@@ -263,7 +261,7 @@ Box statisticsPane(AppDelegate& app, double width) {
 }  // namespace
 
 void layOutPreferencePanes(AppDelegate& app) {
-    const ui::TextMeasurer& measurer = *app.platform().textMeasurer;
+    const layout::Measurer measurer = layout::measurerOf(app);
     if (!app.prefsGenView || !app.prefsSessionView || !app.pSess_PrefsView || !app.pSess_PrefsPicker) {
         return;
     }

@@ -1,56 +1,251 @@
-// The trigger editor's help buttons: the sheet's at the right end of the
-// criteria's heading, each criterion editor's at its top right corner, clear
-// of the popover's close button at the top left and of the editor's first row.
+// The trigger editor in rows and columns: the configuration sheet (the
+// session's options on the left, the criteria on the right, Cancel and Save
+// below), each criterion editor (its captions in one column, its help button
+// at the top right beside the popover's close button, its add button at the
+// bottom right) and the IP address picker.
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "interface/layout/InterfaceLayout.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/foundation/Format.h"
+#include "platform/ui/TableView.h"
 
 namespace ui = platform::ui;
 using layout::Box;
+using layout::fitWindow;
 using platform::Ref;
 
 namespace {
 
 constexpr double kEditorEdge = 16.0;
-// The top of the sheet's criteria heading.
-constexpr double kCriteriaTop = 18.0;
+// The width of an editor's field for an address or a name.
+constexpr double kFieldWidth = 220.0;
+constexpr double kListWidth = 340.0;
 
-Ref<ui::View> helpButtonOf(const ui::View& view) {
+Ref<ui::View> subviewIdentified(const ui::View& view, std::string_view identifier) {
     const auto& subviews = view.subviews();
     const auto found = std::find_if(subviews.begin(), subviews.end(),
-                                    [](const Ref<ui::View>& subview) { return subview->identifier == "help"; });
+                                    [&](const Ref<ui::View>& subview) { return subview->identifier == identifier; });
     return found != subviews.end() ? *found : nullptr;
 }
 
-// The help button at the right end of a row of the given width.
-Box helpAtRight(const Ref<ui::View>& help, double width, double rightEdge) {
-    return Box::row().spacer().add(help, layout::kHelpButtonSize).padding(0, 0, 0, rightEdge).minWidth(width);
+// The table's columns share its width in these parts.
+void shareColumns(const Ref<ui::TableView>& table, double width, std::initializer_list<double> parts) {
+    if (!table) return;
+    const auto& columns = table->tableColumns();
+    size_t index = 0;
+    for (const double part : parts) {
+        if (index < columns.size()) columns[index++]->setWidth(std::floor((width - 8) * part));
+    }
+}
+
+// Rows of a caption and its control, the captions in a column as wide as the
+// widest of them; a row without a caption starts under the controls.
+struct Form {
+    struct Line {
+        Ref<ui::View> caption;
+        Box controls;
+    };
+    std::vector<Line> lines;
+
+    Form& line(Ref<ui::View> caption, Box controls) {
+        lines.push_back({std::move(caption), std::move(controls)});
+        return *this;
+    }
+    Form& line(Ref<ui::View> caption, const Ref<ui::View>& control, double width = 0.0) {
+        return line(std::move(caption), Box::row().add(control, width));
+    }
+
+    Box box(const layout::Measurer& measurer) const {
+        double captionWidth = 0.0;
+        for (const auto& [caption, controls] : lines) {
+            if (caption) captionWidth = std::max(captionWidth, Box::row().add(caption).size(measurer).width);
+        }
+        auto column = Box::column(10);
+        for (const auto& [caption, controls] : lines) {
+            auto row = Box::row();
+            if (caption) {
+                row.add(caption, captionWidth);
+            } else if (captionWidth > 0.0) {
+                row.gap(captionWidth + Box::kRowSpacing);
+            }
+            column.add(row.add(controls));
+        }
+        return column;
+    }
+};
+
+// An editor: its help button at the top right (the popover's close button
+// has the top left corner), its rows, its add button at the bottom right.
+void layOutEditor(const Ref<ui::View>& editor, Box body, const layout::Measurer& measurer) {
+    if (!editor) return;
+    Box::column(10)
+        .padding(4, kEditorEdge, kEditorEdge, kEditorEdge)
+        .add(Box::row().spacer().add(subviewIdentified(*editor, "help")))
+        .add(std::move(body))
+        .add(Box::row().spacer().add(subviewIdentified(*editor, "add")))
+        .layOut(*editor, measurer);
+}
+
+std::vector<Ref<ui::View>> editorsOf(AppDelegate& app) {
+    auto& e = app.triggerEditor;
+    return {app.triggerType_App,        e.triggerType_WLAN,      e.triggerType_IP,       e.triggerType_VPN,
+            e.triggerType_DNS,          e.triggerType_Display,   e.triggerType_Schedule, e.triggerType_Power,
+            e.triggerTypeNoBatt,        e.triggerType_Volume,    app.triggerType_usbDevice, e.triggerType_Bluetooth,
+            e.triggerType_Audio,        e.triggerType_CPU,       e.triggerType_IdleTime};
+}
+
+void layOutEditors(AppDelegate& app, const layout::Measurer& measurer) {
+    auto& e = app.triggerEditor;
+    const auto caption = [&app](const char* key) { return layout::caption(app, key); };
+    layOutEditor(e.triggerType_WLAN,
+                 Form{}
+                     .line(caption("trig_crit_lbl_wifi"), e.triggerWiFi_ssid, kFieldWidth)
+                     .line(nullptr, e.triggerGetWLAN)
+                     .box(measurer),
+                 measurer);
+    layOutEditor(e.triggerType_IP,
+                 Form{}
+                     .line(e.triggerTypeIP_StartRange, e.triggerIP_Address, kFieldWidth)
+                     .line(nullptr, e.triggerIP_EnableRange)
+                     .line(e.triggerTypeIP_EndRange, e.triggerIP_AddressEndRange, kFieldWidth)
+                     .line(nullptr, e.triggerGetIP)
+                     .box(measurer),
+                 measurer);
+    layOutEditor(e.triggerType_VPN,
+                 Form{}.line(e.triggerTypeVPN_CurrentLabel, e.triggerTypeVPN_ServiceName, kFieldWidth).box(measurer),
+                 measurer);
+    shareColumns(e.dnsAddressTable, kListWidth, {1.0});
+    layOutEditor(e.triggerType_DNS, Box::column(4).add(e.dnsAddressTable, kListWidth, 140).add(Box::row().add(e.dnsAddRemove)),
+                 measurer);
+    shareColumns(e.triggerAppTable, kListWidth, {1.0});
+    layOutEditor(app.triggerType_App,
+                 Box::column()
+                     .add(app.triggerAppPickSearch, kListWidth)
+                     .add(e.triggerAppTable, kListWidth, 180)
+                     .add(app.triggerAppNoShowProc)
+                     .add(e.triggerApp_Frontmost),
+                 measurer);
+    layOutEditor(e.triggerType_Schedule,
+                 Box::column()
+                     .add(caption("trig_crit_lbl_days"))
+                     .add(e.triggerSched_DayPick1)
+                     .add(Form{}
+                              .line(e.triggerSched_FromLabel1, e.triggerSched_TimeFrom1)
+                              .line(e.triggerSched_UntilLabel1, e.triggerSched_TimeUntil1)
+                              .box(measurer)),
+                 measurer);
+    const std::string charged =
+        platform::format("%i%% %@", {100, app.localizedText("gen_use_charged")});
+    layOutEditor(e.triggerType_Power,
+                 Box::column()
+                     .add(Form{}
+                              .line(caption("trig_crit_lbl_battery"),
+                                    Box::row().add(e.triggerPower_Slider, 140).addFitting(e.triggerPower_SliderLabel, {charged}))
+                              .box(measurer))
+                     .add(Box::row()
+                              .align(layout::Align::Start)
+                              .add(e.triggerPower_andOrSelector)
+                              .add(Box::column().add(e.triggerPower_acConnected).add(e.triggerPower_acDisconnected)))
+                     .add(e.triggerPower_acConnectRequired)
+                     .add(e.triggerPower_acDisconnectRequired),
+                 measurer);
+    layOutEditor(e.triggerTypeNoBatt, Box::column().add(e.triggerPower_NoBattLabel, kListWidth), measurer);
+    layOutEditor(e.triggerType_Display,
+                 Form{}
+                     .line(caption("trig_crit_lbl_displays"), e.triggerDisplays_Operator)
+                     .line(nullptr, e.triggerDisplays_Count, 60)
+                     .line(nullptr, e.triggerDisplays_IgnoreBuiltIn)
+                     .box(measurer),
+                 measurer);
+    const auto threshold = [&](const Ref<ui::View>& editor, const char* captionKey, const Ref<ui::PopUpButton>& op,
+                               const Ref<ui::TextField>& number, const std::string& unit) {
+        layOutEditor(editor,
+                     Form{}
+                         .line(caption(captionKey), op)
+                         .line(nullptr, Box::row().add(number, 120).add(layout::label(app, unit)))
+                         .box(measurer),
+                     measurer);
+    };
+    threshold(e.triggerType_CPU, "trig_crit_lbl_cpu", e.triggerTypeCPU_Operator, e.triggerTypeCPU_PercentInput, "%");
+    threshold(e.triggerType_IdleTime, "trig_crit_lbl_idle", e.triggerIdleTime_Operator, e.triggerIdleTime_Minutes,
+              app.localizedText("gen_use_minutes"));
+    // The devices' names come when the editor opens, which lays it out again.
+    const auto device = [&](const Ref<ui::View>& editor, const char* captionKey, const Ref<ui::PopUpButton>& popUp) {
+        layOutEditor(editor, Form{}.line(caption(captionKey), Box::row().add(popUp).minWidth(kFieldWidth)).box(measurer),
+                     measurer);
+    };
+    device(app.triggerType_usbDevice, "trig_crit_lbl_usb", app.triggerUSBDevice_Selector);
+    device(e.triggerType_Bluetooth, "trig_crit_lbl_bluetooth", app.triggerBluetooth_Selector);
+    device(e.triggerType_Audio, "trig_crit_lbl_audio", app.triggerAudio_Selector);
+    device(e.triggerType_Volume, "trig_crit_lbl_volume", app.triggerVol_VolSelector);
+}
+
+// The session's options on the left; the criteria on the right, so that the
+// criterion popover, drawn inside the sheet, has room at the table's left edge.
+void layOutSheet(AppDelegate& app, const layout::Measurer& measurer) {
+    auto& e = app.triggerEditor;
+    if (!e.triggerConfigWindow) return;
+    constexpr double kIndent = 20.0;
+    constexpr double kCriteriaWidth = 480.0;
+    const std::string longestDelay = platform::format(
+        "%i%@ %i%@ %@", {22, app.localizedText("duration_abbrv_hours_h"), 59, app.localizedText("duration_abbrv_minutes_m"),
+                         app.localizedText("gen_use_of_inactivity")});
+    double widestEditor = 0.0;
+    for (const Ref<ui::View>& editor : editorsOf(app)) {
+        if (editor) widestEditor = std::max(widestEditor, editor->frame().width);
+    }
+    // Room for the popover's arrow and border beside the editor.
+    constexpr double kPopoverRoom = 40.0;
+    auto session = Box::column()
+                       .minWidth(widestEditor + kPopoverRoom - Box::kMargin)
+                       .add(layout::captioned(app, "trig_config_lbl_name", e.triggerNameField))
+                       .gap(8)
+                       .add(e.trigger_AllowDispZzz)
+                       .add(app.trigger_AllowClosedDisplaySleep)
+                       .add(e.trigger_AllowSS)
+                       .add(Box::row().gap(kIndent).add(e.triggerSSSlider, 300))
+                       .add(Box::row().gap(kIndent).addFitting(e.triggerSSSliderLabel, {longestDelay}))
+                       .add(Box::row().gap(kIndent).add(e.triggerSSExceptions));
+    e.triggerNameField->setFrameSize({260, 0});
+    shareColumns(e.triggerConfigTable, kCriteriaWidth, {0.35, 0.65});
+    auto criteria = Box::column(6)
+                        .add(Box::row()
+                                 .add(layout::caption(app, "trig_config_lbl_criteria"))
+                                 .spacer()
+                                 .add(subviewIdentified(*e.triggerConfigWindow->contentView(), "help")))
+                        .add(e.triggerConfigTable, kCriteriaWidth, 330)
+                        .add(Box::row().add(e.triggerConfigAddRemove));
+    fitWindow(e.triggerConfigWindow,
+              Box::column(16)
+                  .padding(Box::kMargin)
+                  .add(Box::row(32).align(layout::Align::Start).add(std::move(session)).add(std::move(criteria)))
+                  .add(Box::row().spacer().add(e.triggerConfigCancel).add(e.triggerConfigSave)),
+              measurer);
+}
+
+void layOutIpPicker(AppDelegate& app, const layout::Measurer& measurer) {
+    auto& e = app.triggerEditor;
+    shareColumns(e.ipAddressTable, kListWidth, {0.35, 0.65});
+    fitWindow(e.ipAddressPickerWindow,
+              Box::column(12)
+                  .padding(Box::kMargin)
+                  .add(e.ipAddressTable, kListWidth, 186)
+                  .add(Box::row().spacer().add(e.ipAddressPickerCancel).add(e.ipAddressPickerChoose)),
+              measurer);
 }
 
 }  // namespace
 
 void layOutTriggerEditor(AppDelegate& app) {
-    const ui::TextMeasurer& measurer = *app.platform().textMeasurer;
-    auto& e = app.triggerEditor;
-    if (e.triggerConfigWindow && e.triggerConfigTable) {
-        // Above the right end of the criteria table.
-        ui::View& content = *e.triggerConfigWindow->contentView();
-        const auto table = e.triggerConfigTable->frame();
-        if (auto help = helpButtonOf(content)) {
-            helpAtRight(help, table.width, 0).place(content, {table.x, kCriteriaTop - 4}, measurer);
-        }
-    }
-    for (const Ref<ui::View>& editor :
-         {app.triggerType_App, e.triggerType_WLAN, e.triggerType_IP, e.triggerType_VPN, e.triggerType_DNS,
-          e.triggerType_Display, e.triggerType_Schedule, e.triggerType_Power, e.triggerType_Volume,
-          app.triggerType_usbDevice, e.triggerType_Bluetooth, e.triggerType_Audio, e.triggerType_CPU,
-          e.triggerType_IdleTime}) {
-        if (!editor) continue;
-        if (auto help = helpButtonOf(*editor)) {
-            helpAtRight(help, editor->frame().width, kEditorEdge).place(*editor, {0, 2}, measurer);
-        }
-    }
+    const layout::Measurer measurer = layout::measurerOf(app);
+    layOutEditors(app, measurer);
+    layOutSheet(app, measurer);
+    layOutIpPicker(app, measurer);
 }

@@ -8,11 +8,11 @@
 #include "app/AppDelegate.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "platform/ui/Popover.h"
-#include "platform/ui/TextMeasurer.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui = platform::ui;
 using layout::Box;
+using layout::fitWindow;
 using platform::Ref;
 
 namespace {
@@ -21,17 +21,8 @@ constexpr double kWelcomeWidth = 640.0;
 constexpr double kIllustrationHeight = 300.0;
 constexpr double kAboutWidth = 420.0;
 
-void fitWindow(const Ref<ui::Window>& window, const Box& box, const ui::TextMeasurer& measurer) {
-    if (!window || !window->contentView()) {
-        return;
-    }
-    const auto size = box.layOut(*window->contentView(), measurer);
-    const auto frame = window->frame();
-    window->setFrame({frame.x, frame.y, size.width, size.height});
-}
-
 void fitPopover(const Ref<ui::Popover>& popover, const Ref<ui::View>& view, const Box& box,
-                const ui::TextMeasurer& measurer) {
+                const layout::Measurer& measurer) {
     if (!view) {
         return;
     }
@@ -41,7 +32,7 @@ void fitPopover(const Ref<ui::Popover>& popover, const Ref<ui::View>& view, cons
     }
 }
 
-void layOutWelcome(AppDelegate& app, const ui::TextMeasurer& measurer) {
+void layOutWelcome(AppDelegate& app, const layout::Measurer& measurer) {
     if (!app.welcomeWindow || !app.welcomeParentView) {
         return;
     }
@@ -78,7 +69,7 @@ void layOutWelcome(AppDelegate& app, const ui::TextMeasurer& measurer) {
               measurer);
 }
 
-void layOutAbout(AppDelegate& app, const ui::TextMeasurer& measurer) {
+void layOutAbout(AppDelegate& app, const layout::Measurer& measurer) {
     if (!app.aboutWindow) {
         return;
     }
@@ -97,7 +88,7 @@ void layOutAbout(AppDelegate& app, const ui::TextMeasurer& measurer) {
                               .add(layout::linkButton(app, "about_bttn_support", &AppDelegate::supportKorvaneDev,
                                               "supportKorvaneDev:")));
     auto column = Box::column().padding(Box::kMargin).align(layout::Align::Center).minWidth(kAboutWidth);
-    column.add(app.aw_Info_Version, inner).add(app.aw_Info_Owner, inner).add(app.aboutHowLong, inner, 44);
+    column.add(app.aw_Info_Version, inner).add(app.aw_Info_Owner, inner).add(app.aboutHowLong, inner);
     if (app.buyMeCoffee) {
         app.buyMeCoffee->accessibilityLabel = app.localizedText("about_bttn_tip");
     }
@@ -121,11 +112,11 @@ void layOutAbout(AppDelegate& app, const ui::TextMeasurer& measurer) {
     }
 }
 
-void layOutSheets(AppDelegate& app, const ui::TextMeasurer& measurer) {
+void layOutSheets(AppDelegate& app, const layout::Measurer& measurer) {
     if (app.pGen_DD_Other && app.pGen_DD_hrs && app.pGen_DD_mins) {
         Ref<ui::View> ok;
         for (const auto& view : app.pGen_DD_Other->contentView()->subviews()) {
-            if (view != app.pGen_DD_hrs && view != app.pGen_DD_mins) {
+            if (dynamic_cast<ui::Button*>(view.get()) != nullptr) {
                 ok = view;
             }
         }
@@ -159,7 +150,7 @@ void layOutSheets(AppDelegate& app, const ui::TextMeasurer& measurer) {
     }
 }
 
-void layOutPopovers(AppDelegate& app, const ui::TextMeasurer& measurer) {
+void layOutPopovers(AppDelegate& app, const layout::Measurer& measurer) {
     if (app.otherTimeView && app.otherTime_ForView && app.otherTime_UntilView) {
         app.otherTimeH->setFrameSize({60, 0});
         app.otherTimeM->setFrameSize({60, 0});
@@ -234,7 +225,7 @@ void layOutPopovers(AppDelegate& app, const ui::TextMeasurer& measurer) {
 }  // namespace
 
 void layOutWindows(AppDelegate& app) {
-    const ui::TextMeasurer& measurer = *app.platform().textMeasurer;
+    const layout::Measurer measurer = layout::measurerOf(app);
     layOutWelcome(app, measurer);
     layOutAbout(app, measurer);
     layOutSheets(app, measurer);

@@ -252,6 +252,14 @@ void Application::popoverClosed(Popover& popover) {
 
 void Application::clickOutsidePopovers() { closeTransientPopovers(true); }
 
+void Application::setControlMeasurer(const ControlMeasurer* measurer) {
+    if (measurer == controlMeasurer_) return;
+    controlMeasurer_ = measurer;
+    controlMetricsChanged();
+}
+
+void Application::controlMetricsChanged() { localCenter().post(std::string(controlMetricsDidChangeNotification), this); }
+
 void Application::closeTransientPopovers(bool clickedOutside) {
     const auto shown = popovers_;
     for (Popover* popover : shown) {

@@ -14,6 +14,7 @@
 #include "platform/ui/ActivationPolicy.h"
 #include "platform/ui/AnimationLog.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/ControlMeasurer.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/MenuTracking.h"
 #include "platform/ui/RunningApplication.h"
@@ -60,6 +61,10 @@ public:
     static constexpr std::string_view didChangeEffectiveAppearanceNotification =
         "ApplicationDidChangeEffectiveAppearance";
     static constexpr std::string_view interfaceThemeChangedNotification = "AppleInterfaceThemeChangedNotification";
+    // Controls measure differently now (the desktop's font, text scale or
+    // theme changed, or a front end that draws them started): laid-out
+    // windows are laid out again.
+    static constexpr std::string_view controlMetricsDidChangeNotification = "ApplicationControlMetricsDidChange";
 
     struct Services {
         RunLoop& runLoop;
@@ -181,6 +186,14 @@ public:
     void clickOutsidePopovers();
     AnimationLog& animations() { return animations_; }
 
+    // --- Measuring controls ------------------------------------------------------------------
+    // The front end that draws the controls measures them (nullptr: none does).
+    const ControlMeasurer* controlMeasurer() const { return controlMeasurer_; }
+    // Set by a front end for as long as it lives; each change posts the
+    // metrics-changed notification, as does controlMetricsChanged().
+    void setControlMeasurer(const ControlMeasurer* measurer);
+    void controlMetricsChanged();
+
 private:
     friend class Window;
     friend class Popover;
@@ -230,6 +243,7 @@ private:
     // Windows and popovers may outlive the application; they check this first.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     AnimationLog animations_;
+    const ControlMeasurer* controlMeasurer_ = nullptr;
     uint64_t activateObserver_ = 0;
     uint64_t deactivateObserver_ = 0;
     std::unique_ptr<StatusBar> statusBar_;  // last, so gone first: its windows unregister from the members above

@@ -1,7 +1,9 @@
-// Every window, pane (and each segment of the Sessions pane), sheet and
-// popover of the built interface, opened the way a person opens it, passes
-// the layout check and is pictured in the build tree's screenshots/. One row
-// per thing shown: a name and how to bring it on screen.
+// Every window, pane (and each segment of the Sessions pane), sheet, popover,
+// criterion editor and picker of the built interface, opened the way a person
+// opens it, passes the layout check in each of the desktop's looks below and
+// is pictured in the build tree's screenshots/. One row per thing shown: a
+// name and how to bring it on screen. The look changes while it is shown, as
+// a person changes the desktop's font: it is laid out again.
 
 #include <algorithm>
 #include <functional>
@@ -28,8 +30,42 @@ struct Shown {
 
 struct Row;
 
+// The desktop's interface font and text scale.
+struct Look {
+    const char* name;
+    const char* font;
+    double scale;
+};
+constexpr Look kLooks[] = {
+    {"dejavu-9", "DejaVu Sans 9", 1.0},
+    {"cantarell-11", "Cantarell 11", 1.0},
+    {"dejavu-13", "DejaVu Sans 13", 1.0},
+    {"scaled-1.5", "Cantarell 11", 1.5},
+};
+
 class LayoutCheck : public LayoutOnScreen, public ::testing::WithParamInterface<Row> {
 public:
+    void SetUp() override {
+        if (GtkDesktop::shared() != nullptr) {
+            g_object_get(gtk_settings_get_default(), "gtk-font-name", &savedFont_, "gtk-xft-dpi", &savedDpi_, nullptr);
+            useLook(kLooks[0]);
+        }
+        LayoutOnScreen::SetUp();
+    }
+    void TearDown() override {
+        LayoutOnScreen::TearDown();
+        if (savedFont_ != nullptr) {
+            g_object_set(gtk_settings_get_default(), "gtk-font-name", savedFont_, "gtk-xft-dpi", savedDpi_, nullptr);
+            g_free(savedFont_);
+        }
+    }
+
+    // The desktop takes the look, as its settings daemon hands it to GTK.
+    static void useLook(const Look& look) {
+        g_object_set(gtk_settings_get_default(), "gtk-font-name", look.font, "gtk-xft-dpi",
+                     static_cast<int>(96 * 1024 * look.scale), nullptr);
+    }
+
     // For the rows' steps.
     using LayoutOnScreen::app;
     using LayoutOnScreen::clickOn;
@@ -121,6 +157,10 @@ public:
         GtkWidget* shown = content != nullptr ? shownWidget(*content) : nullptr;
         return {shown != nullptr ? gtk_widget_get_toplevel(shown) : nullptr, content};
     }
+
+private:
+    gchar* savedFont_ = nullptr;
+    int savedDpi_ = -1;
 };
 
 struct Row {
@@ -191,10 +231,17 @@ std::vector<Row> rows() {
     return rows;
 }
 
-TEST_P(LayoutCheck, IsLaidOutForAPerson) {
+TEST_P(LayoutCheck, IsLaidOutForAPersonInEveryLook) {
     const Shown shown = GetParam().show(*this);
     ASSERT_NE(shown.content, nullptr);
-    checkLayout(GetParam().name, shown.root, *shown.content);
+    for (const Look& look : kLooks) {
+        if (&look != &kLooks[0]) {
+            // Laid out again on the loop pass after GTK took the change in; checkLayout waits for the redraw.
+            useLook(look);
+            settle();
+        }
+        checkLayout(GetParam().name + "-" + look.name, shown.root, *shown.content);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Interface, LayoutCheck, ::testing::ValuesIn(rows()),

@@ -20,6 +20,19 @@ namespace ui = platform::ui;
 
 namespace {
 
+// The desktop's file chooser on screen, if one is.
+GtkWidget* shownChooser() {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* w = windows; w != nullptr; w = w->next) {
+        if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) {
+            found = GTK_WIDGET(w->data);
+        }
+    }
+    g_list_free(windows);
+    return found;
+}
+
 class ModalRunOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -105,17 +118,7 @@ TEST_F(ModalRunOnScreen, AnOpenPanelIsAnsweredInTheDesktopsFileChooser) {
     std::filesystem::create_directories(folder);
     const std::string picked = (folder / "Picked.aiff").string();
     fclose(fopen(picked.c_str(), "w"));
-    const auto chooser = [] () -> GtkWidget* {
-        GList* windows = gtk_window_list_toplevels();
-        GtkWidget* found = nullptr;
-        for (GList* w = windows; w != nullptr; w = w->next) {
-            if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) {
-                found = GTK_WIDGET(w->data);
-            }
-        }
-        g_list_free(windows);
-        return found;
-    };
+    const auto chooser = shownChooser;
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "chosen" : "cancelled");
         auto panel = std::make_shared<ui::OpenPanel>(*app_);
@@ -147,6 +150,60 @@ TEST_F(ModalRunOnScreen, AnOpenPanelIsAnsweredInTheDesktopsFileChooser) {
         EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return chooser() == nullptr; }));
     }
     std::filesystem::remove_all(folder);
+}
+
+// The chooser remembers the size it last had, here that of a larger screen
+// (or one the font made large): on this one it opens whole, its Open and
+// Cancel buttons on the screen.
+TEST_F(ModalRunOnScreen, TheFileChooserFitsTheScreen) {
+    GSettings* chooserSettings = g_settings_new("org.gtk.Settings.FileChooser");
+    g_settings_set(chooserSettings, "window-size", "(ii)", 1800, 1500);
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(gdk_display_get_monitor(gdk_display_get_default(), 0), &area);
+    const auto onScreen = [&](GtkWidget* widget) {
+        GtkWidget* top = gtk_widget_get_toplevel(widget);
+        GdkRectangle frame{};
+        gdk_window_get_frame_extents(gtk_widget_get_window(top), &frame);
+        int x = 0;
+        int y = 0;
+        gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y);
+        int originX = 0;
+        int originY = 0;
+        gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+        const GdkRectangle shown = widget == top ? frame
+                                                 : GdkRectangle{originX + x, originY + y, gtk_widget_get_allocated_width(widget),
+                                                                gtk_widget_get_allocated_height(widget)};
+        return shown.x >= area.x && shown.y >= area.y && shown.x + shown.width <= area.x + area.width &&
+               shown.y + shown.height <= area.y + area.height;
+    };
+    bool looked = false;
+    auto panel = std::make_shared<ui::OpenPanel>(*app_);
+    const auto person = loop_.scheduleTimer(
+        0.1, true,
+        [&](platform::Timer& timer) {
+            GtkWidget* dialog = shownChooser();
+            if (dialog == nullptr) return;
+            // Once the toolkit has settled the size.
+            GtkDesktop::pumpUntil([] { return false; }, 0.3);
+            timer.invalidate();
+            looked = true;
+            GtkDesktop::screenshot(GTK_WINDOW(dialog), "file-chooser");
+            EXPECT_TRUE(onScreen(dialog)) << gtk_widget_get_allocated_width(dialog) << "x"
+                                          << gtk_widget_get_allocated_height(dialog) << " on a " << area.width << "x"
+                                          << area.height << " work area";
+            for (const int response : {GTK_RESPONSE_ACCEPT, GTK_RESPONSE_CANCEL}) {
+                GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response);
+                ASSERT_NE(button, nullptr);
+                EXPECT_TRUE(onScreen(button)) << "button for response " << response << " is off the screen";
+            }
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        },
+        {}, platform::RunLoopModes::Common);
+    EXPECT_EQ(panel->runModal(), ui::PanelResponse::Cancel);
+    person->invalidate();
+    EXPECT_TRUE(looked);
+    g_settings_reset(chooserSettings, "window-size");
+    g_object_unref(chooserSettings);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
+#include "interface/layout/InterfaceLayout.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
@@ -236,6 +237,8 @@ void AppDelegate::loadTriggerTypeView(platform::Object* sender) {
     }
     if (!view) view = std::make_shared<ui::View>(platform::graphics::Rect{0, 0, 0, 0});
 
+    // Its pop-ups may have new items (the devices there now).
+    layOutTriggerEditorAgain(*this);
     const auto frame = view->frame();
     triggerConfigPopver->setContentSize({std::trunc(frame.width), std::trunc(frame.height)});
     triggerConfigPopverVC->setView(view);

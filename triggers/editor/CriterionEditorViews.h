@@ -5,8 +5,9 @@
 
 class InterfaceBuilder;
 
-// The criterion editors' views and controls, each laid out with its captions.
+// The criterion editors' views and controls, for the layout to place.
 void buildCriterionEditorViews(InterfaceBuilder& builder);
-// An editor's add button, at the bottom right of its view.
-platform::Ref<platform::ui::Button> placeCriterionAddButton(InterfaceBuilder& builder,
-                                                            const platform::Ref<platform::ui::View>& editor);
+// An editor's add button (identified "add" for the layout, which places it at
+// the bottom right of its view).
+platform::Ref<platform::ui::Button> addCriterionAddButton(InterfaceBuilder& builder,
+                                                          const platform::Ref<platform::ui::View>& editor);

@@ -3,26 +3,22 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics/Geometry.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
-// Placing the trigger editor's controls: frames count from the top left of
-// the view that holds them.
+// Putting the trigger editor's controls into the views that hold them; the
+// interface's layout (interface/layout/) places and sizes them.
 namespace editor_layout {
 
 template <class T>
-platform::Ref<T> put(const platform::Ref<platform::ui::View>& holder, platform::Ref<T> control,
-                     platform::graphics::Rect frame) {
-    control->setFrame(frame);
+platform::Ref<T> put(const platform::Ref<platform::ui::View>& holder, platform::Ref<T> control) {
     holder->addSubview(control);
     return control;
 }
 
-// A label in front of the control it names.
-inline platform::Ref<platform::ui::TextField> caption(const platform::Ref<platform::ui::View>& holder, std::string text,
-                                                      platform::graphics::Rect frame) {
-    return put(holder, platform::ui::TextField::label(std::move(text)), frame);
+// A label the editor changes (a caption that follows the criterion, a value's text).
+inline platform::Ref<platform::ui::TextField> caption(const platform::Ref<platform::ui::View>& holder, std::string text) {
+    return put(holder, platform::ui::TextField::label(std::move(text)));
 }
 
 // The name assistive technology reads for a control a caption names: the

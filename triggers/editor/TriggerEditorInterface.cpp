@@ -22,13 +22,8 @@ using editor_layout::caption;
 using editor_layout::nameAfter;
 using editor_layout::put;
 using platform::Ref;
-using platform::graphics::Rect;
 
 namespace {
-
-constexpr double kSheetWidth = 1000, kSheetHeight = 460;
-// The criteria column: wide enough to its left for the widest editor's popover.
-constexpr double kCriteriaX = 500;
 
 // The control sends the controller's operation with itself as sender.
 template <class Control>
@@ -86,22 +81,15 @@ void buildSheet(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto& e = app.triggerEditor;
     e.triggerConfigWindow = std::make_shared<ui::Window>(*app.platform().application,
-                                                         Rect{0, 0, kSheetWidth, kSheetHeight}, ui::WindowStyle::Titled);
+                                                         platform::graphics::Rect{}, ui::WindowStyle::Titled);
     e.triggerConfigWindow->setTitle(b.text("trig_config_title"));
-    // The session on the left; the criteria on the right, so that the criterion
-    // popover has room at the table's left edge.
     const Ref<ui::View>& content = e.triggerConfigWindow->contentView();
-    caption(content, b.text("trig_config_lbl_name"), {20, 23, 60, 20});
-    e.triggerNameField = put(content, std::make_shared<ui::TextField>(), {90, 20, 290, 24});
-    // The heading leaves room at its right for the sheet's help button.
-    caption(content, b.text("trig_config_lbl_criteria"), {kCriteriaX, 23, 430, 20});
+    e.triggerNameField = put(content, std::make_shared<ui::TextField>());
     e.triggersConfig_ArrayController = std::make_shared<ui::ArrayController<platform::Value>>();
-    e.triggerConfigTable = put(content, std::make_shared<ui::TableView>(), {kCriteriaX, 48, 480, 330});
+    e.triggerConfigTable = put(content, std::make_shared<ui::TableView>());
     e.triggerConfigTable->bind(e.triggersConfig_ArrayController.get());
     e.triggerConfigTable->addColumnsWithIdentifiers({"CriterionDisplayName", "value"});
-    e.triggerConfigTable->tableColumns()[0]->setWidth(160);
-    e.triggerConfigTable->tableColumns()[1]->setWidth(300);
-    e.triggerConfigAddRemove = put(content, twoSegments("+", "-"), {kCriteriaX, 386, 80, 24});
+    e.triggerConfigAddRemove = put(content, twoSegments("+", "-"));
     nameAfter(*e.triggerNameField, b.text("trig_config_lbl_name"));
     nameAfter(*e.triggerConfigTable, b.text("trig_config_lbl_criteria"));
     nameAfter(*e.triggerConfigAddRemove, b.text("trig_config_lbl_criteria"));
@@ -113,39 +101,37 @@ void buildSheet(InterfaceBuilder& b) {
         item->setTag(type.editorTag);
     }
 
-    e.trigger_AllowDispZzz = put(content, ui::Button::checkbox(b.text("trigger_allow_display_sleep")), {20, 60, 360, 22});
-    if (app.trigger_AllowClosedDisplaySleep) put(content, app.trigger_AllowClosedDisplaySleep, {20, 86, 360, 22});
-    e.trigger_AllowSS = put(content, ui::Button::checkbox(b.text("trigger_allow_screen_saver")), {20, 112, 360, 22});
-    e.triggerSSSlider = put(content, std::make_shared<ui::Slider>(0, 22, 5), {40, 140, 300, 32});
+    e.trigger_AllowDispZzz = put(content, ui::Button::checkbox(b.text("trigger_allow_display_sleep")));
+    if (app.trigger_AllowClosedDisplaySleep) put(content, app.trigger_AllowClosedDisplaySleep);
+    e.trigger_AllowSS = put(content, ui::Button::checkbox(b.text("trigger_allow_screen_saver")));
+    e.triggerSSSlider = put(content, std::make_shared<ui::Slider>(0, 22, 5));
     e.triggerSSSlider->setNumberOfTickMarks(23);
     e.triggerSSSlider->setAllowsTickMarkValuesOnly(true);
     nameAfter(*e.triggerSSSlider, b.text("trig_config_lbl_ss_delay"));
-    e.triggerSSSliderLabel = caption(content, "", {40, 178, 340, 20});
-    e.triggerSSExceptions = put(content, ui::Button::push(b.text("trigger_ss_exceptions")), {40, 206, 140, 28});
+    e.triggerSSSliderLabel = caption(content, "");
+    e.triggerSSExceptions = put(content, ui::Button::push(b.text("trigger_ss_exceptions")));
 
-    e.triggerConfigCancel = put(content, ui::Button::push(b.text("gen_use_cancel")), {kSheetWidth - 230, kSheetHeight - 46, 100, 28});
+    e.triggerConfigCancel = put(content, ui::Button::push(b.text("gen_use_cancel")));
     e.triggerConfigCancel->setKeyEquivalent("\x1b");
-    e.triggerConfigSave = put(content, ui::Button::push(b.text("gen_use_save")), {kSheetWidth - 120, kSheetHeight - 46, 100, 28});
+    e.triggerConfigSave = put(content, ui::Button::push(b.text("gen_use_save")));
 }
 
 // The picker of the current addresses, a sheet on the configuration sheet.
 void buildIpPicker(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto& e = app.triggerEditor;
-    e.ipAddressPickerWindow =
-        std::make_shared<ui::Window>(*app.platform().application, Rect{0, 0, 380, 270}, ui::WindowStyle::Titled);
+    e.ipAddressPickerWindow = std::make_shared<ui::Window>(*app.platform().application, platform::graphics::Rect{},
+                                                           ui::WindowStyle::Titled);
     e.ipAddressPickerWindow->setTitle(b.text("trig_crit_ip_picker_title"));
     const Ref<ui::View>& content = e.ipAddressPickerWindow->contentView();
     e.ipAddress_ArrayController = std::make_shared<ui::ArrayController<platform::Value>>();
-    e.ipAddressTable = put(content, std::make_shared<ui::TableView>(), {20, 20, 340, 186});
+    e.ipAddressTable = put(content, std::make_shared<ui::TableView>());
     e.ipAddressTable->bind(e.ipAddress_ArrayController.get());
     nameAfter(*e.ipAddressTable, b.text("trig_crit_ip_picker_title"));
     e.ipAddressTable->addColumnsWithIdentifiers({"Interface", "Address"});
-    e.ipAddressTable->tableColumns()[0]->setWidth(110);
-    e.ipAddressTable->tableColumns()[1]->setWidth(220);
-    e.ipAddressPickerCancel = put(content, ui::Button::push(b.text("gen_use_cancel")), {160, 222, 95, 28});
+    e.ipAddressPickerCancel = put(content, ui::Button::push(b.text("gen_use_cancel")));
     e.ipAddressPickerCancel->setKeyEquivalent("\x1b");
-    e.ipAddressPickerChoose = put(content, ui::Button::push(b.text("gen_use_choose")), {265, 222, 95, 28});
+    e.ipAddressPickerChoose = put(content, ui::Button::push(b.text("gen_use_choose")));
 }
 
 void wireTriggerEditor(InterfaceBuilder& builder) {
@@ -196,7 +182,7 @@ void wireTriggerEditor(InterfaceBuilder& builder) {
         {e.triggerType_IdleTime, trigger::TriggerTypeIdleTime}};
     for (const auto& [view, typeID] : editors) {
         if (!view) continue;
-        auto add = placeCriterionAddButton(builder, view);
+        auto add = addCriterionAddButton(builder, view);
         add->setTag(typeID);
         wire(app, add, &AppDelegate::addTriggerCriterion, "addTriggerCriterion:");
         if (typeID == trigger::TriggerTypeIPAddress) e.trigger_IpAddressAddCrit = add;

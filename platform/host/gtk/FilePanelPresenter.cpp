@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/gtk/WorkArea.h"
 #include "platform/ui/OpenPanel.h"
 
 namespace platform::host::gtk {
@@ -16,6 +17,31 @@ GtkFileChooserAction actionFor(const ui::SavePanel& panel) {
     }
     return open->canChooseDirectories() && !open->canChooseFiles() ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                                     : GTK_FILE_CHOOSER_ACTION_OPEN;
+}
+
+// Where the chooser is GTK's own dialog in this process (no portal draws it),
+// it opens at the size it last had or one from the font: either may be larger
+// than this screen, with its buttons off its edge.
+void keepChooserInWorkArea(GtkWindow* parent) {
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* each = toplevels; each != nullptr; each = each->next) {
+        auto* window = GTK_WINDOW(each->data);
+        if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_visible(GTK_WIDGET(window)) &&
+            gtk_window_get_transient_for(window) == parent) {
+            int width = 0;
+            int height = 0;
+            gtk_window_get_size(window, &width, &height);
+            keepInWorkArea(window, width, height);
+            // Sized again once mapped, when the window manager's frame is known.
+            g_signal_connect(window, "map-event", G_CALLBACK(+[](GtkWidget* shown, GdkEvent*, gpointer) -> gboolean {
+                                 keepInWorkArea(GTK_WINDOW(shown), gtk_widget_get_allocated_width(shown),
+                                                gtk_widget_get_allocated_height(shown));
+                                 return FALSE;
+                             }),
+                             nullptr);
+        }
+    }
+    g_list_free(toplevels);
 }
 
 }  // namespace
@@ -52,6 +78,7 @@ FilePanelPresenter::FilePanelPresenter(Ref<ui::SavePanel> panel, PresenterContex
                      }),
                      this);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser_));
+    keepChooserInWorkArea(parent);
 }
 
 FilePanelPresenter::~FilePanelPresenter() {

@@ -107,6 +107,15 @@ GtkPresenters::~GtkPresenters() {
     if (idleSource_ != 0) {
         g_source_remove(idleSource_);
     }
+    if (metricsSource_ != 0) {
+        g_source_remove(metricsSource_);
+    }
+    if (toolkit_ == Toolkit::Started) {
+        g_signal_handlers_disconnect_by_data(gtk_settings_get_default(), this);
+    }
+    if (app_.controlMeasurer() == &measuring_) {
+        app_.setControlMeasurer(nullptr);
+    }
     menu_.reset();
     alerts_.clear();
     panels_.clear();
@@ -141,11 +150,35 @@ bool GtkPresenters::startToolkit() {
         toolkit_ = gtk_init_check(nullptr, nullptr) ? Toolkit::Started : Toolkit::Failed;
         if (toolkit_ == Toolkit::Started) {
             useCompactControls();
+            watchDesktopMetrics();
+            app_.setControlMeasurer(&measuring_);
         } else if (log_ != nullptr) {
             log_->write(kNoDisplay);
         }
     }
     return toolkit_ == Toolkit::Started;
+}
+
+// The desktop's font, text scale and theme change the controls' sizes: once
+// the toolkit has taken a change in (on a later pass), the interface is laid
+// out again, once however many settings changed together.
+void GtkPresenters::watchDesktopMetrics() {
+    const auto changed = +[](GObject*, GParamSpec*, gpointer self) {
+        auto* presenters = static_cast<GtkPresenters*>(self);
+        if (presenters->metricsSource_ != 0) return;
+        presenters->metricsSource_ = g_idle_add(
+            +[](gpointer data) -> gboolean {
+                auto* owner = static_cast<GtkPresenters*>(data);
+                owner->metricsSource_ = 0;
+                owner->app_.controlMetricsChanged();
+                return G_SOURCE_REMOVE;
+            },
+            presenters);
+    };
+    GtkSettings* settings = gtk_settings_get_default();
+    for (const char* name : {"notify::gtk-font-name", "notify::gtk-xft-dpi", "notify::gtk-theme-name"}) {
+        g_signal_connect(settings, name, G_CALLBACK(changed), this);
+    }
 }
 
 // A status item's window is the panel's to show.

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/Object.h"
 #include "platform/host/gtk/AlertPresenter.h"
+#include "platform/host/gtk/ControlMeasuring.h"
 #include "platform/host/gtk/FilePanelPresenter.h"
 #include "platform/host/gtk/MenuPresenter.h"
 #include "platform/host/gtk/PopoverPresenter.h"
@@ -35,6 +36,9 @@ namespace platform::host::gtk {
 // alert or menu coming or going is one) and after a person's act, once
 // however many changes came; only widgets whose model changed are touched,
 // and nothing runs while nothing changes.
+// From the start of the toolkit on, GTK measures the controls for the
+// application's layout, and a change of the desktop's font, text scale or
+// theme has the interface laid out again.
 // Work is done from GLib's default main context, which the run loop waits in.
 class GtkPresenters {
 public:
@@ -64,6 +68,7 @@ private:
     bool belongsToStatusItem(const ui::Window& window) const;
     bool anythingToShow() const;
     void requestSync();
+    void watchDesktopMetrics();
     void presented(Object& alertOrPanel);
     void syncWindows();
     void syncMenu();
@@ -77,6 +82,8 @@ private:
     uint64_t presenterId_ = 0;
     uint64_t changeObserverId_ = 0;
     guint idleSource_ = 0;
+    guint metricsSource_ = 0;
+    ControlMeasuring measuring_{context_};
     std::optional<ui::Appearance> shownAppearance_;
     std::vector<std::unique_ptr<WindowPresenter>> windows_;
     std::vector<std::unique_ptr<PopoverPresenter>> popovers_;

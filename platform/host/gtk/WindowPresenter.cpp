@@ -2,20 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/host/gtk/WorkArea.h"
 #include "platform/ui/Application.h"
 
 namespace platform::host::gtk {
 
 GdkPoint screenOrigin(const graphics::Rect& frame) {
-    GdkRectangle area{0, 0, 0, 0};
-    GdkDisplay* display = gdk_display_get_default();
-    GdkMonitor* monitor = display != nullptr ? gdk_display_get_primary_monitor(display) : nullptr;
-    if (monitor == nullptr && display != nullptr) {
-        monitor = gdk_display_get_monitor(display, 0);
-    }
-    if (monitor != nullptr) {
-        gdk_monitor_get_geometry(monitor, &area);
-    }
+    // The screen's work area: the panels keep their edges.
+    const GdkRectangle area = workAreaFor(nullptr);
     const int x = area.x + static_cast<int>(frame.x);
     const int y = area.y + area.height - static_cast<int>(frame.y + frame.height);
     if (area.width <= 0 || area.height <= 0) {
@@ -138,13 +132,18 @@ void WindowPresenter::syncFrame() {
     const int width = std::max(1, static_cast<int>(frame.width));
     const int height = std::max(1, static_cast<int>(frame.height));
     gtk_window_set_default_size(gtkWindow(), width, height + toolbarHeight);
-    gtk_window_resize(gtkWindow(), width, height + toolbarHeight);
+    keepInWorkArea(gtkWindow(), width, height + toolbarHeight);
     // A detached popover's frame lies next to a view that is not on this
     // screen: the toolkit placed it at the pointer instead.
     if (kind_ == Kind::Window && frame.origin() != shownFrame_.origin() &&
         gtk_window_get_transient_for(gtkWindow()) == nullptr) {
         const GdkPoint origin = screenOrigin(frame);
-        gtk_window_move(gtkWindow(), origin.x, origin.y - toolbarHeight);
+        // The toolbar and the title bar above the content stay on the work area too.
+        const GdkRectangle area = workAreaFor(gtkWindow());
+        constexpr int kTitleBar = 40;
+        const int lowest = area.y + area.height - (height + toolbarHeight) - kTitleBar;
+        const int top = area.height > 0 ? std::max(area.y, std::min(origin.y - toolbarHeight, lowest)) : origin.y - toolbarHeight;
+        gtk_window_move(gtkWindow(), origin.x, top);
     } else if (window_->isSheet()) {
         gtk_window_set_position(gtkWindow(), GTK_WIN_POS_CENTER_ON_PARENT);
     }

@@ -1,0 +1,89 @@
+// The interface laid out again when its controls measure differently (a
+// front end that draws them started, the desktop's font or text scale
+// changed): every control gets the room it now asks for, the shown window
+// takes the new size of its pane, nothing the layout made is made twice, and
+// measured as before the window is as narrow as before.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/ui/TextField.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using platform::graphics::Rect;
+using platform::graphics::Size;
+
+bool showsText(const ui::View& view) {
+    if (const auto* field = dynamic_cast<const ui::TextField*>(&view)) {
+        return !field->isEditable();
+    }
+    const auto* button = dynamic_cast<const ui::Button*>(&view);
+    return button != nullptr && (!button->title().empty() || dynamic_cast<const ui::PopUpButton*>(&view) != nullptr);
+}
+
+// A desktop whose font makes every control that shows a text this big.
+class LargeControls final : public ui::ControlMeasurer {
+public:
+    static constexpr Size kSize{260, 40};
+    std::optional<Size> measure(const ui::View& view, std::optional<std::string_view>, double width) const override {
+        if (!showsText(view)) {
+            return std::nullopt;
+        }
+        return Size{width > 0 ? width : kSize.width, kSize.height};
+    }
+};
+
+// Every view under the root with its frame.
+void collect(const ui::View& root, std::map<const ui::View*, Rect>& frames) {
+    for (const auto& view : root.subviews()) {
+        frames[view.get()] = view->frame();
+        collect(*view, frames);
+    }
+}
+
+class LayoutAgain : public AppFixture {
+protected:
+    std::map<const ui::View*, Rect> framesOfGeneralAndSheet() const {
+        std::map<const ui::View*, Rect> frames;
+        collect(*app().prefsGenView, frames);
+        collect(*app().triggerEditor.triggerConfigWindow->contentView(), frames);
+        collect(*app().triggerEditor.triggerType_IdleTime, frames);
+        return frames;
+    }
+};
+
+TEST_F(LayoutAgain, ControlsGetTheRoomTheyNowAskForAndTheShownWindowFollows) {
+    app().showPreferencesWindow();
+    const auto before = framesOfGeneralAndSheet();
+    const Rect windowBefore = app().prefsWindow->frame();
+
+    LargeControls large;
+    sim().application->setControlMeasurer(&large);
+    const auto larger = framesOfGeneralAndSheet();
+    EXPECT_EQ(larger.size(), before.size()) << "views the layout makes were made again";
+    for (const auto& [view, frame] : larger) {
+        if (showsText(*view) && !view->isHidden()) {
+            EXPECT_GE(frame.height, LargeControls::kSize.height) << typeid(*view).name();
+        }
+    }
+    const Rect pane = app().prefsGenView->frame();
+    EXPECT_GT(pane.width, windowBefore.width);
+    EXPECT_EQ(app().prefsWindow->frame().width, pane.width);
+    EXPECT_EQ(app().prefsWindow->frame().height, pane.height);
+    // The window grows downwards: its top edge stays.
+    EXPECT_EQ(app().prefsWindow->frame().y + app().prefsWindow->frame().height, windowBefore.y + windowBefore.height);
+
+    // Measured as before, the window is as narrow as before.
+    sim().application->setControlMeasurer(nullptr);
+    EXPECT_EQ(framesOfGeneralAndSheet().size(), before.size());
+    EXPECT_EQ(app().prefsWindow->frame().width, windowBefore.width);
+}
+
+}  // namespace
