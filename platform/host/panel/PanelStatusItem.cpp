@@ -199,7 +199,7 @@ void PanelStatusItem::menuEvent(int32_t id, const std::string& event) {
 
 void PanelStatusItem::aboutToShow(int32_t id, const PanelRespond& respond) {
     if (id == 0) {
-        aboutToShowAt_ = app_.runLoop().clock().now();
+        aboutToShowAt_ = app_.runLoop().clock().monotonic();
         if (!menuIsTracked()) openMenu();
     }
     respond({refresh(), {}, {}});
@@ -246,8 +246,8 @@ void PanelStatusItem::closeMenu() {
 
 double PanelStatusItem::unshownMenuTimeLeft() const {
     const double limit = panelAnnouncesMenu_ ? kUnshownMenuLimit : kUnannouncedMenuLimit;
-    const Date since = std::max(aboutToShowAt_, menuTrackedAt_);
-    return limit - (app_.runLoop().clock().now() - since);
+    const double since = std::max(aboutToShowAt_, menuTrackedAt_);
+    return limit - (app_.runLoop().clock().monotonic() - since);
 }
 
 void PanelStatusItem::closeUnshownMenu() {
@@ -264,7 +264,7 @@ void PanelStatusItem::watchUnshownMenu() {
         unshownMenuCheck_ = 0;
     }
     const bool tracked = menuIsTracked();
-    if (tracked && !menuWasTracked_) menuTrackedAt_ = app_.runLoop().clock().now();
+    if (tracked && !menuWasTracked_) menuTrackedAt_ = app_.runLoop().clock().monotonic();
     menuWasTracked_ = tracked;
     if (!tracked || panelShowsMenu_) return;
     unshownMenuCheck_ = app_.runLoop().performAfterDelay(
