@@ -198,6 +198,9 @@ public:
     void refreshTimeRemaining();
     // The running until-clock session's end, carried by its tick.
     std::optional<platform::Date> clockSessionEnd() const;
+    // Now on the timed session's clock: the monotonic reading for a countdown,
+    // the wall clock's seconds for an until-clock session.
+    double sessionClockNow() const;
     // The next tick: when what a person sees of the count next changes (every
     // second while the status menu or seconds are shown), at the latest the end;
     // at the next second when how the count is shown has just changed.
@@ -870,7 +873,9 @@ public:
     // The running countdown's or clock check's next tick (common modes); a
     // clock check carries the end date as its user info.
     platform::Ref<platform::Timer> sessionTimer;
-    platform::Date sessionTickOrigin;  // the timed session's start: its ticks land on its whole seconds
+    // The timed session's start on its clock (monotonic for a countdown, the
+    // wall clock for an until-clock session): its ticks land on its whole seconds.
+    double sessionTickOrigin = 0.0;
     bool countingDown = false;         // a countdown runs
     int64_t countdownLength = 0;       // its seconds at the start
 
@@ -1008,9 +1013,10 @@ public:
     platform::Ref<platform::ui::Button> debugModeToggle;  // About window checkbox
 
     // --- Statistics --------------------------------------------------------------
-    // When the running session's count began its first second; absent while
-    // nothing is counted. The count adds to the stored total it started from.
-    std::optional<platform::Date> sessionCountedFrom;
+    // When the running session's count began its first second, on the
+    // monotonic clock (a suspend is not counted); absent while nothing is
+    // counted. The count adds to the stored total it started from.
+    std::optional<double> sessionCountedFrom;
     int64_t sessionCountBase = 0;
     // Refreshes the shown total labels once a second; only while one is shown.
     platform::Ref<platform::Timer> howLongTimer;

@@ -122,7 +122,7 @@ void AppDelegate::startUntilClockSession(platform::Date endDate) {
     if (sessionTimer) {
         sessionTimer->invalidate();
     }
-    sessionTickOrigin = platform_.clock->now();
+    sessionTickOrigin = platform_.clock->now().seconds;
     sessionTimer = platform_.runLoop->scheduleTimer(
         0.0, false, [this](platform::Timer&) { checkSessionClock(); }, platform::Value(endDate),
         platform::RunLoopModes::Common);

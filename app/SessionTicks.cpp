@@ -4,6 +4,11 @@
 // always exactly at the end. A title nothing shows (no panel) does not tick. Between ticks the seconds left are worked out
 // from the clock whenever something reads them. Ticks keep the phase of the
 // session's start, so that each lands on one of its whole seconds.
+//
+// A countdown keeps time on the monotonic clock: setting the wall clock does
+// not move it, and it stands still while the machine sleeps. An until-clock
+// session keeps time on the wall clock: its ticks are dated, so the run loop
+// plans them again when the wall clock jumps or the machine wakes.
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +51,7 @@ void AppDelegate::startCountdown(int64_t seconds) {
         sessionTimer->invalidate();
     }
     korvSession->setTimeRemaining(seconds);
-    sessionTickOrigin = platform_.clock->now();
+    sessionTickOrigin = platform_.clock->monotonic();
     countdownLength = seconds;
     countingDown = true;
     planSessionTick();
@@ -56,7 +61,7 @@ int64_t AppDelegate::countdownRemaining() const {
     if (!countingDown) {
         return 0;
     }
-    const double elapsed = std::floor(platform_.clock->now() - sessionTickOrigin + kSecondSlack);
+    const double elapsed = std::floor(sessionClockNow() - sessionTickOrigin + kSecondSlack);
     return countdownLength - static_cast<int64_t>(std::clamp(elapsed, 0.0, 9.0e15));
 }
 
@@ -69,6 +74,10 @@ void AppDelegate::refreshTimeRemaining() {
     if (remaining > 0 && remaining != korvSession->timeRemaining()) {
         korvSession->setTimeRemaining(remaining);
     }
+}
+
+double AppDelegate::sessionClockNow() const {
+    return countingDown ? platform_.clock->monotonic() : platform_.clock->now().seconds;
 }
 
 std::optional<platform::Date> AppDelegate::clockSessionEnd() const {
@@ -85,15 +94,15 @@ void AppDelegate::planSessionTick(bool shownFormChanged) {
         return;
     }
     refreshTimeRemaining();
-    const platform::Date now = platform_.clock->now();
+    const double now = sessionClockNow();
     const bool titleShown = isTicked(pAppr_ShowTimeBar) && platform_.application->statusBar().isShown();
     const bool everySecond =
         shownFormChanged || statusMenuOpen || (titleShown && checkboxState(pAppr_StatusTitleInclSecs) == platform::ui::ControlState::On);
     const double nextSecond = std::floor(now - sessionTickOrigin + kSecondSlack) + 1.0;
 
     // A countdown started at or below zero ends at its first tick.
-    const platform::Date end =
-        clockEnd.value_or(sessionTickOrigin + static_cast<double>(std::max<int64_t>(countdownLength, 1)));
+    const double end = clockEnd ? clockEnd->seconds
+                                : sessionTickOrigin + static_cast<double>(std::max<int64_t>(countdownLength, 1));
     // The session's whole second the next shown change lands on; past the end
     // when nothing shown changes before it.
     double second = end - sessionTickOrigin;
@@ -110,9 +119,9 @@ void AppDelegate::planSessionTick(bool shownFormChanged) {
             second = std::floor(end - sessionTickOrigin - static_cast<double>(next) - 1.0) + 1.0;
         }
     }
-    const platform::Date change = sessionTickOrigin + std::max(second, nextSecond);
-    const bool atEnd = change.seconds >= end.seconds;
-    const platform::Date tick = atEnd ? end : change;
+    const double change = sessionTickOrigin + std::max(second, nextSecond);
+    const bool atEnd = change >= end;
+    const double tick = std::max(atEnd ? end : change, now);
 
     if (sessionTimer) {
         sessionTimer->invalidate();
@@ -121,7 +130,11 @@ void AppDelegate::planSessionTick(bool shownFormChanged) {
         0.0, false,
         [this, counting](platform::Timer&) { counting ? checkSessionTime() : checkSessionClock(); },
         clockEnd ? platform::Value(*clockEnd) : platform::Value(), platform::RunLoopModes::Common);
-    sessionTimer->setFireDate(tick.seconds > now.seconds ? tick : now);
+    if (counting) {
+        sessionTimer->setFireTime(tick);
+    } else {
+        sessionTimer->setFireDate(platform::Date{tick});
+    }
     // The end comes on time; a tick before it may wait for others.
     if (!atEnd) {
         sessionTimer->setTolerance(kSessionTickTolerance);

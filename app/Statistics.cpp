@@ -27,7 +27,7 @@ int64_t AppDelegate::countedSessionSeconds() const {
     if (!sessionCountedFrom) {
         return 0;
     }
-    const double seconds = platform_.clock->now() - *sessionCountedFrom;
+    const double seconds = platform_.clock->monotonic() - *sessionCountedFrom;
     if (!(seconds >= 0.0)) {
         return 0;
     }
@@ -39,7 +39,7 @@ void AppDelegate::startSessionDurationAccumulation() {
         return;
     }
     sessionCountBase = defaults->integerForKey(PrefKey::TotalSessionRunTime);
-    sessionCountedFrom = platform_.clock->now();
+    sessionCountedFrom = platform_.clock->monotonic();
     followShownHowLong();
 }
 
@@ -63,12 +63,12 @@ void AppDelegate::followShownHowLong() {
         return;
     }
     // The total's seconds change on the count's whole seconds.
-    const double elapsed = platform_.clock->now() - *sessionCountedFrom;
+    const double elapsed = platform_.clock->monotonic() - *sessionCountedFrom;
     const double untilNext = elapsed < 0.0 ? -elapsed : 1.0 - std::fmod(elapsed, 1.0);
     howLongTimer = platform_.runLoop->scheduleTimer(
         kHowLongRefreshInterval, true, [this](platform::Timer&) { followShownHowLong(); }, {},
         platform::RunLoopMode::Default);
-    howLongTimer->setFireDate(platform_.clock->now() + untilNext);
+    howLongTimer->setFireTime(platform_.clock->monotonic() + untilNext);
 }
 
 void AppDelegate::recordFinishedSessionStatistics() {
@@ -113,7 +113,7 @@ void AppDelegate::resetStatistics(platform::Object*) {
         // A running session counts on from the reset total. Its current second
         // is already counted, so the count starts again with the next one.
         sessionCountBase = 0;
-        sessionCountedFrom = platform_.clock->now() + 1.0;
+        sessionCountedFrom = platform_.clock->monotonic() + 1.0;
         if (howLongTimer) {
             howLongTimer->invalidate();
         }

@@ -10,14 +10,15 @@ Date RealClock::now() const {
     return Date{std::chrono::duration<double>(since).count()};
 }
 
+// steady_clock is CLOCK_MONOTONIC: it does not count a suspend.
 double RealClock::monotonic() const {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
     return std::chrono::duration<double>(since).count();
 }
 
-VirtualClock::VirtualClock(Date start) : now_(start.seconds) {}
+VirtualClock::VirtualClock(Date start) : wallOffset_(start.seconds) {}
 
-Date VirtualClock::now() const { return Date{now_.load()}; }
+Date VirtualClock::now() const { return Date{wallOffset_.load() + monotonic_.load()}; }
 
 double VirtualClock::monotonic() const { return monotonic_.load(); }
 
@@ -25,23 +26,39 @@ void VirtualClock::advance(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0.0) {
         return;
     }
-    now_.store(now_.load() + seconds);
     monotonic_.store(monotonic_.load() + seconds);
 }
 
 void VirtualClock::set(Date date) {
     if (std::isfinite(date.seconds)) {
-        now_.store(date.seconds);
+        wallOffset_.store(date.seconds - monotonic_.load());
+        wallChanges_.fetch_add(1);
+    }
+}
+
+void VirtualClock::step(double seconds) {
+    if (std::isfinite(seconds)) {
+        wallOffset_.store(wallOffset_.load() + seconds);
+        wallChanges_.fetch_add(1);
+    }
+}
+
+void VirtualClock::suspend(double seconds) {
+    if (std::isfinite(seconds) && seconds > 0.0) {
+        step(seconds);
     }
 }
 
 void VirtualClock::advanceTo(Date date) {
-    const double from = now_.load();
-    if (!std::isfinite(date.seconds) || date.seconds <= from) {
-        return;
+    if (std::isfinite(date.seconds)) {
+        advance(date.seconds - now().seconds);
     }
-    now_.store(date.seconds);
-    monotonic_.store(monotonic_.load() + (date.seconds - from));
+}
+
+void VirtualClock::advanceMonotonicTo(double reading) {
+    if (std::isfinite(reading) && reading > monotonic_.load()) {
+        monotonic_.store(reading);
+    }
 }
 
 }  // namespace platform

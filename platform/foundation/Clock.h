@@ -1,24 +1,29 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "platform/foundation/Date.h"
 
 namespace platform {
 
-// Where time comes from. The run loop asks its clock for the wall-clock date
-// (timer fire dates are dates) and for a monotonic reading (how long things took).
+// Where time comes from. Two clocks: the wall clock gives calendar moments
+// (dates shown to a person, "until 14:30", schedules) and may jump when the
+// system clock is set; the monotonic clock measures intervals (timers,
+// countdowns, statistics, every "N seconds later"): it never goes back and
+// stands still while the machine is suspended.
 class Clock {
 public:
     virtual ~Clock() = default;
 
     // The wall-clock date; it may jump when the system clock is changed.
     virtual Date now() const = 0;
-    // Seconds from an arbitrary origin; never goes back.
+    // Seconds from an arbitrary origin; never goes back, and does not move
+    // while the machine sleeps.
     virtual double monotonic() const = 0;
 };
 
-// The machine's clocks.
+// The machine's clocks (CLOCK_REALTIME and CLOCK_MONOTONIC).
 class RealClock final : public Clock {
 public:
     Date now() const override;
@@ -42,13 +47,29 @@ public:
     // Sets the wall-clock date, the way a user changing the system clock does:
     // the monotonic reading does not move.
     void set(Date date);
+    // Steps the wall clock by the seconds (back when negative), as a time
+    // server's correction does; the monotonic reading does not move.
+    void step(double seconds);
+    // The machine sleeps for the seconds: the wall clock moves on, the
+    // monotonic reading stands still.
+    void suspend(double seconds);
     // Lets time pass up to exactly the given date (nothing happens for a date
     // not later than now); the monotonic reading moves by the same amount.
     void advanceTo(Date date);
+    // Lets time pass up to the given monotonic reading (nothing happens for
+    // one not later than the present); the date moves by the same amount.
+    void advanceMonotonicTo(double reading);
+
+    // Counts the wall clock's jumps (set, step, suspend), so that whoever
+    // planned by the date can see it must plan again.
+    uint64_t wallClockChanges() const { return wallChanges_.load(); }
 
 private:
-    std::atomic<double> now_;
+    // The date is the monotonic reading plus this offset, so that moving the
+    // reading to a timer's exact fire time leaves no rounding in the date.
+    std::atomic<double> wallOffset_;
     std::atomic<double> monotonic_{0.0};
+    std::atomic<uint64_t> wallChanges_{0};
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,11 +21,11 @@ namespace {
 
 size_t modeIndex(RunLoopMode mode) { return static_cast<size_t>(mode); }
 
-// Orders a heap so that its front is the earliest fire date, ties going to
+// Orders a heap so that its front is the earliest fire time, ties going to
 // the timer scheduled first.
 template <class E>
 bool firesLaterThan(const E& a, const E& b) {
-    return a.fireDate > b.fireDate || (a.fireDate == b.fireDate && a.sequence > b.sequence);
+    return a.fireTime > b.fireTime || (a.fireTime == b.fireTime && a.sequence > b.sequence);
 }
 
 constexpr RunLoopMode kAllModes[] = {RunLoopMode::Default, RunLoopMode::EventTracking, RunLoopMode::ModalPanel};
@@ -47,6 +48,11 @@ static_assert(std::atomic<bool>::is_always_lock_free, "requestStop must be async
 
 RunLoop::RunLoop(Clock& clock) : clock_(clock), virtualClock_(dynamic_cast<VirtualClock*>(&clock)) {
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (virtualClock_ != nullptr) {
+        wallChangesSeen_ = virtualClock_->wallClockChanges();
+    } else {
+        wallClockFd_ = timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK);
+    }
 }
 
 RunLoop::RunLoop(Clock& clock, Log& log) : RunLoop(clock) {
@@ -73,6 +79,9 @@ RunLoop::~RunLoop() {
     if (wakeFd_ >= 0) {
         close(wakeFd_);
     }
+    if (wallClockFd_ >= 0) {
+        close(wallClockFd_);
+    }
 }
 
 void RunLoop::reportFailure(std::string_view what) const {
@@ -85,7 +94,8 @@ void RunLoop::reportFailure(std::string_view what) const {
 
 Ref<Timer> RunLoop::makeTimer(double interval, bool repeats, Timer::Action action, Value userInfo) const {
     const double delay = std::isfinite(interval) && interval > 0.0 ? interval : 0.0;
-    return std::make_shared<Timer>(clock_.now() + delay, interval, repeats, std::move(action), std::move(userInfo));
+    return std::make_shared<Timer>(clock_.monotonic() + delay, interval, repeats, std::move(action),
+                                   std::move(userInfo));
 }
 
 Ref<Timer> RunLoop::scheduleTimer(double interval, bool repeats, Timer::Action action, Value userInfo,
@@ -115,6 +125,12 @@ void RunLoop::addTimer(const Ref<Timer>& timer, RunLoopModes modes) {
 
 // The timer is owned by a Ref (addTimer takes one), so shared_from_this holds.
 void RunLoop::schedule(Timer& timer) {
+    if (timer.wallDate_) {
+        // Planned from the wall clock as it reads now; a jump plans it again.
+        const double untilDate = *timer.wallDate_ - clock_.now();
+        timer.fireTime_ = timer.anchor_ = clock_.monotonic() + (untilDate > 0.0 ? untilDate : 0.0);
+        ++wallTimers_;
+    }
     timer.sequence_ = nextSequence_++;
     timer.scheduled_ = true;
     ++scheduledCount_;
@@ -122,7 +138,7 @@ void RunLoop::schedule(Timer& timer) {
     for (RunLoopMode mode : kAllModes) {
         if (timer.modes_.contains(mode)) {
             auto& heap = queues_[modeIndex(mode)].heap;
-            heap.push_back(Entry{timer.fireDate_, timer.sequence_, owner});
+            heap.push_back(Entry{timer.fireTime_, timer.sequence_, owner});
             std::push_heap(heap.begin(), heap.end(), [](const auto& a, const auto& b) { return firesLaterThan(a, b); });
         }
     }
@@ -134,6 +150,9 @@ void RunLoop::unschedule(Timer& timer) {
     }
     timer.scheduled_ = false;
     --scheduledCount_;
+    if (timer.wallDate_) {
+        --wallTimers_;
+    }
     for (RunLoopMode mode : kAllModes) {
         if (!timer.modes_.contains(mode)) {
             continue;
@@ -156,26 +175,103 @@ void RunLoop::dropStaleTop(FireQueue& queue) const {
     }
 }
 
-std::optional<Date> RunLoop::nextFireDate() const {
+std::optional<double> RunLoop::nextFireTime() const {
     const Ref<Timer>* timer = firstTimerOfCurrentMode();
     if (timer == nullptr) {
         return std::nullopt;
     }
-    return (*timer)->fireDate_;
+    return (*timer)->fireTime_;
 }
 
-std::optional<Date> RunLoop::nextWakeDate() const {
+std::optional<double> RunLoop::nextWakeTime() const {
     const Ref<Timer>* first = firstTimerOfCurrentMode();
     if (first == nullptr) {
         return std::nullopt;
     }
-    Date wake = (*first)->fireDate_ + (*first)->tolerance_;
+    double wake = (*first)->fireTime_ + (*first)->tolerance_;
     for (const Entry& entry : queues_[modeIndex(currentMode())].heap) {
-        if (!entry.isStale() && entry.fireDate < wake) {
-            wake = std::min(wake, entry.fireDate + entry.timer->tolerance_);
+        if (!entry.isStale() && entry.fireTime < wake) {
+            wake = std::min(wake, entry.fireTime + entry.timer->tolerance_);
         }
     }
     return wake;
+}
+
+double RunLoop::secondsUntil(std::optional<double> time) const {
+    return time ? std::max(0.0, *time - clock_.monotonic()) : -1.0;
+}
+
+// --- The wall clock ---------------------------------------------------------------
+
+std::optional<Date> RunLoop::earliestWallDate() const {
+    std::optional<Date> earliest;
+    if (wallTimers_ == 0) {
+        return earliest;
+    }
+    for (const FireQueue& queue : queues_) {
+        for (const Entry& entry : queue.heap) {
+            const std::optional<Date>& date = entry.timer->wallDate_;
+            if (!entry.isStale() && date && (!earliest || *date < *earliest)) {
+                earliest = date;
+            }
+        }
+    }
+    return earliest;
+}
+
+void RunLoop::wallClockChanged() {
+    if (wallTimers_ == 0) {
+        return;
+    }
+    std::vector<Ref<Timer>> dated;
+    for (const FireQueue& queue : queues_) {
+        for (const Entry& entry : queue.heap) {
+            if (!entry.isStale() && entry.timer->wallDate_ &&
+                std::find(dated.begin(), dated.end(), entry.timer) == dated.end()) {
+                dated.push_back(entry.timer);
+            }
+        }
+    }
+    for (const Ref<Timer>& timer : dated) {
+        unschedule(*timer);
+        schedule(*timer);
+    }
+}
+
+void RunLoop::armWallClockWatch() {
+    if (wallClockFd_ < 0) {
+        return;
+    }
+    const std::optional<Date> earliest = earliestWallDate();
+    if (earliest == wallClockArmed_) {
+        return;
+    }
+    itimerspec spec{};
+    if (earliest) {
+        if (wallClockWatch_ == 0) {
+            wallClockWatch_ = watch(wallClockFd_, POLLIN, [this](short) { wallClockWatchReady(); });
+        }
+        // A zero value would disarm it: a date at or before 1970 is due anyway.
+        const double seconds = std::max(earliest->seconds, 1.0);
+        const double whole = std::floor(seconds);
+        spec.it_value.tv_sec = seconds >= 9.0e15 ? static_cast<time_t>(9.0e15) : static_cast<time_t>(whole);
+        spec.it_value.tv_nsec = static_cast<long>((seconds - whole) * 1e9);
+    }
+    // Cancelled when someone sets the clock: the read then fails with ECANCELED.
+    if (timerfd_settime(wallClockFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0) {
+        wallClockArmed_ = earliest;
+    } else if (log_ != nullptr) {
+        log_->writeOnce("runloop.wallclock", "The run loop cannot follow changes of the wall clock; dated timers keep their plan");
+    }
+}
+
+// The date came (also on waking, when it passed during the sleep) or the
+// clock was set: either way the dated timers are planned again.
+void RunLoop::wallClockWatchReady() {
+    uint64_t expirations = 0;
+    [[maybe_unused]] const ssize_t got = read(wallClockFd_, &expirations, sizeof expirations);
+    wallClockArmed_.reset();
+    wallClockChanged();
 }
 
 const Ref<Timer>* RunLoop::firstTimerOfCurrentMode() const {
@@ -201,7 +297,9 @@ void RunLoop::fireScheduled(Ref<Timer> keep) {
     if (timer.scheduled_) {
         return;  // the action set a new fire date itself
     }
-    const Date now = clock_.now();
+    // A dated timer goes on by its interval from the moment it fired.
+    timer.wallDate_.reset();
+    const double now = clock_.monotonic();
     const auto dateOf = [&timer](uint64_t period) { return timer.anchor_ + timer.interval_ * double(period); };
     uint64_t period = timer.period_ + 1;
     if (dateOf(period) <= now) {
@@ -212,7 +310,7 @@ void RunLoop::fireScheduled(Ref<Timer> keep) {
         }
     }
     timer.period_ = period;
-    timer.fireDate_ = dateOf(period);
+    timer.fireTime_ = dateOf(period);
     schedule(timer);
 }
 
@@ -398,6 +496,10 @@ void RunLoop::popMode() {
 
 void RunLoop::drain(const std::function<bool()>& interrupted, bool lookAtWatches) {
     for (;;) {
+        if (virtualClock_ != nullptr && virtualClock_->wallClockChanges() != wallChangesSeen_) {
+            wallChangesSeen_ = virtualClock_->wallClockChanges();
+            wallClockChanged();
+        }
         if (lookAtWatches && !waiter_ && !watches_.empty()) {
             pollWatches(-1, 0);
         }
@@ -407,7 +509,7 @@ void RunLoop::drain(const std::function<bool()>& interrupted, bool lookAtWatches
                 return;
             }
             const Ref<Timer>* timer = firstTimerOfCurrentMode();
-            if (timer == nullptr || (*timer)->fireDate_ > clock_.now()) {
+            if (timer == nullptr || (*timer)->fireTime_ > clock_.monotonic()) {
                 break;
             }
             fireScheduled(*timer);
@@ -433,18 +535,18 @@ void RunLoop::runFor(double seconds) { advanceBy(seconds); }
 
 void RunLoop::advanceVirtual(double seconds) {
     const double amount = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
-    const Date target = clock_.now() + amount;
+    const double target = clock_.monotonic() + amount;
     drain({}, true);
     for (;;) {
         const Ref<Timer>* timer = firstTimerOfCurrentMode();
-        if (timer == nullptr || (*timer)->fireDate_ > target) {
+        if (timer == nullptr || (*timer)->fireTime_ > target) {
             break;
         }
-        virtualClock_->advanceTo((*timer)->fireDate_);
+        virtualClock_->advanceMonotonicTo((*timer)->fireTime_);
         fireScheduled(*timer);
         drain({}, true);
     }
-    virtualClock_->advanceTo(target);
+    virtualClock_->advanceMonotonicTo(target);
     drain({}, true);
 }
 
@@ -454,8 +556,7 @@ void RunLoop::run() {
         if (stopRequested_.load()) {
             break;
         }
-        const auto next = nextWakeDate();
-        waitForWork(next ? *next - clock_.now() : -1.0);
+        waitForWork(secondsUntil(nextWakeTime()));
     }
     stopRequested_.store(false);
 }
@@ -474,13 +575,13 @@ void RunLoop::runRealFor(double seconds) {
         if (remaining <= 0.0 || stopRequested_.load()) {
             return;
         }
-        const auto next = nextWakeDate();
-        const double untilTimer = next ? *next - clock_.now() : remaining;
-        waitForWork(std::min(remaining, untilTimer));
+        const auto next = nextWakeTime();
+        waitForWork(next ? std::min(remaining, secondsUntil(next)) : remaining);
     }
 }
 
 void RunLoop::waitForWork(double maximumSeconds) {
+    armWallClockWatch();
     int timeoutMs = -1;
     if (maximumSeconds >= 0.0) {
         // Rounded up: waking a little early would only spin.
@@ -542,8 +643,7 @@ int64_t RunLoop::runModalWith(const ModalDriver& driver) {
         } else if (virtualClock_ != nullptr) {
             break;  // nobody to answer and no time passes: nothing left to wait for
         } else {
-            const auto next = nextFireDate();
-            waitForWork(next ? *next - clock_.now() : -1.0);
+            waitForWork(secondsUntil(nextFireTime()));
         }
     }
 

@@ -31,15 +31,21 @@ inline constexpr int64_t kModalResponseAbort = -1001;
 //
 // Everything but post() and requestStop() is for the main thread.
 //
-// Time: timers fire at dates of the loop's Clock. run() waits in real time;
-// advanceBy()/runFor() on a VirtualClock move virtual time, firing each due
-// timer with the clock set to its fire date, in order of fire date (ties in
-// the order they were scheduled).
+// Time: timers fire at readings of the monotonic clock of the loop's Clock,
+// so they keep their intervals when the wall clock is set and do not count a
+// suspend. A timer given a date (Timer::setFireDate) is planned again from the
+// wall clock whenever it jumps: on the host a timer descriptor on the wall
+// clock that the kernel cancels when the clock is set (and that expires at the
+// date itself, also on waking) is watched by the loop; in virtual time the
+// loop sees the VirtualClock's jumps; wallClockChanged() tells it after a wake.
+// run() waits in real time; advanceBy()/runFor() on a VirtualClock move
+// virtual time, firing each due timer with the clock set to its fire time, in
+// order of fire time (ties in the order they were scheduled).
 //
-// A repeating timer re-arms from its previous fire date, so it does not
+// A repeating timer re-arms from its previous fire time, so it does not
 // drift. When it fires late (several periods went by, e.g. during a modal run
 // or a menu in a mode it does not run in), it fires once and its next fire
-// date is the first period boundary after the present.
+// time is the first period boundary after the present.
 // How a loop waiting in real time sleeps until its next timer, a post or a
 // watched descriptor. The loop's own waiter polls its wake-up descriptor and
 // the watched ones; a host can wait in another library's main context instead,
@@ -79,18 +85,22 @@ public:
     Clock& clock() const { return clock_; }
 
     // --- Timers -----------------------------------------------------------
-    // A timer firing interval seconds from now, added in the given modes.
+    // A timer firing interval seconds from now (monotonic), added in the given modes.
     Ref<Timer> scheduleTimer(double interval, bool repeats, Timer::Action action, Value userInfo = {},
                              RunLoopModes modes = RunLoopMode::Default);
-    // A timer whose fire date is now + interval, not yet added.
+    // A timer whose fire time is now + interval, not yet added.
     Ref<Timer> makeTimer(double interval, bool repeats, Timer::Action action, Value userInfo = {}) const;
     // Adds a timer in more modes (adding again widens its modes). An invalid
     // timer, or one already on another run loop, is left alone.
     void addTimer(const Ref<Timer>& timer, RunLoopModes modes = RunLoopMode::Default);
     // Valid timers on this loop, in every mode.
     size_t timerCount() const { return scheduledCount_; }
-    // The earliest fire date of a timer that fires in the current mode.
-    std::optional<Date> nextFireDate() const;
+    // The earliest fire time (monotonic) of a timer that fires in the current mode.
+    std::optional<double> nextFireTime() const;
+    // The wall clock jumped or the machine woke: timers given a date are
+    // planned again from the wall clock (those whose date passed fire on the
+    // next pass). The loop notices a jump itself; a host calls this on waking.
+    void wallClockChanged();
 
     // --- Delayed sends ------------------------------------------------------
     // Runs the task once after the delay, when the loop is in one of the modes
@@ -189,13 +199,13 @@ private:
     // on) and are dropped when they come to the top, or all at once when
     // stale entries make up most of a queue.
     struct Entry {
-        Date fireDate;
+        double fireTime;
         uint64_t sequence;
         Ref<Timer> timer;
         bool isStale() const { return !timer->scheduled_ || timer->sequence_ != sequence; }
     };
     struct FireQueue {
-        std::vector<Entry> heap;  // a min-heap by (fire date, sequence)
+        std::vector<Entry> heap;  // a min-heap by (fire time, sequence)
         size_t stale = 0;
     };
     struct ModalRun {
@@ -227,9 +237,16 @@ private:
     bool runPosted(const std::function<bool()>& interrupted);
     // The timer due first in the current mode (null when none).
     const Ref<Timer>* firstTimerOfCurrentMode() const;
-    // When a loop waiting in real time must wake: the earliest fire date plus
+    // When a loop waiting in real time must wake: the earliest fire time plus
     // tolerance among the current mode's timers.
-    std::optional<Date> nextWakeDate() const;
+    std::optional<double> nextWakeTime() const;
+    // Seconds from now until the monotonic reading, 0 when it passed (-1 for none: no limit).
+    double secondsUntil(std::optional<double> time) const;
+    // The earliest date of a scheduled timer given one.
+    std::optional<Date> earliestWallDate() const;
+    // Keeps the host's wall-clock descriptor armed at the earliest such date.
+    void armWallClockWatch();
+    void wallClockWatchReady();
     void dropStaleTop(FireQueue& queue) const;
     void fireScheduled(Ref<Timer> timer);
     void advanceVirtual(double seconds);
@@ -255,6 +272,11 @@ private:
     std::vector<ModalRun> modalRuns_;
     ModalDriver modalDriver_;
     uint64_t workDone_ = 0;  // timers fired and tasks run, to see whether a modal round did anything
+    size_t wallTimers_ = 0;  // scheduled timers given a date
+    uint64_t wallChangesSeen_ = 0;  // the VirtualClock's jumps already planned for
+    int wallClockFd_ = -1;   // real time: a timerfd on the wall clock, cancelled when it is set
+    uint64_t wallClockWatch_ = 0;
+    std::optional<Date> wallClockArmed_;
 
     std::mutex postedMutex_;
     std::deque<Posted> posted_;

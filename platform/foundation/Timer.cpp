@@ -7,9 +7,9 @@
 
 namespace platform {
 
-Timer::Timer(Date fireDate, double interval, bool repeats, Action action, Value userInfo)
-    : fireDate_(fireDate),
-      anchor_(fireDate),
+Timer::Timer(double fireTime, double interval, bool repeats, Action action, Value userInfo)
+    : fireTime_(fireTime),
+      anchor_(fireTime),
       interval_(repeats && !(interval > 0.0) ? kMinimumRepeatInterval : interval),
       repeats_(repeats),
       valid_(static_cast<bool>(action)),
@@ -43,16 +43,28 @@ void Timer::invalidate() {
     }
 }
 
+void Timer::setFireTime(double monotonicSeconds) {
+    reschedule([&] {
+        wallDate_.reset();
+        fireTime_ = anchor_ = monotonicSeconds;
+    });
+}
+
+// The monotonic fire time follows from the date when the timer is scheduled.
 void Timer::setFireDate(Date date) {
+    reschedule([&] { wallDate_ = date; });
+}
+
+void Timer::reschedule(const std::function<void()>& change) {
     if (loop_ != nullptr && valid_) {
         const auto self = shared_from_this();  // the run loop may hold the last Ref
         RunLoop* loop = loop_;
         loop->unschedule(*this);
-        fireDate_ = anchor_ = date;
+        change();
         period_ = 0;
         loop->schedule(*this);
     } else {
-        fireDate_ = anchor_ = date;
+        change();
         period_ = 0;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
@@ -43,9 +44,14 @@ private:
 
 inline constexpr RunLoopModes RunLoopModes::Common{static_cast<uint8_t>(0b111)};
 
-// A timer: an action run at its fire date by the run loop it is added to,
-// once or every interval. The run loop keeps a scheduled timer alive; callers
-// keep the Ref only to invalidate it or read it later.
+// A timer: an action run at its fire time by the run loop it is added to,
+// once or every interval. Fire times are readings of the loop clock's
+// monotonic clock, so a timer keeps its interval when the wall clock is set and
+// does not count the time the machine sleeps. A timer meant for a calendar
+// moment is given a date instead (setFireDate): the loop plans it again
+// whenever the wall clock jumps or the machine wakes, so it fires when the
+// wall clock reaches the date. The run loop keeps a scheduled timer alive;
+// callers keep the Ref only to invalidate it or read it later.
 class Timer : public Object {
 public:
     using Action = std::function<void(Timer&)>;
@@ -54,9 +60,10 @@ public:
     static constexpr double kMinimumRepeatInterval = 0.0001;
 
     // Usually made through RunLoop::makeTimer / scheduleTimer, which set the
-    // fire date to now + interval; one made by hand must live in a Ref to be
-    // added to a run loop. A timer without an action is invalid from the start.
-    Timer(Date fireDate, double interval, bool repeats, Action action, Value userInfo = {});
+    // fire time to the monotonic reading now + interval; one made by hand must
+    // live in a Ref to be added to a run loop. A timer without an action is
+    // invalid from the start.
+    Timer(double fireTime, double interval, bool repeats, Action action, Value userInfo = {});
     ~Timer() override;
 
     // Runs the action now. A one-shot timer is invalid afterwards; a repeating
@@ -72,10 +79,17 @@ public:
     double interval() const { return interval_; }
     bool repeats() const { return repeats_; }
     const Value& userInfo() const { return userInfo_; }
-    Date fireDate() const { return fireDate_; }
-    // Moves the next fire date; a scheduled timer is rescheduled.
+    // The monotonic reading at which the timer fires next.
+    double fireTime() const { return fireTime_; }
+    // Moves the next fire time; a scheduled timer is rescheduled.
+    void setFireTime(double monotonicSeconds);
+    // Fires next when the wall clock reaches the date, whatever it does
+    // meanwhile; a scheduled timer is rescheduled. A repeating timer goes on
+    // by its interval after that firing.
     void setFireDate(Date date);
-    // How much later than its fire date the timer may fire, so that a loop
+    // The date given by setFireDate, until the timer fires.
+    std::optional<Date> fireDate() const { return wallDate_; }
+    // How much later than its fire time the timer may fire, so that a loop
     // waiting in real time can wake once for timers due close together (a
     // negative or non-finite value counts as 0). Virtual time ignores it.
     double tolerance() const { return tolerance_; }
@@ -85,11 +99,15 @@ private:
     friend class RunLoop;
 
     void runAction();
+    // Applies the change to the fire time off the schedule, then schedules
+    // the timer again when it was on a loop (also from inside its own action).
+    void reschedule(const std::function<void()>& change);
 
-    Date fireDate_;
-    // A repeating timer's fire dates are anchor + n * interval, computed
+    double fireTime_;
+    // A repeating timer's fire times are anchor + n * interval, computed
     // afresh each time so that rounding does not pile up.
-    Date anchor_;
+    double anchor_;
+    std::optional<Date> wallDate_;
     uint64_t period_ = 0;
     double interval_;
     double tolerance_ = 0.0;

@@ -32,6 +32,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Launch.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -43,6 +44,7 @@
 #include "platform/sim/SimPowerAssertions.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimSystemServices.h"
+#include "platform/ui/Workspace.h"
 
 // The first help button among a pane's views, however deep: a button that
 // sends one of the two help actions.
@@ -149,17 +151,27 @@ protected:
 
     // --- Time and the log -------------------------------------------------------------
     void advance(double seconds) const { sim_->runLoop->advanceBy(seconds); }
+    // The machine sleeps for the seconds, as the host reports it: the program
+    // is told it goes to sleep, the wall clock moves on while the monotonic one
+    // stands still, then it is told it woke.
+    void suspend(double seconds) const {
+        sim_->workspace->postWillSleep();
+        sim_->runLoop->runUntilIdle();
+        sim_->virtualClock().suspend(seconds);
+        sim_->workspace->postDidWake();
+        sim_->runLoop->runUntilIdle();
+    }
     // Lets the seconds pass and answers how often the program woke for a
     // timer meanwhile (timers due at the same moment wake it once).
     std::size_t advanceCountingWakeUps(double seconds) const {
         platform::RunLoop& loop = *sim_->runLoop;
-        const platform::Date end = loop.clock().now() + seconds;
+        const double end = loop.clock().monotonic() + seconds;
         std::size_t wakeUps = 0;
-        for (auto next = loop.nextFireDate(); next && next->seconds <= end.seconds; next = loop.nextFireDate()) {
-            loop.advanceBy(*next - loop.clock().now());
+        for (auto next = loop.nextFireTime(); next && *next <= end; next = loop.nextFireTime()) {
+            loop.advanceBy(*next - loop.clock().monotonic());
             ++wakeUps;
         }
-        loop.advanceBy(end - loop.clock().now());
+        loop.advanceBy(end - loop.clock().monotonic());
         return wakeUps;
     }
     bool logged(std::string_view text) const { return sim_->log->contains(text); }

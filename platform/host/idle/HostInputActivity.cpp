@@ -61,7 +61,9 @@ std::shared_ptr<AnsweredIdleTime> screenSaverIdle(dbus::BusConnections& bus) {
                                              "u");
 }
 
-// IdleSinceHint is the wall-clock time (µs) idleness began, meaningful only while IdleHint is set.
+// IdleSinceHintMonotonic is the monotonic time (µs) idleness began, meaningful only while IdleHint is
+// set; IdleSinceHint, the same on the wall clock, serves where the former is missing or 0 (a setting
+// of the wall clock then moves the answer).
 std::shared_ptr<AnsweredIdleTime> logindIdle(dbus::BusConnections& bus) {
     return std::make_shared<AnsweredIdleTime>(
         bus, dbus::BusKind::System,
@@ -72,11 +74,15 @@ std::shared_ptr<AnsweredIdleTime> logindIdle(dbus::BusConnections& bus) {
             const auto idle = dbus::boolProperty(reply.message.get(), "IdleHint");
             if (!idle) return std::nullopt;
             if (!*idle) return 0;
-            const auto since = dbus::uint64Property(reply.message.get(), "IdleSinceHint");
+            const auto micros = [](auto clockNow) {
+                return std::chrono::duration_cast<std::chrono::microseconds>(clockNow.time_since_epoch()).count();
+            };
+            const auto monotonicSince = dbus::uint64Property(reply.message.get(), "IdleSinceHintMonotonic");
+            const bool monotonic = monotonicSince && *monotonicSince != 0;
+            const auto since = monotonic ? monotonicSince : dbus::uint64Property(reply.message.get(), "IdleSinceHint");
             if (!since) return std::nullopt;
-            const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
+            const auto now = monotonic ? micros(std::chrono::steady_clock::now())
+                                       : micros(std::chrono::system_clock::now());
             const auto idleMicroseconds = now - static_cast<std::int64_t>(*since);
             return idleMicroseconds > 0 ? idleMicroseconds / 1000 : 0;
         });

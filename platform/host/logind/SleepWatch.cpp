@@ -96,6 +96,9 @@ void SleepWatch::prepareForSleep(bool going) {
         workspace_.postWillSleep();
         releaseDelay();
     } else {
+        // The wall clock moved on during the sleep while the monotonic one
+        // stood still: what was planned for a date is planned again.
+        bus_.mainLoop().wallClockChanged();
         // The lock for the next sleep is in place before the wake is told.
         takeDelay([this](bool) { workspace_.postDidWake(); });
     }

@@ -218,7 +218,7 @@ void PanelStatusItem::panelShowsMenu(bool shown) {
 
 void PanelStatusItem::aboutToShow(int32_t id, const PanelRespond& respond) {
     if (id == 0) {
-        aboutToShowAt_ = app_.runLoop().clock().now();
+        aboutToShowAt_ = app_.runLoop().clock().monotonic();
         if (!menuIsTracked()) openMenu();
         watchMenuWindow();
     }
@@ -266,8 +266,8 @@ void PanelStatusItem::closeMenu() {
 
 double PanelStatusItem::unshownMenuTimeLeft() const {
     const double limit = panelAnnouncesMenu_ ? kUnshownMenuLimit : kUnannouncedMenuLimit;
-    const Date since = std::max(aboutToShowAt_, menuTrackedAt_);
-    return limit - (app_.runLoop().clock().now() - since);
+    const double since = std::max(aboutToShowAt_, menuTrackedAt_);
+    return limit - (app_.runLoop().clock().monotonic() - since);
 }
 
 void PanelStatusItem::closeUnshownMenu() {
@@ -284,7 +284,7 @@ void PanelStatusItem::watchUnshownMenu() {
         unshownMenuCheck_ = 0;
     }
     const bool tracked = menuIsTracked();
-    if (tracked && !menuWasTracked_) menuTrackedAt_ = app_.runLoop().clock().now();
+    if (tracked && !menuWasTracked_) menuTrackedAt_ = app_.runLoop().clock().monotonic();
     menuWasTracked_ = tracked;
     // A menu closed by a choice, or one never seen shown: its window is no
     // longer looked for.

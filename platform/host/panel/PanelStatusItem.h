@@ -96,11 +96,11 @@ private:
     bool panelShowsMenu_ = false;
     // Whether this panel says so at all.
     bool panelAnnouncesMenu_ = false;
-    Date aboutToShowAt_;
+    double aboutToShowAt_ = 0.0;  // monotonic, like the rest of these times
     // When the menu was last seen tracked after it was not: a menu the
     // application opened on its own gets its time from then.
     bool menuWasTracked_ = false;
-    Date menuTrackedAt_;
+    double menuTrackedAt_ = 0.0;
 };
 
 }  // namespace platform::host::panel

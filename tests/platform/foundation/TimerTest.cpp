@@ -49,7 +49,7 @@ TEST_F(TimerTest, FireRunsTheActionAndKeepsARepeatingScheduleButEndsAOneShot) {
     EXPECT_EQ(oneShotRuns, 1);
     EXPECT_TRUE(repeating->isValid());
     EXPECT_FALSE(oneShot->isValid());
-    EXPECT_EQ(repeating->fireDate(), start + 1.0);
+    EXPECT_EQ(repeating->fireTime(), 1.0);
 
     loop.advanceBy(3.0);
     EXPECT_EQ(repeatingRuns, 4);
@@ -81,7 +81,7 @@ TEST_F(TimerTest, RepeatingTimerReArmsFromItsFireDateWithoutDrift) {
     // Adding 0.1 a thousand times to a date of this size would be off by ~1e-4.
     EXPECT_NEAR(ticks[499], 50.0, 1e-6);
     EXPECT_NEAR(ticks.back(), 100.0, 1e-6);
-    EXPECT_NEAR(timer->fireDate() - start, 100.1, 1e-6);
+    EXPECT_NEAR(timer->fireTime(), 100.1, 1e-6);
 }
 
 TEST_F(TimerTest, ALateRepeatingTimerFiresOnceAndReArmsAtTheNextPeriodAfterNow) {
@@ -90,7 +90,7 @@ TEST_F(TimerTest, ALateRepeatingTimerFiresOnceAndReArmsAtTheNextPeriodAfterNow) 
     clock.advance(4.5);  // time passed without the loop running
     loop.runUntilIdle();
     EXPECT_EQ(ticks, std::vector<double>{4.5});
-    EXPECT_EQ(timer->fireDate() - start, 5.0);
+    EXPECT_EQ(timer->fireTime(), 5.0);
     loop.advanceBy(1.0);
     EXPECT_EQ(ticks, (std::vector<double>{4.5, 5.0}));
 }

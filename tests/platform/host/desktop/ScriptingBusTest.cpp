@@ -22,16 +22,10 @@
 #include "tests/platform/host/SpawnProcess.h"
 #include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
+#include "tests/platform/host/desktop/KorvaneCtl.h"
 #include "tests/platform/host/desktop/RunningKorvane.h"
 
 namespace {
-
-// Runs korvane-ctl with the arguments against the session bus; bounded.
-ProgramResult ctl(const std::string& sessionBus, std::vector<std::string> args, std::vector<std::string> more = {}) {
-    args.insert(args.begin(), KORV_CTL_PATH);
-    more.push_back("DBUS_SESSION_BUS_ADDRESS=" + sessionBus);
-    return runProgram(std::move(args), std::move(more));
-}
 
 // The real program running on private buses.
 class ScriptingBusTest : public ::testing::Test {
