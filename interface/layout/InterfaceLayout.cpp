@@ -18,6 +18,19 @@ void layOutInterface(AppDelegate& app) {
 
 namespace layout {
 
+Ref<ui::View> buttonSending(const ui::View* container, std::string_view action) {
+    if (container == nullptr) {
+        return nullptr;
+    }
+    for (const auto& view : container->subviews()) {
+        const auto* button = dynamic_cast<const ui::Button*>(view.get());
+        if (button != nullptr && button->action().name == action) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
 Ref<ui::TextField> caption(AppDelegate& app, std::string_view key) { return ui::TextField::label(app.localizedText(key)); }
 
 Box captioned(AppDelegate& app, std::string_view captionKey, const Ref<ui::View>& control) {
