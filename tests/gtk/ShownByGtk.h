@@ -170,6 +170,70 @@ inline std::optional<Label> label(GtkWidget* widget) {
     return Label{text != nullptr ? text : "", cut};
 }
 
+// What a pop-up button (a combo box) shows of its chosen item, and whether
+// the text is cut short: the box given less width than it needs for it.
+inline std::optional<Label> chosen(GtkWidget* widget) {
+    GtkWidget* found = findWidget(widget, GTK_TYPE_COMBO_BOX_TEXT);
+    if (found == nullptr) {
+        return std::nullopt;
+    }
+    gchar* text = gtk_combo_box_text_get_active_text(GTK_COMBO_BOX_TEXT(found));
+    Label read{text != nullptr ? text : "", false};
+    g_free(text);
+    int minimum = 0;
+    int natural = 0;
+    gtk_widget_get_preferred_width(found, &minimum, &natural);
+    read.ellipsized = natural > gtk_widget_get_allocated_width(found);
+    return read;
+}
+
+// The texts of every label shown at or below the widget, depth first.
+inline void collectLabels(GtkWidget* widget, std::vector<std::string>& texts) {
+    if (widget == nullptr || !gtk_widget_get_visible(widget)) {
+        return;
+    }
+    if (GTK_IS_LABEL(widget)) {
+        const char* text = gtk_label_get_text(GTK_LABEL(widget));
+        texts.emplace_back(text != nullptr ? text : "");
+        return;
+    }
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child != nullptr; child = child->next) {
+            collectLabels(GTK_WIDGET(child->data), texts);
+        }
+        g_list_free(children);
+    }
+}
+inline std::vector<std::string> labels(GtkWidget* widget) {
+    std::vector<std::string> texts;
+    collectLabels(widget, texts);
+    return texts;
+}
+
+// The item of a menu on screen (a pop-up menu or a pop-up button's list)
+// whose label reads the title; nullptr when no shown menu has it.
+inline GtkWidget* shownMenuItem(const std::string& title) {
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* window = windows; window != nullptr && found == nullptr; window = window->next) {
+        GtkWidget* menu = findWidget(GTK_WIDGET(window->data), GTK_TYPE_MENU);
+        if (menu == nullptr || !gtk_widget_get_mapped(menu)) {
+            continue;
+        }
+        GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+        for (GList* item = items; item != nullptr && found == nullptr; item = item->next) {
+            const auto texts = labels(GTK_WIDGET(item->data));
+            if (!texts.empty() && texts.front() == title) {
+                found = GTK_WIDGET(item->data);
+            }
+        }
+        g_list_free(items);
+    }
+    g_list_free(windows);
+    return found;
+}
+
 // Where the widget sits in its top-level window, and its allocated size.
 inline GdkRectangle allocation(GtkWidget* widget) {
     GtkWidget* top = gtk_widget_get_toplevel(widget);
