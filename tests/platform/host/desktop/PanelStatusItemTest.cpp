@@ -233,8 +233,9 @@ TEST_F(PanelStatusItemTest, ItemIsMenuFollowsTheClickSettingAndActivateDoesWhatI
 }
 
 // The countdown's tick runs while the menu is tracked; whatever it changes
-// reaches a panel that shows the menu, as does the item's label and tooltip.
-TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsTheLabelAndTheTooltipFollowEachSecond) {
+// reaches a panel that shows the menu, as does the item's label; the tooltip
+// reaches it too and keeps saying the end time, which stays true each second.
+TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsAndTheLabelFollowEachSecondAndTheTooltipKeepsTheEnd) {
     setChecked(app().pAppr_ShowTimeBar, true);
     setChecked(app().pAppr_StatusTitleInclSecs, true);
     ASSERT_TRUE(clickEntry(titleOf(900)));
@@ -244,7 +245,6 @@ TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsTheLabelAndTheToolt
     for (int second = 0; second < 3; ++second) {
         SCOPED_TRACE(second);
         const int menuUpdates = heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"];
-        const int tooltips = heard["NewToolTip"];
         app().checkSessionTime();
         const std::string details = app().currentSessionMI_Title->stringValue();
         EXPECT_TRUE(until([&] { return heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"] > menuUpdates; }));
@@ -252,15 +252,15 @@ TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsTheLabelAndTheToolt
             return py("panel_entry(" + literal(app().currentSessionMI_Title->stringValue()) + ") is not None") ==
                    "OK True";
         })) << details;
-        EXPECT_TRUE(until([&] { return heard["NewToolTip"] > tooltips; }));
-        // The tooltip tells the same time left as the menu, to the second.
         std::string tooltip;
         EXPECT_TRUE(until([&] {
             tooltip = py("panel_property('ToolTip')[3]");
-            return tooltip.size() > 5 && tooltip != lastTooltip &&
-                   app().currentSessionMI_Title->stringValue().find(tooltip.substr(4, tooltip.size() - 5)) !=
-                       std::string::npos;
-        })) << app().currentSessionMI_Title->stringValue() << " / " << tooltip;
+            return tooltip == "OK " + literal(app().statusItem->button()->toolTip());
+        })) << tooltip;
+        EXPECT_NE(tooltip.find("Session ends at"), std::string::npos) << tooltip;
+        if (!lastTooltip.empty()) {
+            EXPECT_EQ(tooltip, lastTooltip);
+        }
         lastTooltip = tooltip;
         EXPECT_TRUE(until([&] { return py("panel_property('XAyatanaLabel')") == "OK " + quoted(title()); }));
     }
