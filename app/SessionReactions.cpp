@@ -81,6 +81,11 @@ void AppDelegate::sessionStateChanged() {
         platform_.log->write("Session state was unexpected value! ftw.");
     }
 
+    // Whether the running applications and processes are followed depends on
+    // the session (an app-based one needs them until its application quits):
+    // decided anew at every start and end, not left to whoever decided last.
+    setBoolsForAppAndProcessMonitoring();
+
     // The start reaction may have ended the session (low battery): look again.
     if (korvSession->isActive()) {
         setCrrntSssnVls();

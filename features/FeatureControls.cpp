@@ -29,6 +29,10 @@ void buildFeatureControls(AppDelegate& app) {
     if (app.runningAppView) {
         app.runningAppView->addSubview(app.dontShowHelperApps);
         app.runningAppView->addSubview(app.sessionAppPickSearch);
+        // Beside the double click on a row: the start a person sees.
+        auto start = ui::Button::push(app.localizedText("apps_start_session"));
+        start->setAction([&app](Object* sender) { app.selectRunningApp(sender); }, "selectRunningApp:");
+        app.runningAppView->addSubview(start);
     }
     if (app.triggerConfigPopver) {
         app.triggerConfigPopverVC = app.triggerConfigPopver->contentViewController();

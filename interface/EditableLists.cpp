@@ -70,9 +70,11 @@ void buildEditableLists(AppDelegate& app) {
     app.screenSaverExc_ArrayController = std::make_shared<ui::ArrayController<Value>>();
     app.screenSaverExceptionAppsTable = boundTable(*app.screenSaverExc_ArrayController);
     app.ssExcAddRemove = placeList(app, app.screenSaverExcPopView.get(), app.screenSaverExceptionAppsTable);
+    app.screenSaverExceptionAppsTable->addColumnsWithIdentifiers({"name"});
 
     app.trigger_screenSaverExc_ArrayController = std::make_shared<ui::ArrayController<Value>>();
     app.trigger_screenSaverExceptionAppsTable = boundTable(*app.trigger_screenSaverExc_ArrayController);
     app.trigger_ssExcAddRemove =
         placeList(app, app.trigger_screenSaverExcPopView.get(), app.trigger_screenSaverExceptionAppsTable);
+    app.trigger_screenSaverExceptionAppsTable->addColumnsWithIdentifiers({"name"});
 }

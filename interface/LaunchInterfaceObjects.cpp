@@ -36,6 +36,8 @@ void buildPopovers(InterfaceBuilder& b) {
     app.runningAppsPopover = makePopover(app, app.runningAppsPopoverVC, app.runningAppView, {0, 0, 320, 360});
     app.runningAppTable = std::make_shared<ui::TableView>();
     app.runningAppTable->setFrame({10, 40, 300, 310});
+    // One column: the row's name, as the App criterion's picker shows it.
+    app.runningAppTable->addColumnsWithIdentifiers({"name"});
     app.runningAppView->addSubview(app.runningAppTable);
 
     app.screenSaverExcPopover =

@@ -115,6 +115,12 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
     app.pGen_SSSLabel = b.label();
     app.pGen_EndSessUsrSwtch = b.checkbox("pref_gen_end_on_user_switch");
     app.pSess_EndSessOnFrcSlp = b.checkbox("pref_gen_end_on_forced_sleep");
+    // The way back after "Do not ask again", and to the defaults of everything;
+    // the layout finds them in the pane by their actions.
+    b.pushButton("pref_gen_reset_warnings")
+        ->setAction([&app](Object* sender) { app.resetAllWarnings(sender); }, "resetAllWarnings:");
+    b.pushButton("pref_gen_reset_all_prefs")
+        ->setAction([&app](Object* sender) { app.askToResetAllPrefs(sender); }, "askToResetAllPrefs:");
     return pane;
 }
 

@@ -75,13 +75,25 @@ void AppDelegate::enableDisableScreenLock(platform::Object*) {
             const platform::StringsTable& strings = *platform_.strings;
             auto alert = std::make_shared<ui::Alert>(*platform_.application);
             alert->setMessageText(strings.localized("lck_scrn_request_title"));
-            alert->setInformativeText(strings.localized("lck_scrn_request_body"));
-            alert->addButtonWithTitle(strings.localized("alert_open_sys_prefs"));
-            alert->addButtonWithTitle(strings.localized("gen_use_cancel"));
+            // Only a desktop with a settings page that grants locking asks for
+            // a permission; elsewhere no permission is involved: the desktop
+            // offers no lock, which no setting changes.
+            const bool grantable = session && session->lockPermissionSettingsPage();
+            if (grantable) {
+                alert->setInformativeText(strings.localized("lck_scrn_request_body"));
+                alert->addButtonWithTitle(strings.localized("alert_open_sys_prefs"));
+                alert->addButtonWithTitle(strings.localized("gen_use_cancel"));
+            } else {
+                alert->setInformativeText(strings.localized("lck_scrn_unavailable_body"));
+                alert->addButtonWithTitle(strings.localized("alert_ok_button_title"));
+            }
             const std::weak_ptr<platform::Object> controller = weak_from_this();
-            alert->beginSheetModal(prefsWindow, [controller](int64_t response) {
-                if (const auto app = std::static_pointer_cast<AppDelegate>(controller.lock())) {
+            alert->beginSheetModal(prefsWindow, [controller, grantable](int64_t response) {
+                const auto app = std::static_pointer_cast<AppDelegate>(controller.lock());
+                if (app && grantable) {
                     app->handleLockPermissionReply(response);
+                } else if (app) {
+                    app->endAnySheet(app.get());
                 }
             });
         }

@@ -114,6 +114,19 @@ Ref<ui::Button> helpButton(AppDelegate& app, int64_t topic) {
     return madeOnce<ui::Button>(app, [&] { return makeHelpButton(app, topic); });
 }
 
+Ref<ui::View> buttonSending(const ui::View* container, std::string_view action) {
+    if (container == nullptr) {
+        return nullptr;
+    }
+    for (const auto& view : container->subviews()) {
+        const auto* button = dynamic_cast<const ui::Button*>(view.get());
+        if (button != nullptr && button->action().name == action) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
 Box captioned(AppDelegate& app, std::string_view captionKey, const Ref<ui::View>& control) {
     auto label = caption(app, captionKey);
     if (control) {

@@ -48,6 +48,9 @@ platform::Ref<platform::ui::Button> helpButton(AppDelegate& app, int64_t topic);
 // A button that opens one of the program's web pages.
 platform::Ref<platform::ui::Button> linkButton(AppDelegate& app, std::string_view titleKey,
                                                void (AppDelegate::*action)(platform::Object*), std::string actionName);
+// The button among the container's own subviews that sends the action (found
+// by its name, for buttons the interface keeps no field of); nullptr when none.
+platform::Ref<platform::ui::View> buttonSending(const platform::ui::View* container, std::string_view action);
 // The row with a help button for the topic at its right edge.
 Box withHelp(AppDelegate& app, Box row, int64_t topic);
 Box withHelp(AppDelegate& app, const platform::Ref<platform::ui::View>& view, int64_t topic);

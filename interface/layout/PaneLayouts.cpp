@@ -12,6 +12,9 @@
 
 #include "app/AppDelegate.h"
 #include "interface/layout/InterfaceLayout.h"
+#include "interface/layout/NaturalSize.h"
+#include "platform/foundation/Format.h"
+#include "platform/ui/TextMeasurer.h"
 
 namespace ui = platform::ui;
 using layout::Box;
@@ -72,10 +75,38 @@ Box editableList(AppDelegate& app, std::string_view captionKey, const Ref<ui::Ta
 
 Box pane() { return Box::column().padding(Box::kMargin); }
 
-Box generalPane(AppDelegate& app) {
-    auto duration = Box::row().add(layout::captioned(app, "pref_gen_default_duration_caption", app.pGen_DefaultDuration))
+// Wide enough for the custom item once a saved custom duration of two-digit
+// hours and minutes retitles it ("Other time: 12h 30m").
+double defaultDurationWidth(AppDelegate& app, const ui::TextMeasurer& measurer) {
+    const std::string longest =
+        platform::format("%@ %li%@ %li%@", {app.localizedText("gen_use_other_time_colon"), 88,
+                                            app.localizedText("duration_abbrv_hours_h"), 88,
+                                            app.localizedText("duration_abbrv_minutes_m")});
+    ui::PopUpButton& popUp = *app.pGen_DefaultDuration;
+    const double shown = layout::naturalSize(popUp, measurer).width;
+    const auto custom = popUp.lastItem();
+    if (!custom) {
+        return shown;
+    }
+    // Measured as it will be with that title, then titled back.
+    const std::string title = custom->title();
+    custom->setTitle(longest);
+    const double retitled = layout::naturalSize(popUp, measurer).width;
+    custom->setTitle(title);
+    return std::max(shown, retitled);
+}
+
+Box generalPane(AppDelegate& app, const ui::TextMeasurer& measurer) {
+    auto duration = Box::row()
+                        .add(layout::caption(app, "pref_gen_default_duration_caption"))
+                        .add(app.pGen_DefaultDuration, defaultDurationWidth(app, measurer))
                         .add(app.pGen_DD_Edit);
-    app.pGen_DD_Edit->accessibilityLabel = app.localizedText("pref_gen_default_duration_caption");
+    std::string name = app.localizedText("pref_gen_default_duration_caption");
+    app.pGen_DD_Edit->accessibilityLabel = name;
+    if (!name.empty() && name.back() == ':') {
+        name.pop_back();
+    }
+    app.pGen_DefaultDuration->accessibilityLabel = name;
     return pane()
         .add(app.pGen_LaLog)
         .add(layout::withHelp(app, app.pGen_NewSessAtLaunch, 2))
@@ -93,6 +124,10 @@ Box generalPane(AppDelegate& app) {
         .add(indented(layout::captioned(app, "pref_gen_ss_delay_caption", app.pGen_SSSlider).add(app.pGen_SSSLabel, 140)))
         .add(layout::withHelp(app, app.pGen_EndSessUsrSwtch, 8))
         .add(layout::withHelp(app, app.pSess_EndSessOnFrcSlp, 44))
+        .gap(kSectionGap)
+        .add(Box::row()
+                 .add(layout::buttonSending(app.prefsGenView.get(), "resetAllWarnings:"))
+                 .add(layout::buttonSending(app.prefsGenView.get(), "askToResetAllPrefs:")))
         .gap(kSectionGap)
         .add(moreHelp(app, {1, 3, 43}));
 }
@@ -272,7 +307,7 @@ void layOutPreferencePanes(AppDelegate& app) {
     const double groupsWidth = std::max(nonTriggerSize.width, allSessionsSize.width);
 
     std::vector<std::pair<Ref<ui::View>, std::function<Box(double)>>> panes{
-        {app.prefsGenView, [&](double) { return generalPane(app); }},
+        {app.prefsGenView, [&](double) { return generalPane(app, measurer); }},
         {app.prefsTrigView, [&](double) { return triggersPane(app); }},
         {app.prefsDriveView, [&](double) { return drivesPane(app); }},
         {app.prefsHotKeyView, [&](double) { return hotkeysPane(app, measurer); }},

@@ -184,13 +184,14 @@ void layOutPopovers(AppDelegate& app, const layout::Measurer& measurer) {
         app.dontShowHelperApps->setTitle(app.localizedText("apps_hide_helpers"));
         app.sessionAppPickSearch->setFrameSize({200, 0});
         app.runningAppTable->accessibilityLabel = app.localizedText("apps_list_label");
+        const Ref<ui::View> startButton = layout::buttonSending(app.runningAppView.get(), "selectRunningApp:");
         fitPopover(app.runningAppsPopover, app.runningAppView,
                    Box::column()
                        .padding(12)
                        .add(layout::withHelp(app, layout::captioned(app, "apps_search_caption", app.sessionAppPickSearch),
                                              26))
                        .add(app.runningAppTable, 320, 300)
-                       .add(app.dontShowHelperApps),
+                       .add(Box::row().add(app.dontShowHelperApps).spacer().add(startButton)),
                    measurer);
     }
     const auto exceptions = [&](const Ref<ui::Popover>& popover, const Ref<ui::View>& view,

@@ -1,6 +1,7 @@
 // The status item's title (the time left of a session) and its length.
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/StatusTitleFormat.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 
@@ -93,14 +95,25 @@ void AppDelegate::updateStatusItemTitle(const std::string& title) {
     setStatusBarItemLength(this);
 }
 
-// Every title change passes here, each tick of a session too: the tooltip
-// follows with the time left to the second as of that tick, whatever form the
-// title has.
+// Every title change passes here. The tooltip says only what stays true
+// until the next change of the title, whenever that comes: the time a timed
+// session ends, or that the session has no end time of its own; never a
+// count that would stand still between ticks.
 void AppDelegate::updateStatusItemToolTip() {
-    if (statusItem && statusItem->button()) {
-        statusItem->button()->setToolTip(korvSession && korvSession->isActive() ? sessionTimeRemainingText()
-                                                                                : std::string());
+    if (!statusItem || !statusItem->button()) {
+        return;
     }
+    std::string tip;
+    if (korvSession && korvSession->isActive()) {
+        std::optional<platform::Date> end = clockSessionEnd();
+        if (!end && countingDown) {
+            end = sessionTickOrigin + static_cast<double>(countdownLength);
+        }
+        tip = end ? platform::format(platform_.strings->localized("status_tip_ends_at"),
+                                     {platform_.calendar->format(*end, isTicked(pAppr_Use24Clock) ? "HH:mm" : "h:mm a")})
+                  : sessionTimeRemainingText();
+    }
+    statusItem->button()->setToolTip(tip);
 }
 
 void AppDelegate::setStatusBarItemLength(platform::Object* sender) {

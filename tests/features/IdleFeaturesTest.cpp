@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/SessionStartCode.h"
 #include "features/idle/IdleDecisions.h"
@@ -17,6 +19,7 @@
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimScreenSaver.h"
 #include "platform/system/ScreenSaver.h"
+#include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
 
 namespace {
@@ -298,5 +301,48 @@ TEST_F(IdleFeatures, EachPermissionIsCheckedByTheServiceItGuards) {
     app().handleLockPermissionReply(platform::ui::AlertResponse::FirstButton);
     ASSERT_FALSE(sim().workspace->openRequests().empty());
 }
+
+
+// A person ticks "Lock the screen after inactivity" on a desktop that cannot
+// lock for Korvane. Only where a settings page grants locking is a permission
+// spoken of, with a button to that page; elsewhere the sheet says the desktop
+// offers no lock and only dismisses.
+struct LockRefusal {
+    const char* name;
+    std::optional<std::string> settingsPage;
+    std::vector<std::string> buttons;
+    const char* bodyKey;
+};
+
+class LockWithoutALock : public IdleFeatures, public ::testing::WithParamInterface<LockRefusal> {};
+
+TEST_P(LockWithoutALock, TheSheetSpeaksOfAPermissionOnlyWhereOneCanBeGranted) {
+    const LockRefusal& refusal = GetParam();
+    auto& session = *sim().system().loginSession;
+    session.setCanLock(false);
+    session.setLockPermissionSettingsPage(refusal.settingsPage);
+    app().showPreferencesWindow();
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
+    ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1));  // the settings of every session
+    ASSERT_TRUE(user().click(*app().pSess_LockOnInactivity));
+
+    EXPECT_EQ(app().pSess_LockOnInactivity->state(), platform::ui::ControlState::Off);
+    ASSERT_TRUE(app().prefsWindow->attachedSheet());
+    const auto& alert = *user().alertsShown().back();
+    std::vector<std::string> titles;
+    for (const auto& button : alert.buttons()) titles.push_back(button->title());
+    EXPECT_EQ(titles, refusal.buttons);
+    EXPECT_EQ(alert.informativeText(), sim().strings->localized(refusal.bodyKey));
+    ASSERT_TRUE(user().answerSheet(*app().prefsWindow, 0));
+    EXPECT_EQ(sim().workspace->openRequests().size(), refusal.settingsPage ? 1u : 0u);
+    EXPECT_FALSE(app().prefsWindow->attachedSheet());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, LockWithoutALock,
+    ::testing::Values(LockRefusal{"WithASettingsPage", "settings://privacy/lock", {"Open Settings", "Cancel"},
+                                  "lck_scrn_request_body"},
+                      LockRefusal{"WithoutOne", std::nullopt, {"OK"}, "lck_scrn_unavailable_body"}),
+    [](const ::testing::TestParamInfo<LockRefusal>& info) { return std::string(info.param.name); });
 
 }  // namespace

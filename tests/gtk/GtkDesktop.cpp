@@ -1,6 +1,8 @@
 #include "tests/gtk/GtkDesktop.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 std::unique_ptr<GtkDesktop> GtkDesktop::start() {
@@ -49,6 +51,21 @@ void GtkDesktop::pressKey(guint key, GdkPoint over) const {
     const KeyCode code = XKeysymToKeycode(input_, key);
     XTestFakeKeyEvent(input_, code, True, CurrentTime);
     XTestFakeKeyEvent(input_, code, False, CurrentTime);
+    XFlush(input_);
+}
+
+void GtkDesktop::typeText(const std::string& text, GdkPoint over) const {
+    XTestFakeMotionEvent(input_, -1, over.x, over.y, CurrentTime);
+    const KeyCode shift = XKeysymToKeycode(input_, XK_Shift_L);
+    for (const char character : text) {
+        const KeySym sym = gdk_unicode_to_keyval(static_cast<guint32>(static_cast<unsigned char>(character)));
+        const KeyCode code = XKeysymToKeycode(input_, sym);
+        const bool shifted = XkbKeycodeToKeysym(input_, code, 0, 0) != sym;
+        if (shifted) XTestFakeKeyEvent(input_, shift, True, CurrentTime);
+        XTestFakeKeyEvent(input_, code, True, CurrentTime);
+        XTestFakeKeyEvent(input_, code, False, CurrentTime);
+        if (shifted) XTestFakeKeyEvent(input_, shift, False, CurrentTime);
+    }
     XFlush(input_);
 }
 

@@ -64,6 +64,9 @@ public:
     // A key (a GDK key value) pressed and released with the pointer over the
     // point (the X server gives the keyboard to the window under the pointer).
     void pressKey(guint key, GdkPoint over) const;
+    // The text typed key by key with the pointer over the point, Shift held
+    // for a character on the shifted level of its key (":" on most layouts).
+    void typeText(const std::string& text, GdkPoint over) const;
     // The left button pressed at one point, the pointer moved in steps to the
     // other (the program's pending work run between steps) and released there.
     void drag(GdkPoint from, GdkPoint to, const std::function<void()>& betweenSteps) const;

@@ -6,8 +6,10 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "app/PreferenceControls.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Toolbar.h"
@@ -190,6 +192,44 @@ TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {
             EXPECT_EQ(stored(key).integerOr(-1), tag);
         }
     }
+}
+
+// The way back after "Do not ask again" and to the defaults of everything:
+// two buttons of the General pane, each clicked by a person, each confirmed.
+TEST_F(PreferencesWindow, TheGeneralPanesResetButtonsResetWarningsAndAskBeforeResettingEverything) {
+    ASSERT_TRUE(show("0General"));
+    const auto buttonSending = [&](std::string_view action) -> ui::Button* {
+        for (const auto& view : app().prefsGenView->subviews()) {
+            auto* button = dynamic_cast<ui::Button*>(view.get());
+            if (button != nullptr && button->action().name == action) return button;
+        }
+        return nullptr;
+    };
+    ui::Button* warnings = buttonSending("resetAllWarnings:");
+    ui::Button* everything = buttonSending("askToResetAllPrefs:");
+    ASSERT_NE(warnings, nullptr);
+    ASSERT_NE(everything, nullptr);
+    EXPECT_EQ(warnings->title(), "Reset Warnings…");
+    EXPECT_EQ(everything->title(), "Reset All Preferences…");
+    EXPECT_FALSE(warnings->isHidden() || everything->isHidden());
+
+    store("Suppress Closed Display Warning", true);
+    store("Disable Triggers", 1);
+    user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
+    ASSERT_TRUE(user().click(*warnings));
+    EXPECT_EQ(stored("Suppress Closed Display Warning"), Value(false));
+    EXPECT_FALSE(defaults().contains("Disable Triggers"));
+    ASSERT_FALSE(user().alertsShown().empty());
+    EXPECT_EQ(user().alertsShown().back()->messageText(), sim().strings->localized("warn_diag_reset_conf_title"));
+
+    // Everything: a question on a sheet first; Cancel keeps every preference.
+    store("Last Selected App", "Editor");
+    ASSERT_TRUE(user().click(*everything));
+    ASSERT_TRUE(app().prefsWindow->attachedSheet());
+    EXPECT_EQ(user().alertsShown().back()->messageText(), sim().strings->localized("prefs_reset_conf_body"));
+    ASSERT_TRUE(user().answerSheet(*app().prefsWindow, 1));
+    EXPECT_EQ(stored("Last Selected App"), Value("Editor"));
+    EXPECT_TRUE(app().allowPrefsSave);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "app/SessionStartCode.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/AttributedString.h"
@@ -247,5 +250,36 @@ TEST_F(StatusItem, MenuDisplaySleepCheckboxChangesTheSessionsOwnAssertion) {
     EXPECT_TRUE(logged("Display should NOT be allowed to sleep, but currently there is NO assertion to keep it "
                        "awake. Creating assertion..."));
 }
+
+// --- Tooltip ----------------------------------------------------------------------------------
+
+// The tooltip says only what holds until the title changes again, however
+// seldom that is: a session started from the status menu, looked at a minute
+// and a half later.
+struct TooltipCase {
+    const char* name;
+    int64_t tag;          // of the status menu's item
+    bool endsAtAnHour;    // else it has no end of its own
+};
+
+class StatusTooltip : public StatusItem, public ::testing::WithParamInterface<TooltipCase> {};
+
+TEST_P(StatusTooltip, SaysWhatStaysTrueBetweenTicks) {
+    const TooltipCase& c = GetParam();
+    app().pAppr_Use24Clock->setState(On);
+    const platform::Date started = sim().clock->now();
+    ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, c.tag));
+    ASSERT_TRUE(active());
+    const std::string expected =
+        c.endsAtAnHour ? "Session ends at " + sim().calendar->format(started + 3600.0, "HH:mm") : "No end time";
+    EXPECT_EQ(button().toolTip(), expected);
+    advance(90);
+    EXPECT_EQ(button().toolTip(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, StatusTooltip,
+                         ::testing::Values(TooltipCase{"AnHour", 3600, true},
+                                           TooltipCase{"Indefinitely", SessionStartIndefinite, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/apps/BackgroundProcesses.h"
 #include "platform/host/apps/ProcessTable.h"
+#include "platform/ui/Popover.h"
 #include "platform/ui/RunningApplication.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/AppFixture.h"
 #include "tests/platform/host/HostFixtures.h"
@@ -178,6 +181,33 @@ TEST_F(ProcessesInTheExceptionMenu, AProcessThatCameIsListedAndOneThatWentIsNot)
     EXPECT_TRUE(listed("render-farm"));
     endProcess(proc, 600);
     EXPECT_FALSE(listed("render-farm"));
+}
+
+// The person's path to a session for a program without a window: the picker
+// from the status menu, a double click on the process's row. The picker
+// closes as the session starts; the processes must still be followed, or the
+// session outlives its program.
+class WindowlessProgramSession : public ProcessesInTheExceptionMenu {};
+
+TEST_F(WindowlessProgramSession, EndsSoonAfterTheProgramQuits) {
+    copyProcFixture(proc);
+    platform::host::BackgroundProcesses processes(*sim().workspace, *sim().runLoop, proc.path());
+    startProcess(proc, 600, "render-farm");
+    ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, -3));
+    ASSERT_TRUE(app().runningAppsPopover->isShown());
+    advance(1);
+    const auto& rows = app().runningAppsArrayController->arrangedObjects();
+    const auto row = std::find_if(rows.begin(), rows.end(), [](const auto& entry) { return entry.name == "render-farm"; });
+    ASSERT_NE(row, rows.end()) << "the process is offered";
+    ASSERT_TRUE(user().doubleClickRow(*app().runningAppTable, row - rows.begin()));
+    ASSERT_TRUE(app().korvSession->isActive() && app().korvSession->isAppBased());
+    EXPECT_FALSE(app().runningAppsPopover->isShown());
+
+    advance(30);
+    EXPECT_TRUE(app().korvSession->isActive()) << "the program still runs";
+    endProcess(proc, 600);
+    advance(5);
+    EXPECT_FALSE(app().korvSession->isActive()) << "the program quit five seconds ago";
 }
 
 }  // namespace

@@ -276,6 +276,7 @@ TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsAndTheLabelFollowEa
     ASSERT_EQ(py("panel_event(0, 'closed')"), "OK None");
     ASSERT_TRUE(until([&] { return !menuTracked(); }));
     const std::string tooltipNow = literal(app().statusItem->button()->toolTip());
+    EXPECT_NE(tooltipNow.find("Session ends at"), std::string::npos) << tooltipNow;
     EXPECT_TRUE(until([&] { return py("panel_property('ToolTip')[3] == " + tooltipNow) == "OK True"; }))
         << tooltipNow << " / " << py("panel_property('ToolTip')[3]");
 }

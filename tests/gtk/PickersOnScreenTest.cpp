@@ -1,0 +1,288 @@
+// The pickers and lists a person reads and edits, read from what GTK draws:
+// the running-apps picker's rows and the session a double click on one
+// starts, the screen-saver exception lists shown, added to and removed from,
+// the custom-duration popover's typed end time, the default-duration pop-up
+// showing a saved custom duration whole.
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/Popover.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/ui/RunningApplication.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Workspace.h"
+#include "tests/gtk/LayoutOnScreen.h"
+#include "tests/gtk/ShownByGtk.h"
+#include "triggers/editor/TriggerEditorControls.h"
+
+namespace ui = platform::ui;
+using platform::Ref;
+using platform::Value;
+
+namespace {
+
+class PickersOnScreen : public LayoutOnScreen {
+protected:
+    void runApp(int pid, const char* name) const {
+        ui::RunningApplication::Info info;
+        info.processIdentifier = pid;
+        info.localizedName = name;
+        sim().workspace->applicationLaunched(info);
+    }
+
+    // The texts of the table's first shown column as GTK draws them.
+    std::vector<std::string> drawnNames(const ui::TableView& table) const {
+        const auto drawn = shown::table(presenters().widgetOf(table));
+        return drawn ? drawn->column(0) : std::vector<std::string>{};
+    }
+    bool drawsNames(const ui::TableView& table, const std::vector<std::string>& names) const {
+        return pumpUntil([&] { return drawnNames(table) == names; });
+    }
+
+    // A person's click on a row of the table, where GTK draws it.
+    bool clickRow(const ui::TableView& table, const std::string& name, bool twice = false) const {
+        const auto names = drawnNames(table);
+        const auto at = std::find(names.begin(), names.end(), name);
+        if (at == names.end()) {
+            return false;
+        }
+        settle();
+        const auto point = shown::rowOnScreen(presenters().widgetOf(table), static_cast<int>(at - names.begin()));
+        if (!point) {
+            return false;
+        }
+        GtkDesktop::shared()->click(*point);
+        if (twice) {
+            GtkDesktop::shared()->click(*point);
+        }
+        settle();
+        return true;
+    }
+
+    bool clickSegment(const ui::SegmentedControl& control, size_t segment) const {
+        GtkWidget* shownControl = shownWidget(control);
+        if (shownControl == nullptr) {
+            return false;
+        }
+        GList* buttons = gtk_container_get_children(GTK_CONTAINER(shownControl));
+        auto* button = GTK_WIDGET(g_list_nth_data(buttons, static_cast<guint>(segment)));
+        g_list_free(buttons);
+        settle();
+        GtkDesktop::shared()->click(GtkDesktop::screenPoint(button));
+        settle();
+        return true;
+    }
+
+    // A popover a person looks at stays while the virtual display moves the focus.
+    void keepOpen(const Ref<ui::Popover>& popover) const { popover->setBehavior(ui::PopoverBehavior::ApplicationDefined); }
+
+    static Ref<ui::Button> buttonSending(const ui::View& container, std::string_view action) {
+        for (const auto& view : container.subviews()) {
+            if (auto button = std::dynamic_pointer_cast<ui::Button>(view); button && button->action().name == action) {
+                return button;
+            }
+            if (auto inner = buttonSending(*view, action)) {
+                return inner;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// A double click on the row, or a click on it and then on Start.
+class RunningAppsOnScreen : public PickersOnScreen, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RunningAppsOnScreen, ThePickerDrawsItsRowsAndAPickedRowStartsTheSession) {
+    const bool doubleClick = GetParam();
+    runApp(700, "Editor");
+    runApp(701, "Browser");
+    keepOpen(app().runningAppsPopover);
+    ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, -3));
+    ASSERT_TRUE(pumpUntil([&] { return app().runningAppsPopover->isShown(); }));
+    ASSERT_NE(shownWidget(*app().runningAppTable), nullptr);
+    EXPECT_TRUE(drawsNames(*app().runningAppTable, {"Browser", "Editor"}))
+        << "drawn: " << ::testing::PrintToString(drawnNames(*app().runningAppTable));
+
+    ASSERT_TRUE(clickRow(*app().runningAppTable, "Editor", doubleClick));
+    if (!doubleClick) {
+        const auto start = buttonSending(*app().runningAppView, "selectRunningApp:");
+        ASSERT_TRUE(start);
+        ASSERT_TRUE(clickOn(*start));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return app().korvSession->isActive(); }));
+    EXPECT_TRUE(app().korvSession->isAppBased());
+    EXPECT_EQ(app().korvSession->sessionApp().value_or(""), "Editor");
+}
+
+INSTANTIATE_TEST_SUITE_P(Picked, RunningAppsOnScreen, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ByADoubleClick" : "ThenStart");
+                         });
+
+// Each exception list: how a person opens it, and the table and +/- it shows.
+struct ExceptionList {
+    std::string name;
+    std::function<void(PickersOnScreen&)> open;
+    std::vector<std::string> stored;  // shown when it opens
+};
+
+class ExceptionListsOnScreen : public PickersOnScreen, public ::testing::WithParamInterface<ExceptionList> {
+public:
+    using LayoutOnScreen::app;
+    using LayoutOnScreen::clickOn;
+    using LayoutOnScreen::pumpUntil;
+    using LayoutOnScreen::user;
+    using PickersOnScreen::keepOpen;
+
+    void openPane(const std::string& identifier) {
+        app().showPreferencesWindow();
+        shownWindow(*app().prefsWindow);
+        user().clickToolbarItem(*app().prefsToolbar, identifier);
+        settle();
+    }
+};
+
+std::vector<ExceptionList> exceptionLists() {
+    return {
+        {"General",
+         [](PickersOnScreen& test) {
+             auto& c = static_cast<ExceptionListsOnScreen&>(test);
+             c.keepOpen(c.app().screenSaverExcPopover);
+             c.openPane("0General");
+             if (c.app().pGen_AllowSS->state() != ui::ControlState::On) c.user().click(*c.app().pGen_AllowSS);
+             c.clickOn(*c.app().pGen_SS_Exc_Button);
+         },
+         {"Media Player"}},
+        {"Trigger",
+         [](PickersOnScreen& test) {
+             auto& c = static_cast<ExceptionListsOnScreen&>(test);
+             c.keepOpen(c.app().trigger_screenSaverExcPopover);
+             c.openPane("2Triggers");
+             if (c.app().globalEnableTriggers->state() != ui::ControlState::On) c.user().click(*c.app().globalEnableTriggers);
+             c.user().clickSegment(*c.app().triggerAddRemove, 0);
+             // The trigger's own list is there once it allows the screen saver.
+             c.clickOn(*c.app().triggerEditor.trigger_AllowSS);
+             c.clickOn(*c.app().triggerEditor.triggerSSExceptions);
+         },
+         {}},
+    };
+}
+
+TEST_P(ExceptionListsOnScreen, ShowAddAndRemoveTheirEntriesUnderACaptionThatSaysWhatAnEntryDoes) {
+    const ExceptionList& list = GetParam();
+    const bool forTrigger = list.name == "Trigger";
+    const auto& popover = forTrigger ? app().trigger_screenSaverExcPopover : app().screenSaverExcPopover;
+    const auto& table = forTrigger ? app().trigger_screenSaverExceptionAppsTable : app().screenSaverExceptionAppsTable;
+    const auto& addRemove = forTrigger ? app().trigger_ssExcAddRemove : app().ssExcAddRemove;
+    store("Screen Saver Exceptions", Value::array({Value::dictionary({{"name", "Media Player"}})}));
+    runApp(700, "Music Box");
+
+    list.open(*this);
+    ASSERT_TRUE(pumpUntil([&] { return popover->isShown(); }));
+    GtkWidget* shownTable = shownWidget(*table);
+    ASSERT_NE(shownTable, nullptr);
+    EXPECT_TRUE(drawsNames(*table, list.stored)) << "drawn: " << ::testing::PrintToString(drawnNames(*table));
+    const auto captions = shown::labels(presenters().widgetOf(*popover->contentViewController()->view()));
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Applications that keep the screen saver from starting:"),
+              captions.end())
+        << ::testing::PrintToString(captions);
+
+    // "+" pops up the running programs; a click on one adds it.
+    ASSERT_TRUE(clickSegment(*addRemove, 0));
+    GtkWidget* item = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (item = shown::shownMenuItem("Music Box")) != nullptr && gtk_widget_get_mapped(item); }));
+    settle();
+    GtkDesktop::shared()->click(GtkDesktop::screenPoint(item));
+    std::vector<std::string> withAdded = list.stored;
+    withAdded.push_back("Music Box");
+    EXPECT_TRUE(drawsNames(*table, withAdded)) << "drawn: " << ::testing::PrintToString(drawnNames(*table));
+
+    // A row picked, then "-".
+    ASSERT_TRUE(clickRow(*table, "Music Box"));
+    ASSERT_TRUE(clickSegment(*addRemove, 1));
+    EXPECT_TRUE(drawsNames(*table, list.stored)) << "drawn: " << ::testing::PrintToString(drawnNames(*table));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ExceptionListsOnScreen, ::testing::ValuesIn(exceptionLists()),
+                         [](const ::testing::TestParamInfo<ExceptionList>& info) { return info.param.name; });
+
+// "Until": the end time typed in "End at:", then Tab and Start or Start at once.
+class UntilOnScreen : public PickersOnScreen, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UntilOnScreen, ATypedEndTimeIsTakenByTheStartWhateverFollowsTheTyping) {
+    const bool tabFirst = GetParam();
+    keepOpen(app().otherTimePopover);
+    ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, -2));
+    ASSERT_TRUE(pumpUntil([&] { return app().otherTimePopover->isShown(); }));
+    ASSERT_TRUE(clickSegment(*app().otherTime_TypeSelector, 1));
+    GtkWidget* endAt = shownWidget(*app().otherTime_TimePicker);
+    GtkWidget* twin = shownWidget(*app().untilTimeClock);
+    ASSERT_NE(endAt, nullptr);
+    ASSERT_NE(twin, nullptr);
+
+    // Three minutes after the time the pickers open with, as the entry shows times.
+    const double wanted = app().otherTime_TimePicker->dateValue().seconds + 180;
+    GDateTime* local = g_date_time_new_from_unix_local(static_cast<gint64>(wanted));
+    gchar* text = g_date_time_format(local, "%H:%M");
+    const std::string typed = text;
+    g_free(text);
+    g_date_time_unref(local);
+
+    const GdkPoint at = GtkDesktop::screenPoint(endAt);
+    GtkDesktop::shared()->click(at);
+    settle();
+    GtkDesktop::shared()->pressKey(GDK_KEY_End, at);
+    for (int i = 0; i < 12; ++i) GtkDesktop::shared()->pressKey(GDK_KEY_BackSpace, at);
+    GtkDesktop::shared()->typeText(typed, at);
+    settle();
+    EXPECT_TRUE(pumpUntil([&] { return std::string(gtk_entry_get_text(GTK_ENTRY(twin))) == typed; }))
+        << "the twin picker shows " << gtk_entry_get_text(GTK_ENTRY(twin)) << " while " << typed << " is typed";
+    if (tabFirst) {
+        GtkDesktop::shared()->pressKey(GDK_KEY_Tab, at);
+        settle();
+    }
+    const auto start = buttonSending(*app().otherTimeView, "startOtherTimedSession:");
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(clickOn(*start));
+    ASSERT_TRUE(pumpUntil([&] { return app().korvSession->isActive(); }));
+    const auto end = app().clockSessionEnd();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_NEAR(end->seconds - sim().clock->now().seconds, 180.0, 60.0) << "typed " << typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, UntilOnScreen, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ThenTabThenStart" : "ThenStart");
+                         });
+
+TEST_F(PickersOnScreen, TheDefaultDurationPopUpShowsASavedCustomDurationWhole) {
+    app().showPreferencesWindow();
+    shownWindow(*app().prefsWindow);
+    user().clickToolbarItem(*app().prefsToolbar, "0General");
+    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
+    ASSERT_TRUE(pumpUntil([&] { return app().pGen_DD_Other->isVisible(); }));
+    user().type(*app().pGen_DD_hrs, "12");
+    user().type(*app().pGen_DD_mins, "30");
+    const auto ok = buttonSending(*app().pGen_DD_Other->contentView(), "saveDefaultDuration:");
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(clickOn(*ok));
+    GtkWidget* popUp = shownWidget(*app().pGen_DefaultDuration);
+    ASSERT_NE(popUp, nullptr);
+    std::optional<shown::Label> shownChoice;
+    EXPECT_TRUE(pumpUntil([&] {
+        shownChoice = shown::chosen(popUp);
+        return shownChoice && shownChoice->text == "Other time: 12h 30m";
+    })) << (shownChoice ? shownChoice->text : "nothing chosen");
+    ASSERT_TRUE(shownChoice);
+    EXPECT_FALSE(shownChoice->ellipsized) << "the pop-up is " << gtk_widget_get_allocated_width(popUp) << " wide";
+}
+
+}  // namespace
