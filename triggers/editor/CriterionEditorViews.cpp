@@ -106,12 +106,16 @@ void appEditor(InterfaceBuilder& b, AppDelegate& app) {
     if (!app.triggerType_App) app.triggerType_App = std::make_shared<ui::View>();
     const Ref<ui::View>& view = app.triggerType_App;
     view->setFrameSize({kWidth, 330});
-    if (app.triggerAppPickSearch) put(view, app.triggerAppPickSearch, {16, 16, kWidth - 32, kRow});
+    if (app.triggerAppPickSearch) {
+        constexpr double kSearchCaptionWidth = 70;
+        caption(view, b.text("apps_search_caption"), {16, 19, kSearchCaptionWidth, 20});
+        put(view, app.triggerAppPickSearch, {16 + kSearchCaptionWidth, 16, kWidth - 32 - kSearchCaptionWidth, kRow});
+    }
     e.triggerAppTable = put(view, std::make_shared<ui::TableView>(), {16, 48, kWidth - 32, 180});
     e.triggerAppTable->addColumnsWithIdentifiers({"name"});
     nameAfter(*e.triggerAppTable, b.text("trig_crit_lbl_app_list"));
     if (app.triggerAppPickSearch && app.triggerAppPickSearch->accessibilityLabel.empty()) {
-        nameAfter(*app.triggerAppPickSearch, b.text("trig_crit_lbl_app_list"));
+        nameAfter(*app.triggerAppPickSearch, b.text("apps_search_caption"));
     }
     e.triggerAppTable->tableColumns().front()->setWidth(kWidth - 40);
     if (app.runningAppsArrayController) e.triggerAppTable->bind(app.runningAppsArrayController.get());

@@ -250,8 +250,15 @@ double PanelStatusItem::unshownMenuTimeLeft() const {
     return limit - (app_.runLoop().clock().now() - since);
 }
 
+// A menu the application draws itself (placed at no view of the item: the
+// show-menu hotkey's) is no panel's to close.
+bool PanelStatusItem::menuDrawnByApplication() const {
+    const auto& placement = app_.menuTracking().lastPlacement();
+    return menuIsTracked() && placement && placement->statusItem != nullptr && placement->view == nullptr;
+}
+
 void PanelStatusItem::closeUnshownMenu() {
-    if (menuIsTracked() && !panelShowsMenu_ && unshownMenuTimeLeft() <= 0) {
+    if (menuIsTracked() && !panelShowsMenu_ && !menuDrawnByApplication() && unshownMenuTimeLeft() <= 0) {
         closeMenu();
     }
 }
@@ -266,7 +273,7 @@ void PanelStatusItem::watchUnshownMenu() {
     const bool tracked = menuIsTracked();
     if (tracked && !menuWasTracked_) menuTrackedAt_ = app_.runLoop().clock().now();
     menuWasTracked_ = tracked;
-    if (!tracked || panelShowsMenu_) return;
+    if (!tracked || panelShowsMenu_ || menuDrawnByApplication()) return;
     unshownMenuCheck_ = app_.runLoop().performAfterDelay(
         std::max(0.0, unshownMenuTimeLeft()),
         [this] {
