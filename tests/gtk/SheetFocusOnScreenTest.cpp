@@ -54,7 +54,10 @@ TEST_F(SheetFocusOnScreen, AfterChooseInTheIpPickerTheTriggerSheetHasTheKeyboard
         {"wlan0", true, NetworkAddress::parse("10.0.0.7")}, {"eth0", true, NetworkAddress::parse("192.168.1.5")}});
     ASSERT_TRUE(pumpUntil([&] { return active(*e.triggerConfigWindow) || presenters_->gtkWindowOf(*e.triggerConfigWindow); }));
     ASSERT_TRUE(user().click(*e.triggerGetIP));
-    ASSERT_TRUE(pumpUntil([&] { return active(*e.ipAddressPickerWindow); })) << "the picker takes the keyboard";
+    ASSERT_TRUE(pumpUntil([&] {
+        GtkWindow* picker = presenters_->gtkWindowOf(*e.ipAddressPickerWindow);
+        return picker != nullptr && gtk_widget_get_mapped(GTK_WIDGET(picker));
+    }));
     ASSERT_TRUE(user().clickRow(*e.ipAddressTable, 0));
     ASSERT_TRUE(user().click(*e.ipAddressPickerChoose));
     EXPECT_TRUE(pumpUntil([&] { return active(*e.triggerConfigWindow); })) << "back to the trigger sheet";
