@@ -140,7 +140,11 @@ TEST(NetworkManagerTest, ANewSetOfServersIsReadAtOnceAndTheServicesLaterAnswerIs
     ASSERT_EQ(host.buses.run("set_resolved_servers([(3, '10.0.0.1')])"), "OK None");
     root.write("run/systemd/resolve/resolv.conf", "nameserver 10.0.0.1\n");
     EXPECT_EQ(configuration.dnsServers(), addresses({"10.0.0.1"})) << "not the answer given before the change";
-    ASSERT_TRUE(host.runUntil([&] { return heard == 2; })) << "the new answer is told when it comes";
+    // A question asked before the change may still bring the old servers: reads go on, as after a change.
+    ASSERT_TRUE(host.runUntil([&] {
+        (void)configuration.dnsServers();
+        return heard == 2;
+    })) << "the new answer is told when it comes";
     EXPECT_EQ(configuration.dnsServers(), addresses({"10.0.0.1"}));
 }
 
