@@ -25,6 +25,8 @@ void buildFeatureControls(AppDelegate& app) {
     app.triggerAppPickSearch = std::make_shared<ui::TextField>();
     for (const auto& field : {app.sessionAppPickSearch, app.triggerAppPickSearch}) {
         field->setAction([&app](Object* sender) { app.changePredicate(sender); }, "changePredicate:");
+        // The list narrows as the person types (controlTextDidChange).
+        field->setDelegate(&app);
     }
     if (app.runningAppView) {
         app.runningAppView->addSubview(app.dontShowHelperApps);

@@ -1,6 +1,7 @@
 // The text fields that report their edits to the controller keep to what
 // they accept: the two IP-address fields to address characters, every other
-// one to digits; the two interval fields never stay at zero.
+// one to digits; the two interval fields never stay at zero. The pickers'
+// search fields narrow their lists at each change.
 
 #include <string_view>
 
@@ -35,6 +36,10 @@ void connectFilteredTextFields(AppDelegate& app) {
 void AppDelegate::controlTextDidChange(ui::TextField& field) {
     ui::Application& application = *platform_.application;
     const std::string text = field.stringValue();
+    if (is(field, sessionAppPickSearch) || is(field, triggerAppPickSearch)) {
+        changePredicate(&field);
+        return;
+    }
     if (is(field, triggerEditor.triggerIP_Address) || is(field, triggerEditor.triggerIP_AddressEndRange)) {
         if (text.find_first_not_of(kAddressCharacters) == std::string::npos) {
             return;

@@ -17,6 +17,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ShortcutRecorder.h"
 #include "platform/ui/Workspace.h"
 
 namespace ui = platform::ui;
@@ -139,7 +140,8 @@ void AppDelegate::toggleStatusMenuFromHotkey() {
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
     platform_.runLoop->performAfterDelay(kShowMenuDelay, [weak = weak_from_this()] {
         if (auto self = std::static_pointer_cast<AppDelegate>(weak.lock())) {
-            self->showStatusMenu(self.get());
+            self->showStatusMenu(self->hotK_ShowMenu ? static_cast<platform::Object*>(self->hotK_ShowMenu.get())
+                                                     : self.get());
         }
     });
 }

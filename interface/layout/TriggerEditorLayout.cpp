@@ -127,7 +127,7 @@ void layOutEditors(AppDelegate& app, const layout::Measurer& measurer) {
     shareColumns(e.triggerAppTable, kListWidth, {1.0});
     layOutEditor(app.triggerType_App,
                  Box::column()
-                     .add(app.triggerAppPickSearch, kListWidth)
+                     .add(Form{}.line(caption("apps_search_caption"), app.triggerAppPickSearch, kFieldWidth).box(measurer))
                      .add(e.triggerAppTable, kListWidth, 180)
                      .add(app.triggerAppNoShowProc)
                      .add(e.triggerApp_Frontmost),

@@ -1,6 +1,6 @@
 // The status menu's section of the running session: its three checkboxes,
 // the screen-saver checkbox's delay title, the details item and the End item
-// (or Ctrl-X on the end-shortcut item); and the duration items.
+// (or the end-session hotkey on the end-hotkey item); and the duration items.
 
 #include <cmath>
 #include <cstdint>
@@ -14,6 +14,9 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/ShortcutRecorder.h"
+#include "platform/ui/ShortcutText.h"
+#include "platform/ui/TextField.h"
 
 namespace ui = platform::ui;
 
@@ -67,17 +70,26 @@ void AppDelegate::showCurrentSessionSection(bool shown) {
     if (!statusMenu) {
         return;
     }
+    // The end-hotkey label says the recorded hotkey, and only while there is one.
+    const auto endHotkey = hotK_EndSess ? hotK_EndSess->shortcut() : std::nullopt;
     // A hidden item's view is hidden too, so that nothing in it can be clicked.
     for (const auto& item : statusMenu->items()) {
         const ui::View* view = item->view().get();
-        const bool inSection = item->tag() == StatusMenuItemEndShortcut ||
-                               item->tag() == StatusMenuItemSessionSeparator ||
+        const bool endLabel = item->tag() == StatusMenuItemEndShortcut;
+        const bool inSection = endLabel || item->tag() == StatusMenuItemSessionSeparator ||
                                (view != nullptr && (view == csMenu_AllowDispSleep.get() || view == csMenu_AllowSS.get() ||
                                                     view == csMenu_AllowClsdDispSleep.get()));
         if (inSection) {
-            item->setHidden(!shown);
+            const bool itemShown = shown && (!endLabel || endHotkey);
+            item->setHidden(!itemShown);
             if (item->view()) {
-                item->view()->setHidden(!shown);
+                item->view()->setHidden(!itemShown);
+            }
+            if (endLabel && endHotkey) {
+                const std::string text = platform::format(platform_.strings->localized("statbar_mi_end_session_shortcut"),
+                                                          {ui::shortcutText(*endHotkey)});
+                item->setTitle(text);
+                if (auto* label = dynamic_cast<ui::TextField*>(item->view().get())) label->setStringValue(text);
             }
         }
     }
@@ -116,9 +128,12 @@ void AppDelegate::updateCurrentSessionMenu() {
             endItem->setAction([this](platform::Object* sender) { statusItemClicked(sender); }, "statusItemClicked:");
         }
     }
+    // The key beside it is the one that ends the session from anywhere: the
+    // recorded end-session hotkey, or none.
     if (endItem) {
-        endItem->setKeyEquivalent("x");
-        endItem->setKeyEquivalentModifierMask(kStatusMenuKeyModifier);
+        const auto endHotkey = hotK_EndSess ? hotK_EndSess->shortcut() : std::nullopt;
+        endItem->setKeyEquivalent(endHotkey ? endHotkey->characters : std::string());
+        endItem->setKeyEquivalentModifierMask(endHotkey ? endHotkey->modifierFlags : 0);
     }
 }
 

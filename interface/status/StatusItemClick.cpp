@@ -14,7 +14,10 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/MenuTracking.h"
 #include "platform/ui/Screens.h"
+#include "platform/ui/ShortcutRecorder.h"
+#include "platform/ui/StatusItem.h"
 #include "platform/ui/Workspace.h"
 
 namespace ui = platform::ui;
@@ -121,10 +124,21 @@ void AppDelegate::askToDisableTriggersSoon() {
     });
 }
 
-void AppDelegate::showStatusMenu(platform::Object*) {
+void AppDelegate::showStatusMenu(platform::Object* sender) {
     DebugScope scope(*this, "showStatusMenu");
     if (checkboxState(pGen_HideDockIcon) == ui::ControlState::Off) {
         KorvAlert::makeKorvaneFrontmost(*platform_.application);
+    }
+    // No panel can be asked to open its item's menu: for the show-menu
+    // hotkey the application draws the same menu itself. A status item's
+    // menu placed at no view of the item is the front end's to draw.
+    if (sender != nullptr && sender == hotK_ShowMenu.get()) {
+        if (statusItem && statusMenu) {
+            statusItem->setMenu(statusMenu);
+            platform_.application->menuTracking().open(statusMenu,
+                                                       ui::MenuPlacement{nullptr, {}, nullptr, statusItem.get()});
+        }
+        return;
     }
     const auto& screens = platform_.application->screens();
     if (platform_.application->systemVersion().isAtLeast(10, 15) && screens.screens().size() > 1) {

@@ -10,12 +10,12 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Popover.h"
+#include "platform/ui/ShortcutRecorder.h"
 
 namespace ui = platform::ui;
 
 namespace {
 constexpr double kReactivationDelay = 0.1;
-constexpr int kEndKeyCode = 7;  // the X key
 }  // namespace
 
 void AppDelegate::menuWillOpen(ui::Menu& menu) {
@@ -89,10 +89,12 @@ void AppDelegate::menuDidClose(ui::Menu& menu) {
         return;
     }
 
-    // Ctrl-X closes the menu: it ends the session as the End item would.
+    // The end-session hotkey pressed in the open menu closes it: it ends the
+    // session as the End item would.
     const auto& event = platform_.application->currentEvent();
-    if (event && event->hasModifier(kStatusMenuKeyModifier) && event->keyCode == kEndKeyCode && korvSession &&
-        korvSession->isActive()) {
+    const auto endHotkey = hotK_EndSess ? hotK_EndSess->shortcut() : std::nullopt;
+    if (event && event->type == ui::EventType::KeyDown && endHotkey &&
+        endHotkey->matches(event->keyCode, event->modifierFlags) && korvSession && korvSession->isActive()) {
         statusItemClicked(endCurrentSessionButton.get());
     }
     statusMenuOpen = false;

@@ -7,15 +7,12 @@
 // Tags of the status-menu items the program finds, inserts or removes.
 enum StatusMenuItemTag : int64_t {
     StatusMenuItemRizorAvude = -88,       // the kept-awake drives view
-    StatusMenuItemEndShortcut = -93,      // carries Ctrl-X while a session runs
+    StatusMenuItemEndShortcut = -93,      // says and carries the end-session hotkey while a session runs
     StatusMenuItemSessionSeparator = -94, // ends the running session's section
     StatusMenuItemSessionDetails = -98,   // the session-details view
     StatusMenuItemEndSession = -99,       // the End item, and the details' end button
     StatusMenuItemTaggedSeparator = -999  // a separator that comes and goes with the above
 };
-
-// The modifier of the status menu's key equivalents: the desktop's Ctrl.
-inline constexpr uint64_t kStatusMenuKeyModifier = platform::ui::ModifierFlag::Control;
 
 // The indices of the click pop-up ("Status Item Click").
 enum StatusItemClickBehaviour : int64_t {

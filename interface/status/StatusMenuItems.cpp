@@ -36,21 +36,19 @@ class StatusMenuBuilder {
 public:
     explicit StatusMenuBuilder(InterfaceBuilder& b) : b_(b), app_(b.app()) {}
 
+    // No item carries a key of its own: a panel that draws the menu hands
+    // it no key. Keys that work are the recorded global hotkeys, shown where
+    // they act (CurrentSessionMenu.cpp).
     Ref<ui::MenuItem> item(ui::Menu& menu, std::string_view titleKey, Operation action, std::string actionName,
-                           int64_t tag = 0, std::string key = {}) {
-        return titled(menu, b_.text(titleKey), action, std::move(actionName), tag, std::move(key));
+                           int64_t tag = 0) {
+        return titled(menu, b_.text(titleKey), action, std::move(actionName), tag);
     }
 
-    Ref<ui::MenuItem> titled(ui::Menu& menu, std::string title, Operation action, std::string actionName, int64_t tag,
-                           std::string key) {
+    Ref<ui::MenuItem> titled(ui::Menu& menu, std::string title, Operation action, std::string actionName, int64_t tag) {
         auto made = ui::MenuItem::make(std::move(title));
         made->setTag(tag);
         AppDelegate& app = app_;
         made->setAction([&app, action](Object* sender) { (app.*action)(sender); }, std::move(actionName));
-        if (!key.empty()) {
-            made->setKeyEquivalent(std::move(key));
-            made->setKeyEquivalentModifierMask(kStatusMenuKeyModifier);
-        }
         menu.addItem(made);
         return made;
     }
@@ -82,7 +80,7 @@ public:
         const Ref<ui::Menu> sub = submenu(menu, titleKey);
         for (const int64_t value : seconds) {
             titled(*sub, b_.secondsTitle(value), &AppDelegate::startTimedSessionFromStatusMenu,
-                 "startTimedSessionFromStatusMenu:", value, {});
+                 "startTimedSessionFromStatusMenu:", value);
         }
     }
 
@@ -90,8 +88,9 @@ public:
     AppDelegate& app_;
 };
 
-// The running session's checkboxes and the label of its end shortcut; the
-// section and its separator are hidden until a session runs.
+// The running session's checkboxes and the label of its end hotkey; the
+// section and its separator are hidden until a session runs, the label also
+// while no end-session hotkey is recorded.
 void buildCurrentSessionSection(StatusMenuBuilder& m, ui::Menu& menu) {
     AppDelegate& app = m.app_;
     app.csMenu_AllowDispSleep = m.checkbox(menu, "statbar_mi_allow_display_sleep",
@@ -124,13 +123,12 @@ void buildStartSection(StatusMenuBuilder& m, ui::Menu& menu) {
     menu.addItem(header);
 
     m.item(menu, "statbar_mi_indefinitely", &AppDelegate::startTimedSessionFromStatusMenu,
-           "startTimedSessionFromStatusMenu:", SessionStartIndefinite, "i");
+           "startTimedSessionFromStatusMenu:", SessionStartIndefinite);
     m.durations(menu, "statbar_mi_minutes", kMinuteDurations);
     m.durations(menu, "statbar_mi_hours", kHourDurations);
-    m.item(menu, "statbar_mi_other_time", &AppDelegate::showAnyWindow, "showAnyWindow:", ShowWindowOtherTime, "o");
-    m.item(menu, "statbar_mi_while_app_runs", &AppDelegate::showAnyWindow, "showAnyWindow:", ShowWindowRunningApps,
-           "a");
-    m.item(menu, "statbar_mi_download", &AppDelegate::selectFileForMonitoring, "selectFileForMonitoring:", 0, "f");
+    m.item(menu, "statbar_mi_other_time", &AppDelegate::showAnyWindow, "showAnyWindow:", ShowWindowOtherTime);
+    m.item(menu, "statbar_mi_while_app_runs", &AppDelegate::showAnyWindow, "showAnyWindow:", ShowWindowRunningApps);
+    m.item(menu, "statbar_mi_download", &AppDelegate::selectFileForMonitoring, "selectFileForMonitoring:");
 }
 
 // The nine preferences mirrored in the menu; tag 1 marks those that also act
@@ -199,11 +197,11 @@ void buildStatusMenu(InterfaceBuilder& builder) {
     buildStartSection(m, menu);
     menu.addItem(ui::MenuItem::separator());
     buildQuickPreferences(m, menu);
-    m.item(menu, "statbar_mi_preferences", &AppDelegate::showAnyWindow, "showAnyWindow:", ShowWindowPreferences, ",");
+    m.item(menu, "statbar_mi_preferences", &AppDelegate::showAnyWindow, "showAnyWindow:", ShowWindowPreferences);
     menu.addItem(ui::MenuItem::separator());
     m.item(menu, "statbar_mi_about", &AppDelegate::showAnyWindow, "showAnyWindow:", ShowWindowAbout);
     buildFeedbackAndSupport(m, menu);
     menu.addItem(ui::MenuItem::separator());
-    m.item(menu, "statbar_mi_quit", &AppDelegate::quitKorvane, "quitKorvane:", 0, "q");
+    m.item(menu, "statbar_mi_quit", &AppDelegate::quitKorvane, "quitKorvane:");
     app.showCurrentSessionSection(false);
 }

@@ -23,13 +23,22 @@ bool isResolvedStub(const system::NetworkAddress& address) {
 
 }  // namespace
 
-HostNetworkConfiguration::HostNetworkConfiguration(std::filesystem::path root, dbus::BusConnections* bus)
-    : root_(std::move(root)) {
+HostNetworkConfiguration::HostNetworkConfiguration(std::filesystem::path root, dbus::BusConnections* bus,
+                                                   std::function<void()> serversHeard)
+    : root_(std::move(root)), serversHeard_(std::move(serversHeard)) {
     if (bus) {
         resolved_.emplace(dbus::askByCall<std::vector<system::NetworkAddress>>(*bus, dbus::BusKind::System,
                                                                                resolvedNameServersCall(),
-                                                                               resolvedNameServers));
+                                                                               resolvedNameServers),
+                          [this](const Servers& answer) { heard(answer); });
     }
+}
+
+void HostNetworkConfiguration::heard(const Servers& answer) {
+    filesAtAnswer_ = filesNameServers();
+    if (answer == heardLast_) return;
+    heardLast_ = answer;
+    if (serversHeard_) serversHeard_();
 }
 
 std::optional<std::string> HostNetworkConfiguration::primaryService() const {
@@ -38,9 +47,15 @@ std::optional<std::string> HostNetworkConfiguration::primaryService() const {
 }
 
 std::optional<std::vector<system::NetworkAddress>> HostNetworkConfiguration::dnsServers() const {
+    auto files = filesNameServers();
     if (resolved_) {
-        if (const auto& servers = resolved_->read()) return servers;
+        const auto& answered = resolved_->read();
+        if (answered && files == filesAtAnswer_) return answered;
     }
+    return files;
+}
+
+HostNetworkConfiguration::Servers HostNetworkConfiguration::filesNameServers() const {
     auto servers = fileNameServers("/etc/resolv.conf");
     if (servers && !servers->empty() && std::all_of(servers->begin(), servers->end(), isResolvedStub)) {
         if (auto upstream = fileNameServers("/run/systemd/resolve/resolv.conf")) return upstream;

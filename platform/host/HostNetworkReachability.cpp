@@ -114,6 +114,10 @@ void HostNetworkReachability::readChanges() {
     }
 }
 
+void HostNetworkReachability::announceChange() {
+    if (isNotifying()) center_.post(std::string(system::kReachabilityChangedNotification), this);
+}
+
 void HostNetworkReachability::stopNotifier() {
     if (!isNotifying()) {
         return;

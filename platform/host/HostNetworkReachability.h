@@ -41,6 +41,10 @@ public:
     void stopNotifier() override;
     bool isNotifying() const override { return changes_ >= 0; }
 
+    // A change that another source heard of (a service's late answer about
+    // the network): posted as the kernel's are, while notifying.
+    void announceChange();
+
     // The kernel's routing socket, subscribed to link, address and route changes.
     static int openRoutingSocket();
 

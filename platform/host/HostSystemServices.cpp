@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/Platform.h"
@@ -180,16 +181,21 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
     }
 
     platform.interfaceAddresses = std::make_unique<HostInterfaceAddresses>();
-    if (networkManager) {
-        platform.networkConfiguration = std::make_unique<NetworkManagerConfiguration>(networkManager, root, bus);
-    } else {
-        platform.networkConfiguration = std::make_unique<HostNetworkConfiguration>(root, bus);
-    }
+    // The resolving service's late answers reach the network's observers as a change of the network.
+    std::function<void()> serversHeard;
     if (platform.runLoop && platform.localCenter) {
-        platform.networkReachability =
+        auto reachability =
             std::make_unique<HostNetworkReachability>(root, *platform.runLoop, *platform.localCenter, log);
+        serversHeard = [watched = reachability.get()] { watched->announceChange(); };
+        platform.networkReachability = std::move(reachability);
     } else {  // nothing could hand a change to the main thread: the network is not watched
         platform.networkReachability = std::make_unique<UnwatchedNetworkReachability>();
+    }
+    if (networkManager) {
+        platform.networkConfiguration =
+            std::make_unique<NetworkManagerConfiguration>(networkManager, root, bus, std::move(serversHeard));
+    } else {
+        platform.networkConfiguration = std::make_unique<HostNetworkConfiguration>(root, bus, std::move(serversHeard));
     }
 
     if (HostProcessorLoad::available(root)) {

@@ -110,8 +110,9 @@ TEST_F(SessionReactions, StartAddsDetailsSamplesIdleTimeAndClearsNotifications) 
     EXPECT_EQ(app().statusMenu->itemAtIndex(1)->tag(), -999);
     EXPECT_TRUE(sim().userNotifications->deliveredNotifications().empty());
     EXPECT_TRUE(app().cs_AllowScrnSvr);
-    // The running session's section: the end-shortcut item ends it with Ctrl-X.
-    EXPECT_EQ(app().statusMenu->itemWithTag(-93)->keyEquivalent(), "x");
+    // The running session's section: the end-hotkey item ends it; without a recorded hotkey it shows no key.
+    EXPECT_EQ(app().statusMenu->itemWithTag(-93)->action().name, "statusItemClicked:");
+    EXPECT_EQ(app().statusMenu->itemWithTag(-93)->keyEquivalent(), "");
     EXPECT_EQ(runs("updateCurrentSessionScreenSaverExceptions"), 1u);
 
     const auto samples = [this] { return sim().system().inputActivity->record().count("idleNanoseconds"); };

@@ -93,7 +93,7 @@ TEST_F(SystemObservers, WakeStartsADefaultSessionWithTheWakeReasonAndNotifies) {
     ASSERT_EQ(notificationCount(), 1u);
     EXPECT_EQ(lastNotification(),
               "Korvane is keeping your computer awake | Woke from sleep | Display sleep: prevented | Screen saver: "
-              "allowed | Closed-display sleep: prevented");
+              "allowed | Awake with the display closed: prevented");
 
     // A second wake during the session changes nothing.
     advance(10);

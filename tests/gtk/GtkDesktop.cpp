@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
 
 std::unique_ptr<GtkDesktop> GtkDesktop::start() {
     auto desktop = std::unique_ptr<GtkDesktop>(new GtkDesktop);
@@ -66,6 +67,22 @@ void GtkDesktop::typeText(const std::string& text, GdkPoint over) const {
         XTestFakeKeyEvent(input_, code, False, CurrentTime);
         if (shifted) XTestFakeKeyEvent(input_, shift, False, CurrentTime);
     }
+    XFlush(input_);
+}
+
+void GtkDesktop::destroyFromOutside(GtkWidget* window) const {
+    XDestroyWindow(input_, xWindowOf(window));
+    XSync(input_, False);
+}
+
+unsigned long GtkDesktop::xWindowOf(GtkWidget* window) { return GDK_WINDOW_XID(gtk_widget_get_window(window)); }
+
+void GtkDesktop::pressKeyWith(std::initializer_list<guint> held, guint key) const {
+    for (const guint modifier : held) XTestFakeKeyEvent(input_, XKeysymToKeycode(input_, modifier), True, CurrentTime);
+    const KeyCode code = XKeysymToKeycode(input_, key);
+    XTestFakeKeyEvent(input_, code, True, CurrentTime);
+    XTestFakeKeyEvent(input_, code, False, CurrentTime);
+    for (const guint modifier : held) XTestFakeKeyEvent(input_, XKeysymToKeycode(input_, modifier), False, CurrentTime);
     XFlush(input_);
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -67,6 +68,14 @@ public:
     // The text typed key by key with the pointer over the point, Shift held
     // for a character on the shifted level of its key (":" on most layouts).
     void typeText(const std::string& text, GdkPoint over) const;
+    // The window's X window destroyed by another client (as a crashing
+    // window manager or "xdotool windowclose" does).
+    void destroyFromOutside(GtkWidget* window) const;
+    // The X window showing a realized toplevel.
+    static unsigned long xWindowOf(GtkWidget* window);
+    // A key pressed and released while the modifier keys (GDK key values) are
+    // held, wherever the keyboard goes.
+    void pressKeyWith(std::initializer_list<guint> held, guint key) const;
     // The left button pressed at one point, the pointer moved in steps to the
     // other (the program's pending work run between steps) and released there.
     void drag(GdkPoint from, GdkPoint to, const std::function<void()>& betweenSteps) const;

@@ -13,6 +13,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/OpenPanel.h"
+#include "platform/ui/Window.h"
 #include "tests/gtk/GtkDesktop.h"
 
 namespace gtk = platform::host::gtk;
@@ -204,6 +205,38 @@ TEST_F(ModalRunOnScreen, TheFileChooserFitsTheScreen) {
     EXPECT_TRUE(looked);
     g_settings_reset(chooserSettings, "window-size");
     g_object_unref(chooserSettings);
+}
+
+// An alert run while a sheet is up goes over the sheet, modal as the sheet
+// is: the person's click reaches it, and once answered nothing of it stays.
+TEST_F(ModalRunOnScreen, AnAlertOverASheetTakesThePersonsClickAndGoesWhole) {
+    auto parent = std::make_shared<ui::Window>(*app_, platform::graphics::Rect{100, 100, 420, 320});
+    parent->makeKeyAndOrderFront();
+    auto sheet = std::make_shared<ui::Window>(*app_, platform::graphics::Rect{0, 0, 320, 200});
+    ASSERT_TRUE(parent->beginSheet(sheet));
+    ASSERT_TRUE(GtkDesktop::pumpUntil([&] {
+        GtkWindow* shown = presenters_->gtkWindowOf(*sheet);
+        return shown != nullptr && gtk_widget_get_mapped(GTK_WIDGET(shown));
+    }));
+    const auto dialogsShown = [] {
+        int shown = 0;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w != nullptr; w = w->next) {
+            if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) ++shown;
+        }
+        g_list_free(windows);
+        return shown;
+    };
+    auto alert = makeAlert();
+    const auto person = whenShown(*alert, [&](GtkWindow* dialog) {
+        EXPECT_EQ(gtk_window_get_transient_for(dialog), presenters_->gtkWindowOf(*sheet));
+        EXPECT_EQ(dialogsShown(), 1);
+        GtkDesktop::shared()->click(GtkDesktop::screenPoint(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), 1)));
+    });
+    EXPECT_EQ(alert->runModal(), ui::AlertResponse::SecondButton) << "the click reached the dialog";
+    person->invalidate();
+    EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return presenters_->dialogOf(*alert) == nullptr && dialogsShown() == 0; }));
+    parent->endSheet(sheet.get(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,7 +14,9 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/Popover.h"
+#include "platform/ui/PopUpButton.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/app/AppFixture.h"
@@ -138,6 +141,67 @@ ui::Button* helpButtonFor(const ui::View& view, int64_t topic) {
         }
     }
     return nullptr;
+}
+
+// A view's frame in its window's content, through its superviews' frames.
+platform::graphics::Rect inContent(const ui::View& view) {
+    platform::graphics::Rect rect = view.frame();
+    for (const ui::View* up = view.superview(); up != nullptr && up->superview() != nullptr; up = up->superview()) {
+        rect.x += up->frame().x;
+        rect.y += up->frame().y;
+    }
+    return rect;
+}
+
+void collectHelpButtons(const ui::View& view, std::vector<ui::Button*>& found) {
+    auto* button = dynamic_cast<ui::Button*>(const_cast<ui::View*>(&view));
+    if (button != nullptr && button->action().name == "displayHelpMessage:") found.push_back(button);
+    for (const auto& subview : view.subviews()) collectHelpButtons(*subview, found);
+}
+
+// The "?" on the subject's row, as a person sees it beside the subject.
+ui::Button* helpButtonBeside(const ui::View& root, const ui::View& subject) {
+    std::vector<ui::Button*> buttons;
+    collectHelpButtons(root, buttons);
+    const auto row = inContent(subject);
+    for (ui::Button* button : buttons) {
+        const auto at = inContent(*button);
+        const double middle = at.y + at.height / 2;
+        if (middle >= row.y && middle <= row.y + row.height && at.x > row.x) return button;
+    }
+    return nullptr;
+}
+
+// The "?" beside a subject explains that subject: its words name what the
+// subject offers.
+TEST_F(HelpButtons, TheTopicBesideASubjectExplainsThatSubject) {
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    struct Case {
+        const char* pane;
+        Ref<ui::View> subject;  // nullptr: the pane's "More help:" row
+        int64_t moreHelpTopic;
+        std::vector<std::string> words;
+    };
+    const std::vector<Case> cases{
+        {"0General", app().pGen_SessEndTimeCalc, 0, app().pGen_SessEndTimeCalc->itemTitles()},
+        {"5Notifications", app().pNotif_SendOnAutoStart, 0, {"launch", "wakes", "trigger"}},
+        {"0General", nullptr, 43, {sim().strings->localized("statbar_mi_quick_prefs_header"), "kept"}},
+    };
+    for (const Case& c : cases) {
+        const Ref<ui::View> shown = pane(c.pane);
+        ui::Button* button = c.subject ? helpButtonBeside(*shown, *c.subject) : helpButtonFor(*shown, c.moreHelpTopic);
+        ASSERT_NE(button, nullptr) << c.pane;
+        user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
+        ASSERT_TRUE(user().click(*button));
+        const auto alert = user().alertsShown().back();
+        const std::string said = lower(alert->messageText() + " " + alert->informativeText());
+        for (const std::string& word : c.words) {
+            EXPECT_NE(said.find(lower(word)), std::string::npos) << "topic " << button->tag() << " lacks: " << word;
+        }
+    }
 }
 
 TEST_F(HelpButtons, EveryTopicIsShownByAButtonAPersonClicks) {

@@ -139,42 +139,26 @@ TEST_F(InterfaceReach, EveryDurationOfTheMinutesAndHoursSubmenusStartsItsSession
     EXPECT_GT(tried, submenus.size()) << "the submenus hold durations";
 }
 
-// --- Key equivalents ------------------------------------------------------------------------------------
+// --- Items without a key of their own ---------------------------------------------------------------
 
-struct KeyCase {
-    const char* key;
-    Shows shows;
-};
-
-TEST_F(InterfaceReach, TheMenusKeysAreShownWithCtrlAndWorkWhileItIsOpen) {
-    const KeyCase cases[] = {{",", Shows::Preferences}, {"o", Shows::OtherTime}, {"a", Shows::RunningApps}};
-    for (const KeyCase& c : cases) {
-        SCOPED_TRACE(c.key);
-        openStatusMenu();
-        EXPECT_FALSE(user().pressKeyInMenu(c.key, ui::ModifierFlag::Command)) << "Command is not the desktop's";
-        ASSERT_TRUE(user().pressKeyInMenu(c.key, ui::ModifierFlag::Control));
-        advance(0.2);
-        switch (c.shows) {
-            case Shows::Preferences: EXPECT_TRUE(app().prefsWindow->isVisible()); break;
-            case Shows::OtherTime: EXPECT_TRUE(app().otherTimePopover->isShown()); break;
-            case Shows::RunningApps: EXPECT_TRUE(app().runningAppsPopover->isShown()); break;
-            default: break;
+// A panel hands its menu no key, so no item claims one; each is reached by
+// its click.
+TEST_F(InterfaceReach, TheItemsClaimNoKeyAndAClickReachesEach) {
+    for (const char* action : {"showAnyWindow:", "startTimedSessionFromStatusMenu:", "selectFileForMonitoring:",
+                               "quitKorvane:"}) {
+        for (const MenuPlace& place : itemsSending(action)) {
+            EXPECT_EQ(place.item->keyEquivalent(), "") << place.item->title();
         }
-        user().clickOutside();
     }
-
-    openStatusMenu();
-    ASSERT_TRUE(user().pressKeyInMenu("i", ui::ModifierFlag::Control));
+    ASSERT_TRUE(use(*itemSending("startTimedSessionFromStatusMenu:", SessionStartIndefinite)));
     EXPECT_TRUE(active());
     EXPECT_EQ(session().kind(), SessionKindIndefinite);
 
     const size_t shownBefore = user().shown().size();
-    openStatusMenu();
-    ASSERT_TRUE(user().pressKeyInMenu("f", ui::ModifierFlag::Control));
+    ASSERT_TRUE(use(*itemSending("selectFileForMonitoring:", std::nullopt)));
     EXPECT_GT(user().shown().size(), shownBefore) << "the download session asks for its file";
 
-    openStatusMenu();
-    ASSERT_TRUE(user().pressKeyInMenu("q", ui::ModifierFlag::Control));
+    ASSERT_TRUE(use(*itemSending("quitKorvane:", std::nullopt)));
     EXPECT_TRUE(sim().application->isTerminated());
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -9,6 +11,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screens.h"
+#include "platform/ui/Shortcut.h"
+#include "platform/ui/ShortcutRecorder.h"
 #include "tests/app/SessionFixture.h"
 
 namespace {
@@ -168,23 +172,56 @@ TEST_F(StatusMenu, TriggerSessionIsNeverEndedByAClickButAskedAboutOnce) {
     advance(0.1);
     EXPECT_EQ(alertsTitled("alert_disable_trig_title"), 1u);
 
-    // Ctrl-X with the menu open reaches the end twice (the shortcut item
+    // The end hotkey with the menu open reaches the end twice (the End item
     // and the menu's closing): one question.
+    const auto endKey = ui::Shortcut::forKey("e", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
+    ASSERT_TRUE(user().recordShortcut(*app().hotK_EndSess, endKey));
     openMenu();
-    ASSERT_TRUE(user().pressKeyInMenu("x", ui::ModifierFlag::Control));
+    ASSERT_TRUE(user().pressKeyInMenu("e", endKey.modifierFlags));
     advance(0.5);
     EXPECT_EQ(alertsTitled("alert_disable_trig_title"), 2u);
     EXPECT_TRUE(active());
 }
 
-TEST_F(StatusMenu, CtrlXEndsTheSessionOnceWithOrWithoutDetails) {
+// A panel hands the menu no key: the only key shown is the recorded end
+// hotkey, which works from anywhere, beside the End item or in the words of
+// the end-hotkey item; pressed in the open menu it ends the session once.
+TEST_F(StatusMenu, OnlyTheRecordedEndHotkeyIsShownAndItEndsTheSessionOnce) {
+    const auto keysShown = [](const ui::Menu& menu) {
+        std::vector<std::string> keys;
+        std::vector<const ui::Menu*> menus{&menu};
+        while (!menus.empty()) {
+            const ui::Menu* next = menus.back();
+            menus.pop_back();
+            for (const auto& item : next->items()) {
+                if (!item->keyEquivalent().empty() && !item->isHidden()) keys.push_back(item->keyEquivalent());
+                if (item->hasSubmenu()) menus.push_back(item->submenu().get());
+            }
+        }
+        return keys;
+    };
+    start(600);
+    openMenu();
+    EXPECT_TRUE(keysShown(menu()).empty()) << "no hotkey recorded: no key";
+    EXPECT_TRUE(menu().itemWithTag(-93)->isHidden());
+    ASSERT_TRUE(user().closeMenu());
+
+    const auto endKey = ui::Shortcut::forKey("e", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
+    ASSERT_TRUE(user().recordShortcut(*app().hotK_EndSess, endKey));
     for (const bool details : {true, false}) {
+        SCOPED_TRACE(details);
         setChecked(app().pAppr_ShowSessDetails, details);
-        start(600);
+        if (!active()) start(600);
         openMenu();
-        EXPECT_FALSE(user().pressKeyInMenu("x", ui::ModifierFlag::Command)) << "the desktop's modifier is Ctrl";
-        ASSERT_TRUE(user().pressKeyInMenu("x", ui::ModifierFlag::Control)) << details;
-        EXPECT_FALSE(active()) << "ended, and not started again by the shortcut item";
+        const auto keys = keysShown(menu());
+        EXPECT_FALSE(keys.empty());
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), "e"), static_cast<std::ptrdiff_t>(keys.size())) << "only the end hotkey";
+        const auto endLabel = menu().itemWithTag(-93);
+        EXPECT_FALSE(endLabel->isHidden());
+        EXPECT_NE(endLabel->title().find("Ctrl+Alt+E"), std::string::npos) << endLabel->title();
+        EXPECT_FALSE(user().pressKeyInMenu("x", ui::ModifierFlag::Control)) << "no Ctrl-X of its own";
+        ASSERT_TRUE(user().pressKeyInMenu("e", endKey.modifierFlags));
+        EXPECT_FALSE(active()) << "ended, and not started again by the end-hotkey item";
         EXPECT_FALSE(menuIsOpen());
     }
 }
@@ -212,13 +249,13 @@ TEST_F(StatusMenu, ItemsBeforeDuringAndAfterASession) {
     EXPECT_FALSE(has(-99));
     ASSERT_TRUE(user().closeMenu());
 
-    // With details: the details item leads, the shortcut item carries Ctrl-X.
+    // With details: the details item leads, the end-hotkey item ends the session (no hotkey, no key).
     start(SessionStartIndefinite);
     openMenu();
     EXPECT_EQ(menu().itemAtIndex(0)->tag(), -98);
     EXPECT_EQ(menu().itemAtIndex(1)->tag(), -999);
     EXPECT_FALSE(has(-99));
-    EXPECT_EQ(menu().itemWithTag(-93)->keyEquivalent(), "x");
+    EXPECT_EQ(menu().itemWithTag(-93)->keyEquivalent(), "");
     EXPECT_EQ(menu().itemWithTag(-93)->action().name, "statusItemClicked:");
     ASSERT_TRUE(user().closeMenu());
     app().killSession();
@@ -232,7 +269,7 @@ TEST_F(StatusMenu, ItemsBeforeDuringAndAfterASession) {
     ASSERT_TRUE(has(-99));
     EXPECT_EQ(menu().indexOfItemWithTag(-99), static_cast<int64_t>(menu().numberOfItems()) - 2);
     EXPECT_EQ(menu().itemWithTag(-99)->title(), "End Session");
-    EXPECT_EQ(menu().itemWithTag(-99)->keyEquivalent(), "x");
+    EXPECT_EQ(menu().itemWithTag(-99)->keyEquivalent(), "");
     ASSERT_TRUE(user().closeMenu());
     EXPECT_FALSE(has(-99));
 

@@ -10,7 +10,9 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/MenuItem.h"
 #include "tests/app/AppFixture.h"
 
@@ -76,6 +78,44 @@ TEST_F(WelcomeWindow, TheButtonsTurnThePagesAndNextOnTheLastClosesTheWindow) {
     ASSERT_TRUE(user().click(*app().welcomeNext));
     EXPECT_FALSE(app().welcomeWindow->isVisible());
     EXPECT_EQ(page(), 5);
+}
+
+// Each page's words speak of its picture: turned to by the person, the page
+// showing the Triggers pane is titled as that pane, the page of screens and
+// drives speaks of no triggers.
+TEST_F(WelcomeWindow, EachPageSpeaksOfThePictureItShows) {
+    launch();
+    const auto texts = [](const ui::View& page) {
+        std::string shown;
+        for (const auto& view : page.subviews()) {
+            if (const auto label = std::dynamic_pointer_cast<ui::TextField>(view)) shown += label->stringValue() + "\n";
+        }
+        return shown;
+    };
+    const auto triggersPane = app().prefsToolbar->itemWithIdentifier("2Triggers");
+    ASSERT_TRUE(triggersPane);
+    bool sawTriggersPicture = false;
+    bool sawDevicesPicture = false;
+    for (int turn = 0; turn < 4; ++turn) {
+        ASSERT_TRUE(user().click(*app().welcomeNext));
+        const ui::View& shown = *app().welcomeViews[static_cast<size_t>(page() - 1)];
+        const std::string words = texts(shown);
+        for (const auto& view : shown.subviews()) {
+            const auto picture = std::dynamic_pointer_cast<ui::ImageView>(view);
+            if (!picture) continue;
+            SCOPED_TRACE(words);
+            if (picture->image() == StatusIconKit::imageOfKorvFeatures02Light() ||
+                picture->image() == StatusIconKit::imageOfKorvFeatures02Dark()) {
+                sawTriggersPicture = true;
+                EXPECT_EQ(words.substr(0, words.find('\n')), triggersPane->label());
+            } else if (picture->image() == StatusIconKit::imageOfKorvFeatures01Light() ||
+                       picture->image() == StatusIconKit::imageOfKorvFeatures01Dark()) {
+                sawDevicesPicture = true;
+                EXPECT_EQ(words.find(triggersPane->label()), std::string::npos);
+            }
+        }
+    }
+    EXPECT_TRUE(sawTriggersPicture && sawDevicesPicture);
 }
 
 TEST_F(WelcomeWindow, TheIllustrationsFollowTheLookAboutASecondAfterItChanges) {

@@ -122,7 +122,7 @@ TEST_F(Engine, TakeOverEndsTheOldSessionAndStartsTheNewOneInOnePassWithItsNotifi
     EXPECT_EQ(notificationCount(), notified + 1) << "the ended session sends no end notice";
     EXPECT_EQ(lastNotification(),
               "A trigger started a session | Trigger: Home | Display sleep: prevented | Screen saver: prevented | "
-              "Closed-display sleep: prevented");
+              "Awake with the display closed: prevented");
 
     // The owner keeps holding: no notification, the same assertions.
     advance(3);

@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sim/ScriptedUser.h"
 #include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/sim/SimNetworkConfiguration.h"
 #include "platform/sim/SimWifiNetwork.h"
+#include "platform/system/NetworkReachability.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/RunningApplication.h"
+#include "platform/ui/TextField.h"
 #include "tests/app/SessionFixture.h"
 #include "triggers/record/TriggerRecord.h"
 
@@ -317,6 +321,94 @@ TEST_F(TriggerSheetByHand, TheListMovesSwitchesAndEditsItsTriggersAndTheirExcept
     ASSERT_TRUE(user().click(*e().triggerConfigSave));
     EXPECT_EQ(names(), (std::vector<std::string>{"Office", "Home"}));
     EXPECT_EQ(stored("Trigger Data")[0]["Screen Saver Exceptions"].size(), 2u);
+}
+
+// The start notice of a trigger made by hand says what its closed-display
+// box chose: ticked, the computer may sleep with its display closed.
+TEST_F(TriggerSheetByHand, TheStartNoticeSaysWhatTheClosedDisplayBoxChose) {
+    launchWith({});
+    setChecked(app().pNotif_SendOnAutoStart, true);
+    struct Case {
+        bool ticked;
+        const char* said;
+    };
+    for (const Case c : {Case{true, "Awake with the display closed: prevented"},
+                         Case{false, "Awake with the display closed: allowed"}}) {
+        SCOPED_TRACE(c.said);
+        sim().system().wifiNetwork->setNetworkName(std::nullopt);
+        sim().localCenter->post(std::string(platform::system::kReachabilityChangedNotification));
+        if (!app().triggers_ArrayController->content().empty()) {
+            ASSERT_TRUE(user().clickRow(*app().triggerNamesTable, 0));
+            ASSERT_TRUE(user().clickSegment(*app().triggerAddRemove, 1));
+        }
+        openNewSheet();
+        ASSERT_TRUE(user().type(*e().triggerNameField, "Desk"));
+        chooseCriterion(1);
+        ASSERT_TRUE(user().type(*e().triggerWiFi_ssid, "Desk"));
+        addShownCriterion();
+        if ((app().trigger_AllowClosedDisplaySleep->state() == ui::ControlState::On) != c.ticked) {
+            ASSERT_TRUE(user().click(*app().trigger_AllowClosedDisplaySleep));
+        }
+        ASSERT_TRUE(user().click(*e().triggerConfigSave));
+        sim().system().wifiNetwork->setNetworkName("Desk");
+        sim().localCenter->post(std::string(platform::system::kReachabilityChangedNotification));
+        ASSERT_TRUE(active() && session().isTrigger());
+        EXPECT_NE(lastNotification().find(c.said), std::string::npos) << lastNotification();
+    }
+}
+
+// The move control keeps the moved trigger selected: each click moves it one
+// place further.
+TEST_F(TriggerSheetByHand, EachClickOfTheMoveControlMovesTheSelectedTriggerOnePlaceFurther) {
+    launchWith({wifiTrigger("A", "a"), wifiTrigger("B", "b"), wifiTrigger("C", "c")});
+    auto& list = *app().triggerNamesTable;
+    ASSERT_TRUE(user().clickRow(list, 2));
+    ASSERT_TRUE(user().clickSegment(*e().triggerReorder, 0));
+    ASSERT_TRUE(user().clickSegment(*e().triggerReorder, 0));
+    EXPECT_EQ(names(), (std::vector<std::string>{"C", "A", "B"}));
+    EXPECT_EQ(list.selectedRow(), 0);
+    ASSERT_TRUE(user().clickSegment(*e().triggerReorder, 1));
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "C", "B"}));
+    EXPECT_EQ(list.selectedRow(), 1);
+    EXPECT_EQ(stored("Trigger Data")[1]["Name"], Value("C"));
+}
+
+// The App editor's search field is captioned and narrows the list as the
+// person types, without Return.
+TEST_F(TriggerSheetByHand, TheAppEditorsSearchIsCaptionedAndNarrowsTheListAsThePersonTypes) {
+    launchWith({});
+    for (const auto& [pid, name] : {std::pair{4242, "Editor"}, std::pair{4243, "Player"}}) {
+        platform::ui::RunningApplication::Info info;
+        info.processIdentifier = pid;
+        info.localizedName = name;
+        sim().workspace->applicationLaunched(info);
+    }
+    openNewSheet();
+    chooseCriterion(4);
+    auto& apps = *e().triggerAppTable;
+    const auto rows = [&] {
+        std::vector<std::string> names;
+        for (size_t row = 0; row < apps.numberOfRows(); ++row) {
+            names.push_back(apps.cellText(row, *apps.tableColumns().front()).value_or(""));
+        }
+        return names;
+    };
+    ASSERT_GE(rows().size(), 2u);
+    ASSERT_TRUE(user().type(*app().triggerAppPickSearch, "edi"));
+    EXPECT_EQ(rows(), std::vector<std::string>{"Editor"}) << "narrowed while typing";
+    ASSERT_TRUE(user().type(*app().triggerAppPickSearch, ""));
+    EXPECT_GE(rows().size(), 2u);
+
+    // Its caption: a label on its row, before it.
+    const auto field = app().triggerAppPickSearch->frame();
+    bool captioned = false;
+    for (const auto& view : app().triggerType_App->subviews()) {
+        const auto label = std::dynamic_pointer_cast<ui::TextField>(view);
+        if (!label || label->isEditable() || label->stringValue().empty()) continue;
+        const auto at = label->frame();
+        captioned = captioned || (at.x + at.width <= field.x && at.y < field.y + field.height && field.y < at.y + at.height);
+    }
+    EXPECT_TRUE(captioned);
 }
 
 }  // namespace

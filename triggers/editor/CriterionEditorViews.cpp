@@ -91,7 +91,7 @@ void appEditor(InterfaceBuilder& b, AppDelegate& app) {
     e.triggerAppTable->addColumnsWithIdentifiers({"name"});
     nameAfter(*e.triggerAppTable, b.text("trig_crit_lbl_app_list"));
     if (app.triggerAppPickSearch && app.triggerAppPickSearch->accessibilityLabel.empty()) {
-        nameAfter(*app.triggerAppPickSearch, b.text("trig_crit_lbl_app_list"));
+        nameAfter(*app.triggerAppPickSearch, b.text("apps_search_caption"));
     }
     if (app.runningAppsArrayController) e.triggerAppTable->bind(app.runningAppsArrayController.get());
     if (app.triggerAppNoShowProc) {

@@ -60,6 +60,8 @@ bool moveTriggerRecord(AppDelegate& app, size_t from, size_t to) {
     const Value moving = list->content()[from];
     list->removeObjectAtArrangedIndex(from);
     list->insertAtContentIndex(to, moving);
+    // The moved trigger stays selected, so that the next click moves it on.
+    if (app.triggerNamesTable) app.triggerNamesTable->selectRowIndexes({to}, false);
     app.saveTableData(&app);
     if (app.korvSession && app.korvSession->isActive() && app.korvSession->isTrigger()) {
         app.killSession();

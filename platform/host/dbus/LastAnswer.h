@@ -23,7 +23,10 @@ public:
     // the callable it receives, once.
     using Ask = std::function<void(Answer)>;
 
-    explicit LastAnswer(Ask ask) : ask_(std::move(ask)) {}
+    // Told of each answer as it comes, after it became the last one.
+    using Heard = std::function<void(const std::optional<T>&)>;
+
+    explicit LastAnswer(Ask ask, Heard heard = {}) : ask_(std::move(ask)) { state_->heard = std::move(heard); }
 
     // Asks again unless an answer is awaited, and returns the last answer.
     const std::optional<T>& read() const {
@@ -35,6 +38,7 @@ public:
                 state->asking = false;
                 state->known = std::move(value);
                 state->answeredAt = Clock::now();
+                if (state->heard) state->heard(state->known);
             });
         }
         return state_->known;
@@ -48,6 +52,7 @@ private:
         std::optional<T> known;
         Clock::time_point answeredAt;
         bool asking = false;
+        Heard heard;
     };
     Ask ask_;
     std::shared_ptr<State> state_ = std::make_shared<State>();

@@ -25,7 +25,8 @@ AlertPresenter::AlertPresenter(Ref<ui::Alert> alert, PresenterContext& context, 
       context_(context),
       dialog_(gtk_message_dialog_new(parent, parent != nullptr ? GTK_DIALOG_MODAL : GtkDialogFlags{},
                                      messageType(alert_->alertStyle()), GTK_BUTTONS_NONE, "%s",
-                                     alert_->messageText().c_str())) {
+                                     alert_->messageText().c_str())),
+      destroyWatch_(dialog_, context) {
     auto* message = GTK_MESSAGE_DIALOG(dialog_);
     if (!alert_->informativeText().empty()) {
         gtk_message_dialog_format_secondary_text(message, "%s", alert_->informativeText().c_str());
@@ -84,7 +85,6 @@ AlertPresenter::~AlertPresenter() {
         g_signal_handlers_disconnect_by_data(suppression_, this);
     }
     g_signal_handlers_disconnect_by_data(dialog_, this);
-    gtk_widget_destroy(dialog_);
 }
 
 void AlertPresenter::sync() {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/host/gtk/OutsideDestroy.h"
 #include "platform/host/gtk/PresenterContext.h"
 #include "platform/host/gtk/ViewPresenter.h"
 #include "platform/ui/Alert.h"
@@ -23,6 +24,8 @@ public:
 
     const Ref<ui::Alert>& alert() const { return alert_; }
     GtkWindow* dialog() const { return GTK_WINDOW(dialog_); }
+    // Destroyed from outside: to be replaced while the alert is up.
+    bool lost() const { return destroyWatch_.lost(); }
     void sync();
 
 private:
@@ -32,6 +35,7 @@ private:
     Ref<ui::Alert> alert_;
     PresenterContext& context_;
     GtkWidget* dialog_;
+    OutsideDestroy destroyWatch_;
     GtkWidget* suppression_ = nullptr;
     std::unique_ptr<ViewPresenter> accessory_;
 };

@@ -187,11 +187,34 @@ bool GtkPresenters::belongsToStatusItem(const ui::Window& window) const {
     return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item->window().get() == &window; });
 }
 
+// A menu no panel can be asked to open: a status item's placed at no view
+// of the item (its hotkey's), drawn here at the pointer.
+bool GtkPresenters::menuDrawnHere() const {
+    const ui::MenuTracking& tracking = app_.menuTracking();
+    const auto& placement = tracking.lastPlacement();
+    return tracking.isTracking() && placement && placement->statusItem != nullptr && placement->view == nullptr;
+}
+
 bool GtkPresenters::anythingToShow() const {
-    if (!alerts_.empty() || !panels_.empty()) return true;
+    if (!alerts_.empty() || !panels_.empty() || menuDrawnHere()) return true;
     const auto windows = app_.windows();
     return std::any_of(windows.begin(), windows.end(),
                        [&](const ui::Window* window) { return window->isVisible() && !belongsToStatusItem(*window); });
+}
+
+// An alert run as a sheet is on its window. One run modally while a sheet
+// is shown goes over that sheet, modal itself: a sheet is modal over its
+// parent, and a dialog beside it would neither take the person's clicks nor
+// stay in sight.
+GtkWindow* GtkPresenters::alertParent(const ui::Alert& alert) const {
+    if (alert.state() == ui::Alert::State::Sheet) return parentFor(alert.window()->sheetParent());
+    GtkWindow* topSheet = nullptr;
+    for (const auto& presenter : windows_) {
+        if (presenter->window()->isSheet() && !presenter->lost() && gtk_widget_get_mapped(GTK_WIDGET(presenter->gtkWindow()))) {
+            topSheet = presenter->gtkWindow();
+        }
+    }
+    return topSheet;
 }
 
 void GtkPresenters::presented(Object& alertOrPanel) {
@@ -199,9 +222,7 @@ void GtkPresenters::presented(Object& alertOrPanel) {
     const auto kept = alertOrPanel.weak_from_this().lock();
     if (auto alert = std::dynamic_pointer_cast<ui::Alert>(kept)) {
         if (alert->isUp() && !dialogOf(*alert)) {
-            GtkWindow* parent = alert->state() == ui::Alert::State::Sheet ? parentFor(alert->window()->sheetParent())
-                                                                          : nullptr;
-            alerts_.push_back(std::make_unique<AlertPresenter>(alert, context_, parent));
+            alerts_.push_back(std::make_unique<AlertPresenter>(alert, context_, alertParent(*alert)));
         }
     } else if (auto panel = std::dynamic_pointer_cast<ui::SavePanel>(kept)) {
         if (panel->isUp()) {
@@ -222,6 +243,14 @@ void GtkPresenters::sync() {
         shownAppearance_ = appearance;
     }
     eraseWhere(alerts_, [](const AlertPresenter& presenter) { return !presenter.alert()->isUp(); });
+    // A dialog destroyed from outside comes back while its alert waits.
+    for (auto& presenter : alerts_) {
+        if (presenter->lost()) {
+            const Ref<ui::Alert> alert = presenter->alert();
+            presenter.reset();
+            presenter = std::make_unique<AlertPresenter>(alert, context_, alertParent(*alert));
+        }
+    }
     eraseWhere(panels_, [](const FilePanelPresenter& presenter) { return !presenter.panel()->isUp(); });
     for (const auto& alert : alerts_) {
         alert->sync();
@@ -241,6 +270,8 @@ void GtkPresenters::syncMenu() {
     GtkWidget* widget = anchor != nullptr ? widgetOf(*anchor) : nullptr;
     if (!menu_ && widget != nullptr) {
         menu_ = std::make_unique<MenuPresenter>(open, context_, widget);
+    } else if (!menu_ && menuDrawnHere()) {
+        menu_ = std::make_unique<MenuPresenter>(open, context_, nullptr);
     }
 }
 
@@ -261,9 +292,12 @@ void GtkPresenters::syncWindows() {
         }
         return nullptr;
     };
+    // A popover points at a widget of a window: when a window was destroyed
+    // from outside, the popovers are made anew with the windows.
+    const bool windowLost = std::any_of(windows_.begin(), windows_.end(), [](const auto& presenter) { return presenter->lost(); });
     eraseWhere(popovers_, [&](const PopoverPresenter& presenter) {
-        return std::find(shownPopovers.begin(), shownPopovers.end(), presenter.popover().get()) ==
-               shownPopovers.end();
+        return windowLost || std::find(shownPopovers.begin(), shownPopovers.end(), presenter.popover().get()) ==
+                                 shownPopovers.end();
     });
     // A popover next to a view on screen is a GTK popover; one next to a view
     // that is not (the status item's) keeps its one window while it is shown:
@@ -277,11 +311,22 @@ void GtkPresenters::syncWindows() {
     const auto insidePopover = [&](const ui::Window& window) {
         return window.parentWindow() != nullptr && popoverOf(*window.parentWindow()) != nullptr;
     };
-    eraseWhere(windows_, [&](const WindowPresenter& presenter) {
+    const auto goes = [&](const WindowPresenter& presenter) {
         const ui::Window& window = *presenter.window();
-        return !window.isVisible() || belongsToAlertOrPanel(window) || anchoredOnScreen(window) ||
+        return presenter.lost() || !window.isVisible() || belongsToAlertOrPanel(window) || anchoredOnScreen(window) ||
                insidePopover(window);
-    });
+    };
+    // A sheet that ends gives the keyboard back to the window it was on, not
+    // to whichever window the window manager picks.
+    std::vector<const ui::Window*> regainFocus;
+    for (const auto& presenter : windows_) {
+        const ui::Window* parent = presenter->window()->sheetParent();
+        if (parent != nullptr && goes(*presenter) && !presenter->lost()) regainFocus.push_back(parent);
+    }
+    eraseWhere(windows_, goes);
+    for (const ui::Window* parent : regainFocus) {
+        if (GtkWindow* shown = gtkWindowOf(*parent); shown != nullptr && parent->isVisible()) gtk_window_present(shown);
+    }
     // Parents before their sheets and children, which are transient for them.
     std::vector<ui::Window*> shown;
     for (ui::Window* window : app_.windows()) {

@@ -67,6 +67,8 @@ private:
     bool startToolkit();
     bool belongsToStatusItem(const ui::Window& window) const;
     bool anythingToShow() const;
+    bool menuDrawnHere() const;
+    GtkWindow* alertParent(const ui::Alert& alert) const;
     void requestSync();
     void watchDesktopMetrics();
     void presented(Object& alertOrPanel);

@@ -1,58 +1,186 @@
 #include "platform/host/gtk/MenuPresenter.h"
 
+#include <string>
+
+#include "platform/host/gtk/KeyModifiers.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/MenuTracking.h"
+#include "platform/ui/TextField.h"
 
 namespace platform::host::gtk {
 
 namespace {
+
 constexpr const char* kItemKey = "korv-menu-item";
+constexpr const char* kControlKey = "korv-menu-control";
+
+template <class T>
+void keep(GtkWidget* shown, const char* key, Ref<T> object) {
+    g_object_set_data_full(G_OBJECT(shown), key, new Ref<T>(std::move(object)),
+                           +[](gpointer kept) { delete static_cast<Ref<T>*>(kept); });
+}
+
+template <class T>
+Ref<T> kept(GtkWidget* shown, const char* key) {
+    const auto* object = static_cast<const Ref<T>*>(g_object_get_data(G_OBJECT(shown), key));
+    return object != nullptr ? *object : nullptr;
+}
+
+// The key beside an item, drawn as GTK draws its accelerators.
+void showKey(GtkWidget* shown, const ui::MenuItem& item) {
+    if (item.keyEquivalent().empty()) return;
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(shown));
+    if (label == nullptr || !GTK_IS_ACCEL_LABEL(label)) return;
+    const uint64_t flags = item.keyEquivalentModifierMask();
+    guint modifiers = 0;
+    if ((flags & ui::ModifierFlag::Control) != 0) modifiers |= GDK_CONTROL_MASK;
+    if ((flags & ui::ModifierFlag::Option) != 0) modifiers |= GDK_MOD1_MASK;
+    if ((flags & ui::ModifierFlag::Shift) != 0) modifiers |= GDK_SHIFT_MASK;
+    if ((flags & ui::ModifierFlag::Command) != 0) modifiers |= GDK_SUPER_MASK;
+    const guint key = gdk_unicode_to_keyval(g_utf8_get_char(item.keyEquivalent().c_str()));
+    gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), key, static_cast<GdkModifierType>(modifiers));
+}
+
+// The controls and texts of an item's view, in their order: a checkbox or
+// a button is an entry that clicks it, a label a line that cannot be chosen.
+void appendViewEntries(const ui::View& view, std::vector<GtkWidget*>& entries) {
+    if (view.isHidden()) return;
+    if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
+        const auto control = std::static_pointer_cast<ui::Button>(const_cast<ui::Button&>(*button).shared_from_this());
+        GtkWidget* shown = button->buttonType() == ui::ButtonType::Switch
+                               ? gtk_check_menu_item_new_with_label(button->title().c_str())
+                               : gtk_menu_item_new_with_label(button->title().c_str());
+        if (GTK_IS_CHECK_MENU_ITEM(shown)) {
+            gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(shown), button->state() == ui::ControlState::On);
+        }
+        gtk_widget_set_sensitive(shown, button->isEnabled() ? TRUE : FALSE);
+        keep(shown, kControlKey, control);
+        entries.push_back(shown);
+        return;
+    }
+    if (const auto* label = dynamic_cast<const ui::TextField*>(&view); label != nullptr && !label->isEditable()) {
+        if (!label->stringValue().empty()) {
+            GtkWidget* shown = gtk_menu_item_new_with_label(label->stringValue().c_str());
+            gtk_widget_set_sensitive(shown, FALSE);
+            entries.push_back(shown);
+        }
+        return;
+    }
+    for (const auto& subview : view.subviews()) appendViewEntries(*subview, entries);
+}
+
 }  // namespace
 
 MenuPresenter::MenuPresenter(Ref<ui::Menu> menu, PresenterContext& context, GtkWidget* anchor)
-    : menu_(std::move(menu)), context_(context), gtkMenu_(gtk_menu_new()) {
+    : menu_(std::move(menu)), context_(context), gtkMenu_(buildMenu(*menu_)) {
     g_object_ref_sink(gtkMenu_);
-    for (const auto& item : menu_->items()) {
-        if (item->isHidden()) continue;
-        GtkWidget* shown = item->isSeparatorItem() ? gtk_separator_menu_item_new()
-                                                   : gtk_menu_item_new_with_label(item->title().c_str());
-        gtk_widget_set_sensitive(shown, item->isEnabled() ? TRUE : FALSE);
-        g_object_set_data(G_OBJECT(shown), kItemKey, item.get());
-        g_signal_connect(shown, "activate", G_CALLBACK(+[](GtkMenuItem* activated, gpointer self) {
-                             static_cast<MenuPresenter*>(self)->chosen(GTK_WIDGET(activated));
-                         }),
-                         this);
-        gtk_menu_shell_append(GTK_MENU_SHELL(gtkMenu_), shown);
-        gtk_widget_show(shown);
-    }
     g_signal_connect(gtkMenu_, "deactivate", G_CALLBACK(+[](GtkMenuShell*, gpointer self) {
                          static_cast<MenuPresenter*>(self)->dismissed();
                      }),
                      this);
-    gtk_menu_popup_at_widget(GTK_MENU(gtkMenu_), anchor, GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+    g_signal_connect(gtkMenu_, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer self) {
+                         return static_cast<MenuPresenter*>(self)->keyPressed(*key);
+                     }),
+                     this);
+    GdkEvent* opening = openingEvent(anchor);
+    if (anchor != nullptr) {
+        gtk_menu_popup_at_widget(GTK_MENU(gtkMenu_), anchor, GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, opening);
+    } else {
+        gtk_menu_popup_at_pointer(GTK_MENU(gtkMenu_), opening);
+    }
+    gdk_event_free(opening);
 }
 
 MenuPresenter::~MenuPresenter() {
     if (closeSource_ != 0) g_source_remove(closeSource_);
+    for (GtkWidget* shown : connected_) g_signal_handlers_disconnect_by_data(shown, this);
     g_signal_handlers_disconnect_by_data(gtkMenu_, this);
-    GList* children = gtk_container_get_children(GTK_CONTAINER(gtkMenu_));
-    for (GList* child = children; child != nullptr; child = child->next) {
-        g_signal_handlers_disconnect_by_data(child->data, this);
-    }
-    g_list_free(children);
     gtk_widget_destroy(gtkMenu_);
     g_object_unref(gtkMenu_);
 }
 
-void MenuPresenter::chosen(GtkWidget* shownItem) {
-    const auto* item = static_cast<const ui::MenuItem*>(g_object_get_data(G_OBJECT(shownItem), kItemKey));
-    for (const auto& candidate : menu_->items()) {
-        if (candidate.get() == item) {
-            const Ref<ui::MenuItem> kept = candidate;
-            context_.act([&] { context_.input.chooseMenuItem(kept); });
-            return;
+GtkWidget* MenuPresenter::buildMenu(const ui::Menu& menu) {
+    GtkWidget* built = gtk_menu_new();
+    const auto append = [&](GtkWidget* shown) {
+        g_signal_connect(shown, "activate", G_CALLBACK(+[](GtkMenuItem* activated, gpointer self) {
+                             static_cast<MenuPresenter*>(self)->chosen(GTK_WIDGET(activated));
+                         }),
+                         this);
+        connected_.push_back(shown);
+        gtk_menu_shell_append(GTK_MENU_SHELL(built), shown);
+        gtk_widget_show(shown);
+    };
+    for (const auto& item : menu.items()) {
+        if (item->isHidden()) continue;
+        if (item->isSeparatorItem()) {
+            GtkWidget* separator = gtk_separator_menu_item_new();
+            gtk_menu_shell_append(GTK_MENU_SHELL(built), separator);
+            gtk_widget_show(separator);
+            continue;
         }
+        if (item->view()) {
+            std::vector<GtkWidget*> entries;
+            appendViewEntries(*item->view(), entries);
+            for (GtkWidget* entry : entries) append(entry);
+            continue;
+        }
+        GtkWidget* shown = gtk_menu_item_new_with_label(item->title().c_str());
+        gtk_widget_set_sensitive(shown, item->isEnabled() ? TRUE : FALSE);
+        if (item->hasSubmenu()) {
+            gtk_menu_item_set_submenu(GTK_MENU_ITEM(shown), buildMenu(*item->submenu()));
+            gtk_menu_shell_append(GTK_MENU_SHELL(built), shown);
+            gtk_widget_show(shown);
+            continue;
+        }
+        showKey(shown, *item);
+        keep(shown, kItemKey, item);
+        append(shown);
     }
+    return built;
+}
+
+// GTK places a menu and takes the pointer and keyboard by the event that
+// opened it. A menu the program opened after the person's act (a hotkey, a
+// choice handled on a later loop pass) has none: a press of the button at
+// the pointer, now, stands for it.
+GdkEvent* MenuPresenter::openingEvent(GtkWidget* anchor) {
+    if (GdkEvent* current = gtk_get_current_event()) return current;
+    GdkDisplay* display = anchor != nullptr ? gtk_widget_get_display(anchor) : gdk_display_get_default();
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+    GdkWindow* window = anchor != nullptr && gtk_widget_get_window(anchor) != nullptr
+                            ? gtk_widget_get_window(anchor)
+                            : gdk_screen_get_root_window(gdk_display_get_default_screen(display));
+    GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
+    event->button.window = GDK_WINDOW(g_object_ref(window));
+    event->button.send_event = TRUE;
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.button = 1;
+    gdk_window_get_device_position_double(window, pointer, &event->button.x, &event->button.y, nullptr);
+    gdk_device_get_position_double(pointer, nullptr, &event->button.x_root, &event->button.y_root);
+    gdk_event_set_device(event, pointer);
+    return event;
+}
+
+void MenuPresenter::chosen(GtkWidget* shownItem) {
+    if (const auto control = kept<ui::Button>(shownItem, kControlKey)) {
+        context_.act([&] { context_.input.click(*control); });
+    } else if (const auto item = kept<ui::MenuItem>(shownItem, kItemKey)) {
+        context_.act([&] { context_.input.chooseMenuItem(item); });
+    }
+}
+
+// The keys beside the items work while the menu holds the keyboard.
+gboolean MenuPresenter::keyPressed(const GdkEventKey& key) {
+    const gunichar character = gdk_keyval_to_unicode(gdk_keyval_to_lower(key.keyval));
+    const uint64_t modifiers = modifierFlagsOf(key.state);
+    if (character == 0 || modifiers == 0) return FALSE;
+    char text[8] = {};
+    g_unichar_to_utf8(character, text);
+    const auto item = context_.application.menuTracking().itemForKeyEquivalent(text, modifiers);
+    if (!item) return FALSE;
+    context_.act([&] { context_.input.chooseMenuItem(item); });
+    return TRUE;
 }
 
 // The menu goes before its item is activated: the close waits for the choice.

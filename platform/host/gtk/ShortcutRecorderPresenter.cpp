@@ -3,33 +3,14 @@
 // path, Escape stops recording.
 
 #include "platform/host/gtk/ControlPresenters.h"
+#include "platform/host/gtk/KeyModifiers.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/ShortcutRecorder.h"
+#include "platform/ui/ShortcutText.h"
 
 namespace platform::host::gtk {
 
 namespace {
-
-uint64_t modifiersOf(guint state) {
-    uint64_t flags = 0;
-    if ((state & GDK_SHIFT_MASK) != 0) flags |= ui::ModifierFlag::Shift;
-    if ((state & GDK_CONTROL_MASK) != 0) flags |= ui::ModifierFlag::Control;
-    if ((state & GDK_MOD1_MASK) != 0) flags |= ui::ModifierFlag::Option;
-    if ((state & (GDK_SUPER_MASK | GDK_META_MASK)) != 0) flags |= ui::ModifierFlag::Command;
-    return flags;
-}
-
-std::string describe(const ui::Shortcut& shortcut) {
-    std::string text;
-    if ((shortcut.modifierFlags & ui::ModifierFlag::Control) != 0) text += "Ctrl+";
-    if ((shortcut.modifierFlags & ui::ModifierFlag::Option) != 0) text += "Alt+";
-    if ((shortcut.modifierFlags & ui::ModifierFlag::Shift) != 0) text += "Shift+";
-    if ((shortcut.modifierFlags & ui::ModifierFlag::Command) != 0) text += "Super+";
-    gchar* upper = g_utf8_strup(shortcut.characters.c_str(), -1);
-    text += upper;
-    g_free(upper);
-    return text;
-}
 
 class ShortcutRecorderPresenter : public ViewPresenter {
 public:
@@ -55,7 +36,7 @@ private:
         if (!recording()) {
             return FALSE;
         }
-        const uint64_t modifiers = modifiersOf(key.state);
+        const uint64_t modifiers = modifierFlagsOf(key.state);
         const gunichar character = gdk_keyval_to_unicode(gdk_keyval_to_lower(key.keyval));
         if (key.keyval == GDK_KEY_Escape || character == 0 || modifiers == 0) {
             if (key.keyval == GDK_KEY_Escape) {
@@ -73,7 +54,7 @@ private:
 
     void syncFromOtherObjects() override {
         const auto shortcut = recorder_.shortcut();
-        const std::string label = recording() ? "…" : shortcut ? describe(*shortcut) : "—";
+        const std::string label = recording() ? "…" : shortcut ? ui::shortcutText(*shortcut) : "—";
         if (label != gtk_button_get_label(GTK_BUTTON(widget()))) {
             gtk_button_set_label(GTK_BUTTON(widget()), label.c_str());
         }

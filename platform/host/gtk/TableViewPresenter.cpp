@@ -23,6 +23,8 @@ public:
           tree_(gtk_tree_view_new()) {
         gtk_container_add(GTK_CONTAINER(widget()), tree_);
         gtk_widget_show(tree_);
+        // Scroll bars of their own place: drawn over the rows, they would hide the last one.
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(widget()), FALSE);
         g_signal_connect(gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_)), "changed",
                          G_CALLBACK(+[](GtkTreeSelection*, gpointer self) {
                              static_cast<TableViewPresenter*>(self)->selected();

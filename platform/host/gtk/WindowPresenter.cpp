@@ -27,6 +27,7 @@ WindowPresenter::WindowPresenter(Ref<ui::Window> window, PresenterContext& conte
       context_(context),
       kind_(kind),
       gtkWindow_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
+      destroyWatch_(gtkWindow_, context),
       box_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)) {
     gtk_container_add(GTK_CONTAINER(gtkWindow_), box_);
     gtk_widget_show(box_);
@@ -76,7 +77,6 @@ WindowPresenter::~WindowPresenter() {
     toolbar_.reset();
     content_.reset();
     g_signal_handlers_disconnect_by_data(gtkWindow_, this);
-    gtk_widget_destroy(gtkWindow_);
 }
 
 void WindowPresenter::sync() {

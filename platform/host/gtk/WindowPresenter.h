@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/foundation/Object.h"
+#include "platform/host/gtk/OutsideDestroy.h"
 #include "platform/host/gtk/PresenterContext.h"
 #include "platform/host/gtk/ToolbarPresenter.h"
 #include "platform/host/gtk/ViewPresenter.h"
@@ -34,6 +35,8 @@ public:
     void sync();
     const ViewPresenter* find(const ui::View& view) const { return content_ ? content_->find(view) : nullptr; }
     const ToolbarPresenter* toolbar() const { return toolbar_.get(); }
+    // Destroyed from outside: to be replaced.
+    bool lost() const { return destroyWatch_.lost(); }
 
 private:
     void syncFrame();
@@ -42,6 +45,7 @@ private:
     PresenterContext& context_;
     Kind kind_;
     GtkWidget* gtkWindow_;
+    OutsideDestroy destroyWatch_;  // goes after the presenters of what the window holds
     GtkWidget* box_;
     std::unique_ptr<ToolbarPresenter> toolbar_;
     std::unique_ptr<ViewPresenter> content_;

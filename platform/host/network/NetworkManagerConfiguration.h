@@ -17,8 +17,8 @@ namespace platform::host {
 class NetworkManagerConfiguration : public system::NetworkConfiguration, public system::PrimaryServiceNames {
 public:
     NetworkManagerConfiguration(std::shared_ptr<const NetworkManagerState> state, std::filesystem::path root,
-                                dbus::BusConnections* bus = nullptr)
-        : state_(std::move(state)), resolver_(std::move(root), bus) {}
+                                dbus::BusConnections* bus = nullptr, std::function<void()> serversHeard = {})
+        : state_(std::move(state)), resolver_(std::move(root), bus, std::move(serversHeard)) {}
 
     std::optional<std::string> primaryService() const override;
     std::vector<std::string> primaryServiceNames() const override;

@@ -270,8 +270,15 @@ double PanelStatusItem::unshownMenuTimeLeft() const {
     return limit - (app_.runLoop().clock().monotonic() - since);
 }
 
+// A menu the application draws itself (placed at no view of the item: the
+// show-menu hotkey's) is no panel's to close.
+bool PanelStatusItem::menuDrawnByApplication() const {
+    const auto& placement = app_.menuTracking().lastPlacement();
+    return menuIsTracked() && placement && placement->statusItem != nullptr && placement->view == nullptr;
+}
+
 void PanelStatusItem::closeUnshownMenu() {
-    if (menuIsTracked() && !panelShowsMenu_ && unshownMenuTimeLeft() <= 0) {
+    if (menuIsTracked() && !panelShowsMenu_ && !menuDrawnByApplication() && unshownMenuTimeLeft() <= 0) {
         closeMenu();
     }
 }
@@ -289,7 +296,7 @@ void PanelStatusItem::watchUnshownMenu() {
     // A menu closed by a choice, or one never seen shown: its window is no
     // longer looked for.
     if (!tracked && menuWindows_ && !panelShowsMenu_) menuWindows_->stop();
-    if (!tracked || panelShowsMenu_) return;
+    if (!tracked || panelShowsMenu_ || menuDrawnByApplication()) return;
     unshownMenuCheck_ = app_.runLoop().performAfterDelay(
         std::max(0.0, unshownMenuTimeLeft()),
         [this] {

@@ -58,6 +58,7 @@ private:
     void aboutToShow(int32_t id, const PanelRespond& respond);
     void choose(const Ref<Object>& shown);
     bool menuIsTracked() const;
+    bool menuDrawnByApplication() const;
     void openMenu();
     void closeMenu();
     void closeUnshownMenu();

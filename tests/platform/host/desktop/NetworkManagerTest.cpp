@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,37 @@ TEST(NetworkManagerTest, TheResolvingServiceOnTheBusGivesItsOwnAndEachLinksServe
     ASSERT_EQ(host.buses.run("stop('resolved')"), "OK True");
     EXPECT_TRUE(host.runUntil([&] { return configuration.dnsServers() == upstream; }))
         << "without it on the bus, its upstream file";
+}
+
+// After a change of the network the service rewrites its upstream file at
+// once and answers on the bus a moment later: the first read already names
+// the new servers, and the answer, when it comes, is told.
+TEST(NetworkManagerTest, ANewSetOfServersIsReadAtOnceAndTheServicesLaterAnswerIsTold) {
+    HostOnBuses host({"resolved"});
+    ASSERT_TRUE(host.bus);
+    TemporaryFolder root;
+    root.write("etc/resolv.conf", "nameserver 127.0.0.53\n");
+    root.write("run/systemd/resolve/resolv.conf", "nameserver 192.168.1.1\n");
+    int heard = 0;
+    const platform::host::HostNetworkConfiguration configuration(root.path(), host.bus.get(), [&heard] { ++heard; });
+    const auto addresses = [](std::initializer_list<const char*> texts) {
+        std::vector<platform::system::NetworkAddress> list;
+        for (const char* text : texts) list.push_back(*platform::system::NetworkAddress::parse(text));
+        return std::optional(list);
+    };
+    ASSERT_EQ(host.buses.run("set_resolved_servers([(2, '192.168.1.1'), (2, 'fd00::1')])"), "OK None");
+    ASSERT_TRUE(host.runUntil([&] { return configuration.dnsServers() == addresses({"192.168.1.1", "fd00::1"}); }));
+    EXPECT_EQ(heard, 1);
+
+    ASSERT_EQ(host.buses.run("set_resolved_servers([(3, '10.0.0.1')])"), "OK None");
+    root.write("run/systemd/resolve/resolv.conf", "nameserver 10.0.0.1\n");
+    EXPECT_EQ(configuration.dnsServers(), addresses({"10.0.0.1"})) << "not the answer given before the change";
+    // A question asked before the change may still bring the old servers: reads go on, as after a change.
+    ASSERT_TRUE(host.runUntil([&] {
+        (void)configuration.dnsServers();
+        return heard == 2;
+    })) << "the new answer is told when it comes";
+    EXPECT_EQ(configuration.dnsServers(), addresses({"10.0.0.1"}));
 }
 
 TEST(NetworkManagerTest, AbsentWithoutTheServiceOnTheBus) {

@@ -1,0 +1,144 @@
+// The status menu as the show-menu hotkey opens it: no panel can be asked
+// to open its item's menu, so GTK draws the same menu at the pointer, with
+// no key beside an item but the recorded hotkeys that work, and those keys
+// act while the menu holds the keyboard.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/SessionStartCode.h"
+#include "platform/foundation/Strings.h"
+#include "platform/host/gtk/GtkPresenters.h"
+#include "platform/sim/ScriptedUser.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MenuTracking.h"
+#include "platform/ui/Shortcut.h"
+#include "platform/ui/ShortcutRecorder.h"
+#include "tests/app/SessionFixture.h"
+#include "tests/gtk/GtkDesktop.h"
+
+namespace gtk = platform::host::gtk;
+namespace ui = platform::ui;
+
+namespace {
+
+class StatusMenuOnScreen : public SessionFixture {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_DESKTOP();
+        SessionFixture::SetUp();
+        presenters_ = std::make_unique<gtk::GtkPresenters>(*sim().application);
+    }
+    void TearDown() override {
+        presenters_.reset();
+        SessionFixture::TearDown();
+    }
+    bool pumpUntil(const std::function<bool()>& done) const {
+        return GtkDesktop::pumpUntil(done, 5.0, [this] { sim().runLoop->runUntilIdle(); });
+    }
+
+    // The menu on screen: the GTK menu of a mapped pop-up window.
+    static GtkWidget* shownMenu() {
+        GList* windows = gtk_window_list_toplevels();
+        GtkWidget* found = nullptr;
+        for (GList* window = windows; window != nullptr; window = window->next) {
+            GtkWidget* top = GTK_WIDGET(window->data);
+            GtkWidget* child = GTK_IS_BIN(top) ? gtk_bin_get_child(GTK_BIN(top)) : nullptr;
+            if (gtk_widget_get_mapped(top) && child != nullptr && GTK_IS_MENU(child)) found = child;
+        }
+        g_list_free(windows);
+        return found;
+    }
+    // Each entry's text and the key GTK draws beside it ("" for none).
+    static std::map<std::string, std::string> entries(GtkWidget* menu) {
+        std::map<std::string, std::string> shown;
+        GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+        for (GList* child = children; child != nullptr; child = child->next) {
+            GtkWidget* label = GTK_IS_BIN(child->data) ? gtk_bin_get_child(GTK_BIN(child->data)) : nullptr;
+            if (label == nullptr || !GTK_IS_LABEL(label)) continue;
+            std::string key;
+            if (GTK_IS_ACCEL_LABEL(label)) {
+                guint keyval = 0;
+                GdkModifierType modifiers{};
+                gtk_accel_label_get_accel(GTK_ACCEL_LABEL(label), &keyval, &modifiers);
+                if (keyval != 0) {
+                    gchar* name = gtk_accelerator_get_label(keyval, modifiers);
+                    key = name;
+                    g_free(name);
+                }
+            }
+            shown[gtk_label_get_text(GTK_LABEL(label))] = key;
+        }
+        g_list_free(children);
+        return shown;
+    }
+
+    std::unique_ptr<gtk::GtkPresenters> presenters_;
+};
+
+TEST_F(StatusMenuOnScreen, TheShowMenuHotkeyOpensTheMenuWithTheKeysThatWork) {
+    const auto showKey = ui::Shortcut::forKey("m", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
+    const auto endKey = ui::Shortcut::forKey("e", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
+    ASSERT_TRUE(user().recordShortcut(*app().hotK_ShowMenu, showKey));
+    ASSERT_TRUE(user().recordShortcut(*app().hotK_EndSess, endKey));
+    setChecked(app().pAppr_ShowSessDetails, false);
+    start(SessionStartIndefinite);
+
+    ASSERT_EQ(user().pressHotkey(showKey), 1u);
+    advance(0.05);
+    GtkWidget* menu = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (menu = shownMenu()) != nullptr; })) << "the hotkey shows the menu";
+    EXPECT_EQ(sim().application->menuTracking().openMenu(), app().statusMenu);
+    GtkDesktop::screenshot(GTK_WINDOW(gtk_widget_get_toplevel(menu)), "status-menu-by-hotkey");
+
+    const auto shown = entries(menu);
+    const auto& strings = *sim().strings;
+    for (const char* key : {"statbar_mi_indefinitely", "statbar_mi_other_time", "statbar_mi_preferences",
+                            "statbar_mi_quit"}) {
+        ASSERT_EQ(shown.count(strings.localized(key)), 1u) << key;
+        EXPECT_EQ(shown.at(strings.localized(key)), "") << key << ": no key that a panel cannot deliver";
+    }
+    const std::string endTitle = strings.localized("gen_use_end_session");
+    ASSERT_EQ(shown.count(endTitle), 1u);
+    EXPECT_NE(shown.at(endTitle), "") << "the recorded end hotkey beside the End item";
+    for (const auto& [text, key] : shown) {
+        if (text != endTitle) {
+            EXPECT_EQ(key, "") << text;
+        }
+    }
+
+    // The end hotkey, pressed while the menu holds the keyboard, ends the session and closes the menu.
+    GtkDesktop::shared()->pressKeyWith({GDK_KEY_Control_L, GDK_KEY_Alt_L}, GDK_KEY_e);
+    EXPECT_TRUE(pumpUntil([&] { return !active(); }));
+    EXPECT_TRUE(pumpUntil([&] { return shownMenu() == nullptr && !sim().application->menuTracking().isTracking(); }));
+}
+
+// A menu popped up from a control after the click was handled (the
+// exceptions' "+") has no event of its own to open by: it opens all the
+// same, without the toolkit's complaint.
+TEST_F(StatusMenuOnScreen, AMenuOpenedAfterItsClickOpensWithoutAComplaint) {
+    struct Heard {
+        int complaints = 0;
+    } heard;
+    const guint handler = g_log_set_handler(
+        "Gtk", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
+        +[](const gchar*, GLogLevelFlags, const gchar* message, gpointer data) {
+            if (std::string(message).find("trigger event") != std::string::npos) ++static_cast<Heard*>(data)->complaints;
+        },
+        &heard);
+    ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, 101));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "0General"));
+    ASSERT_TRUE(pumpUntil([&] { return presenters_->widgetOf(*app().pGen_SS_Exc_Button) != nullptr; }));
+    ASSERT_TRUE(user().click(*app().pGen_SS_Exc_Button));
+    ASSERT_TRUE(pumpUntil([&] { return presenters_->widgetOf(*app().ssExcAddRemove) != nullptr; }));
+    ASSERT_TRUE(user().clickSegment(*app().ssExcAddRemove, 0));
+    ASSERT_EQ(sim().application->menuTracking().openMenu(), app().ssExcRunAppMenu);
+    EXPECT_TRUE(pumpUntil([&] { return shownMenu() != nullptr; })) << "the menu of applications shows";
+    g_log_remove_handler("Gtk", handler);
+    EXPECT_EQ(heard.complaints, 0);
+    ASSERT_TRUE(user().closeMenu());
+}
+
+}  // namespace
