@@ -77,26 +77,17 @@ Box pane() { return Box::column().padding(Box::kMargin); }
 
 // Wide enough for the custom item once a saved custom duration of two-digit
 // hours and minutes retitles it ("Other time: 12h 30m").
-double defaultDurationWidth(AppDelegate& app, const ui::TextMeasurer& measurer) {
+double defaultDurationWidth(AppDelegate& app, const layout::Measurer& measurer) {
     const std::string longest =
         platform::format("%@ %li%@ %li%@", {app.localizedText("gen_use_other_time_colon"), 88,
                                             app.localizedText("duration_abbrv_hours_h"), 88,
                                             app.localizedText("duration_abbrv_minutes_m")});
-    ui::PopUpButton& popUp = *app.pGen_DefaultDuration;
-    const double shown = layout::naturalSize(popUp, measurer).width;
-    const auto custom = popUp.lastItem();
-    if (!custom) {
-        return shown;
-    }
-    // Measured as it will be with that title, then titled back.
-    const std::string title = custom->title();
-    custom->setTitle(longest);
-    const double retitled = layout::naturalSize(popUp, measurer).width;
-    custom->setTitle(title);
-    return std::max(shown, retitled);
+    const ui::PopUpButton& popUp = *app.pGen_DefaultDuration;
+    return std::max(layout::naturalSize(popUp, measurer).width,
+                    layout::naturalSizeWithTitle(popUp, longest, measurer).width);
 }
 
-Box generalPane(AppDelegate& app, const ui::TextMeasurer& measurer) {
+Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
     auto duration = Box::row()
                         .add(layout::caption(app, "pref_gen_default_duration_caption"))
                         .add(app.pGen_DefaultDuration, defaultDurationWidth(app, measurer))

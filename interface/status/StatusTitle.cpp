@@ -107,7 +107,9 @@ void AppDelegate::updateStatusItemToolTip() {
     if (korvSession && korvSession->isActive()) {
         std::optional<platform::Date> end = clockSessionEnd();
         if (!end && countingDown) {
-            end = sessionTickOrigin + static_cast<double>(countdownLength);
+            // A countdown ends on the monotonic clock; shown as the wall-clock time it reaches.
+            const double left = sessionTickOrigin + static_cast<double>(countdownLength) - sessionClockNow();
+            end = platform_.clock->now() + left;
         }
         tip = end ? platform::format(platform_.strings->localized("status_tip_ends_at"),
                                      {platform_.calendar->format(*end, isTicked(pAppr_Use24Clock) ? "HH:mm" : "h:mm a")})
