@@ -103,7 +103,14 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
         .add(layout::withHelp(app, app.pGen_NewSessAtLaunch, 2))
         .add(app.pGen_StartSessOnWake)
         .add(app.pGen_HideDockIcon)
-        .add(app.pGen_ReduceMotion)
+        // The reset buttons end the first group on the right, where its rows
+        // leave room: a row of their own would take the pane past a small
+        // screen at a large text scale.
+        .add(Box::row()
+                 .add(app.pGen_ReduceMotion)
+                 .spacer()
+                 .add(layout::buttonSending(app.prefsGenView.get(), "resetAllWarnings:"))
+                 .add(layout::buttonSending(app.prefsGenView.get(), "askToResetAllPrefs:")))
         .gap(kSectionGap)
         .add(layout::captioned(app, "pref_gen_click_caption", app.pGen_Click))
         .add(layout::withHelp(app, std::move(duration), 4))
@@ -115,10 +122,6 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
         .add(indented(layout::captioned(app, "pref_gen_ss_delay_caption", app.pGen_SSSlider).add(app.pGen_SSSLabel, 140)))
         .add(layout::withHelp(app, app.pGen_EndSessUsrSwtch, 8))
         .add(layout::withHelp(app, app.pSess_EndSessOnFrcSlp, 44))
-        .gap(kSectionGap)
-        .add(Box::row()
-                 .add(layout::buttonSending(app.prefsGenView.get(), "resetAllWarnings:"))
-                 .add(layout::buttonSending(app.prefsGenView.get(), "askToResetAllPrefs:")))
         .gap(kSectionGap)
         .add(moreHelp(app, {1, 3, 43}));
 }

@@ -18,6 +18,11 @@ void showTitle(GtkWidget* widget, std::string_view title) {
         gtk_label_set_text(GTK_LABEL(widget), text.c_str());
     } else if (GTK_IS_BUTTON(widget)) {
         gtk_button_set_label(GTK_BUTTON(widget), text.c_str());
+    } else if (GTK_IS_COMBO_BOX_TEXT(widget)) {
+        // A pop-up is as wide as its widest choice: the title as one more choice, chosen.
+        gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(widget), text.c_str());
+        GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(widget));
+        gtk_combo_box_set_active(GTK_COMBO_BOX(widget), gtk_tree_model_iter_n_children(model, nullptr) - 1);
     }
 }
 

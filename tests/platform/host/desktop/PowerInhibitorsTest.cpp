@@ -107,7 +107,8 @@ TEST(PowerInhibitorsTest, ClosedDisplayModeIsALidSwitchBlockAndARefusalIsAFailur
     }));
     ASSERT_EQ(host.buses.run("restart('logind')"), "OK None");
     EXPECT_EQ(host.run("wait_for(lambda: inhibitors('Korvane'), 15)"), "OK [('idle', 'Korvane', 'system', 'block')]");
-    EXPECT_TRUE(host.platform.log->contains("The login manager keeps the system awake now"));
+    // logind lists the block as soon as it has answered; we hear the answer on a later pass.
+    EXPECT_TRUE(host.runUntil([&] { return host.platform.log->contains("The login manager keeps the system awake now"); }));
     EXPECT_EQ(linesSaying(*host.platform.log, "The login manager does not keep the system awake"), 1);
     EXPECT_TRUE(system && host.platform.powerAssertions->release(*system));
     EXPECT_EQ(host.buses.run("wait_for(lambda: not inhibitors('Korvane'))"), "OK True");
