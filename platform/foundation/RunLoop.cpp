@@ -246,7 +246,7 @@ void RunLoop::armWallClockWatch() {
     if (earliest == wallClockArmed_) {
         return;
     }
-    itimerspec spec{};
+    itimerspec when{};
     if (earliest) {
         if (wallClockWatch_ == 0) {
             wallClockWatch_ = watch(wallClockFd_, POLLIN, [this](short) { wallClockWatchReady(); });
@@ -254,11 +254,11 @@ void RunLoop::armWallClockWatch() {
         // A zero value would disarm it: a date at or before 1970 is due anyway.
         const double seconds = std::max(earliest->seconds, 1.0);
         const double whole = std::floor(seconds);
-        spec.it_value.tv_sec = seconds >= 9.0e15 ? static_cast<time_t>(9.0e15) : static_cast<time_t>(whole);
-        spec.it_value.tv_nsec = static_cast<long>((seconds - whole) * 1e9);
+        when.it_value.tv_sec = seconds >= 9.0e15 ? static_cast<time_t>(9.0e15) : static_cast<time_t>(whole);
+        when.it_value.tv_nsec = static_cast<long>((seconds - whole) * 1e9);
     }
     // Cancelled when someone sets the clock: the read then fails with ECANCELED.
-    if (timerfd_settime(wallClockFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0) {
+    if (timerfd_settime(wallClockFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) == 0) {
         wallClockArmed_ = earliest;
     } else if (log_ != nullptr) {
         log_->writeOnce("runloop.wallclock", "The run loop cannot follow changes of the wall clock; dated timers keep their plan");
