@@ -33,7 +33,9 @@ protected:
             home, buses.systemAddress(), buses.sessionAddress(),
             std::vector<std::string>{std::string("LD_PRELOAD=") + kFakeTimeLibrary,
                                      "FAKETIME_TIMESTAMP_FILE=" + offsetFile(), "FAKETIME_NO_CACHE=1",
-                                     "DONT_FAKE_MONOTONIC=1"});
+                                     "DONT_FAKE_MONOTONIC=1",
+                                     // A sanitizer build wants its runtime first; the preloaded library comes before it.
+                                     "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0"});
         ASSERT_TRUE(buses.ready());
         ASSERT_TRUE(korvane->started());
         ASSERT_TRUE(korvane->waitForLog("Korvane is running")) << korvane->log();
