@@ -7,24 +7,18 @@
 #include "platform/ui/Application.h"
 #include "tests/app/SessionFixture.h"
 #include "tests/gtk/GtkDesktop.h"
+#include "tests/gtk/PresentedOnScreen.h"
 
 namespace gtk = platform::host::gtk;
 
 namespace {
 
-class OutsideDestroyOnScreen : public SessionFixture {
+class OutsideDestroyOnScreen : public PresentedOnScreen<SessionFixture> {
 protected:
     void SetUp() override {
         SKIP_WITHOUT_DESKTOP();
         SessionFixture::SetUp();
-        presenters_ = std::make_unique<gtk::GtkPresenters>(*sim().application);
-    }
-    void TearDown() override {
-        presenters_.reset();
-        SessionFixture::TearDown();
-    }
-    bool pumpUntil(const std::function<bool()>& done) const {
-        return GtkDesktop::pumpUntil(done, 5.0, [this] { sim().runLoop->runUntilIdle(); });
+        present();
     }
     // The X window showing the preferences window, 0 while none is mapped.
     unsigned long shownPreferences() const {
@@ -33,7 +27,6 @@ protected:
                                                                             : 0;
     }
 
-    std::unique_ptr<gtk::GtkPresenters> presenters_;
 };
 
 TEST_F(OutsideDestroyOnScreen, ADestroyedWindowComesBackAndThePresentersGoOn) {

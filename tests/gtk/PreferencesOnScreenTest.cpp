@@ -5,29 +5,23 @@
 #include "platform/host/gtk/GtkPresenters.h"
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
+#include "tests/gtk/PresentedOnScreen.h"
 
 namespace gtk = platform::host::gtk;
 
 namespace {
 
-class PreferencesOnScreen : public AppFixture {
+class PreferencesOnScreen : public PresentedOnScreen<AppFixture> {
 protected:
     void SetUp() override {
         if (GtkDesktop::shared() == nullptr) {
             GTEST_SKIP() << "no virtual display here (Xvfb missing or not starting)";
         }
         AppFixture::SetUp();
-        presenters_ = std::make_unique<gtk::GtkPresenters>(*sim().application);
-    }
-    void TearDown() override {
-        presenters_.reset();
-        AppFixture::TearDown();
+        present();
     }
 
     gtk::GtkPresenters& presenters() const { return *presenters_; }
-    bool pumpUntil(const std::function<bool()>& done) const {
-        return GtkDesktop::pumpUntil(done, 5.0, [this] { sim().runLoop->runUntilIdle(); });
-    }
     // Shown and drawn: mapped, with its size from the model.
     bool onScreen(const platform::ui::Window& window) const {
         return pumpUntil([&] {
@@ -36,11 +30,10 @@ protected:
         });
     }
     void settle() const {
-        GtkDesktop::pumpUntil([] { return false; }, 0.3, [this] { sim().runLoop->runUntilIdle(); });
+        GtkDesktop::pumpUntil([] { return false; }, 0.3, runModel());
     }
 
 private:
-    std::unique_ptr<gtk::GtkPresenters> presenters_;
 };
 
 TEST_F(PreferencesOnScreen, EachPaneIsShownByItsToolbarButtonAndPictured) {

@@ -18,25 +18,19 @@
 #include "platform/ui/ShortcutRecorder.h"
 #include "tests/app/SessionFixture.h"
 #include "tests/gtk/GtkDesktop.h"
+#include "tests/gtk/PresentedOnScreen.h"
 
 namespace gtk = platform::host::gtk;
 namespace ui = platform::ui;
 
 namespace {
 
-class StatusMenuOnScreen : public SessionFixture {
+class StatusMenuOnScreen : public PresentedOnScreen<SessionFixture> {
 protected:
     void SetUp() override {
         SKIP_WITHOUT_DESKTOP();
         SessionFixture::SetUp();
-        presenters_ = std::make_unique<gtk::GtkPresenters>(*sim().application);
-    }
-    void TearDown() override {
-        presenters_.reset();
-        SessionFixture::TearDown();
-    }
-    bool pumpUntil(const std::function<bool()>& done) const {
-        return GtkDesktop::pumpUntil(done, 5.0, [this] { sim().runLoop->runUntilIdle(); });
+        present();
     }
 
     // The menu on screen: the GTK menu of a mapped pop-up window.
@@ -75,7 +69,6 @@ protected:
         return shown;
     }
 
-    std::unique_ptr<gtk::GtkPresenters> presenters_;
 };
 
 TEST_F(StatusMenuOnScreen, TheShowMenuHotkeyOpensTheMenuWithTheKeysThatWork) {

@@ -8,13 +8,14 @@
 #include "platform/host/gtk/GtkPresenters.h"
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
+#include "tests/gtk/PresentedOnScreen.h"
 
 namespace gtk = platform::host::gtk;
 using platform::Value;
 
 namespace {
 
-class TableScrollBarsOnScreen : public AppFixture {
+class TableScrollBarsOnScreen : public PresentedOnScreen<AppFixture> {
 protected:
     bool launchesInSetUp() const override { return false; }
     void SetUp() override {
@@ -31,14 +32,9 @@ protected:
         }
         store("Trigger Data", Value(std::move(triggers)));
         launch();
-        presenters_ = std::make_unique<gtk::GtkPresenters>(*sim().application);
-    }
-    void TearDown() override {
-        presenters_.reset();
-        AppFixture::TearDown();
+        present();
     }
 
-    std::unique_ptr<gtk::GtkPresenters> presenters_;
 };
 
 bool overlaps(GtkWidget* a, GtkWidget* b) {
@@ -59,7 +55,7 @@ TEST_F(TableScrollBarsOnScreen, TheScrollBarsStandBesideTheRows) {
             list = presenters_->widgetOf(*app().triggerNamesTable);
             return list != nullptr && gtk_widget_get_mapped(list);
         },
-        5.0, [this] { sim().runLoop->runUntilIdle(); }));
+        5.0, runModel()));
     ASSERT_TRUE(GTK_IS_SCROLLED_WINDOW(list));
     GtkWidget* rows = gtk_bin_get_child(GTK_BIN(list));
     GtkWidget* bar = gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(list));

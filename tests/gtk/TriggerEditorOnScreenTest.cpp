@@ -13,6 +13,7 @@
 #include "platform/ui/ViewController.h"
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
+#include "tests/gtk/PresentedOnScreen.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace gtk = platform::host::gtk;
@@ -20,7 +21,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-class TriggerEditorOnScreen : public AppFixture {
+class TriggerEditorOnScreen : public PresentedOnScreen<AppFixture> {
 protected:
     bool launchesInSetUp() const override { return false; }
     void SetUp() override {
@@ -31,17 +32,10 @@ protected:
         store("Trigger Data", platform::Value::array({platform::Value::dictionary(
                                   {{"Name", "Office"}, {"Enabled", true}, {"SSID", "Corp"}, {"TypeIDs", platform::Value::array({"2"})}})}));
         launch();
-        presenters_ = std::make_unique<gtk::GtkPresenters>(*sim().application);
-    }
-    void TearDown() override {
-        presenters_.reset();
-        AppFixture::TearDown();
-    }
-    bool pumpUntil(const std::function<bool()>& done) const {
-        return GtkDesktop::pumpUntil(done, 5.0, [this] { sim().runLoop->runUntilIdle(); });
+        present();
     }
     void settle() const {
-        GtkDesktop::pumpUntil([] { return false; }, 0.3, [this] { sim().runLoop->runUntilIdle(); });
+        GtkDesktop::pumpUntil([] { return false; }, 0.3, runModel());
     }
     GtkWidget* shown(const ui::View& view) const {
         pumpUntil([&] {
@@ -61,7 +55,6 @@ protected:
         GtkDesktop::screenshot(GTK_WINDOW(gtk_widget_get_toplevel(holder)), name);
     }
 
-    std::unique_ptr<gtk::GtkPresenters> presenters_;
 };
 
 TEST_F(TriggerEditorOnScreen, TheListTheSheetEachEditorAndThePickerAreLaidOut) {
