@@ -46,8 +46,8 @@ public:
         return true;
     }
 
-    // The widget's centre (or the point at dx from its left edge) on the screen.
-    static GdkPoint screenPoint(GtkWidget* widget, int dx = -1) {
+    // Where the widget's allocation is on the screen.
+    static GdkRectangle screenRect(GtkWidget* widget) {
         GtkWidget* top = gtk_widget_get_toplevel(widget);
         int x = 0;
         int y = 0;
@@ -55,9 +55,13 @@ public:
         int originX = 0;
         int originY = 0;
         gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
-        const int width = gtk_widget_get_allocated_width(widget);
-        const int height = gtk_widget_get_allocated_height(widget);
-        return GdkPoint{originX + x + (dx >= 0 ? dx : width / 2), originY + y + height / 2};
+        return GdkRectangle{originX + x, originY + y, gtk_widget_get_allocated_width(widget),
+                            gtk_widget_get_allocated_height(widget)};
+    }
+    // The widget's centre (or the point at dx from its left edge) on the screen.
+    static GdkPoint screenPoint(GtkWidget* widget, int dx = -1) {
+        const GdkRectangle shown = screenRect(widget);
+        return GdkPoint{shown.x + (dx >= 0 ? dx : shown.width / 2), shown.y + shown.height / 2};
     }
 
     // A left click at the point, through the X server.

@@ -162,18 +162,10 @@ TEST_F(ModalRunOnScreen, TheFileChooserFitsTheScreen) {
     GdkRectangle area{};
     gdk_monitor_get_workarea(gdk_display_get_monitor(gdk_display_get_default(), 0), &area);
     const auto onScreen = [&](GtkWidget* widget) {
-        GtkWidget* top = gtk_widget_get_toplevel(widget);
-        GdkRectangle frame{};
-        gdk_window_get_frame_extents(gtk_widget_get_window(top), &frame);
-        int x = 0;
-        int y = 0;
-        gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y);
-        int originX = 0;
-        int originY = 0;
-        gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
-        const GdkRectangle shown = widget == top ? frame
-                                                 : GdkRectangle{originX + x, originY + y, gtk_widget_get_allocated_width(widget),
-                                                                gtk_widget_get_allocated_height(widget)};
+        GdkRectangle shown = GtkDesktop::screenRect(widget);
+        if (widget == gtk_widget_get_toplevel(widget)) {
+            gdk_window_get_frame_extents(gtk_widget_get_window(widget), &shown);
+        }
         return shown.x >= area.x && shown.y >= area.y && shown.x + shown.width <= area.x + area.width &&
                shown.y + shown.height <= area.y + area.height;
     };
