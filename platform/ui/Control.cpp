@@ -8,6 +8,25 @@
 
 namespace platform::ui {
 
+bool Control::sendAction() {
+    // A copy: an observer may remove itself or another one.
+    const auto observers = valueObservers_;
+    for (const auto& [id, observer] : observers) {
+        observer(*this);
+    }
+    return action_.send(this);
+}
+
+uint64_t Control::addValueObserver(ValueObserver observer) {
+    const uint64_t id = nextValueObserverId_++;
+    valueObservers_.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void Control::removeValueObserver(uint64_t id) {
+    std::erase_if(valueObservers_, [id](const auto& entry) { return entry.first == id; });
+}
+
 int64_t Control::leadingInteger(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {

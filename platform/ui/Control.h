@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Action.h"
 #include "platform/ui/Font.h"
@@ -40,8 +43,17 @@ public:
         action_ = Action(std::move(handler), std::move(name));
     }
     // Sends the action with this control as sender, whether enabled or not
-    // (code asking for it); false when there is no action.
-    bool sendAction() { return action_.send(this); }
+    // (code asking for it); false when there is no action. The value
+    // observers run first, also when there is no action.
+    bool sendAction();
+
+    // Runs the observer each time the control sends its action, that is each
+    // time a person (or code acting for one) chose its value; settings bound
+    // to the control take the value here, before the action reads them.
+    // Answers an id for removeValueObserver (never 0).
+    using ValueObserver = std::function<void(Control& control)>;
+    uint64_t addValueObserver(ValueObserver observer);
+    void removeValueObserver(uint64_t id);
 
     // Leading integer of a text: optional blanks, a sign, digits; 0 when none.
     static int64_t leadingInteger(std::string_view text);
@@ -53,6 +65,8 @@ private:
     Font font_;
     std::string string_;
     Action action_;
+    std::vector<std::pair<uint64_t, ValueObserver>> valueObservers_;
+    uint64_t nextValueObserverId_ = 1;
 };
 
 }  // namespace platform::ui
