@@ -98,18 +98,23 @@ struct ApplicationIcons::Lookup {
     std::optional<std::string> settingsTheme;
     Log* log = nullptr;
     GtkIconTheme* theme = nullptr;
+    bool onScreen = false;
 
     ~Lookup() {
         if (theme != nullptr) g_object_unref(theme);
     }
 
     GtkIconTheme* iconTheme() {
-        if (theme != nullptr) return theme;
+        GdkScreen* screen = gdk_screen_get_default();
+        // A theme made before GTK opened its screen gives way to the screen's.
+        if (theme != nullptr && (onScreen || screen == nullptr)) return theme;
+        if (theme != nullptr) g_object_unref(theme);
         theme = gtk_icon_theme_new();
+        onScreen = screen != nullptr;
         std::vector<const gchar*> folders;
         for (const std::string& folder : searchPath) folders.push_back(folder.c_str());
         gtk_icon_theme_set_search_path(theme, folders.data(), static_cast<gint>(folders.size()));
-        if (GdkScreen* screen = gdk_screen_get_default()) {
+        if (onScreen) {
             gtk_icon_theme_set_screen(theme, screen);
         } else {
             if (settingsTheme) gtk_icon_theme_set_custom_theme(theme, settingsTheme->c_str());

@@ -16,9 +16,10 @@ namespace platform::host {
 // The icons of installed applications, looked up by GTK's icon theme (its
 // themes' inheritance, sizes and scalable icons) in the folders of the
 // environment (~/.icons and each data folder's "icons" and "pixmaps").
-// Where GTK shows on a screen the theme follows that screen's settings; with
-// no screen (GTK not started, no display) the theme the user's GTK settings
-// file names is used, which is said once in the log.
+// Once GTK has opened its screen the theme follows that screen's settings;
+// before that or without a display (headless) the theme the user's GTK
+// settings file names is used, which is said once in the log. Each picture
+// is looked up once.
 class ApplicationIcons {
 public:
     ApplicationIcons(const files::EnvironmentLookup& env, Log* log);
