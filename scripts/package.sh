@@ -13,7 +13,8 @@ build="$root/build-package"
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DKORV_BENCH=OFF -DKORV_DEBIAN_PACKAGE=ON
        -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON)
 [ "${KORV_WERROR:-0}" = 1 ] && flags+=(-DKORV_WERROR=ON)
-[ -n "${KORV_MAINTAINER:-}" ] && flags+=("-DKORV_MAINTAINER=$KORV_MAINTAINER")
+# An earlier run's maintainer is not kept: the default stands unless named again.
+if [ -n "${KORV_MAINTAINER:-}" ]; then flags+=("-DKORV_MAINTAINER=$KORV_MAINTAINER"); else flags+=(-UKORV_MAINTAINER); fi
 echo "package: configuring into $build" >&2
 cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >/dev/null
 echo "package: compiling what is installed" >&2
