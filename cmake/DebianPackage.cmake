@@ -2,27 +2,38 @@
 # under the configured prefix (/usr), binaries stripped, the dependencies read
 # from the binaries by dpkg-shlibdeps. Debian wants the manual pages and the
 # changelog compressed (without time stamps) and the licence as
-# /usr/share/doc/korvane/copyright.
+# /usr/share/doc/korvane/copyright. Whoever builds the package names its
+# maintainer (KORV_MAINTAINER), who is the changelog's author, the package's
+# contact and the copyright file's upstream contact.
+
+set(KORV_MAINTAINER "Korvane developers <korvane@users.noreply.github.com>" CACHE STRING
+    "The package's maintainer, as \"Name <address>\"")
+if(NOT KORV_MAINTAINER MATCHES "^[^<>\n]*[^<> \n] <[^<>@ \n]+@[^<>@ \n]+\\.[^<>@ \n]+>$")
+  message(FATAL_ERROR "KORV_MAINTAINER must read \"Name <address>\", not \"${KORV_MAINTAINER}\"")
+endif()
 
 set(KORV_DEBIAN ${CMAKE_BINARY_DIR}/debian)
 set(KORV_DEBIAN_FILES ${KORV_DEBIAN}/korvane.1.gz ${KORV_DEBIAN}/korvane-ctl.1.gz ${KORV_DEBIAN}/changelog.gz)
-foreach(source IN ITEMS packaging/korvane.1 packaging/korvane-ctl.1 packaging/changelog)
+configure_file(packaging/changelog.in ${KORV_DEBIAN}/source/changelog @ONLY)
+configure_file(packaging/copyright.in ${KORV_DEBIAN}/copyright @ONLY)
+foreach(source IN ITEMS ${CMAKE_SOURCE_DIR}/packaging/korvane.1 ${CMAKE_SOURCE_DIR}/packaging/korvane-ctl.1
+                        ${KORV_DEBIAN}/source/changelog)
   get_filename_component(name ${source} NAME)
   add_custom_command(OUTPUT ${KORV_DEBIAN}/${name}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${KORV_DEBIAN}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/${source} ${KORV_DEBIAN}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${KORV_DEBIAN}/${name}
     COMMAND gzip -9 -n -f ${KORV_DEBIAN}/${name}
-    DEPENDS ${CMAKE_SOURCE_DIR}/${source}
+    DEPENDS ${source}
     VERBATIM)
 endforeach()
 add_custom_target(korvane-debian-files ALL DEPENDS ${KORV_DEBIAN_FILES})
 install(FILES ${KORV_DEBIAN}/korvane.1.gz ${KORV_DEBIAN}/korvane-ctl.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${KORV_DEBIAN}/changelog.gz packaging/copyright README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${KORV_DEBIAN}/changelog.gz ${KORV_DEBIAN}/copyright README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvane)
 set(CPACK_PACKAGE_VENDOR "The Korvane developers")
-set(CPACK_PACKAGE_CONTACT "The Korvane developers <developers@korvane.invalid>")
+set(CPACK_PACKAGE_CONTACT "${KORV_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keep the computer awake from the status bar")
 # The synopsis is the summary above; this is the long description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Korvane keeps the computer from suspending while a keep-awake session runs

@@ -2,7 +2,8 @@
 # Builds Korvane's Debian package with CPack in build-package/ (installed
 # under /usr, binaries stripped, dependencies read from the binaries by
 # dpkg-shlibdeps) and checks it with lintian, which must report no error.
-# Usage: scripts/package.sh   (prints the package's path last)
+# Usage: [KORV_MAINTAINER="Name <address>"] scripts/package.sh   (prints the package's path last)
+# KORV_MAINTAINER names the package's maintainer (default: the project's contact).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 KORV_PACKAGING=1 "$root/scripts/setup.sh"
@@ -12,6 +13,8 @@ build="$root/build-package"
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DKORV_BENCH=OFF -DKORV_DEBIAN_PACKAGE=ON
        -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON)
 [ "${KORV_WERROR:-0}" = 1 ] && flags+=(-DKORV_WERROR=ON)
+# An earlier run's maintainer is not kept: the default stands unless named again.
+if [ -n "${KORV_MAINTAINER:-}" ]; then flags+=("-DKORV_MAINTAINER=$KORV_MAINTAINER"); else flags+=(-UKORV_MAINTAINER); fi
 echo "package: configuring into $build" >&2
 cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >/dev/null
 echo "package: compiling what is installed" >&2

@@ -137,7 +137,8 @@ std::unique_ptr<Platform> makeHostPlatform() {
         log.writeOnce("ui.notifications", "No notification server on this desktop, notifications are not shown");
     }
     platform->scriptingService = ScriptingBusService::make(*platform->bus, *platform->scripting);
-    platform->soundOutput = PulseSoundOutput::make(log);
+    platform->soundOutput =
+        PulseSoundOutput::make(log, *platform->runLoop, inEnvironment("DISPLAY") ? std::getenv("DISPLAY") : nullptr);
     if (platform->soundOutput) {
         platform->sounds->setOutput([output = platform->soundOutput.get()](const ui::Sound& sound) {
             return output->play(sound);

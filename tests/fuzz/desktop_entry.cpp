@@ -1,6 +1,7 @@
 // An application's desktop entry (any file of an applications folder), as
-// read for the installed applications: parsed from its text, and found by
-// the folder walk and by its id.
+// read for the installed applications: read by GIO from its text (with our
+// reading of its Exec line and of where menus list it), and found by the
+// folder walk and by its id.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,10 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool made = std::filesystem::create_directories(work.path() / "applications" / "org");
     (void)made;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    platform::host::parseDesktopEntry(text);
+    platform::host::readDesktopEntry(text, {"ubuntu", "GNOME"});
     std::ofstream(work.path() / "applications" / "org" / "example-Tool.desktop", std::ios::binary | std::ios::trunc)
         << text;
-    platform::host::findDesktopEntries({work.path()});
+    platform::host::findDesktopEntries({work.path()}, {"XFCE"});
     platform::host::findDesktopEntry({work.path()}, "org-example-Tool");
     return 0;
 }

@@ -61,12 +61,13 @@ std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnection
     }
     if (sources.xDisplay != nullptr) {
         followed->xsettings_ =
-            XSettingsThemeWatch::start(sources.xDisplay, bus.mainLoop(), [self](const std::optional<std::string>& theme) {
-                if (const auto alive = self.lock()) {
-                    (*alive)->readings_.xsettingsTheme = theme;
-                    (*alive)->apply();
-                }
-            });
+            XSettingsThemeWatch::start(sources.xDisplay, bus.mainLoop(), "Net/ThemeName",
+                                       [self](const std::optional<std::string>& theme) {
+                                           if (const auto alive = self.lock()) {
+                                               (*alive)->readings_.xsettingsTheme = theme;
+                                               (*alive)->apply();
+                                           }
+                                       });
     }
     followPortalColorScheme(bus, [self](std::optional<std::uint32_t> scheme) {
         if (const auto alive = self.lock()) {

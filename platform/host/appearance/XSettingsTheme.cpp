@@ -87,14 +87,15 @@ std::optional<std::string> xsettingsText(std::span<const uint8_t> blob, std::str
     return std::nullopt;
 }
 
-std::unique_ptr<XSettingsThemeWatch> XSettingsThemeWatch::start(const char* display, RunLoop& loop, Report report) {
+std::unique_ptr<XSettingsThemeWatch> XSettingsThemeWatch::start(const char* display, RunLoop& loop, std::string setting,
+                                                                Report report) {
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(display, &screenNumber);
     if (xcb_connection_has_error(connection) != 0) {
         xcb_disconnect(connection);
         return nullptr;
     }
-    std::unique_ptr<XSettingsThemeWatch> watch(new XSettingsThemeWatch(connection, loop, std::move(report)));
+    std::unique_ptr<XSettingsThemeWatch> watch(new XSettingsThemeWatch(connection, loop, std::move(setting), std::move(report)));
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
     watch->root_ = screens.data->root;
@@ -167,7 +168,7 @@ void XSettingsThemeWatch::readTheme() {
             connection_, xcb_get_property(connection_, 0, manager, settings_, settings_, 0, kLongestBlob), nullptr);
         if (blob != nullptr && blob->format == 8) {
             const auto* bytes = static_cast<const uint8_t*>(xcb_get_property_value(blob));
-            theme = xsettingsText({bytes, static_cast<size_t>(xcb_get_property_value_length(blob))}, "Net/ThemeName");
+            theme = xsettingsText({bytes, static_cast<size_t>(xcb_get_property_value_length(blob))}, setting_);
         }
         free(blob);
     }

@@ -22,24 +22,26 @@ namespace platform::host {
 // nothing when the blob is cut short or the setting is absent or not a text.
 std::optional<std::string> xsettingsText(std::span<const uint8_t> blob, std::string_view name);
 
-// The theme name ("Net/ThemeName") that the display's X settings manager
-// gives its toolkits: read at start, and again whenever the manager changes
-// its settings, goes, or another one takes over. Each new reading (nothing:
-// no manager or no theme name) is handed to the main loop. The display is
-// watched by the main loop, with a connection of this watch's own.
+// A text setting the display's X settings manager gives its toolkits (the
+// theme name "Net/ThemeName", the sound theme "Net/SoundThemeName"): read at
+// start, and again whenever the manager changes its settings, goes, or
+// another one takes over. Each new reading (nothing: no manager or no such
+// setting) is handed to the main loop. The display is watched by the main
+// loop, with a connection of this watch's own.
 class XSettingsThemeWatch {
 public:
     using Report = std::function<void(const std::optional<std::string>& theme)>;
 
     // Nothing when the display cannot be opened (nullptr: $DISPLAY).
-    static std::unique_ptr<XSettingsThemeWatch> start(const char* display, RunLoop& loop, Report report);
+    static std::unique_ptr<XSettingsThemeWatch> start(const char* display, RunLoop& loop, std::string setting,
+                                                      Report report);
     ~XSettingsThemeWatch();
     XSettingsThemeWatch(const XSettingsThemeWatch&) = delete;
     XSettingsThemeWatch& operator=(const XSettingsThemeWatch&) = delete;
 
 private:
-    XSettingsThemeWatch(xcb_connection_t* connection, RunLoop& loop, Report report)
-        : connection_(connection), loop_(loop), report_(std::move(report)) {}
+    XSettingsThemeWatch(xcb_connection_t* connection, RunLoop& loop, std::string setting, Report report)
+        : connection_(connection), loop_(loop), setting_(std::move(setting)), report_(std::move(report)) {}
     // The events that came, and the theme read again when they concern the settings.
     void readEvents();
     bool concernsSettings(const xcb_generic_event_t& event) const;
@@ -52,6 +54,7 @@ private:
     xcb_atom_t manager_ = XCB_NONE;
     xcb_window_t owner_ = XCB_NONE;
     RunLoop& loop_;
+    std::string setting_;
     Report report_;
     std::optional<std::optional<std::string>> reported_;
     // Reports queued for the main loop are dropped once the watch is gone.

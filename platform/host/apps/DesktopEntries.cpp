@@ -1,11 +1,12 @@
 #include "platform/host/apps/DesktopEntries.h"
 
+#include <gio/gdesktopappinfo.h>
 #include <sys/stat.h>
 
 #include <bit>
+#include <cstring>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "platform/foundation/Files.h"
 
@@ -24,45 +25,53 @@ constexpr std::size_t kMaxNamesLookedAt = 20000;
 constexpr std::size_t kMaxDashesTried = 8;
 constexpr std::string_view kSuffix = ".desktop";
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-    return text;
+// The program of an "Exec" line: its first word, past an "env VAR=value"
+// prefix, without its folder. GIO has already split the line as a shell would.
+std::string executableOf(const char* exec) {
+    gchar** words = nullptr;
+    if (exec == nullptr || !g_shell_parse_argv(exec, nullptr, &words, nullptr)) return {};
+    gchar** word = words;
+    if (*word != nullptr && fs::path(*word).filename() == "env") {
+        ++word;
+        while (*word != nullptr && std::strchr(*word, '=') != nullptr) ++word;
+    }
+    std::string executable = *word != nullptr ? fs::path(*word).filename().string() : std::string();
+    g_strfreev(words);
+    return executable;
 }
 
-// The program of an "Exec" line: its first word (quotes removed), past an
-// "env VAR=value" prefix, without its folder.
-std::string executableOf(std::string_view exec) {
-    std::vector<std::string> words;
-    std::string word;
-    bool quoted = false;
-    for (std::size_t i = 0; i < exec.size(); ++i) {
-        const char c = exec[i];
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == '\\' && quoted && i + 1 < exec.size()) {
-            word += exec[++i];
-        } else if ((c == ' ' || c == '\t') && !quoted) {
-            if (!word.empty()) words.push_back(std::move(word));
-            word.clear();
-        } else {
-            word += c;
-        }
+bool contains(gchar** list, const std::string& name) {
+    for (gchar** item = list; item != nullptr && *item != nullptr; ++item) {
+        if (name == *item) return true;
     }
-    if (!word.empty()) words.push_back(std::move(word));
-    std::size_t first = 0;
-    if (first < words.size() && fs::path(words[first]).filename() == "env") {
-        ++first;
-        while (first < words.size() && words[first].find('=') != std::string::npos) ++first;
+    return false;
+}
+
+// Whether menus list the application on those desktops, as GIO decides it
+// for the desktops of the environment (g_app_info_should_show): the first
+// desktop either list names decides, else the entry shows where it names
+// no desktop to show in.
+bool shownOn(GDesktopAppInfo* info, const std::vector<std::string>& desktops) {
+    if (g_desktop_app_info_get_nodisplay(info)) return false;
+    gchar** only = g_desktop_app_info_get_string_list(info, G_KEY_FILE_DESKTOP_KEY_ONLY_SHOW_IN, nullptr);
+    gchar** never = g_desktop_app_info_get_string_list(info, G_KEY_FILE_DESKTOP_KEY_NOT_SHOW_IN, nullptr);
+    std::optional<bool> shown;
+    for (const std::string& desktop : desktops) {
+        if (contains(only, desktop)) shown = true;
+        else if (contains(never, desktop)) shown = false;
+        if (shown) break;
     }
-    return first < words.size() ? fs::path(words[first]).filename().string() : std::string();
+    const bool result = shown.value_or(only == nullptr || *only == nullptr);
+    g_strfreev(only);
+    g_strfreev(never);
+    return result;
 }
 
 // The entry of the file with that id, when the file is a readable desktop
 // entry of an application.
-std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
+std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id, const std::vector<std::string>& desktops) {
     const auto text = files::readRegularFile(file, kMaxEntryBytes);
-    auto entry = text ? parseDesktopEntry(*text) : std::nullopt;
+    auto entry = text ? readDesktopEntry(*text, desktops) : std::nullopt;
     if (!entry) return std::nullopt;
     entry->id = std::move(id);
     entry->path = file.string();
@@ -75,7 +84,8 @@ std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
 // capped, so a folder of a hundred thousand files costs a bounded time.
 class Walk {
 public:
-    explicit Walk(std::map<std::string, DesktopEntry>& found) : found_(found) {}
+    Walk(std::map<std::string, DesktopEntry>& found, const std::vector<std::string>& desktops)
+        : found_(found), desktops_(desktops) {}
 
     void collect(const fs::path& folder, const std::string& prefix, int depth) {
         struct stat info {};
@@ -90,13 +100,16 @@ public:
             }
             if (!name.ends_with(kSuffix)) continue;
             std::string id = prefix + name.substr(0, name.size() - kSuffix.size());
-            if (found_.contains(id)) continue;  // an earlier folder's entry of that id wins
-            if (auto entry = readEntry(it->path(), id)) found_.emplace(std::move(id), std::move(*entry));
+            // An earlier folder's file of that id decides, usable or not.
+            if (!ids_.insert(id).second) continue;
+            if (auto entry = readEntry(it->path(), id, desktops_)) found_.emplace(std::move(id), std::move(*entry));
         }
     }
 
 private:
     std::map<std::string, DesktopEntry>& found_;
+    const std::vector<std::string>& desktops_;
+    std::set<std::string> ids_;
     std::set<std::pair<dev_t, ino_t>> visited_;
     std::size_t looked_ = 0;
 };
@@ -122,38 +135,36 @@ std::vector<std::string> candidatesFor(std::string_view id) {
 
 }  // namespace
 
-std::optional<DesktopEntry> parseDesktopEntry(std::string_view text) {
-    DesktopEntry entry;
-    bool inMainGroup = false;
-    bool application = false;
-    bool hidden = false;
-    std::istringstream lines{std::string(text)};
-    std::string raw;
-    while (std::getline(lines, raw)) {
-        const std::string_view line = trimmed(raw);
-        if (line.empty() || line.front() == '#') continue;
-        if (line.front() == '[') {
-            inMainGroup = line == "[Desktop Entry]";
-            continue;
+std::optional<DesktopEntry> readDesktopEntry(std::string_view text, const std::vector<std::string>& desktops) {
+    GKeyFile* file = g_key_file_new();
+    GDesktopAppInfo* info = g_key_file_load_from_data(file, text.data(), text.size(), G_KEY_FILE_NONE, nullptr)
+                                ? g_desktop_app_info_new_from_keyfile(file)
+                                : nullptr;
+    g_key_file_unref(file);
+    if (info == nullptr) return std::nullopt;
+    std::optional<DesktopEntry> entry;
+    // GIO names an application without a name "Unnamed"; the pickers leave it out.
+    if (!g_desktop_app_info_get_is_hidden(info) && g_desktop_app_info_has_key(info, G_KEY_FILE_DESKTOP_KEY_NAME)) {
+        GAppInfo* app = G_APP_INFO(info);
+        entry.emplace();
+        entry->name = g_app_info_get_name(app);
+        entry->executable = executableOf(g_app_info_get_commandline(app));
+        if (const char* windowClass = g_desktop_app_info_get_startup_wm_class(info)) entry->windowClass = windowClass;
+        if (GIcon* icon = g_app_info_get_icon(app)) {
+            gchar* name = g_icon_to_string(icon);
+            if (name != nullptr) entry->icon = name;
+            g_free(name);
         }
-        const auto equals = line.find('=');
-        if (!inMainGroup || equals == std::string_view::npos) continue;
-        const std::string_view key = trimmed(line.substr(0, equals));
-        const std::string value(trimmed(line.substr(equals + 1)));
-        if (key == "Type") application = value == "Application";
-        else if (key == "Hidden") hidden = value == "true";
-        else if (key == "Name") entry.name = value;
-        else if (key == "Exec") entry.executable = executableOf(value);
-        else if (key == "StartupWMClass") entry.windowClass = value;
-        else if (key == "Icon") entry.icon = value;
+        entry->shown = shownOn(info, desktops);
     }
-    if (!application || hidden || entry.name.empty()) return std::nullopt;
+    g_object_unref(info);
     return entry;
 }
 
-std::vector<DesktopEntry> findDesktopEntries(const std::vector<fs::path>& dataFolders) {
+std::vector<DesktopEntry> findDesktopEntries(const std::vector<fs::path>& dataFolders,
+                                             const std::vector<std::string>& desktops) {
     std::map<std::string, DesktopEntry> found;
-    Walk walk(found);
+    Walk walk(found, desktops);
     for (const fs::path& folder : dataFolders) {
         walk.collect(folder / "applications", "", 0);
     }
@@ -172,7 +183,10 @@ std::optional<DesktopEntry> findDesktopEntry(const std::vector<fs::path>& dataFo
     const std::vector<std::string> candidates = candidatesFor(id);
     for (const fs::path& folder : dataFolders) {
         for (const std::string& candidate : candidates) {
-            if (auto entry = readEntry(folder / "applications" / candidate, std::string(id))) return entry;
+            // The first file of the id decides, as in the walk.
+            const fs::path file = folder / "applications" / candidate;
+            std::error_code error;
+            if (fs::exists(file, error)) return readEntry(file, std::string(id), {});
         }
     }
     return std::nullopt;

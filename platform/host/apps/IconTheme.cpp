@@ -1,14 +1,15 @@
 #include "platform/host/apps/IconTheme.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <memory>
+#include <filesystem>
+#include <optional>
 #include <span>
-#include <sstream>
+#include <vector>
 
+#include "platform/foundation/Log.h"
 #include "platform/graphics/PngImage.h"
 
 namespace platform::host {
@@ -22,37 +23,22 @@ constexpr std::size_t kMaxIconBytes = 4u << 20;
 constexpr double kIconPoints = 32;
 constexpr int kIconPixels = 64;  // sharp on a display of two pixels per point
 
-// The value of a "key=value" line of an ini-style text, in any group.
-std::optional<std::string> iniValue(std::string_view text, std::string_view wanted) {
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        std::string key = line.substr(0, equals);
-        std::string value = line.substr(equals + 1);
-        const auto trim = [](std::string& s) {
-            s.erase(0, s.find_first_not_of(" \t"));
-            s.erase(s.find_last_not_of(" \t\r") + 1);
-        };
-        trim(key);
-        trim(value);
-        if (key == wanted && !value.empty()) return value;
-    }
-    return std::nullopt;
-}
-
-bool isPlainName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
-}
-
-void addTheme(std::vector<std::string>& themes, const std::string& theme) {
-    if (isPlainName(theme) && std::find(themes.begin(), themes.end(), theme) == themes.end()) themes.push_back(theme);
-}
-
-bool isFile(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
+// The icon theme GTK's settings file names ("gtk-icon-theme-name" of
+// gtk-3.0/settings.ini in the user's configuration folder), read as GTK reads it.
+std::optional<std::string> settingsIconTheme(const files::EnvironmentLookup& env) {
+    const fs::path ours = files::preferencesFolder(env);
+    if (ours.empty()) return std::nullopt;
+    const auto text = files::readRegularFile(ours.parent_path() / "gtk-3.0" / "settings.ini", kMaxSettingsBytes);
+    if (!text) return std::nullopt;
+    GKeyFile* file = g_key_file_new();
+    gchar* theme = g_key_file_load_from_data(file, text->data(), text->size(), G_KEY_FILE_NONE, nullptr)
+                       ? g_key_file_get_string(file, "Settings", "gtk-icon-theme-name", nullptr)
+                       : nullptr;
+    g_key_file_unref(file);
+    std::optional<std::string> name;
+    if (theme != nullptr && *theme != '\0') name = theme;
+    g_free(theme);
+    return name;
 }
 
 // The picture's pixels as premultiplied ARGB, at the scale that makes it an
@@ -82,94 +68,101 @@ graphics::Bitmap bitmapOf(GdkPixbuf* pixbuf) {
     return bitmap;
 }
 
+// The picture of the icon the theme found.
+Ref<graphics::Image> decode(GtkIconInfo* info) {
+    const char* name = gtk_icon_info_get_filename(info);
+    const fs::path file = name != nullptr ? fs::path(name) : fs::path();
+    if (file.extension() == ".png") {
+        // Read by our own decoder: the desktop's loaders tell a file's kind by the
+        // shared MIME database, which a data-folder setting may leave out.
+        const auto content = files::readRegularFile(file, kMaxIconBytes);
+        if (!content) return nullptr;
+        return graphics::imageFromPNG(std::span<const unsigned char>(
+            reinterpret_cast<const unsigned char*>(content->data()), content->size()));
+    }
+    std::error_code error;
+    if (!file.empty() && (fs::file_size(file, error) > kMaxIconBytes || error)) return nullptr;
+    GdkPixbuf* pixbuf = gtk_icon_info_load_icon(info, nullptr);
+    if (pixbuf == nullptr) return nullptr;
+    Ref<graphics::Image> decoded = graphics::imageOfBitmap(bitmapOf(pixbuf));
+    g_object_unref(pixbuf);
+    return decoded;
+}
+
 }  // namespace
 
-IconSearch IconSearch::forEnvironment(const files::EnvironmentLookup& env) {
-    IconSearch search;
+// The folders and settings of the environment, and GTK's theme made from
+// them on the first lookup.
+struct ApplicationIcons::Lookup {
+    std::vector<std::string> searchPath;
+    std::optional<std::string> settingsTheme;
+    Log* log = nullptr;
+    GtkIconTheme* theme = nullptr;
+    bool onScreen = false;
+
+    ~Lookup() {
+        if (theme != nullptr) g_object_unref(theme);
+    }
+
+    GtkIconTheme* iconTheme() {
+        GdkScreen* screen = gdk_screen_get_default();
+        // A theme made before GTK opened its screen gives way to the screen's.
+        if (theme != nullptr && (onScreen || screen == nullptr)) return theme;
+        if (theme != nullptr) g_object_unref(theme);
+        theme = gtk_icon_theme_new();
+        onScreen = screen != nullptr;
+        std::vector<const gchar*> folders;
+        for (const std::string& folder : searchPath) folders.push_back(folder.c_str());
+        gtk_icon_theme_set_search_path(theme, folders.data(), static_cast<gint>(folders.size()));
+        if (onScreen) {
+            gtk_icon_theme_set_screen(theme, screen);
+        } else {
+            if (settingsTheme) gtk_icon_theme_set_custom_theme(theme, settingsTheme->c_str());
+            if (log != nullptr) {
+                log->writeOnce("ui.iconTheme",
+                               "No screen to follow the icon theme of, application icons come from the theme "
+                               "of the GTK settings file");
+            }
+        }
+        return theme;
+    }
+
+    Ref<graphics::Image> find(const std::string& icon) {
+        GIcon* named = g_icon_new_for_string(icon.c_str(), nullptr);
+        if (named == nullptr) return nullptr;
+        GtkIconInfo* info = gtk_icon_theme_lookup_by_gicon(iconTheme(), named, kIconPixels, GTK_ICON_LOOKUP_FORCE_SIZE);
+        g_object_unref(named);
+        if (info == nullptr) return nullptr;
+        Ref<graphics::Image> decoded = decode(info);
+        g_object_unref(info);
+        return decoded;
+    }
+};
+
+ApplicationIcons::ApplicationIcons(const files::EnvironmentLookup& env, Log* log)
+    : lookup_(std::make_shared<Lookup>()) {
+    // GTK's own search path, from the environment given.
+    const std::vector<fs::path> data = files::dataFolders(env);
+    if (!data.empty()) lookup_->searchPath.push_back((data.front() / "icons").string());
     if (const auto home = env("HOME"); home && fs::path(*home).is_absolute()) {
-        search.iconFolders.push_back(fs::path(*home) / ".icons");
+        lookup_->searchPath.push_back((fs::path(*home) / ".icons").string());
     }
-    const auto data = files::dataFolders(env);
-    for (const fs::path& folder : data) {
-        search.iconFolders.push_back(folder / "icons");
-        search.pixmapFolders.push_back(folder / "pixmaps");
-    }
-    if (const fs::path ours = files::preferencesFolder(env); !ours.empty()) {
-        const auto text = files::readRegularFile(ours.parent_path() / "gtk-3.0" / "settings.ini", kMaxSettingsBytes);
-        const auto theme = text ? iniValue(*text, "gtk-icon-theme-name") : std::nullopt;
-        if (theme) addTheme(search.themes, *theme);
-    }
-    // The themes the chosen one builds on, as its description lists them.
-    for (std::size_t index = 0; index < search.themes.size(); ++index) {
-        for (const fs::path& folder : search.iconFolders) {
-            const auto text = files::readRegularFile(folder / search.themes[index] / "index.theme", kMaxSettingsBytes);
-            const auto inherits = text ? iniValue(*text, "Inherits") : std::nullopt;
-            if (!inherits) continue;
-            std::istringstream names(*inherits);
-            for (std::string name; std::getline(names, name, ',');) addTheme(search.themes, name);
-            break;
-        }
-    }
-    addTheme(search.themes, "hicolor");
-    return search;
+    for (std::size_t i = 1; i < data.size(); ++i) lookup_->searchPath.push_back((data[i] / "icons").string());
+    for (std::size_t i = 1; i < data.size(); ++i) lookup_->searchPath.push_back((data[i] / "pixmaps").string());
+    lookup_->settingsTheme = settingsIconTheme(env);
+    lookup_->log = log;
 }
 
-std::optional<fs::path> findIconFile(std::string_view icon, const IconSearch& search) {
-    if (icon.empty()) return std::nullopt;
-    if (const fs::path path(icon); path.is_absolute()) {
-        return isFile(path) ? std::optional<fs::path>(path) : std::nullopt;
-    }
-    if (!isPlainName(icon)) return std::nullopt;
-    static constexpr std::array<std::string_view, 9> kSizes{"32x32", "48x48", "64x64",   "24x24",   "128x128",
-                                                            "256x256", "22x22", "16x16", "scalable"};
-    const std::string name(icon);
-    for (const std::string& theme : search.themes) {
-        for (const std::string_view size : kSizes) {
-            for (const fs::path& folder : search.iconFolders) {
-                const fs::path apps = folder / theme / std::string(size) / "apps";
-                for (const char* suffix : {".png", ".svg"}) {
-                    if (const fs::path file = apps / (name + suffix); isFile(file)) return file;
-                }
-            }
-        }
-    }
-    for (const fs::path& folder : search.pixmapFolders) {
-        for (const char* suffix : {".png", ".svg", ".xpm"}) {
-            if (const fs::path file = folder / (name + suffix); isFile(file)) return file;
-        }
-    }
-    return std::nullopt;
-}
-
-Ref<graphics::Image> iconImage(fs::path file) {
-    // Decoded once, on the first draw: the installed applications are many
-    // and only a few of them are ever shown.
+Ref<graphics::Image> ApplicationIcons::image(std::string icon, Ref<graphics::Image> fallback) const {
+    if (icon.empty()) return fallback;
     auto picture = std::make_shared<std::optional<Ref<graphics::Image>>>();
-    return graphics::Image::make({kIconPoints, kIconPoints}, [file = std::move(file), picture](graphics::Context& ctx) {
-        if (!picture->has_value()) {
-            Ref<graphics::Image> decoded;
-            std::error_code error;
-            const auto bytes = fs::file_size(file, error);
-            if (file.extension() == ".png") {
-                // Read by our own decoder: the desktop's loaders tell a file's kind by the
-                // shared MIME database, which a data-folder setting may leave out.
-                const auto content = files::readRegularFile(file, kMaxIconBytes);
-                if (content) {
-                    decoded = graphics::imageFromPNG(std::span<const unsigned char>(
-                        reinterpret_cast<const unsigned char*>(content->data()), content->size()));
-                }
-            } else if (!error && bytes <= kMaxIconBytes) {
-                if (GdkPixbuf* pixbuf =
-                        gdk_pixbuf_new_from_file_at_size(file.c_str(), kIconPixels, kIconPixels, nullptr)) {
-                    decoded = graphics::imageOfBitmap(bitmapOf(pixbuf));
-                    g_object_unref(pixbuf);
-                }
-            }
-            *picture = decoded;
-        }
-        const Ref<graphics::Image>& decoded = **picture;
-        return decoded && decoded->drawInRect(ctx, {0, 0, kIconPoints, kIconPoints});
-    });
+    return graphics::Image::make(
+        {kIconPoints, kIconPoints},
+        [lookup = lookup_, icon = std::move(icon), fallback = std::move(fallback), picture](graphics::Context& ctx) {
+            if (!picture->has_value()) *picture = lookup->find(icon);
+            const Ref<graphics::Image>& shown = picture->value() ? picture->value() : fallback;
+            return shown && shown->drawInRect(ctx, {0, 0, kIconPoints, kIconPoints});
+        });
 }
 
 }  // namespace platform::host

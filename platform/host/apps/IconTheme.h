@@ -1,37 +1,38 @@
 #pragma once
 
-#include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "platform/foundation/DataFolders.h"
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Image.h"
 
+namespace platform {
+class Log;
+}
+
 namespace platform::host {
 
-// Where icons are looked up: the icon folders (~/.icons, then each data
-// folder's "icons") with their themes in order (the user's theme and the
-// themes it inherits, then "hicolor"), and the plain picture folders (each
-// data folder's "pixmaps").
-struct IconSearch {
-    std::vector<std::filesystem::path> iconFolders;
-    std::vector<std::string> themes;
-    std::vector<std::filesystem::path> pixmapFolders;
+// The icons of installed applications, looked up by GTK's icon theme (its
+// themes' inheritance, sizes and scalable icons) in the folders of the
+// environment (~/.icons and each data folder's "icons" and "pixmaps").
+// Once GTK has opened its screen the theme follows that screen's settings;
+// before that or without a display (headless) the theme the user's GTK
+// settings file names is used, which is said once in the log. Each picture
+// is looked up once.
+class ApplicationIcons {
+public:
+    ApplicationIcons(const files::EnvironmentLookup& env, Log* log);
 
-    // The user's settings name the theme (GTK's "gtk-icon-theme-name").
-    static IconSearch forEnvironment(const files::EnvironmentLookup& env);
+    // The picture of the icon an entry names (GIO's text of it: a theme's icon
+    // name or a file), 32 points square, looked up and read when first drawn:
+    // the installed applications are many and only a few of them are ever
+    // shown. An icon the theme does not have draws the fallback.
+    Ref<graphics::Image> image(std::string icon, Ref<graphics::Image> fallback) const;
+
+private:
+    struct Lookup;
+    std::shared_ptr<Lookup> lookup_;
 };
-
-// The file of the icon an application names: the file itself when it names
-// one by its full path, else the theme's picture at the size nearest an icon
-// of the pickers (PNG before SVG), else a plain picture; nothing when none exists.
-std::optional<std::filesystem::path> findIconFile(std::string_view icon, const IconSearch& search);
-
-// The picture of an icon file, 32 points square, read when first drawn (an
-// unreadable file draws nothing).
-Ref<graphics::Image> iconImage(std::filesystem::path file);
 
 }  // namespace platform::host

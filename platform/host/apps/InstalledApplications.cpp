@@ -1,5 +1,7 @@
 #include "platform/host/apps/InstalledApplications.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,9 +13,26 @@
 
 namespace platform::host {
 
-std::size_t registerInstalledApplications(ui::Workspace& workspace, const files::EnvironmentLookup& env) {
-    const IconSearch icons = IconSearch::forEnvironment(env);
-    const std::vector<DesktopEntry> entries = findDesktopEntries(files::dataFolders(env));
+namespace {
+
+// The desktops of $XDG_CURRENT_DESKTOP ("ubuntu:GNOME"), in order.
+std::vector<std::string> currentDesktops(const files::EnvironmentLookup& env) {
+    std::vector<std::string> desktops;
+    std::istringstream names(env("XDG_CURRENT_DESKTOP").value_or(""));
+    for (std::string name; std::getline(names, name, ':');) {
+        if (!name.empty()) desktops.push_back(name);
+    }
+    return desktops;
+}
+
+}  // namespace
+
+std::size_t registerInstalledApplications(ui::Workspace& workspace, const files::EnvironmentLookup& env, Log* log) {
+    const ApplicationIcons icons(env, log);
+    std::vector<DesktopEntry> entries = findDesktopEntries(files::dataFolders(env), currentDesktops(env));
+    // A running program is found by the first entry it goes by: the entries
+    // the menus list here come before those they leave out.
+    std::stable_partition(entries.begin(), entries.end(), [](const DesktopEntry& entry) { return entry.shown; });
     for (const DesktopEntry& entry : entries) {
         std::vector<std::string> otherNames{entry.id};
         // "org.example.Editor" runs as "Editor" as often as by its whole id.
@@ -23,9 +42,9 @@ std::size_t registerInstalledApplications(ui::Workspace& workspace, const files:
         for (const std::string* name : {&entry.executable, &entry.windowClass}) {
             if (!name->empty()) otherNames.push_back(*name);
         }
-        const auto iconFile = findIconFile(entry.icon, icons);
-        workspace.registerInstalledApplication({entry.id, entry.path, entry.name, iconFile ? iconImage(*iconFile) : nullptr},
-                                               std::move(otherNames));
+        workspace.registerInstalledApplication(
+            {entry.id, entry.path, entry.name, icons.image(entry.icon, workspace.iconForFileType("app"))},
+            std::move(otherNames));
     }
     return entries.size();
 }
@@ -33,7 +52,7 @@ std::size_t registerInstalledApplications(ui::Workspace& workspace, const files:
 void registerInstalledApplicationsWhenNeeded(ui::Workspace& workspace, const files::EnvironmentLookup& env, Log& log) {
     workspace.setInstalledApplicationsSource(
         {[&workspace, &log, env] {
-             if (registerInstalledApplications(workspace, env) == 0) {
+             if (registerInstalledApplications(workspace, env, &log) == 0) {
                  log.writeOnce("ui.installedApplications",
                                "No desktop entries found, the pickers show the generic application icon");
              }

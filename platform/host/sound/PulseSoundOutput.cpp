@@ -15,12 +15,13 @@
 
 namespace platform::host {
 
-std::unique_ptr<PulseSoundOutput> PulseSoundOutput::make(Log& log) {
+std::unique_ptr<PulseSoundOutput> PulseSoundOutput::make(Log& log, RunLoop& loop, const char* display) {
     if (!soundServerPresent()) return nullptr;
-    return std::make_unique<PulseSoundOutput>(log);
+    return std::make_unique<PulseSoundOutput>(log, loop, display);
 }
 
-PulseSoundOutput::PulseSoundOutput(Log& log) : log_(log), thread_([this] { work(); }) {}
+PulseSoundOutput::PulseSoundOutput(Log& log, RunLoop& loop, const char* display)
+    : log_(log), soundTheme_(display, loop), thread_([this] { work(); }) {}
 
 PulseSoundOutput::~PulseSoundOutput() {
     {
@@ -32,15 +33,16 @@ PulseSoundOutput::~PulseSoundOutput() {
     thread_.join();
 }
 
-std::optional<std::filesystem::path> PulseSoundOutput::themeSound(const std::string& name) {
-    const auto sound = findThemeSound(name, desktopSoundThemeSearch(files::processEnvironment()));
+std::optional<std::filesystem::path> PulseSoundOutput::themeSound(const std::string& name,
+                                                                 const SoundThemeSearch& search) {
+    const auto sound = findThemeSound(name, search);
     if (!sound || sound->disabled) return std::nullopt;
     return sound->file;
 }
 
 bool PulseSoundOutput::play(const ui::Sound& sound) {
     if (sound.source() == ui::Sound::Source::Named) {
-        const auto path = themeSound(sound.name());
+        const auto path = themeSound(sound.name(), soundTheme_.search(files::processEnvironment()));
         auto bytes = path ? files::readFile(*path, ui::SoundPlayer::kMaxSoundBytes) : std::nullopt;
         return bytes && queue(std::move(*bytes), sound.playbackDeviceIdentifier());
     }
@@ -50,7 +52,7 @@ bool PulseSoundOutput::play(const ui::Sound& sound) {
 bool PulseSoundOutput::playDefault(const std::filesystem::path& resourcesFolder) {
     // The desktop's alert ("bell", else its "message" sound); an event its
     // theme switches off stays silent.
-    const SoundThemeSearch search = desktopSoundThemeSearch(files::processEnvironment());
+    const SoundThemeSearch search = soundTheme_.search(files::processEnvironment());
     std::optional<ThemeSound> alert = findThemeSound("bell", search);
     if (!alert) alert = findThemeSound("message", search);
     if (alert && alert->disabled) return false;

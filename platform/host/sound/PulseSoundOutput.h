@@ -11,10 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host/sound/DesktopSoundTheme.h"
 #include "platform/host/sound/SoundDecoding.h"
 
 namespace platform {
 class Log;
+class RunLoop;
 }
 namespace platform::ui {
 class Sound;
@@ -27,9 +29,10 @@ namespace platform::host {
 // so that the main thread never waits for a sound.
 class PulseSoundOutput {
 public:
-    // Null when no sound server can be found for this user.
-    static std::unique_ptr<PulseSoundOutput> make(Log& log);
-    explicit PulseSoundOutput(Log& log);
+    // Null when no sound server can be found for this user. The desktop's
+    // sound theme is followed on the X display (nullptr: none).
+    static std::unique_ptr<PulseSoundOutput> make(Log& log, RunLoop& loop, const char* display);
+    PulseSoundOutput(Log& log, RunLoop& loop, const char* display);
     ~PulseSoundOutput();
     PulseSoundOutput(const PulseSoundOutput&) = delete;
     PulseSoundOutput& operator=(const PulseSoundOutput&) = delete;
@@ -42,9 +45,9 @@ public:
     // folder; false when none can be read or the theme switches it off.
     bool playDefault(const std::filesystem::path& resourcesFolder);
 
-    // The file of a named sound in the desktop's sound theme (SoundTheme.h),
-    // when it has one and does not switch it off.
-    static std::optional<std::filesystem::path> themeSound(const std::string& name);
+    // The file of a named sound in the sound theme (SoundTheme.h), when it
+    // has one and does not switch it off.
+    static std::optional<std::filesystem::path> themeSound(const std::string& name, const SoundThemeSearch& search);
     static constexpr const char* kDefaultSound = "Sounds/Ping.wav";
 
 private:
@@ -56,6 +59,7 @@ private:
     void work();
 
     Log& log_;
+    DesktopSoundTheme soundTheme_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;

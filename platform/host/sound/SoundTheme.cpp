@@ -114,9 +114,14 @@ std::optional<ThemeSound> lookUp(const std::string& theme, const ThemeIndex& ind
 
 }  // namespace
 
-SoundThemeSearch desktopSoundThemeSearch(const files::EnvironmentLookup& env) {
+SoundThemeSearch desktopSoundThemeSearch(const files::EnvironmentLookup& env,
+                                         const std::optional<std::string>& xsettingsTheme) {
     SoundThemeSearch search;
     for (const auto& folder : files::dataFolders(env)) search.folders.push_back(folder / "sounds");
+    if (xsettingsTheme && isPlainName(*xsettingsTheme)) {
+        search.theme = *xsettingsTheme;
+        return search;
+    }
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     // Looking the schema up first: opening settings without one ends the process.
     GSettingsSchema* schema =

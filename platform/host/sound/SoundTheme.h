@@ -17,10 +17,13 @@ struct SoundThemeSearch {
     std::vector<std::filesystem::path> folders;
 };
 
-// The theme the desktop's settings name (GSettings' org.gnome.desktop.sound
-// theme-name, where that schema is installed; else "freedesktop") and the
-// folders of ${XDG_DATA_HOME} and ${XDG_DATA_DIRS}.
-SoundThemeSearch desktopSoundThemeSearch(const files::EnvironmentLookup& env);
+// The theme the desktop's settings name and the folders of ${XDG_DATA_HOME}
+// and ${XDG_DATA_DIRS}. The name is the first of: the X settings manager's
+// (its "Net/SoundThemeName", where Xfce keeps it; nothing when there is no
+// manager or it names none), GSettings' org.gnome.desktop.sound theme-name
+// (where that schema is installed), "freedesktop".
+SoundThemeSearch desktopSoundThemeSearch(const files::EnvironmentLookup& env,
+                                         const std::optional<std::string>& xsettingsTheme);
 
 // An event sound of the theme: its file, or disabled (the theme switches the
 // event off: nothing is to be played for it).

@@ -1,6 +1,6 @@
-// Installed applications from the desktop entries of the data folders: the
-// names a running program finds its entry by, its icon through the icon
-// theme, and the session picker showing each program's own icon.
+// Installed applications from the desktop entries of the data folders, read
+// by GIO: the names a running program finds its entry by, its icon through
+// GTK's icon theme, and the session picker showing each program's own icon.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,7 @@ using platform::graphics::Image;
 
 constexpr std::uint32_t kRed = 0xffff0000;
 constexpr std::uint32_t kGreen = 0xff00ff00;
+constexpr std::uint32_t kYellow = 0xffffff00;
 
 // A square picture of one colour, as PNG bytes.
 std::string squarePNG(Color colour, double side) {
@@ -49,30 +50,63 @@ std::uint32_t middleOf(const platform::Ref<Image>& icon) {
     return pixels ? pixels->pixel(16, 16) : 0;
 }
 
+// An icon theme's description: its folders (of fixed-size or scalable
+// pictures) and the themes it builds on.
+std::string themeIndex(const std::string& name, const std::string& inherits, const std::string& folder, int size,
+                       const char* type) {
+    return "[Icon Theme]\nName=" + name + (inherits.empty() ? "" : "\nInherits=" + inherits) +
+           "\nDirectories=" + folder + "\n\n[" + folder + "]\nSize=" + std::to_string(size) +
+           "\nMinSize=16\nMaxSize=512\nType=" + type + "\n";
+}
+
 // Two data folders as a desktop spreads them: the user's and the system's,
-// with entries of several forms and icons of a theme, of the user's theme
-// and of the plain picture folder.
+// with entries of several forms and icons of a theme, of the user's theme,
+// of a theme that one inherits (scalable) and of the plain picture folder.
+// The programs the entries start are installed: an entry of a missing one
+// is no application.
 class DesktopData {
 public:
     DesktopData() {
+        for (const char* program : {"example-editor", "old-editor", "konsole"}) {
+            folder.write("bin/" + std::string(program), "#!/bin/sh\n");
+            std::filesystem::permissions(folder.path() / "bin" / program, std::filesystem::perms::owner_all);
+        }
+        const std::string bin = (folder.path() / "bin").string();
         folder.write("home/.config/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name = Papirus\n");
-        folder.write("user/icons/Papirus/index.theme", "[Icon Theme]\nName=Papirus\nInherits=breeze,hicolor\n");
+        folder.write("user/icons/Papirus/index.theme", themeIndex("Papirus", "breeze,hicolor", "48x48/apps", 48, "Fixed"));
+        folder.write("system/icons/breeze/index.theme", themeIndex("Breeze", "", "scalable/apps", 48, "Scalable"));
+        folder.write("system/icons/hicolor/index.theme", themeIndex("Hicolor", "", "32x32/apps", 32, "Threshold"));
         folder.write("user/applications/editor.desktop",
                      "[Desktop Entry]\nType=Application\nName=Example Editor\n"
-                     "Exec=/opt/editor/bin/example-editor %F\nIcon=example-editor\nStartupWMClass=ExampleEditor\n"
+                     "Exec=" + bin + "/example-editor %F\nIcon=example-editor\nStartupWMClass=ExampleEditor\n"
                      "[Desktop Action new-window]\nName=New Window\nExec=other-program\n");
         folder.write("user/icons/Papirus/48x48/apps/example-editor.png", squarePNG({1, 0, 0, 1}, 48));
         folder.write("system/icons/hicolor/32x32/apps/example-editor.png", squarePNG({0, 0, 1, 1}, 32));
+        // The editor's helper the menus leave out starts the same program.
+        folder.write("system/applications/a-editor-url-handler.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Editor URL Handler\nNoDisplay=true\n"
+                     "Exec=" + bin + "/example-editor --open-url %u\n");
         // The system's entry of the same id is the user's to replace.
         folder.write("system/applications/editor.desktop",
-                     "[Desktop Entry]\nType=Application\nName=Old Editor\nExec=old-editor\n");
+                     "[Desktop Entry]\nType=Application\nName=Old Editor\nExec=" + bin + "/old-editor\n");
         folder.write("system/applications/org.example.Viewer.desktop",
                      "[Desktop Entry]\nName=Image Viewer\nType=Application\nExec=env LANG=C \"/usr/lib/viewer/view er\" %u\n"
                      "Icon=viewer\n");
         folder.write("system/pixmaps/viewer.png", squarePNG({0, 1, 0, 1}, 64));
         folder.write("system/applications/kde/konsole.desktop",
-                     "[Desktop Entry]\nType=Application\nName=Konsole\nExec=konsole\nIcon=utilities-terminal\n");
+                     "[Desktop Entry]\nType=Application\nName=Konsole\nIcon=utilities-terminal\n"
+                     "TryExec=" + bin + "/konsole\nExec=" + bin + "/konsole\n");
+        folder.write("system/applications/org.example.Player.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Player\nExec=env player\nIcon=player\n");
+        folder.write("system/icons/breeze/scalable/apps/player.svg",
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+                     "<rect width=\"16\" height=\"16\" fill=\"#ffff00\"/></svg>\n");
         folder.write("system/applications/gone.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\n");
+        // A hidden entry of the user's deletes the system's of that id.
+        folder.write("user/applications/masked.desktop", "[Desktop Entry]\nType=Application\nName=Masked\nHidden=true\n");
+        folder.write("system/applications/masked.desktop", "[Desktop Entry]\nType=Application\nName=Masked\n");
+        folder.write("system/applications/missing.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Missing\nExec=korvane-test-no-such-program\n");
         folder.write("system/applications/site.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=https://x\n");
     }
     std::map<std::string, std::string> environment() const {
@@ -96,8 +130,8 @@ TEST(InstalledApplicationsTest, EachRunningNameFindsItsEntryAndItsEntrysIcon) {
     platform::Log log{platform::Log::Sink::Capture};
     platform::NotificationCenter center;
     platform::ui::Workspace workspace{center, log};
-    EXPECT_EQ(platform::host::registerInstalledApplications(workspace, data.lookup()), 3u)
-        << "hidden entries and links are no applications";
+    EXPECT_EQ(platform::host::registerInstalledApplications(workspace, data.lookup(), &log), 5u)
+        << "hidden entries, links and entries of missing programs are no applications";
 
     struct Case {
         const char* runningName;
@@ -108,26 +142,61 @@ TEST(InstalledApplicationsTest, EachRunningNameFindsItsEntryAndItsEntrysIcon) {
     const std::string viewer = data.entry("system/applications/org.example.Viewer.desktop");
     for (const Case& c : {Case{"Example Editor", editor, kRed},  // the user's theme before hicolor
                           Case{"ExampleEditor", editor, kRed},   // its window class
-                          Case{"example-editor", editor, kRed},  // its executable
-                          Case{"view er", viewer, kGreen},       // past "env", quotes kept together
+                          Case{"example-editor", editor, kRed},  // its executable: the menus' entry before the helper's
+                          Case{"Editor URL Handler", data.entry("system/applications/a-editor-url-handler.desktop"), 0},
+                          Case{"view er", viewer, kGreen},       // past "env", quotes kept together; a plain picture
                           Case{"Viewer", viewer, kGreen},        // the last part of its id
+                          Case{"Player", data.entry("system/applications/org.example.Player.desktop"),
+                               kYellow},                         // a scalable icon of an inherited theme
                           Case{"kde-konsole", data.entry("system/applications/kde/konsole.desktop"), 0}}) {
         const auto path = workspace.fullPathForApplication(c.runningName);
         ASSERT_EQ(path, c.entry) << c.runningName;
         EXPECT_EQ(middleOf(workspace.iconForFile(*path)), c.colour) << c.runningName << ": no theme has its icon";
     }
-    EXPECT_EQ(workspace.fullPathForApplication("old-editor"), std::nullopt) << "the replaced entry is gone";
-    EXPECT_EQ(workspace.fullPathForApplication("Gone"), std::nullopt);
+    for (const char* gone : {"old-editor", "Gone", "Masked", "Missing"}) {
+        EXPECT_EQ(workspace.fullPathForApplication(gone), std::nullopt) << gone;
+    }
+    EXPECT_TRUE(log.contains("No screen to follow the icon theme of")) << "the settings file's theme stands in";
 }
 
-TEST(InstalledApplicationsTest, TheMainGroupAloneDescribesTheApplication) {
-    const auto entry = platform::host::parseDesktopEntry(
-        "# comment\n[Desktop Entry]\nName = Tool \nType=Application\nExec=tool --x\n[Desktop Action x]\nIcon=other\n");
+// What GIO makes of an entry: the main group alone describes the
+// application, and the menus list it or not on the desktops of the
+// environment (the first desktop either list names decides).
+TEST(InstalledApplicationsTest, GioReadsTheEntryAndWhereMenusListIt) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> desktops;
+        std::optional<bool> shown;  // nothing: no application
+    };
+    const Case cases[] = {
+        {"[Desktop Entry]\nType=Application\n", {}, std::nullopt},  // no name
+        {"[Desktop Entry]\nType=Application\nName=Tool\nHidden=true\n", {}, std::nullopt},
+        {"[Desktop Entry]\nType=Application\nName=Tool\nTryExec=korvane-test-no-such-program\n", {}, std::nullopt},
+        {"[Desktop Entry]\nType=Application\nName=Tool\nExec=/korvane-test/no-such-program\n", {}, std::nullopt},
+        {"[Desktop Entry]\nType=Link\nName=Tool\nURL=https://x\n", {}, std::nullopt},
+        {"[Desktop Entry]\nType=Application\nName=Tool\nNoDisplay=true\n", {}, false},
+        {"[Desktop Entry]\nType=Application\nName=Tool\nOnlyShowIn=XFCE;\n", {"ubuntu", "GNOME"}, false},
+        {"[Desktop Entry]\nType=Application\nName=Tool\nOnlyShowIn=XFCE;\n", {"XFCE"}, true},
+        {"[Desktop Entry]\nType=Application\nName=Tool\nNotShowIn=GNOME;\n", {"ubuntu", "GNOME"}, false},
+        {"[Desktop Entry]\nType=Application\nName=Tool\nOnlyShowIn=GNOME;\nNotShowIn=ubuntu;\n", {"ubuntu", "GNOME"}, false},
+        {"[Desktop Entry]\nType=Application\nName=Tool\nOnlyShowIn=GNOME;\nNotShowIn=ubuntu;\n", {"GNOME", "ubuntu"}, true},
+    };
+    for (const Case& c : cases) {
+        const auto entry = platform::host::readDesktopEntry(c.text, c.desktops);
+        ASSERT_EQ(entry.has_value(), c.shown.has_value()) << c.text;
+        if (entry) {
+            EXPECT_EQ(entry->shown, *c.shown) << c.text;
+        }
+    }
+    const auto entry = platform::host::readDesktopEntry(
+        "# comment\n[Desktop Entry]\nName=Tool\nType=Application\nExec=env A=1 tool --x\nIcon=tool.png\n"
+        "[Desktop Action x]\nIcon=other\nExec=other\n",
+        {});
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->name, "Tool");
     EXPECT_EQ(entry->executable, "tool");
-    EXPECT_EQ(entry->icon, "");
-    EXPECT_FALSE(platform::host::parseDesktopEntry("[Desktop Entry]\nType=Application\n")) << "no name";
+    EXPECT_EQ(entry->icon, "tool") << "a theme's icon is named without its extension";
+    EXPECT_TRUE(entry->shown);
 }
 
 // Links back to the folder itself or to its parent are walked once: each
@@ -142,7 +211,7 @@ TEST(InstalledApplicationsTest, FolderLinksLeadingBackAreWalkedOnce) {
     folder.write("applications/kde/konsole.desktop", "[Desktop Entry]\nType=Application\nName=Konsole\n");
     for (int i = 0; i < 8; ++i) std::filesystem::create_directory_symlink(".", applications / ("loop" + std::to_string(i)));
     std::filesystem::create_directory_symlink("..", applications / "kde" / "up");
-    const auto entries = platform::host::findDesktopEntries({folder.path()});
+    const auto entries = platform::host::findDesktopEntries({folder.path()}, {});
     ASSERT_EQ(entries.size(), 201u);
     EXPECT_EQ(entries.front().id, "app0");
     EXPECT_EQ(entries.back().id, "kde-konsole");

@@ -13,6 +13,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/host/appearance/DesktopAppearance.h"
 #include "platform/ui/Application.h"
+#include "tests/platform/host/XSettingsManager.h"
 #include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/HostOnBuses.h"
 
@@ -112,87 +113,6 @@ TEST(PortalAppearanceTest, WithoutThePortalTheDesktopsGSettingsAreReadAndFollowe
     g_object_unref(desktop);
 }
 
-// An X settings manager of the test's own on its own display: it owns the
-// screen's settings selection and keeps its settings on its window.
-class XSettingsManager {
-public:
-    explicit XSettingsManager(const std::string& display) : connection_(xcb_connect(display.c_str(), nullptr)) {
-        screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        window_ = xcb_generate_id(connection_);
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen_->root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    }
-    ~XSettingsManager() { xcb_disconnect(connection_); }
-
-    // Sets the theme (with another setting before it), then takes the
-    // selection and announces itself, as a manager that starts does.
-    void start(const std::string& theme) {
-        setTheme(theme);
-        const xcb_atom_t selection = atom("_XSETTINGS_S0");
-        xcb_set_selection_owner(connection_, window_, selection, XCB_CURRENT_TIME);
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = screen_->root;
-        message.type = atom("MANAGER");
-        message.data.data32[0] = XCB_CURRENT_TIME;
-        message.data.data32[1] = selection;
-        message.data.data32[2] = window_;
-        xcb_send_event(connection_, 0, screen_->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
-        xcb_flush(connection_);
-    }
-    void setTheme(const std::string& theme) {
-        std::vector<uint8_t> blob{0, 0, 0, 0};
-        number(blob, ++serial_);
-        number(blob, 2);
-        setting(blob, 0, "Net/DoubleClickTime", {});
-        number(blob, 400);
-        setting(blob, 1, "Net/ThemeName", theme);
-        const xcb_atom_t settings = atom("_XSETTINGS_SETTINGS");
-        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, settings, settings, 8,
-                            static_cast<uint32_t>(blob.size()), blob.data());
-        xcb_flush(connection_);
-    }
-    void quit() {
-        xcb_destroy_window(connection_, window_);
-        xcb_flush(connection_);
-    }
-
-private:
-    static void number(std::vector<uint8_t>& blob, uint32_t value, int bytes = 4) {
-        for (int i = 0; i < bytes; ++i) blob.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
-    static void text(std::vector<uint8_t>& blob, const std::string& text) {
-        blob.insert(blob.end(), text.begin(), text.end());
-        blob.resize((blob.size() + 3) & ~size_t{3}, 0);
-    }
-    // A setting's head; a text setting's value too.
-    static void setting(std::vector<uint8_t>& blob, uint8_t type, const std::string& name, const std::string& value) {
-        blob.push_back(type);
-        blob.push_back(0);
-        number(blob, static_cast<uint32_t>(name.size()), 2);
-        text(blob, name);
-        number(blob, 0);
-        if (type == 1) {
-            number(blob, static_cast<uint32_t>(value.size()));
-            text(blob, value);
-        }
-    }
-    xcb_atom_t atom(const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : 0;
-        free(reply);
-        return found;
-    }
-
-    xcb_connection_t* connection_;
-    xcb_screen_t* screen_;
-    xcb_window_t window_;
-    uint32_t serial_ = 0;
-};
-
 TEST(PortalAppearanceTest, WithoutThePortalTheXSettingsManagersThemeIsReadAndFollowed) {
     XvfbDisplay display;
     ASSERT_TRUE(display.ready());
@@ -205,19 +125,19 @@ TEST(PortalAppearanceTest, WithoutThePortalTheXSettingsManagersThemeIsReadAndFol
     };
     // No manager yet: nothing to read, and the watch waits for one.
     EXPECT_TRUE(host.runUntil([&] { return host.platform.log->contains("no light or dark preference"); }));
-    XSettingsManager manager(display.name());
+    XSettingsManager manager(display.name(), "Net/ThemeName");
     manager.start("Adwaita-dark");
     EXPECT_TRUE(lookIs(Appearance::Dark));
-    manager.setTheme("Greybird");
+    manager.set("Greybird");
     EXPECT_TRUE(lookIs(Appearance::Light));
-    manager.setTheme("Greybird-dark");
+    manager.set("Greybird-dark");
     EXPECT_TRUE(lookIs(Appearance::Dark));
     // Once the manager is gone nobody tells: the light look.
     manager.quit();
     EXPECT_TRUE(lookIs(Appearance::Light));
 
     // Another manager is heard, and read at once by a watch that starts while it runs.
-    XSettingsManager next(display.name());
+    XSettingsManager next(display.name(), "Net/ThemeName");
     next.start("Adwaita-dark");
     EXPECT_TRUE(lookIs(Appearance::Dark));
     application.setSystemAppearance(Appearance::Light);

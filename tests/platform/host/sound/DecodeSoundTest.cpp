@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "platform/foundation/Files.h"
 #include "platform/host/sound/PulseSoundOutput.h"
+#include "platform/host/sound/SoundTheme.h"
 
 namespace {
 
@@ -39,7 +42,8 @@ TEST(DecodeSoundTest, ReadsSoundFilesAndRefusesOtherBytes) {
 
     EXPECT_FALSE(platform::host::decodeSound("RIFF and then nothing that a sound file has"));
     EXPECT_FALSE(platform::host::decodeSound(wav(22050, 1, {})));
-    EXPECT_FALSE(platform::host::PulseSoundOutput::themeSound("../../etc/passwd"));
+    EXPECT_FALSE(platform::host::PulseSoundOutput::themeSound(
+        "../../etc/passwd", platform::host::desktopSoundThemeSearch(platform::files::processEnvironment(), std::nullopt)));
 }
 
 }  // namespace

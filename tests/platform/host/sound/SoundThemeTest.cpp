@@ -1,14 +1,22 @@
 // The desktop's event sounds are found as sound themes are searched: the
-// chosen theme, what it inherits, the fallback theme, the user's folder first.
+// chosen theme, what it inherits, the fallback theme, the user's folder first;
+// the theme is the X settings manager's, else GSettings'.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/host/sound/DesktopSoundTheme.h"
 #include "platform/host/sound/SoundTheme.h"
 #include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/XSettingsManager.h"
+#include "tests/platform/host/XvfbDisplay.h"
 
 namespace {
 
@@ -73,6 +81,45 @@ TEST_F(SoundThemeTest, FollowsTheThemeItsParentsTheFallbackAndTheUsersFolderFirs
         SCOPED_TRACE(std::string(c.name) + " in " + c.theme);
         EXPECT_EQ(found(c.name, c.theme), c.expected);
     }
+}
+
+// On Xfce the X settings manager alone names the sound theme: its name comes
+// before the desktop's GSettings (or the fallback theme), which stand in
+// while no manager names one.
+TEST(DesktopSoundThemeTest, TheXSettingsManagersThemeComesBeforeGSettings) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.ready());
+    TemporaryFolder root;
+    const platform::files::EnvironmentLookup env = [&root](std::string_view name) -> std::optional<std::string> {
+        if (name == "XDG_DATA_HOME") return (root.path() / "user").string();
+        if (name == "XDG_DATA_DIRS") return (root.path() / "system").string();
+        return std::nullopt;
+    };
+    const std::string settingsTheme = platform::host::desktopSoundThemeSearch(env, std::nullopt).theme;
+    ASSERT_NE(settingsTheme, "xfce-theme");
+    root.write("system/sounds/" + settingsTheme + "/stereo/bell.oga", "");
+    root.write("system/sounds/xfce-theme/stereo/bell.oga", "");
+    platform::RealClock clock;
+    platform::Log log{platform::Log::Sink::Capture};
+    platform::RunLoop loop(clock, log);
+    const platform::host::DesktopSoundTheme theme(display.name().c_str(), loop);
+    // Whether the bell is the theme's, within a few seconds of the main loop.
+    const auto bellIsOf = [&](const std::string& name) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto expected = root.path() / "system/sounds" / name / "stereo/bell.oga";
+        for (;;) {
+            const auto bell = findThemeSound("bell", theme.search(env));
+            if (bell && bell->file == expected) return true;
+            if (std::chrono::steady_clock::now() > end) return false;
+            loop.runFor(0.02);
+        }
+    };
+    EXPECT_TRUE(bellIsOf(settingsTheme)) << "no manager yet";
+    XSettingsManager manager(display.name(), "Net/SoundThemeName");
+    manager.start("xfce-theme");
+    EXPECT_TRUE(bellIsOf("xfce-theme"));
+    manager.quit();
+    EXPECT_TRUE(bellIsOf(settingsTheme)) << "the manager gone";
 }
 
 }  // namespace
