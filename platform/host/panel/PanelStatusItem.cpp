@@ -243,6 +243,11 @@ void PanelStatusItem::panelShowsMenu(bool shown) {
 void PanelStatusItem::aboutToShow(int32_t id, const PanelRespond& respond) {
     if (id == 0) {
         aboutToShowAt_ = app_.runLoop().clock().monotonic();
+        // A panel that opens the menu itself (the item says it is a menu)
+        // reports no click: the pointer is on the item it was clicked on.
+        if (const auto at = menuWindows_ ? menuWindows_->pointer() : std::nullopt) {
+            reportedClickPoint_ = graphics::Point{static_cast<double>(at->first), static_cast<double>(at->second)};
+        }
         if (!menuIsTracked()) openMenu();
         watchMenuWindow();
     }

@@ -492,6 +492,26 @@ TEST_F(PanelPictureTitleTest, TheCountdownIsDrawnLargeIntoASquarePictureAndNoLab
     EXPECT_EQ(py("panel_property('XAyatanaLabel')"), "OK ''");
 }
 
+// A panel that opens the item's menu itself says nowhere where the item was
+// clicked: the pointer, on the item then, tells it.
+TEST_F(PanelMenuWindowTest, APanelThatOpensTheMenuItselfHasItsItemPlacedAtThePointer) {
+    ASSERT_TRUE(display.ready());
+    makeWindows();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_warp_pointer(x, XCB_NONE, root, 0, 0, 0, 0, 700, 6);
+    sync();
+    EXPECT_FALSE(panel->reportedClickPoint());
+    EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShowGroup', dbus.Array([0], signature='i')").substr(0, 3),
+              "OK ");
+    ASSERT_TRUE(until([&] { return panel->reportedClickPoint().has_value(); }));
+    EXPECT_EQ(panel->reportedClickPoint()->x, 700);
+    EXPECT_EQ(panel->reportedClickPoint()->y, 6);
+    // A click the panel reports says it instead.
+    clickAndWait("SecondaryActivate");
+    EXPECT_EQ(panel->reportedClickPoint()->x, 10);
+    EXPECT_EQ(panel->reportedClickPoint()->y, 10);
+}
+
 TEST_F(PanelStatusItemTest, RegistersAgainWhenTheWatcherComesBack) {
     ASSERT_EQ(py("stop('sni-watcher')"), "OK True");
     ASSERT_EQ(py("start('sni-watcher')"), "OK None");
