@@ -1,21 +1,25 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "app/AppVersion.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: korvane [--help | --version]\n";
+constexpr const char* kUsage = "usage: korvane [--help | --version | --at-login]\n";
+constexpr std::string_view kAtLogin = "--at-login";
 
 constexpr const char* kHelp =
     "Keeps this computer awake while a session runs; its icon and menu are in the panel,\n"
-    "without a display it runs headless. One Korvane runs per user: a second start ends at once.\n"
+    "without a display it runs headless. One Korvane runs per user: a second start shows the\n"
+    "running one's Preferences window (the way in where no panel shows the icon) and ends.\n"
     "Script it with korvane-ctl.\n"
     "\n"
     "Options:\n"
     "  -h, --help     print this help and exit\n"
     "  -V, --version  print the version and exit\n"
+    "  --at-login     the login helper's start: when Korvane runs already, open nothing\n"
     "\n"
     "Files:\n"
     "  ${XDG_CONFIG_HOME:-~/.config}/Korvane/com.qz.Korvane.plist   the preferences\n"
@@ -28,14 +32,16 @@ std::optional<int> answerCommandLine(std::span<char* const> arguments, std::FILE
     const auto isVersion = [](std::string_view word) { return word == "-V" || word == "--version"; };
     for (const char* argument : arguments) {
         const std::string_view word(argument);
-        if (isHelp(word) || isVersion(word)) continue;
+        if (isHelp(word) || isVersion(word) || word == kAtLogin) continue;
         std::fprintf(errors, "korvane: %s %s\n", word.starts_with('-') ? "unknown option" : "unexpected argument",
                      argument);
         std::fputs(kUsage, errors);
         return 2;
     }
-    if (arguments.empty()) return std::nullopt;
-    if (isHelp(arguments.front())) {
+    const auto asked = std::find_if(arguments.begin(), arguments.end(),
+                                    [](const char* word) { return word != kAtLogin; });
+    if (asked == arguments.end()) return std::nullopt;
+    if (isHelp(*asked)) {
         std::fputs(kUsage, out);
         std::fputs(kHelp, out);
     } else {
@@ -43,4 +49,8 @@ std::optional<int> answerCommandLine(std::span<char* const> arguments, std::FILE
                      kAppShortVersion.data(), static_cast<int>(kAppBuildVersion.size()), kAppBuildVersion.data());
     }
     return 0;
+}
+
+bool startedAtLogin(std::span<char* const> arguments) {
+    return std::any_of(arguments.begin(), arguments.end(), [](const char* word) { return word == kAtLogin; });
 }

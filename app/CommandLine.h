@@ -8,3 +8,7 @@
 // (exit 0), an unknown option or an argument (the usage, exit 2). Nothing
 // when it is to start as usual.
 std::optional<int> answerCommandLine(std::span<char* const> arguments, std::FILE* out, std::FILE* errors);
+
+// The login helper's start (--at-login): a second start then opens nothing,
+// where one by a person shows the running Korvane's Preferences window.
+bool startedAtLogin(std::span<char* const> arguments);

@@ -4,7 +4,8 @@
 // SIGUSR2 and SIGALRM ask the application to terminate, which runs its
 // shut-down on the main thread; SIGPIPE is ignored, so a log whose reader has
 // gone costs only the lost lines. A user runs one Korvane: a
-// second start finds the first by its lock and ends at once.
+// second start finds the first by its lock, asks it to show its Preferences
+// window (unless the login helper started it) and ends.
 
 #include <poll.h>
 #include <pthread.h>
@@ -20,11 +21,13 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/Launch.h"
+#include "interface/status/CompactTitle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/DesktopFrontEnd.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/instance/InstanceLock.h"
+#include "platform/host/instance/ReopenRequests.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
@@ -81,8 +84,8 @@ private:
 
 int main(int argc, char** argv) {
     // --help and --version answer without starting anything.
-    if (const auto answered = answerCommandLine(std::span<char* const>(argv + 1, static_cast<std::size_t>(argc - 1)),
-                                                stdout, stderr)) {
+    const std::span<char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
+    if (const auto answered = answerCommandLine(arguments, stdout, stderr)) {
         return *answered;
     }
     // Before anything else: a second Korvane of the same user touches neither
@@ -92,7 +95,17 @@ int main(int argc, char** argv) {
     using platform::host::InstanceLock;
     const auto instance = InstanceLock::take(InstanceLock::placeFor(platform::files::processEnvironment(), getuid()));
     if (instance.outcome() == InstanceLock::Outcome::HeldByOther) {
-        platform::Log(platform::Log::Sink::StandardError).write("Korvane is already running for this user; this start ends here");
+        platform::Log log(platform::Log::Sink::StandardError);
+        log.write("Korvane is already running for this user; this start ends here");
+        // Started again by a person (from the desktop's menu), the running
+        // one shows its Preferences window: the way in where no panel shows
+        // its icon. The login's start opens nothing.
+        if (!startedAtLogin(arguments)) {
+            const std::string problem = platform::host::askRunningKorvaneToReopen();
+            log.write(problem.empty() ? "The running Korvane was asked to show its Preferences window"
+                                      : "The running Korvane could not be asked to show its Preferences window: " +
+                                            problem);
+        }
         return 0;
     }
     if (instance.outcome() == InstanceLock::Outcome::Unavailable) {
@@ -123,7 +136,10 @@ int main(int argc, char** argv) {
     }
 
     const auto app = launchApplication(*platform);
-    if (frontEnd) frontEnd->presentStatusItem(app->statusMenu);
+    if (frontEnd) {
+        frontEnd->presentStatusItem(app->statusMenu, [delegate = app.get()] { return compactStatusTitle(*delegate); });
+        frontEnd->showOnReopen([delegate = app.get()] { delegate->showPreferencesWindow(); });
+    }
 
     platform->log->write("Korvane is running");
     platform->runLoop->run();

@@ -1,6 +1,8 @@
 // korvane-login-helper: the desktop runs it at login; it starts Korvane and
 // ends. It lives at <Korvane's folder>/libexec/korvane-login-helper and finds
 // the program by that layout alone: its own folder's parent holds "korvane".
+// It says the start is the login's (--at-login), so a Korvane that runs
+// already opens no window for it.
 // Whether the start succeeds, it ends with status 0 and says nothing; it
 // shares no code with the application.
 
@@ -39,7 +41,8 @@ int main() {
     posix_spawnattr_t attributes;
     if (posix_spawnattr_init(&attributes) != 0) return 0;
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    char* arguments[] = {program.data(), nullptr};
+    std::string atLogin = "--at-login";
+    char* arguments[] = {program.data(), atLogin.data(), nullptr};
     pid_t child = 0;
     posix_spawn(&child, program.c_str(), nullptr, &attributes, arguments, environ);
     posix_spawnattr_destroy(&attributes);

@@ -9,6 +9,7 @@
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/glib/GLibRunLoopWaiter.h"
 #include "platform/host/gtk/GtkPresenters.h"
+#include "platform/host/instance/ReopenRequests.h"
 #include "platform/host/panel/PanelStatusItem.h"
 
 namespace platform::host {
@@ -42,21 +43,33 @@ DesktopFrontEnd::DesktopFrontEnd(Platform& platform) : platform_(platform) {
 }
 
 DesktopFrontEnd::~DesktopFrontEnd() {
+    reopen_.reset();
+    if (presenters_) presenters_->setStatusItemClickPoint(nullptr);
     statusItem_.reset();
     presenters_.reset();
     platform_.runLoop->setWaiter(nullptr);
 }
 
-void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu) {
+void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu, std::function<std::string()> compactTitle) {
     if (dbus::BusConnections* bus = hostBusConnections(platform_)) {
         // Where the panel's windows can be seen, its menu window tells when a
         // menu it shows closes.
         auto menuWindows = setInEnvironment("DISPLAY")
                                ? std::make_unique<panel::MenuWindowWatch>(std::nullopt, *platform_.runLoop)
                                : nullptr;
+        // A person may say where the panel shows the title (its host unknown here).
         statusItem_ = panel::PanelStatusItem::make(*bus, *platform_.application, std::move(statusMenu),
-                                                   std::move(menuWindows));
+                                                   std::move(menuWindows),
+                                                   panel::chosenPanelTitle(std::getenv("KORVANE_PANEL_TITLE")),
+                                                   std::move(compactTitle));
+        if (statusItem_ && presenters_) {
+            presenters_->setStatusItemClickPoint([item = statusItem_.get()] { return item->reportedClickPoint(); });
+        }
     }
+}
+
+void DesktopFrontEnd::showOnReopen(std::function<void()> show) {
+    if (dbus::BusConnections* bus = hostBusConnections(platform_)) reopen_ = ReopenService::make(*bus, std::move(show));
 }
 
 }  // namespace platform::host

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/Platform.h"
 #include "platform/foundation/Object.h"
@@ -11,6 +13,7 @@ namespace platform::host {
 namespace panel {
 class PanelStatusItem;
 }
+class ReopenService;
 namespace gtk {
 class GtkPresenters;
 }
@@ -33,8 +36,12 @@ public:
     // Whether alerts and panels are shown to a person; while not, the program
     // answers them as it does headless.
     bool presentsAlerts() const { return presenters_ != nullptr; }
-    // Once launched: the status item, with this menu, goes into the panel.
-    void presentStatusItem(Ref<ui::Menu> statusMenu);
+    // Once launched: the status item, with this menu, goes into the panel;
+    // a panel that draws no label shows the compact title in its picture.
+    void presentStatusItem(Ref<ui::Menu> statusMenu, std::function<std::string()> compactTitle);
+    // Once launched: Korvane started again while it runs (the way in where no
+    // panel shows the item) runs this; the Preferences window shows.
+    void showOnReopen(std::function<void()> show);
 
 private:
     explicit DesktopFrontEnd(Platform& platform);
@@ -42,6 +49,7 @@ private:
     Platform& platform_;
     std::unique_ptr<gtk::GtkPresenters> presenters_;
     std::unique_ptr<panel::PanelStatusItem> statusItem_;
+    std::unique_ptr<ReopenService> reopen_;
 };
 
 }  // namespace platform::host

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/SessionStartCode.h"
+#include "interface/status/CompactTitle.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
@@ -66,6 +67,32 @@ TEST_F(StatusItem, ClockSessionKeepsItsZeroHoursPart) {
     session().setClockBased(true);
     app().applyStatusItemAttributedTitle(" 00: 5");
     EXPECT_EQ(title(), " 00: 5");
+}
+
+// --- The compact title, for a panel that draws it into the item's picture ------------------
+
+// A timed session's time left in three or four characters, changing when the
+// title does; any other title as it is; nothing while the title shows nothing.
+TEST_F(StatusItem, TheCompactTitleIsTheTimeLeftInAFewCharacters) {
+    setChecked(app().pAppr_ShowTimeBar, true);
+    const struct {
+        int64_t duration;
+        double after;
+        const char* compact;
+    } cases[] = {{900, 0, "15"}, {900, 61, "13"}, {3900, 0, "1:05"}, {43200, 0, "12h"}, {90, 50, "40s"},
+                 {SessionStartIndefinite, 0, "\u221E"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.duration);
+        start(c.duration);
+        ASSERT_TRUE(active());
+        advance(c.after);
+        EXPECT_EQ(compactStatusTitle(app()), c.compact) << "while the title is " << title();
+        app().killSession();
+        EXPECT_EQ(compactStatusTitle(app()), "");
+    }
+    setChecked(app().pAppr_ShowTimeBar, false);
+    start(900);
+    EXPECT_EQ(compactStatusTitle(app()), "");
 }
 
 // --- Length and padding ---------------------------------------------------------------------------

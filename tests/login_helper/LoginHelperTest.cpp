@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 // A copy of Korvane's folder layout in a temporary place (with a space in its
 // name): the helper at libexec/korvane-login-helper, and, when asked, a
-// stand-in program at ./korvane that leaves a marker file when started.
+// stand-in program at ./korvane that leaves a marker file when started (its
+// path, then its arguments).
 class HelperTree {
 public:
     explicit HelperTree(bool withProgram) {
@@ -28,7 +29,8 @@ public:
         fs::create_directories(root_ / "libexec");
         fs::copy_file(KORV_LOGIN_HELPER, helper());
         if (withProgram) {
-            std::ofstream(root_ / "korvane") << "#!/bin/sh\necho \"$0\" > \"$(dirname \"$0\")/started\"\n";
+            std::ofstream(root_ / "korvane")
+                << "#!/bin/sh\nprintf '%s\\n%s\\n' \"$0\" \"$*\" > \"$(dirname \"$0\")/started\"\n";
             fs::permissions(root_ / "korvane", fs::perms::owner_all);
         }
     }
@@ -66,9 +68,13 @@ TEST(LoginHelper, StartsTheProgramAtItsFixedPlaceAndEnds) {
     HelperTree tree(true);
     EXPECT_EQ(tree.runHelper(), 0);
     ASSERT_TRUE(tree.markerAppears());
+    std::ifstream marker(tree.marker());
     std::string started;
-    std::getline(std::ifstream(tree.marker()), started);
+    std::string arguments;
+    std::getline(marker, started);
+    std::getline(marker, arguments);
     EXPECT_EQ(fs::path(started), tree.helper().parent_path().parent_path() / "korvane");
+    EXPECT_EQ(arguments, "--at-login") << "a Korvane that runs already opens nothing for it";
 }
 
 TEST(LoginHelper, EndsWithSuccessWhenTheProgramIsMissing) {

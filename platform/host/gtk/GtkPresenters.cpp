@@ -6,7 +6,9 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <cstring>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Changes.h"
 #include "platform/ui/MenuTracking.h"
+#include "platform/ui/Popover.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
 
@@ -23,6 +26,12 @@ namespace platform::host::gtk {
 namespace {
 
 constexpr const char* kNoDisplay = "No display to show windows on: the interface runs without them";
+
+// Whether the popover was shown next to a status item's button.
+bool nextToStatusItem(const ui::Popover* popover) {
+    const ui::View* anchor = popover != nullptr && popover->positioning() ? popover->positioning()->view : nullptr;
+    return dynamic_cast<const ui::StatusBarButton*>(anchor) != nullptr;
+}
 
 template <class Presenters, class Test>
 void eraseWhere(Presenters& presenters, Test test) {
@@ -357,9 +366,15 @@ void GtkPresenters::syncWindows() {
         if (!gtkWindowOf(*window)) {
             auto kept = std::static_pointer_cast<ui::Window>(window->shared_from_this());
             const ui::Window* parent = window->sheetParent() != nullptr ? window->sheetParent() : window->parentWindow();
-            const auto kind = popoverOf(*window) != nullptr ? WindowPresenter::Kind::DetachedPopover
-                                                            : WindowPresenter::Kind::Window;
-            windows_.push_back(std::make_unique<WindowPresenter>(kept, context_, parentFor(parent), kind));
+            const ui::Popover* popover = popoverOf(*window);
+            const auto kind = popover != nullptr ? WindowPresenter::Kind::DetachedPopover : WindowPresenter::Kind::Window;
+            std::optional<GdkPoint> clickedAt;
+            if (nextToStatusItem(popover) && statusItemClickPoint_) {
+                if (const auto point = statusItemClickPoint_()) {
+                    clickedAt = GdkPoint{static_cast<int>(std::lround(point->x)), static_cast<int>(std::lround(point->y))};
+                }
+            }
+            windows_.push_back(std::make_unique<WindowPresenter>(kept, context_, parentFor(parent), kind, clickedAt));
         }
     }
     for (const auto& window : windows_) {

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/foundation/Object.h"
+#include "platform/graphics/Geometry.h"
 #include "platform/host/gtk/AlertPresenter.h"
 #include "platform/host/gtk/ControlMeasuring.h"
 #include "platform/host/gtk/FilePanelPresenter.h"
@@ -62,6 +64,12 @@ public:
     GtkWidget* toolbarButtonOf(const ui::Window& window, std::string_view identifier) const;
     GtkWindow* dialogOf(const ui::Alert& alert) const;
 
+    // Where the desktop's panel last said the status item was clicked (the
+    // screen's device pixels), asked when a popover shown next to the item's
+    // button opens: it opens below that point.
+    using ClickPoint = std::function<std::optional<graphics::Point>()>;
+    void setStatusItemClickPoint(ClickPoint clickPoint) { statusItemClickPoint_ = std::move(clickPoint); }
+
 private:
     enum class Toolkit { NotStarted, Started, Failed };
     bool startToolkit();
@@ -78,6 +86,7 @@ private:
     bool belongsToAlertOrPanel(const ui::Window& window) const;
 
     ui::Application& app_;
+    ClickPoint statusItemClickPoint_;
     Log* log_;
     Toolkit toolkit_ = Toolkit::NotStarted;
     PresenterContext context_;

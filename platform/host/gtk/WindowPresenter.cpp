@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/host/gtk/PopoverPlacement.h"
 #include "platform/host/gtk/WorkArea.h"
 #include "platform/ui/Application.h"
 
@@ -22,10 +23,12 @@ GdkPoint screenOrigin(const graphics::Rect& frame) {
                     std::clamp(y, area.y, std::max(area.y, area.y + area.height - static_cast<int>(frame.height)))};
 }
 
-WindowPresenter::WindowPresenter(Ref<ui::Window> window, PresenterContext& context, GtkWindow* parent, Kind kind)
+WindowPresenter::WindowPresenter(Ref<ui::Window> window, PresenterContext& context, GtkWindow* parent, Kind kind,
+                                 std::optional<GdkPoint> reportedPoint)
     : window_(std::move(window)),
       context_(context),
       kind_(kind),
+      reportedPoint_(reportedPoint),
       gtkWindow_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       destroyWatch_(gtkWindow_, context),
       box_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)) {
@@ -60,7 +63,6 @@ WindowPresenter::WindowPresenter(Ref<ui::Window> window, PresenterContext& conte
                      }),
                      this);
     if (kind_ == Kind::DetachedPopover) {
-        gtk_window_set_position(gtkWindow(), GTK_WIN_POS_MOUSE);
         gtk_window_set_skip_taskbar_hint(gtkWindow(), TRUE);
         g_signal_connect(gtkWindow_, "key-press-event",
                          G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer self) -> gboolean {
@@ -135,7 +137,10 @@ void WindowPresenter::syncFrame() {
     keepInWorkArea(gtkWindow(), width, height + toolbarHeight);
     // A detached popover's frame lies next to a view that is not on this
     // screen: the toolkit placed it at the pointer instead.
-    if (kind_ == Kind::Window && frame.origin() != shownFrame_.origin() &&
+    if (kind_ == Kind::DetachedPopover) {
+        const GdkPoint origin = popoverOriginBelow(reportedPoint_, width, height + toolbarHeight);
+        gtk_window_move(gtkWindow(), origin.x, origin.y);
+    } else if (kind_ == Kind::Window && frame.origin() != shownFrame_.origin() &&
         gtk_window_get_transient_for(gtkWindow()) == nullptr) {
         const GdkPoint origin = screenOrigin(frame);
         // The toolbar and the title bar above the content stay on the work area too.

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Object.h"
@@ -21,11 +22,14 @@ namespace platform::host::gtk {
 class WindowPresenter {
 public:
     // A popover's window shown on its own (its view is not on screen, as the
-    // status item's in the panel is not) opens at the pointer, where the person
-    // just chose it, and closes on Escape the way a click outside closes it.
+    // status item's in the panel is not) opens below the point the panel last
+    // reported for the item, else below the pointer, where the person just
+    // chose it (PopoverPlacement), and closes on Escape the way a click
+    // outside closes it.
     enum class Kind { Window, DetachedPopover };
 
-    WindowPresenter(Ref<ui::Window> window, PresenterContext& context, GtkWindow* parent, Kind kind = Kind::Window);
+    WindowPresenter(Ref<ui::Window> window, PresenterContext& context, GtkWindow* parent, Kind kind = Kind::Window,
+                    std::optional<GdkPoint> reportedPoint = std::nullopt);
     ~WindowPresenter();
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;
@@ -44,6 +48,7 @@ private:
     Ref<ui::Window> window_;
     PresenterContext& context_;
     Kind kind_;
+    std::optional<GdkPoint> reportedPoint_;
     GtkWidget* gtkWindow_;
     OutsideDestroy destroyWatch_;  // goes after the presenters of what the window holds
     GtkWidget* box_;

@@ -157,4 +157,13 @@ void MenuWindowWatch::lost() {
     if (gone) gone();
 }
 
+std::optional<std::pair<int, int>> MenuWindowWatch::pointer() {
+    if (!connect()) return std::nullopt;
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr);
+    if (reply == nullptr) return std::nullopt;
+    const std::pair<int, int> at{reply->root_x, reply->root_y};
+    free(reply);
+    return at;
+}
+
 }  // namespace platform::host::panel

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform {
 class RunLoop;
@@ -37,6 +38,10 @@ public:
     // Stops looking and watching; tells nothing.
     void stop();
     bool looking() const { return watch_ != 0; }
+    // Where the pointer is on the screen, in device pixels: asked when the
+    // panel opens the item's menu, it is on the item a person clicked.
+    // Nothing when the display cannot be opened.
+    std::optional<std::pair<int, int>> pointer();
 
 private:
     bool connect();

@@ -9,15 +9,18 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
+#include "platform/host/panel/PanelHost.h"
 
 namespace platform::host::panel {
 
 // What the bus handlers and the main loop's hand-overs share; alive
 // turns false when the objects go, so a late request is refused.
 struct PanelBusObjects::Shared {
-    Shared(dbus::BusConnections& bus, PanelHandler handler) : bus(bus), handler(std::move(handler)) {}
+    Shared(dbus::BusConnections& bus, PanelHandler handler, WatcherHandler watcherFound)
+        : bus(bus), handler(std::move(handler)), watcherFound(std::move(watcherFound)) {}
     dbus::BusConnections& bus;
     PanelHandler handler;
+    WatcherHandler watcherFound;
     bool alive = true;
     std::weak_ptr<Shared> self;
     std::string name;
@@ -468,10 +471,40 @@ bool registerWithWatcher(sd_bus* bus, const std::string& name) {
                                               name.c_str()));
 }
 
+// A watcher may run with no panel that shows its items (a panel's applet
+// removed, a desktop's own watcher): it says whether one has registered.
+bool hostRegistered(sd_bus* bus) {
+    int registered = 0;
+    if (sd_bus_get_property_trivial(bus, PanelBusObjects::kWatcher, "/StatusNotifierWatcher",
+                                    PanelBusObjects::kWatcher, "IsStatusNotifierHostRegistered", nullptr, 'b',
+                                    &registered) < 0) {
+        return false;
+    }
+    return registered != 0;
+}
+
 // A watcher that has just come may not take registrations yet: it is asked
 // again a few times, a moment apart.
 constexpr int kRegistrationAttempts = 10;
 constexpr double kRegistrationRetryDelay = 0.2;
+
+// The program the watcher runs in tells which panel shows the item.
+void askWatcherProgram(const std::shared_ptr<Shared>& shared) {
+    if (!shared->watcherFound) return;
+    shared->bus.send<std::string>(
+        dbus::BusKind::Session,
+        {"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+         [](sd_bus_message* call) { return sd_bus_message_append(call, "s", PanelBusObjects::kWatcher); }},
+        [](const dbus::Reply& reply) {
+            uint32_t pid = 0;
+            if (!reply || sd_bus_message_read(reply.message.get(), "u", &pid) < 0) return std::string();
+            return programOfProcess(static_cast<pid_t>(pid));
+        },
+        [weak = std::weak_ptr<Shared>(shared)](std::string program) {
+            const auto shared = weak.lock();
+            if (shared && shared->alive) shared->watcherFound(program);
+        });
+}
 
 void registerWhenReady(const std::weak_ptr<Shared>& weak, int attemptsLeft) {
     const auto shared = weak.lock();
@@ -492,13 +525,14 @@ void registerWhenReady(const std::weak_ptr<Shared>& weak, int attemptsLeft) {
 
 }  // namespace
 
-std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusConnections& bus, PanelHandler handler) {
+std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusConnections& bus, PanelHandler handler,
+                                                       WatcherHandler watcherFound) {
     static int made = 0;
     if (!bus.connected(dbus::BusKind::Session)) {
         bus.log().writeOnce("panel.bus", "No session bus: Korvane's icon cannot be shown in the panel");
         return nullptr;
     }
-    auto shared = std::make_shared<Shared>(bus, std::move(handler));
+    auto shared = std::make_shared<Shared>(bus, std::move(handler), std::move(watcherFound));
     shared->self = shared;
     shared->name = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(++made);
     shared->menu.entries[0] = {};
@@ -512,9 +546,10 @@ std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusConnections& bus
             shared->menuSlot = sd_bus_slot_unref(shared->menuSlot);
             return false;
         }
-        if (!registerWithWatcher(connection, shared->name)) {
+        if (!registerWithWatcher(connection, shared->name) || !hostRegistered(connection)) {
             shared->bus.log().writeOnce("panel.watcher",
-                                        "No panel shows status items now: Korvane's icon appears when one starts");
+                                        "No panel shows status items now: Korvane's icon appears when one starts; "
+                                        "meanwhile starting Korvane again opens its Preferences window");
         }
         return true;
     });
@@ -532,7 +567,9 @@ std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusConnections& bus
                           return;
                       }
                       registerWhenReady(weak, kRegistrationAttempts);
+                      if (const auto shared = weak.lock(); shared && shared->alive) askWatcherProgram(shared);
                   });
+    askWatcherProgram(shared);
     std::string name = shared->name;
     return std::unique_ptr<PanelBusObjects>(new PanelBusObjects(bus, std::move(shared), std::move(name)));
 }

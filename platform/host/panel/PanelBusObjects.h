@@ -42,6 +42,9 @@ struct PanelAnswer {
 using PanelRespond = std::function<void(const PanelAnswer&)>;
 // Runs on the main thread; must call respond once, now or later.
 using PanelHandler = std::function<void(const PanelRequest&, PanelRespond respond)>;
+// Runs on the main thread each time a watcher is found (at the start and
+// whenever one starts): the program it runs in (empty when unknown).
+using WatcherHandler = std::function<void(const std::string& program)>;
 
 // The status item's two objects on the session bus: the item
 // ("/StatusNotifierItem", org.kde.StatusNotifierItem) and its menu
@@ -60,7 +63,8 @@ public:
 
     // Nothing (and one log line) without a session bus or when the objects
     // cannot be exported.
-    static std::unique_ptr<PanelBusObjects> make(dbus::BusConnections& bus, PanelHandler handler);
+    static std::unique_ptr<PanelBusObjects> make(dbus::BusConnections& bus, PanelHandler handler,
+                                                 WatcherHandler watcherFound = {});
     // Leaves the bus; requests still waiting for the main thread are dropped.
     ~PanelBusObjects();
     PanelBusObjects(const PanelBusObjects&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics/Image.h"
@@ -23,5 +24,12 @@ inline constexpr int kPanelIconHeights[] = {16, 22, 24, 32, 48};
 // The image at each panel height. A template image takes the colour of the
 // panel's text for the appearance; a dimmed one is drawn at half strength.
 std::vector<PanelPixmap> panelPixmaps(const graphics::Image& image, ui::Appearance appearance, bool dimmed);
+
+// For a panel that shows an item's picture alone, in a square slot: each
+// picture made square, the title (a few characters: the minutes left) drawn
+// across it as large as the square holds, in the panel's text colour, and the
+// picture faint behind it. The pictures as they are without a title.
+std::vector<PanelPixmap> withTitleDrawnIn(const std::vector<PanelPixmap>& pictures, std::string_view title,
+                                          ui::Appearance appearance, bool dimmed);
 
 }  // namespace platform::host::panel

@@ -29,12 +29,18 @@ constexpr const char* kMenuShownByPanel = "org.freedesktop.DBus.Error.UnknownMet
 
 std::unique_ptr<PanelStatusItem> PanelStatusItem::make(dbus::BusConnections& bus, ui::Application& application,
                                                        Ref<ui::Menu> menu,
-                                                       std::unique_ptr<MenuWindowWatch> menuWindows) {
+                                                       std::unique_ptr<MenuWindowWatch> menuWindows,
+                                                       std::optional<PanelTitle> title, CompactTitle compactTitle) {
     std::unique_ptr<PanelStatusItem> item(new PanelStatusItem(application, std::move(menu)));
     item->menuWindows_ = std::move(menuWindows);
+    item->chosenTitle_ = title;
+    item->compactTitle_ = std::move(compactTitle);
+    // Until the watcher's program is known, the picture: most panels draw no label.
+    item->title_ = title.value_or(PanelTitle::Picture);
     PanelStatusItem* presenter = item.get();
     item->objects_ = PanelBusObjects::make(
-        bus, [presenter](const PanelRequest& request, PanelRespond respond) { presenter->handle(request, respond); });
+        bus, [presenter](const PanelRequest& request, PanelRespond respond) { presenter->handle(request, respond); },
+        [presenter](const std::string& program) { presenter->watcherFound(program); });
     if (!item->objects_) return nullptr;
     item->refresh();
     item->changeObserver_ = ui::observeInterfaceChanges([presenter] { presenter->interfaceChanged(); });
@@ -68,6 +74,8 @@ PanelItemState PanelStatusItem::itemState() {
     if (!button) {
         iconChanged_ = iconChanged_ || !icon_.empty();
         iconImage_.reset();
+        plainIcon_.clear();
+        pictureTitle_.reset();
         icon_.clear();
         return state;
     }
@@ -79,13 +87,26 @@ PanelItemState PanelStatusItem::itemState() {
         iconTemplate_ = image && image->isTemplate();
         iconDimmed_ = button->appearsDisabled();
         iconAppearance_ = appearance;
-        icon_ = image ? panelPixmaps(*image, appearance, iconDimmed_) : std::vector<PanelPixmap>{};
+        plainIcon_ = image ? panelPixmaps(*image, appearance, iconDimmed_) : std::vector<PanelPixmap>{};
+        pictureTitle_.reset();
+    }
+    const std::string drawn = title_ == PanelTitle::Picture && compactTitle_ ? compactTitle_() : std::string();
+    if (pictureTitle_ != drawn) {
+        pictureTitle_ = drawn;
+        icon_ = withTitleDrawnIn(plainIcon_, drawn, appearance, iconDimmed_);
         iconChanged_ = true;
     }
-    state.label = button->title();
+    if (title_ == PanelTitle::Label) state.label = button->title();
     state.tooltip = button->toolTip();
     state.itemIsMenu = item->opensMenuOnClick();
     return state;
+}
+
+void PanelStatusItem::watcherFound(const std::string& program) {
+    const PanelTitle title = chosenTitle_.value_or(titleShownBy(program));
+    if (title == title_) return;
+    title_ = title;
+    refresh();
 }
 
 // However many changes come in a loop pass, the panel hears of them once.
@@ -172,6 +193,9 @@ void PanelStatusItem::click(ui::MouseButton mouse, graphics::Point at, const Pan
         respond({false, SD_BUS_ERROR_FAILED, "The status item is not shown"});
         return;
     }
+    // What the click opens below the item opens there. A panel that cannot
+    // tell where its item is (on Wayland) sends 0, 0.
+    if (at.x != 0.0 || at.y != 0.0) reportedClickPoint_ = at;
     const auto event = ui::Event::mouseUp(mouse, 0, at);
     app_.sendEvent(event, [&] { item->button()->click(event.type); });
     // A panel shows the item's menu only on its own: when the click opened
@@ -219,6 +243,11 @@ void PanelStatusItem::panelShowsMenu(bool shown) {
 void PanelStatusItem::aboutToShow(int32_t id, const PanelRespond& respond) {
     if (id == 0) {
         aboutToShowAt_ = app_.runLoop().clock().monotonic();
+        // A panel that opens the menu itself (the item says it is a menu)
+        // reports no click: the pointer is on the item it was clicked on.
+        if (const auto at = menuWindows_ ? menuWindows_->pointer() : std::nullopt) {
+            reportedClickPoint_ = graphics::Point{static_cast<double>(at->first), static_cast<double>(at->second)};
+        }
         if (!menuIsTracked()) openMenu();
         watchMenuWindow();
     }

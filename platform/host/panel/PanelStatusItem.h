@@ -1,15 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
+#include "platform/graphics/Geometry.h"
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/panel/MenuLayout.h"
 #include "platform/host/panel/MenuWindowWatch.h"
 #include "platform/host/panel/PanelBusObjects.h"
+#include "platform/host/panel/PanelHost.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
 
@@ -37,15 +42,27 @@ public:
     static constexpr double kUnannouncedMenuLimit = 60.0;
 
     // Nothing (and one log line) without a session bus. The menu windows are
-    // watched where the panel's windows can be seen (X11).
+    // watched where the panel's windows can be seen (X11). The title goes
+    // where chosen, else where the panel shows it: beside the picture for a
+    // panel that draws labels, else drawn into the picture, as the program
+    // the watcher runs in tells (PanelHost). What is drawn there is the
+    // application's compact title: the title in a few characters, read
+    // whenever the title changes.
+    using CompactTitle = std::function<std::string()>;
     static std::unique_ptr<PanelStatusItem> make(dbus::BusConnections& bus, ui::Application& application,
                                                  Ref<ui::Menu> menu,
-                                                 std::unique_ptr<MenuWindowWatch> menuWindows = nullptr);
+                                                 std::unique_ptr<MenuWindowWatch> menuWindows = nullptr,
+                                                 std::optional<PanelTitle> title = std::nullopt,
+                                                 CompactTitle compactTitle = {});
     ~PanelStatusItem();
     PanelStatusItem(const PanelStatusItem&) = delete;
     PanelStatusItem& operator=(const PanelStatusItem&) = delete;
 
     const std::string& busName() const { return objects_->busName(); }
+    // Where the panel last said the item was clicked, in the screen's device
+    // pixels from its top left corner; nothing where no panel said (a panel
+    // on Wayland cannot tell). What opens below the item opens there.
+    const std::optional<graphics::Point>& reportedClickPoint() const { return reportedClickPoint_; }
     // Tells the panel what changed; answers whether the menu did.
     bool refresh();
     bool refreshItem();
@@ -70,6 +87,7 @@ private:
     Ref<ui::StatusItem> statusItem() const;
     PanelItemState itemState();
     void interfaceChanged();
+    void watcherFound(const std::string& program);
     void update();
 
     ui::Application& app_;
@@ -89,6 +107,13 @@ private:
     bool iconTemplate_ = false;
     bool iconDimmed_ = false;
     ui::Appearance iconAppearance_ = ui::Appearance::Light;
+    std::vector<PanelPixmap> plainIcon_;
+    // Where the title goes, and the one drawn into icon_.
+    std::optional<PanelTitle> chosenTitle_;
+    PanelTitle title_ = PanelTitle::Picture;
+    std::optional<std::string> pictureTitle_;
+    CompactTitle compactTitle_;
+    std::optional<graphics::Point> reportedClickPoint_;
     std::vector<PanelPixmap> icon_;
     PanelItemState shown_;
     bool iconChanged_ = true;

@@ -9,16 +9,19 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/KorvSession.h"
+#include "interface/status/CompactTitle.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusConnections.h"
@@ -32,12 +35,14 @@
 #include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
 #include "tests/platform/host/desktop/RunningKorvane.h"
+#include "tests/platform/host/desktop/TopLevelTitles.h"
 
 namespace {
 
 namespace ui = platform::ui;
 using platform::host::panel::MenuWindowWatch;
 using platform::host::panel::PanelStatusItem;
+using platform::host::panel::PanelTitle;
 
 class PanelStatusItemTest : public SessionFixture {
 protected:
@@ -45,7 +50,8 @@ protected:
         ASSERT_TRUE(buses.ready());
         SessionFixture::SetUp();
         bus = std::make_unique<platform::host::dbus::BusConnections>(*sim().runLoop, *sim().log);
-        panel = PanelStatusItem::make(*bus, *sim().application, app().statusMenu, menuWindows());
+        panel = PanelStatusItem::make(*bus, *sim().application, app().statusMenu, menuWindows(), panelTitle(),
+                                      [this] { return compactStatusTitle(app()); });
         ASSERT_TRUE(panel);
         ASSERT_TRUE(until([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
         // What a panel hears, on connections of its own.
@@ -65,6 +71,8 @@ protected:
     }
 
     virtual std::unique_ptr<MenuWindowWatch> menuWindows() { return nullptr; }
+    // These panels draw the title as a label beside the picture.
+    virtual std::optional<PanelTitle> panelTitle() { return PanelTitle::Label; }
 
     // One line of Python in the panel's process: "OK <value>" or "ERR <why>".
     // The main loop serves the buses meanwhile, virtual time standing still.
@@ -450,6 +458,60 @@ TEST_F(PanelMenuWindowTest, TheMenuCountsAsShownWhileItsWindowIsMappedAndClosesW
     EXPECT_TRUE(until([&] { return !menuTracked(); }, 0.05));
 }
 
+// A panel that draws no label (the mocked watcher runs in no program known
+// to draw one): the countdown is drawn into the item's picture, a square as
+// large as the panel's slot, its letters filling most of it, and changes
+// with the minutes; no label is sent.
+class PanelPictureTitleTest : public PanelStatusItemTest {
+protected:
+    std::optional<PanelTitle> panelTitle() override { return std::nullopt; }
+};
+
+TEST_F(PanelPictureTitleTest, TheCountdownIsDrawnLargeIntoASquarePictureAndNoLabelIsSent) {
+    setChecked(app().pAppr_ShowTimeBar, true);
+    const std::string plain = py("panel_letters(22)");
+    start(900);
+    ASSERT_TRUE(active());
+    ASSERT_FALSE(title().empty());
+    std::string letters;
+    ASSERT_TRUE(until([&] { return (letters = py("panel_letters(22)")) != plain; })) << plain;
+    for (const int side : {16, 22, 24, 32, 48}) {
+        SCOPED_TRACE(side);
+        const std::string shown = py("panel_letters(" + std::to_string(side) + ")");
+        int width = 0, height = 0, across = 0, up = 0;
+        ASSERT_EQ(std::sscanf(shown.c_str(), "OK (%d, %d, %d, %d)", &width, &height, &across, &up), 4) << shown;
+        EXPECT_EQ(width, side);
+        EXPECT_EQ(height, side);
+        // Two digits across most of the square, half its height at least.
+        EXPECT_GE(across, side * 6 / 10) << shown;
+        EXPECT_GE(up, side / 2) << shown;
+    }
+    EXPECT_EQ(py("panel_property('XAyatanaLabel')"), "OK ''");
+    advance(61);
+    EXPECT_TRUE(until([&] { return py("panel_letters(22)") != letters; })) << "the minutes changed: " << title();
+    EXPECT_EQ(py("panel_property('XAyatanaLabel')"), "OK ''");
+}
+
+// A panel that opens the item's menu itself says nowhere where the item was
+// clicked: the pointer, on the item then, tells it.
+TEST_F(PanelMenuWindowTest, APanelThatOpensTheMenuItselfHasItsItemPlacedAtThePointer) {
+    ASSERT_TRUE(display.ready());
+    makeWindows();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_warp_pointer(x, XCB_NONE, root, 0, 0, 0, 0, 700, 6);
+    sync();
+    EXPECT_FALSE(panel->reportedClickPoint());
+    EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShowGroup', dbus.Array([0], signature='i')").substr(0, 3),
+              "OK ");
+    ASSERT_TRUE(until([&] { return panel->reportedClickPoint().has_value(); }));
+    EXPECT_EQ(panel->reportedClickPoint()->x, 700);
+    EXPECT_EQ(panel->reportedClickPoint()->y, 6);
+    // A click the panel reports says it instead.
+    clickAndWait("SecondaryActivate");
+    EXPECT_EQ(panel->reportedClickPoint()->x, 10);
+    EXPECT_EQ(panel->reportedClickPoint()->y, 10);
+}
+
 TEST_F(PanelStatusItemTest, RegistersAgainWhenTheWatcherComesBack) {
     ASSERT_EQ(py("stop('sni-watcher')"), "OK True");
     ASSERT_EQ(py("start('sni-watcher')"), "OK None");
@@ -477,33 +539,6 @@ TEST(PanelProgramTest, KorvaneOnADesktopIsInThePanelAndQuitsFromItsMenu) {
     EXPECT_TRUE(korvane.waitForLog("Korvane has quit")) << korvane.log();
     const int status = korvane.stop(0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane.log();
-}
-
-// The titles of the windows straight under the display's root (no window
-// manager runs, so the program's windows are there).
-std::vector<std::string> topLevelTitles(const std::string& display) {
-    std::vector<std::string> titles;
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    if (xcb_connection_has_error(connection) == 0) {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        if (auto* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr)) {
-            const xcb_window_t* children = xcb_query_tree_children(tree);
-            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-                auto* name = xcb_get_property_reply(
-                    connection,
-                    xcb_get_property(connection, 0, children[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-                    nullptr);
-                if (name != nullptr && xcb_get_property_value_length(name) > 0) {
-                    titles.emplace_back(static_cast<const char*>(xcb_get_property_value(name)),
-                                        static_cast<size_t>(xcb_get_property_value_length(name)));
-                }
-                free(name);
-            }
-            free(tree);
-        }
-    }
-    xcb_disconnect(connection);
-    return titles;
 }
 
 // The toolkit waits for the first window; the window then comes all the same.

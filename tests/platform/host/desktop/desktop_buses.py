@@ -21,6 +21,7 @@ import subprocess
 import sys
 import threading
 import time
+import zlib
 
 import dbus
 import dbusmock
@@ -420,6 +421,24 @@ def panel_icon():
     """The item's pixmaps as (width, height, bytes, opaque pixels)."""
     pixmaps = panel_object('/StatusNotifierItem').Get(SNI_ITEM, 'IconPixmap', dbus_interface=PROPS)
     return [(int(w), int(h), len(data), sum(1 for a in bytes(data)[::4] if a)) for w, h, data in pixmaps]
+
+
+def panel_letters(side):
+    """The item's picture of that height: (width, height, width and height of
+    the box around its strong pixels, alpha 200 and more: a title drawn in,
+    and a checksum of its pixels)."""
+    pixmaps = panel_object('/StatusNotifierItem').Get(SNI_ITEM, 'IconPixmap', dbus_interface=PROPS)
+    for w, h, data in pixmaps:
+        if int(h) != side:
+            continue
+        alpha = bytes(data)[::4]
+        strong = [(i % int(w), i // int(w)) for i, a in enumerate(alpha) if a >= 200]
+        checksum = zlib.crc32(bytes(data))
+        if not strong:
+            return (int(w), int(h), 0, 0, checksum)
+        xs, ys = [x for x, _ in strong], [y for _, y in strong]
+        return (int(w), int(h), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1, checksum)
+    return None
 
 
 def panel_layout():

@@ -1,0 +1,48 @@
+#include "interface/status/CompactTitle.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "app/AppDelegate.h"
+#include "app/KorvSession.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Strings.h"
+
+namespace {
+
+constexpr int64_t kMinute = 60;
+constexpr int64_t kHour = 3600;
+
+std::string compactTimeLeft(int64_t seconds, const std::string& secondsUnit) {
+    if (seconds >= 10 * kHour) return std::to_string(seconds / kHour) + "h";
+    if (seconds >= kHour) {
+        return platform::format("%li:%02d", {seconds / kHour, static_cast<int>(seconds / kMinute % kMinute)});
+    }
+    if (seconds >= kMinute) return std::to_string(seconds / kMinute);
+    return std::to_string(seconds) + secondsUnit;
+}
+
+std::string trimmed(const std::string& title) {
+    const size_t first = title.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : title.substr(first, title.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string compactStatusTitle(const AppDelegate& app) {
+    if (!app.statusItem || !app.statusItem->button()) return {};
+    const std::string title = trimmed(app.statusItem->button()->title());
+    if (title.empty() || !app.korvSession || !app.korvSession->isActive()) return title;
+    std::optional<int64_t> left;
+    if (app.countingDown) {
+        left = app.countdownRemaining();
+    } else if (const std::optional<platform::Date> end = app.clockSessionEnd()) {
+        // Whole seconds, as the title counts them.
+        const double until = std::trunc(*end - app.platform().clock->now());
+        if (std::isfinite(until)) left = static_cast<int64_t>(until);
+    }
+    if (!left || *left <= 0) return title;
+    return compactTimeLeft(*left, app.platform().strings->localized("duration_abbrv_seconds_s"));
+}

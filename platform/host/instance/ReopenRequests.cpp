@@ -1,0 +1,97 @@
+#include "platform/host/instance/ReopenRequests.h"
+
+#include <systemd/sd-bus.h>
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/host/dbus/BusCalls.h"
+
+namespace platform::host {
+
+struct ReopenService::Shared {
+    dbus::BusConnections& bus;
+    std::function<void()> reopened;
+    bool alive = true;
+    std::weak_ptr<Shared> self;
+    sd_bus_slot* slot = nullptr;
+};
+
+namespace {
+
+// The second start waits this long for the bus and the answer together: the
+// running Korvane answers from its main loop, which a long launch may hold.
+constexpr uint64_t kAskTimeoutMicroseconds = 5'000'000;
+
+int activate(sd_bus_message* call, void* userdata, sd_bus_error* error) {
+    auto* shared = static_cast<ReopenService::Shared*>(userdata);
+    if (!dbus::callerIsThisUser(call)) {
+        return sd_bus_error_set(error, SD_BUS_ERROR_ACCESS_DENIED, "Only the user running Korvane may reopen it");
+    }
+    // Answered at once: what the reopening shows is the main loop's to do.
+    shared->bus.mainLoop().post([weak = shared->self] {
+        const auto alive = weak.lock();
+        if (alive && alive->alive) alive->reopened();
+    });
+    return sd_bus_reply_method_return(call, "");
+}
+
+const sd_bus_vtable kVtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("Activate", "a{sv}", "", activate, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_VTABLE_END,
+};
+
+}  // namespace
+
+std::unique_ptr<ReopenService> ReopenService::make(dbus::BusConnections& bus, std::function<void()> reopened) {
+    if (!bus.connected(dbus::BusKind::Session)) {
+        bus.log().writeOnce("reopen.bus", "No session bus: starting Korvane again cannot show the running one");
+        return nullptr;
+    }
+    auto shared = std::shared_ptr<Shared>(new Shared{bus, std::move(reopened), true, {}, nullptr});
+    shared->self = shared;
+    const auto exported = bus.call<bool>(dbus::BusKind::Session, [&shared](sd_bus* connection) -> std::optional<bool> {
+        return sd_bus_add_object_vtable(connection, &shared->slot, kObjectPath, kInterface, kVtable, shared.get()) >= 0;
+    });
+    if (!exported || !*exported) {
+        bus.log().writeOnce("reopen.bus", "Starting Korvane again cannot show the running one: its object cannot be put on the session bus");
+        return nullptr;
+    }
+    return std::unique_ptr<ReopenService>(new ReopenService(bus, std::move(shared)));
+}
+
+ReopenService::ReopenService(dbus::BusConnections& bus, std::shared_ptr<Shared> shared)
+    : bus_(bus), shared_(std::move(shared)) {}
+
+ReopenService::~ReopenService() {
+    shared_->alive = false;
+    // Also after the bus went away: the object's slot holds the closed connection.
+    shared_->slot = sd_bus_slot_unref(shared_->slot);
+}
+
+std::string askRunningKorvaneToReopen() {
+    sd_bus* bus = nullptr;
+    if (const int r = sd_bus_open_user(&bus); r < 0) {
+        return std::string("no session bus (") + std::strerror(-r) + ")";
+    }
+    sd_bus_message* call = nullptr;
+    int r = sd_bus_message_new_method_call(bus, &call, ReopenService::kBusName, ReopenService::kObjectPath,
+                                           ReopenService::kInterface, "Activate");
+    if (r >= 0) r = sd_bus_message_append(call, "a{sv}", 0);
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_message* reply = nullptr;
+    if (r >= 0) r = sd_bus_call(bus, call, kAskTimeoutMicroseconds, &error, &reply);
+    std::string problem;
+    if (r < 0) problem = error.message != nullptr ? error.message : std::strerror(-r);
+    sd_bus_error_free(&error);
+    sd_bus_message_unref(reply);
+    sd_bus_message_unref(call);
+    sd_bus_flush_close_unref(bus);
+    return problem;
+}
+
+}  // namespace platform::host

@@ -1,0 +1,116 @@
+// Where the custom-duration popover opens: below the point at which the
+// panel last said its item was clicked (StatusNotifierItem's Activate carries
+// it), whole on the screen, above the point where the panel is at the
+// screen's bottom. A mocked panel on a private session bus clicks the item;
+// the window's place is read from GTK.
+
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/host/dbus/BusConnections.h"
+#include "platform/host/panel/PanelStatusItem.h"
+#include "platform/ui/Popover.h"
+#include "tests/gtk/LayoutOnScreen.h"
+#include "tests/platform/host/desktop/DesktopBuses.h"
+
+namespace ui = platform::ui;
+using platform::host::panel::PanelStatusItem;
+
+namespace {
+
+class PopoverPlacementOnScreen : public LayoutOnScreen {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(buses.ready());
+        LayoutOnScreen::SetUp();
+        // The item's connection finds the panel's bus; GTK keeps none.
+        const std::string gtkBus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        setenv("DBUS_SESSION_BUS_ADDRESS", buses.sessionAddress().c_str(), 1);
+        bus = std::make_unique<platform::host::dbus::BusConnections>(*sim().runLoop, *sim().log);
+        setenv("DBUS_SESSION_BUS_ADDRESS", gtkBus.c_str(), 1);
+        panel = PanelStatusItem::make(*bus, *sim().application, app().statusMenu);
+        ASSERT_TRUE(panel);
+        presenters().setStatusItemClickPoint([this] { return panel->reportedClickPoint(); });
+        ASSERT_TRUE(pumpUntil([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
+        // A person looks at it while the virtual display moves the focus.
+        app().otherTimePopover->setBehavior(ui::PopoverBehavior::ApplicationDefined);
+    }
+    void TearDown() override {
+        presenters().setStatusItemClickPoint(nullptr);
+        panel.reset();
+        bus.reset();
+        LayoutOnScreen::TearDown();
+    }
+
+    std::string py(const std::string& line) {
+        return buses.run(line, [this] {
+            sim().runLoop->runUntilIdle();
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+        });
+    }
+    // The panel's click on the item at the point, answered once Korvane acted.
+    bool clickItemAt(int x, int y) {
+        const std::string number = py("panel_call_later(SNI_ITEM, '/StatusNotifierItem', 'Activate', " +
+                                      std::to_string(x) + ", " + std::to_string(y) + ")")
+                                       .substr(3);
+        // The answer comes a moment of the model's time after the click.
+        return pumpUntil([&] {
+            advance(0.02);
+            return py("panel_answer(" + number + ")") != "OK None";
+        });
+    }
+
+    DesktopBuses buses{{"sni-watcher"}};
+    std::unique_ptr<platform::host::dbus::BusConnections> bus;
+    std::unique_ptr<PanelStatusItem> panel;
+};
+
+TEST_F(PopoverPlacementOnScreen, TheCustomDurationPopoverOpensBelowTheReportedClickAndStaysOnTheScreen) {
+    SKIP_WITHOUT_DESKTOP();
+    const struct {
+        const char* where;
+        int x, y;
+        bool above;  // no room below: the panel at the screen's bottom
+    } cases[] = {{"a panel at the top", 600, 12, false},
+                 {"the top right corner", 1275, 12, false},
+                 {"a panel at the bottom", 640, 1012, true}};
+    GdkRectangle screen{0, 0, 0, 0};
+    gdk_monitor_get_workarea(gdk_display_get_monitor(gdk_display_get_default(), 0), &screen);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_TRUE(clickItemAt(c.x, c.y));
+        ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, -2));
+        ASSERT_TRUE(pumpUntil([&] { return app().otherTimePopover->isShown(); }));
+        GtkWindow* window = shownWindow(*app().otherTimePopover->window());
+        ASSERT_NE(window, nullptr);
+        settle();
+        GdkRectangle shown{0, 0, 0, 0};
+        gdk_window_get_frame_extents(gtk_widget_get_window(GTK_WIDGET(window)), &shown);
+        // Whole on the screen.
+        EXPECT_GE(shown.x, screen.x);
+        EXPECT_GE(shown.y, screen.y);
+        EXPECT_LE(shown.x + shown.width, screen.x + screen.width);
+        EXPECT_LE(shown.y + shown.height, screen.y + screen.height);
+        // Next to the point, on its side of it, across from it where there is room.
+        if (c.above) {
+            EXPECT_LE(shown.y + shown.height, c.y);
+            EXPECT_GE(shown.y + shown.height, c.y - 20);
+        } else {
+            EXPECT_GE(shown.y, c.y);
+            EXPECT_LE(shown.y, c.y + 20);
+        }
+        if (c.x - shown.width / 2 >= screen.x && c.x + shown.width / 2 <= screen.x + screen.width) {
+            EXPECT_NEAR(shown.x + shown.width / 2, c.x, 2);
+        }
+        app().otherTimePopover->close();
+        ASSERT_TRUE(pumpUntil([&] { return presenters().gtkWindowOf(*app().otherTimePopover->window()) == nullptr; }));
+    }
+}
+
+}  // namespace
