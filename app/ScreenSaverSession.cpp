@@ -37,7 +37,7 @@ public:
         }
         app_.displayJustOpened = false;
     }
-    bool lidClosedWithoutScreen() const override {
+    bool closedLidWithoutScreen() const override {
         return app_.thisMacIsLaptop && app_.isDisplayClosed && app_.korvSession->cdmEnabled() &&
                !app_.korvValues->isExternalScreenConnected();
     }

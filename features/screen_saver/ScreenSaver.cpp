@@ -68,7 +68,7 @@ void ScreenSaver::startIfDue() {
     in.remoteExceptionConnected =
         contains(sessionExceptions, kRemoteConnectionsException) && session_.remoteUserConnected();
     in.screenLocked = session_.screenLocked();
-    in.lidClosedWithoutScreen = session_.lidClosedWithoutScreen();
+    in.closedLidWithoutScreen = session_.closedLidWithoutScreen();
     if (!screenSaverShouldStart(in)) {
         return;
     }

@@ -35,7 +35,7 @@ public:
     virtual bool displayJustOpened() const = 0;
     // The person is back before the delay: the lid's grace period ends.
     virtual void endDisplayOpenedGrace() = 0;
-    virtual bool lidClosedWithoutScreen() const = 0;
+    virtual bool closedLidWithoutScreen() const = 0;
     virtual bool remoteUserConnected() const = 0;
     virtual bool screenLocked() const = 0;
     // Every running application's and process's name, refreshed now.

@@ -11,7 +11,7 @@ struct ScreenSaverInputs {
     bool exceptionRunning = false;   // something named in the session's exceptions runs
     bool remoteExceptionConnected = false;  // remote connections are an exception and someone is connected
     bool screenLocked = false;
-    bool lidClosedWithoutScreen = false;  // a closed-display session with no external screen
+    bool closedLidWithoutScreen = false;  // a closed-display session with no external screen
 };
 
 // The screen saver starts once the person has been away for the whole delay,
@@ -19,5 +19,5 @@ struct ScreenSaverInputs {
 inline bool screenSaverShouldStart(const ScreenSaverInputs& in) {
     if (in.idleSeconds < in.delay || in.secondsSinceInput < in.delay) return false;
     return !in.displayJustOpened && !in.exceptionRunning && !in.remoteExceptionConnected && !in.screenLocked &&
-           !in.lidClosedWithoutScreen;
+           !in.closedLidWithoutScreen;
 }

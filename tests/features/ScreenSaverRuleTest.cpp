@@ -33,7 +33,7 @@ TEST(ScreenSaverRule, StartsOnlyAfterTheWholeDelayAwayWithNothingHoldingItBack) 
         {"someone connected while remote connections are an exception",
          with([](auto& in) { in.remoteExceptionConnected = true; }), false},
         {"the screen is locked", with([](auto& in) { in.screenLocked = true; }), false},
-        {"closed lid without an external screen", with([](auto& in) { in.lidClosedWithoutScreen = true; }), false},
+        {"closed lid without an external screen", with([](auto& in) { in.closedLidWithoutScreen = true; }), false},
         {"no delay: never",
          with([](auto& in) {
              in.delay = screenSaverDelaySeconds(-1);
