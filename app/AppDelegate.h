@@ -54,6 +54,8 @@
 #include "platform/ui/Window.h"
 
 class KorvAlert;
+class ScreenSaver;
+class ScreenSaverSession;
 struct DownloadPoll;
 struct IdleConsumers;
 class KorvPrefsConverter;
@@ -411,9 +413,6 @@ public:
     // Seeds the stored inputs (network, displays, power) when triggers go on.
     void readTriggerInputs();
 
-    // --- features/screen_saver/CurrentSessionValues.cpp: per-session screen-saver allowance
-    void setCrrntSssnVls();
-
     // --- features/low_battery/BatteryFunctions.cpp: a computer without a battery -------
     void disableBatteryFunctions();
 
@@ -434,14 +433,18 @@ public:
     // The permission sheet's first button: the desktop's settings page, or a log line.
     void openPermissionSettings(const std::optional<std::string>& page);
 
-    // --- features/screen_saver/ScreenSaverTimer.cpp: starting the screen saver ----
+    // --- app/ScreenSaverSession.cpp: the screen saver (features/screen_saver/) ------
+    ScreenSaver& screenSaver() { return *screenSaver_; }
+    void makeScreenSaver();
+    void observeScreenSaverPreference();  // with the checkbox observers
+    void setCrrntSssnVls();
     void checkIfScreenSaverShouldActivate();
-    bool scrnSvrAllwdFrCrrntSssn() const { return cs_AllowScrnSvr; }
+    bool scrnSvrAllwdFrCrrntSssn() const;
     void updateCurrentSessionScreenSaverExceptions(platform::Object* sender);
     void enableDisableScreenSaverTimer(platform::Object* sender);
     void updateScreenSaverSliderLabel(platform::Object* sender);
 
-    // --- features/screen_saver/ScreenSaverExceptions.cpp: the exception popovers --
+    // --- interface/ScreenSaverExceptionPopovers.cpp: the exception popovers ------
     void showScreenSaverExceptionsPopover(platform::Object* sender);
     void addRemoveScreenSaverException(platform::Object* sender);
     void addAppToScreenSaverExceptionList(platform::Object* sender);
@@ -822,6 +825,8 @@ public:
     platform::UserDefaults* defaults = nullptr;
     std::unique_ptr<KorvValues> korvValues;
     std::unique_ptr<KorvSession> korvSession;
+    std::unique_ptr<ScreenSaverSession> screenSaverSession_;  // before the screen saver that holds it
+    std::unique_ptr<ScreenSaver> screenSaver_;
 
     // --- Controller set-up: helpers owned for the run, launch values -----------
     std::unique_ptr<KorvAudio> ODMonitor;                  // audio-output monitor, started at set-up
@@ -847,7 +852,6 @@ public:
     platform::Ref<platform::ui::RunningApplication> previousFrontmostApp;
     std::vector<platform::Value> triggerAppTableContents;
     std::vector<platform::Value> drivesKeptAlive;  // the drive lines of the status menu's Rizor Avude item
-    std::vector<std::string> cs_ScrnSvrExcptns;    // screen-saver exceptions of the running session
     platform::Value::Dictionary deviceDictionary;  // attached USB devices by name and serial
     std::map<std::string, int> usbAttachCounts;    // how many devices share each key of the table
     bool usbMonitoringEnabled = false;             // as last decided; the service says whether it runs
@@ -861,7 +865,6 @@ public:
 
     // --- System observers: what the system last told the controller -------------
     SystemObservations systemObservations;  // notification registrations and delayed runs
-    bool screensaverIsActive = false;         // follows the screen saver's start and stop notices
     bool displaySleepAllowedAtLock = false;   // the last lock in a session found the display allowed to sleep
     bool screenLockedThisSession = false;     // a lock was handled in the running session; cleared at every start
     int64_t triggerCurrentDisplayCount = 0;   // number of screens (trigger input)
@@ -880,7 +883,6 @@ public:
     int64_t countdownLength = 0;       // its seconds at the start
 
     // --- Session features: per-session values, flags and timers ----------------
-    bool cs_AllowScrnSvr = false;                        // the running session may start the screen saver
     bool cs_Override_SysSleepClsdDisp = false;           // closed-display sleep overridden from the menu
     bool cs_Override_SysSleepClsdDisp_NewValue = false;  // ... to this "may sleep" value
     bool ct_AllowDispSleep = false;                      // the owning trigger's options
@@ -1056,7 +1058,6 @@ public:
     platform::Ref<platform::ui::PopUpButton> pSess_StopMoveMouseInactDelay;
     // Checkboxes stored by state.
     platform::Ref<platform::ui::Button> pGen_AllowDispZzz;
-    platform::Ref<platform::ui::Button> pGen_AllowSS;
     platform::Ref<platform::ui::Button> pGen_NewSessAtLaunch;
     platform::Ref<platform::ui::Button> pGen_StartSessOnWake;
     platform::Ref<platform::ui::Button> pGen_EndSessUsrSwtch;
@@ -1094,7 +1095,6 @@ public:
     platform::Ref<platform::ui::Button> pSess_MoveMouse;
     platform::Ref<platform::ui::Button> pSess_StopMoveMouse;
     // Sliders and fields.
-    platform::Ref<platform::ui::Slider> pGen_SSSlider;  // ScreenSaverDelayStep
     platform::Ref<platform::ui::Slider> pBatt_EndLowBatt_Sldr;
     platform::Ref<platform::ui::Slider> pAppr_StatusItemPadSldr;
     platform::Ref<platform::ui::Slider> pSess_MoveMouseSmoothSldr;
@@ -1118,8 +1118,6 @@ public:
     platform::Ref<platform::ui::Button> pAppr_CustImageSave;
     platform::Ref<platform::ui::TextField> pBatt_EndLowBatt_IntLabel;
     platform::Ref<platform::ui::TextField> pAppr_StatusItemPadSldrLbl;
-    platform::Ref<platform::ui::TextField> pGen_SSSLabel;
-    platform::Ref<platform::ui::Button> pGen_SS_Exc_Button;  // opens the screen-saver exceptions
 
     // --- Windows, status item and status menu (interface/MainInterface.cpp) ---
     platform::Ref<platform::ui::Window> prefsWindow;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "app/WhileAlive.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -14,7 +15,7 @@ constexpr const char* kRunningAppFilter = "name contains[cd] $value";
 
 }  // namespace
 
-AppDelegate::AppDelegate(platform::Platform& platform) : platform_(platform) {}
+AppDelegate::AppDelegate(platform::Platform& platform) : platform_(platform) { makeScreenSaver(); }
 
 // The platform outlives the controller: whatever of it still calls back into
 // the controller (timers, delayed sends, observations) is stopped first.
@@ -75,7 +76,6 @@ void AppDelegate::setUpController() {
     runningProcessNames.clear();
     triggerAppTableContents.clear();
     drivesKeptAlive.clear();
-    cs_ScrnSvrExcptns.clear();
     deviceDictionary.clear();
     // A timer without an action: never valid, so nothing is written to the
     // drives until Rizor Avude starts its own timer.

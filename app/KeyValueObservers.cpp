@@ -68,8 +68,8 @@ void AppDelegate::observeSessionAndRunningApplications() {
 
 void AppDelegate::setupButtonObservers() {
     DebugScope scope(*this, "setupButtonObservers");
-    const std::array<platform::Ref<platform::ui::Button>, 20> checkboxes = {
-        globalEnableTriggers,   globalEnableRizorAvude, pGen_AllowSS,           pGen_AllowDispZzz,
+    const std::array<platform::Ref<platform::ui::Button>, 19> checkboxes = {
+        globalEnableTriggers,   globalEnableRizorAvude, pGen_AllowDispZzz,
         pAppr_ShowTimeBar,      pNotif_SendSessRemdr,   pBatt_EndLowBatt,       pGen_LaLog,
         pGen_NewSessAtLaunch,   pGen_HideDockIcon,      pBatt_IgnoreOnAC,       pBatt_RestartSessOnAC,
         pNotif_SendOnAutoStart, pNotif_SendOnAutoEnd,   pNotif_UseNotifSound,   pAppr_LowIconOpac,
@@ -86,4 +86,5 @@ void AppDelegate::setupButtonObservers() {
         });
         checkboxObservations.emplace_back(checkbox, id);
     }
+    observeScreenSaverPreference();
 }

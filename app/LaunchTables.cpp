@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "app/PreferenceKeys.h"
 #include "drawing/StatusIconKit.h"
 #include "platform/foundation/UserDefaults.h"
@@ -87,7 +88,7 @@ void AppDelegate::backFillTriggerScreenSaverSettings() {
     if (!triggers_ArrayController || !defaults) {
         return;
     }
-    const int64_t delay = pGen_SSSlider ? pGen_SSSlider->integerValue() : 0;
+    const int64_t delay = screenSaver_->delayStep.get();
     const Value exceptions = Value::array(storedList(defaults, PrefKey::ScreenSaverExceptions));
     auto records = triggers_ArrayController->content();
     for (auto& record : records) {

@@ -45,9 +45,8 @@ inline constexpr std::array<PopUpPreference, 6> kTagPopUpPreferences{{
 }};
 
 // Checkboxes whose stored value is the state, 0 or 1.
-inline constexpr std::array<CheckboxPreference, 38> kCheckboxPreferences{{
+inline constexpr std::array<CheckboxPreference, 37> kCheckboxPreferences{{
     {PrefKey::AllowDisplaySleep, &AppDelegate::pGen_AllowDispZzz},
-    {PrefKey::AllowScreenSaver, &AppDelegate::pGen_AllowSS},
     {PrefKey::StartSessionAtLaunch, &AppDelegate::pGen_NewSessAtLaunch},
     {PrefKey::StartSessionOnWake, &AppDelegate::pGen_StartSessOnWake},
     {PrefKey::EndSessionsWhenUserSwitches, &AppDelegate::pGen_EndSessUsrSwtch},
@@ -87,8 +86,7 @@ inline constexpr std::array<CheckboxPreference, 38> kCheckboxPreferences{{
 }};
 
 // Sliders whose stored value is the slider's value as a whole number.
-inline constexpr std::array<SliderPreference, 4> kSliderPreferences{{
-    {PrefKey::ScreenSaverDelay, &AppDelegate::pGen_SSSlider},
+inline constexpr std::array<SliderPreference, 3> kSliderPreferences{{
     {PrefKey::LowBatteryPercent, &AppDelegate::pBatt_EndLowBatt_Sldr},
     {PrefKey::StatusItemImagePadding, &AppDelegate::pAppr_StatusItemPadSldr},
     {PrefKey::MouseMovementSmoothness, &AppDelegate::pSess_MoveMouseSmoothSldr},

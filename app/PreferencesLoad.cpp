@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/PreferenceControls.h"
@@ -244,7 +245,7 @@ void startSessionAtLaunch(AppDelegate& app) {
     const std::string body = platform::format(
         "%@ %@ | %@ %@ | %@ %@",
         {localized(app, "notif_disp_sleep_state"), stateWord(app, isTicked(app.pGen_AllowDispZzz)),
-         localized(app, "notif_scrn_svr_state"), stateWord(app, isTicked(app.pGen_AllowSS)),
+         localized(app, "notif_scrn_svr_state"), stateWord(app, app.screenSaver().allowed.get()),
          localized(app, "notif_cdm_state"), stateWord(app, !isTicked(app.pSess_AllowLidSleep))});
     app.deliverNotification(&app, localized(app, "notif_korv_keep_awake"), reason, body,
                             app.pNotif_SoundFileStart.get(), true);

@@ -9,6 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -52,6 +53,9 @@ void AppDelegate::resetPrefsSheetCompletion(int64_t response) {
         return;
     }
     allowPrefsSave = false;
+    // Bound controls store a choice themselves: they are let go, so that
+    // nothing reaches the emptied store before the relaunch.
+    screenSaver_->releaseControls();
     if (defaults != nullptr) {
         std::vector<std::string> keys;
         for (const auto& [key, value] : defaults->dictionaryRepresentation()) {

@@ -9,6 +9,7 @@
 #include "app/DebugTrace.h"
 #include "app/PreferenceControls.h"
 #include "app/PreferenceKeys.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "app/SessionStartCode.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -39,6 +40,11 @@ void writeControls(AppDelegate& app) {
             store.setInteger(key, slider->integerValue());
         }
     }
+    // Settings store themselves when chosen; the save still writes them, so
+    // that a key that went back to its default is held again.
+    const ScreenSaver& saver = app.screenSaver();
+    store.setInteger(PrefKey::AllowScreenSaver, saver.allowed.get() ? 1 : 0);
+    store.setInteger(PrefKey::ScreenSaverDelay, saver.delayStep.get());
     if (app.pDrive_Interval) {
         store.setString(PrefKey::DriveWakeInterval, app.pDrive_Interval->stringValue());
     }

@@ -3,6 +3,7 @@
 // unlock gives back what that lock released.
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "platform/foundation/Log.h"
 
@@ -46,10 +47,10 @@ void AppDelegate::screenUnlocked(const platform::Notification&) {
 
 void AppDelegate::screensaverStarted(const platform::Notification&) {
     debugRow("Screen Saver started (screensaverStarted)");
-    screensaverIsActive = true;
+    screenSaver_->running = true;
 }
 
 void AppDelegate::screensaverStopped(const platform::Notification&) {
     debugRow("Screen Saver stopped (screensaverStopped)");
-    screensaverIsActive = false;
+    screenSaver_->running = false;
 }

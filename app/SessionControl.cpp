@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/SessionDuration.h"
@@ -270,7 +271,7 @@ void AppDelegate::killSession() {
         korvSession->setTrigger(false);
     }
 
-    cs_AllowScrnSvr = false;
+    screenSaver_->sessionAllows = false;
     cs_Override_SysSleepClsdDisp = false;
     ct_AllowDispSleep = false;
     ct_AllowScrnSvr = false;

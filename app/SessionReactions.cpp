@@ -39,8 +39,6 @@ void AppDelegate::observeValueForKeyPath(std::string_view keyPath, const platfor
         initialTriggerValueLoad(globalEnableTriggers.get());
     } else if (isSender(object, globalEnableRizorAvude)) {
         enableDisableRizorAvude(globalEnableRizorAvude.get());
-    } else if (isSender(object, pGen_AllowSS)) {
-        reactToPrefsChange(this);
     } else if (isSender(object, pAppr_ShowTimeBar)) {
         updateStatusMenu();
         updateStatusIcon(this);

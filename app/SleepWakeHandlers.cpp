@@ -1,6 +1,7 @@
 // Sleep, wake and power-off of the machine.
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
@@ -32,7 +33,7 @@ void AppDelegate::receiveWakeNotif(const platform::Notification&) {
     const std::string details = platform::format(
         "%@ %@ | %@ %@ | %@ %@",
         {strings.localized("notif_disp_sleep_state"), state(isTicked(pGen_AllowDispZzz)),
-         strings.localized("notif_scrn_svr_state"), state(isTicked(pGen_AllowSS)),
+         strings.localized("notif_scrn_svr_state"), state(screenSaver_->allowed.get()),
          strings.localized("notif_cdm_state"), state(!isTicked(pSess_AllowLidSleep))});
     deliverNotification(this, strings.localized("notif_korv_keep_awake"),
                         korvSession->activationReason().value_or(""), details, pNotif_SoundFileStart.get(), false);

@@ -5,6 +5,7 @@
 
 #include "app/SessionStartCode.h"
 #include "bench/LaunchedController.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/sim/SimInputActivity.h"
 #include "platform/sim/SimPlatform.h"
 
@@ -16,8 +17,8 @@ void BM_IdleSamplerTick(benchmark::State& state) {
     app.pSess_MoveMouse->setState(platform::ui::ControlState::On);
     app.pSess_MoveMouseInactDelay->selectItemWithTag(60);
     app.pSess_MoveMouseInterval->selectItemWithTag(300);
-    app.pGen_AllowSS->setState(platform::ui::ControlState::On);
-    app.pGen_SSSlider->setDoubleValue(5);
+    app.screenSaver().allowed.set(true);
+    app.screenSaver().delayStep.set(5);
     app.startSessionWithDuration(&app, SessionStartIndefinite);
     // Idle long enough for the mover's start delay, not for its interval or the screen saver.
     launched.sim->system().inputActivity->setIdleNanoseconds(int64_t{200} << 30);
@@ -26,7 +27,7 @@ void BM_IdleSamplerTick(benchmark::State& state) {
         app.updateSysIdleTime();
         benchmark::DoNotOptimize(app.systemIdleTime);
     }
-    state.counters["screen saver allowed"] = app.cs_AllowScrnSvr ? 1 : 0;
+    state.counters["screen saver allowed"] = app.screenSaver().sessionAllows ? 1 : 0;
 }
 BENCHMARK(BM_IdleSamplerTick);
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Strings.h"
 
 using platform::Object;
@@ -41,8 +42,9 @@ void buildSleepControls(AppDelegate& app) {
     connectThenSave(app.pSess_MoveMouseInactDelay, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
     connectThenSave(app.pSess_LockOnDispCls, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
     connectThenSave(app.pSess_LockOnInactivity, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
-    connectThenSave(app.pGen_AllowSS, app, &AppDelegate::enableDisableScreenSaverTimer, "enableDisableScreenSaverTimer:");
-    connectThenSave(app.pGen_SSSlider, app, &AppDelegate::updateScreenSaverSliderLabel, "updateScreenSaverSliderLabel:");
+    ScreenSaver& saver = app.screenSaver();
+    connectThenSave(saver.allowBox, app, &AppDelegate::enableDisableScreenSaverTimer, "enableDisableScreenSaverTimer:");
+    connectThenSave(saver.delaySlider, app, &AppDelegate::updateScreenSaverSliderLabel, "updateScreenSaverSliderLabel:");
     connectThenSave(app.pBatt_EndLowBatt_Sldr, app, &AppDelegate::updateBatterySliderLabel, "updateBatterySliderLabel:");
     connect(app.ssExcAddRemove, app, &AppDelegate::addRemoveScreenSaverException, "addRemoveScreenSaverException:");
     connect(app.trigger_ssExcAddRemove, app, &AppDelegate::addRemoveScreenSaverException,
@@ -51,11 +53,12 @@ void buildSleepControls(AppDelegate& app) {
     connect(app.rizorAvudeAddRemove, app, &AppDelegate::rizorAvudeTableAddRemoveAction,
             "rizorAvudeTableAddRemoveAction:");
 
-    app.pGen_SS_Exc_Button = ui::Button::push(app.platform().strings->localized("pref_gen_screen_saver_exceptions"));
-    connect(app.pGen_SS_Exc_Button, app, &AppDelegate::showScreenSaverExceptionsPopover,
+    saver.exceptionsButton = ui::Button::push(app.platform().strings->localized("pref_gen_screen_saver_exceptions"));
+    connect(saver.exceptionsButton, app, &AppDelegate::showScreenSaverExceptionsPopover,
             "showScreenSaverExceptionsPopover:");
     // Beside the screen-saver box it belongs to (the layout places it).
     if (app.prefsGenView) {
-        app.prefsGenView->addSubview(app.pGen_SS_Exc_Button);
+        app.prefsGenView->addSubview(saver.exceptionsButton);
     }
+    saver.bindControls();
 }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "app/SessionStartCode.h"
 #include "interface/InterfaceBuilder.h"
 
@@ -110,9 +111,9 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
     fillByPosition(b, *app.pGen_SessEndTimeCalc, {"pref_gen_end_countdown", "pref_gen_end_clock"});
     app.pGen_AllowDispZzz = b.checkbox("pref_gen_allow_display_sleep");
     app.pSess_AllowLidSleep = b.checkbox("pref_gen_allow_closed_display_sleep");
-    app.pGen_AllowSS = b.checkbox("pref_gen_allow_screen_saver");
-    app.pGen_SSSlider = b.slider(0, 22, 23);  // ScreenSaverDelayStep
-    app.pGen_SSSLabel = b.label();
+    app.screenSaver().allowBox = b.checkbox("pref_gen_allow_screen_saver");
+    app.screenSaver().delaySlider = b.slider(0, 22, 23);  // ScreenSaverDelayStep
+    app.screenSaver().delayLabel = b.label();
     app.pGen_EndSessUsrSwtch = b.checkbox("pref_gen_end_on_user_switch");
     app.pSess_EndSessOnFrcSlp = b.checkbox("pref_gen_end_on_forced_sleep");
     // The way back after "Do not ask again", and to the defaults of everything;
@@ -265,7 +266,7 @@ void wireSaving(AppDelegate& app) {
         app.pNotif_SoundFileEnd.get(), app.pVuvuzodo_RepeatAlertToneInterval.get(),
         app.pVuvuzodo_VolumeForAlertToneLevel.get(), app.pSess_LockOnInactivityDelay.get(),
         app.pSess_MoveMouseInterval.get(), app.pSess_MoveMouseInactDelay.get(),
-        app.pSess_StopMoveMouseInactDelay.get(), app.pGen_AllowDispZzz.get(), app.pGen_AllowSS.get(),
+        app.pSess_StopMoveMouseInactDelay.get(), app.pGen_AllowDispZzz.get(), app.screenSaver().allowBox.get(),
         app.pGen_NewSessAtLaunch.get(), app.pGen_StartSessOnWake.get(), app.pGen_EndSessUsrSwtch.get(),
         app.pGen_ReduceMotion.get(), app.pGen_HideDockIcon.get(), app.pAppr_Use24Clock.get(),
         app.globalEnableTriggers.get(), app.globalEnableRizorAvude.get(), app.pAppr_LowIconOpac.get(),
@@ -278,7 +279,7 @@ void wireSaving(AppDelegate& app) {
         app.pVuvuzodo_PlayAlertTone.get(), app.pVuvuzodo_RepeatAlertTone.get(),
         app.pVuvuzodo_ChangeVolumeForAlertTone.get(), app.pSess_LockOnInactivity.get(),
         app.pSess_LockUsesMouse.get(), app.pSess_LockAllowsDispSleep.get(), app.pSess_EndSessOnFrcSlp.get(),
-        app.pSess_MoveMouse.get(), app.pSess_StopMoveMouse.get(), app.pGen_SSSlider.get(),
+        app.pSess_MoveMouse.get(), app.pSess_StopMoveMouse.get(), app.screenSaver().delaySlider.get(),
         app.pBatt_EndLowBatt_Sldr.get(), app.pAppr_StatusItemPadSldr.get(), app.pSess_MoveMouseSmoothSldr.get(),
         app.pDrive_Interval.get(), app.pNotif_SessRemdrInt.get()};
     for (ui::Control* control : controls) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/TickTolerance.h"
@@ -84,7 +85,7 @@ void AppDelegate::updateSysIdleTime() {
     if (consumers.moveMouse) {
         checkIfMouseShouldMove();
     }
-    if (cs_AllowScrnSvr) {
+    if (scrnSvrAllwdFrCrrntSssn()) {
         checkIfScreenSaverShouldActivate();
     }
 }
@@ -96,7 +97,7 @@ void AppDelegate::checkIfMouseShouldMove() {
                                    selectedSeconds(pSess_MoveMouseInterval),
                                    systemIdleTime,
                                    secsSinceLastHIDEvent,
-                                   screensaverIsActive};
+                                   screenSaver_->running};
     if (!cursorShouldMove(inputs)) {
         return;
     }

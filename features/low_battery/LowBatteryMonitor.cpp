@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "features/low_battery/LowBatteryRule.h"
@@ -69,7 +70,7 @@ void AppDelegate::checkBattery() {
                     this, strings.localized("notif_korv_keep_awake"), korvSession->activationReason().value_or(""),
                     platform::format("%@ %@ | %@ %@ | %@ %@",
                                      {strings.localized("notif_disp_sleep_state"), word(isNotOff(pGen_AllowDispZzz)),
-                                      strings.localized("notif_scrn_svr_state"), word(isNotOff(pGen_AllowSS)),
+                                      strings.localized("notif_scrn_svr_state"), word(screenSaver_->allowed.get()),
                                       strings.localized("notif_cdm_state"), word(!isNotOff(pSess_AllowLidSleep))}),
                     pNotif_SoundFileStart.get(), false);
             }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/SessionStartCode.h"
@@ -169,14 +170,14 @@ void AppDelegate::endDisplayAssertionFromScript() {
 }
 
 bool AppDelegate::getSSStateForScript() {
-    return getSessionStateForScript() ? isNotOff(csMenu_AllowSS) : isNotOff(pGen_AllowSS);
+    return getSessionStateForScript() ? isNotOff(csMenu_AllowSS) : screenSaver_->allowed.get();
 }
 
 void AppDelegate::allowSSFromScript() {
     if (getSessionStateForScript()) {
         setAndApply(*this, csMenu_AllowSS, true, &AppDelegate::enableDisableScreenSaverTimerFromMenu);
     } else {
-        setState(pGen_AllowSS, true);
+        screenSaver_->allowed.set(true);
     }
 }
 
@@ -184,7 +185,7 @@ void AppDelegate::preventSSFromScript() {
     if (getSessionStateForScript()) {
         setAndApply(*this, csMenu_AllowSS, false, &AppDelegate::enableDisableScreenSaverTimerFromMenu);
     } else {
-        setState(pGen_AllowSS, false);
+        screenSaver_->allowed.set(false);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "interface/layout/NaturalSize.h"
 #include "platform/foundation/Format.h"
@@ -98,6 +99,7 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
         name.pop_back();
     }
     app.pGen_DefaultDuration->accessibilityLabel = name;
+    const ScreenSaver& saver = app.screenSaver();
     return pane()
         .add(app.pGen_LaLog)
         .add(layout::withHelp(app, app.pGen_NewSessAtLaunch, 2))
@@ -118,8 +120,8 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
         .gap(kSectionGap)
         .add(layout::withHelp(app, app.pGen_AllowDispZzz, 6))
         .add(layout::withHelp(app, app.pSess_AllowLidSleep, 41))
-        .add(layout::withHelp(app, Box::row().add(app.pGen_AllowSS).add(app.pGen_SS_Exc_Button), 7))
-        .add(indented(layout::captioned(app, "pref_gen_ss_delay_caption", app.pGen_SSSlider).add(app.pGen_SSSLabel, 140)))
+        .add(layout::withHelp(app, Box::row().add(saver.allowBox).add(saver.exceptionsButton), 7))
+        .add(indented(layout::captioned(app, "pref_gen_ss_delay_caption", saver.delaySlider).add(saver.delayLabel, 140)))
         .add(layout::withHelp(app, app.pGen_EndSessUsrSwtch, 8))
         .add(layout::withHelp(app, app.pSess_EndSessOnFrcSlp, 44))
         .gap(kSectionGap)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "interface/status/StatusMenuItemTag.h"
@@ -103,14 +104,14 @@ void AppDelegate::updateCurrentSessionMenu() {
     showCurrentSessionSection(korvSession->isActive());
     setChecked(csMenu_AllowClsdDispSleep, !korvSession->cdmEnabled());
     setChecked(csMenu_AllowDispSleep, korvSession->returnCanDisplaySleep());
-    setChecked(csMenu_AllowSS, cs_AllowScrnSvr);
+    setChecked(csMenu_AllowSS, screenSaver_->sessionAllows);
     if (csMenu_AllowSS) {
         // A Trigger without a delay keeps "none" (all bits set): it is tested
         // as such, never turned into a number of steps.
         const double step = korvSession->isTrigger()
                                 ? (ct_ScreenSaverDelay == kNoScreenSaverDelay ? -1.0
                                                                               : static_cast<double>(ct_ScreenSaverDelay))
-                                : (pGen_SSSlider ? pGen_SSSlider->doubleValue() : -1.0);
+                                : static_cast<double>(screenSaver_->delayStep.get());
         csMenu_AllowSS->setTitle(calculateScreenSaverDelayStringForButton(step));
     }
     addCurrentSessionDetails();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/PreferenceKeys.h"
@@ -64,7 +65,7 @@ void AppDelegate::enableDisableScreenSaverTimerFromMenu(platform::Object*) {
     if (!sessionIsRunning()) {
         return;
     }
-    cs_AllowScrnSvr = isNotOff(csMenu_AllowSS);
+    screenSaver_->sessionAllows = isNotOff(csMenu_AllowSS);
     if (korvSession->isTrigger()) {
         trggr_Override_ScrnSvr = true;
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/PreferenceKeys.h"
@@ -39,10 +40,10 @@ void AppDelegate::synchronizeQuickPreferences() {
     const auto& strings = *platform_.strings;
     copyState(pGen_AllowDispZzz, qp_AllwDsplySlp);
     copyState(pSess_AllowLidSleep, qp_AllwSysSlpClsdDsply);
-    copyState(pGen_AllowSS, qp_AllwScrnSvr);
     if (qp_AllwScrnSvr) {
+        qp_AllwScrnSvr->setState(screenSaver_->allowed.get() ? ui::ControlState::On : ui::ControlState::Off);
         qp_AllwScrnSvr->setTitle(
-            calculateScreenSaverDelayStringForButton(pGen_SSSlider ? pGen_SSSlider->doubleValue() : -1.0));
+            calculateScreenSaverDelayStringForButton(static_cast<double>(screenSaver_->delayStep.get())));
     }
 
     copyState(pBatt_EndLowBatt, qp_EndSssnLwBttry);
@@ -88,7 +89,9 @@ void AppDelegate::quickPrefsAction(platform::Object* sender) {
 
     copyState(qp_AllwDsplySlp, pGen_AllowDispZzz);
     copyState(qp_AllwSysSlpClsdDsply, pSess_AllowLidSleep);
-    copyState(qp_AllwScrnSvr, pGen_AllowSS);
+    if (qp_AllwScrnSvr) {
+        screenSaver_->allowed.set(isNotOff(qp_AllwScrnSvr));
+    }
     copyState(qp_EndSssnLwBttry, pBatt_EndLowBatt);
 
     if (actsOnSession && triggerRunning) {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimSystemServices.h"
@@ -97,7 +98,7 @@ TEST_F(FullLaunch, RunsTheStoredSessionThenCompletesAndStoresTheTriggers) {
     EXPECT_EQ(dns[2]["Address"], Value(""));
     EXPECT_EQ(dns[3]["Address"], Value("x"));
     EXPECT_EQ(triggers[1]["DNS"], Value(""));
-    EXPECT_EQ(triggers[0]["Screen Saver Delay"].asInteger(), app().pGen_SSSlider->integerValue());
+    EXPECT_EQ(triggers[0]["Screen Saver Delay"].asInteger(), app().screenSaver().delaySlider->integerValue());
     EXPECT_EQ(triggers[1]["Screen Saver Delay"].asInteger(), 7);
     EXPECT_EQ(triggers[0]["Screen Saver Exceptions"], Value::array({"Keynote"}));
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/sim/SimLidState.h"
 #include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/AppFixture.h"
@@ -106,7 +107,7 @@ TEST_F(PreferencesLoad, CheckboxValuesThatAreNoNumberAreDroppedAndTheCheckboxKee
     store("Enable Statistics", Value::array({}));
     launchThroughLoad();
     EXPECT_EQ(app().pGen_AllowDispZzz->state(), ui::ControlState::On);
-    EXPECT_EQ(app().pGen_AllowSS->state(), ui::ControlState::On);
+    EXPECT_EQ(app().screenSaver().allowBox->state(), ui::ControlState::On);
     for (const char* key : {"Lower Icon Opacity", "Enable Statistics"}) {
         EXPECT_TRUE(logged(failureLine(key))) << key;
         EXPECT_TRUE(stored(key).isNull()) << key;
@@ -128,7 +129,7 @@ TEST_F(PreferencesLoad, FieldsAndSlidersTakeTheirValues) {
     EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "60");
     EXPECT_EQ(app().pDrive_Interval->stringValue(), "25");
     EXPECT_EQ(app().pBatt_EndLowBatt_Sldr->doubleValue(), 35.0);
-    EXPECT_EQ(app().pGen_SSSlider->doubleValue(), 5.0);
+    EXPECT_EQ(app().screenSaver().delaySlider->doubleValue(), 5.0);
     EXPECT_EQ(app().pAppr_StatusItemPadSldr->doubleValue(), 8.0);
 }
 
@@ -150,7 +151,7 @@ TEST_F(PreferencesLoad, ValuesOfTheWrongKindAreLoggedAndTakeTheRegisteredDefault
     }
     EXPECT_EQ(app().pGen_NewSessAtLaunch->state(), ui::ControlState::Off);
     EXPECT_FALSE(app().korvSession->isActive());
-    EXPECT_EQ(app().pGen_SSSlider->doubleValue(), 5.0);
+    EXPECT_EQ(app().screenSaver().delaySlider->doubleValue(), 5.0);
     EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "60");
     EXPECT_EQ(app().pAppr_StatusItemPadSldr->doubleValue(), 8.0);
     EXPECT_EQ(app().pDrive_Interval->stringValue(), "10");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Strings.h"
 #include "tests/app/AppFixture.h"
 
@@ -88,7 +89,7 @@ TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
     EXPECT_EQ(stored("Trigger Data"), Value::array({Value::dictionary({{"Name", "Office"}})}));
 
     // Nothing the controls hold reaches the emptied store afterwards.
-    ASSERT_TRUE(user().click(*app().pGen_AllowSS));
+    ASSERT_TRUE(user().click(*app().screenSaver().allowBox));
     app().savePreferences(&app());
     EXPECT_EQ(defaults().persistentKeys(), kAfterQuit);
 }

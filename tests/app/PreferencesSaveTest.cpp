@@ -27,8 +27,8 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
     for (const auto& entry : kTagPopUpPreferences) expectInteger(entry.key);
     for (const auto& entry : kCheckboxPreferences) expectInteger(entry.key);
     for (const char* key :
-         {"Screen Saver Delay", "Low Battery Percent", "Status Item Image Padding", "Mouse Movement Smoothness",
-          "Session Notification Interval"}) {
+         {"Allow Screen Saver", "Screen Saver Delay", "Low Battery Percent", "Status Item Image Padding",
+          "Mouse Movement Smoothness", "Session Notification Interval"}) {
         expectInteger(key);
     }
     EXPECT_EQ(stored("Drive Wake Interval"), Value("10"));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
@@ -307,7 +308,7 @@ TEST_F(SessionControl, PopoverStartsHoursAndMinutesOrUntilATime) {
 TEST_F(SessionControl, KillSessionResetsTheRecordAndTheSessionFields) {
     start(60);
     session().setActivationReason("Hotkey");
-    app().cs_AllowScrnSvr = true;
+    app().screenSaver().sessionAllows = true;
     app().ct_AllowScrnSvr = true;
     app().ct_ScreenSaverDelay = 3;
     app().trggr_Override_DispSleep = true;
@@ -319,7 +320,7 @@ TEST_F(SessionControl, KillSessionResetsTheRecordAndTheSessionFields) {
     EXPECT_FALSE(active());
     EXPECT_EQ(session().timeRemaining(), 0);
     EXPECT_FALSE(session().activationReason());
-    EXPECT_FALSE(app().cs_AllowScrnSvr);
+    EXPECT_FALSE(app().screenSaver().sessionAllows);
     EXPECT_FALSE(app().ct_AllowScrnSvr);
     EXPECT_EQ(app().ct_ScreenSaverDelay, ~uint64_t{0});
     EXPECT_FALSE(app().trggr_Override_DispSleep);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimUsbDevices.h"
@@ -101,7 +102,7 @@ TEST_F(SessionReactions, StartAddsDetailsSamplesIdleTimeAndClearsNotifications) 
     platform::ui::UserNotification earlier;
     earlier.title = "Earlier";
     sim().userNotifications->deliver(earlier);
-    setChecked(app().pGen_AllowSS, true);
+    app().screenSaver().allowed.set(true);
     watchRuns();
     start(SessionStartIndefinite);
 
@@ -109,7 +110,7 @@ TEST_F(SessionReactions, StartAddsDetailsSamplesIdleTimeAndClearsNotifications) 
     EXPECT_TRUE(app().statusMenu->itemAtIndex(1)->isSeparatorItem());
     EXPECT_EQ(app().statusMenu->itemAtIndex(1)->tag(), -999);
     EXPECT_TRUE(sim().userNotifications->deliveredNotifications().empty());
-    EXPECT_TRUE(app().cs_AllowScrnSvr);
+    EXPECT_TRUE(app().screenSaver().sessionAllows);
     // The running session's section: the end-hotkey item ends it; without a recorded hotkey it shows no key.
     EXPECT_EQ(app().statusMenu->itemWithTag(-93)->action().name, "statusItemClicked:");
     EXPECT_EQ(app().statusMenu->itemWithTag(-93)->keyEquivalent(), "");

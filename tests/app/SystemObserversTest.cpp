@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drawing/StatusIconKit.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sim/SimWifiNetwork.h"
 #include "platform/system/NetworkReachability.h"
@@ -83,7 +84,7 @@ TEST_F(SystemObservers, WakeStartsADefaultSessionWithTheWakeReasonAndNotifies) {
     setChecked(app().pGen_StartSessOnWake, true);
     setChecked(app().pNotif_SendOnAutoStart, true);
     setChecked(app().pGen_AllowDispZzz, false);
-    setChecked(app().pGen_AllowSS, true);
+    app().screenSaver().allowed.set(true);
     setChecked(app().pSess_AllowLidSleep, true);
 
     workspace().postDidWake();
@@ -207,11 +208,11 @@ TEST_F(SystemObservers, UnlockWithoutALockInThisSessionRecreatesNothing) {
 }
 
 TEST_F(SystemObservers, ScreenSaverFlagFollowsStartAndStop) {
-    EXPECT_FALSE(app().screensaverIsActive);
+    EXPECT_FALSE(app().screenSaver().running);
     sim().distributedCenter->post("com.apple.screensaver.didstart");
-    EXPECT_TRUE(app().screensaverIsActive);
+    EXPECT_TRUE(app().screenSaver().running);
     sim().distributedCenter->post("com.apple.screensaver.didstop");
-    EXPECT_FALSE(app().screensaverIsActive);
+    EXPECT_FALSE(app().screenSaver().running);
 }
 
 TEST_F(SystemObservers, AppearanceChangeRedrawsTheVisibleWelcomePicturesASecondLater) {

@@ -11,6 +11,7 @@
 #include "app/SessionStartCode.h"
 #include "features/idle/IdleDecisions.h"
 #include "features/screen_lock/IdleLock.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverDelay.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
@@ -135,15 +136,15 @@ protected:
     std::size_t saverStarts() const { return sim().system().screenSaver->record().count("start"); }
     std::size_t locks() const { return sim().system().loginSession->record().count("lockScreen"); }
     std::size_t moves() const { return sim().system().pointer->moves().size(); }
-    std::string label() const { return app().pGen_SSSLabel->stringValue(); }
+    std::string label() const { return app().screenSaver().delayLabel->stringValue(); }
 };
 
 TEST_F(IdleFeatures, TheSliderLabelShowsHoursAndMinutesOfInactivity) {
     const auto& strings = *sim().strings;
     const std::string tail = strings.localized("duration_abbrv_minutes_m") + " " + strings.localized("gen_use_of_inactivity");
-    user().slide(*app().pGen_SSSlider, 5);
+    user().slide(*app().screenSaver().delaySlider, 5);
     EXPECT_EQ(label(), "0" + strings.localized("duration_abbrv_hours_h") + " 45" + tail);
-    user().slide(*app().pGen_SSSlider, 22);
+    user().slide(*app().screenSaver().delaySlider, 22);
     EXPECT_EQ(label(), "5" + strings.localized("duration_abbrv_hours_h") + " 0" + tail);
 }
 
@@ -153,8 +154,8 @@ TEST_F(IdleFeatures, MoverScreenSaverAndLockActWhileThePersonIsAwayAndStopWhenTh
     app().pSess_MoveMouseInterval->selectItemWithTag(30);
     setChecked(app().pSess_LockOnInactivity, true);
     app().pSess_LockOnInactivityDelay->selectItemWithTag(120);
-    setChecked(app().pGen_AllowSS, true);
-    app().pGen_SSSlider->setDoubleValue(0);  // one minute
+    app().screenSaver().allowed.set(true);
+    app().screenSaver().delayStep.set(0);  // one minute
     idleFor(0);
     start(SessionStartIndefinite);
     advance(5);
@@ -207,8 +208,8 @@ TEST_F(IdleFeatures, ASampleThatCannotBeReadCountsAsAnActiveUser) {
 }
 
 TEST_F(IdleFeatures, AnExceptionThatRunsHoldsTheScreenSaverBack) {
-    setChecked(app().pGen_AllowSS, true);
-    app().pGen_SSSlider->setDoubleValue(0);
+    app().screenSaver().allowed.set(true);
+    app().screenSaver().delayStep.set(0);
     store("Screen Saver Exceptions", platform::Value::array({platform::Value::dictionary({{"name", "Player"}}),
                                                              platform::Value::dictionary({{"other", "x"}})}));
     platform::ui::RunningApplication::Info player;
@@ -216,7 +217,7 @@ TEST_F(IdleFeatures, AnExceptionThatRunsHoldsTheScreenSaverBack) {
     player.localizedName = "Player";
     sim().workspace->applicationLaunched(player);
     start(SessionStartIndefinite);
-    ASSERT_EQ(app().cs_ScrnSvrExcptns, std::vector<std::string>{"Player"});
+    ASSERT_EQ(app().screenSaver().sessionExceptions, std::vector<std::string>{"Player"});
     idleFor(61);
     advance(2);
     EXPECT_EQ(saverStarts(), 0u);
@@ -230,7 +231,7 @@ TEST_F(IdleFeatures, ATriggerSessionStartsTheScreenSaverOnlyWithADelay) {
     app().ct_AllowScrnSvr = true;
     app().ct_ScreenSaverDelay = static_cast<uint64_t>(-1);
     startTrigger(false);
-    ASSERT_TRUE(app().cs_AllowScrnSvr);
+    ASSERT_TRUE(app().screenSaver().sessionAllows);
     idleFor(1'000'000);
     advance(2);
     EXPECT_EQ(saverStarts(), 0u) << "no delay chosen: never";

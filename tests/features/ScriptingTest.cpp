@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Strings.h"
 #include "platform/system/ScriptingBridge.h"
 #include "platform/ui/Application.h"
@@ -58,8 +59,8 @@ TEST_F(Scripting, EveryCommandNameActsAndAnswers) {
         {"Rizor Avude is enabled", b(false), {}},
         {"allow display sleep", b(true), [this] { return app().pGen_AllowDispZzz->state() == 1; }},
         {"prevent display sleep", b(true), [this] { return app().pGen_AllowDispZzz->state() == 0; }},
-        {"allow screen saver", b(true), [this] { return app().pGen_AllowSS->state() == 1; }},
-        {"prevent screen saver", b(true), [this] { return app().pGen_AllowSS->state() == 0; }},
+        {"allow screen saver", b(true), [this] { return app().screenSaver().allowBox->state() == 1; }},
+        {"prevent screen saver", b(true), [this] { return app().screenSaver().allowBox->state() == 0; }},
         {"enable closed display mode", b(true), [this] { return app().pSess_AllowLidSleep->state() == 0; }},
         {"closed display mode enabled", b(true), {}},
         {"disable closed display mode", b(true), [this] { return app().pSess_AllowLidSleep->state() == 1; }},

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Workspace.h"
@@ -117,17 +118,17 @@ TEST_F(SessionFeatures, SupportFoldersIncludeTheCompanionsOnlyWhenItIsInstalled)
 TEST_F(SessionFeatures, ScreenSaverAllowanceComesFromThePreferenceOrTheTrigger) {
     app().ct_AllowScrnSvr = true;
     startTrigger(false);
-    EXPECT_TRUE(app().cs_AllowScrnSvr);
+    EXPECT_TRUE(app().screenSaver().sessionAllows);
     app().killSession();
-    EXPECT_FALSE(app().cs_AllowScrnSvr);
+    EXPECT_FALSE(app().screenSaver().sessionAllows);
 
     startTrigger(false);  // the trigger's option was cleared by the end
-    EXPECT_FALSE(app().cs_AllowScrnSvr);
+    EXPECT_FALSE(app().screenSaver().sessionAllows);
     app().killSession();
 
-    setChecked(app().pGen_AllowSS, true);
+    app().screenSaver().allowed.set(true);
     start(SessionStartIndefinite);
-    EXPECT_TRUE(app().cs_AllowScrnSvr);
+    EXPECT_TRUE(app().screenSaver().sessionAllows);
 }
 
 }  // namespace

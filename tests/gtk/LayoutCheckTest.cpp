@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/SegmentedControl.h"
@@ -210,7 +211,7 @@ std::vector<Row> rows() {
                     }});
     rows.push_back({"screen-saver-exceptions-popover", [](LayoutCheck& c) {
                         c.pane("0General");
-                        c.clickOn(*c.app().pGen_SS_Exc_Button);
+                        c.clickOn(*c.app().screenSaver().exceptionsButton);
                         return c.popover(c.app().screenSaverExcPopover);
                     }});
     rows.push_back({"trigger-sheet", [](LayoutCheck& c) { return c.triggerSheet(); }});

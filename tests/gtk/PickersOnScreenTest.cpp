@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/PopUpButton.h"
@@ -157,8 +158,8 @@ std::vector<ExceptionList> exceptionLists() {
              auto& c = static_cast<ExceptionListsOnScreen&>(test);
              c.keepOpen(c.app().screenSaverExcPopover);
              c.openPane("0General");
-             if (c.app().pGen_AllowSS->state() != ui::ControlState::On) c.user().click(*c.app().pGen_AllowSS);
-             c.clickOn(*c.app().pGen_SS_Exc_Button);
+             if (c.app().screenSaver().allowBox->state() != ui::ControlState::On) c.user().click(*c.app().screenSaver().allowBox);
+             c.clickOn(*c.app().screenSaver().exceptionsButton);
          },
          {"Media Player"}},
         {"Trigger",

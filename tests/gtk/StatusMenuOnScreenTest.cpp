@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/SessionStartCode.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Strings.h"
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/sim/ScriptedUser.h"
@@ -123,8 +124,8 @@ TEST_F(StatusMenuOnScreen, AMenuOpenedAfterItsClickOpensWithoutAComplaint) {
         &heard);
     ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, 101));
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "0General"));
-    ASSERT_TRUE(pumpUntil([&] { return presenters_->widgetOf(*app().pGen_SS_Exc_Button) != nullptr; }));
-    ASSERT_TRUE(user().click(*app().pGen_SS_Exc_Button));
+    ASSERT_TRUE(pumpUntil([&] { return presenters_->widgetOf(*app().screenSaver().exceptionsButton) != nullptr; }));
+    ASSERT_TRUE(user().click(*app().screenSaver().exceptionsButton));
     ASSERT_TRUE(pumpUntil([&] { return presenters_->widgetOf(*app().ssExcAddRemove) != nullptr; }));
     ASSERT_TRUE(user().clickSegment(*app().ssExcAddRemove, 0));
     ASSERT_EQ(sim().application->menuTracking().openMenu(), app().ssExcRunAppMenu);

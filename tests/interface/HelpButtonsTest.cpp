@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "features/screen_saver/ScreenSaver.h"
 #include "interface/help/KorvHelpMessages.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
@@ -94,7 +95,7 @@ protected:
         places.push_back({"screen-saver exceptions",
                           [](HelpButtons& t) {
                               t.pane("0General");
-                              t.user().click(*t.app().pGen_SS_Exc_Button);
+                              t.user().click(*t.app().screenSaver().exceptionsButton);
                               return t.app().screenSaverExcPopover->isShown() ? t.app().screenSaverExcPopView : nullptr;
                           },
                           [](HelpButtons& t) { return t.app().screenSaverExcPopView; }});

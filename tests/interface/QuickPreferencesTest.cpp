@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PopUpButton.h"
@@ -50,13 +51,13 @@ TEST_F(QuickPreferences, ScreenSaverBoxOfATriggerWithoutDelayAsksForOne) {
 
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressingKey("\x1b"));
     clickInMenu(app().csMenu_AllowSS);
-    EXPECT_TRUE(app().cs_AllowScrnSvr);
+    EXPECT_TRUE(app().screenSaver().sessionAllows);
     EXPECT_TRUE(app().trggr_Override_ScrnSvr);
     EXPECT_EQ(app().ct_ScreenSaverDelay, kNoDelay) << "cancelled: still none, asked again next time";
 
     user().answerNextAlert(choosingDelay(6));
     clickInMenu(app().csMenu_AllowSS);
-    EXPECT_FALSE(app().cs_AllowScrnSvr);
+    EXPECT_FALSE(app().screenSaver().sessionAllows);
     EXPECT_EQ(app().ct_ScreenSaverDelay, 6u);
     EXPECT_EQ(user().alertsShown().size(), 2u);
 
@@ -71,7 +72,7 @@ TEST_F(QuickPreferences, ScreenSaverBoxOfASingleUseSessionOnlyAllowsIt) {
     start(SessionStartIndefinite);
     openMenu();
     clickInMenu(app().csMenu_AllowSS);
-    EXPECT_TRUE(app().cs_AllowScrnSvr);
+    EXPECT_TRUE(app().screenSaver().sessionAllows);
     EXPECT_FALSE(app().trggr_Override_ScrnSvr);
     EXPECT_TRUE(user().alertsShown().empty());
 }
@@ -136,7 +137,7 @@ TEST_F(QuickPreferences, WithoutASessionTheSessionBoxesAreNeitherShownNorAct) {
     }
     EXPECT_TRUE(session().returnCanDisplaySleep()) << "no display assertion held";
     EXPECT_FALSE(app().cs_Override_SysSleepClsdDisp) << "no closed-display choice for a later session";
-    EXPECT_FALSE(app().cs_AllowScrnSvr);
+    EXPECT_FALSE(app().screenSaver().sessionAllows);
 
     // The next session follows the preferences, and shows its section.
     start(SessionStartIndefinite);
@@ -187,7 +188,7 @@ TEST_P(SessionBoxes, ActOnTheRunningSessionOnlyAndTheNextFollowsThePreferences) 
     clickInMenu(app().csMenu_AllowDispSleep);
     EXPECT_FALSE(session().returnCanDisplaySleep());
     clickInMenu(app().csMenu_AllowSS);
-    EXPECT_TRUE(app().cs_AllowScrnSvr);
+    EXPECT_TRUE(app().screenSaver().sessionAllows);
     EXPECT_EQ(app().trggr_Override_ScrnSvr, trigger);
     EXPECT_TRUE(user().alertsShown().empty()) << "a Trigger with a delay asks nothing";
     clickInMenu(app().csMenu_AllowClsdDispSleep);
@@ -198,7 +199,7 @@ TEST_P(SessionBoxes, ActOnTheRunningSessionOnlyAndTheNextFollowsThePreferences) 
 
     start(SessionStartIndefinite);
     EXPECT_FALSE(session().returnCanDisplaySleep()) << "\"Allow Display Sleep\" is off";
-    EXPECT_FALSE(app().cs_AllowScrnSvr) << "\"Allow Screen Saver\" is off";
+    EXPECT_FALSE(app().screenSaver().sessionAllows) << "\"Allow Screen Saver\" is off";
     EXPECT_FALSE(app().cs_Override_SysSleepClsdDisp);
     EXPECT_FALSE(app().trggr_Override_DispSleep);
 }
@@ -222,7 +223,7 @@ TEST_F(QuickPreferences, OpeningTheMenuMirrorsThePreferencesAndTitlesThem) {
     EXPECT_EQ(app().qp_MvCrsr->state(), On);
     EXPECT_EQ(app().qp_EnblTrggs->state(), Off);
     EXPECT_EQ(app().qp_AllwScrnSvr->title(),
-              app().calculateScreenSaverDelayStringForButton(app().pGen_SSSlider->doubleValue()));
+              app().calculateScreenSaverDelayStringForButton(app().screenSaver().delaySlider->doubleValue()));
     ASSERT_TRUE(user().closeMenu());
 
     // Delays beyond the pop-up's own choices, to reach every unit.
@@ -274,7 +275,7 @@ TEST_F(QuickPreferences, ClicksChangeThePreferencesAndTheRunningSession) {
     EXPECT_EQ(closedDisplayCalls().back(), "set on") << "this session now keeps awake with the display closed";
     EXPECT_TRUE(logged("CDM is not enabled but it should be. Enabling CDM..."));
     clickInMenu(app().qp_AllwScrnSvr);
-    EXPECT_EQ(app().pGen_AllowSS->state(), On);
+    EXPECT_EQ(app().screenSaver().allowBox->state(), On);
     EXPECT_EQ(runs("enableDisableScreenSaverTimer"), 1u);
 
     clickInMenu(app().qp_ShwSssnTmRmng);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/KorvSession.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screens.h"
@@ -425,13 +426,13 @@ TEST_F(StatusMenu, TriggerWithoutDelayTitlesTheScreenSaverBoxWithoutOne) {
 TEST_F(StatusMenu, SessionSectionFollowsTheSession) {
     setChecked(app().pGen_AllowDispZzz, true);
     start(SessionStartIndefinite);
-    app().cs_AllowScrnSvr = true;
+    app().screenSaver().sessionAllows = true;
     openMenu();
     EXPECT_EQ(app().csMenu_AllowDispSleep->state(), On);
     EXPECT_EQ(app().csMenu_AllowSS->state(), On);
     EXPECT_EQ(app().csMenu_AllowClsdDispSleep->state(), session().cdmEnabled() ? Off : On);
     EXPECT_EQ(app().csMenu_AllowSS->title(), app().calculateScreenSaverDelayStringForButton(
-                                                  app().pGen_SSSlider->doubleValue()));
+                                                  app().screenSaver().delaySlider->doubleValue()));
 }
 
 }  // namespace

@@ -5,13 +5,12 @@
 #include <cctype>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "app/DebugTrace.h"
 #include "features/screen_saver/ScreenSaverExceptionNames.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/LogText.h"
 #include "platform/foundation/Strings.h"
-#include "platform/foundation/UserDefaults.h"
 
 namespace ui = platform::ui;
 using platform::Value;
@@ -35,7 +34,7 @@ void AppDelegate::showScreenSaverExceptionsPopover(platform::Object* sender) {
     const auto& rows = forTrigger ? trigger_screenSaverExc_ArrayController : screenSaverExc_ArrayController;
     if (!rows || !popover) return;
     if (!forTrigger) {
-        loadScreenSaverExceptionsToTable(defaults ? defaults->object("Screen Saver Exceptions") : Value(), *rows);
+        loadScreenSaverExceptionsToTable(screenSaver_->exceptions.get(), *rows);
     } else if (e.tempNewTriggerScreenSaverExceptions) {
         // As last edited in this sheet, else the edited trigger's own list.
         loadScreenSaverExceptionsToTable(Value(*e.tempNewTriggerScreenSaverExceptions), *rows);
@@ -105,7 +104,6 @@ void AppDelegate::addAppToScreenSaverExceptionList(platform::Object* sender) {
 
 void AppDelegate::copyScreenSaverExceptions(platform::Object*) {
     if (trigger_screenSaverExc_ArrayController) {
-        loadScreenSaverExceptionsToTable(defaults ? defaults->object("Screen Saver Exceptions") : Value(),
-                                         *trigger_screenSaverExc_ArrayController);
+        loadScreenSaverExceptionsToTable(screenSaver_->exceptions.get(), *trigger_screenSaverExc_ArrayController);
     }
 }

@@ -1,0 +1,103 @@
+// The controller's side of the screen saver: what the running session tells
+// it, and the operations scripts, hotkeys and the menus call by name.
+
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+#include "features/screen_saver/ScreenSaver.h"
+#include "platform/foundation/Strings.h"
+
+namespace {
+
+class ControllerScreenSaverSession final : public ScreenSaverSession {
+public:
+    explicit ControllerScreenSaverSession(AppDelegate& app) : app_(app) {}
+
+    bool isTrigger() const override { return app_.korvSession->isTrigger(); }
+    int64_t triggerDelayStep() const override { return static_cast<int64_t>(app_.ct_ScreenSaverDelay); }
+    bool triggerAllowsScreenSaver() const override { return app_.ct_AllowScrnSvr; }
+    platform::Value triggerExceptions() const override {
+        platform::Value list;
+        if (app_.triggers_ArrayController && app_.currentActiveTrigger) {
+            for (const auto& record : app_.triggers_ArrayController->arrangedObjects()) {
+                if (record["Name"].isString() && record["Name"].stringOr("") == *app_.currentActiveTrigger) {
+                    list = record["Screen Saver Exceptions"];
+                }
+            }
+        }
+        return list;
+    }
+    uint64_t idleSeconds() const override { return app_.systemIdleTime; }
+    uint64_t secondsSinceInput() const override { return app_.secsSinceLastHIDEvent; }
+    bool displayJustOpened() const override { return app_.displayJustOpened; }
+    void endDisplayOpenedGrace() override {
+        if (app_.displayJustOpenedTimer) {
+            app_.displayJustOpenedTimer->invalidate();
+        }
+        app_.displayJustOpened = false;
+    }
+    bool closedLidWithoutScreen() const override {
+        return app_.thisMacIsLaptop && app_.isDisplayClosed && app_.korvSession->cdmEnabled() &&
+               !app_.korvValues->isExternalScreenConnected();
+    }
+    bool remoteUserConnected() const override { return app_.korvValues->isRemoteUserConnected(); }
+    bool screenLocked() const override { return app_.korvValues->isScreenLocked(); }
+    std::vector<std::string> runningNames() override {
+        app_.getAppIcons = false;
+        app_.allowAppAndProcessRefresh = true;
+        app_.maintainRunningAppsAndProcesses(&app_);
+        std::vector<std::string> names = app_.runningAppNames;
+        names.insert(names.end(), app_.runningProcessNames.begin(), app_.runningProcessNames.end());
+        return names;
+    }
+
+private:
+    AppDelegate& app_;
+};
+
+}  // namespace
+
+// Made with the controller: the preference panes give it its controls.
+void AppDelegate::makeScreenSaver() {
+    screenSaverSession_ = std::make_unique<ControllerScreenSaverSession>(*this);
+    screenSaver_ = std::make_unique<ScreenSaver>(platform_, *platform_.defaults, *screenSaverSession_);
+}
+
+void AppDelegate::observeScreenSaverPreference() {
+    // A change of the preference, from the box, a script or the quick
+    // preferences alike, is a change the running session may have to follow.
+    screenSaver_->allowed.observe([this](const bool&, const bool&) { reactToPrefsChange(this); });
+}
+
+void AppDelegate::setCrrntSssnVls() { screenSaver_->takeSessionValues(); }
+
+void AppDelegate::checkIfScreenSaverShouldActivate() { screenSaver_->startIfDue(); }
+
+bool AppDelegate::scrnSvrAllwdFrCrrntSssn() const { return screenSaver_->sessionAllows; }
+
+void AppDelegate::updateCurrentSessionScreenSaverExceptions(platform::Object*) {
+    DebugScope scope(*this, "updateCurrentSessionScreenSaverExceptions", DebugExit::EndPrefix);
+    screenSaver_->takeSessionExceptions();
+}
+
+void AppDelegate::enableDisableScreenSaverTimer(platform::Object*) {
+    DebugScope scope(*this, "enableDisableScreenSaverTimer");
+    savePreferences(this);
+    const bool allowed = screenSaver_->allowed.get();
+    if (korvSession->isActive() && korvSession->isTrigger()) {
+        handleTriggerSessionPropertyChangeFromPrefs(allowed, platform_.strings->localized("sess_is_trigger_ss_feature"),
+                                                    platform_.strings->localized("sess_is_trigger_ss_bttn_title"));
+    } else if (korvSession->isActive()) {
+        if (csMenu_AllowSS) {
+            csMenu_AllowSS->setState(allowed ? platform::ui::ControlState::On : platform::ui::ControlState::Off);
+        }
+        enableDisableScreenSaverTimerFromMenu(this);
+    }
+    screenSaver_->showAllowed();
+}
+
+void AppDelegate::updateScreenSaverSliderLabel(platform::Object*) {
+    DebugScope scope(*this, "updateScreenSaverSliderLabel");
+    screenSaver_->showDelay();
+}
