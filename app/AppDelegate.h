@@ -59,6 +59,7 @@ class ScreenSaverSession;
 struct DownloadPoll;
 struct IdleConsumers;
 class KorvPrefsConverter;
+class TriggerWakeups;
 
 // The application controller: one object for the whole run holding the
 // state and most operations of the core, the interface, the session features
@@ -954,7 +955,8 @@ public:
     uint64_t pendingDockIconCheck = 0;  // the Dock-icon rule, due after a window resigned key
 
     // --- Triggers: the engine's switch and its list --------------------------------
-    platform::Ref<platform::Timer> triggerTimer;  // valid exactly while Triggers are on
+    platform::Ref<platform::Timer> triggerTimer;  // valid exactly while Triggers are on; fire() runs a pass
+    std::shared_ptr<TriggerWakeups> triggerWakeups;  // when the engine passes besides its inputs' notices
     platform::Ref<platform::Timer> reenableTriggersTimer;  // runs while a timed disable waits to end
     platform::Date reenableTriggersDate;  // when the pending re-enable switches Triggers on
     bool runningAppsTriggerWindowIsOpen = false;  // the trigger configuration sheet is up

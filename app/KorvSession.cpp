@@ -54,6 +54,13 @@ void KorvSession::createAssertion(AssertionId& slot, AssertionType type, std::st
     } else {
         services_.log.write(failedSentence);
     }
+    displayAssertionsMayHaveChanged(slot);
+}
+
+void KorvSession::displayAssertionsMayHaveChanged(const AssertionId& slot) {
+    if (&slot == &su_display_Id || &slot == &tr_display_Id) {
+        canDisplaySleep_.set(returnCanDisplaySleep());
+    }
 }
 
 void KorvSession::releaseAssertion(AssertionId& slot) {
@@ -61,6 +68,7 @@ void KorvSession::releaseAssertion(AssertionId& slot) {
         // The slot is empty afterwards whatever the system answers.
         services_.powerAssertions.release(slot);
         slot = 0;
+        displayAssertionsMayHaveChanged(slot);
     }
 }
 

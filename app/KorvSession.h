@@ -32,7 +32,8 @@ class ClosedDisplaySwitch;
 // engine set its fields and call its operations. Main thread only.
 //
 // Setting active, timeRemaining or cdmEnabled notifies their observers
-// synchronously on every set, also when the value does not change.
+// synchronously on every set, also when the value does not change; so does
+// canDisplaySleep each time a display assertion is made or released.
 class KorvSession : public platform::Object {
 public:
     struct Services {
@@ -79,6 +80,7 @@ public:
     platform::Observable<bool>& activeProperty() { return active_; }
     platform::Observable<std::int64_t>& timeRemainingProperty() { return timeRemaining_; }
     platform::Observable<bool>& cdmEnabledProperty() { return cdmEnabled_; }
+    platform::Observable<bool>& canDisplaySleepProperty() { return canDisplaySleep_; }
 
     SessionKind kind() const;
     SessionOrigin origin() const { return trigger_ ? SessionOriginTrigger : SessionOriginSingleUse; }
@@ -123,6 +125,8 @@ private:
     void createAssertion(platform::system::AssertionId& slot, platform::system::AssertionType type,
                          std::string_view name, std::string_view appliedSentence, std::string_view failedSentence);
     void releaseAssertion(platform::system::AssertionId& slot);
+    // Tells the observers of canDisplaySleep when the slot is a display one.
+    void displayAssertionsMayHaveChanged(const platform::system::AssertionId& slot);
     std::string timeText(std::int32_t seconds, bool includeSeconds, std::int64_t format) const;
     std::int64_t wholeSecondsUntil(platform::Date date) const;
 
@@ -140,6 +144,7 @@ private:
     bool clockBased_ = false;
     bool download_ = false;
     platform::Observable<bool> cdmEnabled_{false};
+    platform::Observable<bool> canDisplaySleep_{true};
     bool endedForLowBattery_ = false;
     std::optional<std::string> activationReason_;
     std::optional<std::string> sessionApp_;

@@ -1,7 +1,6 @@
-// Drawing kit costs: the first rasterization of every menu-bar picture at
-// scale 2 (what a status item does when it is first shown; target: all 25
-// under 5 ms together), a request for an already cached image (target:
-// under 50 ns), and the General pane icon with its two shadows at scale 2
+// Drawing kit costs: the rasterization of every menu-bar picture at scale 2
+// (what a status item does when it is first shown; target: all 25 under 5 ms
+// together), and the General pane icon with its two shadows at scale 2
 // (target: under 10 ms).
 
 #include <benchmark/benchmark.h>
@@ -23,15 +22,6 @@ void BM_RasterizeAllMenuBarPicturesAt2x(benchmark::State& state) {
     state.SetLabel("25 images");
 }
 BENCHMARK(BM_RasterizeAllMenuBarPicturesAt2x)->Unit(benchmark::kMillisecond);
-
-void BM_CachedImageRequest(benchmark::State& state) {
-    benchmark::DoNotOptimize(StatusIconKit::imageOfPillOn_status());
-    for (auto _ : state) {
-        auto image = StatusIconKit::imageOfPillOn_status();
-        benchmark::DoNotOptimize(image);
-    }
-}
-BENCHMARK(BM_CachedImageRequest)->Unit(benchmark::kNanosecond);
 
 void BM_GeneralIconAt2x(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,13 +1,16 @@
 // The trigger engine's master switch: with the "Enable Triggers" checkbox on,
-// the engine's one-second timer runs in every run-loop mode (so it also ticks
-// while a menu is open); with it off, the timer stops and a Trigger session
-// ends.
+// the engine's timer is valid (its fire() runs a pass) and the engine passes
+// when an input can have changed (TriggerWakeups: its wake-ups run in every
+// run-loop mode, so also while a menu is open); with it off, nothing wakes the
+// engine and a Trigger session ends.
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Workspace.h"
+#include "triggers/engine/TriggerWakeups.h"
 
 namespace {
 constexpr double kEngineInterval = 1.0;
@@ -38,9 +41,24 @@ void AppDelegate::initialTriggerValueLoad(platform::Object* sender) {
         if (triggerTimer) {
             triggerTimer->invalidate();
         }
-        triggerTimer = platform_.runLoop->scheduleTimer(
-            kEngineInterval, true, [this](platform::Timer&) { checkForTriggerActivation(); }, {},
-            platform::RunLoopModes::Common);
+        triggerTimer = platform_.runLoop->makeTimer(kEngineInterval, true,
+                                                    [this](platform::Timer&) { checkForTriggerActivation(); });
+        triggerWakeups = std::make_shared<TriggerWakeups>(*platform_.runLoop, triggerTimer);
+        if (korvSession) {
+            // A session ending lets the engine start one; the closed-display
+            // mode and the display assertion are set again as the owner wants.
+            triggerWakeups->follow(korvSession->activeProperty());
+            triggerWakeups->follow(korvSession->cdmEnabledProperty());
+            triggerWakeups->follow(korvSession->canDisplaySleepProperty());
+        }
+        // Inputs read by the pass whose notices do not fire the engine themselves.
+        if (platform_.workspaceCenter) {
+            triggerWakeups->follow(*platform_.workspaceCenter, platform::ui::Workspace::didMountNotification);
+            triggerWakeups->follow(*platform_.workspaceCenter, platform::ui::Workspace::didUnmountNotification);
+        }
+        if (platform_.bluetoothDevices) {
+            triggerWakeups->follow(*platform_.bluetoothDevices);
+        }
         const platform::Ref<platform::Timer> firstPass = triggerTimer;
         firstPass->fire();
         appQuitOrLaunched();
@@ -57,6 +75,7 @@ void AppDelegate::initialTriggerValueLoad(platform::Object* sender) {
     if (triggerTimer) {
         triggerTimer->invalidate();
     }
+    triggerWakeups.reset();
     if (korvSession && korvSession->isActive() && korvSession->isTrigger()) {
         killSession();
     }

@@ -219,22 +219,35 @@ std::optional<Date> RunLoop::earliestWallDate() const {
     return earliest;
 }
 
+uint64_t RunLoop::observeWallClock(Task task) {
+    const uint64_t id = nextWallClockObserver_++;
+    wallClockObservers_.emplace(id, std::make_shared<Task>(std::move(task)));
+    return id;
+}
+
+void RunLoop::unobserveWallClock(uint64_t id) { wallClockObservers_.erase(id); }
+
 void RunLoop::wallClockChanged() {
-    if (wallTimers_ == 0) {
-        return;
-    }
-    std::vector<Ref<Timer>> dated;
-    for (const FireQueue& queue : queues_) {
-        for (const Entry& entry : queue.heap) {
-            if (!entry.isStale() && entry.timer->wallDate_ &&
-                std::find(dated.begin(), dated.end(), entry.timer) == dated.end()) {
-                dated.push_back(entry.timer);
+    if (wallTimers_ > 0) {
+        std::vector<Ref<Timer>> dated;
+        for (const FireQueue& queue : queues_) {
+            for (const Entry& entry : queue.heap) {
+                if (!entry.isStale() && entry.timer->wallDate_ &&
+                    std::find(dated.begin(), dated.end(), entry.timer) == dated.end()) {
+                    dated.push_back(entry.timer);
+                }
             }
         }
+        for (const Ref<Timer>& timer : dated) {
+            unschedule(*timer);
+            schedule(*timer);
+        }
     }
-    for (const Ref<Timer>& timer : dated) {
-        unschedule(*timer);
-        schedule(*timer);
+    const auto observers = wallClockObservers_;
+    for (const auto& [id, task] : observers) {
+        if (wallClockObservers_.contains(id) && *task) {
+            (*task)();
+        }
     }
 }
 

@@ -101,6 +101,10 @@ public:
     // planned again from the wall clock (those whose date passed fire on the
     // next pass). The loop notices a jump itself; a host calls this on waking.
     void wallClockChanged();
+    // Runs the task (main thread) each time wallClockChanged plans again, for
+    // those whose own plan follows the wall clock. Answers an id (never 0).
+    uint64_t observeWallClock(Task task);
+    void unobserveWallClock(uint64_t id);
 
     // --- Delayed sends ------------------------------------------------------
     // Runs the task once after the delay, when the loop is in one of the modes
@@ -274,6 +278,8 @@ private:
     uint64_t workDone_ = 0;  // timers fired and tasks run, to see whether a modal round did anything
     size_t wallTimers_ = 0;  // scheduled timers given a date
     uint64_t wallChangesSeen_ = 0;  // the VirtualClock's jumps already planned for
+    std::map<uint64_t, std::shared_ptr<Task>> wallClockObservers_;
+    uint64_t nextWallClockObserver_ = 1;
     int wallClockFd_ = -1;   // real time: a timerfd on the wall clock, cancelled when it is set
     uint64_t wallClockWatch_ = 0;
     std::optional<Date> wallClockArmed_;

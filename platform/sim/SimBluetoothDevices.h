@@ -13,7 +13,9 @@ public:
     std::optional<std::vector<system::PairedBluetoothDevice>> pairedDevices() const override { return devices_; }
 
     void setPairedDevices(std::optional<std::vector<system::PairedBluetoothDevice>> devices) {
+        if (devices == devices_) return;
         devices_ = std::move(devices);
+        changed();
     }
 
 private:

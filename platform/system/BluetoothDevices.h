@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,18 @@ public:
     // The paired devices in the system's order; nullopt when the Bluetooth
     // facility cannot be asked.
     virtual std::optional<std::vector<PairedBluetoothDevice>> pairedDevices() const = 0;
+
+    // Called on the main thread after the paired devices or their connections
+    // changed (one listener; an empty function stops the calls).
+    void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+protected:
+    void changed() const {
+        if (listener_) listener_();
+    }
+
+private:
+    std::function<void()> listener_;
 };
 
 }  // namespace platform::system

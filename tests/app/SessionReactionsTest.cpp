@@ -227,6 +227,9 @@ TEST_F(SessionReactions, TimeTitleCheckboxRedrawsTheTitle) {
 
 TEST_F(SessionReactions, TriggerCheckboxSwitchesTheEngine) {
     watchRuns();
+    // A criterion that must be sampled: the engine passes each second.
+    app().triggers_ArrayController->setContent(
+        {platform::Value::dictionary({{"Name", "Busy"}, {"Enabled", true}, {"CPU", "99"}, {"CPUOperator", 0}})});
     setChecked(app().globalEnableTriggers, true);
     ASSERT_TRUE(app().triggerTimer && app().triggerTimer->isValid());
     EXPECT_EQ(runs("checkForTriggerActivation"), 1u) << "the first pass runs at once";

@@ -29,6 +29,9 @@ TEST_F(TriggerSwitch, EveryRecordListsTheTypesOfItsCriteria) {
 
 TEST_F(TriggerSwitch, EngineTicksInEveryModeWhileOn) {
     watchRuns();
+    // A criterion that must be sampled: the engine passes each second.
+    app().triggers_ArrayController->setContent(
+        {platform::Value::dictionary({{"Name", "Busy"}, {"Enabled", true}, {"CPU", "99"}, {"CPUOperator", 0}})});
     app().triggerNamesTable = std::make_shared<platform::ui::TableView>();
     setChecked(app().globalEnableTriggers, true);
     app().initialTriggerValueLoad(&app());

@@ -1,24 +1,34 @@
 // The audio-output monitor's changes reach the controller here: the default
 // output's name on the main thread, the headphones state from the audio
-// notification thread, which never waits for the main thread.
+// notification thread, which never waits for the main thread. Running
+// triggers judge the new output at the engine's next second.
 
 #include "app/AppDelegate.h"
 #include "app/WhileAlive.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
+#include "triggers/engine/TriggerWakeups.h"
 
 void AppDelegate::updateCurrentOutputDevice() {
     if (ODMonitor) {
         ODMonitor->updateCurrentOutputDevice();
     }
     updateTriggerAudioOutputList();
+    if (triggerWakeups) {
+        triggerWakeups->passAtNextSecond();
+    }
 }
 
 void AppDelegate::updateHeadphonesConnected(bool connected) {
     if (ODMonitor) {
         ODMonitor->setHeadphonesConnected(connected);
     }
-    platform_.runLoop->post(whileAlive(*this, [](AppDelegate& app) { app.updateTriggerAudioOutputList(); }));
+    platform_.runLoop->post(whileAlive(*this, [](AppDelegate& app) {
+        app.updateTriggerAudioOutputList();
+        if (app.triggerWakeups) {
+            app.triggerWakeups->passAtNextSecond();
+        }
+    }));
 }
 
 void AppDelegate::updateTriggerAudioOutputList() {

@@ -1,6 +1,7 @@
 // The USB devices a USB criterion can name: watched while some feature needs
 // them, kept in the controller's device table, shown in the USB editor's
-// pop-up. A change re-runs the engine at once for the triggers that ask.
+// pop-up. A change re-runs the engine at once for the triggers that ask, or at
+// its next second while a session runs.
 
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/system/UsbDevices.h"
+#include "triggers/engine/TriggerWakeups.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace {
@@ -123,6 +125,9 @@ void AppDelegate::updateDeviceDict(const std::string& serial, const std::optiona
                 checkForTriggerActivation();
             }
         }
+    } else if (triggerWakeups) {
+        // A running session hears of the device at the engine's next second.
+        triggerWakeups->passAtNextSecond();
     }
 }
 

@@ -2,7 +2,8 @@
 // criterion of each enabled trigger, and lets the first trigger whose criteria
 // all hold own a Trigger session, which it starts, keeps or takes over; with
 // no such trigger a running Trigger session ends. A session started by other
-// means is left alone.
+// means is left alone. Each pass plans when the next one comes besides the
+// notices of the inputs (TriggerWakeups).
 
 #include <algorithm>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/system/PrimaryServiceNames.h"
 #include "triggers/engine/Criteria.h"
+#include "triggers/engine/TriggerWakeups.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace {
@@ -241,6 +243,45 @@ static Results testCriteria(AppDelegate& app, const trigger::RecordView& record,
     return results;
 }
 
+// What the enabled triggers ask of the wake-ups: a sample each second for a
+// criterion nothing announces, and the next moment a schedule can change (its
+// start, its stop, or midnight, when the day changes). While a session of
+// another kind runs the engine decides nothing: its end is heard of.
+static TriggerWakeups::Needs wakeupNeeds(AppDelegate& app) {
+    TriggerWakeups::Needs needs;
+    if (app.korvSession->isActive() && !app.korvSession->isTrigger()) {
+        return needs;
+    }
+    const auto& calendar = *app.platform().calendar;
+    const platform::Date now = app.platform().clock->now();
+    const auto consider = [&needs, now](platform::Date moment) {
+        if (moment >= now && (!needs.nextScheduleChange || moment < *needs.nextScheduleChange)) {
+            needs.nextScheduleChange = moment;
+        }
+    };
+    for (size_t index = 0; index < app.triggers_ArrayController->arrangedCount(); ++index) {
+        const trigger::RecordView view(*app.triggers_ArrayController->arrangedObjectAt(index));
+        if (!view.flag(trigger::Key::Enabled)) {
+            continue;
+        }
+        needs.sampled = needs.sampled || view.hasCriterion(trigger::Key::CPU) || view.hasCriterion(trigger::Key::IdleTime);
+        if (view.hasCriterion(trigger::Key::Days)) {
+            consider(app.korvValues->dateFromTimeString(view.text(trigger::Key::StartTime)));
+            consider(app.korvValues->dateFromTimeString(view.text(trigger::Key::StopTime)));
+            consider(calendar.addingDays(calendar.startOfDay(now), 1));
+        }
+    }
+    return needs;
+}
+
+static void planWakeups(AppDelegate& app) {
+    if (!app.triggerWakeups) {
+        return;
+    }
+    app.triggerWakeups->follow(app.triggers_ArrayController->contentList());
+    app.triggerWakeups->plan(wakeupNeeds(app));
+}
+
 static std::string stateWord(const platform::StringsTable& strings, bool allowed) {
     return strings.localized(allowed ? "notif_state_allowed" : "notif_state_prevented");
 }
@@ -250,6 +291,8 @@ void AppDelegate::checkForTriggerActivation() {
     if (!korvSession || !korvValues || !triggers_ArrayController) {
         return;
     }
+    const TriggerWakeups::PassScope passing(triggerWakeups);
+    planWakeups(*this);
     if (korvSession->isActive() && !korvSession->isTrigger()) {
         return;
     }

@@ -90,7 +90,10 @@ std::unique_ptr<BluezDevices> BluezDevices::make(dbus::BusConnections& bus) {
         bus.send<std::optional<Devices>>(dbus::BusKind::System, list, listed,
                                          [self, done](std::optional<Devices> answer) {
                                              auto devices = self.lock();
-                                             if (answer && devices) (*devices)->devices_ = std::move(*answer);
+                                             if (answer && devices && *answer != (*devices)->devices_) {
+                                                 (*devices)->devices_ = std::move(*answer);
+                                                 (*devices)->changed();
+                                             }
                                              done();
                                          });
     });
