@@ -41,6 +41,8 @@ inline GtkWidget* findWidget(GtkWidget* widget, GType kind) {
 // that draws nothing for a row reads "".
 struct Table {
     std::vector<std::string> columns;
+    // How high the header row GTK draws above the rows is; 0 when none.
+    int headerHeight = 0;
     std::vector<std::vector<std::string>> rows;
 
     // The texts of one shown column, top to bottom; empty when no such column.
@@ -86,6 +88,10 @@ inline std::optional<Table> table(GtkWidget* widget) {
     }
     auto* view = GTK_TREE_VIEW(found);
     Table read;
+    if (gtk_tree_view_get_headers_visible(view) && gtk_widget_get_realized(found)) {
+        int x = 0;
+        gtk_tree_view_convert_bin_window_to_widget_coords(view, 0, 0, &x, &read.headerHeight);
+    }
     std::vector<GtkTreeViewColumn*> columns;
     for (guint i = 0; GtkTreeViewColumn* column = gtk_tree_view_get_column(view, static_cast<gint>(i)); ++i) {
         if (gtk_tree_view_column_get_visible(column) && gtk_tree_view_column_get_width(column) > 0) {
