@@ -240,6 +240,20 @@ inline GtkWidget* shownMenuItem(const std::string& title) {
     return found;
 }
 
+// The desktop's file chooser on screen (the toolkit's own dialog where no
+// portal draws it); nullptr when none is.
+inline GtkWidget* fileChooser() {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* window = windows; window != nullptr; window = window->next) {
+        if (GTK_IS_FILE_CHOOSER_DIALOG(window->data) && gtk_widget_get_mapped(GTK_WIDGET(window->data))) {
+            found = GTK_WIDGET(window->data);
+        }
+    }
+    g_list_free(windows);
+    return found;
+}
+
 // Where the widget sits in its top-level window, and its allocated size.
 inline GdkRectangle allocation(GtkWidget* widget) {
     GtkWidget* top = gtk_widget_get_toplevel(widget);
