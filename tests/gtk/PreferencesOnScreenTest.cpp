@@ -2,10 +2,14 @@
 // model, each pane shown by a click on the toolbar, a checkbox clicked
 // through the X server changing the stored preference, pictures of each.
 
+#include <cstdlib>
+#include <optional>
+
 #include "platform/host/gtk/GtkPresenters.h"
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
+#include "tests/gtk/ShownByGtk.h"
 
 namespace gtk = platform::host::gtk;
 
@@ -125,6 +129,39 @@ TEST_F(PreferencesOnScreen, ANumberTypedIntoAFieldIsStoredWhenThePersonLeavesIt)
         c.leave(desktop);
         EXPECT_TRUE(pumpUntil([&] { return stored("Session Notification Interval").integerOr(-1) == c.digit - GDK_KEY_0; }))
             << stored("Session Notification Interval").integerOr(-1);
+    }
+}
+
+// The Statistics pane's figures stand in one column, each on the line of its
+// caption, the total as the other two.
+TEST_F(PreferencesOnScreen, TheStatisticsFiguresStandInLineWithTheirCaptions) {
+    app().showPreferencesWindow();
+    ASSERT_TRUE(onScreen(*app().prefsWindow));
+    GtkDesktop::shared()->click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefsWindow, "7Statistics")));
+    ASSERT_TRUE(pumpUntil([&] {
+        GtkWidget* shown = presenters().widgetOf(*app().pStat_TotalSess);
+        return shown != nullptr && gtk_widget_get_mapped(shown);
+    }));
+    settle();
+    GtkWidget* pane = presenters().widgetOf(*app().prefsStatsView);
+    const std::vector<std::pair<const char*, platform::Ref<platform::ui::TextField>>> rows{
+        {"Total time awake:", app().aboutHowLongPrefs},
+        {"Sessions recorded:", app().pStat_TotalSess},
+        {"Average session:", app().pStat_AvgSessDur},
+    };
+    std::optional<int> figuresLeft;
+    for (const auto& [caption, figure] : rows) {
+        SCOPED_TRACE(caption);
+        GtkWidget* shownCaption = shown::labelReading(pane, caption);
+        ASSERT_NE(shownCaption, nullptr) << "no caption of its own";
+        const GdkRectangle captionAt = shown::allocation(shownCaption);
+        const GdkRectangle figureAt = shown::allocation(presenters().widgetOf(*figure));
+        EXPECT_GE(figureAt.x, captionAt.x + captionAt.width) << "the figure starts inside its caption";
+        EXPECT_LE(std::abs((captionAt.y + captionAt.height / 2) - (figureAt.y + figureAt.height / 2)), 1)
+            << "caption at " << captionAt.y << "+" << captionAt.height << ", figure at " << figureAt.y << "+"
+            << figureAt.height;
+        if (!figuresLeft) figuresLeft = figureAt.x;
+        EXPECT_EQ(figureAt.x, *figuresLeft) << "out of the figures' column";
     }
 }
 

@@ -217,6 +217,27 @@ inline std::vector<std::string> labels(GtkWidget* widget) {
     return texts;
 }
 
+// The shown label at or below the widget whose text reads the text; nullptr
+// when none does.
+inline GtkWidget* labelReading(GtkWidget* widget, const std::string& text) {
+    if (widget == nullptr || !gtk_widget_get_visible(widget)) {
+        return nullptr;
+    }
+    if (GTK_IS_LABEL(widget)) {
+        const char* shownText = gtk_label_get_text(GTK_LABEL(widget));
+        return shownText != nullptr && text == shownText ? widget : nullptr;
+    }
+    GtkWidget* found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child != nullptr && found == nullptr; child = child->next) {
+            found = labelReading(GTK_WIDGET(child->data), text);
+        }
+        g_list_free(children);
+    }
+    return found;
+}
+
 // The item of a menu on screen (a pop-up menu or a pop-up button's list)
 // whose label reads the title; nullptr when no shown menu has it.
 inline GtkWidget* shownMenuItem(const std::string& title) {
