@@ -91,7 +91,13 @@ void layOutAbout(AppDelegate& app, const layout::Measurer& measurer) {
                               .add(layout::linkButton(app, "about_bttn_support", &AppDelegate::supportKorvaneDev,
                                               "supportKorvaneDev:")));
     auto column = Box::column().padding(Box::kMargin).align(layout::Align::Center).minWidth(kAboutWidth);
-    column.add(app.aw_Info_Version, inner).add(app.aw_Info_Owner, inner).add(app.aboutHowLong, inner);
+    // The version lines beside the application's icon, which heads them.
+    const double iconWidth = app.aw_AppIcon ? app.aw_AppIcon->frame().width + Box::kRowSpacing : 0.0;
+    const double lines = inner - iconWidth;
+    column.add(Box::row()
+                   .add(app.aw_AppIcon, app.aw_AppIcon ? app.aw_AppIcon->frame().width : 0.0,
+                        app.aw_AppIcon ? app.aw_AppIcon->frame().height : 0.0)
+                   .add(Box::column().add(app.aw_Info_Version, lines).add(app.aw_Info_Owner, lines).add(app.aboutHowLong, lines)));
     if (app.buyMeCoffee) {
         app.buyMeCoffee->accessibilityLabel = app.localizedText("about_bttn_tip");
     }
