@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/SessionStartCode.h"
 #include "platform/foundation/Strings.h"
@@ -149,17 +148,13 @@ TEST_F(StatusMenuOnScreen, TheDownloadChooserChosenInTheMenuClosesWithoutACompla
     // once it has been on screen for a moment.
     bool cancelled = false;
     int passesShown = 0;
-    sim().runLoop->setModalDriver([&](platform::RunLoop& loop) {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
+    answerModalRunsOnScreen([&] {
         GtkWidget* dialog = shown::fileChooser();
         if (dialog != nullptr && !cancelled && ++passesShown == 40) {
             cancelled = true;
             GtkWidget* cancel = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
             GtkDesktop::shared()->click(GtkDesktop::screenPoint(cancel));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        loop.advanceBy(0.005);
     });
     const ToolkitComplaints complaints;
 
