@@ -1222,6 +1222,7 @@ public:
     platform::Ref<platform::ui::ImageView> welcomeMoreFeaturesExample;
     platform::Ref<platform::ui::ImageView> welcomeThankYou;
     platform::Ref<platform::ui::Button> buyMeCoffee;
+    platform::Ref<platform::ui::ImageView> aw_AppIcon;  // the application's icon beside its version lines
     platform::Ref<platform::ui::TextField> aw_Info_Version;
     platform::Ref<platform::ui::TextField> aw_Info_Owner;
     platform::Ref<platform::ui::Button> aw_ShowCredits;

@@ -3,10 +3,19 @@
 #include "app/AppDelegate.h"
 #include "app/AppVersion.h"
 #include "app/DebugTrace.h"
+#include "drawing/StatusIconKit.h"
 #include "interface/InterfaceBuilder.h"
+#include "interface/effects/KorvVisuals.h"
+#include "platform/ui/ImageView.h"
 
 namespace ui = platform::ui;
 using platform::graphics::Rect;
+
+namespace {
+
+constexpr double kIconSize = 64.0;
+
+}  // namespace
 
 void buildAboutWindowContents(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
@@ -15,6 +24,12 @@ void buildAboutWindowContents(InterfaceBuilder& b) {
     }
     ui::View& about = *app.aboutWindow->contentView();
     const double width = about.frame().width - 40;
+    // The application's icon, as the desktop's menus show it, heads the
+    // version lines beside it.
+    app.aw_AppIcon = std::make_shared<ui::ImageView>(
+        KorvVisuals::imageResize(StatusIconKit::imageOfHeartPill(), {kIconSize, kIconSize}, app.platform().log.get()));
+    app.aw_AppIcon->setFrame({20, 20, kIconSize, kIconSize});
+    about.addSubview(app.aw_AppIcon);
     app.aw_Info_Version = ui::TextField::label("");
     app.aw_Info_Version->setFrame({20, 84, width, 20});
     about.addSubview(app.aw_Info_Version);

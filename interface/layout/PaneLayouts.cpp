@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string_view>
 #include <tuple>
@@ -27,6 +28,9 @@ constexpr double kIndent = 28.0;
 constexpr double kSectionGap = 10.0;
 constexpr double kListWidth = 460.0;
 constexpr double kListHeight = 200.0;
+// A statistics figure ("0 days 0 hours 00 minutes 00 seconds") fits in this
+// much before the pane's width is known.
+constexpr double kStatisticsValueWidth = 260.0;
 // The Sessions pane's picker sits above its groups, which start this far down
 // in their container (the container's own distance from the pane's top).
 constexpr double kSessionsGroupTop = 44.0;
@@ -274,17 +278,29 @@ Box appearancePane(AppDelegate& app) {
         .add(layout::withHelp(app, app.pAppr_ShowSessDetails, 23));
 }
 
-Box statisticsPane(AppDelegate& app, double width) {
-    const auto valueRow = [&app](std::string_view key, const Ref<ui::TextField>& value) {
-        auto label = layout::caption(app, key);
-        return Box::row().add(label, 180).add(value, 260);
-    };
+// The three figures in one column beside their captions, each on the line of
+// its caption; the figures take the pane's width beyond the captions, as
+// their texts grow with the sums.
+Box statisticsPane(AppDelegate& app, const layout::Measurer& measurer, double width) {
+    const std::array<std::pair<std::string_view, Ref<ui::TextField>>, 3> rows{{
+        {"pref_stat_lbl_total", app.aboutHowLongPrefs},
+        {"pref_stat_lbl_sessions", app.pStat_TotalSess},
+        {"pref_stat_lbl_average", app.pStat_AvgSessDur},
+    }};
+    double captionWidth = 0.0;
+    for (const auto& [key, value] : rows) {
+        captionWidth = std::max(captionWidth, std::ceil(layout::naturalSize(*layout::caption(app, key), measurer).width));
+    }
+    const double valueWidth =
+        width > 0.0 ? width - 2 * Box::kMargin - captionWidth - Box::kRowSpacing : kStatisticsValueWidth;
+    auto figures = Box::column();
+    for (const auto& [key, value] : rows) {
+        figures.add(Box::row().add(layout::caption(app, key), captionWidth).add(value, valueWidth));
+    }
     return pane()
         .add(app.pStat_EnableCollection)
         .gap(kSectionGap)
-        .add(app.aboutHowLongPrefs, width - 2 * Box::kMargin)
-        .add(valueRow("pref_stat_lbl_sessions", app.pStat_TotalSess))
-        .add(valueRow("pref_stat_lbl_average", app.pStat_AvgSessDur))
+        .add(std::move(figures))
         .gap(kSectionGap)
         .add(app.pStat_ResetStatistics);
 }
@@ -309,7 +325,7 @@ void layOutPreferencePanes(AppDelegate& app) {
         {app.prefsHotKeyView, [&](double) { return hotkeysPane(app, measurer); }},
         {app.prefsNotifView, [&](double) { return notificationsPane(app); }},
         {app.prefsAppearView, [&](double) { return appearancePane(app); }},
-        {app.prefsStatsView, [&](double width) { return statisticsPane(app, width); }},
+        {app.prefsStatsView, [&](double width) { return statisticsPane(app, measurer, width); }},
     };
     double width = groupsWidth + 2 * Box::kMargin + 1;
     for (const auto& [view, make] : panes) {

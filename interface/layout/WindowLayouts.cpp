@@ -20,6 +20,9 @@ namespace {
 constexpr double kWelcomeWidth = 640.0;
 constexpr double kIllustrationHeight = 300.0;
 constexpr double kAboutWidth = 420.0;
+// A screen-saver exception list shows a few names at least this wide.
+constexpr double kExceptionListMinWidth = 240.0;
+constexpr double kExceptionListHeight = 180.0;
 
 void fitPopover(const Ref<ui::Popover>& popover, const Ref<ui::View>& view, const Box& box,
                 const layout::Measurer& measurer) {
@@ -88,7 +91,13 @@ void layOutAbout(AppDelegate& app, const layout::Measurer& measurer) {
                               .add(layout::linkButton(app, "about_bttn_support", &AppDelegate::supportKorvaneDev,
                                               "supportKorvaneDev:")));
     auto column = Box::column().padding(Box::kMargin).align(layout::Align::Center).minWidth(kAboutWidth);
-    column.add(app.aw_Info_Version, inner).add(app.aw_Info_Owner, inner).add(app.aboutHowLong, inner);
+    // The version lines beside the application's icon, which heads them.
+    const double iconWidth = app.aw_AppIcon ? app.aw_AppIcon->frame().width + Box::kRowSpacing : 0.0;
+    const double lines = inner - iconWidth;
+    column.add(Box::row()
+                   .add(app.aw_AppIcon, app.aw_AppIcon ? app.aw_AppIcon->frame().width : 0.0,
+                        app.aw_AppIcon ? app.aw_AppIcon->frame().height : 0.0)
+                   .add(Box::column().add(app.aw_Info_Version, lines).add(app.aw_Info_Owner, lines).add(app.aboutHowLong, lines)));
     if (app.buyMeCoffee) {
         app.buyMeCoffee->accessibilityLabel = app.localizedText("about_bttn_tip");
     }
@@ -203,16 +212,17 @@ void layOutPopovers(AppDelegate& app, const layout::Measurer& measurer) {
         std::string name = app.localizedText("ss_exc_list_caption");
         name.pop_back();
         addRemove->accessibilityLabel = table->accessibilityLabel = name;
-        auto list = Box::column(4).add(table, 300, 180).add(Box::row().add(addRemove).spacer().add(extra));
+        // The list spans the popover, as wide as its caption and "?" make it
+        // in the desktop's font: it keeps no width of its own beside them.
+        auto captionRow = layout::withHelp(app, layout::caption(app, "ss_exc_list_caption"), 25);
+        const double listWidth = std::max(kExceptionListMinWidth, captionRow.size(measurer).width);
+        auto list = Box::column(4).add(table, listWidth, kExceptionListHeight)
+                        .add(Box::row().add(addRemove).spacer().add(extra));
         if (table->superview() != nullptr && table->superview() != view.get()) {
             list.group(std::static_pointer_cast<ui::View>(table->superview()->shared_from_this()));
         }
         fitPopover(popover, view,
-                   Box::column()
-                       .padding(30, 12, 12, 12)
-                       .add(layout::withHelp(app, layout::caption(app, "ss_exc_list_caption"), 25))
-                       .add(std::move(list)),
-                   measurer);
+                   Box::column().padding(30, 12, 12, 12).add(std::move(captionRow)).add(std::move(list)), measurer);
     };
     exceptions(app.screenSaverExcPopover, app.screenSaverExcPopView, app.screenSaverExceptionAppsTable,
                app.ssExcAddRemove, nullptr);

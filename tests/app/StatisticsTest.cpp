@@ -50,13 +50,13 @@ protected:
 TEST_F(Statistics, SessionsAreCountedFromTheirFirstSecondAndRecordedAtTheirEnd) {
     app().refreshStatisticsAtLaunch();
     showStatisticsPane();
-    EXPECT_EQ(totalPrefsLabel(), "Total time awake: " + kZero);
+    EXPECT_EQ(totalPrefsLabel(), kZero);
     EXPECT_EQ(countLabel(), "0");
     EXPECT_EQ(averageLabel(), kZero);
 
     startIndefiniteSession();
     advance(2.5);
-    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 00 minutes 03 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 00 minutes 03 seconds");
     endSession();
     EXPECT_TRUE(logged("Session ended. Duration was 3"));
     EXPECT_EQ(stored("Session Durations"), durations({0, 3}));
@@ -66,7 +66,7 @@ TEST_F(Statistics, SessionsAreCountedFromTheirFirstSecondAndRecordedAtTheirEnd) 
 
     // The labels stand still between sessions.
     advance(30);
-    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 00 minutes 03 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 00 minutes 03 seconds");
 
     startIndefiniteSession();
     advance(86);  // ticks at 0, 1, ... 86
@@ -75,7 +75,7 @@ TEST_F(Statistics, SessionsAreCountedFromTheirFirstSecondAndRecordedAtTheirEnd) 
     EXPECT_EQ(storedTotal(), 90);
     EXPECT_EQ(countLabel(), "2");
     EXPECT_EQ(averageLabel(), "0 days 0 hours 00 minutes 45 seconds");
-    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 01 minute  30 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 01 minute  30 seconds");
     EXPECT_EQ(totalAboutLabel(), "Korvane has kept this computer awake for 0 days 0 hours 01 minute  30 seconds");
     // Recorded values reach the disk at the session end.
     defaults().reload();
@@ -95,10 +95,10 @@ TEST_F(Statistics, ALongSessionIsCountedByTheClockWithoutWakingAndShownWhenThePa
     EXPECT_EQ(totalPrefsLabel(), before);
 
     showStatisticsPane();
-    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 2 hours 31 minutes 42 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "0 days 2 hours 31 minutes 42 seconds");
     advance(1);  // the menu's own one-off work
     EXPECT_EQ(advanceCountingWakeUps(3), 3u);
-    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 2 hours 31 minutes 46 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "0 days 2 hours 31 minutes 46 seconds");
     ASSERT_TRUE(user().closeWindow(*app().prefsWindow));
     advance(1);
     EXPECT_EQ(advanceCountingWakeUps(600), 0u);
@@ -212,7 +212,7 @@ TEST_F(Statistics, CollectingSwitchedOnDuringASessionCountsOnFromTheStoredTotal)
     showStatisticsPane();
     user().click(*app().pStat_EnableCollection);  // on: counted from its first second
     advance(2.5);
-    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 01 minute  03 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 01 minute  03 seconds");
     endSession();
     EXPECT_EQ(storedTotal(), 63);
 }
@@ -225,21 +225,21 @@ TEST_F(Statistics, ResetDuringASessionRestartsTheRunningCountFromZero) {
     showStatisticsPane();
     startIndefiniteSession();
     advance(4.5);
-    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 1 hour  00 minutes 05 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "0 days 1 hour  00 minutes 05 seconds");
 
     user().click(*app().pStat_ResetStatistics);
     EXPECT_EQ(stored("Session Durations"), durations({0}));
     EXPECT_EQ(storedTotal(), 0);
-    EXPECT_EQ(totalPrefsLabel(), "Total time awake: " + kZero);
+    EXPECT_EQ(totalPrefsLabel(), kZero);
     EXPECT_EQ(countLabel(), "0");
     EXPECT_EQ(averageLabel(), kZero);
 
     advance(3);
-    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 00 minutes 03 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 00 minutes 03 seconds");
     endSession();
     EXPECT_EQ(stored("Session Durations"), durations({0, 3}));
     EXPECT_EQ(storedTotal(), 3);
-    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 00 minutes 03 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 00 minutes 03 seconds");
 }
 
 TEST_F(Statistics, ResetWithoutASessionClearsTheStoreAndLabels) {
@@ -276,7 +276,7 @@ TEST_P(StatisticsLaunch, LabelsFromTheStoredDurations) {
     app().refreshStatisticsAtLaunch();
     EXPECT_EQ(countLabel(), c.count);
     EXPECT_EQ(averageLabel(), c.average);
-    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 01 minute  30 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 01 minute  30 seconds");
     EXPECT_EQ(stored("Session Durations"), c.storedAfter.isNull() ? c.stored : c.storedAfter);
     EXPECT_EQ(logged("Stored session durations could not be read"), !c.storedAfter.isNull());
     EXPECT_EQ(app().aboutHowLong->font().size, 14.0);
@@ -307,7 +307,7 @@ TEST_F(Statistics, AnEmptyListDuringASessionIsRecordedIntoAndKeepsTheLabelsLive)
     showStatisticsPane();
     startIndefiniteSession();
     advance(1.5);
-    EXPECT_EQ(totalPrefsLabel(), "Total time awake: 0 days 0 hours 00 minutes 02 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 00 minutes 02 seconds");
     EXPECT_EQ(countLabel(), "0");
     endSession();
     EXPECT_EQ(stored("Session Durations"), durations({2}));

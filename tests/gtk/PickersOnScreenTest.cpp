@@ -85,6 +85,13 @@ protected:
     // A popover a person looks at stays while the virtual display moves the focus.
     void keepOpen(const Ref<ui::Popover>& popover) const { popover->setBehavior(ui::PopoverBehavior::ApplicationDefined); }
 
+    void openPane(const std::string& identifier) {
+        app().showPreferencesWindow();
+        shownWindow(*app().prefsWindow);
+        user().clickToolbarItem(*app().prefsToolbar, identifier);
+        settle();
+    }
+
     static Ref<ui::Button> buttonSending(const ui::View& container, std::string_view action) {
         for (const auto& view : container.subviews()) {
             if (auto button = std::dynamic_pointer_cast<ui::Button>(view); button && button->action().name == action) {
@@ -142,13 +149,7 @@ public:
     using LayoutOnScreen::pumpUntil;
     using LayoutOnScreen::user;
     using PickersOnScreen::keepOpen;
-
-    void openPane(const std::string& identifier) {
-        app().showPreferencesWindow();
-        shownWindow(*app().prefsWindow);
-        user().clickToolbarItem(*app().prefsToolbar, identifier);
-        settle();
-    }
+    using PickersOnScreen::openPane;
 };
 
 std::vector<ExceptionList> exceptionLists() {
@@ -195,6 +196,13 @@ TEST_P(ExceptionListsOnScreen, ShowAddAndRemoveTheirEntriesUnderACaptionThatSays
     EXPECT_NE(std::find(captions.begin(), captions.end(), "Applications that keep the screen saver from starting:"),
               captions.end())
         << ::testing::PrintToString(captions);
+    // The list spans the popover under its caption, to the right edge of the "?".
+    const ui::Button* help = paneHelpButton(*popover->contentViewController()->view());
+    ASSERT_NE(help, nullptr);
+    const GdkRectangle listAt = shown::allocation(shownTable);
+    const GdkRectangle helpAt = shown::allocation(shownWidget(*help));
+    EXPECT_EQ(listAt.x + listAt.width, helpAt.x + helpAt.width)
+        << "the list is " << listAt.width << " wide from " << listAt.x;
 
     // "+" pops up the running programs; a click on one adds it.
     ASSERT_TRUE(clickSegment(*addRemove, 0));
@@ -214,6 +222,57 @@ TEST_P(ExceptionListsOnScreen, ShowAddAndRemoveTheirEntriesUnderACaptionThatSays
 
 INSTANTIATE_TEST_SUITE_P(Lists, ExceptionListsOnScreen, ::testing::ValuesIn(exceptionLists()),
                          [](const ::testing::TestParamInfo<ExceptionList>& info) { return info.param.name; });
+
+// A list whose columns have no titles draws no header row above its rows (a
+// blank bar would read as an empty first row); a titled one draws its titles.
+TEST_F(PickersOnScreen, OnlyTitledListsDrawAHeaderRow) {
+    struct Case {
+        const char* name;
+        std::function<Ref<ui::TableView>()> open;
+        std::vector<std::string> titles;
+    };
+    runApp(700, "Editor");
+    const std::vector<Case> cases{
+        {"running apps",
+         [&] {
+             keepOpen(app().runningAppsPopover);
+             user().chooseFromMenu(app().statusMenu, -3);
+             return app().runningAppTable;
+         },
+         {}},
+        {"screen-saver exceptions",
+         [&] {
+             keepOpen(app().screenSaverExcPopover);
+             openPane("0General");
+             if (app().pGen_AllowSS->state() != ui::ControlState::On) user().click(*app().pGen_AllowSS);
+             clickOn(*app().pGen_SS_Exc_Button);
+             return app().screenSaverExceptionAppsTable;
+         },
+         {}},
+        {"triggers",
+         [&] {
+             openPane("2Triggers");
+             if (app().globalEnableTriggers->state() != ui::ControlState::On) user().click(*app().globalEnableTriggers);
+             return app().triggerNamesTable;
+         },
+         {"Name", "Enabled", "Criteria"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto table = c.open();
+        GtkWidget* shownTable = shownWidget(*table);
+        ASSERT_NE(shownTable, nullptr);
+        settle();
+        const auto drawn = shown::table(shownTable);
+        ASSERT_TRUE(drawn);
+        if (c.titles.empty()) {
+            EXPECT_EQ(drawn->headerHeight, 0) << "a header row with no title in it";
+        } else {
+            EXPECT_GT(drawn->headerHeight, 0);
+            EXPECT_EQ(drawn->columns, c.titles);
+        }
+    }
+}
 
 // "Until": the end time typed in "End at:", then Tab and Start or Start at once.
 class UntilOnScreen : public PickersOnScreen, public ::testing::WithParamInterface<bool> {};

@@ -2,10 +2,15 @@
 // model, each pane shown by a click on the toolbar, a checkbox clicked
 // through the X server changing the stored preference, pictures of each.
 
+#include <cstdlib>
+#include <optional>
+
 #include "platform/host/gtk/GtkPresenters.h"
+#include "platform/ui/ImageView.h"
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
+#include "tests/gtk/ShownByGtk.h"
 
 namespace gtk = platform::host::gtk;
 
@@ -126,6 +131,84 @@ TEST_F(PreferencesOnScreen, ANumberTypedIntoAFieldIsStoredWhenThePersonLeavesIt)
         EXPECT_TRUE(pumpUntil([&] { return stored("Session Notification Interval").integerOr(-1) == c.digit - GDK_KEY_0; }))
             << stored("Session Notification Interval").integerOr(-1);
     }
+}
+
+// The Statistics pane's figures stand in one column, each on the line of its
+// caption, the total as the other two.
+TEST_F(PreferencesOnScreen, TheStatisticsFiguresStandInLineWithTheirCaptions) {
+    app().showPreferencesWindow();
+    ASSERT_TRUE(onScreen(*app().prefsWindow));
+    GtkDesktop::shared()->click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefsWindow, "7Statistics")));
+    ASSERT_TRUE(pumpUntil([&] {
+        GtkWidget* shown = presenters().widgetOf(*app().pStat_TotalSess);
+        return shown != nullptr && gtk_widget_get_mapped(shown);
+    }));
+    settle();
+    GtkWidget* pane = presenters().widgetOf(*app().prefsStatsView);
+    const std::vector<std::pair<const char*, platform::Ref<platform::ui::TextField>>> rows{
+        {"Total time awake:", app().aboutHowLongPrefs},
+        {"Sessions recorded:", app().pStat_TotalSess},
+        {"Average session:", app().pStat_AvgSessDur},
+    };
+    std::optional<int> figuresLeft;
+    for (const auto& [caption, figure] : rows) {
+        SCOPED_TRACE(caption);
+        GtkWidget* shownCaption = shown::labelReading(pane, caption);
+        ASSERT_NE(shownCaption, nullptr) << "no caption of its own";
+        const GdkRectangle captionAt = shown::allocation(shownCaption);
+        const GdkRectangle figureAt = shown::allocation(presenters().widgetOf(*figure));
+        EXPECT_GE(figureAt.x, captionAt.x + captionAt.width) << "the figure starts inside its caption";
+        EXPECT_LE(std::abs((captionAt.y + captionAt.height / 2) - (figureAt.y + figureAt.height / 2)), 1)
+            << "caption at " << captionAt.y << "+" << captionAt.height << ", figure at " << figureAt.y << "+"
+            << figureAt.height;
+        if (!figuresLeft) figuresLeft = figureAt.x;
+        EXPECT_EQ(figureAt.x, *figuresLeft) << "out of the figures' column";
+    }
+}
+
+// The About window's top-left holds the application's icon, drawn, with the
+// version lines beside it: no empty slot where a person looks first.
+TEST_F(PreferencesOnScreen, TheAboutWindowShowsTheIconBesideItsVersionLines) {
+    auto sender = platform::ui::Button::push("");
+    sender->setTag(-20);
+    app().showAnyWindow(sender.get());
+    ASSERT_TRUE(onScreen(*app().aboutWindow));
+    ASSERT_TRUE(app().aw_AppIcon);
+    ASSERT_TRUE(pumpUntil([&] {
+        GtkWidget* shown = presenters().widgetOf(*app().aw_AppIcon);
+        return shown != nullptr && gtk_widget_get_mapped(shown);
+    }));
+    settle();
+    GtkWindow* window = presenters().gtkWindowOf(*app().aboutWindow);
+    GtkDesktop::screenshot(window, "about-window");
+    GtkWidget* icon = presenters().widgetOf(*app().aw_AppIcon);
+    const GdkRectangle iconAt = shown::allocation(icon);
+    const GdkRectangle versionAt = shown::allocation(presenters().widgetOf(*app().aw_Info_Version));
+    const GdkRectangle creditsAt = shown::allocation(presenters().widgetOf(*app().aw_ShowCredits));
+    EXPECT_LE(iconAt.x, 24) << "the icon starts the window's first row";
+    EXPECT_LE(iconAt.y + iconAt.height, creditsAt.y) << "the icon stands above the buttons";
+    EXPECT_GE(versionAt.x, iconAt.x + iconAt.width) << "the version lines stand beside the icon";
+    EXPECT_LT(versionAt.y, iconAt.y + iconAt.height);
+
+    // What reached the screen there is the icon, not the window's background.
+    GdkWindow* shownWindow = gtk_widget_get_window(GTK_WIDGET(window));
+    GdkPixbuf* background = gdk_pixbuf_get_from_window(shownWindow, 1, 1, 1, 1);
+    GdkPixbuf* drawn = gdk_pixbuf_get_from_window(shownWindow, iconAt.x, iconAt.y, iconAt.width, iconAt.height);
+    ASSERT_TRUE(background != nullptr && drawn != nullptr);
+    const guchar* plain = gdk_pixbuf_read_pixels(background);
+    const guchar* pixels = gdk_pixbuf_read_pixels(drawn);
+    const int stride = gdk_pixbuf_get_rowstride(drawn);
+    const int channels = gdk_pixbuf_get_n_channels(drawn);
+    int painted = 0;
+    for (int y = 0; y < iconAt.height; ++y) {
+        for (int x = 0; x < iconAt.width; ++x) {
+            const guchar* pixel = pixels + y * stride + x * channels;
+            if (std::abs(pixel[0] - plain[0]) + std::abs(pixel[1] - plain[1]) + std::abs(pixel[2] - plain[2]) > 60) ++painted;
+        }
+    }
+    g_object_unref(background);
+    g_object_unref(drawn);
+    EXPECT_GT(painted, iconAt.width * iconAt.height / 4) << "the icon's place is blank";
 }
 
 TEST_F(PreferencesOnScreen, ClosingAndHidingFollowTheModel) {

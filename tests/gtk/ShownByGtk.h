@@ -41,6 +41,8 @@ inline GtkWidget* findWidget(GtkWidget* widget, GType kind) {
 // that draws nothing for a row reads "".
 struct Table {
     std::vector<std::string> columns;
+    // How high the header row GTK draws above the rows is; 0 when none.
+    int headerHeight = 0;
     std::vector<std::vector<std::string>> rows;
 
     // The texts of one shown column, top to bottom; empty when no such column.
@@ -86,6 +88,10 @@ inline std::optional<Table> table(GtkWidget* widget) {
     }
     auto* view = GTK_TREE_VIEW(found);
     Table read;
+    if (gtk_tree_view_get_headers_visible(view) && gtk_widget_get_realized(found)) {
+        int x = 0;
+        gtk_tree_view_convert_bin_window_to_widget_coords(view, 0, 0, &x, &read.headerHeight);
+    }
     std::vector<GtkTreeViewColumn*> columns;
     for (guint i = 0; GtkTreeViewColumn* column = gtk_tree_view_get_column(view, static_cast<gint>(i)); ++i) {
         if (gtk_tree_view_column_get_visible(column) && gtk_tree_view_column_get_width(column) > 0) {
@@ -211,6 +217,27 @@ inline std::vector<std::string> labels(GtkWidget* widget) {
     return texts;
 }
 
+// The shown label at or below the widget whose text reads the text; nullptr
+// when none does.
+inline GtkWidget* labelReading(GtkWidget* widget, const std::string& text) {
+    if (widget == nullptr || !gtk_widget_get_visible(widget)) {
+        return nullptr;
+    }
+    if (GTK_IS_LABEL(widget)) {
+        const char* shownText = gtk_label_get_text(GTK_LABEL(widget));
+        return shownText != nullptr && text == shownText ? widget : nullptr;
+    }
+    GtkWidget* found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child != nullptr && found == nullptr; child = child->next) {
+            found = labelReading(GTK_WIDGET(child->data), text);
+        }
+        g_list_free(children);
+    }
+    return found;
+}
+
 // The item of a menu on screen (a pop-up menu or a pop-up button's list)
 // whose label reads the title; nullptr when no shown menu has it.
 inline GtkWidget* shownMenuItem(const std::string& title) {
@@ -229,6 +256,20 @@ inline GtkWidget* shownMenuItem(const std::string& title) {
             }
         }
         g_list_free(items);
+    }
+    g_list_free(windows);
+    return found;
+}
+
+// The desktop's file chooser on screen (the toolkit's own dialog where no
+// portal draws it); nullptr when none is.
+inline GtkWidget* fileChooser() {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* window = windows; window != nullptr; window = window->next) {
+        if (GTK_IS_FILE_CHOOSER_DIALOG(window->data) && gtk_widget_get_mapped(GTK_WIDGET(window->data))) {
+            found = GTK_WIDGET(window->data);
+        }
     }
     g_list_free(windows);
     return found;

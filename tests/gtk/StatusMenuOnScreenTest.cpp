@@ -20,6 +20,8 @@
 #include "tests/app/SessionFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
+#include "tests/gtk/ShownByGtk.h"
+#include "tests/gtk/ToolkitComplaints.h"
 
 namespace gtk = platform::host::gtk;
 namespace ui = platform::ui;
@@ -133,6 +135,47 @@ TEST_F(StatusMenuOnScreen, AMenuOpenedAfterItsClickOpensWithoutAComplaint) {
     g_log_remove_handler("Gtk", handler);
     EXPECT_EQ(heard.complaints, 0);
     ASSERT_TRUE(user().closeMenu());
+}
+
+// "While File is Downloading…" chosen in the menu the hotkey opens: the
+// desktop's file chooser comes, the person cancels it, and the menu, the
+// chooser and everything under them go without the toolkit's complaint (a
+// menu destroyed while its own item was still being chosen).
+TEST_F(StatusMenuOnScreen, TheDownloadChooserChosenInTheMenuClosesWithoutAComplaint) {
+    const auto showKey = ui::Shortcut::forKey("m", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
+    ASSERT_TRUE(user().recordShortcut(*app().hotK_ShowMenu, showKey));
+    defaults().setBool("Show Download Timeout", false);
+    // While the panel runs, GTK draws the chooser and the person cancels it
+    // once it has been on screen for a moment.
+    bool cancelled = false;
+    int passesShown = 0;
+    answerModalRunsOnScreen([&] {
+        GtkWidget* dialog = shown::fileChooser();
+        if (dialog != nullptr && !cancelled && ++passesShown == 40) {
+            cancelled = true;
+            GtkWidget* cancel = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+            GtkDesktop::shared()->click(GtkDesktop::screenPoint(cancel));
+        }
+    });
+    const ToolkitComplaints complaints;
+
+    ASSERT_EQ(user().pressHotkey(showKey), 1u);
+    advance(0.05);
+    const std::string title = sim().strings->localized("statbar_mi_download");
+    GtkWidget* item = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (item = shown::shownMenuItem(title)) != nullptr; })) << "the hotkey shows the menu";
+    GtkDesktop::pumpUntil([] { return false; }, 0.3, runModel());
+    GtkDesktop::shared()->click(GtkDesktop::screenPoint(item));
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return cancelled && shown::fileChooser() == nullptr && shownMenu() == nullptr &&
+                   !sim().application->menuTracking().isTracking();
+        },
+        15.0))
+        << (cancelled ? "the chooser or the menu stays" : "the chooser never came");
+    GtkDesktop::pumpUntil([] { return false; }, 0.5, runModel());
+    EXPECT_TRUE(complaints.heard().empty()) << ::testing::PrintToString(complaints.heard());
+    EXPECT_FALSE(active()) << "a cancelled chooser starts no session";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // other in one sheet by a person's clicks: each shows, and a picture of each
 // under the build tree's screenshots/. (Their layout: tests/gtk/LayoutCheckTest.cpp.)
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,49 @@ TEST_F(TriggerEditorOnScreen, TheListTheSheetEachEditorAndThePickerAreLaidOut) {
         }
         ASSERT_TRUE(user().click(*app().popoverCloseButton));
     }
+}
+
+// Save on a sheet that cannot be saved: the alert that says why comes over
+// the sheet once, the person's click on its OK reaches it, and it goes for
+// good, leaving the sheet as it was (no second copy waiting behind it).
+TEST_F(TriggerEditorOnScreen, TheCannotBeSavedAlertComesOnceAndGoesWithItsOK) {
+    ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, 101));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "2Triggers"));
+    auto& e = app().triggerEditor;
+    ASSERT_TRUE(user().clickSegment(*app().triggerAddRemove, 0));
+    GtkWidget* save = shown(*e.triggerConfigSave);
+    ASSERT_NE(save, nullptr);
+    settle();
+
+    const auto alertsOnScreen = [] {
+        std::vector<GtkWidget*> dialogs;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w != nullptr; w = w->next) {
+            if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) dialogs.push_back(GTK_WIDGET(w->data));
+        }
+        g_list_free(windows);
+        return dialogs;
+    };
+    int clicks = 0;
+    int passesShown = 0;
+    size_t mostShown = 0;
+    answerModalRunsOnScreen([&] {
+        const auto dialogs = alertsOnScreen();
+        mostShown = std::max(mostShown, dialogs.size());
+        if (dialogs.size() == 1 && ++passesShown % 40 == 0 && clicks < 3) {
+            ++clicks;
+            GtkDesktop::shared()->click(GtkDesktop::screenPoint(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialogs.front()), 0)));
+        }
+    });
+    const size_t alertsBefore = user().alertsShown().size();
+    GtkDesktop::shared()->click(GtkDesktop::screenPoint(save));
+    EXPECT_TRUE(pumpUntil([&] { return clicks > 0 && alertsOnScreen().empty(); }, 15.0)) << "the alert stays";
+    settle();
+    EXPECT_EQ(clicks, 1) << "the first click on OK did not reach the alert";
+    EXPECT_EQ(mostShown, 1u) << "more than one alert on screen";
+    EXPECT_EQ(user().alertsShown().size() - alertsBefore, 1u);
+    EXPECT_TRUE(alertsOnScreen().empty());
+    EXPECT_TRUE(e.triggerConfigWindow->isVisible()) << "the sheet stays for the person to mend";
 }
 
 }  // namespace

@@ -84,6 +84,26 @@ private:
         }
     }
 
+    // The columns' titles, and the header row only where a shown column has
+    // one: an empty header is a blank bar above the rows.
+    void showTitles() {
+        auto* view = GTK_TREE_VIEW(tree_);
+        bool titled = false;
+        gint index = 0;
+        for (const auto& column : table_.tableColumns()) {
+            GtkTreeViewColumn* shown = gtk_tree_view_get_column(view, index++);
+            if (shown == nullptr) break;
+            const char* title = gtk_tree_view_column_get_title(shown);
+            if (column->headerTitle() != (title != nullptr ? title : "")) {
+                gtk_tree_view_column_set_title(shown, column->headerTitle().c_str());
+            }
+            titled = titled || (!column->isHidden() && !column->headerTitle().empty());
+        }
+        if ((gtk_tree_view_get_headers_visible(view) != FALSE) != titled) {
+            gtk_tree_view_set_headers_visible(view, titled ? TRUE : FALSE);
+        }
+    }
+
     void toggled(GtkCellRendererToggle* cell, const gchar* path) {
         const std::string column(static_cast<const char*>(g_object_get_data(G_OBJECT(cell), "korv-column")));
         const int64_t row = std::strtoll(path, nullptr, 10);
@@ -97,6 +117,7 @@ private:
             rebuildColumns();
             shownCells_.clear();
         }
+        showTitles();
         if (now != shownCells_ || !gtk_tree_view_get_model(GTK_TREE_VIEW(tree_))) {
             const auto& columns = table_.tableColumns();
             std::vector<GType> types(std::max<size_t>(shownColumns_, 1), G_TYPE_STRING);
