@@ -25,7 +25,7 @@ bool setInEnvironment(const char* name) {
 bool DesktopFrontEnd::desktopPresent(Platform& platform) {
     const dbus::BusConnections* bus = hostBusConnections(platform);
     return (setInEnvironment("DISPLAY") || setInEnvironment("WAYLAND_DISPLAY")) && bus != nullptr &&
-           bus->connected(dbus::BusKind::Session);
+           (bus->connected(dbus::BusKind::Session) || bus->connecting(dbus::BusKind::Session));
 }
 
 std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::start(Platform& platform) {
@@ -42,13 +42,21 @@ DesktopFrontEnd::DesktopFrontEnd(Platform& platform) : platform_(platform) {
 }
 
 DesktopFrontEnd::~DesktopFrontEnd() {
+    lateSessionBus_.reset();
     statusItem_.reset();
     presenters_.reset();
     platform_.runLoop->setWaiter(nullptr);
 }
 
 void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu) {
-    if (dbus::BusConnections* bus = hostBusConnections(platform_)) {
+    dbus::BusConnections* bus = hostBusConnections(platform_);
+    // A session bus that is late gets the item once it answers.
+    if (bus != nullptr && bus->connecting(dbus::BusKind::Session)) {
+        lateSessionBus_ = bus->whenAnswering(dbus::BusKind::Session,
+                                             [this, statusMenu] { presentStatusItem(statusMenu); });
+        return;
+    }
+    if (bus != nullptr) {
         // Where the panel's windows can be seen, its menu window tells when a
         // menu it shows closes.
         auto menuWindows = setInEnvironment("DISPLAY")
