@@ -26,7 +26,7 @@ bool setInEnvironment(const char* name) {
 bool DesktopFrontEnd::desktopPresent(Platform& platform) {
     const dbus::BusConnections* bus = hostBusConnections(platform);
     return (setInEnvironment("DISPLAY") || setInEnvironment("WAYLAND_DISPLAY")) && bus != nullptr &&
-           bus->connected(dbus::BusKind::Session);
+           (bus->connected(dbus::BusKind::Session) || bus->connecting(dbus::BusKind::Session));
 }
 
 std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::start(Platform& platform) {
@@ -43,6 +43,8 @@ DesktopFrontEnd::DesktopFrontEnd(Platform& platform) : platform_(platform) {
 }
 
 DesktopFrontEnd::~DesktopFrontEnd() {
+    lateSessionBus_.reset();
+    lateReopen_.reset();
     reopen_.reset();
     if (presenters_) presenters_->setStatusItemClickPoint(nullptr);
     statusItem_.reset();
@@ -51,7 +53,15 @@ DesktopFrontEnd::~DesktopFrontEnd() {
 }
 
 void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu, std::function<std::string()> compactTitle) {
-    if (dbus::BusConnections* bus = hostBusConnections(platform_)) {
+    dbus::BusConnections* bus = hostBusConnections(platform_);
+    // A session bus that is late gets the item once it answers.
+    if (bus != nullptr && bus->connecting(dbus::BusKind::Session)) {
+        lateSessionBus_ = bus->whenAnswering(dbus::BusKind::Session, [this, statusMenu, compactTitle] {
+            presentStatusItem(statusMenu, compactTitle);
+        });
+        return;
+    }
+    if (bus != nullptr) {
         // Where the panel's windows can be seen, its menu window tells when a
         // menu it shows closes.
         auto menuWindows = setInEnvironment("DISPLAY")
@@ -69,7 +79,17 @@ void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu, std::function<
 }
 
 void DesktopFrontEnd::showOnReopen(std::function<void()> show) {
-    if (dbus::BusConnections* bus = hostBusConnections(platform_)) reopen_ = ReopenService::make(*bus, std::move(show));
+    dbus::BusConnections* bus = hostBusConnections(platform_);
+    if (bus == nullptr) {
+        return;
+    }
+    // A second start finds the running Korvane once its late session bus answers.
+    if (bus->connecting(dbus::BusKind::Session)) {
+        lateReopen_ = bus->whenAnswering(dbus::BusKind::Session,
+                                         [this, bus, show] { reopen_ = ReopenService::make(*bus, show); });
+        return;
+    }
+    reopen_ = ReopenService::make(*bus, std::move(show));
 }
 
 }  // namespace platform::host

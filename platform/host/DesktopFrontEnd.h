@@ -21,10 +21,10 @@ class GtkPresenters;
 // What presents the application on a Linux desktop: the status item in the
 // panel with its menu, and the windows, alerts and panels drawn with GTK while
 // the run loop waits in GLib's main context. The program starts it when the session has a display
-// and a session bus, and runs without one (headless) otherwise.
+// and a session bus (one that is late too), and runs without one (headless) otherwise.
 class DesktopFrontEnd {
 public:
-    // A display (X11 or Wayland) in the environment and a session bus reached.
+    // A display (X11 or Wayland) in the environment and a session bus reached or late.
     static bool desktopPresent(Platform& platform);
     // Made before the application launches; nullptr (and one log line) when
     // the session has no desktop.
@@ -50,6 +50,8 @@ private:
     std::unique_ptr<gtk::GtkPresenters> presenters_;
     std::unique_ptr<panel::PanelStatusItem> statusItem_;
     std::unique_ptr<ReopenService> reopen_;
+    std::shared_ptr<void> lateSessionBus_;  // the status item waits for a late session bus
+    std::shared_ptr<void> lateReopen_;      // so does the answer to a second start
 };
 
 }  // namespace platform::host

@@ -15,6 +15,7 @@
 #include "platform/host/HostMountWatch.h"
 #include "platform/host/HostSystemServices.h"
 #include "platform/host/HostVolumesFolder.h"
+#include "platform/host/LateSystemBus.h"
 #include "platform/host/LidVolumeBluetoothFallbacks.h"
 #include "platform/host/apps/BackgroundProcesses.h"
 #include "platform/host/apps/EwmhApplications.h"
@@ -46,6 +47,8 @@ struct HostPlatform final : Platform {
     ~HostPlatform() override {
         if (sounds) sounds->setOutput(nullptr);
         if (application) application->setBeeper(nullptr);
+        lateSystemBus.reset();
+        lateSessionBus.reset();
         backgroundProcesses.reset();
         windowedApplications.reset();
         soundOutput.reset();
@@ -66,6 +69,9 @@ struct HostPlatform final : Platform {
     }
 
     std::unique_ptr<dbus::BusConnections> bus;
+    // What waits for a bus that was late at the start.
+    std::shared_ptr<void> lateSystemBus;
+    std::shared_ptr<void> lateSessionBus;
     std::unique_ptr<SleepWatch> sleepWatch;
     std::shared_ptr<void> logindRestarts;
     std::unique_ptr<DesktopNotifications> notifications;
@@ -98,6 +104,7 @@ std::unique_ptr<Platform> makeHostPlatform() {
     installHostSystemServices(*platform, "/", platform->bus.get());
     platform->outputVolume = PulseOutputVolume::make();
     installLidVolumeBluetoothFallbacks(*platform);
+    platform->lateSystemBus = followLateSystemBus(*platform, "/", *platform->bus);
     const std::filesystem::path configFolder = platform->preferencesFolder.parent_path();
     platform->loginItems = std::make_unique<AutostartLoginItems>(
         platform->preferencesFolder.empty() ? std::filesystem::path{} : configFolder / "autostart", *platform->log);
@@ -136,7 +143,14 @@ std::unique_ptr<Platform> makeHostPlatform() {
     if (!platform->notifications) {
         log.writeOnce("ui.notifications", "No notification server on this desktop, notifications are not shown");
     }
-    platform->scriptingService = ScriptingBusService::make(*platform->bus, *platform->scripting);
+    if (platform->bus->connecting(dbus::BusKind::Session)) {
+        // Scripts reach Korvane once its late session bus answers.
+        platform->lateSessionBus = platform->bus->whenAnswering(dbus::BusKind::Session, [host = platform.get()] {
+            host->scriptingService = ScriptingBusService::make(*host->bus, *host->scripting);
+        });
+    } else {
+        platform->scriptingService = ScriptingBusService::make(*platform->bus, *platform->scripting);
+    }
     platform->soundOutput =
         PulseSoundOutput::make(log, *platform->runLoop, inEnvironment("DISPLAY") ? std::getenv("DISPLAY") : nullptr);
     if (platform->soundOutput) {

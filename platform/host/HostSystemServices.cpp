@@ -77,10 +77,13 @@ std::unique_ptr<HostPowerAssertions> makeHostPowerAssertions(dbus::BusConnection
     return std::make_unique<HostPowerAssertions>(bus, log, std::move(suspend), std::move(display));
 }
 
+}  // namespace
+
 // The power daemon's lid, else the ACPI button's, else logind's: the ACPI
 // button is read without a bus call, and logind is asked only
 // where a lid switch exists, since it answers "open" where there is no lid.
-std::unique_ptr<system::LidState> makeLid(Platform& platform, const std::filesystem::path& root, dbus::BusConnections* bus) {
+std::unique_ptr<system::LidState> makeHostLid(Platform& platform, const std::filesystem::path& root,
+                                              dbus::BusConnections* bus) {
     if (bus && dbus::hasOwner(*bus, dbus::BusKind::System, "org.freedesktop.UPower")) return UPowerLid::make(*bus);
     if (platform.runLoop) {
         if (auto lid = PolledLid::fromAcpi(*platform.runLoop, root)) return lid;
@@ -88,8 +91,6 @@ std::unique_ptr<system::LidState> makeLid(Platform& platform, const std::filesys
     if (bus && PolledLid::hasLidSwitch(root) != false) return PolledLid::fromLogind(*bus);
     return nullptr;
 }
-
-}  // namespace
 
 void installHostSystemServices(Platform& platform, const std::filesystem::path& root, dbus::BusConnections* bus) {
     Log& log = *platform.log;
@@ -130,7 +131,7 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
         platform.loginSession = std::make_unique<NoLoginSession>();
         fallBack("system.loginSession", "No screen-lock source on this machine, the screen is reported unlocked");
     }
-    platform.lid = makeLid(platform, root, bus);
+    platform.lid = makeHostLid(platform, root, bus);
     if (platform.lid) {
         platform.lidMessages = std::make_unique<LidStateMessages>(*platform.lid);
     } else {

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 namespace platform {
 struct Platform;
+}
+namespace platform::system {
+class LidState;
 }
 
 namespace platform::host::dbus {
@@ -20,5 +24,11 @@ namespace platform::host {
 // its bus) their neutral forms stand in.
 void installHostSystemServices(Platform& platform, const std::filesystem::path& root = "/",
                                dbus::BusConnections* bus = nullptr);
+
+// The lid as this machine reports it: the power daemon's on the system bus,
+// else the ACPI button's, else logind's where a lid switch exists; null
+// without a lid.
+std::unique_ptr<system::LidState> makeHostLid(Platform& platform, const std::filesystem::path& root,
+                                              dbus::BusConnections* bus);
 
 }  // namespace platform::host

@@ -58,6 +58,7 @@ BusConnections::BusConnections(RunLoop& mainLoop, Log& log) : mainLoop_(mainLoop
     system_.name = "system";
     session_.bus = open(BusKind::Session);
     session_.name = "session";
+    session_.kind = BusKind::Session;
     connectBoth();
     attach(system_);
     attach(session_);
@@ -104,8 +105,34 @@ void BusConnections::connectBoth() {
 void BusConnections::noteReady(Connection& connection) {
     if (connection.ready || sd_bus_is_ready(connection.bus) <= 0) return;
     connection.ready = true;
-    if (connection.late) {
-        log_.write(std::string("The ") + connection.name + " bus answers now: what waited for it goes out");
+    connection.retryPause = kRetryPause;
+    for (auto& [key, call] : connection.pending) call->unsent.reset();
+    if (!connection.late) return;
+    log_.write(std::string("The ") + connection.name + " bus answers now: what waited for it goes out");
+    mainLoop_.post([alive = std::weak_ptr<bool>(alive_), this, kind = connection.kind] {
+        if (const auto still = alive.lock(); still && *still) runAnsweringTasks(kind);
+    });
+}
+
+std::shared_ptr<void> BusConnections::whenAnswering(BusKind kind, std::function<void()> task) {
+    if (!connecting(kind)) return nullptr;
+    auto token = std::make_shared<std::function<void()>>(std::move(task));
+    answeringTasks_.emplace_back(kind, token);
+    return token;
+}
+
+void BusConnections::runAnsweringTasks(BusKind kind) {
+    std::vector<std::weak_ptr<std::function<void()>>> due;
+    for (auto it = answeringTasks_.begin(); it != answeringTasks_.end();) {
+        if (it->first == kind) {
+            due.push_back(std::move(it->second));
+            it = answeringTasks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& weak : due) {
+        if (const auto task = weak.lock()) (*task)();
     }
 }
 
@@ -147,6 +174,10 @@ void BusConnections::serve(Connection& connection) {
     connection.serving = true;
     while (connection.bus) {
         const int processed = sd_bus_process(connection.bus, nullptr);
+        if (processed < 0 && connection.late && !connection.ready) {
+            connectAgain(connection);
+            break;
+        }
         if (processed < 0) {
             log_.writeOnce(std::string("dbus.lost.") + connection.name,
                            std::string("The ") + connection.name +
@@ -195,24 +226,31 @@ void BusConnections::rearm(Connection& connection) {
     timerfd_settime(connection.deadlineFd, TFD_TIMER_ABSTIME, &deadline, nullptr);
 }
 
-void BusConnections::close(Connection& connection, bool flush) {
+void BusConnections::detach(Connection& connection) {
     if (connection.watch) mainLoop_.unwatch(connection.watch);
     if (connection.deadlineWatch) mainLoop_.unwatch(connection.deadlineWatch);
     if (connection.deadlineFd >= 0) ::close(connection.deadlineFd);
     connection.watch = connection.deadlineWatch = 0;
     connection.deadlineFd = -1;
-    if (!connection.bus) return;
+}
+
+void BusConnections::close(Connection& connection, bool flush) {
+    detach(connection);
+    if (connection.retry) mainLoop_.cancelPerform(connection.retry);
+    connection.retry = 0;
     // Calls still waiting are dropped with the connection, unanswered.
+    connection.waiting.clear();
     for (auto& [key, call] : connection.pending) sd_bus_slot_unref(call->slot);
     connection.pending.clear();
     for (auto it = subscriptions_.begin(); it != subscriptions_.end();) {
-        if (sd_bus_slot_get_bus((*it)->slot) == connection.bus) {
+        if ((*it)->kind == connection.kind) {
             sd_bus_slot_unref((*it)->slot);
             it = subscriptions_.erase(it);
         } else {
             ++it;
         }
     }
+    if (!connection.bus) return;
     // Flushing waits for a daemon that has not answered yet: a late bus closes as it is.
     if (flush && connection.ready) {
         sd_bus_flush_close_unref(connection.bus);
@@ -248,32 +286,89 @@ void BusConnections::run(BusKind kind, const Work& work) {
 void BusConnections::postToMain(RunLoop& loop, std::function<void()> task) { loop.post(std::move(task)); }
 
 void BusConnections::send(BusKind kind, MethodCall call, ReplyHandler handler) {
-    sd_bus* bus = connection(kind).bus;
-    if (!bus) {
+    Connection& on = connection(kind);
+    if (!on.bus && !on.retry) {
         const Reply missing{nullptr, "org.freedesktop.DBus.Error.NoServer"};
         handler(missing);
         return;
     }
-    Message message;
-    int made = newMethodCall(bus, call, message);
     auto waiting = std::make_unique<PendingCall>();
+    waiting->connection = &on;
+    waiting->timed = call.wait == AnswerWait::Briefly;
+    waiting->handler = std::move(handler);
+    waiting->unsent = std::move(call);
+    if (on.bus) {
+        sendPending(on, std::move(waiting));
+    } else {
+        on.waiting.push_back(std::move(waiting));
+    }
+}
+
+void BusConnections::sendPending(Connection& on, std::unique_ptr<PendingCall> waiting) {
+    Message message;
+    int made = newMethodCall(on.bus, *waiting->unsent, message);
     if (made >= 0) {
         // No sd-bus time-out: expire() answers the calls whose time is up.
-        made = sd_bus_call_async(bus, &waiting->slot, message.get(), &BusConnections::onReply, waiting.get(),
+        made = sd_bus_call_async(on.bus, &waiting->slot, message.get(), &BusConnections::onReply, waiting.get(),
                                  UINT64_MAX);
     }
-    waiting->timed = call.wait == AnswerWait::Briefly;
     if (made < 0) {
         const Reply failed{nullptr, std::strerror(-made)};
-        handler(failed);
+        waiting->handler(failed);
         return;
     }
-    Connection& on = connection(kind);
-    waiting->connection = &on;
-    waiting->handler = std::move(handler);
+    if (on.ready) waiting->unsent.reset();
     PendingCall* key = waiting.get();
     on.pending.emplace(key, std::move(waiting));
-    served(kind);
+    served(on.kind);
+}
+
+void BusConnections::connectAgain(Connection& connection) {
+    log_.writeOnce(std::string("dbus.again.") + connection.name,
+                   std::string("The ") + connection.name +
+                       " bus did not answer in the time sd-bus gives it: Korvane connects to it again until it answers");
+    for (auto& [key, call] : connection.pending) {
+        sd_bus_slot_unref(call->slot);
+        call->slot = nullptr;
+        call->deadline = 0;
+        connection.waiting.push_back(std::move(call));
+    }
+    connection.pending.clear();
+    for (const auto& subscription : subscriptions_) {
+        if (subscription->kind != connection.kind) continue;
+        sd_bus_slot_unref(subscription->slot);
+        subscription->slot = nullptr;
+    }
+    detach(connection);
+    sd_bus_close_unref(connection.bus);
+    connection.bus = nullptr;
+    // A daemon that ends each connection at once is not asked in a tight loop.
+    connection.retry = mainLoop_.performAfterDelay(
+        static_cast<double>(connection.retryPause.count()),
+        [alive = std::weak_ptr<bool>(alive_), this, &connection] {
+            if (const auto still = alive.lock(); still && *still) reopen(connection);
+        },
+        RunLoopModes::Common);
+    connection.retryPause = std::min(connection.retryPause * 2, std::chrono::seconds(kLongestRetryPause));
+}
+
+void BusConnections::reopen(Connection& connection) {
+    connection.bus = open(connection.kind);
+    if (!connection.bus) {
+        connectAgain(connection);
+        return;
+    }
+    connection.retry = 0;
+    attach(connection);
+    // The new connection may have ended already: what waits stays for the next.
+    if (!connection.bus) return;
+    for (const auto& subscription : subscriptions_) {
+        if (subscription->kind == connection.kind) match(connection, *subscription);
+    }
+    auto calls = std::move(connection.waiting);
+    connection.waiting.clear();
+    for (auto& call : calls) sendPending(connection, std::move(call));
+    served(connection.kind);
 }
 
 BusConnections::ReplyHandler BusConnections::finish(PendingCall& call) {
@@ -297,34 +392,44 @@ void BusConnections::expire(Connection& connection) {
 }
 
 int BusConnections::onReply(sd_bus_message* message, void* userdata, sd_bus_error*) {
+    auto* call = static_cast<PendingCall*>(userdata);
+    // The connection ended before its daemon answered (sd-bus answers every
+    // call then): the call waits for the connection made again.
+    const Connection& on = *call->connection;
+    if (call->unsent && on.late && !on.ready && sd_bus_is_open(on.bus) <= 0) return 0;
     Reply reply;
     if (const sd_bus_error* error = sd_bus_message_get_error(message)) {
         reply.error = error->name ? error->name : "org.freedesktop.DBus.Error.Failed";
     } else {
         reply.message.reset(sd_bus_message_ref(message));
     }
-    const ReplyHandler handler = finish(*static_cast<PendingCall*>(userdata));
+    const ReplyHandler handler = finish(*call);
     handler(reply);
     return 0;
 }
 
 bool BusConnections::subscribe(BusKind kind, std::string sender, std::string path, std::string interface,
                                std::string member, SignalHandler handler) {
-    sd_bus* bus = connection(kind).bus;
-    if (!bus) return false;
-    auto subscription = std::make_unique<Subscription>();
-    subscription->handler = std::move(handler);
-    const auto text = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
-    const int added =
-        connection(kind).ready
-            ? sd_bus_match_signal(bus, &subscription->slot, text(sender), text(path), text(interface), text(member),
-                                  &BusConnections::onSignal, subscription.get())
-            : sd_bus_match_signal_async(bus, &subscription->slot, text(sender), text(path), text(interface),
-                                        text(member), &BusConnections::onSignal, &matchInstalled, subscription.get());
-    served(kind);
+    Connection& on = connection(kind);
+    if (!on.bus && !on.retry) return false;
+    auto subscription = std::unique_ptr<Subscription>(new Subscription{
+        kind, std::move(sender), std::move(path), std::move(interface), std::move(member), std::move(handler)});
+    // Between two tries of a late bus the match waits for the next connection.
+    const int added = on.bus ? match(on, *subscription) : 0;
+    if (on.bus) served(kind);
     if (added < 0) return false;
     subscriptions_.push_back(std::move(subscription));
     return true;
+}
+
+int BusConnections::match(Connection& on, Subscription& subscription) {
+    const auto text = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
+    const Subscription& s = subscription;
+    return on.ready ? sd_bus_match_signal(on.bus, &subscription.slot, text(s.sender), text(s.path), text(s.interface),
+                                          text(s.member), &BusConnections::onSignal, &subscription)
+                    : sd_bus_match_signal_async(on.bus, &subscription.slot, text(s.sender), text(s.path),
+                                                text(s.interface), text(s.member), &BusConnections::onSignal,
+                                                &matchInstalled, &subscription);
 }
 
 int BusConnections::onSignal(sd_bus_message* message, void* userdata, sd_bus_error*) {

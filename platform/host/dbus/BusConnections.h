@@ -66,7 +66,11 @@ int newMethodCall(sd_bus* bus, const MethodCall& call, Message& message);
 // whose daemon has not answered by then is late: it is said once, nothing
 // waits for it (run and post skip it, as a missing bus), and the main loop
 // goes on connecting; calls sent and signals followed meanwhile go out once
-// it answers (sd-bus gives a daemon that never answers 90 s).
+// it answers. sd-bus gives a daemon that never answers 90 s, then ends the
+// connection: a late bus is not given up then but connected to again, at
+// once and then after a pause that doubles from kRetryPause up to
+// kLongestRetryPause while connecting fails, and the calls and signals that
+// waited for it go out on the new connection once it answers.
 //
 // A method call on a bus times out after kCallTimeout unless it waits until
 // answered.
@@ -74,6 +78,8 @@ class BusConnections {
 public:
     static constexpr std::chrono::milliseconds kCallTimeout{500};
     static constexpr std::chrono::milliseconds kConnectWait{1000};
+    static constexpr std::chrono::seconds kRetryPause{1};
+    static constexpr std::chrono::seconds kLongestRetryPause{30};
 
     using Work = std::function<void(sd_bus*)>;
     // Runs on the main thread, while the bus is being served, for each
@@ -90,7 +96,9 @@ public:
     // Whether the bus answers: calls made now are answered.
     bool connected(BusKind kind) const { return connection(kind).bus != nullptr && connection(kind).ready; }
     // Whether the bus is late: its daemon has not answered yet, but may.
-    bool connecting(BusKind kind) const { return connection(kind).bus != nullptr && !connection(kind).ready; }
+    bool connecting(BusKind kind) const {
+        return (connection(kind).bus != nullptr || connection(kind).retry != 0) && !connection(kind).ready;
+    }
     RunLoop& mainLoop() const { return mainLoop_; }
     Log& log() const { return log_; }
 
@@ -141,9 +149,17 @@ public:
     bool subscribe(BusKind kind, std::string sender, std::string path, std::string interface, std::string member,
                    SignalHandler handler);
 
+    // Runs the task on a later pass of the main loop once a late bus answers,
+    // after what waited for it has gone out: what was probed at the start and
+    // found missing can be probed then. Nothing runs for a bus that answers
+    // already or is missing. The task runs while the returned token lives.
+    std::shared_ptr<void> whenAnswering(BusKind kind, std::function<void()> task);
+
 private:
     using ReplyHandler = std::function<void(const Reply&)>;
     struct Subscription {
+        BusKind kind;
+        std::string sender, path, interface, member;
         SignalHandler handler;
         sd_bus_slot* slot = nullptr;
     };
@@ -159,6 +175,8 @@ private:
         std::uint64_t deadline = 0;  // CLOCK_MONOTONIC, microseconds; 0 while not written
         bool timed = true;           // false: waits until answered
         ReplyHandler handler;
+        // Kept while the bus has not answered: a connection made again sends it again.
+        std::optional<MethodCall> unsent;
     };
     // One bus, its watched descriptor, its deadline's timer descriptor and
     // its calls waiting for an answer.
@@ -171,7 +189,13 @@ private:
         bool serving = false;
         bool ready = false;  // the daemon has answered (our Hello)
         bool late = false;   // it had not when the start stopped waiting
+        BusKind kind = BusKind::System;
         std::map<PendingCall*, std::unique_ptr<PendingCall>> pending;
+        // While a late bus is connected to again: the pause before the next
+        // try, and the calls that wait for the new connection.
+        std::chrono::seconds retryPause = kRetryPause;
+        std::uint64_t retry = 0;
+        std::vector<std::unique_ptr<PendingCall>> waiting;
     };
 
     void send(BusKind kind, MethodCall call, ReplyHandler onReply);
@@ -200,6 +224,17 @@ private:
     static ReplyHandler finish(PendingCall& call);
     void runQueued();
     void close(Connection& connection, bool flush);
+    // A late bus whose connection sd-bus ended before the daemon answered:
+    // the calls and matches are kept and the bus is connected to again.
+    void connectAgain(Connection& connection);
+    void reopen(Connection& connection);
+    // Adds the match on the bus: at once on a bus that answers, else once it does.
+    int match(Connection& connection, Subscription& subscription);
+    // Sends the call on the connection; a call that cannot be sent is answered its error.
+    void sendPending(Connection& connection, std::unique_ptr<PendingCall> call);
+    // Stops watching the connection's descriptors.
+    void detach(Connection& connection);
+    void runAnsweringTasks(BusKind kind);
 
     RunLoop& mainLoop_;
     Log& log_;
@@ -207,6 +242,7 @@ private:
     Connection session_;
     std::deque<std::pair<BusKind, Work>> queue_;
     std::vector<std::unique_ptr<Subscription>> subscriptions_;
+    std::vector<std::pair<BusKind, std::weak_ptr<std::function<void()>>>> answeringTasks_;
     // Tells tasks posted for the queue whether this object is still there.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

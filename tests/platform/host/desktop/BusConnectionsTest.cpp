@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -127,6 +132,81 @@ TEST(BusConnectionsTest, ABusThatAnswersLateHoldsNobodyAndIsUsedOnceItAnswers) {
     EXPECT_TRUE(bus.connected(BusKind::System));
     EXPECT_TRUE(host.platform.log->contains("The system bus answers now"));
     EXPECT_FALSE(host.platform.log->contains("went away"));
+}
+
+// The filesystem path in a bus address ("unix:path=/tmp/x,guid=…").
+std::filesystem::path socketOf(const std::string& address) {
+    const auto start = address.find("path=") + 5;
+    return address.substr(start, address.find(',', start) - start);
+}
+
+// A listening socket at the path that never accepts: a bus daemon that
+// answers nothing. Closing it ends the connections waiting on it, as sd-bus
+// ends its own after its 90 s login window.
+int silentDaemon(const std::filesystem::path& path) {
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(listener, 8) != 0) {
+        ::close(listener);
+        return -1;
+    }
+    return listener;
+}
+
+// A late bus whose connection ends before its daemon ever answered is not
+// given up: it is connected to again, after a pause while nothing listens,
+// and once a daemon answers, the call sent and the signal followed before
+// go through the new connection, and what waited for the bus to answer runs.
+TEST(BusConnectionsTest, ALateBusWhoseConnectionEndsUnansweredIsConnectedToAgainUntilItAnswers) {
+    HostOnBuses host({});
+    ASSERT_TRUE(host.buses.ready());
+    host.bus.reset();
+    TemporaryFolder folder;
+    const auto socket = folder.path() / "system_bus";
+    const int daemon = silentDaemon(socket);
+    ASSERT_GE(daemon, 0);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + socket.string()).c_str(), 1);
+    BusConnections bus(*host.platform.runLoop, *host.platform.log);
+    ASSERT_TRUE(bus.connecting(BusKind::System));
+
+    bool answering = false;
+    const auto waiting = bus.whenAnswering(BusKind::System, [&] { answering = true; });
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(bus.whenAnswering(BusKind::Session, [] {}), nullptr) << "the session bus answers already";
+    std::string newOwner;
+    ASSERT_TRUE(bus.subscribe(BusKind::System, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                              "NameOwnerChanged", [&](sd_bus_message* signal) {
+                                  const char* name = nullptr;
+                                  const char* before = nullptr;
+                                  const char* after = nullptr;
+                                  if (sd_bus_message_read(signal, "sss", &name, &before, &after) < 0) return;
+                                  if (std::string(name) == "org.korvane.AgainTest") newOwner = after;
+                              }));
+    std::optional<std::string> error;
+    bus.send<std::string>(BusKind::System, requestName("org.korvane.AgainTest"),
+                          [](const Reply& reply) { return reply.error; },
+                          [&](std::string answered) { error = answered; });
+    host.platform.runLoop->runFor(0.5);
+
+    ::close(daemon);
+    std::filesystem::remove(socket);
+    EXPECT_TRUE(host.runUntil([&] { return host.platform.log->contains("connects to it again until it answers"); }));
+    // Nothing listens now: each try is refused and the next one waits longer.
+    host.platform.runLoop->runFor(2.0);
+    EXPECT_TRUE(bus.connecting(BusKind::System));
+    EXPECT_FALSE(error.has_value()) << *error;
+    EXPECT_FALSE(answering);
+
+    std::filesystem::create_symlink(socketOf(host.buses.systemAddress()), socket);
+    EXPECT_TRUE(host.runUntil([&] { return error.has_value() && !newOwner.empty() && answering; },
+                              std::chrono::seconds(20)))
+        << testing::PrintToString(host.platform.log->lines());
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(bus.connected(BusKind::System));
+    EXPECT_TRUE(host.platform.log->contains("The system bus answers now"));
+    EXPECT_FALSE(host.platform.log->contains("never answered"));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
 #include "tests/platform/host/desktop/RunningKorvane.h"
 
@@ -166,6 +167,61 @@ TEST(KorvaneProgramTest, AStoppedSystemBusDoesNotHoldTheStart) {
         << korvane.log();
     EXPECT_TRUE(korvane.waitForLog("The system bus answers now", std::chrono::seconds(10))) << korvane.log();
     EXPECT_EQ(korvane.count("went away"), 0) << korvane.log();
+    const int status = korvane.stop(SIGINT);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
+}
+
+// A system bus that answers late brings the services it lacked at the start
+// as if they had just appeared: the network manager's Wi-Fi network starts
+// the trigger's session, and the lid, the login session and the Bluetooth
+// daemon are used.
+TEST(KorvaneProgramTest, AStoppedSystemBusBringsItsServicesOnceItAnswers) {
+    DesktopBuses buses({"logind", "upower", "networkmanager", "bluez"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    storeOneTrigger(home, "At home", "<key>SSID</key><string>Home</string>");
+    ASSERT_EQ(buses.run("join_wifi('Home')").rfind("OK", 0), 0u);
+    ASSERT_EQ(buses.run("pause_bus(True, True)"), "OK None");
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress());
+    ASSERT_TRUE(korvane.started());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    EXPECT_EQ(korvane.count("The system bus does not answer yet"), 1) << korvane.log();
+    EXPECT_EQ(buses.run("korvane('session is active')"), "OK False") << korvane.log();
+
+    ASSERT_EQ(buses.run("pause_bus(True, False)"), "OK None");
+    EXPECT_TRUE(korvane.waitForLog(
+        "Korvane uses the lid, the login session, the network manager, the Bluetooth daemon now",
+        std::chrono::seconds(20)))
+        << korvane.log();
+    EXPECT_NE(buses.run("wait_for(lambda: [i for i in inhibitors('Korvane') if i[0] == 'idle'], 10)"), "OK []")
+        << korvane.log();
+    EXPECT_EQ(buses.run("korvane('session is active')"), "OK True") << korvane.log();
+    ASSERT_EQ(buses.run("leave_wifi('Home')"), "OK None");
+    EXPECT_EQ(buses.run(kNoBlockFromKorvane), "OK True") << korvane.log();
+    const int status = korvane.stop(SIGINT);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
+}
+
+// A session bus that answers late: once it answers, scripts reach Korvane and
+// its item is in the panel.
+TEST(KorvaneProgramTest, AStoppedSessionBusGetsTheScriptingServiceAndThePanelItemOnceItAnswers) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.ready());
+    DesktopBuses buses({"logind", "sni-watcher"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    writePreferences(home, "<key>Show Welcome Window</key><integer>0</integer>");
+    ASSERT_EQ(buses.run("pause_bus(False, True)"), "OK None");
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress(),
+                           {"DISPLAY=" + display.name(), "NO_AT_BRIDGE=1"});
+    ASSERT_TRUE(korvane.started());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    EXPECT_EQ(korvane.count("The session bus does not answer yet"), 1) << korvane.log();
+
+    ASSERT_EQ(buses.run("pause_bus(False, False)"), "OK None");
+    EXPECT_EQ(buses.run("wait_for(panel_item, 10) is not None"), "OK True") << korvane.log();
+    EXPECT_EQ(buses.run("korvane('session is active')"), "OK False") << korvane.log();
+    EXPECT_EQ(korvane.count("scripts cannot reach Korvane"), 0) << korvane.log();
     const int status = korvane.stop(SIGINT);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
 }
