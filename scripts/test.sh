@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (same environment switches as build.sh).
+# Builds everything and runs every test (same environment switches as build.sh);
+# arguments go to ctest (-L gtk runs only the tests labelled gtk).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
@@ -7,4 +8,4 @@ build="$root/build"
 [ "${KORV_SANITIZE:-0}" = 1 ] && build="$root/build-sanitize"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
