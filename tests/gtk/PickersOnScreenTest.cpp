@@ -244,8 +244,8 @@ TEST_F(PickersOnScreen, OnlyTitledListsDrawAHeaderRow) {
          [&] {
              keepOpen(app().screenSaverExcPopover);
              openPane("0General");
-             if (app().pGen_AllowSS->state() != ui::ControlState::On) user().click(*app().pGen_AllowSS);
-             clickOn(*app().pGen_SS_Exc_Button);
+             if (app().screenSaver().allowBox->state() != ui::ControlState::On) user().click(*app().screenSaver().allowBox);
+             clickOn(*app().screenSaver().exceptionsButton);
              return app().screenSaverExceptionAppsTable;
          },
          {}},
