@@ -39,7 +39,7 @@ void buildSleepControls(AppDelegate& app) {
     connectThenSave(app.pSess_MoveMouse, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
     connectThenSave(app.pSess_StopMoveMouse, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
     connectThenSave(app.pSess_MoveMouseInactDelay, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
-    connectThenSave(app.pSess_LockOnDispCls, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
+    connectThenSave(app.closedDisplay().controls.lockOnClose, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
     connectThenSave(app.pSess_LockOnInactivity, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
     connectThenSave(app.pGen_AllowSS, app, &AppDelegate::enableDisableScreenSaverTimer, "enableDisableScreenSaverTimer:");
     connectThenSave(app.pGen_SSSlider, app, &AppDelegate::updateScreenSaverSliderLabel, "updateScreenSaverSliderLabel:");

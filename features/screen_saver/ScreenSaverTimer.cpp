@@ -25,12 +25,9 @@ void AppDelegate::checkIfScreenSaverShouldActivate() {
                              : static_cast<int64_t>(pGen_SSSlider ? pGen_SSSlider->doubleValue() : -1.0);
     const uint64_t delay = screenSaverDelaySeconds(step);
     if (systemIdleTime < delay) {
-        if (displayJustOpenedTimer) {
-            displayJustOpenedTimer->invalidate();
-        }
-        displayJustOpened = false;
+        closedDisplay().endGracePeriod();
     }
-    bool blocked = displayJustOpened;
+    bool blocked = closedDisplay().displayJustOpened;
     if (systemIdleTime >= delay) {
         if (!cs_ScrnSvrExcptns.empty()) {
             getAppIcons = false;
@@ -55,7 +52,7 @@ void AppDelegate::checkIfScreenSaverShouldActivate() {
             blocked = true;
         }
     }
-    if (thisMacIsLaptop && isDisplayClosed && korvSession->cdmEnabled() && !korvValues->isExternalScreenConnected()) {
+    if (thisMacIsLaptop && closedDisplay().displayClosed && korvSession->cdmEnabled() && !korvValues->isExternalScreenConnected()) {
         blocked = true;
     }
     if (!blocked && systemIdleTime >= delay) {

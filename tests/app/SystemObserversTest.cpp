@@ -84,7 +84,7 @@ TEST_F(SystemObservers, WakeStartsADefaultSessionWithTheWakeReasonAndNotifies) {
     setChecked(app().pNotif_SendOnAutoStart, true);
     setChecked(app().pGen_AllowDispZzz, false);
     setChecked(app().pGen_AllowSS, true);
-    setChecked(app().pSess_AllowLidSleep, true);
+    app().closedDisplay().allowSleep.set(true);
 
     workspace().postDidWake();
     ASSERT_TRUE(active());
