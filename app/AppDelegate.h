@@ -15,6 +15,7 @@
 #include "app/Launch.h"
 #include "app/LoginItemController.h"
 #include "app/SystemObservations.h"
+#include "features/closed_display/ClosedDisplay.h"
 #include "triggers/devices/KorvAudio.h"
 #include "triggers/editor/TriggerEditorControls.h"
 #include "features/running_apps/RunningAppEntry.h"
@@ -352,28 +353,14 @@ public:
     void handleTriggerSessionPropertyChangeFromPrefs(bool newState, const std::string& featureName,
                                                      const std::string& menuItemTitle);
 
-    // --- features/closed_display/ClosedDisplay.cpp: the closed-display decision -
+    // --- app/ClosedDisplayLink.cpp: closed-display mode, forwarded to the feature ---
+    ClosedDisplay& closedDisplay() const { return *closedDisplay_; }
     void manageClosedDisplayMode();
-
-    // --- features/closed_display/LidListener.cpp: lid changes -------------------
     // Subscribes to the lid messages once at launch; false when it cannot.
     bool setupLidStateNotification();
-    // On the listener's thread: hands a lid change to the main thread.
-    void handleClamshellMessage(uint32_t messageType, uint64_t argument);
-    // Main thread: 1 = the lid closed, 0 = it opened.
-    void applyLidStateChange(int64_t closed);
-    void resetDJO();
-
-    // --- features/closed_display/WarningTone.cpp: the closed-display warning tone -
     void cdmAlert();
-    void allowCDMAlerts();
-    void playCDMAlertTone();
-    // Puts the output volume back, then the mute state.
-    void restoreOriginalSystemSound(bool muted, float volume);
-    // Shut-down: a restore still waiting is done now.
+    // Shut-down: a volume restore of the warning tone still waiting is done now.
     void restorePendingSystemSound();
-
-    // --- features/closed_display/LidSleepCheckboxes.cpp: the two allow boxes ---
     void enableDisableLidSleep(platform::Object* sender);
     void triggerEnableDisableLidSleep(platform::Object* sender);
 
@@ -826,6 +813,9 @@ public:
     platform::UserDefaults* defaults = nullptr;
     std::unique_ptr<KorvValues> korvValues;
     std::unique_ptr<KorvSession> korvSession;
+    // The session features, each owning its state, settings and controls.
+    std::unique_ptr<ClosedDisplaySession> closedDisplayLink_;
+    std::unique_ptr<ClosedDisplay> closedDisplay_;
     std::unique_ptr<ScreenSaverSession> screenSaverSession_;  // before the screen saver that holds it
     std::unique_ptr<ScreenSaver> screenSaver_;
 
@@ -884,11 +874,8 @@ public:
     int64_t countdownLength = 0;       // its seconds at the start
 
     // --- Session features: per-session values, flags and timers ----------------
-    bool cs_Override_SysSleepClsdDisp = false;           // closed-display sleep overridden from the menu
-    bool cs_Override_SysSleepClsdDisp_NewValue = false;  // ... to this "may sleep" value
     bool ct_AllowDispSleep = false;                      // the owning trigger's options
     bool ct_AllowScrnSvr = false;
-    bool ct_AllowSysSleepOnClsdDisp = false;
     uint64_t ct_ScreenSaverDelay = 0;  // ScreenSaverDelayStep of the owning trigger; all bits set: none
     bool trggr_Override_DispSleep = false;  // a Trigger session's display sleep changed by hand
     bool trggr_Override_ScrnSvr = false;
@@ -896,26 +883,16 @@ public:
     float currentCPU = 0.0f;  // processor load in percent of the last sample
     bool shouldAskToEndSessionBecauseOfLowBattery = false;
     bool thisMacIsLaptop = false;
-    bool isDisplayClosed = false;  // last lid state
     bool batteryInstalled = false;
     std::string lastAppToQuit;  // localized name of the application that quit last
     bool allowSoundEffects = false;
     bool allowEndSessionNotification = false;  // the next end may play its end sound
     bool allowProcessUpdateFromVuvuzodo = false;
-    bool allowCDMAlert = false;
     bool allowAppAndProcessRefresh = false;
     bool getAppIcons = false;
     bool runningAppAndProcessMonitoringIsNeeded = false;
     bool frontmostAppMonitoringIsNeeded = false;
     bool vuvuzodoProcessMonitoringIsNeeded = false;
-    bool displayJustOpened = false;
-    platform::Ref<platform::Timer> cdmWarningToneTimer;
-    platform::Ref<platform::Timer> displayJustOpenedTimer;  // 59-second ticks after the lid opened
-    bool lidListenerSubscribed = false;
-    // The warning tone's volume restore while it waits: its delayed run and the
-    // state it puts back.
-    uint64_t pendingSoundRestore = 0;
-    std::pair<bool, float> originalSystemSound{false, 0.0f};
     platform::Ref<platform::Timer> fileSizeTimer;  // the download poll; user info: the watched path
     // The download session: its stall limit in polls, the largest size seen
     // (1 KiB blocks) and the polls since it last grew (all bits: none yet).
@@ -1052,8 +1029,6 @@ public:
     platform::Ref<platform::ui::PopUpButton> pNotif_SoundFileStart;  // built-in sounds tag 1, separator tag 99
     platform::Ref<platform::ui::PopUpButton> pNotif_SoundFileEnd;
     // Pop-ups stored by the selected item's tag.
-    platform::Ref<platform::ui::PopUpButton> pVuvuzodo_RepeatAlertToneInterval;
-    platform::Ref<platform::ui::PopUpButton> pVuvuzodo_VolumeForAlertToneLevel;
     platform::Ref<platform::ui::PopUpButton> pSess_LockOnInactivityDelay;
     platform::Ref<platform::ui::PopUpButton> pSess_MoveMouseInterval;
     platform::Ref<platform::ui::PopUpButton> pSess_MoveMouseInactDelay;
@@ -1085,11 +1060,6 @@ public:
     platform::Ref<platform::ui::Button> pBatt_AskToEnd;
     platform::Ref<platform::ui::Button> pBatt_RestartSessOnAC;
     platform::Ref<platform::ui::Button> pStat_EnableCollection;
-    platform::Ref<platform::ui::Button> pSess_AllowLidSleep;
-    platform::Ref<platform::ui::Button> pSess_LockOnDispCls;
-    platform::Ref<platform::ui::Button> pVuvuzodo_PlayAlertTone;
-    platform::Ref<platform::ui::Button> pVuvuzodo_RepeatAlertTone;
-    platform::Ref<platform::ui::Button> pVuvuzodo_ChangeVolumeForAlertTone;
     platform::Ref<platform::ui::Button> pSess_LockOnInactivity;
     platform::Ref<platform::ui::Button> pSess_LockUsesMouse;
     platform::Ref<platform::ui::Button> pSess_LockAllowsDispSleep;

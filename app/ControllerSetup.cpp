@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "app/ClosedDisplayLink.h"
 #include "app/WhileAlive.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -15,7 +16,12 @@ constexpr const char* kRunningAppFilter = "name contains[cd] $value";
 
 }  // namespace
 
-AppDelegate::AppDelegate(platform::Platform& platform) : platform_(platform) { makeScreenSaver(); }
+AppDelegate::AppDelegate(platform::Platform& platform)
+    : platform_(platform),
+      closedDisplayLink_(std::make_unique<ClosedDisplayLink>(*this)),
+      closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)) {
+    makeScreenSaver();
+}
 
 // The platform outlives the controller: whatever of it still calls back into
 // the controller (timers, delayed sends, observations) is stopped first.
@@ -32,8 +38,7 @@ AppDelegate::~AppDelegate() {
         platform_.userNotifications->setDelegate(nullptr);
     }
     for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer, &howLongTimer,
-                              &cdmWarningToneTimer, &displayJustOpenedTimer, &batteryMonitorTimer, &fileSizeTimer,
-                              &rizorAvudeTimer}) {
+                              &batteryMonitorTimer, &fileSizeTimer, &rizorAvudeTimer}) {
         if (*timer) {
             (*timer)->invalidate();
         }
@@ -103,13 +108,10 @@ void AppDelegate::setUpController() {
     allowEndSessionNotification = true;
     allowProcessUpdateFromVuvuzodo = true;
     allowPrefsSave = true;
-    ct_AllowSysSleepOnClsdDisp = true;
-    allowCDMAlert = true;
     allowAppAndProcessRefresh = false;
     getAppIcons = false;
     runningAppAndProcessMonitoringIsNeeded = false;
     frontmostAppMonitoringIsNeeded = false;
     vuvuzodoProcessMonitoringIsNeeded = false;
-    displayJustOpened = false;
     statusMenuOpen = false;
 }

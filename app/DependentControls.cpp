@@ -62,20 +62,6 @@ void updateLowBatteryOptions(AppDelegate& app) {
     }
 }
 
-void updateWarningToneOptions(AppDelegate& app) {
-    if (isTicked(app.pVuvuzodo_PlayAlertTone)) {
-        enable(app.pVuvuzodo_RepeatAlertTone, true);
-        enable(app.pVuvuzodo_ChangeVolumeForAlertTone, true);
-        enable(app.pVuvuzodo_RepeatAlertToneInterval, isTicked(app.pVuvuzodo_RepeatAlertTone));
-        enable(app.pVuvuzodo_VolumeForAlertToneLevel, isTicked(app.pVuvuzodo_ChangeVolumeForAlertTone));
-        return;
-    }
-    enable(app.pVuvuzodo_RepeatAlertTone, false);
-    enable(app.pVuvuzodo_ChangeVolumeForAlertTone, false);
-    enable(app.pVuvuzodo_RepeatAlertToneInterval, false);
-    enable(app.pVuvuzodo_VolumeForAlertToneLevel, false);
-}
-
 void updateLockOptions(AppDelegate& app) {
     const bool locks = isTicked(app.pSess_LockOnInactivity);
     enable(app.pSess_LockOnInactivityDelay, locks);
@@ -104,7 +90,6 @@ void AppDelegate::reactToPrefsChange(platform::Object*) {
     DebugScope scope(*this, "reactToPrefsChange");
     updateStatusTitleOptions(*this);
     updateLowBatteryOptions(*this);
-    updateWarningToneOptions(*this);
     updateLockOptions(*this);
     updateImagePaddingOptions(*this);
     savePreferences(this);

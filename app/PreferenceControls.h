@@ -35,9 +35,7 @@ inline constexpr std::array<PopUpPreference, 10> kPositionPopUpPreferences{{
 }};
 
 // Pop-ups whose stored value is the selected item's tag (seconds or percent).
-inline constexpr std::array<PopUpPreference, 6> kTagPopUpPreferences{{
-    {PrefKey::RepeatIntervalForClosedDisplayWarning, &AppDelegate::pVuvuzodo_RepeatAlertToneInterval},
-    {PrefKey::VolumeLevelForClosedDisplayWarning, &AppDelegate::pVuvuzodo_VolumeForAlertToneLevel},
+inline constexpr std::array<PopUpPreference, 4> kTagPopUpPreferences{{
     {PrefKey::LockScreenInactivityDelay, &AppDelegate::pSess_LockOnInactivityDelay},
     {PrefKey::MouseMovementInterval, &AppDelegate::pSess_MoveMouseInterval},
     {PrefKey::MouseMovementInactivityDelay, &AppDelegate::pSess_MoveMouseInactDelay},
@@ -45,7 +43,7 @@ inline constexpr std::array<PopUpPreference, 6> kTagPopUpPreferences{{
 }};
 
 // Checkboxes whose stored value is the state, 0 or 1.
-inline constexpr std::array<CheckboxPreference, 37> kCheckboxPreferences{{
+inline constexpr std::array<CheckboxPreference, 32> kCheckboxPreferences{{
     {PrefKey::AllowDisplaySleep, &AppDelegate::pGen_AllowDispZzz},
     {PrefKey::StartSessionAtLaunch, &AppDelegate::pGen_NewSessAtLaunch},
     {PrefKey::StartSessionOnWake, &AppDelegate::pGen_StartSessOnWake},
@@ -72,11 +70,6 @@ inline constexpr std::array<CheckboxPreference, 37> kCheckboxPreferences{{
     {PrefKey::AlwaysAskToEndForLowBattery, &AppDelegate::pBatt_AskToEnd},
     {PrefKey::RestartSessionOnACReconnect, &AppDelegate::pBatt_RestartSessOnAC},
     {PrefKey::EnableStatistics, &AppDelegate::pStat_EnableCollection},
-    {PrefKey::AllowClosedDisplaySleep, &AppDelegate::pSess_AllowLidSleep},
-    {PrefKey::LockScreenForClosedDisplay, &AppDelegate::pSess_LockOnDispCls},
-    {PrefKey::EnableClosedDisplayWarning, &AppDelegate::pVuvuzodo_PlayAlertTone},
-    {PrefKey::RepeatClosedDisplayWarning, &AppDelegate::pVuvuzodo_RepeatAlertTone},
-    {PrefKey::AdjustVolumeForClosedDisplayWarning, &AppDelegate::pVuvuzodo_ChangeVolumeForAlertTone},
     {PrefKey::LockScreenAfterInactivity, &AppDelegate::pSess_LockOnInactivity},
     {PrefKey::ScreenLockUsesMouseActivity, &AppDelegate::pSess_LockUsesMouse},
     {PrefKey::AllowDisplaySleepWhenLocked, &AppDelegate::pSess_LockAllowsDispSleep},

@@ -246,7 +246,7 @@ void startSessionAtLaunch(AppDelegate& app) {
         "%@ %@ | %@ %@ | %@ %@",
         {localized(app, "notif_disp_sleep_state"), stateWord(app, isTicked(app.pGen_AllowDispZzz)),
          localized(app, "notif_scrn_svr_state"), stateWord(app, app.screenSaver().allowed.get()),
-         localized(app, "notif_cdm_state"), stateWord(app, !isTicked(app.pSess_AllowLidSleep))});
+         localized(app, "notif_cdm_state"), stateWord(app, !app.closedDisplay().allowSleep.get())});
     app.deliverNotification(&app, localized(app, "notif_korv_keep_awake"), reason, body,
                             app.pNotif_SoundFileStart.get(), true);
 }
@@ -281,6 +281,7 @@ bool probeDisplayClosed(AppDelegate& app) {
 }
 
 void applyMachineFacts(AppDelegate& app) {
+    ClosedDisplay& closedDisplay = app.closedDisplay();
     // The cursor mover and the lock each need their own permission.
     const auto& pointer = app.platform().pointer;
     if (!(pointer && pointer->canMovePointer(true))) {
@@ -293,21 +294,19 @@ void applyMachineFacts(AppDelegate& app) {
         app.thisMacIsLaptop = true;
         const auto& session = app.platform().loginSession;
         if (!(session && session->canLockScreen(true))) {
-            untick(app.pSess_LockOnDispCls);
+            closedDisplay.lockOnClose.set(false);
         }
-        app.isDisplayClosed = probeDisplayClosed(app);
+        closedDisplay.displayClosed = probeDisplayClosed(app);
         return;
     }
     // No lid: closed-display sleep is always allowed and nothing locks on closing it.
     app.thisMacIsLaptop = false;
     disable(app.csMenu_AllowClsdDispSleep);
-    disable(app.pSess_AllowLidSleep);
-    if (app.pSess_AllowLidSleep) {
-        app.pSess_AllowLidSleep->setState(ui::ControlState::On);
-    }
-    disable(app.pSess_LockOnDispCls);
-    untick(app.pSess_LockOnDispCls);
-    app.isDisplayClosed = false;
+    disable(closedDisplay.controls.allowSleep);
+    closedDisplay.allowSleep.set(true);
+    disable(closedDisplay.controls.lockOnClose);
+    closedDisplay.lockOnClose.set(false);
+    closedDisplay.displayClosed = false;
     disable(app.qp_AllwSysSlpClsdDsply);
     disable(app.trigger_AllowClosedDisplaySleep);
     app.disableBatteryFunctions();
@@ -355,6 +354,7 @@ void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
     updateNotificationSounds();
     loadPositionPopUps(*this);
     loadTagPopUps(*this);
+    closedDisplay().repairStoredChoices();
     repairStatusItemClick(*this);
     selectFirstItemWhereNothingIsSelected(*this);
     applyStatusItemClickSetting();

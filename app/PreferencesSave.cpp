@@ -34,6 +34,16 @@ void writeControls(AppDelegate& app) {
             store.setInteger(key, box->state());
         }
     }
+    // The closed-display settings are kept by their bindings; a save of the
+    // whole still writes every key, read values included.
+    const ClosedDisplay& closedDisplay = app.closedDisplay();
+    for (const auto* setting : {&closedDisplay.allowSleep, &closedDisplay.lockOnClose, &closedDisplay.playTone,
+                                &closedDisplay.repeatTone, &closedDisplay.adjustVolume}) {
+        store.setInteger(setting->key(), setting->get() ? 1 : 0);
+    }
+    for (const auto* setting : {&closedDisplay.repeatInterval, &closedDisplay.toneVolume}) {
+        store.setInteger(setting->key(), setting->get());
+    }
     // Slider values are stored as whole numbers, truncated toward zero.
     for (const auto& [key, control] : kSliderPreferences) {
         if (const auto& slider = app.*control) {

@@ -30,15 +30,10 @@ public:
     }
     uint64_t idleSeconds() const override { return app_.systemIdleTime; }
     uint64_t secondsSinceInput() const override { return app_.secsSinceLastHIDEvent; }
-    bool displayJustOpened() const override { return app_.displayJustOpened; }
-    void endDisplayOpenedGrace() override {
-        if (app_.displayJustOpenedTimer) {
-            app_.displayJustOpenedTimer->invalidate();
-        }
-        app_.displayJustOpened = false;
-    }
+    bool displayJustOpened() const override { return app_.closedDisplay().displayJustOpened; }
+    void endDisplayOpenedGrace() override { app_.closedDisplay().endGracePeriod(); }
     bool closedLidWithoutScreen() const override {
-        return app_.thisMacIsLaptop && app_.isDisplayClosed && app_.korvSession->cdmEnabled() &&
+        return app_.thisMacIsLaptop && app_.closedDisplay().displayClosed && app_.korvSession->cdmEnabled() &&
                !app_.korvValues->isExternalScreenConnected();
     }
     bool remoteUserConnected() const override { return app_.korvValues->isRemoteUserConnected(); }

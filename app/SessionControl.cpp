@@ -252,7 +252,8 @@ void AppDelegate::checkSessionClock() {
 
 void AppDelegate::killSession() {
     DebugScope scope(*this, "killSession");
-    for (const auto* timer : {&cdmWarningToneTimer, &sessionTimer, &fileSizeTimer, &systemIdleTimer}) {
+    closedDisplay().stopRepeatingTone();
+    for (const auto* timer : {&sessionTimer, &fileSizeTimer, &systemIdleTimer}) {
         if (*timer) {
             (*timer)->invalidate();
         }
@@ -272,7 +273,7 @@ void AppDelegate::killSession() {
     }
 
     screenSaver_->sessionAllows = false;
-    cs_Override_SysSleepClsdDisp = false;
+    closedDisplay().menuAllowsSleep.reset();
     ct_AllowDispSleep = false;
     ct_AllowScrnSvr = false;
     ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();

@@ -34,7 +34,7 @@ void AppDelegate::receiveWakeNotif(const platform::Notification&) {
         "%@ %@ | %@ %@ | %@ %@",
         {strings.localized("notif_disp_sleep_state"), state(isTicked(pGen_AllowDispZzz)),
          strings.localized("notif_scrn_svr_state"), state(screenSaver_->allowed.get()),
-         strings.localized("notif_cdm_state"), state(!isTicked(pSess_AllowLidSleep))});
+         strings.localized("notif_cdm_state"), state(!closedDisplay().allowSleep.get())});
     deliverNotification(this, strings.localized("notif_korv_keep_awake"),
                         korvSession->activationReason().value_or(""), details, pNotif_SoundFileStart.get(), false);
 }

@@ -43,8 +43,9 @@ void buildFeatureControls(AppDelegate& app) {
     app.triggerType_App->addSubview(app.triggerAppNoShowProc);
     app.triggerType_App->addSubview(app.triggerAppPickSearch);
 
-    if (app.pSess_AllowLidSleep) {
-        app.pSess_AllowLidSleep->setAction(
+    app.closedDisplay().bindControls();
+    if (const auto& allowSleep = app.closedDisplay().controls.allowSleep) {
+        allowSleep->setAction(
             [&app](Object* sender) {
                 app.enableDisableLidSleep(sender);
                 app.savePreferences(sender);

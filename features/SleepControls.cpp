@@ -40,7 +40,7 @@ void buildSleepControls(AppDelegate& app) {
     connectThenSave(app.pSess_MoveMouse, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
     connectThenSave(app.pSess_StopMoveMouse, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
     connectThenSave(app.pSess_MoveMouseInactDelay, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
-    connectThenSave(app.pSess_LockOnDispCls, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
+    connectThenSave(app.closedDisplay().controls.lockOnClose, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
     connectThenSave(app.pSess_LockOnInactivity, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
     ScreenSaver& saver = app.screenSaver();
     connectThenSave(saver.allowBox, app, &AppDelegate::enableDisableScreenSaverTimer, "enableDisableScreenSaverTimer:");

@@ -140,7 +140,7 @@ void groupSessionsPane(InterfaceBuilder& b) {
                                    app.pSess_MoveMouseSmoothSldr, app.pSess_StopMoveMouse,
                                    app.pSess_StopMoveMouseInactDelay});
     app.pSess_AllSssnStckVw =
-        stackOf({app.pSess_LockScreenLabel, app.pSess_LockAllowsDispSleep, app.pSess_LockOnDispCls,
+        stackOf({app.pSess_LockScreenLabel, app.pSess_LockAllowsDispSleep, app.closedDisplay().controls.lockOnClose,
                  app.pSess_LckScrnControls, app.pSess_LockUsesMouse, app.mouseMoveStckVwLbl, app.mouseMoveStckVw});
     app.pSess_NonTriggerSssnStckVw = stackOf({app.pBatt_EndLowBatt, app.pBatt_EndLowBatt_Sldr,
                                               app.pBatt_EndLowBatt_IntLabel, app.pBatt_AskToEnd,

@@ -22,7 +22,8 @@ void AppDelegate::removeLockAndCursorControlsOnOlderSystems() {
     if (!isOlderSystem(*this)) {
         return;
     }
-    for (const auto& box : {pSess_LockOnDispCls, pSess_LockUsesMouse, pSess_LockOnInactivity, qp_LckScrn,
+    closedDisplay().lockOnClose.set(false);
+    for (const auto& box : {closedDisplay().controls.lockOnClose, pSess_LockUsesMouse, pSess_LockOnInactivity, qp_LckScrn,
                             pSess_StopMoveMouse, pSess_MoveMouse}) {
         if (box) {
             box->setEnabled(false);
@@ -33,7 +34,7 @@ void AppDelegate::removeLockAndCursorControlsOnOlderSystems() {
         pSess_LockOnInactivityDelay->setEnabled(false);
     }
     for (const auto& view : std::initializer_list<platform::Ref<ui::View>>{
-             pSess_LockOnDispCls, pSess_LockUsesMouse, pSess_LckScrnControls, pSess_LockScreenLabel, qp_LckScrn,
+             closedDisplay().controls.lockOnClose, pSess_LockUsesMouse, pSess_LckScrnControls, pSess_LockScreenLabel, qp_LckScrn,
              mouseMoveStckVw, mouseMoveStckVwLbl}) {
         if (view) {
             view->setHidden(true);

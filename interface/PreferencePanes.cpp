@@ -110,7 +110,7 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
     app.pGen_SessEndTimeCalc = b.popUp();
     fillByPosition(b, *app.pGen_SessEndTimeCalc, {"pref_gen_end_countdown", "pref_gen_end_clock"});
     app.pGen_AllowDispZzz = b.checkbox("pref_gen_allow_display_sleep");
-    app.pSess_AllowLidSleep = b.checkbox("pref_gen_allow_closed_display_sleep");
+    app.closedDisplay().controls.allowSleep = b.checkbox("pref_gen_allow_closed_display_sleep");
     app.screenSaver().allowBox = b.checkbox("pref_gen_allow_screen_saver");
     app.screenSaver().delaySlider = b.slider(0, 22, 23);  // ScreenSaverDelayStep
     app.screenSaver().delayLabel = b.label();
@@ -130,7 +130,7 @@ Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
     auto pane = b.beginPane("1Sessions");
     app.prefsSessionView = pane;
     app.pSess_LockAllowsDispSleep = b.checkbox("pref_sess_locked_allows_display_sleep");
-    app.pSess_LockOnDispCls = b.checkbox("pref_sess_lock_on_lid_close");
+    app.closedDisplay().controls.lockOnClose = b.checkbox("pref_sess_lock_on_lid_close");
     app.pSess_LockOnInactivity = b.checkbox("pref_sess_lock_after_inactivity");
     app.pSess_LockOnInactivityDelay = b.popUp();
     fillTagged(b, *app.pSess_LockOnInactivityDelay, {60, 120, 300, 600, 900, 1800, 3600, 7200});
@@ -153,15 +153,15 @@ Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
     app.pBatt_IgnoreOnAC = b.checkbox("pref_batt_ignore_on_ac");
     app.pBatt_RestartSessOnAC = b.checkbox("pref_batt_restart_on_ac");
     // The warning tone while the display is closed.
-    app.pVuvuzodo_PlayAlertTone = b.checkbox("pref_cdm_warning_tone");
-    app.pVuvuzodo_RepeatAlertTone = b.checkbox("pref_cdm_repeat_tone");
-    app.pVuvuzodo_RepeatAlertToneInterval = b.popUp();
-    fillTagged(b, *app.pVuvuzodo_RepeatAlertToneInterval, {30, 60, 120, 300, 600, 900, 1800});
-    app.pVuvuzodo_ChangeVolumeForAlertTone = b.checkbox("pref_cdm_adjust_volume");
-    app.pVuvuzodo_VolumeForAlertToneLevel = b.popUp();
+    ClosedDisplay::Controls& tone = app.closedDisplay().controls;
+    tone.playTone = b.checkbox("pref_cdm_warning_tone");
+    tone.repeatTone = b.checkbox("pref_cdm_repeat_tone");
+    tone.repeatInterval = b.popUp();
+    fillTagged(b, *tone.repeatInterval, {30, 60, 120, 300, 600, 900, 1800});
+    tone.adjustVolume = b.checkbox("pref_cdm_adjust_volume");
+    tone.toneVolume = b.popUp();
     for (const int64_t percent : {5, 10, 25, 50, 75, 100}) {
-        InterfaceBuilder::addItem(*app.pVuvuzodo_VolumeForAlertToneLevel, InterfaceBuilder::percentTitle(percent),
-                                  percent);
+        InterfaceBuilder::addItem(*tone.toneVolume, InterfaceBuilder::percentTitle(percent), percent);
     }
     return pane;
 }
@@ -263,8 +263,8 @@ void wireSaving(AppDelegate& app) {
         app.pGen_DefaultDuration.get(), app.pGen_Click.get(), app.pGen_SessEndTimeCalc.get(),
         app.hotK_IfSessionAct.get(), app.hotK_StartSessDur.get(), app.pAppr_IconStyle.get(),
         app.pAppr_StatusTitleFormat.get(), app.pAppr_statusTitleFontSz.get(), app.pNotif_SoundFileStart.get(),
-        app.pNotif_SoundFileEnd.get(), app.pVuvuzodo_RepeatAlertToneInterval.get(),
-        app.pVuvuzodo_VolumeForAlertToneLevel.get(), app.pSess_LockOnInactivityDelay.get(),
+        app.pNotif_SoundFileEnd.get(),
+        app.pSess_LockOnInactivityDelay.get(),
         app.pSess_MoveMouseInterval.get(), app.pSess_MoveMouseInactDelay.get(),
         app.pSess_StopMoveMouseInactDelay.get(), app.pGen_AllowDispZzz.get(), app.screenSaver().allowBox.get(),
         app.pGen_NewSessAtLaunch.get(), app.pGen_StartSessOnWake.get(), app.pGen_EndSessUsrSwtch.get(),
@@ -275,9 +275,8 @@ void wireSaving(AppDelegate& app) {
         app.pNotif_SessionStateSound.get(), app.pNotif_RemoveNotifs.get(), app.pBatt_EndLowBatt.get(),
         app.pAppr_ShowSessDetails.get(), app.pAppr_StatusTitleInclSecs.get(), app.pDrive_ShowInMenu.get(),
         app.pBatt_IgnoreOnAC.get(), app.pBatt_AskToEnd.get(), app.pBatt_RestartSessOnAC.get(),
-        app.pStat_EnableCollection.get(), app.pSess_AllowLidSleep.get(), app.pSess_LockOnDispCls.get(),
-        app.pVuvuzodo_PlayAlertTone.get(), app.pVuvuzodo_RepeatAlertTone.get(),
-        app.pVuvuzodo_ChangeVolumeForAlertTone.get(), app.pSess_LockOnInactivity.get(),
+        app.pStat_EnableCollection.get(),
+        app.pSess_LockOnInactivity.get(),
         app.pSess_LockUsesMouse.get(), app.pSess_LockAllowsDispSleep.get(), app.pSess_EndSessOnFrcSlp.get(),
         app.pSess_MoveMouse.get(), app.pSess_StopMoveMouse.get(), app.screenSaver().delaySlider.get(),
         app.pBatt_EndLowBatt_Sldr.get(), app.pAppr_StatusItemPadSldr.get(), app.pSess_MoveMouseSmoothSldr.get(),

@@ -1,42 +1,144 @@
-// The one decision on closed-display mode: whether the running session keeps
-// the computer awake with its lid closed. Called after anything that may change the
-// answer; the switch is applied on every call.
+// The closed-display feature's settings, their controls and the one decision
+// on closed-display mode, plus the two boxes that allow sleep with the lid
+// closed: the preference, which reaches a running single-use session at once,
+// and the trigger editor's, which only warns when it is switched off.
 
-#include "app/AppDelegate.h"
-#include "app/ControlReads.h"
+#include "features/closed_display/ClosedDisplay.h"
+
+#include "app/PreferenceKeys.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 
-void AppDelegate::manageClosedDisplayMode() {
+namespace ui = platform::ui;
+
+ClosedDisplay::ClosedDisplay(platform::Platform& platform, platform::UserDefaults& store,
+                             ClosedDisplaySession& session)
+    : allowSleep(store, PrefKey::AllowClosedDisplaySleep),
+      lockOnClose(store, PrefKey::LockScreenForClosedDisplay),
+      playTone(store, PrefKey::EnableClosedDisplayWarning),
+      repeatTone(store, PrefKey::RepeatClosedDisplayWarning),
+      repeatInterval(store, PrefKey::RepeatIntervalForClosedDisplayWarning),
+      adjustVolume(store, PrefKey::AdjustVolumeForClosedDisplayWarning),
+      toneVolume(store, PrefKey::VolumeLevelForClosedDisplayWarning),
+      platform_(platform),
+      session_(session) {
+    const auto follow = [this](const bool&, const bool&) { updateToneOptions(); };
+    toneOptionObservers_ = {playTone.observe(follow), repeatTone.observe(follow), adjustVolume.observe(follow)};
+}
+
+// Whatever of the feature still waits on the run loop is stopped first.
+ClosedDisplay::~ClosedDisplay() {
+    bindings_.clear();
+    playTone.unobserve(toneOptionObservers_[0]);
+    repeatTone.unobserve(toneOptionObservers_[1]);
+    adjustVolume.unobserve(toneOptionObservers_[2]);
+    for (const auto* timer : {&toneTimer_, &gracePeriodTimer_}) {
+        if (*timer) {
+            (*timer)->invalidate();
+        }
+    }
+}
+
+void ClosedDisplay::bindControls() {
+    bindings_.push_back(ui::bindCheckbox(controls.allowSleep, allowSleep));
+    bindings_.push_back(ui::bindCheckbox(controls.lockOnClose, lockOnClose));
+    bindings_.push_back(ui::bindCheckbox(controls.playTone, playTone));
+    bindings_.push_back(ui::bindCheckbox(controls.repeatTone, repeatTone));
+    bindings_.push_back(ui::bindSelectedTag(controls.repeatInterval, repeatInterval));
+    bindings_.push_back(ui::bindCheckbox(controls.adjustVolume, adjustVolume));
+    bindings_.push_back(ui::bindSelectedTag(controls.toneVolume, toneVolume));
+    updateToneOptions();
+}
+
+void ClosedDisplay::repairStoredChoices() {
+    for (auto [popUp, setting] : {std::pair{controls.repeatInterval.get(), &repeatInterval},
+                                  std::pair{controls.toneVolume.get(), &toneVolume}}) {
+        if (popUp == nullptr || popUp->selectedTag() == setting->get()) {
+            continue;
+        }
+        platform_.log->write(platform::format("Failed to load defaults value for key %@", {setting->key()}));
+        setting->reset();
+        if (popUp->selectedTag() != setting->get()) {
+            popUp->selectItemAtIndex(0);
+        }
+    }
+}
+
+// The tone's options apply only while the tone is on; switched off they keep
+// their values.
+void ClosedDisplay::updateToneOptions() {
+    const auto enable = [](const auto& control, bool enabled) {
+        if (control) {
+            control->setEnabled(enabled);
+        }
+    };
+    const bool tone = playTone.get();
+    enable(controls.repeatTone, tone);
+    enable(controls.adjustVolume, tone);
+    enable(controls.repeatInterval, tone && repeatTone.get());
+    enable(controls.toneVolume, tone && adjustVolume.get());
+}
+
+ClosedDisplayFacts ClosedDisplay::facts() const {
+    return ClosedDisplayFacts{session_.sessionActive(), session_.triggerSession(), menuAllowsSleep,
+                              triggerAllowsSleep, allowSleep.get()};
+}
+
+void ClosedDisplay::manageMode() {
     auto& log = *platform_.log;
     log.write("Evaluating the need to enable or disable closed-display mode...");
-    if (!korvSession) {
-        return;
-    }
-    if (!korvSession->isActive()) {
+    const ClosedDisplayFacts now = facts();
+    if (!now.sessionActive) {
         log.write("No active session found, reverting to normal system behavior (disabled) for closed-display mode");
-        korvSession->enableCDM(false);
-        korvSession->setCdmEnabled(false);
+        session_.switchClosedDisplayMode(false);
+        return;
+    }
+    log.write(platform::format("The current session is a %@ session...", {now.triggerSession ? "Trigger" : "single-use"}));
+    if (now.menuAllowsSleep) {
+        log.write("There is a CDM override in place, using the override value");
+    }
+    session_.switchClosedDisplayMode(closedDisplayModeFor(now));
+    session_.showAllowedInMenu(!session_.closedDisplayModeOn());
+}
+
+void ClosedDisplay::preferenceChanged() {
+    ClosedDisplayTrace trace(session_, "enableDisableLidSleep");
+    auto& log = *platform_.log;
+    const bool allow = allowSleep.get();
+    const bool mode = session_.closedDisplayModeOn();
+
+    if (!session_.sessionActive()) {
+        // The next single-use session will keep the computer awake with the lid closed.
+        if (!allow) {
+            session_.warnAboutClosedDisplaySleep();
+        }
+        return;
+    }
+    if (session_.triggerSession()) {
+        if (allow == mode) {
+            session_.tellTriggerSessionDecides(allow);
+        }
         return;
     }
 
-    const bool trigger = korvSession->isTrigger();
-    log.write(platform::format("The current session is a %@ session...", {trigger ? "Trigger" : "single-use"}));
-    bool maySleepWithDisplayClosed = false;
-    if (cs_Override_SysSleepClsdDisp) {
-        log.write("There is a CDM override in place, using the override value");
-        maySleepWithDisplayClosed = cs_Override_SysSleepClsdDisp_NewValue;
-    } else if (trigger) {
-        maySleepWithDisplayClosed = ct_AllowSysSleepOnClsdDisp;
+    menuAllowsSleep.reset();
+    if (allow && !mode) {
+        log.write("CDM is already disabled. Not sure what happened here.");
+    } else if (!allow && mode) {
+        log.write("CDM is already enabled. Not sure what happened here.");
+    } else if (!allow) {
+        session_.warnAboutClosedDisplaySleep();
+        log.write("CDM is not enabled but it should be. Enabling CDM...");
+        manageMode();
     } else {
-        maySleepWithDisplayClosed = isNotOff(pSess_AllowLidSleep);
+        log.write("CDM is enabled but it should not be. Disabling CDM...");
+        manageMode();
     }
+}
 
-    const bool mode = !maySleepWithDisplayClosed;
-    korvSession->enableCDM(mode);
-    korvSession->setCdmEnabled(mode);
-    if (csMenu_AllowClsdDispSleep) {
-        csMenu_AllowClsdDispSleep->setState(korvSession->cdmEnabled() ? platform::ui::ControlState::Off
-                                                                       : platform::ui::ControlState::On);
+void ClosedDisplay::triggerBoxChanged(bool allows) {
+    if (!allows) {
+        session_.warnAboutClosedDisplaySleep();
     }
 }

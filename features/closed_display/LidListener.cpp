@@ -4,80 +4,70 @@
 // screen; opening it starts a grace period in which the screen saver and the
 // lock after inactivity hold back.
 
-#include <memory>
-
-#include "app/AppDelegate.h"
-#include "app/ControlReads.h"
-#include "app/DebugTrace.h"
-#include "app/WhileAlive.h"
+#include "features/closed_display/ClosedDisplay.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/system/LidMessages.h"
 
 namespace {
 constexpr double kDisplayJustOpenedInterval = 59.0;
-}
+// A tone repeated without a usable interval repeats at the registered default.
+constexpr double kDefaultRepeatInterval = 300.0;
+}  // namespace
 
-bool AppDelegate::setupLidStateNotification() {
-    debugCalled("setupLidStateNotification");
+bool ClosedDisplay::subscribeToLid() {
     if (!platform_.lidMessages) {
         return false;
     }
-    // The subscription lives for the run; it must not reach a controller that is gone.
-    lidListenerSubscribed = platform_.lidMessages->subscribe(
-        [weak = weak_from_this()](uint32_t messageType, uint64_t argument) {
-            if (auto self = weak.lock()) {
-                static_cast<AppDelegate&>(*self).handleClamshellMessage(messageType, argument);
+    // The subscription lives for the run: on the listener's thread it only
+    // reads its arguments and hands the change to the main thread, where it
+    // reaches the feature while the feature exists.
+    return platform_.lidMessages->subscribe(
+        [runLoop = platform_.runLoop.get(), apply = whileAlive([this](bool closed) { applyLidStateChange(closed); })](
+            uint32_t messageType, uint64_t argument) {
+            if (messageType != platform::system::kClamshellStateChangeMessage) {
+                return;
             }
+            const bool closed = (argument & 1u) != 0;
+            runLoop->post([apply, closed] { apply(closed); });
         });
-    return lidListenerSubscribed;
 }
 
-// Runs on the listener's thread: only reads its arguments and hands over.
-void AppDelegate::handleClamshellMessage(uint32_t messageType, uint64_t argument) {
-    if (messageType != platform::system::kClamshellStateChangeMessage) {
-        return;
-    }
-    const int64_t closed = static_cast<int64_t>(argument & 1u);
-    platform_.runLoop->post(whileAlive(*this, [closed](AppDelegate& app) { app.applyLidStateChange(closed); }));
-}
-
-void AppDelegate::applyLidStateChange(int64_t closed) {
-    DebugScope scope(*this, "applyLidStateChange");
-    isDisplayClosed = closed != 0;
-    if (!isDisplayClosed) {
-        allowCDMAlert = true;
+void ClosedDisplay::applyLidStateChange(bool closed) {
+    ClosedDisplayTrace trace(session_, "applyLidStateChange");
+    displayClosed = closed;
+    if (!closed) {
+        toneAllowed = true;
         displayJustOpened = true;
-        if (displayJustOpenedTimer) {
-            displayJustOpenedTimer->invalidate();
+        if (gracePeriodTimer_) {
+            gracePeriodTimer_->invalidate();
         }
-        displayJustOpenedTimer = platform_.runLoop->scheduleTimer(kDisplayJustOpenedInterval, true,
-                                                                  [this](platform::Timer&) { resetDJO(); });
-        if (cdmWarningToneTimer) {
-            cdmWarningToneTimer->invalidate();
-        }
+        gracePeriodTimer_ = platform_.runLoop->scheduleTimer(kDisplayJustOpenedInterval, true,
+                                                             [this](platform::Timer&) { displayJustOpened = false; });
+        stopRepeatingTone();
         return;
     }
 
-    manageClosedDisplayMode();
-    if (allowCDMAlert && isTicked(pVuvuzodo_PlayAlertTone)) {
-        if (isTicked(pVuvuzodo_RepeatAlertTone)) {
-            if (cdmWarningToneTimer) {
-                cdmWarningToneTimer->invalidate();
-            }
-            const int64_t interval = pVuvuzodo_RepeatAlertToneInterval ? pVuvuzodo_RepeatAlertToneInterval->selectedTag() : -1;
-            // A pop-up without a usable interval repeats at the registered default.
-            const double seconds = interval > 0 ? static_cast<double>(interval) : 300.0;
-            cdmWarningToneTimer =
-                platform_.runLoop->scheduleTimer(seconds, true, [this](platform::Timer&) { cdmAlert(); });
-            const platform::Ref<platform::Timer> first = cdmWarningToneTimer;
+    manageMode();
+    if (toneAllowed && playTone.get()) {
+        if (repeatTone.get()) {
+            stopRepeatingTone();
+            const int64_t interval = repeatInterval.get();
+            const double seconds = interval > 0 ? static_cast<double>(interval) : kDefaultRepeatInterval;
+            toneTimer_ = platform_.runLoop->scheduleTimer(seconds, true, [this](platform::Timer&) { soundWarning(); });
+            const platform::Ref<platform::Timer> first = toneTimer_;
             first->fire();
         } else {
-            cdmAlert();
+            soundWarning();
         }
     }
-    if (isTicked(pSess_LockOnDispCls) && korvValues && korvValues->shouldLockScreenForCDM()) {
-        lockScreen();
+    if (lockOnClose.get() && session_.closingTheLidCounts()) {
+        session_.lockScreen();
     }
 }
 
-void AppDelegate::resetDJO() { displayJustOpened = false; }
+void ClosedDisplay::endGracePeriod() {
+    if (gracePeriodTimer_) {
+        gracePeriodTimer_->invalidate();
+    }
+    displayJustOpened = false;
+}

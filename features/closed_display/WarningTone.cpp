@@ -2,15 +2,10 @@
 // once every 59 seconds, optionally at a chosen output volume that is put
 // back two seconds later (or at shut-down, when that is sooner).
 
-#include <memory>
-
-#include "app/AppDelegate.h"
-#include "app/ControlReads.h"
-#include "app/DebugTrace.h"
-#include "app/WhileAlive.h"
+#include "features/closed_display/ClosedDisplay.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/Sound.h"
+#include "platform/ui/SoundPlayer.h"
 
 namespace {
 
@@ -19,62 +14,62 @@ constexpr double kVolumeRestoreDelay = 2.0;
 
 }  // namespace
 
-void AppDelegate::cdmAlert() {
-    DebugScope scope(*this, "cdmAlert");
-    if (!korvSession) {
+void ClosedDisplay::soundWarning() {
+    ClosedDisplayTrace trace(session_, "cdmAlert");
+    const bool active = session_.sessionActive();
+    const bool mode = session_.closedDisplayModeOn();
+    if (!(active && mode && toneAllowed && session_.closingTheLidCounts())) {
+        if (!active && !mode) {
+            toneAllowed = true;
+        }
         return;
     }
-    const bool active = korvSession->isActive();
-    const bool mode = korvSession->cdmEnabled();
-    if (active && mode && allowCDMAlert && korvValues && korvValues->shouldPlayWarningToneForCDM()) {
-        allowCDMAlert = false;
-        platform_.runLoop->performAfterDelay(kToneSilence, whileAlive(*this, [](AppDelegate& app) { app.allowCDMAlerts(); }));
+    toneAllowed = false;
+    platform_.runLoop->performAfterDelay(kToneSilence, whileAlive([this] { toneAllowed = true; }));
 
-        auto* output = platform_.outputVolume.get();
-        const auto muted = output ? output->isMuted() : std::nullopt;
-        const auto volume = output ? output->volume() : std::nullopt;
-        if (isTicked(pVuvuzodo_ChangeVolumeForAlertTone) && muted && volume) {
-            const float level = static_cast<float>((pVuvuzodo_VolumeForAlertToneLevel ? pVuvuzodo_VolumeForAlertToneLevel->selectedTag() : 0)) * 0.01f;
-            output->setMuted(false);
-            output->setVolume(level);
-            playCDMAlertTone();
-            originalSystemSound = {*muted, *volume};
-            pendingSoundRestore = platform_.runLoop->performAfterDelay(
-                kVolumeRestoreDelay, whileAlive(*this, [](AppDelegate& app) {
-                    app.pendingSoundRestore = 0;
-                    app.restoreOriginalSystemSound(app.originalSystemSound.first, app.originalSystemSound.second);
-                }));
-            return;
-        }
-        if (isTicked(pVuvuzodo_ChangeVolumeForAlertTone)) {
-            platform_.log->writeOnce("cdm.volume", "The output volume cannot be read, the warning tone plays at the current volume");
-        }
-        playCDMAlertTone();
-    } else if (!active && !mode) {
-        allowCDMAlert = true;
+    auto* output = platform_.outputVolume.get();
+    const auto muted = output ? output->isMuted() : std::nullopt;
+    const auto volume = output ? output->volume() : std::nullopt;
+    if (adjustVolume.get() && muted && volume) {
+        output->setMuted(false);
+        output->setVolume(static_cast<float>(toneVolume.get()) * 0.01f);
+        playTheTone();
+        volumeBeforeTone_ = {*muted, *volume};
+        pendingVolumeRestore_ = platform_.runLoop->performAfterDelay(kVolumeRestoreDelay, whileAlive([this] {
+                                                                         pendingVolumeRestore_ = 0;
+                                                                         restoreVolume();
+                                                                     }));
+        return;
+    }
+    if (adjustVolume.get()) {
+        platform_.log->writeOnce("cdm.volume", "The output volume cannot be read, the warning tone plays at the current volume");
+    }
+    playTheTone();
+}
+
+void ClosedDisplay::stopRepeatingTone() {
+    if (toneTimer_) {
+        toneTimer_->invalidate();
     }
 }
 
-void AppDelegate::allowCDMAlerts() { allowCDMAlert = true; }
-
-void AppDelegate::playCDMAlertTone() {
-    const platform::Ref<platform::ui::Sound> tone =
-        platform_.sounds ? platform_.sounds->bundledSound("CDM_Warning_Tone", "wav") : nullptr;
-    playDebounced(tone);
+void ClosedDisplay::playTheTone() {
+    session_.playWarningTone(platform_.sounds ? platform_.sounds->bundledSound("CDM_Warning_Tone", "wav") : nullptr);
 }
 
-void AppDelegate::restoreOriginalSystemSound(bool muted, float volume) {
+// The volume first, then the mute state.
+void ClosedDisplay::restoreVolume() {
     if (auto* output = platform_.outputVolume.get()) {
-        output->setVolume(volume);
-        output->setMuted(muted);
+        output->setVolume(volumeBeforeTone_.second);
+        output->setMuted(volumeBeforeTone_.first);
     }
 }
 
-void AppDelegate::restorePendingSystemSound() {
-    if (pendingSoundRestore == 0) {
+void ClosedDisplay::restorePendingVolume() {
+    if (pendingVolumeRestore_ == 0) {
         return;
     }
-    platform_.runLoop->cancelPerform(pendingSoundRestore);
-    pendingSoundRestore = 0;
-    restoreOriginalSystemSound(originalSystemSound.first, originalSystemSound.second);
+    platform_.runLoop->cancelPerform(pendingVolumeRestore_);
+    pendingVolumeRestore_ = 0;
+    restoreVolume();
 }

@@ -71,7 +71,7 @@ void AppDelegate::checkBattery() {
                     platform::format("%@ %@ | %@ %@ | %@ %@",
                                      {strings.localized("notif_disp_sleep_state"), word(isNotOff(pGen_AllowDispZzz)),
                                       strings.localized("notif_scrn_svr_state"), word(screenSaver_->allowed.get()),
-                                      strings.localized("notif_cdm_state"), word(!isNotOff(pSess_AllowLidSleep))}),
+                                      strings.localized("notif_cdm_state"), word(!closedDisplay().allowSleep.get())}),
                     pNotif_SoundFileStart.get(), false);
             }
             korvSession->setEndedForLowBattery(isNotOff(pBatt_EndLowBatt));

@@ -25,16 +25,13 @@ void AppDelegate::checkIfScreenShouldLockForIdle() {
     inputs.idleSeconds = systemIdleTime;
     inputs.secondsSinceInput = secsSinceLastHIDEvent;
     inputs.usesMouse = isNotOff(pSess_LockUsesMouse);
-    inputs.displayJustOpened = displayJustOpened;
+    inputs.displayJustOpened = closedDisplay().displayJustOpened;
     if (!inputs.screenLocked && inputs.idleSeconds >= inputs.delay) {
         inputs.remoteUser = korvValues->isRemoteUserConnected();
     }
     switch (idleLockStep(inputs)) {
         case IdleLockStep::UserActive:
-            if (displayJustOpenedTimer) {
-                displayJustOpenedTimer->invalidate();
-            }
-            displayJustOpened = false;
+            closedDisplay().endGracePeriod();
             break;
         case IdleLockStep::Lock:
             // Asked again: the lock may have come while the facts were read.
@@ -54,7 +51,7 @@ void AppDelegate::lockScreen() {
         session->lockScreen();
         return;
     }
-    switchOff(pSess_LockOnDispCls);
+    closedDisplay().lockOnClose.set(false);
     switchOff(pSess_LockUsesMouse);
     switchOff(pSess_LockOnInactivity);
     if (pSess_LockUsesMouse) pSess_LockUsesMouse->setEnabled(false);
@@ -65,12 +62,12 @@ void AppDelegate::lockScreen() {
 
 void AppDelegate::enableDisableScreenLock(platform::Object*) {
     DebugScope scope(*this, "enableDisableScreenLock");
-    if (isNotOff(pSess_LockOnDispCls) || isNotOff(pSess_LockOnInactivity)) {
+    if (closedDisplay().lockOnClose.get() || isNotOff(pSess_LockOnInactivity)) {
         platform::system::LoginSession* session = platform_.loginSession.get();
         if (session && session->canLockScreen(true)) {
             savePreferences(this);
         } else {
-            switchOff(pSess_LockOnDispCls);
+            closedDisplay().lockOnClose.set(false);
             switchOff(pSess_LockOnInactivity);
             const platform::StringsTable& strings = *platform_.strings;
             auto alert = std::make_shared<ui::Alert>(*platform_.application);

@@ -194,7 +194,7 @@ bool AppDelegate::getCDMStateForScript() {
         return false;
     }
     return getSessionStateForScript() ? korvSession->cdmEnabled()
-                                      : checkboxState(pSess_AllowLidSleep) == ui::ControlState::Off;
+                                      : !closedDisplay().allowSleep.get();
 }
 
 void AppDelegate::disableCDMFromScript() {
@@ -202,7 +202,7 @@ void AppDelegate::disableCDMFromScript() {
         return;
     }
     if (!getSessionStateForScript()) {
-        setState(pSess_AllowLidSleep, true);
+        closedDisplay().allowSleep.set(true);
     } else if (korvSession->cdmEnabled()) {
         setAndApply(*this, csMenu_AllowClsdDispSleep, true, &AppDelegate::enableDisableClosedDisplaySleepFromMenu);
     }
@@ -213,7 +213,7 @@ void AppDelegate::enableCDMFromScript() {
         return;
     }
     if (!getSessionStateForScript()) {
-        setState(pSess_AllowLidSleep, false);
+        closedDisplay().allowSleep.set(false);
     } else if (!korvSession->cdmEnabled()) {
         setAndApply(*this, csMenu_AllowClsdDispSleep, false, &AppDelegate::enableDisableClosedDisplaySleepFromMenu);
     }

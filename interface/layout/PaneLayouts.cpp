@@ -123,7 +123,7 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
         .add(layout::withHelp(app, layout::captioned(app, "pref_gen_end_time_caption", app.pGen_SessEndTimeCalc), 5))
         .gap(kSectionGap)
         .add(layout::withHelp(app, app.pGen_AllowDispZzz, 6))
-        .add(layout::withHelp(app, app.pSess_AllowLidSleep, 41))
+        .add(layout::withHelp(app, app.closedDisplay().controls.allowSleep, 41))
         .add(layout::withHelp(app, Box::row().add(saver.allowBox).add(saver.exceptionsButton), 7))
         .add(indented(layout::captioned(app, "pref_gen_ss_delay_caption", saver.delaySlider).add(saver.delayLabel, 140)))
         .add(layout::withHelp(app, app.pGen_EndSessUsrSwtch, 8))
@@ -150,20 +150,20 @@ Box nonTriggerSessionsGroup(AppDelegate& app) {
 // Two columns: the screen lock and the closed display on the left, the cursor
 // mover on the right.
 Box allSessionsGroup(AppDelegate& app) {
+    const ClosedDisplay::Controls& closedDisplay = app.closedDisplay().controls;
     auto lockAndDisplay =
         Box::column()
             .add(layout::withHelp(app, app.pSess_LockScreenLabel, 42))
             .add(app.pSess_LockAllowsDispSleep)
-            .add(app.pSess_LockOnDispCls)
+            .add(closedDisplay.lockOnClose)
             .add(checkboxWithAmount(app.pSess_LockOnInactivity, app.pSess_LockOnInactivityDelay)
                      .group(app.pSess_LckScrnControls))
             .add(app.pSess_LockUsesMouse)
             .gap(kSectionGap)
             .add(layout::caption(app, "pref_cdm_heading"))
-            .add(app.pVuvuzodo_PlayAlertTone)
-            .add(indented(checkboxWithAmount(app.pVuvuzodo_RepeatAlertTone, app.pVuvuzodo_RepeatAlertToneInterval)))
-            .add(indented(checkboxWithAmount(app.pVuvuzodo_ChangeVolumeForAlertTone,
-                                             app.pVuvuzodo_VolumeForAlertToneLevel)));
+            .add(closedDisplay.playTone)
+            .add(indented(checkboxWithAmount(closedDisplay.repeatTone, closedDisplay.repeatInterval)))
+            .add(indented(checkboxWithAmount(closedDisplay.adjustVolume, closedDisplay.toneVolume)));
     auto cursorMover =
         Box::column()
             .add(layout::withHelp(app, app.mouseMoveStckVwLbl, 48))

@@ -93,10 +93,10 @@ void AppDelegate::enableDisableClosedDisplaySleepFromMenu(platform::Object*) {
     if (!sessionIsRunning()) {
         return;
     }
-    cs_Override_SysSleepClsdDisp = true;
-    cs_Override_SysSleepClsdDisp_NewValue = isNotOff(csMenu_AllowClsdDispSleep);
+    const bool allowsSleep = isNotOff(csMenu_AllowClsdDispSleep);
+    closedDisplay().menuAllowsSleep = allowsSleep;
     manageClosedDisplayMode();
-    if (!cs_Override_SysSleepClsdDisp_NewValue) {
+    if (!allowsSleep) {
         // Prepared after the menu's action has returned.
         platform_.runLoop->post([this] { scheduleClosedDisplayWarning(); });
     }

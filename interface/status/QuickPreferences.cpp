@@ -39,7 +39,9 @@ void copyState(const platform::Ref<ui::Button>& from, const platform::Ref<ui::Bu
 void AppDelegate::synchronizeQuickPreferences() {
     const auto& strings = *platform_.strings;
     copyState(pGen_AllowDispZzz, qp_AllwDsplySlp);
-    copyState(pSess_AllowLidSleep, qp_AllwSysSlpClsdDsply);
+    if (qp_AllwSysSlpClsdDsply) {
+        qp_AllwSysSlpClsdDsply->setState(closedDisplay().allowSleep.get() ? ui::ControlState::On : ui::ControlState::Off);
+    }
     if (qp_AllwScrnSvr) {
         qp_AllwScrnSvr->setState(screenSaver_->allowed.get() ? ui::ControlState::On : ui::ControlState::Off);
         qp_AllwScrnSvr->setTitle(
@@ -88,7 +90,9 @@ void AppDelegate::quickPrefsAction(platform::Object* sender) {
     const bool triggerRunning = korvSession && korvSession->isActive() && korvSession->isTrigger();
 
     copyState(qp_AllwDsplySlp, pGen_AllowDispZzz);
-    copyState(qp_AllwSysSlpClsdDsply, pSess_AllowLidSleep);
+    if (qp_AllwSysSlpClsdDsply) {
+        closedDisplay().allowSleep.set(qp_AllwSysSlpClsdDsply->state() != ui::ControlState::Off);
+    }
     if (qp_AllwScrnSvr) {
         screenSaver_->allowed.set(isNotOff(qp_AllwScrnSvr));
     }

@@ -27,12 +27,12 @@ TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
     EXPECT_EQ(a.defaults, sim().defaults.get());
 
     for (const bool flag : {a.allowSoundEffects, a.allowEndSessionNotification, a.allowProcessUpdateFromVuvuzodo,
-                            a.allowPrefsSave, a.ct_AllowSysSleepOnClsdDisp, a.allowCDMAlert}) {
+                            a.allowPrefsSave, a.closedDisplay().triggerAllowsSleep, a.closedDisplay().toneAllowed}) {
         EXPECT_TRUE(flag);
     }
     for (const bool flag : {a.allowAppAndProcessRefresh, a.getAppIcons, a.runningAppAndProcessMonitoringIsNeeded,
                             a.frontmostAppMonitoringIsNeeded, a.vuvuzodoProcessMonitoringIsNeeded,
-                            a.displayJustOpened, a.statusMenuOpen}) {
+                            a.closedDisplay().displayJustOpened, a.statusMenuOpen}) {
         EXPECT_FALSE(flag);
     }
 

@@ -94,7 +94,7 @@ TEST_F(PreferencesLoad, TagsSelectTheirItemsAndUnknownTagsFallBackToTheRegistere
     EXPECT_TRUE(logged(failureLine("Lock Screen Inactivity Delay")));
     EXPECT_TRUE(stored("Lock Screen Inactivity Delay").isNull());
 
-    EXPECT_EQ(app().pVuvuzodo_VolumeForAlertToneLevel->selectedTag(), 5);
+    EXPECT_EQ(app().closedDisplay().controls.toneVolume->selectedTag(), 5);
     EXPECT_TRUE(logged(failureLine("Volume Level For CDM Warning")));
 }
 
@@ -189,10 +189,10 @@ TEST_F(PreferencesLoad, ANonLaptopAlwaysAllowsClosedDisplaySleepAndDropsTheBatte
     store("Lock Screen For CDM", 1);
     launch();
     EXPECT_FALSE(app().thisMacIsLaptop);
-    EXPECT_EQ(app().pSess_AllowLidSleep->state(), ui::ControlState::On);
-    EXPECT_FALSE(app().pSess_AllowLidSleep->isEnabled());
-    EXPECT_EQ(app().pSess_LockOnDispCls->state(), ui::ControlState::Off);
-    EXPECT_FALSE(app().pSess_LockOnDispCls->isEnabled());
+    EXPECT_EQ(app().closedDisplay().controls.allowSleep->state(), ui::ControlState::On);
+    EXPECT_FALSE(app().closedDisplay().controls.allowSleep->isEnabled());
+    EXPECT_EQ(app().closedDisplay().controls.lockOnClose->state(), ui::ControlState::Off);
+    EXPECT_FALSE(app().closedDisplay().controls.lockOnClose->isEnabled());
     EXPECT_FALSE(app().csMenu_AllowClsdDispSleep->isEnabled());
     EXPECT_FALSE(app().qp_AllwSysSlpClsdDsply->isEnabled());
     EXPECT_FALSE(app().trigger_AllowClosedDisplaySleep->isEnabled());
@@ -205,8 +205,8 @@ TEST_F(PreferencesLoad, ALaptopProbesItsLid) {
     sim().system().lid->setClosed(true);
     launch();
     EXPECT_TRUE(app().thisMacIsLaptop);
-    EXPECT_TRUE(app().isDisplayClosed);
-    EXPECT_TRUE(app().pSess_AllowLidSleep->isEnabled());
+    EXPECT_TRUE(app().closedDisplay().displayClosed);
+    EXPECT_TRUE(app().closedDisplay().controls.allowSleep->isEnabled());
 }
 
 TEST_F(PreferencesLoad, TriggersAskedForAtTheNextLaunchAreSwitchedOnOnce) {

@@ -26,6 +26,14 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
     for (const auto& entry : kPositionPopUpPreferences) expectInteger(entry.key);
     for (const auto& entry : kTagPopUpPreferences) expectInteger(entry.key);
     for (const auto& entry : kCheckboxPreferences) expectInteger(entry.key);
+    // The closed-display feature's settings, kept by their bindings.
+    const ClosedDisplay& closedDisplay = app().closedDisplay();
+    for (const std::string& key :
+         {closedDisplay.allowSleep.key(), closedDisplay.lockOnClose.key(), closedDisplay.playTone.key(),
+          closedDisplay.repeatTone.key(), closedDisplay.repeatInterval.key(), closedDisplay.adjustVolume.key(),
+          closedDisplay.toneVolume.key()}) {
+        expectInteger(key);
+    }
     for (const char* key :
          {"Allow Screen Saver", "Screen Saver Delay", "Low Battery Percent", "Status Item Image Padding",
           "Mouse Movement Smoothness", "Session Notification Interval"}) {
@@ -148,26 +156,26 @@ TEST_F(AppFixture, LowBatteryOptionsFollowTheirCheckboxAndThreshold) {
 }
 
 TEST_F(AppFixture, WarningToneLockAndPaddingOptionsFollowTheirCheckboxes) {
-    app().pVuvuzodo_PlayAlertTone->setState(ui::ControlState::On);
-    app().pVuvuzodo_RepeatAlertTone->setState(ui::ControlState::On);
+    app().closedDisplay().playTone.set(true);
+    app().closedDisplay().repeatTone.set(true);
     app().pSess_LockOnInactivity->setState(ui::ControlState::On);
     app().pSess_LockUsesMouse->setState(ui::ControlState::On);
     app().pAppr_StatusItemPad->setState(ui::ControlState::On);
     app().reactToPrefsChange(&app());
-    EXPECT_TRUE(app().pVuvuzodo_RepeatAlertToneInterval->isEnabled());
-    EXPECT_FALSE(app().pVuvuzodo_VolumeForAlertToneLevel->isEnabled());
+    EXPECT_TRUE(app().closedDisplay().controls.repeatInterval->isEnabled());
+    EXPECT_FALSE(app().closedDisplay().controls.toneVolume->isEnabled());
     EXPECT_TRUE(app().pSess_LockOnInactivityDelay->isEnabled());
     EXPECT_TRUE(app().pAppr_StatusItemPadSldr->isEnabled());
     EXPECT_FALSE(app().pAppr_StatusItemPadSldrLbl->isHidden());
 
-    app().pVuvuzodo_PlayAlertTone->setState(ui::ControlState::Off);
+    app().closedDisplay().playTone.set(false);
     app().pSess_LockOnInactivity->setState(ui::ControlState::Off);
     app().pAppr_ShowTimeBar->setState(ui::ControlState::On);
     app().reactToPrefsChange(&app());
     // Disabled, values kept.
-    EXPECT_FALSE(app().pVuvuzodo_RepeatAlertTone->isEnabled());
-    EXPECT_EQ(app().pVuvuzodo_RepeatAlertTone->state(), ui::ControlState::On);
-    EXPECT_FALSE(app().pVuvuzodo_RepeatAlertToneInterval->isEnabled());
+    EXPECT_FALSE(app().closedDisplay().controls.repeatTone->isEnabled());
+    EXPECT_EQ(app().closedDisplay().controls.repeatTone->state(), ui::ControlState::On);
+    EXPECT_FALSE(app().closedDisplay().controls.repeatInterval->isEnabled());
     // A disabled mouse option is unticked.
     EXPECT_FALSE(app().pSess_LockUsesMouse->isEnabled());
     EXPECT_EQ(app().pSess_LockUsesMouse->state(), ui::ControlState::Off);

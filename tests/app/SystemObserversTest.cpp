@@ -85,7 +85,7 @@ TEST_F(SystemObservers, WakeStartsADefaultSessionWithTheWakeReasonAndNotifies) {
     setChecked(app().pNotif_SendOnAutoStart, true);
     setChecked(app().pGen_AllowDispZzz, false);
     app().screenSaver().allowed.set(true);
-    setChecked(app().pSess_AllowLidSleep, true);
+    app().closedDisplay().allowSleep.set(true);
 
     workspace().postDidWake();
     ASSERT_TRUE(active());

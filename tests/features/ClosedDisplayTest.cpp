@@ -39,10 +39,10 @@ protected:
     }
     // A single-use session kept awake with the lid closed, the tone on.
     void toneSession(bool repeat, int64_t interval) {
-        app().pSess_AllowLidSleep->setState(ControlState::Off);
-        app().pVuvuzodo_PlayAlertTone->setState(ControlState::On);
-        app().pVuvuzodo_RepeatAlertTone->setState(repeat ? ControlState::On : ControlState::Off);
-        app().pVuvuzodo_RepeatAlertToneInterval->selectItemWithTag(interval);
+        app().closedDisplay().allowSleep.set(false);
+        app().closedDisplay().playTone.set(true);
+        app().closedDisplay().repeatTone.set(repeat);
+        app().closedDisplay().repeatInterval.set(interval);
         start(SessionStartIndefinite);
         ASSERT_TRUE(modeOn());
         advance(0.2);  // the tone shares the start sound's debounce
@@ -74,12 +74,11 @@ TEST_F(ClosedDisplay, TheDecisionTakesTheFirstSourceThatApplies) {
     };
     for (const Case& c : cases) {
         app().killSession();
-        app().pSess_AllowLidSleep->setState(c.preference);
-        app().ct_AllowSysSleepOnClsdDisp = c.triggerAllows;
+        app().closedDisplay().allowSleep.set(c.preference != ControlState::Off);
+        app().closedDisplay().triggerAllowsSleep = c.triggerAllows;
         if (c.session == Single) start(SessionStartIndefinite);
         if (c.session == Trigger) startTrigger(false);
-        app().cs_Override_SysSleepClsdDisp = c.override;
-        app().cs_Override_SysSleepClsdDisp_NewValue = c.overrideAllows;
+        app().closedDisplay().menuAllowsSleep = c.override ? std::optional<bool>(c.overrideAllows) : std::nullopt;
         app().manageClosedDisplayMode();
         EXPECT_EQ(modeOn(), c.mode) << c.what;
         EXPECT_EQ(sim().system().closedDisplaySwitch->isOn(), c.mode) << c.what;
@@ -91,16 +90,16 @@ TEST_F(ClosedDisplay, TheDecisionTakesTheFirstSourceThatApplies) {
 
 TEST_F(ClosedDisplay, ClosingTheLidWithoutASessionSoundsNothingButStillLocks) {
     ASSERT_TRUE(app().setupLidStateNotification());
-    app().pVuvuzodo_PlayAlertTone->setState(ControlState::On);
-    app().pVuvuzodo_RepeatAlertTone->setState(ControlState::On);
-    app().pSess_LockOnDispCls->setState(ControlState::On);
+    app().closedDisplay().playTone.set(true);
+    app().closedDisplay().repeatTone.set(true);
+    app().closedDisplay().lockOnClose.set(true);
     closeLid();
-    EXPECT_TRUE(app().isDisplayClosed);
+    EXPECT_TRUE(app().closedDisplay().displayClosed);
     EXPECT_FALSE(modeOn());
     advance(700);
     EXPECT_EQ(tones(), 0u);
-    EXPECT_TRUE(app().allowCDMAlert);
-    EXPECT_TRUE(app().cdmWarningToneTimer->isValid()) << "the repeat timer runs and each tick does nothing";
+    EXPECT_TRUE(app().closedDisplay().toneAllowed);
+    EXPECT_TRUE(app().closedDisplay().toneRepeating()) << "the repeat timer runs and each tick does nothing";
     EXPECT_EQ(sim().system().loginSession->record().count("lockScreen"), 1u);
 
     // An external display on the adapter: no lock.
@@ -124,21 +123,21 @@ TEST_F(ClosedDisplay, ARepeatedToneSoundsAtMostOnceEvery59Seconds) {
     // Opening the lid stops the repeats and starts the grace period.
     const auto decisions = logCount("Evaluating the need to enable or disable closed-display mode...");
     openLid();
-    EXPECT_FALSE(app().cdmWarningToneTimer->isValid());
-    EXPECT_TRUE(app().displayJustOpened);
+    EXPECT_FALSE(app().closedDisplay().toneRepeating());
+    EXPECT_TRUE(app().closedDisplay().displayJustOpened);
     EXPECT_EQ(logCount("Evaluating the need to enable or disable closed-display mode..."), decisions);
     advance(58);
-    EXPECT_TRUE(app().displayJustOpened);
+    EXPECT_TRUE(app().closedDisplay().displayJustOpened);
     advance(1);
-    EXPECT_FALSE(app().displayJustOpened);
+    EXPECT_FALSE(app().closedDisplay().displayJustOpened);
     EXPECT_EQ(tones(), 3u);
 }
 
 TEST_F(ClosedDisplay, TheToneAtItsOwnVolumePutsTheOutputBackTwoSecondsLater) {
     auto& output = *sim().system().outputVolume;
     output.setState(true, 0.8f);
-    app().pVuvuzodo_ChangeVolumeForAlertTone->setState(ControlState::On);
-    app().pVuvuzodo_VolumeForAlertToneLevel->selectItemWithTag(5);
+    app().closedDisplay().adjustVolume.set(true);
+    app().closedDisplay().toneVolume.set(5);
     toneSession(false, 300);
     closeLid();
     EXPECT_EQ(tones(), 1u);
@@ -152,8 +151,8 @@ TEST_F(ClosedDisplay, TheToneAtItsOwnVolumePutsTheOutputBackTwoSecondsLater) {
 TEST_F(ClosedDisplay, QuittingWithARestorePendingRestoresTheVolume) {
     auto& output = *sim().system().outputVolume;
     output.setState(false, 0.3f);
-    app().pVuvuzodo_ChangeVolumeForAlertTone->setState(ControlState::On);
-    app().pVuvuzodo_VolumeForAlertToneLevel->selectItemWithTag(5);
+    app().closedDisplay().adjustVolume.set(true);
+    app().closedDisplay().toneVolume.set(5);
     toneSession(false, 300);
     closeLid();
     advance(1);
@@ -168,31 +167,30 @@ TEST_F(ClosedDisplay, QuittingWithARestorePendingRestoresTheVolume) {
 TEST_F(ClosedDisplay, OtherRootDomainMessagesChangeNothing) {
     sim().system().lidMessages->send(0xE0000280u, 1);  // a sleep message
     sim().runLoop->runUntilIdle();
-    EXPECT_FALSE(app().isDisplayClosed);
+    EXPECT_FALSE(app().closedDisplay().displayClosed);
     sim().system().lidMessages->closeLid();
-    EXPECT_FALSE(app().isDisplayClosed) << "the change reaches the main thread as a task of its own";
+    EXPECT_FALSE(app().closedDisplay().displayClosed) << "the change reaches the main thread as a task of its own";
     sim().runLoop->runUntilIdle();
-    EXPECT_TRUE(app().isDisplayClosed);
+    EXPECT_TRUE(app().closedDisplay().displayClosed);
 }
 
 TEST_F(ClosedDisplay, ThePreferenceBoxReachesASingleUseSessionButNotATriggerSession) {
     start(SessionStartIndefinite);
-    app().cs_Override_SysSleepClsdDisp = true;
-    app().cs_Override_SysSleepClsdDisp_NewValue = false;
+    app().closedDisplay().menuAllowsSleep = false;
     app().manageClosedDisplayMode();
     ASSERT_TRUE(modeOn());
-    ASSERT_TRUE(user().click(*app().pSess_AllowLidSleep));  // on -> off
-    EXPECT_FALSE(app().cs_Override_SysSleepClsdDisp) << "the click clears the override";
+    ASSERT_TRUE(user().click(*app().closedDisplay().controls.allowSleep));  // on -> off
+    EXPECT_FALSE(app().closedDisplay().menuAllowsSleep.has_value()) << "the click clears the override";
     EXPECT_TRUE(logged("CDM is already enabled. Not sure what happened here."));
-    ASSERT_TRUE(user().click(*app().pSess_AllowLidSleep));  // off -> on
+    ASSERT_TRUE(user().click(*app().closedDisplay().controls.allowSleep));  // off -> on
     EXPECT_FALSE(modeOn());
 
     app().killSession();
-    app().ct_AllowSysSleepOnClsdDisp = true;
+    app().closedDisplay().triggerAllowsSleep = true;
     startTrigger(false);
     app().manageClosedDisplayMode();
     const auto alertsBefore = user().alertsShown().size();
-    ASSERT_TRUE(user().click(*app().pSess_AllowLidSleep));  // on -> off: disagrees with the session
+    ASSERT_TRUE(user().click(*app().closedDisplay().controls.allowSleep));  // on -> off: disagrees with the session
     EXPECT_FALSE(modeOn());
     ASSERT_EQ(user().alertsShown().size(), alertsBefore + 1);
     EXPECT_EQ(user().alertsShown().back()->messageText(), "This session was started by a Trigger");

@@ -182,13 +182,13 @@ TEST_F(IdleFeatures, MoverScreenSaverAndLockActWhileThePersonIsAwayAndStopWhenTh
     // The person returns.
     sim().system().loginSession->setScreenLocked(false);
     screenSaverNotice(platform::system::kScreenSaverDidStopNotification);
-    app().displayJustOpened = true;
+    app().closedDisplay().displayJustOpened = true;
     idleFor(0);
     advance(3);
     EXPECT_EQ(moves(), glided);
     EXPECT_EQ(saverStarts(), 1u);
     EXPECT_EQ(locks(), 1u);
-    EXPECT_FALSE(app().displayJustOpened) << "activity ends the lid's grace period";
+    EXPECT_FALSE(app().closedDisplay().displayJustOpened) << "activity ends the lid's grace period";
 
     app().killSession();
     idleFor(500);

@@ -61,9 +61,9 @@ TEST_F(Scripting, EveryCommandNameActsAndAnswers) {
         {"prevent display sleep", b(true), [this] { return app().pGen_AllowDispZzz->state() == 0; }},
         {"allow screen saver", b(true), [this] { return app().screenSaver().allowBox->state() == 1; }},
         {"prevent screen saver", b(true), [this] { return app().screenSaver().allowBox->state() == 0; }},
-        {"enable closed display mode", b(true), [this] { return app().pSess_AllowLidSleep->state() == 0; }},
+        {"enable closed display mode", b(true), [this] { return app().closedDisplay().controls.allowSleep->state() == 0; }},
         {"closed display mode enabled", b(true), {}},
-        {"disable closed display mode", b(true), [this] { return app().pSess_AllowLidSleep->state() == 1; }},
+        {"disable closed display mode", b(true), [this] { return app().closedDisplay().controls.allowSleep->state() == 1; }},
         {"disable Triggers", b(true), [this] { return !app().triggerTimer || !app().triggerTimer->isValid(); }},
         {"enable Triggers", b(true), [this] { return app().triggerTimer && app().triggerTimer->isValid(); }},
         {"Triggers are enabled", b(true), {}},
@@ -249,10 +249,10 @@ protected:
 TEST_F(ScriptingOnADesktop, ClosedDisplayCommandsDoNothingWithoutALid) {
     setLaptop(false);
     launch();
-    const int before = app().pSess_AllowLidSleep->state();
+    const int before = app().closedDisplay().controls.allowSleep->state();
     EXPECT_EQ(perform("enable closed display mode").value, b(true));
     EXPECT_EQ(perform("disable closed display mode").value, b(true));
-    EXPECT_EQ(app().pSess_AllowLidSleep->state(), before);
+    EXPECT_EQ(app().closedDisplay().controls.allowSleep->state(), before);
     EXPECT_EQ(perform("closed display mode enabled").value, b(false));
 }
 

@@ -32,8 +32,8 @@ class ClosedDisplay : public SessionFeatures, public ::testing::WithParamInterfa
 
 TEST_P(ClosedDisplay, SessionDecidesTheModeAndTheMenuShowsIt) {
     const ClosedDisplayCase& c = GetParam();
-    setChecked(app().pSess_AllowLidSleep, c.allowLidSleep);
-    app().ct_AllowSysSleepOnClsdDisp = c.triggerAllowsLidSleep;
+    app().closedDisplay().allowSleep.set(c.allowLidSleep);
+    app().closedDisplay().triggerAllowsSleep = c.triggerAllowsLidSleep;
     if (c.trigger) {
         startTrigger(false);
         app().manageClosedDisplayMode();  // the engine decides after its start
@@ -41,8 +41,7 @@ TEST_P(ClosedDisplay, SessionDecidesTheModeAndTheMenuShowsIt) {
         start(SessionStartIndefinite);
     }
     if (c.override) {
-        app().cs_Override_SysSleepClsdDisp = true;
-        app().cs_Override_SysSleepClsdDisp_NewValue = *c.override;
+        app().closedDisplay().menuAllowsSleep = *c.override;
         app().manageClosedDisplayMode();
         EXPECT_TRUE(logged("There is a CDM override in place, using the override value"));
     }

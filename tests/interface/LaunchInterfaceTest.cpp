@@ -226,7 +226,7 @@ protected:
         }
     }
     std::vector<platform::Ref<ui::Button>> options() const {
-        return {app().pSess_LockOnDispCls, app().pSess_LockUsesMouse, app().pSess_LockOnInactivity,
+        return {app().closedDisplay().controls.lockOnClose, app().pSess_LockUsesMouse, app().pSess_LockOnInactivity,
                 app().pSess_MoveMouse, app().pSess_StopMoveMouse, app().qp_LckScrn};
     }
 };
@@ -241,7 +241,7 @@ TEST_F(OlderSystem, LockAndCursorOptionsAreForcedOffHiddenAndStoredOff) {
     }
     EXPECT_FALSE(app().pSess_LockOnInactivityDelay->isEnabled());
     for (const auto& view : std::vector<platform::Ref<ui::View>>{
-             app().pSess_LockOnDispCls, app().pSess_LockUsesMouse, app().pSess_LckScrnControls,
+             app().closedDisplay().controls.lockOnClose, app().pSess_LockUsesMouse, app().pSess_LckScrnControls,
              app().pSess_LockScreenLabel, app().qp_LckScrn, app().mouseMoveStckVw, app().mouseMoveStckVwLbl}) {
         EXPECT_TRUE(view->isHidden());
     }
@@ -261,7 +261,7 @@ TEST_F(OlderSystem, ANewerSystemKeepsThem) {
     application().setSystemVersion({10, 14, 0});
     storeEveryOptionOn();
     launch();
-    for (const auto& box : {app().pSess_LockOnDispCls, app().pSess_MoveMouse}) {
+    for (const auto& box : {app().closedDisplay().controls.lockOnClose, app().pSess_MoveMouse}) {
         EXPECT_EQ(box->state(), ui::ControlState::On);
         EXPECT_TRUE(box->isEnabled());
         EXPECT_FALSE(box->isHidden());

@@ -149,9 +149,9 @@ TEST_F(PreferencesWindow, EveryCheckboxStoresItsStateAndItsDependentsFollow) {
     }
 
     // A dependent control follows its parent.
-    user().click(*app().pVuvuzodo_PlayAlertTone);
-    const bool toneOn = app().pVuvuzodo_PlayAlertTone->state() == ui::ControlState::On;
-    EXPECT_EQ(app().pVuvuzodo_RepeatAlertTone->isEnabled(), toneOn);
+    user().click(*app().closedDisplay().controls.playTone);
+    const bool toneOn = app().closedDisplay().controls.playTone->state() == ui::ControlState::On;
+    EXPECT_EQ(app().closedDisplay().controls.repeatTone->isEnabled(), toneOn);
 }
 
 TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {

@@ -83,8 +83,8 @@ TEST_F(QuickPreferences, ClosedDisplayBoxOverridesTheSessionAndWarnsUnlessSuppre
     openMenu();
     ASSERT_EQ(app().csMenu_AllowClsdDispSleep->state(), On);
     clickInMenu(app().csMenu_AllowClsdDispSleep);
-    EXPECT_TRUE(app().cs_Override_SysSleepClsdDisp);
-    EXPECT_FALSE(app().cs_Override_SysSleepClsdDisp_NewValue);
+    EXPECT_TRUE(app().closedDisplay().menuAllowsSleep.has_value());
+    EXPECT_EQ(app().closedDisplay().menuAllowsSleep, false);
     EXPECT_TRUE(session().cdmEnabled()) << "closed-display mode on for this session";
     EXPECT_TRUE(menuIsOpen()) << "the warning is prepared after the action";
     advance(0.01);
@@ -107,7 +107,7 @@ TEST_F(QuickPreferences, ClosedDisplayBoxOverridesTheSessionAndWarnsUnlessSuppre
 
     // Allowing it again warns of nothing.
     clickInMenu(app().csMenu_AllowClsdDispSleep);
-    EXPECT_TRUE(app().cs_Override_SysSleepClsdDisp_NewValue);
+    EXPECT_EQ(app().closedDisplay().menuAllowsSleep, true);
     EXPECT_FALSE(session().cdmEnabled());
     advance(1);
     EXPECT_EQ(runs("warnAboutClosedDisplaySleep"), 2u);
@@ -136,13 +136,13 @@ TEST_F(QuickPreferences, WithoutASessionTheSessionBoxesAreNeitherShownNorAct) {
         app().enableDisableScreenSaverTimerFromMenu(app().csMenu_AllowSS.get());
     }
     EXPECT_TRUE(session().returnCanDisplaySleep()) << "no display assertion held";
-    EXPECT_FALSE(app().cs_Override_SysSleepClsdDisp) << "no closed-display choice for a later session";
+    EXPECT_FALSE(app().closedDisplay().menuAllowsSleep.has_value()) << "no closed-display choice for a later session";
     EXPECT_FALSE(app().screenSaver().sessionAllows);
 
     // The next session follows the preferences, and shows its section.
     start(SessionStartIndefinite);
     EXPECT_FALSE(session().returnCanDisplaySleep()) << "\"Allow Display Sleep\" is off";
-    EXPECT_FALSE(app().cs_Override_SysSleepClsdDisp);
+    EXPECT_FALSE(app().closedDisplay().menuAllowsSleep.has_value());
     openMenu();
     for (const auto& box : boxes) {
         EXPECT_FALSE(box->isHiddenOrHasHiddenAncestor()) << box->title();
@@ -192,7 +192,7 @@ TEST_P(SessionBoxes, ActOnTheRunningSessionOnlyAndTheNextFollowsThePreferences) 
     EXPECT_EQ(app().trggr_Override_ScrnSvr, trigger);
     EXPECT_TRUE(user().alertsShown().empty()) << "a Trigger with a delay asks nothing";
     clickInMenu(app().csMenu_AllowClsdDispSleep);
-    EXPECT_TRUE(app().cs_Override_SysSleepClsdDisp);
+    EXPECT_TRUE(app().closedDisplay().menuAllowsSleep.has_value());
     ASSERT_TRUE(user().closeMenu());
     advance(1);
     app().killSession();
@@ -200,7 +200,7 @@ TEST_P(SessionBoxes, ActOnTheRunningSessionOnlyAndTheNextFollowsThePreferences) 
     start(SessionStartIndefinite);
     EXPECT_FALSE(session().returnCanDisplaySleep()) << "\"Allow Display Sleep\" is off";
     EXPECT_FALSE(app().screenSaver().sessionAllows) << "\"Allow Screen Saver\" is off";
-    EXPECT_FALSE(app().cs_Override_SysSleepClsdDisp);
+    EXPECT_FALSE(app().closedDisplay().menuAllowsSleep.has_value());
     EXPECT_FALSE(app().trggr_Override_DispSleep);
 }
 
@@ -315,7 +315,7 @@ TEST_F(QuickPreferences, InATriggerSessionTheyWarnInsteadUntilSuppressed) {
     openMenu();
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
     clickInMenu(app().qp_AllwSysSlpClsdDsply);
-    EXPECT_EQ(app().pSess_AllowLidSleep->state(), Off) << "the preference changes";
+    EXPECT_EQ(app().closedDisplay().controls.allowSleep->state(), Off) << "the preference changes";
     EXPECT_EQ(user().alertsShown().size(), 2u);
     EXPECT_EQ(closedDisplayCalls(), switchCalls);
 

@@ -156,7 +156,7 @@ TEST_F(Engine, TheOwnersOptionsReachTheRunningSessionEveryPass) {
                                     {"Screen Saver Delay", 4}})});
     ASSERT_TRUE(triggerSession());
     EXPECT_TRUE(app().ct_AllowDispSleep);
-    EXPECT_FALSE(app().ct_AllowSysSleepOnClsdDisp);
+    EXPECT_FALSE(app().closedDisplay().triggerAllowsSleep);
     EXPECT_TRUE(app().ct_AllowScrnSvr);
     EXPECT_EQ(app().ct_ScreenSaverDelay, 4u);
     EXPECT_EQ(held(), std::vector<std::string>{kTriggerSystem});

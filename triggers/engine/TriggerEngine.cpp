@@ -340,7 +340,7 @@ void AppDelegate::checkForTriggerActivation() {
 
     // The owner's options reach the running session on every pass.
     ct_AllowDispSleep = winner->contains("AllowDisplaySleep");
-    ct_AllowSysSleepOnClsdDisp = trigger::flag(*winner, "AllowSysSleepOnClsdDisp", true);
+    closedDisplay().triggerAllowsSleep = trigger::flag(*winner, "AllowSysSleepOnClsdDisp", true);
     if (winner->contains("AllowScreenSaver")) {
         ct_AllowScrnSvr = true;
         ct_ScreenSaverDelay = static_cast<uint64_t>(trigger::integerValue((*winner)["Screen Saver Delay"]));
@@ -359,7 +359,7 @@ void AppDelegate::checkForTriggerActivation() {
                 "%@ %@ | %@ %@ | %@ %@",
                 {strings.localized("notif_disp_sleep_state"), stateWord(strings, ct_AllowDispSleep),
                  strings.localized("notif_scrn_svr_state"), stateWord(strings, ct_AllowScrnSvr),
-                 strings.localized("notif_cdm_state"), stateWord(strings, !ct_AllowSysSleepOnClsdDisp)});
+                 strings.localized("notif_cdm_state"), stateWord(strings, !closedDisplay().triggerAllowsSleep)});
             deliverNotification(this, strings.localized("notif_korv_trig_start"),
                                 korvSession->activationReason().value_or(""), details, pNotif_SoundFileStart.get(),
                                 true);
@@ -375,11 +375,11 @@ void AppDelegate::checkForTriggerActivation() {
         korvSession->startTriggerDisplayPA();
     }
 
-    if (cs_Override_SysSleepClsdDisp) {
-        if (korvSession->cdmEnabled() == cs_Override_SysSleepClsdDisp_NewValue) {
+    if (const auto menuAllowsSleep = closedDisplay().menuAllowsSleep) {
+        if (korvSession->cdmEnabled() == *menuAllowsSleep) {
             manageClosedDisplayMode();
         }
-    } else if (!korvSession->cdmEnabled() && !ct_AllowSysSleepOnClsdDisp) {
+    } else if (!korvSession->cdmEnabled() && !closedDisplay().triggerAllowsSleep) {
         manageClosedDisplayMode();
     }
 }
