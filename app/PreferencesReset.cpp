@@ -56,6 +56,7 @@ void AppDelegate::resetPrefsSheetCompletion(int64_t response) {
     // Bound controls store a choice themselves: they are let go, so that
     // nothing reaches the emptied store before the relaunch.
     screenSaver_->releaseControls();
+    closedDisplay().releaseControls();
     if (defaults != nullptr) {
         std::vector<std::string> keys;
         for (const auto& [key, value] : defaults->dictionaryRepresentation()) {

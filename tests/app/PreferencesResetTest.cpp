@@ -90,6 +90,7 @@ TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
 
     // Nothing the controls hold reaches the emptied store afterwards.
     ASSERT_TRUE(user().click(*app().screenSaver().allowBox));
+    ASSERT_TRUE(user().click(*app().closedDisplay().controls.allowSleep));
     app().savePreferences(&app());
     EXPECT_EQ(defaults().persistentKeys(), kAfterQuit);
 }
