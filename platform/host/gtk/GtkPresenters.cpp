@@ -12,6 +12,7 @@
 
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
+#include "platform/host/gtk/WindowIcon.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Changes.h"
 #include "platform/ui/MenuTracking.h"
@@ -90,7 +91,13 @@ std::unique_ptr<GtkPresenters> GtkPresenters::startOnDisplay(Platform& platform)
         platform.log->write(kNoDisplay);
         return nullptr;
     }
-    return std::make_unique<GtkPresenters>(*platform.application, platform.log.get());
+    auto presenters = std::make_unique<GtkPresenters>(*platform.application, platform.log.get());
+    // The icon themes' folder beside the data folder: share/icons of an
+    // installation, the build tree's drawn icons.
+    if (!platform.resourcesFolder.empty()) {
+        presenters->iconFolder_ = (platform.resourcesFolder / "..").lexically_normal() / "icons";
+    }
+    return presenters;
 }
 
 GtkPresenters::GtkPresenters(ui::Application& application, Log* log)
@@ -147,8 +154,10 @@ bool GtkPresenters::startToolkit() {
         // tens of megabytes held for the life of the program. A setting the
         // person made in the environment is kept.
         g_setenv("GDK_GL", "disable", FALSE);
+        nameProgramAfterDesktopEntry(app_.identity().bundleIdentifier);
         toolkit_ = gtk_init_check(nullptr, nullptr) ? Toolkit::Started : Toolkit::Failed;
         if (toolkit_ == Toolkit::Started) {
+            useApplicationIcon(app_.identity().bundleIdentifier, iconFolder_, app_.applicationIconImage(), log_);
             useCompactControls();
             watchDesktopMetrics();
             app_.setControlMeasurer(&measuring_);

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,6 +80,7 @@ private:
 
     ui::Application& app_;
     Log* log_;
+    std::filesystem::path iconFolder_;
     Toolkit toolkit_ = Toolkit::NotStarted;
     PresenterContext context_;
     uint64_t presenterId_ = 0;
