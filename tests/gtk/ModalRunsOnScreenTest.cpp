@@ -15,24 +15,12 @@
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/Window.h"
 #include "tests/gtk/GtkDesktop.h"
+#include "tests/gtk/ShownByGtk.h"
 
 namespace gtk = platform::host::gtk;
 namespace ui = platform::ui;
 
 namespace {
-
-// The desktop's file chooser on screen, if one is.
-GtkWidget* shownChooser() {
-    GList* windows = gtk_window_list_toplevels();
-    GtkWidget* found = nullptr;
-    for (GList* w = windows; w != nullptr; w = w->next) {
-        if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) {
-            found = GTK_WIDGET(w->data);
-        }
-    }
-    g_list_free(windows);
-    return found;
-}
 
 class ModalRunOnScreen : public ::testing::Test {
 protected:
@@ -119,7 +107,7 @@ TEST_F(ModalRunOnScreen, AnOpenPanelIsAnsweredInTheDesktopsFileChooser) {
     std::filesystem::create_directories(folder);
     const std::string picked = (folder / "Picked.aiff").string();
     fclose(fopen(picked.c_str(), "w"));
-    const auto chooser = shownChooser;
+    const auto chooser = shown::fileChooser;
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "chosen" : "cancelled");
         auto panel = std::make_shared<ui::OpenPanel>(*app_);
@@ -174,7 +162,7 @@ TEST_F(ModalRunOnScreen, TheFileChooserFitsTheScreen) {
     const auto person = loop_.scheduleTimer(
         0.1, true,
         [&](platform::Timer& timer) {
-            GtkWidget* dialog = shownChooser();
+            GtkWidget* dialog = shown::fileChooser();
             if (dialog == nullptr) return;
             // Once the toolkit has settled the size.
             GtkDesktop::pumpUntil([] { return false; }, 0.3);

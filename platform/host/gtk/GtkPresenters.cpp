@@ -16,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Changes.h"
 #include "platform/ui/MenuTracking.h"
+#include "platform/ui/PopUpButton.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
 
@@ -276,6 +277,8 @@ void GtkPresenters::syncMenu() {
         menu_.reset();
     }
     const ui::View* anchor = open && tracking.lastPlacement() ? tracking.lastPlacement()->view : nullptr;
+    // A pop-up's combo box draws its own menu.
+    if (dynamic_cast<const ui::PopUpButton*>(anchor) != nullptr) return;
     GtkWidget* widget = anchor != nullptr ? widgetOf(*anchor) : nullptr;
     if (!menu_ && widget != nullptr) {
         menu_ = std::make_unique<MenuPresenter>(open, context_, widget);
