@@ -118,7 +118,7 @@ bool LayoutOnScreen::clickOn(const ui::View& view, int dx) const {
         return false;
     }
     settle();
-    GtkDesktop::shared()->click(GtkDesktop::screenPoint(widget, dx));
+    GtkDesktop::shared()->clickWidget(widget, dx);
     settle();
     return true;
 }
