@@ -21,6 +21,7 @@
 #include "features/running_apps/RunningAppEntry.h"
 #include "interface/IconStyleEntry.h"
 #include "interface/PrefsPaneEntry.h"
+#include "interface/layout/Measurer.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/FolderWatch.h"
@@ -947,10 +948,12 @@ public:
     TriggerEditorControls triggerEditor;  // the configuration sheet and its criterion editors
 
     // --- The layout (interface/layout/): the views it makes itself (captions,
-    // help and link buttons), taken again in order when it lays out anew, and
-    // its observation of the controls' metrics.
+    // help and link buttons), taken again in order when it lays out anew, the
+    // sizes the interface chose for fields and sliders, and its observation
+    // of the controls' metrics.
     std::vector<platform::Ref<platform::ui::View>> layoutMadeViews;
     size_t layoutMadeTaken = 0;
+    layout::ChosenSizes layoutChosenSizes;
     uint64_t controlMetricsObservation = 0;
     // The stored lists (app/ListStore.cpp): the Rizor Avude table, the trigger
     // list's task, and whether a stored list could not be read at launch.

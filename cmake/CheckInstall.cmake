@@ -38,6 +38,13 @@ foreach(check IN ITEMS "${DESKTOP_FILE_VALIDATE};${PREFIX}/share/applications/co
   endif()
 endforeach()
 
+# Taskbars group Korvane's windows under its entry: their class, which the
+# program takes from the entry's id, is the entry's StartupWMClass.
+file(STRINGS "${PREFIX}/share/applications/com.qz.Korvane.desktop" windowClass REGEX "^StartupWMClass=")
+if(NOT windowClass STREQUAL "StartupWMClass=com.qz.Korvane")
+  message(FATAL_ERROR "The menu entry's StartupWMClass is not its id com.qz.Korvane: ${windowClass}")
+endif()
+
 # The installed programs answer from their command line (and start from bin/).
 foreach(program IN ITEMS korvane korvane-ctl)
   foreach(option IN ITEMS --help --version)

@@ -25,6 +25,7 @@ Name=Korvane
 Comment=Keeps the computer awake
 Exec=\"${exec}\"
 Icon=com.qz.Korvane
+StartupWMClass=com.qz.Korvane
 Terminal=false
 Categories=Utility;
 Keywords=awake;sleep;suspend;screensaver;

@@ -1,11 +1,14 @@
 #include "app/AppDelegate.h"
 #include "drawing/StatusIconKit.h"
 #include "interface/effects/KorvVisuals.h"
+#include "platform/ui/Application.h"
 
-// The pictures of the popovers' close button, the copy button of the
-// trigger's screen-saver exceptions (drawn in the menu's text colour, so a
-// template), the tip button and the preference toolbar's items.
+// The pictures of the windows' icon (where the desktop has none of
+// Korvane's), the popovers' close button, the copy button of the trigger's
+// screen-saver exceptions (drawn in the menu's text colour, so a template),
+// the tip button and the preference toolbar's items.
 void AppDelegate::setInterfacePictures() {
+    platform_.application->setApplicationIconImage(StatusIconKit::imageOfHeartPill());
     if (popoverCloseButton) {
         popoverCloseButton->setImage(StatusIconKit::imageOfCloseButton());
     }

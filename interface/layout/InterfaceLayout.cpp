@@ -90,7 +90,8 @@ namespace layout {
 
 Measurer measurerOf(AppDelegate& app) {
     const ui::Application* application = app.platform().application.get();
-    return {*app.platform().textMeasurer, application != nullptr ? application->controlMeasurer() : nullptr};
+    return {*app.platform().textMeasurer, application != nullptr ? application->controlMeasurer() : nullptr,
+            &app.layoutChosenSizes};
 }
 
 void fitWindow(const Ref<ui::Window>& window, const Box& box, const Measurer& measurer) {

@@ -66,10 +66,26 @@ Size labelSize(std::string_view text, const Measurer& measurer) {
     return {widest + 4.0, lines * lineHeight(measurer) + 2.0};
 }
 
+// A control whose width the layout chooses (a field a person types into, a
+// slider, a recorder, a date picker, a picture button): the toolkit may ask
+// for more, never for less.
+bool widthIsChosen(const ui::View& view) {
+    if (const auto* field = dynamic_cast<const ui::TextField*>(&view)) {
+        return field->isEditable();
+    }
+    if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
+        return dynamic_cast<const ui::PopUpButton*>(&view) == nullptr && button->title().empty() &&
+               button->buttonType() != ui::ButtonType::Switch && button->buttonType() != ui::ButtonType::Radio;
+    }
+    return dynamic_cast<const ui::Slider*>(&view) != nullptr ||
+           dynamic_cast<const ui::ShortcutRecorder*>(&view) != nullptr ||
+           dynamic_cast<const ui::DatePicker*>(&view) != nullptr;
+}
+
 // The size from the text measured in the system font and the toolkit's usual
 // room around it.
 Size textMeasuredSize(const ui::View& view, std::string_view title, const layout::Measurer& measurer) {
-    const auto frame = view.frame();
+    const Size frame = widthIsChosen(view) ? measurer.chosenSize(view) : view.frame().size();
     if (const auto* popUp = dynamic_cast<const ui::PopUpButton*>(&view)) {
         double widest = 0.0;
         for (const auto& item : popUp->itemTitles()) {
@@ -109,23 +125,7 @@ Size textMeasuredSize(const ui::View& view, std::string_view title, const layout
     if (dynamic_cast<const ui::DatePicker*>(&view) != nullptr) {
         return {frameOr(frame.width, kDatePickerWidth), kBorderedHeight};
     }
-    return frame.size();
-}
-
-// A control whose width the layout chooses (a field a person types into, a
-// slider, a recorder, a date picker, a picture button): the toolkit may ask
-// for more, never for less.
-bool widthIsChosen(const ui::View& view) {
-    if (const auto* field = dynamic_cast<const ui::TextField*>(&view)) {
-        return field->isEditable();
-    }
-    if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
-        return dynamic_cast<const ui::PopUpButton*>(&view) == nullptr && button->title().empty() &&
-               button->buttonType() != ui::ButtonType::Switch && button->buttonType() != ui::ButtonType::Radio;
-    }
-    return dynamic_cast<const ui::Slider*>(&view) != nullptr ||
-           dynamic_cast<const ui::ShortcutRecorder*>(&view) != nullptr ||
-           dynamic_cast<const ui::DatePicker*>(&view) != nullptr;
+    return frame;
 }
 
 }  // namespace

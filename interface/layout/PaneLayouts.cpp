@@ -26,6 +26,7 @@ namespace {
 
 constexpr double kIndent = 28.0;
 constexpr double kSectionGap = 10.0;
+constexpr double kGeneralRowSpacing = 6.0;
 constexpr double kListWidth = 460.0;
 constexpr double kListHeight = 200.0;
 // A statistics figure ("0 days 0 hours 00 minutes 00 seconds") fits in this
@@ -78,7 +79,7 @@ Box editableList(AppDelegate& app, std::string_view captionKey, const Ref<ui::Ta
     return column;
 }
 
-Box pane() { return Box::column().padding(Box::kMargin); }
+Box pane(double spacing = Box::kColumnSpacing) { return Box::column(spacing).padding(Box::kMargin); }
 
 // Wide enough for the custom item once a saved custom duration of two-digit
 // hours and minutes retitles it ("Other time: 12h 30m").
@@ -104,7 +105,10 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
     }
     app.pGen_DefaultDuration->accessibilityLabel = name;
     const ScreenSaver& saver = app.screenSaver();
-    return pane()
+    // The tallest pane: its rows sit a little closer than the others', so that
+    // at a large text scale it fits a small screen below the title bar the
+    // toolkit draws on Wayland, as well as below a window manager's.
+    return pane(kGeneralRowSpacing)
         .add(app.pGen_LaLog)
         .add(layout::withHelp(app, app.pGen_NewSessAtLaunch, 2))
         .add(app.pGen_StartSessOnWake)

@@ -26,6 +26,10 @@ class NotificationCenter;
 class RunLoop;
 }  // namespace platform
 
+namespace platform::graphics {
+class Image;
+}
+
 namespace platform::ui {
 
 class Menu;
@@ -135,6 +139,10 @@ public:
     const std::optional<Appearance>& appearance() const { return appearance_; }
     void setAppearance(std::optional<Appearance> appearance);
     Appearance effectiveAppearance() const { return appearance_.value_or(systemAppearance_); }
+    // The application's own picture: its windows' icon where the desktop
+    // knows none by the application's name.
+    const Ref<graphics::Image>& applicationIconImage() const { return iconImage_; }
+    void setApplicationIconImage(Ref<graphics::Image> image) { iconImage_ = std::move(image); }
 
     // --- Events ----------------------------------------------------------------------------
     // The event being handled, or the last one handled; none before the first.
@@ -224,6 +232,7 @@ private:
     std::function<void()> beeper_;
     Appearance systemAppearance_ = Appearance::Light;
     std::optional<Appearance> appearance_;
+    Ref<graphics::Image> iconImage_;
     std::optional<Event> currentEvent_;
 
     std::vector<Window*> windows_;

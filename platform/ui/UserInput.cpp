@@ -75,6 +75,18 @@ bool UserInput::choose(PopUpButton& popUp, const Ref<MenuItem>& item) {
     return chosen;
 }
 
+bool UserInput::openMenu(PopUpButton& popUp) {
+    if (!usable(popUp)) {
+        return false;
+    }
+    bool opened = false;
+    app_.sendEvent(mouseUp(), [&] {
+        opened = app_.menuTracking().open(popUp.menu(),
+                                          MenuTracking::Placement{popUp.selectedItem(), {}, &popUp, nullptr});
+    });
+    return opened;
+}
+
 bool UserInput::slide(Slider& slider, double value) {
     return handOver(slider, mouseUp(), [&] { return slider.slide(value); });
 }

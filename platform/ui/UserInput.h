@@ -44,6 +44,8 @@ public:
     bool click(Button& button, MouseButton mouse = MouseButton::Left, uint64_t modifiers = 0);
     // Opens the pop-up's menu and chooses the item.
     bool choose(PopUpButton& popUp, const Ref<MenuItem>& item);
+    // Opens the pop-up's menu and holds it open: chooseMenuItem or closeMenu ends it.
+    bool openMenu(PopUpButton& popUp);
     bool slide(Slider& slider, double value);
     // Replaces the field's text (one change for the delegate).
     bool type(TextField& field, std::string text);

@@ -1,4 +1,7 @@
 #include "tests/gtk/GtkDesktop.h"
+#include "tests/gtk/ShownByGtk.h"
+
+#include <cstdlib>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -6,13 +9,10 @@
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
-std::unique_ptr<GtkDesktop> GtkDesktop::start() {
-    auto desktop = std::unique_ptr<GtkDesktop>(new GtkDesktop);
-    if (!desktop->xvfb_.ready()) {
-        return nullptr;
-    }
-    setenv("GDK_BACKEND", "x11", 1);
-    unsetenv("WAYLAND_DISPLAY");
+namespace {
+
+// The same look and nothing of the person's own session on either display.
+void useTestSession() {
     // No accessibility bus or settings daemon on the virtual display.
     setenv("NO_AT_BRIDGE", "1", 1);
     setenv("GTK_THEME", "Adwaita", 1);
@@ -22,16 +22,62 @@ std::unique_ptr<GtkDesktop> GtkDesktop::start() {
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/korvane-test-bus", 1);
     setenv("GSETTINGS_BACKEND", "memory", 1);
     setenv("GIO_USE_VFS", "local", 1);
+}
+
+}  // namespace
+
+std::unique_ptr<GtkDesktop> GtkDesktop::start() {
+    const char* compositor = std::getenv("KORV_TEST_WAYLAND_DISPLAY");
+    if (compositor != nullptr && *compositor != '\0') {
+        setenv("GDK_BACKEND", "wayland", 1);
+        setenv("WAYLAND_DISPLAY", compositor, 1);
+        unsetenv("DISPLAY");
+        useTestSession();
+        return gtk_init_check(nullptr, nullptr) ? std::unique_ptr<GtkDesktop>(new GtkDesktop(nullptr)) : nullptr;
+    }
+    auto desktop = std::unique_ptr<GtkDesktop>(new GtkDesktop(std::make_unique<XvfbDisplay>(1280, 1024)));
+    if (!desktop->xvfb_->ready()) {
+        return nullptr;
+    }
+    setenv("GDK_BACKEND", "x11", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    useTestSession();
     int events = 0;
     int errors = 0;
     int major = 0;
     int minor = 0;
-    desktop->input_ = XOpenDisplay(desktop->xvfb_.name().c_str());
+    desktop->input_ = XOpenDisplay(desktop->xvfb_->name().c_str());
     if (desktop->input_ == nullptr || !XTestQueryExtension(desktop->input_, &events, &errors, &major, &minor) ||
         !gtk_init_check(nullptr, nullptr)) {
         return nullptr;
     }
     return desktop;
+}
+
+bool GtkDesktop::xHands() const {
+    if (input_ == nullptr) {
+        ADD_FAILURE() << "this needs the X server's hands, which a Wayland compositor does not lend";
+        return false;
+    }
+    return true;
+}
+
+GdkPixbuf* GtkDesktop::drawnPixbuf(GtkWidget* widget) {
+    cairo_surface_t* surface = shown::drawn(widget);
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(surface, 0, 0, cairo_image_surface_get_width(surface),
+                                                    cairo_image_surface_get_height(surface));
+    cairo_surface_destroy(surface);
+    return pixbuf;
+}
+
+void GtkDesktop::clickWidget(GtkWidget* widget, int dx) const {
+    if (!onWayland()) {
+        click(screenPoint(widget, dx));
+    } else if (GTK_IS_BUTTON(widget)) {
+        gtk_button_clicked(GTK_BUTTON(widget));
+    } else {
+        ADD_FAILURE() << "on Wayland only a button can be clicked here, not a " << G_OBJECT_TYPE_NAME(widget);
+    }
 }
 
 GtkDesktop::~GtkDesktop() {
@@ -41,6 +87,7 @@ GtkDesktop::~GtkDesktop() {
 }
 
 void GtkDesktop::click(GdkPoint at) const {
+    if (!xHands()) return;
     XTestFakeMotionEvent(input_, -1, at.x, at.y, CurrentTime);
     XTestFakeButtonEvent(input_, 1, True, CurrentTime);
     XTestFakeButtonEvent(input_, 1, False, CurrentTime);
@@ -48,6 +95,7 @@ void GtkDesktop::click(GdkPoint at) const {
 }
 
 void GtkDesktop::pressKey(guint key, GdkPoint over) const {
+    if (!xHands()) return;
     XTestFakeMotionEvent(input_, -1, over.x, over.y, CurrentTime);
     const KeyCode code = XKeysymToKeycode(input_, key);
     XTestFakeKeyEvent(input_, code, True, CurrentTime);
@@ -56,6 +104,7 @@ void GtkDesktop::pressKey(guint key, GdkPoint over) const {
 }
 
 void GtkDesktop::typeText(const std::string& text, GdkPoint over) const {
+    if (!xHands()) return;
     XTestFakeMotionEvent(input_, -1, over.x, over.y, CurrentTime);
     const KeyCode shift = XKeysymToKeycode(input_, XK_Shift_L);
     for (const char character : text) {
@@ -71,6 +120,7 @@ void GtkDesktop::typeText(const std::string& text, GdkPoint over) const {
 }
 
 void GtkDesktop::destroyFromOutside(GtkWidget* window) const {
+    if (!xHands()) return;
     XDestroyWindow(input_, xWindowOf(window));
     XSync(input_, False);
 }
@@ -78,6 +128,7 @@ void GtkDesktop::destroyFromOutside(GtkWidget* window) const {
 unsigned long GtkDesktop::xWindowOf(GtkWidget* window) { return GDK_WINDOW_XID(gtk_widget_get_window(window)); }
 
 void GtkDesktop::pressKeyWith(std::initializer_list<guint> held, guint key) const {
+    if (!xHands()) return;
     for (const guint modifier : held) XTestFakeKeyEvent(input_, XKeysymToKeycode(input_, modifier), True, CurrentTime);
     const KeyCode code = XKeysymToKeycode(input_, key);
     XTestFakeKeyEvent(input_, code, True, CurrentTime);
@@ -87,6 +138,7 @@ void GtkDesktop::pressKeyWith(std::initializer_list<guint> held, guint key) cons
 }
 
 void GtkDesktop::drag(GdkPoint from, GdkPoint to, const std::function<void()>& betweenSteps) const {
+    if (!xHands()) return;
     XTestFakeMotionEvent(input_, -1, from.x, from.y, CurrentTime);
     XTestFakeButtonEvent(input_, 1, True, CurrentTime);
     XFlush(input_);

@@ -3,6 +3,10 @@
 // A virtual X display for the whole test program, GTK initialised on it,
 // and a person's hands on it through the X server (XTest): GTK can open only
 // one display in a process, so the display outlives every test.
+// With KORV_TEST_WAYLAND_DISPLAY naming a running Wayland compositor's
+// socket (scripts/weston-check.sh starts one), GTK draws there instead; no
+// client may move another's pointer on Wayland, so only clickWidget's hands
+// work there (the other hands fail the test that uses them).
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -64,8 +68,14 @@ public:
         return GdkPoint{shown.x + (dx >= 0 ? dx : shown.width / 2), shown.y + shown.height / 2};
     }
 
+    // Whether GTK draws on a Wayland compositor.
+    bool onWayland() const { return xvfb_ == nullptr; }
     // A left click at the point, through the X server.
     void click(GdkPoint at) const;
+    // A left click on a shown widget: through the X server at its centre (or
+    // at dx from its left edge); on Wayland on a button, as GTK takes a click
+    // on it (its clicked signal).
+    void clickWidget(GtkWidget* widget, int dx = -1) const;
     // A key (a GDK key value) pressed and released with the pointer over the
     // point (the X server gives the keyboard to the window under the pointer).
     void pressKey(guint key, GdkPoint over) const;
@@ -84,14 +94,17 @@ public:
     // other (the program's pending work run between steps) and released there.
     void drag(GdkPoint from, GdkPoint to, const std::function<void()>& betweenSteps) const;
 
-    // The window as it is on screen, as PNG under the build tree's screenshots/.
+    // The window as it is on screen, as PNG under the build tree's
+    // screenshots/ (on Wayland, as GTK draws it, named NAME-wayland).
     static std::filesystem::path screenshot(GtkWindow* window, const std::string& name) {
         const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
         std::filesystem::create_directories(folder);
         GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(window));
-        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(shown, 0, 0, gdk_window_get_width(shown),
-                                                       gdk_window_get_height(shown));
-        const auto path = folder / (name + ".png");
+        const bool wayland = shared() != nullptr && shared()->onWayland();
+        GdkPixbuf* pixbuf = wayland ? drawnPixbuf(GTK_WIDGET(window))
+                                    : gdk_pixbuf_get_from_window(shown, 0, 0, gdk_window_get_width(shown),
+                                                                 gdk_window_get_height(shown));
+        const auto path = folder / (name + (wayland ? "-wayland" : "") + ".png");
         if (pixbuf == nullptr || !gdk_pixbuf_save(pixbuf, path.c_str(), "png", nullptr, nullptr)) {
             ADD_FAILURE() << "no screenshot of " << name;
         }
@@ -105,10 +118,13 @@ public:
 
 private:
     static std::unique_ptr<GtkDesktop> start();
+    static GdkPixbuf* drawnPixbuf(GtkWidget* widget);
+    // The X server's hands: false, and the test fails, on Wayland.
+    bool xHands() const;
 
-    GtkDesktop() : xvfb_(1280, 1024) {}
+    explicit GtkDesktop(std::unique_ptr<XvfbDisplay> xvfb) : xvfb_(std::move(xvfb)) {}
 
-    XvfbDisplay xvfb_;
+    std::unique_ptr<XvfbDisplay> xvfb_;  // none on Wayland
     _XDisplay* input_ = nullptr;  // the hands: a connection of their own
 };
 

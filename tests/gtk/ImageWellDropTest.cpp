@@ -1,7 +1,8 @@
 // Pictures dropped from the desktop on an image well: what a drag delivers
 // (a file's URI or PNG bytes) reaches the well by the person's input path, a
 // file that holds no acceptable picture changes nothing, and only editable
-// image views take drops at all.
+// image views take drops at all. A well shows as a framed field, and a click
+// on it lets the person pick a picture file in the desktop's chooser.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,7 @@
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
 #include "tests/gtk/ModelOnScreen.h"
+#include "tests/gtk/ShownByGtk.h"
 
 namespace fs = std::filesystem;
 namespace gtk = platform::host::gtk;
@@ -96,19 +101,12 @@ protected:
         ui::UserInput input(*sim_->application);
         return gtk::dropOnImageWell(input, *well_, type, data);
     }
-    // The colour (0xRRGGBB) the well's widget draws at its centre.
-    guint32 shownAtCentre() const {
-        GtkWidget* shown = widget(*well_);
-        const int width = gtk_widget_get_allocated_width(shown);
-        const int height = gtk_widget_get_allocated_height(shown);
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        cairo_t* cr = cairo_create(surface);
-        gtk_widget_draw(shown, cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        const auto* row = reinterpret_cast<const guint32*>(cairo_image_surface_get_data(surface) +
-                                                           (height / 2) * cairo_image_surface_get_stride(surface));
-        const guint32 pixel = row[width / 2] & 0xffffff;
+    // The colour (0xRRGGBB) the well's widget draws at a point, by default its centre.
+    guint32 shownAtCentre(int x = -1, int y = -1) const {
+        cairo_surface_t* surface = shown::drawn(widget(*well_));
+        const guint32 pixel = shown::pixelAt(surface, x >= 0 ? x : cairo_image_surface_get_width(surface) / 2,
+                                             y >= 0 ? y : cairo_image_surface_get_height(surface) / 2) &
+                              0xffffff;
         cairo_surface_destroy(surface);
         return pixel;
     }
@@ -217,6 +215,78 @@ TEST_F(ImageWellDrop, WhatHoldsNoAcceptablePictureChangesNothingAndIsSaidOnce) {
               std::vector<std::string>{"Dropped picture not used: the image well takes no picture now"});
     EXPECT_EQ(well_->image(), before);
     EXPECT_TRUE(actedBy_.empty());
+}
+
+TEST_F(ImageWellDrop, AWellIsAFramedFieldEmptyOrHoldingItsPicture) {
+    const guint32 inside = shownAtCentre();
+    const guint32 frame = shownAtCentre(0);
+    EXPECT_NE(frame, inside) << "no frame drawn round the empty well";
+    // A plain picture view draws nothing of its own.
+    GtkWidget* plain = widget(*picture_);
+    EXPECT_FALSE(gtk_style_context_has_class(gtk_widget_get_style_context(plain), GTK_STYLE_CLASS_FRAME));
+
+    savePicture(folder_ / "red.png", "png", 12, 10);
+    ASSERT_TRUE(drop("text/uri-list", uriListOf({fileURI(folder_ / "red.png")})));
+    EXPECT_TRUE(pumpUntil([&] { return shownAtCentre() == 0xff0000; }));
+    // The picture keeps clear of the frame.
+    EXPECT_NE(shownAtCentre(0), 0xff0000u);
+}
+
+namespace {
+
+// While the chooser's modal run lasts, the person picks the file (or cancels)
+// once the chooser shows it.
+class ClickOnTheWell : public ImageWellDrop {
+protected:
+    void personPicks(std::optional<fs::path> picked) {
+        sim_->runLoop->setModalDriver([this, picked](platform::RunLoop& loop) {
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+            if (GtkWidget* dialog = shown::fileChooser()) {
+                ++choosersSeen_;
+                if (!picked) {
+                    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+                } else {
+                    gchar* selected = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+                    // The chooser reads the folder first: the file is selected once it has.
+                    const bool ready = selected != nullptr && picked->string() == selected;
+                    g_free(selected);
+                    ready ? gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT)
+                          : static_cast<void>(gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), picked->c_str()));
+                }
+            }
+            loop.advanceBy(0.01);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+    }
+    int choosersSeen_ = 0;
+};
+
+}  // namespace
+
+TEST_F(ClickOnTheWell, AClickOpensTheChooserAndThePickedPictureGoesToTheWell) {
+    savePicture(folder_ / "photo.jpg", "jpeg", 30, 20);
+    personPicks(folder_ / "photo.jpg");
+    GtkDesktop::shared()->clickWidget(widget(*well_));
+    ASSERT_TRUE(pumpUntil([&] { return well_->image() != nullptr; }, 20.0));
+    EXPECT_GT(choosersSeen_, 0);
+    EXPECT_EQ(well_->image()->size().width, 30);
+    EXPECT_EQ(well_->image()->size().height, 20);
+    EXPECT_EQ(actedBy_, std::vector<platform::Object*>{well_.get()});
+    EXPECT_TRUE(pumpUntil([] { return shown::fileChooser() == nullptr; }));
+
+    // Cancelled, the chooser changes nothing; a plain picture view opens none.
+    const Ref<platform::graphics::Image> before = well_->image();
+    choosersSeen_ = 0;
+    personPicks(std::nullopt);
+    GtkDesktop::shared()->clickWidget(widget(*well_));
+    EXPECT_TRUE(pumpUntil([&] { return choosersSeen_ > 0 && shown::fileChooser() == nullptr; }, 20.0));
+    EXPECT_EQ(well_->image(), before);
+    choosersSeen_ = 0;
+    GtkDesktop::shared()->clickWidget(widget(*picture_));
+    pumpUntil([] { return false; }, 1.0);
+    EXPECT_EQ(choosersSeen_, 0);
+    EXPECT_EQ(shown::fileChooser(), nullptr);
 }
 
 // A drag from another window through the X server, as a file manager's would

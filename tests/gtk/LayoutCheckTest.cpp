@@ -80,7 +80,7 @@ public:
         if (window == nullptr || button == nullptr) {
             return {};
         }
-        GtkDesktop::shared()->click(GtkDesktop::screenPoint(button));
+        GtkDesktop::shared()->clickWidget(button);
         pumpUntil([&] { return app().prefsToolbar->selectedItemIdentifier() == identifier; });
         settle();
         return windowContent(*app().prefsWindow);
@@ -95,7 +95,7 @@ public:
         GList* buttons = gtk_container_get_children(GTK_CONTAINER(picker));
         auto* button = GTK_WIDGET(g_list_nth_data(buttons, static_cast<guint>(segment)));
         g_list_free(buttons);
-        GtkDesktop::shared()->click(GtkDesktop::screenPoint(button));
+        GtkDesktop::shared()->clickWidget(button);
         pumpUntil([&] { return app().pSess_PrefsPicker->selectedSegment() == static_cast<int64_t>(segment); });
         settle();
         return shown;

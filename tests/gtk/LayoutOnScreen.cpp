@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/host/gtk/WorkArea.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/DatePicker.h"
@@ -118,7 +119,7 @@ bool LayoutOnScreen::clickOn(const ui::View& view, int dx) const {
         return false;
     }
     settle();
-    GtkDesktop::shared()->click(GtkDesktop::screenPoint(widget, dx));
+    GtkDesktop::shared()->clickWidget(widget, dx);
     settle();
     return true;
 }
@@ -136,19 +137,26 @@ void LayoutOnScreen::checkLayout(const std::string& name, GtkWidget* root, const
     SCOPED_TRACE(name);
     ASSERT_NE(root, nullptr);
     settle();
-    const int rootWidth = gtk_widget_get_allocated_width(root);
-    const int rootHeight = gtk_widget_get_allocated_height(root);
-    EXPECT_LE(rootWidth, kScreenWidth) << "wider than the screen";
-    EXPECT_LE(rootHeight, kScreenHeight) << "higher than the screen";
+    // A window is measured by what a person sees of it: its title bar where
+    // the toolkit draws one (on Wayland) counts, the invisible shadow around
+    // it does not.
+    const GdkRectangle frame =
+        GTK_IS_WINDOW(root)
+            ? platform::host::gtk::visibleFrame(GTK_WINDOW(root))
+            : GdkRectangle{0, 0, gtk_widget_get_allocated_width(root), gtk_widget_get_allocated_height(root)};
+    EXPECT_LE(frame.width, kScreenWidth) << "wider than the screen";
+    EXPECT_LE(frame.height, kScreenHeight) << "higher than the screen";
 
     std::vector<Placed> placed;
     collect(content, presenters(), root, placed);
     EXPECT_FALSE(placed.empty()) << "nothing shown";
     for (const auto& [view, widget, rect] : placed) {
         const std::string what = describe(*view);
-        EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= rootWidth && rect.y + rect.height <= rootHeight)
+        EXPECT_TRUE(rect.x >= frame.x && rect.y >= frame.y && rect.x + rect.width <= frame.x + frame.width &&
+                    rect.y + rect.height <= frame.y + frame.height)
             << what << " at " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height
-            << " reaches out of its " << rootWidth << "x" << rootHeight << " window";
+            << " reaches out of its " << frame.width << "x" << frame.height << " window at " << frame.x << ","
+            << frame.y;
         if (GTK_IS_LABEL(widget)) {
             int minimum = 0;
             int natural = 0;
@@ -178,15 +186,24 @@ void LayoutOnScreen::checkLayout(const std::string& name, GtkWidget* root, const
         }
     }
     GtkWidget* top = gtk_widget_get_toplevel(root);
-    // The window opens where a person sees all of it.
+    // The window opens where a person sees all of it. A Wayland compositor
+    // places the window's visible frame itself and tells the program no
+    // place: there it is enough that the frame fits the screen (above).
     GdkRectangle screen{0, 0, 0, 0};
     gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &screen);
-    int x = 0;
-    int y = 0;
-    gdk_window_get_origin(gtk_widget_get_window(top), &x, &y);
-    EXPECT_TRUE(x >= screen.x && y >= screen.y && x + gtk_widget_get_allocated_width(top) <= screen.x + screen.width &&
-                y + gtk_widget_get_allocated_height(top) <= screen.y + screen.height)
-        << "the window at " << x << "," << y << " is not whole on the screen";
+    if (!GtkDesktop::shared()->onWayland()) {
+        GdkRectangle seen = GTK_IS_WINDOW(top) ? platform::host::gtk::visibleFrame(GTK_WINDOW(top))
+                                               : GdkRectangle{0, 0, gtk_widget_get_allocated_width(top),
+                                                              gtk_widget_get_allocated_height(top)};
+        int x = 0;
+        int y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(top), &x, &y);
+        seen.x += x;
+        seen.y += y;
+        EXPECT_TRUE(seen.x >= screen.x && seen.y >= screen.y && seen.x + seen.width <= screen.x + screen.width &&
+                    seen.y + seen.height <= screen.y + screen.height)
+            << "the window at " << seen.x << "," << seen.y << " is not whole on the screen";
+    }
     if (GTK_IS_WINDOW(top)) {
         GtkDesktop::screenshot(GTK_WINDOW(top), name);
     }

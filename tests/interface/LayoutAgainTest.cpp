@@ -2,7 +2,9 @@
 // front end that draws them started, the desktop's font or text scale
 // changed): every control gets the room it now asks for, the shown window
 // takes the new size of its pane, nothing the layout made is made twice, and
-// measured as before the window is as narrow as before.
+// measured as before the window is as narrow as before and the controls whose
+// width the layout chooses (fields, sliders), which the large font widened,
+// are as big as a fresh layout makes them.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/AppFixture.h"
 
@@ -28,11 +31,21 @@ bool showsText(const ui::View& view) {
     return button != nullptr && (!button->title().empty() || dynamic_cast<const ui::PopUpButton*>(&view) != nullptr);
 }
 
-// A desktop whose font makes every control that shows a text this big.
+bool takesInput(const ui::View& view) {
+    const auto* field = dynamic_cast<const ui::TextField*>(&view);
+    return (field != nullptr && field->isEditable()) || dynamic_cast<const ui::Slider*>(&view) != nullptr;
+}
+
+// A desktop whose font makes every control that shows a text this big, and
+// fields and sliders wider than the interface made them.
 class LargeControls final : public ui::ControlMeasurer {
 public:
     static constexpr Size kSize{260, 40};
+    static constexpr Size kInputSize{420, 40};
     std::optional<Size> measure(const ui::View& view, std::optional<std::string_view>, double width) const override {
+        if (takesInput(view)) {
+            return kInputSize;
+        }
         if (!showsText(view)) {
             return std::nullopt;
         }
@@ -80,9 +93,23 @@ TEST_F(LayoutAgain, ControlsGetTheRoomTheyNowAskForAndTheShownWindowFollows) {
     // The window grows downwards: its top edge stays.
     EXPECT_EQ(app().prefsWindow->frame().y + app().prefsWindow->frame().height, windowBefore.y + windowBefore.height);
 
-    // Measured as before, the window is as narrow as before.
+    // Measured as before, the fields and sliders that the large font widened
+    // are as big as a fresh layout makes them, and the window as narrow.
     sim().application->setControlMeasurer(nullptr);
-    EXPECT_EQ(framesOfGeneralAndSheet().size(), before.size());
+    const auto after = framesOfGeneralAndSheet();
+    EXPECT_EQ(after.size(), before.size());
+    size_t widened = 0;
+    for (const auto& [view, frame] : before) {
+        const auto again = after.find(view);
+        ASSERT_NE(again, after.end()) << typeid(*view).name();
+        if (takesInput(*view)) {
+            widened += larger.at(view).width > frame.width ? 1 : 0;
+            EXPECT_EQ(again->second.size(), frame.size())
+                << typeid(*view).name() << " at " << frame.x << "," << frame.y << ": " << frame.width << "x"
+                << frame.height << " fresh, " << again->second.width << "x" << again->second.height << " again";
+        }
+    }
+    EXPECT_GT(widened, 0u);
     EXPECT_EQ(app().prefsWindow->frame().width, windowBefore.width);
 }
 

@@ -14,10 +14,12 @@
 
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
+#include "platform/host/gtk/WindowIcon.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Changes.h"
 #include "platform/ui/MenuTracking.h"
 #include "platform/ui/Popover.h"
+#include "platform/ui/PopUpButton.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
 
@@ -99,7 +101,13 @@ std::unique_ptr<GtkPresenters> GtkPresenters::startOnDisplay(Platform& platform)
         platform.log->write(kNoDisplay);
         return nullptr;
     }
-    return std::make_unique<GtkPresenters>(*platform.application, platform.log.get());
+    auto presenters = std::make_unique<GtkPresenters>(*platform.application, platform.log.get());
+    // The icon themes' folder beside the data folder: share/icons of an
+    // installation, the build tree's drawn icons.
+    if (!platform.resourcesFolder.empty()) {
+        presenters->iconFolder_ = (platform.resourcesFolder / "..").lexically_normal() / "icons";
+    }
+    return presenters;
 }
 
 GtkPresenters::GtkPresenters(ui::Application& application, Log* log)
@@ -156,8 +164,10 @@ bool GtkPresenters::startToolkit() {
         // tens of megabytes held for the life of the program. A setting the
         // person made in the environment is kept.
         g_setenv("GDK_GL", "disable", FALSE);
+        nameProgramAfterDesktopEntry(app_.identity().bundleIdentifier);
         toolkit_ = gtk_init_check(nullptr, nullptr) ? Toolkit::Started : Toolkit::Failed;
         if (toolkit_ == Toolkit::Started) {
+            useApplicationIcon(app_.identity().bundleIdentifier, iconFolder_, app_.applicationIconImage(), log_);
             useCompactControls();
             watchDesktopMetrics();
             app_.setControlMeasurer(&measuring_);
@@ -276,6 +286,8 @@ void GtkPresenters::syncMenu() {
         menu_.reset();
     }
     const ui::View* anchor = open && tracking.lastPlacement() ? tracking.lastPlacement()->view : nullptr;
+    // A pop-up's combo box draws its own menu.
+    if (dynamic_cast<const ui::PopUpButton*>(anchor) != nullptr) return;
     GtkWidget* widget = anchor != nullptr ? widgetOf(*anchor) : nullptr;
     if (!menu_ && widget != nullptr) {
         menu_ = std::make_unique<MenuPresenter>(open, context_, widget);

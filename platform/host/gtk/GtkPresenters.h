@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -88,6 +89,7 @@ private:
     ui::Application& app_;
     ClickPoint statusItemClickPoint_;
     Log* log_;
+    std::filesystem::path iconFolder_;
     Toolkit toolkit_ = Toolkit::NotStarted;
     PresenterContext context_;
     uint64_t presenterId_ = 0;

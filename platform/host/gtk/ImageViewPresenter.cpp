@@ -1,6 +1,8 @@
 // An image view drawn from its image's Cairo raster, scaled the way the view
 // asks; a template image takes the theme's text colour. An editable one (an
-// image well) takes pictures dropped from the desktop.
+// image well) is drawn as a framed field, empty or holding its picture,
+// takes pictures dropped from the desktop, and on a click lets the person
+// pick a picture file.
 
 #include <algorithm>
 
@@ -35,6 +37,21 @@ public:
                 return TRUE;
             }),
             this);
+        gtk_widget_add_events(widget(), GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+        g_signal_connect(widget(), "button-release-event",
+                         G_CALLBACK(+[](GtkWidget* shown, GdkEventButton* release, gpointer self) -> gboolean {
+                             auto* presenter = static_cast<ImageViewPresenter*>(self);
+                             const bool inside = release->x >= 0 && release->y >= 0 &&
+                                                 release->x < gtk_widget_get_allocated_width(shown) &&
+                                                 release->y < gtk_widget_get_allocated_height(shown);
+                             if (release->button != GDK_BUTTON_PRIMARY || !inside || !presenter->acceptsDrops_) {
+                                 return FALSE;
+                             }
+                             presenter->context_.act(
+                                 [presenter] { chooseImageForWell(presenter->context_.input, presenter->imageView_); });
+                             return TRUE;
+                         }),
+                         this);
         g_signal_connect(widget(), "drag-data-received",
                          G_CALLBACK(+[](GtkWidget*, GdkDragContext* drag, int, int, GtkSelectionData* data, guint,
                                         guint time, gpointer self) {
@@ -53,6 +70,12 @@ private:
         if (imageView_.isEditable() != acceptsDrops_) {
             acceptsDrops_ = imageView_.isEditable();
             acceptImageDrops(widget(), acceptsDrops_);
+            // A well looks like a field: framed, on the field's background.
+            GtkStyleContext* style = gtk_widget_get_style_context(widget());
+            for (const char* look : {GTK_STYLE_CLASS_VIEW, GTK_STYLE_CLASS_FRAME}) {
+                acceptsDrops_ ? gtk_style_context_add_class(style, look) : gtk_style_context_remove_class(style, look);
+            }
+            gtk_widget_queue_draw(widget());
         }
     }
 
@@ -70,6 +93,18 @@ private:
     }
 
     void draw(cairo_t* cr) {
+        double width = gtk_widget_get_allocated_width(widget());
+        double height = gtk_widget_get_allocated_height(widget());
+        if (acceptsDrops_) {
+            GtkStyleContext* style = gtk_widget_get_style_context(widget());
+            gtk_render_background(style, cr, 0, 0, width, height);
+            gtk_render_frame(style, cr, 0, 0, width, height);
+            // The picture keeps clear of the frame.
+            constexpr double kInset = 4;
+            cairo_translate(cr, kInset, kInset);
+            width = std::max(0.0, width - 2 * kInset);
+            height = std::max(0.0, height - 2 * kInset);
+        }
         if (!shownImage_ || shownImage_->size().width <= 0 || shownImage_->size().height <= 0) {
             return;
         }
@@ -80,8 +115,6 @@ private:
         if (surface == nullptr) {
             return;
         }
-        const double width = gtk_widget_get_allocated_width(widget());
-        const double height = gtk_widget_get_allocated_height(widget());
         const graphics::Size size = shownImage_->size();
         double sx = 1.0;
         double sy = 1.0;

@@ -2,12 +2,14 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/PngImage.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/OpenPanel.h"
 #include "platform/ui/UserInput.h"
 
 namespace platform::host::gtk {
@@ -97,6 +99,25 @@ Ref<Image> droppedPicture(std::string_view type, std::span<const unsigned char> 
                                             : imageThroughLoaders(bytes, limits, problem);
 }
 
+// The file name endings of every format the image loaders read, as written
+// in either case.
+std::vector<std::string> pictureFileTypes() {
+    std::vector<std::string> types;
+    GSList* formats = gdk_pixbuf_get_formats();
+    for (GSList* format = formats; format != nullptr; format = format->next) {
+        gchar** extensions = gdk_pixbuf_format_get_extensions(static_cast<GdkPixbufFormat*>(format->data));
+        for (gchar** extension = extensions; extension != nullptr && *extension != nullptr; ++extension) {
+            gchar* upper = g_ascii_strup(*extension, -1);
+            types.emplace_back(*extension);
+            types.emplace_back(upper);
+            g_free(upper);
+        }
+        g_strfreev(extensions);
+    }
+    g_slist_free(formats);
+    return types;
+}
+
 }  // namespace
 
 bool dropOnImageWell(ui::UserInput& input, ui::ImageView& well, std::string_view type,
@@ -111,6 +132,30 @@ bool dropOnImageWell(ui::UserInput& input, ui::ImageView& well, std::string_view
     }
     input.application().log().write("Dropped picture not used: " + problem);
     return false;
+}
+
+bool chooseImageForWell(ui::UserInput& input, ui::ImageView& well) {
+    if (!well.isEditable() || !well.isEnabled()) {
+        return false;
+    }
+    auto panel = std::make_shared<ui::OpenPanel>(input.application());
+    panel->setAllowedFileTypes(pictureFileTypes());
+    panel->setCanChooseDirectories(false);
+    panel->setAllowsMultipleSelection(false);
+    const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
+    panel->setDirectory(pictures != nullptr ? pictures : g_get_home_dir());
+    if (panel->runModal() != ui::PanelResponse::OK || panel->url().empty()) {
+        return false;
+    }
+    gchar* uri = g_filename_to_uri(panel->url().c_str(), nullptr, nullptr);
+    if (uri == nullptr) {
+        input.application().log().write("Chosen picture not used: its name is no file name");
+        return false;
+    }
+    const std::string list = std::string(uri) + "\r\n";
+    g_free(uri);
+    return dropOnImageWell(input, well, kDroppedURIListType,
+                           {reinterpret_cast<const unsigned char*>(list.data()), list.size()});
 }
 
 void acceptImageDrops(GtkWidget* widget, bool accept) {

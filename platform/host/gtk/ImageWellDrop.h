@@ -25,6 +25,12 @@ inline constexpr std::string_view kDroppedURIListType = "text/uri-list";
 bool dropOnImageWell(ui::UserInput& input, ui::ImageView& well, std::string_view type,
                      std::span<const unsigned char> data);
 
+// A click on the well: the person picks a picture file in the desktop's
+// file chooser (files of the formats the image loaders read), which goes to
+// the well as the same file dropped would. Answers whether the well took
+// one; a cancelled chooser changes nothing.
+bool chooseImageForWell(ui::UserInput& input, ui::ImageView& well);
+
 // Makes the widget a drop target for the types above, or no target.
 void acceptImageDrops(GtkWidget* widget, bool accept);
 

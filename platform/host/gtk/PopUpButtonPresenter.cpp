@@ -1,7 +1,16 @@
-// A pop-up button as a combo box: its items (separators drawn as rules),
-// the selected item, and a person's choice taking the pop-up's user path.
+// A pop-up button as a combo box: its items, each with its picture beside
+// its title (separators drawn as rules), the selected item, and a person's
+// choice taking the pop-up's user path. While the combo box's menu is down
+// the pop-up's menu is open in the application's menu tracking, so its
+// delegate hears it open and close and timers of the tracking mode run, as
+// for any menu a person holds open; pictures changed meanwhile show at once.
+
+#include <cairo-gobject.h>
 
 #include "platform/host/gtk/ControlPresenters.h"
+#include "platform/host/gtk/ImageRaster.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MenuTracking.h"
 #include "platform/ui/PopUpButton.h"
 
 namespace platform::host::gtk {
@@ -11,35 +20,91 @@ namespace {
 // A separator row has this text, which no item title has.
 constexpr const char* kSeparatorText = "\x1f";
 
+// The combo box's rows: the title (the text column the combo box text reads),
+// its id (unused) and the picture.
+enum Column { kTitleColumn, kIdColumn, kPictureColumn };
+
 class PopUpButtonPresenter : public ViewPresenter {
 public:
     PopUpButtonPresenter(const Ref<ui::PopUpButton>& popUp, PresenterContext& context)
         : ViewPresenter(popUp, gtk_combo_box_text_new(), context), popUp_(*popUp) {
+        auto* combo = GTK_COMBO_BOX(widget());
+        GtkListStore* rows = gtk_list_store_new(3, G_TYPE_STRING, G_TYPE_STRING, CAIRO_GOBJECT_TYPE_SURFACE);
+        gtk_combo_box_set_model(combo, GTK_TREE_MODEL(rows));
+        g_object_unref(rows);
         gtk_combo_box_set_row_separator_func(
-            GTK_COMBO_BOX(widget()),
+            combo,
             +[](GtkTreeModel* model, GtkTreeIter* iter, gpointer) -> gboolean {
                 gchar* text = nullptr;
-                gtk_tree_model_get(model, iter, 0, &text, -1);
+                gtk_tree_model_get(model, iter, kTitleColumn, &text, -1);
                 const bool separator = text != nullptr && std::string_view(text) == kSeparatorText;
                 g_free(text);
                 return separator;
             },
             nullptr, nullptr);
-        GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(widget()));
+        GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(combo));
         for (GList* cell = cells; cell != nullptr; cell = cell->next) {
             g_object_set(cell->data, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
         }
         g_list_free(cells);
-        g_signal_connect(widget(), "changed", G_CALLBACK(+[](GtkComboBox*, gpointer self) {
+        GtkCellRenderer* picture = gtk_cell_renderer_pixbuf_new();
+        gtk_cell_layout_pack_start(GTK_CELL_LAYOUT(combo), picture, FALSE);
+        gtk_cell_layout_reorder(GTK_CELL_LAYOUT(combo), picture, 0);
+        gtk_cell_layout_add_attribute(GTK_CELL_LAYOUT(combo), picture, "surface", kPictureColumn);
+        g_signal_connect(combo, "changed", G_CALLBACK(+[](GtkComboBox*, gpointer self) {
                              static_cast<PopUpButtonPresenter*>(self)->changed();
+                         }),
+                         this);
+        g_signal_connect(combo, "notify::popup-shown", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
+                             static_cast<PopUpButtonPresenter*>(self)->popupShownChanged();
                          }),
                          this);
     }
 
+    ~PopUpButtonPresenter() override {
+        if (closeSource_ != 0) g_source_remove(closeSource_);
+        g_signal_handlers_disconnect_by_data(widget(), this);
+    }
+
 private:
+    bool menuOpen() const { return context_.application.menuTracking().openMenu() == popUp_.menu(); }
+
     void changed() {
         const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget()));
-        context_.act([&] { context_.input.choose(popUp_, popUp_.itemAtIndex(index)); });
+        const auto item = popUp_.itemAtIndex(index);
+        context_.act([&] {
+            if (menuOpen()) {
+                context_.input.chooseMenuItem(item);
+            } else {
+                context_.input.choose(popUp_, item);
+            }
+        });
+    }
+
+    // The menu goes down before its item is activated: the close waits for
+    // the choice, which closes the menu itself.
+    void popupShownChanged() {
+        gboolean shown = FALSE;
+        g_object_get(widget(), "popup-shown", &shown, nullptr);
+        if (shown) {
+            context_.act([&] {
+                if (!menuOpen()) {
+                    context_.input.openMenu(popUp_);
+                }
+            });
+            return;
+        }
+        if (closeSource_ != 0) return;
+        closeSource_ = g_idle_add(
+            +[](gpointer self) -> gboolean {
+                auto* presenter = static_cast<PopUpButtonPresenter*>(self);
+                presenter->closeSource_ = 0;
+                if (presenter->menuOpen()) {
+                    presenter->context_.act([presenter] { presenter->context_.input.closeMenu(); });
+                }
+                return G_SOURCE_REMOVE;
+            },
+            this);
     }
 
     void syncFromOtherObjects() override {
@@ -54,15 +119,47 @@ private:
                 gtk_combo_box_text_append_text(combo, title.c_str());
             }
             shownTitles_ = std::move(titles);
+            shownPictures_.assign(shownTitles_.size(), nullptr);
         }
+        syncPictures();
         const int64_t selected = popUp_.indexOfSelectedItem();
         if (gtk_combo_box_get_active(GTK_COMBO_BOX(combo)) != selected) {
             gtk_combo_box_set_active(GTK_COMBO_BOX(combo), static_cast<int>(selected));
+        }
+        // The application closed the menu while it was down.
+        gboolean shown = FALSE;
+        g_object_get(widget(), "popup-shown", &shown, nullptr);
+        if (shown && !menuOpen() && closeSource_ == 0) {
+            gtk_combo_box_popdown(GTK_COMBO_BOX(combo));
+        }
+    }
+
+    // Each row's picture, changed in place: rows rebuilt while the menu is
+    // down would close it. A template picture takes the text's colour.
+    void syncPictures() {
+        GtkTreeModel* rows = gtk_combo_box_get_model(GTK_COMBO_BOX(widget()));
+        GdkRGBA tint;
+        gtk_style_context_get_color(gtk_widget_get_style_context(widget()), GTK_STATE_FLAG_NORMAL, &tint);
+        const double scale = gtk_widget_get_scale_factor(widget());
+        const auto& items = popUp_.itemArray();
+        GtkTreeIter row;
+        bool more = gtk_tree_model_get_iter_first(rows, &row) != FALSE;
+        for (size_t i = 0; i < items.size() && i < shownPictures_.size() && more; ++i) {
+            const Ref<graphics::Image>& picture = items[i]->isSeparatorItem() ? nullptr : items[i]->image();
+            if (picture != shownPictures_[i]) {
+                cairo_surface_t* surface = picture ? imageSurface(*picture, scale, &tint) : nullptr;
+                gtk_list_store_set(GTK_LIST_STORE(rows), &row, kPictureColumn, surface, -1);
+                if (surface != nullptr) cairo_surface_destroy(surface);
+                shownPictures_[i] = picture;
+            }
+            more = gtk_tree_model_iter_next(rows, &row) != FALSE;
         }
     }
 
     ui::PopUpButton& popUp_;
     std::vector<std::string> shownTitles_;
+    std::vector<Ref<graphics::Image>> shownPictures_;
+    guint closeSource_ = 0;
 };
 
 }  // namespace

@@ -40,17 +40,49 @@ GdkRectangle workAreaFor(GtkWindow* window) {
     return area;
 }
 
+GdkRectangle visibleFrame(GtkWindow* window) {
+    // The title bar the toolkit draws and the content are the window's
+    // children; the shadow is the window's own margin around them.
+    GdkRectangle visible{0, 0, 0, 0};
+    gtk_container_forall(GTK_CONTAINER(window),
+                         +[](GtkWidget* child, gpointer data) {
+                             // A popover is drawn within the window, not beside it.
+                             if (!gtk_widget_get_visible(child) || GTK_IS_POPOVER(child)) return;
+                             auto* union_ = static_cast<GdkRectangle*>(data);
+                             GtkAllocation allocation;
+                             gtk_widget_get_allocation(child, &allocation);
+                             if (union_->width <= 0 || union_->height <= 0) {
+                                 *union_ = allocation;
+                             } else {
+                                 gdk_rectangle_union(union_, &allocation, union_);
+                             }
+                         },
+                         &visible);
+    if (visible.width <= 0 || visible.height <= 0) {
+        return GdkRectangle{0, 0, gtk_widget_get_allocated_width(GTK_WIDGET(window)),
+                            gtk_widget_get_allocated_height(GTK_WIDGET(window))};
+    }
+    return visible;
+}
+
 void keepInWorkArea(GtkWindow* window, int width, int height) {
     const GdkRectangle area = workAreaFor(window);
     if (area.width <= 0 || area.height <= 0) return;
-    // The frame the window manager draws: known once the window is shown.
+    // The frame the window manager draws, or the title bar the toolkit draws
+    // itself (on Wayland, where the work area may be the whole monitor):
+    // known once the window is shown.
     int frameWidth = kFrameReserve;
     int frameHeight = gtk_window_get_decorated(window) ? kDecorationReserve : kFrameReserve;
-    if (GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(window)); shown != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window))) {
+    GtkWidget* content = gtk_bin_get_child(GTK_BIN(window));
+    if (GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(window));
+        shown != nullptr && content != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window))) {
         GdkRectangle extents{0, 0, 0, 0};
         gdk_window_get_frame_extents(shown, &extents);
-        frameWidth = std::max(0, extents.width - gdk_window_get_width(shown));
-        frameHeight = std::max(0, extents.height - gdk_window_get_height(shown));
+        const GdkRectangle visible = visibleFrame(window);
+        frameWidth = std::max(0, extents.width - gdk_window_get_width(shown)) +
+                     std::max(0, visible.width - gtk_widget_get_allocated_width(content));
+        frameHeight = std::max(0, extents.height - gdk_window_get_height(shown)) +
+                      std::max(0, visible.height - gtk_widget_get_allocated_height(content));
     }
     GdkGeometry limits{};
     limits.max_width = std::max(1, area.width - frameWidth);

@@ -1,0 +1,54 @@
+#include "platform/host/gtk/WindowIcon.h"
+
+#include <gtk/gtk.h>
+
+#include "platform/foundation/Log.h"
+#include "platform/host/gtk/ImageRaster.h"
+
+namespace platform::host::gtk {
+
+namespace {
+
+// The sizes window managers and taskbars draw a window's icon at.
+constexpr int kIconPixels[] = {16, 24, 32, 48, 64, 128};
+
+// The drawn picture at each size, largest first; empty when it draws nothing.
+GList* drawnIcons(const graphics::Image& drawn) {
+    const double points = std::max(drawn.size().width, drawn.size().height);
+    GList* icons = nullptr;
+    if (points <= 0) return icons;
+    for (const int pixels : kIconPixels) {
+        if (GdkPixbuf* icon = imagePixbuf(drawn, pixels / points)) {
+            icons = g_list_prepend(icons, icon);
+        }
+    }
+    return icons;
+}
+
+}  // namespace
+
+void nameProgramAfterDesktopEntry(const std::string& entryId) {
+    g_set_prgname(entryId.c_str());
+    gdk_set_program_class(entryId.c_str());
+}
+
+void useApplicationIcon(const std::string& iconName, const std::filesystem::path& iconFolder,
+                        const Ref<graphics::Image>& drawn, Log* log) {
+    GtkIconTheme* theme = gtk_icon_theme_get_default();
+    if (!iconFolder.empty()) {
+        gtk_icon_theme_append_search_path(theme, iconFolder.c_str());
+    }
+    if (gtk_icon_theme_has_icon(theme, iconName.c_str())) {
+        gtk_window_set_default_icon_name(iconName.c_str());
+        return;
+    }
+    GList* icons = drawn ? drawnIcons(*drawn) : nullptr;
+    if (icons != nullptr) {
+        gtk_window_set_default_icon_list(icons);
+        g_list_free_full(icons, g_object_unref);
+    } else if (log != nullptr) {
+        log->write("Korvane's icon was not found: its windows show the desktop's default icon");
+    }
+}
+
+}  // namespace platform::host::gtk
