@@ -303,18 +303,4 @@ inline uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
     return reinterpret_cast<const uint32_t*>(row)[x];
 }
 
-// The desktop's file chooser on screen (the toolkit's own dialog where no
-// portal draws it), if one is.
-inline GtkWidget* fileChooser() {
-    GList* windows = gtk_window_list_toplevels();
-    GtkWidget* found = nullptr;
-    for (GList* w = windows; w != nullptr; w = w->next) {
-        if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) {
-            found = GTK_WIDGET(w->data);
-        }
-    }
-    g_list_free(windows);
-    return found;
-}
-
 }  // namespace shown
