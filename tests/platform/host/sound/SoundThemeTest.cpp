@@ -87,9 +87,6 @@ TEST_F(SoundThemeTest, FollowsTheThemeItsParentsTheFallbackAndTheUsersFolderFirs
 // before the desktop's GSettings (or the fallback theme), which stand in
 // while no manager names one.
 TEST(DesktopSoundThemeTest, TheXSettingsManagersThemeComesBeforeGSettings) {
-    // The test process is ended by a SIGTERM right after it stops its Xvfb
-    // here (not when traced); until that is understood the test does not run.
-    GTEST_SKIP() << "ended by SIGTERM when its display stops";
     XvfbDisplay display;
     ASSERT_TRUE(display.ready());
     TemporaryFolder root;
