@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "interface/help/HelpButton.h"
+#include "platform/foundation/Format.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 
@@ -145,6 +146,12 @@ Ref<ui::Button> linkButton(AppDelegate& app, std::string_view titleKey, void (Ap
     auto button = madeOnce<ui::Button>(app, [&] { return ui::Button::push(app.localizedText(titleKey)); });
     button->setAction([&app, action](platform::Object* sender) { (app.*action)(sender); }, std::move(name));
     return button;
+}
+
+std::string longestScreenSaverDelayText(AppDelegate& app) {
+    return platform::format("%i%@ %i%@ %@", {22, app.localizedText("duration_abbrv_hours_h"), 59,
+                                             app.localizedText("duration_abbrv_minutes_m"),
+                                             app.localizedText("gen_use_of_inactivity")});
 }
 
 Box withHelp(AppDelegate& app, Box row, int64_t topic) {

@@ -51,6 +51,9 @@ platform::Ref<platform::ui::Button> linkButton(AppDelegate& app, std::string_vie
 // The button among the container's own subviews that sends the action (found
 // by its name, for buttons the interface keeps no field of); nullptr when none.
 platform::Ref<platform::ui::View> buttonSending(const platform::ui::View* container, std::string_view action);
+// The widest text a screen-saver delay label shows ("22h 59m of
+// inactivity" in the strings table's words), which its width is measured by.
+std::string longestScreenSaverDelayText(AppDelegate& app);
 // The row with a help button for the topic at its right edge.
 Box withHelp(AppDelegate& app, Box row, int64_t topic);
 Box withHelp(AppDelegate& app, const platform::Ref<platform::ui::View>& view, int64_t topic);

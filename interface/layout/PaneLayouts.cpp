@@ -129,7 +129,7 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
         .add(layout::withHelp(app, app.pGen_AllowDispZzz, 6))
         .add(layout::withHelp(app, app.closedDisplay().controls.allowSleep, 41))
         .add(layout::withHelp(app, Box::row().add(saver.allowBox).add(saver.exceptionsButton), 7))
-        .add(indented(layout::captioned(app, "pref_gen_ss_delay_caption", saver.delaySlider).add(saver.delayLabel, 140)))
+        .add(indented(layout::captioned(app, "pref_gen_ss_delay_caption", saver.delaySlider).addFitting(saver.delayLabel, {layout::longestScreenSaverDelayText(app)})))
         .add(layout::withHelp(app, app.pGen_EndSessUsrSwtch, 8))
         .add(layout::withHelp(app, app.pSess_EndSessOnFrcSlp, 44))
         .gap(kSectionGap)

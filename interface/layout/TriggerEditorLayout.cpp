@@ -194,9 +194,7 @@ void layOutSheet(AppDelegate& app, const layout::Measurer& measurer) {
     if (!e.triggerConfigWindow) return;
     constexpr double kIndent = 20.0;
     constexpr double kCriteriaWidth = 480.0;
-    const std::string longestDelay = platform::format(
-        "%i%@ %i%@ %@", {22, app.localizedText("duration_abbrv_hours_h"), 59, app.localizedText("duration_abbrv_minutes_m"),
-                         app.localizedText("gen_use_of_inactivity")});
+    const std::string longestDelay = layout::longestScreenSaverDelayText(app);
     double widestEditor = 0.0;
     for (const Ref<ui::View>& editor : editorsOf(app)) {
         if (editor) widestEditor = std::max(widestEditor, editor->frame().width);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/ui/ImageView.h"
 #include "tests/app/AppFixture.h"
@@ -164,6 +165,35 @@ TEST_F(PreferencesOnScreen, TheStatisticsFiguresStandInLineWithTheirCaptions) {
         if (!figuresLeft) figuresLeft = figureAt.x;
         EXPECT_EQ(figureAt.x, *figuresLeft) << "out of the figures' column";
     }
+}
+
+// The delay beside the General pane's screen-saver slider has the room of its
+// longest text in the desktop's font: it reads on one line, as it does in the
+// trigger sheet, however large the font.
+TEST_F(PreferencesOnScreen, TheScreenSaverDelayReadsOnOneLineInEveryFont) {
+    gchar* savedFont = nullptr;
+    int savedDpi = 0;
+    g_object_get(gtk_settings_get_default(), "gtk-font-name", &savedFont, "gtk-xft-dpi", &savedDpi, nullptr);
+    app().showPreferencesWindow();
+    ASSERT_TRUE(onScreen(*app().prefsWindow));
+    const platform::Ref<platform::ui::TextField> delay = app().screenSaver().delayLabel;
+    const struct {
+        const char* font;
+        double scale;
+    } looks[] = {{"DejaVu Sans 9", 1.0}, {"DejaVu Sans 13", 1.0}, {"Cantarell 11", 1.5}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.font);
+        g_object_set(gtk_settings_get_default(), "gtk-font-name", look.font, "gtk-xft-dpi",
+                     static_cast<int>(96 * 1024 * look.scale), nullptr);
+        settle();
+        settle();
+        const std::optional<shown::Label> shownDelay = shown::label(presenters().widgetOf(*delay));
+        ASSERT_TRUE(shownDelay.has_value());
+        EXPECT_NE(shownDelay->text.find("of inactivity"), std::string::npos) << shownDelay->text;
+        EXPECT_EQ(shownDelay->lines, 1) << shownDelay->text;
+    }
+    g_object_set(gtk_settings_get_default(), "gtk-font-name", savedFont, "gtk-xft-dpi", savedDpi, nullptr);
+    g_free(savedFont);
 }
 
 // The About window's top-left holds the application's icon, drawn, with the

@@ -159,10 +159,12 @@ inline std::optional<GdkPoint> rowOnScreen(GtkWidget* widget, int row) {
 }
 
 // The text a label shows (the label at or below the widget: a button's
-// title, say), and whether part of it is cut off with an ellipsis.
+// title, say), whether part of it is cut off with an ellipsis, and on how
+// many lines it is drawn.
 struct Label {
     std::string text;
     bool ellipsized = false;
+    int lines = 1;
 };
 
 inline std::optional<Label> label(GtkWidget* widget) {
@@ -174,7 +176,7 @@ inline std::optional<Label> label(GtkWidget* widget) {
     const char* text = gtk_label_get_text(shownLabel);
     const bool cut = gtk_label_get_ellipsize(shownLabel) != PANGO_ELLIPSIZE_NONE &&
                      pango_layout_is_ellipsized(gtk_label_get_layout(shownLabel));
-    return Label{text != nullptr ? text : "", cut};
+    return Label{text != nullptr ? text : "", cut, pango_layout_get_line_count(gtk_label_get_layout(shownLabel))};
 }
 
 // What a pop-up button (a combo box) shows of its chosen item, and whether
