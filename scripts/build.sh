@@ -4,7 +4,8 @@
 # into build-sanitize/; KORV_FUZZ=1 builds the fuzz targets with clang into
 # build-fuzz/; KORV_WERROR=1 treats warnings as errors; KORV_LEAN=1 leaves out
 # the tests that only draw or measure (labels gtk and soak) and the install
-# check, as the sanitizer run in CI does.
+# check, as the sanitizer run in CI does; KORV_LINE_TABLES=1 keeps only line
+# tables as debug information (CI: stack traces still name files and lines).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -22,6 +23,7 @@ else
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
 [ "${KORV_WERROR:-0}" = 1 ] && flags+=(-DKORV_WERROR=ON)
+if [ "${KORV_LINE_TABLES:-0}" = 1 ]; then flags+=(-DKORV_LINE_TABLES=ON); else flags+=(-DKORV_LINE_TABLES=OFF); fi
 # Said every time, so that a later full run of the same folder has them all again.
 if [ "${KORV_LEAN:-0}" = 1 ]; then flags+=(-DKORV_LEAN=ON); else flags+=(-DKORV_LEAN=OFF); fi
 
