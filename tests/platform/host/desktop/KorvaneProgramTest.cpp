@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "tests/platform/host/HostFixtures.h"
-#include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
+#include "tests/platform/host/desktop/ProgramOnDesktop.h"
 #include "tests/platform/host/desktop/RunningKorvane.h"
 
 namespace {
@@ -209,25 +209,21 @@ TEST(KorvaneProgramTest, AStoppedSystemBusBringsItsServicesOnceItAnswers) {
 // A session bus that answers late: once it answers, scripts reach Korvane and
 // its item is in the panel.
 TEST(KorvaneProgramTest, AStoppedSessionBusGetsTheScriptingServiceAndThePanelItemOnceItAnswers) {
-    XvfbDisplay display;
-    ASSERT_TRUE(display.ready());
-    DesktopBuses buses({"logind", "sni-watcher"});
-    ASSERT_TRUE(buses.ready());
-    TemporaryFolder home;
-    writePreferences(home, "<key>Show Welcome Window</key><integer>0</integer>");
+    ProgramOnDesktop desktop({"logind", "sni-watcher"});
+    ASSERT_TRUE(desktop.ready());
+    auto& buses = desktop.buses;
     ASSERT_EQ(buses.run("pause_bus(False, True)"), "OK None");
-    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress(),
-                           {"DISPLAY=" + display.name(), "NO_AT_BRIDGE=1"});
-    ASSERT_TRUE(korvane.started());
-    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
-    EXPECT_EQ(korvane.count("The session bus does not answer yet"), 1) << korvane.log();
+    const auto korvane = desktop.start({"NO_AT_BRIDGE=1"});
+    ASSERT_TRUE(korvane->started());
+    ASSERT_TRUE(korvane->waitForLog("Korvane is running")) << korvane->log();
+    EXPECT_EQ(korvane->count("The session bus does not answer yet"), 1) << korvane->log();
 
     ASSERT_EQ(buses.run("pause_bus(False, False)"), "OK None");
-    EXPECT_EQ(buses.run("wait_for(panel_item, 10) is not None"), "OK True") << korvane.log();
-    EXPECT_EQ(buses.run("korvane('session is active')"), "OK False") << korvane.log();
-    EXPECT_EQ(korvane.count("scripts cannot reach Korvane"), 0) << korvane.log();
-    const int status = korvane.stop(SIGINT);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
+    EXPECT_EQ(buses.run("wait_for(panel_item, 10) is not None"), "OK True") << korvane->log();
+    EXPECT_EQ(buses.run("korvane('session is active')"), "OK False") << korvane->log();
+    EXPECT_EQ(korvane->count("scripts cannot reach Korvane"), 0) << korvane->log();
+    const int status = korvane->stop(SIGINT);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane->log();
 }
 
 // A session bus that answers late brings the desktop's services it lacked at
