@@ -113,4 +113,31 @@ TEST(PortalHotkeysTest, AWaylandSessionTakesThePortalBeforeTheXDisplay) {
     }
 }
 
+// A Wayland session whose session bus answers late: no shortcuts at the start,
+// the portal's once the bus answers.
+TEST(PortalHotkeysTest, ALateSessionBusGivesThePortalsShortcutsOnceItAnswers) {
+    using platform::host::dbus::BusConnections;
+    using platform::host::dbus::BusKind;
+    ScopedVariable x{"DISPLAY", nullptr};
+    ScopedVariable session{"WAYLAND_DISPLAY", "wayland-0"};
+    HostOnBuses host({"portal-shortcuts"}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
+    host.bus.reset();
+    ASSERT_EQ(host.buses.run("pause_bus(False, True)"), "OK None");
+    host.bus = std::make_unique<BusConnections>(*host.platform.runLoop, *host.platform.log);
+    ASSERT_TRUE(host.bus->connecting(BusKind::Session));
+    auto& binder = *host.platform.hotkeys;
+    host.platform.defaults->setObject(
+        kKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
+    binder.bind(kKey, [] {});
+    platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
+    EXPECT_FALSE(binder.offeredByDesktop().get());
+
+    ASSERT_EQ(host.buses.run("pause_bus(False, False)"), "OK None");
+    ASSERT_TRUE(host.runUntil([&] { return host.bus->connected(BusKind::Session); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(platform::host::takeLatePortalHotkeys(binder, *host.bus));
+    EXPECT_TRUE(binder.offeredByDesktop().get());
+    EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 5) != []"), "OK True");
+}
+
 }  // namespace
