@@ -50,16 +50,12 @@ TEST(PortalAppearanceTest, ReadAtStartAndFollowedLiveWithEitherKindOfPortal) {
 // A session bus that has not answered at the start: the portal is read, and
 // followed, once it answers.
 TEST(PortalAppearanceTest, ALateSessionBusIsReadAndFollowedOnceItAnswers) {
-    using platform::host::dbus::BusConnections;
     using platform::host::dbus::BusKind;
     HostOnBuses host({"portal-settings"}, HostOnBuses::With::InterfaceServices);
     ASSERT_TRUE(host.buses.ready() && host.platform.application);
     auto& application = *host.platform.application;
     ASSERT_EQ(host.buses.run("set_color_scheme(1, announce=False)"), "OK None");
-    host.bus.reset();
-    ASSERT_EQ(host.buses.run("pause_bus(False, True)"), "OK None");
-    host.bus = std::make_unique<BusConnections>(*host.platform.runLoop, *host.platform.log);
-    ASSERT_TRUE(host.bus->connecting(BusKind::Session));
+    ASSERT_TRUE(host.connectWithSessionBusLate());
 
     const auto followed = DesktopAppearance::follow(*host.bus, application, {});
     ASSERT_EQ(host.buses.run("pause_bus(False, False)"), "OK None");

@@ -52,6 +52,16 @@ struct WithoutDisplay {
     ScopedVariable wayland{"WAYLAND_DISPLAY", nullptr};
 };
 
+// One key bound to a stored shortcut, and the desktop's source installed.
+ui::HotkeyBinder& bindOneShortcut(HostOnBuses& host) {
+    auto& binder = *host.platform.hotkeys;
+    host.platform.defaults->setObject(
+        kKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
+    binder.bind(kKey, [] {});
+    platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
+    return binder;
+}
+
 TEST(PortalHotkeysTest, BoundInAPortalSessionRunWhenActivatedAndBoundAnewWhenChanged) {
     WithoutDisplay noX;
     HostOnBuses host({"portal-shortcuts"}, HostOnBuses::With::InterfaceServices);
@@ -102,11 +112,7 @@ TEST(PortalHotkeysTest, AWaylandSessionTakesThePortalBeforeTheXDisplay) {
         ScopedVariable session{"WAYLAND_DISPLAY", wayland ? "wayland-0" : nullptr};
         HostOnBuses host({"portal-shortcuts"}, HostOnBuses::With::InterfaceServices);
         ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
-        auto& binder = *host.platform.hotkeys;
-        host.platform.defaults->setObject(
-            kKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
-        binder.bind(kKey, [] {});
-        platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
+        auto& binder = bindOneShortcut(host);
         EXPECT_TRUE(binder.offeredByDesktop().get());
         EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 2) != []"), wayland ? "OK True" : "OK False")
             << (wayland ? "Wayland session" : "X session");
@@ -116,21 +122,13 @@ TEST(PortalHotkeysTest, AWaylandSessionTakesThePortalBeforeTheXDisplay) {
 // A Wayland session whose session bus answers late: no shortcuts at the start,
 // the portal's once the bus answers.
 TEST(PortalHotkeysTest, ALateSessionBusGivesThePortalsShortcutsOnceItAnswers) {
-    using platform::host::dbus::BusConnections;
     using platform::host::dbus::BusKind;
     ScopedVariable x{"DISPLAY", nullptr};
     ScopedVariable session{"WAYLAND_DISPLAY", "wayland-0"};
     HostOnBuses host({"portal-shortcuts"}, HostOnBuses::With::InterfaceServices);
     ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
-    host.bus.reset();
-    ASSERT_EQ(host.buses.run("pause_bus(False, True)"), "OK None");
-    host.bus = std::make_unique<BusConnections>(*host.platform.runLoop, *host.platform.log);
-    ASSERT_TRUE(host.bus->connecting(BusKind::Session));
-    auto& binder = *host.platform.hotkeys;
-    host.platform.defaults->setObject(
-        kKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
-    binder.bind(kKey, [] {});
-    platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
+    ASSERT_TRUE(host.connectWithSessionBusLate());
+    auto& binder = bindOneShortcut(host);
     EXPECT_FALSE(binder.offeredByDesktop().get());
 
     ASSERT_EQ(host.buses.run("pause_bus(False, False)"), "OK None");
