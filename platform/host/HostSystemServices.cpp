@@ -129,7 +129,9 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
         fallBack("system.lid", "No lid found on this machine, the lid is reported open");
     }
     const auto ownPointerMoves = std::make_shared<OwnPointerMoves>();
-    if (auto sources = HostInputActivity::findSources(bus, x11); !sources.empty()) {
+    // A late session bus may bring sources of its own once it answers.
+    if (auto sources = HostInputActivity::findSources(bus, x11);
+        !sources.empty() || (bus && bus->connecting(dbus::BusKind::Session))) {
         platform.inputActivity = std::make_unique<HostInputActivity>(std::move(sources), ownPointerMoves);
     } else {
         platform.inputActivity = std::make_unique<NoInputActivity>();
