@@ -227,11 +227,12 @@ TEST(KorvaneProgramTest, AStoppedSessionBusGetsTheScriptingServiceAndThePanelIte
 }
 
 // A session bus that answers late brings the desktop's services it lacked at
-// the start: the running session's display is kept on through the screen
-// saver's inhibitor from then on, and a session that ends is told through the
+// the start: the running session keeps the desktop from suspending through
+// its session manager and the display on through the screen saver's
+// inhibitor from then on, and a session that ends is told through the
 // notification server.
 TEST(KorvaneProgramTest, AStoppedSessionBusBringsTheDesktopsServicesOnceItAnswers) {
-    DesktopBuses buses({"logind", "notifications", "screensaver"});
+    DesktopBuses buses({"logind", "notifications", "screensaver", "gnome-session"});
     ASSERT_TRUE(buses.ready());
     TemporaryFolder home;
     startSessionAtLaunch(home);
@@ -243,12 +244,16 @@ TEST(KorvaneProgramTest, AStoppedSessionBusBringsTheDesktopsServicesOnceItAnswer
     EXPECT_EQ(korvane.count("No notification server"), 0) << korvane.log();
 
     ASSERT_EQ(buses.run("pause_bus(False, False)"), "OK None");
-    EXPECT_TRUE(korvane.waitForLog("The session bus answers: Korvane uses the inhibitor of the desktop's screen "
-                                   "saver, the screen saver, the screen saver's idle time, the notification server now",
+    EXPECT_TRUE(korvane.waitForLog("The session bus answers: Korvane uses the inhibitor of the desktop's session "
+                                   "manager, the inhibitor of the desktop's screen saver, the screen saver, the screen "
+                                   "saver's idle time, the notification server now",
                                    std::chrono::seconds(20)))
         << korvane.log();
     EXPECT_EQ(buses.run("wait_for(lambda: calls('screensaver', 'Inhibit'), 10)"),
               "OK [['Korvane', 'Korvane (Single-Use - Display)']]")
+        << korvane.log();
+    // The session manager's flag 4: no automatic suspend.
+    EXPECT_EQ(buses.run("wait_for(lambda: [c[3] for c in calls('gnome-session', 'Inhibit')], 10)"), "OK [4]")
         << korvane.log();
 
     ASSERT_EQ(buses.run("korvane('start new session', {'duration': '1', 'interval': '1', "
@@ -259,6 +264,30 @@ TEST(KorvaneProgramTest, AStoppedSessionBusBringsTheDesktopsServicesOnceItAnswer
                         "'Session ended'], 10)"),
               "OK ['Session ended']")
         << korvane.log();
+    const int status = korvane.stop(SIGINT);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
+}
+
+// With no system bus at all, the idle time a late session bus brings is the
+// only one: an idle-time trigger starts its session once the bus answers.
+TEST(KorvaneProgramTest, AStoppedSessionBusBringsTheOnlyIdleTimeOnceItAnswers) {
+    DesktopBuses buses({"screensaver"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    // The screen saver says idle for 4 s: more than 0 minutes.
+    storeOneTrigger(home, "Idle", "<key>IdleTimeOperator</key><integer>0</integer><key>IdleTime</key><string>0</string>");
+    ASSERT_EQ(buses.run("pause_bus(False, True)"), "OK None");
+    const std::string nowhere = "unix:path=" + (home.path() / "no-bus").string();
+    RunningKorvane korvane(home, nowhere, buses.sessionAddress());
+    ASSERT_TRUE(korvane.started());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+
+    ASSERT_EQ(buses.run("pause_bus(False, False)"), "OK None");
+    EXPECT_TRUE(korvane.waitForLog("The session bus answers: Korvane uses the screen saver, the screen saver's idle "
+                                   "time now",
+                                   std::chrono::seconds(20)))
+        << korvane.log();
+    EXPECT_EQ(buses.run("wait_for(lambda: korvane('session is active'), 10)"), "OK True") << korvane.log();
     const int status = korvane.stop(SIGINT);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
 }
