@@ -15,6 +15,7 @@
 #include "platform/host/HostMountWatch.h"
 #include "platform/host/HostSystemServices.h"
 #include "platform/host/HostVolumesFolder.h"
+#include "platform/host/LateSessionBus.h"
 #include "platform/host/LateSystemBus.h"
 #include "platform/host/LidVolumeBluetoothFallbacks.h"
 #include "platform/host/apps/BackgroundProcesses.h"
@@ -140,17 +141,31 @@ std::unique_ptr<Platform> makeHostPlatform() {
         platform->logindRestarts = followLogindRestarts(*platform->bus, *platform, platform->sleepWatch.get());
     }
     platform->notifications = DesktopNotifications::make(*platform->bus, *platform->userNotifications);
-    if (!platform->notifications) {
+    const bool sessionBusLate = platform->bus->connecting(dbus::BusKind::Session);
+    if (!platform->notifications && !sessionBusLate) {
         log.writeOnce("ui.notifications", "No notification server on this desktop, notifications are not shown");
     }
-    if (platform->bus->connecting(dbus::BusKind::Session)) {
-        // Scripts reach Korvane once its late session bus answers.
-        platform->lateSessionBus = platform->bus->whenAnswering(dbus::BusKind::Session, [host = platform.get()] {
-            host->scriptingService = ScriptingBusService::make(*host->bus, *host->scripting);
-        });
-    } else {
-        platform->scriptingService = ScriptingBusService::make(*platform->bus, *platform->scripting);
-    }
+    // Scripts reach Korvane, and the desktop's notifications and shortcuts
+    // serve it, once its late session bus answers.
+    HostPlatform* host = platform.get();
+    platform->lateSessionBus = followLateSessionBus(
+        *platform, *platform->bus,
+        {[host]() -> std::optional<std::string> {
+             host->scriptingService = ScriptingBusService::make(*host->bus, *host->scripting);
+             return std::nullopt;
+         },
+         [host]() -> std::optional<std::string> {
+             host->notifications = DesktopNotifications::make(*host->bus, *host->userNotifications);
+             if (host->notifications) return "the notification server";
+             host->log->writeOnce("ui.notifications",
+                                  "No notification server on this desktop, notifications are not shown");
+             return std::nullopt;
+         },
+         [host]() -> std::optional<std::string> {
+             if (!takeLatePortalHotkeys(*host->hotkeys, *host->bus)) return std::nullopt;
+             return "the global shortcuts portal";
+         }});
+    if (!sessionBusLate) platform->scriptingService = ScriptingBusService::make(*platform->bus, *platform->scripting);
     platform->soundOutput =
         PulseSoundOutput::make(log, *platform->runLoop, inEnvironment("DISPLAY") ? std::getenv("DISPLAY") : nullptr);
     if (platform->soundOutput) {

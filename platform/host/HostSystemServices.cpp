@@ -32,6 +32,7 @@
 #include "platform/host/logind/Logind.h"
 #include "platform/host/network/NetworkManagerConfiguration.h"
 #include "platform/host/network/NetworkManagerWifi.h"
+#include "platform/host/power/DesktopInhibitors.h"
 #include "platform/host/power/HostPowerAssertions.h"
 #include "platform/host/screensaver/DesktopScreenSaver.h"
 #include "platform/host/usb/UdevUsbDevices.h"
@@ -51,20 +52,9 @@ namespace {
 std::unique_ptr<HostPowerAssertions> makeHostPowerAssertions(dbus::BusConnections& bus,
                                                              const std::shared_ptr<XScreenSaverExtension>& x11) {
     Log& log = bus.log();
-    std::optional<CookieInhibitor> suspend;
-    for (auto candidate : {CookieInhibitor::gnomeSessionManager(4), CookieInhibitor::kdePowerManagement()}) {
-        if (candidate.answers(bus)) {
-            suspend = candidate;
-            break;
-        }
-    }
+    auto found = DesktopInhibitors::find(bus);
     HostPowerAssertions::DisplayKeeper display;
-    for (auto candidate : {CookieInhibitor::screenSaver(), CookieInhibitor::gnomeSessionManager(8)}) {
-        if (candidate.answers(bus)) {
-            display.inhibitor = candidate;
-            break;
-        }
-    }
+    display.inhibitor = std::move(found.display);
     if (display.inhibitor) {
         log.write("The display is kept on through " + display.inhibitor->label);
     } else if (x11) {
@@ -74,7 +64,7 @@ std::unique_ptr<HostPowerAssertions> makeHostPowerAssertions(dbus::BusConnection
         log.writeOnce("system.displayAssertion",
                       "This desktop offers no way to keep the display on: the display may still sleep during a session");
     }
-    return std::make_unique<HostPowerAssertions>(bus, log, std::move(suspend), std::move(display));
+    return std::make_unique<HostPowerAssertions>(bus, log, std::move(found.suspend), std::move(display));
 }
 
 }  // namespace
@@ -139,7 +129,9 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
         fallBack("system.lid", "No lid found on this machine, the lid is reported open");
     }
     const auto ownPointerMoves = std::make_shared<OwnPointerMoves>();
-    if (auto sources = HostInputActivity::findSources(bus, x11); !sources.empty()) {
+    // A late session bus may bring sources of its own once it answers.
+    if (auto sources = HostInputActivity::findSources(bus, x11);
+        !sources.empty() || (bus && bus->connecting(dbus::BusKind::Session))) {
         platform.inputActivity = std::make_unique<HostInputActivity>(std::move(sources), ownPointerMoves);
     } else {
         platform.inputActivity = std::make_unique<NoInputActivity>();

@@ -167,11 +167,16 @@ std::shared_ptr<void> followLateSystemBus(Platform& platform, const std::filesys
             bluetooth->replace(std::move(devices));
             found.emplace_back("the Bluetooth daemon");
         }
-        std::string said;
-        for (const auto& name : found) said += (said.empty() ? "" : ", ") + name;
-        platform.log->write(found.empty() ? "The system bus answers: none of the services it lacked at the start is there"
-                                          : "The system bus answers: Korvane uses " + said + " now");
+        sayLateBusServices(*platform.log, "system", found);
     });
+}
+
+void sayLateBusServices(Log& log, std::string_view bus, const std::vector<std::string>& found) {
+    std::string said;
+    for (const auto& name : found) said += (said.empty() ? "" : ", ") + name;
+    const std::string answers = "The " + std::string(bus) + " bus answers: ";
+    log.write(found.empty() ? answers + "none of the services it lacked at the start is there"
+                            : answers + "Korvane uses " + said + " now");
 }
 
 }  // namespace platform::host

@@ -2,8 +2,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
+class Log;
 struct Platform;
 }
 
@@ -26,6 +30,10 @@ namespace platform::host {
 // Nothing is done (and null returned) for a bus that answers or is missing;
 // the probing stops when the returned token is dropped, which must happen
 // before the platform's services go.
+// The one line said when a late bus ("system", "session") answers: the
+// services Korvane found on it and uses now.
+void sayLateBusServices(Log& log, std::string_view bus, const std::vector<std::string>& found);
+
 std::shared_ptr<void> followLateSystemBus(Platform& platform, const std::filesystem::path& root,
                                           dbus::BusConnections& bus);
 

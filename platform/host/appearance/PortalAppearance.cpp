@@ -62,7 +62,8 @@ void readSchemeNow(dbus::BusConnections& bus, PortalSchemeReport report) {
 }  // namespace
 
 void followPortalColorScheme(dbus::BusConnections& bus, PortalSchemeReport report) {
-    if (!bus.connected(dbus::BusKind::Session)) {
+    // A late session bus is asked once it answers: the read and the match wait for it.
+    if (!bus.connected(dbus::BusKind::Session) && !bus.connecting(dbus::BusKind::Session)) {
         bus.mainLoop().post([report] { report(std::nullopt); });
         return;
     }

@@ -13,7 +13,8 @@ namespace platform::host {
 // The settings portal's colour scheme on the session bus (1 dark, 2 light,
 // 0 no preference): read once at start and followed while the user changes
 // it, each reading handed to `report` on the main thread; nothing when the
-// portal or the setting is missing.
+// portal or the setting is missing. A session bus that has not answered yet
+// is read once it answers.
 using PortalSchemeReport = std::function<void(std::optional<std::uint32_t> scheme)>;
 void followPortalColorScheme(dbus::BusConnections& bus, PortalSchemeReport report);
 

@@ -9,6 +9,27 @@
 
 namespace platform::host {
 
+namespace {
+
+// The binder owns the source, which calls back only while it lives.
+bool takePortal(ui::HotkeyBinder& binder, dbus::BusConnections* bus) {
+    auto portal = bus ? PortalHotkeys::make(*bus, [&binder](const ui::Shortcut& shortcut) { binder.press(shortcut); })
+                      : nullptr;
+    if (!portal) return false;
+    binder.setSource(std::move(portal));
+    return true;
+}
+
+// In a Wayland session the X display is the compatibility server's, whose
+// grabs hear keys only while one of its own windows has the focus: the
+// portal comes first there.
+bool waylandSession() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland != nullptr && *wayland != '\0';
+}
+
+}  // namespace
+
 void installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log, dbus::BusConnections* bus) {
     // The binder owns the source, which calls back only while it lives.
     const auto press = [&binder](const ui::Shortcut& shortcut) { binder.press(shortcut); };
@@ -18,20 +39,17 @@ void installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log, dbus:
         binder.setSource(std::move(grabs));
         return true;
     };
-    const auto takePortal = [&] {
-        auto portal = bus ? PortalHotkeys::make(*bus, press) : nullptr;
-        if (!portal) return false;
-        binder.setSource(std::move(portal));
-        return true;
-    };
-    // In a Wayland session the X display is the compatibility server's, whose
-    // grabs hear keys only while one of its own windows has the focus: the
-    // portal comes first there.
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool waylandSession = wayland != nullptr && *wayland != '\0';
-    if (waylandSession ? takePortal() || takeGrabs() : takeGrabs() || takePortal()) return;
+    const auto portal = [&] { return takePortal(binder, bus); };
+    if (waylandSession() ? portal() || takeGrabs() : takeGrabs() || portal()) return;
     binder.offeredByDesktop().set(false);
     log.writeOnce("ui.hotkeys", "This desktop offers no global shortcuts, the hotkeys do nothing");
+}
+
+bool takeLatePortalHotkeys(ui::HotkeyBinder& binder, dbus::BusConnections& bus) {
+    if (!waylandSession() && binder.offeredByDesktop().get()) return false;
+    if (!takePortal(binder, &bus)) return false;
+    binder.offeredByDesktop().set(true);
+    return true;
 }
 
 }  // namespace platform::host

@@ -21,4 +21,9 @@ namespace platform::host {
 // binder is told that the desktop offers none, and the log says so once.
 void installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log, dbus::BusConnections* bus);
 
+// A session bus that was late answers: the portal's global shortcuts are
+// taken where they would have been chosen (a Wayland session, or nothing
+// else found). Answers whether they are used now.
+bool takeLatePortalHotkeys(ui::HotkeyBinder& binder, dbus::BusConnections& bus);
+
 }  // namespace platform::host

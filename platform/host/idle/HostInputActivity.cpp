@@ -88,6 +88,10 @@ std::shared_ptr<AnsweredIdleTime> logindIdle(dbus::BusConnections& bus) {
         });
 }
 
+std::function<std::optional<std::int64_t>()> answered(std::shared_ptr<AnsweredIdleTime> source) {
+    return [source] { return source->idleMilliseconds(); };
+}
+
 bool answersIdleTime(dbus::BusConnections& bus) {
     return bus.call<bool>(dbus::BusKind::Session, [](sd_bus* connection) {
                   return std::optional<bool>(static_cast<bool>(dbus::callMethod(
@@ -97,18 +101,20 @@ bool answersIdleTime(dbus::BusConnections& bus) {
 
 }  // namespace
 
+std::vector<HostInputActivity::Source> HostInputActivity::findSessionSources(dbus::BusConnections& bus) {
+    std::vector<Source> sources;
+    if (dbus::hasOwner(bus, dbus::BusKind::Session, kMutter)) {
+        sources.push_back({"the compositor's idle monitor", answered(mutterIdle(bus))});
+    }
+    if (dbus::hasOwner(bus, dbus::BusKind::Session, kScreenSaver) && answersIdleTime(bus)) {
+        sources.push_back({"the screen saver's idle time", answered(screenSaverIdle(bus))});
+    }
+    return sources;
+}
+
 std::vector<HostInputActivity::Source> HostInputActivity::findSources(dbus::BusConnections* bus,
                                                                       std::shared_ptr<XScreenSaverExtension> x11) {
-    std::vector<Source> sources;
-    const auto answered = [](std::shared_ptr<AnsweredIdleTime> source) {
-        return [source] { return source->idleMilliseconds(); };
-    };
-    if (bus && dbus::hasOwner(*bus, dbus::BusKind::Session, kMutter)) {
-        sources.push_back({"the compositor's idle monitor", answered(mutterIdle(*bus))});
-    }
-    if (bus && dbus::hasOwner(*bus, dbus::BusKind::Session, kScreenSaver) && answersIdleTime(*bus)) {
-        sources.push_back({"the screen saver's idle time", answered(screenSaverIdle(*bus))});
-    }
+    std::vector<Source> sources = bus ? findSessionSources(*bus) : std::vector<Source>{};
     if (x11) {
         sources.push_back({"the X screen saver extension", [x11]() -> std::optional<std::int64_t> {
                                const auto idle = x11->idleMilliseconds();

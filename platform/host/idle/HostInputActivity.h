@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,13 @@ public:
         : sources_(std::move(sources)), ownMoves_(std::move(ownMoves)) {}
     // The sources this machine has now; none when nothing answers.
     static std::vector<Source> findSources(dbus::BusConnections* bus, std::shared_ptr<XScreenSaverExtension> x11);
+    // Those of the session bus alone, which come before the others.
+    static std::vector<Source> findSessionSources(dbus::BusConnections& bus);
+    // A session bus that was late answers: its sources go first.
+    void addSessionSources(std::vector<Source> sources) {
+        sources_.insert(sources_.begin(), std::make_move_iterator(sources.begin()),
+                        std::make_move_iterator(sources.end()));
+    }
 
     std::optional<std::int64_t> idleNanoseconds() const override;
     // The same time in seconds; 0 when no source answers.

@@ -9,6 +9,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
+#include "platform/host/dbus/ExportedObject.h"
 
 namespace platform::host {
 
@@ -17,7 +18,6 @@ struct ReopenService::Shared {
     std::function<void()> reopened;
     bool alive = true;
     std::weak_ptr<Shared> self;
-    sd_bus_slot* slot = nullptr;
 };
 
 namespace {
@@ -52,25 +52,22 @@ std::unique_ptr<ReopenService> ReopenService::make(dbus::BusConnections& bus, st
         bus.log().writeOnce("reopen.bus", "No session bus: starting Korvane again cannot show the running one");
         return nullptr;
     }
-    auto shared = std::shared_ptr<Shared>(new Shared{bus, std::move(reopened), true, {}, nullptr});
+    auto shared = std::shared_ptr<Shared>(new Shared{bus, std::move(reopened), true, {}});
     shared->self = shared;
-    const auto exported = bus.call<bool>(dbus::BusKind::Session, [&shared](sd_bus* connection) -> std::optional<bool> {
-        return sd_bus_add_object_vtable(connection, &shared->slot, kObjectPath, kInterface, kVtable, shared.get()) >= 0;
-    });
-    if (!exported || !*exported) {
+    auto object = dbus::ExportedObject::make(bus, {kObjectPath, kInterface, kVtable}, shared.get());
+    if (!object) {
         bus.log().writeOnce("reopen.bus", "Starting Korvane again cannot show the running one: its object cannot be put on the session bus");
         return nullptr;
     }
-    return std::unique_ptr<ReopenService>(new ReopenService(bus, std::move(shared)));
+    return std::unique_ptr<ReopenService>(new ReopenService(std::move(shared), std::move(object)));
 }
 
-ReopenService::ReopenService(dbus::BusConnections& bus, std::shared_ptr<Shared> shared)
-    : bus_(bus), shared_(std::move(shared)) {}
+ReopenService::ReopenService(std::shared_ptr<Shared> shared, std::unique_ptr<dbus::ExportedObject> object)
+    : shared_(std::move(shared)), object_(std::move(object)) {}
 
 ReopenService::~ReopenService() {
     shared_->alive = false;
-    // Also after the bus went away: the object's slot holds the closed connection.
-    shared_->slot = sd_bus_slot_unref(shared_->slot);
+    object_.reset();
 }
 
 std::string askRunningKorvaneToReopen() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/host/dbus/BusConnections.h"
+#include "platform/host/dbus/ExportedObject.h"
 
 namespace platform::host {
 
@@ -30,10 +31,10 @@ public:
     struct Shared;
 
 private:
-    ReopenService(dbus::BusConnections& bus, std::shared_ptr<Shared> shared);
+    ReopenService(std::shared_ptr<Shared> shared, std::unique_ptr<dbus::ExportedObject> object);
 
-    dbus::BusConnections& bus_;
     std::shared_ptr<Shared> shared_;
+    std::unique_ptr<dbus::ExportedObject> object_;
 };
 
 // The second start's side: asks the Korvane running on this session bus to

@@ -41,7 +41,7 @@ HostPowerAssertions::HostPowerAssertions(dbus::BusConnections& bus, Log& log,
 }
 
 void HostPowerAssertions::followCookieServices() {
-    std::vector<std::string> followed;
+    auto& followed = followedServices_;
     for (const auto* inhibitor : {&suspendInhibitor_, &displayKeeper_.inhibitor}) {
         if (!*inhibitor || std::find(followed.begin(), followed.end(), (*inhibitor)->service) != followed.end()) continue;
         const std::string service = (*inhibitor)->service;
@@ -86,6 +86,38 @@ void HostPowerAssertions::takeMissingLoginManagerLocks(std::function<void(bool)>
     }
     for (const auto id : missing) holdSystem(id);
     answers.finish();
+}
+
+std::vector<std::string> HostPowerAssertions::useDesktopInhibitors(std::optional<CookieInhibitor> suspend,
+                                                                   std::optional<CookieInhibitor> display) {
+    std::vector<std::string> taken;
+    const bool newSuspend = !suspendInhibitor_ && suspend;
+    const bool newDisplay = !displayKeeper_.inhibitor && display;
+    if (newSuspend) {
+        suspendInhibitor_ = std::move(suspend);
+        taken.push_back(suspendInhibitor_->label);
+    }
+    if (newDisplay) {
+        displayKeeper_.inhibitor = std::move(display);
+        // The session manager may serve both.
+        if (taken.empty() || taken.front() != displayKeeper_.inhibitor->label) {
+            taken.push_back(displayKeeper_.inhibitor->label);
+        }
+    }
+    if (taken.empty()) return taken;
+    followCookieServices();
+    std::vector<system::AssertionId> wanting;
+    for (auto& held : held_) {
+        // The suspend inhibitor comes with the login manager's block; one
+        // not held yet takes it once held.
+        const bool wants = keepsSystemAwake(held) ? newSuspend && held.fd >= 0 && !held.cookieAsked : newDisplay;
+        if (!wants || held.cookie) continue;
+        if (keepsSystemAwake(held)) held.cookieAsked = true;
+        wanting.push_back(held.record.id);
+    }
+    // Refused, the assertion stays as it was held until now.
+    for (const auto id : wanting) takeCookie(id, [](bool) {});
+    return taken;
 }
 
 void HostPowerAssertions::retakeCookies(const std::string& service) {

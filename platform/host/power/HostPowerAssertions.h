@@ -53,6 +53,13 @@ public:
     int forgetLoginManagerLocks();
     void takeMissingLoginManagerLocks(std::function<void(bool)> report);
 
+    // A session bus that was late answers with the desktop's own inhibitors:
+    // those missing until now are used from here on, and taken at once for
+    // the assertions held (a display kept on through the X screen saver stays
+    // so too until released). Answers the labels of those it took up.
+    std::vector<std::string> useDesktopInhibitors(std::optional<CookieInhibitor> suspend,
+                                                  std::optional<CookieInhibitor> display);
+
 private:
     struct Held {
         system::AssertionRecord record;
@@ -98,6 +105,7 @@ private:
     std::vector<Held> held_;
     system::AssertionId nextId_ = 1;
     std::int32_t pid_;
+    std::vector<std::string> followedServices_;
     std::vector<std::shared_ptr<void>> serviceWatches_;
     bool saidNoIdleBlock_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // for work left on the run loop

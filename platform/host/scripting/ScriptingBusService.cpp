@@ -13,6 +13,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
+#include "platform/host/dbus/ExportedObject.h"
 #include "platform/system/ScriptOptionLimits.h"
 
 namespace platform::host {
@@ -43,7 +44,6 @@ struct ScriptingBusService::Shared {
     dbus::BusConnections& bus;
     system::ScriptingBridge& bridge;
     bool alive = true;
-    sd_bus_slot* slot = nullptr;
     // Calls handed to the main loop and not answered yet, and the bytes of
     // their options: each holds its message until it is answered.
     std::size_t waiting = 0;
@@ -234,31 +234,20 @@ std::unique_ptr<ScriptingBusService> ScriptingBusService::make(dbus::BusConnecti
         return nullptr;
     }
     auto shared = std::shared_ptr<Shared>(new Shared{bus, bridge});
-    const auto registered = bus.call<bool>(dbus::BusKind::Session, [shared](sd_bus* connection) -> std::optional<bool> {
-        if (sd_bus_add_object_vtable(connection, &shared->slot, kObjectPath, kInterface, kVtable, shared.get()) < 0) {
-            return false;
-        }
-        if (sd_bus_request_name(connection, kBusName, 0) < 0) {
-            shared->slot = sd_bus_slot_unref(shared->slot);
-            return false;
-        }
-        return true;
-    });
-    if (!registered || !*registered) {
+    auto object = dbus::ExportedObject::make(bus, {kObjectPath, kInterface, kVtable, kBusName}, shared.get());
+    if (!object) {
         bus.log().writeOnce("scripting.bus", "The scripting name is taken or cannot be had: scripts cannot reach Korvane");
         return nullptr;
     }
-    return std::unique_ptr<ScriptingBusService>(new ScriptingBusService(bus, std::move(shared)));
+    return std::unique_ptr<ScriptingBusService>(new ScriptingBusService(std::move(shared), std::move(object)));
 }
 
-ScriptingBusService::ScriptingBusService(dbus::BusConnections& bus, std::shared_ptr<Shared> shared)
-    : bus_(bus), shared_(std::move(shared)) {}
+ScriptingBusService::ScriptingBusService(std::shared_ptr<Shared> shared, std::unique_ptr<dbus::ExportedObject> object)
+    : shared_(std::move(shared)), object_(std::move(object)) {}
 
 ScriptingBusService::~ScriptingBusService() {
     shared_->alive = false;
-    bus_.run(dbus::BusKind::Session, [](sd_bus* connection) { sd_bus_release_name(connection, kBusName); });
-    // Also after the bus went away: the object's slot holds the closed connection.
-    shared_->slot = sd_bus_slot_unref(shared_->slot);
+    object_.reset();
 }
 
 }  // namespace platform::host

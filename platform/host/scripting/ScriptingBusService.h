@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/host/dbus/BusConnections.h"
+#include "platform/host/dbus/ExportedObject.h"
 #include "platform/system/ScriptingBridge.h"
 
 namespace platform::host {
@@ -34,10 +35,10 @@ public:
     struct Shared;
 
 private:
-    ScriptingBusService(dbus::BusConnections& bus, std::shared_ptr<Shared> shared);
+    ScriptingBusService(std::shared_ptr<Shared> shared, std::unique_ptr<dbus::ExportedObject> object);
 
-    dbus::BusConnections& bus_;
     std::shared_ptr<Shared> shared_;
+    std::unique_ptr<dbus::ExportedObject> object_;
 };
 
 }  // namespace platform::host

@@ -52,6 +52,16 @@ struct HostOnBuses {
         bus.reset();
     }
 
+    // Connects again with the session bus's daemon stopped, so that the
+    // session bus is late (run "pause_bus(False, False)" to let it answer);
+    // answers whether it is.
+    bool connectWithSessionBusLate() {
+        bus.reset();
+        if (buses.run("pause_bus(False, True)") != "OK None") return false;
+        bus = std::make_unique<platform::host::dbus::BusConnections>(*platform.runLoop, *platform.log);
+        return bus->connecting(platform::host::dbus::BusKind::Session);
+    }
+
     // Runs the main loop until the condition holds, for at most the limit.
     bool runUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(5)) {
         const auto end = std::chrono::steady_clock::now() + limit;

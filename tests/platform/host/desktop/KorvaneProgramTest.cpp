@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "tests/platform/host/HostFixtures.h"
-#include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
+#include "tests/platform/host/desktop/ProgramOnDesktop.h"
 #include "tests/platform/host/desktop/RunningKorvane.h"
 
 namespace {
@@ -172,14 +172,18 @@ TEST(KorvaneProgramTest, AStoppedSystemBusDoesNotHoldTheStart) {
 }
 
 // A system bus that answers late brings the services it lacked at the start
-// as if they had just appeared: the network manager's Wi-Fi network starts
-// the trigger's session, and the lid, the login session and the Bluetooth
-// daemon are used.
+// as if they had just appeared: the network manager's Wi-Fi network and
+// logind's idle hint start the trigger's session, and the lid, the login
+// session and the Bluetooth daemon are used.
 TEST(KorvaneProgramTest, AStoppedSystemBusBringsItsServicesOnceItAnswers) {
     DesktopBuses buses({"logind", "upower", "networkmanager", "bluez"});
     ASSERT_TRUE(buses.ready());
     TemporaryFolder home;
-    storeOneTrigger(home, "At home", "<key>SSID</key><string>Home</string>");
+    // Idle for more than a minute, by logind's hint alone: no display here.
+    storeOneTrigger(home, "At home, idle",
+                    "<key>SSID</key><string>Home</string><key>IdleTimeOperator</key><integer>0</integer>"
+                    "<key>IdleTime</key><string>1</string>");
+    ASSERT_EQ(buses.run("set_logind_idle(600)"), "OK None");
     ASSERT_EQ(buses.run("join_wifi('Home')").rfind("OK", 0), 0u);
     ASSERT_EQ(buses.run("pause_bus(True, True)"), "OK None");
     RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress());
@@ -205,23 +209,85 @@ TEST(KorvaneProgramTest, AStoppedSystemBusBringsItsServicesOnceItAnswers) {
 // A session bus that answers late: once it answers, scripts reach Korvane and
 // its item is in the panel.
 TEST(KorvaneProgramTest, AStoppedSessionBusGetsTheScriptingServiceAndThePanelItemOnceItAnswers) {
-    XvfbDisplay display;
-    ASSERT_TRUE(display.ready());
-    DesktopBuses buses({"logind", "sni-watcher"});
+    ProgramOnDesktop desktop({"logind", "sni-watcher"});
+    ASSERT_TRUE(desktop.ready());
+    auto& buses = desktop.buses;
+    ASSERT_EQ(buses.run("pause_bus(False, True)"), "OK None");
+    const auto korvane = desktop.start({"NO_AT_BRIDGE=1"});
+    ASSERT_TRUE(korvane->started());
+    ASSERT_TRUE(korvane->waitForLog("Korvane is running")) << korvane->log();
+    EXPECT_EQ(korvane->count("The session bus does not answer yet"), 1) << korvane->log();
+
+    ASSERT_EQ(buses.run("pause_bus(False, False)"), "OK None");
+    EXPECT_EQ(buses.run("wait_for(panel_item, 10) is not None"), "OK True") << korvane->log();
+    EXPECT_EQ(buses.run("korvane('session is active')"), "OK False") << korvane->log();
+    EXPECT_EQ(korvane->count("scripts cannot reach Korvane"), 0) << korvane->log();
+    const int status = korvane->stop(SIGINT);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane->log();
+}
+
+// A session bus that answers late brings the desktop's services it lacked at
+// the start: the running session keeps the desktop from suspending through
+// its session manager and the display on through the screen saver's
+// inhibitor from then on, and a session that ends is told through the
+// notification server.
+TEST(KorvaneProgramTest, AStoppedSessionBusBringsTheDesktopsServicesOnceItAnswers) {
+    DesktopBuses buses({"logind", "notifications", "screensaver", "gnome-session"});
     ASSERT_TRUE(buses.ready());
     TemporaryFolder home;
-    writePreferences(home, "<key>Show Welcome Window</key><integer>0</integer>");
+    startSessionAtLaunch(home);
     ASSERT_EQ(buses.run("pause_bus(False, True)"), "OK None");
-    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress(),
-                           {"DISPLAY=" + display.name(), "NO_AT_BRIDGE=1"});
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress());
     ASSERT_TRUE(korvane.started());
     ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
     EXPECT_EQ(korvane.count("The session bus does not answer yet"), 1) << korvane.log();
+    EXPECT_EQ(korvane.count("No notification server"), 0) << korvane.log();
 
     ASSERT_EQ(buses.run("pause_bus(False, False)"), "OK None");
-    EXPECT_EQ(buses.run("wait_for(panel_item, 10) is not None"), "OK True") << korvane.log();
-    EXPECT_EQ(buses.run("korvane('session is active')"), "OK False") << korvane.log();
-    EXPECT_EQ(korvane.count("scripts cannot reach Korvane"), 0) << korvane.log();
+    EXPECT_TRUE(korvane.waitForLog("The session bus answers: Korvane uses the inhibitor of the desktop's session "
+                                   "manager, the inhibitor of the desktop's screen saver, the screen saver, the screen "
+                                   "saver's idle time, the notification server now",
+                                   std::chrono::seconds(20)))
+        << korvane.log();
+    EXPECT_EQ(buses.run("wait_for(lambda: calls('screensaver', 'Inhibit'), 10)"),
+              "OK [['Korvane', 'Korvane (Single-Use - Display)']]")
+        << korvane.log();
+    // The session manager's flag 4: no automatic suspend.
+    EXPECT_EQ(buses.run("wait_for(lambda: [c[3] for c in calls('gnome-session', 'Inhibit')], 10)"), "OK [4]")
+        << korvane.log();
+
+    ASSERT_EQ(buses.run("korvane('start new session', {'duration': '1', 'interval': '1', "
+                        "'displaySleepAllowed': 'no'})"),
+              "OK True")
+        << korvane.log();
+    EXPECT_EQ(buses.run("wait_for(lambda: [c[3] for c in calls('notifications', 'Notify') if c[3] == "
+                        "'Session ended'], 10)"),
+              "OK ['Session ended']")
+        << korvane.log();
+    const int status = korvane.stop(SIGINT);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
+}
+
+// With no system bus at all, the idle time a late session bus brings is the
+// only one: an idle-time trigger starts its session once the bus answers.
+TEST(KorvaneProgramTest, AStoppedSessionBusBringsTheOnlyIdleTimeOnceItAnswers) {
+    DesktopBuses buses({"screensaver"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    // The screen saver says idle for 4 s: more than 0 minutes.
+    storeOneTrigger(home, "Idle", "<key>IdleTimeOperator</key><integer>0</integer><key>IdleTime</key><string>0</string>");
+    ASSERT_EQ(buses.run("pause_bus(False, True)"), "OK None");
+    const std::string nowhere = "unix:path=" + (home.path() / "no-bus").string();
+    RunningKorvane korvane(home, nowhere, buses.sessionAddress());
+    ASSERT_TRUE(korvane.started());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+
+    ASSERT_EQ(buses.run("pause_bus(False, False)"), "OK None");
+    EXPECT_TRUE(korvane.waitForLog("The session bus answers: Korvane uses the screen saver, the screen saver's idle "
+                                   "time now",
+                                   std::chrono::seconds(20)))
+        << korvane.log();
+    EXPECT_EQ(buses.run("wait_for(lambda: korvane('session is active'), 10)"), "OK True") << korvane.log();
     const int status = korvane.stop(SIGINT);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
 }

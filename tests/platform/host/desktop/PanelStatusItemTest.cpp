@@ -34,8 +34,8 @@
 #include "tests/platform/host/HostFixtures.h"
 #include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
+#include "tests/platform/host/desktop/ProgramOnDesktop.h"
 #include "tests/platform/host/desktop/RunningKorvane.h"
-#include "tests/platform/host/desktop/TopLevelTitles.h"
 
 namespace {
 
@@ -518,56 +518,46 @@ TEST_F(PanelStatusItemTest, RegistersAgainWhenTheWatcherComesBack) {
     EXPECT_TRUE(until([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
 }
 
+// Starts the program on the desktop and waits until its item is in the panel.
+void startInThePanel(ProgramOnDesktop& desktop, std::unique_ptr<RunningKorvane>& korvane) {
+    ASSERT_TRUE(desktop.ready());
+    korvane = desktop.start();
+    ASSERT_TRUE(korvane->started());
+    ASSERT_TRUE(korvane->waitForLog("Korvane is running")) << korvane->log();
+    ASSERT_EQ(desktop.buses.run("wait_for(panel_item) is not None"), "OK True") << korvane->log();
+}
+
 // The real program on a desktop: its item is in the panel, the panel's
 // clicks start a session, and the menu's Quit item ends the program.
 TEST(PanelProgramTest, KorvaneOnADesktopIsInThePanelAndQuitsFromItsMenu) {
-    XvfbDisplay display;
-    ASSERT_TRUE(display.ready());
-    DesktopBuses buses({"logind", "screensaver", "sni-watcher"});
-    ASSERT_TRUE(buses.ready());
-    TemporaryFolder home;
-    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress(), {"DISPLAY=" + display.name()});
-    ASSERT_TRUE(korvane.started());
-    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
-    ASSERT_EQ(buses.run("wait_for(panel_item) is not None"), "OK True") << korvane.log();
+    ProgramOnDesktop desktop({"logind", "screensaver", "sni-watcher"}, nullptr);
+    auto& buses = desktop.buses;
+    std::unique_ptr<RunningKorvane> korvane;
+    ASSERT_NO_FATAL_FAILURE(startInThePanel(desktop, korvane));
     EXPECT_EQ(buses.run("len(panel_icon()) > 0 and all(opaque > 0 for _, _, _, opaque in panel_icon())"), "OK True");
 
     ASSERT_EQ(buses.run("panel_choose('Indefinitely')"), "OK True");
-    EXPECT_EQ(buses.run("wait_for(lambda: korvane('session is active'))"), "OK True") << korvane.log();
+    EXPECT_EQ(buses.run("wait_for(lambda: korvane('session is active'))"), "OK True") << korvane->log();
 
     ASSERT_EQ(buses.run("panel_choose('Quit Korvane')"), "OK True");
-    EXPECT_TRUE(korvane.waitForLog("Korvane has quit")) << korvane.log();
-    const int status = korvane.stop(0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane.log();
+    EXPECT_TRUE(korvane->waitForLog("Korvane has quit")) << korvane->log();
+    const int status = korvane->stop(0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane->log();
 }
 
 // The toolkit waits for the first window; the window then comes all the same.
 TEST(PanelProgramTest, ThePreferencesWindowOpensFromThePanelMenuOnTheDisplay) {
-    XvfbDisplay display;
-    ASSERT_TRUE(display.ready());
-    DesktopBuses buses({"logind", "screensaver", "sni-watcher"});
-    ASSERT_TRUE(buses.ready());
-    TemporaryFolder home;
-    writePreferences(home, "<key>Show Welcome Window</key><integer>0</integer>");
-    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress(), {"DISPLAY=" + display.name()});
-    ASSERT_TRUE(korvane.started());
-    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
-    ASSERT_EQ(buses.run("wait_for(panel_item) is not None"), "OK True") << korvane.log();
-    const auto hasPreferences = [&] {
-        const auto titles = topLevelTitles(display.name());
-        return std::find(titles.begin(), titles.end(), "Korvane Preferences") != titles.end();
-    };
-    EXPECT_FALSE(hasPreferences());
+    ProgramOnDesktop desktop({"logind", "screensaver", "sni-watcher"});
+    auto& buses = desktop.buses;
+    std::unique_ptr<RunningKorvane> korvane;
+    ASSERT_NO_FATAL_FAILURE(startInThePanel(desktop, korvane));
+    EXPECT_FALSE(desktop.showsWithin("Korvane Preferences", std::chrono::milliseconds(0)));
 
     ASSERT_EQ(buses.run("panel_choose('Preferences…')"), "OK True");
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!hasPreferences() && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(hasPreferences()) << korvane.log();
-    EXPECT_EQ(korvane.log().find("No display to show windows on"), std::string::npos) << korvane.log();
-    const int status = korvane.stop(SIGTERM);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane.log();
+    EXPECT_TRUE(desktop.showsWithin("Korvane Preferences", std::chrono::seconds(10))) << korvane->log();
+    EXPECT_EQ(korvane->log().find("No display to show windows on"), std::string::npos) << korvane->log();
+    const int status = korvane->stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane->log();
 }
 
 TEST(PanelProgramTest, KorvaneWithoutADisplayStaysHeadless) {

@@ -47,6 +47,24 @@ TEST(PortalAppearanceTest, ReadAtStartAndFollowedLiveWithEitherKindOfPortal) {
     }
 }
 
+// A session bus that has not answered at the start: the portal is read, and
+// followed, once it answers.
+TEST(PortalAppearanceTest, ALateSessionBusIsReadAndFollowedOnceItAnswers) {
+    using platform::host::dbus::BusKind;
+    HostOnBuses host({"portal-settings"}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.application);
+    auto& application = *host.platform.application;
+    ASSERT_EQ(host.buses.run("set_color_scheme(1, announce=False)"), "OK None");
+    ASSERT_TRUE(host.connectWithSessionBusLate());
+
+    const auto followed = DesktopAppearance::follow(*host.bus, application, {});
+    ASSERT_EQ(host.buses.run("pause_bus(False, False)"), "OK None");
+    EXPECT_TRUE(host.runUntil([&] { return application.systemAppearance() == Appearance::Dark; },
+                              std::chrono::seconds(10)));
+    ASSERT_EQ(host.buses.run("set_color_scheme(2)"), "OK None");
+    EXPECT_TRUE(host.runUntil([&] { return application.systemAppearance() == Appearance::Light; }));
+}
+
 TEST(PortalAppearanceTest, WithoutThePortalTheLookStaysLightAndTheLogSaysSoOnce) {
     HostOnBuses host({}, HostOnBuses::With::InterfaceServices);
     ASSERT_TRUE(host.buses.ready() && host.platform.application);

@@ -52,6 +52,16 @@ struct WithoutDisplay {
     ScopedVariable wayland{"WAYLAND_DISPLAY", nullptr};
 };
 
+// One key bound to a stored shortcut, and the desktop's source installed.
+ui::HotkeyBinder& bindOneShortcut(HostOnBuses& host) {
+    auto& binder = *host.platform.hotkeys;
+    host.platform.defaults->setObject(
+        kKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
+    binder.bind(kKey, [] {});
+    platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
+    return binder;
+}
+
 TEST(PortalHotkeysTest, BoundInAPortalSessionRunWhenActivatedAndBoundAnewWhenChanged) {
     WithoutDisplay noX;
     HostOnBuses host({"portal-shortcuts"}, HostOnBuses::With::InterfaceServices);
@@ -102,15 +112,30 @@ TEST(PortalHotkeysTest, AWaylandSessionTakesThePortalBeforeTheXDisplay) {
         ScopedVariable session{"WAYLAND_DISPLAY", wayland ? "wayland-0" : nullptr};
         HostOnBuses host({"portal-shortcuts"}, HostOnBuses::With::InterfaceServices);
         ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
-        auto& binder = *host.platform.hotkeys;
-        host.platform.defaults->setObject(
-            kKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
-        binder.bind(kKey, [] {});
-        platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
+        auto& binder = bindOneShortcut(host);
         EXPECT_TRUE(binder.offeredByDesktop().get());
         EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 2) != []"), wayland ? "OK True" : "OK False")
             << (wayland ? "Wayland session" : "X session");
     }
+}
+
+// A Wayland session whose session bus answers late: no shortcuts at the start,
+// the portal's once the bus answers.
+TEST(PortalHotkeysTest, ALateSessionBusGivesThePortalsShortcutsOnceItAnswers) {
+    using platform::host::dbus::BusKind;
+    ScopedVariable x{"DISPLAY", nullptr};
+    ScopedVariable session{"WAYLAND_DISPLAY", "wayland-0"};
+    HostOnBuses host({"portal-shortcuts"}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
+    ASSERT_TRUE(host.connectWithSessionBusLate());
+    auto& binder = bindOneShortcut(host);
+    EXPECT_FALSE(binder.offeredByDesktop().get());
+
+    ASSERT_EQ(host.buses.run("pause_bus(False, False)"), "OK None");
+    ASSERT_TRUE(host.runUntil([&] { return host.bus->connected(BusKind::Session); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(platform::host::takeLatePortalHotkeys(binder, *host.bus));
+    EXPECT_TRUE(binder.offeredByDesktop().get());
+    EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 5) != []"), "OK True");
 }
 
 }  // namespace

@@ -471,10 +471,10 @@ def panel_event(entry_id, event, wait=True, menu=None):
                                              dbus_interface=DBUSMENU, ignore_reply=not wait)
 
 
-def korvane(command):
-    """Asks the running program through its scripting channel."""
+def korvane(command, options=None):
+    """Asks the running program through its scripting channel, with the command's options."""
     service = DBusTestCase.get_dbus(False).get_object('com.qz.Korvane', '/com/qz/Korvane')
-    return plain(service.Perform(command, dbus.Dictionary({}, signature='ss'),
+    return plain(service.Perform(command, dbus.Dictionary(options or {}, signature='ss'),
                                  dbus_interface='com.qz.Korvane.Scripting'))
 
 
