@@ -1,5 +1,6 @@
 // Opening the status menu during a session: the menu rebuilds its session
-// section and details, mirrors the quick preferences, then closes again.
+// section and details, mirrors the quick preferences, then closes again. And
+// each second of the open menu, what the panel is told of it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "bench/LaunchedController.h"
 #include "interface/MainInterface.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/host/panel/MenuLayout.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/ui/Application.h"
 
@@ -50,5 +52,30 @@ void BM_SessionDetailsRefresh(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SessionDetailsRefresh)->Unit(benchmark::kMicrosecond);
+
+// A second of the open menu in the panel: the countdown's tick changed the
+// details text (not timed), then what changed is found for the panel.
+void BM_OpenMenuChangesForThePanel(benchmark::State& state) {
+    Launched launched;
+    auto& tracking = launched.sim->application->menuTracking();
+    tracking.open(launched.app->statusMenu);
+    platform::host::panel::MenuIds ids;
+    platform::host::panel::MenuLayout layout = ids.layoutOf(*launched.app->statusMenu);
+    size_t changed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        launched.sim->runLoop->advanceBy(1.0);
+        state.ResumeTiming();
+        const auto change = ids.changesSince(*launched.app->statusMenu, layout);
+        if (!change) {
+            layout = ids.layoutOf(*launched.app->statusMenu);
+        } else {
+            changed += change->properties.size();
+        }
+    }
+    tracking.close();
+    state.counters["changed_entries"] = benchmark::Counter(static_cast<double>(changed), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OpenMenuChangesForThePanel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -11,6 +12,29 @@
 #include "platform/ui/TextField.h"
 
 namespace platform::host::panel {
+
+// What one entry shows, read in place: a menu item, or a control of an
+// item's view.
+struct ShownEntry {
+    enum class Toggle { None, Checkmark, Radio };
+    const ui::MenuItem* item = nullptr;
+    const ui::Control* control = nullptr;
+    bool separator = false;
+    std::string_view label;
+    // A label's text, which its control hands out as a copy: held here, so
+    // the entry can be copied.
+    std::optional<std::string> labelText;
+    std::string_view text() const { return labelText ? std::string_view(*labelText) : label; }
+    bool enabled = true;
+    bool visible = true;
+    // For controls; an item is a checkmark from its first tick on.
+    Toggle toggle = Toggle::None;
+    int state = 0;  // 1 on, 0 off, -1 mixed
+    bool submenu = false;
+    // A control's view as enabled and visible as its item and superviews make it.
+    bool inheritedEnabled = true;
+    bool inheritedVisible = true;
+};
 
 namespace {
 
@@ -53,37 +77,12 @@ std::vector<std::vector<std::string>> shortcutOf(const ui::MenuItem& item) {
     return {keys};
 }
 
-// What one entry shows, read in place: a menu item, or a control of an
-// item's view.
-struct ShownEntry {
-    enum class Toggle { None, Checkmark, Radio };
-    const ui::MenuItem* item = nullptr;
-    const ui::Control* control = nullptr;
-    bool separator = false;
-    std::string_view label;
-    std::string labelText;  // a label's text, which its control hands out as a copy
-    bool enabled = true;
-    bool visible = true;
-    // For controls; an item is a checkmark from its first tick on.
-    Toggle toggle = Toggle::None;
-    int state = 0;  // 1 on, 0 off, -1 mixed
-    bool submenu = false;
-};
-
-// Walks a menu as the panel shows it: open(entry) for each entry, then that
-// entry's submenu, then close(). The whole layout and the changes since it
-// both read the menu through this one walk, so they cannot disagree.
-template <typename Open, typename Close>
-void walkControls(const ui::View& view, bool enabled, bool visible, const Open& open, const Close& close) {
-    visible = visible && !view.isHidden();
-    for (const auto& subview : view.subviews()) {
-        walkControls(*subview, enabled, visible, open, close);
-    }
-    const auto* control = dynamic_cast<const ui::Control*>(&view);
-    if (control == nullptr) return;
+// What a control of an item's view shows, in a view as enabled and visible
+// as given.
+ShownEntry controlEntry(const ui::Control& control, bool enabled, bool visible) {
     ShownEntry entry;
-    entry.control = control;
-    if (const auto* button = dynamic_cast<const ui::Button*>(control)) {
+    entry.control = &control;
+    if (const auto* button = dynamic_cast<const ui::Button*>(&control)) {
         entry.label = button->title();
         entry.enabled = enabled && button->isEnabled();
         entry.visible = visible;
@@ -96,32 +95,63 @@ void walkControls(const ui::View& view, bool enabled, bool visible, const Open& 
         }
     } else {
         // A label: its text, never clickable.
-        entry.labelText = control->stringValue();
-        entry.label = entry.labelText;
+        entry.labelText = control.stringValue();
         entry.enabled = false;
-        entry.visible = visible && !entry.label.empty();
+        entry.visible = visible && !entry.labelText->empty();
     }
+    return entry;
+}
+
+// What a menu item at a depth of submenus shows.
+ShownEntry itemEntry(const ui::MenuItem& item, int depth) {
+    ShownEntry entry;
+    entry.item = &item;
+    entry.separator = item.isSeparatorItem();
+    entry.label = item.title();
+    entry.enabled = item.isEnabled();
+    entry.visible = !item.isHidden();
+    entry.state = item.state();
+    entry.submenu = !entry.separator && item.submenu() && depth < kDeepestSubmenu;
+    return entry;
+}
+
+// Walks a menu as the panel shows it: open(entry) for each entry, then that
+// entry's submenu, then close(); holds(object) for each menu, view and item
+// that holds others (a submenu, a view, subviews), whose changes may move
+// entries or change what several show. The whole layout and the changes
+// since it both read the menu through this one walk, so they cannot disagree.
+template <typename Open, typename Close, typename Holds>
+void walkControls(const ui::View& view, bool enabled, bool visible, const Open& open, const Close& close,
+                  const Holds& holds) {
+    const auto* control = dynamic_cast<const ui::Control*>(&view);
+    if (control == nullptr || !view.subviews().empty()) holds(view, view);
+    const bool inherited = visible;
+    visible = visible && !view.isHidden();
+    for (const auto& subview : view.subviews()) {
+        walkControls(*subview, enabled, visible, open, close, holds);
+    }
+    if (control == nullptr) return;
+    // Its own hidden flag is read again with it.
+    ShownEntry entry = controlEntry(*control, enabled, visible);
+    entry.inheritedEnabled = enabled;
+    entry.inheritedVisible = inherited;
     open(entry);
     close();
 }
 
-template <typename Open, typename Close>
-void walkMenu(const ui::Menu& menu, int depth, const Open& open, const Close& close) {
+template <typename Open, typename Close, typename Holds>
+void walkMenu(const ui::Menu& menu, int depth, const Open& open, const Close& close, const Holds& holds) {
+    holds(menu, menu);
     for (const auto& item : menu.items()) {
         if (item->view()) {
-            walkControls(*item->view(), item->isEnabled(), !item->isHidden(), open, close);
+            holds(*item, *item);
+            walkControls(*item->view(), item->isEnabled(), !item->isHidden(), open, close, holds);
             continue;
         }
-        ShownEntry entry;
-        entry.item = item.get();
-        entry.separator = item->isSeparatorItem();
-        entry.label = item->title();
-        entry.enabled = item->isEnabled();
-        entry.visible = !item->isHidden();
-        entry.state = item->state();
-        entry.submenu = !entry.separator && item->submenu() && depth < kDeepestSubmenu;
+        ShownEntry entry = itemEntry(*item, depth);
+        if (item->submenu()) holds(*item, *item);
         open(entry);
-        if (entry.submenu) walkMenu(*item->submenu(), depth + 1, open, close);
+        if (entry.submenu) walkMenu(*item->submenu(), depth + 1, open, close, holds);
         close();
     }
 }
@@ -159,7 +189,7 @@ private:
 // What an entry shows, its object and place left out.
 uint64_t printOf(const ShownEntry& shown) {
     Fingerprint print;
-    print.addText(shown.label);
+    print.addText(shown.text());
     print.addValue(std::array<int, 6>{shown.separator, shown.enabled, shown.visible, static_cast<int>(shown.toggle),
                                       shown.state, shown.submenu});
     if (shown.item) {
@@ -192,7 +222,7 @@ void compareEntries(int32_t id, const MenuEntry& before, const MenuEntry& after,
 // What the panel is told of one entry; an item once ticked keeps its check box.
 MenuProperties propertiesOf(const ShownEntry& shown, bool& ticked) {
     if (shown.separator) return {{"type", std::string("separator")}, {"visible", shown.visible}};
-    MenuProperties properties = standardEntry(shown.label, shown.enabled, shown.visible);
+    MenuProperties properties = standardEntry(shown.text(), shown.enabled, shown.visible);
     ShownEntry::Toggle toggle = shown.toggle;
     if (shown.item) {
         ticked = ticked || shown.state != 0;
@@ -233,26 +263,86 @@ MenuLayout MenuIds::layoutOf(const ui::Menu& menu) {
     layout.entries[0].properties = {{"children-display", std::string("submenu")}};
     shown_.clear();
     walked_.clear();
+    holders_.clear();
+    counted_ = true;
     std::vector<int32_t> parents{0};
     const auto open = [&](const ShownEntry& shown) {
         const Ref<Object> held = shown.item ? const_cast<ui::MenuItem*>(shown.item)->shared_from_this()
                                             : const_cast<ui::Control*>(shown.control)->weak_from_this().lock();
         const int32_t id = held ? idOf(held) : -1;
-        walked_.push_back({objectOf(shown), parents.size(), shown.submenu, printOf(shown), id});
+        counted_ = counted_ && held != nullptr;
+        Walked walked;
+        walked.object = objectOf(shown);
+        walked.depth = parents.size();
+        walked.submenu = shown.submenu;
+        walked.print = printOf(shown);
+        walked.id = id;
+        walked.item = shown.item;
+        walked.control = shown.control;
+        walked.inheritedEnabled = shown.inheritedEnabled;
+        walked.inheritedVisible = shown.inheritedVisible;
+        walked.alive = held;
+        walked.changes = shown.item ? shown.item->changeCount() : shown.control->changeCount();
+        walked_.push_back(std::move(walked));
         parents.push_back(id);
         if (id < 0) return;
         layout.entries[parents[parents.size() - 2]].children.push_back(id);
         layout.entries[id].properties = propertiesOf(shown, ticked_[id]);
     };
-    walkMenu(menu, 0, open, [&] { parents.pop_back(); });
+    walkMenu(menu, 0, open, [&] { parents.pop_back(); }, [&](const Object& holder, const ui::ChangeCount& counted) {
+        holders_.push_back({&counted, holder.weak_from_this(), counted.changeCount()});
+    });
     // Forget the objects that are gone, so their addresses can be reused.
     std::erase_if(ids_, [](const auto& entry) { return entry.second.first.expired(); });
     return layout;
 }
 
+void MenuIds::noteChanges(Walked& walked, const ShownEntry& shown, MenuLayout& layout, MenuLayoutChange& change) {
+    walked.changes = shown.item ? shown.item->changeCount() : shown.control->changeCount();
+    const uint64_t print = printOf(shown);
+    if (print == walked.print) return;
+    walked.print = print;
+    if (walked.id < 0) return;
+    MenuEntry& entry = layout.entries[walked.id];
+    MenuEntry now{propertiesOf(shown, ticked_[walked.id]), {}};
+    compareEntries(walked.id, entry, now, change);
+    entry.properties = std::move(now.properties);
+}
+
+bool MenuIds::changedEntriesOnly(MenuLayout& layout, MenuLayoutChange& change) {
+    if (!counted_) return false;
+    for (const Holder& holder : holders_) {
+        if (holder.alive.expired() || holder.counted->changeCount() != holder.changes) return false;
+    }
+    // Each entry that changed, read alone; all are known to be in their
+    // places before any is noted.
+    const auto readAgain = [](const Walked& walked) {
+        return walked.item ? itemEntry(*walked.item, static_cast<int>(walked.depth) - 1)
+                           : controlEntry(*walked.control, walked.inheritedEnabled,
+                                          walked.inheritedVisible && !walked.control->isHidden());
+    };
+    const auto changedSince = [](const Walked& walked) {
+        return (walked.item ? walked.item->changeCount() : walked.control->changeCount()) != walked.changes;
+    };
+    for (const Walked& walked : walked_) {
+        if (!changedSince(walked)) continue;
+        // A submenu or subviews that came: entries may have come with them.
+        if (readAgain(walked).submenu != walked.submenu ||
+            (walked.control && !walked.control->subviews().empty())) {
+            return false;
+        }
+    }
+    for (Walked& walked : walked_) {
+        if (changedSince(walked)) noteChanges(walked, readAgain(walked), layout, change);
+    }
+    return true;
+}
+
 std::optional<MenuLayoutChange> MenuIds::changesSince(const ui::Menu& menu, MenuLayout& layout) {
     if (anyShownGone()) return std::nullopt;
     MenuLayoutChange change;
+    if (changedEntriesOnly(layout, change)) return change;
+    std::vector<Holder> holders;
     size_t at = 0;
     size_t depth = 1;
     bool moved = false;
@@ -265,17 +355,15 @@ std::optional<MenuLayoutChange> MenuIds::changesSince(const ui::Menu& menu, Menu
             return;
         }
         Walked& last = walked_[at++];
-        const uint64_t print = printOf(shown);
-        if (print == last.print) return;
-        last.print = print;
-        if (last.id < 0) return;
-        MenuEntry& entry = layout.entries[last.id];
-        MenuEntry now{propertiesOf(shown, ticked_[last.id]), {}};
-        compareEntries(last.id, entry, now, change);
-        entry.properties = std::move(now.properties);
+        last.inheritedEnabled = shown.inheritedEnabled;
+        last.inheritedVisible = shown.inheritedVisible;
+        noteChanges(last, shown, layout, change);
     };
-    walkMenu(menu, 0, open, [&] { --depth; });
+    walkMenu(menu, 0, open, [&] { --depth; }, [&](const Object& holder, const ui::ChangeCount& counted) {
+        holders.push_back({&counted, holder.weak_from_this(), counted.changeCount()});
+    });
     if (moved || at != walked_.size()) return std::nullopt;
+    holders_ = std::move(holders);
     return change;
 }
 
@@ -285,7 +373,8 @@ Ref<Object> MenuIds::shown(int32_t id) const {
 }
 
 bool MenuIds::anyShownGone() const {
-    return std::any_of(shown_.begin(), shown_.end(), [](const auto& entry) { return entry.second.expired(); });
+    return std::any_of(walked_.begin(), walked_.end(),
+                       [](const Walked& walked) { return walked.id >= 0 && walked.alive.expired(); });
 }
 
 int32_t MenuIds::idOf(const Ref<Object>& object) {

@@ -9,9 +9,17 @@
 #include <vector>
 
 #include "platform/foundation/Object.h"
+#include "platform/ui/Changes.h"
 #include "platform/ui/Menu.h"
 
+namespace platform::ui {
+class Control;
+}  // namespace platform::ui
+
 namespace platform::host::panel {
+
+// What one entry shows, read in place (MenuLayout.cpp).
+struct ShownEntry;
 
 // A menu as the panel's menu protocol describes it: every entry an id (0 is
 // the menu itself) with named properties and the ids of its children. Taken
@@ -51,8 +59,10 @@ public:
     // What changed since the last layout when every entry stayed in its place:
     // the changed properties of those entries, also put into the layout.
     // Nothing when an entry came, went or moved: the layout is then taken
-    // again whole. Reads the menu once and builds only the changed entries, so
-    // a countdown's text changing each second costs next to nothing.
+    // again whole. While no menu, view or item holding entries changed, only
+    // the entries whose objects counted a change are read; else the menu is
+    // read once; either way only the changed entries are built, so a
+    // countdown's text changing each second costs next to nothing.
     std::optional<MenuLayoutChange> changesSince(const ui::Menu& menu, MenuLayout& layout);
     // The menu item or control of an id of the last layout; empty when gone.
     Ref<Object> shown(int32_t id) const;
@@ -62,16 +72,36 @@ public:
 
 private:
     // An entry as last read: its object, its place (the depth of its menu,
-    // whether it opens a submenu) and a print of what it showed.
+    // whether it opens a submenu), a print of what it showed and the object's
+    // count of changes then; for a control, how enabled and visible its item
+    // and superviews made it. An entry whose count stayed showed no change.
     struct Walked {
         const void* object = nullptr;
         size_t depth = 0;
         bool submenu = false;
         uint64_t print = 0;
         int32_t id = -1;
+        const ui::MenuItem* item = nullptr;
+        const ui::Control* control = nullptr;
+        bool inheritedEnabled = true;
+        bool inheritedVisible = true;
+        std::weak_ptr<Object> alive;
+        uint64_t changes = 0;
+    };
+    // A menu, item or view that holds entries (a submenu, a view, subviews),
+    // with its count of changes when last read: while none of these changed,
+    // every entry is where it was and shows what it did, bar its own changes.
+    struct Holder {
+        const ui::ChangeCount* counted = nullptr;
+        std::weak_ptr<const Object> alive;
+        uint64_t changes = 0;
     };
 
     int32_t idOf(const Ref<Object>& shown);
+    // The changes of the entries whose own count changed, read alone, into
+    // change; false (nothing read) when the menu must be walked.
+    bool changedEntriesOnly(MenuLayout& layout, MenuLayoutChange& change);
+    void noteChanges(Walked& walked, const ShownEntry& shown, MenuLayout& layout, MenuLayoutChange& change);
 
     std::map<const Object*, std::pair<std::weak_ptr<Object>, int32_t>> ids_;
     std::map<int32_t, std::weak_ptr<Object>> shown_;
@@ -80,6 +110,9 @@ private:
     int32_t next_ = 1;
     // The entries of the last layout in the order the menu is read.
     std::vector<Walked> walked_;
+    std::vector<Holder> holders_;
+    // Whether every object read could be held, so its changes can be counted.
+    bool counted_ = false;
 };
 
 }  // namespace platform::host::panel

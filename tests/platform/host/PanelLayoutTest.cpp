@@ -26,8 +26,9 @@ using platform::host::panel::panelPixmaps;
 
 struct Built {
     platform::Ref<ui::Menu> menu = std::make_shared<ui::Menu>();
-    platform::Ref<ui::MenuItem> ticked, quit, hidden, opener, inner;
+    platform::Ref<ui::MenuItem> ticked, quit, hidden, opener, inner, viewItem;
     platform::Ref<ui::Button> box;
+    platform::Ref<ui::TextField> details;
 };
 
 // A menu with every kind of entry: a ticked item, a separator, an item with a
@@ -45,12 +46,13 @@ Built buildMenu() {
     b.inner = submenu->addItemWithTitle("Inner");
     b.opener->setSubmenu(submenu);
     auto view = std::make_shared<ui::View>(platform::graphics::Rect{0, 0, 200, 44});
-    view->addSubview(ui::TextField::label("Details"));
+    b.details = ui::TextField::label("Details");
+    view->addSubview(b.details);
     b.box = ui::Button::checkbox("Allow");
     view->addSubview(b.box);
-    auto viewItem = ui::MenuItem::make("ignored");
-    viewItem->setView(view);
-    b.menu->addItem(viewItem);
+    b.viewItem = ui::MenuItem::make("ignored");
+    b.viewItem->setView(view);
+    b.menu->addItem(b.viewItem);
     return b;
 }
 
@@ -171,6 +173,12 @@ TEST(PanelLayoutTest, ChangesSinceTheLastLayoutAreFoundWithoutBuildingItAgain) {
         {"a box in a view", Seen::Properties, [&] { b.box->setState(ui::ControlState::On); }},
         {"a box's title", Seen::Properties, [&] { b.box->setTitle("Allow it"); }},
         {"a view hidden", Seen::Properties, [&] { b.box->setHidden(true); }},
+        {"a label's text", Seen::Properties, [&] { b.details->setStringValue("Details 59"); }},
+        {"a label emptied", Seen::Properties, [&] { b.details->setStringValue(""); }},
+        {"a view's item disabled", Seen::Properties, [&] { b.viewItem->setEnabled(false); }},
+        {"a box shown again in a disabled view", Seen::Properties, [&] { b.box->setHidden(false); }},
+        {"the view's item hidden", Seen::Properties, [&] { b.viewItem->setHidden(true); }},
+        {"a label's text in a hidden view", Seen::Properties, [&] { b.details->setStringValue("Details 58"); }},
         {"an item moved down a level", Seen::Structure, [&] {
              b.menu->removeItem(b.quit.get());
              b.opener->submenu()->addItem(b.quit);
@@ -181,6 +189,7 @@ TEST(PanelLayoutTest, ChangesSinceTheLastLayoutAreFoundWithoutBuildingItAgain) {
              b.opener->submenu()->addItem(b.quit);
          }},
         {"a submenu taken away", Seen::Structure, [&] { b.opener->setSubmenu(nullptr); }},
+        {"an item given a submenu", Seen::Structure, [&] { b.ticked->setSubmenu(std::make_shared<ui::Menu>()); }},
         {"an item added at the end", Seen::Structure, [&] { b.menu->addItemWithTitle("Last"); }},
     };
     for (const auto& [what, seen, change] : changes) {
