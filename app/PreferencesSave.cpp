@@ -55,8 +55,8 @@ void writeControls(AppDelegate& app) {
     const ScreenSaver& saver = app.screenSaver();
     store.setInteger(PrefKey::AllowScreenSaver, saver.allowed.get() ? 1 : 0);
     store.setInteger(PrefKey::ScreenSaverDelay, saver.delayStep.get());
-    if (app.pDrive_Interval) {
-        store.setString(PrefKey::DriveWakeInterval, app.pDrive_Interval->stringValue());
+    if (app.rizorAvude().intervalField) {
+        store.setString(PrefKey::DriveWakeInterval, app.rizorAvude().intervalField->stringValue());
     }
     if (app.pNotif_SessRemdrInt) {
         if (app.pNotif_SessRemdrInt->stringValue().empty()) {
