@@ -43,7 +43,7 @@ inline constexpr std::array<PopUpPreference, 4> kTagPopUpPreferences{{
 }};
 
 // Checkboxes whose stored value is the state, 0 or 1.
-inline constexpr std::array<CheckboxPreference, 32> kCheckboxPreferences{{
+inline constexpr std::array<CheckboxPreference, 30> kCheckboxPreferences{{
     {PrefKey::AllowDisplaySleep, &AppDelegate::pGen_AllowDispZzz},
     {PrefKey::StartSessionAtLaunch, &AppDelegate::pGen_NewSessAtLaunch},
     {PrefKey::StartSessionOnWake, &AppDelegate::pGen_StartSessOnWake},
