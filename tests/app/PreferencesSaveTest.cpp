@@ -36,7 +36,8 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
     }
     for (const char* key :
          {"Allow Screen Saver", "Screen Saver Delay", "Low Battery Percent", "Status Item Image Padding",
-          "Mouse Movement Smoothness", "Session Notification Interval"}) {
+          "Mouse Movement Smoothness", "Session Notification Interval", "Enable Rizor Avude",
+          "Show Woke Drives In Menu"}) {
         expectInteger(key);
     }
     EXPECT_EQ(stored("Drive Wake Interval"), Value("10"));
