@@ -16,6 +16,9 @@
 #include "app/LoginItemController.h"
 #include "app/SystemObservations.h"
 #include "features/closed_display/ClosedDisplay.h"
+#include "features/companion/CompanionFolder.h"
+#include "features/drive_keepalive/RizorAvude.h"
+#include "features/hotkeys/Hotkeys.h"
 #include "triggers/devices/KorvAudio.h"
 #include "triggers/editor/TriggerEditorControls.h"
 #include "features/running_apps/RunningAppEntry.h"
@@ -462,42 +465,20 @@ public:
     // Main thread: the measure of one poll.
     void applyFileSizePoll(const DownloadPoll& poll);
 
-    // --- features/drive_keepalive/RizorAvude.cpp: keeping drives awake ------------
-    void rizorAvudeTableAddRemoveAction(platform::Object* sender);
+    // --- app/RizorAvudeLink.cpp: keeping drives awake (features/drive_keepalive/) ---
+    RizorAvude& rizorAvude() { return *rizorAvude_; }
     void addNewDrive(platform::Object* sender);
     void enableDisableRizorAvude(platform::Object* sender);
     void wakeDrives(platform::Object* sender);
-    void writeToDiskUsingBookmark(const platform::Value& record);
     void updateRizorAvudeList(platform::Object* sender);
-    void updateRizorAvudeDetailsMenuItem(platform::Object* sender);
-    platform::Ref<platform::ui::MenuItem> createRizorAvudeMenuItem(platform::Object* sender);
 
     // --- features/SupportFolders.cpp: support folders and the companion ---------
     void createRequiredDirectories();
     bool checkForKorvaneVuvuzodo();
 
-    // --- features/companion/CompanionFolderWatch.cpp: the watch of the companion's folder
-    // Launch, with the companion installed: registers directoryDidChange for
-    // "FilesChanged" and watches the companion's process folder on a queue of
-    // its own for the rest of the run, listing it once at the start. A folder
-    // that cannot be opened or watched is skipped with a log line.
+    // --- app/CompanionLink.cpp: the companion's folder (features/companion/) ------
+    CompanionFolder& companion() { return *companion_; }
     void watchCompanionFolder();
-    // On the watch queue: lists the folder (an unreadable one counts as empty)
-    // and, with post, hands "FilesChanged" with the names added and removed
-    // since the previous listing to the main thread; keeps the listing.
-    void runningProcessListNeedsUpdate(bool post);
-    // "FilesChanged": refreshes the running applications and processes, at
-    // most once in nine seconds.
-    void directoryDidChange(const platform::Notification& notification);
-    // The controller is going: ends the watch, waits for its queue to finish
-    // and drops the registration.
-    void stopWatchingCompanionFolder();
-
-    // --- features/companion/CompanionProcessList.cpp: the companion's process list -
-    // The names in the companion's list, sorted without regard to case (the
-    // empty name of a final line break included); the application that quit
-    // last is taken out of the list and of the file. Nothing when the file is
-    // missing, unreadable or larger than a list of names can be.
     std::vector<std::string> getAdditionalProcessesFromKorvaneVuvuzodo();
 
     // --- features/notifications/NotificationPresentation.cpp: notifications while frontmost
@@ -756,15 +737,9 @@ public:
     // Shows page one when the stored "Show Welcome Window" is 1.
     void showWelcomeWindowAtLaunch();
 
-    // --- features/hotkeys/HotkeyActions.cpp: the six global hotkeys ------------
-    // Launch: gives each recorder its key and binds the key to its action.
+    // --- app/HotkeysLink.cpp: the six global hotkeys (features/hotkeys/) ---------
+    Hotkeys& hotkeys() { return *hotkeys_; }
     void setUpHotKeyBindings();
-    void toggleSessionFromHotkey();
-    void startSessionFromHotkey();
-    void endSessionFromHotkey();
-    void toggleStatusMenuFromHotkey();
-    void toggleDisplaySleepFromHotkey();
-    void toggleScreenSaverFromHotkey();
 
     // --- features/scripting/ScriptOperations.cpp: what scripts ask of the controller -
     // Launch: the commands of other programs reach a new KorvScript each.
@@ -819,13 +794,18 @@ public:
     std::unique_ptr<ClosedDisplay> closedDisplay_;
     std::unique_ptr<ScreenSaverSession> screenSaverSession_;  // before the screen saver that holds it
     std::unique_ptr<ScreenSaver> screenSaver_;
+    std::unique_ptr<FeatureTracer> featureTracer_;  // the console rows of the features below
+    std::unique_ptr<RizorAvudeSession> rizorAvudeLink_;
+    std::unique_ptr<RizorAvude> rizorAvude_;
+    std::unique_ptr<CompanionSession> companionLink_;
+    std::unique_ptr<CompanionFolder> companion_;  // only watches with the companion installed
+    std::unique_ptr<HotkeySession> hotkeysLink_;
+    std::unique_ptr<Hotkeys> hotkeys_;
 
     // --- Controller set-up: helpers owned for the run, launch values -----------
     std::unique_ptr<KorvAudio> ODMonitor;                  // audio-output monitor, started at set-up
     std::unique_ptr<LoginItemController> loginController;  // the login helper's registration
     platform::Ref<platform::ui::MenuItem> sessionDetailsMenuItem;
-    platform::Ref<platform::ui::View> rizorAvudeMI_View;            // the status menu's drive list
-    platform::Ref<platform::ui::TextField> rizorAvudeMI_DriveList;  // its text
     platform::Ref<platform::ui::Menu> ssExcRunAppMenu;              // the exceptions' add menu
     std::optional<platform::ui::Predicate> searchPredicate;  // the running-application pickers' filter
     std::vector<std::string> runningAppNames;
@@ -843,7 +823,6 @@ public:
     // it is activated again after the menu closes.
     platform::Ref<platform::ui::RunningApplication> previousFrontmostApp;
     std::vector<platform::Value> triggerAppTableContents;
-    std::vector<platform::Value> drivesKeptAlive;  // the drive lines of the status menu's Rizor Avude item
     platform::Value::Dictionary deviceDictionary;  // attached USB devices by name and serial
     std::map<std::string, int> usbAttachCounts;    // how many devices share each key of the table
     bool usbMonitoringEnabled = false;             // as last decided; the service says whether it runs
@@ -888,7 +867,6 @@ public:
     std::string lastAppToQuit;  // localized name of the application that quit last
     bool allowSoundEffects = false;
     bool allowEndSessionNotification = false;  // the next end may play its end sound
-    bool allowProcessUpdateFromVuvuzodo = false;
     bool allowAppAndProcessRefresh = false;
     bool getAppIcons = false;
     bool runningAppAndProcessMonitoringIsNeeded = false;
@@ -911,7 +889,6 @@ public:
     std::vector<std::string> deliveredReminderIds;  // reminders still delivered, which the removal takes
     platform::Ref<platform::Timer> batteryMonitorTimer;
     platform::Ref<platform::Timer> systemIdleTimer;  // idle sampling while a session runs
-    platform::Ref<platform::Timer> rizorAvudeTimer;
     // Battery controls of the preferences and the quick preferences.
     platform::Ref<platform::ui::View> powerStckVw;
     platform::Ref<platform::ui::TextField> powerBattStckVwLbl;
@@ -955,16 +932,13 @@ public:
     size_t layoutMadeTaken = 0;
     layout::ChosenSizes layoutChosenSizes;
     uint64_t controlMetricsObservation = 0;
-    // The stored lists (app/ListStore.cpp): the Rizor Avude table, the trigger
-    // list's task, and whether a stored list could not be read at launch.
-    platform::Ref<platform::ui::TableView> rizorAvudeTable;
+    // The stored lists (app/ListStore.cpp): the trigger list's task, and
+    // whether the stored list could not be read at launch.
     uint64_t triggerMonitoringToken = 0;
     bool storedTriggerDataUnreadable = false;
-    bool storedRizorAvudeDataUnreadable = false;
-    // The add/remove controls of the trigger and drive tables (two levels
-    // below their panes), and the two screen-saver exception lists with theirs.
+    // The add/remove control of the trigger table (two levels below its
+    // pane), and the two screen-saver exception lists with theirs.
     platform::Ref<platform::ui::SegmentedControl> triggerAddRemove;
-    platform::Ref<platform::ui::SegmentedControl> rizorAvudeAddRemove;
     platform::Ref<platform::ui::ArrayController<platform::Value>> screenSaverExc_ArrayController;
     platform::Ref<platform::ui::TableView> screenSaverExceptionAppsTable;
     platform::Ref<platform::ui::SegmentedControl> ssExcAddRemove;
@@ -978,15 +952,6 @@ public:
     uint64_t powerSourceObservation = 0;  // the power-source callback, installed only with a battery
     double currentBatteryCharge = 0;      // power inputs of the triggers
     int64_t powerAdapterIsConnected = 0;  // PowerSourceKind
-
-    // --- Companion-folder watch (only when the companion is installed) --------------
-    // Set on the main thread before the watch starts; from then on the listing
-    // is touched only on the watch queue.
-    std::filesystem::path companionFolderPath;
-    platform::Ref<platform::SerialQueue> companionFolderQueue;
-    platform::Ref<platform::FolderWatch> companionFolderWatch;
-    std::set<std::string> companionFolderListing;  // the previous listing, names only
-    uint64_t companionFolderObservation = 0;       // the "FilesChanged" registration
 
     // --- Debug console -------------------------------------------------------
     bool debug = false;  // debug mode; off at every launch
@@ -1045,7 +1010,6 @@ public:
     platform::Ref<platform::ui::Button> pGen_HideDockIcon;
     platform::Ref<platform::ui::Button> pAppr_Use24Clock;
     platform::Ref<platform::ui::Button> globalEnableTriggers;
-    platform::Ref<platform::ui::Button> globalEnableRizorAvude;
     platform::Ref<platform::ui::Button> pAppr_LowIconOpac;
     platform::Ref<platform::ui::Button> pAppr_StatusItemPad;
     platform::Ref<platform::ui::Button> pAppr_ShowTimeBar;
@@ -1058,7 +1022,6 @@ public:
     platform::Ref<platform::ui::Button> pBatt_EndLowBatt;
     platform::Ref<platform::ui::Button> pAppr_ShowSessDetails;
     platform::Ref<platform::ui::Button> pAppr_StatusTitleInclSecs;
-    platform::Ref<platform::ui::Button> pDrive_ShowInMenu;
     platform::Ref<platform::ui::Button> pBatt_IgnoreOnAC;
     platform::Ref<platform::ui::Button> pBatt_AskToEnd;
     platform::Ref<platform::ui::Button> pBatt_RestartSessOnAC;
@@ -1073,18 +1036,10 @@ public:
     platform::Ref<platform::ui::Slider> pBatt_EndLowBatt_Sldr;
     platform::Ref<platform::ui::Slider> pAppr_StatusItemPadSldr;
     platform::Ref<platform::ui::Slider> pSess_MoveMouseSmoothSldr;
-    platform::Ref<platform::ui::TextField> pDrive_Interval;
     platform::Ref<platform::ui::TextField> pNotif_SessRemdrInt;
     // Controls beside them.
     platform::Ref<platform::ui::Button> pGen_DD_Edit;       // shown while the custom default duration is chosen
     platform::Ref<platform::ui::Button> hotK_SessDur_Edit;  // shown while the custom hotkey duration is chosen
-    // The recorders of the six hotkeys; each stores its shortcut under its key.
-    platform::Ref<platform::ui::ShortcutRecorder> hotK_StartEndSess;
-    platform::Ref<platform::ui::ShortcutRecorder> hotK_StartSess;
-    platform::Ref<platform::ui::ShortcutRecorder> hotK_EndSess;
-    platform::Ref<platform::ui::ShortcutRecorder> hotK_ShowMenu;
-    platform::Ref<platform::ui::ShortcutRecorder> hotK_ToggleDisplaySleep;
-    platform::Ref<platform::ui::ShortcutRecorder> hotK_ToggleAllowScreenSaver;
     platform::Ref<platform::ui::Button> pGen_LaLog;         // launch at login; mirrors the login item
     platform::Ref<platform::ui::ImageView> pAppr_CustImageActive;
     platform::Ref<platform::ui::ImageView> pAppr_CustImageInactive;
@@ -1117,7 +1072,6 @@ public:
     platform::Ref<platform::ui::Button> qp_MvCrsr;
     platform::Ref<platform::ui::Button> qp_ShwSssnTmRmng;
     platform::Ref<platform::ui::Button> qp_EnblTrggs;
-    platform::Ref<platform::ui::Button> qp_EnblDrvAlv;
     // The custom-duration popover.
     platform::Ref<platform::ui::Popover> otherTimePopover;
     platform::Ref<platform::ui::SegmentedControl> otherTime_TypeSelector;  // 0 hours and minutes, else until a time
@@ -1201,6 +1155,4 @@ public:
     platform::Ref<platform::ui::Button> aw_ShowCredits;
     platform::Ref<platform::ui::Window> creditsWindow;
     platform::Ref<platform::ui::Menu> helpMenu;  // the one menu every pane's help button fills
-    // The kept-awake drives (DriveRecords) in table order.
-    platform::Ref<platform::ui::ArrayController<platform::Value>> rizorAvude_ArrayController;
 };

@@ -5,6 +5,11 @@
 #include "app/AppDelegate.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/ClosedDisplayLink.h"
+#include "app/FeatureLinks.h"
+#include "features/FeatureTrace.h"
+#include "features/companion/CompanionFolder.h"
+#include "features/drive_keepalive/RizorAvude.h"
+#include "features/hotkeys/Hotkeys.h"
 #include "app/WhileAlive.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -21,12 +26,19 @@ AppDelegate::AppDelegate(platform::Platform& platform)
       closedDisplayLink_(std::make_unique<ClosedDisplayLink>(*this)),
       closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)) {
     makeScreenSaver();
+    featureTracer_ = makeConsoleTracer(*this);
+    rizorAvudeLink_ = makeRizorAvudeLink(*this);
+    rizorAvude_ = std::make_unique<RizorAvude>(platform, *platform.defaults, *rizorAvudeLink_, *featureTracer_);
+    companionLink_ = makeCompanionLink(*this);
+    companion_ = std::make_unique<CompanionFolder>(platform, *this, *companionLink_);
+    hotkeysLink_ = makeHotkeysLink(*this);
+    hotkeys_ = std::make_unique<Hotkeys>(platform, *platform.defaults, *this, *hotkeysLink_, *featureTracer_);
 }
 
 // The platform outlives the controller: whatever of it still calls back into
 // the controller (timers, delayed sends, observations) is stopped first.
 AppDelegate::~AppDelegate() {
-    stopWatchingCompanionFolder();
+    companion_->stop();
     if (controlMetricsObservation != 0 && platform_.localCenter) {
         platform_.localCenter->removeObserver(controlMetricsObservation);
     }
@@ -38,7 +50,7 @@ AppDelegate::~AppDelegate() {
         platform_.userNotifications->setDelegate(nullptr);
     }
     for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer, &howLongTimer,
-                              &batteryMonitorTimer, &fileSizeTimer, &rizorAvudeTimer}) {
+                              &batteryMonitorTimer, &fileSizeTimer}) {
         if (*timer) {
             (*timer)->invalidate();
         }
@@ -80,11 +92,7 @@ void AppDelegate::setUpController() {
     runningAppNames.clear();
     runningProcessNames.clear();
     triggerAppTableContents.clear();
-    drivesKeptAlive.clear();
     deviceDictionary.clear();
-    // A timer without an action: never valid, so nothing is written to the
-    // drives until Rizor Avude starts its own timer.
-    rizorAvudeTimer = platform_.runLoop->makeTimer(10.0, true, {});
 
     korvValues = std::make_unique<KorvValues>(platform_);
     korvSession = std::make_unique<KorvSession>(platform_);
@@ -106,7 +114,6 @@ void AppDelegate::setUpController() {
     ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
     allowSoundEffects = true;
     allowEndSessionNotification = true;
-    allowProcessUpdateFromVuvuzodo = true;
     allowPrefsSave = true;
     allowAppAndProcessRefresh = false;
     getAppIcons = false;

@@ -49,13 +49,13 @@ void storeList(platform::UserDefaults& defaults, std::string_view key,
 }  // namespace
 
 void AppDelegate::loadRizorAvudeList() {
-    if (!rizorAvude_ArrayController || defaults == nullptr) {
+    if (!rizorAvude().drives || defaults == nullptr) {
         return;
     }
-    rizorAvude_ArrayController->setContent(
+    rizorAvude().drives->setContent(
         readStoredList(*defaults, *platform().log, kRizorAvudeDataKey,
                        "The stored Rizor Avude list is not a list; it is kept in the preferences unchanged",
-                       &storedRizorAvudeDataUnreadable));
+                       &rizorAvude().storedListUnreadable));
 }
 
 void AppDelegate::loadTriggerList() {
@@ -71,17 +71,17 @@ void AppDelegate::loadTriggerList() {
 void AppDelegate::saveTableData(platform::Object* sender) {
     // Without the store's handle (a launch that ran the migration instead)
     // nothing is written, so lists that were never loaded are not emptied.
-    if (defaults == nullptr || !triggers_ArrayController || !rizorAvude_ArrayController) {
+    if (defaults == nullptr || !triggers_ArrayController || !rizorAvude().drives) {
         return;
     }
     storeList(*defaults, kTriggerDataKey, *triggers_ArrayController, storedTriggerDataUnreadable);
-    storeList(*defaults, kRizorAvudeDataKey, *rizorAvude_ArrayController, storedRizorAvudeDataUnreadable);
+    storeList(*defaults, kRizorAvudeDataKey, *rizorAvude().drives, rizorAvude().storedListUnreadable);
 
-    if (sender != nullptr && sender == rizorAvudeTable.get()) {
-        if (rizorAvudeTimer && rizorAvudeTimer->isValid()) {
+    if (sender != nullptr && sender == rizorAvude().table.get()) {
+        if (rizorAvude().timer && rizorAvude().timer->isValid()) {
             wakeDrives(this);
         }
-        if (pDrive_ShowInMenu && pDrive_ShowInMenu->state() != 0) {
+        if (rizorAvude().showInMenu.get()) {
             updateRizorAvudeList(this);
         }
     } else if (sender != nullptr && sender == triggerNamesTable.get()) {
@@ -109,7 +109,7 @@ void AppDelegate::removeObjectFromTable(platform::Object* sender) {
         }
     };
     choose(paneLevel != nullptr && paneLevel == prefsTrigView.get(), triggers_ArrayController, triggerNamesTable);
-    choose(paneLevel != nullptr && paneLevel == prefsDriveView.get(), rizorAvude_ArrayController, rizorAvudeTable);
+    choose(paneLevel != nullptr && paneLevel == prefsDriveView.get(), rizorAvude().drives, rizorAvude().table);
     choose(sender != nullptr && sender == ssExcAddRemove.get(), screenSaverExc_ArrayController,
            screenSaverExceptionAppsTable);
     choose(sender != nullptr && sender == trigger_ssExcAddRemove.get(), trigger_screenSaverExc_ArrayController,
@@ -123,8 +123,7 @@ void AppDelegate::removeObjectFromTable(platform::Object* sender) {
         }
     }
     saveTableData(this);
-    if (table != nullptr && table == rizorAvudeTable.get() && pDrive_ShowInMenu &&
-        pDrive_ShowInMenu->state() == platform::ui::ControlState::On) {
+    if (table != nullptr && table == rizorAvude().table.get() && rizorAvude().showInMenu.get()) {
         updateRizorAvudeList(this);
     }
 }

@@ -43,7 +43,7 @@ inline constexpr std::array<PopUpPreference, 4> kTagPopUpPreferences{{
 }};
 
 // Checkboxes whose stored value is the state, 0 or 1.
-inline constexpr std::array<CheckboxPreference, 32> kCheckboxPreferences{{
+inline constexpr std::array<CheckboxPreference, 30> kCheckboxPreferences{{
     {PrefKey::AllowDisplaySleep, &AppDelegate::pGen_AllowDispZzz},
     {PrefKey::StartSessionAtLaunch, &AppDelegate::pGen_NewSessAtLaunch},
     {PrefKey::StartSessionOnWake, &AppDelegate::pGen_StartSessOnWake},
@@ -52,7 +52,6 @@ inline constexpr std::array<CheckboxPreference, 32> kCheckboxPreferences{{
     {PrefKey::HideDockIcon, &AppDelegate::pGen_HideDockIcon},
     {PrefKey::Use24HourClock, &AppDelegate::pAppr_Use24Clock},
     {PrefKey::EnableTriggers, &AppDelegate::globalEnableTriggers},
-    {PrefKey::EnableRizorAvude, &AppDelegate::globalEnableRizorAvude},
     {PrefKey::LowerIconOpacity, &AppDelegate::pAppr_LowIconOpac},
     {PrefKey::ManageStatusItemImagePadding, &AppDelegate::pAppr_StatusItemPad},
     {PrefKey::ShowSessionTimeInStatusBar, &AppDelegate::pAppr_ShowTimeBar},
@@ -65,7 +64,6 @@ inline constexpr std::array<CheckboxPreference, 32> kCheckboxPreferences{{
     {PrefKey::EndSessionOnLowBattery, &AppDelegate::pBatt_EndLowBatt},
     {PrefKey::ShowSessionDetailsInMenu, &AppDelegate::pAppr_ShowSessDetails},
     {PrefKey::ShowSecondsInBarTimeRemaining, &AppDelegate::pAppr_StatusTitleInclSecs},
-    {PrefKey::ShowWokeDrivesInMenu, &AppDelegate::pDrive_ShowInMenu},
     {PrefKey::IgnoreBatteryOnAC, &AppDelegate::pBatt_IgnoreOnAC},
     {PrefKey::AlwaysAskToEndForLowBattery, &AppDelegate::pBatt_AskToEnd},
     {PrefKey::RestartSessionOnACReconnect, &AppDelegate::pBatt_RestartSessOnAC},

@@ -198,8 +198,8 @@ void loadCustomImages(AppDelegate& app) {
 }
 
 void loadFieldsAndSliders(AppDelegate& app) {
-    if (app.pDrive_Interval) {
-        app.pDrive_Interval->setStringValue(app.defaults->stringForKey(PrefKey::DriveWakeInterval));
+    if (app.rizorAvude().intervalField) {
+        app.rizorAvude().intervalField->setStringValue(app.defaults->stringForKey(PrefKey::DriveWakeInterval));
     }
     if (app.pNotif_SessRemdrInt) {
         app.pNotif_SessRemdrInt->setStringValue(app.defaults->stringForKey(PrefKey::SessionNotificationInterval));

@@ -57,6 +57,7 @@ void AppDelegate::resetPrefsSheetCompletion(int64_t response) {
     // nothing reaches the emptied store before the relaunch.
     screenSaver_->releaseControls();
     closedDisplay().releaseControls();
+    rizorAvude_->releaseControls();
     if (defaults != nullptr) {
         std::vector<std::string> keys;
         for (const auto& [key, value] : defaults->dictionaryRepresentation()) {

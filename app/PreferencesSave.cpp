@@ -55,8 +55,11 @@ void writeControls(AppDelegate& app) {
     const ScreenSaver& saver = app.screenSaver();
     store.setInteger(PrefKey::AllowScreenSaver, saver.allowed.get() ? 1 : 0);
     store.setInteger(PrefKey::ScreenSaverDelay, saver.delayStep.get());
-    if (app.pDrive_Interval) {
-        store.setString(PrefKey::DriveWakeInterval, app.pDrive_Interval->stringValue());
+    const RizorAvude& drives = app.rizorAvude();
+    store.setInteger(PrefKey::EnableRizorAvude, drives.enabled.get() ? 1 : 0);
+    store.setInteger(PrefKey::ShowWokeDrivesInMenu, drives.showInMenu.get() ? 1 : 0);
+    if (app.rizorAvude().intervalField) {
+        store.setString(PrefKey::DriveWakeInterval, app.rizorAvude().intervalField->stringValue());
     }
     if (app.pNotif_SessRemdrInt) {
         if (app.pNotif_SessRemdrInt->stringValue().empty()) {

@@ -37,8 +37,6 @@ void AppDelegate::observeValueForKeyPath(std::string_view keyPath, const platfor
         }
     } else if (isSender(object, globalEnableTriggers)) {
         initialTriggerValueLoad(globalEnableTriggers.get());
-    } else if (isSender(object, globalEnableRizorAvude)) {
-        enableDisableRizorAvude(globalEnableRizorAvude.get());
     } else if (isSender(object, pAppr_ShowTimeBar)) {
         updateStatusMenu();
         updateStatusIcon(this);
@@ -97,7 +95,7 @@ void AppDelegate::sessionStateChanged() {
         updateStatusItemTitle("");
     }
 
-    if (isNotOff(pDrive_ShowInMenu)) {
+    if (rizorAvude().showInMenu.get()) {
         updateRizorAvudeList(this);
     }
 }

@@ -20,7 +20,7 @@ void AppDelegate::volumesChanged() {
             }
         }
     }
-    if (isNotOff(pDrive_ShowInMenu)) {
+    if (rizorAvude().showInMenu.get()) {
         updateRizorAvudeList(this);
     }
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "features/drive_keepalive/RizorAvude.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Strings.h"
 
@@ -50,8 +51,12 @@ void buildSleepControls(AppDelegate& app) {
     connect(app.trigger_ssExcAddRemove, app, &AppDelegate::addRemoveScreenSaverException,
             "addRemoveScreenSaverException:");
     connect(app.trigger_ssExceptionsCopy, app, &AppDelegate::copyScreenSaverExceptions, "copyScreenSaverExceptions:");
-    connect(app.rizorAvudeAddRemove, app, &AppDelegate::rizorAvudeTableAddRemoveAction,
-            "rizorAvudeTableAddRemoveAction:");
+    RizorAvude& drives = app.rizorAvude();
+    if (drives.addRemove) {
+        drives.addRemove->setAction([&drives](Object* sender) { drives.addRemoveAction(sender); },
+                                    "rizorAvudeTableAddRemoveAction:");
+    }
+    drives.bindControls();
 
     saver.exceptionsButton = ui::Button::push(app.platform().strings->localized("pref_gen_screen_saver_exceptions"));
     connect(saver.exceptionsButton, app, &AppDelegate::showScreenSaverExceptionsPopover,

@@ -60,12 +60,12 @@ void buildEditableLists(AppDelegate& app) {
     app.triggerAddRemove = placeList(app, app.prefsTrigView.get(), app.triggerNamesTable);
     app.triggerNamesTable->addColumnsWithIdentifiers({"name", "enabled"});
 
-    app.rizorAvude_ArrayController = std::make_shared<ui::ArrayController<Value>>();
-    app.rizorAvudeTable = boundTable(*app.rizorAvude_ArrayController);
-    app.rizorAvudeTable->setAction([&app](platform::Object* sender) { app.saveTableData(sender); },
+    app.rizorAvude().drives = std::make_shared<ui::ArrayController<Value>>();
+    app.rizorAvude().table = boundTable(*app.rizorAvude().drives);
+    app.rizorAvude().table->setAction([&app](platform::Object* sender) { app.saveTableData(sender); },
                                    "saveTableData:");
-    app.rizorAvudeAddRemove = placeList(app, app.prefsDriveView.get(), app.rizorAvudeTable);
-    app.rizorAvudeTable->addColumnsWithIdentifiers({"name", "keepAlive"});
+    app.rizorAvude().addRemove = placeList(app, app.prefsDriveView.get(), app.rizorAvude().table);
+    app.rizorAvude().table->addColumnsWithIdentifiers({"name", "keepAlive"});
 
     app.screenSaverExc_ArrayController = std::make_shared<ui::ArrayController<Value>>();
     app.screenSaverExceptionAppsTable = boundTable(*app.screenSaverExc_ArrayController);

@@ -177,9 +177,9 @@ Ref<ui::View> drivesPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("3RizorAvude");
     app.prefsDriveView = pane;
-    app.globalEnableRizorAvude = b.checkbox("pref_drive_enable");
-    app.pDrive_ShowInMenu = b.checkbox("pref_drive_show_in_menu");
-    app.pDrive_Interval = b.field();
+    app.rizorAvude().enableBox = b.checkbox("pref_drive_enable");
+    app.rizorAvude().showInMenuBox = b.checkbox("pref_drive_show_in_menu");
+    app.rizorAvude().intervalField = b.field();
     return pane;
 }
 
@@ -192,8 +192,9 @@ Ref<ui::View> hotkeysPane(InterfaceBuilder& b) {
     app.hotK_StartSessDur = b.popUp();
     fillDurations(b, *app.hotK_StartSessDur);
     app.hotK_SessDur_Edit = b.pushButton("pref_gen_edit_duration");
-    for (auto* recorder : {&app.hotK_StartEndSess, &app.hotK_StartSess, &app.hotK_EndSess, &app.hotK_ShowMenu,
-                           &app.hotK_ToggleDisplaySleep, &app.hotK_ToggleAllowScreenSaver}) {
+    Hotkeys& keys = app.hotkeys();
+    for (auto* recorder : {&keys.startEndRecorder, &keys.startRecorder, &keys.endRecorder, &keys.showMenuRecorder,
+                           &keys.displaySleepRecorder, &keys.screenSaverRecorder}) {
         *recorder = b.shortcutRecorder();
     }
     // Said where the desktop delivers no global shortcuts, hidden elsewhere.
@@ -269,18 +270,18 @@ void wireSaving(AppDelegate& app) {
         app.pSess_StopMoveMouseInactDelay.get(), app.pGen_AllowDispZzz.get(), app.screenSaver().allowBox.get(),
         app.pGen_NewSessAtLaunch.get(), app.pGen_StartSessOnWake.get(), app.pGen_EndSessUsrSwtch.get(),
         app.pGen_ReduceMotion.get(), app.pGen_HideDockIcon.get(), app.pAppr_Use24Clock.get(),
-        app.globalEnableTriggers.get(), app.globalEnableRizorAvude.get(), app.pAppr_LowIconOpac.get(),
+        app.globalEnableTriggers.get(), app.rizorAvude().enableBox.get(), app.pAppr_LowIconOpac.get(),
         app.pAppr_StatusItemPad.get(), app.pAppr_ShowTimeBar.get(), app.pNotif_SendSessRemdr.get(),
         app.pNotif_SendOnAutoStart.get(), app.pNotif_SendOnAutoEnd.get(), app.pNotif_UseNotifSound.get(),
         app.pNotif_SessionStateSound.get(), app.pNotif_RemoveNotifs.get(), app.pBatt_EndLowBatt.get(),
-        app.pAppr_ShowSessDetails.get(), app.pAppr_StatusTitleInclSecs.get(), app.pDrive_ShowInMenu.get(),
+        app.pAppr_ShowSessDetails.get(), app.pAppr_StatusTitleInclSecs.get(), app.rizorAvude().showInMenuBox.get(),
         app.pBatt_IgnoreOnAC.get(), app.pBatt_AskToEnd.get(), app.pBatt_RestartSessOnAC.get(),
         app.pStat_EnableCollection.get(),
         app.pSess_LockOnInactivity.get(),
         app.pSess_LockUsesMouse.get(), app.pSess_LockAllowsDispSleep.get(), app.pSess_EndSessOnFrcSlp.get(),
         app.pSess_MoveMouse.get(), app.pSess_StopMoveMouse.get(), app.screenSaver().delaySlider.get(),
         app.pBatt_EndLowBatt_Sldr.get(), app.pAppr_StatusItemPadSldr.get(), app.pSess_MoveMouseSmoothSldr.get(),
-        app.pDrive_Interval.get(), app.pNotif_SessRemdrInt.get()};
+        app.rizorAvude().intervalField.get(), app.pNotif_SessRemdrInt.get()};
     for (ui::Control* control : controls) {
         savesOnAction(app, *control);
     }

@@ -57,7 +57,7 @@ void AppDelegate::localizeTableColumnHeaders() {
     titleColumns(*this, triggerEditor.triggerConfigTable, "trig_config_tbl_head_criterion",
                  "trig_config_tbl_head_values");
     titleColumns(*this, triggerNamesTable, "trig_tbl_head_name", "trig_tbl_head_enabled", "trig_tbl_head_criteria");
-    titleColumns(*this, rizorAvudeTable, "rizoravude_tbl_head_name", "rizoravude_tbl_head_keepalive");
+    titleColumns(*this, rizorAvude().table, "rizoravude_tbl_head_name", "rizoravude_tbl_head_keepalive");
     titleColumns(*this, triggerEditor.dnsAddressTable, "trig_crit_dns_tbl_head");
     titleColumns(*this, triggerEditor.ipAddressTable, "trig_crit_ip_tbl_head_type", "trig_crit_ip_tbl_head_addr");
 }

@@ -25,7 +25,7 @@ bool is(const ui::TextField& field, const Ref<ui::TextField>& outlet) { return o
 
 void connectFilteredTextFields(AppDelegate& app) {
     for (const auto& field : {app.triggerEditor.triggerIP_Address, app.triggerEditor.triggerIP_AddressEndRange,
-                              app.pNotif_SessRemdrInt, app.pDrive_Interval, app.otherTimeH, app.otherTimeM,
+                              app.pNotif_SessRemdrInt, app.rizorAvude().intervalField, app.otherTimeH, app.otherTimeM,
                               app.pGen_DD_hrs, app.pGen_DD_mins, app.triggerEditor.triggerIdleTime_Minutes}) {
         if (field) {
             field->setDelegate(&app);
@@ -57,12 +57,12 @@ void AppDelegate::controlTextDidChange(ui::TextField& field) {
         application.beep();
         field.setStringValue("");
     }
-    if (!is(field, pNotif_SessRemdrInt) && !is(field, pDrive_Interval)) {
+    if (!is(field, pNotif_SessRemdrInt) && !is(field, rizorAvude().intervalField)) {
         return;
     }
-    if (pDrive_Interval && pDrive_Interval->integerValue() == 0) {
+    if (rizorAvude().intervalField && rizorAvude().intervalField->integerValue() == 0) {
         application.beep();
-        pDrive_Interval->setStringValue(kDriveIntervalMinimum);
+        rizorAvude().intervalField->setStringValue(kDriveIntervalMinimum);
     }
     if (pNotif_SessRemdrInt && pNotif_SessRemdrInt->integerValue() == 0) {
         application.beep();

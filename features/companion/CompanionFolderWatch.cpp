@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
-#include "app/AppDelegate.h"
+#include "features/companion/CompanionFolder.h"
+#include "platform/Platform.h"
 #include "platform/foundation/BackgroundWork.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -24,14 +26,6 @@ constexpr double kProcessUpdatePause = 9.0;
 constexpr platform::FolderEventMask kCompanionFolderEvents =
     platform::kFolderEventDelete | platform::kFolderEventWrite | platform::kFolderEventExtend |
     platform::kFolderEventRename | platform::kFolderEventRevoke;
-
-// The watch's handlers run on its queue, which the controller ends and waits
-// for before it goes: the controller they reach is always alive.
-void handleCompanionFolderEvent(AppDelegate& app) { app.runningProcessListNeedsUpdate(true); }
-
-void closeCompanionFolderDescriptor(int descriptor) { platform::closeFolderDescriptor(descriptor); }
-
-void listCompanionFolderInitially(AppDelegate& app) { app.runningProcessListNeedsUpdate(true); }
 
 // The names of the folder's entries; none when it cannot be listed.
 std::set<std::string> folderEntries(const std::filesystem::path& folder) {
@@ -55,71 +49,81 @@ platform::Value namesMissingFrom(const std::set<std::string>& names, const std::
 
 }  // namespace
 
-void AppDelegate::watchCompanionFolder() {
+CompanionFolder::CompanionFolder(platform::Platform& platform, platform::Object& owner, CompanionSession& session)
+    : platform_(platform), owner_(owner), session_(session) {}
+
+CompanionFolder::~CompanionFolder() { stop(); }
+
+void CompanionFolder::watch() {
     if (platform_.localCenter) {
-        companionFolderObservation =
-            platform_.localCenter->addObserver(kFilesChanged, this, [this](const platform::Notification& notification) {
-                directoryDidChange(notification);
-            });
+        observation = platform_.localCenter->addObserver(kFilesChanged, &owner_,
+                                                         [this](const platform::Notification&) { filesChanged(); });
     }
-    companionFolderPath = platform_.applicationSupportFolder / "Processes";
-    const int descriptor = platform::openFolderForWatching(companionFolderPath);
+    folderPath = platform_.applicationSupportFolder / "Processes";
+    const int descriptor = platform::openFolderForWatching(folderPath);
     if (descriptor < 0) {
         platform_.log->write("The companion's process folder cannot be opened; it is not watched");
         return;
     }
-    const auto queue = platform_.backgroundWork ? platform_.backgroundWork->makeSerialQueue() : nullptr;
-    const auto watch = queue ? platform_.backgroundWork->makeFolderWatch(descriptor, kCompanionFolderEvents, queue)
-                             : nullptr;
+    const auto watchQueue = platform_.backgroundWork ? platform_.backgroundWork->makeSerialQueue() : nullptr;
+    const auto watch = watchQueue
+                           ? platform_.backgroundWork->makeFolderWatch(descriptor, kCompanionFolderEvents, watchQueue)
+                           : nullptr;
     if (!watch) {
         platform::closeFolderDescriptor(descriptor);
         platform_.log->write("The companion's process folder cannot be watched on this machine");
         return;
     }
-    watch->setEventHandler([this](platform::FolderEventMask) { handleCompanionFolderEvent(*this); });
-    watch->setCancelHandler([descriptor] { closeCompanionFolderDescriptor(descriptor); });
-    companionFolderQueue = queue;
-    companionFolderWatch = watch;
+    // The handlers run on the watch queue, which stop() ends and waits for
+    // before this object goes: the object they reach is always alive.
+    watch->setEventHandler([this](platform::FolderEventMask) { listAgain(true); });
+    watch->setCancelHandler([descriptor] { platform::closeFolderDescriptor(descriptor); });
+    queue = watchQueue;
+    folderWatch = watch;
     watch->resume();
-    queue->async([this] { listCompanionFolderInitially(*this); });
+    watchQueue->async([this] { listAgain(true); });
 }
 
-void AppDelegate::runningProcessListNeedsUpdate(bool post) {
-    std::set<std::string> listing = folderEntries(companionFolderPath);
+void CompanionFolder::listAgain(bool post) {
+    std::set<std::string> now = folderEntries(folderPath);
     if (post && platform_.runLoop) {
         // The sets travel as sorted lists of names.
         platform::Value userInfo = platform::Value::dictionary({
-            {"FilesAdded", namesMissingFrom(listing, companionFolderListing)},
-            {"FilesRemoved", namesMissingFrom(companionFolderListing, listing)},
+            {"FilesAdded", namesMissingFrom(now, listing)},
+            {"FilesRemoved", namesMissingFrom(listing, now)},
         });
-        platform_.runLoop->post([weak = weak_from_this(), center = platform_.localCenter.get(),
+        platform_.runLoop->post([weak = owner_.weak_from_this(), center = platform_.localCenter.get(),
                                  userInfo = std::move(userInfo)] {
             if (auto self = weak.lock(); self && center) {
                 center->post(kFilesChanged, self.get(), userInfo);
             }
         });
     }
-    companionFolderListing = std::move(listing);
+    listing = std::move(now);
 }
 
-void AppDelegate::directoryDidChange(const platform::Notification&) {
-    if (!allowProcessUpdateFromVuvuzodo) {
+void CompanionFolder::filesChanged() {
+    if (!refreshAllowed) {
         return;
     }
-    allowProcessUpdateFromVuvuzodo = false;
-    maintainRunningAppsAndProcesses(this);
-    platform_.runLoop->performAfterDelay(kProcessUpdatePause, [this] { allowProcessUpdateFromVuvuzodo = true; });
+    refreshAllowed = false;
+    session_.refreshRunningLists();
+    platform_.runLoop->performAfterDelay(kProcessUpdatePause, [weak = owner_.weak_from_this(), this] {
+        if (weak.lock()) {
+            refreshAllowed = true;
+        }
+    });
 }
 
-void AppDelegate::stopWatchingCompanionFolder() {
-    if (companionFolderWatch) {
-        companionFolderWatch->cancel();
+void CompanionFolder::stop() {
+    if (folderWatch) {
+        std::exchange(folderWatch, nullptr)->cancel();
     }
-    if (companionFolderQueue) {
-        companionFolderQueue->waitUntilIdle();
+    if (queue) {
+        std::exchange(queue, nullptr)->waitUntilIdle();
     }
-    if (companionFolderObservation != 0 && platform_.localCenter) {
-        platform_.localCenter->removeObserver(companionFolderObservation);
-        companionFolderObservation = 0;
+    if (observation != 0 && platform_.localCenter) {
+        platform_.localCenter->removeObserver(observation);
+        observation = 0;
     }
 }

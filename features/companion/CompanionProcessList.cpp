@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "features/companion/CompanionFolder.h"
 #include "features/companion/ProcessListText.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr std::size_t kProcessListLimit = 1024 * 1024;
 
 }  // namespace
 
-std::vector<std::string> AppDelegate::getAdditionalProcessesFromKorvaneVuvuzodo() {
+std::vector<std::string> CompanionFolder::processNames(std::string& lastAppToQuit) {
     const std::filesystem::path listFile = platform_.applicationSupportFolder / "Processes" / "ProcessList.txt";
     const auto bytes = platform::files::readFile(listFile, kProcessListLimit);
     if (!bytes) {

@@ -2,19 +2,28 @@
 // hidden file on each at a fixed interval, for every mounted drive while a
 // session runs and at all times for the drives marked so.
 
+#include "features/drive_keepalive/RizorAvude.h"
+
 #include <algorithm>
 
-#include "app/AppDelegate.h"
-#include "app/ControlReads.h"
-#include "app/DebugTrace.h"
+#include "app/PreferenceKeys.h"
+#include "features/drive_keepalive/DriveKeepAliveRule.h"
 #include "features/drive_keepalive/KorvBookmark.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/status/StatusMenuItemTag.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/LogText.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
+#include "platform/system/DriveFolders.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
 
 namespace ui = platform::ui;
 using platform::Value;
@@ -35,129 +44,160 @@ const Value::Data& bookmarkOf(const Value& record) {
 
 }  // namespace
 
-void AppDelegate::rizorAvudeTableAddRemoveAction(platform::Object* sender) {
-    const auto* control = dynamic_cast<const ui::SegmentedControl*>(sender);
-    if (control && control->selectedSegment() == 0) {
-        addNewDrive(sender);
-    } else {
-        removeObjectFromTable(sender);
+RizorAvude::RizorAvude(platform::Platform& platform, platform::UserDefaults& store, RizorAvudeSession& session,
+                       FeatureTracer& tracer)
+    : enabled(store, PrefKey::EnableRizorAvude),
+      showInMenu(store, PrefKey::ShowWokeDrivesInMenu),
+      platform_(platform),
+      session_(session),
+      tracer_(tracer) {
+    // A timer without an action: never valid, so nothing is written to the
+    // drives until Rizor Avude starts its own timer.
+    if (platform_.runLoop) {
+        timer = platform_.runLoop->makeTimer(10.0, true, {});
     }
 }
 
-void AppDelegate::addNewDrive(platform::Object*) {
-    DebugScope scope(*this, "addNewDrive");
-    if (!rizorAvude_ArrayController) {
+RizorAvude::~RizorAvude() {
+    if (timer) {
+        timer->invalidate();
+    }
+}
+
+void RizorAvude::bindControls() {
+    enabledBinding_ = ui::bindCheckbox(enableBox, enabled);
+    showInMenuBinding_ = ui::bindCheckbox(showInMenuBox, showInMenu);
+}
+
+void RizorAvude::releaseControls() {
+    enabledBinding_.unbind();
+    showInMenuBinding_.unbind();
+}
+
+void RizorAvude::addRemoveAction(platform::Object* sender) {
+    const auto* control = dynamic_cast<const ui::SegmentedControl*>(sender);
+    if (control && control->selectedSegment() == 0) {
+        addDrive();
+    } else {
+        session_.removeSelectedRow(sender);
+    }
+}
+
+void RizorAvude::addDrive() {
+    FeatureTrace trace(tracer_, "addNewDrive");
+    if (!drives) {
         return;
     }
     auto bookmarks = std::make_shared<KorvBookmark>(platform_);
-    const KorvBookmark::Choice choice = bookmarks->scopeABookmark(*rizorAvude_ArrayController);
+    const KorvBookmark::Choice choice = bookmarks->scopeABookmark(*drives);
     if (!choice.writable && !choice.path.empty()) {
         platform_.log->write("A bookmark needs to be removed. The following path is not writable: " +
                              platform::escapedForLog(choice.path));
-        const auto rows = rizorAvude_ArrayController->arrangedObjects();
+        const auto rows = drives->arrangedObjects();
         for (std::size_t i = rows.size(); i-- > 0;) {
             if (rows[i]["Path"].stringOr("") != choice.path) continue;
-            rizorAvude_ArrayController->removeObjectAtArrangedIndex(i);
+            drives->removeObjectAtArrangedIndex(i);
             platform_.log->write("Removed bookmark, notifying user...");
             KorvAlert::makeKorvaneFrontmost(*platform_.application);
             KorvAlert::displayAlert(platform_, platform_.strings->localized("drive_alive_write_err_title"),
                                     platform_.strings->localized("drive_alive_write_err_body"));
         }
     }
-    saveTableData(rizorAvude_ArrayController.get());
-    if (isNotOff(pDrive_ShowInMenu) && rizorAvudeTimer && rizorAvudeTimer->isValid()) {
-        updateRizorAvudeList(this);
+    session_.saveList();
+    if (showInMenu.get() && timer && timer->isValid()) {
+        updateList();
     }
 }
 
-void AppDelegate::enableDisableRizorAvude(platform::Object*) {
-    DebugScope scope(*this, "enableDisableRizorAvude");
-    const int state = checkboxState(globalEnableRizorAvude);
-    const bool on = state == ui::ControlState::On;
-    const bool off = state == ui::ControlState::Off;
-    if (pDrive_Interval) {
-        pDrive_Interval->setEnabled(on);
+void RizorAvude::enabledChanged() {
+    FeatureTrace trace(tracer_, "enableDisableRizorAvude");
+    const bool on = enabled.get();
+    if (intervalField) {
+        intervalField->setEnabled(on);
     }
-    ui::View* scrollView = rizorAvudeTable ? rizorAvudeTable->superview() : nullptr;
-    const bool timerRuns = rizorAvudeTimer && rizorAvudeTimer->isValid();
-    if (on || off) {
-        if (scrollView) scrollView->setAlphaValue(on ? 1.0 : 0.5);
-        if (rizorAvudeAddRemove) rizorAvudeAddRemove->setEnabled(on);
-    }
+    ui::View* scrollView = table ? table->superview() : nullptr;
+    const bool timerRuns = timer && timer->isValid();
+    if (scrollView) scrollView->setAlphaValue(on ? 1.0 : 0.5);
+    if (addRemove) addRemove->setEnabled(on);
     if (on && !timerRuns) {
-        int64_t seconds = pDrive_Interval ? pDrive_Interval->integerValue() : 0;
+        int64_t seconds = intervalField ? intervalField->integerValue() : 0;
         if (seconds <= 0) seconds = static_cast<int64_t>(kDefaultWakeInterval);
         platform_.log->write("Rizor Avude enabled... starting timer on " + std::to_string(seconds) +
                              " second repeat loop");
-        if (rizorAvudeTimer) rizorAvudeTimer->invalidate();
-        rizorAvudeTimer = platform_.runLoop->makeTimer(static_cast<double>(seconds), true,
-                                                       [this](platform::Timer&) { wakeDrives(nullptr); });
-        platform_.runLoop->addTimer(rizorAvudeTimer, platform::RunLoopModes::Common);
-        const platform::Ref<platform::Timer> timer = rizorAvudeTimer;
-        timer->fire();
-    } else if (off && timerRuns) {
+        if (timer) timer->invalidate();
+        timer = platform_.runLoop->makeTimer(static_cast<double>(seconds), true,
+                                             [this](platform::Timer&) { wakeDrives(); });
+        platform_.runLoop->addTimer(timer, platform::RunLoopModes::Common);
+        const platform::Ref<platform::Timer> started = timer;
+        started->fire();
+    } else if (!on && timerRuns) {
         platform_.log->write("Rizor Avude disabled");
-        rizorAvudeTimer->invalidate();
+        timer->invalidate();
     }
-    if (isNotOff(pDrive_ShowInMenu)) {
-        updateRizorAvudeList(this);
+    if (showInMenu.get()) {
+        updateList();
     }
 }
 
-void AppDelegate::wakeDrives(platform::Object*) {
-    DebugScope scope(*this, "wakeDrives");
-    if (!rizorAvude_ArrayController || !platform_.driveFolders) {
+void RizorAvude::wakeDrives() {
+    FeatureTrace trace(tracer_, "wakeDrives");
+    if (!drives || !platform_.driveFolders) {
         return;
     }
     const std::vector<std::string> mounted = platform_.driveFolders->mountedVolumeNames();
-    for (const auto& record : rizorAvude_ArrayController->arrangedObjects()) {
-        if (!record["Name"].isString() || !contains(mounted, record["Name"].stringOr(""))) {
-            continue;
-        }
-        if (record["KeepAliveAlways"].boolOr(false) || korvSession->isActive()) {
-            writeToDiskUsingBookmark(record);
+    for (const auto& record : drives->arrangedObjects()) {
+        const DriveFacts drive{
+            .mounted = record["Name"].isString() && contains(mounted, record["Name"].stringOr("")),
+            .keepAliveAlways = record["KeepAliveAlways"].boolOr(false),
+            .sessionActive = session_.sessionActive(),
+        };
+        if (driveIsWritten(drive)) {
+            writeMarker(record);
         }
     }
 }
 
-void AppDelegate::writeToDiskUsingBookmark(const Value& record) {
+void RizorAvude::writeMarker(const Value& record) {
     KorvBookmark(platform_).startAccessingBookmark(bookmarkOf(record), record["Path"].stringOr(""));
 }
 
-void AppDelegate::updateRizorAvudeList(platform::Object*) {
-    DebugScope scope(*this, "updateRizorAvudeList");
+void RizorAvude::updateList() {
+    FeatureTrace trace(tracer_, "updateRizorAvudeList");
     const platform::StringsTable& strings = *platform_.strings;
-    drivesKeptAlive.clear();
-    const auto records = rizorAvude_ArrayController ? rizorAvude_ArrayController->arrangedObjects() : std::vector<Value>{};
-    if (!isNotOff(globalEnableRizorAvude)) {
-        drivesKeptAlive.emplace_back(strings.localized("csdv_drive_alive_not_enabled"));
+    keptAliveLines.clear();
+    const auto records = drives ? drives->arrangedObjects() : std::vector<Value>{};
+    if (!enabled.get()) {
+        keptAliveLines.emplace_back(strings.localized("csdv_drive_alive_not_enabled"));
     } else if (records.empty()) {
-        drivesKeptAlive.emplace_back(strings.localized("csdv_drive_alive_not_config"));
+        keptAliveLines.emplace_back(strings.localized("csdv_drive_alive_not_config"));
     } else if (platform_.driveFolders) {
         const std::vector<std::string> mounted = platform_.driveFolders->mountedVolumeNames();
         KorvBookmark bookmarks(platform_);
         for (const auto& record : records) {
             const std::string path = record["Path"].stringOr("");
             const std::string name = record["Name"].stringOr("");
-            const bool attached = platform_.driveFolders->isOnLocalVolume(path).value_or(false)
-                                      ? bookmarks.checkIfDriveIsAttached(bookmarkOf(record), path)
-                                      : !korvValues->getIPAddresses().empty();
-            const bool kept = attached && contains(mounted, name) &&
-                              (record["KeepAliveAlways"].boolOr(false) || korvSession->isActive());
-            drivesKeptAlive.emplace_back(name + (kept ? " [ ✓ ]" : " [ ✗ ]"));
+            const DriveFacts drive{
+                .mounted = contains(mounted, name),
+                .reachable = platform_.driveFolders->isOnLocalVolume(path).value_or(false)
+                                 ? bookmarks.checkIfDriveIsAttached(bookmarkOf(record), path)
+                                 : session_.onNetwork(),
+                .keepAliveAlways = record["KeepAliveAlways"].boolOr(false),
+                .sessionActive = session_.sessionActive(),
+            };
+            keptAliveLines.emplace_back(name + (driveIsShownKeptAwake(drive) ? " [ ✓ ]" : " [ ✗ ]"));
         }
     }
-    updateRizorAvudeDetailsMenuItem(this);
+    updateMenuItem();
 }
 
-void AppDelegate::updateRizorAvudeDetailsMenuItem(platform::Object*) {
-    if (!rizorAvudeMI_View) {
-        rizorAvudeMI_View = std::make_shared<ui::View>(platform::graphics::Rect{0, 0, 200, 40});
-        rizorAvudeMI_DriveList = ui::TextField::label("");
-        rizorAvudeMI_View->addSubview(rizorAvudeMI_DriveList);
+void RizorAvude::updateMenuItem() {
+    if (!menuView) {
+        menuView = std::make_shared<ui::View>(platform::graphics::Rect{0, 0, 200, 40});
+        menuDriveList = ui::TextField::label("");
+        menuView->addSubview(menuDriveList);
     }
     std::string text = platform_.strings->localized("csdv_lbl_drive_alive_title");
-    for (const auto& line : drivesKeptAlive) {
+    for (const auto& line : keptAliveLines) {
         text += "    " + line.stringOr("") + "\n";
     }
     const auto first = text.find_first_not_of('\n');
@@ -171,19 +211,19 @@ void AppDelegate::updateRizorAvudeDetailsMenuItem(platform::Object*) {
     styled.addAttributes(titleLength, styled.length() - titleLength,
                          ui::TextAttributes::ofFont(ui::Font::system(11.0)));
     styled.addAttributes(ui::TextAttributes{}.withParagraphStyle(spacing));
-    rizorAvudeMI_DriveList->setAttributedStringValue(styled);
+    menuDriveList->setAttributedStringValue(styled);
     double width = 200.0;
     if (platform_.textMeasurer) {
-        rizorAvudeMI_DriveList->sizeToFit(*platform_.textMeasurer);
-        width = std::max(width, platform_.textMeasurer->measure(rizorAvudeMI_DriveList->stringValue(), ui::Font{}).width);
+        menuDriveList->sizeToFit(*platform_.textMeasurer);
+        width = std::max(width, platform_.textMeasurer->measure(menuDriveList->stringValue(), ui::Font{}).width);
     }
-    rizorAvudeMI_View->setFrameSize({width + 10.0, rizorAvudeMI_DriveList->frame().height + 5.0});
+    menuView->setFrameSize({width + 10.0, menuDriveList->frame().height + 5.0});
 }
 
-platform::Ref<ui::MenuItem> AppDelegate::createRizorAvudeMenuItem(platform::Object*) {
-    updateRizorAvudeDetailsMenuItem(this);
+platform::Ref<ui::MenuItem> RizorAvude::makeMenuItem() {
+    updateMenuItem();
     auto item = ui::MenuItem::make("");
-    item->setView(rizorAvudeMI_View);
+    item->setView(menuView);
     item->setTag(StatusMenuItemRizorAvude);
     return item;
 }

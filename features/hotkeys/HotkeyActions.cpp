@@ -4,21 +4,22 @@
 
 #include <array>
 #include <string_view>
+#include <tuple>
 
-#include "app/AppDelegate.h"
-#include "app/ControlReads.h"
-#include "app/DebugTrace.h"
 #include "app/PreferenceKeys.h"
 #include "app/SessionDuration.h"
 #include "app/SessionStartCode.h"
+#include "features/hotkeys/HotkeyRule.h"
+#include "features/hotkeys/Hotkeys.h"
 #include "interface/alerts/KorvAlert.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/ShortcutRecorder.h"
-#include "platform/ui/Workspace.h"
+#include "platform/ui/HotkeyBinder.h"
+#include "platform/ui/UserNotificationCenter.h"
 
 namespace ui = platform::ui;
 
@@ -39,135 +40,138 @@ void deliverToggleNotice(platform::Platform& platform, std::string_view titleKey
 
 }  // namespace
 
-void AppDelegate::setUpHotKeyBindings() {
-    DebugScope scope(*this, "setUpHotKeyBindings");
-    using Action = void (AppDelegate::*)();
+Hotkeys::Hotkeys(platform::Platform& platform, platform::UserDefaults& store, platform::Object& owner,
+                 HotkeySession& session, FeatureTracer& tracer)
+    : customHours(store, PrefKey::CustomHotkeyHours),
+      customMinutes(store, PrefKey::CustomHotkeyMinutes),
+      platform_(platform),
+      store_(store),
+      owner_(owner),
+      session_(session),
+      tracer_(tracer) {}
+
+void Hotkeys::bindKeys() {
+    FeatureTrace trace(tracer_, "setUpHotKeyBindings");
+    using Action = void (Hotkeys::*)();
     const std::array<std::tuple<platform::Ref<ui::ShortcutRecorder>*, std::string_view, Action>, 6> bindings{{
-        {&hotK_StartEndSess, PrefKey::StartStopHotkey, &AppDelegate::toggleSessionFromHotkey},
-        {&hotK_StartSess, PrefKey::StartHotkey, &AppDelegate::startSessionFromHotkey},
-        {&hotK_EndSess, PrefKey::StopHotkey, &AppDelegate::endSessionFromHotkey},
-        {&hotK_ShowMenu, PrefKey::ShowMenuHotkey, &AppDelegate::toggleStatusMenuFromHotkey},
-        {&hotK_ToggleDisplaySleep, PrefKey::AllowDisplaySleepHotKey, &AppDelegate::toggleDisplaySleepFromHotkey},
-        {&hotK_ToggleAllowScreenSaver, PrefKey::AllowScreenSaverHotKey, &AppDelegate::toggleScreenSaverFromHotkey},
+        {&startEndRecorder, PrefKey::StartStopHotkey, &Hotkeys::toggleSession},
+        {&startRecorder, PrefKey::StartHotkey, &Hotkeys::startSession},
+        {&endRecorder, PrefKey::StopHotkey, &Hotkeys::endSession},
+        {&showMenuRecorder, PrefKey::ShowMenuHotkey, &Hotkeys::toggleStatusMenu},
+        {&displaySleepRecorder, PrefKey::AllowDisplaySleepHotKey, &Hotkeys::toggleDisplaySleep},
+        {&screenSaverRecorder, PrefKey::AllowScreenSaverHotKey, &Hotkeys::toggleScreenSaver},
     }};
     for (const auto& [recorder, key, action] : bindings) {
-        if (*recorder && defaults) {
-            (*recorder)->setAssociatedUserDefaultsKey(*defaults, std::string(key));
+        if (*recorder) {
+            (*recorder)->setAssociatedUserDefaultsKey(store_, std::string(key));
         }
         if (platform_.hotkeys) {
-            platform_.hotkeys->bind(std::string(key), [weak = weak_from_this(), action = action] {
-                if (auto self = std::static_pointer_cast<AppDelegate>(weak.lock())) {
-                    ((*self).*action)();
+            platform_.hotkeys->bind(std::string(key), [weak = owner_.weak_from_this(), this, action = action] {
+                if (weak.lock()) {
+                    (this->*action)();
                 }
             });
         }
     }
 }
 
-void AppDelegate::toggleSessionFromHotkey() {
-    DebugScope scope(*this, "toggleSessionFromHotkey");
-    if (!korvSession) {
-        return;
+void Hotkeys::toggleSession() {
+    FeatureTrace trace(tracer_, "toggleSessionFromHotkey");
+    switch (startEndKeyStep(facts())) {
+        case SessionKeyStep::AskToDisableTriggers:
+            session_.askToDisableTriggers();
+            break;
+        case SessionKeyStep::End:
+            session_.endSession();
+            break;
+        case SessionKeyStep::EndThenStart:
+            session_.endSession();
+            session_.startDefaultSession();
+            break;
+        case SessionKeyStep::Start:
+        case SessionKeyStep::Beep:
+            session_.startDefaultSession();
+            break;
     }
-    if (korvSession->isActive() && korvSession->isTrigger()) {
-        if (statusMenu) {
-            statusMenu->cancelTracking();
-        }
-        askToDisableTriggersSoon();
-        return;
-    }
-    if (korvSession->isActive()) {
-        killSession();
-        if (selectedIndexOf(hotK_IfSessionAct) != 0) {
-            return;
-        }
-    }
-    startSessionWithDuration(statusItem.get(), 0);
 }
 
-void AppDelegate::startSessionFromHotkey() {
-    DebugScope scope(*this, "startSessionFromHotkey");
-    if (!korvSession) {
-        return;
-    }
-    const int64_t duration = hotK_StartSessDur ? hotK_StartSessDur->selectedTag() : 0;
-    if (korvSession->isActive()) {
-        killSession();
-        if (korvSession->isActive()) {
+void Hotkeys::startSession() {
+    FeatureTrace trace(tracer_, "startSessionFromHotkey");
+    const int64_t duration = session_.startDuration();
+    if (session_.sessionActive()) {
+        session_.endSession();
+        if (session_.sessionActive()) {
             return;
         }
     }
     if (duration != SessionStartCustomDefault) {
-        startSessionWithDuration(statusMenu.get(), duration);
+        session_.startSession(duration);
         return;
     }
-    int64_t seconds = defaults ? durationOf(defaults->integerForKey(PrefKey::CustomHotkeyHours),
-                                            defaults->integerForKey(PrefKey::CustomHotkeyMinutes), 0)
-                               : 0;
+    int64_t seconds = durationOf(customHours.get(), customMinutes.get(), 0);
     if (seconds == 0) {
         platform_.log->write("Duration cannot be 0, +1 second added");
         seconds = 1;
     }
-    startCountdown(seconds);
-    startSessionWithDuration(this, SessionStartNoCountdown);
+    session_.startCountdownSession(seconds);
 }
 
-void AppDelegate::endSessionFromHotkey() {
-    DebugScope scope(*this, "endSessionFromHotkey");
-    if (!korvSession || !korvSession->isActive()) {
-        platform_.application->beep();
-        return;
+void Hotkeys::endSession() {
+    FeatureTrace trace(tracer_, "endSessionFromHotkey");
+    switch (endKeyStep(facts())) {
+        case SessionKeyStep::Beep:
+            platform_.application->beep();
+            break;
+        case SessionKeyStep::AskToDisableTriggers:
+            session_.askToDisableTriggers();
+            break;
+        case SessionKeyStep::End:
+        case SessionKeyStep::EndThenStart:
+        case SessionKeyStep::Start:
+            session_.endSession();
+            break;
     }
-    if (korvSession->isTrigger()) {
-        if (statusMenu) {
-            statusMenu->cancelTracking();
-        }
-        askToDisableTriggersSoon();
-        return;
-    }
-    killSession();
 }
 
-void AppDelegate::toggleStatusMenuFromHotkey() {
-    DebugScope scope(*this, "toggleStatusMenuFromHotkey");
-    if (statusMenuOpen) {
-        if (statusMenu) {
-            statusMenu->cancelTracking();
-        }
+SessionKeyFacts Hotkeys::facts() const {
+    return {.sessionActive = session_.sessionActive(),
+            .triggerSession = session_.triggerSession(),
+            .startsAgainAfterEnding = session_.startsAgainAfterEnding()};
+}
+
+void Hotkeys::toggleStatusMenu() {
+    FeatureTrace trace(tracer_, "toggleStatusMenuFromHotkey");
+    if (session_.statusMenuOpen()) {
+        session_.closeStatusMenu();
         return;
     }
-    previousFrontmostApp = platform_.application->workspace().frontmostApplication();
+    session_.rememberFrontmostApplication();
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
-    platform_.runLoop->performAfterDelay(kShowMenuDelay, [weak = weak_from_this()] {
-        if (auto self = std::static_pointer_cast<AppDelegate>(weak.lock())) {
-            self->showStatusMenu(self->hotK_ShowMenu ? static_cast<platform::Object*>(self->hotK_ShowMenu.get())
-                                                     : self.get());
+    platform_.runLoop->performAfterDelay(kShowMenuDelay, [weak = owner_.weak_from_this(), this] {
+        if (weak.lock()) {
+            session_.showStatusMenu(showMenuRecorder ? static_cast<platform::Object*>(showMenuRecorder.get())
+                                                     : &owner_);
         }
     });
 }
 
-void AppDelegate::toggleDisplaySleepFromHotkey() {
-    DebugScope scope(*this, "toggleDisplaySleepFromHotkey");
-    if (!korvSession || !korvSession->isActive() || !csMenu_AllowDispSleep) {
+void Hotkeys::toggleDisplaySleep() {
+    FeatureTrace trace(tracer_, "toggleDisplaySleepFromHotkey");
+    const std::optional<bool> allowed = session_.flipDisplaySleep();
+    if (!allowed) {
         deliverToggleNotice(platform_, "notif_session_not_active", "disp_sleep_toggle_fail");
         return;
     }
-    // Ticked exactly when the display is kept awake now: the press flips it.
-    csMenu_AllowDispSleep->setState(korvSession->returnCanDisplaySleep() ? ui::ControlState::Off
-                                                                         : ui::ControlState::On);
-    enableDisableDisplaySleepFromMenu(csMenu_AllowDispSleep.get());
     deliverToggleNotice(platform_, "disp_sleep_toggled",
-                        isTicked(csMenu_AllowDispSleep) ? "disp_sleep_toggle_allow" : "disp_sleep_toggle_prevent");
+                        *allowed ? "disp_sleep_toggle_allow" : "disp_sleep_toggle_prevent");
 }
 
-void AppDelegate::toggleScreenSaverFromHotkey() {
-    DebugScope scope(*this, "toggleScreenSaverFromHotkey");
-    if (!korvSession || !korvSession->isActive() || !csMenu_AllowSS) {
+void Hotkeys::toggleScreenSaver() {
+    FeatureTrace trace(tracer_, "toggleScreenSaverFromHotkey");
+    const std::optional<bool> allowed = session_.flipScreenSaver();
+    if (!allowed) {
         deliverToggleNotice(platform_, "notif_session_not_active", "scrn_svr_toggle_fail");
         return;
     }
-    csMenu_AllowSS->setState(isNotOff(csMenu_AllowSS) ? ui::ControlState::Off : ui::ControlState::On);
-    enableDisableScreenSaverTimerFromMenu(csMenu_AllowSS.get());
-    deliverToggleNotice(platform_, "scrn_svr_toggled",
-                        isTicked(csMenu_AllowSS) ? "scrn_svr_toggle_allow" : "scrn_svr_toggle_prevent");
+    deliverToggleNotice(platform_, "scrn_svr_toggled", *allowed ? "scrn_svr_toggle_allow" : "scrn_svr_toggle_prevent");
 }

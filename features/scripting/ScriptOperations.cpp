@@ -240,11 +240,11 @@ bool AppDelegate::getSessionTriggerStateForScript() { return getSessionStateForS
 
 bool AppDelegate::getTriggerStateForScript() { return isNotOff(globalEnableTriggers); }
 
-bool AppDelegate::getRizorAvudeStateForScript() { return isNotOff(globalEnableRizorAvude); }
+bool AppDelegate::getRizorAvudeStateForScript() { return rizorAvude().enabled.get(); }
 
 void AppDelegate::enableDisableTriggersFromScript(bool enable) { setState(globalEnableTriggers, enable); }
 
 void AppDelegate::enableDisableRizorAvudeFromScript(bool enable) {
-    setState(globalEnableRizorAvude, enable);
+    rizorAvude().enabled.set(enable);
     enableDisableRizorAvude(this);
 }

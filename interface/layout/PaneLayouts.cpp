@@ -196,23 +196,23 @@ Box triggersPane(AppDelegate& app) {
 }
 
 Box drivesPane(AppDelegate& app) {
-    app.pDrive_Interval->setFrameSize({80, 0});
+    app.rizorAvude().intervalField->setFrameSize({80, 0});
     return pane()
-        .add(layout::withHelp(app, app.globalEnableRizorAvude, 12))
-        .add(app.pDrive_ShowInMenu)
-        .add(layout::captioned(app, "pref_drive_interval_caption", app.pDrive_Interval))
+        .add(layout::withHelp(app, app.rizorAvude().enableBox, 12))
+        .add(app.rizorAvude().showInMenuBox)
+        .add(layout::captioned(app, "pref_drive_interval_caption", app.rizorAvude().intervalField))
         .add(layout::caption(app, "pref_drive_list_caption"))
-        .add(editableList(app, "pref_drive_list_caption", app.rizorAvudeTable, app.rizorAvudeAddRemove));
+        .add(editableList(app, "pref_drive_list_caption", app.rizorAvude().table, app.rizorAvude().addRemove));
 }
 
 Box hotkeysPane(AppDelegate& app, const layout::Measurer& measurer) {
     const std::array<std::tuple<Ref<ui::ShortcutRecorder>, std::string_view, int64_t>, 6> recorders{{
-        {app.hotK_StartEndSess, "pref_hotk_start_end_caption", 13},
-        {app.hotK_StartSess, "pref_hotk_start_caption", 14},
-        {app.hotK_EndSess, "pref_hotk_end_caption", 15},
-        {app.hotK_ShowMenu, "pref_hotk_show_menu_caption", 16},
-        {app.hotK_ToggleDisplaySleep, "pref_hotk_toggle_display_caption", 46},
-        {app.hotK_ToggleAllowScreenSaver, "pref_hotk_toggle_ss_caption", 47},
+        {app.hotkeys().startEndRecorder, "pref_hotk_start_end_caption", 13},
+        {app.hotkeys().startRecorder, "pref_hotk_start_caption", 14},
+        {app.hotkeys().endRecorder, "pref_hotk_end_caption", 15},
+        {app.hotkeys().showMenuRecorder, "pref_hotk_show_menu_caption", 16},
+        {app.hotkeys().displaySleepRecorder, "pref_hotk_toggle_display_caption", 46},
+        {app.hotkeys().screenSaverRecorder, "pref_hotk_toggle_ss_caption", 47},
     }};
     // The captions in a column of one width, so the recorders line up.
     double captionWidth = 0.0;

@@ -72,7 +72,7 @@ void AppDelegate::showCurrentSessionSection(bool shown) {
         return;
     }
     // The end-hotkey label says the recorded hotkey, and only while there is one.
-    const auto endHotkey = hotK_EndSess ? hotK_EndSess->shortcut() : std::nullopt;
+    const auto endHotkey = hotkeys().endRecorder ? hotkeys().endRecorder->shortcut() : std::nullopt;
     // A hidden item's view is hidden too, so that nothing in it can be clicked.
     for (const auto& item : statusMenu->items()) {
         const ui::View* view = item->view().get();
@@ -132,7 +132,7 @@ void AppDelegate::updateCurrentSessionMenu() {
     // The key beside it is the one that ends the session from anywhere: the
     // recorded end-session hotkey, or none.
     if (endItem) {
-        const auto endHotkey = hotK_EndSess ? hotK_EndSess->shortcut() : std::nullopt;
+        const auto endHotkey = hotkeys().endRecorder ? hotkeys().endRecorder->shortcut() : std::nullopt;
         endItem->setKeyEquivalent(endHotkey ? endHotkey->characters : std::string());
         endItem->setKeyEquivalentModifierMask(endHotkey ? endHotkey->modifierFlags : 0);
     }

@@ -80,7 +80,10 @@ void AppDelegate::synchronizeQuickPreferences() {
 
     copyState(pAppr_ShowTimeBar, qp_ShwSssnTmRmng);
     copyState(globalEnableTriggers, qp_EnblTrggs);
-    copyState(globalEnableRizorAvude, qp_EnblDrvAlv);
+    if (rizorAvude().quickPreferenceBox) {
+        rizorAvude().quickPreferenceBox->setState(rizorAvude().enabled.get() ? ui::ControlState::On
+                                                                             : ui::ControlState::Off);
+    }
 }
 
 void AppDelegate::quickPrefsAction(platform::Object* sender) {
@@ -133,7 +136,9 @@ void AppDelegate::quickPrefsAction(platform::Object* sender) {
     }
 
     copyState(qp_EnblTrggs, globalEnableTriggers);
-    copyState(qp_EnblDrvAlv, globalEnableRizorAvude);
+    if (rizorAvude().quickPreferenceBox) {
+        rizorAvude().enabled.set(isNotOff(rizorAvude().quickPreferenceBox));
+    }
     reactToPrefsChange(this);
 }
 

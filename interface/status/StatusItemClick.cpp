@@ -132,7 +132,7 @@ void AppDelegate::showStatusMenu(platform::Object* sender) {
     // No panel can be asked to open its item's menu: for the show-menu
     // hotkey the application draws the same menu itself. A status item's
     // menu placed at no view of the item is the front end's to draw.
-    if (sender != nullptr && sender == hotK_ShowMenu.get()) {
+    if (sender != nullptr && sender == hotkeys().showMenuRecorder.get()) {
         if (statusItem && statusMenu) {
             statusItem->setMenu(statusMenu);
             platform_.application->menuTracking().open(statusMenu,

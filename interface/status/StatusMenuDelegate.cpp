@@ -60,11 +60,11 @@ void AppDelegate::menuWillOpen(ui::Menu& menu) {
     }
     synchronizeQuickPreferences();
 
-    const bool drivesShown = isNotOff(pDrive_ShowInMenu);
+    const bool drivesShown = rizorAvude().showInMenu.get();
     const auto drivesItem = statusMenu->itemWithTag(StatusMenuItemRizorAvude);
-    if (drivesShown && !drivesItem && !drivesKeptAlive.empty()) {
+    if (drivesShown && !drivesItem && !rizorAvude().keptAliveLines.empty()) {
         const bool hasDetails = statusMenu->itemWithTag(StatusMenuItemSessionDetails) != nullptr;
-        if (auto item = createRizorAvudeMenuItem(this)) {
+        if (auto item = rizorAvude().makeMenuItem()) {
             statusMenu->insertItem(item, hasDetails ? 1 : 0);
             statusMenu->insertItem(createTaggedSeparatorItem(), 1);
         }
@@ -92,7 +92,7 @@ void AppDelegate::menuDidClose(ui::Menu& menu) {
     // The end-session hotkey pressed in the open menu closes it: it ends the
     // session as the End item would.
     const auto& event = platform_.application->currentEvent();
-    const auto endHotkey = hotK_EndSess ? hotK_EndSess->shortcut() : std::nullopt;
+    const auto endHotkey = hotkeys().endRecorder ? hotkeys().endRecorder->shortcut() : std::nullopt;
     if (event && event->type == ui::EventType::KeyDown && endHotkey &&
         endHotkey->matches(event->keyCode, event->modifierFlags) && korvSession && korvSession->isActive()) {
         statusItemClicked(endCurrentSessionButton.get());

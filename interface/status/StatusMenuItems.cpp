@@ -148,7 +148,7 @@ void buildQuickPreferences(StatusMenuBuilder& m, ui::Menu& menu) {
     app.qp_MvCrsr = box("statbar_mi_move_cursor_qp");
     app.qp_ShwSssnTmRmng = box("statbar_mi_show_time_qp");
     app.qp_EnblTrggs = box("statbar_mi_enable_triggers_qp");
-    app.qp_EnblDrvAlv = box("statbar_mi_enable_rizor_avude_qp");
+    app.rizorAvude().quickPreferenceBox = box("statbar_mi_enable_rizor_avude_qp");
 }
 
 void buildFeedbackAndSupport(StatusMenuBuilder& m, ui::Menu& menu) {

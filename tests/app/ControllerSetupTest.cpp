@@ -26,7 +26,7 @@ TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
     EXPECT_EQ(a.lastSelectedApp, "");
     EXPECT_EQ(a.defaults, sim().defaults.get());
 
-    for (const bool flag : {a.allowSoundEffects, a.allowEndSessionNotification, a.allowProcessUpdateFromVuvuzodo,
+    for (const bool flag : {a.allowSoundEffects, a.allowEndSessionNotification, app().companion().refreshAllowed,
                             a.allowPrefsSave, a.closedDisplay().triggerAllowsSleep, a.closedDisplay().toneAllowed}) {
         EXPECT_TRUE(flag);
     }
@@ -39,7 +39,7 @@ TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
     ASSERT_TRUE(a.korvValues && a.korvSession && a.sessionDetailsMenuItem && a.searchPredicate);
     EXPECT_EQ(a.searchPredicate->key(), "name");
     EXPECT_TRUE(a.searchPredicate->hasUnfilledVariable());
-    EXPECT_FALSE(a.rizorAvudeTimer->isValid()) << "no drive writes before Rizor Avude starts";
+    EXPECT_FALSE(app().rizorAvude().timer->isValid()) << "no drive writes before Rizor Avude starts";
     EXPECT_TRUE(a.ODMonitor->isListening());
     EXPECT_EQ(a.loginController->helperPath(),
               std::filesystem::path(sim().application->identity().bundlePath).parent_path() / "libexec" /

@@ -192,7 +192,7 @@ TEST_F(FullLaunch, QuittingWithSavingBlockedEndsTheSessionAndStillWritesTheLists
     app().blockPreferencesSaving();
     app().pGen_NewSessAtLaunch->setState(platform::ui::ControlState::On);
     app().triggers_ArrayController->contentList()->append(Value::dictionary({{"Name", "Office"}}));
-    app().rizorAvude_ArrayController->contentList()->append(Value::dictionary({{"Name", "Backup"}}));
+    app().rizorAvude().drives->contentList()->append(Value::dictionary({{"Name", "Backup"}}));
 
     app().applicationWillTerminate();
     EXPECT_FALSE(app().korvSession->isActive());

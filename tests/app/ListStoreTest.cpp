@@ -45,7 +45,7 @@ TEST_F(ListStore, LoadsBothListsInStoredOrderAndWritesBothBackWhole) {
 
     ASSERT_EQ(app().triggers_ArrayController->arrangedCount(), 3u);
     EXPECT_EQ(app().triggers_ArrayController->arrangedObjectAt(2)->operator[]("Name"), Value("Home"));
-    ASSERT_EQ(app().rizorAvude_ArrayController->arrangedCount(), 1u);
+    ASSERT_EQ(app().rizorAvude().drives->arrangedCount(), 1u);
 
     EXPECT_EQ(*app().triggers_ArrayController->arrangedObjectAt(1), Value("odd element"));
 
@@ -54,7 +54,7 @@ TEST_F(ListStore, LoadsBothListsInStoredOrderAndWritesBothBackWhole) {
     watchRuns();
     const auto evaluations = runs("checkForTriggerActivation");
     app().checkForUSBMonitoringRequirement(true);
-    app().rizorAvude_ArrayController->addObject(drive("Photos"));
+    app().rizorAvude().drives->addObject(drive("Photos"));
     store("Trigger Data", Value::array({}));
     app().saveTableData(&app());
 
@@ -71,16 +71,16 @@ TEST_F(ListStore, OnlyAnEditInTheDriveTableWritesTheDrivesMarker) {
     auto& drives = *sim().system().driveFolders;
     drives.addFolder("/media/user/Backup/", {"Backup"});
     drives.mount("Backup");
-    app().rizorAvude_ArrayController->addObject(
+    app().rizorAvude().drives->addObject(
         Value::dictionary({{"Path", "/media/user/Backup/"},
                            {"Bookmark", Value::data(*drives.makeBookmark("/media/user/Backup/").bookmark)},
                            {"Name", "Backup"},
                            {"KeepAliveAlways", 1}}));
-    app().rizorAvudeTimer = runningTimer();
+    app().rizorAvude().timer = runningTimer();
 
     app().saveTableData(&app());
     EXPECT_TRUE(drives.writes().empty()) << "the controller as sender runs no follow-ups";
-    app().saveTableData(app().rizorAvudeTable.get());
+    app().saveTableData(app().rizorAvude().table.get());
     ASSERT_EQ(drives.writes().size(), 1u);
     EXPECT_EQ(drives.writes()[0].folder, "/media/user/Backup/");
 }
@@ -131,18 +131,18 @@ TEST_F(ListStore, AnEditInTheDriveTableWakesTheDrivesAndRefreshesTheMenu) {
     launchAndLoad();
     app().checkForUSBMonitoringRequirement(true);
     watchRuns();
-    app().rizorAvudeTimer.reset();
-    app().saveTableData(app().rizorAvudeTable.get());
+    app().rizorAvude().timer.reset();
+    app().saveTableData(app().rizorAvude().table.get());
     EXPECT_EQ(runs("wakeDrives"), 0u);  // timer not running
 
-    app().rizorAvudeTimer = runningTimer();
-    app().pDrive_ShowInMenu->setState(1);
-    app().saveTableData(app().rizorAvudeTable.get());
+    app().rizorAvude().timer = runningTimer();
+    app().rizorAvude().showInMenu.set(true);
+    app().saveTableData(app().rizorAvude().table.get());
     EXPECT_EQ(runs("wakeDrives"), 1u);
     EXPECT_EQ(runs("updateRizorAvudeList"), 1u);
 
-    app().pDrive_ShowInMenu->setState(0);
-    app().saveTableData(app().rizorAvudeTable.get());
+    app().rizorAvude().showInMenu.set(false);
+    app().saveTableData(app().rizorAvude().table.get());
     EXPECT_EQ(runs("wakeDrives"), 2u);
     EXPECT_EQ(runs("updateRizorAvudeList"), 1u);
     EXPECT_TRUE(usbWatched()) << "no new USB decision";
@@ -173,8 +173,8 @@ TEST_F(ListStore, TheMinusSegmentRemovesTheSelectedRowOfItsListAndStoresBothList
     store("Rizor Avude Data", Value::array({drive("Backup"), drive("Photos")}));
     launchAndLoad();
     // The drive table's controls work while Rizor Avude is on; its writes are not looked at here.
-    app().globalEnableRizorAvude->setState(platform::ui::ControlState::On);
-    app().rizorAvudeTimer->invalidate();
+    app().rizorAvude().enabled.set(true);
+    app().rizorAvude().timer->invalidate();
     app().screenSaverExc_ArrayController->setContent({Value("Keynote"), Value("Music")});
     app().trigger_screenSaverExc_ArrayController->setContent({Value("Slides")});
     // The user selects a row, then presses minus below that table.
@@ -186,10 +186,10 @@ TEST_F(ListStore, TheMinusSegmentRemovesTheSelectedRowOfItsListAndStoresBothList
     EXPECT_EQ(storedNames("Trigger Data"), std::vector<Value>{Value("Home")});
     EXPECT_EQ(runs("checkForTriggerActivation"), evaluations);  // the next tick sees it
 
-    app().pDrive_ShowInMenu->setState(1);
-    user().clickRow(*app().rizorAvudeTable, 1);
+    app().rizorAvude().showInMenu.set(true);
+    user().clickRow(*app().rizorAvude().table, 1);
     const auto menuRefreshes = runs("updateRizorAvudeList");
-    ASSERT_TRUE(user().clickSegment(*app().rizorAvudeAddRemove, 1));
+    ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 1));
     EXPECT_EQ(stored("Rizor Avude Data"), Value::array({drive("Backup")}));
     EXPECT_EQ(runs("updateRizorAvudeList"), menuRefreshes + 1);
     EXPECT_EQ(runs("wakeDrives"), 0u);
@@ -208,7 +208,7 @@ TEST_F(ListStore, MinusWithNothingSelectedBeepsLogsAndStillStoresBothLists) {
     store("Trigger Data", Value::array({trigger("Office")}));
     launchAndLoad();
     app().triggers_ArrayController->setSelectionIndex(-1);
-    app().rizorAvude_ArrayController->contentList()->append(drive("Backup"));
+    app().rizorAvude().drives->contentList()->append(drive("Backup"));
     const auto beeps = sim().application->beepCount();
 
     app().triggerAddRemove->setEnabled(true);  // as while Triggers are on
@@ -219,7 +219,7 @@ TEST_F(ListStore, MinusWithNothingSelectedBeepsLogsAndStillStoresBothLists) {
     EXPECT_EQ(stored("Rizor Avude Data"), Value::array({drive("Backup")}));
 
     // A sender that belongs to no list removes nothing but stores both lists.
-    app().rizorAvude_ArrayController->contentList()->append(drive("Photos"));
+    app().rizorAvude().drives->contentList()->append(drive("Photos"));
     app().removeObjectFromTable(app().pGen_AllowDispZzz.get());
     EXPECT_EQ(stored("Rizor Avude Data").size(), 2u);
 }

@@ -127,7 +127,7 @@ TEST_F(PreferencesLoad, FieldsAndSlidersTakeTheirValues) {
     store("Low Battery Percent", 35);
     launch();
     EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "60");
-    EXPECT_EQ(app().pDrive_Interval->stringValue(), "25");
+    EXPECT_EQ(app().rizorAvude().intervalField->stringValue(), "25");
     EXPECT_EQ(app().pBatt_EndLowBatt_Sldr->doubleValue(), 35.0);
     EXPECT_EQ(app().screenSaver().delaySlider->doubleValue(), 5.0);
     EXPECT_EQ(app().pAppr_StatusItemPadSldr->doubleValue(), 8.0);
@@ -154,7 +154,7 @@ TEST_F(PreferencesLoad, ValuesOfTheWrongKindAreLoggedAndTakeTheRegisteredDefault
     EXPECT_EQ(app().screenSaver().delaySlider->doubleValue(), 5.0);
     EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "60");
     EXPECT_EQ(app().pAppr_StatusItemPadSldr->doubleValue(), 8.0);
-    EXPECT_EQ(app().pDrive_Interval->stringValue(), "10");
+    EXPECT_EQ(app().rizorAvude().intervalField->stringValue(), "10");
     EXPECT_EQ(stored("Drive Wake Interval"), Value("10"));
     for (const char* key : {"Low Battery Percent", "Mouse Movement Smoothness"}) {
         EXPECT_FALSE(logged(failureLine(key))) << key;

@@ -42,7 +42,7 @@ protected:
         store("Rizor Avude Data", Value::array({Value::dictionary({{"Name", "Backup"}})}));
         launch();
         app().triggers_ArrayController->setContent({Value::dictionary({{"Name", "Office"}})});
-        app().rizorAvude_ArrayController->setContent({Value::dictionary({{"Name", "Backup"}})});
+        app().rizorAvude().drives->setContent({Value::dictionary({{"Name", "Backup"}})});
     }
 
     ui::Alert& askAndShowSheet() {
@@ -85,7 +85,7 @@ TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
 
     // The lists stay in memory and were stored again by the quit sequence.
     EXPECT_EQ(app().triggers_ArrayController->content().size(), 1u);
-    EXPECT_EQ(app().rizorAvude_ArrayController->content().size(), 1u);
+    EXPECT_EQ(app().rizorAvude().drives->content().size(), 1u);
     EXPECT_EQ(stored("Trigger Data"), Value::array({Value::dictionary({{"Name", "Office"}})}));
 
     // Nothing the controls hold reaches the emptied store afterwards.

@@ -36,7 +36,8 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
     }
     for (const char* key :
          {"Allow Screen Saver", "Screen Saver Delay", "Low Battery Percent", "Status Item Image Padding",
-          "Mouse Movement Smoothness", "Session Notification Interval"}) {
+          "Mouse Movement Smoothness", "Session Notification Interval", "Enable Rizor Avude",
+          "Show Woke Drives In Menu"}) {
         expectInteger(key);
     }
     EXPECT_EQ(stored("Drive Wake Interval"), Value("10"));
@@ -49,7 +50,7 @@ TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
     app().pSess_NonTriggerSssnStckVw->setHidden(false);
     // The cursor mover's and the drives' controls are usable while their features are on.
     ASSERT_TRUE(user().click(*app().pSess_MoveMouse));
-    app().globalEnableRizorAvude->setState(ui::ControlState::On);
+    app().rizorAvude().enabled.set(true);
     ASSERT_TRUE(user().chooseTag(*app().pSess_MoveMouseInactDelay, 1800));
     ASSERT_TRUE(user().choose(*app().pAppr_IconStyle, 9));
     ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
@@ -57,7 +58,7 @@ TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
     app().reactToPrefsChange(&app());
     ASSERT_TRUE(user().slide(*app().pBatt_EndLowBatt_Sldr, 37.9));
     ASSERT_TRUE(user().type(*app().pNotif_SessRemdrInt, ""));
-    ASSERT_TRUE(user().type(*app().pDrive_Interval, "45"));
+    ASSERT_TRUE(user().type(*app().rizorAvude().intervalField, "45"));
     app().savePreferences(&app());
 
     EXPECT_EQ(stored("Mouse Movement Inactivity Delay"), Value(1800));

@@ -60,7 +60,7 @@ TEST_F(VolumesChanged, TheDriveMenuFollowsOnlyWhenItIsShown) {
     launch();
     watchRuns();
     for (const bool showInMenu : {false, true}) {
-        app().pDrive_ShowInMenu->setState(showInMenu ? platform::ui::ControlState::On : platform::ui::ControlState::Off);
+        app().rizorAvude().showInMenu.set(showInMenu);
         const auto before = runs("updateRizorAvudeList");
         mount(showInMenu ? "On" : "Off");
         EXPECT_EQ(runs("updateRizorAvudeList"), before + (showInMenu ? 1 : 0)) << showInMenu;

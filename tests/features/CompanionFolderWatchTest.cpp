@@ -75,7 +75,7 @@ TEST_F(CompanionFolderWatch, TheFirstListingReportsEveryFileThenEachChangeReport
     EXPECT_EQ(runs("maintainRunningAppsAndProcesses"), refreshes + 2);
 
     // An event that changed nothing is still reported, with both lists empty.
-    auto watch = std::static_pointer_cast<platform::sim::SimFolderWatch>(app().companionFolderWatch);
+    auto watch = std::static_pointer_cast<platform::sim::SimFolderWatch>(app().companion().folderWatch);
     watch->inject(platform::kFolderEventWrite);
     settle();
     ASSERT_EQ(posts.size(), 3u);
@@ -86,7 +86,7 @@ TEST_F(CompanionFolderWatch, TheFirstListingReportsEveryFileThenEachChangeReport
     // The watch lives as long as the controller; when it goes, so does the
     // watch, and its queue has run the cancel handler.
     EXPECT_FALSE(watch->isCancelled());
-    auto queue = std::static_pointer_cast<platform::sim::SimSerialQueue>(app().companionFolderQueue);
+    auto queue = std::static_pointer_cast<platform::sim::SimSerialQueue>(app().companion().queue);
     makePlatform();
     EXPECT_TRUE(watch->isCancelled());
     EXPECT_EQ(queue->pendingCount(), 0u);
@@ -96,7 +96,7 @@ TEST_F(CompanionFolderWatch, WithoutTheCompanionThereIsNoFolderNoWatchAndNoRegis
     launch();
     settle();
     EXPECT_FALSE(std::filesystem::exists(companionFolder()));
-    EXPECT_FALSE(app().companionFolderWatch);
+    EXPECT_FALSE(app().companion().folderWatch);
     watchRuns();
     const auto refreshes = runs("maintainRunningAppsAndProcesses");
     sim().localCenter->post("FilesChanged", &app());
@@ -109,7 +109,7 @@ TEST_F(CompanionFolderWatch, AFolderThatCannotBeOpenedIsSkippedAndTheLaunchGoesO
     std::ofstream(companionFolder()) << "not a folder";
     launch();
     EXPECT_EQ(logCount("The companion's process folder cannot be opened; it is not watched"), 1u);
-    EXPECT_FALSE(app().companionFolderWatch);
+    EXPECT_FALSE(app().companion().folderWatch);
     // The last steps of the launch still ran.
     EXPECT_EQ(stored("Trigger Data"), Value::array({}));
 }

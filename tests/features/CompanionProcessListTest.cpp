@@ -75,7 +75,7 @@ TEST_F(CompanionRefresh, ThreeFolderChangesInNineSecondsRefreshOnce) {
     settle();  // the first listing, and its refresh
     advance(9);
     watchRuns();
-    auto watch = std::static_pointer_cast<platform::sim::SimFolderWatch>(app().companionFolderWatch);
+    auto watch = std::static_pointer_cast<platform::sim::SimFolderWatch>(app().companion().folderWatch);
     ASSERT_TRUE(watch);
     for (int change = 0; change < 3; ++change) {
         watch->inject(platform::kFolderEventWrite);

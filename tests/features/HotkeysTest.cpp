@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(Hotkeys, EachRecorderStoresItsShortcutUnderItsKeyAndEveryKeyIsBound) {
-    const auto shortcut = record(app().hotK_ShowMenu, "m");
+    const auto shortcut = record(app().hotkeys().showMenuRecorder, "m");
     EXPECT_EQ(ui::Shortcut::fromValue(stored("ShowMenuHotkey")), shortcut);
     EXPECT_EQ(sim().hotkeys->boundKeys(),
               (std::vector<std::string>{"StartStopHotkey", "StartHotkey", "StopHotkey", "ShowMenuHotkey",
@@ -41,7 +41,7 @@ TEST_F(Hotkeys, EachRecorderStoresItsShortcutUnderItsKeyAndEveryKeyIsBound) {
 }
 
 TEST_F(Hotkeys, StartOrEndStartsEndsAndRestartsAsTheSessionActionSays) {
-    const auto toggle = record(app().hotK_StartEndSess, "t");
+    const auto toggle = record(app().hotkeys().startEndRecorder, "t");
     ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, 900));
     EXPECT_EQ(press(toggle), 1u);
     ASSERT_TRUE(active());
@@ -60,7 +60,7 @@ TEST_F(Hotkeys, StartOrEndStartsEndsAndRestartsAsTheSessionActionSays) {
 }
 
 TEST_F(Hotkeys, StartReplacesTheRunningSessionWithTheHotkeyDuration) {
-    const auto start = record(app().hotK_StartSess, "s");
+    const auto start = record(app().hotkeys().startRecorder, "s");
     ASSERT_TRUE(user().chooseTag(*app().hotK_StartSessDur, 3600));
     press(start);
     ASSERT_TRUE(active());
@@ -75,7 +75,7 @@ TEST_F(Hotkeys, TheCustomHotkeyDurationOfNothingCountsOneSecond) {
     store("Custom Time HotKey Hours", "0");
     store("Custom Time HotKey Minutes", "0");
     ASSERT_TRUE(app().hotK_StartSessDur->selectItemWithTag(-2));
-    press(record(app().hotK_StartSess, "s"));
+    press(record(app().hotkeys().startRecorder, "s"));
     EXPECT_TRUE(logged("Duration cannot be 0, +1 second added"));
     ASSERT_TRUE(active());
     EXPECT_EQ(session().timeRemaining(), 1);
@@ -84,12 +84,12 @@ TEST_F(Hotkeys, TheCustomHotkeyDurationOfNothingCountsOneSecond) {
 
     store("Custom Time HotKey Hours", "1");
     store("Custom Time HotKey Minutes", "30");
-    press(record(app().hotK_StartSess, "s"));
+    press(record(app().hotkeys().startRecorder, "s"));
     EXPECT_EQ(session().timeRemaining(), 5400);
 }
 
 TEST_F(Hotkeys, EndBeepsWithoutASessionAndEndsOne) {
-    const auto end = record(app().hotK_EndSess, "e");
+    const auto end = record(app().hotkeys().endRecorder, "e");
     const auto beeps = sim().application->beepCount();
     press(end);
     EXPECT_EQ(sim().application->beepCount(), beeps + 1);
@@ -99,9 +99,9 @@ TEST_F(Hotkeys, EndBeepsWithoutASessionAndEndsOne) {
 }
 
 TEST_F(Hotkeys, DuringATriggerSessionStartOrEndAndEndAskWhileStartReplacesIt) {
-    const auto toggle = record(app().hotK_StartEndSess, "t");
-    const auto end = record(app().hotK_EndSess, "e");
-    const auto start = record(app().hotK_StartSess, "s");
+    const auto toggle = record(app().hotkeys().startEndRecorder, "t");
+    const auto end = record(app().hotkeys().endRecorder, "e");
+    const auto start = record(app().hotkeys().startRecorder, "s");
     startTrigger(false);
     watchRuns();
     press(toggle);
@@ -118,7 +118,7 @@ TEST_F(Hotkeys, DuringATriggerSessionStartOrEndAndEndAskWhileStartReplacesIt) {
 }
 
 TEST_F(Hotkeys, ShowMenuOpensTheMenuSoonAndClosesAnOpenOne) {
-    const auto show = record(app().hotK_ShowMenu, "m");
+    const auto show = record(app().hotkeys().showMenuRecorder, "m");
     watchRuns();
     press(show);
     EXPECT_EQ(runs("showStatusMenu"), 0u);
@@ -132,7 +132,7 @@ TEST_F(Hotkeys, ShowMenuOpensTheMenuSoonAndClosesAnOpenOne) {
 }
 
 TEST_F(Hotkeys, DisplaySleepTogglesTheRunningSessionAndSaysSo) {
-    const auto toggle = record(app().hotK_ToggleDisplaySleep, "d");
+    const auto toggle = record(app().hotkeys().displaySleepRecorder, "d");
     press(toggle);
     EXPECT_EQ(lastNotice(), localized("disp_sleep_toggle_fail"));
 
@@ -147,7 +147,7 @@ TEST_F(Hotkeys, DisplaySleepTogglesTheRunningSessionAndSaysSo) {
 }
 
 TEST_F(Hotkeys, ScreenSaverTogglesTheRunningSessionAndSaysSo) {
-    const auto toggle = record(app().hotK_ToggleAllowScreenSaver, "x");
+    const auto toggle = record(app().hotkeys().screenSaverRecorder, "x");
     press(toggle);
     EXPECT_EQ(lastNotice(), localized("scrn_svr_toggle_fail"));
     EXPECT_EQ(sim().userNotifications->history().back().title, localized("notif_session_not_active"));
@@ -160,14 +160,14 @@ TEST_F(Hotkeys, ScreenSaverTogglesTheRunningSessionAndSaysSo) {
 }
 
 TEST_F(Hotkeys, ARecordedShortcutTakesEffectWithoutBindingAgain) {
-    const auto first = record(app().hotK_StartSess, "s");
-    const auto second = record(app().hotK_StartSess, "k");
+    const auto first = record(app().hotkeys().startRecorder, "s");
+    const auto second = record(app().hotkeys().startRecorder, "k");
     EXPECT_EQ(press(first), 0u);
     EXPECT_FALSE(active());
     EXPECT_EQ(press(second), 1u);
     EXPECT_TRUE(active());
 
-    ASSERT_TRUE(app().hotK_StartSess->clear());
+    ASSERT_TRUE(app().hotkeys().startRecorder->clear());
     EXPECT_EQ(press(second), 0u);
 }
 

@@ -24,7 +24,7 @@ protected:
         drives().addFolder(path, {name});
         drives().mount(name);
         const auto bookmark = drives().makeBookmark(path).bookmark;
-        app().rizorAvude_ArrayController->addObject(Value::dictionary(
+        app().rizorAvude().drives->addObject(Value::dictionary(
             {{"Path", path}, {"Bookmark", Value::data(*bookmark)}, {"Name", name}, {"KeepAliveAlways", keepAlways ? 1 : 0}}));
     }
     std::size_t writesTo(const std::string& name) const {
@@ -32,7 +32,7 @@ protected:
         for (const auto& write : drives().writes()) count += write.folder == "/media/user/" + name + "/";
         return count;
     }
-    std::string menuText() const { return app().rizorAvudeMI_DriveList->stringValue(); }
+    std::string menuText() const { return app().rizorAvude().menuDriveList->stringValue(); }
 };
 
 TEST(RizorAvudeMarker, HoldsTheNumberAsUtf16AfterAByteOrderMark) {
@@ -59,17 +59,17 @@ TEST_F(RizorAvude, WritesToMountedDrivesAsTheSessionAndTheMarksAllow) {
         app().wakeDrives(nullptr);
         EXPECT_EQ(writesTo(name) > 0, c.written) << name;
         app().killSession();
-        app().rizorAvude_ArrayController->setContent({});
+        app().rizorAvude().drives->setContent({});
     }
 }
 
 TEST_F(RizorAvude, AStoredPathThatIsNotTheBookmarksFolderGetsNoWrite) {
     addDrive("Backup", true);
     drives().addFolder("/elsewhere/", {"Backup"});
-    Value record = *app().rizorAvude_ArrayController->arrangedObjectAt(0);
+    Value record = *app().rizorAvude().drives->arrangedObjectAt(0);
     Value::Dictionary tampered = *record.asDictionary();
     tampered["Path"] = Value("/elsewhere/");
-    app().rizorAvude_ArrayController->setContent({Value(tampered)});
+    app().rizorAvude().drives->setContent({Value(tampered)});
     app().wakeDrives(nullptr);
     EXPECT_TRUE(drives().writes().empty());
 }
@@ -85,12 +85,12 @@ TEST_F(RizorAvude, AMarkerThatCannotBeWrittenIsLoggedOnce) {
 TEST_F(RizorAvude, ADriveIsKeptAwakeOnTheTimerAndListedInTheMenu) {
     addDrive("Backup", false);
     addDrive("Photos", true);
-    setChecked(app().pDrive_ShowInMenu, true);
-    app().pDrive_Interval->setStringValue("0");
-    setChecked(app().globalEnableRizorAvude, true);
+    app().rizorAvude().showInMenu.set(true);
+    app().rizorAvude().intervalField->setStringValue("0");
+    app().rizorAvude().enabled.set(true);
     app().enableDisableRizorAvude(nullptr);
-    ASSERT_TRUE(app().rizorAvudeTimer->isValid());
-    EXPECT_DOUBLE_EQ(app().rizorAvudeTimer->interval(), 10.0) << "no number means ten seconds";
+    ASSERT_TRUE(app().rizorAvude().timer->isValid());
+    EXPECT_DOUBLE_EQ(app().rizorAvude().timer->interval(), 10.0) << "no number means ten seconds";
     EXPECT_EQ(writesTo("Photos"), 1u) << "written at once";
     EXPECT_EQ(writesTo("Backup"), 0u);
     EXPECT_NE(menuText().find("Backup [ ✗ ]"), std::string::npos) << menuText();
@@ -109,10 +109,10 @@ TEST_F(RizorAvude, ADriveIsKeptAwakeOnTheTimerAndListedInTheMenu) {
     app().updateRizorAvudeList(nullptr);
     EXPECT_NE(menuText().find("Backup [ ✗ ]"), std::string::npos);
 
-    setChecked(app().globalEnableRizorAvude, false);
+    app().rizorAvude().enabled.set(false);
     app().enableDisableRizorAvude(nullptr);
-    EXPECT_FALSE(app().rizorAvudeTimer->isValid());
-    EXPECT_FALSE(app().rizorAvudeAddRemove->isEnabled());
+    EXPECT_FALSE(app().rizorAvude().timer->isValid());
+    EXPECT_FALSE(app().rizorAvude().addRemove->isEnabled());
     EXPECT_NE(menuText().find(sim().strings->localized("csdv_drive_alive_not_enabled")), std::string::npos);
 }
 
@@ -121,14 +121,14 @@ TEST_F(RizorAvude, ANotWritableChoiceIsRemovedAgainWithAnAlert) {
     user().answerNextPanel({true, {"/media/user/Locked/"}});
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
     app().addNewDrive(nullptr);
-    EXPECT_EQ(app().rizorAvude_ArrayController->arrangedCount(), 0u);
+    EXPECT_EQ(app().rizorAvude().drives->arrangedCount(), 0u);
     EXPECT_TRUE(logged("Removed bookmark, notifying user..."));
 
     drives().addFolder("/media/user/Music/", {"Music"});
     user().answerNextPanel({true, {"/media/user/Music/"}});
     app().addNewDrive(nullptr);
-    ASSERT_EQ(app().rizorAvude_ArrayController->arrangedCount(), 1u);
-    const Value record = *app().rizorAvude_ArrayController->arrangedObjectAt(0);
+    ASSERT_EQ(app().rizorAvude().drives->arrangedCount(), 1u);
+    const Value record = *app().rizorAvude().drives->arrangedObjectAt(0);
     EXPECT_EQ(record["Path"], Value("/media/user/Music/"));
     EXPECT_EQ(record["Name"], Value("Music"));
     EXPECT_EQ(stored("Rizor Avude Data").size(), 1u);

@@ -77,8 +77,8 @@ protected:
 TEST_F(StatusMenuOnScreen, TheShowMenuHotkeyOpensTheMenuWithTheKeysThatWork) {
     const auto showKey = ui::Shortcut::forKey("m", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
     const auto endKey = ui::Shortcut::forKey("e", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
-    ASSERT_TRUE(user().recordShortcut(*app().hotK_ShowMenu, showKey));
-    ASSERT_TRUE(user().recordShortcut(*app().hotK_EndSess, endKey));
+    ASSERT_TRUE(user().recordShortcut(*app().hotkeys().showMenuRecorder, showKey));
+    ASSERT_TRUE(user().recordShortcut(*app().hotkeys().endRecorder, endKey));
     setChecked(app().pAppr_ShowSessDetails, false);
     start(SessionStartIndefinite);
 
@@ -143,7 +143,7 @@ TEST_F(StatusMenuOnScreen, AMenuOpenedAfterItsClickOpensWithoutAComplaint) {
 // menu destroyed while its own item was still being chosen).
 TEST_F(StatusMenuOnScreen, TheDownloadChooserChosenInTheMenuClosesWithoutAComplaint) {
     const auto showKey = ui::Shortcut::forKey("m", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
-    ASSERT_TRUE(user().recordShortcut(*app().hotK_ShowMenu, showKey));
+    ASSERT_TRUE(user().recordShortcut(*app().hotkeys().showMenuRecorder, showKey));
     defaults().setBool("Show Download Timeout", false);
     // While the panel runs, GTK draws the chooser and the person cancels it
     // once it has been on screen for a moment.

@@ -214,12 +214,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SessionBoxes,
 TEST_F(QuickPreferences, OpeningTheMenuMirrorsThePreferencesAndTitlesThem) {
     setChecked(app().pGen_AllowDispZzz, true);
     setChecked(app().pAppr_ShowTimeBar, true);
-    setChecked(app().globalEnableRizorAvude, true);
+    app().rizorAvude().enabled.set(true);
     setChecked(app().pSess_MoveMouse, true);
     openMenu();
     EXPECT_EQ(app().qp_AllwDsplySlp->state(), On);
     EXPECT_EQ(app().qp_ShwSssnTmRmng->state(), On);
-    EXPECT_EQ(app().qp_EnblDrvAlv->state(), On);
+    EXPECT_EQ(app().rizorAvude().quickPreferenceBox->state(), On);
     EXPECT_EQ(app().qp_MvCrsr->state(), On);
     EXPECT_EQ(app().qp_EnblTrggs->state(), Off);
     EXPECT_EQ(app().qp_AllwScrnSvr->title(),

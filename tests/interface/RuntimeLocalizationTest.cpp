@@ -43,7 +43,7 @@ protected:
         };
         headers(*e.triggerConfigTable, {"trig_config_tbl_head_criterion", "trig_config_tbl_head_values"});
         headers(*app().triggerNamesTable, {"trig_tbl_head_name", "trig_tbl_head_enabled", "trig_tbl_head_criteria"});
-        headers(*app().rizorAvudeTable, {"rizoravude_tbl_head_name", "rizoravude_tbl_head_keepalive"});
+        headers(*app().rizorAvude().table, {"rizoravude_tbl_head_name", "rizoravude_tbl_head_keepalive"});
         headers(*e.dnsAddressTable, {"trig_crit_dns_tbl_head"});
         headers(*e.ipAddressTable, {"trig_crit_ip_tbl_head_type", "trig_crit_ip_tbl_head_addr"});
         // Objects built in code take their titles from the table as they are made.

@@ -176,7 +176,7 @@ TEST_F(StatusMenu, TriggerSessionIsNeverEndedByAClickButAskedAboutOnce) {
     // The end hotkey with the menu open reaches the end twice (the End item
     // and the menu's closing): one question.
     const auto endKey = ui::Shortcut::forKey("e", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
-    ASSERT_TRUE(user().recordShortcut(*app().hotK_EndSess, endKey));
+    ASSERT_TRUE(user().recordShortcut(*app().hotkeys().endRecorder, endKey));
     openMenu();
     ASSERT_TRUE(user().pressKeyInMenu("e", endKey.modifierFlags));
     advance(0.5);
@@ -208,7 +208,7 @@ TEST_F(StatusMenu, OnlyTheRecordedEndHotkeyIsShownAndItEndsTheSessionOnce) {
     ASSERT_TRUE(user().closeMenu());
 
     const auto endKey = ui::Shortcut::forKey("e", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
-    ASSERT_TRUE(user().recordShortcut(*app().hotK_EndSess, endKey));
+    ASSERT_TRUE(user().recordShortcut(*app().hotkeys().endRecorder, endKey));
     for (const bool details : {true, false}) {
         SCOPED_TRACE(details);
         setChecked(app().pAppr_ShowSessDetails, details);

@@ -36,7 +36,7 @@ protected:
             case Field::Reminder:
                 return *app().pNotif_SessRemdrInt;
             case Field::DriveInterval:
-                return *app().pDrive_Interval;
+                return *app().rizorAvude().intervalField;
             case Field::Hours:
                 break;
         }
@@ -47,7 +47,7 @@ protected:
 TEST_P(TextFieldFilter, KeepsEachFieldToWhatItAccepts) {
     const FilterCase& c = GetParam();
     app().pNotif_SessRemdrInt->setStringValue(c.reminderBefore);
-    app().pDrive_Interval->setStringValue(c.driveBefore);
+    app().rizorAvude().intervalField->setStringValue(c.driveBefore);
     const size_t beeps = sim().application->beepCount();
     ui::TextField& typedInto = field(c.field);
     ASSERT_EQ(typedInto.delegate(), &app());
@@ -56,7 +56,7 @@ TEST_P(TextFieldFilter, KeepsEachFieldToWhatItAccepts) {
 
     EXPECT_EQ(typedInto.stringValue(), c.shown);
     EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), c.reminderAfter);
-    EXPECT_EQ(app().pDrive_Interval->stringValue(), c.driveAfter);
+    EXPECT_EQ(app().rizorAvude().intervalField->stringValue(), c.driveAfter);
     EXPECT_EQ(sim().application->beepCount() - beeps, c.beeps);
 }
 

@@ -176,16 +176,16 @@ TEST_F(DriveMountedAnywhere, IsChosenInThePaneAndWrittenDuringASession) {
     sim().driveFolders =
         std::make_unique<platform::host::HostDriveFolders>(temporary.path() / "media", temporary.path() / "mountinfo");
 
-    ASSERT_TRUE(user().click(*app().globalEnableRizorAvude));
+    ASSERT_TRUE(user().click(*app().rizorAvude().enableBox));
     user().answerNextPanel({true, {drive.string() + "/"}});
-    ASSERT_TRUE(user().clickSegment(*app().rizorAvudeAddRemove, 0));
-    ASSERT_EQ(app().rizorAvude_ArrayController->arrangedCount(), 1u) << testing::PrintToString(sim().log->lines());
-    EXPECT_EQ((*app().rizorAvude_ArrayController->arrangedObjectAt(0))["Name"].stringOr(""), "backup");
+    ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
+    ASSERT_EQ(app().rizorAvude().drives->arrangedCount(), 1u) << testing::PrintToString(sim().log->lines());
+    EXPECT_EQ((*app().rizorAvude().drives->arrangedObjectAt(0))["Name"].stringOr(""), "backup");
     EXPECT_FALSE(logged("PATH IS NOT LOCAL!")) << "a drive of this machine";
 
     start(SessionStartIndefinite);
-    ASSERT_TRUE(app().rizorAvudeTimer && app().rizorAvudeTimer->isValid());
-    advance(app().rizorAvudeTimer->interval());
+    ASSERT_TRUE(app().rizorAvude().timer && app().rizorAvude().timer->isValid());
+    advance(app().rizorAvude().timer->interval());
     EXPECT_TRUE(fs::exists(drive / ".Korvane.RizorAvude")) << "mounted outside the removable-media folder";
 }
 

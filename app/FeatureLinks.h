@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+class AppDelegate;
+class FeatureTracer;
+class CompanionSession;
+class HotkeySession;
+class RizorAvudeSession;
+
+// The controller's sides of the features it holds: each answers its feature
+// from the running session and the rest of the program.
+std::unique_ptr<FeatureTracer> makeConsoleTracer(AppDelegate& app);
+std::unique_ptr<RizorAvudeSession> makeRizorAvudeLink(AppDelegate& app);
+std::unique_ptr<CompanionSession> makeCompanionLink(AppDelegate& app);
+std::unique_ptr<HotkeySession> makeHotkeysLink(AppDelegate& app);

@@ -1,0 +1,73 @@
+// The controller's side of the hotkeys: the running session, the status menu
+// and the hotkeys pane's pop-ups answer them, and the launch binds the keys by name.
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/FeatureLinks.h"
+#include "app/SessionStartCode.h"
+#include "features/hotkeys/Hotkeys.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Workspace.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+class HotkeysLink final : public HotkeySession {
+public:
+    explicit HotkeysLink(AppDelegate& app) : app_(app) {}
+
+    bool sessionActive() const override { return app_.korvSession && app_.korvSession->isActive(); }
+    bool triggerSession() const override { return app_.korvSession && app_.korvSession->isTrigger(); }
+    void askToDisableTriggers() override {
+        closeStatusMenu();
+        app_.askToDisableTriggersSoon();
+    }
+    void endSession() override { app_.killSession(); }
+    bool startsAgainAfterEnding() const override { return selectedIndexOf(app_.hotK_IfSessionAct) == 0; }
+    int64_t startDuration() const override { return app_.hotK_StartSessDur ? app_.hotK_StartSessDur->selectedTag() : 0; }
+    void startDefaultSession() override { app_.startSessionWithDuration(app_.statusItem.get(), 0); }
+    void startSession(int64_t duration) override { app_.startSessionWithDuration(app_.statusMenu.get(), duration); }
+    void startCountdownSession(int64_t seconds) override {
+        app_.startCountdown(seconds);
+        app_.startSessionWithDuration(&app_, SessionStartNoCountdown);
+    }
+    bool statusMenuOpen() const override { return app_.statusMenuOpen; }
+    void closeStatusMenu() override {
+        if (app_.statusMenu) {
+            app_.statusMenu->cancelTracking();
+        }
+    }
+    void rememberFrontmostApplication() override {
+        app_.previousFrontmostApp = app_.platform().application->workspace().frontmostApplication();
+    }
+    void showStatusMenu(platform::Object* sender) override { app_.showStatusMenu(sender); }
+    std::optional<bool> flipDisplaySleep() override {
+        const auto& box = app_.csMenu_AllowDispSleep;
+        if (!sessionActive() || !box) {
+            return std::nullopt;
+        }
+        // Ticked exactly when the display is kept awake now: the press flips it.
+        box->setState(app_.korvSession->returnCanDisplaySleep() ? ui::ControlState::Off : ui::ControlState::On);
+        app_.enableDisableDisplaySleepFromMenu(box.get());
+        return isTicked(box);
+    }
+    std::optional<bool> flipScreenSaver() override {
+        const auto& box = app_.csMenu_AllowSS;
+        if (!sessionActive() || !box) {
+            return std::nullopt;
+        }
+        box->setState(isNotOff(box) ? ui::ControlState::Off : ui::ControlState::On);
+        app_.enableDisableScreenSaverTimerFromMenu(box.get());
+        return isTicked(box);
+    }
+
+private:
+    AppDelegate& app_;
+};
+
+}  // namespace
+
+std::unique_ptr<HotkeySession> makeHotkeysLink(AppDelegate& app) { return std::make_unique<HotkeysLink>(app); }
+
+void AppDelegate::setUpHotKeyBindings() { hotkeys_->bindKeys(); }

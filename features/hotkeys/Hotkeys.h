@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "features/FeatureTrace.h"
+#include "features/hotkeys/HotkeyRule.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Setting.h"
+#include "platform/ui/ShortcutRecorder.h"
+
+namespace platform {
+struct Platform;
+class UserDefaults;
+}  // namespace platform
+
+// What the hotkeys need from the running session, the status menu and the
+// hotkeys pane; the controller answers.
+class HotkeySession {
+public:
+    virtual ~HotkeySession() = default;
+    virtual bool sessionActive() const = 0;
+    virtual bool triggerSession() const = 0;
+    // A Trigger session is not ended by a key: the status menu closes and the
+    // person is asked whether to disable Triggers.
+    virtual void askToDisableTriggers() = 0;
+    virtual void endSession() = 0;
+    // The pane's choice for the start-and-end key: a running session ends and a new one starts.
+    virtual bool startsAgainAfterEnding() const = 0;
+    // The pane's duration of the start key: seconds or a start code.
+    virtual int64_t startDuration() const = 0;
+    // A session as a click on the status item starts it.
+    virtual void startDefaultSession() = 0;
+    // A session of the duration (seconds or a start code), as the menu's items start it.
+    virtual void startSession(int64_t duration) = 0;
+    // A session counting down these seconds.
+    virtual void startCountdownSession(int64_t seconds) = 0;
+    virtual bool statusMenuOpen() const = 0;
+    virtual void closeStatusMenu() = 0;
+    // The application in front now is activated again once the menu closes.
+    virtual void rememberFrontmostApplication() = 0;
+    virtual void showStatusMenu(platform::Object* sender) = 0;
+    // The running session's display-sleep or screen-saver box is flipped and
+    // acted on; its new state, or nothing without a running session.
+    virtual std::optional<bool> flipDisplaySleep() = 0;
+    virtual std::optional<bool> flipScreenSaver() = 0;
+};
+
+// The six global hotkeys: each recorder keeps its shortcut under its key, and
+// the binder runs the key's action when that shortcut is pressed. The binder
+// reads the key at the press, so a shortcut recorded later needs no new binding.
+class Hotkeys {
+public:
+    // The owner holds this object: a key pressed after it went does nothing.
+    Hotkeys(platform::Platform& platform, platform::UserDefaults& store, platform::Object& owner,
+            HotkeySession& session, FeatureTracer& tracer);
+    Hotkeys(const Hotkeys&) = delete;
+    Hotkeys& operator=(const Hotkeys&) = delete;
+
+    // The custom duration of the start key (hours and minutes).
+    platform::Setting<std::int64_t> customHours;
+    platform::Setting<std::int64_t> customMinutes;
+
+    // The recorders of the hotkeys pane; each stores its shortcut under its key.
+    platform::Ref<platform::ui::ShortcutRecorder> startEndRecorder;
+    platform::Ref<platform::ui::ShortcutRecorder> startRecorder;
+    platform::Ref<platform::ui::ShortcutRecorder> endRecorder;
+    platform::Ref<platform::ui::ShortcutRecorder> showMenuRecorder;
+    platform::Ref<platform::ui::ShortcutRecorder> displaySleepRecorder;
+    platform::Ref<platform::ui::ShortcutRecorder> screenSaverRecorder;
+
+    // Launch: gives each recorder its key and binds the key to its action.
+    void bindKeys();
+    // The actions. A running session ends first; a Trigger session asks
+    // instead; the toggles tell the outcome in a notification.
+    void toggleSession();
+    void startSession();
+    void endSession();
+    void toggleStatusMenu();
+    void toggleDisplaySleep();
+    void toggleScreenSaver();
+
+private:
+    SessionKeyFacts facts() const;
+
+    platform::Platform& platform_;
+    platform::UserDefaults& store_;
+    platform::Object& owner_;
+    HotkeySession& session_;
+    FeatureTracer& tracer_;
+};
