@@ -423,7 +423,7 @@ public:
     void openPermissionSettings(const std::optional<std::string>& page);
 
     // --- app/ScreenSaverSession.cpp: the screen saver (features/screen_saver/) ------
-    ScreenSaver& screenSaver() { return *screenSaver_; }
+    ScreenSaver& screenSaver() const { return *screenSaver_; }
     void makeScreenSaver();
     void observeScreenSaverPreference();  // with the checkbox observers
     void setCrrntSssnVls();

@@ -5,9 +5,9 @@
 #include <cctype>
 
 #include "app/AppDelegate.h"
-#include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "app/KeepAwakeStates.h"
 #include "features/low_battery/LowBatteryRule.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/Format.h"
@@ -63,16 +63,9 @@ void AppDelegate::checkBattery() {
             korvSession->setActivationReason(strings.localized("act_reason_ac_connected"));
             startSessionWithDuration(statusItem.get(), 0);
             if (isTicked(pNotif_SendOnAutoStart)) {
-                const auto word = [&](bool allowed) {
-                    return strings.localized(allowed ? "notif_state_allowed" : "notif_state_prevented");
-                };
-                deliverNotification(
-                    this, strings.localized("notif_korv_keep_awake"), korvSession->activationReason().value_or(""),
-                    platform::format("%@ %@ | %@ %@ | %@ %@",
-                                     {strings.localized("notif_disp_sleep_state"), word(isNotOff(pGen_AllowDispZzz)),
-                                      strings.localized("notif_scrn_svr_state"), word(screenSaver_->allowed.get()),
-                                      strings.localized("notif_cdm_state"), word(!closedDisplay().allowSleep.get())}),
-                    pNotif_SoundFileStart.get(), false);
+                deliverNotification(this, strings.localized("notif_korv_keep_awake"),
+                                    korvSession->activationReason().value_or(""), preferenceStatesLine(*this),
+                                    pNotif_SoundFileStart.get(), false);
             }
             korvSession->setEndedForLowBattery(isNotOff(pBatt_EndLowBatt));
             break;
