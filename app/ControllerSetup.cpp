@@ -21,6 +21,7 @@ AppDelegate::AppDelegate(platform::Platform& platform)
       closedDisplayLink_(std::make_unique<ClosedDisplayLink>(*this)),
       closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)) {
     makeScreenSaver();
+    makeLowBattery();
 }
 
 // The platform outlives the controller: whatever of it still calls back into
@@ -38,7 +39,7 @@ AppDelegate::~AppDelegate() {
         platform_.userNotifications->setDelegate(nullptr);
     }
     for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer, &howLongTimer,
-                              &batteryMonitorTimer, &fileSizeTimer, &rizorAvudeTimer}) {
+                              &fileSizeTimer, &rizorAvudeTimer}) {
         if (*timer) {
             (*timer)->invalidate();
         }

@@ -68,12 +68,12 @@ void AppDelegate::observeSessionAndRunningApplications() {
 
 void AppDelegate::setupButtonObservers() {
     DebugScope scope(*this, "setupButtonObservers");
-    const std::array<platform::Ref<platform::ui::Button>, 19> checkboxes = {
+    const std::array<platform::Ref<platform::ui::Button>, 15> checkboxes = {
         globalEnableTriggers,   globalEnableRizorAvude, pGen_AllowDispZzz,
-        pAppr_ShowTimeBar,      pNotif_SendSessRemdr,   pBatt_EndLowBatt,       pGen_LaLog,
-        pGen_NewSessAtLaunch,   pGen_HideDockIcon,      pBatt_IgnoreOnAC,       pBatt_RestartSessOnAC,
+        pAppr_ShowTimeBar,      pNotif_SendSessRemdr,   pGen_LaLog,
+        pGen_NewSessAtLaunch,   pGen_HideDockIcon,
         pNotif_SendOnAutoStart, pNotif_SendOnAutoEnd,   pNotif_UseNotifSound,   pAppr_LowIconOpac,
-        pAppr_Use24Clock,       pBatt_AskToEnd,         pDrive_ShowInMenu,      welcomeWindow_ShowWin,
+        pAppr_Use24Clock,       pDrive_ShowInMenu,      welcomeWindow_ShowWin,
     };
     for (const auto& checkbox : checkboxes) {
         if (!checkbox) {
@@ -87,4 +87,5 @@ void AppDelegate::setupButtonObservers() {
         checkboxObservations.emplace_back(checkbox, id);
     }
     observeScreenSaverPreference();
+    lowBattery_->watchSettings();
 }

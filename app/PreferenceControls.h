@@ -43,7 +43,7 @@ inline constexpr std::array<PopUpPreference, 4> kTagPopUpPreferences{{
 }};
 
 // Checkboxes whose stored value is the state, 0 or 1.
-inline constexpr std::array<CheckboxPreference, 32> kCheckboxPreferences{{
+inline constexpr std::array<CheckboxPreference, 28> kCheckboxPreferences{{
     {PrefKey::AllowDisplaySleep, &AppDelegate::pGen_AllowDispZzz},
     {PrefKey::StartSessionAtLaunch, &AppDelegate::pGen_NewSessAtLaunch},
     {PrefKey::StartSessionOnWake, &AppDelegate::pGen_StartSessOnWake},
@@ -62,13 +62,9 @@ inline constexpr std::array<CheckboxPreference, 32> kCheckboxPreferences{{
     {PrefKey::EnableNotificationSound, &AppDelegate::pNotif_UseNotifSound},
     {PrefKey::EnableSessionStateSound, &AppDelegate::pNotif_SessionStateSound},
     {PrefKey::AutoRemoveNotifications, &AppDelegate::pNotif_RemoveNotifs},
-    {PrefKey::EndSessionOnLowBattery, &AppDelegate::pBatt_EndLowBatt},
     {PrefKey::ShowSessionDetailsInMenu, &AppDelegate::pAppr_ShowSessDetails},
     {PrefKey::ShowSecondsInBarTimeRemaining, &AppDelegate::pAppr_StatusTitleInclSecs},
     {PrefKey::ShowWokeDrivesInMenu, &AppDelegate::pDrive_ShowInMenu},
-    {PrefKey::IgnoreBatteryOnAC, &AppDelegate::pBatt_IgnoreOnAC},
-    {PrefKey::AlwaysAskToEndForLowBattery, &AppDelegate::pBatt_AskToEnd},
-    {PrefKey::RestartSessionOnACReconnect, &AppDelegate::pBatt_RestartSessOnAC},
     {PrefKey::EnableStatistics, &AppDelegate::pStat_EnableCollection},
     {PrefKey::LockScreenAfterInactivity, &AppDelegate::pSess_LockOnInactivity},
     {PrefKey::ScreenLockUsesMouseActivity, &AppDelegate::pSess_LockUsesMouse},
@@ -79,8 +75,7 @@ inline constexpr std::array<CheckboxPreference, 32> kCheckboxPreferences{{
 }};
 
 // Sliders whose stored value is the slider's value as a whole number.
-inline constexpr std::array<SliderPreference, 3> kSliderPreferences{{
-    {PrefKey::LowBatteryPercent, &AppDelegate::pBatt_EndLowBatt_Sldr},
+inline constexpr std::array<SliderPreference, 2> kSliderPreferences{{
     {PrefKey::StatusItemImagePadding, &AppDelegate::pAppr_StatusItemPadSldr},
     {PrefKey::MouseMovementSmoothness, &AppDelegate::pSess_MoveMouseSmoothSldr},
 }};

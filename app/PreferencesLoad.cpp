@@ -355,7 +355,7 @@ void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
     loadCustomImages(*this);
     loadFieldsAndSliders(*this);
     updateScreenSaverSliderLabel(this);
-    shouldAskToEndSessionBecauseOfLowBattery = isTicked(pBatt_AskToEnd);
+    lowBattery_->askAgain();
     updateStatusIcon(this);
     showEditButtonsOfCustomItems(*this);
     if (defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 ||
