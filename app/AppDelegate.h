@@ -19,6 +19,7 @@
 #include "features/companion/CompanionFolder.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"
+#include "features/low_battery/LowBattery.h"
 #include "triggers/devices/KorvAudio.h"
 #include "triggers/editor/TriggerEditorControls.h"
 #include "features/running_apps/RunningAppEntry.h"
@@ -228,7 +229,6 @@ public:
     void sessionStarted();
     void sessionEnded();
     void runningApplicationsChanged(const platform::Value& change);
-    void lowBatteryCheckboxChanged();
 
     // --- app/KeyValueObservers.cpp: registering the observations ---------------
     // The session record's "active", "timeRemaining" and "cdmEnabled", then
@@ -405,8 +405,14 @@ public:
     // Seeds the stored inputs (network, displays, power) when triggers go on.
     void readTriggerInputs();
 
-    // --- features/low_battery/BatteryFunctions.cpp: a computer without a battery -------
+    // --- app/LowBatteryLink.cpp: the low-battery rule (features/low_battery/) ------
+    LowBattery& lowBattery() const { return *lowBattery_; }
+    void makeLowBattery();
     void disableBatteryFunctions();
+    void checkBattery();
+    void endSessionForLowBattery();
+    void enableDisableBatteryMonitor(platform::Object* sender);
+    void updateBatterySliderLabel(platform::Object* sender);
 
     // --- features/idle/IdleSampler.cpp: idle sampling and the cursor mover -------
     // The one-second tick of the idle sampling: samples the idle time, then
@@ -426,7 +432,7 @@ public:
     void openPermissionSettings(const std::optional<std::string>& page);
 
     // --- app/ScreenSaverSession.cpp: the screen saver (features/screen_saver/) ------
-    ScreenSaver& screenSaver() { return *screenSaver_; }
+    ScreenSaver& screenSaver() const { return *screenSaver_; }
     void makeScreenSaver();
     void observeScreenSaverPreference();  // with the checkbox observers
     void setCrrntSssnVls();
@@ -449,12 +455,6 @@ public:
     void lockScreen();
     void enableDisableScreenLock(platform::Object* sender);
     void handleLockPermissionReply(int64_t response);
-
-    // --- features/low_battery/LowBatteryMonitor.cpp: ending sessions on low battery -
-    void checkBattery();
-    void endSessionForLowBattery();
-    void enableDisableBatteryMonitor(platform::Object* sender);
-    void updateBatterySliderLabel(platform::Object* sender);
 
     // --- features/downloads/DownloadSession.cpp: sessions that last while a file grows -
     void selectFileForMonitoring(platform::Object* sender);
@@ -801,6 +801,8 @@ public:
     std::unique_ptr<CompanionFolder> companion_;  // only watches with the companion installed
     std::unique_ptr<HotkeySession> hotkeysLink_;
     std::unique_ptr<Hotkeys> hotkeys_;
+    std::unique_ptr<LowBatterySession> lowBatterySession_;
+    std::unique_ptr<LowBattery> lowBattery_;
 
     // --- Controller set-up: helpers owned for the run, launch values -----------
     std::unique_ptr<KorvAudio> ODMonitor;                  // audio-output monitor, started at set-up
@@ -861,7 +863,6 @@ public:
     bool trggr_Override_ScrnSvr = false;
     std::optional<std::string> currentActiveTrigger;  // the trigger owning the running session
     float currentCPU = 0.0f;  // processor load in percent of the last sample
-    bool shouldAskToEndSessionBecauseOfLowBattery = false;
     bool thisMacIsLaptop = false;
     bool batteryInstalled = false;
     std::string lastAppToQuit;  // localized name of the application that quit last
@@ -881,19 +882,12 @@ public:
     platform::Ref<platform::SerialQueue> downloadQueue;  // measures the watched file off the main thread
     uint64_t downloadPollGeneration = 0;  // a poll's result counts only for the session that asked
     bool downloadPollPending = false;     // one measure at a time
-    uint64_t pendingBatteryCheck = 0;     // the check a second after the threshold slider moved
     // The idle sampler's last values (seconds); kept while it does not sample.
     uint64_t systemIdleTime = 0;
     uint64_t secsSinceLastHIDEvent = 0;
     platform::Ref<platform::Timer> sessionReminderTimer;
     std::vector<std::string> deliveredReminderIds;  // reminders still delivered, which the removal takes
-    platform::Ref<platform::Timer> batteryMonitorTimer;
     platform::Ref<platform::Timer> systemIdleTimer;  // idle sampling while a session runs
-    // Battery controls of the preferences and the quick preferences.
-    platform::Ref<platform::ui::View> powerStckVw;
-    platform::Ref<platform::ui::TextField> powerBattStckVwLbl;
-    platform::Ref<platform::ui::TextField> powerAdptrStckVwLbl;
-    platform::Ref<platform::ui::Button> qp_EndSssnLwBttry;
 
     // --- Status item: menu state and icon styles ---------------------------------
     bool statusMenuOpen = false;
@@ -1019,12 +1013,8 @@ public:
     platform::Ref<platform::ui::Button> pNotif_UseNotifSound;
     platform::Ref<platform::ui::Button> pNotif_SessionStateSound;
     platform::Ref<platform::ui::Button> pNotif_RemoveNotifs;
-    platform::Ref<platform::ui::Button> pBatt_EndLowBatt;
     platform::Ref<platform::ui::Button> pAppr_ShowSessDetails;
     platform::Ref<platform::ui::Button> pAppr_StatusTitleInclSecs;
-    platform::Ref<platform::ui::Button> pBatt_IgnoreOnAC;
-    platform::Ref<platform::ui::Button> pBatt_AskToEnd;
-    platform::Ref<platform::ui::Button> pBatt_RestartSessOnAC;
     platform::Ref<platform::ui::Button> pStat_EnableCollection;
     platform::Ref<platform::ui::Button> pSess_LockOnInactivity;
     platform::Ref<platform::ui::Button> pSess_LockUsesMouse;
@@ -1033,7 +1023,6 @@ public:
     platform::Ref<platform::ui::Button> pSess_MoveMouse;
     platform::Ref<platform::ui::Button> pSess_StopMoveMouse;
     // Sliders and fields.
-    platform::Ref<platform::ui::Slider> pBatt_EndLowBatt_Sldr;
     platform::Ref<platform::ui::Slider> pAppr_StatusItemPadSldr;
     platform::Ref<platform::ui::Slider> pSess_MoveMouseSmoothSldr;
     platform::Ref<platform::ui::TextField> pNotif_SessRemdrInt;
@@ -1046,7 +1035,6 @@ public:
     platform::Ref<platform::ui::Window> pAppr_CustIconWindow;  // the sheet holding the two wells
     platform::Ref<platform::ui::Button> pAppr_CustImageCancel;
     platform::Ref<platform::ui::Button> pAppr_CustImageSave;
-    platform::Ref<platform::ui::TextField> pBatt_EndLowBatt_IntLabel;
     platform::Ref<platform::ui::TextField> pAppr_StatusItemPadSldrLbl;
 
     // --- Windows, status item and status menu (interface/MainInterface.cpp) ---

@@ -33,6 +33,7 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     companion_ = std::make_unique<CompanionFolder>(platform, *this, *companionLink_);
     hotkeysLink_ = makeHotkeysLink(*this);
     hotkeys_ = std::make_unique<Hotkeys>(platform, *platform.defaults, *this, *hotkeysLink_, *featureTracer_);
+    makeLowBattery();
 }
 
 // The platform outlives the controller: whatever of it still calls back into
@@ -50,7 +51,7 @@ AppDelegate::~AppDelegate() {
         platform_.userNotifications->setDelegate(nullptr);
     }
     for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer, &howLongTimer,
-                              &batteryMonitorTimer, &fileSizeTimer}) {
+                              &fileSizeTimer}) {
         if (*timer) {
             (*timer)->invalidate();
         }

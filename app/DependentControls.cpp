@@ -22,44 +22,12 @@ void untick(const Ref<ui::Button>& box) {
     }
 }
 
-void setAlpha(const Ref<ui::View>& view, double alpha) {
-    if (view) {
-        view->setAlphaValue(alpha);
-    }
-}
-
 void updateStatusTitleOptions(AppDelegate& app) {
     const bool timeShown = isTicked(app.pAppr_ShowTimeBar);
     enable(app.pAppr_statusTitleFontSz, timeShown);
     enable(app.pAppr_StatusTitleFormat, timeShown);
     enable(app.pAppr_Use24Clock, timeShown);
     enable(app.pAppr_StatusTitleInclSecs, timeShown);
-}
-
-void updateLowBatteryOptions(AppDelegate& app) {
-    const bool endsOnLowBattery = isTicked(app.pBatt_EndLowBatt);
-    enable(app.pBatt_EndLowBatt_Sldr, endsOnLowBattery);
-    setAlpha(app.pBatt_EndLowBatt_Sldr, endsOnLowBattery ? 1.0 : 0.5);
-    setAlpha(app.pBatt_EndLowBatt_IntLabel, endsOnLowBattery ? 1.0 : 0.5);
-    if (!endsOnLowBattery) {
-        untick(app.pBatt_AskToEnd);
-        untick(app.pBatt_IgnoreOnAC);
-        untick(app.pBatt_RestartSessOnAC);
-    }
-    enable(app.pBatt_AskToEnd, endsOnLowBattery);
-    enable(app.pBatt_IgnoreOnAC, endsOnLowBattery);
-    enable(app.pBatt_RestartSessOnAC, endsOnLowBattery);
-
-    // A threshold above 100 ends the session as soon as the machine runs on
-    // battery power; restarting on reconnect only means something then, or
-    // when the battery is not ignored on the adapter.
-    const double threshold = app.pBatt_EndLowBatt_Sldr ? app.pBatt_EndLowBatt_Sldr->doubleValue() : 0.0;
-    if (!isTicked(app.pBatt_IgnoreOnAC) && threshold <= 100.0) {
-        untick(app.pBatt_RestartSessOnAC);
-        enable(app.pBatt_RestartSessOnAC, false);
-    } else {
-        enable(app.pBatt_RestartSessOnAC, true);
-    }
 }
 
 void updateLockOptions(AppDelegate& app) {
@@ -89,7 +57,7 @@ void updateImagePaddingOptions(AppDelegate& app) {
 void AppDelegate::reactToPrefsChange(platform::Object*) {
     DebugScope scope(*this, "reactToPrefsChange");
     updateStatusTitleOptions(*this);
-    updateLowBatteryOptions(*this);
+    lowBattery_->showOptions();
     updateLockOptions(*this);
     updateImagePaddingOptions(*this);
     savePreferences(this);

@@ -68,12 +68,11 @@ void AppDelegate::observeSessionAndRunningApplications() {
 
 void AppDelegate::setupButtonObservers() {
     DebugScope scope(*this, "setupButtonObservers");
-    const std::array<platform::Ref<platform::ui::Button>, 17> checkboxes = {
-        globalEnableTriggers,   pGen_AllowDispZzz,
-        pAppr_ShowTimeBar,      pNotif_SendSessRemdr,   pBatt_EndLowBatt,       pGen_LaLog,
-        pGen_NewSessAtLaunch,   pGen_HideDockIcon,      pBatt_IgnoreOnAC,       pBatt_RestartSessOnAC,
-        pNotif_SendOnAutoStart, pNotif_SendOnAutoEnd,   pNotif_UseNotifSound,   pAppr_LowIconOpac,
-        pAppr_Use24Clock,       pBatt_AskToEnd,         welcomeWindow_ShowWin,
+    const platform::Ref<platform::ui::Button> checkboxes[] = {
+        globalEnableTriggers,   pGen_AllowDispZzz,      pAppr_ShowTimeBar,      pNotif_SendSessRemdr,
+        pGen_LaLog,             pGen_NewSessAtLaunch,   pGen_HideDockIcon,      pNotif_SendOnAutoStart,
+        pNotif_SendOnAutoEnd,   pNotif_UseNotifSound,   pAppr_LowIconOpac,      pAppr_Use24Clock,
+        welcomeWindow_ShowWin,
     };
     for (const auto& checkbox : checkboxes) {
         if (!checkbox) {
@@ -89,4 +88,5 @@ void AppDelegate::setupButtonObservers() {
     observeScreenSaverPreference();
     // Rizor Avude follows its setting, whoever changes it (the box, a script, the quick preferences).
     rizorAvude_->enabled.observe([this](const bool&, const bool&) { enableDisableRizorAvude(this); });
+    lowBattery_->watchSettings();
 }

@@ -148,7 +148,7 @@ void AppDelegate::handlePowerSourceChange() {
     if (triggerTimer && triggerTimer->isValid()) {
         triggerTimer->fire();
     }
-    if (batteryMonitorTimer && batteryMonitorTimer->isValid()) {
+    if (lowBattery_->watching()) {
         checkBattery();
     }
 }

@@ -21,7 +21,7 @@ using CheckboxPreference = HeldPreference<platform::ui::Button>;
 using SliderPreference = HeldPreference<platform::ui::Slider>;
 
 // Pop-ups whose stored value is the selected item's position.
-inline constexpr std::array<PopUpPreference, 10> kPositionPopUpPreferences{{
+inline constexpr auto kPositionPopUpPreferences = std::to_array<PopUpPreference>({
     {PrefKey::DefaultDuration, &AppDelegate::pGen_DefaultDuration},
     {PrefKey::StatusItemClick, &AppDelegate::pGen_Click},
     {PrefKey::SessionEndTimeCalculation, &AppDelegate::pGen_SessEndTimeCalc},
@@ -32,18 +32,18 @@ inline constexpr std::array<PopUpPreference, 10> kPositionPopUpPreferences{{
     {PrefKey::StatusBarFontSize, &AppDelegate::pAppr_statusTitleFontSz},
     {PrefKey::NotificationSoundStart, &AppDelegate::pNotif_SoundFileStart},
     {PrefKey::NotificationSoundEnd, &AppDelegate::pNotif_SoundFileEnd},
-}};
+});
 
 // Pop-ups whose stored value is the selected item's tag (seconds or percent).
-inline constexpr std::array<PopUpPreference, 4> kTagPopUpPreferences{{
+inline constexpr auto kTagPopUpPreferences = std::to_array<PopUpPreference>({
     {PrefKey::LockScreenInactivityDelay, &AppDelegate::pSess_LockOnInactivityDelay},
     {PrefKey::MouseMovementInterval, &AppDelegate::pSess_MoveMouseInterval},
     {PrefKey::MouseMovementInactivityDelay, &AppDelegate::pSess_MoveMouseInactDelay},
     {PrefKey::StopMouseMovementInactivityDelay, &AppDelegate::pSess_StopMoveMouseInactDelay},
-}};
+});
 
 // Checkboxes whose stored value is the state, 0 or 1.
-inline constexpr std::array<CheckboxPreference, 30> kCheckboxPreferences{{
+inline constexpr auto kCheckboxPreferences = std::to_array<CheckboxPreference>({
     {PrefKey::AllowDisplaySleep, &AppDelegate::pGen_AllowDispZzz},
     {PrefKey::StartSessionAtLaunch, &AppDelegate::pGen_NewSessAtLaunch},
     {PrefKey::StartSessionOnWake, &AppDelegate::pGen_StartSessOnWake},
@@ -61,12 +61,8 @@ inline constexpr std::array<CheckboxPreference, 30> kCheckboxPreferences{{
     {PrefKey::EnableNotificationSound, &AppDelegate::pNotif_UseNotifSound},
     {PrefKey::EnableSessionStateSound, &AppDelegate::pNotif_SessionStateSound},
     {PrefKey::AutoRemoveNotifications, &AppDelegate::pNotif_RemoveNotifs},
-    {PrefKey::EndSessionOnLowBattery, &AppDelegate::pBatt_EndLowBatt},
     {PrefKey::ShowSessionDetailsInMenu, &AppDelegate::pAppr_ShowSessDetails},
     {PrefKey::ShowSecondsInBarTimeRemaining, &AppDelegate::pAppr_StatusTitleInclSecs},
-    {PrefKey::IgnoreBatteryOnAC, &AppDelegate::pBatt_IgnoreOnAC},
-    {PrefKey::AlwaysAskToEndForLowBattery, &AppDelegate::pBatt_AskToEnd},
-    {PrefKey::RestartSessionOnACReconnect, &AppDelegate::pBatt_RestartSessOnAC},
     {PrefKey::EnableStatistics, &AppDelegate::pStat_EnableCollection},
     {PrefKey::LockScreenAfterInactivity, &AppDelegate::pSess_LockOnInactivity},
     {PrefKey::ScreenLockUsesMouseActivity, &AppDelegate::pSess_LockUsesMouse},
@@ -74,11 +70,10 @@ inline constexpr std::array<CheckboxPreference, 30> kCheckboxPreferences{{
     {PrefKey::EndSessionsOnForcedSleep, &AppDelegate::pSess_EndSessOnFrcSlp},
     {PrefKey::EnableMouseMovement, &AppDelegate::pSess_MoveMouse},
     {PrefKey::StopMouseMovement, &AppDelegate::pSess_StopMoveMouse},
-}};
+});
 
 // Sliders whose stored value is the slider's value as a whole number.
-inline constexpr std::array<SliderPreference, 3> kSliderPreferences{{
-    {PrefKey::LowBatteryPercent, &AppDelegate::pBatt_EndLowBatt_Sldr},
+inline constexpr auto kSliderPreferences = std::to_array<SliderPreference>({
     {PrefKey::StatusItemImagePadding, &AppDelegate::pAppr_StatusItemPadSldr},
     {PrefKey::MouseMovementSmoothness, &AppDelegate::pSess_MoveMouseSmoothSldr},
-}};
+});

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
-#include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "app/KeepAwakeStates.h"
 #include "app/PreferenceControls.h"
 #include "app/PreferenceKeys.h"
 #include "app/SessionStartCode.h"
@@ -225,10 +225,6 @@ void showEditButtonsOfCustomItems(AppDelegate& app) {
     hideUnlessCustom(app.hotK_SessDur_Edit, app.hotK_StartSessDur);
 }
 
-std::string stateWord(const AppDelegate& app, bool allowed) {
-    return localized(app, allowed ? "notif_state_allowed" : "notif_state_prevented");
-}
-
 void startSessionAtLaunch(AppDelegate& app) {
     if (!isTicked(app.pGen_NewSessAtLaunch)) {
         return;
@@ -242,12 +238,7 @@ void startSessionAtLaunch(AppDelegate& app) {
     if (!isTicked(app.pNotif_SendOnAutoStart)) {
         return;
     }
-    const std::string body = platform::format(
-        "%@ %@ | %@ %@ | %@ %@",
-        {localized(app, "notif_disp_sleep_state"), stateWord(app, isTicked(app.pGen_AllowDispZzz)),
-         localized(app, "notif_scrn_svr_state"), stateWord(app, app.screenSaver().allowed.get()),
-         localized(app, "notif_cdm_state"), stateWord(app, !app.closedDisplay().allowSleep.get())});
-    app.deliverNotification(&app, localized(app, "notif_korv_keep_awake"), reason, body,
+    app.deliverNotification(&app, localized(app, "notif_korv_keep_awake"), reason, preferenceStatesLine(app),
                             app.pNotif_SoundFileStart.get(), true);
 }
 
@@ -364,7 +355,7 @@ void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
     loadCustomImages(*this);
     loadFieldsAndSliders(*this);
     updateScreenSaverSliderLabel(this);
-    shouldAskToEndSessionBecauseOfLowBattery = isTicked(pBatt_AskToEnd);
+    lowBattery_->askAgain();
     updateStatusIcon(this);
     showEditButtonsOfCustomItems(*this);
     if (defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 ||

@@ -9,7 +9,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
-#include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -53,12 +52,10 @@ void AppDelegate::resetPrefsSheetCompletion(int64_t response) {
         return;
     }
     allowPrefsSave = false;
-    // Bound controls store a choice themselves: they are let go, so that
-    // nothing reaches the emptied store before the relaunch.
-    screenSaver_->releaseControls();
-    closedDisplay().releaseControls();
-    rizorAvude_->releaseControls();
     if (defaults != nullptr) {
+        // Controls bound to settings store a choice themselves: the store
+        // refuses them, so that nothing reaches it before the relaunch.
+        defaults->refuseSettings();
         std::vector<std::string> keys;
         for (const auto& [key, value] : defaults->dictionaryRepresentation()) {
             keys.push_back(key);

@@ -55,6 +55,12 @@ void writeControls(AppDelegate& app) {
     const ScreenSaver& saver = app.screenSaver();
     store.setInteger(PrefKey::AllowScreenSaver, saver.allowed.get() ? 1 : 0);
     store.setInteger(PrefKey::ScreenSaverDelay, saver.delayStep.get());
+    const LowBattery& battery = app.lowBattery();
+    for (const auto* setting : {&battery.endOnLowBattery, &battery.askFirst, &battery.ignoreOnAdapter,
+                                &battery.restartOnAdapter}) {
+        store.setInteger(setting->key(), setting->get() ? 1 : 0);
+    }
+    store.setInteger(battery.threshold.key(), battery.threshold.get());
     const RizorAvude& drives = app.rizorAvude();
     store.setInteger(PrefKey::EnableRizorAvude, drives.enabled.get() ? 1 : 0);
     store.setInteger(PrefKey::ShowWokeDrivesInMenu, drives.showInMenu.get() ? 1 : 0);

@@ -279,7 +279,7 @@ void AppDelegate::killSession() {
     ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
     trggr_Override_DispSleep = false;
     trggr_Override_ScrnSvr = false;
-    shouldAskToEndSessionBecauseOfLowBattery = isNotOff(pBatt_AskToEnd);
+    lowBattery_->askAgain();
 
     if (korvSession) {
         korvSession->setActive(false);

@@ -44,10 +44,6 @@ void AppDelegate::observeValueForKeyPath(std::string_view keyPath, const platfor
         enableDisableSessionReminderTimer(this);
     } else if (isSender(object, pGen_HideDockIcon)) {
         showHideDockIcon(this);
-    } else if (isSender(object, pBatt_EndLowBatt)) {
-        lowBatteryCheckboxChanged();
-    } else if (isSender(object, pBatt_AskToEnd)) {
-        shouldAskToEndSessionBecauseOfLowBattery = isNotOff(pBatt_AskToEnd);
     } else if (isRecord && keyPath == "timeRemaining") {
         if (korvSession->isActive() && statusMenuOpen) {
             updateStatusMenu();
@@ -109,7 +105,7 @@ void AppDelegate::sessionStarted() {
     if (singleUse) {
         korvSession->startSinglePowerAssertions(isNotOff(pGen_AllowDispZzz));
         // A start below the battery threshold is judged at once.
-        if (batteryMonitorTimer && batteryMonitorTimer->isValid()) {
+        if (lowBattery_->watching()) {
             checkBattery();
         }
     } else {
@@ -162,23 +158,4 @@ void AppDelegate::runningApplicationsChanged(const platform::Value& change) {
         lastAppToQuit.clear();
     }
     appQuitOrLaunched();
-}
-
-void AppDelegate::lowBatteryCheckboxChanged() {
-    enableDisableBatteryMonitor(this);
-    const bool on = isNotOff(pBatt_EndLowBatt);
-    const double alpha = on ? 1.0 : 0.5;
-    if (pBatt_EndLowBatt_Sldr) {
-        pBatt_EndLowBatt_Sldr->setEnabled(on);
-        pBatt_EndLowBatt_Sldr->setAlphaValue(alpha);
-    }
-    if (pBatt_EndLowBatt_IntLabel) {
-        pBatt_EndLowBatt_IntLabel->setAlphaValue(alpha);
-    }
-    if (pBatt_AskToEnd) {
-        if (!on) {
-            pBatt_AskToEnd->setState(platform::ui::ControlState::Off);
-        }
-        pBatt_AskToEnd->setEnabled(on);
-    }
 }

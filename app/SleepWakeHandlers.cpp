@@ -1,9 +1,8 @@
 // Sleep, wake and power-off of the machine.
 
 #include "app/AppDelegate.h"
-#include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
-#include "platform/foundation/Format.h"
+#include "app/KeepAwakeStates.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 
@@ -26,17 +25,9 @@ void AppDelegate::receiveWakeNotif(const platform::Notification&) {
     if (!isTicked(pNotif_SendOnAutoStart)) {
         return;
     }
-    // The states describe the preferences, not the session's own overrides.
-    const auto state = [&strings](bool allowed) {
-        return strings.localized(allowed ? "notif_state_allowed" : "notif_state_prevented");
-    };
-    const std::string details = platform::format(
-        "%@ %@ | %@ %@ | %@ %@",
-        {strings.localized("notif_disp_sleep_state"), state(isTicked(pGen_AllowDispZzz)),
-         strings.localized("notif_scrn_svr_state"), state(screenSaver_->allowed.get()),
-         strings.localized("notif_cdm_state"), state(!closedDisplay().allowSleep.get())});
     deliverNotification(this, strings.localized("notif_korv_keep_awake"),
-                        korvSession->activationReason().value_or(""), details, pNotif_SoundFileStart.get(), false);
+                        korvSession->activationReason().value_or(""), preferenceStatesLine(*this),
+                        pNotif_SoundFileStart.get(), false);
 }
 
 // The shut-down that follows ends the session once more.

@@ -44,6 +44,7 @@ void buildFeatureControls(AppDelegate& app) {
     app.triggerType_App->addSubview(app.triggerAppPickSearch);
 
     app.closedDisplay().bindControls();
+    app.lowBattery().bindControls();
     if (const auto& allowSleep = app.closedDisplay().controls.allowSleep) {
         allowSleep->setAction(
             [&app](Object* sender) {

@@ -46,7 +46,6 @@ void buildSleepControls(AppDelegate& app) {
     ScreenSaver& saver = app.screenSaver();
     connectThenSave(saver.allowBox, app, &AppDelegate::enableDisableScreenSaverTimer, "enableDisableScreenSaverTimer:");
     connectThenSave(saver.delaySlider, app, &AppDelegate::updateScreenSaverSliderLabel, "updateScreenSaverSliderLabel:");
-    connectThenSave(app.pBatt_EndLowBatt_Sldr, app, &AppDelegate::updateBatterySliderLabel, "updateBatterySliderLabel:");
     connect(app.ssExcAddRemove, app, &AppDelegate::addRemoveScreenSaverException, "addRemoveScreenSaverException:");
     connect(app.trigger_ssExcAddRemove, app, &AppDelegate::addRemoveScreenSaverException,
             "addRemoveScreenSaverException:");

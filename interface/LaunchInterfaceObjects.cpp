@@ -142,9 +142,9 @@ void groupSessionsPane(InterfaceBuilder& b) {
     app.pSess_AllSssnStckVw =
         stackOf({app.pSess_LockScreenLabel, app.pSess_LockAllowsDispSleep, app.closedDisplay().controls.lockOnClose,
                  app.pSess_LckScrnControls, app.pSess_LockUsesMouse, app.mouseMoveStckVwLbl, app.mouseMoveStckVw});
-    app.pSess_NonTriggerSssnStckVw = stackOf({app.pBatt_EndLowBatt, app.pBatt_EndLowBatt_Sldr,
-                                              app.pBatt_EndLowBatt_IntLabel, app.pBatt_AskToEnd,
-                                              app.pBatt_IgnoreOnAC, app.pBatt_RestartSessOnAC});
+    const LowBattery::Controls& battery = app.lowBattery().controls;
+    app.pSess_NonTriggerSssnStckVw = stackOf({battery.endOnLowBattery, battery.threshold, battery.thresholdLabel,
+                                              battery.askFirst, battery.ignoreOnAdapter, battery.restartOnAdapter});
     app.pSess_PrefsPicker = std::make_shared<ui::SegmentedControl>(2);
     app.pSess_PrefsPicker->setLabel(b.text("pref_sess_nt_button_title"), 0);
     app.pSess_PrefsPicker->setLabel(b.text("pref_sess_as_button_title"), 1);

@@ -146,12 +146,13 @@ Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
     fillTagged(b, *app.pSess_StopMoveMouseInactDelay, {900, 1800, 3600, 7200, 14400});
     // Low battery: a threshold above 100 ends the session as soon as the
     // machine runs on battery power.
-    app.pBatt_EndLowBatt = b.checkbox("pref_batt_end_low_battery");
-    app.pBatt_EndLowBatt_Sldr = b.slider(1, 101, 0);
-    app.pBatt_EndLowBatt_IntLabel = b.label();
-    app.pBatt_AskToEnd = b.checkbox("pref_batt_ask_to_end");
-    app.pBatt_IgnoreOnAC = b.checkbox("pref_batt_ignore_on_ac");
-    app.pBatt_RestartSessOnAC = b.checkbox("pref_batt_restart_on_ac");
+    LowBattery::Controls& battery = app.lowBattery().controls;
+    battery.endOnLowBattery = b.checkbox("pref_batt_end_low_battery");
+    battery.threshold = b.slider(1, 101, 0);
+    battery.thresholdLabel = b.label();
+    battery.askFirst = b.checkbox("pref_batt_ask_to_end");
+    battery.ignoreOnAdapter = b.checkbox("pref_batt_ignore_on_ac");
+    battery.restartOnAdapter = b.checkbox("pref_batt_restart_on_ac");
     // The warning tone while the display is closed.
     ClosedDisplay::Controls& tone = app.closedDisplay().controls;
     tone.playTone = b.checkbox("pref_cdm_warning_tone");
@@ -273,14 +274,15 @@ void wireSaving(AppDelegate& app) {
         app.globalEnableTriggers.get(), app.rizorAvude().enableBox.get(), app.pAppr_LowIconOpac.get(),
         app.pAppr_StatusItemPad.get(), app.pAppr_ShowTimeBar.get(), app.pNotif_SendSessRemdr.get(),
         app.pNotif_SendOnAutoStart.get(), app.pNotif_SendOnAutoEnd.get(), app.pNotif_UseNotifSound.get(),
-        app.pNotif_SessionStateSound.get(), app.pNotif_RemoveNotifs.get(), app.pBatt_EndLowBatt.get(),
+        app.pNotif_SessionStateSound.get(), app.pNotif_RemoveNotifs.get(), app.lowBattery().controls.endOnLowBattery.get(),
         app.pAppr_ShowSessDetails.get(), app.pAppr_StatusTitleInclSecs.get(), app.rizorAvude().showInMenuBox.get(),
-        app.pBatt_IgnoreOnAC.get(), app.pBatt_AskToEnd.get(), app.pBatt_RestartSessOnAC.get(),
+        app.lowBattery().controls.ignoreOnAdapter.get(), app.lowBattery().controls.askFirst.get(),
+        app.lowBattery().controls.restartOnAdapter.get(),
         app.pStat_EnableCollection.get(),
         app.pSess_LockOnInactivity.get(),
         app.pSess_LockUsesMouse.get(), app.pSess_LockAllowsDispSleep.get(), app.pSess_EndSessOnFrcSlp.get(),
         app.pSess_MoveMouse.get(), app.pSess_StopMoveMouse.get(), app.screenSaver().delaySlider.get(),
-        app.pBatt_EndLowBatt_Sldr.get(), app.pAppr_StatusItemPadSldr.get(), app.pSess_MoveMouseSmoothSldr.get(),
+        app.lowBattery().controls.threshold.get(), app.pAppr_StatusItemPadSldr.get(), app.pSess_MoveMouseSmoothSldr.get(),
         app.rizorAvude().intervalField.get(), app.pNotif_SessRemdrInt.get()};
     for (ui::Control* control : controls) {
         savesOnAction(app, *control);

@@ -51,10 +51,6 @@ void ClosedDisplay::bindControls() {
     updateToneOptions();
 }
 
-void ClosedDisplay::releaseControls() {
-    bindings_.clear();
-}
-
 void ClosedDisplay::repairStoredChoices() {
     for (auto [popUp, setting] : {std::pair{controls.repeatInterval.get(), &repeatInterval},
                                   std::pair{controls.toneVolume.get(), &toneVolume}}) {

@@ -49,9 +49,6 @@ public:
     // Once the panes made the controls: each shows its setting and stores a
     // person's choice, and the tone's options are enabled while they apply.
     void bindControls();
-    // The controls no longer store a person's choice (before the relaunch
-    // that follows a reset of every preference).
-    void releaseControls();
     // A stored choice that no item of its pop-up offers reads as the
     // registered default again (said in the log).
     void repairStoredChoices();

@@ -69,11 +69,6 @@ void RizorAvude::bindControls() {
     showInMenuBinding_ = ui::bindCheckbox(showInMenuBox, showInMenu);
 }
 
-void RizorAvude::releaseControls() {
-    enabledBinding_.unbind();
-    showInMenuBinding_.unbind();
-}
-
 void RizorAvude::addRemoveAction(platform::Object* sender) {
     const auto* control = dynamic_cast<const ui::SegmentedControl*>(sender);
     if (control && control->selectedSegment() == 0) {

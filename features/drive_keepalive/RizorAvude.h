@@ -69,8 +69,6 @@ public:
     // The quick preference in the status menu.
     platform::Ref<platform::ui::Button> quickPreferenceBox;
     void bindControls();
-    // The controls stop storing what is chosen in them (the store is emptied for a relaunch).
-    void releaseControls();
 
     // Valid exactly while Rizor Avude runs; until then one without an action.
     platform::Ref<platform::Timer> timer;

@@ -38,11 +38,6 @@ void ScreenSaver::bindControls() {
     delayBinding_ = ui::bindWholeNumber(delaySlider, delayStep);
 }
 
-void ScreenSaver::releaseControls() {
-    allowBinding_.unbind();
-    delayBinding_.unbind();
-}
-
 int64_t ScreenSaver::sessionDelayStep() const {
     return session_.isTrigger() ? session_.triggerDelayStep() : delayStep.get();
 }

@@ -64,8 +64,6 @@ public:
     platform::Ref<platform::ui::TextField> delayLabel;
     platform::Ref<platform::ui::Button> exceptionsButton;
     void bindControls();
-    // The controls stop storing what is chosen in them (the store is emptied for a relaunch).
-    void releaseControls();
 
     // The running session's: whether it may start the screen saver, and the
     // names that hold it back.

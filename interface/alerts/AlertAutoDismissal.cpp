@@ -27,13 +27,11 @@ void endSessionAsTheLowBatteryQuestionWould(AppDelegate& app) {
         app.killSession();
     }
     const auto& strings = *app.platform().strings;
-    // A threshold without "%" means: end when the adapter is disconnected.
-    const bool byCharge =
-        app.pBatt_EndLowBatt_IntLabel && app.pBatt_EndLowBatt_IntLabel->stringValue().find('%') != std::string::npos;
-    const std::string body =
-        byCharge ? platform::format(strings.localized("notif_batt_charge_low"),
-                                    {app.pBatt_EndLowBatt_Sldr ? app.pBatt_EndLowBatt_Sldr->integerValue() : 0})
-                 : strings.localized("notif_batt_no_ac");
+    // A threshold above 100 means: end when the adapter is disconnected.
+    const std::int64_t threshold = app.lowBattery().threshold.get();
+    const std::string body = threshold <= 100
+                                 ? platform::format(strings.localized("notif_batt_charge_low"), {threshold})
+                                 : strings.localized("notif_batt_no_ac");
     if (isTicked(app.pNotif_SendOnAutoEnd)) {
         app.deliverNotification(&app, strings.localized("generic_sess_end_1"), body, "", app.pNotif_SoundFileEnd.get(),
                                 true);

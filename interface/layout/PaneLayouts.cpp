@@ -137,17 +137,18 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
 }
 
 Box nonTriggerSessionsGroup(AppDelegate& app) {
+    const LowBattery::Controls& battery = app.lowBattery().controls;
     return Box::column()
         .add(layout::withHelp(
             app,
-            Box::row().addFitting(app.pBatt_EndLowBatt, {app.localizedText("pref_sess_nt_end_if_chrg"),
-                                                         app.localizedText("pref_sess_nt_end_when") + " "}),
+            Box::row().addFitting(battery.endOnLowBattery, {app.localizedText("pref_sess_nt_end_if_chrg"),
+                                                             app.localizedText("pref_sess_nt_end_when") + " "}),
             9))
-        .add(indented(layout::captioned(app, "pref_batt_threshold_caption", app.pBatt_EndLowBatt_Sldr)
-                          .add(app.pBatt_EndLowBatt_IntLabel, 230)))
-        .add(indented(app.pBatt_AskToEnd))
-        .add(layout::withHelp(app, app.pBatt_IgnoreOnAC, 10))
-        .add(app.pBatt_RestartSessOnAC)
+        .add(indented(layout::captioned(app, "pref_batt_threshold_caption", battery.threshold)
+                          .add(battery.thresholdLabel, 230)))
+        .add(indented(battery.askFirst))
+        .add(layout::withHelp(app, battery.ignoreOnAdapter, 10))
+        .add(battery.restartOnAdapter)
         .group(app.pSess_NonTriggerSssnStckVw);
 }
 

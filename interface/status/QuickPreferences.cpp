@@ -24,7 +24,7 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr int64_t kActsOnSessionTag = 1;
-constexpr double kLowBatterySliderMaximumPercent = 100.0;
+constexpr int64_t kLowBatteryMaximumPercent = 100;
 constexpr int64_t kHour = 3600;
 constexpr int64_t kMinute = 60;
 
@@ -48,15 +48,14 @@ void AppDelegate::synchronizeQuickPreferences() {
             calculateScreenSaverDelayStringForButton(static_cast<double>(screenSaver_->delayStep.get())));
     }
 
-    copyState(pBatt_EndLowBatt, qp_EndSssnLwBttry);
-    if (qp_EndSssnLwBttry) {
-        // Past the last percentage the slider means: end when the adapter goes.
-        const double threshold = pBatt_EndLowBatt_Sldr ? pBatt_EndLowBatt_Sldr->doubleValue() : 0.0;
-        qp_EndSssnLwBttry->setTitle(
-            threshold <= kLowBatterySliderMaximumPercent
-                ? platform::format(strings.localized("qp_bttn_end_sess_low_batt_title"),
-                                   {pBatt_EndLowBatt_IntLabel ? pBatt_EndLowBatt_IntLabel->stringValue() : std::string()})
-                : strings.localized("qp_bttn_end_sess_ac_discon_title"));
+    const LowBattery& battery = *lowBattery_;
+    if (const auto& quickToggle = battery.controls.quickToggle) {
+        quickToggle->setState(battery.endOnLowBattery.get() ? ui::ControlState::On : ui::ControlState::Off);
+        // Past the last percentage the threshold means: end when the adapter goes.
+        quickToggle->setTitle(battery.threshold.get() <= kLowBatteryMaximumPercent
+                                  ? platform::format(strings.localized("qp_bttn_end_sess_low_batt_title"),
+                                                     {battery.thresholdText()})
+                                  : strings.localized("qp_bttn_end_sess_ac_discon_title"));
     }
 
     if (qp_LckScrn && !qp_LckScrn->isHidden()) {
@@ -99,7 +98,9 @@ void AppDelegate::quickPrefsAction(platform::Object* sender) {
     if (qp_AllwScrnSvr) {
         screenSaver_->allowed.set(isNotOff(qp_AllwScrnSvr));
     }
-    copyState(qp_EndSssnLwBttry, pBatt_EndLowBatt);
+    if (const auto& quickToggle = lowBattery_->controls.quickToggle) {
+        lowBattery_->endOnLowBattery.set(isNotOff(quickToggle));
+    }
 
     if (actsOnSession && triggerRunning) {
         const auto& strings = *platform_.strings;

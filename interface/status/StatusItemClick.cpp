@@ -60,7 +60,7 @@ void AppDelegate::statusItemClicked(platform::Object* sender) {
     const bool running = korvSession && korvSession->isActive();
     const bool triggerRunning = running && korvSession->isTrigger();
     const auto resetLowBatteryFlags = [this] {
-        shouldAskToEndSessionBecauseOfLowBattery = isNotOff(pBatt_AskToEnd);
+        lowBattery_->askAgain();
         if (korvSession) {
             korvSession->setEndedForLowBattery(false);
         }

@@ -143,7 +143,7 @@ void buildQuickPreferences(StatusMenuBuilder& m, ui::Menu& menu) {
     app.qp_AllwDsplySlp = box("statbar_mi_allow_display_sleep_qp", kActsOnSession);
     app.qp_AllwSysSlpClsdDsply = box("statbar_mi_allow_closed_display_sleep_qp", kActsOnSession);
     app.qp_AllwScrnSvr = box("statbar_mi_allow_screen_saver_qp", kActsOnSession);
-    app.qp_EndSssnLwBttry = box("statbar_mi_end_low_battery_qp");
+    app.lowBattery().controls.quickToggle = box("statbar_mi_end_low_battery_qp");
     app.qp_LckScrn = box("statbar_mi_lock_after_inactivity_qp");
     app.qp_MvCrsr = box("statbar_mi_move_cursor_qp");
     app.qp_ShwSssnTmRmng = box("statbar_mi_show_time_qp");

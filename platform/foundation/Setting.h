@@ -77,13 +77,18 @@ public:
 
     // Stores the value when it differs from what the setting reads, so that
     // showing a stored value in a control never writes it back.
+    // Nothing is stored once the store refuses settings.
     void set(T value) {
-        if (value != value_.get()) {
+        if (value != value_.get() && !store_.refusesSettings()) {
             SettingStorage<T>::write(store_, key_, std::move(value));
         }
     }
     // The key reads as its registered default again.
-    void reset() { store_.removeObject(key_); }
+    void reset() {
+        if (!store_.refusesSettings()) {
+            store_.removeObject(key_);
+        }
+    }
 
     uint64_t observe(Observer observer) { return value_.observe(std::move(observer)); }
     bool unobserve(uint64_t id) { return value_.unobserve(id); }

@@ -85,6 +85,12 @@ public:
     // then leaves alone.
     bool keepsUnreadableFile() const { return unreadableFileInPlace_; }
 
+    // After a confirmed reset of every preference: settings, and the controls
+    // bound to them, store nothing more, so that the emptied store reaches
+    // the next start as it is. The program's own records are still written.
+    void refuseSettings() { refusesSettings_ = true; }
+    bool refusesSettings() const { return refusesSettings_; }
+
     // Runs the observer after each change of the persistent domain with the
     // key that changed (set or removed), and with an empty key after a reload.
     // Answers an id for removeChangeObserver (never 0).
@@ -108,6 +114,7 @@ private:
     bool damagedFileInPlace_ = false;
     // A file that could not be read: whatever it holds is not ours to replace.
     bool unreadableFileInPlace_ = false;
+    bool refusesSettings_ = false;
     std::vector<std::pair<std::uint64_t, ChangeObserver>> changeObservers_;
     std::uint64_t nextObserverId_ = 1;
 };

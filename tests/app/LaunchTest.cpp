@@ -66,7 +66,7 @@ TEST_F(FullLaunch, APreferencesFileTheSystemWillNotReadIsLeftAsItWasThroughTheRu
     makePlatform(std::move(options));
     launch();
 
-    EXPECT_EQ(app().pBatt_EndLowBatt_Sldr->doubleValue(), 10.0);  // the registered default
+    EXPECT_EQ(app().lowBattery().controls.threshold->doubleValue(), 10.0);  // the registered default
     EXPECT_TRUE(logged("Permission denied"));
     user().click(*app().pGen_AllowDispZzz);  // a change, which is saved at once
     app().applicationWillTerminate();

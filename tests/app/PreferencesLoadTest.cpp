@@ -128,7 +128,7 @@ TEST_F(PreferencesLoad, FieldsAndSlidersTakeTheirValues) {
     launch();
     EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "60");
     EXPECT_EQ(app().rizorAvude().intervalField->stringValue(), "25");
-    EXPECT_EQ(app().pBatt_EndLowBatt_Sldr->doubleValue(), 35.0);
+    EXPECT_EQ(app().lowBattery().controls.threshold->doubleValue(), 35.0);
     EXPECT_EQ(app().screenSaver().delaySlider->doubleValue(), 5.0);
     EXPECT_EQ(app().pAppr_StatusItemPadSldr->doubleValue(), 8.0);
 }
@@ -159,7 +159,7 @@ TEST_F(PreferencesLoad, ValuesOfTheWrongKindAreLoggedAndTakeTheRegisteredDefault
     for (const char* key : {"Low Battery Percent", "Mouse Movement Smoothness"}) {
         EXPECT_FALSE(logged(failureLine(key))) << key;
     }
-    EXPECT_EQ(app().pBatt_EndLowBatt_Sldr->doubleValue(), 20.0);
+    EXPECT_EQ(app().lowBattery().controls.threshold->doubleValue(), 20.0);
     EXPECT_EQ(app().pSess_MoveMouseSmoothSldr->doubleValue(), 3.0);
 }
 

@@ -91,6 +91,7 @@ TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
     // Nothing the controls hold reaches the emptied store afterwards.
     ASSERT_TRUE(user().click(*app().screenSaver().allowBox));
     ASSERT_TRUE(user().click(*app().closedDisplay().controls.allowSleep));
+    app().lowBattery().endOnLowBattery.set(true);  // as a script or the quick preferences would
     app().savePreferences(&app());
     EXPECT_EQ(defaults().persistentKeys(), kAfterQuit);
 }

@@ -35,9 +35,10 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
         expectInteger(key);
     }
     for (const char* key :
-         {"Allow Screen Saver", "Screen Saver Delay", "Low Battery Percent", "Status Item Image Padding",
-          "Mouse Movement Smoothness", "Session Notification Interval", "Enable Rizor Avude",
-          "Show Woke Drives In Menu"}) {
+         {"Allow Screen Saver", "Screen Saver Delay", "Low Battery Percent", "End Session On Low Battery",
+          "Always Ask to End For Low Battery", "Ignore Battery on AC", "Restart DD Session on AC Reconnect",
+          "Status Item Image Padding", "Mouse Movement Smoothness", "Session Notification Interval",
+          "Enable Rizor Avude", "Show Woke Drives In Menu"}) {
         expectInteger(key);
     }
     EXPECT_EQ(stored("Drive Wake Interval"), Value("10"));
@@ -54,9 +55,9 @@ TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
     ASSERT_TRUE(user().chooseTag(*app().pSess_MoveMouseInactDelay, 1800));
     ASSERT_TRUE(user().choose(*app().pAppr_IconStyle, 9));
     ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
-    app().pBatt_EndLowBatt->setState(ui::ControlState::On);
+    app().lowBattery().endOnLowBattery.set(true);
     app().reactToPrefsChange(&app());
-    ASSERT_TRUE(user().slide(*app().pBatt_EndLowBatt_Sldr, 37.9));
+    ASSERT_TRUE(user().slide(*app().lowBattery().controls.threshold, 37.9));
     ASSERT_TRUE(user().type(*app().pNotif_SessRemdrInt, ""));
     ASSERT_TRUE(user().type(*app().rizorAvude().intervalField, "45"));
     app().savePreferences(&app());
@@ -130,29 +131,29 @@ TEST_F(AppFixture, ABlockedSaveChangesNothing) {
 
 TEST_F(AppFixture, LowBatteryOptionsFollowTheirCheckboxAndThreshold) {
     // Off: everything below it off and dimmed.
-    app().pBatt_AskToEnd->setState(ui::ControlState::On);
+    app().lowBattery().askFirst.set(true);
     app().reactToPrefsChange(&app());
-    EXPECT_FALSE(app().pBatt_EndLowBatt_Sldr->isEnabled());
-    EXPECT_EQ(app().pBatt_EndLowBatt_Sldr->alphaValue(), 0.5);
-    EXPECT_EQ(app().pBatt_EndLowBatt_IntLabel->alphaValue(), 0.5);
-    EXPECT_EQ(app().pBatt_AskToEnd->state(), ui::ControlState::Off);
-    EXPECT_FALSE(app().pBatt_AskToEnd->isEnabled());
+    EXPECT_FALSE(app().lowBattery().controls.threshold->isEnabled());
+    EXPECT_EQ(app().lowBattery().controls.threshold->alphaValue(), 0.5);
+    EXPECT_EQ(app().lowBattery().controls.thresholdLabel->alphaValue(), 0.5);
+    EXPECT_EQ(app().lowBattery().controls.askFirst->state(), ui::ControlState::Off);
+    EXPECT_FALSE(app().lowBattery().controls.askFirst->isEnabled());
 
     // On, threshold 100, battery not ignored on the adapter: no restart.
-    app().pBatt_EndLowBatt->setState(ui::ControlState::On);
-    app().pBatt_RestartSessOnAC->setState(ui::ControlState::On);
-    app().pBatt_EndLowBatt_Sldr->setDoubleValue(100);
+    app().lowBattery().endOnLowBattery.set(true);
+    app().lowBattery().restartOnAdapter.set(true);
+    app().lowBattery().threshold.set(100);
     app().reactToPrefsChange(&app());
-    EXPECT_TRUE(app().pBatt_EndLowBatt_Sldr->isEnabled());
-    EXPECT_EQ(app().pBatt_EndLowBatt_Sldr->alphaValue(), 1.0);
-    EXPECT_TRUE(app().pBatt_AskToEnd->isEnabled());
-    EXPECT_EQ(app().pBatt_RestartSessOnAC->state(), ui::ControlState::Off);
-    EXPECT_FALSE(app().pBatt_RestartSessOnAC->isEnabled());
+    EXPECT_TRUE(app().lowBattery().controls.threshold->isEnabled());
+    EXPECT_EQ(app().lowBattery().controls.threshold->alphaValue(), 1.0);
+    EXPECT_TRUE(app().lowBattery().controls.askFirst->isEnabled());
+    EXPECT_EQ(app().lowBattery().controls.restartOnAdapter->state(), ui::ControlState::Off);
+    EXPECT_FALSE(app().lowBattery().controls.restartOnAdapter->isEnabled());
 
     // Above 100 (end as soon as on battery power): the restart can be chosen.
-    app().pBatt_EndLowBatt_Sldr->setDoubleValue(101);
+    app().lowBattery().threshold.set(101);
     app().reactToPrefsChange(&app());
-    EXPECT_TRUE(app().pBatt_RestartSessOnAC->isEnabled());
+    EXPECT_TRUE(app().lowBattery().controls.restartOnAdapter->isEnabled());
     EXPECT_EQ(stored("Low Battery Percent"), Value(101));
 }
 

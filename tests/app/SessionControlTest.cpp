@@ -313,7 +313,7 @@ TEST_F(SessionControl, KillSessionResetsTheRecordAndTheSessionFields) {
     app().ct_ScreenSaverDelay = 3;
     app().trggr_Override_DispSleep = true;
     app().currentActiveTrigger = "Office";
-    setChecked(app().pBatt_AskToEnd, true);
+    app().lowBattery().askFirst.set(true);
     session().setEndedForLowBattery(true);
 
     app().killSession();
@@ -325,7 +325,7 @@ TEST_F(SessionControl, KillSessionResetsTheRecordAndTheSessionFields) {
     EXPECT_EQ(app().ct_ScreenSaverDelay, ~uint64_t{0});
     EXPECT_FALSE(app().trggr_Override_DispSleep);
     EXPECT_FALSE(app().currentActiveTrigger);
-    EXPECT_TRUE(app().shouldAskToEndSessionBecauseOfLowBattery);
+    EXPECT_TRUE(app().lowBattery().stillAsking);
     EXPECT_TRUE(session().endedForLowBattery()) << "left for the low-battery rule";
     EXPECT_TRUE(held().empty());
 }

@@ -143,12 +143,12 @@ TEST_F(SessionReactions, EndRemovesDetailsClearsTitleDimsIconAndRecords) {
 
 TEST_F(SessionReactions, LowBatteryRuleJudgesASingleUseStartAtOnce) {
     // The rule is off, so a check that runs stops the timer.
-    app().batteryMonitorTimer = sim().runLoop->scheduleTimer(30.0, true, [](platform::Timer&) {});
+    app().lowBattery().checkTimer = sim().runLoop->scheduleTimer(30.0, true, [](platform::Timer&) {});
     startTrigger(false);
-    EXPECT_TRUE(app().batteryMonitorTimer->isValid());
+    EXPECT_TRUE(app().lowBattery().watching());
     app().killSession();
     start(SessionStartIndefinite);
-    EXPECT_FALSE(app().batteryMonitorTimer->isValid());
+    EXPECT_FALSE(app().lowBattery().watching());
 }
 
 TEST_F(SessionReactions, OpenStatusMenuFollowsTheCountdown) {
@@ -195,21 +195,21 @@ TEST_F(SessionReactions, WelcomeCheckboxIsStoredInvertedAtOnce) {
 
 TEST_F(SessionReactions, LowBatteryCheckboxDrivesItsDependentControls) {
     watchRuns();  // count what this test causes, not the launch
-    setChecked(app().pBatt_EndLowBatt, true);
-    setChecked(app().pBatt_AskToEnd, true);
-    EXPECT_TRUE(app().shouldAskToEndSessionBecauseOfLowBattery);
+    app().lowBattery().endOnLowBattery.set(true);
+    app().lowBattery().askFirst.set(true);
+    EXPECT_TRUE(app().lowBattery().stillAsking);
 
-    setChecked(app().pBatt_EndLowBatt, false);
-    EXPECT_EQ(app().pBatt_AskToEnd->state(), platform::ui::ControlState::Off);
-    EXPECT_FALSE(app().pBatt_AskToEnd->isEnabled());
-    EXPECT_FALSE(app().pBatt_EndLowBatt_Sldr->isEnabled());
-    EXPECT_DOUBLE_EQ(app().pBatt_EndLowBatt_IntLabel->alphaValue(), 0.5);
-    EXPECT_FALSE(app().shouldAskToEndSessionBecauseOfLowBattery);
+    app().lowBattery().endOnLowBattery.set(false);
+    EXPECT_EQ(app().lowBattery().controls.askFirst->state(), platform::ui::ControlState::Off);
+    EXPECT_FALSE(app().lowBattery().controls.askFirst->isEnabled());
+    EXPECT_FALSE(app().lowBattery().controls.threshold->isEnabled());
+    EXPECT_DOUBLE_EQ(app().lowBattery().controls.thresholdLabel->alphaValue(), 0.5);
+    EXPECT_FALSE(app().lowBattery().stillAsking);
 
-    setChecked(app().pBatt_EndLowBatt, true);
-    EXPECT_TRUE(app().pBatt_AskToEnd->isEnabled());
-    EXPECT_EQ(app().pBatt_AskToEnd->state(), platform::ui::ControlState::Off) << "enabled, but left unticked";
-    EXPECT_DOUBLE_EQ(app().pBatt_EndLowBatt_Sldr->alphaValue(), 1.0);
+    app().lowBattery().endOnLowBattery.set(true);
+    EXPECT_TRUE(app().lowBattery().controls.askFirst->isEnabled());
+    EXPECT_EQ(app().lowBattery().controls.askFirst->state(), platform::ui::ControlState::Off) << "enabled, but left unticked";
+    EXPECT_DOUBLE_EQ(app().lowBattery().controls.threshold->alphaValue(), 1.0);
     EXPECT_EQ(runs("enableDisableBatteryMonitor"), 3u);
 }
 

@@ -59,9 +59,9 @@ protected:
     void SetUp() override {
         SessionFixture::SetUp();
         sim().system().powerSources->setBattery(15, false);
-        app().pBatt_EndLowBatt_Sldr->setDoubleValue(20);
-        app().updateBatterySliderLabel(app().pBatt_EndLowBatt_Sldr.get());
-        setChecked(app().pBatt_EndLowBatt, true);
+        app().lowBattery().threshold.set(20);
+        app().updateBatterySliderLabel(app().lowBattery().controls.threshold.get());
+        app().lowBattery().endOnLowBattery.set(true);
         app().enableDisableBatteryMonitor(&app());
     }
 };
@@ -70,12 +70,12 @@ TEST_F(LowBattery, ASessionStartedOnALowBatteryEndsAtOnce) {
     start(SessionStartIndefinite);
     EXPECT_FALSE(active());
     EXPECT_TRUE(session().endedForLowBattery());
-    EXPECT_TRUE(app().batteryMonitorTimer->isValid()) << "the check goes on";
+    EXPECT_TRUE(app().lowBattery().watching()) << "the check goes on";
 }
 
 TEST_F(LowBattery, TheQuestionLetsTheUserContinueForTheRestOfTheSession) {
-    setChecked(app().pBatt_AskToEnd, true);
-    app().shouldAskToEndSessionBecauseOfLowBattery = true;
+    app().lowBattery().askFirst.set(true);
+    app().lowBattery().stillAsking = true;
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(1));  // continue
     start(SessionStartIndefinite);
     EXPECT_TRUE(active());
@@ -91,8 +91,8 @@ TEST_F(LowBattery, TheQuestionLetsTheUserContinueForTheRestOfTheSession) {
 }
 
 TEST_F(LowBattery, TheAdapterComingBackStartsADefaultSession) {
-    setChecked(app().pBatt_IgnoreOnAC, true);
-    setChecked(app().pBatt_RestartSessOnAC, true);
+    app().lowBattery().ignoreOnAdapter.set(true);
+    app().lowBattery().restartOnAdapter.set(true);
     start(SessionStartIndefinite);
     ASSERT_FALSE(active());
 
@@ -104,13 +104,13 @@ TEST_F(LowBattery, TheAdapterComingBackStartsADefaultSession) {
 }
 
 TEST_F(LowBattery, TheSliderLabelShowsThePercentOrTheAdapterRule) {
-    app().pBatt_EndLowBatt_Sldr->setDoubleValue(100);
+    app().lowBattery().threshold.set(100);
     app().updateBatterySliderLabel(nullptr);
-    EXPECT_EQ(app().pBatt_EndLowBatt_IntLabel->stringValue(), "100%");
-    app().pBatt_EndLowBatt_Sldr->setDoubleValue(101);
+    EXPECT_EQ(app().lowBattery().controls.thresholdLabel->stringValue(), "100%");
+    app().lowBattery().threshold.set(101);
     app().updateBatterySliderLabel(nullptr);
-    EXPECT_EQ(app().pBatt_EndLowBatt_IntLabel->stringValue(), sim().strings->localized("pref_sess_nt_ac_not_connected"));
-    EXPECT_EQ(app().pBatt_IgnoreOnAC->state(), platform::ui::ControlState::Off);
+    EXPECT_EQ(app().lowBattery().controls.thresholdLabel->stringValue(), sim().strings->localized("pref_sess_nt_ac_not_connected"));
+    EXPECT_EQ(app().lowBattery().controls.ignoreOnAdapter->state(), platform::ui::ControlState::Off);
 }
 
 }  // namespace

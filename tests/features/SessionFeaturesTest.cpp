@@ -69,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
 // --- No battery ------------------------------------------------------------------------------------
 
 TEST_F(SessionFeatures, WithoutBatteryTheLowBatteryRuleIsSwitchedOffForGood) {
-    app().powerStckVw = std::make_shared<platform::ui::View>();
-    app().qp_EndSssnLwBttry = platform::ui::Button::checkbox("End session on low battery");
-    setChecked(app().qp_EndSssnLwBttry, true);
-    setChecked(app().pBatt_EndLowBatt, true);
-    setChecked(app().pBatt_AskToEnd, true);
+    app().lowBattery().controls.powerRow = std::make_shared<platform::ui::View>();
+    app().lowBattery().controls.quickToggle = platform::ui::Button::checkbox("End session on low battery");
+    setChecked(app().lowBattery().controls.quickToggle, true);
+    app().lowBattery().endOnLowBattery.set(true);
+    app().lowBattery().askFirst.set(true);
     store("Low Battery Percent", 25);
 
     app().disableBatteryFunctions();
@@ -82,11 +82,11 @@ TEST_F(SessionFeatures, WithoutBatteryTheLowBatteryRuleIsSwitchedOffForGood) {
                             "Restart DD Session on AC Reconnect", "Always Ask to End For Low Battery"}) {
         EXPECT_EQ(stored(key), platform::Value(int64_t{0})) << key;
     }
-    EXPECT_TRUE(app().powerStckVw->isHidden());
-    EXPECT_TRUE(app().qp_EndSssnLwBttry->isHidden());
-    EXPECT_EQ(app().qp_EndSssnLwBttry->state(), platform::ui::ControlState::Off);
-    EXPECT_EQ(app().pBatt_EndLowBatt->state(), platform::ui::ControlState::Off);
-    EXPECT_EQ(app().pBatt_AskToEnd->state(), platform::ui::ControlState::Off);
+    EXPECT_TRUE(app().lowBattery().controls.powerRow->isHidden());
+    EXPECT_TRUE(app().lowBattery().controls.quickToggle->isHidden());
+    EXPECT_EQ(app().lowBattery().controls.quickToggle->state(), platform::ui::ControlState::Off);
+    EXPECT_EQ(app().lowBattery().controls.endOnLowBattery->state(), platform::ui::ControlState::Off);
+    EXPECT_EQ(app().lowBattery().controls.askFirst->state(), platform::ui::ControlState::Off);
 }
 
 // --- Support folders -----------------------------------------------------------------------------------

@@ -85,8 +85,7 @@ TEST_F(AlertAutoDismissal, TheLowBatteryActionNotifiesWhenAutomaticEndsAreAnnoun
     start(SessionStartIndefinite);
     setIdle(100);
     setChecked(app().pNotif_SendOnAutoEnd, true);
-    app().pBatt_EndLowBatt_IntLabel->setStringValue("20 %");
-    app().pBatt_EndLowBatt_Sldr->setDoubleValue(20);
+    app().lowBattery().threshold.set(20);
     user().answerNextAlert(Answer::waiting(61));
     app().runAutoDismissableAlert(question("End Session For Low Battery"));
     const auto& history = sim().userNotifications->history();

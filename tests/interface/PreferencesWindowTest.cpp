@@ -157,7 +157,7 @@ TEST_F(PreferencesWindow, EveryCheckboxStoresItsStateAndItsDependentsFollow) {
 TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {
     // The sliders are usable once the boxes they belong to are ticked.
     ASSERT_TRUE(show("1Sessions"));
-    ASSERT_TRUE(user().click(*app().pBatt_EndLowBatt));
+    ASSERT_TRUE(user().click(*app().lowBattery().controls.endOnLowBattery));
     ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1));
     for (const auto& box : {app().pSess_MoveMouse, app().pAppr_StatusItemPad}) {
         if (box->state() == ui::ControlState::Off) {

@@ -251,13 +251,12 @@ TEST_F(QuickPreferences, OpeningTheMenuMirrorsThePreferencesAndTitlesThem) {
         EXPECT_EQ(app().qp_MvCrsr->title(), c.cursorTitle);
     }
 
-    app().pBatt_EndLowBatt_Sldr->setDoubleValue(100);
-    app().pBatt_EndLowBatt_IntLabel->setStringValue("100%");
+    app().lowBattery().threshold.set(100);
     app().synchronizeQuickPreferences();
-    EXPECT_EQ(app().qp_EndSssnLwBttry->title(), "End the session at 100% battery");
-    app().pBatt_EndLowBatt_Sldr->setDoubleValue(101);
+    EXPECT_EQ(app().lowBattery().controls.quickToggle->title(), "End the session at 100% battery");
+    app().lowBattery().threshold.set(101);
     app().synchronizeQuickPreferences();
-    EXPECT_EQ(app().qp_EndSssnLwBttry->title(), "End the session when the power adapter is disconnected");
+    EXPECT_EQ(app().lowBattery().controls.quickToggle->title(), "End the session when the power adapter is disconnected");
 }
 
 TEST_F(QuickPreferences, ClicksChangeThePreferencesAndTheRunningSession) {
@@ -290,8 +289,8 @@ TEST_F(QuickPreferences, ClicksChangeThePreferencesAndTheRunningSession) {
     clickInMenu(app().qp_LckScrn);
     EXPECT_EQ(app().pSess_LockOnInactivity->state(), On);
     EXPECT_EQ(runs("enableDisableScreenLock"), 1u);
-    clickInMenu(app().qp_EndSssnLwBttry);
-    EXPECT_EQ(app().pBatt_EndLowBatt->state(), On);
+    clickInMenu(app().lowBattery().controls.quickToggle);
+    EXPECT_EQ(app().lowBattery().controls.endOnLowBattery->state(), On);
     EXPECT_EQ(stored("End Session On Low Battery"), platform::Value(int64_t{1}));
 }
 

@@ -230,12 +230,12 @@ TEST_F(StatusMenu, OnlyTheRecordedEndHotkeyIsShownAndItEndsTheSessionOnce) {
 TEST_F(StatusMenu, EndButtonEndsWhateverTheSettingAndWithoutSessionOnlyResetsFlags) {
     app().pGen_Click->selectItemAtIndex(2);
     session().setEndedForLowBattery(true);
-    setChecked(app().pBatt_AskToEnd, true);
-    app().shouldAskToEndSessionBecauseOfLowBattery = false;
+    app().lowBattery().askFirst.set(true);
+    app().lowBattery().stillAsking = false;
     ASSERT_TRUE(user().click(*app().endCurrentSessionButton, ui::MouseButton::Left, ui::ModifierFlag::Command));
     EXPECT_FALSE(active());
     EXPECT_FALSE(session().endedForLowBattery());
-    EXPECT_TRUE(app().shouldAskToEndSessionBecauseOfLowBattery);
+    EXPECT_TRUE(app().lowBattery().stillAsking);
 
     start(SessionStartIndefinite);
     ASSERT_TRUE(user().click(*app().endCurrentSessionButton, ui::MouseButton::Left, ui::ModifierFlag::Control));

@@ -15,6 +15,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
+#include "app/KeepAwakeStates.h"
 #include "app/DebugTrace.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
@@ -282,10 +283,6 @@ static void planWakeups(AppDelegate& app) {
     app.triggerWakeups->plan(wakeupNeeds(app));
 }
 
-static std::string stateWord(const platform::StringsTable& strings, bool allowed) {
-    return strings.localized(allowed ? "notif_state_allowed" : "notif_state_prevented");
-}
-
 void AppDelegate::checkForTriggerActivation() {
     DebugScope scope(*this, "checkForTriggerActivation", DebugExit::EndPrefix);
     if (!korvSession || !korvValues || !triggers_ArrayController) {
@@ -355,11 +352,8 @@ void AppDelegate::checkForTriggerActivation() {
         korvSession->setTrigger(true);
         korvSession->setActive(true);
         if (isTicked(pNotif_SendOnAutoStart)) {
-            const std::string details = platform::format(
-                "%@ %@ | %@ %@ | %@ %@",
-                {strings.localized("notif_disp_sleep_state"), stateWord(strings, ct_AllowDispSleep),
-                 strings.localized("notif_scrn_svr_state"), stateWord(strings, ct_AllowScrnSvr),
-                 strings.localized("notif_cdm_state"), stateWord(strings, !closedDisplay().triggerAllowsSleep)});
+            const std::string details = keepAwakeStatesLine(strings, ct_AllowDispSleep, ct_AllowScrnSvr,
+                                                            !closedDisplay().triggerAllowsSleep);
             deliverNotification(this, strings.localized("notif_korv_trig_start"),
                                 korvSession->activationReason().value_or(""), details, pNotif_SoundFileStart.get(),
                                 true);

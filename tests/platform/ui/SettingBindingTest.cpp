@@ -125,5 +125,31 @@ TEST_F(SettingBindingTest, AControlThatWentFirstIsLeftAlone) {
     SUCCEED();
 }
 
+TEST_F(SettingBindingTest, AStoreThatRefusesSettingsKeepsEveryChoiceOutButTheProgramsOwnRecords) {
+    Setting<bool> flag(defaults, "Flag");
+    Setting<std::int64_t> count(defaults, "Count");
+    auto box = std::make_shared<Button>();
+    box->setButtonType(ButtonType::Switch);
+    auto slider = std::make_shared<Slider>();
+    slider->setMaxValue(100);
+    SettingBinding byState = bindCheckbox(box, flag);
+    SettingBinding byNumber = bindWholeNumber(slider, count);
+
+    defaults.refuseSettings();
+    user.click(*box);
+    user.slide(*slider, 42);
+    flag.set(false);
+    count.reset();
+    EXPECT_TRUE(defaults.persistentKeys().empty());
+    EXPECT_TRUE(flag.get());
+    EXPECT_EQ(count.get(), 5);
+
+    // Written past the settings, a record still reaches the store, and the
+    // settings follow it.
+    defaults.setInteger("Count", 9);
+    EXPECT_EQ(count.get(), 9);
+    EXPECT_EQ(slider->integerValue(), 9);
+}
+
 }  // namespace
 }  // namespace platform::ui

@@ -1,0 +1,23 @@
+#include "app/KeepAwakeStates.h"
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "features/screen_saver/ScreenSaver.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Strings.h"
+
+std::string keepAwakeStatesLine(const platform::StringsTable& strings, bool displaySleepAllowed,
+                                bool screenSaverAllowed, bool closedDisplayModeOn) {
+    const auto word = [&strings](bool allowed) {
+        return strings.localized(allowed ? "notif_state_allowed" : "notif_state_prevented");
+    };
+    return platform::format("%@ %@ | %@ %@ | %@ %@",
+                            {strings.localized("notif_disp_sleep_state"), word(displaySleepAllowed),
+                             strings.localized("notif_scrn_svr_state"), word(screenSaverAllowed),
+                             strings.localized("notif_cdm_state"), word(closedDisplayModeOn)});
+}
+
+std::string preferenceStatesLine(const AppDelegate& app) {
+    return keepAwakeStatesLine(*app.platform().strings, isTicked(app.pGen_AllowDispZzz),
+                               app.screenSaver().allowed.get(), !app.closedDisplay().allowSleep.get());
+}

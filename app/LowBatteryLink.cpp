@@ -1,0 +1,94 @@
+// The controller's side of the low-battery rule: what the running session
+// tells it, and the operations scripts, tests and the launch call by name.
+
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/DebugTrace.h"
+#include "app/KeepAwakeStates.h"
+#include "features/low_battery/LowBattery.h"
+#include "interface/alerts/KorvAlert.h"
+#include "platform/ui/Application.h"
+#include "platform/foundation/Strings.h"
+
+namespace {
+
+class ControllerLowBatterySession final : public LowBatterySession {
+public:
+    explicit ControllerLowBatterySession(AppDelegate& app) : app_(app) {}
+
+    bool batteryInstalled() const override { return app_.batteryInstalled; }
+    bool sessionActive() const override { return app_.korvSession && app_.korvSession->isActive(); }
+    bool triggerSession() const override { return app_.korvSession && app_.korvSession->isTrigger(); }
+    bool endedForLowBattery() const override { return app_.korvSession && app_.korvSession->endedForLowBattery(); }
+    void setEndedForLowBattery(bool ended) override {
+        if (app_.korvSession) {
+            app_.korvSession->setEndedForLowBattery(ended);
+        }
+    }
+    PowerStateRecord powerState() const override {
+        return app_.korvValues ? app_.korvValues->getCurrentPowerState() : PowerStateRecord{};
+    }
+    void startSessionOnAdapter() override {
+        const platform::StringsTable& strings = *app_.platform().strings;
+        app_.korvSession->setActivationReason(strings.localized("act_reason_ac_connected"));
+        app_.startSessionWithDuration(app_.statusItem.get(), 0);
+        if (isTicked(app_.pNotif_SendOnAutoStart)) {
+            app_.deliverNotification(&app_, strings.localized("notif_korv_keep_awake"),
+                                     app_.korvSession->activationReason().value_or(""), preferenceStatesLine(app_),
+                                     app_.pNotif_SoundFileStart.get(), false);
+        }
+    }
+    void endSession() override { app_.killSession(); }
+    int64_t askToEndSession(const std::string& message) override {
+        const platform::StringsTable& strings = *app_.platform().strings;
+        platform::ui::Application& application = *app_.platform().application;
+        if (app_.currentAlert) {
+            app_.currentAlert->abandon();
+        }
+        auto alert = std::make_shared<KorvAlert>(application);
+        app_.currentAlert = alert;
+        alert->setAlertDefaultAction(std::string("End Session For Low Battery"));
+        alert->addButtonWithTitle(strings.localized("gen_use_end_session_cap"))->setKeyEquivalent("\r");
+        alert->addButtonWithTitle(strings.localized("gen_use_cont_session_cap"))->setKeyEquivalent("\x1b");
+        alert->setMessageText(message);
+        alert->setInformativeText(strings.localized("gen_use_cont_session"));
+        alert->setAlertStyle(platform::ui::AlertStyle::Warning);
+        KorvAlert::makeKorvaneFrontmost(application);
+        return app_.runAutoDismissableAlert(alert);
+    }
+    void tellSessionEnded(const std::string& subtitle) override {
+        if (isTicked(app_.pNotif_SendOnAutoEnd)) {
+            app_.deliverNotification(&app_, app_.platform().strings->localized("generic_sess_end_1"), subtitle, "",
+                                     app_.pNotif_SoundFileEnd.get(), true);
+        }
+    }
+    void preferencesChanged() override { app_.reactToPrefsChange(&app_); }
+    void trace(const char* operation, bool entering) override {
+        if (app_.debug) {
+            app_.updateConsole("App", entering ? std::string("START: ") + operation : std::string(operation) + " end");
+        }
+    }
+
+private:
+    AppDelegate& app_;
+};
+
+}  // namespace
+
+// Made with the controller: the preference panes and the status menu give it its controls.
+void AppDelegate::makeLowBattery() {
+    lowBatterySession_ = std::make_unique<ControllerLowBatterySession>(*this);
+    lowBattery_ = std::make_unique<LowBattery>(platform_, *platform_.defaults, *lowBatterySession_);
+}
+
+void AppDelegate::disableBatteryFunctions() { lowBattery_->switchOffForGood(); }
+
+void AppDelegate::checkBattery() { lowBattery_->check(); }
+
+void AppDelegate::endSessionForLowBattery() { lowBattery_->endOrAsk(); }
+
+void AppDelegate::enableDisableBatteryMonitor(platform::Object*) { lowBattery_->followRule(); }
+
+void AppDelegate::updateBatterySliderLabel(platform::Object*) { lowBattery_->thresholdChanged(); }
