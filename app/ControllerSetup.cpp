@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/ClosedDisplayLink.h"
 #include "app/WhileAlive.h"
@@ -21,6 +22,7 @@ AppDelegate::AppDelegate(platform::Platform& platform)
       closedDisplayLink_(std::make_unique<ClosedDisplayLink>(*this)),
       closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)) {
     makeScreenSaver();
+    makeScreenLock();
 }
 
 // The platform outlives the controller: whatever of it still calls back into

@@ -2,6 +2,7 @@
 // hidden to match, then everything is saved.
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 
@@ -62,15 +63,6 @@ void updateLowBatteryOptions(AppDelegate& app) {
     }
 }
 
-void updateLockOptions(AppDelegate& app) {
-    const bool locks = isTicked(app.pSess_LockOnInactivity);
-    enable(app.pSess_LockOnInactivityDelay, locks);
-    enable(app.pSess_LockUsesMouse, locks);
-    if (!locks) {
-        untick(app.pSess_LockUsesMouse);
-    }
-}
-
 // Padding applies to the image only, so it goes while the time is shown.
 void updateImagePaddingOptions(AppDelegate& app) {
     const bool paddingPossible = !isTicked(app.pAppr_ShowTimeBar);
@@ -90,7 +82,7 @@ void AppDelegate::reactToPrefsChange(platform::Object*) {
     DebugScope scope(*this, "reactToPrefsChange");
     updateStatusTitleOptions(*this);
     updateLowBatteryOptions(*this);
-    updateLockOptions(*this);
+    screenLock_->updateOptions();
     updateImagePaddingOptions(*this);
     savePreferences(this);
 }

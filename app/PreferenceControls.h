@@ -35,15 +35,14 @@ inline constexpr std::array<PopUpPreference, 10> kPositionPopUpPreferences{{
 }};
 
 // Pop-ups whose stored value is the selected item's tag (seconds or percent).
-inline constexpr std::array<PopUpPreference, 4> kTagPopUpPreferences{{
-    {PrefKey::LockScreenInactivityDelay, &AppDelegate::pSess_LockOnInactivityDelay},
+inline constexpr std::array<PopUpPreference, 3> kTagPopUpPreferences{{
     {PrefKey::MouseMovementInterval, &AppDelegate::pSess_MoveMouseInterval},
     {PrefKey::MouseMovementInactivityDelay, &AppDelegate::pSess_MoveMouseInactDelay},
     {PrefKey::StopMouseMovementInactivityDelay, &AppDelegate::pSess_StopMoveMouseInactDelay},
 }};
 
 // Checkboxes whose stored value is the state, 0 or 1.
-inline constexpr std::array<CheckboxPreference, 32> kCheckboxPreferences{{
+inline constexpr std::array<CheckboxPreference, 29> kCheckboxPreferences{{
     {PrefKey::AllowDisplaySleep, &AppDelegate::pGen_AllowDispZzz},
     {PrefKey::StartSessionAtLaunch, &AppDelegate::pGen_NewSessAtLaunch},
     {PrefKey::StartSessionOnWake, &AppDelegate::pGen_StartSessOnWake},
@@ -70,9 +69,6 @@ inline constexpr std::array<CheckboxPreference, 32> kCheckboxPreferences{{
     {PrefKey::AlwaysAskToEndForLowBattery, &AppDelegate::pBatt_AskToEnd},
     {PrefKey::RestartSessionOnACReconnect, &AppDelegate::pBatt_RestartSessOnAC},
     {PrefKey::EnableStatistics, &AppDelegate::pStat_EnableCollection},
-    {PrefKey::LockScreenAfterInactivity, &AppDelegate::pSess_LockOnInactivity},
-    {PrefKey::ScreenLockUsesMouseActivity, &AppDelegate::pSess_LockUsesMouse},
-    {PrefKey::AllowDisplaySleepWhenLocked, &AppDelegate::pSess_LockAllowsDispSleep},
     {PrefKey::EndSessionsOnForcedSleep, &AppDelegate::pSess_EndSessOnFrcSlp},
     {PrefKey::EnableMouseMovement, &AppDelegate::pSess_MoveMouse},
     {PrefKey::StopMouseMovement, &AppDelegate::pSess_StopMoveMouse},

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
@@ -355,6 +356,7 @@ void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
     loadPositionPopUps(*this);
     loadTagPopUps(*this);
     closedDisplay().repairStoredChoices();
+    screenLock_->repairStoredChoices();
     repairStatusItemClick(*this);
     selectFirstItemWhereNothingIsSelected(*this);
     applyStatusItemClickSetting();

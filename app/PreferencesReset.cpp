@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "app/DebugTrace.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Log.h"
@@ -57,6 +58,7 @@ void AppDelegate::resetPrefsSheetCompletion(int64_t response) {
     // nothing reaches the emptied store before the relaunch.
     screenSaver_->releaseControls();
     closedDisplay().releaseControls();
+    screenLock_->releaseControls();
     if (defaults != nullptr) {
         std::vector<std::string> keys;
         for (const auto& [key, value] : defaults->dictionaryRepresentation()) {
