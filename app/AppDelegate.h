@@ -62,6 +62,8 @@
 class KorvAlert;
 class ScreenSaver;
 class ScreenSaverSession;
+class ScreenLock;
+class ScreenLockSession;
 struct DownloadPoll;
 struct IdleConsumers;
 class KorvPrefsConverter;
@@ -450,7 +452,9 @@ public:
                                           platform::ui::ArrayController<platform::Value>& controller);
     void copyScreenSaverExceptions(platform::Object* sender);
 
-    // --- features/screen_lock/ScreenLock.cpp: locking the screen --------------------
+    // --- app/ScreenLockSession.cpp: the screen lock (features/screen_lock/) ------------
+    ScreenLock& screenLock() { return *screenLock_; }
+    void makeScreenLock();
     void checkIfScreenShouldLockForIdle();
     void lockScreen();
     void enableDisableScreenLock(platform::Object* sender);
@@ -803,6 +807,8 @@ public:
     std::unique_ptr<Hotkeys> hotkeys_;
     std::unique_ptr<LowBatterySession> lowBatterySession_;
     std::unique_ptr<LowBattery> lowBattery_;
+    std::unique_ptr<ScreenLockSession> screenLockSession_;  // before the lock that holds it
+    std::unique_ptr<ScreenLock> screenLock_;
 
     // --- Controller set-up: helpers owned for the run, launch values -----------
     std::unique_ptr<KorvAudio> ODMonitor;                  // audio-output monitor, started at set-up
@@ -838,8 +844,6 @@ public:
 
     // --- System observers: what the system last told the controller -------------
     SystemObservations systemObservations;  // notification registrations and delayed runs
-    bool displaySleepAllowedAtLock = false;   // the last lock in a session found the display allowed to sleep
-    bool screenLockedThisSession = false;     // a lock was handled in the running session; cleared at every start
     int64_t triggerCurrentDisplayCount = 0;   // number of screens (trigger input)
     std::optional<std::string> triggerCurrentSSID;                 // Wi-Fi network name (trigger input)
     std::vector<InterfaceAddressEntry> triggerCurrentIPAddresses;  // addresses of the up interfaces
@@ -991,7 +995,6 @@ public:
     platform::Ref<platform::ui::PopUpButton> pNotif_SoundFileStart;  // built-in sounds tag 1, separator tag 99
     platform::Ref<platform::ui::PopUpButton> pNotif_SoundFileEnd;
     // Pop-ups stored by the selected item's tag.
-    platform::Ref<platform::ui::PopUpButton> pSess_LockOnInactivityDelay;
     platform::Ref<platform::ui::PopUpButton> pSess_MoveMouseInterval;
     platform::Ref<platform::ui::PopUpButton> pSess_MoveMouseInactDelay;
     platform::Ref<platform::ui::PopUpButton> pSess_StopMoveMouseInactDelay;
@@ -1016,9 +1019,6 @@ public:
     platform::Ref<platform::ui::Button> pAppr_ShowSessDetails;
     platform::Ref<platform::ui::Button> pAppr_StatusTitleInclSecs;
     platform::Ref<platform::ui::Button> pStat_EnableCollection;
-    platform::Ref<platform::ui::Button> pSess_LockOnInactivity;
-    platform::Ref<platform::ui::Button> pSess_LockUsesMouse;
-    platform::Ref<platform::ui::Button> pSess_LockAllowsDispSleep;
     platform::Ref<platform::ui::Button> pSess_EndSessOnFrcSlp;
     platform::Ref<platform::ui::Button> pSess_MoveMouse;
     platform::Ref<platform::ui::Button> pSess_StopMoveMouse;
@@ -1115,11 +1115,8 @@ public:
     platform::Ref<platform::ui::View> pSess_PrefsView;
     platform::Ref<platform::ui::StackView> pSess_AllSssnStckVw;
     platform::Ref<platform::ui::StackView> pSess_NonTriggerSssnStckVw;
-    platform::Ref<platform::ui::StackView> pSess_LckScrnControls;
-    platform::Ref<platform::ui::TextField> pSess_LockScreenLabel;
     platform::Ref<platform::ui::StackView> mouseMoveStckVw;
     platform::Ref<platform::ui::TextField> mouseMoveStckVwLbl;
-    platform::Ref<platform::ui::Button> qp_LckScrn;  // quick preferences: lock after inactivity
     // The welcome window's pages, their container and the Previous button; the
     // About window's tip button.
     platform::Ref<platform::ui::View> welcomeView01;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/ClosedDisplayLink.h"
 #include "app/FeatureLinks.h"
@@ -34,6 +35,7 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     hotkeysLink_ = makeHotkeysLink(*this);
     hotkeys_ = std::make_unique<Hotkeys>(platform, *platform.defaults, *this, *hotkeysLink_, *featureTracer_);
     makeLowBattery();
+    makeScreenLock();
 }
 
 // The platform outlives the controller: whatever of it still calls back into

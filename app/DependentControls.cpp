@@ -2,6 +2,7 @@
 // hidden to match, then everything is saved.
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 
@@ -30,15 +31,6 @@ void updateStatusTitleOptions(AppDelegate& app) {
     enable(app.pAppr_StatusTitleInclSecs, timeShown);
 }
 
-void updateLockOptions(AppDelegate& app) {
-    const bool locks = isTicked(app.pSess_LockOnInactivity);
-    enable(app.pSess_LockOnInactivityDelay, locks);
-    enable(app.pSess_LockUsesMouse, locks);
-    if (!locks) {
-        untick(app.pSess_LockUsesMouse);
-    }
-}
-
 // Padding applies to the image only, so it goes while the time is shown.
 void updateImagePaddingOptions(AppDelegate& app) {
     const bool paddingPossible = !isTicked(app.pAppr_ShowTimeBar);
@@ -58,7 +50,7 @@ void AppDelegate::reactToPrefsChange(platform::Object*) {
     DebugScope scope(*this, "reactToPrefsChange");
     updateStatusTitleOptions(*this);
     lowBattery_->showOptions();
-    updateLockOptions(*this);
+    screenLock_->updateOptions();
     updateImagePaddingOptions(*this);
     savePreferences(this);
 }

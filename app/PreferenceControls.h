@@ -36,7 +36,6 @@ inline constexpr auto kPositionPopUpPreferences = std::to_array<PopUpPreference>
 
 // Pop-ups whose stored value is the selected item's tag (seconds or percent).
 inline constexpr auto kTagPopUpPreferences = std::to_array<PopUpPreference>({
-    {PrefKey::LockScreenInactivityDelay, &AppDelegate::pSess_LockOnInactivityDelay},
     {PrefKey::MouseMovementInterval, &AppDelegate::pSess_MoveMouseInterval},
     {PrefKey::MouseMovementInactivityDelay, &AppDelegate::pSess_MoveMouseInactDelay},
     {PrefKey::StopMouseMovementInactivityDelay, &AppDelegate::pSess_StopMoveMouseInactDelay},
@@ -64,9 +63,6 @@ inline constexpr auto kCheckboxPreferences = std::to_array<CheckboxPreference>({
     {PrefKey::ShowSessionDetailsInMenu, &AppDelegate::pAppr_ShowSessDetails},
     {PrefKey::ShowSecondsInBarTimeRemaining, &AppDelegate::pAppr_StatusTitleInclSecs},
     {PrefKey::EnableStatistics, &AppDelegate::pStat_EnableCollection},
-    {PrefKey::LockScreenAfterInactivity, &AppDelegate::pSess_LockOnInactivity},
-    {PrefKey::ScreenLockUsesMouseActivity, &AppDelegate::pSess_LockUsesMouse},
-    {PrefKey::AllowDisplaySleepWhenLocked, &AppDelegate::pSess_LockAllowsDispSleep},
     {PrefKey::EndSessionsOnForcedSleep, &AppDelegate::pSess_EndSessOnFrcSlp},
     {PrefKey::EnableMouseMovement, &AppDelegate::pSess_MoveMouse},
     {PrefKey::StopMouseMovement, &AppDelegate::pSess_StopMoveMouse},

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/KeepAwakeStates.h"
@@ -346,6 +347,7 @@ void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
     loadPositionPopUps(*this);
     loadTagPopUps(*this);
     closedDisplay().repairStoredChoices();
+    screenLock_->repairStoredChoices();
     repairStatusItemClick(*this);
     selectFirstItemWhereNothingIsSelected(*this);
     applyStatusItemClickSetting();

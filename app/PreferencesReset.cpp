@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "app/DebugTrace.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/PreferenceControls.h"
@@ -55,6 +56,11 @@ void writeControls(AppDelegate& app) {
     const ScreenSaver& saver = app.screenSaver();
     store.setInteger(PrefKey::AllowScreenSaver, saver.allowed.get() ? 1 : 0);
     store.setInteger(PrefKey::ScreenSaverDelay, saver.delayStep.get());
+    const ScreenLock& lock = app.screenLock();
+    for (const auto* setting : {&lock.afterInactivity, &lock.usesMouse, &lock.allowsDisplaySleep}) {
+        store.setInteger(setting->key(), setting->get() ? 1 : 0);
+    }
+    store.setInteger(lock.inactivityDelay.key(), lock.inactivityDelay.get());
     const LowBattery& battery = app.lowBattery();
     for (const auto* setting : {&battery.endOnLowBattery, &battery.askFirst, &battery.ignoreOnAdapter,
                                 &battery.restartOnAdapter}) {

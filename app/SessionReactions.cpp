@@ -6,6 +6,7 @@
 // started it, and every end releases them.
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "interface/status/StatusMenuItemTag.h"
@@ -97,7 +98,7 @@ void AppDelegate::sessionStateChanged() {
 }
 
 void AppDelegate::sessionStarted() {
-    screenLockedThisSession = false;  // an unlock gives back only this session's lock
+    screenLock_->sessionStarted();
     addCurrentSessionDetails();
     korvSession->setEndedForLowBattery(false);
 

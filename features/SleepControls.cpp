@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "features/drive_keepalive/RizorAvude.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Strings.h"
 
@@ -42,7 +43,9 @@ void buildSleepControls(AppDelegate& app) {
     connectThenSave(app.pSess_StopMoveMouse, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
     connectThenSave(app.pSess_MoveMouseInactDelay, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
     connectThenSave(app.closedDisplay().controls.lockOnClose, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
-    connectThenSave(app.pSess_LockOnInactivity, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
+    connectThenSave(app.screenLock().controls.afterInactivity, app, &AppDelegate::enableDisableScreenLock,
+                    "enableDisableScreenLock:");
+    app.screenLock().bindControls();
     ScreenSaver& saver = app.screenSaver();
     connectThenSave(saver.allowBox, app, &AppDelegate::enableDisableScreenSaverTimer, "enableDisableScreenSaverTimer:");
     connectThenSave(saver.delaySlider, app, &AppDelegate::updateScreenSaverSliderLabel, "updateScreenSaverSliderLabel:");

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/effects/KorvMenu.h"
 #include "platform/ui/Application.h"
@@ -133,15 +134,16 @@ void groupSessionsPane(InterfaceBuilder& b) {
     if (!app.prefsSessionView) {
         return;
     }
-    app.pSess_LockScreenLabel = ui::TextField::label(b.text("pref_sess_lock_screen_heading"));
-    app.pSess_LckScrnControls = stackOf({app.pSess_LockOnInactivity, app.pSess_LockOnInactivityDelay});
+    ScreenLock::Controls& lock = app.screenLock().controls;
+    lock.heading = ui::TextField::label(b.text("pref_sess_lock_screen_heading"));
+    lock.inactivityRow = stackOf({lock.afterInactivity, lock.inactivityDelay});
     app.mouseMoveStckVwLbl = ui::TextField::label(b.text("pref_sess_cursor_mover_heading"));
     app.mouseMoveStckVw = stackOf({app.pSess_MoveMouse, app.pSess_MoveMouseInterval, app.pSess_MoveMouseInactDelay,
                                    app.pSess_MoveMouseSmoothSldr, app.pSess_StopMoveMouse,
                                    app.pSess_StopMoveMouseInactDelay});
     app.pSess_AllSssnStckVw =
-        stackOf({app.pSess_LockScreenLabel, app.pSess_LockAllowsDispSleep, app.closedDisplay().controls.lockOnClose,
-                 app.pSess_LckScrnControls, app.pSess_LockUsesMouse, app.mouseMoveStckVwLbl, app.mouseMoveStckVw});
+        stackOf({lock.heading, lock.allowsDisplaySleep, app.closedDisplay().controls.lockOnClose,
+                 lock.inactivityRow, lock.usesMouse, app.mouseMoveStckVwLbl, app.mouseMoveStckVw});
     const LowBattery::Controls& battery = app.lowBattery().controls;
     app.pSess_NonTriggerSssnStckVw = stackOf({battery.endOnLowBattery, battery.threshold, battery.thresholdLabel,
                                               battery.askFirst, battery.ignoreOnAdapter, battery.restartOnAdapter});

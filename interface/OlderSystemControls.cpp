@@ -3,6 +3,7 @@
 // next save stores them off; some pickers keep the light look there.
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "platform/ui/Application.h"
 
 namespace ui = platform::ui;
@@ -23,18 +24,21 @@ void AppDelegate::removeLockAndCursorControlsOnOlderSystems() {
         return;
     }
     closedDisplay().lockOnClose.set(false);
-    for (const auto& box : {closedDisplay().controls.lockOnClose, pSess_LockUsesMouse, pSess_LockOnInactivity, qp_LckScrn,
+    const ScreenLock::Controls& lock = screenLock_->controls;
+    screenLock_->usesMouse.set(false);
+    screenLock_->afterInactivity.set(false);
+    for (const auto& box : {closedDisplay().controls.lockOnClose, lock.usesMouse, lock.afterInactivity, lock.quickPreference,
                             pSess_StopMoveMouse, pSess_MoveMouse}) {
         if (box) {
             box->setEnabled(false);
             box->setState(ui::ControlState::Off);
         }
     }
-    if (pSess_LockOnInactivityDelay) {
-        pSess_LockOnInactivityDelay->setEnabled(false);
+    if (lock.inactivityDelay) {
+        lock.inactivityDelay->setEnabled(false);
     }
     for (const auto& view : std::initializer_list<platform::Ref<ui::View>>{
-             closedDisplay().controls.lockOnClose, pSess_LockUsesMouse, pSess_LckScrnControls, pSess_LockScreenLabel, qp_LckScrn,
+             closedDisplay().controls.lockOnClose, lock.usesMouse, lock.inactivityRow, lock.heading, lock.quickPreference,
              mouseMoveStckVw, mouseMoveStckVwLbl}) {
         if (view) {
             view->setHidden(true);

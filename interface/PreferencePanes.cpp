@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/SessionStartCode.h"
 #include "interface/InterfaceBuilder.h"
@@ -129,12 +130,13 @@ Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("1Sessions");
     app.prefsSessionView = pane;
-    app.pSess_LockAllowsDispSleep = b.checkbox("pref_sess_locked_allows_display_sleep");
+    ScreenLock::Controls& lock = app.screenLock().controls;
+    lock.allowsDisplaySleep = b.checkbox("pref_sess_locked_allows_display_sleep");
     app.closedDisplay().controls.lockOnClose = b.checkbox("pref_sess_lock_on_lid_close");
-    app.pSess_LockOnInactivity = b.checkbox("pref_sess_lock_after_inactivity");
-    app.pSess_LockOnInactivityDelay = b.popUp();
-    fillTagged(b, *app.pSess_LockOnInactivityDelay, {60, 120, 300, 600, 900, 1800, 3600, 7200});
-    app.pSess_LockUsesMouse = b.checkbox("pref_sess_lock_uses_mouse");
+    lock.afterInactivity = b.checkbox("pref_sess_lock_after_inactivity");
+    lock.inactivityDelay = b.popUp();
+    fillTagged(b, *lock.inactivityDelay, {60, 120, 300, 600, 900, 1800, 3600, 7200});
+    lock.usesMouse = b.checkbox("pref_sess_lock_uses_mouse");
     app.pSess_MoveMouse = b.checkbox("pref_sess_move_mouse");
     app.pSess_MoveMouseInterval = b.popUp();
     fillTagged(b, *app.pSess_MoveMouseInterval, {30, 60, 120, 300, 600});
@@ -266,7 +268,7 @@ void wireSaving(AppDelegate& app) {
         app.hotK_IfSessionAct.get(), app.hotK_StartSessDur.get(), app.pAppr_IconStyle.get(),
         app.pAppr_StatusTitleFormat.get(), app.pAppr_statusTitleFontSz.get(), app.pNotif_SoundFileStart.get(),
         app.pNotif_SoundFileEnd.get(),
-        app.pSess_LockOnInactivityDelay.get(),
+        app.screenLock().controls.inactivityDelay.get(),
         app.pSess_MoveMouseInterval.get(), app.pSess_MoveMouseInactDelay.get(),
         app.pSess_StopMoveMouseInactDelay.get(), app.pGen_AllowDispZzz.get(), app.screenSaver().allowBox.get(),
         app.pGen_NewSessAtLaunch.get(), app.pGen_StartSessOnWake.get(), app.pGen_EndSessUsrSwtch.get(),
@@ -279,8 +281,8 @@ void wireSaving(AppDelegate& app) {
         app.lowBattery().controls.ignoreOnAdapter.get(), app.lowBattery().controls.askFirst.get(),
         app.lowBattery().controls.restartOnAdapter.get(),
         app.pStat_EnableCollection.get(),
-        app.pSess_LockOnInactivity.get(),
-        app.pSess_LockUsesMouse.get(), app.pSess_LockAllowsDispSleep.get(), app.pSess_EndSessOnFrcSlp.get(),
+        app.screenLock().controls.afterInactivity.get(), app.screenLock().controls.usesMouse.get(),
+        app.screenLock().controls.allowsDisplaySleep.get(), app.pSess_EndSessOnFrcSlp.get(),
         app.pSess_MoveMouse.get(), app.pSess_StopMoveMouse.get(), app.screenSaver().delaySlider.get(),
         app.lowBattery().controls.threshold.get(), app.pAppr_StatusItemPadSldr.get(), app.pSess_MoveMouseSmoothSldr.get(),
         app.rizorAvude().intervalField.get(), app.pNotif_SessRemdrInt.get()};

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
@@ -47,7 +48,7 @@ std::vector<platform::graphics::Point> glidePoints(const KorvValues& values, pla
 }
 
 IdleConsumers AppDelegate::idleConsumers() const {
-    return IdleConsumers{isNotOff(pSess_LockOnInactivity),
+    return IdleConsumers{screenLock_->afterInactivity.get(),
                          isNotOff(pSess_MoveMouse),
                          korvSession && korvSession->isTrigger(),
                          isNotOff(csMenu_AllowSS),

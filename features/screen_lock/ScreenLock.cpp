@@ -1,42 +1,78 @@
 // Locking the screen after inactivity during a session and when the lid
 // closes, through the login session's lock, with the permission it needs.
 
-#include "app/AppDelegate.h"
-#include "app/ControlReads.h"
-#include "app/DebugTrace.h"
+#include "features/screen_lock/ScreenLock.h"
+
+#include "app/PreferenceKeys.h"
 #include "features/screen_lock/IdleLock.h"
 #include "interface/alerts/KorvAlert.h"
+#include "platform/Platform.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
+#include "platform/system/LoginSession.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PopUpButton.h"
 
 namespace ui = platform::ui;
 
 namespace {
 
-void switchOff(const platform::Ref<ui::Button>& box) {
-    if (box) box->setState(ui::ControlState::Off);
+void enable(const platform::Ref<ui::Control>& control, bool enabled) {
+    if (control) {
+        control->setEnabled(enabled);
+    }
 }
 
 }  // namespace
 
-void AppDelegate::checkIfScreenShouldLockForIdle() {
+ScreenLock::ScreenLock(platform::Platform& platform, platform::UserDefaults& store, ScreenLockSession& session)
+    : afterInactivity(store, PrefKey::LockScreenAfterInactivity),
+      inactivityDelay(store, PrefKey::LockScreenInactivityDelay),
+      usesMouse(store, PrefKey::ScreenLockUsesMouseActivity),
+      allowsDisplaySleep(store, PrefKey::AllowDisplaySleepWhenLocked),
+      platform_(platform),
+      session_(session) {}
+
+void ScreenLock::bindControls() {
+    bindings_.push_back(ui::bindCheckbox(controls.afterInactivity, afterInactivity));
+    bindings_.push_back(ui::bindSelectedTag(controls.inactivityDelay, inactivityDelay));
+    bindings_.push_back(ui::bindCheckbox(controls.usesMouse, usesMouse));
+    bindings_.push_back(ui::bindCheckbox(controls.allowsDisplaySleep, allowsDisplaySleep));
+}
+
+void ScreenLock::repairStoredChoices() {
+    const auto& popUp = controls.inactivityDelay;
+    if (!popUp || popUp->selectedTag() == inactivityDelay.get()) {
+        return;
+    }
+    platform_.log->write(platform::format("Failed to load defaults value for key %@", {inactivityDelay.key()}));
+    inactivityDelay.reset();
+    if (popUp->selectedTag() != inactivityDelay.get()) {
+        popUp->selectItemAtIndex(0);
+    }
+}
+
+void ScreenLock::lockIfIdle() {
     IdleLockInputs inputs;
-    inputs.screenLocked = korvValues->isScreenLocked();
-    inputs.delay = static_cast<uint64_t>(pSess_LockOnInactivityDelay ? pSess_LockOnInactivityDelay->selectedTag() : -1);
-    inputs.idleSeconds = systemIdleTime;
-    inputs.secondsSinceInput = secsSinceLastHIDEvent;
-    inputs.usesMouse = isNotOff(pSess_LockUsesMouse);
-    inputs.displayJustOpened = closedDisplay().displayJustOpened;
+    inputs.screenLocked = session_.screenLocked();
+    inputs.delay = static_cast<uint64_t>(inactivityDelay.get());
+    inputs.idleSeconds = session_.idleSeconds();
+    inputs.secondsSinceInput = session_.secondsSinceInput();
+    inputs.usesMouse = usesMouse.get();
+    inputs.displayJustOpened = session_.displayJustOpened();
     if (!inputs.screenLocked && inputs.idleSeconds >= inputs.delay) {
-        inputs.remoteUser = korvValues->isRemoteUserConnected();
+        inputs.remoteUser = session_.remoteUserConnected();
     }
     switch (idleLockStep(inputs)) {
         case IdleLockStep::UserActive:
-            closedDisplay().endGracePeriod();
+            session_.endDisplayOpenedGrace();
             break;
         case IdleLockStep::Lock:
             // Asked again: the lock may have come while the facts were read.
-            if (!korvValues->isScreenLocked()) {
-                lockScreen();
+            if (!session_.screenLocked()) {
+                lock();
             }
             break;
         case IdleLockStep::Nothing:
@@ -44,38 +80,49 @@ void AppDelegate::checkIfScreenShouldLockForIdle() {
     }
 }
 
-void AppDelegate::lockScreen() {
-    DebugScope scope(*this, "lockScreen");
-    platform::system::LoginSession* session = platform_.loginSession.get();
-    if (session && session->canLockScreen(true)) {
-        session->lockScreen();
+void ScreenLock::lock() {
+    session_.trace("lockScreen", true);
+    lockOrSayWhyNot();
+    session_.trace("lockScreen", false);
+}
+
+void ScreenLock::lockOrSayWhyNot() {
+    platform::system::LoginSession* login = platform_.loginSession.get();
+    if (login && login->canLockScreen(true)) {
+        login->lockScreen();
         return;
     }
-    closedDisplay().lockOnClose.set(false);
-    switchOff(pSess_LockUsesMouse);
-    switchOff(pSess_LockOnInactivity);
-    if (pSess_LockUsesMouse) pSess_LockUsesMouse->setEnabled(false);
-    if (pSess_LockOnInactivityDelay) pSess_LockOnInactivityDelay->setEnabled(false);
+    session_.stopLockingOnLidClose();
+    usesMouse.set(false);
+    afterInactivity.set(false);
+    enable(controls.usesMouse, false);
+    enable(controls.inactivityDelay, false);
     KorvAlert::displayAlert(platform_, platform_.strings->localized("alert_lck_scrn_fail_title"),
                             platform_.strings->localized("alert_lck_scrn_fail_body"));
 }
 
-void AppDelegate::enableDisableScreenLock(platform::Object*) {
-    DebugScope scope(*this, "enableDisableScreenLock");
-    if (closedDisplay().lockOnClose.get() || isNotOff(pSess_LockOnInactivity)) {
-        platform::system::LoginSession* session = platform_.loginSession.get();
-        if (session && session->canLockScreen(true)) {
-            savePreferences(this);
+void ScreenLock::preferenceChanged() {
+    session_.trace("enableDisableScreenLock", true);
+    askPermissionOrSave();
+    updateOptions();
+    session_.trace("enableDisableScreenLock", false);
+}
+
+void ScreenLock::askPermissionOrSave() {
+    if (session_.locksOnLidClose() || afterInactivity.get()) {
+        platform::system::LoginSession* login = platform_.loginSession.get();
+        if (login && login->canLockScreen(true)) {
+            session_.savePreferences();
         } else {
-            closedDisplay().lockOnClose.set(false);
-            switchOff(pSess_LockOnInactivity);
+            session_.stopLockingOnLidClose();
+            afterInactivity.set(false);
             const platform::StringsTable& strings = *platform_.strings;
             auto alert = std::make_shared<ui::Alert>(*platform_.application);
             alert->setMessageText(strings.localized("lck_scrn_request_title"));
             // Only a desktop with a settings page that grants locking asks for
             // a permission; elsewhere no permission is involved: the desktop
             // offers no lock, which no setting changes.
-            const bool grantable = session && session->lockPermissionSettingsPage();
+            const bool grantable = login && login->lockPermissionSettingsPage();
             if (grantable) {
                 alert->setInformativeText(strings.localized("lck_scrn_request_body"));
                 alert->addButtonWithTitle(strings.localized("alert_open_sys_prefs"));
@@ -84,32 +131,63 @@ void AppDelegate::enableDisableScreenLock(platform::Object*) {
                 alert->setInformativeText(strings.localized("lck_scrn_unavailable_body"));
                 alert->addButtonWithTitle(strings.localized("alert_ok_button_title"));
             }
-            const std::weak_ptr<platform::Object> controller = weak_from_this();
-            alert->beginSheetModal(prefsWindow, [controller, grantable](int64_t response) {
-                const auto app = std::static_pointer_cast<AppDelegate>(controller.lock());
-                if (app && grantable) {
-                    app->handleLockPermissionReply(response);
-                } else if (app) {
-                    app->endAnySheet(app.get());
+            session_.showSheet(alert, [this, grantable](int64_t response) {
+                if (grantable) {
+                    permissionReply(response);
+                } else {
+                    session_.endSheet();
                 }
             });
         }
     } else {
-        savePreferences(this);
-    }
-    const bool afterInactivity = isNotOff(pSess_LockOnInactivity);
-    if (pSess_LockOnInactivityDelay) pSess_LockOnInactivityDelay->setEnabled(afterInactivity);
-    if (pSess_LockUsesMouse) {
-        pSess_LockUsesMouse->setEnabled(afterInactivity);
-        if (!afterInactivity) switchOff(pSess_LockUsesMouse);
+        session_.savePreferences();
     }
 }
 
-void AppDelegate::handleLockPermissionReply(int64_t response) {
+void ScreenLock::permissionReply(int64_t response) {
     if (response == ui::AlertResponse::FirstButton) {
-        openPermissionSettings(platform_.loginSession ? platform_.loginSession->lockPermissionSettingsPage()
-                                                      : std::nullopt);
+        session_.openPermissionSettings(platform_.loginSession ? platform_.loginSession->lockPermissionSettingsPage()
+                                                               : std::nullopt);
     } else {
-        endAnySheet(this);
+        session_.endSheet();
     }
+}
+
+void ScreenLock::updateOptions() {
+    const bool on = afterInactivity.get();
+    enable(controls.inactivityDelay, on);
+    enable(controls.usesMouse, on);
+    if (!on) {
+        usesMouse.set(false);
+    }
+}
+
+void ScreenLock::screenDidLock() {
+    if (!allowsDisplaySleep.get() || !session_.sessionActive()) {
+        return;
+    }
+    auto& log = *platform_.log;
+    log.write("Screen locked... checking if display can sleep...");
+    lockedThisSession_ = true;
+    if (session_.displayMaySleep()) {
+        displaySleepAllowedAtLock_ = true;
+        return;
+    }
+    log.write("Display cannot sleep, enabling display sleep...");
+    displaySleepAllowedAtLock_ = false;
+    session_.allowDisplaySleepInSession(true);
+}
+
+void ScreenLock::screenDidUnlock() {
+    if (!allowsDisplaySleep.get() || !session_.sessionActive()) {
+        return;
+    }
+    platform_.log->write("Screen unlocked... checking if display should be allowed to sleep...");
+    // Only what a lock of this session released is given back: an earlier
+    // session's lock says nothing about this one's display.
+    if (!lockedThisSession_ || displaySleepAllowedAtLock_) {
+        return;
+    }
+    lockedThisSession_ = false;
+    session_.allowDisplaySleepInSession(false);
 }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "interface/layout/NaturalSize.h"
@@ -156,14 +157,14 @@ Box nonTriggerSessionsGroup(AppDelegate& app) {
 // mover on the right.
 Box allSessionsGroup(AppDelegate& app) {
     const ClosedDisplay::Controls& closedDisplay = app.closedDisplay().controls;
+    const ScreenLock::Controls& lock = app.screenLock().controls;
     auto lockAndDisplay =
         Box::column()
-            .add(layout::withHelp(app, app.pSess_LockScreenLabel, 42))
-            .add(app.pSess_LockAllowsDispSleep)
+            .add(layout::withHelp(app, lock.heading, 42))
+            .add(lock.allowsDisplaySleep)
             .add(closedDisplay.lockOnClose)
-            .add(checkboxWithAmount(app.pSess_LockOnInactivity, app.pSess_LockOnInactivityDelay)
-                     .group(app.pSess_LckScrnControls))
-            .add(app.pSess_LockUsesMouse)
+            .add(checkboxWithAmount(lock.afterInactivity, lock.inactivityDelay).group(lock.inactivityRow))
+            .add(lock.usesMouse)
             .gap(kSectionGap)
             .add(layout::caption(app, "pref_cdm_heading"))
             .add(closedDisplay.playTone)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
@@ -58,9 +59,9 @@ void AppDelegate::synchronizeQuickPreferences() {
                                   : strings.localized("qp_bttn_end_sess_ac_discon_title"));
     }
 
-    if (qp_LckScrn && !qp_LckScrn->isHidden()) {
-        copyState(pSess_LockOnInactivity, qp_LckScrn);
-        const int64_t seconds = pSess_LockOnInactivityDelay ? pSess_LockOnInactivityDelay->selectedTag() : 0;
+    if (const auto& qp_LckScrn = screenLock_->controls.quickPreference; qp_LckScrn && !qp_LckScrn->isHidden()) {
+        qp_LckScrn->setState(screenLock_->afterInactivity.get() ? ui::ControlState::On : ui::ControlState::Off);
+        const int64_t seconds = screenLock_->inactivityDelay.get();
         qp_LckScrn->setTitle(seconds < kHour ? platform::format(strings.localized("qp_bttn_lck_scrn_title"),
                                                                 {seconds / kMinute, strings.localized("duration_abbrv_minutes_m")})
                                              : platform::format(strings.localized("qp_bttn_lck_scrn_title"),
@@ -127,7 +128,10 @@ void AppDelegate::quickPrefsAction(platform::Object* sender) {
         }
     }
 
-    copyState(qp_LckScrn, pSess_LockOnInactivity);
+    const auto& qp_LckScrn = screenLock_->controls.quickPreference;
+    if (qp_LckScrn) {
+        screenLock_->afterInactivity.set(isNotOff(qp_LckScrn));
+    }
     copyState(qp_ShwSssnTmRmng, pAppr_ShowTimeBar);
     copyState(qp_MvCrsr, pSess_MoveMouse);
     if (isSender(sender, qp_LckScrn)) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "app/SessionStartCode.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/effects/KorvMenu.h"
@@ -144,7 +145,7 @@ void buildQuickPreferences(StatusMenuBuilder& m, ui::Menu& menu) {
     app.qp_AllwSysSlpClsdDsply = box("statbar_mi_allow_closed_display_sleep_qp", kActsOnSession);
     app.qp_AllwScrnSvr = box("statbar_mi_allow_screen_saver_qp", kActsOnSession);
     app.lowBattery().controls.quickToggle = box("statbar_mi_end_low_battery_qp");
-    app.qp_LckScrn = box("statbar_mi_lock_after_inactivity_qp");
+    app.screenLock().controls.quickPreference = box("statbar_mi_lock_after_inactivity_qp");
     app.qp_MvCrsr = box("statbar_mi_move_cursor_qp");
     app.qp_ShwSssnTmRmng = box("statbar_mi_show_time_qp");
     app.qp_EnblTrggs = box("statbar_mi_enable_triggers_qp");

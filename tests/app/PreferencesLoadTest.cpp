@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "features/screen_lock/ScreenLock.h"
 #include "app/AppDelegate.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/sim/SimLidState.h"
@@ -90,7 +91,7 @@ TEST_F(PreferencesLoad, TagsSelectTheirItemsAndUnknownTagsFallBackToTheRegistere
     EXPECT_EQ(app().pSess_MoveMouseInterval->selectedTag(), 300);
     EXPECT_FALSE(logged(failureLine("Mouse Movement Interval")));
 
-    EXPECT_EQ(app().pSess_LockOnInactivityDelay->selectedTag(), 60);
+    EXPECT_EQ(app().screenLock().controls.inactivityDelay->selectedTag(), 60);
     EXPECT_TRUE(logged(failureLine("Lock Screen Inactivity Delay")));
     EXPECT_TRUE(stored("Lock Screen Inactivity Delay").isNull());
 

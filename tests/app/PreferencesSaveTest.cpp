@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "features/screen_lock/ScreenLock.h"
 #include "app/AppDelegate.h"
 #include "app/PreferenceControls.h"
 #include "platform/foundation/Files.h"
@@ -32,6 +33,12 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
          {closedDisplay.allowSleep.key(), closedDisplay.lockOnClose.key(), closedDisplay.playTone.key(),
           closedDisplay.repeatTone.key(), closedDisplay.repeatInterval.key(), closedDisplay.adjustVolume.key(),
           closedDisplay.toneVolume.key()}) {
+        expectInteger(key);
+    }
+    // The screen lock's, likewise.
+    const ScreenLock& lock = app().screenLock();
+    for (const std::string& key : {lock.afterInactivity.key(), lock.inactivityDelay.key(), lock.usesMouse.key(),
+                                   lock.allowsDisplaySleep.key()}) {
         expectInteger(key);
     }
     for (const char* key :
@@ -160,18 +167,18 @@ TEST_F(AppFixture, LowBatteryOptionsFollowTheirCheckboxAndThreshold) {
 TEST_F(AppFixture, WarningToneLockAndPaddingOptionsFollowTheirCheckboxes) {
     app().closedDisplay().playTone.set(true);
     app().closedDisplay().repeatTone.set(true);
-    app().pSess_LockOnInactivity->setState(ui::ControlState::On);
-    app().pSess_LockUsesMouse->setState(ui::ControlState::On);
+    app().screenLock().afterInactivity.set(true);
+    app().screenLock().usesMouse.set(true);
     app().pAppr_StatusItemPad->setState(ui::ControlState::On);
     app().reactToPrefsChange(&app());
     EXPECT_TRUE(app().closedDisplay().controls.repeatInterval->isEnabled());
     EXPECT_FALSE(app().closedDisplay().controls.toneVolume->isEnabled());
-    EXPECT_TRUE(app().pSess_LockOnInactivityDelay->isEnabled());
+    EXPECT_TRUE(app().screenLock().controls.inactivityDelay->isEnabled());
     EXPECT_TRUE(app().pAppr_StatusItemPadSldr->isEnabled());
     EXPECT_FALSE(app().pAppr_StatusItemPadSldrLbl->isHidden());
 
     app().closedDisplay().playTone.set(false);
-    app().pSess_LockOnInactivity->setState(ui::ControlState::Off);
+    app().screenLock().afterInactivity.set(false);
     app().pAppr_ShowTimeBar->setState(ui::ControlState::On);
     app().reactToPrefsChange(&app());
     // Disabled, values kept.
@@ -179,8 +186,8 @@ TEST_F(AppFixture, WarningToneLockAndPaddingOptionsFollowTheirCheckboxes) {
     EXPECT_EQ(app().closedDisplay().controls.repeatTone->state(), ui::ControlState::On);
     EXPECT_FALSE(app().closedDisplay().controls.repeatInterval->isEnabled());
     // A disabled mouse option is unticked.
-    EXPECT_FALSE(app().pSess_LockUsesMouse->isEnabled());
-    EXPECT_EQ(app().pSess_LockUsesMouse->state(), ui::ControlState::Off);
+    EXPECT_FALSE(app().screenLock().controls.usesMouse->isEnabled());
+    EXPECT_EQ(app().screenLock().controls.usesMouse->state(), ui::ControlState::Off);
     // Padding goes while the time is shown.
     EXPECT_FALSE(app().pAppr_StatusItemPad->isEnabled());
     EXPECT_EQ(app().pAppr_StatusItemPad->state(), ui::ControlState::Off);

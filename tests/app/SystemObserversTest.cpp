@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "features/screen_lock/ScreenLock.h"
 #include "drawing/StatusIconKit.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -120,7 +121,7 @@ TEST_F(SystemObservers, PowerOffEndsTheSessionAndTerminates) {
 // --- Screen lock and the screen saver ----------------------------------------------------------
 
 TEST_F(SystemObservers, LockReleasesTheDisplayAssertionAndUnlockRestoresIt) {
-    setChecked(app().pSess_LockAllowsDispSleep, true);
+    app().screenLock().allowsDisplaySleep.set(true);
     setChecked(app().pGen_AllowDispZzz, false);
     start(600);
     ASSERT_TRUE(displayHeld());
@@ -137,7 +138,7 @@ TEST_F(SystemObservers, LockReleasesTheDisplayAssertionAndUnlockRestoresIt) {
 }
 
 TEST_F(SystemObservers, LockInATriggerSessionMarksTheOverride) {
-    setChecked(app().pSess_LockAllowsDispSleep, true);
+    app().screenLock().allowsDisplaySleep.set(true);
     startTrigger(false);
     ASSERT_TRUE(displayHeld());
     lock();
@@ -148,13 +149,13 @@ TEST_F(SystemObservers, LockInATriggerSessionMarksTheOverride) {
 }
 
 TEST_F(SystemObservers, LockWhenTheDisplayMaySleepAlreadyChangesNothing) {
-    setChecked(app().pSess_LockAllowsDispSleep, true);
+    app().screenLock().allowsDisplaySleep.set(true);
     setChecked(app().pGen_AllowDispZzz, true);
     start(600);
     const auto before = held();
     lock();
     EXPECT_EQ(held(), before);
-    EXPECT_TRUE(app().displaySleepAllowedAtLock);
+    EXPECT_TRUE(app().screenLock().displaySleepAllowedAtLock());
     unlock();
     EXPECT_EQ(held(), before);
 }
@@ -162,14 +163,14 @@ TEST_F(SystemObservers, LockWhenTheDisplayMaySleepAlreadyChangesNothing) {
 TEST_F(SystemObservers, LockWithoutTheOptionOrASessionOnlyWritesConsoleRows) {
     ASSERT_TRUE(user().click(*app().debugModeToggle));
     ASSERT_TRUE(app().debug);
-    setChecked(app().pSess_LockAllowsDispSleep, false);
+    app().screenLock().allowsDisplaySleep.set(false);
     setChecked(app().pGen_AllowDispZzz, false);
     start(600);
     lock();
     EXPECT_TRUE(displayHeld());
 
     app().killSession();
-    setChecked(app().pSess_LockAllowsDispSleep, true);
+    app().screenLock().allowsDisplaySleep.set(true);
     lock();
     unlock();
     EXPECT_TRUE(held().empty());
@@ -185,7 +186,7 @@ TEST_F(SystemObservers, LockWithoutTheOptionOrASessionOnlyWritesConsoleRows) {
 
 // Only what this session's lock released is given back.
 TEST_F(SystemObservers, UnlockWithoutALockInThisSessionRecreatesNothing) {
-    setChecked(app().pSess_LockAllowsDispSleep, true);
+    app().screenLock().allowsDisplaySleep.set(true);
     setChecked(app().pGen_AllowDispZzz, false);
 
     // Never locked: the user's own choice of display sleep stands.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "features/screen_lock/ScreenLock.h"
 #include "app/SessionStartCode.h"
 #include "features/idle/IdleDecisions.h"
 #include "features/screen_lock/IdleLock.h"
@@ -152,8 +153,8 @@ TEST_F(IdleFeatures, MoverScreenSaverAndLockActWhileThePersonIsAwayAndStopWhenTh
     setChecked(app().pSess_MoveMouse, true);
     app().pSess_MoveMouseInactDelay->selectItemWithTag(60);
     app().pSess_MoveMouseInterval->selectItemWithTag(30);
-    setChecked(app().pSess_LockOnInactivity, true);
-    app().pSess_LockOnInactivityDelay->selectItemWithTag(120);
+    app().screenLock().afterInactivity.set(true);
+    app().screenLock().inactivityDelay.set(120);
     app().screenSaver().allowed.set(true);
     app().screenSaver().delayStep.set(0);  // one minute
     idleFor(0);
@@ -197,7 +198,7 @@ TEST_F(IdleFeatures, MoverScreenSaverAndLockActWhileThePersonIsAwayAndStopWhenTh
 }
 
 TEST_F(IdleFeatures, ASampleThatCannotBeReadCountsAsAnActiveUser) {
-    setChecked(app().pSess_LockOnInactivity, true);
+    app().screenLock().afterInactivity.set(true);
     start(SessionStartIndefinite);
     idleFor(5000);
     advance(1);
@@ -243,8 +244,8 @@ TEST_F(IdleFeatures, ATriggerSessionStartsTheScreenSaverOnlyWithADelay) {
 TEST_F(IdleFeatures, TheLockAsksItsPermissionThenLocksOncePerTickUntilLocked) {
     auto& session = *sim().system().loginSession;
     session.setLockAccepted(false);  // the desktop takes no notice: the next tick tries again
-    setChecked(app().pSess_LockOnInactivity, true);
-    app().pSess_LockOnInactivityDelay->selectItemWithTag(60);
+    app().screenLock().afterInactivity.set(true);
+    app().screenLock().inactivityDelay.set(60);
     start(SessionStartIndefinite);
     idleFor(60);
     advance(2);
@@ -255,6 +256,28 @@ TEST_F(IdleFeatures, TheLockAsksItsPermissionThenLocksOncePerTickUntilLocked) {
     }
     ASSERT_GE(lockCalls.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(lockCalls.end() - 4, lockCalls.end()), expected);
+}
+
+// The person sets the lock in the Sessions pane: what they choose is stored at
+// once and is what the running session's idle ticks follow.
+TEST_F(IdleFeatures, TheLockFollowsWhatThePersonChoosesInTheSessionsPane) {
+    app().showPreferencesWindow();
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
+    ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1));  // the settings of every session
+    const ScreenLock::Controls& lock = app().screenLock().controls;
+    ASSERT_TRUE(user().click(*lock.afterInactivity));
+    ASSERT_TRUE(user().chooseTag(*lock.inactivityDelay, 120));
+    EXPECT_EQ(stored("Lock Screen After Inactivity"), platform::Value(1));
+    EXPECT_EQ(stored("Lock Screen Inactivity Delay"), platform::Value(120));
+    EXPECT_TRUE(lock.usesMouse->isEnabled());
+
+    start(SessionStartIndefinite);
+    idleFor(90);
+    advance(2);
+    EXPECT_EQ(locks(), 0u) << "two minutes were chosen";
+    idleFor(120);
+    advance(2);
+    EXPECT_EQ(locks(), 1u);
 }
 
 TEST_F(IdleFeatures, AnApplicationIsAddedToTheExceptionsOnce) {
@@ -287,18 +310,18 @@ TEST_F(IdleFeatures, EachPermissionIsCheckedByTheServiceItGuards) {
     EXPECT_TRUE(logged("This desktop has no settings page that grants the permission"));
 
     // The lock is allowed: switching it on saves, the mover's answer does not matter.
-    app().pSess_LockOnInactivity->setState(platform::ui::ControlState::On);
-    app().enableDisableScreenLock(app().pSess_LockOnInactivity.get());
-    EXPECT_EQ(app().pSess_LockOnInactivity->state(), platform::ui::ControlState::On);
-    EXPECT_TRUE(app().pSess_LockUsesMouse->isEnabled());
+    app().screenLock().afterInactivity.set(true);
+    app().enableDisableScreenLock(app().screenLock().controls.afterInactivity.get());
+    EXPECT_EQ(app().screenLock().controls.afterInactivity->state(), platform::ui::ControlState::On);
+    EXPECT_TRUE(app().screenLock().controls.usesMouse->isEnabled());
 
     // Locking without permission: every lock option off, the failure alert, no lock.
     session.setCanLock(false);
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
     app().lockScreen();
     EXPECT_EQ(session.record().count("lockScreen"), 0u);
-    EXPECT_EQ(app().pSess_LockOnInactivity->state(), platform::ui::ControlState::Off);
-    EXPECT_FALSE(app().pSess_LockOnInactivityDelay->isEnabled());
+    EXPECT_EQ(app().screenLock().controls.afterInactivity->state(), platform::ui::ControlState::Off);
+    EXPECT_FALSE(app().screenLock().controls.inactivityDelay->isEnabled());
     app().handleLockPermissionReply(platform::ui::AlertResponse::FirstButton);
     ASSERT_FALSE(sim().workspace->openRequests().empty());
 }
@@ -325,9 +348,9 @@ TEST_P(LockWithoutALock, TheSheetSpeaksOfAPermissionOnlyWhereOneCanBeGranted) {
     app().showPreferencesWindow();
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
     ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1));  // the settings of every session
-    ASSERT_TRUE(user().click(*app().pSess_LockOnInactivity));
+    ASSERT_TRUE(user().click(*app().screenLock().controls.afterInactivity));
 
-    EXPECT_EQ(app().pSess_LockOnInactivity->state(), platform::ui::ControlState::Off);
+    EXPECT_EQ(app().screenLock().controls.afterInactivity->state(), platform::ui::ControlState::Off);
     ASSERT_TRUE(app().prefsWindow->attachedSheet());
     const auto& alert = *user().alertsShown().back();
     std::vector<std::string> titles;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "features/screen_lock/ScreenLock.h"
 #include "interface/effects/KorvVisuals.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screens.h"
@@ -226,8 +227,8 @@ protected:
         }
     }
     std::vector<platform::Ref<ui::Button>> options() const {
-        return {app().closedDisplay().controls.lockOnClose, app().pSess_LockUsesMouse, app().pSess_LockOnInactivity,
-                app().pSess_MoveMouse, app().pSess_StopMoveMouse, app().qp_LckScrn};
+        return {app().closedDisplay().controls.lockOnClose, app().screenLock().controls.usesMouse, app().screenLock().controls.afterInactivity,
+                app().pSess_MoveMouse, app().pSess_StopMoveMouse, app().screenLock().controls.quickPreference};
     }
 };
 
@@ -239,10 +240,10 @@ TEST_F(OlderSystem, LockAndCursorOptionsAreForcedOffHiddenAndStoredOff) {
         EXPECT_EQ(box->state(), ui::ControlState::Off);
         EXPECT_FALSE(box->isEnabled());
     }
-    EXPECT_FALSE(app().pSess_LockOnInactivityDelay->isEnabled());
+    EXPECT_FALSE(app().screenLock().controls.inactivityDelay->isEnabled());
     for (const auto& view : std::vector<platform::Ref<ui::View>>{
-             app().closedDisplay().controls.lockOnClose, app().pSess_LockUsesMouse, app().pSess_LckScrnControls,
-             app().pSess_LockScreenLabel, app().qp_LckScrn, app().mouseMoveStckVw, app().mouseMoveStckVwLbl}) {
+             app().closedDisplay().controls.lockOnClose, app().screenLock().controls.usesMouse, app().screenLock().controls.inactivityRow,
+             app().screenLock().controls.heading, app().screenLock().controls.quickPreference, app().mouseMoveStckVw, app().mouseMoveStckVwLbl}) {
         EXPECT_TRUE(view->isHidden());
     }
     ASSERT_TRUE(app().statusMenu->itemWithTag(-93));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
 #include "platform/ui/Application.h"
@@ -244,10 +245,11 @@ TEST_F(QuickPreferences, OpeningTheMenuMirrorsThePreferencesAndTitlesThem) {
                                          "Move the cursor after 2m of inactivity"},
                                TitleCase{7200, 3600, "Lock the screen after 2h of inactivity",
                                          "Move the cursor after 1h of inactivity"}}) {
-        ASSERT_TRUE(app().pSess_LockOnInactivityDelay->selectItemWithTag(c.lockSeconds)) << c.lockSeconds;
+        app().screenLock().inactivityDelay.set(c.lockSeconds);
+        ASSERT_EQ(app().screenLock().controls.inactivityDelay->selectedTag(), c.lockSeconds) << c.lockSeconds;
         ASSERT_TRUE(app().pSess_MoveMouseInactDelay->selectItemWithTag(c.cursorSeconds)) << c.cursorSeconds;
         app().synchronizeQuickPreferences();
-        EXPECT_EQ(app().qp_LckScrn->title(), c.lockTitle);
+        EXPECT_EQ(app().screenLock().controls.quickPreference->title(), c.lockTitle);
         EXPECT_EQ(app().qp_MvCrsr->title(), c.cursorTitle);
     }
 
@@ -286,8 +288,8 @@ TEST_F(QuickPreferences, ClicksChangeThePreferencesAndTheRunningSession) {
     clickInMenu(app().qp_MvCrsr);
     EXPECT_EQ(app().pSess_MoveMouse->state(), On);
     EXPECT_EQ(runs("updateMouseMoveUI"), cursorUpdates + 1);
-    clickInMenu(app().qp_LckScrn);
-    EXPECT_EQ(app().pSess_LockOnInactivity->state(), On);
+    clickInMenu(app().screenLock().controls.quickPreference);
+    EXPECT_EQ(app().screenLock().controls.afterInactivity->state(), On);
     EXPECT_EQ(runs("enableDisableScreenLock"), 1u);
     clickInMenu(app().lowBattery().controls.quickToggle);
     EXPECT_EQ(app().lowBattery().controls.endOnLowBattery->state(), On);

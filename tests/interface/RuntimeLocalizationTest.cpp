@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "features/screen_lock/ScreenLock.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
@@ -51,7 +52,7 @@ protected:
         all.push_back({app().welcomePrevious->title(), "ww_bttn_previous"});
         all.push_back({app().pAppr_StatusTitleFormat->itemAtIndex(0)->title(), "pref_appr_format_digits"});
         all.push_back({app().prefsToolbar->items()[0]->label(), "pref_tb_general"});
-        all.push_back({app().pSess_LockScreenLabel->stringValue(), "pref_sess_lock_screen_heading"});
+        all.push_back({app().screenLock().controls.heading->stringValue(), "pref_sess_lock_screen_heading"});
         all.push_back({e.triggerNameField->placeholderString(), "trig_config_lbl_name_placeholder"});
         all.push_back({e.triggerWiFi_ssid->placeholderString(), "trig_crit_name_wifi_placeholder"});
         return all;

@@ -1,0 +1,72 @@
+// The controller's side of the screen lock: what the running session tells
+// it, and the operations the idle sampler, the closed-display feature, the
+// lock boxes and the tests call by name.
+
+#include <memory>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+#include "features/screen_lock/ScreenLock.h"
+#include "platform/ui/Alert.h"
+
+namespace {
+
+class ControllerScreenLockSession final : public ScreenLockSession {
+public:
+    explicit ControllerScreenLockSession(AppDelegate& app) : app_(app) {}
+
+    bool sessionActive() const override { return app_.korvSession && app_.korvSession->isActive(); }
+    bool screenLocked() const override { return app_.korvValues->isScreenLocked(); }
+    bool remoteUserConnected() const override { return app_.korvValues->isRemoteUserConnected(); }
+    uint64_t idleSeconds() const override { return app_.systemIdleTime; }
+    uint64_t secondsSinceInput() const override { return app_.secsSinceLastHIDEvent; }
+    bool displayJustOpened() const override { return app_.closedDisplay().displayJustOpened; }
+    void endDisplayOpenedGrace() override { app_.closedDisplay().endGracePeriod(); }
+    bool locksOnLidClose() const override { return app_.closedDisplay().lockOnClose.get(); }
+    void stopLockingOnLidClose() override { app_.closedDisplay().lockOnClose.set(false); }
+    bool displayMaySleep() const override { return app_.korvSession->returnCanDisplaySleep(); }
+    void allowDisplaySleepInSession(bool allowed) override {
+        if (app_.csMenu_AllowDispSleep) {
+            app_.csMenu_AllowDispSleep->setState(allowed ? platform::ui::ControlState::On
+                                                         : platform::ui::ControlState::Off);
+        }
+        app_.enableDisableDisplaySleepFromMenu(app_.csMenu_AllowDispSleep.get());
+    }
+    void savePreferences() override { app_.savePreferences(&app_); }
+    void showSheet(const std::shared_ptr<platform::ui::Alert>& alert,
+                   std::function<void(int64_t response)> reply) override {
+        const std::weak_ptr<platform::Object> controller = app_.weak_from_this();
+        alert->beginSheetModal(app_.prefsWindow, [controller, reply = std::move(reply)](int64_t response) {
+            if (controller.lock()) {
+                reply(response);
+            }
+        });
+    }
+    void openPermissionSettings(const std::optional<std::string>& page) override { app_.openPermissionSettings(page); }
+    void endSheet() override { app_.endAnySheet(&app_); }
+    void trace(const char* operation, bool entering) override {
+        if (app_.debug) {
+            app_.updateConsole("App", entering ? std::string("START: ") + operation : std::string(operation) + " end");
+        }
+    }
+
+private:
+    AppDelegate& app_;
+};
+
+}  // namespace
+
+// Made with the controller: the preference panes and the status menu give it its controls.
+void AppDelegate::makeScreenLock() {
+    screenLockSession_ = std::make_unique<ControllerScreenLockSession>(*this);
+    screenLock_ = std::make_unique<ScreenLock>(platform_, *platform_.defaults, *screenLockSession_);
+}
+
+void AppDelegate::checkIfScreenShouldLockForIdle() { screenLock_->lockIfIdle(); }
+
+void AppDelegate::lockScreen() { screenLock_->lock(); }
+
+void AppDelegate::enableDisableScreenLock(platform::Object*) { screenLock_->preferenceChanged(); }
+
+void AppDelegate::handleLockPermissionReply(int64_t response) { screenLock_->permissionReply(response); }

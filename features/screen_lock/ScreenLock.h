@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Setting.h"
+#include "platform/ui/SettingBinding.h"
+
+namespace platform {
+struct Platform;
+class UserDefaults;
+namespace ui {
+class Alert;
+class Button;
+class PopUpButton;
+class StackView;
+class TextField;
+}  // namespace ui
+}  // namespace platform
+
+// What the screen lock needs to know from the running session and the rest of
+// the program; the controller answers.
+class ScreenLockSession {
+public:
+    virtual ~ScreenLockSession() = default;
+    virtual bool sessionActive() const = 0;
+    virtual bool screenLocked() const = 0;
+    virtual bool remoteUserConnected() const = 0;
+    virtual uint64_t idleSeconds() const = 0;
+    virtual uint64_t secondsSinceInput() const = 0;
+    // The grace period after the lid opened, which activity ends.
+    virtual bool displayJustOpened() const = 0;
+    virtual void endDisplayOpenedGrace() = 0;
+    // The other lock preference: locking when the lid closes.
+    virtual bool locksOnLidClose() const = 0;
+    virtual void stopLockingOnLidClose() = 0;
+    // Whether the running session lets the display sleep now.
+    virtual bool displayMaySleep() const = 0;
+    // Switches the running session's display sleep as its menu box does.
+    virtual void allowDisplaySleepInSession(bool allowed) = 0;
+    virtual void savePreferences() = 0;
+    // Shows the alert as a sheet of the preferences window; the reply comes
+    // back only while the controller exists.
+    virtual void showSheet(const std::shared_ptr<platform::ui::Alert>& alert,
+                           std::function<void(int64_t response)> reply) = 0;
+    virtual void openPermissionSettings(const std::optional<std::string>& page) = 0;
+    virtual void endSheet() = 0;
+    // Brackets an operation in the debug console.
+    virtual void trace(const char* operation, bool entering) = 0;
+};
+
+// Locking the screen through the login session: after inactivity during a
+// session and when the lid closes, with the permission it needs,
+// and a lock during a session letting the display sleep until the unlock.
+// Owns the Sessions pane's lock rows, the quick preference, the settings
+// behind them and what the running session's locks released.
+class ScreenLock {
+public:
+    ScreenLock(platform::Platform& platform, platform::UserDefaults& store, ScreenLockSession& session);
+    ScreenLock(const ScreenLock&) = delete;
+    ScreenLock& operator=(const ScreenLock&) = delete;
+
+    // --- Its preferences -----------------------------------------------------
+    platform::Setting<bool> afterInactivity;
+    platform::Setting<std::int64_t> inactivityDelay;  // seconds, the pop-up's tag
+    platform::Setting<bool> usesMouse;  // also wait for no input event of any kind
+    platform::Setting<bool> allowsDisplaySleep;  // a lock lets the running session's display sleep
+
+    // --- Its controls (made by the panes and the status menu) ------------------
+    struct Controls {
+        platform::Ref<platform::ui::TextField> heading;
+        platform::Ref<platform::ui::Button> allowsDisplaySleep;
+        platform::Ref<platform::ui::Button> afterInactivity;
+        platform::Ref<platform::ui::PopUpButton> inactivityDelay;
+        platform::Ref<platform::ui::StackView> inactivityRow;  // the box and its delay
+        platform::Ref<platform::ui::Button> usesMouse;
+        platform::Ref<platform::ui::Button> quickPreference;  // the status menu's "lock after inactivity"
+    };
+    Controls controls;
+    void bindControls();
+    // A stored delay that the pop-up does not offer reads as the registered default again.
+    void repairStoredChoices();
+
+    // --- Locking ----------------------------------------------------------------
+    // One idle sample of a session that locks after inactivity.
+    void lockIfIdle();
+    // Locks now; where the desktop cannot lock, the lock options go off and an alert says so.
+    void lock();
+    // A lock box changed: switching one on asks for the permission first.
+    void preferenceChanged();
+    void permissionReply(int64_t response);
+    // The delay and the mouse option apply only while the lock after inactivity is on.
+    void updateOptions();
+
+    // --- The running session's locks ----------------------------------------------
+    void screenDidLock();
+    void screenDidUnlock();
+    // A session starts: an unlock gives back only what a lock of this session released.
+    void sessionStarted() { lockedThisSession_ = false; }
+    bool displaySleepAllowedAtLock() const { return displaySleepAllowedAtLock_; }
+
+private:
+    void lockOrSayWhyNot();
+    void askPermissionOrSave();
+
+    platform::Platform& platform_;
+    ScreenLockSession& session_;
+    bool displaySleepAllowedAtLock_ = false;  // the last lock in a session found the display allowed to sleep
+    bool lockedThisSession_ = false;          // a lock was handled in the running session
+    std::vector<platform::ui::SettingBinding> bindings_;
+};
