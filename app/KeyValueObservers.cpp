@@ -73,7 +73,7 @@ void AppDelegate::setupButtonObservers() {
         pAppr_ShowTimeBar,      pNotif_SendSessRemdr,   pBatt_EndLowBatt,       pGen_LaLog,
         pGen_NewSessAtLaunch,   pGen_HideDockIcon,      pBatt_IgnoreOnAC,       pBatt_RestartSessOnAC,
         pNotif_SendOnAutoStart, pNotif_SendOnAutoEnd,   pNotif_UseNotifSound,   pAppr_LowIconOpac,
-        pAppr_Use24Clock,       pBatt_AskToEnd,         pDrive_ShowInMenu,      welcomeWindow_ShowWin,
+        pAppr_Use24Clock,       pBatt_AskToEnd,         pDrive_ShowInMenu,      welcome().dontShowAgain,
     };
     for (const auto& checkbox : checkboxes) {
         if (!checkbox) {
