@@ -20,6 +20,11 @@
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
+#include "interface/AboutWindow.h"
+#include "interface/CustomImageSheet.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/durations/DurationSheet.h"
 #include "triggers/devices/KorvAudio.h"
 #include "triggers/editor/TriggerEditorControls.h"
 #include "features/running_apps/RunningAppEntry.h"
@@ -620,26 +625,22 @@ public:
     void updateStatusIconPickerOn();
     void updateStatusIconPickerOff();
 
-    // --- interface/CustomStatusImages.cpp: the user's own status pictures ------
-    // The sheet with the two image wells, on the preferences window.
-    void beginCustomImageSheet();
-    // The sheet's Save or Cancel: stores or restores the pictures.
-    void saveCustomStatusIcons(platform::Object* sender);
-    // A stored picture (PNG bytes); nothing when it does not decode or is too large.
-    platform::Ref<platform::graphics::Image> imageFromStoredData(const platform::Value::Data& storedImage);
-
-    // --- interface/WelcomeWindow.cpp: the welcome pages and their pictures -----
-    // Previous (tag 0) or Next (tag 1).
+    // --- interface/windows/WindowLinks.cpp: the windows of interface/, forwarded to them -
+    WelcomeWindow& welcome() const { return *welcome_; }
+    AboutWindow& about() const { return *about_; }
+    CustomDurationPopover& customDuration() const { return *customDuration_; }
+    DurationSheet& durationSheet() const { return *durationSheet_; }
+    CustomImageSheet& customImageSheet() const { return *customImageSheet_; }
     void updateWelcomeWindow(platform::Object* sender);
-    // The illustrations for the welcome window's light or dark look.
     void updateWelcomeViewImages();
-
-    // --- interface/AboutWindow.cpp: the About window's text and credits --------
-    // The version and ownership lines, written each time the window is shown.
     void fillAboutWindowText();
-    // Shows the credits as a sheet of the About window.
     void switchAboutWindowView(platform::Object* sender);
-    void creditsSheetDidEnd(int64_t response);
+    void updateOtherTimeWindow(platform::Object* sender);
+    void editDefaultDuration(platform::Object* sender);
+    void saveDefaultDuration(platform::Object* sender);
+    void beginCustomImageSheet();
+    void saveCustomStatusIcons(platform::Object* sender);
+    platform::Ref<platform::graphics::Image> imageFromStoredData(const platform::Value::Data& storedImage);
 
     // --- interface/TextFieldFilter.cpp: what the delegated text fields accept --
     void controlTextDidChange(platform::ui::TextField& field) override;
@@ -682,14 +683,6 @@ public:
     // Follow whether the trigger configuration sheet is up.
     void windowWillBeginSheet(const platform::Notification& notification);
     void windowDidEndSheet(const platform::Notification& notification);
-
-    // --- interface/durations/CustomDurationPopover.cpp: a one-off duration -------
-    void updateOtherTimeWindow(platform::Object* sender);
-    void untilTimeChanged(platform::Object* sender);
-
-    // --- interface/durations/DurationSheet.cpp: the custom default durations ----
-    void editDefaultDuration(platform::Object* sender);
-    void saveDefaultDuration(platform::Object* sender);
 
     // --- features/notifications/Notifications.cpp: delivery and sounds ---------
     void deliverNotification(platform::Object* sender, const std::string& title, const std::string& subtitle,
@@ -738,7 +731,6 @@ public:
     void armTriggerReenable(int64_t seconds);
 
     // --- interface/WelcomeAtLaunch.cpp: the welcome window at launch -------------
-    // Shows page one when the stored "Show Welcome Window" is 1.
     void showWelcomeWindowAtLaunch();
 
     // --- app/HotkeysLink.cpp: the six global hotkeys (features/hotkeys/) ---------
@@ -809,6 +801,12 @@ public:
     std::unique_ptr<LowBattery> lowBattery_;
     std::unique_ptr<ScreenLockSession> screenLockSession_;  // before the lock that holds it
     std::unique_ptr<ScreenLock> screenLock_;
+    // The windows of interface/, each owning its controls; made with the main interface.
+    std::unique_ptr<WelcomeWindow> welcome_;
+    std::unique_ptr<AboutWindow> about_;
+    std::unique_ptr<CustomDurationPopover> customDuration_;
+    std::unique_ptr<DurationSheet> durationSheet_;
+    std::unique_ptr<CustomImageSheet> customImageSheet_;
 
     // --- Controller set-up: helpers owned for the run, launch values -----------
     std::unique_ptr<KorvAudio> ODMonitor;                  // audio-output monitor, started at set-up
@@ -1030,18 +1028,10 @@ public:
     platform::Ref<platform::ui::Button> pGen_DD_Edit;       // shown while the custom default duration is chosen
     platform::Ref<platform::ui::Button> hotK_SessDur_Edit;  // shown while the custom hotkey duration is chosen
     platform::Ref<platform::ui::Button> pGen_LaLog;         // launch at login; mirrors the login item
-    platform::Ref<platform::ui::ImageView> pAppr_CustImageActive;
-    platform::Ref<platform::ui::ImageView> pAppr_CustImageInactive;
-    platform::Ref<platform::ui::Window> pAppr_CustIconWindow;  // the sheet holding the two wells
-    platform::Ref<platform::ui::Button> pAppr_CustImageCancel;
-    platform::Ref<platform::ui::Button> pAppr_CustImageSave;
     platform::Ref<platform::ui::TextField> pAppr_StatusItemPadSldrLbl;
 
     // --- Windows, status item and status menu (interface/MainInterface.cpp) ---
     platform::Ref<platform::ui::Window> prefsWindow;
-    platform::Ref<platform::ui::Window> welcomeWindow;
-    platform::Ref<platform::ui::Window> aboutWindow;
-    platform::Ref<platform::ui::Button> welcomeWindow_ShowWin;  // stored inverted under "Show Welcome Window"
     platform::Ref<platform::ui::Button> trigger_AllowClosedDisplaySleep;  // in the trigger editor
     platform::Ref<platform::ui::StatusItem> statusItem;
     platform::Ref<platform::ui::Menu> statusMenu;
@@ -1060,25 +1050,6 @@ public:
     platform::Ref<platform::ui::Button> qp_MvCrsr;
     platform::Ref<platform::ui::Button> qp_ShwSssnTmRmng;
     platform::Ref<platform::ui::Button> qp_EnblTrggs;
-    // The custom-duration popover.
-    platform::Ref<platform::ui::Popover> otherTimePopover;
-    platform::Ref<platform::ui::SegmentedControl> otherTime_TypeSelector;  // 0 hours and minutes, else until a time
-    platform::Ref<platform::ui::TextField> otherTimeH;
-    platform::Ref<platform::ui::TextField> otherTimeM;
-    platform::Ref<platform::ui::DatePicker> otherTime_TimePicker;
-    platform::Ref<platform::ui::ViewController> otherTimePopoverVC;
-    platform::Ref<platform::ui::View> otherTimeView;
-    platform::Ref<platform::ui::DatePicker> untilTimeClock;  // kept equal to otherTime_TimePicker
-    platform::Ref<platform::ui::View> otherTime_ParentView;   // shows one of the two sub-views below
-    platform::Ref<platform::ui::View> otherTime_ForView;      // hours and minutes
-    platform::Ref<platform::ui::View> otherTime_UntilView;    // the time of day
-    // The custom-duration sheet of the preferences window.
-    platform::Ref<platform::ui::Window> pGen_DD_Other;
-    platform::Ref<platform::ui::TextField> pGen_DD_hrs;
-    platform::Ref<platform::ui::TextField> pGen_DD_mins;
-    // Whether the duration sheet shown edits the hotkey's custom duration
-    // (else the default duration's): set by the control that opened it.
-    bool durationSheetForHotkey = false;
     // The close-button popovers' close window, made anew each time one shows.
     platform::Ref<platform::ui::View> popoverCloseView;
     platform::Ref<platform::ui::Window> popoverCloseWindow;
@@ -1117,27 +1088,5 @@ public:
     platform::Ref<platform::ui::StackView> pSess_NonTriggerSssnStckVw;
     platform::Ref<platform::ui::StackView> mouseMoveStckVw;
     platform::Ref<platform::ui::TextField> mouseMoveStckVwLbl;
-    // The welcome window's pages, their container and the Previous button; the
-    // About window's tip button.
-    platform::Ref<platform::ui::View> welcomeView01;
-    platform::Ref<platform::ui::View> welcomeView02;
-    platform::Ref<platform::ui::View> welcomeView03;
-    platform::Ref<platform::ui::View> welcomeView04;
-    platform::Ref<platform::ui::View> welcomeView05;
-    std::vector<platform::Ref<platform::ui::View>> welcomeViews;  // the page order, set when shown
-    platform::Ref<platform::ui::View> welcomeParentView;
-    platform::Ref<platform::ui::Button> welcomePrevious;
-    platform::Ref<platform::ui::Button> welcomeNext;
-    // The welcome pages' illustrations, light or dark with the window's look.
-    platform::Ref<platform::ui::ImageView> welcomeMenuBarExample;
-    platform::Ref<platform::ui::ImageView> welcomeFeaturesExample;
-    platform::Ref<platform::ui::ImageView> welcomeMoreFeaturesExample;
-    platform::Ref<platform::ui::ImageView> welcomeThankYou;
-    platform::Ref<platform::ui::Button> buyMeCoffee;
-    platform::Ref<platform::ui::ImageView> aw_AppIcon;  // the application's icon beside its version lines
-    platform::Ref<platform::ui::TextField> aw_Info_Version;
-    platform::Ref<platform::ui::TextField> aw_Info_Owner;
-    platform::Ref<platform::ui::Button> aw_ShowCredits;
-    platform::Ref<platform::ui::Window> creditsWindow;
     platform::Ref<platform::ui::Menu> helpMenu;  // the one menu every pane's help button fills
 };

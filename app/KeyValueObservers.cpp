@@ -72,7 +72,7 @@ void AppDelegate::setupButtonObservers() {
         globalEnableTriggers,   pGen_AllowDispZzz,      pAppr_ShowTimeBar,      pNotif_SendSessRemdr,
         pGen_LaLog,             pGen_NewSessAtLaunch,   pGen_HideDockIcon,      pNotif_SendOnAutoStart,
         pNotif_SendOnAutoEnd,   pNotif_UseNotifSound,   pAppr_LowIconOpac,      pAppr_Use24Clock,
-        welcomeWindow_ShowWin,
+        welcome().dontShowAgain,
     };
     for (const auto& checkbox : checkboxes) {
         if (!checkbox) {

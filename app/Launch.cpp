@@ -129,7 +129,7 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
         }
         backFillTriggerScreenSaverSettings();
         updatePrefsView(this);
-        for (const auto& window : {welcomeWindow, prefsWindow, aboutWindow}) {
+        for (const auto& window : {welcome().window, prefsWindow, about().window}) {
             setInitialPositionOfWindow(window);
         }
         showWelcomeWindowAtLaunch();

@@ -187,12 +187,12 @@ void loadCustomImages(AppDelegate& app) {
         return;
     }
     const auto inactive = app.defaults->dataForKey(PrefKey::CustomInactiveImage);
-    if (app.pAppr_CustImageActive) {
-        app.pAppr_CustImageActive->setImage(
+    if (app.customImageSheet().activeWell) {
+        app.customImageSheet().activeWell->setImage(
             KorvVisuals::scaleImageWithHeight(app.imageFromStoredData(*active), kCustomImageHeight));
     }
-    if (app.pAppr_CustImageInactive) {
-        app.pAppr_CustImageInactive->setImage(
+    if (app.customImageSheet().inactiveWell) {
+        app.customImageSheet().inactiveWell->setImage(
             inactive ? KorvVisuals::scaleImageWithHeight(app.imageFromStoredData(*inactive), kCustomImageHeight)
                      : nullptr);
     }

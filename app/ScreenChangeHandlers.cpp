@@ -24,7 +24,7 @@ void AppDelegate::updateCursorMoverBounds() {
 }
 
 void AppDelegate::themeChanged(const platform::Notification&) {
-    if (!welcomeWindow || !welcomeWindow->isVisible() || !platform_.runLoop) {
+    if (!welcome().window || !welcome().window->isVisible() || !platform_.runLoop) {
         return;
     }
     // Not cancelled by a later change: each change queues its own update.

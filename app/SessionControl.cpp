@@ -141,14 +141,14 @@ void AppDelegate::startOtherTimedSession(platform::Object*) {
         killSession();
         allowEndSessionNotification = true;
     }
-    if (otherTimePopover && otherTimePopover->isShown()) {
-        otherTimePopover->performClose();
+    if (customDuration().popover && customDuration().popover->isShown()) {
+        customDuration().popover->performClose();
     }
 
-    const int64_t segment = otherTime_TypeSelector ? otherTime_TypeSelector->selectedSegment() : 0;
+    const int64_t segment = customDuration().typeSelector ? customDuration().typeSelector->selectedSegment() : 0;
     if (segment == 0) {
-        const int64_t hours = otherTimeH ? otherTimeH->integerValue() : 0;
-        const int64_t minutes = otherTimeM ? otherTimeM->integerValue() : 0;
+        const int64_t hours = customDuration().hours ? customDuration().hours->integerValue() : 0;
+        const int64_t minutes = customDuration().minutes ? customDuration().minutes->integerValue() : 0;
         // Nothing to count when hours and minutes add up to zero or less.
         int64_t sum = 0;
         const bool overflows = __builtin_add_overflow(hours, minutes, &sum);
@@ -162,7 +162,7 @@ void AppDelegate::startOtherTimedSession(platform::Object*) {
         return;
     }
 
-    const platform::Date picked = otherTime_TimePicker ? otherTime_TimePicker->dateValue() : platform_.clock->now();
+    const platform::Date picked = customDuration().timePicker ? customDuration().timePicker->dateValue() : platform_.clock->now();
     const auto& calendar = *platform_.calendar;
     const platform::DateComponents at = calendar.components(picked);
     startUntilClockSession(nextOccurrence(calendar, platform_.clock->now(), at.hour, at.minute, at.second));

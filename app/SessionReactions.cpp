@@ -30,10 +30,10 @@ void AppDelegate::observeValueForKeyPath(std::string_view keyPath, const platfor
 
     if (context == runningApplicationsObservationContext()) {
         runningApplicationsChanged(change);
-    } else if (isSender(object, welcomeWindow_ShowWin)) {
+    } else if (isSender(object, welcome().dontShowAgain)) {
         // Stored inverted: a ticked box means the welcome window stays away.
         if (defaults) {
-            defaults->setInteger("Show Welcome Window", isNotOff(welcomeWindow_ShowWin) ? 0 : 1);
+            defaults->setInteger("Show Welcome Window", isNotOff(welcome().dontShowAgain) ? 0 : 1);
             defaults->synchronize();
         }
     } else if (isSender(object, globalEnableTriggers)) {

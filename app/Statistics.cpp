@@ -47,7 +47,7 @@ bool AppDelegate::howLongIsShown() const {
     const auto visible = [](const platform::Ref<platform::ui::Window>& window) {
         return window && window->isVisible();
     };
-    return visible(aboutWindow) ||
+    return visible(about().window) ||
            (visible(prefsWindow) && prefsStatsView && prefsWindow->contentView() == prefsStatsView);
 }
 

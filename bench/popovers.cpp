@@ -21,7 +21,7 @@ enum Which : int64_t { OtherTime, RunningApps, Exceptions, TriggerExceptions, Cr
 
 platform::Ref<platform::ui::Popover> popoverOf(AppDelegate& app, int64_t which) {
     switch (which) {
-        case OtherTime: return app.otherTimePopover;
+        case OtherTime: return app.customDuration().popover;
         case RunningApps: return app.runningAppsPopover;
         case Exceptions: return app.screenSaverExcPopover;
         case TriggerExceptions: return app.trigger_screenSaverExcPopover;

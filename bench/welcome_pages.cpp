@@ -34,19 +34,19 @@ void BM_WelcomePagesInTurn(benchmark::State& state) {
     LaunchedController controller;
     AppDelegate& app = *controller.app;
     controller.sim->defaults->setInteger("Show Welcome Window", 1);
-    const platform::ui::ImageView* pictures[] = {nullptr, app.welcomeMenuBarExample.get(),
-                                                 app.welcomeFeaturesExample.get(),
-                                                 app.welcomeMoreFeaturesExample.get(), app.welcomeThankYou.get()};
+    const platform::ui::ImageView* pictures[] = {nullptr, app.welcome().menuBarPicture.get(),
+                                                 app.welcome().featuresPicture.get(),
+                                                 app.welcome().moreFeaturesPicture.get(), app.welcome().thankYouPicture.get()};
     for (auto _ : state) {
         state.PauseTiming();
-        for (const auto& page : app.welcomeViews) {
+        for (const auto& page : app.welcome().pageOrder) {
             page->removeFromSuperview();
         }
         state.ResumeTiming();
         app.showWelcomeWindowAtLaunch();
         for (int page = 0; page < 5; ++page) {
             if (page > 0) {
-                app.updateWelcomeWindow(app.welcomeNext.get());
+                app.updateWelcomeWindow(app.welcome().next.get());
             }
             if (pictures[page] != nullptr) {
                 drawShownPicture(*pictures[page]);

@@ -66,8 +66,8 @@ void buildDebugConsole(AppDelegate& app) {
     app.debugModeToggle = ui::Button::checkbox(text(app, "about_debug_mode"));
     app.debugModeToggle->setAction([&app](platform::Object* sender) { app.enableDisableDebugMode(sender); },
                                    "enableDisableDebugMode:");
-    if (app.aboutWindow && app.aboutWindow->contentView()) {
+    if (app.about().window && app.about().window->contentView()) {
         app.debugModeToggle->setFrame({20, 258, 200, 22});
-        app.aboutWindow->contentView()->addSubview(app.debugModeToggle);
+        app.about().window->contentView()->addSubview(app.debugModeToggle);
     }
 }

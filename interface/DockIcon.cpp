@@ -18,7 +18,7 @@ void AppDelegate::applyDockIconPolicy() {
     if (!pGen_HideDockIcon || !platform_.application) {
         return;
     }
-    if (isShown(prefsWindow) || isShown(welcomeWindow) || isShown(aboutWindow)) {
+    if (isShown(prefsWindow) || isShown(welcome().window) || isShown(about().window)) {
         return;
     }
     const int hide = pGen_HideDockIcon->state();
@@ -39,7 +39,7 @@ void AppDelegate::showHideDockIcon(platform::Object*) {
     if (!platform_.application->systemVersion().isAtLeast(10, 15)) {
         const int level =
             hide == platform::ui::ControlState::On ? platform::ui::WindowLevel::Floating : platform::ui::WindowLevel::Normal;
-        for (const auto* window : {&prefsWindow, &aboutWindow}) {
+        for (const auto* window : {&prefsWindow, &about().window}) {
             if (*window) {
                 (*window)->setLevel(level);
             }

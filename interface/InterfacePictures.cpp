@@ -16,8 +16,8 @@ void AppDelegate::setInterfacePictures() {
         trigger_ssExceptionsCopy->setImage(StatusIconKit::imageOfDuplicateIcon());
         trigger_ssExceptionsCopy->image()->setTemplate(true);
     }
-    if (buyMeCoffee) {
-        buyMeCoffee->setImage(StatusIconKit::imageOfBuyMeCoffee());
+    if (about().tipButton) {
+        about().tipButton->setImage(StatusIconKit::imageOfBuyMeCoffee());
     }
     if (!prefsToolbar) {
         return;

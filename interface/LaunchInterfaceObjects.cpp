@@ -21,32 +21,27 @@ using platform::graphics::Rect;
 namespace {
 
 // A popover with an empty content controller: the launch gives the
-// controller its view.
-Ref<ui::Popover> makePopover(AppDelegate& app, Ref<ui::ViewController>& controller, Ref<ui::View>& view,
-                             Rect frame) {
+// controller its view. The layout sizes the view and the popover to fit.
+Ref<ui::Popover> makePopover(AppDelegate& app, Ref<ui::ViewController>& controller, Ref<ui::View>& view) {
     auto popover = std::make_shared<ui::Popover>(*app.platform().application);
     controller = std::make_shared<ui::ViewController>();
-    view = std::make_shared<ui::View>(frame);
+    view = std::make_shared<ui::View>();
     popover->setContentViewController(controller);
-    popover->setContentSize(frame.size());
     return popover;
 }
 
 void buildPopovers(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
-    app.runningAppsPopover = makePopover(app, app.runningAppsPopoverVC, app.runningAppView, {0, 0, 320, 360});
+    app.runningAppsPopover = makePopover(app, app.runningAppsPopoverVC, app.runningAppView);
     app.runningAppTable = std::make_shared<ui::TableView>();
-    app.runningAppTable->setFrame({10, 40, 300, 310});
     // One column: the row's name, as the App criterion's picker shows it.
     app.runningAppTable->addColumnsWithIdentifiers({"name"});
     app.runningAppView->addSubview(app.runningAppTable);
 
-    app.screenSaverExcPopover =
-        makePopover(app, app.screenSaverExcVC, app.screenSaverExcPopView, {0, 0, 300, 260});
+    app.screenSaverExcPopover = makePopover(app, app.screenSaverExcVC, app.screenSaverExcPopView);
     app.trigger_screenSaverExcPopover =
-        makePopover(app, app.trigger_screenSaverExcVC, app.trigger_screenSaverExcPopView, {0, 0, 300, 260});
+        makePopover(app, app.trigger_screenSaverExcVC, app.trigger_screenSaverExcPopView);
     app.trigger_ssExceptionsCopy = ui::Button::push("");
-    app.trigger_ssExceptionsCopy->setFrame({264, 8, 24, 24});
     app.trigger_screenSaverExcPopView->addSubview(app.trigger_ssExceptionsCopy);
 
     // The criterion popover's content comes with the trigger editor.
@@ -82,37 +77,6 @@ void buildPrefsToolbar(InterfaceBuilder& b) {
     }
     app.prefsToolbar->setSelectedItemIdentifier("0General");
     app.prefsWindow->setToolbar(app.prefsToolbar);
-}
-
-void buildWelcomePagesAndTipButton(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
-    const Rect page{0, 40, 640, 380};
-    app.welcomeParentView = std::make_shared<ui::View>(page);
-    app.welcomeWindow->contentView()->addSubview(app.welcomeParentView);
-    int number = 1;
-    for (Ref<ui::View>* view : {&app.welcomeView01, &app.welcomeView02, &app.welcomeView03, &app.welcomeView04,
-                                &app.welcomeView05}) {
-        *view = std::make_shared<ui::View>(Rect{0, 0, page.width, page.height});
-        const std::string key = "ww_page" + std::to_string(number++);
-        auto title = ui::TextField::label(b.text(key + "_title"));
-        title->setFrame({20, 8, page.width - 40, 22});
-        auto body = ui::TextField::label(b.text(key + "_text"));
-        body->setFrame({20, 32, page.width - 40, 24});
-        (*view)->addSubview(title);
-        (*view)->addSubview(body);
-    }
-    app.welcomePrevious = ui::Button::push(b.text("ww_bttn_previous"));
-    app.welcomePrevious->setTag(0);
-    app.welcomePrevious->setFrame({420, 8, 100, 24});
-    app.welcomeWindow->contentView()->addSubview(app.welcomePrevious);
-    buildWelcomeButtonsAndIllustrations(b);
-
-    app.buyMeCoffee = ui::Button::push("");
-    app.buyMeCoffee->setFrame({230, 250, 110, 36});
-    app.buyMeCoffee->setAction([&app](platform::Object* sender) { app.buyMeCoffeeAction(sender); }, "buyMeCoffee:");
-    app.aboutWindow->contentView()->addSubview(app.buyMeCoffee);
-    buildAboutWindowContents(b);
-    app.helpMenu = std::make_shared<KorvMenu>();
 }
 
 // A stack view taking the views out of their place into its arrangement.
@@ -166,7 +130,7 @@ void buildLaunchInterfaceObjects(InterfaceBuilder& builder) {
     AppDelegate& app = builder.app();
     buildPopovers(builder);
     buildPrefsToolbar(builder);
-    buildWelcomePagesAndTipButton(builder);
+    app.helpMenu = std::make_shared<KorvMenu>();
     groupSessionsPane(builder);
     if (app.pAppr_IconStyle) {
         // Opening and closing its menu switches the pictures it shows.

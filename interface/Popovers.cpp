@@ -10,7 +10,7 @@ namespace ui = platform::ui;
 
 void AppDelegate::setUpPopovers() {
     for (const auto& popover :
-         {otherTimePopover, runningAppsPopover, screenSaverExcPopover, trigger_screenSaverExcPopover}) {
+         {customDuration().popover, runningAppsPopover, screenSaverExcPopover, trigger_screenSaverExcPopover}) {
         if (popover) {
             popover->setBehavior(ui::PopoverBehavior::Transient);
         }
@@ -19,7 +19,7 @@ void AppDelegate::setUpPopovers() {
         triggerConfigPopver->setBehavior(ui::PopoverBehavior::ApplicationDefined);
     }
     const std::pair<platform::Ref<ui::ViewController>, platform::Ref<ui::View>> contents[] = {
-        {otherTimePopoverVC, otherTimeView},
+        {customDuration().controller, customDuration().view},
         {runningAppsPopoverVC, runningAppView},
         {screenSaverExcVC, screenSaverExcPopView},
         {trigger_screenSaverExcVC, trigger_screenSaverExcPopView},

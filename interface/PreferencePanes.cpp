@@ -236,7 +236,7 @@ Ref<ui::View> appearancePane(InterfaceBuilder& b) {
     app.prefsAppearView = pane;
     app.pAppr_IconStyle = b.popUp();
     fillIconStyles(b, *app.pAppr_IconStyle);
-    buildCustomImageSheet(b);
+    makeCustomImageSheet(b);
     app.pAppr_LowIconOpac = b.checkbox("pref_appr_lower_opacity");
     app.pAppr_ShowTimeBar = b.checkbox("pref_appr_show_time");
     app.pAppr_StatusTitleFormat = b.popUp();

@@ -37,8 +37,8 @@ void buildStatisticsPane(AppDelegate& app) {
     }
 
     app.aboutHowLong = ui::TextField::label("");
-    if (app.aboutWindow && app.aboutWindow->contentView()) {
-        ui::View& about = *app.aboutWindow->contentView();
+    if (app.about().window && app.about().window->contentView()) {
+        ui::View& about = *app.about().window->contentView();
         app.aboutHowLong->setFrame({20, 30, about.frame().width - 40, 36});
         about.addSubview(app.aboutHowLong);
     }

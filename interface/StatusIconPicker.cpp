@@ -21,9 +21,9 @@ void showPickerPictures(AppDelegate& app, bool running) {
             row.item->setImage(image);
         }
     }
-    const auto& well = running ? app.pAppr_CustImageActive : app.pAppr_CustImageInactive;
-    const bool bothCustomImages = app.pAppr_CustImageActive && app.pAppr_CustImageActive->image() &&
-                                  app.pAppr_CustImageInactive && app.pAppr_CustImageInactive->image();
+    const auto& well = running ? app.customImageSheet().activeWell : app.customImageSheet().inactiveWell;
+    const bool bothCustomImages = app.customImageSheet().activeWell && app.customImageSheet().activeWell->image() &&
+                                  app.customImageSheet().inactiveWell && app.customImageSheet().inactiveWell->image();
     if (bothCustomImages && app.pAppr_IconStyle) {
         if (auto custom = app.pAppr_IconStyle->itemAtIndex(app.pAppr_IconStyle->indexOfItemWithTag(kCustomIconStyleTag))) {
             well->image()->setTemplate(true);

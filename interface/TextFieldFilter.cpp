@@ -25,8 +25,9 @@ bool is(const ui::TextField& field, const Ref<ui::TextField>& outlet) { return o
 
 void connectFilteredTextFields(AppDelegate& app) {
     for (const auto& field : {app.triggerEditor.triggerIP_Address, app.triggerEditor.triggerIP_AddressEndRange,
-                              app.pNotif_SessRemdrInt, app.rizorAvude().intervalField, app.otherTimeH, app.otherTimeM,
-                              app.pGen_DD_hrs, app.pGen_DD_mins, app.triggerEditor.triggerIdleTime_Minutes}) {
+                              app.pNotif_SessRemdrInt, app.rizorAvude().intervalField, app.customDuration().hours,
+                              app.customDuration().minutes, app.durationSheet().hours, app.durationSheet().minutes,
+                              app.triggerEditor.triggerIdleTime_Minutes}) {
         if (field) {
             field->setDelegate(&app);
         }

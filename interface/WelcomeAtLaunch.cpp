@@ -4,24 +4,19 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 
-// Page one in front of everything, the Dock icon following the rule for a
-// shown window; the application is brought forward before and after the
-// window, so it ends up frontmost and key.
+// Shows page one when the stored "Show Welcome Window" is 1: in front of
+// everything, the Dock icon following the rule for a shown window; the
+// application is brought forward before and after the window, so it ends up
+// frontmost and key.
 void AppDelegate::showWelcomeWindowAtLaunch() {
-    if (!defaults || !welcomeWindow || defaults->integerForKey(PrefKey::ShowWelcomeWindow) != 1) {
+    if (!defaults || defaults->integerForKey(PrefKey::ShowWelcomeWindow) != 1) {
         return;
     }
-    welcomeViews = {welcomeView01, welcomeView02, welcomeView03, welcomeView04, welcomeView05};
-    if (welcomeParentView && welcomeView01) {
-        welcomeParentView->addSubview(welcomeView01);
-    }
-    if (welcomePrevious) {
-        welcomePrevious->setHidden(true);
-    }
+    welcome().showFirstPage();
     updateWelcomeViewImages();
     showHideDockIcon(this);
-    welcomeWindow->setLevel(platform::ui::WindowLevel::Floating);
+    welcome().window->setLevel(platform::ui::WindowLevel::Floating);
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
-    welcomeWindow->makeKeyAndOrderFront();
+    welcome().window->makeKeyAndOrderFront();
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
 }

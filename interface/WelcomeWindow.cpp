@@ -1,78 +1,89 @@
 // The welcome window's five pages, turned with Previous and Next, and the
 // illustrations of pages two to five in the window's light or dark look.
 
+#include "interface/WelcomeWindow.h"
+
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
-#include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
 #include "drawing/StatusIconKit.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/effects/KorvVisuals.h"
+#include "interface/windows/TitledWindow.h"
+#include "platform/Platform.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/TextField.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
 
 namespace {
 
-constexpr int64_t kPreviousTag = 0;
-constexpr int64_t kNextTag = 1;
+constexpr double kWidth = 640.0;
 
 Ref<ui::ImageView> illustrationIn(const Ref<ui::View>& page) {
     auto view = std::make_shared<ui::ImageView>();
-    view->setFrame({20, 60, 600, 300});
     view->setImageScaling(ui::ImageScaling::ProportionallyUpOrDown);
-    if (page) {
-        page->addSubview(view);
-    }
+    page->addSubview(view);
     return view;
 }
 
 }  // namespace
 
-void buildWelcomeButtonsAndIllustrations(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
-    app.welcomeNext = ui::Button::push(b.text("ww_bttn_next"));
-    app.welcomeNext->setTag(kNextTag);
-    app.welcomeNext->setFrame({530, 8, 100, 24});
-    if (app.welcomeWindow) {
-        app.welcomeWindow->contentView()->addSubview(app.welcomeNext);
+WelcomeWindow::WelcomeWindow(platform::Platform& platform, const InterfaceBuilder& b)
+    : window(makeTitledWindow<ui::Window>(*platform.application, {0, 0, kWidth, 420}, b.text("welcome_window_title"),
+                                          "welcomeWindow")),
+      dontShowAgain(ui::Button::checkbox(b.text("welcome_dont_show_again"))),
+      pageHolder(std::make_shared<ui::View>()),
+      previous(ui::Button::push(b.text("ww_bttn_previous"))),
+      next(ui::Button::push(b.text("ww_bttn_next"))),
+      platform_(platform) {
+    const auto& content = window->contentView();
+    content->addSubview(dontShowAgain);
+    content->addSubview(pageHolder);
+    int number = 1;
+    for (auto& page : pages) {
+        page = std::make_shared<ui::View>();
+        const std::string key = "ww_page" + std::to_string(number++);
+        page->addSubview(ui::TextField::label(b.text(key + "_title")));
+        page->addSubview(ui::TextField::label(b.text(key + "_text")));
     }
-    for (const auto& button : {app.welcomePrevious, app.welcomeNext}) {
-        if (button) {
-            button->setAction([&app](platform::Object* sender) { app.updateWelcomeWindow(sender); },
-                              "updateWelcomeWindow:");
-        }
-    }
-    app.welcomeMenuBarExample = illustrationIn(app.welcomeView02);
-    app.welcomeFeaturesExample = illustrationIn(app.welcomeView03);
-    app.welcomeMoreFeaturesExample = illustrationIn(app.welcomeView04);
-    app.welcomeThankYou = illustrationIn(app.welcomeView05);
+    previous->setTag(kPreviousTag);
+    content->addSubview(previous);
+    next->setTag(kNextTag);
+    content->addSubview(next);
+    menuBarPicture = illustrationIn(pages[1]);
+    featuresPicture = illustrationIn(pages[2]);
+    moreFeaturesPicture = illustrationIn(pages[3]);
+    thankYouPicture = illustrationIn(pages[4]);
 }
 
-void AppDelegate::updateWelcomeWindow(platform::Object* sender) {
-    DebugScope scope(*this, "updateWelcomeWindow");
+void WelcomeWindow::showFirstPage() {
+    pageOrder.assign(pages.begin(), pages.end());
+    pageHolder->addSubview(pages[0]);
+    previous->setHidden(true);
+}
+
+void WelcomeWindow::turnPage(platform::Object* sender) {
     const auto* button = dynamic_cast<const ui::Control*>(sender);
     const int64_t tag = button ? button->tag() : -1;
-    if (!welcomeParentView) {
-        return;
-    }
     const auto shownPage = [this]() -> std::optional<size_t> {
-        const auto& shown = welcomeParentView->subviews();
-        for (size_t i = 0; i < welcomeViews.size(); ++i) {
-            if (welcomeViews[i] && std::find(shown.begin(), shown.end(), welcomeViews[i]) != shown.end()) {
+        const auto& shown = pageHolder->subviews();
+        for (size_t i = 0; i < pageOrder.size(); ++i) {
+            if (pageOrder[i] && std::find(shown.begin(), shown.end(), pageOrder[i]) != shown.end()) {
                 return i;
             }
         }
         return std::nullopt;
     };
     const auto turnTo = [this](size_t from, size_t to) {
-        welcomeParentView->setAnimationForKey("subviews", KorvVisuals::getAnimation());
-        welcomeParentView->replaceSubview(welcomeViews[from].get(), welcomeViews[to]);
+        pageHolder->setAnimationForKey("subviews", KorvVisuals::getAnimation());
+        pageHolder->replaceSubview(pageOrder[from].get(), pageOrder[to]);
     };
 
     if (tag == kPreviousTag) {
@@ -80,48 +91,36 @@ void AppDelegate::updateWelcomeWindow(platform::Object* sender) {
             turnTo(*page, *page - 1);
         }
     } else if (tag == kNextTag) {
-        if (welcomePrevious) {
-            welcomePrevious->setHidden(false);
-        }
+        previous->setHidden(false);
         if (const auto page = shownPage()) {
-            if (*page + 1 < welcomeViews.size()) {
+            if (*page + 1 < pageOrder.size()) {
                 turnTo(*page, *page + 1);
-            } else if (welcomeWindow) {
-                welcomeWindow->orderOut();
+            } else {
+                window->orderOut();
             }
         }
     }
 
-    const auto isShown = [this](const Ref<ui::View>& page) { return page && page->superview() == welcomeParentView.get(); };
-    if (welcomePrevious) {
-        welcomePrevious->setHidden(isShown(welcomeView01));
-    }
-    if (welcomeNext) {
-        welcomeNext->setTitle(localizedText(isShown(welcomeView05) ? "ww_bttn_end" : "ww_bttn_next"));
-    }
+    const auto isShown = [this](const Ref<ui::View>& page) { return page->superview() == pageHolder.get(); };
+    previous->setHidden(isShown(pages[0]));
+    const char* nextKey = isShown(pages[4]) ? "ww_bttn_end" : "ww_bttn_next";
+    next->setTitle(platform_.strings ? platform_.strings->localized(nextKey) : std::string(nextKey));
 }
 
-void AppDelegate::updateWelcomeViewImages() {
-    DebugScope scope(*this, "updateWelcomeViewImages");
-    const bool dark = platform_.application->systemVersion().isAtLeast(10, 14) && welcomeWindow &&
-                      welcomeWindow->contentView() &&
-                      welcomeWindow->contentView()->effectiveAppearance() == ui::Appearance::Dark;
+void WelcomeWindow::showPictures() {
+    const bool dark = platform_.application->systemVersion().isAtLeast(10, 14) && window->contentView() &&
+                      window->contentView()->effectiveAppearance() == ui::Appearance::Dark;
     const std::array<std::pair<Ref<ui::ImageView>, Ref<platform::graphics::Image>>, 4> pictures{{
-        {welcomeMenuBarExample, dark ? StatusIconKit::imageOfKorvMenuDark() : StatusIconKit::imageOfKorvMenuLight()},
-        {welcomeFeaturesExample,
-         dark ? StatusIconKit::imageOfKorvFeatures01Dark() : StatusIconKit::imageOfKorvFeatures01Light()},
-        {welcomeMoreFeaturesExample,
+        {menuBarPicture, dark ? StatusIconKit::imageOfKorvMenuDark() : StatusIconKit::imageOfKorvMenuLight()},
+        {featuresPicture, dark ? StatusIconKit::imageOfKorvFeatures01Dark() : StatusIconKit::imageOfKorvFeatures01Light()},
+        {moreFeaturesPicture,
          dark ? StatusIconKit::imageOfKorvFeatures02Dark() : StatusIconKit::imageOfKorvFeatures02Light()},
-        {welcomeThankYou, dark ? StatusIconKit::imageOfKissDark() : StatusIconKit::imageOfKissLight()},
+        {thankYouPicture, dark ? StatusIconKit::imageOfKissDark() : StatusIconKit::imageOfKissLight()},
     }};
     for (const auto& [view, picture] : pictures) {
-        if (view) {
-            view->setImage(nullptr);
-        }
+        view->setImage(nullptr);
     }
     for (const auto& [view, picture] : pictures) {
-        if (view) {
-            view->setImage(picture);
-        }
+        view->setImage(picture);
     }
 }

@@ -67,8 +67,8 @@ void AppDelegate::appSwitchedFocus() {
 void AppDelegate::reactivatePreviousFrontmostApp() {
     const auto visible = [](const platform::Ref<platform::ui::Window>& window) { return window && window->isVisible(); };
     const auto shown = [](const platform::Ref<platform::ui::Popover>& popover) { return popover && popover->isShown(); };
-    if (visible(aboutWindow) || visible(prefsWindow) || visible(welcomeWindow) || shown(runningAppsPopover) ||
-        shown(otherTimePopover)) {
+    if (visible(about().window) || visible(prefsWindow) || visible(welcome().window) || shown(runningAppsPopover) ||
+        shown(customDuration().popover)) {
         return;
     }
     if (previousFrontmostApp) {

@@ -1,75 +1,94 @@
 // The custom-duration popover under the status item: a session for a number
-// of hours and minutes, or until a time of day. It opens with what it held
-// when it last closed, even across restarts.
+// of hours and minutes, or until a time of day.
 
-#include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/durations/CustomDurationPopover.h"
+
+#include <memory>
+
 #include "app/PreferenceKeys.h"
+#include "interface/InterfaceBuilder.h"
 #include "interface/effects/KorvVisuals.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/StatusBarButton.h"
 
 namespace ui = platform::ui;
 
-void AppDelegate::updateOtherTimeWindow(platform::Object*) {
-    DebugScope scope(*this, "updateOtherTimeWindow");
-    if (defaults && otherTime_TimePicker && untilTimeClock) {
-        const platform::Value stored = defaults->object(PrefKey::OtherTimeClockLastSelection);
-        platform::Date time;
-        if (const auto date = stored.asDate()) {
-            time = *date;
-        } else {
-            const platform::Date now = platform_.clock->now();
-            const auto parts = platform_.calendar->components(now);
-            time = platform_.calendar->todayAt(parts.hour, parts.minute, now);
-        }
-        otherTime_TimePicker->setDateValue(time);
-        untilTimeClock->setDateValue(time);
+CustomDurationPopover::CustomDurationPopover(platform::Platform& platform, const InterfaceBuilder& b)
+    : popover(std::make_shared<ui::Popover>(*platform.application)),
+      controller(std::make_shared<ui::ViewController>()),
+      view(std::make_shared<ui::View>()),
+      typeSelector(std::make_shared<ui::SegmentedControl>(2)),
+      hours(std::make_shared<ui::TextField>()),
+      minutes(std::make_shared<ui::TextField>()),
+      timePicker(std::make_shared<ui::DatePicker>()),
+      clock(std::make_shared<ui::DatePicker>()),
+      shownPart(std::make_shared<ui::View>()),
+      forPart(std::make_shared<ui::View>()),
+      untilPart(std::make_shared<ui::View>()),
+      startButton(ui::Button::push(b.text("other_time_start"))),
+      platform_(platform) {
+    typeSelector->setLabel(b.text("other_time_type_duration"), 0);
+    typeSelector->setLabel(b.text("other_time_type_until"), 1);
+    typeSelector->setSelectedSegment(0);
+    view->addSubview(typeSelector);
+    popover->setContentViewController(controller);
+    forPart->addSubview(hours);
+    forPart->addSubview(minutes);
+    for (const auto& picker : {timePicker, clock}) {
+        untilPart->addSubview(picker);
+        picker->setAction([this](platform::Object* sender) { keepTimesEqual(sender); }, "untilTimeChanged:");
     }
-    if (defaults && otherTimeH && defaults->contains(PrefKey::CustomSingleUseHours)) {
-        otherTimeH->setStringValue(defaults->stringForKey(PrefKey::CustomSingleUseHours));
+    view->addSubview(shownPart);
+    view->addSubview(startButton);
+}
+
+void CustomDurationPopover::show(platform::UserDefaults& store, const platform::Ref<ui::View>& under) {
+    const platform::Value stored = store.object(PrefKey::OtherTimeClockLastSelection);
+    platform::Date time;
+    if (const auto date = stored.asDate()) {
+        time = *date;
+    } else {
+        const platform::Date now = platform_.clock->now();
+        const auto parts = platform_.calendar->components(now);
+        time = platform_.calendar->todayAt(parts.hour, parts.minute, now);
     }
-    if (defaults && otherTimeM && defaults->contains(PrefKey::CustomSingleUseMinutes)) {
-        otherTimeM->setStringValue(defaults->stringForKey(PrefKey::CustomSingleUseMinutes));
+    timePicker->setDateValue(time);
+    clock->setDateValue(time);
+    if (store.contains(PrefKey::CustomSingleUseHours)) {
+        hours->setStringValue(store.stringForKey(PrefKey::CustomSingleUseHours));
+    }
+    if (store.contains(PrefKey::CustomSingleUseMinutes)) {
+        minutes->setStringValue(store.stringForKey(PrefKey::CustomSingleUseMinutes));
     }
 
-    if (otherTimePopover && statusItem && statusItem->button()) {
-        const auto& button = statusItem->button();
-        otherTimePopover->show(button->bounds(), button, ui::RectEdge::MinY);
+    if (under) {
+        popover->show(under->bounds(), under, ui::RectEdge::MinY);
     }
 
-    if (!otherTime_ParentView) {
-        return;
-    }
     const ui::View* shown = nullptr;
-    for (const auto& subview : otherTime_ParentView->subviews()) {
-        if (subview == otherTime_ForView || subview == otherTime_UntilView) {
+    for (const auto& subview : shownPart->subviews()) {
+        if (subview == forPart || subview == untilPart) {
             shown = subview.get();
             break;
         }
     }
-    const bool until = otherTime_TypeSelector && otherTime_TypeSelector->selectedSegment() != 0;
-    const auto& wanted = until ? otherTime_UntilView : otherTime_ForView;
+    const auto& wanted = typeSelector->selectedSegment() != 0 ? untilPart : forPart;
     if (shown != nullptr) {
         if (shown != wanted.get()) {
-            KorvVisuals::replaceSubviewWithFadeInEffect(platform_.application->animations(), otherTime_ParentView, shown,
-                                                        wanted);
+            KorvVisuals::replaceSubviewWithFadeInEffect(platform_.application->animations(), shownPart, shown, wanted);
         }
-    } else if (otherTime_ForView) {
-        otherTime_ParentView->addSubview(otherTime_ForView);
+    } else {
+        shownPart->addSubview(forPart);
     }
 }
 
-void AppDelegate::untilTimeChanged(platform::Object* sender) {
-    if (!otherTime_TimePicker || !untilTimeClock) {
-        return;
-    }
-    if (sender == untilTimeClock.get()) {
-        otherTime_TimePicker->setDateValue(untilTimeClock->dateValue());
+void CustomDurationPopover::keepTimesEqual(platform::Object* sender) {
+    if (sender == clock.get()) {
+        timePicker->setDateValue(clock->dateValue());
     } else {
-        untilTimeClock->setDateValue(otherTime_TimePicker->dateValue());
+        clock->setDateValue(timePicker->dateValue());
     }
 }

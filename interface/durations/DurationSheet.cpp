@@ -1,15 +1,21 @@
-// The custom-duration sheet of the preferences window: the stored custom
-// duration of the default-duration pop-up or of the start-session hotkey,
-// whichever opened it; at least one minute.
+// The custom-duration sheet of the preferences window.
 
-#include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/durations/DurationSheet.h"
+
+#include <cstdint>
+#include <memory>
+
 #include "app/PreferenceKeys.h"
-#include "app/SessionStartCode.h"
+#include "interface/InterfaceBuilder.h"
 #include "interface/alerts/KorvAlert.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+
+namespace ui = platform::ui;
+using platform::graphics::Rect;
 
 namespace {
 
@@ -28,57 +34,35 @@ bool shorterThanAMinute(int64_t hours, int64_t minutes) {
 }
 }  // namespace
 
-void AppDelegate::editDefaultDuration(platform::Object* sender) {
-    DebugScope scope(*this, "editDefaultDuration");
-    if (!defaults || !pGen_DD_hrs || !pGen_DD_mins) {
-        return;
-    }
-    // The sheet edits the duration of the pop-up that opened it, wherever
-    // that pop-up is shown; saving writes the same keys.
-    durationSheetForHotkey =
-        sender != nullptr && (sender == hotK_StartSessDur.get() || sender == hotK_SessDur_Edit.get());
-    const bool hotkey = durationSheetForHotkey;
-    const int64_t hours = defaults->integerForKey(hotkey ? PrefKey::CustomHotkeyHours : PrefKey::CustomDefaultHours);
-    const int64_t minutes =
-        defaults->integerForKey(hotkey ? PrefKey::CustomHotkeyMinutes : PrefKey::CustomDefaultMinutes);
-    pGen_DD_hrs->setStringValue(platform::format("%li", {hours}));
-    pGen_DD_mins->setStringValue(platform::format("%li", {minutes}));
-    endAnySheet(this);
-    if (prefsWindow && pGen_DD_Other) {
-        // Nothing is done when the sheet ends: the OK button saved already.
-        prefsWindow->beginSheet(pGen_DD_Other);
+DurationSheet::DurationSheet(platform::Platform& platform, const InterfaceBuilder& b)
+    : sheet(std::make_shared<ui::Window>(*platform.application, Rect{0, 0, 260, 110}, ui::WindowStyle::Titled)),
+      hours(std::make_shared<ui::TextField>()),
+      minutes(std::make_shared<ui::TextField>()),
+      okButton(ui::Button::push(b.text("alert_ok_button_title"))),
+      platform_(platform) {
+    for (const platform::Ref<ui::View>& view : {platform::Ref<ui::View>(hours), platform::Ref<ui::View>(minutes),
+                                                platform::Ref<ui::View>(okButton)}) {
+        sheet->contentView()->addSubview(view);
     }
 }
 
-void AppDelegate::saveDefaultDuration(platform::Object*) {
-    DebugScope scope(*this, "saveDefaultDuration");
-    endAnySheet(this);
-    if (!defaults || !pGen_DD_hrs || !pGen_DD_mins) {
-        return;
-    }
+void DurationSheet::fill(platform::UserDefaults& defaults, bool hotkey) {
+    forHotkey = hotkey;
+    const int64_t storedHours = defaults.integerForKey(hotkey ? PrefKey::CustomHotkeyHours : PrefKey::CustomDefaultHours);
+    const int64_t storedMinutes =
+        defaults.integerForKey(hotkey ? PrefKey::CustomHotkeyMinutes : PrefKey::CustomDefaultMinutes);
+    hours->setStringValue(platform::format("%li", {storedHours}));
+    minutes->setStringValue(platform::format("%li", {storedMinutes}));
+}
+
+void DurationSheet::store(platform::UserDefaults& defaults) {
     // The numbers count, not the texts: "00" or an empty field are no minute either.
-    if (shorterThanAMinute(pGen_DD_hrs->integerValue(), pGen_DD_mins->integerValue())) {
-        pGen_DD_mins->setStringValue("1");
-        pGen_DD_hrs->setStringValue("0");
+    if (shorterThanAMinute(hours->integerValue(), minutes->integerValue())) {
+        minutes->setStringValue("1");
+        hours->setStringValue("0");
         KorvAlert::displayAlert(platform_, platform_.strings->localized("alert_dd_less_one_min_title"),
                                 platform_.strings->localized("alert_dd_less_one_min_body"));
     }
-
-    defaults->setString(durationSheetForHotkey ? PrefKey::CustomHotkeyHours : PrefKey::CustomDefaultHours,
-                        pGen_DD_hrs->stringValue());
-    defaults->setString(durationSheetForHotkey ? PrefKey::CustomHotkeyMinutes : PrefKey::CustomDefaultMinutes,
-                        pGen_DD_mins->stringValue());
-
-    if (pGen_DD_Edit && pGen_DefaultDuration && pGen_DefaultDuration->selectedTag() != SessionStartCustomDefault) {
-        pGen_DD_Edit->setHidden(true);
-    }
-    if (hotK_SessDur_Edit && hotK_StartSessDur && hotK_StartSessDur->selectedTag() != SessionStartCustomDefault) {
-        hotK_SessDur_Edit->setHidden(true);
-    }
-
-    if (defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 ||
-        defaults->integerForKey(PrefKey::CustomDefaultMinutes) != 0) {
-        retitleCustomDefaultDurationItem();
-    }
-    endAnySheet(this);
+    defaults.setString(forHotkey ? PrefKey::CustomHotkeyHours : PrefKey::CustomDefaultHours, hours->stringValue());
+    defaults.setString(forHotkey ? PrefKey::CustomHotkeyMinutes : PrefKey::CustomDefaultMinutes, minutes->stringValue());
 }

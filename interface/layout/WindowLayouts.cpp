@@ -36,13 +36,10 @@ void fitPopover(const Ref<ui::Popover>& popover, const Ref<ui::View>& view, cons
 }
 
 void layOutWelcome(AppDelegate& app, const layout::Measurer& measurer) {
-    if (!app.welcomeWindow || !app.welcomeParentView) {
-        return;
-    }
+    const WelcomeWindow& welcome = app.welcome();
     const double inner = kWelcomeWidth - 2 * Box::kMargin;
     double pageHeight = 0.0;
-    for (const auto& page : {app.welcomeView01, app.welcomeView02, app.welcomeView03, app.welcomeView04,
-                             app.welcomeView05}) {
+    for (const auto& page : welcome.pages) {
         // Each page: its title, its text and, from page two on, its illustration.
         auto column = Box::column().padding(Box::kMargin, Box::kMargin, 0, Box::kMargin).minWidth(kWelcomeWidth);
         const auto subviews = page->subviews();
@@ -55,27 +52,24 @@ void layOutWelcome(AppDelegate& app, const layout::Measurer& measurer) {
         }
         pageHeight = std::max(pageHeight, column.layOut(*page, measurer).height);
     }
-    for (const auto& page : {app.welcomeView01, app.welcomeView02, app.welcomeView03, app.welcomeView04,
-                             app.welcomeView05}) {
+    for (const auto& page : welcome.pages) {
         page->setFrameSize({kWelcomeWidth, pageHeight});
     }
-    fitWindow(app.welcomeWindow,
+    fitWindow(welcome.window,
               Box::column()
-                  .add(app.welcomeParentView, kWelcomeWidth, pageHeight)
+                  .add(welcome.pageHolder, kWelcomeWidth, pageHeight)
                   .add(Box::row()
-                           .add(app.welcomeWindow_ShowWin)
+                           .add(welcome.dontShowAgain)
                            .spacer()
-                           .add(app.welcomePrevious)
-                           .addFitting(app.welcomeNext, {app.localizedText("ww_bttn_next"),
-                                                         app.localizedText("ww_bttn_end")})
+                           .add(welcome.previous)
+                           .addFitting(welcome.next,
+                                       {app.localizedText("ww_bttn_next"), app.localizedText("ww_bttn_end")})
                            .padding(Box::kMargin)),
               measurer);
 }
 
 void layOutAbout(AppDelegate& app, const layout::Measurer& measurer) {
-    if (!app.aboutWindow) {
-        return;
-    }
+    const AboutWindow& about = app.about();
     const double inner = kAboutWidth - 2 * Box::kMargin;
     auto links = Box::column(6).align(layout::Align::Center)
                      .add(Box::row()
@@ -92,103 +86,83 @@ void layOutAbout(AppDelegate& app, const layout::Measurer& measurer) {
                                               "supportKorvaneDev:")));
     auto column = Box::column().padding(Box::kMargin).align(layout::Align::Center).minWidth(kAboutWidth);
     // The version lines beside the application's icon, which heads them.
-    const double iconWidth = app.aw_AppIcon ? app.aw_AppIcon->frame().width + Box::kRowSpacing : 0.0;
+    const double iconWidth = about.appIcon->frame().width + Box::kRowSpacing;
     const double lines = inner - iconWidth;
     column.add(Box::row()
-                   .add(app.aw_AppIcon, app.aw_AppIcon ? app.aw_AppIcon->frame().width : 0.0,
-                        app.aw_AppIcon ? app.aw_AppIcon->frame().height : 0.0)
-                   .add(Box::column().add(app.aw_Info_Version, lines).add(app.aw_Info_Owner, lines).add(app.aboutHowLong, lines)));
-    if (app.buyMeCoffee) {
-        app.buyMeCoffee->accessibilityLabel = app.localizedText("about_bttn_tip");
-    }
-    column.add(Box::row().add(app.aw_ShowCredits).add(app.buyMeCoffee, 110, 36));
+                   .add(about.appIcon, about.appIcon->frame().width, about.appIcon->frame().height)
+                   .add(Box::column().add(about.versionLine, lines).add(about.ownerLine, lines).add(app.aboutHowLong, lines)));
+    about.tipButton->accessibilityLabel = app.localizedText("about_bttn_tip");
+    column.add(Box::row().add(about.creditsButton).add(about.tipButton, 110, 36));
     column.add(std::move(links));
     if (app.debugModeToggle) {
         column.add(app.debugModeToggle);
     }
-    fitWindow(app.aboutWindow, column, measurer);
+    fitWindow(about.window, column, measurer);
 
-    if (app.creditsWindow && app.creditsWindow->contentView()) {
+    if (about.credits->contentView()) {
         auto credits = Box::column().padding(Box::kMargin).align(layout::Align::End);
-        for (const auto& view : app.creditsWindow->contentView()->subviews()) {
+        for (const auto& view : about.credits->contentView()->subviews()) {
             if (dynamic_cast<ui::TextField*>(view.get()) != nullptr) {
                 credits.add(view, inner);
             } else {
                 credits.add(view);
             }
         }
-        fitWindow(app.creditsWindow, credits, measurer);
+        fitWindow(about.credits, credits, measurer);
     }
 }
 
 void layOutSheets(AppDelegate& app, const layout::Measurer& measurer) {
-    if (app.pGen_DD_Other && app.pGen_DD_hrs && app.pGen_DD_mins) {
-        Ref<ui::View> ok;
-        for (const auto& view : app.pGen_DD_Other->contentView()->subviews()) {
-            if (dynamic_cast<ui::Button*>(view.get()) != nullptr) {
-                ok = view;
-            }
-        }
-        app.pGen_DD_hrs->setFrameSize({60, 0});
-        app.pGen_DD_mins->setFrameSize({60, 0});
-        fitWindow(app.pGen_DD_Other,
-                  Box::column()
-                      .padding(Box::kMargin)
-                      .add(Box::row()
-                               .add(layout::captioned(app, "other_time_hours_caption", app.pGen_DD_hrs))
-                               .gap(Box::kMargin)
-                               .add(layout::captioned(app, "other_time_minutes_caption", app.pGen_DD_mins)))
-                      .add(Box::row().spacer().add(ok)),
-                  measurer);
-    }
-    if (app.pAppr_CustIconWindow) {
-        fitWindow(app.pAppr_CustIconWindow,
-                  Box::column()
-                      .padding(Box::kMargin)
-                      .add(Box::row(40)
-                               .add(Box::column(4).align(layout::Align::Center)
-                                        .add(layout::caption(app, "cust_img_inactive_caption"))
-                                        .add(app.pAppr_CustImageInactive, 90, 90))
-                               .add(Box::column(4).align(layout::Align::Center)
-                                        .add(layout::caption(app, "cust_img_active_caption"))
-                                        .add(app.pAppr_CustImageActive, 90, 90)))
-                      .add(Box::row().spacer().add(app.pAppr_CustImageCancel).add(app.pAppr_CustImageSave)),
-                  measurer);
-        app.pAppr_CustImageInactive->accessibilityLabel = app.localizedText("cust_img_inactive_caption");
-        app.pAppr_CustImageActive->accessibilityLabel = app.localizedText("cust_img_active_caption");
-    }
+    const DurationSheet& duration = app.durationSheet();
+    duration.hours->setFrameSize({60, 0});
+    duration.minutes->setFrameSize({60, 0});
+    fitWindow(duration.sheet,
+              Box::column()
+                  .padding(Box::kMargin)
+                  .add(Box::row()
+                           .add(layout::captioned(app, "other_time_hours_caption", duration.hours))
+                           .gap(Box::kMargin)
+                           .add(layout::captioned(app, "other_time_minutes_caption", duration.minutes)))
+                  .add(Box::row().spacer().add(duration.okButton)),
+              measurer);
+    const CustomImageSheet& images = app.customImageSheet();
+    fitWindow(images.sheet,
+              Box::column()
+                  .padding(Box::kMargin)
+                  .add(Box::row(40)
+                           .add(Box::column(4).align(layout::Align::Center)
+                                    .add(layout::caption(app, "cust_img_inactive_caption"))
+                                    .add(images.inactiveWell, 90, 90))
+                           .add(Box::column(4).align(layout::Align::Center)
+                                    .add(layout::caption(app, "cust_img_active_caption"))
+                                    .add(images.activeWell, 90, 90)))
+                  .add(Box::row().spacer().add(images.cancelButton).add(images.saveButton)),
+              measurer);
+    images.inactiveWell->accessibilityLabel = app.localizedText("cust_img_inactive_caption");
+    images.activeWell->accessibilityLabel = app.localizedText("cust_img_active_caption");
 }
 
 void layOutPopovers(AppDelegate& app, const layout::Measurer& measurer) {
-    if (app.otherTimeView && app.otherTime_ForView && app.otherTime_UntilView) {
-        app.otherTimeH->setFrameSize({60, 0});
-        app.otherTimeM->setFrameSize({60, 0});
-        const auto forSize = Box::row()
-                                 .add(layout::captioned(app, "other_time_hours_caption", app.otherTimeH))
-                                 .add(layout::captioned(app, "other_time_minutes_caption", app.otherTimeM))
-                                 .layOut(*app.otherTime_ForView, measurer);
-        auto until = Box::row()
-                         .add(layout::captioned(app, "other_time_clock_caption", app.otherTime_TimePicker))
-                         .add(app.untilTimeClock);
-        app.untilTimeClock->accessibilityLabel = app.otherTime_TimePicker->accessibilityLabel;
-        const auto untilSize = until.layOut(*app.otherTime_UntilView, measurer);
-        const double width = std::max(forSize.width, untilSize.width);
-        const double height = std::max(forSize.height, untilSize.height);
-        Ref<ui::View> start;
-        for (const auto& view : app.otherTimeView->subviews()) {
-            if (dynamic_cast<ui::Button*>(view.get()) != nullptr) {
-                start = view;
-            }
-        }
-        app.otherTime_TypeSelector->accessibilityLabel = app.localizedText("other_time_type_label");
-        fitPopover(app.otherTimePopover, app.otherTimeView,
-                   Box::column()
-                       .padding(12)
-                       .add(Box::row().spacer().add(app.otherTime_TypeSelector).spacer())
-                       .add(app.otherTime_ParentView, width, height)
-                       .add(Box::row().spacer().add(start)),
-                   measurer);
-    }
+    const CustomDurationPopover& custom = app.customDuration();
+    custom.hours->setFrameSize({60, 0});
+    custom.minutes->setFrameSize({60, 0});
+    const auto forSize = Box::row()
+                             .add(layout::captioned(app, "other_time_hours_caption", custom.hours))
+                             .add(layout::captioned(app, "other_time_minutes_caption", custom.minutes))
+                             .layOut(*custom.forPart, measurer);
+    auto until = Box::row().add(layout::captioned(app, "other_time_clock_caption", custom.timePicker)).add(custom.clock);
+    custom.clock->accessibilityLabel = custom.timePicker->accessibilityLabel;
+    const auto untilSize = until.layOut(*custom.untilPart, measurer);
+    const double width = std::max(forSize.width, untilSize.width);
+    const double height = std::max(forSize.height, untilSize.height);
+    custom.typeSelector->accessibilityLabel = app.localizedText("other_time_type_label");
+    fitPopover(custom.popover, custom.view,
+               Box::column()
+                   .padding(12)
+                   .add(Box::row().spacer().add(custom.typeSelector).spacer())
+                   .add(custom.shownPart, width, height)
+                   .add(Box::row().spacer().add(custom.startButton)),
+               measurer);
     if (app.runningAppView && app.runningAppTable) {
         app.dontShowHelperApps->setTitle(app.localizedText("apps_hide_helpers"));
         app.sessionAppPickSearch->setFrameSize({200, 0});

@@ -39,9 +39,9 @@ void AppDelegate::updateStatusIcon(platform::Object* sender) {
     platform::Ref<platform::graphics::Image> activeImage;
     if (customStyle) {
         inactiveImage = KorvVisuals::scaleImageWithHeight(
-            pAppr_CustImageInactive ? pAppr_CustImageInactive->image() : nullptr, kCustomIconHeight, platform_.log.get());
+            customImageSheet().inactiveWell ? customImageSheet().inactiveWell->image() : nullptr, kCustomIconHeight, platform_.log.get());
         activeImage = KorvVisuals::scaleImageWithHeight(
-            pAppr_CustImageActive ? pAppr_CustImageActive->image() : nullptr, kCustomIconHeight, platform_.log.get());
+            customImageSheet().activeWell ? customImageSheet().activeWell->image() : nullptr, kCustomIconHeight, platform_.log.get());
         if (!inactiveImage || !activeImage) {
             platform_.log->write("Custom status icon image data is missing or corrupted, using default icon");
             pAppr_IconStyle->selectItemAtIndex(0);

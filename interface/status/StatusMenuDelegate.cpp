@@ -112,8 +112,8 @@ void AppDelegate::menuDidClose(ui::Menu& menu) {
     const auto showingAWindow = [this] {
         const auto visible = [](const platform::Ref<ui::Window>& window) { return window && window->isVisible(); };
         const auto shown = [](const platform::Ref<ui::Popover>& popover) { return popover && popover->isShown(); };
-        return visible(aboutWindow) || visible(prefsWindow) || visible(welcomeWindow) || shown(runningAppsPopover) ||
-               shown(otherTimePopover);
+        return visible(about().window) || visible(prefsWindow) || visible(welcome().window) || shown(runningAppsPopover) ||
+               shown(customDuration().popover);
     };
     if (!showingAWindow()) {
         platform_.runLoop->performAfterDelay(kReactivationDelay, [this] { reactivatePreviousFrontmostApp(); });

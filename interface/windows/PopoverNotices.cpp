@@ -125,7 +125,7 @@ void AppDelegate::popoverDidShow(const platform::Notification& notification) {
         KorvVisuals::fadeInView(platform_.application->animations(), popoverCloseView, *popoverCloseWindow,
                                 kCloseButtonFadeIn);
     }
-    if (is(popover, otherTimePopover)) {
+    if (is(popover, customDuration().popover)) {
         popover->window()->makeKeyWindow();
     }
 }
@@ -146,13 +146,13 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
         triggerEditor.setSheetControlsEnabled(true);
         reactiveTriggerConfig(this);
     }
-    if (is(popover, otherTimePopover) && defaults) {
-        if (otherTime_TimePicker) {
-            defaults->setObject(PrefKey::OtherTimeClockLastSelection, platform::Value(otherTime_TimePicker->dateValue()));
+    if (is(popover, customDuration().popover) && defaults) {
+        if (customDuration().timePicker) {
+            defaults->setObject(PrefKey::OtherTimeClockLastSelection, platform::Value(customDuration().timePicker->dateValue()));
         }
         // Kept as typed, even empty: the next opening shows them again.
-        defaults->setString(PrefKey::CustomSingleUseMinutes, otherTimeM ? otherTimeM->stringValue() : std::string());
-        defaults->setString(PrefKey::CustomSingleUseHours, otherTimeH ? otherTimeH->stringValue() : std::string());
+        defaults->setString(PrefKey::CustomSingleUseMinutes, customDuration().minutes ? customDuration().minutes->stringValue() : std::string());
+        defaults->setString(PrefKey::CustomSingleUseHours, customDuration().hours ? customDuration().hours->stringValue() : std::string());
     }
     if (is(popover, screenSaverExcPopover) && defaults && screenSaverExc_ArrayController) {
         defaults->setObject(PrefKey::ScreenSaverExceptions,
@@ -172,8 +172,8 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
         }
     }
 
-    if (!isShown(aboutWindow) && !isShown(prefsWindow) && !isShown(welcomeWindow) && !isShown(runningAppsPopover) &&
-        !isShown(otherTimePopover)) {
+    if (!isShown(about().window) && !isShown(prefsWindow) && !isShown(welcome().window) && !isShown(runningAppsPopover) &&
+        !isShown(customDuration().popover)) {
         platform_.runLoop->performAfterDelay(kReactivationDelay,
                                              whileAlive(*this, [](AppDelegate& app) { app.reactivatePreviousFrontmostApp(); }));
     }

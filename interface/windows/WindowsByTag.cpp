@@ -78,10 +78,10 @@ void AppDelegate::showAnyWindow(platform::Object* sender) {
             updateOtherTimeWindow(this);
             return;
         case ShowWindowAbout:
-            if (aboutWindow) {
+            if (about().window) {
                 fillAboutWindowText();
-                aboutWindow->makeKeyAndOrderFront();
-                aboutWindow->setLevel(ui::WindowLevel::Floating);
+                about().window->makeKeyAndOrderFront();
+                about().window->setLevel(ui::WindowLevel::Floating);
                 followShownHowLong();
                 KorvAlert::makeKorvaneFrontmost(*platform_.application);
             }
@@ -116,7 +116,7 @@ void AppDelegate::closeAnyWindow(platform::Object* sender) {
 void AppDelegate::endAnySheet(platform::Object* sender) {
     DebugScope scope(*this, "endAnySheet");
     endSheetsOf(prefsWindow);
-    endSheetsOf(aboutWindow);
+    endSheetsOf(about().window);
     if (sender == this) {
         return;
     }
@@ -132,13 +132,13 @@ void AppDelegate::quitKorvane(platform::Object* sender) { platform_.application-
 
 void AppDelegate::windowDidBecomeKey(const platform::Notification& notification) {
     const platform::Object* window = notification.object;
-    const bool ours = window != nullptr && (window == prefsWindow.get() || window == welcomeWindow.get() ||
-                                            window == aboutWindow.get());
+    const bool ours = window != nullptr && (window == prefsWindow.get() || window == welcome().window.get() ||
+                                            window == about().window.get());
     if (!ours || !platform_.application->systemVersion().isAtLeast(10, 15)) {
         return;
     }
     const auto visible = [](const Ref<ui::Window>& w) { return w && w->isVisible(); };
-    if (visible(prefsWindow) || visible(welcomeWindow) || visible(aboutWindow)) {
+    if (visible(prefsWindow) || visible(welcome().window) || visible(about().window)) {
         platform_.application->setActivationPolicy(ui::ActivationPolicy::Regular);
     }
 }

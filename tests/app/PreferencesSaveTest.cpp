@@ -99,15 +99,15 @@ TEST_F(AppFixture, ChoosingTheCustomDurationWithoutAFullCustomDurationOpensTheSh
     store("Custom Time Default Duration Minutes", 30);
     ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
     EXPECT_FALSE(app().pGen_DD_Edit->isHidden());
-    EXPECT_EQ(app().pGen_DD_Other->sheetParent(), app().prefsWindow.get());
-    EXPECT_EQ(app().pGen_DD_mins->stringValue(), "30") << "the default duration's own values";
+    EXPECT_EQ(app().durationSheet().sheet->sheetParent(), app().prefsWindow.get());
+    EXPECT_EQ(app().durationSheet().minutes->stringValue(), "30") << "the default duration's own values";
     app().endAnySheet(&app());
 
     store("Custom Time Default Duration Hours", 2);
     ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, 900));
     EXPECT_TRUE(app().pGen_DD_Edit->isHidden());
     ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
-    EXPECT_FALSE(app().pGen_DD_Other->isSheet());
+    EXPECT_FALSE(app().durationSheet().sheet->isSheet());
     EXPECT_EQ(app().pGen_DefaultDuration->titleOfSelectedItem(), "Other time: 2h 30m");
 }
 
@@ -115,8 +115,8 @@ TEST_F(AppFixture, ChoosingTheCustomHotkeyDurationOpensTheSheetUnlessBothPartsAr
     store("Custom Time Default Duration Minutes", 30);
     ASSERT_TRUE(user().chooseTag(*app().hotK_StartSessDur, -2));
     EXPECT_FALSE(app().hotK_SessDur_Edit->isHidden());
-    EXPECT_EQ(app().pGen_DD_Other->sheetParent(), app().prefsWindow.get());
-    EXPECT_EQ(app().pGen_DD_mins->stringValue(), "0") << "the hotkey's own values";
+    EXPECT_EQ(app().durationSheet().sheet->sheetParent(), app().prefsWindow.get());
+    EXPECT_EQ(app().durationSheet().minutes->stringValue(), "0") << "the hotkey's own values";
 }
 
 TEST_F(AppFixture, ABlockedSaveChangesNothing) {
@@ -131,7 +131,7 @@ TEST_F(AppFixture, ABlockedSaveChangesNothing) {
     EXPECT_EQ(platform::files::readFile(defaults().path(), 1 << 20), fileBefore);
     // No edit-button changes either.
     EXPECT_TRUE(app().pGen_DD_Edit->isHidden());
-    EXPECT_FALSE(app().pGen_DD_Other->isSheet());
+    EXPECT_FALSE(app().durationSheet().sheet->isSheet());
 }
 
 // --- Dependent controls -------------------------------------------------------------------------

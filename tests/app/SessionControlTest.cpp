@@ -277,8 +277,8 @@ TEST_F(SessionControl, IdleSamplingStartedMidSessionSharesTheCountdownsWakeUps) 
 TEST_F(SessionControl, PopoverWithNoTimeOnlyBeepsAfterEndingTheRunningSession) {
     start(SessionStartIndefinite);
     advance(0.2);  // past the start sound's debounce
-    app().otherTimeH->setStringValue("0");
-    app().otherTimeM->setStringValue("0");
+    app().customDuration().hours->setStringValue("0");
+    app().customDuration().minutes->setStringValue("0");
     app().startOtherTimedSession(&app());
     EXPECT_FALSE(active());
     EXPECT_EQ(sim().application->beepCount(), 1u);
@@ -287,15 +287,15 @@ TEST_F(SessionControl, PopoverWithNoTimeOnlyBeepsAfterEndingTheRunningSession) {
 }
 
 TEST_F(SessionControl, PopoverStartsHoursAndMinutesOrUntilATime) {
-    app().otherTimeH->setStringValue("1");
-    app().otherTimeM->setStringValue("30");
+    app().customDuration().hours->setStringValue("1");
+    app().customDuration().minutes->setStringValue("30");
     app().startOtherTimedSession(&app());
     EXPECT_EQ(session().timeRemaining(), 5400);
 
     advance(0.2);
     setTime(1, 10, 0);
-    app().otherTime_TypeSelector->setSelectedSegment(1);
-    app().otherTime_TimePicker->setDateValue(platform::Date{1704067200.0 + 9 * 3600.0});  // 09:00, passed today
+    app().customDuration().typeSelector->setSelectedSegment(1);
+    app().customDuration().timePicker->setDateValue(platform::Date{1704067200.0 + 9 * 3600.0});  // 09:00, passed today
     app().startOtherTimedSession(&app());
     ASSERT_TRUE(active());
     EXPECT_TRUE(session().isClockBased());

@@ -187,9 +187,9 @@ TEST_F(SessionReactions, QuitApplicationBecomesTheLastToQuit) {
 // --- Observed checkboxes --------------------------------------------------------------------------------
 
 TEST_F(SessionReactions, WelcomeCheckboxIsStoredInvertedAtOnce) {
-    setChecked(app().welcomeWindow_ShowWin, false);
+    setChecked(app().welcome().dontShowAgain, false);
     EXPECT_EQ(stored("Show Welcome Window"), platform::Value(int64_t{1}));
-    setChecked(app().welcomeWindow_ShowWin, true);
+    setChecked(app().welcome().dontShowAgain, true);
     EXPECT_EQ(stored("Show Welcome Window"), platform::Value(int64_t{0}));
 }
 

@@ -218,13 +218,13 @@ TEST_F(SystemObservers, ScreenSaverFlagFollowsStartAndStop) {
 
 TEST_F(SystemObservers, AppearanceChangeRedrawsTheVisibleWelcomePicturesASecondLater) {
     using platform::ui::Appearance;
-    const auto& picture = *app().welcomeMenuBarExample;
-    app().welcomeWindow->orderOut();
+    const auto& picture = *app().welcome().menuBarPicture;
+    app().welcome().window->orderOut();
     sim().application->setSystemAppearance(Appearance::Dark);
     advance(2);
     EXPECT_EQ(picture.image(), nullptr);
 
-    app().welcomeWindow->orderFront();
+    app().welcome().window->orderFront();
     sim().application->setSystemAppearance(Appearance::Light);
     advance(1.1);
     EXPECT_EQ(picture.image(), StatusIconKit::imageOfKorvMenuLight());

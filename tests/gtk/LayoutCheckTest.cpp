@@ -111,9 +111,9 @@ public:
         store("Show Welcome Window", 1);
         app().showWelcomeWindowAtLaunch();
         for (int turn = 1; turn < page; ++turn) {
-            clickOn(*app().welcomeNext);
+            clickOn(*app().welcome().next);
         }
-        return windowContent(*app().welcomeWindow);
+        return windowContent(*app().welcome().window);
     }
 
     // A popover of the panel's icon closes as soon as the virtual display moves
@@ -184,27 +184,27 @@ std::vector<Row> rows() {
     }
     rows.push_back({"about", [](LayoutCheck& c) {
                         c.byTag(-20);
-                        return c.windowContent(*c.app().aboutWindow);
+                        return c.windowContent(*c.app().about().window);
                     }});
     rows.push_back({"about-credits", [](LayoutCheck& c) {
                         c.byTag(-20);
-                        c.clickOn(*c.app().aw_ShowCredits);
-                        return c.windowContent(*c.app().creditsWindow);
+                        c.clickOn(*c.app().about().creditsButton);
+                        return c.windowContent(*c.app().about().credits);
                     }});
     rows.push_back({"duration-sheet", [](LayoutCheck& c) {
                         c.pane("0General");
                         // The edit button shows with the custom duration chosen.
                         c.user().chooseTag(*c.app().pGen_DefaultDuration, -2);
                         c.clickOn(*c.app().pGen_DD_Edit);
-                        return c.windowContent(*c.app().pGen_DD_Other);
+                        return c.windowContent(*c.app().durationSheet().sheet);
                     }});
     rows.push_back({"custom-images-sheet", [](LayoutCheck& c) {
                         c.pane("6Appearance");
                         c.app().beginCustomImageSheet();
-                        return c.windowContent(*c.app().pAppr_CustIconWindow);
+                        return c.windowContent(*c.app().customImageSheet().sheet);
                     }});
     rows.push_back({"other-time-popover", [](LayoutCheck& c) {
-                        return c.popoverByTag(-2, c.app().otherTimePopover);
+                        return c.popoverByTag(-2, c.app().customDuration().popover);
                     }});
     rows.push_back({"running-apps-popover", [](LayoutCheck& c) {
                         return c.popoverByTag(-3, c.app().runningAppsPopover);

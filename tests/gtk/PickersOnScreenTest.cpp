@@ -279,17 +279,17 @@ class UntilOnScreen : public PickersOnScreen, public ::testing::WithParamInterfa
 
 TEST_P(UntilOnScreen, ATypedEndTimeIsTakenByTheStartWhateverFollowsTheTyping) {
     const bool tabFirst = GetParam();
-    keepOpen(app().otherTimePopover);
+    keepOpen(app().customDuration().popover);
     ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, -2));
-    ASSERT_TRUE(pumpUntil([&] { return app().otherTimePopover->isShown(); }));
-    ASSERT_TRUE(clickSegment(*app().otherTime_TypeSelector, 1));
-    GtkWidget* endAt = shownWidget(*app().otherTime_TimePicker);
-    GtkWidget* twin = shownWidget(*app().untilTimeClock);
+    ASSERT_TRUE(pumpUntil([&] { return app().customDuration().popover->isShown(); }));
+    ASSERT_TRUE(clickSegment(*app().customDuration().typeSelector, 1));
+    GtkWidget* endAt = shownWidget(*app().customDuration().timePicker);
+    GtkWidget* twin = shownWidget(*app().customDuration().clock);
     ASSERT_NE(endAt, nullptr);
     ASSERT_NE(twin, nullptr);
 
     // Three minutes after the time the pickers open with, as the entry shows times.
-    const double wanted = app().otherTime_TimePicker->dateValue().seconds + 180;
+    const double wanted = app().customDuration().timePicker->dateValue().seconds + 180;
     GDateTime* local = g_date_time_new_from_unix_local(static_cast<gint64>(wanted));
     gchar* text = g_date_time_format(local, "%H:%M");
     const std::string typed = text;
@@ -309,7 +309,7 @@ TEST_P(UntilOnScreen, ATypedEndTimeIsTakenByTheStartWhateverFollowsTheTyping) {
         GtkDesktop::shared()->pressKey(GDK_KEY_Tab, at);
         settle();
     }
-    const auto start = buttonSending(*app().otherTimeView, "startOtherTimedSession:");
+    const auto start = buttonSending(*app().customDuration().view, "startOtherTimedSession:");
     ASSERT_TRUE(start);
     ASSERT_TRUE(clickOn(*start));
     ASSERT_TRUE(pumpUntil([&] { return app().korvSession->isActive(); }));
@@ -328,10 +328,10 @@ TEST_F(PickersOnScreen, TheDefaultDurationPopUpShowsASavedCustomDurationWhole) {
     shownWindow(*app().prefsWindow);
     user().clickToolbarItem(*app().prefsToolbar, "0General");
     ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
-    ASSERT_TRUE(pumpUntil([&] { return app().pGen_DD_Other->isVisible(); }));
-    user().type(*app().pGen_DD_hrs, "12");
-    user().type(*app().pGen_DD_mins, "30");
-    const auto ok = buttonSending(*app().pGen_DD_Other->contentView(), "saveDefaultDuration:");
+    ASSERT_TRUE(pumpUntil([&] { return app().durationSheet().sheet->isVisible(); }));
+    user().type(*app().durationSheet().hours, "12");
+    user().type(*app().durationSheet().minutes, "30");
+    const auto ok = buttonSending(*app().durationSheet().sheet->contentView(), "saveDefaultDuration:");
     ASSERT_TRUE(ok);
     ASSERT_TRUE(clickOn(*ok));
     GtkWidget* popUp = shownWidget(*app().pGen_DefaultDuration);

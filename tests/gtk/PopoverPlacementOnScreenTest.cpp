@@ -38,7 +38,7 @@ protected:
         presenters().setStatusItemClickPoint([this] { return panel->reportedClickPoint(); });
         ASSERT_TRUE(pumpUntil([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
         // A person looks at it while the virtual display moves the focus.
-        app().otherTimePopover->setBehavior(ui::PopoverBehavior::ApplicationDefined);
+        app().customDuration().popover->setBehavior(ui::PopoverBehavior::ApplicationDefined);
     }
     void TearDown() override {
         presenters().setStatusItemClickPoint(nullptr);
@@ -86,8 +86,8 @@ TEST_F(PopoverPlacementOnScreen, TheCustomDurationPopoverOpensBelowTheReportedCl
         SCOPED_TRACE(c.where);
         ASSERT_TRUE(clickItemAt(c.x, c.y));
         ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, -2));
-        ASSERT_TRUE(pumpUntil([&] { return app().otherTimePopover->isShown(); }));
-        GtkWindow* window = shownWindow(*app().otherTimePopover->window());
+        ASSERT_TRUE(pumpUntil([&] { return app().customDuration().popover->isShown(); }));
+        GtkWindow* window = shownWindow(*app().customDuration().popover->window());
         ASSERT_NE(window, nullptr);
         settle();
         GdkRectangle shown{0, 0, 0, 0};
@@ -108,8 +108,8 @@ TEST_F(PopoverPlacementOnScreen, TheCustomDurationPopoverOpensBelowTheReportedCl
         if (c.x - shown.width / 2 >= screen.x && c.x + shown.width / 2 <= screen.x + screen.width) {
             EXPECT_NEAR(shown.x + shown.width / 2, c.x, 2);
         }
-        app().otherTimePopover->close();
-        ASSERT_TRUE(pumpUntil([&] { return presenters().gtkWindowOf(*app().otherTimePopover->window()) == nullptr; }));
+        app().customDuration().popover->close();
+        ASSERT_TRUE(pumpUntil([&] { return presenters().gtkWindowOf(*app().customDuration().popover->window()) == nullptr; }));
     }
 }
 

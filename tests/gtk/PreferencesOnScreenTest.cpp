@@ -202,19 +202,19 @@ TEST_F(PreferencesOnScreen, TheAboutWindowShowsTheIconBesideItsVersionLines) {
     auto sender = platform::ui::Button::push("");
     sender->setTag(-20);
     app().showAnyWindow(sender.get());
-    ASSERT_TRUE(onScreen(*app().aboutWindow));
-    ASSERT_TRUE(app().aw_AppIcon);
+    ASSERT_TRUE(onScreen(*app().about().window));
+    ASSERT_TRUE(app().about().appIcon);
     ASSERT_TRUE(pumpUntil([&] {
-        GtkWidget* shown = presenters().widgetOf(*app().aw_AppIcon);
+        GtkWidget* shown = presenters().widgetOf(*app().about().appIcon);
         return shown != nullptr && gtk_widget_get_mapped(shown);
     }));
     settle();
-    GtkWindow* window = presenters().gtkWindowOf(*app().aboutWindow);
+    GtkWindow* window = presenters().gtkWindowOf(*app().about().window);
     GtkDesktop::screenshot(window, "about-window");
-    GtkWidget* icon = presenters().widgetOf(*app().aw_AppIcon);
+    GtkWidget* icon = presenters().widgetOf(*app().about().appIcon);
     const GdkRectangle iconAt = shown::allocation(icon);
-    const GdkRectangle versionAt = shown::allocation(presenters().widgetOf(*app().aw_Info_Version));
-    const GdkRectangle creditsAt = shown::allocation(presenters().widgetOf(*app().aw_ShowCredits));
+    const GdkRectangle versionAt = shown::allocation(presenters().widgetOf(*app().about().versionLine));
+    const GdkRectangle creditsAt = shown::allocation(presenters().widgetOf(*app().about().creditsButton));
     EXPECT_LE(iconAt.x, 24) << "the icon starts the window's first row";
     EXPECT_LE(iconAt.y + iconAt.height, creditsAt.y) << "the icon stands above the buttons";
     EXPECT_GE(versionAt.x, iconAt.x + iconAt.width) << "the version lines stand beside the icon";
@@ -247,17 +247,17 @@ TEST_F(PreferencesOnScreen, ClosingAndHidingFollowTheModel) {
     app().prefsWindow->orderOut();
     EXPECT_TRUE(pumpUntil([&] { return presenters().gtkWindowOf(*app().prefsWindow) == nullptr; }));
 
-    app().welcomeWindow->makeKeyAndOrderFront();
-    ASSERT_TRUE(onScreen(*app().welcomeWindow));
+    app().welcome().window->makeKeyAndOrderFront();
+    ASSERT_TRUE(onScreen(*app().welcome().window));
     settle();
-    GtkDesktop::screenshot(presenters().gtkWindowOf(*app().welcomeWindow), "welcome");
+    GtkDesktop::screenshot(presenters().gtkWindowOf(*app().welcome().window), "welcome");
     // The window manager's close button: the model closes the window.
     GdkEvent* close = gdk_event_new(GDK_DELETE);
-    close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(presenters().gtkWindowOf(*app().welcomeWindow)))));
+    close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(presenters().gtkWindowOf(*app().welcome().window)))));
     gtk_main_do_event(close);
     gdk_event_free(close);
-    EXPECT_TRUE(pumpUntil([&] { return !app().welcomeWindow->isVisible(); }));
-    EXPECT_TRUE(pumpUntil([&] { return presenters().gtkWindowOf(*app().welcomeWindow) == nullptr; }));
+    EXPECT_TRUE(pumpUntil([&] { return !app().welcome().window->isVisible(); }));
+    EXPECT_TRUE(pumpUntil([&] { return presenters().gtkWindowOf(*app().welcome().window) == nullptr; }));
 }
 
 TEST_F(PreferencesOnScreen, WindowsShowInTheTaskbarWhileTheApplicationDoes) {

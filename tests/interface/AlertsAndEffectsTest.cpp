@@ -146,11 +146,11 @@ TEST_F(Alerts, SmallInterfaceClasses) {
     EXPECT_TRUE(app().statusMenu->worksWhenModal());
 
     // The About window is dragged by its background.
-    auto* background = dynamic_cast<KorvView*>(app().aboutWindow->contentView().get());
+    auto* background = dynamic_cast<KorvView*>(app().about().window->contentView().get());
     ASSERT_NE(background, nullptr);
     EXPECT_TRUE(background->mouseDownCanMoveWindow());
     background->mouseDown(ui::Event::mouseDown(ui::MouseButton::Left));
-    EXPECT_EQ(app().aboutWindow->dragCount(), 1u);
+    EXPECT_EQ(app().about().window->dragCount(), 1u);
 }
 
 }  // namespace

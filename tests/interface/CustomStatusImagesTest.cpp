@@ -69,12 +69,12 @@ TEST_F(IconPicker, TheCustomItemShowsTheUsersPicturesOnlyWhenBothWellsHoldOne) {
     const auto custom = app().pAppr_IconStyle->menu()->itemWithTag(kCustomTag);
     const auto before = custom->image();
     const auto idle = square(16, {1, 0, 0, 1});
-    app().pAppr_CustImageInactive->setImage(idle);
+    app().customImageSheet().inactiveWell->setImage(idle);
     app().updateStatusIconPickerOn();
     EXPECT_EQ(custom->image(), before);
 
     const auto running = square(16, {0, 1, 0, 1});
-    app().pAppr_CustImageActive->setImage(running);
+    app().customImageSheet().activeWell->setImage(running);
     app().updateStatusIconPickerOn();
     EXPECT_EQ(custom->image(), idle);
     app().updateStatusIconPickerOff();
@@ -89,7 +89,7 @@ protected:
     void chooseCustomStyle() {
         app().prefsWindow->makeKeyAndOrderFront();
         ASSERT_TRUE(user().chooseTag(*app().pAppr_IconStyle, kCustomTag));
-        ASSERT_EQ(app().prefsWindow->attachedSheet(), app().pAppr_CustIconWindow);
+        ASSERT_EQ(app().prefsWindow->attachedSheet(), app().customImageSheet().sheet);
     }
     platform::ui::StatusBarButton& button() const { return *app().statusItem->button(); }
     int64_t selectedTag() const { return app().pAppr_IconStyle->selectedItem()->tag(); }
@@ -101,9 +101,9 @@ protected:
 
 TEST_F(CustomImages, SaveStoresBothPicturesAsPngAndTheStatusItemShowsThem) {
     chooseCustomStyle();
-    ASSERT_TRUE(user().dropImage(*app().pAppr_CustImageInactive, square(32, {1, 0, 0, 1})));
-    ASSERT_TRUE(user().dropImage(*app().pAppr_CustImageActive, square(32, {0, 0, 1, 1})));
-    ASSERT_TRUE(user().click(*app().pAppr_CustImageSave));
+    ASSERT_TRUE(user().dropImage(*app().customImageSheet().inactiveWell, square(32, {1, 0, 0, 1})));
+    ASSERT_TRUE(user().dropImage(*app().customImageSheet().activeWell, square(32, {0, 0, 1, 1})));
+    ASSERT_TRUE(user().click(*app().customImageSheet().saveButton));
 
     EXPECT_EQ(app().prefsWindow->attachedSheet(), nullptr);
     EXPECT_TRUE(user().alertsShown().empty());
@@ -117,9 +117,9 @@ TEST_F(CustomImages, SaveStoresBothPicturesAsPngAndTheStatusItemShowsThem) {
 TEST_F(CustomImages, SaveWithOneWellEmptyStoresTheOtherWarnsAndTakesTheFirstStyle) {
     store("CustomInactiveImage", pngOf(square(8, {1, 0, 0, 1})));
     chooseCustomStyle();
-    ASSERT_TRUE(user().dropImage(*app().pAppr_CustImageActive, square(32, {0, 0, 1, 1})));
+    ASSERT_TRUE(user().dropImage(*app().customImageSheet().activeWell, square(32, {0, 0, 1, 1})));
     user().answerNextAlert(AlertAnswer::pressing(0));
-    ASSERT_TRUE(user().click(*app().pAppr_CustImageSave));
+    ASSERT_TRUE(user().click(*app().customImageSheet().saveButton));
 
     EXPECT_EQ(stored("CustomActiveImage"), pngOf(square(32, {0, 0, 1, 1})));
     EXPECT_TRUE(stored("CustomInactiveImage").isNull());
@@ -131,20 +131,20 @@ TEST_F(CustomImages, CancelPutsTheStoredPicturesBackOrEmptiesTheWellsAndTakesThe
     store("CustomActiveImage", pngOf(square(20, {0, 0, 1, 1})));
     store("CustomInactiveImage", pngOf(square(10, {1, 0, 0, 1})));
     chooseCustomStyle();
-    ASSERT_TRUE(user().dropImage(*app().pAppr_CustImageActive, square(40, {0, 1, 0, 1})));
-    ASSERT_TRUE(user().click(*app().pAppr_CustImageCancel));
+    ASSERT_TRUE(user().dropImage(*app().customImageSheet().activeWell, square(40, {0, 1, 0, 1})));
+    ASSERT_TRUE(user().click(*app().customImageSheet().cancelButton));
     EXPECT_TRUE(user().alertsShown().empty());
-    ASSERT_TRUE(app().pAppr_CustImageActive->image());
-    EXPECT_DOUBLE_EQ(app().pAppr_CustImageActive->image()->size().width, 20.0);  // as stored, not scaled
-    EXPECT_DOUBLE_EQ(app().pAppr_CustImageInactive->image()->size().width, 10.0);
+    ASSERT_TRUE(app().customImageSheet().activeWell->image());
+    EXPECT_DOUBLE_EQ(app().customImageSheet().activeWell->image()->size().width, 20.0);  // as stored, not scaled
+    EXPECT_DOUBLE_EQ(app().customImageSheet().inactiveWell->image()->size().width, 10.0);
 
     defaults().removeObject("CustomActiveImage");
     defaults().removeObject("CustomInactiveImage");
     chooseCustomStyle();
     user().answerNextAlert(AlertAnswer::pressing(0));
-    ASSERT_TRUE(user().click(*app().pAppr_CustImageCancel));
-    EXPECT_EQ(app().pAppr_CustImageActive->image(), nullptr);
-    EXPECT_EQ(app().pAppr_CustImageInactive->image(), nullptr);
+    ASSERT_TRUE(user().click(*app().customImageSheet().cancelButton));
+    EXPECT_EQ(app().customImageSheet().activeWell->image(), nullptr);
+    EXPECT_EQ(app().customImageSheet().inactiveWell->image(), nullptr);
     EXPECT_EQ(lastAlertTitle(), sim().strings->localized("cust_img_not_found_title"));
     EXPECT_EQ(app().pAppr_IconStyle->indexOfSelectedItem(), 0);
 }
@@ -166,8 +166,8 @@ protected:
 TEST_F(StoredCustomImages, AreRestoredAtLaunchAndDrawnAsTheIcon) {
     launchWithCustomStyle(pngOf(square(32, {0, 0, 1, 1})), pngOf(square(64, {1, 0, 0, 1})));
     ASSERT_EQ(app().pAppr_IconStyle->selectedItem()->tag(), kCustomTag);
-    ASSERT_TRUE(app().pAppr_CustImageInactive->image());
-    EXPECT_DOUBLE_EQ(app().pAppr_CustImageInactive->image()->size().height, 16.0);
+    ASSERT_TRUE(app().customImageSheet().inactiveWell->image());
+    EXPECT_DOUBLE_EQ(app().customImageSheet().inactiveWell->image()->size().height, 16.0);
     const auto& icon = app().statusItem->button()->image();
     ASSERT_TRUE(icon);
     // The idle picture, red all over.

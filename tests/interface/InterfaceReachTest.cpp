@@ -97,9 +97,9 @@ TEST_P(ReachByMenu, SomeControlSendsItAndClickingItShowsWhatItNames) {
     EXPECT_FALSE(menuIsOpen());
     switch (c.shows) {
         case Shows::Preferences: EXPECT_TRUE(app().prefsWindow->isVisible()); break;
-        case Shows::OtherTime: EXPECT_TRUE(app().otherTimePopover->isShown()); break;
+        case Shows::OtherTime: EXPECT_TRUE(app().customDuration().popover->isShown()); break;
         case Shows::RunningApps: EXPECT_TRUE(app().runningAppsPopover->isShown()); break;
-        case Shows::About: EXPECT_TRUE(app().aboutWindow->isVisible()); break;
+        case Shows::About: EXPECT_TRUE(app().about().window->isVisible()); break;
         case Shows::WebPage: {
             ASSERT_EQ(pagesOpened(), pagesBefore + 1);
             EXPECT_TRUE(sim().workspace->openRequests().back().target.starts_with("https://korvane.app/"));
@@ -184,11 +184,11 @@ TEST_F(InterfaceReach, TheDurationSheetOfTheDefaultDurationStoresItAndTheStatusI
     ASSERT_TRUE(showsPopUp());
 
     ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, SessionStartCustomDefault));
-    ASSERT_EQ(app().pGen_DD_Other->sheetParent(), app().prefsWindow.get()) << "the custom item asks for its duration";
-    ASSERT_TRUE(user().type(*app().pGen_DD_hrs, "2"));
-    ASSERT_TRUE(user().type(*app().pGen_DD_mins, "30"));
+    ASSERT_EQ(app().durationSheet().sheet->sheetParent(), app().prefsWindow.get()) << "the custom item asks for its duration";
+    ASSERT_TRUE(user().type(*app().durationSheet().hours, "2"));
+    ASSERT_TRUE(user().type(*app().durationSheet().minutes, "30"));
     Ref<ui::Button> ok;
-    for (const auto& view : app().pGen_DD_Other->contentView()->subviews()) {
+    for (const auto& view : app().durationSheet().sheet->contentView()->subviews()) {
         const auto button = std::dynamic_pointer_cast<ui::Button>(view);
         if (button && button->action().name == "saveDefaultDuration:") ok = button;
     }

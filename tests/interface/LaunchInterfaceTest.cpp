@@ -33,7 +33,7 @@ TEST_F(LaunchInterface, PopoversGetTheirBehaviourAndContent) {
         platform::Ref<ui::ViewController> controller;
         platform::Ref<ui::View> view;
     };
-    for (const Case& c : {Case{"otherTime", app().otherTimePopover, app().otherTimePopoverVC, app().otherTimeView},
+    for (const Case& c : {Case{"otherTime", app().customDuration().popover, app().customDuration().controller, app().customDuration().view},
                           Case{"runningApps", app().runningAppsPopover, app().runningAppsPopoverVC,
                                app().runningAppView},
                           Case{"screenSaverExc", app().screenSaverExcPopover, app().screenSaverExcVC,
@@ -100,7 +100,7 @@ TEST_F(LaunchInterface, PicturesComeFromTheDrawingKitByIdentifier) {
     }
     EXPECT_NE(pictures[0], pictures[8]);
     ASSERT_TRUE(app().popoverCloseButton->image());
-    ASSERT_TRUE(app().buyMeCoffee->image());
+    ASSERT_TRUE(app().about().tipButton->image());
     ASSERT_TRUE(app().trigger_ssExceptionsCopy->image());
     EXPECT_TRUE(app().trigger_ssExceptionsCopy->image()->isTemplate());
 }
@@ -183,19 +183,19 @@ TEST_P(WelcomeAtLaunch, ShowsPageOneInFrontWhenAsked) {
         store("Show Welcome Window", c.stored);
     }
     launch();
-    EXPECT_EQ(app().welcomeWindow->isVisible(), c.shown);
+    EXPECT_EQ(app().welcome().window->isVisible(), c.shown);
     if (!c.shown) {
-        EXPECT_TRUE(app().welcomeViews.empty());
+        EXPECT_TRUE(app().welcome().pageOrder.empty());
         return;
     }
-    EXPECT_TRUE(app().welcomeWindow->isKeyWindow());
-    EXPECT_EQ(app().welcomeWindow->level(), ui::WindowLevel::Floating);
+    EXPECT_TRUE(app().welcome().window->isKeyWindow());
+    EXPECT_EQ(app().welcome().window->level(), ui::WindowLevel::Floating);
     EXPECT_TRUE(application().isActive());
-    ASSERT_EQ(app().welcomeViews.size(), 5u);
-    EXPECT_EQ(app().welcomeView01->superview(), app().welcomeParentView.get());
-    EXPECT_EQ(app().welcomeView02->superview(), nullptr);
-    EXPECT_TRUE(app().welcomePrevious->isHidden());
-    EXPECT_TRUE(app().welcomeMenuBarExample->image());
+    ASSERT_EQ(app().welcome().pageOrder.size(), 5u);
+    EXPECT_EQ(app().welcome().pages[0]->superview(), app().welcome().pageHolder.get());
+    EXPECT_EQ(app().welcome().pages[1]->superview(), nullptr);
+    EXPECT_TRUE(app().welcome().previous->isHidden());
+    EXPECT_TRUE(app().welcome().menuBarPicture->image());
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredValues, WelcomeAtLaunch,
@@ -207,15 +207,15 @@ TEST_F(LaunchInterface, WindowsStartAnEighthOfTheScreenBelowItsTop) {
     application().screens().setScreens({ui::Screen{{0, 0, 1440, 900}, {0, 0, 1440, 876}, 1, "Main"}});
     application().screens().setMouseLocation({100, 100});
     launch();
-    for (const auto& window : {app().welcomeWindow, app().aboutWindow}) {
+    for (const auto& window : {app().welcome().window, app().about().window}) {
         const auto frame = window->frame();
         EXPECT_EQ(frame.y + frame.height, 900.0 - 112.0);
         EXPECT_EQ(frame.x, std::floor((1440.0 - frame.width) / 2.0));
     }
     // The pointer on no screen: the main screen places it (not below every screen).
     application().screens().setMouseLocation({-5000, -5000});
-    app().setInitialPositionOfWindow(app().aboutWindow);
-    EXPECT_EQ(app().aboutWindow->frame().y + app().aboutWindow->frame().height, 900.0 - 112.0);
+    app().setInitialPositionOfWindow(app().about().window);
+    EXPECT_EQ(app().about().window->frame().y + app().about().window->frame().height, 900.0 - 112.0);
 }
 
 class OlderSystem : public LaunchInterface {

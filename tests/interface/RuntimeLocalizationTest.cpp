@@ -35,7 +35,7 @@ protected:
         segments(*e.triggerSched_DayPick1, {"weekday_abbr_1", "weekday_abbr_2", "weekday_abbr_3", "weekday_abbr_4",
                                             "weekday_abbr_5", "weekday_abbr_6", "weekday_abbr_7"});
         segments(*app().pSess_PrefsPicker, {"pref_sess_nt_button_title", "pref_sess_as_button_title"});
-        segments(*app().otherTime_TypeSelector, {"gen_use_other_time_for_cap", "gen_use_other_time_until_cap"});
+        segments(*app().customDuration().typeSelector, {"gen_use_other_time_for_cap", "gen_use_other_time_until_cap"});
         const auto headers = [&](const ui::TableView& table, std::vector<std::string> keys) {
             EXPECT_EQ(table.tableColumns().size(), keys.size());
             for (size_t i = 0; i < keys.size() && i < table.tableColumns().size(); ++i) {
@@ -49,7 +49,7 @@ protected:
         headers(*e.ipAddressTable, {"trig_crit_ip_tbl_head_type", "trig_crit_ip_tbl_head_addr"});
         // Objects built in code take their titles from the table as they are made.
         all.push_back({app().prefsWindow->title(), "prefs_window_title"});
-        all.push_back({app().welcomePrevious->title(), "ww_bttn_previous"});
+        all.push_back({app().welcome().previous->title(), "ww_bttn_previous"});
         all.push_back({app().pAppr_StatusTitleFormat->itemAtIndex(0)->title(), "pref_appr_format_digits"});
         all.push_back({app().prefsToolbar->items()[0]->label(), "pref_tb_general"});
         all.push_back({app().screenLock().controls.heading->stringValue(), "pref_sess_lock_screen_heading"});

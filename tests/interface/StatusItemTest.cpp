@@ -185,14 +185,14 @@ TEST_F(StatusItem, IconFollowsTheSessionStateAndDimsWhileIdle) {
 
 TEST_F(StatusItem, CustomImagesAreScaledAndMissingOnesFallBackToTheFirstStyle) {
     ASSERT_TRUE(app().pAppr_IconStyle->selectItemWithTag(99));
-    app().pAppr_CustImageInactive->setImage(picture(64, 32));
-    app().pAppr_CustImageActive->setImage(picture(32, 32));
+    app().customImageSheet().inactiveWell->setImage(picture(64, 32));
+    app().customImageSheet().activeWell->setImage(picture(32, 32));
     app().updateStatusIcon(&app());
     ASSERT_TRUE(button().image());
     EXPECT_DOUBLE_EQ(button().image()->size().width, 32.0);
     EXPECT_DOUBLE_EQ(button().image()->size().height, 16.0);
 
-    app().pAppr_CustImageActive->setImage(nullptr);
+    app().customImageSheet().activeWell->setImage(nullptr);
     app().updateStatusIcon(&app());
     EXPECT_TRUE(logged("Custom status icon image data is missing or corrupted, using default icon"));
     EXPECT_EQ(app().pAppr_IconStyle->indexOfSelectedItem(), 0);
@@ -205,7 +205,7 @@ TEST_F(StatusItem, ChoosingTheCustomStyleAsksForPicturesAndLeavesTheIcon) {
     app().statusIconsDict.push_back(IconStyleEntry{app().pAppr_IconStyle->itemAtIndex(0), idle, idle, "0"});
     app().updateStatusIcon(&app());
     ASSERT_TRUE(user().chooseTag(*app().pAppr_IconStyle, 99));
-    EXPECT_EQ(app().prefsWindow->attachedSheet(), app().pAppr_CustIconWindow);
+    EXPECT_EQ(app().prefsWindow->attachedSheet(), app().customImageSheet().sheet);
     EXPECT_EQ(button().image(), idle);
 }
 
@@ -253,7 +253,7 @@ TEST_F(StatusItem, OlderSystemsFloatTheWindowsWithoutDockIcon) {
     sim().application->setSystemVersion({10, 14, 6});
     setChecked(app().pGen_HideDockIcon, true);
     EXPECT_EQ(app().prefsWindow->level(), platform::ui::WindowLevel::Floating);
-    EXPECT_EQ(app().aboutWindow->level(), platform::ui::WindowLevel::Floating);
+    EXPECT_EQ(app().about().window->level(), platform::ui::WindowLevel::Floating);
     setChecked(app().pGen_HideDockIcon, false);
     EXPECT_EQ(app().prefsWindow->level(), platform::ui::WindowLevel::Normal);
 }

@@ -40,7 +40,7 @@ protected:
             case Field::Hours:
                 break;
         }
-        return *app().otherTimeH;
+        return *app().customDuration().hours;
     }
 };
 

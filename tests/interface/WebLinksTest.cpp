@@ -30,7 +30,7 @@ TEST_F(WebLinks, EachLinkActionOpensItsOwnPageOfTheSite) {
     }
     EXPECT_EQ(pages.size(), std::size(links)) << "no two actions share a page";
 
-    EXPECT_EQ(app().buyMeCoffee->action().name, "buyMeCoffee:") << "the About window's tip button";
+    EXPECT_EQ(app().about().tipButton->action().name, "buyMeCoffee:") << "the About window's tip button";
 }
 
 }  // namespace

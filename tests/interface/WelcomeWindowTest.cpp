@@ -30,16 +30,16 @@ protected:
     }
     // The page shown, 1 to 5; 0 when none.
     int page() const {
-        for (size_t i = 0; i < app().welcomeViews.size(); ++i) {
-            if (app().welcomeViews[i]->superview() == app().welcomeParentView.get()) {
+        for (size_t i = 0; i < app().welcome().pageOrder.size(); ++i) {
+            if (app().welcome().pageOrder[i]->superview() == app().welcome().pageHolder.get()) {
                 return static_cast<int>(i) + 1;
             }
         }
         return 0;
     }
     std::vector<Ref<Image>> pictures() const {
-        return {app().welcomeMenuBarExample->image(), app().welcomeFeaturesExample->image(),
-                app().welcomeMoreFeaturesExample->image(), app().welcomeThankYou->image()};
+        return {app().welcome().menuBarPicture->image(), app().welcome().featuresPicture->image(),
+                app().welcome().moreFeaturesPicture->image(), app().welcome().thankYouPicture->image()};
     }
     static std::vector<Ref<Image>> art(ui::Appearance look) {
         if (look == ui::Appearance::Dark) {
@@ -54,10 +54,10 @@ protected:
 TEST_F(WelcomeWindow, TheButtonsTurnThePagesAndNextOnTheLastClosesTheWindow) {
     launch();
     ASSERT_EQ(page(), 1);
-    ASSERT_TRUE(user().click(*app().welcomeNext));
-    ASSERT_TRUE(user().click(*app().welcomePrevious));
+    ASSERT_TRUE(user().click(*app().welcome().next));
+    ASSERT_TRUE(user().click(*app().welcome().previous));
     EXPECT_EQ(page(), 1);
-    EXPECT_TRUE(app().welcomePrevious->isHidden());
+    EXPECT_TRUE(app().welcome().previous->isHidden());
 
     struct Step {
         int page;
@@ -69,14 +69,14 @@ TEST_F(WelcomeWindow, TheButtonsTurnThePagesAndNextOnTheLastClosesTheWindow) {
                                     {4, false, "ww_bttn_next"},
                                     {5, false, "ww_bttn_end"}};
     for (const auto& step : forward) {
-        ASSERT_TRUE(user().click(*app().welcomeNext));
+        ASSERT_TRUE(user().click(*app().welcome().next));
         EXPECT_EQ(page(), step.page);
-        EXPECT_EQ(app().welcomePrevious->isHidden(), step.previousHidden);
-        EXPECT_EQ(app().welcomeNext->title(), sim().strings->localized(step.nextTitleKey)) << step.page;
-        ASSERT_TRUE(app().welcomeParentView->animationForKey("subviews"));
+        EXPECT_EQ(app().welcome().previous->isHidden(), step.previousHidden);
+        EXPECT_EQ(app().welcome().next->title(), sim().strings->localized(step.nextTitleKey)) << step.page;
+        ASSERT_TRUE(app().welcome().pageHolder->animationForKey("subviews"));
     }
-    ASSERT_TRUE(user().click(*app().welcomeNext));
-    EXPECT_FALSE(app().welcomeWindow->isVisible());
+    ASSERT_TRUE(user().click(*app().welcome().next));
+    EXPECT_FALSE(app().welcome().window->isVisible());
     EXPECT_EQ(page(), 5);
 }
 
@@ -97,8 +97,8 @@ TEST_F(WelcomeWindow, EachPageSpeaksOfThePictureItShows) {
     bool sawTriggersPicture = false;
     bool sawDevicesPicture = false;
     for (int turn = 0; turn < 4; ++turn) {
-        ASSERT_TRUE(user().click(*app().welcomeNext));
-        const ui::View& shown = *app().welcomeViews[static_cast<size_t>(page() - 1)];
+        ASSERT_TRUE(user().click(*app().welcome().next));
+        const ui::View& shown = *app().welcome().pageOrder[static_cast<size_t>(page() - 1)];
         const std::string words = texts(shown);
         for (const auto& view : shown.subviews()) {
             const auto picture = std::dynamic_pointer_cast<ui::ImageView>(view);
@@ -149,10 +149,10 @@ TEST_F(WelcomeWindow, TheAboutWindowShowsItsTipPictureInEitherLook) {
         auto about = ui::MenuItem::make("");
         about->setTag(-20);
         app().showAnyWindow(about.get());
-        EXPECT_TRUE(app().aboutWindow->isVisible());
-        EXPECT_EQ(app().aboutWindow->contentView()->effectiveAppearance(), look);
-        EXPECT_EQ(app().buyMeCoffee->image(), StatusIconKit::imageOfBuyMeCoffee());
-        app().aboutWindow->orderOut();
+        EXPECT_TRUE(app().about().window->isVisible());
+        EXPECT_EQ(app().about().window->contentView()->effectiveAppearance(), look);
+        EXPECT_EQ(app().about().tipButton->image(), StatusIconKit::imageOfBuyMeCoffee());
+        app().about().window->orderOut();
     }
 }
 
@@ -163,20 +163,20 @@ TEST_F(WelcomeWindow, TheAboutWindowShowsItsVersionOnceAndItsCreditsUntilDone) {
     about->setTag(-20);
     for (int shown = 0; shown < 2; ++shown) {
         app().showAnyWindow(about.get());
-        EXPECT_EQ(app().aw_Info_Version->stringValue(), "Version " + std::string(kAppShortVersion) + " (" +
+        EXPECT_EQ(app().about().versionLine->stringValue(), "Version " + std::string(kAppShortVersion) + " (" +
                                                             std::string(kAppBuildVersion) + ")");
     }
-    EXPECT_FALSE(app().aw_Info_Owner->stringValue().empty());
+    EXPECT_FALSE(app().about().ownerLine->stringValue().empty());
 
-    user().click(*app().aw_ShowCredits);
-    EXPECT_EQ(app().aboutWindow->attachedSheet(), app().creditsWindow);
+    user().click(*app().about().creditsButton);
+    EXPECT_EQ(app().about().window->attachedSheet(), app().about().credits);
     ui::Button* done = nullptr;
-    for (const auto& view : app().creditsWindow->contentView()->subviews()) {
+    for (const auto& view : app().about().credits->contentView()->subviews()) {
         if (auto* button = dynamic_cast<ui::Button*>(view.get())) done = button;
     }
     ASSERT_NE(done, nullptr);
     user().click(*done);
-    EXPECT_EQ(app().aboutWindow->attachedSheet(), nullptr);
+    EXPECT_EQ(app().about().window->attachedSheet(), nullptr);
 }
 
 }  // namespace

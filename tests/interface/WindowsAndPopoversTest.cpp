@@ -39,10 +39,10 @@ protected:
 
 TEST_F(WindowsAndPopovers, TransientPopoversCloseOnAClickOutsideAndOnLosingFocus) {
     showByTag(-2);
-    ASSERT_TRUE(app().otherTimePopover->isShown());
-    EXPECT_TRUE(app().otherTimePopover->window()->isKeyWindow()) << "it takes the keyboard at once";
+    ASSERT_TRUE(app().customDuration().popover->isShown());
+    EXPECT_TRUE(app().customDuration().popover->window()->isKeyWindow()) << "it takes the keyboard at once";
     user().clickOutside();
-    EXPECT_FALSE(app().otherTimePopover->isShown());
+    EXPECT_FALSE(app().customDuration().popover->isShown());
 
     showByTag(-3);
     ASSERT_TRUE(app().runningAppsPopover->isShown());
@@ -89,8 +89,8 @@ TEST_F(WindowsAndPopovers, TagsOpenTheirWindowsAndOtherTagsNothing) {
     EXPECT_TRUE(app().prefsWindow->isVisible());
     EXPECT_TRUE(app().prefsWindow->isKeyWindow());
     showByTag(-20);
-    EXPECT_TRUE(app().aboutWindow->isVisible());
-    EXPECT_EQ(app().aboutWindow->level(), ui::WindowLevel::Floating);
+    EXPECT_TRUE(app().about().window->isVisible());
+    EXPECT_EQ(app().about().window->level(), ui::WindowLevel::Floating);
     const auto windows = sim().application->windows().size();
     showByTag(7);
     EXPECT_EQ(sim().application->windows().size(), windows);
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Dock icon ----------------------------------------------------------------------------
 
 TEST_F(WindowsAndPopovers, DockIconShowsWhileAWindowIsUpAndThenFollowsTheCheckbox) {
-    for (auto* window : {&app().prefsWindow, &app().aboutWindow, &app().welcomeWindow}) {
+    for (auto* window : {&app().prefsWindow, &app().about().window, &app().welcome().window}) {
         for (const int state : {Off, On}) {
             SCOPED_TRACE(testing::Message() << (*window)->title() << " state " << state);
             app().pGen_HideDockIcon->setState(Off);
@@ -180,58 +180,58 @@ TEST_F(WindowsAndPopovers, OlderSystemsFloatTheWindowsInsteadOfShowingTheDockIco
     app().prefsWindow->makeKeyAndOrderFront();
     EXPECT_EQ(policy(), ui::ActivationPolicy::Accessory);
     EXPECT_EQ(app().prefsWindow->level(), ui::WindowLevel::Floating);
-    EXPECT_EQ(app().aboutWindow->level(), ui::WindowLevel::Floating);
+    EXPECT_EQ(app().about().window->level(), ui::WindowLevel::Floating);
 }
 
 // --- The custom-duration popover and sheet ---------------------------------------------------
 
 TEST_F(WindowsAndPopovers, CustomDurationPopoverRemembersItsValuesAndKeepsItsPickersEqual) {
     setTime(3, 14, 37);
-    app().otherTimeH->setStringValue("7");
+    app().customDuration().hours->setStringValue("7");
     showByTag(-2);
-    const auto shown = app().otherTime_TimePicker->dateValue();
+    const auto shown = app().customDuration().timePicker->dateValue();
     EXPECT_EQ(shown, sim().calendar->todayAt(14, 37, now())) << "the current hour and minute, no seconds";
-    EXPECT_EQ(app().otherTimeH->stringValue(), "7") << "nothing stored: the field keeps its text";
-    ASSERT_EQ(app().otherTime_ParentView->subviews().size(), 1u);
-    EXPECT_EQ(app().otherTime_ParentView->subviews().front(), app().otherTime_ForView);
+    EXPECT_EQ(app().customDuration().hours->stringValue(), "7") << "nothing stored: the field keeps its text";
+    ASSERT_EQ(app().customDuration().shownPart->subviews().size(), 1u);
+    EXPECT_EQ(app().customDuration().shownPart->subviews().front(), app().customDuration().forPart);
 
-    ASSERT_TRUE(user().pickDate(*app().untilTimeClock, shown + 3600));
-    EXPECT_EQ(app().otherTime_TimePicker->dateValue(), shown + 3600);
-    ASSERT_TRUE(user().type(*app().otherTimeH, ""));
-    ASSERT_TRUE(user().type(*app().otherTimeM, "45"));
+    ASSERT_TRUE(user().pickDate(*app().customDuration().clock, shown + 3600));
+    EXPECT_EQ(app().customDuration().timePicker->dateValue(), shown + 3600);
+    ASSERT_TRUE(user().type(*app().customDuration().hours, ""));
+    ASSERT_TRUE(user().type(*app().customDuration().minutes, "45"));
     user().clickOutside();
     EXPECT_EQ(stored(PrefKey::CustomSingleUseHours), platform::Value("")) << "stored as typed, even empty";
     EXPECT_EQ(stored(PrefKey::CustomSingleUseMinutes), platform::Value("45"));
 
-    app().otherTimeM->setStringValue("1");
-    ASSERT_TRUE(user().clickSegment(*app().otherTime_TypeSelector, 1));
+    app().customDuration().minutes->setStringValue("1");
+    ASSERT_TRUE(user().clickSegment(*app().customDuration().typeSelector, 1));
     showByTag(-2);
-    EXPECT_EQ(app().otherTimeM->stringValue(), "45");
-    EXPECT_EQ(app().otherTime_TimePicker->dateValue(), shown + 3600);
-    EXPECT_EQ(app().otherTime_ParentView->subviews().front(), app().otherTime_UntilView);
+    EXPECT_EQ(app().customDuration().minutes->stringValue(), "45");
+    EXPECT_EQ(app().customDuration().timePicker->dateValue(), shown + 3600);
+    EXPECT_EQ(app().customDuration().shownPart->subviews().front(), app().customDuration().untilPart);
 }
 
 TEST_F(WindowsAndPopovers, CustomDurationFieldsLeftEmptyComeBackEmptyAfterARestart) {
     showByTag(-2);
-    ASSERT_TRUE(user().type(*app().otherTimeH, ""));
-    ASSERT_TRUE(user().type(*app().otherTimeM, "45"));
+    ASSERT_TRUE(user().type(*app().customDuration().hours, ""));
+    ASSERT_TRUE(user().type(*app().customDuration().minutes, "45"));
     user().clickOutside();
     app().applicationWillTerminate();
     defaults().reload();
     launch();
     EXPECT_FALSE(logged("Failed to load defaults value for key Custom Time Single-Use"));
     showByTag(-2);
-    EXPECT_EQ(app().otherTimeH->stringValue(), "");
-    EXPECT_EQ(app().otherTimeM->stringValue(), "45");
+    EXPECT_EQ(app().customDuration().hours->stringValue(), "");
+    EXPECT_EQ(app().customDuration().minutes->stringValue(), "45");
 }
 
 TEST_F(WindowsAndPopovers, CustomDurationPopoverStartsASession) {
     showByTag(-2);
-    ASSERT_TRUE(user().type(*app().otherTimeH, "1"));
-    ASSERT_TRUE(user().type(*app().otherTimeM, "30"));
+    ASSERT_TRUE(user().type(*app().customDuration().hours, "1"));
+    ASSERT_TRUE(user().type(*app().customDuration().minutes, "30"));
     app().startOtherTimedSession(&app());
     EXPECT_TRUE(active());
-    EXPECT_FALSE(app().otherTimePopover->isShown());
+    EXPECT_FALSE(app().customDuration().popover->isShown());
 }
 
 struct SheetCase {
@@ -248,10 +248,10 @@ TEST_P(DurationSheet, TheSheetKeepsAtLeastOneMinute) {
     const SheetCase& c = GetParam();
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
     app().editDefaultDuration(app().pGen_DD_Edit.get());
-    ASSERT_EQ(app().pGen_DD_Other->sheetParent(), app().prefsWindow.get());
-    EXPECT_EQ(app().pGen_DD_hrs->stringValue(), "0") << "the registered integer";
-    app().pGen_DD_hrs->setStringValue(c.hours);
-    app().pGen_DD_mins->setStringValue(c.minutes);
+    ASSERT_EQ(app().durationSheet().sheet->sheetParent(), app().prefsWindow.get());
+    EXPECT_EQ(app().durationSheet().hours->stringValue(), "0") << "the registered integer";
+    app().durationSheet().hours->setStringValue(c.hours);
+    app().durationSheet().minutes->setStringValue(c.minutes);
     const auto alerts = user().alertsShown().size();
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
     app().saveDefaultDuration(&app());
@@ -272,8 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Minimum, DurationSheet,
 TEST_F(WindowsAndPopovers, SavingRetitlesTheCustomItemOrWritesTheHotkeyKeys) {
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
     app().editDefaultDuration(app().pGen_DD_Edit.get());
-    app().pGen_DD_hrs->setStringValue("2");
-    app().pGen_DD_mins->setStringValue("30");
+    app().durationSheet().hours->setStringValue("2");
+    app().durationSheet().minutes->setStringValue("30");
     app().saveDefaultDuration(&app());
     const auto item = app().pGen_DefaultDuration->menu()->itemWithTag(SessionStartCustomDefault);
     const auto& strings = *sim().strings;
@@ -283,9 +283,9 @@ TEST_F(WindowsAndPopovers, SavingRetitlesTheCustomItemOrWritesTheHotkeyKeys) {
 
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "4Hotkeys"));
     app().editDefaultDuration(app().hotK_SessDur_Edit.get());
-    EXPECT_EQ(app().pGen_DD_hrs->stringValue(), "0") << "the hotkey's own duration";
-    app().pGen_DD_hrs->setStringValue("3");
-    app().pGen_DD_mins->setStringValue("15");
+    EXPECT_EQ(app().durationSheet().hours->stringValue(), "0") << "the hotkey's own duration";
+    app().durationSheet().hours->setStringValue("3");
+    app().durationSheet().minutes->setStringValue("15");
     app().saveDefaultDuration(&app());
     EXPECT_EQ(stored(PrefKey::CustomHotkeyHours), platform::Value("3"));
     EXPECT_EQ(stored(PrefKey::CustomHotkeyMinutes), platform::Value("15"));

@@ -78,7 +78,7 @@ protected:
 
 TEST_F(DesktopOpener, EachLinkAndFolderTheInterfaceOpensReachesTheOpenerAsOneArgument) {
     withOpener(true);
-    ASSERT_TRUE(user().click(*app().buyMeCoffee));  // the About window's tip
+    ASSERT_TRUE(user().click(*app().about().tipButton));  // the About window's tip
     user().answerNextAlert(Answer::pressing(1));
     const auto help = helpButton(26);
     ASSERT_TRUE(user().click(*help));  // the companion topic's second button
@@ -98,7 +98,7 @@ TEST_F(DesktopOpener, EachLinkAndFolderTheInterfaceOpensReachesTheOpenerAsOneArg
 
 TEST_F(DesktopOpener, WithoutAnOpenerALinkOrTheFolderSaysSoOnceEach) {
     withOpener(false);
-    ASSERT_TRUE(user().click(*app().buyMeCoffee));
+    ASSERT_TRUE(user().click(*app().about().tipButton));
     ASSERT_TRUE(user().clickSegment(*app().pNotif_SoundAddRemove, 1));
     EXPECT_EQ(logCount("The page could not be opened in a browser"), 1u);
     EXPECT_EQ(logCount("The sounds folder could not be opened"), 1u);

@@ -1,0 +1,151 @@
+// The controller's side of the windows of interface/ (welcome, About, the
+// custom-duration popover, the duration sheet, the custom-image sheet): each
+// is made with the main interface, its buttons sending the controller's named
+// operations, which forward to the window's object and add what only the
+// controller knows (the debug trace, the preferences window, other areas'
+// controls).
+
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/DebugTrace.h"
+#include "app/PreferenceKeys.h"
+#include "app/SessionStartCode.h"
+#include "interface/InterfaceBuilder.h"
+#include "interface/alerts/KorvAlert.h"
+#include "platform/foundation/UserDefaults.h"
+
+using platform::Object;
+
+void makeWelcomeAndAboutWindows(InterfaceBuilder& b) {
+    AppDelegate& app = b.app();
+    app.welcome_ = std::make_unique<WelcomeWindow>(app.platform(), b);
+    for (const auto& button : {app.welcome().previous, app.welcome().next}) {
+        button->setAction([&app](Object* sender) { app.updateWelcomeWindow(sender); }, "updateWelcomeWindow:");
+    }
+    app.about_ = std::make_unique<AboutWindow>(app.platform(), b);
+    AboutWindow& about = app.about();
+    about.tipButton->setAction([&app](Object* sender) { app.buyMeCoffeeAction(sender); }, "buyMeCoffee:");
+    about.creditsButton->setAction([&app](Object* sender) { app.switchAboutWindowView(sender); },
+                                   "switchAboutWindowView:");
+    about.creditsDone->setAction([&app](Object* sender) { app.endAnySheet(sender); }, "endAnySheet:");
+}
+
+void makeCustomDurationPopover(InterfaceBuilder& b) {
+    AppDelegate& app = b.app();
+    app.customDuration_ = std::make_unique<CustomDurationPopover>(app.platform(), b);
+    CustomDurationPopover& popover = app.customDuration();
+    popover.typeSelector->setAction([&app](Object* sender) { app.updateOtherTimeWindow(sender); },
+                                    "updateOtherTimeWindow:");
+    popover.startButton->setAction([&app](Object* sender) { app.startOtherTimedSession(sender); },
+                                   "startOtherTimedSession:");
+}
+
+void makeDurationSheet(InterfaceBuilder& b) {
+    AppDelegate& app = b.app();
+    app.durationSheet_ = std::make_unique<DurationSheet>(app.platform(), b);
+    app.durationSheet().okButton->setAction([&app](Object* sender) { app.saveDefaultDuration(sender); },
+                                            "saveDefaultDuration:");
+}
+
+void makeCustomImageSheet(InterfaceBuilder& b) {
+    AppDelegate& app = b.app();
+    app.customImageSheet_ = std::make_unique<CustomImageSheet>(app.platform(), b);
+    for (const auto& button : {app.customImageSheet().cancelButton, app.customImageSheet().saveButton}) {
+        button->setAction([&app](Object* sender) { app.saveCustomStatusIcons(sender); }, "saveCustomStatusIcons:");
+    }
+}
+
+void AppDelegate::updateWelcomeWindow(Object* sender) {
+    DebugScope scope(*this, "updateWelcomeWindow");
+    welcome().turnPage(sender);
+}
+
+void AppDelegate::updateWelcomeViewImages() {
+    DebugScope scope(*this, "updateWelcomeViewImages");
+    welcome().showPictures();
+}
+
+void AppDelegate::fillAboutWindowText() { about().fillText(); }
+
+void AppDelegate::switchAboutWindowView(Object* /*sender*/) {
+    DebugScope scope(*this, "switchAboutWindowView");
+    about().showCredits();
+}
+
+void AppDelegate::updateOtherTimeWindow(Object*) {
+    DebugScope scope(*this, "updateOtherTimeWindow");
+    if (defaults) {
+        customDuration().show(*defaults, statusItem ? statusItem->button() : nullptr);
+    }
+}
+
+void AppDelegate::editDefaultDuration(Object* sender) {
+    DebugScope scope(*this, "editDefaultDuration");
+    if (!defaults) {
+        return;
+    }
+    // The sheet edits the duration of the pop-up that opened it, wherever
+    // that pop-up is shown; saving writes the same keys.
+    durationSheet().fill(*defaults, sender != nullptr && (sender == hotK_StartSessDur.get() ||
+                                                          sender == hotK_SessDur_Edit.get()));
+    endAnySheet(this);
+    if (prefsWindow) {
+        // Nothing is done when the sheet ends: the OK button saved already.
+        prefsWindow->beginSheet(durationSheet().sheet);
+    }
+}
+
+void AppDelegate::saveDefaultDuration(Object*) {
+    DebugScope scope(*this, "saveDefaultDuration");
+    endAnySheet(this);
+    if (!defaults) {
+        return;
+    }
+    durationSheet().store(*defaults);
+    if (pGen_DD_Edit && pGen_DefaultDuration && pGen_DefaultDuration->selectedTag() != SessionStartCustomDefault) {
+        pGen_DD_Edit->setHidden(true);
+    }
+    if (hotK_SessDur_Edit && hotK_StartSessDur && hotK_StartSessDur->selectedTag() != SessionStartCustomDefault) {
+        hotK_SessDur_Edit->setHidden(true);
+    }
+    if (defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 ||
+        defaults->integerForKey(PrefKey::CustomDefaultMinutes) != 0) {
+        retitleCustomDefaultDurationItem();
+    }
+    endAnySheet(this);
+}
+
+void AppDelegate::beginCustomImageSheet() {
+    if (prefsWindow) {
+        prefsWindow->beginSheet(customImageSheet().sheet, [](int64_t) {});
+    }
+}
+
+platform::Ref<platform::graphics::Image> AppDelegate::imageFromStoredData(const platform::Value::Data& storedImage) {
+    return customImageSheet().imageFromStoredData(storedImage);
+}
+
+void AppDelegate::saveCustomStatusIcons(Object* sender) {
+    DebugScope scope(*this, "saveCustomStatusIcons");
+    const CustomImageSheet& images = customImageSheet();
+    endAnySheet(images.cancelButton.get());
+    if (defaults && isSender(sender, images.cancelButton)) {
+        if (!images.showStored(*defaults)) {
+            if (pAppr_IconStyle) {
+                pAppr_IconStyle->selectItemAtIndex(0);
+            }
+            KorvAlert::displayAlert(platform_, localizedText("cust_img_not_found_title"),
+                                    localizedText("cust_img_not_found_body"));
+        }
+    } else if (defaults && !images.storeWells(*defaults)) {
+        KorvAlert::displayAlert(platform_, localizedText("cust_img_save_err_title"),
+                                localizedText("cust_img_save_err_body"));
+        if (pAppr_IconStyle) {
+            pAppr_IconStyle->selectItemAtIndex(0);
+        }
+    }
+    updateStatusIcon(this);
+    updateStatusIconPickerOn();
+}
