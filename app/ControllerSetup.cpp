@@ -3,7 +3,10 @@
 #include <limits>
 
 #include "app/AppDelegate.h"
+#include "app/DebugConsole.h"
+#include "features/downloads/DownloadSession.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "features/statistics/SessionStatistics.h"
 #include "app/ClosedDisplayLink.h"
 #include "app/WhileAlive.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -18,9 +21,12 @@ constexpr const char* kRunningAppFilter = "name contains[cd] $value";
 
 AppDelegate::AppDelegate(platform::Platform& platform)
     : platform_(platform),
+      debugConsole_(std::make_unique<DebugConsole>(platform)),
       closedDisplayLink_(std::make_unique<ClosedDisplayLink>(*this)),
       closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)) {
     makeScreenSaver();
+    makeStatistics();
+    makeDownloadSession();
 }
 
 // The platform outlives the controller: whatever of it still calls back into
@@ -37,8 +43,8 @@ AppDelegate::~AppDelegate() {
     if (platform_.userNotifications && platform_.userNotifications->delegate() == this) {
         platform_.userNotifications->setDelegate(nullptr);
     }
-    for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer, &howLongTimer,
-                              &batteryMonitorTimer, &fileSizeTimer, &rizorAvudeTimer}) {
+    for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer,
+                              &batteryMonitorTimer, &rizorAvudeTimer}) {
         if (*timer) {
             (*timer)->invalidate();
         }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/DebugConsole.h"
+#include "features/statistics/SessionStatistics.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/ViewController.h"
@@ -97,14 +99,14 @@ void layOutAbout(AppDelegate& app, const layout::Measurer& measurer) {
     column.add(Box::row()
                    .add(app.aw_AppIcon, app.aw_AppIcon ? app.aw_AppIcon->frame().width : 0.0,
                         app.aw_AppIcon ? app.aw_AppIcon->frame().height : 0.0)
-                   .add(Box::column().add(app.aw_Info_Version, lines).add(app.aw_Info_Owner, lines).add(app.aboutHowLong, lines)));
+                   .add(Box::column().add(app.aw_Info_Version, lines).add(app.aw_Info_Owner, lines).add(app.statistics().aboutTotal, lines)));
     if (app.buyMeCoffee) {
         app.buyMeCoffee->accessibilityLabel = app.localizedText("about_bttn_tip");
     }
     column.add(Box::row().add(app.aw_ShowCredits).add(app.buyMeCoffee, 110, 36));
     column.add(std::move(links));
-    if (app.debugModeToggle) {
-        column.add(app.debugModeToggle);
+    if (app.debugConsole().toggle) {
+        column.add(app.debugConsole().toggle);
     }
     fitWindow(app.aboutWindow, column, measurer);
 
