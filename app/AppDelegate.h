@@ -64,12 +64,16 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+class DebugConsole;
 class KorvAlert;
 class ScreenSaver;
 class ScreenSaverSession;
 class ScreenLock;
 class ScreenLockSession;
-struct DownloadPoll;
+class SessionStatistics;
+class StatisticsSession;
+class DownloadSession;
+class DownloadSessionHost;
 struct IdleConsumers;
 class KorvPrefsConverter;
 class TriggerWakeups;
@@ -96,47 +100,26 @@ public:
     // --- app/ControllerSetup.cpp: the owned objects and launch values ------
     void setUpController();
 
-    // --- app/DebugConsole.cpp: the debug console ---------------------------
-    // Appends one row (source, message) with the time of writing; does not
-    // test debug mode (every writer does, just before its row).
+    // --- app/DebugTrace.cpp: the debug console (app/DebugConsole.h) ----------
+    DebugConsole& debugConsole() const { return *debugConsole_; }
+    bool debug() const;
     void updateConsole(const std::string& source, const std::string& message);
-    // Flips the toggle's state and debug mode; shows the console window
-    // floating in front or takes it off the screen.
     void enableDisableDebugMode(platform::Object* sender);
     void clearConsole(platform::Object* sender);
-    // Launch: an empty console (debug mode is off at every launch).
     void resetConsole();
-    // Rows written by the controller's operations while debug mode is on
-    // (see app/DebugTrace.h for the START/end scope).
     void debugRow(const std::string& message);
     void debugCalled(const char* name);
 
-    // --- app/Statistics.cpp: how long sessions run ------------------------------
-    // Counts the running session by the clock from now, on from the stored
-    // total; nothing wakes for it until it is recorded.
+    // --- app/Statistics.cpp: how long sessions run (features/statistics/) ------
+    SessionStatistics& statistics() const { return *statistics_; }
+    void makeStatistics();
     void startSessionDurationAccumulation();
-    // The running session's seconds counted so far, from its first second.
     int64_t countedSessionSeconds() const;
-    // The About window or the Statistics pane is on screen.
     bool howLongIsShown() const;
-    // Refreshes the total labels with the running count while one is shown,
-    // each time the count's seconds change; stops when none is.
     void followShownHowLong();
-    // The session-end step: appends the count to "Session Durations", adds it
-    // to "Total Session Run Time" (when the session was counted), then
-    // clears the count and refreshes the labels.
     void recordFinishedSessionStatistics();
-    void stopCountingSession();
     void resetStatistics(platform::Object* sender);
     void enableDisableStatistics(platform::Object* sender);
-    // Rewrites the total, count and average labels. False (labels of the
-    // total written, count and average left) when the stored durations are
-    // not a list of numbers; an empty list means no sessions.
-    bool updateAboutHowLong(int64_t totalSeconds);
-    // The two total labels alone (what a tick of the count changes).
-    void updateTotalRunTimeLabels(int64_t totalSeconds);
-    // Launch: the total labels' font, then the labels, repairing an unreadable
-    // "Session Durations" to the placeholder list.
     void refreshStatisticsAtLaunch();
 
     // --- app/PreferenceKeys.cpp: the class set-up ----------------------------
@@ -465,14 +448,11 @@ public:
     void enableDisableScreenLock(platform::Object* sender);
     void handleLockPermissionReply(int64_t response);
 
-    // --- features/downloads/DownloadSession.cpp: sessions that last while a file grows -
+    // --- app/DownloadLink.cpp: download sessions (features/downloads/) ----------
+    DownloadSession& downloadSession() const { return *downloadSession_; }
+    void makeDownloadSession();
     void selectFileForMonitoring(platform::Object* sender);
-    // Starts the download session on the file (the chooser's second half).
     void startDownloadSession(const std::string& path);
-    // The poll's tick: measures the file on the download queue.
-    void checkFileSize();
-    // Main thread: the measure of one poll.
-    void applyFileSizePoll(const DownloadPoll& poll);
 
     // --- app/RizorAvudeLink.cpp: keeping drives awake (features/drive_keepalive/) ---
     RizorAvude& rizorAvude() { return *rizorAvude_; }
@@ -785,6 +765,7 @@ public:
     platform::UserDefaults* defaults = nullptr;
     std::unique_ptr<KorvValues> korvValues;
     std::unique_ptr<KorvSession> korvSession;
+    std::unique_ptr<DebugConsole> debugConsole_;  // first: every other part writes to it
     // The session features, each owning its state, settings and controls.
     std::unique_ptr<ClosedDisplaySession> closedDisplayLink_;
     std::unique_ptr<ClosedDisplay> closedDisplay_;
@@ -807,6 +788,10 @@ public:
     std::unique_ptr<CustomDurationPopover> customDuration_;
     std::unique_ptr<DurationSheet> durationSheet_;
     std::unique_ptr<CustomImageSheet> customImageSheet_;
+    std::unique_ptr<StatisticsSession> statisticsSession_;  // before the statistics that hold it
+    std::unique_ptr<SessionStatistics> statistics_;
+    std::unique_ptr<DownloadSessionHost> downloadHost_;  // before the download session that holds it
+    std::unique_ptr<DownloadSession> downloadSession_;
 
     // --- Controller set-up: helpers owned for the run, launch values -----------
     std::unique_ptr<KorvAudio> ODMonitor;                  // audio-output monitor, started at set-up
@@ -875,15 +860,6 @@ public:
     bool runningAppAndProcessMonitoringIsNeeded = false;
     bool frontmostAppMonitoringIsNeeded = false;
     bool vuvuzodoProcessMonitoringIsNeeded = false;
-    platform::Ref<platform::Timer> fileSizeTimer;  // the download poll; user info: the watched path
-    // The download session: its stall limit in polls, the largest size seen
-    // (1 KiB blocks) and the polls since it last grew (all bits: none yet).
-    uint64_t downloadTimeout = 0;
-    uint64_t previousFileSize = 0;
-    uint64_t fileSizeCount = 0;
-    platform::Ref<platform::SerialQueue> downloadQueue;  // measures the watched file off the main thread
-    uint64_t downloadPollGeneration = 0;  // a poll's result counts only for the session that asked
-    bool downloadPollPending = false;     // one measure at a time
     // The idle sampler's last values (seconds); kept while it does not sample.
     uint64_t systemIdleTime = 0;
     uint64_t secsSinceLastHIDEvent = 0;
@@ -949,31 +925,9 @@ public:
     double currentBatteryCharge = 0;      // power inputs of the triggers
     int64_t powerAdapterIsConnected = 0;  // PowerSourceKind
 
-    // --- Debug console -------------------------------------------------------
-    bool debug = false;  // debug mode; off at every launch
-    platform::Ref<platform::ui::ArrayController<platform::Value>> consoleArrayController;
-    platform::Ref<platform::ui::TableView> consoleTable;
-    platform::Ref<platform::ui::Button> consoleAutoScroll;
-    platform::Ref<platform::ui::Window> consoleWindow;  // the window holding consoleTable
-    platform::Ref<platform::ui::Button> debugModeToggle;  // About window checkbox
+
 
     // --- Statistics --------------------------------------------------------------
-    // When the running session's count began its first second, on the
-    // monotonic clock (a suspend is not counted); absent while nothing is
-    // counted. The count adds to the stored total it started from.
-    std::optional<double> sessionCountedFrom;
-    int64_t sessionCountBase = 0;
-    // Refreshes the shown total labels once a second; only while one is shown.
-    platform::Ref<platform::Timer> howLongTimer;
-    // The total labels' unit texts as last written (days, hours, minutes,
-    // seconds) with their figures, so that a refresh rewrites only what changed.
-    std::array<int64_t, 4> howLongFigures{-1, -1, -1, -1};
-    std::array<std::string, 4> howLongTexts;
-    platform::Ref<platform::ui::TextField> aboutHowLongPrefs;  // total, Statistics pane
-    platform::Ref<platform::ui::TextField> aboutHowLong;       // total, About window
-    platform::Ref<platform::ui::TextField> pStat_TotalSess;    // number of recorded sessions
-    platform::Ref<platform::ui::TextField> pStat_AvgSessDur;   // average session duration
-    platform::Ref<platform::ui::Button> pStat_ResetStatistics;
     platform::Ref<platform::ui::View> prefsStatsView;  // the Statistics pane
     platform::Ref<platform::ui::View> prefsTrigView;   // the Triggers pane
     platform::Ref<platform::ui::View> prefsDriveView;  // the Rizor Avude pane

@@ -43,7 +43,7 @@ void ClosedDisplayLink::showAllowedInMenu(bool allowed) {
 }
 
 void ClosedDisplayLink::trace(const char* operation, bool entering) {
-    if (app_.debug) {
+    if (app_.debug()) {
         app_.updateConsole("App", entering ? std::string("START: ") + operation : std::string(operation) + " end");
     }
 }

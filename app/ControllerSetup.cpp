@@ -4,7 +4,10 @@
 
 #include "app/AppDelegate.h"
 #include "features/screen_lock/ScreenLock.h"
+#include "app/DebugConsole.h"
+#include "features/downloads/DownloadSession.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "features/statistics/SessionStatistics.h"
 #include "app/ClosedDisplayLink.h"
 #include "app/FeatureLinks.h"
 #include "features/FeatureTrace.h"
@@ -24,6 +27,7 @@ constexpr const char* kRunningAppFilter = "name contains[cd] $value";
 
 AppDelegate::AppDelegate(platform::Platform& platform)
     : platform_(platform),
+      debugConsole_(std::make_unique<DebugConsole>(platform)),
       closedDisplayLink_(std::make_unique<ClosedDisplayLink>(*this)),
       closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)) {
     makeScreenSaver();
@@ -36,6 +40,8 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     hotkeys_ = std::make_unique<Hotkeys>(platform, *platform.defaults, *this, *hotkeysLink_, *featureTracer_);
     makeLowBattery();
     makeScreenLock();
+    makeStatistics();
+    makeDownloadSession();
 }
 
 // The platform outlives the controller: whatever of it still calls back into
@@ -52,8 +58,7 @@ AppDelegate::~AppDelegate() {
     if (platform_.userNotifications && platform_.userNotifications->delegate() == this) {
         platform_.userNotifications->setDelegate(nullptr);
     }
-    for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer, &howLongTimer,
-                              &fileSizeTimer}) {
+    for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer}) {
         if (*timer) {
             (*timer)->invalidate();
         }

@@ -1,77 +1,57 @@
-#include <string>
+#include "app/DebugConsole.h"
 
-#include "app/AppDelegate.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/MenuItem.h"
 
-void AppDelegate::updateConsole(const std::string& source, const std::string& message) {
-    if (!consoleArrayController) {
+void DebugConsole::write(const std::string& source, const std::string& message) {
+    if (!rows) {
         return;
     }
     const std::string date = platform_.calendar->format(platform_.clock->now(), "MM-dd HH:mm:ss");
-    consoleArrayController->addObject(platform::Value::dictionary({
+    rows->addObject(platform::Value::dictionary({
         {"Source", source},
         {"Message", message},
         {"Date", date},
     }));
-    if (consoleAutoScroll && consoleAutoScroll->state() != platform::ui::ControlState::Off && consoleTable &&
-        consoleTable->numberOfRows() > 0) {
-        consoleTable->scrollRowToVisible(static_cast<int64_t>(consoleTable->numberOfRows()) - 1);
+    if (autoScroll && autoScroll->state() != platform::ui::ControlState::Off && table && table->numberOfRows() > 0) {
+        table->scrollRowToVisible(static_cast<int64_t>(table->numberOfRows()) - 1);
     }
 }
 
-void AppDelegate::enableDisableDebugMode(platform::Object* sender) {
+void DebugConsole::switchMode(platform::Object* sender) {
     // The toggle keeps the on/off state; a caller without one (the controller
     // itself) flips debug mode alone.
-    bool on = !debug;
+    bool next = !on;
     if (auto* item = dynamic_cast<platform::ui::MenuItem*>(sender)) {
-        on = item->state() == platform::ui::ControlState::Off;
-        item->setState(on ? platform::ui::ControlState::On : platform::ui::ControlState::Off);
+        next = item->state() == platform::ui::ControlState::Off;
+        item->setState(next ? platform::ui::ControlState::On : platform::ui::ControlState::Off);
     } else if (auto* button = dynamic_cast<platform::ui::Button*>(sender)) {
         // A checkbox's click has already advanced its state; a plain button has not.
         if (!button->togglesState()) {
             button->setState(button->state() == platform::ui::ControlState::Off ? platform::ui::ControlState::On
                                                                                  : platform::ui::ControlState::Off);
         }
-        on = button->state() != platform::ui::ControlState::Off;
+        next = button->state() != platform::ui::ControlState::Off;
     }
-    debug = on;
-    if (debug) {
+    on = next;
+    if (on) {
         platform_.log->write("Debug mode enabled");
-        if (consoleWindow) {
-            consoleWindow->makeKeyAndOrderFront();
-            consoleWindow->setLevel(platform::ui::WindowLevel::Floating);
+        if (window) {
+            window->makeKeyAndOrderFront();
+            window->setLevel(platform::ui::WindowLevel::Floating);
         }
     } else {
         platform_.log->write("Debug mode disabled");
-        if (consoleWindow) {
-            consoleWindow->orderOut();
+        if (window) {
+            window->orderOut();
         }
     }
 }
 
-void AppDelegate::clearConsole(platform::Object*) {
-    if (consoleArrayController) {
-        consoleArrayController->setContent({});
-    }
-}
-
-void AppDelegate::resetConsole() {
-    if (consoleArrayController) {
-        consoleArrayController->setContent({});
-    }
-}
-
-void AppDelegate::debugRow(const std::string& message) {
-    if (debug) {
-        updateConsole("App", message);
-    }
-}
-
-void AppDelegate::debugCalled(const char* name) {
-    if (debug) {
-        updateConsole("App", std::string("CALLED: ") + name);
+void DebugConsole::clear() {
+    if (rows) {
+        rows->setContent({});
     }
 }

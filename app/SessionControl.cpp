@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "app/AppDelegate.h"
+#include "features/downloads/DownloadSession.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
@@ -253,11 +254,12 @@ void AppDelegate::checkSessionClock() {
 void AppDelegate::killSession() {
     DebugScope scope(*this, "killSession");
     closedDisplay().stopRepeatingTone();
-    for (const auto* timer : {&sessionTimer, &fileSizeTimer, &systemIdleTimer}) {
+    for (const auto* timer : {&sessionTimer, &systemIdleTimer}) {
         if (*timer) {
             (*timer)->invalidate();
         }
     }
+    downloadSession().stopPolling();
     countingDown = false;
     checkIfCPUTimerShouldBeRunning();
 

@@ -10,6 +10,7 @@
 
 #include "bench/LaunchedController.h"
 #include "features/downloads/DownloadMeasure.h"
+#include "features/downloads/DownloadSession.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/host/files/HostDownloadFiles.h"
 #include "platform/sim/SimDownloadFiles.h"
@@ -33,9 +34,9 @@ void BM_DownloadPoll(benchmark::State& state) {
     const platform::host::HostDownloadFiles files;
     for (auto _ : state) {
         DownloadPoll poll = measureDownload(files, path);
-        poll.generation = app.downloadPollGeneration;
-        app.applyFileSizePoll(poll);
-        benchmark::DoNotOptimize(app.fileSizeCount);
+        poll.generation = app.downloadSession().pollGeneration();
+        app.downloadSession().apply(poll);
+        benchmark::DoNotOptimize(app.downloadSession().pollsWithoutGrowth());
     }
     state.counters["session running"] = app.korvSession->isActive() ? 1 : 0;
     std::filesystem::remove_all(folder);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
+#include "app/DebugConsole.h"
 #include "interface/StatisticsInterface.h"
 #include "platform/foundation/Strings.h"
 
@@ -34,18 +35,19 @@ void buildDebugConsole(AppDelegate& app) {
     if (!app.platform().application) {
         return;
     }
-    app.consoleArrayController = std::make_shared<ui::ArrayController<platform::Value>>();
+    DebugConsole& console = app.debugConsole();
+    console.rows = std::make_shared<ui::ArrayController<platform::Value>>();
 
-    app.consoleTable = std::make_shared<ui::TableView>(Rect{0, kBarHeight, kWidth, kHeight - kBarHeight});
-    app.consoleTable->addTableColumn(column(app, "Source", "console_col_source", 60.0));
-    app.consoleTable->addTableColumn(column(app, "Message", "console_col_message", 440.0));
-    app.consoleTable->addTableColumn(column(app, "Date", "console_col_date", 120.0));
-    // The controller owns both and lives longer than the binding is used.
-    app.consoleTable->bind(app.consoleArrayController.get());
+    console.table = std::make_shared<ui::TableView>(Rect{0, kBarHeight, kWidth, kHeight - kBarHeight});
+    console.table->addTableColumn(column(app, "Source", "console_col_source", 60.0));
+    console.table->addTableColumn(column(app, "Message", "console_col_message", 440.0));
+    console.table->addTableColumn(column(app, "Date", "console_col_date", 120.0));
+    // The console owns both and lives longer than the binding is used.
+    console.table->bind(console.rows.get());
 
-    app.consoleAutoScroll = ui::Button::checkbox(text(app, "console_auto_scroll"));
-    app.consoleAutoScroll->setFrame({12, 6, 240, 20});
-    app.consoleAutoScroll->setState(ui::ControlState::On);
+    console.autoScroll = ui::Button::checkbox(text(app, "console_auto_scroll"));
+    console.autoScroll->setFrame({12, 6, 240, 20});
+    console.autoScroll->setState(ui::ControlState::On);
 
     auto clear = ui::Button::push(text(app, "console_clear"));
     clear->setFrame({kWidth - 112, 4, 100, 24});
@@ -53,21 +55,20 @@ void buildDebugConsole(AppDelegate& app) {
     clear->setAction([&app](platform::Object* sender) { app.clearConsole(sender); }, "clearConsole:");
 
     auto content = std::make_shared<ui::View>(Rect{0, 0, kWidth, kHeight});
-    content->addSubview(app.consoleTable);
-    content->addSubview(app.consoleAutoScroll);
+    content->addSubview(console.table);
+    content->addSubview(console.autoScroll);
     content->addSubview(clear);
 
-    app.consoleWindow = std::make_shared<ui::Window>(*app.platform().application, Rect{0, 0, kWidth, kHeight});
-    app.consoleWindow->setTitle(text(app, "console_window_title"));
-    app.consoleWindow->identifier = "debugConsole";
-    app.consoleWindow->setContentView(content);
-    app.consoleWindow->center();
+    console.window = std::make_shared<ui::Window>(*app.platform().application, Rect{0, 0, kWidth, kHeight});
+    console.window->setTitle(text(app, "console_window_title"));
+    console.window->identifier = "debugConsole";
+    console.window->setContentView(content);
+    console.window->center();
 
-    app.debugModeToggle = ui::Button::checkbox(text(app, "about_debug_mode"));
-    app.debugModeToggle->setAction([&app](platform::Object* sender) { app.enableDisableDebugMode(sender); },
+    console.toggle = ui::Button::checkbox(text(app, "about_debug_mode"));
+    console.toggle->setAction([&app](platform::Object* sender) { app.enableDisableDebugMode(sender); },
                                    "enableDisableDebugMode:");
     if (app.about().window && app.about().window->contentView()) {
-        app.debugModeToggle->setFrame({20, 258, 200, 22});
-        app.about().window->contentView()->addSubview(app.debugModeToggle);
+        app.about().window->contentView()->addSubview(console.toggle);
     }
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
+#include "features/statistics/SessionStatistics.h"
 #include "interface/StatisticsInterface.h"
 #include "platform/foundation/Strings.h"
 
@@ -25,22 +26,21 @@ void buildStatisticsPane(AppDelegate& app) {
                                     : std::make_shared<ui::View>();
     }
     // The layout places them with their captions (interface/layout/).
-    app.aboutHowLongPrefs = ui::TextField::label("");
-    app.pStat_TotalSess = ui::TextField::label("");
-    app.pStat_AvgSessDur = ui::TextField::label("");
-    app.pStat_ResetStatistics = ui::Button::push(text(app, "pref_stat_reset"));
-    app.pStat_ResetStatistics->setAction([&app](platform::Object* sender) { app.resetStatistics(sender); },
-                                         "resetStatistics:");
+    SessionStatistics& statistics = app.statistics();
+    statistics.paneTotal = ui::TextField::label("");
+    statistics.sessionCount = ui::TextField::label("");
+    statistics.averageDuration = ui::TextField::label("");
+    statistics.resetButton = ui::Button::push(text(app, "pref_stat_reset"));
+    statistics.resetButton->setAction([&app](platform::Object* sender) { app.resetStatistics(sender); },
+                                      "resetStatistics:");
     for (const Ref<ui::View>& view : std::initializer_list<Ref<ui::View>>{
-             app.aboutHowLongPrefs, app.pStat_TotalSess, app.pStat_AvgSessDur, app.pStat_ResetStatistics}) {
+             statistics.paneTotal, statistics.sessionCount, statistics.averageDuration, statistics.resetButton}) {
         app.prefsStatsView->addSubview(view);
     }
 
-    app.aboutHowLong = ui::TextField::label("");
+    statistics.aboutTotal = ui::TextField::label("");
     if (app.about().window && app.about().window->contentView()) {
-        ui::View& about = *app.about().window->contentView();
-        app.aboutHowLong->setFrame({20, 30, about.frame().width - 40, 36});
-        about.addSubview(app.aboutHowLong);
+        app.about().window->contentView()->addSubview(statistics.aboutTotal);
     }
 
     if (app.pStat_EnableCollection) {

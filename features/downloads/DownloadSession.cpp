@@ -1,23 +1,18 @@
-// Download sessions: a session that lasts while a chosen file keeps growing.
-// The file is measured once a second on a queue of its own, so a slow disk
-// never holds up the interface; the result comes back to the main thread.
+#include "features/downloads/DownloadSession.h"
 
 #include <cmath>
 #include <limits>
-#include <memory>
+#include <utility>
 
-#include "app/AppDelegate.h"
-#include "app/ControlReads.h"
-#include "app/DebugTrace.h"
-#include "app/SessionStartCode.h"
-#include "features/downloads/DownloadMeasure.h"
+#include "app/PreferenceKeys.h"
 #include "interface/alerts/KorvAlert.h"
-#include "platform/foundation/BackgroundWork.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/OpenPanel.h"
+#include "platform/ui/PopUpButton.h"
 
 namespace ui = platform::ui;
 
@@ -33,16 +28,17 @@ constexpr std::pair<const char*, int64_t> kTimeoutChoices[] = {
 
 }  // namespace
 
-void AppDelegate::selectFileForMonitoring(platform::Object*) {
-    DebugScope scope(*this, "selectFileForMonitoring");
+DownloadSession::DownloadSession(platform::Platform& platform, platform::UserDefaults& store,
+                                 DownloadSessionHost& host)
+    : platform_(platform), store_(store), host_(host) {}
+
+DownloadSession::~DownloadSession() { stopPolling(); }
+
+std::optional<std::string> DownloadSession::chooseFile() {
     const platform::StringsTable& strings = *platform_.strings;
-    if (currentAlert) {
-        currentAlert->setAlertDefaultAction(std::string());
-        currentAlert->abandon();
-    }
-    if (defaults && defaults->boolForKey("Show Download Timeout")) {
+    host_.abandonQuestion();
+    if (store_.boolForKey(PrefKey::ShowDownloadTimeout)) {
         auto alert = std::make_shared<KorvAlert>(*platform_.application);
-        currentAlert = alert;
         alert->addButtonWithTitle(strings.localized("gen_use_continue"));
         alert->addButtonWithTitle(strings.localized("gen_use_cancel"))->setKeyEquivalent("\x1b");
         alert->setMessageText(strings.localized("file_dwnld_title"));
@@ -61,11 +57,11 @@ void AppDelegate::selectFileForMonitoring(platform::Object*) {
         alert->setAccessoryView(limits);
         alert->setAlertStyle(ui::AlertStyle::Warning);
         KorvAlert::makeKorvaneFrontmost(*platform_.application);
-        if (runAutoDismissableAlert(alert) != ui::AlertResponse::FirstButton) {
-            return;
+        if (host_.ask(alert) != ui::AlertResponse::FirstButton) {
+            return std::nullopt;
         }
-        defaults->setInteger("Download Timeout", limits->selectedTag());
-        defaults->setBool("Show Download Timeout", alert->suppressionButton()->state() != ui::ControlState::On);
+        store_.setInteger(PrefKey::DownloadTimeout, limits->selectedTag());
+        store_.setBool(PrefKey::ShowDownloadTimeout, alert->suppressionButton()->state() != ui::ControlState::On);
     }
 
     auto panel = std::make_shared<ui::OpenPanel>(*platform_.application);
@@ -74,88 +70,86 @@ void AppDelegate::selectFileForMonitoring(platform::Object*) {
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
     panel->runModal();
     if (panel->urls().empty()) {
-        return;
+        return std::nullopt;
     }
-    startDownloadSession(panel->urls().front());
+    return panel->urls().front();
 }
 
-void AppDelegate::startDownloadSession(const std::string& path) {
-    DebugScope scope(*this, "startDownloadSession");
-    if (korvSession->isActive()) {
-        allowEndSessionNotification = false;
-        killSession();
-        allowEndSessionNotification = true;
+void DownloadSession::start(const std::string& path) {
+    if (host_.sessionActive()) {
+        host_.endSessionQuietly();
     }
-    const int64_t timeout = defaults ? defaults->integerForKey("Download Timeout") : 30;
-    downloadTimeout = static_cast<uint64_t>(timeout);
-    previousFileSize = 0;
-    fileSizeCount = std::numeric_limits<uint64_t>::max();
-    if (!downloadQueue && platform_.backgroundWork) {
-        downloadQueue = platform_.backgroundWork->makeSerialQueue();
+    stallLimit_ = static_cast<uint64_t>(store_.integerForKey(PrefKey::DownloadTimeout));
+    largestSize_ = 0;
+    pollsWithoutGrowth_ = std::numeric_limits<uint64_t>::max();
+    if (!queue_ && platform_.backgroundWork) {
+        queue_ = platform_.backgroundWork->makeSerialQueue();
     }
-    ++downloadPollGeneration;
-    downloadPollPending = false;
-    if (fileSizeTimer) {
-        fileSizeTimer->invalidate();
+    ++pollGeneration_;
+    pollPending_ = false;
+    if (pollTimer_) {
+        pollTimer_->invalidate();
     }
-    fileSizeTimer = platform_.runLoop->makeTimer(1.0, true, [this](platform::Timer&) { checkFileSize(); },
-                                                 platform::Value(path));
-    platform_.runLoop->addTimer(fileSizeTimer, platform::RunLoopModes::Common);
-    korvSession->setDownload(true);
-    startSessionWithDuration(statusMenu.get(), SessionStartIndefinite);
+    pollTimer_ = platform_.runLoop->makeTimer(1.0, true, [this](platform::Timer&) { poll(); }, platform::Value(path));
+    platform_.runLoop->addTimer(pollTimer_, platform::RunLoopModes::Common);
+    host_.startDownloadSession();
 }
 
-void AppDelegate::checkFileSize() {
-    if (!fileSizeTimer || downloadPollPending || !platform_.downloadFiles) {
+void DownloadSession::poll() {
+    if (!pollTimer_ || pollPending_ || !platform_.downloadFiles) {
         return;
     }
-    const std::string path = fileSizeTimer->userInfo().stringOr("");
-    const uint64_t generation = downloadPollGeneration;
+    const std::string path = pollTimer_->userInfo().stringOr("");
+    const uint64_t generation = pollGeneration_;
     const platform::system::DownloadFiles* files = platform_.downloadFiles.get();
     platform::RunLoop* loop = platform_.runLoop.get();
-    const std::weak_ptr<platform::Object> controller = weak_from_this();
-    auto measureAndReport = [files, loop, controller, path, generation] {
-        DownloadPoll poll = measureDownload(*files, path);
-        poll.generation = generation;
-        loop->post([controller, poll = std::move(poll)] {
-            if (const auto app = std::static_pointer_cast<AppDelegate>(controller.lock())) {
-                app->applyFileSizePoll(poll);
+    const std::weak_ptr<int> alive = alive_;
+    auto measureAndReport = [this, files, loop, alive, path, generation] {
+        DownloadPoll measure = measureDownload(*files, path);
+        measure.generation = generation;
+        loop->post([this, alive, measure = std::move(measure)] {
+            if (alive.lock()) {
+                apply(measure);
             }
         });
     };
-    downloadPollPending = true;
-    if (downloadQueue) {
-        downloadQueue->async(std::move(measureAndReport));
+    pollPending_ = true;
+    if (queue_) {
+        queue_->async(std::move(measureAndReport));
     } else {
         measureAndReport();
     }
 }
 
-void AppDelegate::applyFileSizePoll(const DownloadPoll& poll) {
-    if (poll.generation != downloadPollGeneration) {
+void DownloadSession::apply(const DownloadPoll& measure) {
+    if (measure.generation != pollGeneration_) {
         return;  // asked for a session that has ended since
     }
-    downloadPollPending = false;
-    if (!fileSizeTimer || !fileSizeTimer->isValid()) {
+    pollPending_ = false;
+    if (!pollTimer_ || !pollTimer_->isValid()) {
         return;
     }
     const platform::StringsTable& strings = *platform_.strings;
-    korvSession->setActivationReason(strings.localized("pref_duration_download"));
-    if (poll.percent && *poll.percent > 0.0) {
-        korvSession->setActivationReason(
-            platform::format(strings.localized("pref_duration_download_progress"), {poll.size, *poll.percent}));
-        if (isTicked(pAppr_ShowTimeBar)) {
-            updateStatusItemTitle("↓" + std::to_string(std::llround(*poll.percent)) + "%");
-        }
-    } else if (!poll.missing) {
-        korvSession->setActivationReason(
-            platform::format(strings.localized("pref_duration_download_progress_unknown"), {poll.size}));
+    host_.showActivity(strings.localized("pref_duration_download"));
+    if (measure.percent && *measure.percent > 0.0) {
+        host_.showActivity(
+            platform::format(strings.localized("pref_duration_download_progress"), {measure.size, *measure.percent}));
+        host_.showPercent(std::llround(*measure.percent));
+    } else if (!measure.missing) {
+        host_.showActivity(
+            platform::format(strings.localized("pref_duration_download_progress_unknown"), {measure.size}));
     }
-    if (!poll.missing) {
-        recordDownloadGrowth(poll.blocks, previousFileSize, fileSizeCount);
+    if (!measure.missing) {
+        recordDownloadGrowth(measure.blocks, largestSize_, pollsWithoutGrowth_);
     }
-    if (downloadShouldEnd(fileSizeCount, downloadTimeout, poll.missing)) {
-        fileSizeTimer->invalidate();
-        killSession();
+    if (downloadShouldEnd(pollsWithoutGrowth_, stallLimit_, measure.missing)) {
+        pollTimer_->invalidate();
+        host_.endSession();
+    }
+}
+
+void DownloadSession::stopPolling() {
+    if (pollTimer_) {
+        pollTimer_->invalidate();
     }
 }

@@ -14,6 +14,7 @@
 #include "app/AppDelegate.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "features/statistics/SessionStatistics.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "interface/layout/NaturalSize.h"
 #include "platform/foundation/Format.h"
@@ -289,9 +290,9 @@ Box appearancePane(AppDelegate& app) {
 // their texts grow with the sums.
 Box statisticsPane(AppDelegate& app, const layout::Measurer& measurer, double width) {
     const std::array<std::pair<std::string_view, Ref<ui::TextField>>, 3> rows{{
-        {"pref_stat_lbl_total", app.aboutHowLongPrefs},
-        {"pref_stat_lbl_sessions", app.pStat_TotalSess},
-        {"pref_stat_lbl_average", app.pStat_AvgSessDur},
+        {"pref_stat_lbl_total", app.statistics().paneTotal},
+        {"pref_stat_lbl_sessions", app.statistics().sessionCount},
+        {"pref_stat_lbl_average", app.statistics().averageDuration},
     }};
     double captionWidth = 0.0;
     for (const auto& [key, value] : rows) {
@@ -308,7 +309,7 @@ Box statisticsPane(AppDelegate& app, const layout::Measurer& measurer, double wi
         .gap(kSectionGap)
         .add(std::move(figures))
         .gap(kSectionGap)
-        .add(app.pStat_ResetStatistics);
+        .add(app.statistics().resetButton);
 }
 
 }  // namespace

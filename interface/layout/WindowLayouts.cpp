@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/DebugConsole.h"
+#include "features/statistics/SessionStatistics.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/ViewController.h"
@@ -90,12 +92,12 @@ void layOutAbout(AppDelegate& app, const layout::Measurer& measurer) {
     const double lines = inner - iconWidth;
     column.add(Box::row()
                    .add(about.appIcon, about.appIcon->frame().width, about.appIcon->frame().height)
-                   .add(Box::column().add(about.versionLine, lines).add(about.ownerLine, lines).add(app.aboutHowLong, lines)));
+                   .add(Box::column().add(about.versionLine, lines).add(about.ownerLine, lines).add(app.statistics().aboutTotal, lines)));
     about.tipButton->accessibilityLabel = app.localizedText("about_bttn_tip");
     column.add(Box::row().add(about.creditsButton).add(about.tipButton, 110, 36));
     column.add(std::move(links));
-    if (app.debugModeToggle) {
-        column.add(app.debugModeToggle);
+    if (app.debugConsole().toggle) {
+        column.add(app.debugConsole().toggle);
     }
     fitWindow(about.window, column, measurer);
 

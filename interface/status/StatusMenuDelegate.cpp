@@ -137,7 +137,7 @@ void AppDelegate::restoreStatusItemClickMode() {
 }
 
 void AppDelegate::menuWillHighlightItem(ui::Menu&, ui::MenuItem* item) {
-    if (debug) {
+    if (debug()) {
         updateConsole("menu:willHighlightItem:", "willHighlightItem: " + (item != nullptr ? item->title() : std::string()));
     }
 }

@@ -31,6 +31,7 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
+#include "app/DebugConsole.h"
 #include "app/Launch.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -135,14 +136,14 @@ protected:
     // Turns debug mode on with an empty console, whose rows then tell which of
     // the controller's operations ran; runs() counts them.
     void watchRuns() const {
-        app_->debug = true;
+        app_->debugConsole().on = true;
         app_->clearConsole(app_.get());
     }
     // How often the operation ran since watchRuns().
     std::size_t runs(std::string_view operation) const {
         const std::string start = "START: " + std::string(operation);
         const std::string called = "CALLED: " + std::string(operation);
-        const auto& rows = app_->consoleArrayController->content();
+        const auto& rows = app_->debugConsole().rows->content();
         return static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [&](const platform::Value& row) {
             const std::string message = row["Message"].stringOr("");
             return message == start || message == called;

@@ -18,12 +18,12 @@ class DebugConsole : public AppFixture {
 protected:
     std::vector<std::string> messages() const {
         std::vector<std::string> result;
-        for (const platform::Value& row : app().consoleArrayController->content()) {
+        for (const platform::Value& row : app().debugConsole().rows->content()) {
             result.push_back(row["Message"].stringOr("?"));
         }
         return result;
     }
-    void switchDebug() { ASSERT_TRUE(user().click(*app().debugModeToggle)); }
+    void switchDebug() { ASSERT_TRUE(user().click(*app().debugConsole().toggle)); }
 
     // The instrumented forms, as an operation of the controller writes them.
     void operationWithEnd() { DebugScope scope(app(), "killSession"); }
@@ -43,34 +43,34 @@ bool inOrder(const std::vector<std::string>& rows, const std::vector<std::string
 
 TEST_F(DebugConsole, AtLaunchTheConsoleIsEmptyAndDebugModeOff) {
     app().resetConsole();
-    EXPECT_FALSE(app().debug);
+    EXPECT_FALSE(app().debug());
     EXPECT_TRUE(messages().empty());
-    EXPECT_FALSE(app().consoleWindow->isVisible());
-    EXPECT_EQ(app().debugModeToggle->state(), 0);
+    EXPECT_FALSE(app().debugConsole().window->isVisible());
+    EXPECT_EQ(app().debugConsole().toggle->state(), 0);
 }
 
 TEST_F(DebugConsole, TheToggleShowsTheFloatingWindowAndHidesItKeepingTheRows) {
     switchDebug();
-    EXPECT_TRUE(app().debug);
+    EXPECT_TRUE(app().debug());
     EXPECT_TRUE(logged("Debug mode enabled"));
-    EXPECT_TRUE(app().consoleWindow->isVisible());
-    EXPECT_TRUE(app().consoleWindow->isKeyWindow());
-    EXPECT_EQ(app().consoleWindow->level(), platform::ui::WindowLevel::Floating);
+    EXPECT_TRUE(app().debugConsole().window->isVisible());
+    EXPECT_TRUE(app().debugConsole().window->isKeyWindow());
+    EXPECT_EQ(app().debugConsole().window->level(), platform::ui::WindowLevel::Floating);
     operationWithEnd();
 
     switchDebug();
-    EXPECT_FALSE(app().debug);
+    EXPECT_FALSE(app().debug());
     EXPECT_TRUE(logged("Debug mode disabled"));
-    EXPECT_FALSE(app().consoleWindow->isVisible());
+    EXPECT_FALSE(app().debugConsole().window->isVisible());
     operationWithEnd();  // off: no rows
     EXPECT_EQ(messages(), (std::vector<std::string>{"START: killSession", "killSession end"}));
 
     switchDebug();
-    EXPECT_TRUE(app().consoleWindow->isVisible());
+    EXPECT_TRUE(app().debugConsole().window->isVisible());
     EXPECT_EQ(messages().size(), 2u);
 
     platform::Ref<platform::ui::Button> clear;
-    for (const auto& view : app().consoleWindow->contentView()->subviews()) {
+    for (const auto& view : app().debugConsole().window->contentView()->subviews()) {
         if (view->identifier == "clearConsole") {
             clear = std::dynamic_pointer_cast<platform::ui::Button>(view);
         }
@@ -81,7 +81,7 @@ TEST_F(DebugConsole, TheToggleShowsTheFloatingWindowAndHidesItKeepingTheRows) {
 
 TEST_F(DebugConsole, RowForms) {
     app().enableDisableDebugMode(&app());
-    ASSERT_TRUE(app().debug);
+    ASSERT_TRUE(app().debug());
     operationWithEnd();
     operationWithEND();
     app().debugCalled("buildSessionDetailsString");
@@ -103,7 +103,7 @@ TEST_F(DebugConsole, RowForms) {
                               "START: checkSessionTime",
                               "Screen locked (screenLocked)",
                           }));
-    for (const platform::Value& row : app().consoleArrayController->content()) {
+    for (const platform::Value& row : app().debugConsole().rows->content()) {
         EXPECT_EQ(row["Source"].stringOr(""), "App");
     }
 }
@@ -133,7 +133,7 @@ TEST_F(DebugConsole, DatesAreTheLocalTimeOfWriting) {
     app().debugCalled("createTaggedSeparatorItem");
     advance(86400 * 200);
     app().debugCalled("createTaggedSeparatorItem");
-    const auto& rows = app().consoleArrayController->content();
+    const auto& rows = app().debugConsole().rows->content();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]["Date"].stringOr(""), "01-01 10:02:03");
     EXPECT_EQ(rows[1]["Date"].stringOr(""), "07-19 10:02:03");
@@ -141,14 +141,14 @@ TEST_F(DebugConsole, DatesAreTheLocalTimeOfWriting) {
 
 TEST_F(DebugConsole, AutoScrollShowsTheNewestRowOnlyWhileOn) {
     app().enableDisableDebugMode(&app());
-    ASSERT_EQ(app().consoleAutoScroll->state(), 1);
+    ASSERT_EQ(app().debugConsole().autoScroll->state(), 1);
     operationWithEnd();
-    EXPECT_EQ(app().consoleTable->numberOfRows(), 2u);
-    EXPECT_EQ(app().consoleTable->lastScrolledRow(), 1);
-    ASSERT_TRUE(user().click(*app().consoleAutoScroll));
+    EXPECT_EQ(app().debugConsole().table->numberOfRows(), 2u);
+    EXPECT_EQ(app().debugConsole().table->lastScrolledRow(), 1);
+    ASSERT_TRUE(user().click(*app().debugConsole().autoScroll));
     operationWithEnd();
-    EXPECT_EQ(app().consoleTable->numberOfRows(), 4u);
-    EXPECT_EQ(app().consoleTable->lastScrolledRow(), 1);
+    EXPECT_EQ(app().debugConsole().table->numberOfRows(), 4u);
+    EXPECT_EQ(app().debugConsole().table->lastScrolledRow(), 1);
 }
 
 TEST_F(DebugConsole, OneSessionWritesItsRowsInOrder) {

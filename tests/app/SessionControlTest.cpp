@@ -379,11 +379,11 @@ TEST_F(SessionControl, DisplaySleepSwitchedWithoutSessionDoesNothing) {
 // --- Debug rows -------------------------------------------------------------------------------------------
 
 TEST_F(SessionControl, OneSessionWritesItsDebugRows) {
-    app().debug = true;
+    app().debugConsole().on = true;
     start(SessionStartIndefinite);
     app().killSession();
     std::vector<std::string> rows;
-    for (const auto& row : app().consoleArrayController->content()) {
+    for (const auto& row : app().debugConsole().rows->content()) {
         EXPECT_EQ(row["Source"].stringOr(""), "App");
         rows.push_back(row["Message"].stringOr(""));
     }

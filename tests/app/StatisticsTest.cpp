@@ -11,6 +11,7 @@
 
 #include "app/SessionStartCode.h"
 #include "platform/foundation/RunLoop.h"
+#include "features/statistics/SessionStatistics.h"
 #include "tests/app/AppFixture.h"
 
 namespace {
@@ -40,10 +41,10 @@ protected:
         ASSERT_TRUE(app().howLongIsShown());
     }
 
-    std::string totalPrefsLabel() const { return app().aboutHowLongPrefs->stringValue(); }
-    std::string totalAboutLabel() const { return app().aboutHowLong->stringValue(); }
-    std::string countLabel() const { return app().pStat_TotalSess->stringValue(); }
-    std::string averageLabel() const { return app().pStat_AvgSessDur->stringValue(); }
+    std::string totalPrefsLabel() const { return app().statistics().paneTotal->stringValue(); }
+    std::string totalAboutLabel() const { return app().statistics().aboutTotal->stringValue(); }
+    std::string countLabel() const { return app().statistics().sessionCount->stringValue(); }
+    std::string averageLabel() const { return app().statistics().averageDuration->stringValue(); }
     int64_t storedTotal() const { return defaults().integerForKey("Total Session Run Time"); }
 };
 
@@ -227,7 +228,7 @@ TEST_F(Statistics, ResetDuringASessionRestartsTheRunningCountFromZero) {
     advance(4.5);
     EXPECT_EQ(totalPrefsLabel(), "0 days 1 hour  00 minutes 05 seconds");
 
-    user().click(*app().pStat_ResetStatistics);
+    user().click(*app().statistics().resetButton);
     EXPECT_EQ(stored("Session Durations"), durations({0}));
     EXPECT_EQ(storedTotal(), 0);
     EXPECT_EQ(totalPrefsLabel(), kZero);
@@ -247,7 +248,7 @@ TEST_F(Statistics, ResetWithoutASessionClearsTheStoreAndLabels) {
     store("Session Durations", durations({0, 200, 300}));
     app().refreshStatisticsAtLaunch();
     EXPECT_EQ(countLabel(), "2");
-    user().click(*app().pStat_ResetStatistics);
+    user().click(*app().statistics().resetButton);
     EXPECT_EQ(stored("Session Durations"), durations({0}));
     EXPECT_EQ(storedTotal(), 0);
     EXPECT_EQ(countLabel(), "0");
@@ -279,8 +280,8 @@ TEST_P(StatisticsLaunch, LabelsFromTheStoredDurations) {
     EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 01 minute  30 seconds");
     EXPECT_EQ(stored("Session Durations"), c.storedAfter.isNull() ? c.stored : c.storedAfter);
     EXPECT_EQ(logged("Stored session durations could not be read"), !c.storedAfter.isNull());
-    EXPECT_EQ(app().aboutHowLong->font().size, 14.0);
-    EXPECT_TRUE(app().aboutHowLongPrefs->font().monospacedDigits);
+    EXPECT_EQ(app().statistics().aboutTotal->font().size, 14.0);
+    EXPECT_TRUE(app().statistics().paneTotal->font().monospacedDigits);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -161,8 +161,8 @@ TEST_F(SystemObservers, LockWhenTheDisplayMaySleepAlreadyChangesNothing) {
 }
 
 TEST_F(SystemObservers, LockWithoutTheOptionOrASessionOnlyWritesConsoleRows) {
-    ASSERT_TRUE(user().click(*app().debugModeToggle));
-    ASSERT_TRUE(app().debug);
+    ASSERT_TRUE(user().click(*app().debugConsole().toggle));
+    ASSERT_TRUE(app().debug());
     app().screenLock().allowsDisplaySleep.set(false);
     setChecked(app().pGen_AllowDispZzz, false);
     start(600);
@@ -177,7 +177,7 @@ TEST_F(SystemObservers, LockWithoutTheOptionOrASessionOnlyWritesConsoleRows) {
     EXPECT_FALSE(logged("Screen locked... checking if display can sleep..."));
 
     std::vector<std::string> rows;
-    for (const platform::Value& row : app().consoleArrayController->content()) {
+    for (const platform::Value& row : app().debugConsole().rows->content()) {
         rows.push_back(row["Message"].stringOr(""));
     }
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "Screen locked (screenLocked)"), 2);

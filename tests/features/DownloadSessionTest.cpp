@@ -11,6 +11,7 @@
 
 #include "app/SessionStartCode.h"
 #include "features/downloads/DownloadMeasure.h"
+#include "features/downloads/DownloadSession.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/ScriptedUser.h"
 #include "platform/sim/SimBackgroundWork.h"
@@ -131,7 +132,7 @@ TEST_F(DownloadSession, ADeletedFileEndsTheSessionAtTheNextPollAndTheQuestionSto
     app().selectFileForMonitoring(nullptr);
     ASSERT_TRUE(active());
     EXPECT_EQ(stored("Show Download Timeout"), platform::Value(false));
-    EXPECT_EQ(app().downloadTimeout, 5u) << "the first item is proposed";
+    EXPECT_EQ(app().downloadSession().stallLimit(), 5u) << "the first item is proposed";
     poll();
     files().removeFile("/dl/a");
     poll();

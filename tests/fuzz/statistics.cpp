@@ -9,7 +9,7 @@
 #include <limits>
 #include <string_view>
 
-#include "app/StatisticsArithmetic.h"
+#include "features/statistics/StatisticsArithmetic.h"
 #include "platform/foundation/PropertyList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,6 +8,7 @@
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/ui/ImageView.h"
+#include "features/statistics/SessionStatistics.h"
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
@@ -141,15 +142,15 @@ TEST_F(PreferencesOnScreen, TheStatisticsFiguresStandInLineWithTheirCaptions) {
     ASSERT_TRUE(onScreen(*app().prefsWindow));
     GtkDesktop::shared()->click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefsWindow, "7Statistics")));
     ASSERT_TRUE(pumpUntil([&] {
-        GtkWidget* shown = presenters().widgetOf(*app().pStat_TotalSess);
+        GtkWidget* shown = presenters().widgetOf(*app().statistics().sessionCount);
         return shown != nullptr && gtk_widget_get_mapped(shown);
     }));
     settle();
     GtkWidget* pane = presenters().widgetOf(*app().prefsStatsView);
     const std::vector<std::pair<const char*, platform::Ref<platform::ui::TextField>>> rows{
-        {"Total time awake:", app().aboutHowLongPrefs},
-        {"Sessions recorded:", app().pStat_TotalSess},
-        {"Average session:", app().pStat_AvgSessDur},
+        {"Total time awake:", app().statistics().paneTotal},
+        {"Sessions recorded:", app().statistics().sessionCount},
+        {"Average session:", app().statistics().averageDuration},
     };
     std::optional<int> figuresLeft;
     for (const auto& [caption, figure] : rows) {

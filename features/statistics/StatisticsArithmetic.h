@@ -19,3 +19,8 @@ int64_t averageOf(const std::vector<int64_t>& durations);
 // total + seconds, held at the integer range's ends instead of wrapping;
 // *saturated tells whether it was held.
 int64_t addedToTotal(int64_t total, int64_t seconds, bool* saturated = nullptr);
+
+// The whole seconds a count running for `elapsed` seconds has reached,
+// counted from its first second (2.5 s count 3); 0 before it began or for a
+// clock reading that is no number, the largest integer for a count beyond it.
+int64_t countedSeconds(double elapsed);

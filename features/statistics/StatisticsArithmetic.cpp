@@ -1,5 +1,6 @@
-#include "app/StatisticsArithmetic.h"
+#include "features/statistics/StatisticsArithmetic.h"
 
+#include <cmath>
 #include <limits>
 
 std::optional<std::vector<int64_t>> recordedDurations(const platform::Value& stored) {
@@ -39,4 +40,11 @@ int64_t averageOf(const std::vector<int64_t>& durations) {
         sum = addedToTotal(sum, seconds);
     }
     return sum / static_cast<int64_t>(durations.size());
+}
+
+int64_t countedSeconds(double elapsed) {
+    if (!(elapsed >= 0.0)) {
+        return 0;
+    }
+    return elapsed >= 9.0e18 ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(std::floor(elapsed)) + 1;
 }

@@ -1,0 +1,70 @@
+// The controller's side of download sessions (features/downloads/): what the
+// session asks of the controller, and the operations the status menu,
+// scripts and tests call by name.
+
+#include <memory>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/DebugTrace.h"
+#include "app/SessionStartCode.h"
+#include "features/downloads/DownloadSession.h"
+#include "interface/alerts/KorvAlert.h"
+
+namespace {
+
+class ControllerDownloadHost final : public DownloadSessionHost {
+public:
+    explicit ControllerDownloadHost(AppDelegate& app) : app_(app) {}
+
+    void abandonQuestion() override {
+        if (app_.currentAlert) {
+            app_.currentAlert->setAlertDefaultAction(std::string());
+            app_.currentAlert->abandon();
+        }
+    }
+    int64_t ask(const std::shared_ptr<KorvAlert>& alert) override {
+        app_.currentAlert = alert;
+        return app_.runAutoDismissableAlert(alert);
+    }
+    bool sessionActive() const override { return app_.korvSession->isActive(); }
+    void endSessionQuietly() override {
+        app_.allowEndSessionNotification = false;
+        app_.killSession();
+        app_.allowEndSessionNotification = true;
+    }
+    void startDownloadSession() override {
+        app_.korvSession->setDownload(true);
+        app_.startSessionWithDuration(app_.statusMenu.get(), SessionStartIndefinite);
+    }
+    void endSession() override { app_.killSession(); }
+    void showActivity(const std::string& reason) override { app_.korvSession->setActivationReason(reason); }
+    void showPercent(long long percent) override {
+        if (isTicked(app_.pAppr_ShowTimeBar)) {
+            app_.updateStatusItemTitle("↓" + std::to_string(percent) + "%");
+        }
+    }
+
+private:
+    AppDelegate& app_;
+};
+
+}  // namespace
+
+void AppDelegate::makeDownloadSession() {
+    downloadHost_ = std::make_unique<ControllerDownloadHost>(*this);
+    downloadSession_ = std::make_unique<DownloadSession>(platform_, *platform_.defaults, *downloadHost_);
+}
+
+void AppDelegate::selectFileForMonitoring(platform::Object*) {
+    DebugScope scope(*this, "selectFileForMonitoring");
+    if (const auto path = downloadSession_->chooseFile()) {
+        startDownloadSession(*path);
+    }
+}
+
+void AppDelegate::startDownloadSession(const std::string& path) {
+    DebugScope scope(*this, "startDownloadSession");
+    downloadSession_->start(path);
+}

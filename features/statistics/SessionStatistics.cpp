@@ -1,0 +1,168 @@
+#include "features/statistics/SessionStatistics.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+#include "app/KorvValues.h"
+#include "app/PreferenceKeys.h"
+#include "features/statistics/StatisticsArithmetic.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Font.h"
+
+namespace {
+
+constexpr double kRefreshInterval = 1.0;
+
+}  // namespace
+
+SessionStatistics::SessionStatistics(platform::Platform& platform, platform::UserDefaults& store,
+                                     StatisticsSession& session)
+    : platform_(platform), store_(store), session_(session) {}
+
+SessionStatistics::~SessionStatistics() {
+    if (refreshTimer_) {
+        refreshTimer_->invalidate();
+    }
+}
+
+int64_t SessionStatistics::countedSeconds() const {
+    return countedFrom_ ? ::countedSeconds(platform_.clock->monotonic() - *countedFrom_) : 0;
+}
+
+void SessionStatistics::startCounting() {
+    countBase_ = store_.integerForKey(PrefKey::TotalSessionRunTime);
+    countedFrom_ = platform_.clock->monotonic();
+    followShownTotal();
+}
+
+void SessionStatistics::followShownTotal() {
+    if (!countedFrom_ || !session_.totalShown()) {
+        if (refreshTimer_) {
+            refreshTimer_->invalidate();
+        }
+        return;
+    }
+    showTotalLabels(addedToTotal(countBase_, countedSeconds()));
+    if (refreshTimer_ && refreshTimer_->isValid()) {
+        return;
+    }
+    // The total's seconds change on the count's whole seconds.
+    const double elapsed = platform_.clock->monotonic() - *countedFrom_;
+    const double untilNext = elapsed < 0.0 ? -elapsed : 1.0 - std::fmod(elapsed, 1.0);
+    refreshTimer_ = platform_.runLoop->scheduleTimer(
+        kRefreshInterval, true, [this](platform::Timer&) { followShownTotal(); }, {}, platform::RunLoopMode::Default);
+    refreshTimer_->setFireTime(platform_.clock->monotonic() + untilNext);
+}
+
+void SessionStatistics::recordFinishedSession() {
+    if (countedFrom_) {
+        const int64_t seconds = countedSeconds();
+        platform::Value::Array durations =
+            store_.arrayForKey(PrefKey::SessionDurations).value_or(platform::Value::Array{});
+        platform_.log->write(platform::format("Session ended. Duration was %li", {seconds}));
+        durations.push_back(platform::Value(seconds));
+        store_.setObject(PrefKey::SessionDurations, platform::Value::array(std::move(durations)));
+        bool saturated = false;
+        store_.setInteger(PrefKey::TotalSessionRunTime,
+                          addedToTotal(store_.integerForKey(PrefKey::TotalSessionRunTime), seconds, &saturated));
+        if (saturated) {
+            platform_.log->writeOnce("statistics.total",
+                                     "Total Session Run Time reached the largest number it can hold; it stays there");
+        }
+        store_.synchronize();
+    }
+    stopCounting();
+    showTotals(store_.integerForKey(PrefKey::TotalSessionRunTime));
+}
+
+void SessionStatistics::stopCounting() {
+    countedFrom_.reset();
+    if (refreshTimer_) {
+        refreshTimer_->invalidate();
+    }
+}
+
+void SessionStatistics::reset() {
+    store_.setObject(PrefKey::SessionDurations, platform::Value::array({platform::Value(int64_t{0})}));
+    store_.setInteger(PrefKey::TotalSessionRunTime, 0);
+    showTotals(0);
+    if (countedFrom_) {
+        // A running session counts on from the reset total. Its current second
+        // is already counted, so the count starts again with the next one.
+        countBase_ = 0;
+        countedFrom_ = platform_.clock->monotonic() + 1.0;
+        if (refreshTimer_) {
+            refreshTimer_->invalidate();
+        }
+        followShownTotal();
+    }
+}
+
+void SessionStatistics::collectionSwitched(bool on) {
+    if (!on) {
+        stopCounting();
+    } else if (session_.sessionActive()) {
+        startCounting();
+    }
+}
+
+void SessionStatistics::showTotalLabels(int64_t totalSeconds) {
+    const auto figures = KorvValues::durationUnitFigures(totalSeconds);
+    for (size_t unit = 0; unit < figures.size(); ++unit) {
+        if (figures[unit] != shownFigures_[unit]) {
+            shownTexts_[unit] = session_.durationUnitText(unit, figures[unit]);
+            shownFigures_[unit] = figures[unit];
+        }
+    }
+    const platform::StringsTable& strings = *platform_.strings;
+    const std::initializer_list<platform::FormatArg> totalArgs = {shownTexts_[0], shownTexts_[1], shownTexts_[2],
+                                                                  shownTexts_[3]};
+    if (aboutTotal) {
+        aboutTotal->setStringValue(platform::format(
+            strings.localized("pref_stat_lbl_how_long_title") + strings.localized("pref_stat_lbl_how_long_about"),
+            totalArgs));
+    }
+    if (paneTotal) {
+        paneTotal->setStringValue(platform::format(strings.localized("pref_stat_lbl_how_long_prefs"), totalArgs));
+    }
+}
+
+bool SessionStatistics::showTotals(int64_t totalSeconds) {
+    showTotalLabels(totalSeconds);
+    const auto durations = recordedDurations(store_.object(PrefKey::SessionDurations));
+    if (!durations) {
+        return false;
+    }
+    const std::array<std::string, 4> average = session_.durationTexts(averageOf(*durations));
+    if (averageDuration) {
+        averageDuration->setStringValue(
+            platform::format("%@ %@ %@ %@", {average[0], average[1], average[2], average[3]}));
+    }
+    if (sessionCount) {
+        sessionCount->setStringValue(platform::format("%li", {static_cast<int64_t>(durations->size())}));
+    }
+    return true;
+}
+
+void SessionStatistics::refreshAtLaunch() {
+    for (const auto& label : {aboutTotal, paneTotal}) {
+        if (label) {
+            label->setFont(platform::ui::Font::monospacedDigitSystem(14.0, platform::ui::FontWeight::Regular));
+        }
+    }
+    // An empty list lost its placeholder: repaired like an unreadable one, so
+    // that the next recorded session is stored after the placeholder.
+    const platform::Value stored = store_.object(PrefKey::SessionDurations);
+    const bool lostPlaceholder = stored.asArray() != nullptr && stored.asArray()->empty();
+    if (!showTotals(store_.integerForKey(PrefKey::TotalSessionRunTime)) || lostPlaceholder) {
+        platform_.log->write("Stored session durations could not be read; reset to the placeholder list");
+        store_.setObject(PrefKey::SessionDurations, platform::Value::array({platform::Value(int64_t{0})}));
+        showTotals(store_.integerForKey(PrefKey::TotalSessionRunTime));
+    }
+}

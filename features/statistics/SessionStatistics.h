@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
+
+// What the statistics need of the rest of the program; the controller answers.
+class StatisticsSession {
+public:
+    virtual ~StatisticsSession() = default;
+    virtual bool sessionActive() const = 0;
+    // The About window or the Statistics pane is on screen.
+    virtual bool totalShown() const = 0;
+    // One unit of a duration as people read it: unit 0 days, 1 hours, 2 minutes, 3 seconds.
+    virtual std::string durationUnitText(std::size_t unit, std::int64_t figure) const = 0;
+    // The four unit texts of a duration.
+    virtual std::array<std::string, 4> durationTexts(std::int64_t seconds) const = 0;
+};
+
+// How long sessions keep the computer awake: the running session's count by
+// the monotonic clock (a suspend is not counted), recorded in "Session
+// Durations" and added to "Total Session Run Time" at its end; the total,
+// count and average labels of the Statistics pane and the total in the About
+// window, refreshed once a second while one is shown. Main thread only.
+class SessionStatistics {
+public:
+    SessionStatistics(platform::Platform& platform, platform::UserDefaults& store, StatisticsSession& session);
+    ~SessionStatistics();
+    SessionStatistics(const SessionStatistics&) = delete;
+    SessionStatistics& operator=(const SessionStatistics&) = delete;
+
+    // --- Its labels and button (made by interface/StatisticsPane.cpp) ----------
+    platform::Ref<platform::ui::TextField> paneTotal;    // total, Statistics pane
+    platform::Ref<platform::ui::TextField> aboutTotal;   // total, About window
+    platform::Ref<platform::ui::TextField> sessionCount;  // number of recorded sessions
+    platform::Ref<platform::ui::TextField> averageDuration;
+    platform::Ref<platform::ui::Button> resetButton;
+
+    // Counts the running session by the clock from now, on from the stored
+    // total; nothing wakes for it until it is recorded.
+    void startCounting();
+    // The running session's seconds counted so far, from its first second.
+    int64_t countedSeconds() const;
+    // Refreshes the total labels with the running count while one is shown,
+    // each time the count's seconds change; stops when none is.
+    void followShownTotal();
+    // The session-end step: appends the count to "Session Durations", adds it
+    // to "Total Session Run Time" (when the session was counted), then
+    // clears the count and refreshes the labels.
+    void recordFinishedSession();
+    void stopCounting();
+    // Both lists start again from nothing; a running session counts on from
+    // the next second.
+    void reset();
+    // "Enable Statistics" was switched: off stops the count, on counts a
+    // running session from now.
+    void collectionSwitched(bool on);
+    // Rewrites the total, count and average labels. False (labels of the
+    // total written, count and average left) when the stored durations are
+    // not a list of numbers; an empty list means no sessions.
+    bool showTotals(int64_t totalSeconds);
+    // The two total labels alone (what a tick of the count changes).
+    void showTotalLabels(int64_t totalSeconds);
+    // Launch: the total labels' font, then the labels, repairing an unreadable
+    // "Session Durations" to the placeholder list.
+    void refreshAtLaunch();
+
+private:
+    platform::Platform& platform_;
+    platform::UserDefaults& store_;
+    StatisticsSession& session_;
+    // When the running session's count began its first second, on the
+    // monotonic clock; absent while nothing is counted. The count adds to the
+    // stored total it started from.
+    std::optional<double> countedFrom_;
+    int64_t countBase_ = 0;
+    // Refreshes the shown total labels once a second; only while one is shown.
+    platform::Ref<platform::Timer> refreshTimer_;
+    // The total labels' unit texts as last written with their figures, so
+    // that a refresh rewrites only what changed.
+    std::array<int64_t, 4> shownFigures_{-1, -1, -1, -1};
+    std::array<std::string, 4> shownTexts_;
+};
