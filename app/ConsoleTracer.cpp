@@ -13,7 +13,7 @@ public:
     explicit ConsoleTracer(AppDelegate& app) : app_(app) {}
 
     void trace(const char* operation, bool entering) override {
-        if (app_.debug) {
+        if (app_.debug()) {
             app_.updateConsole("App", entering ? std::string("START: ") + operation : std::string(operation) + " end");
         }
     }

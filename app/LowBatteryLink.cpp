@@ -66,7 +66,7 @@ public:
     }
     void preferencesChanged() override { app_.reactToPrefsChange(&app_); }
     void trace(const char* operation, bool entering) override {
-        if (app_.debug) {
+        if (app_.debug()) {
             app_.updateConsole("App", entering ? std::string("START: ") + operation : std::string(operation) + " end");
         }
     }

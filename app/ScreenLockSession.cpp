@@ -46,7 +46,7 @@ public:
     void openPermissionSettings(const std::optional<std::string>& page) override { app_.openPermissionSettings(page); }
     void endSheet() override { app_.endAnySheet(&app_); }
     void trace(const char* operation, bool entering) override {
-        if (app_.debug) {
+        if (app_.debug()) {
             app_.updateConsole("App", entering ? std::string("START: ") + operation : std::string(operation) + " end");
         }
     }
