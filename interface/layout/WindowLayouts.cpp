@@ -72,7 +72,6 @@ void layOutWelcome(AppDelegate& app, const layout::Measurer& measurer) {
 
 void layOutAbout(AppDelegate& app, const layout::Measurer& measurer) {
     const AboutWindow& about = app.about();
-    const double inner = kAboutWidth - 2 * Box::kMargin;
     auto links = Box::column(6).align(layout::Align::Center)
                      .add(Box::row()
                               .add(layout::linkButton(app, "about_bttn_online_help", &AppDelegate::openOnlineHelp,
@@ -87,7 +86,9 @@ void layOutAbout(AppDelegate& app, const layout::Measurer& measurer) {
                               .add(layout::linkButton(app, "about_bttn_support", &AppDelegate::supportKorvaneDev,
                                               "supportKorvaneDev:")));
     auto column = Box::column().padding(Box::kMargin).align(layout::Align::Center).minWidth(kAboutWidth);
-    // The version lines beside the application's icon, which heads them.
+    // The version lines beside the application's icon, which heads them, as
+    // wide as the link buttons make the window: a large font widens both.
+    const double inner = std::max(kAboutWidth - 2 * Box::kMargin, links.size(measurer).width);
     const double iconWidth = about.appIcon->frame().width + Box::kRowSpacing;
     const double lines = inner - iconWidth;
     column.add(Box::row()

@@ -3,6 +3,7 @@
 // through the X server changing the stored preference, pictures of each.
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "features/screen_saver/ScreenSaver.h"
@@ -38,6 +39,27 @@ protected:
     }
     void settle() const {
         GtkDesktop::pumpUntil([] { return false; }, 0.3, runModel());
+    }
+    // The check in each of the desktop's looks in turn, given to GTK as its
+    // settings daemon gives them, and the desktop's own look again after.
+    void inEveryLook(const std::function<void()>& check) const {
+        gchar* savedFont = nullptr;
+        int savedDpi = 0;
+        g_object_get(gtk_settings_get_default(), "gtk-font-name", &savedFont, "gtk-xft-dpi", &savedDpi, nullptr);
+        const struct {
+            const char* font;
+            double scale;
+        } looks[] = {{"DejaVu Sans 9", 1.0}, {"DejaVu Sans 13", 1.0}, {"Cantarell 11", 1.5}};
+        for (const auto& look : looks) {
+            SCOPED_TRACE(look.font);
+            g_object_set(gtk_settings_get_default(), "gtk-font-name", look.font, "gtk-xft-dpi",
+                         static_cast<int>(96 * 1024 * look.scale), nullptr);
+            settle();
+            settle();
+            check();
+        }
+        g_object_set(gtk_settings_get_default(), "gtk-font-name", savedFont, "gtk-xft-dpi", savedDpi, nullptr);
+        g_free(savedFont);
     }
 
 private:
@@ -172,29 +194,30 @@ TEST_F(PreferencesOnScreen, TheStatisticsFiguresStandInLineWithTheirCaptions) {
 // longest text in the desktop's font: it reads on one line, as it does in the
 // trigger sheet, however large the font.
 TEST_F(PreferencesOnScreen, TheScreenSaverDelayReadsOnOneLineInEveryFont) {
-    gchar* savedFont = nullptr;
-    int savedDpi = 0;
-    g_object_get(gtk_settings_get_default(), "gtk-font-name", &savedFont, "gtk-xft-dpi", &savedDpi, nullptr);
     app().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefsWindow));
     const platform::Ref<platform::ui::TextField> delay = app().screenSaver().delayLabel;
-    const struct {
-        const char* font;
-        double scale;
-    } looks[] = {{"DejaVu Sans 9", 1.0}, {"DejaVu Sans 13", 1.0}, {"Cantarell 11", 1.5}};
-    for (const auto& look : looks) {
-        SCOPED_TRACE(look.font);
-        g_object_set(gtk_settings_get_default(), "gtk-font-name", look.font, "gtk-xft-dpi",
-                     static_cast<int>(96 * 1024 * look.scale), nullptr);
-        settle();
-        settle();
+    inEveryLook([&] {
         const std::optional<shown::Label> shownDelay = shown::label(presenters().widgetOf(*delay));
         ASSERT_TRUE(shownDelay.has_value());
         EXPECT_NE(shownDelay->text.find("of inactivity"), std::string::npos) << shownDelay->text;
         EXPECT_EQ(shownDelay->lines, 1) << shownDelay->text;
-    }
-    g_object_set(gtk_settings_get_default(), "gtk-font-name", savedFont, "gtk-xft-dpi", savedDpi, nullptr);
-    g_free(savedFont);
+    });
+}
+
+// The About window's total awake time is as wide as the window the link
+// buttons make: a large font does not fold it into a narrow column.
+TEST_F(PreferencesOnScreen, TheAboutWindowsTotalTakesTheWindowsWidthInEveryFont) {
+    auto sender = platform::ui::Button::push("");
+    sender->setTag(-20);
+    app().showAnyWindow(sender.get());
+    ASSERT_TRUE(onScreen(*app().about().window));
+    inEveryLook([&] {
+        const std::optional<shown::Label> total = shown::label(presenters().widgetOf(*app().statistics().aboutTotal));
+        ASSERT_TRUE(total.has_value());
+        EXPECT_NE(total->text.find("awake for"), std::string::npos) << total->text;
+        EXPECT_LE(total->lines, 2) << total->text;
+    });
 }
 
 // The About window's top-left holds the application's icon, drawn, with the
