@@ -50,19 +50,13 @@ std::unique_ptr<PulseAudioDevices> PulseAudioDevices::make() {
 
 PulseAudioDevices::~PulseAudioDevices() { disconnectFromSoundServer({loop_, context_}); }
 
-// One of the two requests of a read.
-struct PulseAudioDevices::ReadRequest {
-    PulseAudioDevices* devices;
-    std::shared_ptr<Reading> reading;
-};
-
 void PulseAudioDevices::requestEnded(ReadRequest* request) {
-    const std::unique_ptr<ReadRequest> ended(request);
-    Reading& reading = *request->reading;
-    if (--reading.pending > 0) return;
-    reading.done = true;
-    take(reading.answers);
-    if (reading.again && reading_ == request->reading) readAgain();
+    const std::shared_ptr<Reading> reading = request->reading;
+    std::erase_if(requests_, [request](const std::unique_ptr<ReadRequest>& held) { return held.get() == request; });
+    if (--reading->pending > 0) return;
+    reading->done = true;
+    take(reading->answers);
+    if (reading->again && reading_ == reading) readAgain();
 }
 
 void PulseAudioDevices::readAgain() {
@@ -72,8 +66,8 @@ void PulseAudioDevices::readAgain() {
     }
     reading_ = std::make_shared<Reading>();
     reading_->pending = 2;
-    auto* server = new ReadRequest{this, reading_};
-    auto* sinks = new ReadRequest{this, reading_};
+    auto* server = requests_.emplace_back(new ReadRequest{this, reading_}).get();
+    auto* sinks = requests_.emplace_back(new ReadRequest{this, reading_}).get();
     const auto serverInfo = [](pa_context*, const pa_server_info* info, void* userdata) {
         auto* request = static_cast<ReadRequest*>(userdata);
         if (info && info->default_sink_name) request->reading->answers.defaultSink = info->default_sink_name;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/host/audio/PulseAudioModel.h"
 #include "platform/system/AudioDevices.h"
@@ -45,7 +46,11 @@ private:
     struct Reading;
     PulseAudioDevices(pa_threaded_mainloop* loop, pa_context* context) : loop_(loop), context_(context) {}
     void readAgain();
-    struct ReadRequest;
+    // One of the two requests of a read.
+    struct ReadRequest {
+        PulseAudioDevices* devices;
+        std::shared_ptr<Reading> reading;
+    };
     void requestEnded(ReadRequest* request);
     // Runs the change with the server thread's lock held, unless on that thread.
     void whileServerWaits(const std::function<void()>& change);
@@ -53,6 +58,9 @@ private:
     pa_threaded_mainloop* loop_;
     pa_context* context_;
     std::shared_ptr<Reading> reading_;  // server thread only
+    // The requests the server has not answered yet: a read still in flight
+    // when the connection goes is freed with the object, as no answer comes.
+    std::vector<std::unique_ptr<ReadRequest>> requests_;  // server thread only
 
     mutable std::mutex mutex_;
     PulseAudioModel model_;
