@@ -42,6 +42,13 @@ public:
         if (number.find('\n') == std::string::npos) return;
         name_ = ":" + number.substr(0, number.find('\n'));
         setenv("DISPLAY", name_.c_str(), 1);
+        // With a display and no session bus named, GIO would start one of its
+        // own through dbus-launch, whose watcher signals our process group
+        // when this display goes: a bus that cannot be reached is named instead.
+        if (!getenv("DBUS_SESSION_BUS_ADDRESS")) {
+            setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/no-session-bus", 1);
+            namedNoBus_ = true;
+        }
         ready_ = true;
     }
     ~XvfbDisplay() {
@@ -49,6 +56,7 @@ public:
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+        if (namedNoBus_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
         if (saved_.empty()) {
             unsetenv("DISPLAY");
         } else {
@@ -64,6 +72,7 @@ public:
 private:
     pid_t pid_ = -1;
     bool ready_ = false;
+    bool namedNoBus_ = false;
     std::string name_;
     std::string saved_;
 };
