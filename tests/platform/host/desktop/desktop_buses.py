@@ -14,6 +14,7 @@ its input.
 """
 
 import os
+import select
 import shutil
 import signal
 import socket
@@ -271,6 +272,8 @@ def pause_bus(system_bus, paused):
     """Stops (or lets go on) a bus daemon: it accepts connections but
     answers nothing meanwhile."""
     pid = DBusTestCase.system_bus_pid if system_bus else DBusTestCase.session_bus_pid
+    if not pid:
+        return  # it has been stopped
     try:
         os.kill(pid, signal.SIGSTOP if paused else signal.SIGCONT)
     except ProcessLookupError:
@@ -559,21 +562,27 @@ def set_color_scheme(scheme, announce=True):
 
 def stop_bus(pid):
     """Ends a bus daemon. It forked away from us, so it is not our child to
-    wait for: once it has ended it is gone, or a zombie nobody reaps yet."""
+    wait for; a descriptor of the process names it while it is signalled and
+    waited for, where its number could by then name another process. Once
+    ended it is forgotten, so that the fixture's end does not signal the
+    number again."""
     try:
-        os.kill(pid, signal.SIGTERM)
+        handle = os.pidfd_open(pid)
     except ProcessLookupError:
-        return
-    end = time.monotonic() + 3
-    while time.monotonic() < end:
+        handle = None
+    if handle is not None:
         try:
-            with open(f'/proc/{pid}/stat', encoding='ascii') as stat:
-                if stat.read().rsplit(')', 1)[1].split()[0] == 'Z':
-                    return
-        except (FileNotFoundError, IndexError):
-            return
-        time.sleep(0.02)
-    os.kill(pid, signal.SIGKILL)
+            signal.pidfd_send_signal(handle, signal.SIGTERM)
+            if not select.select([handle], [], [], 3)[0]:
+                signal.pidfd_send_signal(handle, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        finally:
+            os.close(handle)
+    if pid == DBusTestCase.system_bus_pid:
+        DBusTestCase.system_bus_pid = None
+    if pid == DBusTestCase.session_bus_pid:
+        DBusTestCase.session_bus_pid = None
 
 
 def main():
