@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
+#include "features/FeatureTrace.h"
 #include "platform/foundation/Strings.h"
 
 bool ClosedDisplayLink::sessionActive() const { return app_.korvSession && app_.korvSession->isActive(); }
@@ -43,9 +44,7 @@ void ClosedDisplayLink::showAllowedInMenu(bool allowed) {
 }
 
 void ClosedDisplayLink::trace(const char* operation, bool entering) {
-    if (app_.debug()) {
-        app_.updateConsole("App", entering ? std::string("START: ") + operation : std::string(operation) + " end");
-    }
+    app_.featureTracer_->trace(operation, entering);
 }
 
 void AppDelegate::manageClosedDisplayMode() { closedDisplay_->manageMode(); }

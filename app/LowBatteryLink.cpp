@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "features/FeatureTrace.h"
 #include "app/KeepAwakeStates.h"
 #include "features/low_battery/LowBattery.h"
 #include "interface/alerts/KorvAlert.h"
@@ -66,9 +67,7 @@ public:
     }
     void preferencesChanged() override { app_.reactToPrefsChange(&app_); }
     void trace(const char* operation, bool entering) override {
-        if (app_.debug()) {
-            app_.updateConsole("App", entering ? std::string("START: ") + operation : std::string(operation) + " end");
-        }
+        app_.featureTracer_->trace(operation, entering);
     }
 
 private:

@@ -7,6 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
+#include "features/FeatureTrace.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "platform/ui/Alert.h"
 
@@ -46,9 +47,7 @@ public:
     void openPermissionSettings(const std::optional<std::string>& page) override { app_.openPermissionSettings(page); }
     void endSheet() override { app_.endAnySheet(&app_); }
     void trace(const char* operation, bool entering) override {
-        if (app_.debug()) {
-            app_.updateConsole("App", entering ? std::string("START: ") + operation : std::string(operation) + " end");
-        }
+        app_.featureTracer_->trace(operation, entering);
     }
 
 private:
