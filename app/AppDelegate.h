@@ -25,10 +25,10 @@
 #include "interface/WelcomeWindow.h"
 #include "interface/durations/CustomDurationPopover.h"
 #include "interface/durations/DurationSheet.h"
+#include "interface/status/StatusMenu.h"
 #include "triggers/devices/KorvAudio.h"
 #include "triggers/editor/TriggerEditorControls.h"
 #include "features/running_apps/RunningAppEntry.h"
-#include "interface/IconStyleEntry.h"
 #include "interface/PrefsPaneEntry.h"
 #include "interface/layout/Measurer.h"
 #include "platform/Platform.h"
@@ -40,13 +40,11 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/ArrayController.h"
-#include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuDelegate.h"
-#include "platform/ui/MenuItem.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/RunningApplication.h"
 #include "platform/ui/Popover.h"
@@ -56,7 +54,6 @@
 #include "platform/ui/Sound.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/StackView.h"
-#include "platform/ui/StatusItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UserNotificationCenter.h"
@@ -92,6 +89,7 @@ public:
     ~AppDelegate() override;
 
     platform::Platform& platform() const { return platform_; }
+    StatusMenu& status() const { return *status_; }
 
     // ======================================================================
     // Operations, by the file that defines them
@@ -267,85 +265,12 @@ public:
     // The cursor mover's bounds from the main screen (0 without one).
     void updateCursorMoverBounds();
 
-    // --- interface/status/StatusTitle.cpp: the status item's title and length ---------
-    // Tidies, styles and shows a time title.
-    void applyStatusItemAttributedTitle(const std::string& title);
-    void updateStatusItemAttributedTitle(const platform::ui::AttributedString& title);
-    // A plain title; "" clears it.
-    void updateStatusItemTitle(const std::string& title);
-    void setStatusBarItemLength(platform::Object* sender);
-    // The font-size pop-up's action: the shown title again in the chosen size.
-    void updateStatusItemFontSize();
-    // The item's tooltip: the time left in full, whatever the title shows.
-    void updateStatusItemToolTip();
-
-    // --- interface/status/StatusIcon.cpp: the status item's picture --------------------
-    void updateStatusIcon(platform::Object* sender);
-
-    // --- interface/status/SessionDetails.cpp: the session-details item -----------------
-    // Puts the details item (with its separator) at the top of the status menu
-    // while the details are shown, after removing the previous one.
-    void addCurrentSessionDetails();
-    platform::Ref<platform::ui::MenuItem> createTaggedSeparatorItem();
-    platform::Ref<platform::ui::MenuItem> createSessionDetailsMenuItem();
-    // The details text into its field, and the details view's size.
-    void updateSessionDetailsMenuItem(platform::Object* sender);
-    platform::ui::AttributedString buildSessionDetailsString();
-    // The running session's time left as the details line tells it.
-    std::string sessionTimeRemainingText();
-    // The details text again (each second while the menu is open in a session).
-    void updateStatusMenu();
-
-    // --- interface/status/CurrentSessionMenu.cpp: the running session's section --
-    void updateCurrentSessionMenu();
-    // The running session's checkboxes (and their separator) are in the menu
-    // only while a session runs.
-    void showCurrentSessionSection(bool shown);
-    // The duration items: a running session ends without its end sound first.
-    void startTimedSessionFromStatusMenu(platform::Object* sender);
-    // The screen-saver checkbox's title for a ScreenSaverDelayStep; a step
-    // that is not one (negative, fractional) gives the label without a delay.
-    std::string calculateScreenSaverDelayStringForButton(double step);
-
-    // --- interface/status/StatusItemClick.cpp: what a click on the item does -----
-    // The status item's button, the End item, the details' end button and the
-    // end-shortcut item.
-    void statusItemClicked(platform::Object* sender);
-    // Tells the desktop whether a plain click opens the menu (the click setting).
-    void applyStatusItemClickSetting();
-    void showStatusMenu(platform::Object* sender);
-    void popUpKorvaneStatusItemMenu();
-    void highlightStatusItem();
-    void createAndDestroyInvisibleFocusWindow();
-    // The disable-Triggers question 0.1 s from now, replacing one still pending.
-    void askToDisableTriggersSoon();
-
     // --- interface/DockIcon.cpp: the Dock icon and window deactivation ----------
     void showHideDockIcon(platform::Object* sender);
     // The checkbox's half of the rule, without the older systems' window levels.
     void applyDockIconPolicy();
     // Registered for the resign-key notification of every window.
     void windowWillClose(const platform::Notification& notification);
-
-    // --- interface/status/CurrentSessionToggles.cpp: the running session's checkboxes ---
-    // Each reads its checkbox, not the sender, and acts only while a session runs.
-    void enableDisableDisplaySleepFromMenu(platform::Object* sender);
-    void enableDisableScreenSaverTimerFromMenu(platform::Object* sender);
-    void enableDisableClosedDisplaySleepFromMenu(platform::Object* sender);
-    // Asks the user for a delay for the running Trigger session's screen saver.
-    void askForScreenSaverDelay(platform::Object* sender);
-    // Closes the menu unless the warning is suppressed, then warns 0.5 s later.
-    void scheduleClosedDisplayWarning();
-    bool sessionIsRunning() const;
-
-    // --- interface/status/QuickPreferences.cpp: preferences in the status menu ---
-    // The quick-preferences checkboxes take their preferences' states and titles.
-    void synchronizeQuickPreferences();
-    void quickPrefsAction(platform::Object* sender);
-    // A change to a preference that the running Trigger session overrides:
-    // the menu closes and, unless suppressed, the user is told why nothing changed.
-    void handleTriggerSessionPropertyChangeFromPrefs(bool newState, const std::string& featureName,
-                                                     const std::string& menuItemTitle);
 
     // --- app/ClosedDisplayLink.cpp: closed-display mode, forwarded to the feature ---
     ClosedDisplay& closedDisplay() const { return *closedDisplay_; }
@@ -382,7 +307,6 @@ public:
     bool appFocusMonitoringIsNeeded() const;
     // Tells the workspace whether the processes without windows are read now.
     void tellWhetherProcessesAreRead();
-    void reactivatePreviousFrontmostApp();
 
     // --- triggers/engine/TriggerEngine.cpp: the evaluation pass -----------------
     void checkForTriggerActivation();
@@ -554,7 +478,6 @@ public:
     void handlePowerSourceChange();
 
     // --- app/LaunchTables.cpp: launch-time tables and the stored lists ----------
-    void buildStatusIconsDict();
     // A trigger's "DNS" text of comma-separated addresses becomes {"Address"} records.
     void convertTriggerDNSTexts();
     // Gives every trigger the missing screen-saver settings and stores the list.
@@ -585,25 +508,9 @@ public:
     // --- interface/LaunchHiddenViews.cpp: views the launch hides ----------------
     void hideSessionStacksAndZoomButton();
 
-    // --- interface/status/StatusItemSetup.cpp: the status item and its menu's labels ---
-    // Makes the status item (variable length) whose button acts on left and
-    // right clicks, sizes it, and makes the controller the menu's delegate.
-    void setUpStatusItem();
-    // The two header labels in the 14-point semibold system font.
-    void styleStatusMenuHeaders();
-
-    // --- interface/status/StatusMenuDelegate.cpp: menus opening and closing ------------
+    // --- interface/SoundMenuOpening.cpp: the sound pop-ups list the sounds afresh
     void menuWillOpen(platform::ui::Menu& menu) override;
-    void menuDidClose(platform::ui::Menu& menu) override;
     void menuWillHighlightItem(platform::ui::Menu& menu, platform::ui::MenuItem* item) override;
-    // The status item's button back to acting on clicks, without a menu.
-    void restoreStatusItemClickMode();
-
-    // --- interface/StatusIconPicker.cpp: the icon-style pop-up's pictures -------
-    // The idle (On) or running (Off) pictures; while the pop-up's menu is open
-    // each arms a one-second timer for the other, so the two alternate.
-    void updateStatusIconPickerOn();
-    void updateStatusIconPickerOff();
 
     // --- interface/windows/WindowLinks.cpp: the windows of interface/, forwarded to them -
     WelcomeWindow& welcome() const { return *welcome_; }
@@ -792,11 +699,11 @@ public:
     std::unique_ptr<SessionStatistics> statistics_;
     std::unique_ptr<DownloadSessionHost> downloadHost_;  // before the download session that holds it
     std::unique_ptr<DownloadSession> downloadSession_;
+    std::unique_ptr<StatusMenu> status_;  // the status item and its menu
 
     // --- Controller set-up: helpers owned for the run, launch values -----------
     std::unique_ptr<KorvAudio> ODMonitor;                  // audio-output monitor, started at set-up
     std::unique_ptr<LoginItemController> loginController;  // the login helper's registration
-    platform::Ref<platform::ui::MenuItem> sessionDetailsMenuItem;
     platform::Ref<platform::ui::Menu> ssExcRunAppMenu;              // the exceptions' add menu
     std::optional<platform::ui::Predicate> searchPredicate;  // the running-application pickers' filter
     std::vector<std::string> runningAppNames;
@@ -810,9 +717,6 @@ public:
     platform::Ref<platform::ui::ViewController> triggerConfigPopverVC;
     platform::Ref<platform::ui::View> triggerType_App;  // the App criterion editor's view
     std::string currentFrontmostApp;
-    // The application that was frontmost when a click opened the status menu;
-    // it is activated again after the menu closes.
-    platform::Ref<platform::ui::RunningApplication> previousFrontmostApp;
     std::vector<platform::Value> triggerAppTableContents;
     platform::Value::Dictionary deviceDictionary;  // attached USB devices by name and serial
     std::map<std::string, int> usbAttachCounts;    // how many devices share each key of the table
@@ -867,18 +771,12 @@ public:
     std::vector<std::string> deliveredReminderIds;  // reminders still delivered, which the removal takes
     platform::Ref<platform::Timer> systemIdleTimer;  // idle sampling while a session runs
 
-    // --- Status item: menu state and icon styles ---------------------------------
-    bool statusMenuOpen = false;
-    int64_t shownPaddingPixels = -1;       // the padding label's number, as last written
-    uint64_t pendingTriggersQuestion = 0;  // the delayed disable-Triggers question, until it runs
-    platform::Ref<platform::ui::Window> invisibleFocusWindow;  // shown for a moment to take the focus
 
     // --- Alerts -------------------------------------------------------------------------
     // The question on screen that closes itself with its default action once
     // the user has been away long enough; nothing while none is up.
     platform::Ref<KorvAlert> currentAlert;
     platform::Ref<platform::Timer> alertTimer;  // closes currentAlert for an absent user (modal-panel mode only)
-    std::vector<IconStyleEntry> statusIconsDict;  // one row per icon style (built at launch)
     uint64_t pendingDockIconCheck = 0;  // the Dock-icon rule, due after a window resigned key
 
     // --- Triggers: the engine's switch and its list --------------------------------
@@ -941,9 +839,6 @@ public:
     platform::Ref<platform::ui::PopUpButton> pGen_SessEndTimeCalc;
     platform::Ref<platform::ui::PopUpButton> hotK_IfSessionAct;
     platform::Ref<platform::ui::PopUpButton> hotK_StartSessDur;  // tags: seconds, -2 custom hotkey duration
-    platform::Ref<platform::ui::PopUpButton> pAppr_IconStyle;     // positions of StatusIconStyle, custom tag 99
-    platform::Ref<platform::ui::PopUpButton> pAppr_StatusTitleFormat;
-    platform::Ref<platform::ui::PopUpButton> pAppr_statusTitleFontSz;
     platform::Ref<platform::ui::PopUpButton> pNotif_SoundFileStart;  // built-in sounds tag 1, separator tag 99
     platform::Ref<platform::ui::PopUpButton> pNotif_SoundFileEnd;
     // Pop-ups stored by the selected item's tag.
@@ -957,53 +852,29 @@ public:
     platform::Ref<platform::ui::Button> pGen_EndSessUsrSwtch;
     platform::Ref<platform::ui::Button> pGen_ReduceMotion;
     platform::Ref<platform::ui::Button> pGen_HideDockIcon;
-    platform::Ref<platform::ui::Button> pAppr_Use24Clock;
     platform::Ref<platform::ui::Button> globalEnableTriggers;
-    platform::Ref<platform::ui::Button> pAppr_LowIconOpac;
-    platform::Ref<platform::ui::Button> pAppr_StatusItemPad;
-    platform::Ref<platform::ui::Button> pAppr_ShowTimeBar;
     platform::Ref<platform::ui::Button> pNotif_SendSessRemdr;
     platform::Ref<platform::ui::Button> pNotif_SendOnAutoStart;
     platform::Ref<platform::ui::Button> pNotif_SendOnAutoEnd;
     platform::Ref<platform::ui::Button> pNotif_UseNotifSound;
     platform::Ref<platform::ui::Button> pNotif_SessionStateSound;
     platform::Ref<platform::ui::Button> pNotif_RemoveNotifs;
-    platform::Ref<platform::ui::Button> pAppr_ShowSessDetails;
-    platform::Ref<platform::ui::Button> pAppr_StatusTitleInclSecs;
     platform::Ref<platform::ui::Button> pStat_EnableCollection;
     platform::Ref<platform::ui::Button> pSess_EndSessOnFrcSlp;
     platform::Ref<platform::ui::Button> pSess_MoveMouse;
     platform::Ref<platform::ui::Button> pSess_StopMoveMouse;
     // Sliders and fields.
-    platform::Ref<platform::ui::Slider> pAppr_StatusItemPadSldr;
     platform::Ref<platform::ui::Slider> pSess_MoveMouseSmoothSldr;
     platform::Ref<platform::ui::TextField> pNotif_SessRemdrInt;
     // Controls beside them.
     platform::Ref<platform::ui::Button> pGen_DD_Edit;       // shown while the custom default duration is chosen
     platform::Ref<platform::ui::Button> hotK_SessDur_Edit;  // shown while the custom hotkey duration is chosen
     platform::Ref<platform::ui::Button> pGen_LaLog;         // launch at login; mirrors the login item
-    platform::Ref<platform::ui::TextField> pAppr_StatusItemPadSldrLbl;
 
-    // --- Windows, status item and status menu (interface/MainInterface.cpp) ---
+    // --- Windows (interface/MainInterface.cpp) ---------------------------------
     platform::Ref<platform::ui::Window> prefsWindow;
     platform::Ref<platform::ui::Button> trigger_AllowClosedDisplaySleep;  // in the trigger editor
-    platform::Ref<platform::ui::StatusItem> statusItem;
-    platform::Ref<platform::ui::Menu> statusMenu;
-    platform::Ref<platform::ui::View> currentSessionMI_View;          // the session details: text and end button
-    platform::Ref<platform::ui::TextField> currentSessionMI_Title;    // the details text (a header at launch)
-    platform::Ref<platform::ui::Button> endCurrentSessionButton;      // tag -99, ends the session
-    platform::Ref<platform::ui::TextField> startNewSession_MI;        // header label of the start items
-    platform::Ref<platform::ui::Button> csMenu_AllowDispSleep;        // current session: display may sleep
-    platform::Ref<platform::ui::Button> csMenu_AllowSS;               // current session: screen saver allowed
-    platform::Ref<platform::ui::Button> csMenu_AllowClsdDispSleep;    // current session: closed-display sleep
-    // Quick preferences: each mirrors a preference checkbox; tag 1 also acts
-    // on the running session.
-    platform::Ref<platform::ui::Button> qp_AllwDsplySlp;
-    platform::Ref<platform::ui::Button> qp_AllwSysSlpClsdDsply;
-    platform::Ref<platform::ui::Button> qp_AllwScrnSvr;
     platform::Ref<platform::ui::Button> qp_MvCrsr;
-    platform::Ref<platform::ui::Button> qp_ShwSssnTmRmng;
-    platform::Ref<platform::ui::Button> qp_EnblTrggs;
     // The close-button popovers' close window, made anew each time one shows.
     platform::Ref<platform::ui::View> popoverCloseView;
     platform::Ref<platform::ui::Window> popoverCloseWindow;
@@ -1025,7 +896,6 @@ public:
     platform::Ref<platform::ui::Button> trigger_ssExceptionsCopy;
     platform::Ref<platform::ui::Popover> triggerConfigPopver;  // the trigger criterion popover
     platform::Ref<platform::ui::Button> popoverCloseButton;   // closes the close-button popovers
-    bool statusIconPickerOpen = false;                        // the icon-style pop-up's menu is open
     // The preferences window's toolbar and panes (pane number = table index).
     platform::Ref<platform::ui::Toolbar> prefsToolbar;
     std::vector<PrefsPaneEntry> prefsViews;  // built at launch

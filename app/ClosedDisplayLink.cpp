@@ -30,15 +30,16 @@ void ClosedDisplayLink::warnAboutClosedDisplaySleep() { app_.warnAboutClosedDisp
 
 void ClosedDisplayLink::tellTriggerSessionDecides(bool allowsSleep) {
     const auto& strings = *app_.platform().strings;
-    app_.handleTriggerSessionPropertyChangeFromPrefs(allowsSleep, strings.localized("sess_is_trigger_cdm_feature"),
-                                                     strings.localized("sess_is_trigger_cdm_bttn_title"));
+    app_.status().handleTriggerSessionPropertyChangeFromPrefs(allowsSleep,
+                                                              strings.localized("sess_is_trigger_cdm_feature"),
+                                                              strings.localized("sess_is_trigger_cdm_bttn_title"));
 }
 
 void ClosedDisplayLink::playWarningTone(const platform::Ref<platform::ui::Sound>& tone) { app_.playDebounced(tone); }
 
 void ClosedDisplayLink::showAllowedInMenu(bool allowed) {
-    if (app_.csMenu_AllowClsdDispSleep) {
-        app_.csMenu_AllowClsdDispSleep->setState(allowed ? platform::ui::ControlState::On
+    if (app_.status().csMenu_AllowClsdDispSleep) {
+        app_.status().csMenu_AllowClsdDispSleep->setState(allowed ? platform::ui::ControlState::On
                                                          : platform::ui::ControlState::Off);
     }
 }

@@ -42,6 +42,7 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     makeScreenLock();
     makeStatistics();
     makeDownloadSession();
+    status_ = std::make_unique<StatusMenu>(*this, platform);
 }
 
 // The platform outlives the controller: whatever of it still calls back into
@@ -66,15 +67,11 @@ AppDelegate::~AppDelegate() {
     if (pendingDockIconCheck != 0 && platform_.runLoop) {
         platform_.runLoop->cancelPerform(pendingDockIconCheck);
     }
-    if (pendingTriggersQuestion != 0 && platform_.runLoop) {
-        platform_.runLoop->cancelPerform(pendingTriggersQuestion);
-    }
     // A menu still open when the controller goes must not report its closing to it.
     const auto menuOf = [](const platform::Ref<platform::ui::PopUpButton>& popUp) {
         return popUp ? popUp->menu() : platform::Ref<platform::ui::Menu>();
     };
-    for (const auto& menu : {statusMenu, menuOf(pAppr_IconStyle), menuOf(pNotif_SoundFileStart),
-                             menuOf(pNotif_SoundFileEnd)}) {
+    for (const auto& menu : {menuOf(pNotif_SoundFileStart), menuOf(pNotif_SoundFileEnd)}) {
         if (menu && menu->delegate() == this) {
             menu->setDelegate(nullptr);
         }
@@ -95,7 +92,7 @@ void AppDelegate::setUpController() {
     }
     defaults = platform_.defaults.get();
 
-    sessionDetailsMenuItem = std::make_shared<platform::ui::MenuItem>();
+    status().sessionDetailsMenuItem = std::make_shared<platform::ui::MenuItem>();
     searchPredicate = platform::ui::Predicate::parse(kRunningAppFilter);
     runningAppNames.clear();
     runningProcessNames.clear();
@@ -128,5 +125,5 @@ void AppDelegate::setUpController() {
     runningAppAndProcessMonitoringIsNeeded = false;
     frontmostAppMonitoringIsNeeded = false;
     vuvuzodoProcessMonitoringIsNeeded = false;
-    statusMenuOpen = false;
+    status().statusMenuOpen = false;
 }

@@ -24,23 +24,26 @@ void untick(const Ref<ui::Button>& box) {
 }
 
 void updateStatusTitleOptions(AppDelegate& app) {
-    const bool timeShown = isTicked(app.pAppr_ShowTimeBar);
-    enable(app.pAppr_statusTitleFontSz, timeShown);
-    enable(app.pAppr_StatusTitleFormat, timeShown);
-    enable(app.pAppr_Use24Clock, timeShown);
-    enable(app.pAppr_StatusTitleInclSecs, timeShown);
+    StatusMenu& status = app.status();
+    const bool timeShown = isTicked(status.pAppr_ShowTimeBar);
+    enable(status.pAppr_statusTitleFontSz, timeShown);
+    enable(status.pAppr_StatusTitleFormat, timeShown);
+    enable(status.pAppr_Use24Clock, timeShown);
+    enable(status.pAppr_StatusTitleInclSecs, timeShown);
 }
 
 // Padding applies to the image only, so it goes while the time is shown.
 void updateImagePaddingOptions(AppDelegate& app) {
-    const bool paddingPossible = !isTicked(app.pAppr_ShowTimeBar);
-    enable(app.pAppr_StatusItemPad, paddingPossible);
+    StatusMenu& status = app.status();
+    const bool paddingPossible = !isTicked(status.pAppr_ShowTimeBar);
+    enable(status.pAppr_StatusItemPad, paddingPossible);
     if (!paddingPossible) {
-        untick(app.pAppr_StatusItemPad);
+        untick(status.pAppr_StatusItemPad);
     }
-    enable(app.pAppr_StatusItemPadSldr, isTicked(app.pAppr_StatusItemPad));
-    if (app.pAppr_StatusItemPadSldrLbl) {
-        app.pAppr_StatusItemPadSldrLbl->setHidden(!app.pAppr_StatusItemPad || !app.pAppr_StatusItemPad->isEnabled());
+    enable(status.pAppr_StatusItemPadSldr, isTicked(status.pAppr_StatusItemPad));
+    if (status.pAppr_StatusItemPadSldrLbl) {
+        status.pAppr_StatusItemPadSldrLbl->setHidden(!status.pAppr_StatusItemPad ||
+                                                     !status.pAppr_StatusItemPad->isEnabled());
     }
 }
 

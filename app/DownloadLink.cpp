@@ -36,13 +36,13 @@ public:
     }
     void startDownloadSession() override {
         app_.korvSession->setDownload(true);
-        app_.startSessionWithDuration(app_.statusMenu.get(), SessionStartIndefinite);
+        app_.startSessionWithDuration(app_.status().statusMenu.get(), SessionStartIndefinite);
     }
     void endSession() override { app_.killSession(); }
     void showActivity(const std::string& reason) override { app_.korvSession->setActivationReason(reason); }
     void showPercent(long long percent) override {
-        if (isTicked(app_.pAppr_ShowTimeBar)) {
-            app_.updateStatusItemTitle("↓" + std::to_string(percent) + "%");
+        if (isTicked(app_.status().pAppr_ShowTimeBar)) {
+            app_.status().updateStatusItemTitle("↓" + std::to_string(percent) + "%");
         }
     }
 

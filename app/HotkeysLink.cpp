@@ -21,44 +21,46 @@ public:
     bool triggerSession() const override { return app_.korvSession && app_.korvSession->isTrigger(); }
     void askToDisableTriggers() override {
         closeStatusMenu();
-        app_.askToDisableTriggersSoon();
+        app_.status().askToDisableTriggersSoon();
     }
     void endSession() override { app_.killSession(); }
     bool startsAgainAfterEnding() const override { return selectedIndexOf(app_.hotK_IfSessionAct) == 0; }
     int64_t startDuration() const override { return app_.hotK_StartSessDur ? app_.hotK_StartSessDur->selectedTag() : 0; }
-    void startDefaultSession() override { app_.startSessionWithDuration(app_.statusItem.get(), 0); }
-    void startSession(int64_t duration) override { app_.startSessionWithDuration(app_.statusMenu.get(), duration); }
+    void startDefaultSession() override { app_.startSessionWithDuration(app_.status().statusItem.get(), 0); }
+    void startSession(int64_t duration) override {
+        app_.startSessionWithDuration(app_.status().statusMenu.get(), duration);
+    }
     void startCountdownSession(int64_t seconds) override {
         app_.startCountdown(seconds);
         app_.startSessionWithDuration(&app_, SessionStartNoCountdown);
     }
-    bool statusMenuOpen() const override { return app_.statusMenuOpen; }
+    bool statusMenuOpen() const override { return app_.status().statusMenuOpen; }
     void closeStatusMenu() override {
-        if (app_.statusMenu) {
-            app_.statusMenu->cancelTracking();
+        if (app_.status().statusMenu) {
+            app_.status().statusMenu->cancelTracking();
         }
     }
     void rememberFrontmostApplication() override {
-        app_.previousFrontmostApp = app_.platform().application->workspace().frontmostApplication();
+        app_.status().previousFrontmostApp = app_.platform().application->workspace().frontmostApplication();
     }
-    void showStatusMenu(platform::Object* sender) override { app_.showStatusMenu(sender); }
+    void showStatusMenu(platform::Object* sender) override { app_.status().showStatusMenu(sender); }
     std::optional<bool> flipDisplaySleep() override {
-        const auto& box = app_.csMenu_AllowDispSleep;
+        const auto& box = app_.status().csMenu_AllowDispSleep;
         if (!sessionActive() || !box) {
             return std::nullopt;
         }
         // Ticked exactly when the display is kept awake now: the press flips it.
         box->setState(app_.korvSession->returnCanDisplaySleep() ? ui::ControlState::Off : ui::ControlState::On);
-        app_.enableDisableDisplaySleepFromMenu(box.get());
+        app_.status().enableDisableDisplaySleepFromMenu(box.get());
         return isTicked(box);
     }
     std::optional<bool> flipScreenSaver() override {
-        const auto& box = app_.csMenu_AllowSS;
+        const auto& box = app_.status().csMenu_AllowSS;
         if (!sessionActive() || !box) {
             return std::nullopt;
         }
         box->setState(isNotOff(box) ? ui::ControlState::Off : ui::ControlState::On);
-        app_.enableDisableScreenSaverTimerFromMenu(box.get());
+        app_.status().enableDisableScreenSaverTimerFromMenu(box.get());
         return isTicked(box);
     }
 

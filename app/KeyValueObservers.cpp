@@ -69,9 +69,9 @@ void AppDelegate::observeSessionAndRunningApplications() {
 void AppDelegate::setupButtonObservers() {
     DebugScope scope(*this, "setupButtonObservers");
     const platform::Ref<platform::ui::Button> checkboxes[] = {
-        globalEnableTriggers,   pGen_AllowDispZzz,      pAppr_ShowTimeBar,      pNotif_SendSessRemdr,
+        globalEnableTriggers,   pGen_AllowDispZzz,      status().pAppr_ShowTimeBar,      pNotif_SendSessRemdr,
         pGen_LaLog,             pGen_NewSessAtLaunch,   pGen_HideDockIcon,      pNotif_SendOnAutoStart,
-        pNotif_SendOnAutoEnd,   pNotif_UseNotifSound,   pAppr_LowIconOpac,      pAppr_Use24Clock,
+        pNotif_SendOnAutoEnd,   pNotif_UseNotifSound,   status().pAppr_LowIconOpac,      status().pAppr_Use24Clock,
         welcome().dontShowAgain,
     };
     for (const auto& checkbox : checkboxes) {

@@ -59,8 +59,8 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
         localizeSegmentedControls();
         localizeTableColumnHeaders();
         localizePlaceholderText();
-        setUpStatusItem();
-        styleStatusMenuHeaders();
+        status().setUpStatusItem();
+        status().styleStatusMenuHeaders();
     }
     if (launchedForMigration) {
         return;
@@ -92,7 +92,7 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
 
     if (runs(LaunchStep::ListsLoaded)) {
         buildPrefsViews();
-        buildStatusIconsDict();
+        status().buildStatusIconsDict();
         updateScreenSaverSliderLabel(this);
         updateTriggerScreenSaverSliderLabel(this);
         loadRizorAvudeList();
@@ -109,7 +109,7 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
     }
 
     if (runs(LaunchStep::Finished)) {
-        updateStatusIconPickerOff();
+        status().updateStatusIconPickerOff();
         reactToPrefsChange(this);
         initialTriggerValueLoad(this);
         enableDisableRizorAvude(this);

@@ -61,7 +61,7 @@ Value addressRecords(const std::string& text) {
 
 }  // namespace
 
-void AppDelegate::buildStatusIconsDict() {
+void StatusMenu::buildStatusIconsDict() {
     statusIconsDict.clear();
     for (const auto& row : kIconStyleRows) {
         statusIconsDict.push_back(IconStyleEntry{pAppr_IconStyle ? pAppr_IconStyle->itemAtIndex(row.position) : nullptr,

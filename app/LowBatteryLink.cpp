@@ -34,7 +34,7 @@ public:
     void startSessionOnAdapter() override {
         const platform::StringsTable& strings = *app_.platform().strings;
         app_.korvSession->setActivationReason(strings.localized("act_reason_ac_connected"));
-        app_.startSessionWithDuration(app_.statusItem.get(), 0);
+        app_.startSessionWithDuration(app_.status().statusItem.get(), 0);
         if (isTicked(app_.pNotif_SendOnAutoStart)) {
             app_.deliverNotification(&app_, strings.localized("notif_korv_keep_awake"),
                                      app_.korvSession->activationReason().value_or(""), preferenceStatesLine(app_),

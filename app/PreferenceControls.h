@@ -10,10 +10,27 @@
 // controls that are loaded and saved alike. The entries do not depend on one
 // another and may be walked in any order.
 
+// The control of a stored key: a field of the controller or of the status
+// menu (the Appearance pane's controls); control(app) is the field.
+template <class Control>
+class HeldControl {
+public:
+    constexpr HeldControl(platform::Ref<Control> AppDelegate::*onController) : onController_(onController) {}
+    constexpr HeldControl(platform::Ref<Control> StatusMenu::*onStatusMenu) : onStatusMenu_(onStatusMenu) {}
+
+    platform::Ref<Control>& operator()(AppDelegate& app) const {
+        return onController_ != nullptr ? app.*onController_ : app.status().*onStatusMenu_;
+    }
+
+private:
+    platform::Ref<Control> AppDelegate::*onController_ = nullptr;
+    platform::Ref<Control> StatusMenu::*onStatusMenu_ = nullptr;
+};
+
 template <class Control>
 struct HeldPreference {
     std::string_view key;
-    platform::Ref<Control> AppDelegate::*control;
+    HeldControl<Control> control;
 };
 
 using PopUpPreference = HeldPreference<platform::ui::PopUpButton>;
@@ -27,9 +44,9 @@ inline constexpr auto kPositionPopUpPreferences = std::to_array<PopUpPreference>
     {PrefKey::SessionEndTimeCalculation, &AppDelegate::pGen_SessEndTimeCalc},
     {PrefKey::DefaultHotkeyAction, &AppDelegate::hotK_IfSessionAct},
     {PrefKey::StartNewSessionHotkeyDuration, &AppDelegate::hotK_StartSessDur},
-    {PrefKey::IconStyle, &AppDelegate::pAppr_IconStyle},
-    {PrefKey::StatusBarSessionTimeFormat, &AppDelegate::pAppr_StatusTitleFormat},
-    {PrefKey::StatusBarFontSize, &AppDelegate::pAppr_statusTitleFontSz},
+    {PrefKey::IconStyle, &StatusMenu::pAppr_IconStyle},
+    {PrefKey::StatusBarSessionTimeFormat, &StatusMenu::pAppr_StatusTitleFormat},
+    {PrefKey::StatusBarFontSize, &StatusMenu::pAppr_statusTitleFontSz},
     {PrefKey::NotificationSoundStart, &AppDelegate::pNotif_SoundFileStart},
     {PrefKey::NotificationSoundEnd, &AppDelegate::pNotif_SoundFileEnd},
 });
@@ -49,19 +66,19 @@ inline constexpr auto kCheckboxPreferences = std::to_array<CheckboxPreference>({
     {PrefKey::EndSessionsWhenUserSwitches, &AppDelegate::pGen_EndSessUsrSwtch},
     {PrefKey::ReduceMotion, &AppDelegate::pGen_ReduceMotion},
     {PrefKey::HideDockIcon, &AppDelegate::pGen_HideDockIcon},
-    {PrefKey::Use24HourClock, &AppDelegate::pAppr_Use24Clock},
+    {PrefKey::Use24HourClock, &StatusMenu::pAppr_Use24Clock},
     {PrefKey::EnableTriggers, &AppDelegate::globalEnableTriggers},
-    {PrefKey::LowerIconOpacity, &AppDelegate::pAppr_LowIconOpac},
-    {PrefKey::ManageStatusItemImagePadding, &AppDelegate::pAppr_StatusItemPad},
-    {PrefKey::ShowSessionTimeInStatusBar, &AppDelegate::pAppr_ShowTimeBar},
+    {PrefKey::LowerIconOpacity, &StatusMenu::pAppr_LowIconOpac},
+    {PrefKey::ManageStatusItemImagePadding, &StatusMenu::pAppr_StatusItemPad},
+    {PrefKey::ShowSessionTimeInStatusBar, &StatusMenu::pAppr_ShowTimeBar},
     {PrefKey::EnableSessionNotifications, &AppDelegate::pNotif_SendSessRemdr},
     {PrefKey::EnableSessionAutoStartNotifications, &AppDelegate::pNotif_SendOnAutoStart},
     {PrefKey::EnableSessionAutoEndNotifications, &AppDelegate::pNotif_SendOnAutoEnd},
     {PrefKey::EnableNotificationSound, &AppDelegate::pNotif_UseNotifSound},
     {PrefKey::EnableSessionStateSound, &AppDelegate::pNotif_SessionStateSound},
     {PrefKey::AutoRemoveNotifications, &AppDelegate::pNotif_RemoveNotifs},
-    {PrefKey::ShowSessionDetailsInMenu, &AppDelegate::pAppr_ShowSessDetails},
-    {PrefKey::ShowSecondsInBarTimeRemaining, &AppDelegate::pAppr_StatusTitleInclSecs},
+    {PrefKey::ShowSessionDetailsInMenu, &StatusMenu::pAppr_ShowSessDetails},
+    {PrefKey::ShowSecondsInBarTimeRemaining, &StatusMenu::pAppr_StatusTitleInclSecs},
     {PrefKey::EnableStatistics, &AppDelegate::pStat_EnableCollection},
     {PrefKey::EndSessionsOnForcedSleep, &AppDelegate::pSess_EndSessOnFrcSlp},
     {PrefKey::EnableMouseMovement, &AppDelegate::pSess_MoveMouse},
@@ -70,6 +87,6 @@ inline constexpr auto kCheckboxPreferences = std::to_array<CheckboxPreference>({
 
 // Sliders whose stored value is the slider's value as a whole number.
 inline constexpr auto kSliderPreferences = std::to_array<SliderPreference>({
-    {PrefKey::StatusItemImagePadding, &AppDelegate::pAppr_StatusItemPadSldr},
+    {PrefKey::StatusItemImagePadding, &StatusMenu::pAppr_StatusItemPadSldr},
     {PrefKey::MouseMovementSmoothness, &AppDelegate::pSess_MoveMouseSmoothSldr},
 });

@@ -108,7 +108,7 @@ bool selectStoredPosition(ui::PopUpButton& popUp, const Value& stored) {
 
 void loadPositionPopUps(AppDelegate& app) {
     for (const auto& [key, control] : kPositionPopUpPreferences) {
-        ui::PopUpButton* popUp = (app.*control).get();
+        ui::PopUpButton* popUp = control(app).get();
         if (popUp == nullptr) {
             continue;
         }
@@ -124,7 +124,7 @@ void loadPositionPopUps(AppDelegate& app) {
 // first item) is shown.
 void loadTagPopUps(AppDelegate& app) {
     for (const auto& [key, control] : kTagPopUpPreferences) {
-        ui::PopUpButton* popUp = (app.*control).get();
+        ui::PopUpButton* popUp = control(app).get();
         if (popUp == nullptr) {
             continue;
         }
@@ -152,9 +152,11 @@ void repairStatusItemClick(AppDelegate& app) {
 
 // Pop-ups that must always show a choice (a stored -1 leaves them empty).
 void selectFirstItemWhereNothingIsSelected(AppDelegate& app) {
+    StatusMenu& status = app.status();
     for (const auto* popUp : {&app.pNotif_SoundFileStart, &app.pNotif_SoundFileEnd, &app.pGen_DefaultDuration,
                               &app.pGen_Click, &app.pGen_SessEndTimeCalc, &app.hotK_StartSessDur,
-                              &app.pAppr_IconStyle, &app.pAppr_StatusTitleFormat, &app.pAppr_statusTitleFontSz}) {
+                              &status.pAppr_IconStyle, &status.pAppr_StatusTitleFormat,
+                              &status.pAppr_statusTitleFontSz}) {
         if (*popUp && (*popUp)->indexOfSelectedItem() == -1) {
             (*popUp)->selectItemAtIndex(0);
         }
@@ -165,7 +167,7 @@ void selectFirstItemWhereNothingIsSelected(AppDelegate& app) {
 void loadCheckboxes(AppDelegate& app) {
     const auto& registered = registeredPreferenceDefaults();
     for (const auto& [key, control] : kCheckboxPreferences) {
-        ui::Button* box = (app.*control).get();
+        ui::Button* box = control(app).get();
         if (box == nullptr) {
             continue;
         }
@@ -209,7 +211,7 @@ void loadFieldsAndSliders(AppDelegate& app) {
         }
     }
     for (const auto& [key, control] : kSliderPreferences) {
-        if (const auto& slider = app.*control) {
+        if (const auto& slider = control(app)) {
             slider->setDoubleValue(app.defaults->doubleForKey(key));
         }
     }
@@ -231,7 +233,7 @@ void startSessionAtLaunch(AppDelegate& app) {
         return;
     }
     // The status item as sender: the default-duration pop-up gives the duration.
-    app.startSessionWithDuration(app.statusItem.get(), 0);
+    app.startSessionWithDuration(app.status().statusItem.get(), 0);
     const std::string reason = localized(app, "act_reason_sess_at_launch");
     if (app.korvSession) {
         app.korvSession->setActivationReason(reason);
@@ -293,13 +295,13 @@ void applyMachineFacts(AppDelegate& app) {
     }
     // No lid: closed-display sleep is always allowed and nothing locks on closing it.
     app.thisMacIsLaptop = false;
-    disable(app.csMenu_AllowClsdDispSleep);
+    disable(app.status().csMenu_AllowClsdDispSleep);
     disable(closedDisplay.controls.allowSleep);
     closedDisplay.allowSleep.set(true);
     disable(closedDisplay.controls.lockOnClose);
     closedDisplay.lockOnClose.set(false);
     closedDisplay.displayClosed = false;
-    disable(app.qp_AllwSysSlpClsdDsply);
+    disable(app.status().qp_AllwSysSlpClsdDsply);
     disable(app.trigger_AllowClosedDisplaySleep);
     app.disableBatteryFunctions();
 }
@@ -350,7 +352,7 @@ void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
     screenLock_->repairStoredChoices();
     repairStatusItemClick(*this);
     selectFirstItemWhereNothingIsSelected(*this);
-    applyStatusItemClickSetting();
+    status().applyStatusItemClickSetting();
     loadCheckboxes(*this);
     defaults->synchronize();
 
@@ -358,7 +360,7 @@ void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
     loadFieldsAndSliders(*this);
     updateScreenSaverSliderLabel(this);
     lowBattery_->askAgain();
-    updateStatusIcon(this);
+    status().updateStatusIcon(this);
     showEditButtonsOfCustomItems(*this);
     if (defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 ||
         defaults->integerForKey(PrefKey::CustomDefaultMinutes) != 0) {

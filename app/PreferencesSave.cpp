@@ -21,17 +21,17 @@ namespace {
 void writeControls(AppDelegate& app) {
     platform::UserDefaults& store = *app.defaults;
     for (const auto& [key, control] : kPositionPopUpPreferences) {
-        if (const auto& popUp = app.*control) {
+        if (const auto& popUp = control(app)) {
             store.setInteger(key, popUp->indexOfSelectedItem());
         }
     }
     for (const auto& [key, control] : kTagPopUpPreferences) {
-        if (const auto& popUp = app.*control) {
+        if (const auto& popUp = control(app)) {
             store.setInteger(key, popUp->selectedTag());
         }
     }
     for (const auto& [key, control] : kCheckboxPreferences) {
-        if (const auto& box = app.*control) {
+        if (const auto& box = control(app)) {
             store.setInteger(key, box->state());
         }
     }
@@ -47,7 +47,7 @@ void writeControls(AppDelegate& app) {
     }
     // Slider values are stored as whole numbers, truncated toward zero.
     for (const auto& [key, control] : kSliderPreferences) {
-        if (const auto& slider = app.*control) {
+        if (const auto& slider = control(app)) {
             store.setInteger(key, slider->integerValue());
         }
     }

@@ -28,11 +28,11 @@ public:
     void stopLockingOnLidClose() override { app_.closedDisplay().lockOnClose.set(false); }
     bool displayMaySleep() const override { return app_.korvSession->returnCanDisplaySleep(); }
     void allowDisplaySleepInSession(bool allowed) override {
-        if (app_.csMenu_AllowDispSleep) {
-            app_.csMenu_AllowDispSleep->setState(allowed ? platform::ui::ControlState::On
+        if (app_.status().csMenu_AllowDispSleep) {
+            app_.status().csMenu_AllowDispSleep->setState(allowed ? platform::ui::ControlState::On
                                                          : platform::ui::ControlState::Off);
         }
-        app_.enableDisableDisplaySleepFromMenu(app_.csMenu_AllowDispSleep.get());
+        app_.status().enableDisableDisplaySleepFromMenu(app_.status().csMenu_AllowDispSleep.get());
     }
     void savePreferences() override { app_.savePreferences(&app_); }
     void showSheet(const std::shared_ptr<platform::ui::Alert>& alert,

@@ -81,13 +81,15 @@ void AppDelegate::enableDisableScreenSaverTimer(platform::Object*) {
     savePreferences(this);
     const bool allowed = screenSaver_->allowed.get();
     if (korvSession->isActive() && korvSession->isTrigger()) {
-        handleTriggerSessionPropertyChangeFromPrefs(allowed, platform_.strings->localized("sess_is_trigger_ss_feature"),
-                                                    platform_.strings->localized("sess_is_trigger_ss_bttn_title"));
+        status().handleTriggerSessionPropertyChangeFromPrefs(
+            allowed, platform_.strings->localized("sess_is_trigger_ss_feature"),
+            platform_.strings->localized("sess_is_trigger_ss_bttn_title"));
     } else if (korvSession->isActive()) {
-        if (csMenu_AllowSS) {
-            csMenu_AllowSS->setState(allowed ? platform::ui::ControlState::On : platform::ui::ControlState::Off);
+        if (status().csMenu_AllowSS) {
+            status().csMenu_AllowSS->setState(allowed ? platform::ui::ControlState::On
+                                                      : platform::ui::ControlState::Off);
         }
-        enableDisableScreenSaverTimerFromMenu(this);
+        status().enableDisableScreenSaverTimerFromMenu(this);
     }
     screenSaver_->showAllowed();
 }

@@ -51,7 +51,7 @@ void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t dur
     if (!korvSession) {
         return;
     }
-    if (isSender(sender, statusItem) && pGen_DefaultDuration) {
+    if (isSender(sender, status().statusItem) && pGen_DefaultDuration) {
         duration = pGen_DefaultDuration->selectedTag();
     }
     if (duration < SessionStartNoCountdown) {
@@ -65,13 +65,13 @@ void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t dur
         case SessionStartNoCountdown:
             break;
         case SessionStartAppBased:
-            if (isTicked(pAppr_ShowTimeBar)) {
-                applyStatusItemAttributedTitle(" \u24B6");  // Ⓐ
+            if (isTicked(status().pAppr_ShowTimeBar)) {
+                status().applyStatusItemAttributedTitle(" \u24B6");  // Ⓐ
             }
             break;
         case SessionStartIndefinite:
-            if (isTicked(pAppr_ShowTimeBar)) {
-                applyStatusItemAttributedTitle(" \u221E");  // ∞
+            if (isTicked(status().pAppr_ShowTimeBar)) {
+                status().applyStatusItemAttributedTitle(" \u221E");  // ∞
             }
             break;
         case SessionStartCustomDefault: {
@@ -115,7 +115,7 @@ void AppDelegate::startUntilClockSession(platform::Date endDate) {
     if (!korvSession) {
         return;
     }
-    const char* patternKey = isNotOff(pAppr_Use24Clock) ? "24_hr_date_formatter" : "12_hr_date_formatter";
+    const char* patternKey = isNotOff(status().pAppr_Use24Clock) ? "24_hr_date_formatter" : "12_hr_date_formatter";
     korvSession->setClockBased(true);
     korvSession->setSessionEndTime(platform_.calendar->format(endDate, platform_.strings->localized(patternKey)));
 
@@ -175,18 +175,19 @@ void AppDelegate::checkSessionTime() {
         if (sessionTimer) {
             sessionTimer->invalidate();
         }
-        updateStatusItemTitle("");
+        status().updateStatusItemTitle("");
         return;
     }
 
     const int64_t remaining = countdownRemaining();
     korvSession->setTimeRemaining(remaining);
-    if (isTicked(pAppr_ShowTimeBar)) {
-        applyStatusItemAttributedTitle(korvSession->returnDurationString(
-            remaining, checkboxState(pAppr_StatusTitleInclSecs), korvSession->isAppBased(), korvSession->isTrigger(),
-            korvSession->isClockBased(), korvSession->isDownload(), selectedIndexOf(pAppr_StatusTitleFormat)));
+    if (isTicked(status().pAppr_ShowTimeBar)) {
+        status().applyStatusItemAttributedTitle(korvSession->returnDurationString(
+            remaining, checkboxState(status().pAppr_StatusTitleInclSecs), korvSession->isAppBased(),
+            korvSession->isTrigger(), korvSession->isClockBased(), korvSession->isDownload(),
+            selectedIndexOf(status().pAppr_StatusTitleFormat)));
     } else {
-        updateStatusItemTitle("");
+        status().updateStatusItemTitle("");
     }
 
     // At or below zero: a countdown started below zero ends at its first tick.
@@ -215,15 +216,16 @@ void AppDelegate::checkSessionClock() {
         // Only the clock check's own timer carries an end date.
         return;
     }
-    const bool use24HourClock = isNotOff(pAppr_Use24Clock);
+    const bool use24HourClock = isNotOff(status().pAppr_Use24Clock);
     const std::string pattern =
         platform_.strings->localized(use24HourClock ? "24_hr_date_formatter_2" : "12_hr_date_formatter_2");
 
-    if (isTicked(pAppr_ShowTimeBar)) {
-        applyStatusItemAttributedTitle(korvSession->convertDateToString(
-            *end, use24HourClock, selectedIndexOf(pAppr_StatusTitleFormat), isTicked(pAppr_StatusTitleInclSecs)));
+    if (isTicked(status().pAppr_ShowTimeBar)) {
+        status().applyStatusItemAttributedTitle(
+            korvSession->convertDateToString(*end, use24HourClock, selectedIndexOf(status().pAppr_StatusTitleFormat),
+                                             isTicked(status().pAppr_StatusTitleInclSecs)));
     } else {
-        updateStatusItemToolTip();
+        status().updateStatusItemToolTip();
     }
 
     if (end->seconds <= platform_.clock->now().seconds) {
@@ -243,8 +245,8 @@ void AppDelegate::checkSessionClock() {
         }
     }
 
-    if (statusMenuOpen) {
-        updateStatusMenu();
+    if (status().statusMenuOpen) {
+        status().updateStatusMenu();
     }
     if (korvSession->isActive() && korvSession->isClockBased()) {
         planSessionTick();
@@ -308,7 +310,7 @@ void AppDelegate::enableDisableDisplaySleep(platform::Object*) {
         // Preference changes do not reach a Trigger session; the user is told so.
         if (allow != can) {
             const auto& strings = *platform_.strings;
-            handleTriggerSessionPropertyChangeFromPrefs(allow, strings.localized("sess_is_trigger_ds_feature"),
+            status().handleTriggerSessionPropertyChangeFromPrefs(allow, strings.localized("sess_is_trigger_ds_feature"),
                                                         strings.localized("sess_is_trigger_ds_bttn_title"));
         }
         return;
@@ -326,8 +328,8 @@ void AppDelegate::enableDisableDisplaySleep(platform::Object*) {
         platform_.log->write("Display should be allowed to sleep, but currently an assertion is keeping it awake.");
         korvSession->endSingleDisplayPA();
     }
-    if (csMenu_AllowDispSleep) {
-        csMenu_AllowDispSleep->setState(korvSession->returnCanDisplaySleep() ? platform::ui::ControlState::On
+    if (status().csMenu_AllowDispSleep) {
+        status().csMenu_AllowDispSleep->setState(korvSession->returnCanDisplaySleep() ? platform::ui::ControlState::On
                                                                              : platform::ui::ControlState::Off);
     }
 }

@@ -38,16 +38,16 @@ void AppDelegate::observeValueForKeyPath(std::string_view keyPath, const platfor
         }
     } else if (isSender(object, globalEnableTriggers)) {
         initialTriggerValueLoad(globalEnableTriggers.get());
-    } else if (isSender(object, pAppr_ShowTimeBar)) {
-        updateStatusMenu();
-        updateStatusIcon(this);
+    } else if (isSender(object, status().pAppr_ShowTimeBar)) {
+        status().updateStatusMenu();
+        status().updateStatusIcon(this);
     } else if (isSender(object, pNotif_SendSessRemdr)) {
         enableDisableSessionReminderTimer(this);
     } else if (isSender(object, pGen_HideDockIcon)) {
         showHideDockIcon(this);
     } else if (isRecord && keyPath == "timeRemaining") {
-        if (korvSession->isActive() && statusMenuOpen) {
-            updateStatusMenu();
+        if (korvSession->isActive() && status().statusMenuOpen) {
+            status().updateStatusMenu();
         }
     } else if (isRecord && keyPath == "active") {
         sessionStateChanged();
@@ -61,7 +61,7 @@ void AppDelegate::sessionStateChanged() {
         platform_.userNotifications->removeAllDeliveredNotifications();
         deliveredReminderIds.clear();
     }
-    updateStatusIcon(this);
+    status().updateStatusIcon(this);
     enableDisableSessionReminderTimer(this);
 
     const bool active = korvSession->isActive();
@@ -82,14 +82,14 @@ void AppDelegate::sessionStateChanged() {
     // The start reaction may have ended the session (low battery): look again.
     if (korvSession->isActive()) {
         setCrrntSssnVls();
-        updateCurrentSessionMenu();
+        status().updateCurrentSessionMenu();
         if (systemIdleTimer) {
             systemIdleTimer->invalidate();
         }
         followIdleSampling();
         updateCurrentSessionScreenSaverExceptions(this);
     } else {
-        updateStatusItemTitle("");
+        status().updateStatusItemTitle("");
     }
 
     if (rizorAvude().showInMenu.get()) {
@@ -99,7 +99,7 @@ void AppDelegate::sessionStateChanged() {
 
 void AppDelegate::sessionStarted() {
     screenLock_->sessionStarted();
-    addCurrentSessionDetails();
+    status().addCurrentSessionDetails();
     korvSession->setEndedForLowBattery(false);
 
     const bool singleUse = korvSession->origin() == SessionOriginSingleUse;
@@ -124,8 +124,8 @@ void AppDelegate::sessionStarted() {
 
 void AppDelegate::sessionEnded() {
     korvSession->endAllPowerAssertions();
-    if (isTicked(pAppr_LowIconOpac) && statusItem && statusItem->button()) {
-        statusItem->button()->setAppearsDisabled(true);
+    if (isTicked(status().pAppr_LowIconOpac) && status().statusItem && status().statusItem->button()) {
+        status().statusItem->button()->setAppearsDisabled(true);
     }
 
     // A cleared flag suppresses exactly one end sound and is re-armed here.
@@ -138,13 +138,14 @@ void AppDelegate::sessionEnded() {
     recordFinishedSessionStatistics();
 
     if (!korvSession->isActive()) {
-        showCurrentSessionSection(false);
+        status().showCurrentSessionSection(false);
     }
-    if (statusMenu && statusMenu->itemWithTag(StatusMenuItemSessionDetails) && !korvSession->isActive()) {
-        statusMenu->removeItem(statusMenu->itemWithTag(StatusMenuItemSessionDetails).get());
-        const auto first = statusMenu->itemAtIndex(0);
+    if (status().statusMenu && status().statusMenu->itemWithTag(StatusMenuItemSessionDetails) &&
+        !korvSession->isActive()) {
+        status().statusMenu->removeItem(status().statusMenu->itemWithTag(StatusMenuItemSessionDetails).get());
+        const auto first = status().statusMenu->itemAtIndex(0);
         if (first && first->tag() == StatusMenuItemTaggedSeparator) {
-            statusMenu->removeItem(first.get());
+            status().statusMenu->removeItem(first.get());
         }
     }
 }

@@ -20,7 +20,7 @@ void AppDelegate::receiveWakeNotif(const platform::Notification&) {
     const auto& strings = *platform_.strings;
     korvSession->setActivationReason(strings.localized("act_reason_woke_from_sleep"));
     // The status item as sender: the session takes the default duration.
-    startSessionWithDuration(statusItem.get(), 0);
+    startSessionWithDuration(status().statusItem.get(), 0);
 
     if (!isTicked(pNotif_SendOnAutoStart)) {
         return;

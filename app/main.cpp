@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
 
     const auto app = launchApplication(*platform);
     if (frontEnd) {
-        frontEnd->presentStatusItem(app->statusMenu, [delegate = app.get()] { return compactStatusTitle(*delegate); });
+        frontEnd->presentStatusItem(app->status().statusMenu,
+                                    [delegate = app.get()] { return compactStatusTitle(*delegate); });
         frontEnd->showOnReopen([delegate = app.get()] { delegate->showPreferencesWindow(); });
     }
 

@@ -12,8 +12,8 @@ namespace {
 // outlasts any run.
 struct Launched : LaunchedController {
     Launched() {
-        app->pAppr_ShowTimeBar->setState(platform::ui::ControlState::On);
-        app->pAppr_StatusTitleInclSecs->setState(platform::ui::ControlState::On);
+        app->status().pAppr_ShowTimeBar->setState(platform::ui::ControlState::On);
+        app->status().pAppr_StatusTitleInclSecs->setState(platform::ui::ControlState::On);
         app->startSessionWithDuration(app.get(), 1'000'000'000);
     }
 };
@@ -25,7 +25,7 @@ void BM_CountdownTick(benchmark::State& state) {
     AppDelegate& app = *launched.app;
     for (auto _ : state) {
         app.checkSessionTime();
-        benchmark::DoNotOptimize(app.statusItem->button()->title());
+        benchmark::DoNotOptimize(app.status().statusItem->button()->title());
     }
     state.counters["remaining"] = static_cast<double>(app.korvSession->timeRemaining());
 }

@@ -65,7 +65,7 @@ void BM_WholeLaunchOnSimulatedHost(benchmark::State& state) {
         state.ResumeTiming();
 
         auto app = launchApplication(*sim);
-        benchmark::DoNotOptimize(app->statusIconsDict.size());
+        benchmark::DoNotOptimize(app->status().statusIconsDict.size());
 
         state.PauseTiming();
         app.reset();

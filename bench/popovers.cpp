@@ -41,7 +41,7 @@ void BM_ShowAndClosePopover(benchmark::State& state) {
         if (state.range(0) == OtherTime || state.range(0) == RunningApps) {
             app.showAnyWindow(tagged.get());
         } else {
-            popover->show({0, 0, 20, 20}, app.statusItem->button(), platform::ui::RectEdge::MinY);
+            popover->show({0, 0, 20, 20}, app.status().statusItem->button(), platform::ui::RectEdge::MinY);
         }
         wereShown += popover->isShown() ? 1 : 0;
         popover->close();

@@ -19,8 +19,8 @@ namespace {
 // A long session showing its details and time bar.
 struct Launched : LaunchedController {
     Launched() {
-        app->pAppr_ShowSessDetails->setState(platform::ui::ControlState::On);
-        app->pAppr_ShowTimeBar->setState(platform::ui::ControlState::On);
+        app->status().pAppr_ShowSessDetails->setState(platform::ui::ControlState::On);
+        app->status().pAppr_ShowTimeBar->setState(platform::ui::ControlState::On);
         app->startSessionWithDuration(app.get(), 1'000'000'000);
     }
 };
@@ -30,7 +30,7 @@ void BM_OpenStatusMenuDuringSession(benchmark::State& state) {
     auto& tracking = launched.sim->application->menuTracking();
     int64_t opened = 0;
     for (auto _ : state) {
-        tracking.open(launched.app->statusMenu);
+        tracking.open(launched.app->status().statusMenu);
         tracking.close();
         ++opened;
         if (opened % 256 == 0) {
@@ -40,7 +40,7 @@ void BM_OpenStatusMenuDuringSession(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["details_width"] = launched.app->currentSessionMI_View->frame().width;
+    state.counters["details_width"] = launched.app->status().currentSessionMI_View->frame().width;
 }
 BENCHMARK(BM_OpenStatusMenuDuringSession)->Unit(benchmark::kMicrosecond);
 
@@ -48,7 +48,7 @@ BENCHMARK(BM_OpenStatusMenuDuringSession)->Unit(benchmark::kMicrosecond);
 void BM_SessionDetailsRefresh(benchmark::State& state) {
     Launched launched;
     for (auto _ : state) {
-        launched.app->updateStatusMenu();
+        launched.app->status().updateStatusMenu();
     }
 }
 BENCHMARK(BM_SessionDetailsRefresh)->Unit(benchmark::kMicrosecond);
@@ -58,17 +58,17 @@ BENCHMARK(BM_SessionDetailsRefresh)->Unit(benchmark::kMicrosecond);
 void BM_OpenMenuChangesForThePanel(benchmark::State& state) {
     Launched launched;
     auto& tracking = launched.sim->application->menuTracking();
-    tracking.open(launched.app->statusMenu);
+    tracking.open(launched.app->status().statusMenu);
     platform::host::panel::MenuIds ids;
-    platform::host::panel::MenuLayout layout = ids.layoutOf(*launched.app->statusMenu);
+    platform::host::panel::MenuLayout layout = ids.layoutOf(*launched.app->status().statusMenu);
     size_t changed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         launched.sim->runLoop->advanceBy(1.0);
         state.ResumeTiming();
-        const auto change = ids.changesSince(*launched.app->statusMenu, layout);
+        const auto change = ids.changesSince(*launched.app->status().statusMenu, layout);
         if (!change) {
-            layout = ids.layoutOf(*launched.app->statusMenu);
+            layout = ids.layoutOf(*launched.app->status().statusMenu);
         } else {
             changed += change->properties.size();
         }

@@ -132,9 +132,9 @@ void buildLaunchInterfaceObjects(InterfaceBuilder& builder) {
     buildPrefsToolbar(builder);
     app.helpMenu = std::make_shared<KorvMenu>();
     groupSessionsPane(builder);
-    if (app.pAppr_IconStyle) {
+    if (app.status().pAppr_IconStyle) {
         // Opening and closing its menu switches the pictures it shows.
-        app.pAppr_IconStyle->menu()->setDelegate(&app);
+        app.status().pAppr_IconStyle->menu()->setDelegate(&app.status());
     }
     // Opening a sound pop-up's menu lists the sounds afresh.
     for (const auto& sounds : {app.pNotif_SoundFileStart, app.pNotif_SoundFileEnd}) {

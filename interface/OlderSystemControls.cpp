@@ -44,8 +44,8 @@ void AppDelegate::removeLockAndCursorControlsOnOlderSystems() {
             view->setHidden(true);
         }
     }
-    if (statusMenu) {
-        if (const auto item = statusMenu->itemWithTag(kEndShortcutItemTag)) {
+    if (status().statusMenu) {
+        if (const auto item = status().statusMenu->itemWithTag(kEndShortcutItemTag)) {
             item->setView(nullptr);
         }
     }

@@ -232,23 +232,25 @@ Ref<ui::View> notificationsPane(InterfaceBuilder& b) {
 
 Ref<ui::View> appearancePane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
+    StatusMenu& status = app.status();
     auto pane = b.beginPane("6Appearance");
     app.prefsAppearView = pane;
-    app.pAppr_IconStyle = b.popUp();
-    fillIconStyles(b, *app.pAppr_IconStyle);
+    status.pAppr_IconStyle = b.popUp();
+    fillIconStyles(b, *status.pAppr_IconStyle);
     makeCustomImageSheet(b);
-    app.pAppr_LowIconOpac = b.checkbox("pref_appr_lower_opacity");
-    app.pAppr_ShowTimeBar = b.checkbox("pref_appr_show_time");
-    app.pAppr_StatusTitleFormat = b.popUp();
-    fillByPosition(b, *app.pAppr_StatusTitleFormat, {"pref_appr_format_digits", "pref_appr_format_units"});
-    app.pAppr_statusTitleFontSz = b.popUp();
-    fillByPosition(b, *app.pAppr_statusTitleFontSz, {"pref_appr_font_14", "pref_appr_font_11", "pref_appr_font_system"});
-    app.pAppr_StatusTitleInclSecs = b.checkbox("pref_appr_show_seconds");
-    app.pAppr_Use24Clock = b.checkbox("pref_appr_24_hour_clock");
-    app.pAppr_ShowSessDetails = b.checkbox("pref_appr_session_details");
-    app.pAppr_StatusItemPad = b.checkbox("pref_appr_image_padding");
-    app.pAppr_StatusItemPadSldr = b.slider(0, 20, 21);
-    app.pAppr_StatusItemPadSldrLbl = b.label();
+    status.pAppr_LowIconOpac = b.checkbox("pref_appr_lower_opacity");
+    status.pAppr_ShowTimeBar = b.checkbox("pref_appr_show_time");
+    status.pAppr_StatusTitleFormat = b.popUp();
+    fillByPosition(b, *status.pAppr_StatusTitleFormat, {"pref_appr_format_digits", "pref_appr_format_units"});
+    status.pAppr_statusTitleFontSz = b.popUp();
+    fillByPosition(b, *status.pAppr_statusTitleFontSz,
+                   {"pref_appr_font_14", "pref_appr_font_11", "pref_appr_font_system"});
+    status.pAppr_StatusTitleInclSecs = b.checkbox("pref_appr_show_seconds");
+    status.pAppr_Use24Clock = b.checkbox("pref_appr_24_hour_clock");
+    status.pAppr_ShowSessDetails = b.checkbox("pref_appr_session_details");
+    status.pAppr_StatusItemPad = b.checkbox("pref_appr_image_padding");
+    status.pAppr_StatusItemPadSldr = b.slider(0, 20, 21);
+    status.pAppr_StatusItemPadSldrLbl = b.label();
     return pane;
 }
 
@@ -263,28 +265,31 @@ Ref<ui::View> statisticsPane(InterfaceBuilder& b) {
 // user changes it; features that act on a change at once observe or re-wire
 // their controls themselves.
 void wireSaving(AppDelegate& app) {
+    StatusMenu& status = app.status();
     const std::initializer_list<ui::Control*> controls{
         app.pGen_DefaultDuration.get(), app.pGen_Click.get(), app.pGen_SessEndTimeCalc.get(),
-        app.hotK_IfSessionAct.get(), app.hotK_StartSessDur.get(), app.pAppr_IconStyle.get(),
-        app.pAppr_StatusTitleFormat.get(), app.pAppr_statusTitleFontSz.get(), app.pNotif_SoundFileStart.get(),
+        app.hotK_IfSessionAct.get(), app.hotK_StartSessDur.get(), status.pAppr_IconStyle.get(),
+        status.pAppr_StatusTitleFormat.get(), status.pAppr_statusTitleFontSz.get(), app.pNotif_SoundFileStart.get(),
         app.pNotif_SoundFileEnd.get(),
         app.screenLock().controls.inactivityDelay.get(),
         app.pSess_MoveMouseInterval.get(), app.pSess_MoveMouseInactDelay.get(),
         app.pSess_StopMoveMouseInactDelay.get(), app.pGen_AllowDispZzz.get(), app.screenSaver().allowBox.get(),
         app.pGen_NewSessAtLaunch.get(), app.pGen_StartSessOnWake.get(), app.pGen_EndSessUsrSwtch.get(),
-        app.pGen_ReduceMotion.get(), app.pGen_HideDockIcon.get(), app.pAppr_Use24Clock.get(),
-        app.globalEnableTriggers.get(), app.rizorAvude().enableBox.get(), app.pAppr_LowIconOpac.get(),
-        app.pAppr_StatusItemPad.get(), app.pAppr_ShowTimeBar.get(), app.pNotif_SendSessRemdr.get(),
+        app.pGen_ReduceMotion.get(), app.pGen_HideDockIcon.get(), status.pAppr_Use24Clock.get(),
+        app.globalEnableTriggers.get(), app.rizorAvude().enableBox.get(), status.pAppr_LowIconOpac.get(),
+        status.pAppr_StatusItemPad.get(), status.pAppr_ShowTimeBar.get(), app.pNotif_SendSessRemdr.get(),
         app.pNotif_SendOnAutoStart.get(), app.pNotif_SendOnAutoEnd.get(), app.pNotif_UseNotifSound.get(),
         app.pNotif_SessionStateSound.get(), app.pNotif_RemoveNotifs.get(), app.lowBattery().controls.endOnLowBattery.get(),
-        app.pAppr_ShowSessDetails.get(), app.pAppr_StatusTitleInclSecs.get(), app.rizorAvude().showInMenuBox.get(),
+        status.pAppr_ShowSessDetails.get(), status.pAppr_StatusTitleInclSecs.get(),
+        app.rizorAvude().showInMenuBox.get(),
         app.lowBattery().controls.ignoreOnAdapter.get(), app.lowBattery().controls.askFirst.get(),
         app.lowBattery().controls.restartOnAdapter.get(),
         app.pStat_EnableCollection.get(),
         app.screenLock().controls.afterInactivity.get(), app.screenLock().controls.usesMouse.get(),
         app.screenLock().controls.allowsDisplaySleep.get(), app.pSess_EndSessOnFrcSlp.get(),
         app.pSess_MoveMouse.get(), app.pSess_StopMoveMouse.get(), app.screenSaver().delaySlider.get(),
-        app.lowBattery().controls.threshold.get(), app.pAppr_StatusItemPadSldr.get(), app.pSess_MoveMouseSmoothSldr.get(),
+        app.lowBattery().controls.threshold.get(), status.pAppr_StatusItemPadSldr.get(),
+        app.pSess_MoveMouseSmoothSldr.get(),
         app.rizorAvude().intervalField.get(), app.pNotif_SessRemdrInt.get()};
     for (ui::Control* control : controls) {
         savesOnAction(app, *control);
@@ -297,14 +302,14 @@ void wireSaving(AppDelegate& app) {
         },
         "enableDisableDisplaySleep:");
     app.pGen_Click->setAction(
-        [&app](Object* sender) {
-            app.applyStatusItemClickSetting();
+        [&app, &status](Object* sender) {
+            status.applyStatusItemClickSetting();
             app.savePreferences(sender);
         },
         "savePreferences:");
-    app.pAppr_IconStyle->setAction(
-        [&app](Object* sender) {
-            app.updateStatusIcon(sender);
+    status.pAppr_IconStyle->setAction(
+        [&app, &status](Object* sender) {
+            status.updateStatusIcon(sender);
             app.savePreferences(sender);
         },
         "updateStatusIcon:");

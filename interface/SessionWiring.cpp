@@ -24,18 +24,21 @@ void actsThenSaves(const platform::Ref<Control>& control, AppDelegate& app, Act 
 }  // namespace
 
 void wireSessionControls(AppDelegate& app) {
+    StatusMenu& status = app.status();
     actsThenSaves(app.pGen_AllowDispZzz, app, [&app](platform::Object* sender) { app.enableDisableDisplaySleep(sender); },
                   "enableDisableDisplaySleep:");
-    actsThenSaves(app.pAppr_IconStyle, app, [&app](platform::Object* sender) { app.updateStatusIcon(sender); },
+    actsThenSaves(status.pAppr_IconStyle, app, [&status](platform::Object* sender) { status.updateStatusIcon(sender); },
                   "updateStatusIcon:");
-    actsThenSaves(app.pAppr_statusTitleFontSz, app, [&app](platform::Object*) { app.updateStatusItemFontSize(); },
-                  "updateStatusItemFontSize");
+    actsThenSaves(
+        status.pAppr_statusTitleFontSz, app, [&status](platform::Object*) { status.updateStatusItemFontSize(); },
+        "updateStatusItemFontSize");
     // Sent at every step of a drag: the label and the item follow the knob.
-    actsThenSaves(app.pAppr_StatusItemPadSldr, app,
-                  [&app](platform::Object* sender) { app.setStatusBarItemLength(sender); }, "setStatusBarItemLength:");
-    if (app.pAppr_StatusItemPad) {
+    actsThenSaves(
+        status.pAppr_StatusItemPadSldr, app,
+        [&status](platform::Object* sender) { status.setStatusBarItemLength(sender); }, "setStatusBarItemLength:");
+    if (status.pAppr_StatusItemPad) {
         // The length update saves the preferences itself for this sender.
-        app.pAppr_StatusItemPad->setAction([&app](platform::Object* sender) { app.setStatusBarItemLength(sender); },
-                                           "setStatusBarItemLength:");
+        status.pAppr_StatusItemPad->setAction(
+            [&status](platform::Object* sender) { status.setStatusBarItemLength(sender); }, "setStatusBarItemLength:");
     }
 }

@@ -13,8 +13,8 @@ namespace {
 // The pop-up's item of the custom images.
 constexpr int64_t kCustomIconStyleTag = 99;
 
-void showPickerPictures(AppDelegate& app, bool running) {
-    for (const auto& row : app.statusIconsDict) {
+void showPickerPictures(AppDelegate& app, StatusMenu& status, bool running) {
+    for (const auto& row : status.statusIconsDict) {
         const auto& image = running ? row.activeImage : row.inactiveImage;
         if (row.item && image) {
             image->setTemplate(true);
@@ -24,20 +24,22 @@ void showPickerPictures(AppDelegate& app, bool running) {
     const auto& well = running ? app.customImageSheet().activeWell : app.customImageSheet().inactiveWell;
     const bool bothCustomImages = app.customImageSheet().activeWell && app.customImageSheet().activeWell->image() &&
                                   app.customImageSheet().inactiveWell && app.customImageSheet().inactiveWell->image();
-    if (bothCustomImages && app.pAppr_IconStyle) {
-        if (auto custom = app.pAppr_IconStyle->itemAtIndex(app.pAppr_IconStyle->indexOfItemWithTag(kCustomIconStyleTag))) {
+    if (bothCustomImages && status.pAppr_IconStyle) {
+        if (auto custom =
+                status.pAppr_IconStyle->itemAtIndex(status.pAppr_IconStyle->indexOfItemWithTag(kCustomIconStyleTag))) {
             well->image()->setTemplate(true);
             custom->setImage(well->image());
         }
     }
-    if (app.statusIconPickerOpen) {
+    if (status.statusIconPickerOpen) {
         std::weak_ptr<platform::Object> weak = app.shared_from_this();
         app.platform().runLoop->scheduleTimer(
             1.0, false,
             [weak, running](platform::Timer&) {
                 if (auto self = weak.lock()) {
                     auto& controller = static_cast<AppDelegate&>(*self);
-                    running ? controller.updateStatusIconPickerOn() : controller.updateStatusIconPickerOff();
+                    running ? controller.status().updateStatusIconPickerOn()
+                            : controller.status().updateStatusIconPickerOff();
                 }
             },
             {}, platform::RunLoopModes::Common);
@@ -46,12 +48,12 @@ void showPickerPictures(AppDelegate& app, bool running) {
 
 }  // namespace
 
-void AppDelegate::updateStatusIconPickerOn() {
-    DebugScope scope(*this, "updateStatusIconPickerOn");
-    showPickerPictures(*this, false);
+void StatusMenu::updateStatusIconPickerOn() {
+    DebugScope scope(app_, "updateStatusIconPickerOn");
+    showPickerPictures(app_, *this, false);
 }
 
-void AppDelegate::updateStatusIconPickerOff() {
-    DebugScope scope(*this, "updateStatusIconPickerOff");
-    showPickerPictures(*this, true);
+void StatusMenu::updateStatusIconPickerOff() {
+    DebugScope scope(app_, "updateStatusIconPickerOff");
+    showPickerPictures(app_, *this, true);
 }

@@ -51,7 +51,7 @@ IdleConsumers AppDelegate::idleConsumers() const {
     return IdleConsumers{screenLock_->afterInactivity.get(),
                          isNotOff(pSess_MoveMouse),
                          korvSession && korvSession->isTrigger(),
-                         isNotOff(csMenu_AllowSS),
+                         isNotOff(status().csMenu_AllowSS),
                          ct_AllowScrnSvr,
                          trggr_Override_ScrnSvr};
 }

@@ -42,7 +42,7 @@ void AppDelegate::selectRunningApp(platform::Object*) {
         platform_.application->activate(true);
         alert->runModal();
         // The picker opens by the tag of the status menu's running-apps item.
-        auto pickerItem = statusMenu ? statusMenu->itemWithTag(kShowWindowRunningApps) : nullptr;
+        auto pickerItem = status().statusMenu ? status().statusMenu->itemWithTag(kShowWindowRunningApps) : nullptr;
         if (!pickerItem) {
             pickerItem = std::make_shared<platform::ui::MenuItem>();
             pickerItem->setTag(kShowWindowRunningApps);
@@ -60,7 +60,7 @@ void AppDelegate::selectRunningApp(platform::Object*) {
         platform::format("%@ %@", {name, platform_.strings->localized("act_reason_app_running")}));
     korvSession->setAppBased(true);
     korvSession->setSessionApp(name);
-    startSessionWithDuration(statusMenu.get(), SessionStartAppBased);
+    startSessionWithDuration(status().statusMenu.get(), SessionStartAppBased);
     if (runningAppsPopover) {
         runningAppsPopover->close();
     }

@@ -5,7 +5,6 @@
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
-#include "platform/ui/Popover.h"
 #include "platform/ui/Workspace.h"
 #include "triggers/record/TriggerRecord.h"
 
@@ -64,14 +63,3 @@ void AppDelegate::appSwitchedFocus() {
     }
 }
 
-void AppDelegate::reactivatePreviousFrontmostApp() {
-    const auto visible = [](const platform::Ref<platform::ui::Window>& window) { return window && window->isVisible(); };
-    const auto shown = [](const platform::Ref<platform::ui::Popover>& popover) { return popover && popover->isShown(); };
-    if (visible(about().window) || visible(prefsWindow) || visible(welcome().window) || shown(runningAppsPopover) ||
-        shown(customDuration().popover)) {
-        return;
-    }
-    if (previousFrontmostApp) {
-        previousFrontmostApp->activate(platform::ui::ActivationOption::AllWindows);
-    }
-}

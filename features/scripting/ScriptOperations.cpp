@@ -63,13 +63,13 @@ std::optional<int64_t> scriptDurationCode(const std::string& durationText, const
     return seconds;
 }
 
-void setAndApply(AppDelegate& app, const platform::Ref<ui::Button>& box, bool on,
-                 void (AppDelegate::*apply)(platform::Object*)) {
+void setAndApply(StatusMenu& status, const platform::Ref<ui::Button>& box, bool on,
+                 void (StatusMenu::*apply)(platform::Object*)) {
     if (!box) {
         return;
     }
     box->setState(on ? ui::ControlState::On : ui::ControlState::Off);
-    (app.*apply)(box.get());
+    (status.*apply)(box.get());
 }
 
 void setState(const platform::Ref<ui::Button>& box, bool on) {
@@ -113,7 +113,7 @@ void AppDelegate::startScriptSession(const std::string& duration, const std::str
         return;
     }
     const bool displayMaySleep = display.empty() ? isNotOff(pGen_AllowDispZzz) : display == "YES";
-    platform::Object* sender = statusItem.get();
+    platform::Object* sender = status().statusItem.get();
     int64_t code = 0;
     if (duration.empty()) {
         platform_.log->write("Starting an AS-triggered session with all of the default options");
@@ -125,7 +125,7 @@ void AppDelegate::startScriptSession(const std::string& duration, const std::str
             return;
         }
         code = *seconds;
-        sender = statusMenu.get();
+        sender = status().statusMenu.get();
     }
     if (korvSession->isActive()) {
         killSession();
@@ -157,7 +157,7 @@ void AppDelegate::startDisplayAssertionFromScript() {
     if (!getSessionStateForScript()) {
         setState(pGen_AllowDispZzz, false);
     } else if (korvSession->returnCanDisplaySleep()) {
-        setAndApply(*this, csMenu_AllowDispSleep, false, &AppDelegate::enableDisableDisplaySleepFromMenu);
+        setAndApply(status(), status().csMenu_AllowDispSleep, false, &StatusMenu::enableDisableDisplaySleepFromMenu);
     }
 }
 
@@ -165,17 +165,17 @@ void AppDelegate::endDisplayAssertionFromScript() {
     if (!getSessionStateForScript()) {
         setState(pGen_AllowDispZzz, true);
     } else if (!korvSession->returnCanDisplaySleep()) {
-        setAndApply(*this, csMenu_AllowDispSleep, true, &AppDelegate::enableDisableDisplaySleepFromMenu);
+        setAndApply(status(), status().csMenu_AllowDispSleep, true, &StatusMenu::enableDisableDisplaySleepFromMenu);
     }
 }
 
 bool AppDelegate::getSSStateForScript() {
-    return getSessionStateForScript() ? isNotOff(csMenu_AllowSS) : screenSaver_->allowed.get();
+    return getSessionStateForScript() ? isNotOff(status().csMenu_AllowSS) : screenSaver_->allowed.get();
 }
 
 void AppDelegate::allowSSFromScript() {
     if (getSessionStateForScript()) {
-        setAndApply(*this, csMenu_AllowSS, true, &AppDelegate::enableDisableScreenSaverTimerFromMenu);
+        setAndApply(status(), status().csMenu_AllowSS, true, &StatusMenu::enableDisableScreenSaverTimerFromMenu);
     } else {
         screenSaver_->allowed.set(true);
     }
@@ -183,7 +183,7 @@ void AppDelegate::allowSSFromScript() {
 
 void AppDelegate::preventSSFromScript() {
     if (getSessionStateForScript()) {
-        setAndApply(*this, csMenu_AllowSS, false, &AppDelegate::enableDisableScreenSaverTimerFromMenu);
+        setAndApply(status(), status().csMenu_AllowSS, false, &StatusMenu::enableDisableScreenSaverTimerFromMenu);
     } else {
         screenSaver_->allowed.set(false);
     }
@@ -204,7 +204,8 @@ void AppDelegate::disableCDMFromScript() {
     if (!getSessionStateForScript()) {
         closedDisplay().allowSleep.set(true);
     } else if (korvSession->cdmEnabled()) {
-        setAndApply(*this, csMenu_AllowClsdDispSleep, true, &AppDelegate::enableDisableClosedDisplaySleepFromMenu);
+        setAndApply(status(), status().csMenu_AllowClsdDispSleep, true,
+                    &StatusMenu::enableDisableClosedDisplaySleepFromMenu);
     }
 }
 
@@ -215,7 +216,8 @@ void AppDelegate::enableCDMFromScript() {
     if (!getSessionStateForScript()) {
         closedDisplay().allowSleep.set(false);
     } else if (!korvSession->cdmEnabled()) {
-        setAndApply(*this, csMenu_AllowClsdDispSleep, false, &AppDelegate::enableDisableClosedDisplaySleepFromMenu);
+        setAndApply(status(), status().csMenu_AllowClsdDispSleep, false,
+                    &StatusMenu::enableDisableClosedDisplaySleepFromMenu);
     }
 }
 

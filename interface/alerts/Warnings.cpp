@@ -16,8 +16,8 @@ namespace ui = platform::ui;
 
 void AppDelegate::warnAboutClosedDisplaySleep() {
     DebugScope scope(*this, "warnAboutClosedDisplaySleep");
-    if (statusMenu) {
-        statusMenu->cancelTracking();
+    if (status().statusMenu) {
+        status().statusMenu->cancelTracking();
     }
     if (!defaults || defaults->boolForKey(PrefKey::SuppressClosedDisplayWarning)) {
         return;

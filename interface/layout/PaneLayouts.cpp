@@ -265,24 +265,25 @@ Box notificationsPane(AppDelegate& app) {
 }
 
 Box appearancePane(AppDelegate& app) {
+    StatusMenu& status = app.status();
     return pane()
         .add(layout::withHelp(app,
-                              layout::captioned(app, "pref_appr_icon_caption", app.pAppr_IconStyle)
+                              layout::captioned(app, "pref_appr_icon_caption", status.pAppr_IconStyle)
                                   .add(layout::linkButton(app, "pref_appr_more_images", &AppDelegate::getMoreStatusItemImages,
                                                   "getMoreStatusItemImages:")),
                               21))
-        .add(app.pAppr_LowIconOpac)
-        .add(Box::row().add(app.pAppr_StatusItemPad))
-        .add(indented(layout::captioned(app, "pref_appr_padding_caption", app.pAppr_StatusItemPadSldr)
-                          .add(app.pAppr_StatusItemPadSldrLbl, 60)))
+        .add(status.pAppr_LowIconOpac)
+        .add(Box::row().add(status.pAppr_StatusItemPad))
+        .add(indented(layout::captioned(app, "pref_appr_padding_caption", status.pAppr_StatusItemPadSldr)
+                          .add(status.pAppr_StatusItemPadSldrLbl, 60)))
         .gap(kSectionGap)
-        .add(layout::withHelp(app, app.pAppr_ShowTimeBar, 22))
-        .add(indented(layout::captioned(app, "pref_appr_format_caption", app.pAppr_StatusTitleFormat)))
-        .add(indented(layout::captioned(app, "pref_appr_font_caption", app.pAppr_statusTitleFontSz)))
-        .add(indented(app.pAppr_StatusTitleInclSecs))
-        .add(indented(app.pAppr_Use24Clock))
+        .add(layout::withHelp(app, status.pAppr_ShowTimeBar, 22))
+        .add(indented(layout::captioned(app, "pref_appr_format_caption", status.pAppr_StatusTitleFormat)))
+        .add(indented(layout::captioned(app, "pref_appr_font_caption", status.pAppr_statusTitleFontSz)))
+        .add(indented(status.pAppr_StatusTitleInclSecs))
+        .add(indented(status.pAppr_Use24Clock))
         .gap(kSectionGap)
-        .add(layout::withHelp(app, app.pAppr_ShowSessDetails, 23));
+        .add(layout::withHelp(app, status.pAppr_ShowSessDetails, 23));
 }
 
 // The three figures in one column beside their captions, each on the line of

@@ -32,8 +32,9 @@ std::string trimmed(const std::string& title) {
 }  // namespace
 
 std::string compactStatusTitle(const AppDelegate& app) {
-    if (!app.statusItem || !app.statusItem->button()) return {};
-    const std::string title = trimmed(app.statusItem->button()->title());
+    if (!app.status().statusItem || !app.status().statusItem->button())
+        return {};
+    const std::string title = trimmed(app.status().statusItem->button()->title());
     if (title.empty() || !app.korvSession || !app.korvSession->isActive()) return title;
     std::optional<int64_t> left;
     if (app.countingDown) {

@@ -49,7 +49,7 @@ int64_t delayMinutes(double step) {
 
 }  // namespace
 
-std::string AppDelegate::calculateScreenSaverDelayStringForButton(double step) {
+std::string StatusMenu::calculateScreenSaverDelayStringForButton(double step) {
     const auto& strings = *platform_.strings;
     const int64_t minutes = delayMinutes(step);
     const int64_t hours = minutes / 60;
@@ -67,12 +67,12 @@ std::string AppDelegate::calculateScreenSaverDelayStringForButton(double step) {
                              strings.localized("duration_abbrv_minutes_m"), strings.localized("gen_use_of_inactivity")});
 }
 
-void AppDelegate::showCurrentSessionSection(bool shown) {
+void StatusMenu::showCurrentSessionSection(bool shown) {
     if (!statusMenu) {
         return;
     }
     // The end-hotkey label says the recorded hotkey, and only while there is one.
-    const auto endHotkey = hotkeys().endRecorder ? hotkeys().endRecorder->shortcut() : std::nullopt;
+    const auto endHotkey = app_.hotkeys().endRecorder ? app_.hotkeys().endRecorder->shortcut() : std::nullopt;
     // A hidden item's view is hidden too, so that nothing in it can be clicked.
     for (const auto& item : statusMenu->items()) {
         const ui::View* view = item->view().get();
@@ -96,22 +96,22 @@ void AppDelegate::showCurrentSessionSection(bool shown) {
     }
 }
 
-void AppDelegate::updateCurrentSessionMenu() {
-    DebugScope scope(*this, "updateCurrentSessionMenu");
-    if (!korvSession || !statusMenu) {
+void StatusMenu::updateCurrentSessionMenu() {
+    DebugScope scope(app_, "updateCurrentSessionMenu");
+    if (!app_.korvSession || !statusMenu) {
         return;
     }
-    showCurrentSessionSection(korvSession->isActive());
-    setChecked(csMenu_AllowClsdDispSleep, !korvSession->cdmEnabled());
-    setChecked(csMenu_AllowDispSleep, korvSession->returnCanDisplaySleep());
-    setChecked(csMenu_AllowSS, screenSaver_->sessionAllows);
+    showCurrentSessionSection(app_.korvSession->isActive());
+    setChecked(csMenu_AllowClsdDispSleep, !app_.korvSession->cdmEnabled());
+    setChecked(csMenu_AllowDispSleep, app_.korvSession->returnCanDisplaySleep());
+    setChecked(csMenu_AllowSS, app_.screenSaver().sessionAllows);
     if (csMenu_AllowSS) {
         // A Trigger without a delay keeps "none" (all bits set): it is tested
         // as such, never turned into a number of steps.
-        const double step = korvSession->isTrigger()
-                                ? (ct_ScreenSaverDelay == kNoScreenSaverDelay ? -1.0
-                                                                              : static_cast<double>(ct_ScreenSaverDelay))
-                                : static_cast<double>(screenSaver_->delayStep.get());
+        const double step = app_.korvSession->isTrigger() ? (app_.ct_ScreenSaverDelay == kNoScreenSaverDelay
+                                                                 ? -1.0
+                                                                 : static_cast<double>(app_.ct_ScreenSaverDelay))
+                                                          : static_cast<double>(app_.screenSaver().delayStep.get());
         csMenu_AllowSS->setTitle(calculateScreenSaverDelayStringForButton(step));
     }
     addCurrentSessionDetails();
@@ -132,23 +132,23 @@ void AppDelegate::updateCurrentSessionMenu() {
     // The key beside it is the one that ends the session from anywhere: the
     // recorded end-session hotkey, or none.
     if (endItem) {
-        const auto endHotkey = hotkeys().endRecorder ? hotkeys().endRecorder->shortcut() : std::nullopt;
+        const auto endHotkey = app_.hotkeys().endRecorder ? app_.hotkeys().endRecorder->shortcut() : std::nullopt;
         endItem->setKeyEquivalent(endHotkey ? endHotkey->characters : std::string());
         endItem->setKeyEquivalentModifierMask(endHotkey ? endHotkey->modifierFlags : 0);
     }
 }
 
-void AppDelegate::startTimedSessionFromStatusMenu(platform::Object* sender) {
-    DebugScope scope(*this, "startTimedSessionFromStatusMenu");
+void StatusMenu::startTimedSessionFromStatusMenu(platform::Object* sender) {
+    DebugScope scope(app_, "startTimedSessionFromStatusMenu");
     const auto* item = dynamic_cast<const ui::MenuItem*>(sender);
     if (item == nullptr) {
         return;
     }
-    if (korvSession && korvSession->isActive()) {
+    if (app_.korvSession && app_.korvSession->isActive()) {
         // The session being replaced ends without its end sound.
-        allowEndSessionNotification = false;
-        killSession();
-        allowEndSessionNotification = true;
+        app_.allowEndSessionNotification = false;
+        app_.killSession();
+        app_.allowEndSessionNotification = true;
     }
-    startSessionWithDuration(statusMenu.get(), item->tag());
+    app_.startSessionWithDuration(statusMenu.get(), item->tag());
 }

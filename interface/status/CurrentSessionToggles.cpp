@@ -21,17 +21,17 @@ namespace {
 constexpr double kClosedDisplayWarningDelay = 0.5;
 }  // namespace
 
-bool AppDelegate::sessionIsRunning() const { return korvSession && korvSession->isActive(); }
+bool StatusMenu::sessionIsRunning() const { return app_.korvSession && app_.korvSession->isActive(); }
 
-void AppDelegate::enableDisableDisplaySleepFromMenu(platform::Object*) {
-    DebugScope scope(*this, "enableDisableDisplaySleepFromMenu");
+void StatusMenu::enableDisableDisplaySleepFromMenu(platform::Object*) {
+    DebugScope scope(app_, "enableDisableDisplaySleepFromMenu");
     if (!sessionIsRunning()) {
         return;
     }
     auto& log = *platform_.log;
     const bool allow = isNotOff(csMenu_AllowDispSleep);
-    const bool can = korvSession->returnCanDisplaySleep();
-    const bool trigger = korvSession->origin() == SessionOriginTrigger;
+    const bool can = app_.korvSession->returnCanDisplaySleep();
+    const bool trigger = app_.korvSession->origin() == SessionOriginTrigger;
 
     if (allow && can) {
         log.write("Display is already allowed to sleep. Not sure what happened here.");
@@ -43,68 +43,68 @@ void AppDelegate::enableDisableDisplaySleepFromMenu(platform::Object*) {
             "assertion...");
         if (trigger) {
             // The trigger engine leaves a display assertion changed by hand alone.
-            trggr_Override_DispSleep = true;
-            korvSession->startTriggerDisplayPA();
+            app_.trggr_Override_DispSleep = true;
+            app_.korvSession->startTriggerDisplayPA();
         } else {
-            korvSession->startSingleDisplayPA();
+            app_.korvSession->startSingleDisplayPA();
         }
     } else {
         log.write(
             "Display should be allowed to sleep, but currently an assertion is keeping it awake. Removing assertion...");
         if (trigger) {
-            trggr_Override_DispSleep = true;
-            korvSession->endTriggerDisplayPA();
+            app_.trggr_Override_DispSleep = true;
+            app_.korvSession->endTriggerDisplayPA();
         } else {
-            korvSession->endSingleDisplayPA();
+            app_.korvSession->endSingleDisplayPA();
         }
     }
 }
 
-void AppDelegate::enableDisableScreenSaverTimerFromMenu(platform::Object*) {
-    DebugScope scope(*this, "enableDisableScreenSaverTimerFromMenu");
+void StatusMenu::enableDisableScreenSaverTimerFromMenu(platform::Object*) {
+    DebugScope scope(app_, "enableDisableScreenSaverTimerFromMenu");
     if (!sessionIsRunning()) {
         return;
     }
-    screenSaver_->sessionAllows = isNotOff(csMenu_AllowSS);
-    if (korvSession->isTrigger()) {
-        trggr_Override_ScrnSvr = true;
+    app_.screenSaver().sessionAllows = isNotOff(csMenu_AllowSS);
+    if (app_.korvSession->isTrigger()) {
+        app_.trggr_Override_ScrnSvr = true;
     }
-    followIdleSampling();
-    if (!korvSession->isTrigger()) {
+    app_.followIdleSampling();
+    if (!app_.korvSession->isTrigger()) {
         return;
     }
-    if (ct_ScreenSaverDelay == UINT64_MAX) {
-        askForScreenSaverDelay(this);
+    if (app_.ct_ScreenSaverDelay == UINT64_MAX) {
+        askForScreenSaverDelay(&app_);
     }
 }
 
-void AppDelegate::askForScreenSaverDelay(platform::Object*) {
-    DebugScope scope(*this, "askForScreenSaverDelay");
+void StatusMenu::askForScreenSaverDelay(platform::Object*) {
+    DebugScope scope(app_, "askForScreenSaverDelay");
     auto carrier = std::make_shared<KorvAlert>(*platform_.application);
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
     const int64_t step = carrier->askForScreenSaverDelay(*platform_.strings);
     if (step != -1) {
-        ct_ScreenSaverDelay = static_cast<uint64_t>(step);
+        app_.ct_ScreenSaverDelay = static_cast<uint64_t>(step);
     }
 }
 
-void AppDelegate::enableDisableClosedDisplaySleepFromMenu(platform::Object*) {
-    DebugScope scope(*this, "enableDisableClosedDisplaySleepFromMenu");
+void StatusMenu::enableDisableClosedDisplaySleepFromMenu(platform::Object*) {
+    DebugScope scope(app_, "enableDisableClosedDisplaySleepFromMenu");
     if (!sessionIsRunning()) {
         return;
     }
     const bool allowsSleep = isNotOff(csMenu_AllowClsdDispSleep);
-    closedDisplay().menuAllowsSleep = allowsSleep;
-    manageClosedDisplayMode();
+    app_.closedDisplay().menuAllowsSleep = allowsSleep;
+    app_.manageClosedDisplayMode();
     if (!allowsSleep) {
         // Prepared after the menu's action has returned.
         platform_.runLoop->post([this] { scheduleClosedDisplayWarning(); });
     }
 }
 
-void AppDelegate::scheduleClosedDisplayWarning() {
-    if (!(defaults && defaults->boolForKey(PrefKey::SuppressClosedDisplayWarning)) && statusMenu) {
+void StatusMenu::scheduleClosedDisplayWarning() {
+    if (!(app_.defaults && app_.defaults->boolForKey(PrefKey::SuppressClosedDisplayWarning)) && statusMenu) {
         statusMenu->cancelTracking();
     }
-    platform_.runLoop->performAfterDelay(kClosedDisplayWarningDelay, [this] { warnAboutClosedDisplaySleep(); });
+    platform_.runLoop->performAfterDelay(kClosedDisplayWarningDelay, [this] { app_.warnAboutClosedDisplaySleep(); });
 }

@@ -37,19 +37,20 @@ void copyState(const platform::Ref<ui::Button>& from, const platform::Ref<ui::Bu
 
 }  // namespace
 
-void AppDelegate::synchronizeQuickPreferences() {
+void StatusMenu::synchronizeQuickPreferences() {
     const auto& strings = *platform_.strings;
-    copyState(pGen_AllowDispZzz, qp_AllwDsplySlp);
+    copyState(app_.pGen_AllowDispZzz, qp_AllwDsplySlp);
     if (qp_AllwSysSlpClsdDsply) {
-        qp_AllwSysSlpClsdDsply->setState(closedDisplay().allowSleep.get() ? ui::ControlState::On : ui::ControlState::Off);
+        qp_AllwSysSlpClsdDsply->setState(app_.closedDisplay().allowSleep.get() ? ui::ControlState::On
+                                                                               : ui::ControlState::Off);
     }
     if (qp_AllwScrnSvr) {
-        qp_AllwScrnSvr->setState(screenSaver_->allowed.get() ? ui::ControlState::On : ui::ControlState::Off);
+        qp_AllwScrnSvr->setState(app_.screenSaver().allowed.get() ? ui::ControlState::On : ui::ControlState::Off);
         qp_AllwScrnSvr->setTitle(
-            calculateScreenSaverDelayStringForButton(static_cast<double>(screenSaver_->delayStep.get())));
+            calculateScreenSaverDelayStringForButton(static_cast<double>(app_.screenSaver().delayStep.get())));
     }
 
-    const LowBattery& battery = *lowBattery_;
+    const LowBattery& battery = app_.lowBattery();
     if (const auto& quickToggle = battery.controls.quickToggle) {
         quickToggle->setState(battery.endOnLowBattery.get() ? ui::ControlState::On : ui::ControlState::Off);
         // Past the last percentage the threshold means: end when the adapter goes.
@@ -59,48 +60,49 @@ void AppDelegate::synchronizeQuickPreferences() {
                                   : strings.localized("qp_bttn_end_sess_ac_discon_title"));
     }
 
-    if (const auto& qp_LckScrn = screenLock_->controls.quickPreference; qp_LckScrn && !qp_LckScrn->isHidden()) {
-        qp_LckScrn->setState(screenLock_->afterInactivity.get() ? ui::ControlState::On : ui::ControlState::Off);
-        const int64_t seconds = screenLock_->inactivityDelay.get();
+    if (const auto& qp_LckScrn = app_.screenLock().controls.quickPreference; qp_LckScrn && !qp_LckScrn->isHidden()) {
+        qp_LckScrn->setState(app_.screenLock().afterInactivity.get() ? ui::ControlState::On : ui::ControlState::Off);
+        const int64_t seconds = app_.screenLock().inactivityDelay.get();
         qp_LckScrn->setTitle(seconds < kHour ? platform::format(strings.localized("qp_bttn_lck_scrn_title"),
                                                                 {seconds / kMinute, strings.localized("duration_abbrv_minutes_m")})
                                              : platform::format(strings.localized("qp_bttn_lck_scrn_title"),
                                                                 {seconds / kHour, strings.localized("duration_abbrv_hours_h")}));
     }
 
-    if (qp_MvCrsr && !qp_MvCrsr->isHidden()) {
-        copyState(pSess_MoveMouse, qp_MvCrsr);
-        const int64_t seconds = pSess_MoveMouseInactDelay ? pSess_MoveMouseInactDelay->selectedTag() : 0;
+    if (app_.qp_MvCrsr && !app_.qp_MvCrsr->isHidden()) {
+        copyState(app_.pSess_MoveMouse, app_.qp_MvCrsr);
+        const int64_t seconds = app_.pSess_MoveMouseInactDelay ? app_.pSess_MoveMouseInactDelay->selectedTag() : 0;
         const std::string pattern = strings.localized("qp_bttn_mv_cursor_title");
-        qp_MvCrsr->setTitle(
-            seconds >= kHour            ? platform::format(pattern, {seconds / kHour, strings.localized("duration_abbrv_hours_h")})
-            : seconds / kMinute != 0    ? platform::format(pattern, {seconds / kMinute, strings.localized("duration_abbrv_minutes_m")})
-                                        : platform::format(pattern, {seconds, strings.localized("duration_abbrv_seconds_s")}));
+        app_.qp_MvCrsr->setTitle(
+            seconds >= kHour ? platform::format(pattern, {seconds / kHour, strings.localized("duration_abbrv_hours_h")})
+            : seconds / kMinute != 0
+                ? platform::format(pattern, {seconds / kMinute, strings.localized("duration_abbrv_minutes_m")})
+                : platform::format(pattern, {seconds, strings.localized("duration_abbrv_seconds_s")}));
     }
 
     copyState(pAppr_ShowTimeBar, qp_ShwSssnTmRmng);
-    copyState(globalEnableTriggers, qp_EnblTrggs);
-    if (rizorAvude().quickPreferenceBox) {
-        rizorAvude().quickPreferenceBox->setState(rizorAvude().enabled.get() ? ui::ControlState::On
-                                                                             : ui::ControlState::Off);
+    copyState(app_.globalEnableTriggers, qp_EnblTrggs);
+    if (app_.rizorAvude().quickPreferenceBox) {
+        app_.rizorAvude().quickPreferenceBox->setState(app_.rizorAvude().enabled.get() ? ui::ControlState::On
+                                                                                       : ui::ControlState::Off);
     }
 }
 
-void AppDelegate::quickPrefsAction(platform::Object* sender) {
-    DebugScope scope(*this, "quickPrefsAction");
+void StatusMenu::quickPrefsAction(platform::Object* sender) {
+    DebugScope scope(app_, "quickPrefsAction");
     const auto* box = dynamic_cast<const ui::Button*>(sender);
     const bool actsOnSession = box != nullptr && box->tag() == kActsOnSessionTag;
-    const bool triggerRunning = korvSession && korvSession->isActive() && korvSession->isTrigger();
+    const bool triggerRunning = app_.korvSession && app_.korvSession->isActive() && app_.korvSession->isTrigger();
 
-    copyState(qp_AllwDsplySlp, pGen_AllowDispZzz);
+    copyState(qp_AllwDsplySlp, app_.pGen_AllowDispZzz);
     if (qp_AllwSysSlpClsdDsply) {
-        closedDisplay().allowSleep.set(qp_AllwSysSlpClsdDsply->state() != ui::ControlState::Off);
+        app_.closedDisplay().allowSleep.set(qp_AllwSysSlpClsdDsply->state() != ui::ControlState::Off);
     }
     if (qp_AllwScrnSvr) {
-        screenSaver_->allowed.set(isNotOff(qp_AllwScrnSvr));
+        app_.screenSaver().allowed.set(isNotOff(qp_AllwScrnSvr));
     }
-    if (const auto& quickToggle = lowBattery_->controls.quickToggle) {
-        lowBattery_->endOnLowBattery.set(isNotOff(quickToggle));
+    if (const auto& quickToggle = app_.lowBattery().controls.quickToggle) {
+        app_.lowBattery().endOnLowBattery.set(isNotOff(quickToggle));
     }
 
     if (actsOnSession && triggerRunning) {
@@ -120,43 +122,43 @@ void AppDelegate::quickPrefsAction(platform::Object* sender) {
         handleTriggerSessionPropertyChangeFromPrefs(box->state() != ui::ControlState::Off, feature, buttonTitle);
     } else if (actsOnSession) {
         if (isSender(sender, qp_AllwDsplySlp)) {
-            enableDisableDisplaySleep(this);
+            app_.enableDisableDisplaySleep(&app_);
         } else if (isSender(sender, qp_AllwSysSlpClsdDsply)) {
-            enableDisableLidSleep(this);
+            app_.enableDisableLidSleep(&app_);
         } else if (isSender(sender, qp_AllwScrnSvr)) {
-            enableDisableScreenSaverTimer(this);
+            app_.enableDisableScreenSaverTimer(&app_);
         }
     }
 
-    const auto& qp_LckScrn = screenLock_->controls.quickPreference;
+    const auto& qp_LckScrn = app_.screenLock().controls.quickPreference;
     if (qp_LckScrn) {
-        screenLock_->afterInactivity.set(isNotOff(qp_LckScrn));
+        app_.screenLock().afterInactivity.set(isNotOff(qp_LckScrn));
     }
     copyState(qp_ShwSssnTmRmng, pAppr_ShowTimeBar);
-    copyState(qp_MvCrsr, pSess_MoveMouse);
+    copyState(app_.qp_MvCrsr, app_.pSess_MoveMouse);
     if (isSender(sender, qp_LckScrn)) {
-        enableDisableScreenLock(this);
-    } else if (isSender(sender, qp_MvCrsr)) {
-        updateMouseMoveUI(this);
+        app_.enableDisableScreenLock(&app_);
+    } else if (isSender(sender, app_.qp_MvCrsr)) {
+        app_.updateMouseMoveUI(&app_);
     }
 
-    copyState(qp_EnblTrggs, globalEnableTriggers);
-    if (rizorAvude().quickPreferenceBox) {
-        rizorAvude().enabled.set(isNotOff(rizorAvude().quickPreferenceBox));
+    copyState(qp_EnblTrggs, app_.globalEnableTriggers);
+    if (app_.rizorAvude().quickPreferenceBox) {
+        app_.rizorAvude().enabled.set(isNotOff(app_.rizorAvude().quickPreferenceBox));
     }
-    reactToPrefsChange(this);
+    app_.reactToPrefsChange(&app_);
 }
 
-void AppDelegate::handleTriggerSessionPropertyChangeFromPrefs(bool newState, const std::string& featureName,
-                                                              const std::string& menuItemTitle) {
-    DebugScope scope(*this, "handleTriggerSessionPropertyChangeFromPrefs", DebugExit::EndPrefix);
+void StatusMenu::handleTriggerSessionPropertyChangeFromPrefs(bool newState, const std::string& featureName,
+                                                             const std::string& menuItemTitle) {
+    DebugScope scope(app_, "handleTriggerSessionPropertyChangeFromPrefs", DebugExit::EndPrefix);
     const auto& strings = *platform_.strings;
     const std::string allowWord = strings.localized(newState ? "gen_use_allow" : "gen_use_prevent");
     const std::string checkWord = strings.localized(newState ? "gen_use_check" : "gen_use_uncheck");
     if (statusMenu) {
         statusMenu->cancelTracking();
     }
-    if (defaults && defaults->boolForKey(PrefKey::SuppressTriggerSessionPrefsChangeWarning)) {
+    if (app_.defaults && app_.defaults->boolForKey(PrefKey::SuppressTriggerSessionPrefsChangeWarning)) {
         return;
     }
 
@@ -169,8 +171,8 @@ void AppDelegate::handleTriggerSessionPropertyChangeFromPrefs(bool newState, con
     alert->addButtonWithTitle(strings.localized("alert_ok_button_title"));
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
     alert->runModal();
-    if (defaults) {
-        defaults->setBool(PrefKey::SuppressTriggerSessionPrefsChangeWarning,
-                          alert->suppressionButton()->state() == ui::ControlState::On);
+    if (app_.defaults) {
+        app_.defaults->setBool(PrefKey::SuppressTriggerSessionPrefsChangeWarning,
+                               alert->suppressionButton()->state() == ui::ControlState::On);
     }
 }

@@ -44,8 +44,8 @@ size_t characterCount(std::string_view text) {
 
 }  // namespace
 
-void AppDelegate::addCurrentSessionDetails() {
-    DebugScope scope(*this, "addCurrentSessionDetails", DebugExit::EndPrefix);
+void StatusMenu::addCurrentSessionDetails() {
+    DebugScope scope(app_, "addCurrentSessionDetails", DebugExit::EndPrefix);
     if (!statusMenu) {
         return;
     }
@@ -61,19 +61,19 @@ void AppDelegate::addCurrentSessionDetails() {
     }
 }
 
-platform::Ref<ui::MenuItem> AppDelegate::createTaggedSeparatorItem() {
-    debugCalled("createTaggedSeparatorItem");
+platform::Ref<ui::MenuItem> StatusMenu::createTaggedSeparatorItem() {
+    app_.debugCalled("createTaggedSeparatorItem");
     auto separator = ui::MenuItem::separator();
     separator->setTag(StatusMenuItemTaggedSeparator);
     return separator;
 }
 
-platform::Ref<ui::MenuItem> AppDelegate::createSessionDetailsMenuItem() {
-    debugCalled("createSessionDetailsMenuItem");
+platform::Ref<ui::MenuItem> StatusMenu::createSessionDetailsMenuItem() {
+    app_.debugCalled("createSessionDetailsMenuItem");
     if (!sessionDetailsMenuItem) {
         sessionDetailsMenuItem = std::make_shared<ui::MenuItem>();
     }
-    updateSessionDetailsMenuItem(this);
+    updateSessionDetailsMenuItem(&app_);
     sessionDetailsMenuItem->setView(currentSessionMI_View);
     sessionDetailsMenuItem->setTag(StatusMenuItemSessionDetails);
     if (currentSessionMI_View) {
@@ -82,7 +82,7 @@ platform::Ref<ui::MenuItem> AppDelegate::createSessionDetailsMenuItem() {
     return sessionDetailsMenuItem;
 }
 
-void AppDelegate::updateSessionDetailsMenuItem(platform::Object*) {
+void StatusMenu::updateSessionDetailsMenuItem(platform::Object*) {
     if (!currentSessionMI_Title || !currentSessionMI_View) {
         return;
     }
@@ -95,18 +95,18 @@ void AppDelegate::updateSessionDetailsMenuItem(platform::Object*) {
     currentSessionMI_View->setFrameSize({std::max(kMinimumDetailsWidth, width), kDetailsHeight});
 }
 
-std::string AppDelegate::sessionTimeRemainingText() {
-    refreshTimeRemaining();
-    const KorvSession& session = *korvSession;
-    const platform::Date endDate = clockSessionEnd().value_or(platform_.clock->now());
+std::string StatusMenu::sessionTimeRemainingText() {
+    app_.refreshTimeRemaining();
+    const KorvSession& session = *app_.korvSession;
+    const platform::Date endDate = app_.clockSessionEnd().value_or(platform_.clock->now());
     return session.returnDurationStringForMenu(session.timeRemaining(), session.isAppBased(), session.isTrigger(),
                                                session.isClockBased(), session.isDownload(), endDate,
                                                isTicked(pAppr_Use24Clock));
 }
 
-ui::AttributedString AppDelegate::buildSessionDetailsString() {
+ui::AttributedString StatusMenu::buildSessionDetailsString() {
     const auto& strings = *platform_.strings;
-    const KorvSession& session = *korvSession;
+    const KorvSession& session = *app_.korvSession;
 
     const std::string title = trimLineBreaks(strings.localized("csdv_lbl_title"));
     std::string text = title;
@@ -132,12 +132,12 @@ ui::AttributedString AppDelegate::buildSessionDetailsString() {
     return details;
 }
 
-void AppDelegate::updateStatusMenu() {
-    DebugScope scope(*this, "updateStatusMenu", DebugExit::EndPrefix);
-    if (!korvSession || !currentSessionMI_Title || !currentSessionMI_View) {
+void StatusMenu::updateStatusMenu() {
+    DebugScope scope(app_, "updateStatusMenu", DebugExit::EndPrefix);
+    if (!app_.korvSession || !currentSessionMI_Title || !currentSessionMI_View) {
         platform_.log->write(
             "Could not update session details menu item, it may no longer exist if the session has ended.");
         return;
     }
-    updateSessionDetailsMenuItem(this);
+    updateSessionDetailsMenuItem(&app_);
 }

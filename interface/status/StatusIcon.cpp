@@ -15,45 +15,47 @@ constexpr double kCustomIconHeight = 16.0;
 constexpr const char* kBrokenCountTitle = " 00: -1";
 }  // namespace
 
-void AppDelegate::updateStatusIcon(platform::Object* sender) {
-    DebugScope scope(*this, "updateStatusIcon", DebugExit::EndPrefix);
+void StatusMenu::updateStatusIcon(platform::Object* sender) {
+    DebugScope scope(app_, "updateStatusIcon", DebugExit::EndPrefix);
     const auto selected = pAppr_IconStyle ? pAppr_IconStyle->selectedItem() : nullptr;
     const bool customStyle = selected && selected->tag() == kCustomIconStyleTag;
 
     if (customStyle && isSender(sender, pAppr_IconStyle)) {
         // Choosing the custom style asks for the pictures first; the icon
         // stays as it is until the sheet is closed.
-        endAnySheet(this);
-        beginCustomImageSheet();
-        setStatusBarItemLength(this);
+        app_.endAnySheet(&app_);
+        app_.beginCustomImageSheet();
+        setStatusBarItemLength(&app_);
         return;
     }
-    if (prefsWindow && prefsWindow->isVisible()) {
-        reactToPrefsChange(this);
+    if (app_.prefsWindow && app_.prefsWindow->isVisible()) {
+        app_.reactToPrefsChange(&app_);
     }
 
-    const bool active = korvSession && korvSession->isActive();
-    const bool trigger = korvSession && korvSession->isTrigger();
+    const bool active = app_.korvSession && app_.korvSession->isActive();
+    const bool trigger = app_.korvSession && app_.korvSession->isTrigger();
 
     platform::Ref<platform::graphics::Image> inactiveImage;
     platform::Ref<platform::graphics::Image> activeImage;
     if (customStyle) {
         inactiveImage = KorvVisuals::scaleImageWithHeight(
-            customImageSheet().inactiveWell ? customImageSheet().inactiveWell->image() : nullptr, kCustomIconHeight, platform_.log.get());
+            app_.customImageSheet().inactiveWell ? app_.customImageSheet().inactiveWell->image() : nullptr,
+            kCustomIconHeight, platform_.log.get());
         activeImage = KorvVisuals::scaleImageWithHeight(
-            customImageSheet().activeWell ? customImageSheet().activeWell->image() : nullptr, kCustomIconHeight, platform_.log.get());
+            app_.customImageSheet().activeWell ? app_.customImageSheet().activeWell->image() : nullptr,
+            kCustomIconHeight, platform_.log.get());
         if (!inactiveImage || !activeImage) {
             platform_.log->write("Custom status icon image data is missing or corrupted, using default icon");
             pAppr_IconStyle->selectItemAtIndex(0);
-            if (defaults) {
-                defaults->setInteger("Icon Style", 0);
+            if (app_.defaults) {
+                app_.defaults->setInteger("Icon Style", 0);
             }
             // Redrawing with the custom item still selected (the pop-up's first
             // item may be that item) would come back here for ever: then the
             // icon table's first style is drawn instead.
             const auto first = pAppr_IconStyle->selectedItem();
             if (first && first->tag() != kCustomIconStyleTag) {
-                updateStatusIcon(this);
+                updateStatusIcon(&app_);
                 return;
             }
             inactiveImage = statusIconsDict.empty() ? nullptr : statusIconsDict.front().inactiveImage;
@@ -80,19 +82,19 @@ void AppDelegate::updateStatusIcon(platform::Object* sender) {
         button->setAppearsDisabled(!active && !trigger && isTicked(pAppr_LowIconOpac));
     }
 
-    planSessionTick();
+    app_.planSessionTick();
     if (isTicked(pAppr_ShowTimeBar)) {
-        const std::string title =
-            active ? korvSession->returnDurationString(korvSession->timeRemaining(),
-                                                       checkboxState(pAppr_StatusTitleInclSecs),
-                                                       korvSession->isAppBased(), trigger, korvSession->isClockBased(),
-                                                       korvSession->isDownload(), selectedIndexOf(pAppr_StatusTitleFormat))
-                   : std::string();
+        const std::string title = active
+                                      ? app_.korvSession->returnDurationString(
+                                            app_.korvSession->timeRemaining(), checkboxState(pAppr_StatusTitleInclSecs),
+                                            app_.korvSession->isAppBased(), trigger, app_.korvSession->isClockBased(),
+                                            app_.korvSession->isDownload(), selectedIndexOf(pAppr_StatusTitleFormat))
+                                      : std::string();
         if (title != kBrokenCountTitle) {
             applyStatusItemAttributedTitle(title);
         }
     } else {
         updateStatusItemTitle("");
     }
-    setStatusBarItemLength(this);
+    setStatusBarItemLength(&app_);
 }

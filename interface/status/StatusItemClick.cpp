@@ -55,14 +55,14 @@ bool isAlternateClick(const std::optional<ui::Event>& event) {
 
 }  // namespace
 
-void AppDelegate::statusItemClicked(platform::Object* sender) {
-    DebugScope scope(*this, "statusItemClicked", DebugExit::EndPrefix);
-    const bool running = korvSession && korvSession->isActive();
-    const bool triggerRunning = running && korvSession->isTrigger();
+void StatusMenu::statusItemClicked(platform::Object* sender) {
+    DebugScope scope(app_, "statusItemClicked", DebugExit::EndPrefix);
+    const bool running = app_.korvSession && app_.korvSession->isActive();
+    const bool triggerRunning = running && app_.korvSession->isTrigger();
     const auto resetLowBatteryFlags = [this] {
-        lowBattery_->askAgain();
-        if (korvSession) {
-            korvSession->setEndedForLowBattery(false);
+        app_.lowBattery().askAgain();
+        if (app_.korvSession) {
+            app_.korvSession->setEndedForLowBattery(false);
         }
     };
 
@@ -77,19 +77,19 @@ void AppDelegate::statusItemClicked(platform::Object* sender) {
         if (triggerRunning) {
             askToDisableTriggersSoon();
         } else if (running) {
-            killSession();
+            app_.killSession();
         }
         return;
     }
 
-    const int64_t clickSetting = selectedIndexOf(pGen_Click);
+    const int64_t clickSetting = selectedIndexOf(app_.pGen_Click);
     const bool alternate = isAlternateClick(platform_.application->currentEvent());
     const bool opensMenu = alternate ? clickSetting == StatusItemAlternateClickOpensMenu
                                      : clickSetting == StatusItemClickOpensMenu;
     if (opensMenu) {
         previousFrontmostApp = platform_.application->workspace().frontmostApplication();
         KorvAlert::makeKorvaneFrontmost(*platform_.application);
-        platform_.runLoop->performAfterDelay(kMenuOpenDelay, [this] { showStatusMenu(this); });
+        platform_.runLoop->performAfterDelay(kMenuOpenDelay, [this] { showStatusMenu(&app_); });
         return;
     }
 
@@ -100,19 +100,19 @@ void AppDelegate::statusItemClicked(platform::Object* sender) {
         }
         askToDisableTriggersSoon();
     } else if (running) {
-        killSession();
+        app_.killSession();
     } else if (statusItem) {
-        startSessionWithDuration(statusItem.get(), 0);
+        app_.startSessionWithDuration(statusItem.get(), 0);
     }
 }
 
-void AppDelegate::applyStatusItemClickSetting() {
+void StatusMenu::applyStatusItemClickSetting() {
     if (statusItem) {
-        statusItem->setOpensMenuOnClick(selectedIndexOf(pGen_Click) == StatusItemClickOpensMenu);
+        statusItem->setOpensMenuOnClick(selectedIndexOf(app_.pGen_Click) == StatusItemClickOpensMenu);
     }
 }
 
-void AppDelegate::askToDisableTriggersSoon() {
+void StatusMenu::askToDisableTriggersSoon() {
     // Two paths may ask for the same end (the End item and Command-X as the
     // menu closes): one question is enough.
     if (pendingTriggersQuestion != 0) {
@@ -120,19 +120,19 @@ void AppDelegate::askToDisableTriggersSoon() {
     }
     pendingTriggersQuestion = platform_.runLoop->performAfterDelay(kTriggersQuestionDelay, [this] {
         pendingTriggersQuestion = 0;
-        askToDisableTriggers();
+        app_.askToDisableTriggers();
     });
 }
 
-void AppDelegate::showStatusMenu(platform::Object* sender) {
-    DebugScope scope(*this, "showStatusMenu");
-    if (checkboxState(pGen_HideDockIcon) == ui::ControlState::Off) {
+void StatusMenu::showStatusMenu(platform::Object* sender) {
+    DebugScope scope(app_, "showStatusMenu");
+    if (checkboxState(app_.pGen_HideDockIcon) == ui::ControlState::Off) {
         KorvAlert::makeKorvaneFrontmost(*platform_.application);
     }
     // No panel can be asked to open its item's menu: for the show-menu
     // hotkey the application draws the same menu itself. A status item's
     // menu placed at no view of the item is the front end's to draw.
-    if (sender != nullptr && sender == hotkeys().showMenuRecorder.get()) {
+    if (sender != nullptr && sender == app_.hotkeys().showMenuRecorder.get()) {
         if (statusItem && statusMenu) {
             statusItem->setMenu(statusMenu);
             platform_.application->menuTracking().open(statusMenu,
@@ -155,8 +155,8 @@ void AppDelegate::showStatusMenu(platform::Object* sender) {
     }
 }
 
-void AppDelegate::popUpKorvaneStatusItemMenu() {
-    DebugScope scope(*this, "popUpKorvaneStatusItemMenu");
+void StatusMenu::popUpKorvaneStatusItemMenu() {
+    DebugScope scope(app_, "popUpKorvaneStatusItemMenu");
     if (!statusMenu || !statusItem) {
         return;
     }
@@ -174,13 +174,13 @@ void AppDelegate::popUpKorvaneStatusItemMenu() {
     platform_.application->popUpMenu(statusMenu, statusMenu->itemAtIndex(0), {x, kMenuTopOffset}, superview);
 }
 
-void AppDelegate::highlightStatusItem() {
+void StatusMenu::highlightStatusItem() {
     if (statusItem) {
         statusItem->button()->highlight(true);
     }
 }
 
-void AppDelegate::createAndDestroyInvisibleFocusWindow() {
+void StatusMenu::createAndDestroyInvisibleFocusWindow() {
     const auto mouse = platform_.application->screens().mouseLocation();
     auto window = std::make_shared<KorvWindow>(*platform_.application,
                                                platform::graphics::Rect{mouse.x, mouse.y, kFocusWindowSide, kFocusWindowSide},

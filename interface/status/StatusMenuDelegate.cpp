@@ -1,7 +1,7 @@
-// The controller is the delegate of the status menu and of the icon-style
-// pop-up's menu. While the status menu is open the status item's button is in
-// menu mode (pressed in and highlighted); the menu brings its session section,
-// details and quick preferences up to date as it opens.
+// The status menu and the icon-style pop-up's menu opening and closing. While
+// the status menu is open the status item's button is in menu mode (pressed
+// in and highlighted); the menu brings its session section, details and quick
+// preferences up to date as it opens.
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
@@ -18,16 +18,11 @@ namespace {
 constexpr double kReactivationDelay = 0.1;
 }  // namespace
 
-void AppDelegate::menuWillOpen(ui::Menu& menu) {
-    DebugScope scope(*this, "menuWillOpen");
+void StatusMenu::menuWillOpen(ui::Menu& menu) {
+    DebugScope scope(app_, "menuWillOpen");
     if (pAppr_IconStyle && &menu == pAppr_IconStyle->menu().get()) {
         statusIconPickerOpen = true;
         updateStatusIconPickerOn();
-        return;
-    }
-    if ((pNotif_SoundFileEnd && &menu == pNotif_SoundFileEnd->menu().get()) ||
-        (pNotif_SoundFileStart && &menu == pNotif_SoundFileStart->menu().get())) {
-        updateNotificationSounds();
         return;
     }
     if (!statusMenu || &menu != statusMenu.get()) {
@@ -35,8 +30,8 @@ void AppDelegate::menuWillOpen(ui::Menu& menu) {
     }
 
     statusMenuOpen = true;
-    planSessionTick();  // the open menu shows the seconds left
-    const bool running = korvSession && korvSession->isActive();
+    app_.planSessionTick();  // the open menu shows the seconds left
+    const bool running = app_.korvSession && app_.korvSession->isActive();
     if (statusItem) {
         statusItem->button()->setButtonType(ui::ButtonType::MomentaryPushIn);
         highlightStatusItem();
@@ -60,11 +55,11 @@ void AppDelegate::menuWillOpen(ui::Menu& menu) {
     }
     synchronizeQuickPreferences();
 
-    const bool drivesShown = rizorAvude().showInMenu.get();
+    const bool drivesShown = app_.rizorAvude().showInMenu.get();
     const auto drivesItem = statusMenu->itemWithTag(StatusMenuItemRizorAvude);
-    if (drivesShown && !drivesItem && !rizorAvude().keptAliveLines.empty()) {
+    if (drivesShown && !drivesItem && !app_.rizorAvude().keptAliveLines.empty()) {
         const bool hasDetails = statusMenu->itemWithTag(StatusMenuItemSessionDetails) != nullptr;
-        if (auto item = rizorAvude().makeMenuItem()) {
+        if (auto item = app_.rizorAvude().makeMenuItem()) {
             statusMenu->insertItem(item, hasDetails ? 1 : 0);
             statusMenu->insertItem(createTaggedSeparatorItem(), 1);
         }
@@ -73,13 +68,13 @@ void AppDelegate::menuWillOpen(ui::Menu& menu) {
     }
 
     if (statusMenu->itemWithTag(StatusMenuItemSessionDetails)) {
-        updateSessionDetailsMenuItem(this);
+        updateSessionDetailsMenuItem(&app_);
     }
     updateStatusMenu();
 }
 
-void AppDelegate::menuDidClose(ui::Menu& menu) {
-    DebugScope scope(*this, "menuDidClose");
+void StatusMenu::menuDidClose(ui::Menu& menu) {
+    DebugScope scope(app_, "menuDidClose");
     if (pAppr_IconStyle && &menu == pAppr_IconStyle->menu().get()) {
         statusIconPickerOpen = false;
         updateStatusIconPickerOff();
@@ -92,9 +87,9 @@ void AppDelegate::menuDidClose(ui::Menu& menu) {
     // The end-session hotkey pressed in the open menu closes it: it ends the
     // session as the End item would.
     const auto& event = platform_.application->currentEvent();
-    const auto endHotkey = hotkeys().endRecorder ? hotkeys().endRecorder->shortcut() : std::nullopt;
+    const auto endHotkey = app_.hotkeys().endRecorder ? app_.hotkeys().endRecorder->shortcut() : std::nullopt;
     if (event && event->type == ui::EventType::KeyDown && endHotkey &&
-        endHotkey->matches(event->keyCode, event->modifierFlags) && korvSession && korvSession->isActive()) {
+        endHotkey->matches(event->keyCode, event->modifierFlags) && app_.korvSession && app_.korvSession->isActive()) {
         statusItemClicked(endCurrentSessionButton.get());
     }
     statusMenuOpen = false;
@@ -105,22 +100,29 @@ void AppDelegate::menuDidClose(ui::Menu& menu) {
         statusMenu->removeItem(endItem.get());
     }
     restoreStatusItemClickMode();
-    if (!(korvSession && korvSession->isActive()) && isTicked(pAppr_LowIconOpac) && statusItem) {
+    if (!(app_.korvSession && app_.korvSession->isActive()) && isTicked(pAppr_LowIconOpac) && statusItem) {
         statusItem->button()->setAppearsDisabled(true);
     }
 
-    const auto showingAWindow = [this] {
-        const auto visible = [](const platform::Ref<ui::Window>& window) { return window && window->isVisible(); };
-        const auto shown = [](const platform::Ref<ui::Popover>& popover) { return popover && popover->isShown(); };
-        return visible(about().window) || visible(prefsWindow) || visible(welcome().window) || shown(runningAppsPopover) ||
-               shown(customDuration().popover);
-    };
-    if (!showingAWindow()) {
+    if (!aWindowIsShown()) {
         platform_.runLoop->performAfterDelay(kReactivationDelay, [this] { reactivatePreviousFrontmostApp(); });
     }
 }
 
-void AppDelegate::restoreStatusItemClickMode() {
+bool StatusMenu::aWindowIsShown() const {
+    const auto visible = [](const platform::Ref<ui::Window>& window) { return window && window->isVisible(); };
+    const auto shown = [](const platform::Ref<ui::Popover>& popover) { return popover && popover->isShown(); };
+    return visible(app_.about().window) || visible(app_.prefsWindow) || visible(app_.welcome().window) ||
+           shown(app_.runningAppsPopover) || shown(app_.customDuration().popover);
+}
+
+void StatusMenu::reactivatePreviousFrontmostApp() {
+    if (!aWindowIsShown() && previousFrontmostApp) {
+        previousFrontmostApp->activate(ui::ActivationOption::AllWindows);
+    }
+}
+
+void StatusMenu::restoreStatusItemClickMode() {
     if (statusItem) {
         statusItem->setMenu(nullptr);
         const auto& button = statusItem->button();
@@ -136,8 +138,10 @@ void AppDelegate::restoreStatusItemClickMode() {
     }
 }
 
-void AppDelegate::menuWillHighlightItem(ui::Menu&, ui::MenuItem* item) {
-    if (debug()) {
-        updateConsole("menu:willHighlightItem:", "willHighlightItem: " + (item != nullptr ? item->title() : std::string()));
+void StatusMenu::menuWillHighlightItem(ui::Menu&, ui::MenuItem* item) { traceHighlightedMenuItem(app_, item); }
+
+void traceHighlightedMenuItem(AppDelegate& app, const ui::MenuItem* item) {
+    if (app.debug()) {
+        app.updateConsole("menu:willHighlightItem:", "willHighlightItem: " + (item != nullptr ? item->title() : std::string()));
     }
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "app/AppDelegate.h"
 #include "features/screen_lock/ScreenLock.h"
@@ -27,7 +28,8 @@ using platform::graphics::Rect;
 
 namespace {
 
-using Operation = void (AppDelegate::*)(Object*);
+template <class Owner>
+using Operation = void (Owner::*)(Object*);
 
 constexpr std::array<int64_t, 6> kMinuteDurations{300, 600, 900, 1200, 1800, 2700};
 constexpr std::array<int64_t, 10> kHourDurations{3600, 7200, 10800, 14400, 18000, 21600, 28800, 36000, 43200, 86400};
@@ -40,28 +42,31 @@ public:
     // No item carries a key of its own: a panel that draws the menu hands
     // it no key. Keys that work are the recorded global hotkeys, shown where
     // they act (CurrentSessionMenu.cpp).
-    Ref<ui::MenuItem> item(ui::Menu& menu, std::string_view titleKey, Operation action, std::string actionName,
+    template <class Owner>
+    Ref<ui::MenuItem> item(ui::Menu& menu, std::string_view titleKey, Operation<Owner> action, std::string actionName,
                            int64_t tag = 0) {
         return titled(menu, b_.text(titleKey), action, std::move(actionName), tag);
     }
 
-    Ref<ui::MenuItem> titled(ui::Menu& menu, std::string title, Operation action, std::string actionName, int64_t tag) {
+    template <class Owner>
+    Ref<ui::MenuItem> titled(ui::Menu& menu, std::string title, Operation<Owner> action, std::string actionName,
+                             int64_t tag) {
         auto made = ui::MenuItem::make(std::move(title));
         made->setTag(tag);
-        AppDelegate& app = app_;
-        made->setAction([&app, action](Object* sender) { (app.*action)(sender); }, std::move(actionName));
+        Owner& owner = ownerOf<Owner>();
+        made->setAction([&owner, action](Object* sender) { (owner.*action)(sender); }, std::move(actionName));
         menu.addItem(made);
         return made;
     }
 
-    // A checkbox shown in a menu, acting through the controller.
-    Ref<ui::Button> checkbox(ui::Menu& menu, std::string_view titleKey, Operation action, std::string actionName,
-                             int64_t tag = 0) {
+    // A checkbox shown in a menu, acting through the status menu.
+    Ref<ui::Button> checkbox(ui::Menu& menu, std::string_view titleKey, Operation<StatusMenu> action,
+                             std::string actionName, int64_t tag = 0) {
         auto box = ui::Button::checkbox(b_.text(titleKey));
         box->setFrame({0, 0, kMenuRowWidth, 22});
         box->setTag(tag);
-        AppDelegate& app = app_;
-        box->setAction([&app, action](Object* sender) { (app.*action)(sender); }, std::move(actionName));
+        StatusMenu& status = app_.status();
+        box->setAction([&status, action](Object* sender) { (status.*action)(sender); }, std::move(actionName));
         auto made = ui::MenuItem::make(b_.text(titleKey));
         made->setView(box);
         menu.addItem(made);
@@ -80,8 +85,18 @@ public:
     void durations(ui::Menu& menu, std::string_view titleKey, const auto& seconds) {
         const Ref<ui::Menu> sub = submenu(menu, titleKey);
         for (const int64_t value : seconds) {
-            titled(*sub, b_.secondsTitle(value), &AppDelegate::startTimedSessionFromStatusMenu,
-                 "startTimedSessionFromStatusMenu:", value);
+            titled(*sub, b_.secondsTitle(value), &StatusMenu::startTimedSessionFromStatusMenu,
+                   "startTimedSessionFromStatusMenu:", value);
+        }
+    }
+
+    // The menu's own operations act on the status menu, the others on the controller.
+    template <class Owner>
+    Owner& ownerOf() {
+        if constexpr (std::is_same_v<Owner, StatusMenu>) {
+            return app_.status();
+        } else {
+            return app_;
         }
     }
 
@@ -94,15 +109,15 @@ public:
 // while no end-session hotkey is recorded.
 void buildCurrentSessionSection(StatusMenuBuilder& m, ui::Menu& menu) {
     AppDelegate& app = m.app_;
-    app.csMenu_AllowDispSleep = m.checkbox(menu, "statbar_mi_allow_display_sleep",
-                                           &AppDelegate::enableDisableDisplaySleepFromMenu,
-                                           "enableDisableDisplaySleepFromMenu:");
-    app.csMenu_AllowSS = m.checkbox(menu, "statbar_mi_allow_screen_saver",
-                                    &AppDelegate::enableDisableScreenSaverTimerFromMenu,
-                                    "enableDisableScreenSaverTimerFromMenu:");
-    app.csMenu_AllowClsdDispSleep = m.checkbox(menu, "statbar_mi_allow_closed_display_sleep",
-                                               &AppDelegate::enableDisableClosedDisplaySleepFromMenu,
-                                               "enableDisableClosedDisplaySleepFromMenu:");
+    app.status().csMenu_AllowDispSleep =
+        m.checkbox(menu, "statbar_mi_allow_display_sleep", &StatusMenu::enableDisableDisplaySleepFromMenu,
+                   "enableDisableDisplaySleepFromMenu:");
+    app.status().csMenu_AllowSS =
+        m.checkbox(menu, "statbar_mi_allow_screen_saver", &StatusMenu::enableDisableScreenSaverTimerFromMenu,
+                   "enableDisableScreenSaverTimerFromMenu:");
+    app.status().csMenu_AllowClsdDispSleep =
+        m.checkbox(menu, "statbar_mi_allow_closed_display_sleep", &StatusMenu::enableDisableClosedDisplaySleepFromMenu,
+                   "enableDisableClosedDisplaySleepFromMenu:");
     auto shortcutView = ui::TextField::label(m.b_.text("statbar_mi_end_session_shortcut"));
     shortcutView->setFrame({0, 0, kMenuRowWidth, 22});
     auto shortcutItem = ui::MenuItem::make(m.b_.text("statbar_mi_end_session_shortcut"));
@@ -116,14 +131,14 @@ void buildCurrentSessionSection(StatusMenuBuilder& m, ui::Menu& menu) {
 
 void buildStartSection(StatusMenuBuilder& m, ui::Menu& menu) {
     AppDelegate& app = m.app_;
-    app.startNewSession_MI = ui::TextField::label(m.b_.text("statbar_mi_start_new_session"));
-    app.startNewSession_MI->setFrame({0, 0, kMenuRowWidth, 22});
+    app.status().startNewSession_MI = ui::TextField::label(m.b_.text("statbar_mi_start_new_session"));
+    app.status().startNewSession_MI->setFrame({0, 0, kMenuRowWidth, 22});
     auto header = ui::MenuItem::make(m.b_.text("statbar_mi_start_new_session"));
     header->setEnabled(false);
-    header->setView(app.startNewSession_MI);
+    header->setView(app.status().startNewSession_MI);
     menu.addItem(header);
 
-    m.item(menu, "statbar_mi_indefinitely", &AppDelegate::startTimedSessionFromStatusMenu,
+    m.item(menu, "statbar_mi_indefinitely", &StatusMenu::startTimedSessionFromStatusMenu,
            "startTimedSessionFromStatusMenu:", SessionStartIndefinite);
     m.durations(menu, "statbar_mi_minutes", kMinuteDurations);
     m.durations(menu, "statbar_mi_hours", kHourDurations);
@@ -139,16 +154,16 @@ void buildQuickPreferences(StatusMenuBuilder& m, ui::Menu& menu) {
     const Ref<ui::Menu> quick = m.submenu(menu, "statbar_mi_quick_prefs_header");
     constexpr int64_t kActsOnSession = 1;
     const auto box = [&](std::string_view key, int64_t tag = 0) {
-        return m.checkbox(*quick, key, &AppDelegate::quickPrefsAction, "quickPrefsAction:", tag);
+        return m.checkbox(*quick, key, &StatusMenu::quickPrefsAction, "quickPrefsAction:", tag);
     };
-    app.qp_AllwDsplySlp = box("statbar_mi_allow_display_sleep_qp", kActsOnSession);
-    app.qp_AllwSysSlpClsdDsply = box("statbar_mi_allow_closed_display_sleep_qp", kActsOnSession);
-    app.qp_AllwScrnSvr = box("statbar_mi_allow_screen_saver_qp", kActsOnSession);
+    app.status().qp_AllwDsplySlp = box("statbar_mi_allow_display_sleep_qp", kActsOnSession);
+    app.status().qp_AllwSysSlpClsdDsply = box("statbar_mi_allow_closed_display_sleep_qp", kActsOnSession);
+    app.status().qp_AllwScrnSvr = box("statbar_mi_allow_screen_saver_qp", kActsOnSession);
     app.lowBattery().controls.quickToggle = box("statbar_mi_end_low_battery_qp");
     app.screenLock().controls.quickPreference = box("statbar_mi_lock_after_inactivity_qp");
     app.qp_MvCrsr = box("statbar_mi_move_cursor_qp");
-    app.qp_ShwSssnTmRmng = box("statbar_mi_show_time_qp");
-    app.qp_EnblTrggs = box("statbar_mi_enable_triggers_qp");
+    app.status().qp_ShwSssnTmRmng = box("statbar_mi_show_time_qp");
+    app.status().qp_EnblTrggs = box("statbar_mi_enable_triggers_qp");
     app.rizorAvude().quickPreferenceBox = box("statbar_mi_enable_rizor_avude_qp");
 }
 
@@ -156,7 +171,7 @@ void buildFeedbackAndSupport(StatusMenuBuilder& m, ui::Menu& menu) {
     const Ref<ui::Menu> feedback = m.submenu(menu, "statbar_mi_feedback_support");
     struct Link {
         std::string_view titleKey;
-        Operation action;
+        Operation<AppDelegate> action;
         const char* name;
     };
     const std::array<Link, 7> links{{
@@ -177,22 +192,22 @@ void buildFeedbackAndSupport(StatusMenuBuilder& m, ui::Menu& menu) {
 
 void buildStatusMenu(InterfaceBuilder& builder) {
     AppDelegate& app = builder.app();
-    app.statusMenu = std::make_shared<KorvMenu>();
-    ui::Menu& menu = *app.statusMenu;
+    app.status().statusMenu = std::make_shared<KorvMenu>();
+    ui::Menu& menu = *app.status().statusMenu;
     StatusMenuBuilder m(builder);
 
     // The session-details view with its end button; the menu takes it in and
     // out with the sessions.
-    app.currentSessionMI_View = std::make_shared<ui::View>(Rect{0, 0, 310, 145});
-    app.currentSessionMI_Title = ui::TextField::label(builder.text("csdv_lbl_title"));
-    app.currentSessionMI_Title->setFrame({20, 50, 270, 90});
-    app.endCurrentSessionButton = ui::Button::push(builder.text("gen_use_end_session"));
-    app.endCurrentSessionButton->setFrame({20, 10, 120, 28});
-    app.endCurrentSessionButton->setTag(StatusMenuItemEndSession);
-    app.endCurrentSessionButton->setAction([&app](Object* sender) { app.statusItemClicked(sender); },
-                                           "statusItemClicked:");
-    app.currentSessionMI_View->addSubview(app.currentSessionMI_Title);
-    app.currentSessionMI_View->addSubview(app.endCurrentSessionButton);
+    app.status().currentSessionMI_View = std::make_shared<ui::View>(Rect{0, 0, 310, 145});
+    app.status().currentSessionMI_Title = ui::TextField::label(builder.text("csdv_lbl_title"));
+    app.status().currentSessionMI_Title->setFrame({20, 50, 270, 90});
+    app.status().endCurrentSessionButton = ui::Button::push(builder.text("gen_use_end_session"));
+    app.status().endCurrentSessionButton->setFrame({20, 10, 120, 28});
+    app.status().endCurrentSessionButton->setTag(StatusMenuItemEndSession);
+    app.status().endCurrentSessionButton->setAction([&app](Object* sender) { app.status().statusItemClicked(sender); },
+                                                    "statusItemClicked:");
+    app.status().currentSessionMI_View->addSubview(app.status().currentSessionMI_Title);
+    app.status().currentSessionMI_View->addSubview(app.status().endCurrentSessionButton);
 
     buildCurrentSessionSection(m, menu);
     buildStartSection(m, menu);
@@ -204,5 +219,5 @@ void buildStatusMenu(InterfaceBuilder& builder) {
     buildFeedbackAndSupport(m, menu);
     menu.addItem(ui::MenuItem::separator());
     m.item(menu, "statbar_mi_quit", &AppDelegate::quitKorvane, "quitKorvane:");
-    app.showCurrentSessionSection(false);
+    app.status().showCurrentSessionSection(false);
 }

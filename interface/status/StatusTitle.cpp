@@ -42,12 +42,12 @@ constexpr double kSmallTitleSize = 11.0;
 
 }  // namespace
 
-void AppDelegate::applyStatusItemAttributedTitle(const std::string& title) {
-    DebugScope scope(*this, "applyStatusItemAttributedTitle", DebugExit::EndPrefix);
+void StatusMenu::applyStatusItemAttributedTitle(const std::string& title) {
+    DebugScope scope(app_, "applyStatusItemAttributedTitle", DebugExit::EndPrefix);
     std::string text = title;
 
     // Tidying: a leading zero-hours part goes, except for an until-clock session.
-    if (text.find("00: ") != std::string::npos && !(korvSession && korvSession->isClockBased())) {
+    if (text.find("00: ") != std::string::npos && !(app_.korvSession && app_.korvSession->isClockBased())) {
         text = " " + dropLeadingCharacters(text, 2);
     }
     // In the units form, a zero-minutes part between hours and seconds goes.
@@ -68,8 +68,8 @@ void AppDelegate::applyStatusItemAttributedTitle(const std::string& title) {
     updateStatusItemAttributedTitle(platform::ui::AttributedString(std::move(text), attributes));
 }
 
-void AppDelegate::updateStatusItemFontSize() {
-    DebugScope scope(*this, "updateStatusItemFontSize");
+void StatusMenu::updateStatusItemFontSize() {
+    DebugScope scope(app_, "updateStatusItemFontSize");
     if (!statusItem || !statusItem->button()) {
         return;
     }
@@ -77,38 +77,39 @@ void AppDelegate::updateStatusItemFontSize() {
     applyStatusItemAttributedTitle(shown ? shown->string() : statusItem->button()->title());
 }
 
-void AppDelegate::updateStatusItemAttributedTitle(const platform::ui::AttributedString& title) {
-    DebugScope scope(*this, "updateStatusItemAttributedTitle", DebugExit::EndPrefix);
+void StatusMenu::updateStatusItemAttributedTitle(const platform::ui::AttributedString& title) {
+    DebugScope scope(app_, "updateStatusItemAttributedTitle", DebugExit::EndPrefix);
     if (statusItem && statusItem->button()) {
         statusItem->button()->setAttributedTitle(title);
     }
     updateStatusItemToolTip();
-    setStatusBarItemLength(this);
+    setStatusBarItemLength(&app_);
 }
 
-void AppDelegate::updateStatusItemTitle(const std::string& title) {
-    DebugScope scope(*this, "updateStatusItemTitle", DebugExit::EndPrefix);
+void StatusMenu::updateStatusItemTitle(const std::string& title) {
+    DebugScope scope(app_, "updateStatusItemTitle", DebugExit::EndPrefix);
     if (statusItem && statusItem->button()) {
         statusItem->button()->setTitle(title);
     }
     updateStatusItemToolTip();
-    setStatusBarItemLength(this);
+    setStatusBarItemLength(&app_);
 }
 
 // Every title change passes here. The tooltip says only what stays true
 // until the next change of the title, whenever that comes: the time a timed
 // session ends, or that the session has no end time of its own; never a
 // count that would stand still between ticks.
-void AppDelegate::updateStatusItemToolTip() {
+void StatusMenu::updateStatusItemToolTip() {
     if (!statusItem || !statusItem->button()) {
         return;
     }
     std::string tip;
-    if (korvSession && korvSession->isActive()) {
-        std::optional<platform::Date> end = clockSessionEnd();
-        if (!end && countingDown) {
+    if (app_.korvSession && app_.korvSession->isActive()) {
+        std::optional<platform::Date> end = app_.clockSessionEnd();
+        if (!end && app_.countingDown) {
             // A countdown ends on the monotonic clock; shown as the wall-clock time it reaches.
-            const double left = sessionTickOrigin + static_cast<double>(countdownLength) - sessionClockNow();
+            const double left =
+                app_.sessionTickOrigin + static_cast<double>(app_.countdownLength) - app_.sessionClockNow();
             end = platform_.clock->now() + left;
         }
         tip = end ? platform::format(platform_.strings->localized("status_tip_ends_at"),
@@ -118,8 +119,8 @@ void AppDelegate::updateStatusItemToolTip() {
     statusItem->button()->setToolTip(tip);
 }
 
-void AppDelegate::setStatusBarItemLength(platform::Object* sender) {
-    DebugScope scope(*this, "setStatusBarItemLength", DebugExit::EndPrefix);
+void StatusMenu::setStatusBarItemLength(platform::Object* sender) {
+    DebugScope scope(app_, "setStatusBarItemLength", DebugExit::EndPrefix);
     const double sliderValue = pAppr_StatusItemPadSldr ? pAppr_StatusItemPadSldr->doubleValue() : 0.0;
     const double padding = std::isfinite(sliderValue) ? std::trunc(sliderValue) : 0.0;
     const bool timeTitleOff = checkboxState(pAppr_ShowTimeBar) == platform::ui::ControlState::Off;
@@ -145,7 +146,7 @@ void AppDelegate::setStatusBarItemLength(platform::Object* sender) {
     }
 
     if (isSender(sender, pAppr_StatusItemPad)) {
-        savePreferences(this);
+        app_.savePreferences(&app_);
         pAppr_StatusItemPad->setEnabled(timeTitleOff);
         if (!timeTitleOff) {
             pAppr_StatusItemPad->setState(platform::ui::ControlState::Off);

@@ -88,8 +88,8 @@ void AppDelegate::popoverWillShow(const platform::Notification& notification) {
         }
         return;
     }
-    if (statusMenu) {
-        statusMenu->cancelTracking();
+    if (status().statusMenu) {
+        status().statusMenu->cancelTracking();
     }
     if (is(popover, runningAppsPopover)) {
         getAppIcons = true;
@@ -175,7 +175,7 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
     if (!isShown(about().window) && !isShown(prefsWindow) && !isShown(welcome().window) && !isShown(runningAppsPopover) &&
         !isShown(customDuration().popover)) {
         platform_.runLoop->performAfterDelay(kReactivationDelay,
-                                             whileAlive(*this, [](AppDelegate& app) { app.reactivatePreviousFrontmostApp(); }));
+                                             whileAlive(*this, [](AppDelegate& app) { app.status().reactivatePreviousFrontmostApp(); }));
     }
     for (const auto& field : {triggerAppPickSearch, sessionAppPickSearch}) {
         if (field) {

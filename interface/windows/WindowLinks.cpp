@@ -77,7 +77,7 @@ void AppDelegate::switchAboutWindowView(Object* /*sender*/) {
 void AppDelegate::updateOtherTimeWindow(Object*) {
     DebugScope scope(*this, "updateOtherTimeWindow");
     if (defaults) {
-        customDuration().show(*defaults, statusItem ? statusItem->button() : nullptr);
+        customDuration().show(*defaults, status().statusItem ? status().statusItem->button() : nullptr);
     }
 }
 
@@ -133,8 +133,8 @@ void AppDelegate::saveCustomStatusIcons(Object* sender) {
     endAnySheet(images.cancelButton.get());
     if (defaults && isSender(sender, images.cancelButton)) {
         if (!images.showStored(*defaults)) {
-            if (pAppr_IconStyle) {
-                pAppr_IconStyle->selectItemAtIndex(0);
+            if (status().pAppr_IconStyle) {
+                status().pAppr_IconStyle->selectItemAtIndex(0);
             }
             KorvAlert::displayAlert(platform_, localizedText("cust_img_not_found_title"),
                                     localizedText("cust_img_not_found_body"));
@@ -142,10 +142,10 @@ void AppDelegate::saveCustomStatusIcons(Object* sender) {
     } else if (defaults && !images.storeWells(*defaults)) {
         KorvAlert::displayAlert(platform_, localizedText("cust_img_save_err_title"),
                                 localizedText("cust_img_save_err_body"));
-        if (pAppr_IconStyle) {
-            pAppr_IconStyle->selectItemAtIndex(0);
+        if (status().pAppr_IconStyle) {
+            status().pAppr_IconStyle->selectItemAtIndex(0);
         }
     }
-    updateStatusIcon(this);
-    updateStatusIconPickerOn();
+    status().updateStatusIcon(this);
+    status().updateStatusIconPickerOn();
 }

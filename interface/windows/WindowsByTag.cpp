@@ -55,10 +55,10 @@ void AppDelegate::showAnyWindow(platform::Object* sender) {
             return;
         case ShowWindowRunningApps: {
             allowAppAndProcessRefresh = true;
-            if (!runningAppsPopover || !statusItem || !statusItem->button()) {
+            if (!runningAppsPopover || !status().statusItem || !status().statusItem->button()) {
                 return;
             }
-            const auto& button = statusItem->button();
+            const auto& button = status().statusItem->button();
             runningAppsPopover->show(button->bounds(), button, ui::RectEdge::MinY);
             if (lastSelectedApp.empty() || !runningAppsArrayController || !runningAppTable) {
                 return;

@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ClockChanges, ASleepDuringACountdownIsNeitherCountedDownNorCounted) {
     store("Show Welcome Window", 0);
     launch();
-    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_ShowTimeBar, true);
     start(3600);
     advance(600);
     EXPECT_EQ(title(), " 00:50");

@@ -32,11 +32,11 @@ TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
     }
     for (const bool flag : {a.allowAppAndProcessRefresh, a.getAppIcons, a.runningAppAndProcessMonitoringIsNeeded,
                             a.frontmostAppMonitoringIsNeeded, a.vuvuzodoProcessMonitoringIsNeeded,
-                            a.closedDisplay().displayJustOpened, a.statusMenuOpen}) {
+                            a.closedDisplay().displayJustOpened, a.status().statusMenuOpen}) {
         EXPECT_FALSE(flag);
     }
 
-    ASSERT_TRUE(a.korvValues && a.korvSession && a.sessionDetailsMenuItem && a.searchPredicate);
+    ASSERT_TRUE(a.korvValues && a.korvSession && a.status().sessionDetailsMenuItem && a.searchPredicate);
     EXPECT_EQ(a.searchPredicate->key(), "name");
     EXPECT_TRUE(a.searchPredicate->hasUnfilledVariable());
     EXPECT_FALSE(app().rizorAvude().timer->isValid()) << "no drive writes before Rizor Avude starts";

@@ -111,14 +111,14 @@ TEST_F(FullLaunch, RunsTheStoredSessionThenCompletesAndStoresTheTriggers) {
 
 TEST_F(FullLaunch, BuildsTheIconStyleTable) {
     launch();
-    ASSERT_EQ(app().statusIconsDict.size(), 12u);
-    const auto& pill = app().statusIconsDict[0];
-    const auto& emptyPill = app().statusIconsDict[1];
+    ASSERT_EQ(app().status().statusIconsDict.size(), 12u);
+    const auto& pill = app().status().statusIconsDict[0];
+    const auto& emptyPill = app().status().statusIconsDict[1];
     EXPECT_EQ(pill.position, "0");
-    EXPECT_EQ(pill.item, app().pAppr_IconStyle->itemAtIndex(0));
+    EXPECT_EQ(pill.item, app().status().pAppr_IconStyle->itemAtIndex(0));
     EXPECT_EQ(pill.activeImage, emptyPill.activeImage);
     EXPECT_NE(pill.inactiveImage, emptyPill.inactiveImage);
-    for (const auto& row : app().statusIconsDict) {
+    for (const auto& row : app().status().statusIconsDict) {
         EXPECT_NE(row.position, "3");
         EXPECT_TRUE(row.inactiveImage && row.activeImage);
     }
@@ -158,7 +158,7 @@ TEST_F(FullLaunch, APreviousVersionsStoreOnlyAsksAndQuittingWritesNothing) {
     EXPECT_EQ(user().alertsShown().size(), 1u);
     EXPECT_TRUE(sim().application->isTerminated());
     EXPECT_TRUE(app().checkboxObservations.empty());
-    EXPECT_TRUE(app().statusIconsDict.empty());
+    EXPECT_TRUE(app().status().statusIconsDict.empty());
     EXPECT_EQ(app().systemObservations.registrationCount(), 0u);
     EXPECT_FALSE(app().triggerTimer);
 

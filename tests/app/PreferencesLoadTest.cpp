@@ -11,6 +11,7 @@
 
 #include "features/screen_lock/ScreenLock.h"
 #include "app/AppDelegate.h"
+#include "app/PreferenceControls.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/sim/SimLidState.h"
 #include "platform/ui/UserNotificationCenter.h"
@@ -31,7 +32,7 @@ struct PositionCase {
     const char* name;
     const char* key;
     Value stored;
-    platform::Ref<ui::PopUpButton> AppDelegate::*popUp;
+    HeldControl<ui::PopUpButton> popUp;
     int64_t shown;      // position shown after the load
     bool recovered;     // logged and removed
     friend void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
@@ -43,7 +44,7 @@ TEST_P(PositionLoad, AppliesOrRecoversTheStoredPosition) {
     const PositionCase& c = GetParam();
     store(c.key, c.stored);
     launchThroughLoad();
-    EXPECT_EQ((app().*c.popUp)->indexOfSelectedItem(), c.shown);
+    EXPECT_EQ(c.popUp(app())->indexOfSelectedItem(), c.shown);
     EXPECT_EQ(logged(failureLine(c.key)), c.recovered);
     // Recovered keys read their registered default; the next save stores
     // what the pop-up shows.
@@ -55,10 +56,10 @@ TEST_P(PositionLoad, AppliesOrRecoversTheStoredPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PositionLoad,
     ::testing::Values(
-        PositionCase{"ValidPosition", "Icon Style", Value(4), &AppDelegate::pAppr_IconStyle, 4, false},
-        PositionCase{"BeyondTheItems", "Icon Style", Value(99), &AppDelegate::pAppr_IconStyle, 0, true},
-        PositionCase{"OnASeparator", "Icon Style", Value(3), &AppDelegate::pAppr_IconStyle, 0, true},
-        PositionCase{"BelowMinusOne", "Status Bar Font Size", Value(-5), &AppDelegate::pAppr_statusTitleFontSz, 0,
+        PositionCase{"ValidPosition", "Icon Style", Value(4), &StatusMenu::pAppr_IconStyle, 4, false},
+        PositionCase{"BeyondTheItems", "Icon Style", Value(99), &StatusMenu::pAppr_IconStyle, 0, true},
+        PositionCase{"OnASeparator", "Icon Style", Value(3), &StatusMenu::pAppr_IconStyle, 0, true},
+        PositionCase{"BelowMinusOne", "Status Bar Font Size", Value(-5), &StatusMenu::pAppr_statusTitleFontSz, 0,
                      true},
         PositionCase{"NotANumber", "Default Duration", Value::data({0x01}), &AppDelegate::pGen_DefaultDuration, 0, true},
         PositionCase{"AList", "Notification Sound End", Value::array({1}), &AppDelegate::pNotif_SoundFileEnd, 0,
@@ -114,10 +115,10 @@ TEST_F(PreferencesLoad, CheckboxValuesThatAreNoNumberAreDroppedAndTheCheckboxKee
         EXPECT_TRUE(stored(key).isNull()) << key;
     }
     // Neither was touched by the load: both show the state they were built with.
-    EXPECT_EQ(app().pAppr_LowIconOpac->state(), ui::ControlState::Off);
+    EXPECT_EQ(app().status().pAppr_LowIconOpac->state(), ui::ControlState::Off);
     EXPECT_EQ(app().pStat_EnableCollection->state(), ui::ControlState::Off);
     // The other checkboxes loaded on: a registered default of 1 ticks.
-    EXPECT_EQ(app().pAppr_ShowSessDetails->state(), ui::ControlState::On);
+    EXPECT_EQ(app().status().pAppr_ShowSessDetails->state(), ui::ControlState::On);
 }
 
 // --- Fields, sliders, the custom item -----------------------------------------------------------
@@ -131,7 +132,7 @@ TEST_F(PreferencesLoad, FieldsAndSlidersTakeTheirValues) {
     EXPECT_EQ(app().rizorAvude().intervalField->stringValue(), "25");
     EXPECT_EQ(app().lowBattery().controls.threshold->doubleValue(), 35.0);
     EXPECT_EQ(app().screenSaver().delaySlider->doubleValue(), 5.0);
-    EXPECT_EQ(app().pAppr_StatusItemPadSldr->doubleValue(), 8.0);
+    EXPECT_EQ(app().status().pAppr_StatusItemPadSldr->doubleValue(), 8.0);
 }
 
 // Values of another kind than their key's registered default are said with
@@ -154,7 +155,7 @@ TEST_F(PreferencesLoad, ValuesOfTheWrongKindAreLoggedAndTakeTheRegisteredDefault
     EXPECT_FALSE(app().korvSession->isActive());
     EXPECT_EQ(app().screenSaver().delaySlider->doubleValue(), 5.0);
     EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "60");
-    EXPECT_EQ(app().pAppr_StatusItemPadSldr->doubleValue(), 8.0);
+    EXPECT_EQ(app().status().pAppr_StatusItemPadSldr->doubleValue(), 8.0);
     EXPECT_EQ(app().rizorAvude().intervalField->stringValue(), "10");
     EXPECT_EQ(stored("Drive Wake Interval"), Value("10"));
     for (const char* key : {"Low Battery Percent", "Mouse Movement Smoothness"}) {
@@ -194,8 +195,8 @@ TEST_F(PreferencesLoad, ANonLaptopAlwaysAllowsClosedDisplaySleepAndDropsTheBatte
     EXPECT_FALSE(app().closedDisplay().controls.allowSleep->isEnabled());
     EXPECT_EQ(app().closedDisplay().controls.lockOnClose->state(), ui::ControlState::Off);
     EXPECT_FALSE(app().closedDisplay().controls.lockOnClose->isEnabled());
-    EXPECT_FALSE(app().csMenu_AllowClsdDispSleep->isEnabled());
-    EXPECT_FALSE(app().qp_AllwSysSlpClsdDsply->isEnabled());
+    EXPECT_FALSE(app().status().csMenu_AllowClsdDispSleep->isEnabled());
+    EXPECT_FALSE(app().status().qp_AllwSysSlpClsdDsply->isEnabled());
     EXPECT_FALSE(app().trigger_AllowClosedDisplaySleep->isEnabled());
     EXPECT_TRUE(logged("Disabling battery functions - none detected"));
     // Nothing asked about a lid that is not there.

@@ -60,7 +60,7 @@ TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
     ASSERT_TRUE(user().click(*app().pSess_MoveMouse));
     app().rizorAvude().enabled.set(true);
     ASSERT_TRUE(user().chooseTag(*app().pSess_MoveMouseInactDelay, 1800));
-    ASSERT_TRUE(user().choose(*app().pAppr_IconStyle, 9));
+    ASSERT_TRUE(user().choose(*app().status().pAppr_IconStyle, 9));
     ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
     app().lowBattery().endOnLowBattery.set(true);
     app().reactToPrefsChange(&app());
@@ -85,13 +85,13 @@ TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
 // The time-title options follow their checkbox only when the dependent
 // update runs: after a checkbox's save, not after a pop-up's.
 TEST_F(AppFixture, OnlyACheckboxSenderRunsTheDependentUpdate) {
-    ASSERT_FALSE(app().pAppr_StatusTitleFormat->isEnabled());
-    app().pAppr_ShowTimeBar->setState(ui::ControlState::On);
-    app().savePreferences(app().pAppr_IconStyle.get());
-    EXPECT_FALSE(app().pAppr_StatusTitleFormat->isEnabled());
-    app().savePreferences(app().pAppr_ShowTimeBar.get());
-    EXPECT_TRUE(app().pAppr_StatusTitleFormat->isEnabled());
-    const ui::Button& box = *app().pAppr_ShowTimeBar;
+    ASSERT_FALSE(app().status().pAppr_StatusTitleFormat->isEnabled());
+    app().status().pAppr_ShowTimeBar->setState(ui::ControlState::On);
+    app().savePreferences(app().status().pAppr_IconStyle.get());
+    EXPECT_FALSE(app().status().pAppr_StatusTitleFormat->isEnabled());
+    app().savePreferences(app().status().pAppr_ShowTimeBar.get());
+    EXPECT_TRUE(app().status().pAppr_StatusTitleFormat->isEnabled());
+    const ui::Button& box = *app().status().pAppr_ShowTimeBar;
     EXPECT_TRUE(typeid(box) == typeid(ui::Button));
 }
 
@@ -169,17 +169,17 @@ TEST_F(AppFixture, WarningToneLockAndPaddingOptionsFollowTheirCheckboxes) {
     app().closedDisplay().repeatTone.set(true);
     app().screenLock().afterInactivity.set(true);
     app().screenLock().usesMouse.set(true);
-    app().pAppr_StatusItemPad->setState(ui::ControlState::On);
+    app().status().pAppr_StatusItemPad->setState(ui::ControlState::On);
     app().reactToPrefsChange(&app());
     EXPECT_TRUE(app().closedDisplay().controls.repeatInterval->isEnabled());
     EXPECT_FALSE(app().closedDisplay().controls.toneVolume->isEnabled());
     EXPECT_TRUE(app().screenLock().controls.inactivityDelay->isEnabled());
-    EXPECT_TRUE(app().pAppr_StatusItemPadSldr->isEnabled());
-    EXPECT_FALSE(app().pAppr_StatusItemPadSldrLbl->isHidden());
+    EXPECT_TRUE(app().status().pAppr_StatusItemPadSldr->isEnabled());
+    EXPECT_FALSE(app().status().pAppr_StatusItemPadSldrLbl->isHidden());
 
     app().closedDisplay().playTone.set(false);
     app().screenLock().afterInactivity.set(false);
-    app().pAppr_ShowTimeBar->setState(ui::ControlState::On);
+    app().status().pAppr_ShowTimeBar->setState(ui::ControlState::On);
     app().reactToPrefsChange(&app());
     // Disabled, values kept.
     EXPECT_FALSE(app().closedDisplay().controls.repeatTone->isEnabled());
@@ -189,10 +189,10 @@ TEST_F(AppFixture, WarningToneLockAndPaddingOptionsFollowTheirCheckboxes) {
     EXPECT_FALSE(app().screenLock().controls.usesMouse->isEnabled());
     EXPECT_EQ(app().screenLock().controls.usesMouse->state(), ui::ControlState::Off);
     // Padding goes while the time is shown.
-    EXPECT_FALSE(app().pAppr_StatusItemPad->isEnabled());
-    EXPECT_EQ(app().pAppr_StatusItemPad->state(), ui::ControlState::Off);
-    EXPECT_FALSE(app().pAppr_StatusItemPadSldr->isEnabled());
-    EXPECT_TRUE(app().pAppr_StatusItemPadSldrLbl->isHidden());
+    EXPECT_FALSE(app().status().pAppr_StatusItemPad->isEnabled());
+    EXPECT_EQ(app().status().pAppr_StatusItemPad->state(), ui::ControlState::Off);
+    EXPECT_FALSE(app().status().pAppr_StatusItemPadSldr->isEnabled());
+    EXPECT_TRUE(app().status().pAppr_StatusItemPadSldrLbl->isHidden());
     EXPECT_EQ(stored("Manage Status Item Image Padding"), Value(0));
 }
 

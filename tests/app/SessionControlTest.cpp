@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionControl, CountdownTitleFollowsTheTicksAndAutoEndNotifies) {
-    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_ShowTimeBar, true);
     setChecked(app().pNotif_SendOnAutoEnd, true);
     start(3);
     EXPECT_EQ(title(), " 00:03");
@@ -73,16 +73,16 @@ TEST_F(SessionControl, CountdownTitleFollowsTheTicksAndAutoEndNotifies) {
 
 TEST_F(SessionControl, StatusItemAsSenderTakesTheDefaultDuration) {
     ASSERT_TRUE(app().pGen_DefaultDuration->selectItemWithTag(900));
-    app().startSessionWithDuration(app().statusItem.get(), 0);
+    app().startSessionWithDuration(app().status().statusItem.get(), 0);
     EXPECT_EQ(session().timeRemaining(), 900);
     EXPECT_EQ(session().kind(), SessionKindTimed);
 }
 
 TEST_F(SessionControl, TickWithoutSessionStopsItsTimerAndClearsTheTitle) {
-    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_ShowTimeBar, true);
     start(10);
     session().setActive(false);  // ended behind the countdown's back
-    app().statusItem->button()->setTitle(" 00:09");
+    app().status().statusItem->button()->setTitle(" 00:09");
     advance(1);
     EXPECT_FALSE(app().sessionTimer->isValid());
     EXPECT_EQ(title(), "");
@@ -91,7 +91,7 @@ TEST_F(SessionControl, TickWithoutSessionStopsItsTimerAndClearsTheTitle) {
 // --- Sessions without a timer of their own --------------------------------------------
 
 TEST_F(SessionControl, IndefiniteAndAppBasedSessionsShowTheirKindAndNeverEnd) {
-    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_ShowTimeBar, true);
     start(SessionStartIndefinite);
     EXPECT_EQ(title(), "\u221E");
     EXPECT_FALSE(app().sessionTimer && app().sessionTimer->isValid());
@@ -148,7 +148,7 @@ TEST_P(UntilClock, EndsAtTheNextOccurrenceOfTheTimeOfDay) {
     const ClockCase& c = GetParam();
     setTime(1, c.startHour, c.startMinute);
     app().pGen_SessEndTimeCalc->selectItemAtIndex(1);
-    setChecked(app().pAppr_Use24Clock, true);
+    setChecked(app().status().pAppr_Use24Clock, true);
     const platform::Date startedAt = now();
 
     start(c.duration);
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(StartCodes, UntilClock,
 TEST_F(SessionControl, UntilClockSessionStartsOnceTitlesAtOnceAndEndsAtItsTime) {
     setTime(1, 23, 30);
     app().pGen_SessEndTimeCalc->selectItemAtIndex(1);
-    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_ShowTimeBar, true);
     setChecked(app().pNotif_SendOnAutoEnd, true);
     start(3600);
 
@@ -207,8 +207,8 @@ class SessionWakeUps : public SessionFixture, public ::testing::WithParamInterfa
 
 TEST_P(SessionWakeUps, OnlyWhenTheShownTimeChanges) {
     const WakeUpCase& c = GetParam();
-    setChecked(app().pAppr_ShowTimeBar, c.timeShown);
-    setChecked(app().pAppr_StatusTitleInclSecs, c.secondsShown);
+    setChecked(app().status().pAppr_ShowTimeBar, c.timeShown);
+    setChecked(app().status().pAppr_StatusTitleInclSecs, c.secondsShown);
     sim().application->statusBar().setShown(c.itemShown);
     start(c.code);
     advance(5);  // the start's own one-off work
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 // second in the last minute where the title shows them, and the end exactly
 // on time.
 TEST_F(SessionControl, ACountdownShowingMinutesTicksEachMinuteAndEndsOnTime) {
-    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_ShowTimeBar, true);
     start(3600);
     advance(0.5);  // the start's own one-off work
     EXPECT_EQ(title(), " 01:00");
@@ -252,7 +252,7 @@ TEST_F(SessionControl, ACountdownShowingMinutesTicksEachMinuteAndEndsOnTime) {
 TEST_F(SessionControl, AnOpenStatusMenuFollowsTheCountdownEachSecond) {
     start(7200);
     advance(1000.5);
-    ASSERT_TRUE(user().openMenu(app().statusMenu));
+    ASSERT_TRUE(user().openMenu(app().status().statusMenu));
     EXPECT_EQ(session().timeRemaining(), 6200);
     EXPECT_EQ(advanceCountingWakeUps(10), 10u);
     EXPECT_EQ(session().timeRemaining(), 6190);
@@ -262,8 +262,8 @@ TEST_F(SessionControl, AnOpenStatusMenuFollowsTheCountdownEachSecond) {
 // Idle sampling that starts during a session lands on the session's seconds:
 // it shares the countdown's wake-ups instead of adding its own.
 TEST_F(SessionControl, IdleSamplingStartedMidSessionSharesTheCountdownsWakeUps) {
-    setChecked(app().pAppr_ShowTimeBar, true);
-    setChecked(app().pAppr_StatusTitleInclSecs, true);
+    setChecked(app().status().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_StatusTitleInclSecs, true);
     start(7200);
     advance(5.5);
     ASSERT_TRUE(user().click(*app().qp_MvCrsr));  // the cursor mover, from the status menu
@@ -347,12 +347,12 @@ TEST_F(SessionControl, DisplaySleepSwitchedDuringSingleUseSessionFollowsAtOnce) 
 
     ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
     EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem}));
-    EXPECT_EQ(app().csMenu_AllowDispSleep->state(), platform::ui::ControlState::On);
+    EXPECT_EQ(app().status().csMenu_AllowDispSleep->state(), platform::ui::ControlState::On);
     EXPECT_TRUE(logged("Display should be allowed to sleep, but currently an assertion is keeping it awake."));
 
     ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
     EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
-    EXPECT_EQ(app().csMenu_AllowDispSleep->state(), platform::ui::ControlState::Off);
+    EXPECT_EQ(app().status().csMenu_AllowDispSleep->state(), platform::ui::ControlState::Off);
 
     app().enableDisableDisplaySleep(&app());
     EXPECT_TRUE(logged("Display is already NOT allowed to sleep. Not sure what happened here."));

@@ -58,7 +58,7 @@ protected:
         box->setState(on ? platform::ui::ControlState::On : platform::ui::ControlState::Off);
     }
 
-    std::string title() const { return app().statusItem->button()->title(); }
+    std::string title() const { return app().status().statusItem->button()->title(); }
     std::vector<std::string> held() const {
         std::vector<std::string> names;
         for (const auto& assertion : assertions().held()) {

@@ -106,14 +106,14 @@ TEST_F(SessionReactions, StartAddsDetailsSamplesIdleTimeAndClearsNotifications) 
     watchRuns();
     start(SessionStartIndefinite);
 
-    EXPECT_EQ(app().statusMenu->itemAtIndex(0)->tag(), -98);
-    EXPECT_TRUE(app().statusMenu->itemAtIndex(1)->isSeparatorItem());
-    EXPECT_EQ(app().statusMenu->itemAtIndex(1)->tag(), -999);
+    EXPECT_EQ(app().status().statusMenu->itemAtIndex(0)->tag(), -98);
+    EXPECT_TRUE(app().status().statusMenu->itemAtIndex(1)->isSeparatorItem());
+    EXPECT_EQ(app().status().statusMenu->itemAtIndex(1)->tag(), -999);
     EXPECT_TRUE(sim().userNotifications->deliveredNotifications().empty());
     EXPECT_TRUE(app().screenSaver().sessionAllows);
     // The running session's section: the end-hotkey item ends it; without a recorded hotkey it shows no key.
-    EXPECT_EQ(app().statusMenu->itemWithTag(-93)->action().name, "statusItemClicked:");
-    EXPECT_EQ(app().statusMenu->itemWithTag(-93)->keyEquivalent(), "");
+    EXPECT_EQ(app().status().statusMenu->itemWithTag(-93)->action().name, "statusItemClicked:");
+    EXPECT_EQ(app().status().statusMenu->itemWithTag(-93)->keyEquivalent(), "");
     EXPECT_EQ(runs("updateCurrentSessionScreenSaverExceptions"), 1u);
 
     const auto samples = [this] { return sim().system().inputActivity->record().count("idleNanoseconds"); };
@@ -126,18 +126,18 @@ TEST_F(SessionReactions, StartAddsDetailsSamplesIdleTimeAndClearsNotifications) 
 }
 
 TEST_F(SessionReactions, EndRemovesDetailsClearsTitleDimsIconAndRecords) {
-    setChecked(app().pAppr_ShowTimeBar, true);
-    setChecked(app().pAppr_LowIconOpac, true);
-    const size_t itemsBefore = app().statusMenu->numberOfItems();
+    setChecked(app().status().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_LowIconOpac, true);
+    const size_t itemsBefore = app().status().statusMenu->numberOfItems();
     start(10);
-    EXPECT_FALSE(app().statusItem->button()->appearsDisabled());
+    EXPECT_FALSE(app().status().statusItem->button()->appearsDisabled());
     advance(3);
     app().killSession();
 
-    EXPECT_EQ(app().statusMenu->numberOfItems(), itemsBefore);
-    EXPECT_NE(app().statusMenu->itemAtIndex(0)->tag(), -999);
+    EXPECT_EQ(app().status().statusMenu->numberOfItems(), itemsBefore);
+    EXPECT_NE(app().status().statusMenu->itemAtIndex(0)->tag(), -999);
     EXPECT_EQ(title(), "");
-    EXPECT_TRUE(app().statusItem->button()->appearsDisabled());
+    EXPECT_TRUE(app().status().statusItem->button()->appearsDisabled());
     EXPECT_TRUE(logged("Session ended. Duration was 4")) << "counted from its first second";
 }
 
@@ -153,10 +153,10 @@ TEST_F(SessionReactions, LowBatteryRuleJudgesASingleUseStartAtOnce) {
 
 TEST_F(SessionReactions, OpenStatusMenuFollowsTheCountdown) {
     start(65);
-    const auto details = [this] { return app().currentSessionMI_Title->stringValue(); };
+    const auto details = [this] { return app().status().currentSessionMI_Title->stringValue(); };
     advance(2);
     EXPECT_NE(details().find("01m 05s remaining"), std::string::npos) << details();
-    ASSERT_TRUE(user().openMenu(app().statusMenu));
+    ASSERT_TRUE(user().openMenu(app().status().statusMenu));
     EXPECT_NE(details().find("01m 03s remaining"), std::string::npos) << details();
     advance(2);
     EXPECT_NE(details().find("01m 01s remaining"), std::string::npos) << details();
@@ -216,12 +216,12 @@ TEST_F(SessionReactions, LowBatteryCheckboxDrivesItsDependentControls) {
 TEST_F(SessionReactions, TimeTitleCheckboxRedrawsTheTitle) {
     start(5400);
     EXPECT_EQ(title(), "");
-    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_ShowTimeBar, true);
     EXPECT_EQ(title(), " 01:30");
-    app().currentSessionMI_Title->setStringValue("stale");
-    setChecked(app().pAppr_ShowTimeBar, true);
-    EXPECT_NE(app().currentSessionMI_Title->stringValue(), "stale") << "the details are refreshed";
-    setChecked(app().pAppr_ShowTimeBar, false);
+    app().status().currentSessionMI_Title->setStringValue("stale");
+    setChecked(app().status().pAppr_ShowTimeBar, true);
+    EXPECT_NE(app().status().currentSessionMI_Title->stringValue(), "stale") << "the details are refreshed";
+    setChecked(app().status().pAppr_ShowTimeBar, false);
     EXPECT_EQ(title(), "");
 }
 

@@ -35,7 +35,7 @@ protected:
     void endSession() { app().killSession(); }
     // The person opens the preferences from the status menu and picks the Statistics pane.
     void showStatisticsPane() {
-        ASSERT_TRUE(user().openMenu(app().statusMenu));
+        ASSERT_TRUE(user().openMenu(app().status().statusMenu));
         ASSERT_TRUE(user().chooseItemWithTag(101));
         ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "7Statistics"));
         ASSERT_TRUE(app().howLongIsShown());
@@ -148,7 +148,7 @@ TEST_F(Statistics, ASessionIsRecordedByTheClockWhateverThePersonHadOpen) {
         {"alert for 30 s", 10, 0, 30},
         {"menu, then an alert past the end", 40, 5, 30},
     };
-    ASSERT_TRUE(user().openMenu(app().statusMenu));
+    ASSERT_TRUE(user().openMenu(app().status().statusMenu));
     ASSERT_TRUE(user().chooseItemWithTag(101));
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
     platform::ui::Button* help = paneHelpButton(*app().prefsSessionView);
@@ -160,7 +160,7 @@ TEST_F(Statistics, ASessionIsRecordedByTheClockWhateverThePersonHadOpen) {
         if (c.menuAt >= 0) {
             advance(c.menuAt);
             if (c.menuFor > 0) {
-                ASSERT_TRUE(user().openMenu(app().statusMenu));
+                ASSERT_TRUE(user().openMenu(app().status().statusMenu));
                 ASSERT_TRUE(sim().application->menuTracking().isTracking());
                 advance(c.menuFor);
                 ASSERT_TRUE(user().closeMenu());

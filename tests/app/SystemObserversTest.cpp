@@ -36,8 +36,8 @@ protected:
     }
     // The user ticks the running session's display-sleep item.
     void allowDisplaySleepFromMenu() {
-        setChecked(app().csMenu_AllowDispSleep, true);
-        app().enableDisableDisplaySleepFromMenu(app().csMenu_AllowDispSleep.get());
+        setChecked(app().status().csMenu_AllowDispSleep, true);
+        app().status().enableDisableDisplaySleepFromMenu(app().status().csMenu_AllowDispSleep.get());
     }
     void enableTriggers() { setChecked(app().globalEnableTriggers, true); }
     bool triggersRunning() const { return app().triggerTimer && app().triggerTimer->isValid(); }
@@ -129,12 +129,12 @@ TEST_F(SystemObservers, LockReleasesTheDisplayAssertionAndUnlockRestoresIt) {
     lock();
     EXPECT_FALSE(displayHeld());
     EXPECT_TRUE(active());
-    EXPECT_EQ(app().csMenu_AllowDispSleep->state(), platform::ui::ControlState::On);
+    EXPECT_EQ(app().status().csMenu_AllowDispSleep->state(), platform::ui::ControlState::On);
     EXPECT_TRUE(logged("Display cannot sleep, enabling display sleep..."));
 
     unlock();
     EXPECT_TRUE(displayHeld());
-    EXPECT_EQ(app().csMenu_AllowDispSleep->state(), platform::ui::ControlState::Off);
+    EXPECT_EQ(app().status().csMenu_AllowDispSleep->state(), platform::ui::ControlState::Off);
 }
 
 TEST_F(SystemObservers, LockInATriggerSessionMarksTheOverride) {

@@ -83,7 +83,8 @@ TEST_F(ClosedDisplay, TheDecisionTakesTheFirstSourceThatApplies) {
         EXPECT_EQ(modeOn(), c.mode) << c.what;
         EXPECT_EQ(sim().system().closedDisplaySwitch->isOn(), c.mode) << c.what;
         if (c.session != None) {
-            EXPECT_EQ(app().csMenu_AllowClsdDispSleep->state(), c.mode ? ControlState::Off : ControlState::On) << c.what;
+            EXPECT_EQ(app().status().csMenu_AllowClsdDispSleep->state(), c.mode ? ControlState::Off : ControlState::On)
+                << c.what;
         }
     }
 }

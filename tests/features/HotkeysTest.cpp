@@ -125,7 +125,7 @@ TEST_F(Hotkeys, ShowMenuOpensTheMenuSoonAndClosesAnOpenOne) {
     advance(0.02);
     EXPECT_EQ(runs("showStatusMenu"), 1u);
 
-    app().statusMenuOpen = true;
+    app().status().statusMenuOpen = true;
     press(show);
     advance(0.02);
     EXPECT_EQ(runs("showStatusMenu"), 1u);
@@ -153,9 +153,9 @@ TEST_F(Hotkeys, ScreenSaverTogglesTheRunningSessionAndSaysSo) {
     EXPECT_EQ(sim().userNotifications->history().back().title, localized("notif_session_not_active"));
 
     start(600);
-    const bool before = app().csMenu_AllowSS->state() == ui::ControlState::On;
+    const bool before = app().status().csMenu_AllowSS->state() == ui::ControlState::On;
     press(toggle);
-    EXPECT_NE(app().csMenu_AllowSS->state() == ui::ControlState::On, before);
+    EXPECT_NE(app().status().csMenu_AllowSS->state() == ui::ControlState::On, before);
     EXPECT_EQ(lastNotice(), localized(before ? "scrn_svr_toggle_prevent" : "scrn_svr_toggle_allow"));
 }
 

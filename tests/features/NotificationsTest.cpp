@@ -220,7 +220,7 @@ TEST_F(Reminders, AReminderComesOnTimeWhateverThePersonHasOpen) {
     advance(50);
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0, 30.0));
     app().displayHelpMessage(paneHelpButton(*app().prefsNotifView));  // until 80 s
-    ASSERT_TRUE(user().openMenu(app().statusMenu));
+    ASSERT_TRUE(user().openMenu(app().status().statusMenu));
     advance(50);  // until 130 s
     ASSERT_TRUE(user().closeMenu());
     advance(5);
@@ -298,7 +298,7 @@ TEST_F(Reminders, TheRemovalsTakeOnlyRemindersAndQuittingTakesEverything) {
 
     // As the program wires it.
     sim().application->setWillTerminate([this] { app().applicationWillTerminate(); });
-    const auto menu = app().statusMenu;
+    const auto menu = app().status().statusMenu;
     const auto quit = menu->itemWithTitle(sim().strings->localized("statbar_mi_quit"));
     ASSERT_TRUE(quit);
     ASSERT_TRUE(user().openMenu(menu));

@@ -47,7 +47,7 @@ TEST_P(ClosedDisplay, SessionDecidesTheModeAndTheMenuShowsIt) {
     }
     EXPECT_EQ(session().cdmEnabled(), c.modeOn);
     EXPECT_EQ(closedDisplayModeOn(), c.modeOn);
-    EXPECT_EQ(app().csMenu_AllowClsdDispSleep->state(), c.modeOn ? platform::ui::ControlState::Off
+    EXPECT_EQ(app().status().csMenu_AllowClsdDispSleep->state(), c.modeOn ? platform::ui::ControlState::Off
                                                                   : platform::ui::ControlState::On);
     EXPECT_TRUE(logged(c.trigger ? "The current session is a Trigger session..."
                                  : "The current session is a single-use session..."));

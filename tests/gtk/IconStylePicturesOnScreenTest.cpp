@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return presenters_->toolbarButtonOf(*app().prefsWindow, "6Appearance") != nullptr; }));
         GtkDesktop::shared()->clickWidget(presenters_->toolbarButtonOf(*app().prefsWindow, "6Appearance"));
         ASSERT_TRUE(pumpUntil([&] {
-            combo_ = presenters_->widgetOf(*app().pAppr_IconStyle);
+            combo_ = presenters_->widgetOf(*app().status().pAppr_IconStyle);
             return combo_ != nullptr && gtk_widget_get_mapped(combo_);
         }));
     }
@@ -120,16 +120,16 @@ TEST_F(IconStylePictures, TheMenuShowsEachStylesPictureAlternatingOnlyWhileItIsD
     // opens under the pointer, which GTK may take as a choice).
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(popUpButton()), TRUE);
     ASSERT_TRUE(pumpUntil([&] {
-        return menuDown() && sim().application->menuTracking().openMenu() == app().pAppr_IconStyle->menu();
+        return menuDown() && sim().application->menuTracking().openMenu() == app().status().pAppr_IconStyle->menu();
     })) << "down " << menuDown() << " tracking " << sim().application->menuTracking().isTracking();
-    EXPECT_TRUE(app().statusIconPickerOpen);
+    EXPECT_TRUE(app().status().statusIconPickerOpen);
     GtkDesktop::pumpUntil([] { return false; }, 0.3, runModel());
     GtkDesktop::screenshot(GTK_WINDOW(gtk_widget_get_toplevel(menu())), "icon-style-menu");
 
     // Every style's row shows a picture.
     const auto idle = drawnPictures();
     size_t styles = 0;
-    for (const auto& row : app().statusIconsDict) {
+    for (const auto& row : app().status().statusIconsDict) {
         if (row.item && row.item->image()) ++styles;
     }
     ASSERT_GE(styles, 12u);
@@ -154,7 +154,7 @@ TEST_F(IconStylePictures, TheMenuShowsEachStylesPictureAlternatingOnlyWhileItIsD
     // alternation: at most one timer still fires.
     gtk_combo_box_popdown(GTK_COMBO_BOX(combo_));
     ASSERT_TRUE(pumpUntil([&] { return !sim().application->menuTracking().isTracking(); }));
-    EXPECT_FALSE(app().statusIconPickerOpen);
+    EXPECT_FALSE(app().status().statusIconPickerOpen);
     secondPasses();
     const auto settled = drawnPictures();
     for (int second = 0; second < 3; ++second) {

@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(OutsideDestroyOnScreen, ADestroyedWindowComesBackAndThePresentersGoOn) {
-    ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, 101));
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
     unsigned long first = 0;
     ASSERT_TRUE(pumpUntil([&] { return (first = shownPreferences()) != 0; }));
 

@@ -113,7 +113,7 @@ TEST_P(RunningAppsOnScreen, ThePickerDrawsItsRowsAndAPickedRowStartsTheSession) 
     runApp(700, "Editor");
     runApp(701, "Browser");
     keepOpen(app().runningAppsPopover);
-    ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, -3));
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, -3));
     ASSERT_TRUE(pumpUntil([&] { return app().runningAppsPopover->isShown(); }));
     ASSERT_NE(shownWidget(*app().runningAppTable), nullptr);
     EXPECT_TRUE(drawsNames(*app().runningAppTable, {"Browser", "Editor"}))
@@ -236,7 +236,7 @@ TEST_F(PickersOnScreen, OnlyTitledListsDrawAHeaderRow) {
         {"running apps",
          [&] {
              keepOpen(app().runningAppsPopover);
-             user().chooseFromMenu(app().statusMenu, -3);
+             user().chooseFromMenu(app().status().statusMenu, -3);
              return app().runningAppTable;
          },
          {}},
@@ -280,7 +280,7 @@ class UntilOnScreen : public PickersOnScreen, public ::testing::WithParamInterfa
 TEST_P(UntilOnScreen, ATypedEndTimeIsTakenByTheStartWhateverFollowsTheTyping) {
     const bool tabFirst = GetParam();
     keepOpen(app().customDuration().popover);
-    ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, -2));
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, -2));
     ASSERT_TRUE(pumpUntil([&] { return app().customDuration().popover->isShown(); }));
     ASSERT_TRUE(clickSegment(*app().customDuration().typeSelector, 1));
     GtkWidget* endAt = shownWidget(*app().customDuration().timePicker);

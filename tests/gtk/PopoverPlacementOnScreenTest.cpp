@@ -33,7 +33,7 @@ protected:
         setenv("DBUS_SESSION_BUS_ADDRESS", buses.sessionAddress().c_str(), 1);
         bus = std::make_unique<platform::host::dbus::BusConnections>(*sim().runLoop, *sim().log);
         setenv("DBUS_SESSION_BUS_ADDRESS", gtkBus.c_str(), 1);
-        panel = PanelStatusItem::make(*bus, *sim().application, app().statusMenu);
+        panel = PanelStatusItem::make(*bus, *sim().application, app().status().statusMenu);
         ASSERT_TRUE(panel);
         presenters().setStatusItemClickPoint([this] { return panel->reportedClickPoint(); });
         ASSERT_TRUE(pumpUntil([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
@@ -85,7 +85,7 @@ TEST_F(PopoverPlacementOnScreen, TheCustomDurationPopoverOpensBelowTheReportedCl
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
         ASSERT_TRUE(clickItemAt(c.x, c.y));
-        ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, -2));
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, -2));
         ASSERT_TRUE(pumpUntil([&] { return app().customDuration().popover->isShown(); }));
         GtkWindow* window = shownWindow(*app().customDuration().popover->window());
         ASSERT_NE(window, nullptr);

@@ -79,14 +79,14 @@ TEST_F(StatusMenuOnScreen, TheShowMenuHotkeyOpensTheMenuWithTheKeysThatWork) {
     const auto endKey = ui::Shortcut::forKey("e", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
     ASSERT_TRUE(user().recordShortcut(*app().hotkeys().showMenuRecorder, showKey));
     ASSERT_TRUE(user().recordShortcut(*app().hotkeys().endRecorder, endKey));
-    setChecked(app().pAppr_ShowSessDetails, false);
+    setChecked(app().status().pAppr_ShowSessDetails, false);
     start(SessionStartIndefinite);
 
     ASSERT_EQ(user().pressHotkey(showKey), 1u);
     advance(0.05);
     GtkWidget* menu = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (menu = shownMenu()) != nullptr; })) << "the hotkey shows the menu";
-    EXPECT_EQ(sim().application->menuTracking().openMenu(), app().statusMenu);
+    EXPECT_EQ(sim().application->menuTracking().openMenu(), app().status().statusMenu);
     GtkDesktop::screenshot(GTK_WINDOW(gtk_widget_get_toplevel(menu)), "status-menu-by-hotkey");
 
     const auto shown = entries(menu);
@@ -124,7 +124,7 @@ TEST_F(StatusMenuOnScreen, AMenuOpenedAfterItsClickOpensWithoutAComplaint) {
             if (std::string(message).find("trigger event") != std::string::npos) ++static_cast<Heard*>(data)->complaints;
         },
         &heard);
-    ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, 101));
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "0General"));
     ASSERT_TRUE(pumpUntil([&] { return presenters_->widgetOf(*app().screenSaver().exceptionsButton) != nullptr; }));
     ASSERT_TRUE(user().click(*app().screenSaver().exceptionsButton));

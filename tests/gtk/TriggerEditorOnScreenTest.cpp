@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(TriggerEditorOnScreen, TheListTheSheetEachEditorAndThePickerAreLaidOut) {
-    ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, 101));
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "2Triggers"));
     expectShown(*app().triggerAddRemove->superview(), "trigger-list");
 
@@ -94,7 +94,7 @@ TEST_F(TriggerEditorOnScreen, TheListTheSheetEachEditorAndThePickerAreLaidOut) {
 // the sheet once, the person's click on its OK reaches it, and it goes for
 // good, leaving the sheet as it was (no second copy waiting behind it).
 TEST_F(TriggerEditorOnScreen, TheCannotBeSavedAlertComesOnceAndGoesWithItsOK) {
-    ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, 101));
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "2Triggers"));
     auto& e = app().triggerEditor;
     ASSERT_TRUE(user().clickSegment(*app().triggerAddRemove, 0));

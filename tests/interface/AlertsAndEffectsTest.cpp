@@ -143,7 +143,7 @@ TEST_F(Alerts, SmallInterfaceClasses) {
     EXPECT_TRUE(borderless.canBecomeKeyWindow());
     EXPECT_TRUE(borderless.canBecomeMainWindow());
     EXPECT_TRUE(KorvMenu().worksWhenModal());
-    EXPECT_TRUE(app().statusMenu->worksWhenModal());
+    EXPECT_TRUE(app().status().statusMenu->worksWhenModal());
 
     // The About window is dragged by its background.
     auto* background = dynamic_cast<KorvView*>(app().about().window->contentView().get());

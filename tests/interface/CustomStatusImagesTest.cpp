@@ -38,18 +38,18 @@ class IconPicker : public AppFixture {
 protected:
     // Whether every style's item shows its idle (true) or running picture.
     bool showsIdle(bool idle) const {
-        for (const auto& row : app().statusIconsDict) {
+        for (const auto& row : app().status().statusIconsDict) {
             if (row.item->image() != (idle ? row.inactiveImage : row.activeImage)) {
                 return false;
             }
         }
-        return !app().statusIconsDict.empty();
+        return !app().status().statusIconsDict.empty();
     }
 };
 
 TEST_F(IconPicker, AlternatesEverySecondWhileItsMenuIsOpenAndSwitchesOnceMoreAfterClosing) {
     EXPECT_TRUE(showsIdle(false));
-    ASSERT_TRUE(user().openMenu(app().pAppr_IconStyle->menu()));
+    ASSERT_TRUE(user().openMenu(app().status().pAppr_IconStyle->menu()));
     EXPECT_TRUE(showsIdle(true));
     // The menu tracks in its own run-loop mode: the timers still fire.
     for (const bool idle : {false, true, false}) {
@@ -66,18 +66,18 @@ TEST_F(IconPicker, AlternatesEverySecondWhileItsMenuIsOpenAndSwitchesOnceMoreAft
 }
 
 TEST_F(IconPicker, TheCustomItemShowsTheUsersPicturesOnlyWhenBothWellsHoldOne) {
-    const auto custom = app().pAppr_IconStyle->menu()->itemWithTag(kCustomTag);
+    const auto custom = app().status().pAppr_IconStyle->menu()->itemWithTag(kCustomTag);
     const auto before = custom->image();
     const auto idle = square(16, {1, 0, 0, 1});
     app().customImageSheet().inactiveWell->setImage(idle);
-    app().updateStatusIconPickerOn();
+    app().status().updateStatusIconPickerOn();
     EXPECT_EQ(custom->image(), before);
 
     const auto running = square(16, {0, 1, 0, 1});
     app().customImageSheet().activeWell->setImage(running);
-    app().updateStatusIconPickerOn();
+    app().status().updateStatusIconPickerOn();
     EXPECT_EQ(custom->image(), idle);
-    app().updateStatusIconPickerOff();
+    app().status().updateStatusIconPickerOff();
     EXPECT_EQ(custom->image(), running);
     EXPECT_TRUE(running->isTemplate());
 }
@@ -88,11 +88,11 @@ class CustomImages : public AppFixture {
 protected:
     void chooseCustomStyle() {
         app().prefsWindow->makeKeyAndOrderFront();
-        ASSERT_TRUE(user().chooseTag(*app().pAppr_IconStyle, kCustomTag));
+        ASSERT_TRUE(user().chooseTag(*app().status().pAppr_IconStyle, kCustomTag));
         ASSERT_EQ(app().prefsWindow->attachedSheet(), app().customImageSheet().sheet);
     }
-    platform::ui::StatusBarButton& button() const { return *app().statusItem->button(); }
-    int64_t selectedTag() const { return app().pAppr_IconStyle->selectedItem()->tag(); }
+    platform::ui::StatusBarButton& button() const { return *app().status().statusItem->button(); }
+    int64_t selectedTag() const { return app().status().pAppr_IconStyle->selectedItem()->tag(); }
     std::string lastAlertTitle() const {
         const auto alerts = user().alertsShown();
         return alerts.empty() ? std::string() : alerts.back()->messageText();
@@ -124,7 +124,7 @@ TEST_F(CustomImages, SaveWithOneWellEmptyStoresTheOtherWarnsAndTakesTheFirstStyl
     EXPECT_EQ(stored("CustomActiveImage"), pngOf(square(32, {0, 0, 1, 1})));
     EXPECT_TRUE(stored("CustomInactiveImage").isNull());
     EXPECT_EQ(lastAlertTitle(), sim().strings->localized("cust_img_save_err_title"));
-    EXPECT_EQ(app().pAppr_IconStyle->indexOfSelectedItem(), 0);
+    EXPECT_EQ(app().status().pAppr_IconStyle->indexOfSelectedItem(), 0);
 }
 
 TEST_F(CustomImages, CancelPutsTheStoredPicturesBackOrEmptiesTheWellsAndTakesTheFirstStyle) {
@@ -146,7 +146,7 @@ TEST_F(CustomImages, CancelPutsTheStoredPicturesBackOrEmptiesTheWellsAndTakesThe
     EXPECT_EQ(app().customImageSheet().activeWell->image(), nullptr);
     EXPECT_EQ(app().customImageSheet().inactiveWell->image(), nullptr);
     EXPECT_EQ(lastAlertTitle(), sim().strings->localized("cust_img_not_found_title"));
-    EXPECT_EQ(app().pAppr_IconStyle->indexOfSelectedItem(), 0);
+    EXPECT_EQ(app().status().pAppr_IconStyle->indexOfSelectedItem(), 0);
 }
 
 // --- Stored pictures at launch ---------------------------------------------------------------------
@@ -165,10 +165,10 @@ protected:
 
 TEST_F(StoredCustomImages, AreRestoredAtLaunchAndDrawnAsTheIcon) {
     launchWithCustomStyle(pngOf(square(32, {0, 0, 1, 1})), pngOf(square(64, {1, 0, 0, 1})));
-    ASSERT_EQ(app().pAppr_IconStyle->selectedItem()->tag(), kCustomTag);
+    ASSERT_EQ(app().status().pAppr_IconStyle->selectedItem()->tag(), kCustomTag);
     ASSERT_TRUE(app().customImageSheet().inactiveWell->image());
     EXPECT_DOUBLE_EQ(app().customImageSheet().inactiveWell->image()->size().height, 16.0);
-    const auto& icon = app().statusItem->button()->image();
+    const auto& icon = app().status().statusItem->button()->image();
     ASSERT_TRUE(icon);
     // The idle picture, red all over.
     const auto pixels = icon->rasterize(1);
@@ -185,7 +185,7 @@ TEST_F(StoredCustomImages, BadOrOversizedDataFallsBackToTheFirstStyle) {
         makePlatform();
         launchWithCustomStyle(good, stored);
         EXPECT_TRUE(logged("Custom status icon image data is missing or corrupted, using default icon"));
-        EXPECT_EQ(app().pAppr_IconStyle->indexOfSelectedItem(), 0);
+        EXPECT_EQ(app().status().pAppr_IconStyle->indexOfSelectedItem(), 0);
         EXPECT_EQ(this->stored("Icon Style"), Value(int64_t{0}));
     }
 }
@@ -193,16 +193,16 @@ TEST_F(StoredCustomImages, BadOrOversizedDataFallsBackToTheFirstStyle) {
 // Whatever the pop-up's first item is, the fallback ends.
 TEST_F(StoredCustomImages, TheFallbackEndsEvenWhenTheFirstItemIsTheCustomOne) {
     launchWithCustomStyle(Value::data({1, 2, 3}), Value::data({1, 2, 3}));
-    auto& popUp = *app().pAppr_IconStyle;
+    auto& popUp = *app().status().pAppr_IconStyle;
     const auto custom = popUp.menu()->itemWithTag(kCustomTag);
     popUp.menu()->removeItem(custom.get());
     popUp.menu()->insertItem(custom, 0);
     popUp.selectItemAtIndex(0);
     sim().log->clear();
 
-    app().updateStatusIcon(&app());
+    app().status().updateStatusIcon(&app());
     EXPECT_EQ(logCount("Custom status icon image data is missing or corrupted, using default icon"), 1u);
-    EXPECT_EQ(app().statusItem->button()->image(), app().statusIconsDict.front().inactiveImage);
+    EXPECT_EQ(app().status().statusItem->button()->image(), app().status().statusIconsDict.front().inactiveImage);
 }
 
 }  // namespace

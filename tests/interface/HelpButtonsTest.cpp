@@ -33,7 +33,7 @@ class HelpButtons : public AppFixture {
 protected:
     // The preferences from the status menu, then the pane's toolbar item.
     Ref<ui::View> pane(const std::string& identifier) {
-        user().openMenu(app().statusMenu);
+        user().openMenu(app().status().statusMenu);
         user().chooseItemWithTag(101);
         user().clickToolbarItem(*app().prefsToolbar, identifier);
         return app().prefsWindow->contentView();

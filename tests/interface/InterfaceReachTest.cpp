@@ -34,12 +34,12 @@ struct MenuPlace {
 
 class InterfaceReach : public SessionFixture {
 protected:
-    bool menuIsOpen() const { return sim().application->menuTracking().openMenu() == app().statusMenu; }
+    bool menuIsOpen() const { return sim().application->menuTracking().openMenu() == app().status().statusMenu; }
 
     // A plain click on the status item, then the time the menu takes to open.
     void openStatusMenu() {
         app().pGen_Click->selectItemAtIndex(0);
-        ASSERT_TRUE(user().clickStatusItem(*app().statusItem));
+        ASSERT_TRUE(user().clickStatusItem(*app().status().statusItem));
         advance(0.06);
         ASSERT_TRUE(menuIsOpen());
     }
@@ -47,7 +47,7 @@ protected:
     // The visible items of the status menu (and of its submenus) that send the action.
     std::vector<MenuPlace> itemsSending(std::string_view action) const {
         std::vector<MenuPlace> found;
-        for (const auto& item : app().statusMenu->items()) {
+        for (const auto& item : app().status().statusMenu->items()) {
             if (item->isHidden()) continue;
             if (item->action().name == action) found.push_back({item, nullptr});
             if (!item->hasSubmenu()) continue;
@@ -200,7 +200,7 @@ TEST_F(InterfaceReach, TheDurationSheetOfTheDefaultDurationStoresItAndTheStatusI
 
     ASSERT_TRUE(user().choose(*app().pGen_Click, 1));  // every click starts or ends a session
     ASSERT_TRUE(user().closeWindow(*app().prefsWindow));
-    ASSERT_TRUE(user().clickStatusItem(*app().statusItem));
+    ASSERT_TRUE(user().clickStatusItem(*app().status().statusItem));
     EXPECT_TRUE(active());
     EXPECT_EQ(session().timeRemaining(), 2 * 3600 + 30 * 60);
 }

@@ -58,23 +58,23 @@ TEST_F(LaunchInterface, PopoversGetTheirBehaviourAndContent) {
 
 TEST_F(LaunchInterface, StatusItemAndMenuAreSetUp) {
     launch();
-    ASSERT_TRUE(app().statusItem);
-    const auto& button = *app().statusItem->button();
+    ASSERT_TRUE(app().status().statusItem);
+    const auto& button = *app().status().statusItem->button();
     EXPECT_EQ(button.sendActionMask(), ui::EventMask::LeftMouseUp | ui::EventMask::RightMouseUp);
     EXPECT_EQ(button.buttonType(), ui::ButtonType::MomentaryChange);
-    EXPECT_EQ(app().statusMenu->delegate(), &app());
+    EXPECT_EQ(app().status().statusMenu->delegate(), &app().status());
 
     // A right click starts a session with the default click setting.
-    EXPECT_TRUE(user().clickStatusItem(*app().statusItem, ui::MouseButton::Right));
+    EXPECT_TRUE(user().clickStatusItem(*app().status().statusItem, ui::MouseButton::Right));
     EXPECT_TRUE(app().korvSession->isActive());
     app().killSession();
 
-    EXPECT_TRUE(user().openMenu(app().statusMenu));
-    EXPECT_TRUE(app().statusMenuOpen);
+    EXPECT_TRUE(user().openMenu(app().status().statusMenu));
+    EXPECT_TRUE(app().status().statusMenuOpen);
     EXPECT_TRUE(user().closeMenu());
-    EXPECT_FALSE(app().statusMenuOpen);
+    EXPECT_FALSE(app().status().statusMenuOpen);
 
-    for (const auto& header : {app().currentSessionMI_Title, app().startNewSession_MI}) {
+    for (const auto& header : {app().status().currentSessionMI_Title, app().status().startNewSession_MI}) {
         ASSERT_TRUE(header->attributedStringValue());
         const auto font = header->attributedStringValue()->attributesAt(0).font;
         ASSERT_TRUE(font);
@@ -140,7 +140,7 @@ TEST_F(LaunchInterface, PaneTableHoldsTheEightPanesAndTheSwitchShowsThem) {
 TEST_F(LaunchInterface, IconStylePicturesShowTheRunningSetAndAlternateWhileOpen) {
     launch();
     const auto showsRunning = [this](bool running) {
-        for (const auto& row : app().statusIconsDict) {
+        for (const auto& row : app().status().statusIconsDict) {
             const auto& expected = running ? row.activeImage : row.inactiveImage;
             if (row.item->image() != expected || !expected->isTemplate()) {
                 return false;
@@ -149,10 +149,10 @@ TEST_F(LaunchInterface, IconStylePicturesShowTheRunningSetAndAlternateWhileOpen)
         return true;
     };
     // Two of the styles share their running picture; use one that does not.
-    ASSERT_NE(app().statusIconsDict[2].activeImage, app().statusIconsDict[2].inactiveImage);
+    ASSERT_NE(app().status().statusIconsDict[2].activeImage, app().status().statusIconsDict[2].inactiveImage);
     EXPECT_TRUE(showsRunning(true));
 
-    ASSERT_TRUE(user().openMenu(app().pAppr_IconStyle->menu()));
+    ASSERT_TRUE(user().openMenu(app().status().pAppr_IconStyle->menu()));
     EXPECT_TRUE(showsRunning(false));
     advance(1.0);
     EXPECT_TRUE(showsRunning(true));
@@ -246,8 +246,8 @@ TEST_F(OlderSystem, LockAndCursorOptionsAreForcedOffHiddenAndStoredOff) {
              app().screenLock().controls.heading, app().screenLock().controls.quickPreference, app().mouseMoveStckVw, app().mouseMoveStckVwLbl}) {
         EXPECT_TRUE(view->isHidden());
     }
-    ASSERT_TRUE(app().statusMenu->itemWithTag(-93));
-    EXPECT_FALSE(app().statusMenu->itemWithTag(-93)->view());
+    ASSERT_TRUE(app().status().statusMenu->itemWithTag(-93));
+    EXPECT_FALSE(app().status().statusMenu->itemWithTag(-93)->view());
     EXPECT_EQ(app().runningAppTable->appearance(), ui::Appearance::Light);
     EXPECT_EQ(app().triggerConfigPopver->appearance(), ui::Appearance::Light);
 
@@ -267,7 +267,7 @@ TEST_F(OlderSystem, ANewerSystemKeepsThem) {
         EXPECT_TRUE(box->isEnabled());
         EXPECT_FALSE(box->isHidden());
     }
-    EXPECT_TRUE(app().statusMenu->itemWithTag(-93)->view());
+    EXPECT_TRUE(app().status().statusMenu->itemWithTag(-93)->view());
     EXPECT_FALSE(app().runningAppTable->appearance());
 }
 

@@ -131,7 +131,7 @@ TEST_F(PreferencesWindow, EveryCheckboxStoresItsStateAndItsDependentsFollow) {
     for (int round = 0; round < 4; ++round) {
         ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, round % 2));
         for (const auto& [key, control] : kCheckboxPreferences) {
-            ui::Button& box = *(app().*control);
+            ui::Button& box = *control(app());
             if (changed.contains(key) || !box.isEnabled() || box.isHiddenOrHasHiddenAncestor()) continue;
             const int before = box.state();
             if (!user().click(box)) continue;
@@ -159,14 +159,14 @@ TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {
     ASSERT_TRUE(show("1Sessions"));
     ASSERT_TRUE(user().click(*app().lowBattery().controls.endOnLowBattery));
     ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1));
-    for (const auto& box : {app().pSess_MoveMouse, app().pAppr_StatusItemPad}) {
+    for (const auto& box : {app().pSess_MoveMouse, app().status().pAppr_StatusItemPad}) {
         if (box->state() == ui::ControlState::Off) {
             ASSERT_TRUE(user().click(*box));
         }
     }
     for (const auto& [key, control] : kSliderPreferences) {
         SCOPED_TRACE(std::string(key));
-        ui::Slider& slider = *(app().*control);
+        ui::Slider& slider = *control(app());
         if (slider.isHiddenOrHasHiddenAncestor()) {
             ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1 - app().pSess_PrefsPicker->selectedSegment()));
         }
@@ -177,7 +177,7 @@ TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {
     }
     for (const auto& [key, control] : kPositionPopUpPreferences) {
         SCOPED_TRACE(std::string(key));
-        ui::PopUpButton& popUp = *(app().*control);
+        ui::PopUpButton& popUp = *control(app());
         const int64_t last = static_cast<int64_t>(popUp.numberOfItems()) - 1;
         const int64_t target = popUp.itemAtIndex(static_cast<std::size_t>(last))->isSeparatorItem() ? last - 1 : last;
         if (popUp.isEnabled() && user().choose(popUp, target)) {
@@ -186,7 +186,7 @@ TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {
     }
     for (const auto& [key, control] : kTagPopUpPreferences) {
         SCOPED_TRACE(std::string(key));
-        ui::PopUpButton& popUp = *(app().*control);
+        ui::PopUpButton& popUp = *control(app());
         const int64_t tag = popUp.itemAtIndex(popUp.numberOfItems() - 1)->tag();
         if (popUp.isEnabled() && user().choose(popUp, static_cast<int64_t>(popUp.numberOfItems()) - 1)) {
             EXPECT_EQ(stored(key).integerOr(-1), tag);

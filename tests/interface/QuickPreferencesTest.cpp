@@ -25,8 +25,8 @@ constexpr uint64_t kNoDelay = std::numeric_limits<uint64_t>::max();
 
 class QuickPreferences : public SessionFixture {
 protected:
-    bool menuIsOpen() const { return sim().application->menuTracking().openMenu() == app().statusMenu; }
-    void openMenu() { ASSERT_TRUE(user().openMenu(app().statusMenu)); }
+    bool menuIsOpen() const { return sim().application->menuTracking().openMenu() == app().status().statusMenu; }
+    void openMenu() { ASSERT_TRUE(user().openMenu(app().status().statusMenu)); }
     // A click on a checkbox of the open menu.
     void clickInMenu(const platform::Ref<ui::Button>& box) { ASSERT_TRUE(user().click(*box)); }
     // What the closed-display switch of the system was asked, in order.
@@ -51,28 +51,28 @@ TEST_F(QuickPreferences, ScreenSaverBoxOfATriggerWithoutDelayAsksForOne) {
     openMenu();
 
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressingKey("\x1b"));
-    clickInMenu(app().csMenu_AllowSS);
+    clickInMenu(app().status().csMenu_AllowSS);
     EXPECT_TRUE(app().screenSaver().sessionAllows);
     EXPECT_TRUE(app().trggr_Override_ScrnSvr);
     EXPECT_EQ(app().ct_ScreenSaverDelay, kNoDelay) << "cancelled: still none, asked again next time";
 
     user().answerNextAlert(choosingDelay(6));
-    clickInMenu(app().csMenu_AllowSS);
+    clickInMenu(app().status().csMenu_AllowSS);
     EXPECT_FALSE(app().screenSaver().sessionAllows);
     EXPECT_EQ(app().ct_ScreenSaverDelay, 6u);
     EXPECT_EQ(user().alertsShown().size(), 2u);
 
-    clickInMenu(app().csMenu_AllowSS);  // a delay is chosen: no question
+    clickInMenu(app().status().csMenu_AllowSS);  // a delay is chosen: no question
     EXPECT_EQ(user().alertsShown().size(), 2u);
     ASSERT_TRUE(user().closeMenu());
     openMenu();
-    EXPECT_EQ(app().csMenu_AllowSS->title(), "Allow the screen saver 1h 0m of inactivity");
+    EXPECT_EQ(app().status().csMenu_AllowSS->title(), "Allow the screen saver 1h 0m of inactivity");
 }
 
 TEST_F(QuickPreferences, ScreenSaverBoxOfASingleUseSessionOnlyAllowsIt) {
     start(SessionStartIndefinite);
     openMenu();
-    clickInMenu(app().csMenu_AllowSS);
+    clickInMenu(app().status().csMenu_AllowSS);
     EXPECT_TRUE(app().screenSaver().sessionAllows);
     EXPECT_FALSE(app().trggr_Override_ScrnSvr);
     EXPECT_TRUE(user().alertsShown().empty());
@@ -82,8 +82,8 @@ TEST_F(QuickPreferences, ClosedDisplayBoxOverridesTheSessionAndWarnsUnlessSuppre
     watchRuns();
     start(SessionStartIndefinite);
     openMenu();
-    ASSERT_EQ(app().csMenu_AllowClsdDispSleep->state(), On);
-    clickInMenu(app().csMenu_AllowClsdDispSleep);
+    ASSERT_EQ(app().status().csMenu_AllowClsdDispSleep->state(), On);
+    clickInMenu(app().status().csMenu_AllowClsdDispSleep);
     EXPECT_TRUE(app().closedDisplay().menuAllowsSleep.has_value());
     EXPECT_EQ(app().closedDisplay().menuAllowsSleep, false);
     EXPECT_TRUE(session().cdmEnabled()) << "closed-display mode on for this session";
@@ -96,8 +96,8 @@ TEST_F(QuickPreferences, ClosedDisplayBoxOverridesTheSessionAndWarnsUnlessSuppre
 
     store("Suppress Closed Display Warning", true);
     openMenu();
-    setChecked(app().csMenu_AllowClsdDispSleep, On);
-    clickInMenu(app().csMenu_AllowClsdDispSleep);
+    setChecked(app().status().csMenu_AllowClsdDispSleep, On);
+    clickInMenu(app().status().csMenu_AllowClsdDispSleep);
     advance(0.01);
     EXPECT_TRUE(menuIsOpen()) << "a suppressed warning leaves the menu open";
     advance(0.5);
@@ -107,7 +107,7 @@ TEST_F(QuickPreferences, ClosedDisplayBoxOverridesTheSessionAndWarnsUnlessSuppre
     EXPECT_EQ(runs("warnAboutClosedDisplaySleep"), 2u);
 
     // Allowing it again warns of nothing.
-    clickInMenu(app().csMenu_AllowClsdDispSleep);
+    clickInMenu(app().status().csMenu_AllowClsdDispSleep);
     EXPECT_EQ(app().closedDisplay().menuAllowsSleep, true);
     EXPECT_FALSE(session().cdmEnabled());
     advance(1);
@@ -115,26 +115,26 @@ TEST_F(QuickPreferences, ClosedDisplayBoxOverridesTheSessionAndWarnsUnlessSuppre
 }
 
 TEST_F(QuickPreferences, WithoutASessionTheSessionBoxesAreNeitherShownNorAct) {
-    const platform::Ref<ui::Button> boxes[] = {app().csMenu_AllowDispSleep, app().csMenu_AllowSS,
-                                               app().csMenu_AllowClsdDispSleep};
+    const platform::Ref<ui::Button> boxes[] = {app().status().csMenu_AllowDispSleep, app().status().csMenu_AllowSS,
+                                               app().status().csMenu_AllowClsdDispSleep};
     openMenu();
     for (const auto& box : boxes) {
         EXPECT_TRUE(box->isHiddenOrHasHiddenAncestor()) << box->title();
         EXPECT_FALSE(user().click(*box)) << "no one can click " << box->title();
     }
     for (const int64_t tag : {-93, -94}) {
-        EXPECT_TRUE(app().statusMenu->itemWithTag(tag)->isHidden()) << tag;
+        EXPECT_TRUE(app().status().statusMenu->itemWithTag(tag)->isHidden()) << tag;
     }
     ASSERT_TRUE(user().closeMenu());
 
     // Set and sent as a hotkey or a script would: twice each, nothing is left behind.
     for (const bool on : {false, true, false, true}) {
-        setChecked(app().csMenu_AllowDispSleep, on);
-        app().enableDisableDisplaySleepFromMenu(app().csMenu_AllowDispSleep.get());
-        setChecked(app().csMenu_AllowClsdDispSleep, on);
-        app().enableDisableClosedDisplaySleepFromMenu(app().csMenu_AllowClsdDispSleep.get());
-        setChecked(app().csMenu_AllowSS, on);
-        app().enableDisableScreenSaverTimerFromMenu(app().csMenu_AllowSS.get());
+        setChecked(app().status().csMenu_AllowDispSleep, on);
+        app().status().enableDisableDisplaySleepFromMenu(app().status().csMenu_AllowDispSleep.get());
+        setChecked(app().status().csMenu_AllowClsdDispSleep, on);
+        app().status().enableDisableClosedDisplaySleepFromMenu(app().status().csMenu_AllowClsdDispSleep.get());
+        setChecked(app().status().csMenu_AllowSS, on);
+        app().status().enableDisableScreenSaverTimerFromMenu(app().status().csMenu_AllowSS.get());
     }
     EXPECT_TRUE(session().returnCanDisplaySleep()) << "no display assertion held";
     EXPECT_FALSE(app().closedDisplay().menuAllowsSleep.has_value()) << "no closed-display choice for a later session";
@@ -182,17 +182,17 @@ TEST_P(SessionBoxes, ActOnTheRunningSessionOnlyAndTheNextFollowsThePreferences) 
     ASSERT_TRUE(active());
     openMenu();
     ASSERT_FALSE(session().returnCanDisplaySleep());
-    ASSERT_EQ(app().csMenu_AllowDispSleep->state(), Off);
-    clickInMenu(app().csMenu_AllowDispSleep);
+    ASSERT_EQ(app().status().csMenu_AllowDispSleep->state(), Off);
+    clickInMenu(app().status().csMenu_AllowDispSleep);
     EXPECT_TRUE(session().returnCanDisplaySleep()) << "the display may sleep now";
     EXPECT_EQ(app().trggr_Override_DispSleep, trigger);
-    clickInMenu(app().csMenu_AllowDispSleep);
+    clickInMenu(app().status().csMenu_AllowDispSleep);
     EXPECT_FALSE(session().returnCanDisplaySleep());
-    clickInMenu(app().csMenu_AllowSS);
+    clickInMenu(app().status().csMenu_AllowSS);
     EXPECT_TRUE(app().screenSaver().sessionAllows);
     EXPECT_EQ(app().trggr_Override_ScrnSvr, trigger);
     EXPECT_TRUE(user().alertsShown().empty()) << "a Trigger with a delay asks nothing";
-    clickInMenu(app().csMenu_AllowClsdDispSleep);
+    clickInMenu(app().status().csMenu_AllowClsdDispSleep);
     EXPECT_TRUE(app().closedDisplay().menuAllowsSleep.has_value());
     ASSERT_TRUE(user().closeMenu());
     advance(1);
@@ -214,17 +214,17 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SessionBoxes,
 
 TEST_F(QuickPreferences, OpeningTheMenuMirrorsThePreferencesAndTitlesThem) {
     setChecked(app().pGen_AllowDispZzz, true);
-    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_ShowTimeBar, true);
     app().rizorAvude().enabled.set(true);
     setChecked(app().pSess_MoveMouse, true);
     openMenu();
-    EXPECT_EQ(app().qp_AllwDsplySlp->state(), On);
-    EXPECT_EQ(app().qp_ShwSssnTmRmng->state(), On);
+    EXPECT_EQ(app().status().qp_AllwDsplySlp->state(), On);
+    EXPECT_EQ(app().status().qp_ShwSssnTmRmng->state(), On);
     EXPECT_EQ(app().rizorAvude().quickPreferenceBox->state(), On);
     EXPECT_EQ(app().qp_MvCrsr->state(), On);
-    EXPECT_EQ(app().qp_EnblTrggs->state(), Off);
-    EXPECT_EQ(app().qp_AllwScrnSvr->title(),
-              app().calculateScreenSaverDelayStringForButton(app().screenSaver().delaySlider->doubleValue()));
+    EXPECT_EQ(app().status().qp_EnblTrggs->state(), Off);
+    EXPECT_EQ(app().status().qp_AllwScrnSvr->title(),
+              app().status().calculateScreenSaverDelayStringForButton(app().screenSaver().delaySlider->doubleValue()));
     ASSERT_TRUE(user().closeMenu());
 
     // Delays beyond the pop-up's own choices, to reach every unit.
@@ -248,16 +248,16 @@ TEST_F(QuickPreferences, OpeningTheMenuMirrorsThePreferencesAndTitlesThem) {
         app().screenLock().inactivityDelay.set(c.lockSeconds);
         ASSERT_EQ(app().screenLock().controls.inactivityDelay->selectedTag(), c.lockSeconds) << c.lockSeconds;
         ASSERT_TRUE(app().pSess_MoveMouseInactDelay->selectItemWithTag(c.cursorSeconds)) << c.cursorSeconds;
-        app().synchronizeQuickPreferences();
+        app().status().synchronizeQuickPreferences();
         EXPECT_EQ(app().screenLock().controls.quickPreference->title(), c.lockTitle);
         EXPECT_EQ(app().qp_MvCrsr->title(), c.cursorTitle);
     }
 
     app().lowBattery().threshold.set(100);
-    app().synchronizeQuickPreferences();
+    app().status().synchronizeQuickPreferences();
     EXPECT_EQ(app().lowBattery().controls.quickToggle->title(), "End the session at 100% battery");
     app().lowBattery().threshold.set(101);
-    app().synchronizeQuickPreferences();
+    app().status().synchronizeQuickPreferences();
     EXPECT_EQ(app().lowBattery().controls.quickToggle->title(), "End the session when the power adapter is disconnected");
 }
 
@@ -265,24 +265,24 @@ TEST_F(QuickPreferences, ClicksChangeThePreferencesAndTheRunningSession) {
     start(SessionStartIndefinite);
     ASSERT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
     openMenu();
-    clickInMenu(app().qp_AllwDsplySlp);
+    clickInMenu(app().status().qp_AllwDsplySlp);
     EXPECT_EQ(app().pGen_AllowDispZzz->state(), On);
     EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem})) << "the running session follows";
     EXPECT_EQ(stored("Allow Display Sleep"), platform::Value(int64_t{1}));
 
     watchRuns();
-    clickInMenu(app().qp_AllwSysSlpClsdDsply);
+    clickInMenu(app().status().qp_AllwSysSlpClsdDsply);
     EXPECT_EQ(runs("enableDisableLidSleep"), 1u);
     EXPECT_EQ(closedDisplayCalls().back(), "set on") << "this session now keeps awake with the display closed";
     EXPECT_TRUE(logged("CDM is not enabled but it should be. Enabling CDM..."));
-    clickInMenu(app().qp_AllwScrnSvr);
+    clickInMenu(app().status().qp_AllwScrnSvr);
     EXPECT_EQ(app().screenSaver().allowBox->state(), On);
     EXPECT_EQ(runs("enableDisableScreenSaverTimer"), 1u);
 
-    clickInMenu(app().qp_ShwSssnTmRmng);
-    EXPECT_EQ(app().pAppr_ShowTimeBar->state(), On);
+    clickInMenu(app().status().qp_ShwSssnTmRmng);
+    EXPECT_EQ(app().status().pAppr_ShowTimeBar->state(), On);
     EXPECT_EQ(title(), "∞");
-    clickInMenu(app().qp_EnblTrggs);
+    clickInMenu(app().status().qp_EnblTrggs);
     EXPECT_EQ(app().globalEnableTriggers->state(), On);
     const auto cursorUpdates = runs("updateMouseMoveUI");
     clickInMenu(app().qp_MvCrsr);
@@ -300,7 +300,7 @@ TEST_F(QuickPreferences, InATriggerSessionTheyWarnInsteadUntilSuppressed) {
     startHeldTrigger();
     openMenu();
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
-    clickInMenu(app().qp_AllwDsplySlp);
+    clickInMenu(app().status().qp_AllwDsplySlp);
     EXPECT_EQ(app().pGen_AllowDispZzz->state(), On) << "the preference changes";
     EXPECT_EQ(held(), (std::vector<std::string>{kTriggerSystem, kTriggerDisplay})) << "the session does not";
     EXPECT_FALSE(menuIsOpen());
@@ -315,21 +315,21 @@ TEST_F(QuickPreferences, InATriggerSessionTheyWarnInsteadUntilSuppressed) {
     const auto switchCalls = closedDisplayCalls();
     openMenu();
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
-    clickInMenu(app().qp_AllwSysSlpClsdDsply);
+    clickInMenu(app().status().qp_AllwSysSlpClsdDsply);
     EXPECT_EQ(app().closedDisplay().controls.allowSleep->state(), Off) << "the preference changes";
     EXPECT_EQ(user().alertsShown().size(), 2u);
     EXPECT_EQ(closedDisplayCalls(), switchCalls);
 
     openMenu();
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0, 0.0, true));
-    clickInMenu(app().qp_AllwScrnSvr);
+    clickInMenu(app().status().qp_AllwScrnSvr);
     alerts = user().alertsShown();
     ASSERT_EQ(alerts.size(), 3u);
     EXPECT_NE(alerts[2]->informativeText().find("screen saver"), std::string::npos);
     EXPECT_EQ(stored("Suppress Trigger Session Prefs Change Warning"), platform::Value(true));
 
     openMenu();
-    clickInMenu(app().qp_AllwSysSlpClsdDsply);
+    clickInMenu(app().status().qp_AllwSysSlpClsdDsply);
     EXPECT_EQ(user().alertsShown().size(), 3u) << "suppressed";
     EXPECT_FALSE(menuIsOpen());
     EXPECT_EQ(closedDisplayCalls(), switchCalls);

@@ -50,7 +50,7 @@ protected:
         // Objects built in code take their titles from the table as they are made.
         all.push_back({app().prefsWindow->title(), "prefs_window_title"});
         all.push_back({app().welcome().previous->title(), "ww_bttn_previous"});
-        all.push_back({app().pAppr_StatusTitleFormat->itemAtIndex(0)->title(), "pref_appr_format_digits"});
+        all.push_back({app().status().pAppr_StatusTitleFormat->itemAtIndex(0)->title(), "pref_appr_format_digits"});
         all.push_back({app().prefsToolbar->items()[0]->label(), "pref_tb_general"});
         all.push_back({app().screenLock().controls.heading->stringValue(), "pref_sess_lock_screen_heading"});
         all.push_back({e.triggerNameField->placeholderString(), "trig_config_lbl_name_placeholder"});

@@ -23,7 +23,7 @@ platform::Ref<platform::graphics::Image> picture(double width, double height) {
 
 class StatusItem : public SessionFixture {
 protected:
-    platform::ui::StatusBarButton& button() const { return *app().statusItem->button(); }
+    platform::ui::StatusBarButton& button() const { return *app().status().statusItem->button(); }
     const platform::ui::AttributedString& styledTitle() const { return *button().attributedTitle(); }
 };
 
@@ -42,9 +42,9 @@ class StatusTitle : public StatusItem, public ::testing::WithParamInterface<Titl
 
 TEST_P(StatusTitle, IsTidiedAndStyled) {
     const TitleCase& c = GetParam();
-    app().pAppr_StatusTitleFormat->selectItemAtIndex(c.format);
-    app().pAppr_statusTitleFontSz->selectItemAtIndex(c.fontSize);
-    app().applyStatusItemAttributedTitle(c.text);
+    app().status().pAppr_StatusTitleFormat->selectItemAtIndex(c.format);
+    app().status().pAppr_statusTitleFontSz->selectItemAtIndex(c.fontSize);
+    app().status().applyStatusItemAttributedTitle(c.text);
 
     EXPECT_EQ(title(), c.shown);
     const auto attributes = styledTitle().attributesAt(0);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StatusItem, ClockSessionKeepsItsZeroHoursPart) {
     session().setClockBased(true);
-    app().applyStatusItemAttributedTitle(" 00: 5");
+    app().status().applyStatusItemAttributedTitle(" 00: 5");
     EXPECT_EQ(title(), " 00: 5");
 }
 
@@ -74,7 +74,7 @@ TEST_F(StatusItem, ClockSessionKeepsItsZeroHoursPart) {
 // A timed session's time left in three or four characters, changing when the
 // title does; any other title as it is; nothing while the title shows nothing.
 TEST_F(StatusItem, TheCompactTitleIsTheTimeLeftInAFewCharacters) {
-    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_ShowTimeBar, true);
     const struct {
         int64_t duration;
         double after;
@@ -90,7 +90,7 @@ TEST_F(StatusItem, TheCompactTitleIsTheTimeLeftInAFewCharacters) {
         app().killSession();
         EXPECT_EQ(compactStatusTitle(app()), "");
     }
-    setChecked(app().pAppr_ShowTimeBar, false);
+    setChecked(app().status().pAppr_ShowTimeBar, false);
     start(900);
     EXPECT_EQ(compactStatusTitle(app()), "");
 }
@@ -99,46 +99,46 @@ TEST_F(StatusItem, TheCompactTitleIsTheTimeLeftInAFewCharacters) {
 
 TEST_F(StatusItem, PaddingFixesTheLengthAroundTheImage) {
     button().setImage(picture(15, 15));
-    setChecked(app().pAppr_StatusItemPad, true);
-    app().pAppr_StatusItemPadSldr->setAllowsTickMarkValuesOnly(false);
-    app().pAppr_StatusItemPadSldr->setDoubleValue(1.9);
-    app().updateStatusItemTitle("ignored");
-    EXPECT_DOUBLE_EQ(app().statusItem->length(), 16.0);
+    setChecked(app().status().pAppr_StatusItemPad, true);
+    app().status().pAppr_StatusItemPadSldr->setAllowsTickMarkValuesOnly(false);
+    app().status().pAppr_StatusItemPadSldr->setDoubleValue(1.9);
+    app().status().updateStatusItemTitle("ignored");
+    EXPECT_DOUBLE_EQ(app().status().statusItem->length(), 16.0);
     EXPECT_EQ(title(), "");
-    EXPECT_EQ(app().pAppr_StatusItemPadSldrLbl->stringValue(), "1 pixel");
+    EXPECT_EQ(app().status().pAppr_StatusItemPadSldrLbl->stringValue(), "1 pixel");
 
-    app().pAppr_StatusItemPadSldr->setDoubleValue(2.0);
-    app().setStatusBarItemLength(&app());
-    EXPECT_DOUBLE_EQ(app().statusItem->length(), 17.0);
-    EXPECT_EQ(app().pAppr_StatusItemPadSldrLbl->stringValue(), "2 pixels");
+    app().status().pAppr_StatusItemPadSldr->setDoubleValue(2.0);
+    app().status().setStatusBarItemLength(&app());
+    EXPECT_DOUBLE_EQ(app().status().statusItem->length(), 17.0);
+    EXPECT_EQ(app().status().pAppr_StatusItemPadSldrLbl->stringValue(), "2 pixels");
 
-    setChecked(app().pAppr_ShowTimeBar, true);
-    app().updateStatusItemTitle(" 00:05");
-    EXPECT_EQ(app().statusItem->length(), platform::ui::StatusItem::VariableLength);
+    setChecked(app().status().pAppr_ShowTimeBar, true);
+    app().status().updateStatusItemTitle(" 00:05");
+    EXPECT_EQ(app().status().statusItem->length(), platform::ui::StatusItem::VariableLength);
     EXPECT_EQ(title(), " 00:05");
 }
 
 TEST_F(StatusItem, PaddingCheckboxGivesWayToTheTimeTitle) {
-    setChecked(app().pAppr_ShowTimeBar, true);
-    setChecked(app().pAppr_StatusItemPad, true);
-    app().pAppr_StatusItemPad->setEnabled(true);
-    app().setStatusBarItemLength(app().pAppr_StatusItemPad.get());
-    EXPECT_EQ(app().pAppr_StatusItemPad->state(), Off);
-    EXPECT_FALSE(app().pAppr_StatusItemPad->isEnabled());
-    EXPECT_FALSE(app().pAppr_StatusItemPadSldr->isEnabled());
-    EXPECT_TRUE(app().pAppr_StatusItemPadSldrLbl->isHidden());
+    setChecked(app().status().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_StatusItemPad, true);
+    app().status().pAppr_StatusItemPad->setEnabled(true);
+    app().status().setStatusBarItemLength(app().status().pAppr_StatusItemPad.get());
+    EXPECT_EQ(app().status().pAppr_StatusItemPad->state(), Off);
+    EXPECT_FALSE(app().status().pAppr_StatusItemPad->isEnabled());
+    EXPECT_FALSE(app().status().pAppr_StatusItemPadSldr->isEnabled());
+    EXPECT_TRUE(app().status().pAppr_StatusItemPadSldrLbl->isHidden());
 }
 
 TEST_F(StatusItem, FontSizeAndPaddingControlsChangeTheShownItemAtOnce) {
     app().showPreferencesWindow();
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "6Appearance"));
-    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_ShowTimeBar, true);
     start(600);
     advance(1);
     ASSERT_FALSE(title().empty());
     const std::string shown = title();
     for (const auto& [index, points] : {std::pair{1, 11.0}, std::pair{0, 14.0}, std::pair{2, 0.0}}) {
-        ASSERT_TRUE(user().choose(*app().pAppr_statusTitleFontSz, index));
+        ASSERT_TRUE(user().choose(*app().status().pAppr_statusTitleFontSz, index));
         ASSERT_TRUE(styledTitle().attributesAt(0).font);
         EXPECT_EQ(styledTitle().attributesAt(0).font->size, points) << "without waiting for the next tick";
         EXPECT_EQ(title(), shown);
@@ -146,14 +146,14 @@ TEST_F(StatusItem, FontSizeAndPaddingControlsChangeTheShownItemAtOnce) {
 
     // Padding: each step of a drag moves the label and the item's length.
     app().killSession();
-    setChecked(app().pAppr_ShowTimeBar, false);
+    setChecked(app().status().pAppr_ShowTimeBar, false);
     button().setImage(picture(15, 15));
-    setChecked(app().pAppr_StatusItemPad, true);
-    app().pAppr_StatusItemPadSldr->setEnabled(true);
+    setChecked(app().status().pAppr_StatusItemPad, true);
+    app().status().pAppr_StatusItemPadSldr->setEnabled(true);
     for (const double step : {3.0, 4.0, 1.0}) {
-        ASSERT_TRUE(user().slide(*app().pAppr_StatusItemPadSldr, step));
-        EXPECT_DOUBLE_EQ(app().statusItem->length(), 15.0 + step);
-        EXPECT_EQ(app().pAppr_StatusItemPadSldrLbl->stringValue(),
+        ASSERT_TRUE(user().slide(*app().status().pAppr_StatusItemPadSldr, step));
+        EXPECT_DOUBLE_EQ(app().status().statusItem->length(), 15.0 + step);
+        EXPECT_EQ(app().status().pAppr_StatusItemPadSldrLbl->stringValue(),
                   std::to_string(static_cast<int>(step)) + (step < 2 ? " pixel" : " pixels"));
     }
 }
@@ -163,12 +163,13 @@ TEST_F(StatusItem, FontSizeAndPaddingControlsChangeTheShownItemAtOnce) {
 TEST_F(StatusItem, IconFollowsTheSessionStateAndDimsWhileIdle) {
     const auto idle = picture(15, 15);
     const auto busy = picture(20, 15);
-    app().pAppr_IconStyle->selectItemAtIndex(2);
-    app().statusIconsDict.clear();
-    app().statusIconsDict.push_back(IconStyleEntry{app().pAppr_IconStyle->itemAtIndex(2), idle, busy, "2"});
-    setChecked(app().pAppr_LowIconOpac, true);
+    app().status().pAppr_IconStyle->selectItemAtIndex(2);
+    app().status().statusIconsDict.clear();
+    app().status().statusIconsDict.push_back(
+        IconStyleEntry{app().status().pAppr_IconStyle->itemAtIndex(2), idle, busy, "2"});
+    setChecked(app().status().pAppr_LowIconOpac, true);
 
-    app().updateStatusIcon(&app());
+    app().status().updateStatusIcon(&app());
     EXPECT_EQ(button().image(), idle);
     EXPECT_EQ(button().alternateImage(), idle);
     EXPECT_TRUE(idle->isTemplate());
@@ -178,33 +179,34 @@ TEST_F(StatusItem, IconFollowsTheSessionStateAndDimsWhileIdle) {
     EXPECT_EQ(button().image(), busy);
     EXPECT_FALSE(button().appearsDisabled());
 
-    app().pAppr_IconStyle->selectItemAtIndex(0);  // a style without a row: no picture
-    app().updateStatusIcon(&app());
+    app().status().pAppr_IconStyle->selectItemAtIndex(0);  // a style without a row: no picture
+    app().status().updateStatusIcon(&app());
     EXPECT_EQ(button().image(), nullptr);
 }
 
 TEST_F(StatusItem, CustomImagesAreScaledAndMissingOnesFallBackToTheFirstStyle) {
-    ASSERT_TRUE(app().pAppr_IconStyle->selectItemWithTag(99));
+    ASSERT_TRUE(app().status().pAppr_IconStyle->selectItemWithTag(99));
     app().customImageSheet().inactiveWell->setImage(picture(64, 32));
     app().customImageSheet().activeWell->setImage(picture(32, 32));
-    app().updateStatusIcon(&app());
+    app().status().updateStatusIcon(&app());
     ASSERT_TRUE(button().image());
     EXPECT_DOUBLE_EQ(button().image()->size().width, 32.0);
     EXPECT_DOUBLE_EQ(button().image()->size().height, 16.0);
 
     app().customImageSheet().activeWell->setImage(nullptr);
-    app().updateStatusIcon(&app());
+    app().status().updateStatusIcon(&app());
     EXPECT_TRUE(logged("Custom status icon image data is missing or corrupted, using default icon"));
-    EXPECT_EQ(app().pAppr_IconStyle->indexOfSelectedItem(), 0);
+    EXPECT_EQ(app().status().pAppr_IconStyle->indexOfSelectedItem(), 0);
     EXPECT_EQ(stored("Icon Style"), platform::Value(int64_t{0}));
 }
 
 TEST_F(StatusItem, ChoosingTheCustomStyleAsksForPicturesAndLeavesTheIcon) {
     const auto idle = picture(15, 15);
-    app().statusIconsDict.clear();
-    app().statusIconsDict.push_back(IconStyleEntry{app().pAppr_IconStyle->itemAtIndex(0), idle, idle, "0"});
-    app().updateStatusIcon(&app());
-    ASSERT_TRUE(user().chooseTag(*app().pAppr_IconStyle, 99));
+    app().status().statusIconsDict.clear();
+    app().status().statusIconsDict.push_back(
+        IconStyleEntry{app().status().pAppr_IconStyle->itemAtIndex(0), idle, idle, "0"});
+    app().status().updateStatusIcon(&app());
+    ASSERT_TRUE(user().chooseTag(*app().status().pAppr_IconStyle, 99));
     EXPECT_EQ(app().prefsWindow->attachedSheet(), app().customImageSheet().sheet);
     EXPECT_EQ(button().image(), idle);
 }
@@ -212,16 +214,16 @@ TEST_F(StatusItem, ChoosingTheCustomStyleAsksForPicturesAndLeavesTheIcon) {
 // --- Session details ----------------------------------------------------------------------------
 
 TEST_F(StatusItem, SessionDetailsAreInsertedOnceAndOnlyWhenWanted) {
-    const size_t items = app().statusMenu->numberOfItems();
-    app().addCurrentSessionDetails();
-    app().addCurrentSessionDetails();
-    EXPECT_EQ(app().statusMenu->numberOfItems(), items + 2);
-    EXPECT_EQ(app().statusMenu->itemAtIndex(0)->tag(), -98);
-    EXPECT_EQ(app().statusMenu->itemAtIndex(1)->tag(), -999);
+    const size_t items = app().status().statusMenu->numberOfItems();
+    app().status().addCurrentSessionDetails();
+    app().status().addCurrentSessionDetails();
+    EXPECT_EQ(app().status().statusMenu->numberOfItems(), items + 2);
+    EXPECT_EQ(app().status().statusMenu->itemAtIndex(0)->tag(), -98);
+    EXPECT_EQ(app().status().statusMenu->itemAtIndex(1)->tag(), -999);
 
-    setChecked(app().pAppr_ShowSessDetails, false);
-    app().addCurrentSessionDetails();
-    EXPECT_EQ(app().statusMenu->numberOfItems(), items);
+    setChecked(app().status().pAppr_ShowSessDetails, false);
+    app().status().addCurrentSessionDetails();
+    EXPECT_EQ(app().status().statusMenu->numberOfItems(), items);
 }
 
 // --- Dock icon ------------------------------------------------------------------------------------
@@ -262,16 +264,16 @@ TEST_F(StatusItem, OlderSystemsFloatTheWindowsWithoutDockIcon) {
 
 TEST_F(StatusItem, MenuDisplaySleepCheckboxChangesTheSessionsOwnAssertion) {
     start(SessionStartIndefinite);
-    setChecked(app().csMenu_AllowDispSleep, true);
-    app().enableDisableDisplaySleepFromMenu(&app());
+    setChecked(app().status().csMenu_AllowDispSleep, true);
+    app().status().enableDisableDisplaySleepFromMenu(&app());
     EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem}));
-    app().enableDisableDisplaySleepFromMenu(&app());
+    app().status().enableDisableDisplaySleepFromMenu(&app());
     EXPECT_TRUE(logged("Display is already allowed to sleep. Not sure what happened here."));
 
     app().killSession();
     startTrigger(true);
-    setChecked(app().csMenu_AllowDispSleep, false);
-    app().enableDisableDisplaySleepFromMenu(&app());
+    setChecked(app().status().csMenu_AllowDispSleep, false);
+    app().status().enableDisableDisplaySleepFromMenu(&app());
     EXPECT_EQ(held(), (std::vector<std::string>{kTriggerSystem, kTriggerDisplay}));
     EXPECT_TRUE(app().trggr_Override_DispSleep);
     EXPECT_TRUE(logged("Display should NOT be allowed to sleep, but currently there is NO assertion to keep it "
@@ -293,9 +295,9 @@ class StatusTooltip : public StatusItem, public ::testing::WithParamInterface<To
 
 TEST_P(StatusTooltip, SaysWhatStaysTrueBetweenTicks) {
     const TooltipCase& c = GetParam();
-    app().pAppr_Use24Clock->setState(On);
+    app().status().pAppr_Use24Clock->setState(On);
     const platform::Date started = sim().clock->now();
-    ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, c.tag));
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, c.tag));
     ASSERT_TRUE(active());
     const std::string expected =
         c.endsAtAnHour ? "Session ends at " + sim().calendar->format(started + 3600.0, "HH:mm") : "No end time";

@@ -24,14 +24,14 @@ using ui::ControlState::On;
 
 class StatusMenu : public SessionFixture {
 protected:
-    ui::Menu& menu() const { return *app().statusMenu; }
-    ui::StatusBarButton& button() const { return *app().statusItem->button(); }
-    bool menuIsOpen() const { return sim().application->menuTracking().openMenu() == app().statusMenu; }
+    ui::Menu& menu() const { return *app().status().statusMenu; }
+    ui::StatusBarButton& button() const { return *app().status().statusItem->button(); }
+    bool menuIsOpen() const { return sim().application->menuTracking().openMenu() == app().status().statusMenu; }
     bool has(int64_t tag) const { return menu().itemWithTag(tag) != nullptr; }
 
     // A click on the status item, then the time the menu takes to open.
     void clickItem(ui::MouseButton mouse = ui::MouseButton::Left, uint64_t modifiers = 0) {
-        ASSERT_TRUE(user().clickStatusItem(*app().statusItem, mouse, modifiers));
+        ASSERT_TRUE(user().clickStatusItem(*app().status().statusItem, mouse, modifiers));
         advance(0.06);
     }
     void openMenu() {
@@ -39,7 +39,7 @@ protected:
         clickItem();
         ASSERT_TRUE(menuIsOpen());
     }
-    std::string details() const { return app().currentSessionMI_Title->stringValue(); }
+    std::string details() const { return app().status().currentSessionMI_Title->stringValue(); }
     // The two detail lines below the title.
     std::vector<std::string> detailLines() const {
         std::vector<std::string> lines;
@@ -76,8 +76,8 @@ TEST_P(StatusItemClicks, OpenTheMenuOrToggleASession) {
         ASSERT_TRUE(user().closeMenu());
         EXPECT_EQ(button().buttonType(), ui::ButtonType::MomentaryChange);
         EXPECT_FALSE(button().isHighlighted());
-        EXPECT_FALSE(app().statusItem->menu()) << "back in click mode";
-        EXPECT_FALSE(app().statusMenuOpen);
+        EXPECT_FALSE(app().status().statusItem->menu()) << "back in click mode";
+        EXPECT_FALSE(app().status().statusMenuOpen);
     } else {
         // The same click again ends the session.
         clickItem(c.mouse, c.modifiers);
@@ -119,7 +119,7 @@ TEST_F(StatusMenu, ClickOpeningTheMenuBringsKorvaneForwardAndRemembersTheFrontAp
     auto other = sim().workspace->applicationLaunched(info);
     user().switchToApplication(*other);
     openMenu();
-    EXPECT_EQ(app().previousFrontmostApp, other);
+    EXPECT_EQ(app().status().previousFrontmostApp, other);
     EXPECT_TRUE(sim().application->isActive());
 
     ASSERT_TRUE(user().closeMenu());
@@ -143,7 +143,7 @@ TEST_F(StatusMenu, TwoScreensPositionTheMenuThemselvesAndWaitOnTheSecondary) {
     app().pGen_Click->selectItemAtIndex(0);
 
     screens.setMouseLocation({2000, 500});
-    ASSERT_TRUE(user().clickStatusItem(*app().statusItem));
+    ASSERT_TRUE(user().clickStatusItem(*app().status().statusItem));
     advance(0.05);
     EXPECT_FALSE(menuIsOpen()) << "0.01 s, then 0.05 s on the secondary screen";
     advance(0.011);
@@ -152,7 +152,7 @@ TEST_F(StatusMenu, TwoScreensPositionTheMenuThemselvesAndWaitOnTheSecondary) {
 
     // Near the right edge of its screen the menu ends at the item's right edge.
     screens.setMouseLocation({1430, 890});
-    ASSERT_TRUE(user().clickStatusItem(*app().statusItem));
+    ASSERT_TRUE(user().clickStatusItem(*app().status().statusItem));
     advance(0.011);
     ASSERT_TRUE(menuIsOpen());
     const auto& placement = sim().application->menuTracking().lastPlacement();
@@ -211,7 +211,7 @@ TEST_F(StatusMenu, OnlyTheRecordedEndHotkeyIsShownAndItEndsTheSessionOnce) {
     ASSERT_TRUE(user().recordShortcut(*app().hotkeys().endRecorder, endKey));
     for (const bool details : {true, false}) {
         SCOPED_TRACE(details);
-        setChecked(app().pAppr_ShowSessDetails, details);
+        setChecked(app().status().pAppr_ShowSessDetails, details);
         if (!active()) start(600);
         openMenu();
         const auto keys = keysShown(menu());
@@ -232,13 +232,15 @@ TEST_F(StatusMenu, EndButtonEndsWhateverTheSettingAndWithoutSessionOnlyResetsFla
     session().setEndedForLowBattery(true);
     app().lowBattery().askFirst.set(true);
     app().lowBattery().stillAsking = false;
-    ASSERT_TRUE(user().click(*app().endCurrentSessionButton, ui::MouseButton::Left, ui::ModifierFlag::Command));
+    ASSERT_TRUE(
+        user().click(*app().status().endCurrentSessionButton, ui::MouseButton::Left, ui::ModifierFlag::Command));
     EXPECT_FALSE(active());
     EXPECT_FALSE(session().endedForLowBattery());
     EXPECT_TRUE(app().lowBattery().stillAsking);
 
     start(SessionStartIndefinite);
-    ASSERT_TRUE(user().click(*app().endCurrentSessionButton, ui::MouseButton::Left, ui::ModifierFlag::Control));
+    ASSERT_TRUE(
+        user().click(*app().status().endCurrentSessionButton, ui::MouseButton::Left, ui::ModifierFlag::Control));
     EXPECT_FALSE(active());
 }
 
@@ -264,7 +266,7 @@ TEST_F(StatusMenu, ItemsBeforeDuringAndAfterASession) {
     EXPECT_NE(menu().itemAtIndex(0)->tag(), -999);
 
     // Without details: the End item just above the last item, until the menu closes.
-    setChecked(app().pAppr_ShowSessDetails, false);
+    setChecked(app().status().pAppr_ShowSessDetails, false);
     start(SessionStartIndefinite);
     openMenu();
     ASSERT_TRUE(has(-99));
@@ -284,12 +286,12 @@ TEST_F(StatusMenu, ItemsBeforeDuringAndAfterASession) {
 }
 
 TEST_F(StatusMenu, OpeningWithoutSessionRemovesLeftoversAndLiftsTheDimmedIcon) {
-    setChecked(app().pAppr_LowIconOpac, true);
-    app().addCurrentSessionDetails();
+    setChecked(app().status().pAppr_LowIconOpac, true);
+    app().status().addCurrentSessionDetails();
     auto leftover = platform::ui::MenuItem::make("End");
     leftover->setTag(-99);
     menu().addItem(leftover);
-    app().updateStatusIcon(&app());
+    app().status().updateStatusIcon(&app());
     EXPECT_TRUE(button().appearsDisabled());
 
     openMenu();
@@ -366,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StatusMenu, DetailsAreStyledWithinTheTextAndSizedAtLeastToTheMinimum) {
     start(SessionStartIndefinite);
     openMenu();
-    const auto& text = *app().currentSessionMI_Title->attributedStringValue();
+    const auto& text = *app().status().currentSessionMI_Title->attributedStringValue();
     const std::string title = "Current session";
     EXPECT_EQ(text.attributesAt(0).font, ui::Font::system(14.0, ui::FontWeight::Semibold));
     EXPECT_EQ(text.attributesAt(title.size() - 1).font, ui::Font::system(14.0, ui::FontWeight::Semibold));
@@ -376,14 +378,14 @@ TEST_F(StatusMenu, DetailsAreStyledWithinTheTextAndSizedAtLeastToTheMinimum) {
     EXPECT_EQ(text.attributesAt(text.length() - 1).paragraphStyle, (ui::ParagraphStyle{1.0, 1.0}));
     EXPECT_TRUE(text.attributesAt(text.length()) == ui::TextAttributes{});
 
-    const auto size = app().currentSessionMI_View->frame().size();
+    const auto size = app().status().currentSessionMI_View->frame().size();
     EXPECT_GE(size.width, 310.0);
     EXPECT_DOUBLE_EQ(size.height, 145.0);
 }
 
 TEST_F(StatusMenu, CountdownTitleAndDetailsTickWhileTheMenuIsOpen) {
-    setChecked(app().pAppr_ShowTimeBar, true);
-    setChecked(app().pAppr_StatusTitleInclSecs, true);
+    setChecked(app().status().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_StatusTitleInclSecs, true);
     start(125);
     openMenu();
     EXPECT_EQ(sim().runLoop->currentMode(), platform::RunLoopMode::EventTracking);
@@ -407,7 +409,7 @@ TEST_F(StatusMenu, ScreenSaverDelayLabels) {
         {1.5, "Allow the screen saver..."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(app().calculateScreenSaverDelayStringForButton(c.step), c.label) << c.step;
+        EXPECT_EQ(app().status().calculateScreenSaverDelayStringForButton(c.step), c.label) << c.step;
     }
 }
 
@@ -415,12 +417,12 @@ TEST_F(StatusMenu, TriggerWithoutDelayTitlesTheScreenSaverBoxWithoutOne) {
     app().ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
     startTrigger(false);
     openMenu();
-    EXPECT_EQ(app().csMenu_AllowSS->title(), "Allow the screen saver...");
+    EXPECT_EQ(app().status().csMenu_AllowSS->title(), "Allow the screen saver...");
     ASSERT_TRUE(user().closeMenu());
 
     app().ct_ScreenSaverDelay = 7;
     openMenu();
-    EXPECT_EQ(app().csMenu_AllowSS->title(), "Allow the screen saver 1h 15m of inactivity");
+    EXPECT_EQ(app().status().csMenu_AllowSS->title(), "Allow the screen saver 1h 15m of inactivity");
 }
 
 TEST_F(StatusMenu, SessionSectionFollowsTheSession) {
@@ -428,10 +430,10 @@ TEST_F(StatusMenu, SessionSectionFollowsTheSession) {
     start(SessionStartIndefinite);
     app().screenSaver().sessionAllows = true;
     openMenu();
-    EXPECT_EQ(app().csMenu_AllowDispSleep->state(), On);
-    EXPECT_EQ(app().csMenu_AllowSS->state(), On);
-    EXPECT_EQ(app().csMenu_AllowClsdDispSleep->state(), session().cdmEnabled() ? Off : On);
-    EXPECT_EQ(app().csMenu_AllowSS->title(), app().calculateScreenSaverDelayStringForButton(
+    EXPECT_EQ(app().status().csMenu_AllowDispSleep->state(), On);
+    EXPECT_EQ(app().status().csMenu_AllowSS->state(), On);
+    EXPECT_EQ(app().status().csMenu_AllowClsdDispSleep->state(), session().cdmEnabled() ? Off : On);
+    EXPECT_EQ(app().status().csMenu_AllowSS->title(), app().status().calculateScreenSaverDelayStringForButton(
                                                   app().screenSaver().delaySlider->doubleValue()));
 }
 

@@ -30,7 +30,7 @@ protected:
         app().showAnyWindow(item.get());
     }
     void showOver(const platform::Ref<ui::Popover>& popover) {
-        popover->show({0, 0, 20, 20}, app().statusItem->button(), ui::RectEdge::MinY);
+        popover->show({0, 0, 20, 20}, app().status().statusItem->button(), ui::RectEdge::MinY);
     }
     ui::ActivationPolicy policy() const { return sim().application->activationPolicy(); }
 };

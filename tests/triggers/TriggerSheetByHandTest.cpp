@@ -34,7 +34,7 @@ protected:
     // Triggers on (the list's +/- works only then), the Triggers pane shown.
     void launchWith(std::vector<Value> triggers) {
         launchWithTriggers(std::move(triggers));
-        ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, 101));
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
         ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "2Triggers"));
     }
     static Value wifiTrigger(const char* name, const char* ssid) {

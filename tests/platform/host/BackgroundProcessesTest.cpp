@@ -193,7 +193,7 @@ TEST_F(WindowlessProgramSession, EndsSoonAfterTheProgramQuits) {
     copyProcFixture(proc);
     platform::host::BackgroundProcesses processes(*sim().workspace, *sim().runLoop, proc.path());
     startProcess(proc, 600, "render-farm");
-    ASSERT_TRUE(user().chooseFromMenu(app().statusMenu, -3));
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, -3));
     ASSERT_TRUE(app().runningAppsPopover->isShown());
     advance(1);
     const auto& rows = app().runningAppsArrayController->arrangedObjects();

@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(buses.ready());
         SessionFixture::SetUp();
         bus = std::make_unique<platform::host::dbus::BusConnections>(*sim().runLoop, *sim().log);
-        panel = PanelStatusItem::make(*bus, *sim().application, app().statusMenu, menuWindows(), panelTitle(),
+        panel = PanelStatusItem::make(*bus, *sim().application, app().status().statusMenu, menuWindows(), panelTitle(),
                                       [this] { return compactStatusTitle(app()); });
         ASSERT_TRUE(panel);
         ASSERT_TRUE(until([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
@@ -114,10 +114,10 @@ protected:
     std::string clickAndWait(const std::string& method) {
         return callAndWait("SNI_ITEM, '/StatusNotifierItem', '" + method + "', 10, 10", 0.02);
     }
-    bool menuTracked() const { return sim().application->menuTracking().openMenu() == app().statusMenu; }
+    bool menuTracked() const { return sim().application->menuTracking().openMenu() == app().status().statusMenu; }
     // The title of the item with the tag, in the menu or one of its submenus.
     std::string titleOf(int64_t tag) const {
-        std::vector<platform::Ref<platform::ui::Menu>> menus{app().statusMenu};
+        std::vector<platform::Ref<platform::ui::Menu>> menus{app().status().statusMenu};
         while (!menus.empty()) {
             const auto menu = menus.back();
             menus.pop_back();
@@ -155,7 +155,7 @@ protected:
 };
 
 TEST_F(PanelStatusItemTest, ShowsTheIconAndTheCountdownAndItsMenuStartsAndEndsSessions) {
-    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_ShowTimeBar, true);
     EXPECT_EQ(py("panel_property('Menu')"), "OK '/MenuBar'");
     EXPECT_EQ(py("panel_property('ItemIsMenu')"), "OK True") << "the default click opens the menu";
     EXPECT_EQ(py("panel_property('Status')"), "OK 'Active'");
@@ -175,11 +175,11 @@ TEST_F(PanelStatusItemTest, ShowsTheIconAndTheCountdownAndItsMenuStartsAndEndsSe
     ASSERT_NE(title(), before);
     EXPECT_TRUE(until([&] { return py("panel_property('XAyatanaLabel')") == "OK " + quoted(title()); }))
         << py("panel_property('XAyatanaLabel')") << " while the title is " << title();
-    EXPECT_EQ(py("panel_property('ToolTip')[3]"), "OK " + literal(app().statusItem->button()->toolTip()));
+    EXPECT_EQ(py("panel_property('ToolTip')[3]"), "OK " + literal(app().status().statusItem->button()->toolTip()));
     EXPECT_TRUE(until([&] { return heard["XAyatanaNewLabel"] >= 2; })) << "each new label is announced";
 
     // The session's End button came with it; it ends it.
-    ASSERT_TRUE(clickEntry(app().endCurrentSessionButton->title()));
+    ASSERT_TRUE(clickEntry(app().status().endCurrentSessionButton->title()));
     EXPECT_TRUE(until([&] { return !active(); }));
     EXPECT_TRUE(until([&] { return py("panel_entry(" + quoted(titleOf(900)) + ") is not None") == "OK True"; }));
 }
@@ -251,13 +251,13 @@ TEST_F(PanelStatusItemTest, ItemIsMenuFollowsTheClickSettingAndActivateDoesWhatI
 // and the label; the tooltip, which cannot show over the menu, waits for the
 // menu to close.
 TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsAndTheLabelFollowEachSecondAndTheTooltipWaits) {
-    setChecked(app().pAppr_ShowTimeBar, true);
-    setChecked(app().pAppr_StatusTitleInclSecs, true);
+    setChecked(app().status().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_StatusTitleInclSecs, true);
     ASSERT_TRUE(clickEntry(titleOf(900)));
     ASSERT_TRUE(until([&] { return active(); }));
     ASSERT_TRUE(openInPanel());
     ASSERT_TRUE(until([&] {
-        return py("panel_entry(" + literal(app().currentSessionMI_Title->stringValue()) + ") is not None") ==
+        return py("panel_entry(" + literal(app().status().currentSessionMI_Title->stringValue()) + ") is not None") ==
                "OK True";
     }));
     const std::string tooltipBefore = py("panel_property('ToolTip')[3]");
@@ -267,11 +267,11 @@ TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsAndTheLabelFollowEa
         SCOPED_TRACE(second);
         const int entryUpdates = heard["ItemsPropertiesUpdated"];
         app().checkSessionTime();
-        const std::string details = app().currentSessionMI_Title->stringValue();
+        const std::string details = app().status().currentSessionMI_Title->stringValue();
         EXPECT_TRUE(until([&] { return heard["ItemsPropertiesUpdated"] > entryUpdates; }));
         EXPECT_TRUE(until([&] {
-            return py("panel_entry(" + literal(app().currentSessionMI_Title->stringValue()) + ") is not None") ==
-                   "OK True";
+            return py("panel_entry(" + literal(app().status().currentSessionMI_Title->stringValue()) +
+                      ") is not None") == "OK True";
         })) << details;
         EXPECT_TRUE(until([&] { return py("panel_property('XAyatanaLabel')") == "OK " + quoted(title()); }));
     }
@@ -283,7 +283,7 @@ TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsAndTheLabelFollowEa
     // Closed, the panel hears the tooltip the item has now.
     ASSERT_EQ(py("panel_event(0, 'closed')"), "OK None");
     ASSERT_TRUE(until([&] { return !menuTracked(); }));
-    const std::string tooltipNow = literal(app().statusItem->button()->toolTip());
+    const std::string tooltipNow = literal(app().status().statusItem->button()->toolTip());
     EXPECT_NE(tooltipNow.find("Session ends at"), std::string::npos) << tooltipNow;
     EXPECT_TRUE(until([&] { return py("panel_property('ToolTip')[3] == " + tooltipNow) == "OK True"; }))
         << tooltipNow << " / " << py("panel_property('ToolTip')[3]");
@@ -347,8 +347,8 @@ TEST_F(PanelStatusItemTest, APanelThatNeverSaysItOpenedTheMenuStillHearsItsChang
         sim().virtualClock().advanceTo(sim().virtualClock().now() + 1.0);
         app().checkSessionTime();
         EXPECT_TRUE(until([&] {
-            return py("panel_entry(" + literal(app().currentSessionMI_Title->stringValue()) + ") is not None") ==
-                   "OK True";
+            return py("panel_entry(" + literal(app().status().currentSessionMI_Title->stringValue()) +
+                      ") is not None") == "OK True";
         })) << second;
     }
     advance(PanelStatusItem::kUnannouncedMenuLimit);
@@ -408,7 +408,7 @@ protected:
         }
     }
     bool detailsInPanel() {
-        return py("panel_entry(" + literal(app().currentSessionMI_Title->stringValue()) + ") is not None") ==
+        return py("panel_entry(" + literal(app().status().currentSessionMI_Title->stringValue()) + ") is not None") ==
                "OK True";
     }
 
@@ -443,11 +443,12 @@ TEST_F(PanelMenuWindowTest, TheMenuCountsAsShownWhileItsWindowIsMappedAndClosesW
     EXPECT_TRUE(until([&] { return !menuTracked(); }, 0.05));
     EXPECT_LE(sim().virtualClock().now() - unmapped, 1.0);
     const int updates = heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"];
-    const std::string details = app().currentSessionMI_Title->stringValue();
+    const std::string details = app().status().currentSessionMI_Title->stringValue();
     advance(5.0);
     sync();
     EXPECT_EQ(heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"], updates);
-    EXPECT_EQ(app().currentSessionMI_Title->stringValue(), details) << "the details were refreshed after closing";
+    EXPECT_EQ(app().status().currentSessionMI_Title->stringValue(), details)
+        << "the details were refreshed after closing";
 
     // The panel asks first and maps its window after.
     EXPECT_EQ(callAndWait(askForMenu).substr(0, 3), "OK ");
@@ -468,7 +469,7 @@ protected:
 };
 
 TEST_F(PanelPictureTitleTest, TheCountdownIsDrawnLargeIntoASquarePictureAndNoLabelIsSent) {
-    setChecked(app().pAppr_ShowTimeBar, true);
+    setChecked(app().status().pAppr_ShowTimeBar, true);
     const std::string plain = py("panel_letters(22)");
     start(900);
     ASSERT_TRUE(active());

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "interface/IconStyleEntry.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuDelegate.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/ui/RunningApplication.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/StatusItem.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace platform {
+struct Platform;
+}  // namespace platform
+class AppDelegate;
+
+// The status item and its menu: the item's picture, title and length, what a
+// click on it does, the menu's session details, the running session's
+// section and checkboxes, the quick preferences, and the icon-style pop-up's
+// pictures. It is the delegate of the status menu and of the icon-style
+// pop-up's menu. It acts on the session through the controller it was made
+// for, which outlives it. Main thread only.
+class StatusMenu : public platform::ui::MenuDelegate {
+public:
+    StatusMenu(AppDelegate& app, platform::Platform& platform);
+    ~StatusMenu() override;
+    StatusMenu(const StatusMenu&) = delete;
+    StatusMenu& operator=(const StatusMenu&) = delete;
+
+    // --- StatusTitle.cpp: the item's title and length ---------------------------
+    // Tidies, styles and shows a time title.
+    void applyStatusItemAttributedTitle(const std::string& title);
+    void updateStatusItemAttributedTitle(const platform::ui::AttributedString& title);
+    // A plain title; "" clears it.
+    void updateStatusItemTitle(const std::string& title);
+    void setStatusBarItemLength(platform::Object* sender);
+    // The font-size pop-up's action: the shown title again in the chosen size.
+    void updateStatusItemFontSize();
+    // The item's tooltip: the time left in full, whatever the title shows.
+    void updateStatusItemToolTip();
+
+    // --- StatusIcon.cpp: the item's picture ---------------------------------------
+    void updateStatusIcon(platform::Object* sender);
+
+    // --- SessionDetails.cpp: the session-details item -----------------------------
+    // Puts the details item (with its separator) at the top of the status menu
+    // while the details are shown, after removing the previous one.
+    void addCurrentSessionDetails();
+    platform::Ref<platform::ui::MenuItem> createTaggedSeparatorItem();
+    platform::Ref<platform::ui::MenuItem> createSessionDetailsMenuItem();
+    // The details text into its field, and the details view's size.
+    void updateSessionDetailsMenuItem(platform::Object* sender);
+    platform::ui::AttributedString buildSessionDetailsString();
+    // The running session's time left as the details line tells it.
+    std::string sessionTimeRemainingText();
+    // The details text again (each second while the menu is open in a session).
+    void updateStatusMenu();
+
+    // --- CurrentSessionMenu.cpp: the running session's section ---------------------
+    void updateCurrentSessionMenu();
+    // The running session's checkboxes (and their separator) are in the menu
+    // only while a session runs.
+    void showCurrentSessionSection(bool shown);
+    // The duration items: a running session ends without its end sound first.
+    void startTimedSessionFromStatusMenu(platform::Object* sender);
+    // The screen-saver checkbox's title for a ScreenSaverDelayStep; a step
+    // that is not one (negative, fractional) gives the label without a delay.
+    std::string calculateScreenSaverDelayStringForButton(double step);
+
+    // --- StatusItemClick.cpp: what a click on the item does ------------------------
+    // The status item's button, the End item, the details' end button and the
+    // end-shortcut item.
+    void statusItemClicked(platform::Object* sender);
+    // Tells the desktop whether a plain click opens the menu (the click setting).
+    void applyStatusItemClickSetting();
+    void showStatusMenu(platform::Object* sender);
+    void popUpKorvaneStatusItemMenu();
+    void highlightStatusItem();
+    void createAndDestroyInvisibleFocusWindow();
+    // The disable-Triggers question 0.1 s from now, replacing one still pending.
+    void askToDisableTriggersSoon();
+
+    // --- CurrentSessionToggles.cpp: the running session's checkboxes ---------------
+    // Each reads its checkbox, not the sender, and acts only while a session runs.
+    void enableDisableDisplaySleepFromMenu(platform::Object* sender);
+    void enableDisableScreenSaverTimerFromMenu(platform::Object* sender);
+    void enableDisableClosedDisplaySleepFromMenu(platform::Object* sender);
+    // Asks the user for a delay for the running Trigger session's screen saver.
+    void askForScreenSaverDelay(platform::Object* sender);
+    // Closes the menu unless the warning is suppressed, then warns 0.5 s later.
+    void scheduleClosedDisplayWarning();
+    bool sessionIsRunning() const;
+
+    // --- QuickPreferences.cpp: preferences in the status menu -----------------------
+    // The quick-preferences checkboxes take their preferences' states and titles.
+    void synchronizeQuickPreferences();
+    void quickPrefsAction(platform::Object* sender);
+    // A change to a preference that the running Trigger session overrides:
+    // the menu closes and, unless suppressed, the user is told why nothing changed.
+    void handleTriggerSessionPropertyChangeFromPrefs(bool newState, const std::string& featureName,
+                                                     const std::string& menuItemTitle);
+
+    // --- StatusItemSetup.cpp: the item and the menu's labels ------------------------
+    // Makes the status item (variable length) whose button acts on left and
+    // right clicks, sizes it, and makes this object the menu's delegate.
+    void setUpStatusItem();
+    // The two header labels in the 14-point semibold system font.
+    void styleStatusMenuHeaders();
+
+    // --- StatusMenuDelegate.cpp: the menus opening and closing ----------------------
+    void menuWillOpen(platform::ui::Menu& menu) override;
+    void menuDidClose(platform::ui::Menu& menu) override;
+    void menuWillHighlightItem(platform::ui::Menu& menu, platform::ui::MenuItem* item) override;
+    // The status item's button back to acting on clicks, without a menu.
+    void restoreStatusItemClickMode();
+    // The application that was frontmost before a click opened the menu comes
+    // to the front again, unless one of the program's windows is shown.
+    void reactivatePreviousFrontmostApp();
+
+    // --- interface/StatusIconPicker.cpp: the icon-style pop-up's pictures ---------
+    // The idle (On) or running (Off) pictures; while the pop-up's menu is open
+    // each arms a one-second timer for the other, so the two alternate.
+    void updateStatusIconPickerOn();
+    void updateStatusIconPickerOff();
+    // --- app/LaunchTables.cpp: one row per icon style, with its pop-up item and pictures
+    void buildStatusIconsDict();
+
+    // --- The item, the menu and their controls (made by buildStatusMenu) ------------
+    platform::Ref<platform::ui::StatusItem> statusItem;
+    platform::Ref<platform::ui::Menu> statusMenu;
+    platform::Ref<platform::ui::View> currentSessionMI_View;          // the session details: text and end button
+    platform::Ref<platform::ui::TextField> currentSessionMI_Title;    // the details text (a header at launch)
+    platform::Ref<platform::ui::Button> endCurrentSessionButton;      // tag -99, ends the session
+    platform::Ref<platform::ui::TextField> startNewSession_MI;        // header label of the start items
+    platform::Ref<platform::ui::MenuItem> sessionDetailsMenuItem;     // holds the details view while shown
+    platform::Ref<platform::ui::Button> csMenu_AllowDispSleep;        // current session: display may sleep
+    platform::Ref<platform::ui::Button> csMenu_AllowSS;               // current session: screen saver allowed
+    platform::Ref<platform::ui::Button> csMenu_AllowClsdDispSleep;    // current session: closed-display sleep
+    // Quick preferences: each mirrors a preference; tag 1 also acts on the
+    // running session.
+    platform::Ref<platform::ui::Button> qp_AllwDsplySlp;
+    platform::Ref<platform::ui::Button> qp_AllwSysSlpClsdDsply;
+    platform::Ref<platform::ui::Button> qp_AllwScrnSvr;
+    platform::Ref<platform::ui::Button> qp_ShwSssnTmRmng;
+    platform::Ref<platform::ui::Button> qp_EnblTrggs;
+
+    // --- The Appearance pane's controls (stored through app/PreferenceControls.h)
+    platform::Ref<platform::ui::PopUpButton> pAppr_IconStyle;  // positions of StatusIconStyle, custom tag 99
+    platform::Ref<platform::ui::PopUpButton> pAppr_StatusTitleFormat;
+    platform::Ref<platform::ui::PopUpButton> pAppr_statusTitleFontSz;
+    platform::Ref<platform::ui::Button> pAppr_Use24Clock;
+    platform::Ref<platform::ui::Button> pAppr_LowIconOpac;
+    platform::Ref<platform::ui::Button> pAppr_StatusItemPad;
+    platform::Ref<platform::ui::Button> pAppr_ShowTimeBar;
+    platform::Ref<platform::ui::Button> pAppr_ShowSessDetails;
+    platform::Ref<platform::ui::Button> pAppr_StatusTitleInclSecs;
+    platform::Ref<platform::ui::Slider> pAppr_StatusItemPadSldr;
+    platform::Ref<platform::ui::TextField> pAppr_StatusItemPadSldrLbl;
+
+    // --- Menu state and icon styles ---------------------------------------------------
+    bool statusMenuOpen = false;
+    bool statusIconPickerOpen = false;     // the icon-style pop-up's menu is open
+    int64_t shownPaddingPixels = -1;       // the padding label's number, as last written
+    uint64_t pendingTriggersQuestion = 0;  // the delayed disable-Triggers question, until it runs
+    platform::Ref<platform::ui::Window> invisibleFocusWindow;  // shown for a moment to take the focus
+    std::vector<IconStyleEntry> statusIconsDict;  // one row per icon style (built at launch)
+    // The application that was frontmost when a click opened the status menu;
+    // it is activated again after the menu closes.
+    platform::Ref<platform::ui::RunningApplication> previousFrontmostApp;
+
+private:
+    // The About, preferences or welcome window, or a session popover, is on screen.
+    bool aWindowIsShown() const;
+
+    AppDelegate& app_;
+    platform::Platform& platform_;
+};
+
+// The debug console's row for a highlighted item of any menu the program is the delegate of.
+void traceHighlightedMenuItem(AppDelegate& app, const platform::ui::MenuItem* item);
