@@ -585,7 +585,11 @@ void RunLoop::advanceVirtual(double seconds) {
             break;
         }
         virtualClock_->advanceMonotonicTo((*timer)->fireTime_);
-        fireScheduled(*timer);
+        {
+            // What the timer posts runs in the drain right after it.
+            const DrainingMark mark(this);
+            fireScheduled(*timer);
+        }
         drain({}, true);
     }
     virtualClock_->advanceMonotonicTo(target);

@@ -85,6 +85,7 @@ TEST_F(PushedChangesOnScreen, AModelChangeReachesItsWidgetOnTheNextLoopPass) {
 // A tick of the loop (the countdown's) changes a label: the widget shows it
 // when the tick's pass ends, with no pass of GLib's of its own for the sync.
 TEST_F(PushedChangesOnScreen, AChangeMadeByATickIsShownWhenTheTicksPassEnds) {
+    dispatchReady();  // what the window's showing left for GLib
     sim_->runLoop->scheduleTimer(1.0, false, [this](platform::Timer&) { label_->setStringValue("Ticked"); });
     sim_->runLoop->advanceBy(1.0);
     EXPECT_EQ(labelText(), "Ticked");
