@@ -25,8 +25,6 @@
 #include "interface/WelcomeWindow.h"
 #include "interface/durations/CustomDurationPopover.h"
 #include "interface/durations/DurationSheet.h"
-#include "triggers/devices/KorvAudio.h"
-#include "triggers/editor/TriggerEditorControls.h"
 #include "features/running_apps/RunningAppEntry.h"
 #include "interface/IconStyleEntry.h"
 #include "interface/PrefsPaneEntry.h"
@@ -77,6 +75,8 @@ class DownloadSessionHost;
 struct IdleConsumers;
 class KorvPrefsConverter;
 class TriggerWakeups;
+class TriggersPane;
+class ScreenSaverExceptionLists;
 
 // The application controller: one object for the whole run holding the
 // state and most operations of the core, the interface, the session features
@@ -432,14 +432,6 @@ public:
     void enableDisableScreenSaverTimer(platform::Object* sender);
     void updateScreenSaverSliderLabel(platform::Object* sender);
 
-    // --- interface/ScreenSaverExceptionPopovers.cpp: the exception popovers ------
-    void showScreenSaverExceptionsPopover(platform::Object* sender);
-    void addRemoveScreenSaverException(platform::Object* sender);
-    void addAppToScreenSaverExceptionList(platform::Object* sender);
-    void loadScreenSaverExceptionsToTable(const platform::Value& list,
-                                          platform::ui::ArrayController<platform::Value>& controller);
-    void copyScreenSaverExceptions(platform::Object* sender);
-
     // --- app/ScreenLockSession.cpp: the screen lock (features/screen_lock/) ------------
     ScreenLock& screenLock() { return *screenLock_; }
     void makeScreenLock();
@@ -474,73 +466,9 @@ public:
     bool shouldPresentNotification(platform::ui::UserNotificationCenter& center,
                                    const platform::ui::UserNotification& notification) override;
 
-    // --- triggers/record/TriggerTypeIDs.cpp: criterion type lists of the triggers
-    void addTriggerTypeID();
-
-    // --- triggers/devices/UsbDeviceInput.cpp: attached USB devices ------------
-    // Decides whether USB devices are watched (forced on, the USB editor
-    // shown, or an enabled USB trigger while triggers are on) and applies it.
-    void checkForUSBMonitoringRequirement(bool force);
-    void enableDisableUSBDeviceMonitoring();
-    void handleUSBDevicesMatched(const std::vector<platform::system::UsbDevice>& devices);
-    void handleUSBDevicesTerminated(const std::vector<platform::system::UsbDevice>& devices);
-    // A device without a name changes no entry; the pop-up and the engine follow anyway.
-    void updateDeviceDict(const std::string& serial, const std::optional<std::string>& name, bool added);
-    void fillUSBDevicePopUp();
-    void showNoRecognisedUSBDevice();
-
-    // --- triggers/devices/BluetoothDeviceInput.cpp: paired Bluetooth devices ----
-    void updateBluetoothDeviceList();
-
-    // --- triggers/devices/AudioOutputInput.cpp: the audio monitor's changes ------
-    void updateCurrentOutputDevice();
-    // Called on the audio notification thread; hands the pop-up to the main loop.
-    void updateHeadphonesConnected(bool connected);
-    void updateTriggerAudioOutputList();
-
-    // --- triggers/editor/TriggerList.cpp: the trigger list's actions ------------
-    void triggerTableAddRemoveAction(platform::Object* sender);
-    void triggerTableReorderAction(platform::Object* sender);
-    void addNewTrigger(platform::Object* sender);
-    void moveTriggerUp(platform::Object* sender);
-    void moveTriggerDown(platform::Object* sender);
-    // Sent by a row's Enabled box after it changed the record's "Enabled".
-    void enableDisableTrigger(platform::Object* sender);
-    void editTrigger(platform::Object* sender);
-
-    // --- triggers/editor/TriggerValidation.cpp, TriggerSave.cpp: the sheet's save -
-    void errorCheckTriggerConfig(platform::Object* sender);
-    // The validation's report: the failing rules' texts in order; "" when all pass.
-    std::string triggerConfigErrors() const;
-    void saveNewTrigger(const std::vector<std::string>& typeIDs);
-
-    // --- triggers/editor/CriteriaTable.cpp: the criteria rows and the popover ---
-    void triggerCriteriaAddRemoveAction(platform::Object* sender);
-    // The sender's tag is a criterion editor's tag.
-    void loadTriggerTypeView(platform::Object* sender);
-    // The sender's tag is the criterion's type number.
-    void addTriggerCriterion(platform::Object* sender);
-    void removeCriterion(const std::string& typeID);
-    void triggerConfigTableSelectionButton(platform::Object* sender);
-    void updateTriggerConfigTable(platform::Object* sender);
-    // The one-line summary of a criterion type's editor controls.
-    std::string criterionValueText(int typeID) const;
-
-    // --- triggers/editor/CriterionEditors.cpp: dependent controls and reset ------
-    void reactiveTriggerConfig(platform::Object* sender);
-    // The sheet's screen-saver delay label from its slider.
-    void updateTriggerScreenSaverSliderLabel(platform::Object* sender);
-    void cleanTriggerConfigWindow();
-
-    // --- triggers/editor/ValuePickers.cpp: values filled from the machine -------
-    void getCurrentSSIDForNewTrigger(platform::Object* sender);
-    void getCurrentIPForNewTrigger(platform::Object* sender);
-    void selectIPAddressFromPicker(platform::Object* sender);
-    void cancelIPSelectinFromPicker(platform::Object* sender);
-    void updateTriggerVPNLabel(platform::Object* sender);
-    void dnsTableAddRemove(platform::Object* sender);
-    void updateTriggerDnsTable(platform::Object* sender);
-    void triggerAppCriterionSelectionChanged(platform::Object* sender);
+    // --- The Triggers pane (triggers/editor/) and the exception lists (interface/) ---
+    TriggersPane& triggers() const { return *triggers_; }
+    ScreenSaverExceptionLists& screenSaverExceptions() const { return *screenSaverExceptions_; }
 
     // --- triggers/TriggerSwitch.cpp: the trigger engine's master switch ---------
     void initialTriggerValueLoad(platform::Object* sender);
@@ -555,10 +483,6 @@ public:
 
     // --- app/LaunchTables.cpp: launch-time tables and the stored lists ----------
     void buildStatusIconsDict();
-    // A trigger's "DNS" text of comma-separated addresses becomes {"Address"} records.
-    void convertTriggerDNSTexts();
-    // Gives every trigger the missing screen-saver settings and stores the list.
-    void backFillTriggerScreenSaverSettings();
 
     // --- app/Shutdown.cpp: the shut-down sequence -------------------------------
     void applicationWillTerminate();
@@ -568,16 +492,11 @@ public:
     // A stored value that is not a list is logged and stays in the store until
     // the list has rows of its own again (see saveTableData).
     void loadRizorAvudeList();
-    void loadTriggerList();
     // Stores both lists whole; an edit in either table runs its follow-ups.
     void saveTableData(platform::Object* sender);
     // The minus segment of an editable table: removes the selected row of the
     // list the sender belongs to, then stores both lists.
     void removeObjectFromTable(platform::Object* sender);
-    // The trigger list's task, run after every change of the list; registered
-    // by registerTriggerListTask (held in triggerMonitoringToken).
-    bool handleTriggerListChange();
-    void registerTriggerListTask();
 
     // --- interface/Popovers.cpp: the popovers' behaviour and content ------------
     void setUpPopovers();
@@ -792,31 +711,23 @@ public:
     std::unique_ptr<SessionStatistics> statistics_;
     std::unique_ptr<DownloadSessionHost> downloadHost_;  // before the download session that holds it
     std::unique_ptr<DownloadSession> downloadSession_;
+    std::unique_ptr<TriggersPane> triggers_;
+    std::unique_ptr<ScreenSaverExceptionLists> screenSaverExceptions_;
 
     // --- Controller set-up: helpers owned for the run, launch values -----------
-    std::unique_ptr<KorvAudio> ODMonitor;                  // audio-output monitor, started at set-up
     std::unique_ptr<LoginItemController> loginController;  // the login helper's registration
     platform::Ref<platform::ui::MenuItem> sessionDetailsMenuItem;
-    platform::Ref<platform::ui::Menu> ssExcRunAppMenu;              // the exceptions' add menu
     std::optional<platform::ui::Predicate> searchPredicate;  // the running-application pickers' filter
     std::vector<std::string> runningAppNames;
     std::vector<std::string> runningProcessNames;
     // The running-application pickers (features/running_apps/).
     platform::Ref<platform::ui::ArrayController<RunningAppEntry>> runningAppsArrayController;
     platform::Ref<platform::ui::Button> dontShowHelperApps;    // session picker: regular applications only
-    platform::Ref<platform::ui::Button> triggerAppNoShowProc;  // its twin in the App criterion editor
     platform::Ref<platform::ui::TextField> sessionAppPickSearch;
-    platform::Ref<platform::ui::TextField> triggerAppPickSearch;
-    platform::Ref<platform::ui::ViewController> triggerConfigPopverVC;
-    platform::Ref<platform::ui::View> triggerType_App;  // the App criterion editor's view
     std::string currentFrontmostApp;
     // The application that was frontmost when a click opened the status menu;
     // it is activated again after the menu closes.
     platform::Ref<platform::ui::RunningApplication> previousFrontmostApp;
-    std::vector<platform::Value> triggerAppTableContents;
-    platform::Value::Dictionary deviceDictionary;  // attached USB devices by name and serial
-    std::map<std::string, int> usbAttachCounts;    // how many devices share each key of the table
-    bool usbMonitoringEnabled = false;             // as last decided; the service says whether it runs
     uint64_t maxMouseXPos = 0;                     // cursor-mover bounds: main screen minus 25 points
     uint64_t maxMouseYPos = 0;
     std::string lastSelectedApp;  // the application last picked for an app-based session
@@ -886,15 +797,6 @@ public:
     std::shared_ptr<TriggerWakeups> triggerWakeups;  // when the engine passes besides its inputs' notices
     platform::Ref<platform::Timer> reenableTriggersTimer;  // runs while a timed disable waits to end
     platform::Date reenableTriggersDate;  // when the pending re-enable switches Triggers on
-    bool runningAppsTriggerWindowIsOpen = false;  // the trigger configuration sheet is up
-    platform::Ref<platform::ui::ArrayController<platform::Value>> triggers_ArrayController;  // TriggerRecords
-    platform::Ref<platform::ui::TableView> triggerNamesTable;
-    platform::Ref<platform::ui::PopUpButton> triggerVol_VolSelector;  // the trigger editor's mounted volumes
-    platform::Ref<platform::ui::PopUpButton> triggerUSBDevice_Selector;  // attached USB devices
-    platform::Ref<platform::ui::PopUpButton> triggerBluetooth_Selector;  // paired Bluetooth devices
-    platform::Ref<platform::ui::PopUpButton> triggerAudio_Selector;      // audio outputs
-    platform::Ref<platform::ui::View> triggerType_usbDevice;             // the USB criterion editor's view
-    TriggerEditorControls triggerEditor;  // the configuration sheet and its criterion editors
 
     // --- The layout (interface/layout/): the views it makes itself (captions,
     // help and link buttons), taken again in order when it lays out anew, the
@@ -904,19 +806,6 @@ public:
     size_t layoutMadeTaken = 0;
     layout::ChosenSizes layoutChosenSizes;
     uint64_t controlMetricsObservation = 0;
-    // The stored lists (app/ListStore.cpp): the trigger list's task, and
-    // whether the stored list could not be read at launch.
-    uint64_t triggerMonitoringToken = 0;
-    bool storedTriggerDataUnreadable = false;
-    // The add/remove control of the trigger table (two levels below its
-    // pane), and the two screen-saver exception lists with theirs.
-    platform::Ref<platform::ui::SegmentedControl> triggerAddRemove;
-    platform::Ref<platform::ui::ArrayController<platform::Value>> screenSaverExc_ArrayController;
-    platform::Ref<platform::ui::TableView> screenSaverExceptionAppsTable;
-    platform::Ref<platform::ui::SegmentedControl> ssExcAddRemove;
-    platform::Ref<platform::ui::ArrayController<platform::Value>> trigger_screenSaverExc_ArrayController;
-    platform::Ref<platform::ui::TableView> trigger_screenSaverExceptionAppsTable;
-    platform::Ref<platform::ui::SegmentedControl> trigger_ssExcAddRemove;
 
     // --- Launch and shut-down ---------------------------------------------------
     bool launchedForMigration = false;  // the previous version's preferences were found: nothing else ran
@@ -986,7 +875,6 @@ public:
 
     // --- Windows, status item and status menu (interface/MainInterface.cpp) ---
     platform::Ref<platform::ui::Window> prefsWindow;
-    platform::Ref<platform::ui::Button> trigger_AllowClosedDisplaySleep;  // in the trigger editor
     platform::Ref<platform::ui::StatusItem> statusItem;
     platform::Ref<platform::ui::Menu> statusMenu;
     platform::Ref<platform::ui::View> currentSessionMI_View;          // the session details: text and end button
@@ -1016,14 +904,6 @@ public:
     platform::Ref<platform::ui::ViewController> runningAppsPopoverVC;
     platform::Ref<platform::ui::View> runningAppView;
     platform::Ref<platform::ui::TableView> runningAppTable;
-    platform::Ref<platform::ui::Popover> screenSaverExcPopover;  // the global screen-saver exceptions
-    platform::Ref<platform::ui::ViewController> screenSaverExcVC;
-    platform::Ref<platform::ui::View> screenSaverExcPopView;
-    platform::Ref<platform::ui::Popover> trigger_screenSaverExcPopover;  // the edited trigger's exceptions
-    platform::Ref<platform::ui::ViewController> trigger_screenSaverExcVC;
-    platform::Ref<platform::ui::View> trigger_screenSaverExcPopView;
-    platform::Ref<platform::ui::Button> trigger_ssExceptionsCopy;
-    platform::Ref<platform::ui::Popover> triggerConfigPopver;  // the trigger criterion popover
     platform::Ref<platform::ui::Button> popoverCloseButton;   // closes the close-button popovers
     bool statusIconPickerOpen = false;                        // the icon-style pop-up's menu is open
     // The preferences window's toolbar and panes (pane number = table index).

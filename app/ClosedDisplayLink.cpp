@@ -6,6 +6,7 @@
 #include "app/DebugTrace.h"
 #include "features/FeatureTrace.h"
 #include "platform/foundation/Strings.h"
+#include "triggers/editor/TriggersPane.h"
 
 bool ClosedDisplayLink::sessionActive() const { return app_.korvSession && app_.korvSession->isActive(); }
 
@@ -61,6 +62,6 @@ void AppDelegate::restorePendingSystemSound() { closedDisplay_->restorePendingVo
 void AppDelegate::enableDisableLidSleep(platform::Object*) { closedDisplay_->preferenceChanged(); }
 
 void AppDelegate::triggerEnableDisableLidSleep(platform::Object*) {
-    closedDisplay_->triggerBoxChanged(trigger_AllowClosedDisplaySleep &&
-                                      trigger_AllowClosedDisplaySleep->state() != platform::ui::ControlState::Off);
+    closedDisplay_->triggerBoxChanged(triggers().trigger_AllowClosedDisplaySleep &&
+                                      triggers().trigger_AllowClosedDisplaySleep->state() != platform::ui::ControlState::Off);
 }

@@ -18,6 +18,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "triggers/editor/TriggersPane.h"
+#include "interface/ScreenSaverExceptionLists.h"
 
 namespace {
 
@@ -29,7 +31,9 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     : platform_(platform),
       debugConsole_(std::make_unique<DebugConsole>(platform)),
       closedDisplayLink_(std::make_unique<ClosedDisplayLink>(*this)),
-      closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)) {
+      closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)),
+      triggers_(std::make_unique<TriggersPane>(*this)),
+      screenSaverExceptions_(std::make_unique<ScreenSaverExceptionLists>(*this)) {
     makeScreenSaver();
     featureTracer_ = makeConsoleTracer(*this);
     rizorAvudeLink_ = makeRizorAvudeLink(*this);
@@ -51,7 +55,7 @@ AppDelegate::~AppDelegate() {
     if (controlMetricsObservation != 0 && platform_.localCenter) {
         platform_.localCenter->removeObserver(controlMetricsObservation);
     }
-    ODMonitor.reset();  // its listeners call back from the audio thread
+    triggers().ODMonitor.reset();  // its listeners call back from the audio thread
     if (platform_.usbDevices) {
         platform_.usbDevices->stop();
     }
@@ -99,17 +103,17 @@ void AppDelegate::setUpController() {
     searchPredicate = platform::ui::Predicate::parse(kRunningAppFilter);
     runningAppNames.clear();
     runningProcessNames.clear();
-    triggerAppTableContents.clear();
-    deviceDictionary.clear();
+    triggers().triggerAppTableContents.clear();
+    triggers().deviceDictionary.clear();
 
     korvValues = std::make_unique<KorvValues>(platform_);
     korvSession = std::make_unique<KorvSession>(platform_);
     if (platform_.audioDevices) {
-        ODMonitor = std::make_unique<KorvAudio>(
+        triggers().ODMonitor = std::make_unique<KorvAudio>(
             *platform_.audioDevices, *platform_.runLoop, *platform_.log,
-            KorvAudio::Forwarding{whileAlive(*this, [](AppDelegate& app) { app.updateCurrentOutputDevice(); }),
-                                  [this](bool connected) { updateHeadphonesConnected(connected); }});
-        ODMonitor->startMonitoringOutputs();
+            KorvAudio::Forwarding{whileAlive(*this, [](AppDelegate& app) { app.triggers().updateCurrentOutputDevice(); }),
+                                  [this](bool connected) { triggers().updateHeadphonesConnected(connected); }});
+        triggers().ODMonitor->startMonitoringOutputs();
     }
 
     const std::string bundlePath = platform_.application ? platform_.application->identity().bundlePath : "";

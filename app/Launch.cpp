@@ -18,6 +18,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "interface/MainInterface.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -94,12 +95,12 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
         buildPrefsViews();
         buildStatusIconsDict();
         updateScreenSaverSliderLabel(this);
-        updateTriggerScreenSaverSliderLabel(this);
+        triggers().updateTriggerScreenSaverSliderLabel(this);
         loadRizorAvudeList();
-        loadTriggerList();
-        convertTriggerDNSTexts();
-        addTriggerTypeID();
-        registerTriggerListTask();
+        triggers().loadTriggerList();
+        triggers().convertTriggerDNSTexts();
+        triggers().addTriggerTypeID();
+        triggers().registerTriggerListTask();
         setUpHotKeyBindings();
         setUpScripting();
     }
@@ -127,7 +128,7 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
         if (pNotif_SendSessRemdr && pNotif_SendSessRemdr->state() != platform::ui::ControlState::Off) {
             enableDisableSessionReminderTimer(this);
         }
-        backFillTriggerScreenSaverSettings();
+        triggers().backFillTriggerScreenSaverSettings();
         updatePrefsView(this);
         for (const auto& window : {welcome().window, prefsWindow, about().window}) {
             setInitialPositionOfWindow(window);

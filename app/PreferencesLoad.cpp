@@ -23,6 +23,7 @@
 #include "platform/foundation/Process.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Value;
@@ -300,7 +301,7 @@ void applyMachineFacts(AppDelegate& app) {
     closedDisplay.lockOnClose.set(false);
     closedDisplay.displayClosed = false;
     disable(app.qp_AllwSysSlpClsdDsply);
-    disable(app.trigger_AllowClosedDisplaySleep);
+    disable(app.triggers().trigger_AllowClosedDisplaySleep);
     app.disableBatteryFunctions();
 }
 

@@ -7,6 +7,7 @@
 #include "app/DebugTrace.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Strings.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ public:
     bool triggerAllowsScreenSaver() const override { return app_.ct_AllowScrnSvr; }
     platform::Value triggerExceptions() const override {
         platform::Value list;
-        if (app_.triggers_ArrayController && app_.currentActiveTrigger) {
-            for (const auto& record : app_.triggers_ArrayController->arrangedObjects()) {
+        if (app_.triggers().triggers_ArrayController && app_.currentActiveTrigger) {
+            for (const auto& record : app_.triggers().triggers_ArrayController->arrangedObjects()) {
                 if (record["Name"].isString() && record["Name"].stringOr("") == *app_.currentActiveTrigger) {
                     list = record["Screen Saver Exceptions"];
                 }

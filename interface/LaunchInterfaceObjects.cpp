@@ -10,9 +10,11 @@
 #include "app/AppDelegate.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "interface/InterfaceBuilder.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "interface/effects/KorvMenu.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -32,23 +34,25 @@ Ref<ui::Popover> makePopover(AppDelegate& app, Ref<ui::ViewController>& controll
 
 void buildPopovers(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
+    ScreenSaverExceptionLists& exceptionLists = app.screenSaverExceptions();
     app.runningAppsPopover = makePopover(app, app.runningAppsPopoverVC, app.runningAppView);
     app.runningAppTable = std::make_shared<ui::TableView>();
     // One column: the row's name, as the App criterion's picker shows it.
     app.runningAppTable->addColumnsWithIdentifiers({"name"});
     app.runningAppView->addSubview(app.runningAppTable);
 
-    app.screenSaverExcPopover = makePopover(app, app.screenSaverExcVC, app.screenSaverExcPopView);
-    app.trigger_screenSaverExcPopover =
-        makePopover(app, app.trigger_screenSaverExcVC, app.trigger_screenSaverExcPopView);
-    app.trigger_ssExceptionsCopy = ui::Button::push("");
-    app.trigger_screenSaverExcPopView->addSubview(app.trigger_ssExceptionsCopy);
+    exceptionLists.screenSaverExcPopover =
+        makePopover(app, exceptionLists.screenSaverExcVC, exceptionLists.screenSaverExcPopView);
+    exceptionLists.trigger_screenSaverExcPopover =
+        makePopover(app, exceptionLists.trigger_screenSaverExcVC, exceptionLists.trigger_screenSaverExcPopView);
+    exceptionLists.trigger_ssExceptionsCopy = ui::Button::push("");
+    exceptionLists.trigger_screenSaverExcPopView->addSubview(exceptionLists.trigger_ssExceptionsCopy);
 
     // The criterion popover's content comes with the trigger editor.
-    app.triggerConfigPopver = std::make_shared<ui::Popover>(*app.platform().application);
-    app.triggerConfigPopver->setContentViewController(
+    app.triggers().triggerConfigPopver = std::make_shared<ui::Popover>(*app.platform().application);
+    app.triggers().triggerConfigPopver->setContentViewController(
         std::make_shared<ui::ViewController>(std::make_shared<ui::View>(Rect{0, 0, 360, 220})));
-    app.triggerConfigPopver->setContentSize({360, 220});
+    app.triggers().triggerConfigPopver->setContentSize({360, 220});
 
     // The close button sits in a small window of its own above a close-button
     // popover while it is shown.

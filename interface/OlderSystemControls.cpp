@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "platform/ui/Application.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 
@@ -58,7 +59,7 @@ void AppDelegate::useLightAppearanceOnOlderSystems() {
     if (runningAppTable) {
         runningAppTable->setAppearance(ui::Appearance::Light);
     }
-    if (triggerConfigPopver) {
-        triggerConfigPopver->setAppearance(ui::Appearance::Light);
+    if (triggers().triggerConfigPopver) {
+        triggers().triggerConfigPopver->setAppearance(ui::Appearance::Light);
     }
 }

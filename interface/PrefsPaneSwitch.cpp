@@ -8,10 +8,12 @@
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "interface/effects/KorvVisuals.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ToolbarItem.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 
@@ -44,7 +46,8 @@ void AppDelegate::buildPrefsViews() {
 void AppDelegate::updatePrefsView(platform::Object* sender) {
     DebugScope scope(*this, "updatePrefsView");
     // A close-button popover left open belongs to the pane being left.
-    for (const auto& popover : {screenSaverExcPopover, trigger_screenSaverExcPopover, triggerConfigPopver}) {
+    for (const auto& popover : {screenSaverExceptions().screenSaverExcPopover,
+                                screenSaverExceptions().trigger_screenSaverExcPopover, triggers().triggerConfigPopver}) {
         if (popover && popover->isShown()) {
             popover->close();
         }

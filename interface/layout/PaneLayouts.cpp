@@ -19,6 +19,7 @@
 #include "interface/layout/NaturalSize.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/TextMeasurer.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using layout::Box;
@@ -192,8 +193,9 @@ Box triggersPane(AppDelegate& app) {
     return pane()
         .add(layout::withHelp(app, app.globalEnableTriggers, 11))
         .add(layout::caption(app, "pref_trig_list_caption"))
-        .add(editableList(app, "pref_trig_list_caption", app.triggerNamesTable, app.triggerAddRemove,
-                          {app.triggerEditor.triggerReorder}))
+        .add(editableList(app, "pref_trig_list_caption", app.triggers().triggerNamesTable,
+                          app.triggers().triggerAddRemove,
+                          {app.triggers().triggerEditor.triggerReorder}))
         .add(layout::linkButton(app, "pref_trig_documentation", &AppDelegate::visitTriggerDocumentation,
                         "visitTriggerDocumentation:"));
 }

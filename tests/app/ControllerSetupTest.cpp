@@ -40,7 +40,7 @@ TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
     EXPECT_EQ(a.searchPredicate->key(), "name");
     EXPECT_TRUE(a.searchPredicate->hasUnfilledVariable());
     EXPECT_FALSE(app().rizorAvude().timer->isValid()) << "no drive writes before Rizor Avude starts";
-    EXPECT_TRUE(a.ODMonitor->isListening());
+    EXPECT_TRUE(a.triggers().ODMonitor->isListening());
     EXPECT_EQ(a.loginController->helperPath(),
               std::filesystem::path(sim().application->identity().bundlePath).parent_path() / "libexec" /
                   "korvane-login-helper");

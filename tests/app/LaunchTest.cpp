@@ -14,6 +14,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimSystemServices.h"
+#include "triggers/editor/TriggersPane.h"
 
 using platform::Value;
 
@@ -105,7 +106,7 @@ TEST_F(FullLaunch, RunsTheStoredSessionThenCompletesAndStoresTheTriggers) {
     // Completing the records was no change of the list; adding one is.
     watchRuns();
     const auto before = runs("setBoolsForAppAndProcessMonitoring");
-    app().triggers_ArrayController->contentList()->append(Value::dictionary({{"Name", "Train"}}));
+    app().triggers().triggers_ArrayController->contentList()->append(Value::dictionary({{"Name", "Train"}}));
     EXPECT_EQ(runs("setBoolsForAppAndProcessMonitoring"), before + 1);
 }
 
@@ -191,7 +192,7 @@ TEST_F(FullLaunch, QuittingWithSavingBlockedEndsTheSessionAndStillWritesTheLists
     ASSERT_TRUE(app().korvSession->isActive());
     app().blockPreferencesSaving();
     app().pGen_NewSessAtLaunch->setState(platform::ui::ControlState::On);
-    app().triggers_ArrayController->contentList()->append(Value::dictionary({{"Name", "Office"}}));
+    app().triggers().triggers_ArrayController->contentList()->append(Value::dictionary({{"Name", "Office"}}));
     app().rizorAvude().drives->contentList()->append(Value::dictionary({{"Name", "Backup"}}));
 
     app().applicationWillTerminate();

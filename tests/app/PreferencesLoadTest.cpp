@@ -15,6 +15,7 @@
 #include "platform/sim/SimLidState.h"
 #include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/AppFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 using platform::Value;
 namespace ui = platform::ui;
@@ -196,7 +197,7 @@ TEST_F(PreferencesLoad, ANonLaptopAlwaysAllowsClosedDisplaySleepAndDropsTheBatte
     EXPECT_FALSE(app().closedDisplay().controls.lockOnClose->isEnabled());
     EXPECT_FALSE(app().csMenu_AllowClsdDispSleep->isEnabled());
     EXPECT_FALSE(app().qp_AllwSysSlpClsdDsply->isEnabled());
-    EXPECT_FALSE(app().trigger_AllowClosedDisplaySleep->isEnabled());
+    EXPECT_FALSE(app().triggers().trigger_AllowClosedDisplaySleep->isEnabled());
     EXPECT_TRUE(logged("Disabling battery functions - none detected"));
     // Nothing asked about a lid that is not there.
     EXPECT_TRUE(processes().calls().empty());

@@ -11,6 +11,7 @@
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Strings.h"
 #include "tests/app/AppFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 using platform::Value;
 namespace ui = platform::ui;
@@ -41,7 +42,7 @@ protected:
         store("Trigger Data", Value::array({Value::dictionary({{"Name", "Office"}})}));
         store("Rizor Avude Data", Value::array({Value::dictionary({{"Name", "Backup"}})}));
         launch();
-        app().triggers_ArrayController->setContent({Value::dictionary({{"Name", "Office"}})});
+        app().triggers().triggers_ArrayController->setContent({Value::dictionary({{"Name", "Office"}})});
         app().rizorAvude().drives->setContent({Value::dictionary({{"Name", "Backup"}})});
     }
 
@@ -84,7 +85,7 @@ TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
     EXPECT_TRUE(sim().application->isTerminated());
 
     // The lists stay in memory and were stored again by the quit sequence.
-    EXPECT_EQ(app().triggers_ArrayController->content().size(), 1u);
+    EXPECT_EQ(app().triggers().triggers_ArrayController->content().size(), 1u);
     EXPECT_EQ(app().rizorAvude().drives->content().size(), 1u);
     EXPECT_EQ(stored("Trigger Data"), Value::array({Value::dictionary({{"Name", "Office"}})}));
 

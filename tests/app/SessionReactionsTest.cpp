@@ -11,6 +11,7 @@
 #include "platform/ui/Workspace.h"
 #include "platform/sim/SimInputActivity.h"
 #include "tests/app/SessionFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ TEST_F(SessionReactions, TimeTitleCheckboxRedrawsTheTitle) {
 TEST_F(SessionReactions, TriggerCheckboxSwitchesTheEngine) {
     watchRuns();
     // A criterion that must be sampled: the engine passes each second.
-    app().triggers_ArrayController->setContent(
+    app().triggers().triggers_ArrayController->setContent(
         {platform::Value::dictionary({{"Name", "Busy"}, {"Enabled", true}, {"CPU", "99"}, {"CPUOperator", 0}})});
     setChecked(app().globalEnableTriggers, true);
     ASSERT_TRUE(app().triggerTimer && app().triggerTimer->isValid());
@@ -237,7 +238,7 @@ TEST_F(SessionReactions, TriggerCheckboxSwitchesTheEngine) {
     EXPECT_EQ(runs("checkForTriggerActivation"), 3u);
 
     startTrigger(false);
-    app().checkForUSBMonitoringRequirement(true);
+    app().triggers().checkForUSBMonitoringRequirement(true);
     setChecked(app().globalEnableTriggers, false);
     EXPECT_FALSE(app().triggerTimer->isValid());
     EXPECT_FALSE(active()) << "a Trigger session ends with the engine";

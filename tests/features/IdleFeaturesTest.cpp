@@ -23,6 +23,7 @@
 #include "platform/system/ScreenSaver.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
+#include "interface/ScreenSaverExceptionLists.h"
 
 namespace {
 
@@ -281,16 +282,16 @@ TEST_F(IdleFeatures, TheLockFollowsWhatThePersonChoosesInTheSessionsPane) {
 }
 
 TEST_F(IdleFeatures, AnApplicationIsAddedToTheExceptionsOnce) {
-    app().loadScreenSaverExceptionsToTable(platform::Value::array(), *app().screenSaverExc_ArrayController);
-    app().ssExcAddRemove->setSelectedSegment(0);
-    app().addRemoveScreenSaverException(app().ssExcAddRemove.get());
-    ASSERT_TRUE(app().ssExcRunAppMenu);
-    const auto remote = app().ssExcRunAppMenu->itemAtIndex(0);
+    app().screenSaverExceptions().loadScreenSaverExceptionsToTable(platform::Value::array(), *app().screenSaverExceptions().screenSaverExc_ArrayController);
+    app().screenSaverExceptions().ssExcAddRemove->setSelectedSegment(0);
+    app().screenSaverExceptions().addRemoveScreenSaverException(app().screenSaverExceptions().ssExcAddRemove.get());
+    ASSERT_TRUE(app().screenSaverExceptions().ssExcRunAppMenu);
+    const auto remote = app().screenSaverExceptions().ssExcRunAppMenu->itemAtIndex(0);
     EXPECT_EQ(remote->title(), "Screen Sharing/VNC/Remote Desktop connections");
     const auto beeps = sim().application->beepCount();
-    app().addAppToScreenSaverExceptionList(remote.get());
-    app().addAppToScreenSaverExceptionList(remote.get());
-    EXPECT_EQ(app().screenSaverExc_ArrayController->arrangedCount(), 1u);
+    app().screenSaverExceptions().addAppToScreenSaverExceptionList(remote.get());
+    app().screenSaverExceptions().addAppToScreenSaverExceptionList(remote.get());
+    EXPECT_EQ(app().screenSaverExceptions().screenSaverExc_ArrayController->arrangedCount(), 1u);
     EXPECT_EQ(sim().application->beepCount(), beeps + 1);
     EXPECT_TRUE(logged("App Screen Sharing/VNC/Remote Desktop connections already exists in exception list, cannot add 2x"));
 }

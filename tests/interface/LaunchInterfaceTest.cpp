@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "features/screen_lock/ScreenLock.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "interface/effects/KorvVisuals.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/StatusBar.h"
 #include "tests/app/AppFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -36,24 +38,24 @@ TEST_F(LaunchInterface, PopoversGetTheirBehaviourAndContent) {
     for (const Case& c : {Case{"otherTime", app().customDuration().popover, app().customDuration().controller, app().customDuration().view},
                           Case{"runningApps", app().runningAppsPopover, app().runningAppsPopoverVC,
                                app().runningAppView},
-                          Case{"screenSaverExc", app().screenSaverExcPopover, app().screenSaverExcVC,
-                               app().screenSaverExcPopView},
-                          Case{"triggerScreenSaverExc", app().trigger_screenSaverExcPopover,
-                               app().trigger_screenSaverExcVC, app().trigger_screenSaverExcPopView}}) {
+                          Case{"screenSaverExc", app().screenSaverExceptions().screenSaverExcPopover, app().screenSaverExceptions().screenSaverExcVC,
+                               app().screenSaverExceptions().screenSaverExcPopView},
+                          Case{"triggerScreenSaverExc", app().screenSaverExceptions().trigger_screenSaverExcPopover,
+                               app().screenSaverExceptions().trigger_screenSaverExcVC, app().screenSaverExceptions().trigger_screenSaverExcPopView}}) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.popover && c.view);
         EXPECT_EQ(c.popover->behavior(), ui::PopoverBehavior::Transient);
         EXPECT_EQ(c.popover->contentViewController(), c.controller);
         EXPECT_EQ(c.controller->view(), c.view);
     }
-    EXPECT_EQ(app().triggerConfigPopver->behavior(), ui::PopoverBehavior::ApplicationDefined);
+    EXPECT_EQ(app().triggers().triggerConfigPopver->behavior(), ui::PopoverBehavior::ApplicationDefined);
 
     // A transient popover closes on a click outside it; the criterion popover stays.
     app().runningAppsPopover->show({0, 0, 10, 10}, app().prefsGenView, ui::RectEdge::MinY);
-    app().triggerConfigPopver->show({0, 0, 10, 10}, app().prefsGenView, ui::RectEdge::MinY);
+    app().triggers().triggerConfigPopver->show({0, 0, 10, 10}, app().prefsGenView, ui::RectEdge::MinY);
     application().clickOutsidePopovers();
     EXPECT_FALSE(app().runningAppsPopover->isShown());
-    EXPECT_TRUE(app().triggerConfigPopver->isShown());
+    EXPECT_TRUE(app().triggers().triggerConfigPopver->isShown());
 }
 
 TEST_F(LaunchInterface, StatusItemAndMenuAreSetUp) {
@@ -101,8 +103,8 @@ TEST_F(LaunchInterface, PicturesComeFromTheDrawingKitByIdentifier) {
     EXPECT_NE(pictures[0], pictures[8]);
     ASSERT_TRUE(app().popoverCloseButton->image());
     ASSERT_TRUE(app().about().tipButton->image());
-    ASSERT_TRUE(app().trigger_ssExceptionsCopy->image());
-    EXPECT_TRUE(app().trigger_ssExceptionsCopy->image()->isTemplate());
+    ASSERT_TRUE(app().screenSaverExceptions().trigger_ssExceptionsCopy->image());
+    EXPECT_TRUE(app().screenSaverExceptions().trigger_ssExceptionsCopy->image()->isTemplate());
 }
 
 TEST_F(LaunchInterface, PaneTableHoldsTheEightPanesAndTheSwitchShowsThem) {
@@ -249,7 +251,7 @@ TEST_F(OlderSystem, LockAndCursorOptionsAreForcedOffHiddenAndStoredOff) {
     ASSERT_TRUE(app().statusMenu->itemWithTag(-93));
     EXPECT_FALSE(app().statusMenu->itemWithTag(-93)->view());
     EXPECT_EQ(app().runningAppTable->appearance(), ui::Appearance::Light);
-    EXPECT_EQ(app().triggerConfigPopver->appearance(), ui::Appearance::Light);
+    EXPECT_EQ(app().triggers().triggerConfigPopver->appearance(), ui::Appearance::Light);
 
     app().savePreferences(&app());
     for (const char* key : {"Lock Screen For CDM", "Screen Lock Uses Mouse Activity", "Lock Screen After Inactivity",

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Application.h"
 #include "tests/app/AppFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ protected:
     ui::TextField& field(Field which) const {
         switch (which) {
             case Field::Address:
-                return *app().triggerEditor.triggerIP_Address;
+                return *app().triggers().triggerEditor.triggerIP_Address;
             case Field::AddressEnd:
-                return *app().triggerEditor.triggerIP_AddressEndRange;
+                return *app().triggers().triggerEditor.triggerIP_AddressEndRange;
             case Field::Reminder:
                 return *app().pNotif_SessRemdrInt;
             case Field::DriveInterval:

@@ -13,6 +13,8 @@
 #include "platform/ui/StatusBarButton.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
+#include "triggers/editor/TriggersPane.h"
+#include "interface/ScreenSaverExceptionLists.h"
 
 namespace {
 
@@ -55,30 +57,30 @@ TEST_F(WindowsAndPopovers, TransientPopoversCloseOnAClickOutsideAndOnLosingFocus
 }
 
 TEST_F(WindowsAndPopovers, AnOpenCloseButtonPopoverClosesBeforeAnotherShows) {
-    showOver(app().screenSaverExcPopover);
-    const auto& first = app().screenSaverExcPopover->window();
+    showOver(app().screenSaverExceptions().screenSaverExcPopover);
+    const auto& first = app().screenSaverExceptions().screenSaverExcPopover->window();
     ASSERT_EQ(first->childWindows().size(), 1u) << "the close button rides above it";
     EXPECT_FALSE(first->styleMask() & ui::WindowStyle::Resizable);
     const platform::Ref<ui::Window> closeWindow = app().popoverCloseWindow;
     EXPECT_EQ(closeWindow->frame().width, 16);
 
-    showOver(app().triggerConfigPopver);
-    EXPECT_FALSE(app().screenSaverExcPopover->isShown());
+    showOver(app().triggers().triggerConfigPopver);
+    EXPECT_FALSE(app().screenSaverExceptions().screenSaverExcPopover->isShown());
     EXPECT_TRUE(first->childWindows().empty());
     EXPECT_FALSE(closeWindow->isVisible());
-    ASSERT_TRUE(app().triggerConfigPopver->isShown());
+    ASSERT_TRUE(app().triggers().triggerConfigPopver->isShown());
 
     // Its own close button closes it; a popover that is closed already is left alone.
     ASSERT_TRUE(user().click(*app().popoverCloseButton));
-    EXPECT_FALSE(app().triggerConfigPopver->isShown());
+    EXPECT_FALSE(app().triggers().triggerConfigPopver->isShown());
     app().closePopover(app().popoverCloseButton.get());
-    EXPECT_FALSE(app().triggerConfigPopver->isShown());
+    EXPECT_FALSE(app().triggers().triggerConfigPopver->isShown());
 }
 
 TEST_F(WindowsAndPopovers, TheGlobalExceptionListIsStoredWhenItsPopoverCloses) {
-    app().screenSaverExc_ArrayController->addObject(platform::Value("Slides"));
-    showOver(app().screenSaverExcPopover);
-    app().screenSaverExcPopover->close();
+    app().screenSaverExceptions().screenSaverExc_ArrayController->addObject(platform::Value("Slides"));
+    showOver(app().screenSaverExceptions().screenSaverExcPopover);
+    app().screenSaverExceptions().screenSaverExcPopover->close();
     EXPECT_EQ(stored(PrefKey::ScreenSaverExceptions), platform::Value(platform::Value::Array{platform::Value("Slides")}));
 }
 
@@ -98,18 +100,18 @@ TEST_F(WindowsAndPopovers, TagsOpenTheirWindowsAndOtherTagsNothing) {
 
 TEST_F(WindowsAndPopovers, ClosingASheetEndsEverySheetAndTracksTheTriggerSheet) {
     showByTag(101);
-    app().triggerEditor.triggerConfigWindow = std::make_shared<ui::Window>(*sim().application, Rect{0, 0, 300, 200});
+    app().triggers().triggerEditor.triggerConfigWindow = std::make_shared<ui::Window>(*sim().application, Rect{0, 0, 300, 200});
     auto closeButton = ui::Button::push("Close");
     auto holder = std::make_shared<ui::View>(Rect{0, 0, 300, 200});
     holder->addSubview(closeButton);
-    app().triggerEditor.triggerConfigWindow->setContentView(holder);
-    ASSERT_TRUE(app().prefsWindow->beginSheet(app().triggerEditor.triggerConfigWindow));
-    EXPECT_TRUE(app().runningAppsTriggerWindowIsOpen);
+    app().triggers().triggerEditor.triggerConfigWindow->setContentView(holder);
+    ASSERT_TRUE(app().prefsWindow->beginSheet(app().triggers().triggerEditor.triggerConfigWindow));
+    EXPECT_TRUE(app().triggers().runningAppsTriggerWindowIsOpen);
 
     app().closeAnyWindow(closeButton.get());
     EXPECT_TRUE(app().prefsWindow->sheets().empty());
-    EXPECT_FALSE(app().triggerEditor.triggerConfigWindow->isVisible());
-    EXPECT_FALSE(app().runningAppsTriggerWindowIsOpen);
+    EXPECT_FALSE(app().triggers().triggerEditor.triggerConfigWindow->isVisible());
+    EXPECT_FALSE(app().triggers().runningAppsTriggerWindowIsOpen);
 }
 
 // --- Placement ----------------------------------------------------------------------------

@@ -5,10 +5,12 @@
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 
@@ -55,7 +57,7 @@ int64_t delayMinutes(double step) {
 
 }  // namespace
 
-void AppDelegate::reactiveTriggerConfig(platform::Object* sender) {
+void TriggersPane::reactiveTriggerConfig(platform::Object* sender) {
     auto& e = triggerEditor;
     const auto& strings = *platform_.strings;
 
@@ -70,7 +72,7 @@ void AppDelegate::reactiveTriggerConfig(platform::Object* sender) {
     }
 
     // Power, only where there is a battery.
-    if (batteryInstalled && e.triggerPower_Slider) {
+    if (app_.batteryInstalled && e.triggerPower_Slider) {
         const auto percent = static_cast<int64_t>(e.triggerPower_Slider->doubleValue());
         setText(e.triggerPower_SliderLabel, platform::format("%i%% %@", {percent, strings.localized("gen_use_charged")}));
         for (const auto& box : {e.triggerPower_acConnected, e.triggerPower_acDisconnected,
@@ -106,7 +108,7 @@ void AppDelegate::reactiveTriggerConfig(platform::Object* sender) {
     enable(e.triggerSSSlider, saver);
     enable(e.triggerSSSliderLabel, saver);
     enable(e.triggerSSExceptions, saver);
-    updateTriggerScreenSaverSliderLabel(this);
+    updateTriggerScreenSaverSliderLabel(&app_);
     for (const platform::Ref<ui::View>& view : {platform::Ref<ui::View>(e.triggerSSSlider),
                                                platform::Ref<ui::View>(e.triggerSSSliderLabel),
                                                platform::Ref<ui::View>(e.triggerSSExceptions)}) {
@@ -123,7 +125,7 @@ void AppDelegate::reactiveTriggerConfig(platform::Object* sender) {
     }
 }
 
-void AppDelegate::updateTriggerScreenSaverSliderLabel(platform::Object*) {
+void TriggersPane::updateTriggerScreenSaverSliderLabel(platform::Object*) {
     auto& e = triggerEditor;
     if (!e.triggerSSSlider || !e.triggerSSSliderLabel) {
         return;
@@ -135,7 +137,7 @@ void AppDelegate::updateTriggerScreenSaverSliderLabel(platform::Object*) {
                          strings.localized("duration_abbrv_minutes_m"), strings.localized("gen_use_of_inactivity")}));
 }
 
-void AppDelegate::cleanTriggerConfigWindow() {
+void TriggersPane::cleanTriggerConfigWindow() {
     auto& e = triggerEditor;
     e.tempNewTriggerScreenSaverExceptions.reset();
     e.ct_Enabled = true;
@@ -146,7 +148,9 @@ void AppDelegate::cleanTriggerConfigWindow() {
     setOn(e.trigger_AllowSS, false);
     setOn(e.trigger_AllowDispZzz, false);
     setOn(trigger_AllowClosedDisplaySleep, true);
-    if (trigger_screenSaverExc_ArrayController) trigger_screenSaverExc_ArrayController->setContent({});
+    if (const auto& exceptions = app_.screenSaverExceptions().trigger_screenSaverExc_ArrayController) {
+        exceptions->setContent({});
+    }
 
     setText(e.triggerWiFi_ssid, "");
 
@@ -155,7 +159,7 @@ void AppDelegate::cleanTriggerConfigWindow() {
     setText(e.triggerIP_Address, "");
     setText(e.triggerIP_AddressEndRange, "");
 
-    setOn(triggerAppNoShowProc, isTicked(dontShowHelperApps));
+    setOn(triggerAppNoShowProc, isTicked(app_.dontShowHelperApps));
     setOn(e.triggerApp_Frontmost, false);
 
     const platform::Date now = platform_.clock->now();
@@ -189,5 +193,5 @@ void AppDelegate::cleanTriggerConfigWindow() {
 
     if (e.triggersConfig_ArrayController) e.triggersConfig_ArrayController->setContent({});
 
-    reactiveTriggerConfig(this);
+    reactiveTriggerConfig(&app_);
 }

@@ -8,11 +8,13 @@
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/Application.h"
+#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace ui = platform::ui;
@@ -26,7 +28,7 @@ std::string stateText(const platform::Ref<ui::Button>& box) { return isTicked(bo
 
 }  // namespace
 
-void AppDelegate::saveNewTrigger(const std::vector<std::string>& typeIDs) {
+void TriggersPane::saveNewTrigger(const std::vector<std::string>& typeIDs) {
     auto& e = triggerEditor;
     Value::Dictionary record = e.aNewTrigger.isDictionary() ? *e.aNewTrigger.asDictionary() : Value::Dictionary{};
     record["Name"] = textOf(e.triggerNameField);
@@ -102,9 +104,8 @@ void AppDelegate::saveNewTrigger(const std::vector<std::string>& typeIDs) {
     if (isTicked(e.trigger_AllowSS)) {
         record["AllowScreenSaver"] = true;
         record["Screen Saver Delay"] = static_cast<int64_t>(e.triggerSSSlider ? e.triggerSSSlider->doubleValue() : 0);
-        record["Screen Saver Exceptions"] =
-            Value(trigger_screenSaverExc_ArrayController ? trigger_screenSaverExc_ArrayController->content()
-                                                         : Value::Array{});
+        const auto& exceptions = app_.screenSaverExceptions().trigger_screenSaverExc_ArrayController;
+        record["Screen Saver Exceptions"] = Value(exceptions ? exceptions->content() : Value::Array{});
     }
     const Value saved(std::move(record));
     platform_.log->write(platform::format("Collection of Trigger data complete. Review: \n%@", {platform::toXmlPropertyList(saved)}));
@@ -134,7 +135,7 @@ void AppDelegate::saveNewTrigger(const std::vector<std::string>& typeIDs) {
             triggers_ArrayController->addObject(saved);
         }
     }
-    saveTableData(this);
+    app_.saveTableData(&app_);
 
     if (e.triggerConfigWindow) {
         if (auto* parent = e.triggerConfigWindow->sheetParent()) parent->endSheet(e.triggerConfigWindow.get(), 0);
@@ -143,8 +144,8 @@ void AppDelegate::saveNewTrigger(const std::vector<std::string>& typeIDs) {
     if (triggerConfigPopver && triggerConfigPopver->isShown()) triggerConfigPopver->close();
     cleanTriggerConfigWindow();
 
-    if (isTicked(globalEnableTriggers)) {
-        globalEnableTriggers->setState(ui::ControlState::Off);
-        globalEnableTriggers->setState(ui::ControlState::On);
+    if (isTicked(app_.globalEnableTriggers)) {
+        app_.globalEnableTriggers->setState(ui::ControlState::Off);
+        app_.globalEnableTriggers->setState(ui::ControlState::On);
     }
 }
