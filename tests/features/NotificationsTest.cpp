@@ -118,6 +118,17 @@ TEST_F(Notifications, PreviewingPlaysTheChoiceAndStoresIt) {
     EXPECT_EQ(stored(PrefKey::NotificationSoundEnd), platform::Value(3));
 }
 
+TEST_F(Notifications, ChoosingASoundInEitherPopUpStoresItsPosition) {
+    auto& controls = app().notifications().controls;
+    const std::pair<platform::Ref<ui::PopUpButton>, std::string_view> popUps[] = {
+        {controls.startSound, PrefKey::NotificationSoundStart}, {controls.endSound, PrefKey::NotificationSoundEnd}};
+    for (const auto& [popUp, key] : popUps) {
+        SCOPED_TRACE(std::string(key));
+        ASSERT_TRUE(user().choose(*popUp, 2));
+        EXPECT_EQ(stored(key), platform::Value(2));
+    }
+}
+
 TEST_F(Notifications, TheBuiltInSoundsAreThereUnderTheirTitles) {
     for (size_t i = 1; i < app().notifications().controls.startSound->menu()->items().size(); ++i) {
         const auto item = app().notifications().controls.startSound->menu()->items()[i];
