@@ -20,6 +20,7 @@
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
+#include "features/notifications/Notifications.h"
 #include "interface/AboutWindow.h"
 #include "interface/CustomImageSheet.h"
 #include "interface/WelcomeWindow.h"
@@ -51,13 +52,11 @@
 #include "platform/ui/Predicate.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ShortcutRecorder.h"
-#include "platform/ui/Sound.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/StatusItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/UserNotificationCenter.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -84,7 +83,6 @@ class ScreenSaverExceptionLists;
 // the declarations below are grouped by the file that defines them, and the
 // fields by area. Main thread only.
 class AppDelegate : public platform::Object,
-                    public platform::ui::UserNotificationCenterDelegate,
                     public platform::ui::MenuDelegate,
                     public platform::ui::TextFieldDelegate {
 public:
@@ -462,10 +460,6 @@ public:
     void watchCompanionFolder();
     std::vector<std::string> getAdditionalProcessesFromKorvaneVuvuzodo();
 
-    // --- features/notifications/NotificationPresentation.cpp: notifications while frontmost
-    bool shouldPresentNotification(platform::ui::UserNotificationCenter& center,
-                                   const platform::ui::UserNotification& notification) override;
-
     // --- The Triggers pane (triggers/editor/) and the exception lists (interface/) ---
     TriggersPane& triggers() const { return *triggers_; }
     ScreenSaverExceptionLists& screenSaverExceptions() const { return *screenSaverExceptions_; }
@@ -583,29 +577,8 @@ public:
     void windowWillBeginSheet(const platform::Notification& notification);
     void windowDidEndSheet(const platform::Notification& notification);
 
-    // --- features/notifications/Notifications.cpp: delivery and sounds ---------
-    void deliverNotification(platform::Object* sender, const std::string& title, const std::string& subtitle,
-                             const std::string& informativeText, platform::ui::PopUpButton* soundPopUp,
-                             bool sessionState);
-    void playNotifSound(platform::ui::PopUpButton* soundPopUp);
-    void reenableSoundEffects();
-    // The sound file of a sound pop-up's selection (not the system default),
-    // on the alert-sound output; nullptr when it cannot be read.
-    platform::Ref<platform::ui::Sound> soundForSelection(const platform::ui::PopUpButton& soundPopUp);
-    // Every sound of the program goes through here: it plays unless another
-    // played within the last tenth of a second, and the debounce starts again.
-    bool playDebounced(const platform::Ref<platform::ui::Sound>& sound);
-
-    // --- features/notifications/SessionReminder.cpp: the reminder chain ---------
-    void enableDisableSessionReminderTimer(platform::Object* sender);
-    void deliverSessionReminder1();
-    void deliverSessionReminder2();
-    void removeSessionReminderNotifcation();
-
-    // --- features/notifications/UserSounds.cpp: the user's own sounds ------------
-    void updateNotificationSounds();
-    void soundAddRemoveAction(platform::Object* sender);
-    void addNewSound(platform::Object* sender);
+    // --- app/NotificationsLink.cpp: notifications and sounds (features/notifications/) ---
+    Notifications& notifications() const { return *notifications_; }
 
     // --- interface/alerts/AlertAutoDismissal.cpp: questions for an absent user ---
     void killAlert1();
@@ -701,6 +674,8 @@ public:
     std::unique_ptr<LowBattery> lowBattery_;
     std::unique_ptr<ScreenLockSession> screenLockSession_;  // before the lock that holds it
     std::unique_ptr<ScreenLock> screenLock_;
+    std::unique_ptr<NotificationsSession> notificationsLink_;  // before the notifications that hold it
+    std::unique_ptr<Notifications> notifications_;
     // The windows of interface/, each owning its controls; made with the main interface.
     std::unique_ptr<WelcomeWindow> welcome_;
     std::unique_ptr<AboutWindow> about_;
@@ -764,8 +739,6 @@ public:
     bool thisMacIsLaptop = false;
     bool batteryInstalled = false;
     std::string lastAppToQuit;  // localized name of the application that quit last
-    bool allowSoundEffects = false;
-    bool allowEndSessionNotification = false;  // the next end may play its end sound
     bool allowAppAndProcessRefresh = false;
     bool getAppIcons = false;
     bool runningAppAndProcessMonitoringIsNeeded = false;
@@ -774,8 +747,6 @@ public:
     // The idle sampler's last values (seconds); kept while it does not sample.
     uint64_t systemIdleTime = 0;
     uint64_t secsSinceLastHIDEvent = 0;
-    platform::Ref<platform::Timer> sessionReminderTimer;
-    std::vector<std::string> deliveredReminderIds;  // reminders still delivered, which the removal takes
     platform::Ref<platform::Timer> systemIdleTimer;  // idle sampling while a session runs
 
     // --- Status item: menu state and icon styles ---------------------------------
@@ -814,8 +785,6 @@ public:
     double currentBatteryCharge = 0;      // power inputs of the triggers
     int64_t powerAdapterIsConnected = 0;  // PowerSourceKind
 
-
-
     // --- Statistics --------------------------------------------------------------
     platform::Ref<platform::ui::View> prefsStatsView;  // the Statistics pane
     platform::Ref<platform::ui::View> prefsTrigView;   // the Triggers pane
@@ -833,8 +802,6 @@ public:
     platform::Ref<platform::ui::PopUpButton> pAppr_IconStyle;     // positions of StatusIconStyle, custom tag 99
     platform::Ref<platform::ui::PopUpButton> pAppr_StatusTitleFormat;
     platform::Ref<platform::ui::PopUpButton> pAppr_statusTitleFontSz;
-    platform::Ref<platform::ui::PopUpButton> pNotif_SoundFileStart;  // built-in sounds tag 1, separator tag 99
-    platform::Ref<platform::ui::PopUpButton> pNotif_SoundFileEnd;
     // Pop-ups stored by the selected item's tag.
     platform::Ref<platform::ui::PopUpButton> pSess_MoveMouseInterval;
     platform::Ref<platform::ui::PopUpButton> pSess_MoveMouseInactDelay;
@@ -851,12 +818,6 @@ public:
     platform::Ref<platform::ui::Button> pAppr_LowIconOpac;
     platform::Ref<platform::ui::Button> pAppr_StatusItemPad;
     platform::Ref<platform::ui::Button> pAppr_ShowTimeBar;
-    platform::Ref<platform::ui::Button> pNotif_SendSessRemdr;
-    platform::Ref<platform::ui::Button> pNotif_SendOnAutoStart;
-    platform::Ref<platform::ui::Button> pNotif_SendOnAutoEnd;
-    platform::Ref<platform::ui::Button> pNotif_UseNotifSound;
-    platform::Ref<platform::ui::Button> pNotif_SessionStateSound;
-    platform::Ref<platform::ui::Button> pNotif_RemoveNotifs;
     platform::Ref<platform::ui::Button> pAppr_ShowSessDetails;
     platform::Ref<platform::ui::Button> pAppr_StatusTitleInclSecs;
     platform::Ref<platform::ui::Button> pStat_EnableCollection;
@@ -866,7 +827,6 @@ public:
     // Sliders and fields.
     platform::Ref<platform::ui::Slider> pAppr_StatusItemPadSldr;
     platform::Ref<platform::ui::Slider> pSess_MoveMouseSmoothSldr;
-    platform::Ref<platform::ui::TextField> pNotif_SessRemdrInt;
     // Controls beside them.
     platform::Ref<platform::ui::Button> pGen_DD_Edit;       // shown while the custom default duration is chosen
     platform::Ref<platform::ui::Button> hotK_SessDur_Edit;  // shown while the custom hotkey duration is chosen
@@ -895,8 +855,6 @@ public:
     // The close-button popovers' close window, made anew each time one shows.
     platform::Ref<platform::ui::View> popoverCloseView;
     platform::Ref<platform::ui::Window> popoverCloseWindow;
-    // Notifications pane: add a sound, or show the folder to remove one.
-    platform::Ref<platform::ui::SegmentedControl> pNotif_SoundAddRemove;
 
     // --- Interface set up by the launch (interface/LaunchInterfaceObjects.cpp) ---
     // The other popovers with their content controllers and views.

@@ -35,7 +35,9 @@ void ClosedDisplayLink::tellTriggerSessionDecides(bool allowsSleep) {
                                                      strings.localized("sess_is_trigger_cdm_bttn_title"));
 }
 
-void ClosedDisplayLink::playWarningTone(const platform::Ref<platform::ui::Sound>& tone) { app_.playDebounced(tone); }
+void ClosedDisplayLink::playWarningTone(const platform::Ref<platform::ui::Sound>& tone) {
+    app_.notifications().playDebounced(tone);
+}
 
 void ClosedDisplayLink::showAllowedInMenu(bool allowed) {
     if (app_.csMenu_AllowClsdDispSleep) {

@@ -42,6 +42,9 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     companion_ = std::make_unique<CompanionFolder>(platform, *this, *companionLink_);
     hotkeysLink_ = makeHotkeysLink(*this);
     hotkeys_ = std::make_unique<Hotkeys>(platform, *platform.defaults, *this, *hotkeysLink_, *featureTracer_);
+    notificationsLink_ = makeNotificationsLink(*this);
+    notifications_ =
+        std::make_unique<Notifications>(platform, *platform.defaults, *notificationsLink_, *featureTracer_);
     makeLowBattery();
     makeScreenLock();
     makeStatistics();
@@ -59,9 +62,6 @@ AppDelegate::~AppDelegate() {
     if (platform_.usbDevices) {
         platform_.usbDevices->stop();
     }
-    if (platform_.userNotifications && platform_.userNotifications->delegate() == this) {
-        platform_.userNotifications->setDelegate(nullptr);
-    }
     for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer}) {
         if (*timer) {
             (*timer)->invalidate();
@@ -77,8 +77,7 @@ AppDelegate::~AppDelegate() {
     const auto menuOf = [](const platform::Ref<platform::ui::PopUpButton>& popUp) {
         return popUp ? popUp->menu() : platform::Ref<platform::ui::Menu>();
     };
-    for (const auto& menu : {statusMenu, menuOf(pAppr_IconStyle), menuOf(pNotif_SoundFileStart),
-                             menuOf(pNotif_SoundFileEnd)}) {
+    for (const auto& menu : {statusMenu, menuOf(pAppr_IconStyle)}) {
         if (menu && menu->delegate() == this) {
             menu->setDelegate(nullptr);
         }
@@ -95,7 +94,7 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::setUpController() {
     if (platform_.userNotifications) {
-        platform_.userNotifications->setDelegate(this);
+        platform_.userNotifications->setDelegate(notifications_.get());
     }
     defaults = platform_.defaults.get();
 
@@ -124,8 +123,6 @@ void AppDelegate::setUpController() {
     lastSelectedApp = defaults ? defaults->object("Last Selected App").stringOr("") : "";
 
     ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
-    allowSoundEffects = true;
-    allowEndSessionNotification = true;
     allowPrefsSave = true;
     allowAppAndProcessRefresh = false;
     getAppIcons = false;

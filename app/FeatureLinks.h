@@ -6,6 +6,7 @@ class AppDelegate;
 class FeatureTracer;
 class CompanionSession;
 class HotkeySession;
+class NotificationsSession;
 class RizorAvudeSession;
 
 // The controller's sides of the features it holds: each answers its feature
@@ -14,3 +15,4 @@ std::unique_ptr<FeatureTracer> makeConsoleTracer(AppDelegate& app);
 std::unique_ptr<RizorAvudeSession> makeRizorAvudeLink(AppDelegate& app);
 std::unique_ptr<CompanionSession> makeCompanionLink(AppDelegate& app);
 std::unique_ptr<HotkeySession> makeHotkeysLink(AppDelegate& app);
+std::unique_ptr<NotificationsSession> makeNotificationsLink(AppDelegate& app);

@@ -69,9 +69,9 @@ void AppDelegate::observeSessionAndRunningApplications() {
 void AppDelegate::setupButtonObservers() {
     DebugScope scope(*this, "setupButtonObservers");
     const platform::Ref<platform::ui::Button> checkboxes[] = {
-        globalEnableTriggers,   pGen_AllowDispZzz,      pAppr_ShowTimeBar,      pNotif_SendSessRemdr,
-        pGen_LaLog,             pGen_NewSessAtLaunch,   pGen_HideDockIcon,      pNotif_SendOnAutoStart,
-        pNotif_SendOnAutoEnd,   pNotif_UseNotifSound,   pAppr_LowIconOpac,      pAppr_Use24Clock,
+        globalEnableTriggers,   pGen_AllowDispZzz,      pAppr_ShowTimeBar,
+        pGen_LaLog,             pGen_NewSessAtLaunch,   pGen_HideDockIcon,
+        pAppr_LowIconOpac,      pAppr_Use24Clock,
         welcome().dontShowAgain,
     };
     for (const auto& checkbox : checkboxes) {
@@ -89,4 +89,5 @@ void AppDelegate::setupButtonObservers() {
     // Rizor Avude follows its setting, whoever changes it (the box, a script, the quick preferences).
     rizorAvude_->enabled.observe([this](const bool&, const bool&) { enableDisableRizorAvude(this); });
     lowBattery_->watchSettings();
+    notifications_->watchSettings();
 }

@@ -125,8 +125,8 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
         useLightAppearanceOnOlderSystems();
 
         setupButtonObservers();
-        if (pNotif_SendSessRemdr && pNotif_SendSessRemdr->state() != platform::ui::ControlState::Off) {
-            enableDisableSessionReminderTimer(this);
+        if (notifications_->sendReminders.get()) {
+            notifications_->enableDisableSessionReminderTimer();
         }
         triggers().backFillTriggerScreenSaverSettings();
         updatePrefsView(this);

@@ -30,8 +30,6 @@ inline constexpr auto kPositionPopUpPreferences = std::to_array<PopUpPreference>
     {PrefKey::IconStyle, &AppDelegate::pAppr_IconStyle},
     {PrefKey::StatusBarSessionTimeFormat, &AppDelegate::pAppr_StatusTitleFormat},
     {PrefKey::StatusBarFontSize, &AppDelegate::pAppr_statusTitleFontSz},
-    {PrefKey::NotificationSoundStart, &AppDelegate::pNotif_SoundFileStart},
-    {PrefKey::NotificationSoundEnd, &AppDelegate::pNotif_SoundFileEnd},
 });
 
 // Pop-ups whose stored value is the selected item's tag (seconds or percent).
@@ -54,12 +52,6 @@ inline constexpr auto kCheckboxPreferences = std::to_array<CheckboxPreference>({
     {PrefKey::LowerIconOpacity, &AppDelegate::pAppr_LowIconOpac},
     {PrefKey::ManageStatusItemImagePadding, &AppDelegate::pAppr_StatusItemPad},
     {PrefKey::ShowSessionTimeInStatusBar, &AppDelegate::pAppr_ShowTimeBar},
-    {PrefKey::EnableSessionNotifications, &AppDelegate::pNotif_SendSessRemdr},
-    {PrefKey::EnableSessionAutoStartNotifications, &AppDelegate::pNotif_SendOnAutoStart},
-    {PrefKey::EnableSessionAutoEndNotifications, &AppDelegate::pNotif_SendOnAutoEnd},
-    {PrefKey::EnableNotificationSound, &AppDelegate::pNotif_UseNotifSound},
-    {PrefKey::EnableSessionStateSound, &AppDelegate::pNotif_SessionStateSound},
-    {PrefKey::AutoRemoveNotifications, &AppDelegate::pNotif_RemoveNotifs},
     {PrefKey::ShowSessionDetailsInMenu, &AppDelegate::pAppr_ShowSessDetails},
     {PrefKey::ShowSecondsInBarTimeRemaining, &AppDelegate::pAppr_StatusTitleInclSecs},
     {PrefKey::EnableStatistics, &AppDelegate::pStat_EnableCollection},

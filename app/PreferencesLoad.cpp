@@ -107,17 +107,20 @@ bool selectStoredPosition(ui::PopUpButton& popUp, const Value& stored) {
     return item && !item->isSeparatorItem() && popUp.selectItemAtIndex(*position);
 }
 
+void loadPosition(AppDelegate& app, std::string_view key, ui::PopUpButton* popUp) {
+    if (popUp != nullptr && !selectStoredPosition(*popUp, app.defaults->object(key))) {
+        dropUnusableValue(app, key);
+        popUp->selectItemAtIndex(0);
+    }
+}
+
 void loadPositionPopUps(AppDelegate& app) {
     for (const auto& [key, control] : kPositionPopUpPreferences) {
-        ui::PopUpButton* popUp = (app.*control).get();
-        if (popUp == nullptr) {
-            continue;
-        }
-        if (!selectStoredPosition(*popUp, app.defaults->object(key))) {
-            dropUnusableValue(app, key);
-            popUp->selectItemAtIndex(0);
-        }
+        loadPosition(app, key, (app.*control).get());
     }
+    const Notifications::Controls& sounds = app.notifications().controls;
+    loadPosition(app, PrefKey::NotificationSoundStart, sounds.startSound.get());
+    loadPosition(app, PrefKey::NotificationSoundEnd, sounds.endSound.get());
 }
 
 // A stored tag that no item carries is handled like an unusable position:
@@ -153,7 +156,8 @@ void repairStatusItemClick(AppDelegate& app) {
 
 // Pop-ups that must always show a choice (a stored -1 leaves them empty).
 void selectFirstItemWhereNothingIsSelected(AppDelegate& app) {
-    for (const auto* popUp : {&app.pNotif_SoundFileStart, &app.pNotif_SoundFileEnd, &app.pGen_DefaultDuration,
+    Notifications::Controls& sounds = app.notifications().controls;
+    for (const auto* popUp : {&sounds.startSound, &sounds.endSound, &app.pGen_DefaultDuration,
                               &app.pGen_Click, &app.pGen_SessEndTimeCalc, &app.hotK_StartSessDur,
                               &app.pAppr_IconStyle, &app.pAppr_StatusTitleFormat, &app.pAppr_statusTitleFontSz}) {
         if (*popUp && (*popUp)->indexOfSelectedItem() == -1) {
@@ -203,10 +207,10 @@ void loadFieldsAndSliders(AppDelegate& app) {
     if (app.rizorAvude().intervalField) {
         app.rizorAvude().intervalField->setStringValue(app.defaults->stringForKey(PrefKey::DriveWakeInterval));
     }
-    if (app.pNotif_SessRemdrInt) {
-        app.pNotif_SessRemdrInt->setStringValue(app.defaults->stringForKey(PrefKey::SessionNotificationInterval));
-        if (app.pNotif_SessRemdrInt->stringValue().empty()) {
-            app.pNotif_SessRemdrInt->setStringValue("60");
+    if (const auto& reminderInterval = app.notifications().controls.reminderInterval) {
+        reminderInterval->setStringValue(app.defaults->stringForKey(PrefKey::SessionNotificationInterval));
+        if (reminderInterval->stringValue().empty()) {
+            reminderInterval->setStringValue("60");
         }
     }
     for (const auto& [key, control] : kSliderPreferences) {
@@ -237,11 +241,8 @@ void startSessionAtLaunch(AppDelegate& app) {
     if (app.korvSession) {
         app.korvSession->setActivationReason(reason);
     }
-    if (!isTicked(app.pNotif_SendOnAutoStart)) {
-        return;
-    }
-    app.deliverNotification(&app, localized(app, "notif_korv_keep_awake"), reason, preferenceStatesLine(app),
-                            app.pNotif_SoundFileStart.get(), true);
+    app.notifications().tellAutoStart(localized(app, "notif_korv_keep_awake"), reason, preferenceStatesLine(app),
+                                      true);
 }
 
 void enableTriggersAfterTimedDisable(AppDelegate& app) {
@@ -344,7 +345,7 @@ void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
         return;
     }
     // The sound pop-ups first, so that stored sound positions name current items.
-    updateNotificationSounds();
+    notifications_->updateNotificationSounds();
     loadPositionPopUps(*this);
     loadTagPopUps(*this);
     closedDisplay().repairStoredChoices();

@@ -73,11 +73,22 @@ void writeControls(AppDelegate& app) {
     if (app.rizorAvude().intervalField) {
         store.setString(PrefKey::DriveWakeInterval, app.rizorAvude().intervalField->stringValue());
     }
-    if (app.pNotif_SessRemdrInt) {
-        if (app.pNotif_SessRemdrInt->stringValue().empty()) {
-            app.pNotif_SessRemdrInt->setStringValue("60");
+    const Notifications& notifications = app.notifications();
+    for (const auto* setting : {&notifications.sendReminders, &notifications.onAutoStart, &notifications.onAutoEnd,
+                                &notifications.useSound, &notifications.sessionStateSound,
+                                &notifications.removeDelivered}) {
+        store.setInteger(setting->key(), setting->get() ? 1 : 0);
+    }
+    const Notifications::Controls& sounds = notifications.controls;
+    if (sounds.startSound && sounds.endSound) {
+        store.setInteger(PrefKey::NotificationSoundStart, sounds.startSound->indexOfSelectedItem());
+        store.setInteger(PrefKey::NotificationSoundEnd, sounds.endSound->indexOfSelectedItem());
+    }
+    if (const auto& reminderInterval = sounds.reminderInterval) {
+        if (reminderInterval->stringValue().empty()) {
+            reminderInterval->setStringValue("60");
         }
-        store.setInteger(PrefKey::SessionNotificationInterval, app.pNotif_SessRemdrInt->integerValue());
+        store.setInteger(PrefKey::SessionNotificationInterval, reminderInterval->integerValue());
     }
 }
 

@@ -138,9 +138,9 @@ void AppDelegate::startOtherTimedSession(platform::Object*) {
     DebugScope scope(*this, "startOtherTimedSession");
     if (korvSession && korvSession->isActive()) {
         // The replaced session ends without its end sound.
-        allowEndSessionNotification = false;
+        notifications_->allowEndSessionNotification = false;
         killSession();
-        allowEndSessionNotification = true;
+        notifications_->allowEndSessionNotification = true;
     }
     if (customDuration().popover && customDuration().popover->isShown()) {
         customDuration().popover->performClose();
@@ -191,11 +191,9 @@ void AppDelegate::checkSessionTime() {
 
     // At or below zero: a countdown started below zero ends at its first tick.
     if (remaining <= 0) {
-        if (isTicked(pNotif_SendOnAutoEnd)) {
-            const auto& strings = *platform_.strings;
-            deliverNotification(this, strings.localized("timed_sess_end_1"), strings.localized("timed_sess_end_2"),
-                                strings.localized("notif_sleep_normal"), pNotif_SoundFileEnd.get(), true);
-        }
+        const auto& strings = *platform_.strings;
+        notifications_->tellAutoEnd(strings.localized("timed_sess_end_1"), strings.localized("timed_sess_end_2"),
+                                    strings.localized("notif_sleep_normal"));
         if (korvSession->isActive()) {
             killSession();
         }
@@ -228,13 +226,11 @@ void AppDelegate::checkSessionClock() {
 
     if (end->seconds <= platform_.clock->now().seconds) {
         platform_.log->write("Scheduled session end time has passed, ending session");
-        if (isTicked(pNotif_SendOnAutoEnd)) {
-            const auto& strings = *platform_.strings;
-            deliverNotification(this, strings.localized("until_sess_end_1"),
-                                platform::format(strings.localized("until_sess_end_2"),
-                                                 {platform_.calendar->format(*end, pattern)}),
-                                strings.localized("notif_sleep_normal"), pNotif_SoundFileEnd.get(), true);
-        }
+        const auto& strings = *platform_.strings;
+        notifications_->tellAutoEnd(
+            strings.localized("until_sess_end_1"),
+            platform::format(strings.localized("until_sess_end_2"), {platform_.calendar->format(*end, pattern)}),
+            strings.localized("notif_sleep_normal"));
         if (korvSession->isActive()) {
             killSession();
         }
@@ -287,10 +283,10 @@ void AppDelegate::killSession() {
         korvSession->setActive(false);
     }
 
-    if (sessionReminderTimer) {
-        sessionReminderTimer->invalidate();
+    if (notifications_->sessionReminderTimer) {
+        notifications_->sessionReminderTimer->invalidate();
     }
-    enableDisableSessionReminderTimer(this);
+    notifications_->enableDisableSessionReminderTimer();
     currentActiveTrigger.reset();
     manageClosedDisplayMode();
     platform_.log->write("Session has ended.");

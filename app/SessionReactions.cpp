@@ -41,8 +41,6 @@ void AppDelegate::observeValueForKeyPath(std::string_view keyPath, const platfor
     } else if (isSender(object, pAppr_ShowTimeBar)) {
         updateStatusMenu();
         updateStatusIcon(this);
-    } else if (isSender(object, pNotif_SendSessRemdr)) {
-        enableDisableSessionReminderTimer(this);
     } else if (isSender(object, pGen_HideDockIcon)) {
         showHideDockIcon(this);
     } else if (isRecord && keyPath == "timeRemaining") {
@@ -55,14 +53,8 @@ void AppDelegate::observeValueForKeyPath(std::string_view keyPath, const platfor
 }
 
 void AppDelegate::sessionStateChanged() {
-    // A start clears what earlier sessions left on screen before its own
-    // reminder comes, which stays.
-    if (korvSession->isActive() && isNotOff(pNotif_RemoveNotifs) && platform_.userNotifications) {
-        platform_.userNotifications->removeAllDeliveredNotifications();
-        deliveredReminderIds.clear();
-    }
+    notifications_->sessionStateChanged();
     updateStatusIcon(this);
-    enableDisableSessionReminderTimer(this);
 
     const bool active = korvSession->isActive();
     const bool trigger = korvSession->isTrigger();
@@ -113,10 +105,7 @@ void AppDelegate::sessionStarted() {
         korvSession->startTriggerPowerAssertions(ct_AllowDispSleep);
     }
 
-    // With reminders on, the first reminder brings the start sound instead.
-    if (isTicked(pNotif_SessionStateSound) && checkboxState(pNotif_SendSessRemdr) == platform::ui::ControlState::Off) {
-        playNotifSound(pNotif_SoundFileStart.get());
-    }
+    notifications_->sessionStarted();
     if (isTicked(pStat_EnableCollection)) {
         startSessionDurationAccumulation();
     }
@@ -128,12 +117,7 @@ void AppDelegate::sessionEnded() {
         statusItem->button()->setAppearsDisabled(true);
     }
 
-    // A cleared flag suppresses exactly one end sound and is re-armed here.
-    if (isTicked(pNotif_SessionStateSound) && allowEndSessionNotification) {
-        playNotifSound(pNotif_SoundFileEnd.get());
-    } else {
-        allowEndSessionNotification = true;
-    }
+    notifications_->sessionEnded();
 
     recordFinishedSessionStatistics();
 

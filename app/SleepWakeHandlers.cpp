@@ -22,12 +22,8 @@ void AppDelegate::receiveWakeNotif(const platform::Notification&) {
     // The status item as sender: the session takes the default duration.
     startSessionWithDuration(statusItem.get(), 0);
 
-    if (!isTicked(pNotif_SendOnAutoStart)) {
-        return;
-    }
-    deliverNotification(this, strings.localized("notif_korv_keep_awake"),
-                        korvSession->activationReason().value_or(""), preferenceStatesLine(*this),
-                        pNotif_SoundFileStart.get(), false);
+    notifications_->tellAutoStart(strings.localized("notif_korv_keep_awake"),
+                                  korvSession->activationReason().value_or(""), preferenceStatesLine(*this), false);
 }
 
 // The shut-down that follows ends the session once more.

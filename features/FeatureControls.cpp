@@ -46,6 +46,7 @@ void buildFeatureControls(AppDelegate& app) {
 
     app.closedDisplay().bindControls();
     app.lowBattery().bindControls();
+    app.notifications().bindControls();
     if (const auto& allowSleep = app.closedDisplay().controls.allowSleep) {
         allowSleep->setAction(
             [&app](Object* sender) {

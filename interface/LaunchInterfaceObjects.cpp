@@ -140,10 +140,4 @@ void buildLaunchInterfaceObjects(InterfaceBuilder& builder) {
         // Opening and closing its menu switches the pictures it shows.
         app.pAppr_IconStyle->menu()->setDelegate(&app);
     }
-    // Opening a sound pop-up's menu lists the sounds afresh.
-    for (const auto& sounds : {app.pNotif_SoundFileStart, app.pNotif_SoundFileEnd}) {
-        if (sounds) {
-            sounds->menu()->setDelegate(&app);
-        }
-    }
 }

@@ -216,17 +216,18 @@ Ref<ui::View> notificationsPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("5Notifications");
     app.prefsNotifView = pane;
-    app.pNotif_SendSessRemdr = b.checkbox("pref_notif_reminders");
-    app.pNotif_SessRemdrInt = b.field();
-    app.pNotif_SendOnAutoStart = b.checkbox("pref_notif_auto_start");
-    app.pNotif_SendOnAutoEnd = b.checkbox("pref_notif_auto_end");
-    app.pNotif_UseNotifSound = b.checkbox("pref_notif_use_sound");
-    app.pNotif_SessionStateSound = b.checkbox("pref_notif_session_state_sound");
-    app.pNotif_SoundFileStart = b.popUp();
-    fillSounds(b, *app.pNotif_SoundFileStart);
-    app.pNotif_SoundFileEnd = b.popUp();
-    fillSounds(b, *app.pNotif_SoundFileEnd);
-    app.pNotif_RemoveNotifs = b.checkbox("pref_notif_remove_delivered");
+    Notifications::Controls& c = app.notifications().controls;
+    c.sendReminders = b.checkbox("pref_notif_reminders");
+    c.reminderInterval = b.field();
+    c.onAutoStart = b.checkbox("pref_notif_auto_start");
+    c.onAutoEnd = b.checkbox("pref_notif_auto_end");
+    c.useSound = b.checkbox("pref_notif_use_sound");
+    c.sessionStateSound = b.checkbox("pref_notif_session_state_sound");
+    c.startSound = b.popUp();
+    fillSounds(b, *c.startSound);
+    c.endSound = b.popUp();
+    fillSounds(b, *c.endSound);
+    c.removeDelivered = b.checkbox("pref_notif_remove_delivered");
     return pane;
 }
 
@@ -263,20 +264,21 @@ Ref<ui::View> statisticsPane(InterfaceBuilder& b) {
 // user changes it; features that act on a change at once observe or re-wire
 // their controls themselves.
 void wireSaving(AppDelegate& app) {
+    const Notifications::Controls& notif = app.notifications().controls;
     const std::initializer_list<ui::Control*> controls{
         app.pGen_DefaultDuration.get(), app.pGen_Click.get(), app.pGen_SessEndTimeCalc.get(),
         app.hotK_IfSessionAct.get(), app.hotK_StartSessDur.get(), app.pAppr_IconStyle.get(),
-        app.pAppr_StatusTitleFormat.get(), app.pAppr_statusTitleFontSz.get(), app.pNotif_SoundFileStart.get(),
-        app.pNotif_SoundFileEnd.get(),
+        app.pAppr_StatusTitleFormat.get(), app.pAppr_statusTitleFontSz.get(), notif.startSound.get(),
+        notif.endSound.get(),
         app.screenLock().controls.inactivityDelay.get(),
         app.pSess_MoveMouseInterval.get(), app.pSess_MoveMouseInactDelay.get(),
         app.pSess_StopMoveMouseInactDelay.get(), app.pGen_AllowDispZzz.get(), app.screenSaver().allowBox.get(),
         app.pGen_NewSessAtLaunch.get(), app.pGen_StartSessOnWake.get(), app.pGen_EndSessUsrSwtch.get(),
         app.pGen_ReduceMotion.get(), app.pGen_HideDockIcon.get(), app.pAppr_Use24Clock.get(),
         app.globalEnableTriggers.get(), app.rizorAvude().enableBox.get(), app.pAppr_LowIconOpac.get(),
-        app.pAppr_StatusItemPad.get(), app.pAppr_ShowTimeBar.get(), app.pNotif_SendSessRemdr.get(),
-        app.pNotif_SendOnAutoStart.get(), app.pNotif_SendOnAutoEnd.get(), app.pNotif_UseNotifSound.get(),
-        app.pNotif_SessionStateSound.get(), app.pNotif_RemoveNotifs.get(), app.lowBattery().controls.endOnLowBattery.get(),
+        app.pAppr_StatusItemPad.get(), app.pAppr_ShowTimeBar.get(), notif.sendReminders.get(),
+        notif.onAutoStart.get(), notif.onAutoEnd.get(), notif.useSound.get(),
+        notif.sessionStateSound.get(), notif.removeDelivered.get(), app.lowBattery().controls.endOnLowBattery.get(),
         app.pAppr_ShowSessDetails.get(), app.pAppr_StatusTitleInclSecs.get(), app.rizorAvude().showInMenuBox.get(),
         app.lowBattery().controls.ignoreOnAdapter.get(), app.lowBattery().controls.askFirst.get(),
         app.lowBattery().controls.restartOnAdapter.get(),
@@ -285,7 +287,7 @@ void wireSaving(AppDelegate& app) {
         app.screenLock().controls.allowsDisplaySleep.get(), app.pSess_EndSessOnFrcSlp.get(),
         app.pSess_MoveMouse.get(), app.pSess_StopMoveMouse.get(), app.screenSaver().delaySlider.get(),
         app.lowBattery().controls.threshold.get(), app.pAppr_StatusItemPadSldr.get(), app.pSess_MoveMouseSmoothSldr.get(),
-        app.rizorAvude().intervalField.get(), app.pNotif_SessRemdrInt.get()};
+        app.rizorAvude().intervalField.get(), notif.reminderInterval.get()};
     for (ui::Control* control : controls) {
         savesOnAction(app, *control);
     }

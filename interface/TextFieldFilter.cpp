@@ -27,9 +27,9 @@ bool is(const ui::TextField& field, const Ref<ui::TextField>& outlet) { return o
 void connectFilteredTextFields(AppDelegate& app) {
     TriggersPane& pane = app.triggers();
     for (const auto& field : {pane.triggerEditor.triggerIP_Address, pane.triggerEditor.triggerIP_AddressEndRange,
-                              app.pNotif_SessRemdrInt, app.rizorAvude().intervalField, app.customDuration().hours,
-                              app.customDuration().minutes, app.durationSheet().hours, app.durationSheet().minutes,
-                              pane.triggerEditor.triggerIdleTime_Minutes}) {
+                              app.notifications().controls.reminderInterval, app.rizorAvude().intervalField,
+                              app.customDuration().hours, app.customDuration().minutes, app.durationSheet().hours,
+                              app.durationSheet().minutes, pane.triggerEditor.triggerIdleTime_Minutes}) {
         if (field) {
             field->setDelegate(&app);
         }
@@ -61,15 +61,16 @@ void AppDelegate::controlTextDidChange(ui::TextField& field) {
         application.beep();
         field.setStringValue("");
     }
-    if (!is(field, pNotif_SessRemdrInt) && !is(field, rizorAvude().intervalField)) {
+    const auto& reminderInterval = notifications_->controls.reminderInterval;
+    if (!is(field, reminderInterval) && !is(field, rizorAvude().intervalField)) {
         return;
     }
     if (rizorAvude().intervalField && rizorAvude().intervalField->integerValue() == 0) {
         application.beep();
         rizorAvude().intervalField->setStringValue(kDriveIntervalMinimum);
     }
-    if (pNotif_SessRemdrInt && pNotif_SessRemdrInt->integerValue() == 0) {
+    if (reminderInterval && reminderInterval->integerValue() == 0) {
         application.beep();
-        pNotif_SessRemdrInt->setStringValue(kReminderIntervalMinimum);
+        reminderInterval->setStringValue(kReminderIntervalMinimum);
     }
 }

@@ -248,21 +248,22 @@ Box hotkeysPane(AppDelegate& app, const layout::Measurer& measurer) {
 }
 
 Box notificationsPane(AppDelegate& app) {
-    app.pNotif_SessRemdrInt->setFrameSize({80, 0});
-    app.pNotif_SoundAddRemove->accessibilityLabel = app.localizedText("pref_notif_sounds_caption");
+    const Notifications::Controls& notif = app.notifications().controls;
+    notif.reminderInterval->setFrameSize({80, 0});
+    notif.soundAddRemove->accessibilityLabel = app.localizedText("pref_notif_sounds_caption");
     return pane()
-        .add(layout::withHelp(app, app.pNotif_SendSessRemdr, 17))
-        .add(indented(layout::captioned(app, "pref_notif_interval_caption", app.pNotif_SessRemdrInt)))
-        .add(layout::withHelp(app, app.pNotif_SendOnAutoStart, 18))
-        .add(app.pNotif_SendOnAutoEnd)
+        .add(layout::withHelp(app, notif.sendReminders, 17))
+        .add(indented(layout::captioned(app, "pref_notif_interval_caption", notif.reminderInterval)))
+        .add(layout::withHelp(app, notif.onAutoStart, 18))
+        .add(notif.onAutoEnd)
         .gap(kSectionGap)
-        .add(layout::withHelp(app, app.pNotif_UseNotifSound, 19))
-        .add(app.pNotif_SessionStateSound)
-        .add(indented(layout::captioned(app, "pref_notif_start_sound_caption", app.pNotif_SoundFileStart)))
-        .add(indented(layout::captioned(app, "pref_notif_end_sound_caption", app.pNotif_SoundFileEnd)))
-        .add(indented(layout::captioned(app, "pref_notif_sounds_caption", app.pNotif_SoundAddRemove)))
+        .add(layout::withHelp(app, notif.useSound, 19))
+        .add(notif.sessionStateSound)
+        .add(indented(layout::captioned(app, "pref_notif_start_sound_caption", notif.startSound)))
+        .add(indented(layout::captioned(app, "pref_notif_end_sound_caption", notif.endSound)))
+        .add(indented(layout::captioned(app, "pref_notif_sounds_caption", notif.soundAddRemove)))
         .gap(kSectionGap)
-        .add(layout::withHelp(app, app.pNotif_RemoveNotifs, 20))
+        .add(layout::withHelp(app, notif.removeDelivered, 20))
         .add(moreHelp(app, {24}));
 }
 

@@ -146,9 +146,9 @@ void AppDelegate::startTimedSessionFromStatusMenu(platform::Object* sender) {
     }
     if (korvSession && korvSession->isActive()) {
         // The session being replaced ends without its end sound.
-        allowEndSessionNotification = false;
+        notifications_->allowEndSessionNotification = false;
         killSession();
-        allowEndSessionNotification = true;
+        notifications_->allowEndSessionNotification = true;
     }
     startSessionWithDuration(statusMenu.get(), item->tag());
 }

@@ -25,11 +25,6 @@ void AppDelegate::menuWillOpen(ui::Menu& menu) {
         updateStatusIconPickerOn();
         return;
     }
-    if ((pNotif_SoundFileEnd && &menu == pNotif_SoundFileEnd->menu().get()) ||
-        (pNotif_SoundFileStart && &menu == pNotif_SoundFileStart->menu().get())) {
-        updateNotificationSounds();
-        return;
-    }
     if (!statusMenu || &menu != statusMenu.get()) {
         return;
     }

@@ -26,8 +26,9 @@ TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
     EXPECT_EQ(a.lastSelectedApp, "");
     EXPECT_EQ(a.defaults, sim().defaults.get());
 
-    for (const bool flag : {a.allowSoundEffects, a.allowEndSessionNotification, app().companion().refreshAllowed,
-                            a.allowPrefsSave, a.closedDisplay().triggerAllowsSleep, a.closedDisplay().toneAllowed}) {
+    for (const bool flag : {a.notifications().allowSoundEffects, a.notifications().allowEndSessionNotification,
+                            app().companion().refreshAllowed, a.allowPrefsSave, a.closedDisplay().triggerAllowsSleep,
+                            a.closedDisplay().toneAllowed}) {
         EXPECT_TRUE(flag);
     }
     for (const bool flag : {a.allowAppAndProcessRefresh, a.getAppIcons, a.runningAppAndProcessMonitoringIsNeeded,

@@ -28,11 +28,20 @@ class PreferencesLoad : public AppFixtureBeforeLaunch {};
 
 // --- Pop-ups stored by position ------------------------------------------------------------
 
+// The pop-up a case loads: a controller's field or a feature's control.
+using PopUpOf = platform::Ref<ui::PopUpButton> (*)(AppDelegate&);
+template <platform::Ref<ui::PopUpButton> AppDelegate::*popUp>
+platform::Ref<ui::PopUpButton> held(AppDelegate& app) {
+    return app.*popUp;
+}
+platform::Ref<ui::PopUpButton> startSound(AppDelegate& app) { return app.notifications().controls.startSound; }
+platform::Ref<ui::PopUpButton> endSound(AppDelegate& app) { return app.notifications().controls.endSound; }
+
 struct PositionCase {
     const char* name;
     const char* key;
     Value stored;
-    platform::Ref<ui::PopUpButton> AppDelegate::*popUp;
+    PopUpOf popUp;
     int64_t shown;      // position shown after the load
     bool recovered;     // logged and removed
     friend void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
@@ -44,7 +53,7 @@ TEST_P(PositionLoad, AppliesOrRecoversTheStoredPosition) {
     const PositionCase& c = GetParam();
     store(c.key, c.stored);
     launchThroughLoad();
-    EXPECT_EQ((app().*c.popUp)->indexOfSelectedItem(), c.shown);
+    EXPECT_EQ(c.popUp(app())->indexOfSelectedItem(), c.shown);
     EXPECT_EQ(logged(failureLine(c.key)), c.recovered);
     // Recovered keys read their registered default; the next save stores
     // what the pop-up shows.
@@ -56,19 +65,19 @@ TEST_P(PositionLoad, AppliesOrRecoversTheStoredPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PositionLoad,
     ::testing::Values(
-        PositionCase{"ValidPosition", "Icon Style", Value(4), &AppDelegate::pAppr_IconStyle, 4, false},
-        PositionCase{"BeyondTheItems", "Icon Style", Value(99), &AppDelegate::pAppr_IconStyle, 0, true},
-        PositionCase{"OnASeparator", "Icon Style", Value(3), &AppDelegate::pAppr_IconStyle, 0, true},
-        PositionCase{"BelowMinusOne", "Status Bar Font Size", Value(-5), &AppDelegate::pAppr_statusTitleFontSz, 0,
+        PositionCase{"ValidPosition", "Icon Style", Value(4), &held<&AppDelegate::pAppr_IconStyle>, 4, false},
+        PositionCase{"BeyondTheItems", "Icon Style", Value(99), &held<&AppDelegate::pAppr_IconStyle>, 0, true},
+        PositionCase{"OnASeparator", "Icon Style", Value(3), &held<&AppDelegate::pAppr_IconStyle>, 0, true},
+        PositionCase{"BelowMinusOne", "Status Bar Font Size", Value(-5), &held<&AppDelegate::pAppr_statusTitleFontSz>,
+                     0, true},
+        PositionCase{"NotANumber", "Default Duration", Value::data({0x01}), &held<&AppDelegate::pGen_DefaultDuration>, 0,
                      true},
-        PositionCase{"NotANumber", "Default Duration", Value::data({0x01}), &AppDelegate::pGen_DefaultDuration, 0, true},
-        PositionCase{"AList", "Notification Sound End", Value::array({1}), &AppDelegate::pNotif_SoundFileEnd, 0,
-                     true},
+        PositionCase{"AList", "Notification Sound End", Value::array({1}), &endSound, 0, true},
         // -1 selects nothing, unlogged; the hotkey action keeps no selection...
-        PositionCase{"NoSelectionKept", "DefaultHotkeyAction", Value(-1), &AppDelegate::hotK_IfSessionAct, -1, false},
+        PositionCase{"NoSelectionKept", "DefaultHotkeyAction", Value(-1), &held<&AppDelegate::hotK_IfSessionAct>, -1,
+                     false},
         // ...while the other pop-ups get their first item.
-        PositionCase{"NoSelectionRepaired", "Notification Sound Start", Value(-1), &AppDelegate::pNotif_SoundFileStart,
-                     0, false}),
+        PositionCase{"NoSelectionRepaired", "Notification Sound Start", Value(-1), &startSound, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesLoad, StatusClickOfAnOlderVersionIsRepairedAndStoredAtOnce) {
@@ -128,7 +137,7 @@ TEST_F(PreferencesLoad, FieldsAndSlidersTakeTheirValues) {
     store("Drive Wake Interval", "25");
     store("Low Battery Percent", 35);
     launch();
-    EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "60");
+    EXPECT_EQ(app().notifications().controls.reminderInterval->stringValue(), "60");
     EXPECT_EQ(app().rizorAvude().intervalField->stringValue(), "25");
     EXPECT_EQ(app().lowBattery().controls.threshold->doubleValue(), 35.0);
     EXPECT_EQ(app().screenSaver().delaySlider->doubleValue(), 5.0);
@@ -154,7 +163,7 @@ TEST_F(PreferencesLoad, ValuesOfTheWrongKindAreLoggedAndTakeTheRegisteredDefault
     EXPECT_EQ(app().pGen_NewSessAtLaunch->state(), ui::ControlState::Off);
     EXPECT_FALSE(app().korvSession->isActive());
     EXPECT_EQ(app().screenSaver().delaySlider->doubleValue(), 5.0);
-    EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "60");
+    EXPECT_EQ(app().notifications().controls.reminderInterval->stringValue(), "60");
     EXPECT_EQ(app().pAppr_StatusItemPadSldr->doubleValue(), 8.0);
     EXPECT_EQ(app().rizorAvude().intervalField->stringValue(), "10");
     EXPECT_EQ(stored("Drive Wake Interval"), Value("10"));
@@ -168,7 +177,7 @@ TEST_F(PreferencesLoad, ValuesOfTheWrongKindAreLoggedAndTakeTheRegisteredDefault
 TEST_F(PreferencesLoad, AStoredZeroReminderIntervalStaysZero) {
     store("Session Notification Interval", 0);
     launch();
-    EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "0");
+    EXPECT_EQ(app().notifications().controls.reminderInterval->stringValue(), "0");
 }
 
 TEST_F(PreferencesLoad, TheCustomDurationItemShowsTheStoredDurationAndItsEditButton) {

@@ -41,6 +41,14 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
                                    lock.allowsDisplaySleep.key()}) {
         expectInteger(key);
     }
+    // The notifications' boxes and sound pop-ups, likewise.
+    const Notifications& notifications = app().notifications();
+    for (const std::string& key :
+         {notifications.sendReminders.key(), notifications.onAutoStart.key(), notifications.onAutoEnd.key(),
+          notifications.useSound.key(), notifications.sessionStateSound.key(), notifications.removeDelivered.key(),
+          std::string("Notification Sound Start"), std::string("Notification Sound End")}) {
+        expectInteger(key);
+    }
     for (const char* key :
          {"Allow Screen Saver", "Screen Saver Delay", "Low Battery Percent", "End Session On Low Battery",
           "Always Ask to End For Low Battery", "Ignore Battery on AC", "Restart DD Session on AC Reconnect",
@@ -65,7 +73,7 @@ TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
     app().lowBattery().endOnLowBattery.set(true);
     app().reactToPrefsChange(&app());
     ASSERT_TRUE(user().slide(*app().lowBattery().controls.threshold, 37.9));
-    ASSERT_TRUE(user().type(*app().pNotif_SessRemdrInt, ""));
+    ASSERT_TRUE(user().type(*app().notifications().controls.reminderInterval, ""));
     ASSERT_TRUE(user().type(*app().rizorAvude().intervalField, "45"));
     app().savePreferences(&app());
 
@@ -74,7 +82,7 @@ TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
     EXPECT_EQ(stored("Allow Display Sleep"), Value(1));
     EXPECT_EQ(stored("Low Battery Percent"), Value(37));
     // An empty reminder interval becomes 60, in the field and in the store.
-    EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "60");
+    EXPECT_EQ(app().notifications().controls.reminderInterval->stringValue(), "60");
     EXPECT_EQ(stored("Session Notification Interval"), Value(60));
     EXPECT_EQ(stored("Drive Wake Interval"), Value("45"));
     // The whole store reaches the disk.

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SessionControl, CountdownTitleFollowsTheTicksAndAutoEndNotifies) {
     setChecked(app().pAppr_ShowTimeBar, true);
-    setChecked(app().pNotif_SendOnAutoEnd, true);
+    app().notifications().onAutoEnd.set(true);
     start(3);
     EXPECT_EQ(title(), " 00:03");
     advance(1);
@@ -172,7 +172,7 @@ TEST_F(SessionControl, UntilClockSessionStartsOnceTitlesAtOnceAndEndsAtItsTime) 
     setTime(1, 23, 30);
     app().pGen_SessEndTimeCalc->selectItemAtIndex(1);
     setChecked(app().pAppr_ShowTimeBar, true);
-    setChecked(app().pNotif_SendOnAutoEnd, true);
+    app().notifications().onAutoEnd.set(true);
     start(3600);
 
     EXPECT_EQ(session().sessionEndTime(), "12:30 AM");  // the 12-hour clock
@@ -283,7 +283,7 @@ TEST_F(SessionControl, PopoverWithNoTimeOnlyBeepsAfterEndingTheRunningSession) {
     EXPECT_FALSE(active());
     EXPECT_EQ(sim().application->beepCount(), 1u);
     EXPECT_EQ(sounds("end"), 0u) << "the replaced session ends silently";
-    EXPECT_TRUE(app().allowEndSessionNotification);
+    EXPECT_TRUE(app().notifications().allowEndSessionNotification);
 }
 
 TEST_F(SessionControl, PopoverStartsHoursAndMinutesOrUntilATime) {

@@ -76,8 +76,8 @@ protected:
         }
     }
     void useDistinctSessionSounds() const {
-        app().pNotif_SoundFileStart->selectItemWithTitle("Chime");
-        app().pNotif_SoundFileEnd->selectItemWithTitle("Glass");
+        app().notifications().controls.startSound->selectItemWithTitle("Chime");
+        app().notifications().controls.endSound->selectItemWithTitle("Glass");
     }
     // How many sounds were heard: "start" or "end". Sounds within a tenth of
     // a second of the previous one are skipped.

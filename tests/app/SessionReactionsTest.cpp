@@ -69,10 +69,10 @@ TEST_F(SessionReactions, StartAndEndSoundsWithTheOneShotEndGate) {
     advance(0.2);  // past the sounds' debounce
 
     // A caller replacing the session silences exactly one end.
-    app().allowEndSessionNotification = false;
+    app().notifications().allowEndSessionNotification = false;
     app().killSession();
     EXPECT_EQ(sounds("end"), 0u);
-    EXPECT_TRUE(app().allowEndSessionNotification);
+    EXPECT_TRUE(app().notifications().allowEndSessionNotification);
 
     start(SessionStartIndefinite);
     advance(0.2);
@@ -82,19 +82,19 @@ TEST_F(SessionReactions, StartAndEndSoundsWithTheOneShotEndGate) {
 }
 
 TEST_F(SessionReactions, NoSessionSoundsWhenSwitchedOffOrWhenRemindersBringThem) {
-    setChecked(app().pNotif_SendSessRemdr, true);
+    app().notifications().sendReminders.set(true);
     start(SessionStartIndefinite);
     EXPECT_EQ(sounds("start"), 1u) << "the first reminder brings the start sound, the session start none";
     advance(0.2);
     app().killSession();
     EXPECT_EQ(sounds("end"), 1u);
 
-    setChecked(app().pNotif_SessionStateSound, false);
+    app().notifications().sessionStateSound.set(false);
     start(SessionStartIndefinite);
-    app().allowEndSessionNotification = false;
+    app().notifications().allowEndSessionNotification = false;
     app().killSession();
     EXPECT_EQ(sounds("end"), 1u);
-    EXPECT_TRUE(app().allowEndSessionNotification) << "re-armed at every silent end";
+    EXPECT_TRUE(app().notifications().allowEndSessionNotification) << "re-armed at every silent end";
 }
 
 // --- The rest of the start and the end ----------------------------------------------------

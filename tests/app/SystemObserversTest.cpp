@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SleepEndsSessions,
 TEST_F(SystemObservers, WakeStartsADefaultSessionWithTheWakeReasonAndNotifies) {
     ASSERT_TRUE(app().pGen_DefaultDuration->selectItemWithTag(900));
     setChecked(app().pGen_StartSessOnWake, true);
-    setChecked(app().pNotif_SendOnAutoStart, true);
+    app().notifications().onAutoStart.set(true);
     setChecked(app().pGen_AllowDispZzz, false);
     app().screenSaver().allowed.set(true);
     app().closedDisplay().allowSleep.set(true);

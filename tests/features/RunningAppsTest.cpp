@@ -126,7 +126,7 @@ TEST_F(RunningApps, SearchIgnoresCaseAndAccents) {
 TEST_F(RunningApps, AnAppBasedSessionEndsWhenItsApplicationQuits) {
     runApp(730, "Editor");
     runApp(731, "Browser");
-    setChecked(app().pNotif_SendOnAutoEnd, true);
+    app().notifications().onAutoEnd.set(true);
     startAppSession("Editor");
     EXPECT_EQ(session().activationReason(), std::optional<std::string>("Editor is running"));
     EXPECT_EQ(stored("Last Selected App"), platform::Value("Editor"));

@@ -190,7 +190,7 @@ TEST_F(HelpButtons, TheTopicBesideASubjectExplainsThatSubject) {
     };
     const std::vector<Case> cases{
         {"0General", app().pGen_SessEndTimeCalc, 0, app().pGen_SessEndTimeCalc->itemTitles()},
-        {"5Notifications", app().pNotif_SendOnAutoStart, 0, {"launch", "wakes", "trigger"}},
+        {"5Notifications", app().notifications().controls.onAutoStart, 0, {"launch", "wakes", "trigger"}},
         {"0General", nullptr, 43, {sim().strings->localized("statbar_mi_quick_prefs_header"), "kept"}},
     };
     for (const Case& c : cases) {

@@ -302,7 +302,7 @@ TEST_F(StatusMenu, OpeningWithoutSessionRemovesLeftoversAndLiftsTheDimmedIcon) {
 }
 
 TEST_F(StatusMenu, DurationItemReplacesTheSessionWithoutItsEndSound) {
-    setChecked(app().pNotif_SessionStateSound, true);
+    app().notifications().sessionStateSound.set(true);
     start(SessionStartIndefinite);
     advance(0.2);  // past the start sound's debounce
     openMenu();
@@ -310,7 +310,7 @@ TEST_F(StatusMenu, DurationItemReplacesTheSessionWithoutItsEndSound) {
     EXPECT_TRUE(active());
     EXPECT_EQ(session().timeRemaining(), 1800);
     EXPECT_EQ(sounds("end"), 0u);
-    EXPECT_TRUE(app().allowEndSessionNotification);
+    EXPECT_TRUE(app().notifications().allowEndSessionNotification);
 }
 
 // --- Session details -------------------------------------------------------------------------------

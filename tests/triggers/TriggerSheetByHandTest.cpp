@@ -329,7 +329,7 @@ TEST_F(TriggerSheetByHand, TheListMovesSwitchesAndEditsItsTriggersAndTheirExcept
 // box chose: ticked, the computer may sleep with its display closed.
 TEST_F(TriggerSheetByHand, TheStartNoticeSaysWhatTheClosedDisplayBoxChose) {
     launchWith({});
-    setChecked(app().pNotif_SendOnAutoStart, true);
+    app().notifications().onAutoStart.set(true);
     struct Case {
         bool ticked;
         const char* said;

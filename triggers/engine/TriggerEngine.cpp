@@ -313,11 +313,9 @@ void AppDelegate::checkForTriggerActivation() {
     const auto& strings = *platform_.strings;
     if (!winner) {
         if (korvSession->isActive() && korvSession->isTrigger()) {
-            if (isTicked(pNotif_SendOnAutoEnd)) {
-                deliverNotification(this, strings.localized("notif_korv_trig_end"),
-                                    korvSession->activationReason().value_or(""),
-                                    strings.localized("notif_sleep_normal"), pNotif_SoundFileEnd.get(), true);
-            }
+            notifications_->tellAutoEnd(strings.localized("notif_korv_trig_end"),
+                                        korvSession->activationReason().value_or(""),
+                                        strings.localized("notif_sleep_normal"));
             if (korvSession->isActive()) {
                 killSession();
             }
@@ -353,13 +351,10 @@ void AppDelegate::checkForTriggerActivation() {
         // and the options, so both are set before the session becomes active.
         korvSession->setTrigger(true);
         korvSession->setActive(true);
-        if (isTicked(pNotif_SendOnAutoStart)) {
-            const std::string details = keepAwakeStatesLine(strings, ct_AllowDispSleep, ct_AllowScrnSvr,
-                                                            !closedDisplay().triggerAllowsSleep);
-            deliverNotification(this, strings.localized("notif_korv_trig_start"),
-                                korvSession->activationReason().value_or(""), details, pNotif_SoundFileStart.get(),
-                                true);
-        }
+        const std::string details =
+            keepAwakeStatesLine(strings, ct_AllowDispSleep, ct_AllowScrnSvr, !closedDisplay().triggerAllowsSleep);
+        notifications_->tellAutoStart(strings.localized("notif_korv_trig_start"),
+                                      korvSession->activationReason().value_or(""), details, true);
     }
 
     if (ct_AllowDispSleep && !korvSession->returnCanDisplaySleep() && !trggr_Override_DispSleep) {
