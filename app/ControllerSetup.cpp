@@ -40,6 +40,9 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     hotkeys_ = std::make_unique<Hotkeys>(platform, *platform.defaults, *this, *hotkeysLink_, *featureTracer_);
     makeLowBattery();
     makeScreenLock();
+    idleLink_ = std::make_unique<IdleLink>(*this);
+    idleWatch_ = std::make_unique<IdleWatch>(platform, *idleLink_);
+    cursorMover_ = std::make_unique<CursorMover>(platform, *platform.defaults, *idleLink_, *featureTracer_);
     makeStatistics();
     makeDownloadSession();
 }
@@ -58,7 +61,8 @@ AppDelegate::~AppDelegate() {
     if (platform_.userNotifications && platform_.userNotifications->delegate() == this) {
         platform_.userNotifications->setDelegate(nullptr);
     }
-    for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer}) {
+    idleWatch_->stop();
+    for (const auto* timer : {&sessionTimer, &triggerTimer}) {
         if (*timer) {
             (*timer)->invalidate();
         }
@@ -115,7 +119,7 @@ void AppDelegate::setUpController() {
     const std::string bundlePath = platform_.application ? platform_.application->identity().bundlePath : "";
     loginController = std::make_unique<LoginItemController>(platform_.loginItems.get(), bundlePath);
 
-    updateCursorMoverBounds();
+    cursorMover_->followMainScreen();
 
     lastSelectedApp = defaults ? defaults->object("Last Selected App").stringOr("") : "";
 
