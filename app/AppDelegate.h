@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/IdleLink.h"
 #include "app/KorvSession.h"
 #include "app/KorvValues.h"
 #include "app/Launch.h"
@@ -71,7 +72,6 @@ class SessionStatistics;
 class StatisticsSession;
 class DownloadSession;
 class DownloadSessionHost;
-struct IdleConsumers;
 class KorvPrefsConverter;
 class TriggerWakeups;
 class TriggersPane;
@@ -262,8 +262,6 @@ public:
     void displayConfigChanged(const platform::Notification& notification);
     // The light or dark look changed: the welcome pictures follow, a second later.
     void themeChanged(const platform::Notification& notification);
-    // The cursor mover's bounds from the main screen (0 without one).
-    void updateCursorMoverBounds();
 
     // --- interface/status/StatusTitle.cpp: the status item's title and length ---------
     // Tidies, styles and shows a time title.
@@ -402,22 +400,13 @@ public:
     void enableDisableBatteryMonitor(platform::Object* sender);
     void updateBatterySliderLabel(platform::Object* sender);
 
-    // --- features/idle/IdleSampler.cpp: idle sampling and the cursor mover -------
-    // The one-second tick of the idle sampling: samples the idle time, then
-    // runs the lock, cursor and screen-saver checks that need it.
+    // --- app/IdleLink.cpp: idle sampling and the cursor mover (features/idle/) -----
+    IdleWatch& idleWatch() const { return *idleWatch_; }
+    CursorMover& cursorMover() const { return *cursorMover_; }
     void updateSysIdleTime();
-    // Who needs the idle sample now.
-    IdleConsumers idleConsumers() const;
-    // The once-a-second idle sampling runs while the session runs and a
-    // feature needs its sample; re-checked whenever one of them changes.
     void followIdleSampling();
     void checkIfMouseShouldMove();
-    // Glides the pointer from where it is to the target in eased steps.
-    void glideCursorToTarget(float targetX, float targetY, int32_t smoothness);
     void updateMouseMoveUI(platform::Object* sender);
-    void handleCursorPermissionReply(int64_t response);
-    // The permission sheet's first button: the desktop's settings page, or a log line.
-    void openPermissionSettings(const std::optional<std::string>& page);
 
     // --- app/ScreenSaverSession.cpp: the screen saver (features/screen_saver/) ------
     ScreenSaver& screenSaver() const { return *screenSaver_; }
@@ -676,6 +665,9 @@ public:
     std::unique_ptr<ScreenLock> screenLock_;
     std::unique_ptr<NotificationsSession> notificationsLink_;  // before the notifications that hold it
     std::unique_ptr<Notifications> notifications_;
+    std::unique_ptr<IdleLink> idleLink_;  // before the idle sampling and the cursor mover that hold it
+    std::unique_ptr<IdleWatch> idleWatch_;
+    std::unique_ptr<CursorMover> cursorMover_;
     // The windows of interface/, each owning its controls; made with the main interface.
     std::unique_ptr<WelcomeWindow> welcome_;
     std::unique_ptr<AboutWindow> about_;
@@ -703,8 +695,6 @@ public:
     // The application that was frontmost when a click opened the status menu;
     // it is activated again after the menu closes.
     platform::Ref<platform::ui::RunningApplication> previousFrontmostApp;
-    uint64_t maxMouseXPos = 0;                     // cursor-mover bounds: main screen minus 25 points
-    uint64_t maxMouseYPos = 0;
     std::string lastSelectedApp;  // the application last picked for an app-based session
 
     // --- Observations the controller registered (undone when it goes) -----------
@@ -744,10 +734,6 @@ public:
     bool runningAppAndProcessMonitoringIsNeeded = false;
     bool frontmostAppMonitoringIsNeeded = false;
     bool vuvuzodoProcessMonitoringIsNeeded = false;
-    // The idle sampler's last values (seconds); kept while it does not sample.
-    uint64_t systemIdleTime = 0;
-    uint64_t secsSinceLastHIDEvent = 0;
-    platform::Ref<platform::Timer> systemIdleTimer;  // idle sampling while a session runs
 
     // --- Status item: menu state and icon styles ---------------------------------
     bool statusMenuOpen = false;
@@ -802,10 +788,6 @@ public:
     platform::Ref<platform::ui::PopUpButton> pAppr_IconStyle;     // positions of StatusIconStyle, custom tag 99
     platform::Ref<platform::ui::PopUpButton> pAppr_StatusTitleFormat;
     platform::Ref<platform::ui::PopUpButton> pAppr_statusTitleFontSz;
-    // Pop-ups stored by the selected item's tag.
-    platform::Ref<platform::ui::PopUpButton> pSess_MoveMouseInterval;
-    platform::Ref<platform::ui::PopUpButton> pSess_MoveMouseInactDelay;
-    platform::Ref<platform::ui::PopUpButton> pSess_StopMoveMouseInactDelay;
     // Checkboxes stored by state.
     platform::Ref<platform::ui::Button> pGen_AllowDispZzz;
     platform::Ref<platform::ui::Button> pGen_NewSessAtLaunch;
@@ -822,11 +804,8 @@ public:
     platform::Ref<platform::ui::Button> pAppr_StatusTitleInclSecs;
     platform::Ref<platform::ui::Button> pStat_EnableCollection;
     platform::Ref<platform::ui::Button> pSess_EndSessOnFrcSlp;
-    platform::Ref<platform::ui::Button> pSess_MoveMouse;
-    platform::Ref<platform::ui::Button> pSess_StopMoveMouse;
     // Sliders and fields.
     platform::Ref<platform::ui::Slider> pAppr_StatusItemPadSldr;
-    platform::Ref<platform::ui::Slider> pSess_MoveMouseSmoothSldr;
     // Controls beside them.
     platform::Ref<platform::ui::Button> pGen_DD_Edit;       // shown while the custom default duration is chosen
     platform::Ref<platform::ui::Button> hotK_SessDur_Edit;  // shown while the custom hotkey duration is chosen
@@ -849,7 +828,6 @@ public:
     platform::Ref<platform::ui::Button> qp_AllwDsplySlp;
     platform::Ref<platform::ui::Button> qp_AllwSysSlpClsdDsply;
     platform::Ref<platform::ui::Button> qp_AllwScrnSvr;
-    platform::Ref<platform::ui::Button> qp_MvCrsr;
     platform::Ref<platform::ui::Button> qp_ShwSssnTmRmng;
     platform::Ref<platform::ui::Button> qp_EnblTrggs;
     // The close-button popovers' close window, made anew each time one shows.
@@ -872,13 +850,10 @@ public:
     platform::Ref<platform::ui::View> prefsHotKeyView;
     platform::Ref<platform::ui::View> prefsNotifView;
     platform::Ref<platform::ui::View> prefsAppearView;
-    // The Sessions pane's two groups, the picker choosing one and the view
-    // showing it, and the lock and cursor-mover controls.
+    // The Sessions pane's two groups, the picker choosing one and the view showing it.
     platform::Ref<platform::ui::SegmentedControl> pSess_PrefsPicker;  // 0 sessions not started by Triggers, 1 all
     platform::Ref<platform::ui::View> pSess_PrefsView;
     platform::Ref<platform::ui::StackView> pSess_AllSssnStckVw;
     platform::Ref<platform::ui::StackView> pSess_NonTriggerSssnStckVw;
-    platform::Ref<platform::ui::StackView> mouseMoveStckVw;
-    platform::Ref<platform::ui::TextField> mouseMoveStckVwLbl;
     platform::Ref<platform::ui::Menu> helpMenu;  // the one menu every pane's help button fills
 };

@@ -47,6 +47,9 @@ AppDelegate::AppDelegate(platform::Platform& platform)
         std::make_unique<Notifications>(platform, *platform.defaults, *notificationsLink_, *featureTracer_);
     makeLowBattery();
     makeScreenLock();
+    idleLink_ = std::make_unique<IdleLink>(*this);
+    idleWatch_ = std::make_unique<IdleWatch>(platform, *idleLink_);
+    cursorMover_ = std::make_unique<CursorMover>(platform, *platform.defaults, *idleLink_, *featureTracer_);
     makeStatistics();
     makeDownloadSession();
 }
@@ -62,7 +65,8 @@ AppDelegate::~AppDelegate() {
     if (platform_.usbDevices) {
         platform_.usbDevices->stop();
     }
-    for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer}) {
+    idleWatch_->stop();
+    for (const auto* timer : {&sessionTimer, &triggerTimer}) {
         if (*timer) {
             (*timer)->invalidate();
         }
@@ -118,7 +122,7 @@ void AppDelegate::setUpController() {
     const std::string bundlePath = platform_.application ? platform_.application->identity().bundlePath : "";
     loginController = std::make_unique<LoginItemController>(platform_.loginItems.get(), bundlePath);
 
-    updateCursorMoverBounds();
+    cursorMover_->followMainScreen();
 
     lastSelectedApp = defaults ? defaults->object("Last Selected App").stringOr("") : "";
 

@@ -32,13 +32,6 @@ inline constexpr auto kPositionPopUpPreferences = std::to_array<PopUpPreference>
     {PrefKey::StatusBarFontSize, &AppDelegate::pAppr_statusTitleFontSz},
 });
 
-// Pop-ups whose stored value is the selected item's tag (seconds or percent).
-inline constexpr auto kTagPopUpPreferences = std::to_array<PopUpPreference>({
-    {PrefKey::MouseMovementInterval, &AppDelegate::pSess_MoveMouseInterval},
-    {PrefKey::MouseMovementInactivityDelay, &AppDelegate::pSess_MoveMouseInactDelay},
-    {PrefKey::StopMouseMovementInactivityDelay, &AppDelegate::pSess_StopMoveMouseInactDelay},
-});
-
 // Checkboxes whose stored value is the state, 0 or 1.
 inline constexpr auto kCheckboxPreferences = std::to_array<CheckboxPreference>({
     {PrefKey::AllowDisplaySleep, &AppDelegate::pGen_AllowDispZzz},
@@ -56,12 +49,9 @@ inline constexpr auto kCheckboxPreferences = std::to_array<CheckboxPreference>({
     {PrefKey::ShowSecondsInBarTimeRemaining, &AppDelegate::pAppr_StatusTitleInclSecs},
     {PrefKey::EnableStatistics, &AppDelegate::pStat_EnableCollection},
     {PrefKey::EndSessionsOnForcedSleep, &AppDelegate::pSess_EndSessOnFrcSlp},
-    {PrefKey::EnableMouseMovement, &AppDelegate::pSess_MoveMouse},
-    {PrefKey::StopMouseMovement, &AppDelegate::pSess_StopMoveMouse},
 });
 
 // Sliders whose stored value is the slider's value as a whole number.
 inline constexpr auto kSliderPreferences = std::to_array<SliderPreference>({
     {PrefKey::StatusItemImagePadding, &AppDelegate::pAppr_StatusItemPadSldr},
-    {PrefKey::MouseMovementSmoothness, &AppDelegate::pSess_MoveMouseSmoothSldr},
 });

@@ -123,27 +123,6 @@ void loadPositionPopUps(AppDelegate& app) {
     loadPosition(app, PrefKey::NotificationSoundEnd, sounds.endSound.get());
 }
 
-// A stored tag that no item carries is handled like an unusable position:
-// the key goes, and the item of the registered default's tag (or else the
-// first item) is shown.
-void loadTagPopUps(AppDelegate& app) {
-    for (const auto& [key, control] : kTagPopUpPreferences) {
-        ui::PopUpButton* popUp = (app.*control).get();
-        if (popUp == nullptr) {
-            continue;
-        }
-        const auto tag = app.defaults->object(key).asInteger();
-        if (tag && popUp->selectItemWithTag(*tag)) {
-            continue;
-        }
-        dropUnusableValue(app, key);
-        const auto registered = app.defaults->object(key).asInteger();
-        if (!registered || !popUp->selectItemWithTag(*registered)) {
-            popUp->selectItemAtIndex(0);
-        }
-    }
-}
-
 // A click setting of an older version that is no longer offered.
 void repairStatusItemClick(AppDelegate& app) {
     if (selectedIndexOf(app.pGen_Click) != kStatusClickLegacy) {
@@ -256,12 +235,6 @@ void enableTriggersAfterTimedDisable(AppDelegate& app) {
     app.initialTriggerValueLoad(&app);
 }
 
-void untick(const platform::Ref<ui::Button>& box) {
-    if (box) {
-        box->setState(ui::ControlState::Off);
-    }
-}
-
 void disable(const platform::Ref<ui::Button>& box) {
     if (box) {
         box->setEnabled(false);
@@ -279,8 +252,8 @@ void applyMachineFacts(AppDelegate& app) {
     // The cursor mover and the lock each need their own permission.
     const auto& pointer = app.platform().pointer;
     if (!(pointer && pointer->canMovePointer(true))) {
-        untick(app.pSess_MoveMouse);
-        untick(app.pSess_StopMoveMouse);
+        app.cursorMover().moves.set(false);
+        app.cursorMover().stopWhenAway.set(false);
     }
     app.updateMouseMoveUI(&app);
 
@@ -347,9 +320,9 @@ void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
     // The sound pop-ups first, so that stored sound positions name current items.
     notifications_->updateNotificationSounds();
     loadPositionPopUps(*this);
-    loadTagPopUps(*this);
     closedDisplay().repairStoredChoices();
     screenLock_->repairStoredChoices();
+    cursorMover_->repairStoredChoices();
     repairStatusItemClick(*this);
     selectFirstItemWhereNothingIsSelected(*this);
     applyStatusItemClickSetting();

@@ -25,11 +25,6 @@ void writeControls(AppDelegate& app) {
             store.setInteger(key, popUp->indexOfSelectedItem());
         }
     }
-    for (const auto& [key, control] : kTagPopUpPreferences) {
-        if (const auto& popUp = app.*control) {
-            store.setInteger(key, popUp->selectedTag());
-        }
-    }
     for (const auto& [key, control] : kCheckboxPreferences) {
         if (const auto& box = app.*control) {
             store.setInteger(key, box->state());
@@ -67,6 +62,13 @@ void writeControls(AppDelegate& app) {
         store.setInteger(setting->key(), setting->get() ? 1 : 0);
     }
     store.setInteger(battery.threshold.key(), battery.threshold.get());
+    const CursorMover& mover = app.cursorMover();
+    for (const auto* setting : {&mover.moves, &mover.stopWhenAway}) {
+        store.setInteger(setting->key(), setting->get() ? 1 : 0);
+    }
+    for (const auto* setting : {&mover.interval, &mover.startDelay, &mover.smoothness, &mover.stopDelay}) {
+        store.setInteger(setting->key(), setting->get());
+    }
     const RizorAvude& drives = app.rizorAvude();
     store.setInteger(PrefKey::EnableRizorAvude, drives.enabled.get() ? 1 : 0);
     store.setInteger(PrefKey::ShowWokeDrivesInMenu, drives.showInMenu.get() ? 1 : 0);

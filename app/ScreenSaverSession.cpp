@@ -5,6 +5,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
+#include "features/idle/IdleWatch.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Strings.h"
 #include "triggers/editor/TriggersPane.h"
@@ -29,8 +30,8 @@ public:
         }
         return list;
     }
-    uint64_t idleSeconds() const override { return app_.systemIdleTime; }
-    uint64_t secondsSinceInput() const override { return app_.secsSinceLastHIDEvent; }
+    uint64_t idleSeconds() const override { return app_.idleWatch().idleSeconds(); }
+    uint64_t secondsSinceInput() const override { return app_.idleWatch().secondsSinceInput(); }
     bool displayJustOpened() const override { return app_.closedDisplay().displayJustOpened; }
     void endDisplayOpenedGrace() override { app_.closedDisplay().endGracePeriod(); }
     bool closedLidWithoutScreen() const override {

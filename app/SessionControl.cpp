@@ -250,11 +250,10 @@ void AppDelegate::checkSessionClock() {
 void AppDelegate::killSession() {
     DebugScope scope(*this, "killSession");
     closedDisplay().stopRepeatingTone();
-    for (const auto* timer : {&sessionTimer, &systemIdleTimer}) {
-        if (*timer) {
-            (*timer)->invalidate();
-        }
+    if (sessionTimer) {
+        sessionTimer->invalidate();
     }
+    idleWatch_->stop();
     downloadSession().stopPolling();
     countingDown = false;
     checkIfCPUTimerShouldBeRunning();

@@ -75,9 +75,7 @@ void AppDelegate::sessionStateChanged() {
     if (korvSession->isActive()) {
         setCrrntSssnVls();
         updateCurrentSessionMenu();
-        if (systemIdleTimer) {
-            systemIdleTimer->invalidate();
-        }
+        idleWatch_->stop();
         followIdleSampling();
         updateCurrentSessionScreenSaverExceptions(this);
     } else {

@@ -40,9 +40,11 @@ void connectThenSave(const platform::Ref<Control>& control, AppDelegate& app, vo
 
 void buildSleepControls(AppDelegate& app) {
     ScreenSaverExceptionLists& exceptionLists = app.screenSaverExceptions();
-    connectThenSave(app.pSess_MoveMouse, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
-    connectThenSave(app.pSess_StopMoveMouse, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
-    connectThenSave(app.pSess_MoveMouseInactDelay, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
+    CursorMover& mover = app.cursorMover();
+    connectThenSave(mover.controls.moves, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
+    connectThenSave(mover.controls.stopWhenAway, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
+    connectThenSave(mover.controls.startDelay, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
+    mover.bindControls();
     connectThenSave(app.closedDisplay().controls.lockOnClose, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
     connectThenSave(app.screenLock().controls.afterInactivity, app, &AppDelegate::enableDisableScreenLock,
                     "enableDisableScreenLock:");

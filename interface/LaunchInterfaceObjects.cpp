@@ -105,13 +105,13 @@ void groupSessionsPane(InterfaceBuilder& b) {
     ScreenLock::Controls& lock = app.screenLock().controls;
     lock.heading = ui::TextField::label(b.text("pref_sess_lock_screen_heading"));
     lock.inactivityRow = stackOf({lock.afterInactivity, lock.inactivityDelay});
-    app.mouseMoveStckVwLbl = ui::TextField::label(b.text("pref_sess_cursor_mover_heading"));
-    app.mouseMoveStckVw = stackOf({app.pSess_MoveMouse, app.pSess_MoveMouseInterval, app.pSess_MoveMouseInactDelay,
-                                   app.pSess_MoveMouseSmoothSldr, app.pSess_StopMoveMouse,
-                                   app.pSess_StopMoveMouseInactDelay});
+    CursorMover::Controls& mover = app.cursorMover().controls;
+    mover.heading = ui::TextField::label(b.text("pref_sess_cursor_mover_heading"));
+    mover.group = stackOf({mover.moves, mover.interval, mover.startDelay, mover.smoothness, mover.stopWhenAway,
+                           mover.stopDelay});
     app.pSess_AllSssnStckVw =
         stackOf({lock.heading, lock.allowsDisplaySleep, app.closedDisplay().controls.lockOnClose,
-                 lock.inactivityRow, lock.usesMouse, app.mouseMoveStckVwLbl, app.mouseMoveStckVw});
+                 lock.inactivityRow, lock.usesMouse, mover.heading, mover.group});
     const LowBattery::Controls& battery = app.lowBattery().controls;
     app.pSess_NonTriggerSssnStckVw = stackOf({battery.endOnLowBattery, battery.threshold, battery.thresholdLabel,
                                               battery.askFirst, battery.ignoreOnAdapter, battery.restartOnAdapter});

@@ -28,8 +28,11 @@ void AppDelegate::removeLockAndCursorControlsOnOlderSystems() {
     const ScreenLock::Controls& lock = screenLock_->controls;
     screenLock_->usesMouse.set(false);
     screenLock_->afterInactivity.set(false);
+    const CursorMover::Controls& mover = cursorMover_->controls;
+    cursorMover_->moves.set(false);
+    cursorMover_->stopWhenAway.set(false);
     for (const auto& box : {closedDisplay().controls.lockOnClose, lock.usesMouse, lock.afterInactivity, lock.quickPreference,
-                            pSess_StopMoveMouse, pSess_MoveMouse}) {
+                            mover.stopWhenAway, mover.moves}) {
         if (box) {
             box->setEnabled(false);
             box->setState(ui::ControlState::Off);
@@ -40,7 +43,7 @@ void AppDelegate::removeLockAndCursorControlsOnOlderSystems() {
     }
     for (const auto& view : std::initializer_list<platform::Ref<ui::View>>{
              closedDisplay().controls.lockOnClose, lock.usesMouse, lock.inactivityRow, lock.heading, lock.quickPreference,
-             mouseMoveStckVw, mouseMoveStckVwLbl}) {
+             mover.group, mover.heading}) {
         if (view) {
             view->setHidden(true);
         }

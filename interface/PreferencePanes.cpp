@@ -137,15 +137,16 @@ Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
     lock.inactivityDelay = b.popUp();
     fillTagged(b, *lock.inactivityDelay, {60, 120, 300, 600, 900, 1800, 3600, 7200});
     lock.usesMouse = b.checkbox("pref_sess_lock_uses_mouse");
-    app.pSess_MoveMouse = b.checkbox("pref_sess_move_mouse");
-    app.pSess_MoveMouseInterval = b.popUp();
-    fillTagged(b, *app.pSess_MoveMouseInterval, {30, 60, 120, 300, 600});
-    app.pSess_MoveMouseInactDelay = b.popUp();
-    fillTagged(b, *app.pSess_MoveMouseInactDelay, {60, 120, 300, 600, 900, 1800});
-    app.pSess_MoveMouseSmoothSldr = b.slider(1, 10, 10);
-    app.pSess_StopMoveMouse = b.checkbox("pref_sess_stop_move_mouse");
-    app.pSess_StopMoveMouseInactDelay = b.popUp();
-    fillTagged(b, *app.pSess_StopMoveMouseInactDelay, {900, 1800, 3600, 7200, 14400});
+    CursorMover::Controls& mover = app.cursorMover().controls;
+    mover.moves = b.checkbox("pref_sess_move_mouse");
+    mover.interval = b.popUp();
+    fillTagged(b, *mover.interval, {30, 60, 120, 300, 600});
+    mover.startDelay = b.popUp();
+    fillTagged(b, *mover.startDelay, {60, 120, 300, 600, 900, 1800});
+    mover.smoothness = b.slider(1, 10, 10);
+    mover.stopWhenAway = b.checkbox("pref_sess_stop_move_mouse");
+    mover.stopDelay = b.popUp();
+    fillTagged(b, *mover.stopDelay, {900, 1800, 3600, 7200, 14400});
     // Low battery: a threshold above 100 ends the session as soon as the
     // machine runs on battery power.
     LowBattery::Controls& battery = app.lowBattery().controls;
@@ -271,8 +272,8 @@ void wireSaving(AppDelegate& app) {
         app.pAppr_StatusTitleFormat.get(), app.pAppr_statusTitleFontSz.get(), notif.startSound.get(),
         notif.endSound.get(),
         app.screenLock().controls.inactivityDelay.get(),
-        app.pSess_MoveMouseInterval.get(), app.pSess_MoveMouseInactDelay.get(),
-        app.pSess_StopMoveMouseInactDelay.get(), app.pGen_AllowDispZzz.get(), app.screenSaver().allowBox.get(),
+        app.cursorMover().controls.interval.get(), app.cursorMover().controls.startDelay.get(),
+        app.cursorMover().controls.stopDelay.get(), app.pGen_AllowDispZzz.get(), app.screenSaver().allowBox.get(),
         app.pGen_NewSessAtLaunch.get(), app.pGen_StartSessOnWake.get(), app.pGen_EndSessUsrSwtch.get(),
         app.pGen_ReduceMotion.get(), app.pGen_HideDockIcon.get(), app.pAppr_Use24Clock.get(),
         app.globalEnableTriggers.get(), app.rizorAvude().enableBox.get(), app.pAppr_LowIconOpac.get(),
@@ -285,8 +286,8 @@ void wireSaving(AppDelegate& app) {
         app.pStat_EnableCollection.get(),
         app.screenLock().controls.afterInactivity.get(), app.screenLock().controls.usesMouse.get(),
         app.screenLock().controls.allowsDisplaySleep.get(), app.pSess_EndSessOnFrcSlp.get(),
-        app.pSess_MoveMouse.get(), app.pSess_StopMoveMouse.get(), app.screenSaver().delaySlider.get(),
-        app.lowBattery().controls.threshold.get(), app.pAppr_StatusItemPadSldr.get(), app.pSess_MoveMouseSmoothSldr.get(),
+        app.cursorMover().controls.moves.get(), app.cursorMover().controls.stopWhenAway.get(), app.screenSaver().delaySlider.get(),
+        app.lowBattery().controls.threshold.get(), app.pAppr_StatusItemPadSldr.get(), app.cursorMover().controls.smoothness.get(),
         app.rizorAvude().intervalField.get(), notif.reminderInterval.get()};
     for (ui::Control* control : controls) {
         savesOnAction(app, *control);

@@ -4,10 +4,10 @@
 #include "features/screen_lock/ScreenLock.h"
 
 #include "app/PreferenceKeys.h"
+#include "features/StoredChoice.h"
 #include "features/screen_lock/IdleLock.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/Platform.h"
-#include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/system/LoginSession.h"
@@ -42,17 +42,7 @@ void ScreenLock::bindControls() {
     bindings_.push_back(ui::bindCheckbox(controls.allowsDisplaySleep, allowsDisplaySleep));
 }
 
-void ScreenLock::repairStoredChoices() {
-    const auto& popUp = controls.inactivityDelay;
-    if (!popUp || popUp->selectedTag() == inactivityDelay.get()) {
-        return;
-    }
-    platform_.log->write(platform::format("Failed to load defaults value for key %@", {inactivityDelay.key()}));
-    inactivityDelay.reset();
-    if (popUp->selectedTag() != inactivityDelay.get()) {
-        popUp->selectItemAtIndex(0);
-    }
-}
+void ScreenLock::repairStoredChoices() { repairSelectedTag(*platform_.log, controls.inactivityDelay.get(), inactivityDelay); }
 
 void ScreenLock::lockIfIdle() {
     IdleLockInputs inputs;

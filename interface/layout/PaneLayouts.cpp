@@ -174,14 +174,14 @@ Box allSessionsGroup(AppDelegate& app) {
             .add(indented(checkboxWithAmount(closedDisplay.adjustVolume, closedDisplay.toneVolume)));
     auto cursorMover =
         Box::column()
-            .add(layout::withHelp(app, app.mouseMoveStckVwLbl, 48))
+            .add(layout::withHelp(app, app.cursorMover().controls.heading, 48))
             .add(Box::column()
-                     .add(app.pSess_MoveMouse)
-                     .add(indented(layout::captioned(app, "pref_sess_move_interval_caption", app.pSess_MoveMouseInterval)))
-                     .add(indented(layout::captioned(app, "pref_sess_move_delay_caption", app.pSess_MoveMouseInactDelay)))
-                     .add(indented(layout::captioned(app, "pref_sess_move_smooth_caption", app.pSess_MoveMouseSmoothSldr)))
-                     .add(indented(checkboxWithAmount(app.pSess_StopMoveMouse, app.pSess_StopMoveMouseInactDelay)))
-                     .group(app.mouseMoveStckVw));
+                     .add(app.cursorMover().controls.moves)
+                     .add(indented(layout::captioned(app, "pref_sess_move_interval_caption", app.cursorMover().controls.interval)))
+                     .add(indented(layout::captioned(app, "pref_sess_move_delay_caption", app.cursorMover().controls.startDelay)))
+                     .add(indented(layout::captioned(app, "pref_sess_move_smooth_caption", app.cursorMover().controls.smoothness)))
+                     .add(indented(checkboxWithAmount(app.cursorMover().controls.stopWhenAway, app.cursorMover().controls.stopDelay)))
+                     .group(app.cursorMover().controls.group));
     return Box::row(3 * kSectionGap)
         .align(layout::Align::Start)
         .add(std::move(lockAndDisplay))

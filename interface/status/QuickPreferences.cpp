@@ -68,15 +68,7 @@ void AppDelegate::synchronizeQuickPreferences() {
                                                                 {seconds / kHour, strings.localized("duration_abbrv_hours_h")}));
     }
 
-    if (qp_MvCrsr && !qp_MvCrsr->isHidden()) {
-        copyState(pSess_MoveMouse, qp_MvCrsr);
-        const int64_t seconds = pSess_MoveMouseInactDelay ? pSess_MoveMouseInactDelay->selectedTag() : 0;
-        const std::string pattern = strings.localized("qp_bttn_mv_cursor_title");
-        qp_MvCrsr->setTitle(
-            seconds >= kHour            ? platform::format(pattern, {seconds / kHour, strings.localized("duration_abbrv_hours_h")})
-            : seconds / kMinute != 0    ? platform::format(pattern, {seconds / kMinute, strings.localized("duration_abbrv_minutes_m")})
-                                        : platform::format(pattern, {seconds, strings.localized("duration_abbrv_seconds_s")}));
-    }
+    cursorMover_->showQuickToggle();
 
     copyState(pAppr_ShowTimeBar, qp_ShwSssnTmRmng);
     copyState(globalEnableTriggers, qp_EnblTrggs);
@@ -133,7 +125,10 @@ void AppDelegate::quickPrefsAction(platform::Object* sender) {
         screenLock_->afterInactivity.set(isNotOff(qp_LckScrn));
     }
     copyState(qp_ShwSssnTmRmng, pAppr_ShowTimeBar);
-    copyState(qp_MvCrsr, pSess_MoveMouse);
+    const auto& qp_MvCrsr = cursorMover_->controls.quickToggle;
+    if (qp_MvCrsr) {
+        cursorMover_->moves.set(isNotOff(qp_MvCrsr));
+    }
     if (isSender(sender, qp_LckScrn)) {
         enableDisableScreenLock(this);
     } else if (isSender(sender, qp_MvCrsr)) {

@@ -146,7 +146,7 @@ void buildQuickPreferences(StatusMenuBuilder& m, ui::Menu& menu) {
     app.qp_AllwScrnSvr = box("statbar_mi_allow_screen_saver_qp", kActsOnSession);
     app.lowBattery().controls.quickToggle = box("statbar_mi_end_low_battery_qp");
     app.screenLock().controls.quickPreference = box("statbar_mi_lock_after_inactivity_qp");
-    app.qp_MvCrsr = box("statbar_mi_move_cursor_qp");
+    app.cursorMover().controls.quickToggle = box("statbar_mi_move_cursor_qp");
     app.qp_ShwSssnTmRmng = box("statbar_mi_show_time_qp");
     app.qp_EnblTrggs = box("statbar_mi_enable_triggers_qp");
     app.rizorAvude().quickPreferenceBox = box("statbar_mi_enable_rizor_avude_qp");

@@ -20,8 +20,8 @@ TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
     launch();
     const AppDelegate& a = app();
 
-    EXPECT_EQ(a.maxMouseXPos, 775u);
-    EXPECT_EQ(a.maxMouseYPos, 575u);
+    EXPECT_EQ(a.cursorMover().maxX, 775u);
+    EXPECT_EQ(a.cursorMover().maxY, 575u);
     EXPECT_EQ(a.ct_ScreenSaverDelay, std::numeric_limits<uint64_t>::max());
     EXPECT_EQ(a.lastSelectedApp, "");
     EXPECT_EQ(a.defaults, sim().defaults.get());

@@ -98,7 +98,7 @@ TEST_F(PreferencesLoad, TagsSelectTheirItemsAndUnknownTagsFallBackToTheRegistere
     store("Lock Screen Inactivity Delay", 45);      // no item carries it
     store("Volume Level For CDM Warning", Value::array({}));  // no number at all
     launchThroughLoad();
-    EXPECT_EQ(app().pSess_MoveMouseInterval->selectedTag(), 300);
+    EXPECT_EQ(app().cursorMover().controls.interval->selectedTag(), 300);
     EXPECT_FALSE(logged(failureLine("Mouse Movement Interval")));
 
     EXPECT_EQ(app().screenLock().controls.inactivityDelay->selectedTag(), 60);
@@ -171,7 +171,7 @@ TEST_F(PreferencesLoad, ValuesOfTheWrongKindAreLoggedAndTakeTheRegisteredDefault
         EXPECT_FALSE(logged(failureLine(key))) << key;
     }
     EXPECT_EQ(app().lowBattery().controls.threshold->doubleValue(), 20.0);
-    EXPECT_EQ(app().pSess_MoveMouseSmoothSldr->doubleValue(), 3.0);
+    EXPECT_EQ(app().cursorMover().controls.smoothness->doubleValue(), 3.0);
 }
 
 TEST_F(PreferencesLoad, AStoredZeroReminderIntervalStaysZero) {

@@ -25,7 +25,6 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
         ++written;
     };
     for (const auto& entry : kPositionPopUpPreferences) expectInteger(entry.key);
-    for (const auto& entry : kTagPopUpPreferences) expectInteger(entry.key);
     for (const auto& entry : kCheckboxPreferences) expectInteger(entry.key);
     // The closed-display feature's settings, kept by their bindings.
     const ClosedDisplay& closedDisplay = app().closedDisplay();
@@ -49,6 +48,10 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
           std::string("Notification Sound Start"), std::string("Notification Sound End")}) {
         expectInteger(key);
     }
+    // The cursor mover's, likewise.
+    const CursorMover& mover = app().cursorMover();
+    for (const std::string& key : {mover.moves.key(), mover.interval.key(), mover.startDelay.key(),
+                                   mover.stopWhenAway.key(), mover.stopDelay.key()}) {
     for (const char* key :
          {"Allow Screen Saver", "Screen Saver Delay", "Low Battery Percent", "End Session On Low Battery",
           "Always Ask to End For Low Battery", "Ignore Battery on AC", "Restart DD Session on AC Reconnect",
@@ -65,9 +68,9 @@ TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
     app().pSess_AllSssnStckVw->setHidden(false);
     app().pSess_NonTriggerSssnStckVw->setHidden(false);
     // The cursor mover's and the drives' controls are usable while their features are on.
-    ASSERT_TRUE(user().click(*app().pSess_MoveMouse));
+    ASSERT_TRUE(user().click(*app().cursorMover().controls.moves));
     app().rizorAvude().enabled.set(true);
-    ASSERT_TRUE(user().chooseTag(*app().pSess_MoveMouseInactDelay, 1800));
+    ASSERT_TRUE(user().chooseTag(*app().cursorMover().controls.startDelay, 1800));
     ASSERT_TRUE(user().choose(*app().pAppr_IconStyle, 9));
     ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
     app().lowBattery().endOnLowBattery.set(true);

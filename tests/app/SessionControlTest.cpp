@@ -266,8 +266,8 @@ TEST_F(SessionControl, IdleSamplingStartedMidSessionSharesTheCountdownsWakeUps) 
     setChecked(app().pAppr_StatusTitleInclSecs, true);
     start(7200);
     advance(5.5);
-    ASSERT_TRUE(user().click(*app().qp_MvCrsr));  // the cursor mover, from the status menu
-    ASSERT_TRUE(app().systemIdleTimer && app().systemIdleTimer->isValid());
+    ASSERT_TRUE(user().click(*app().cursorMover().controls.quickToggle));  // the cursor mover, from the status menu
+    ASSERT_TRUE(app().idleWatch().sampling());
     advance(1);  // the click's own one-off work
     EXPECT_EQ(advanceCountingWakeUps(10), 10u);
 }

@@ -296,17 +296,17 @@ TEST_F(SystemObservers, ScreenChangeUpdatesDisplayCountAndCursorBounds) {
     sim().screens->setScreens({Screen{{0, 0, 1920, 1080}, {0, 0, 1920, 1056}, 1, "Main"},
                                Screen{{1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}, 2, "Side"}});
     EXPECT_EQ(app().triggerCurrentDisplayCount, 2);
-    EXPECT_EQ(app().maxMouseXPos, 1895u);
-    EXPECT_EQ(app().maxMouseYPos, 1055u);
+    EXPECT_EQ(app().cursorMover().maxX, 1895u);
+    EXPECT_EQ(app().cursorMover().maxY, 1055u);
 
     // A screen smaller than the inset, then no screen at all: never a wrapped bound.
     sim().screens->setScreens({Screen{{0, 0, 20, 10}, {0, 0, 20, 10}, 1, "Tiny"}});
-    EXPECT_EQ(app().maxMouseXPos, 0u);
-    EXPECT_EQ(app().maxMouseYPos, 0u);
+    EXPECT_EQ(app().cursorMover().maxX, 0u);
+    EXPECT_EQ(app().cursorMover().maxY, 0u);
     sim().screens->setScreens({});
     EXPECT_EQ(app().triggerCurrentDisplayCount, 0);
-    EXPECT_EQ(app().maxMouseXPos, 0u);
-    EXPECT_EQ(app().maxMouseYPos, 0u);
+    EXPECT_EQ(app().cursorMover().maxX, 0u);
+    EXPECT_EQ(app().cursorMover().maxY, 0u);
 }
 
 TEST_F(SystemObservers, ScreenChangeEvaluatesTheTriggersOnlyWhileTheyRun) {

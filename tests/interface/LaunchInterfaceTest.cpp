@@ -230,7 +230,7 @@ protected:
     }
     std::vector<platform::Ref<ui::Button>> options() const {
         return {app().closedDisplay().controls.lockOnClose, app().screenLock().controls.usesMouse, app().screenLock().controls.afterInactivity,
-                app().pSess_MoveMouse, app().pSess_StopMoveMouse, app().screenLock().controls.quickPreference};
+                app().cursorMover().controls.moves, app().cursorMover().controls.stopWhenAway, app().screenLock().controls.quickPreference};
     }
 };
 
@@ -245,7 +245,7 @@ TEST_F(OlderSystem, LockAndCursorOptionsAreForcedOffHiddenAndStoredOff) {
     EXPECT_FALSE(app().screenLock().controls.inactivityDelay->isEnabled());
     for (const auto& view : std::vector<platform::Ref<ui::View>>{
              app().closedDisplay().controls.lockOnClose, app().screenLock().controls.usesMouse, app().screenLock().controls.inactivityRow,
-             app().screenLock().controls.heading, app().screenLock().controls.quickPreference, app().mouseMoveStckVw, app().mouseMoveStckVwLbl}) {
+             app().screenLock().controls.heading, app().screenLock().controls.quickPreference, app().cursorMover().controls.group, app().cursorMover().controls.heading}) {
         EXPECT_TRUE(view->isHidden());
     }
     ASSERT_TRUE(app().statusMenu->itemWithTag(-93));
@@ -264,7 +264,7 @@ TEST_F(OlderSystem, ANewerSystemKeepsThem) {
     application().setSystemVersion({10, 14, 0});
     storeEveryOptionOn();
     launch();
-    for (const auto& box : {app().closedDisplay().controls.lockOnClose, app().pSess_MoveMouse}) {
+    for (const auto& box : {app().closedDisplay().controls.lockOnClose, app().cursorMover().controls.moves}) {
         EXPECT_EQ(box->state(), ui::ControlState::On);
         EXPECT_TRUE(box->isEnabled());
         EXPECT_FALSE(box->isHidden());

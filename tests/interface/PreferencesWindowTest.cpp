@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/PreferenceControls.h"
 #include "platform/foundation/Strings.h"
@@ -126,12 +128,18 @@ TEST_F(PreferencesWindowMigrated, EveryPositionAnEarlierVersionStoredLoadsAndSta
 
 TEST_F(PreferencesWindow, EveryCheckboxStoresItsStateAndItsDependentsFollow) {
     std::set<std::string_view> changed;
+    // The table's boxes, then those bound to a feature's settings.
+    std::vector<std::pair<std::string_view, ui::Button*>> boxes;
+    for (const auto& [key, control] : kCheckboxPreferences) boxes.emplace_back(key, (app().*control).get());
+    const CursorMover& mover = app().cursorMover();
+    boxes.emplace_back(mover.moves.key(), mover.controls.moves.get());
+    boxes.emplace_back(mover.stopWhenAway.key(), mover.controls.stopWhenAway.get());
     // Some boxes are usable only once another is ticked, and each Sessions
     // group only while it is shown: a few rounds reach them all.
     for (int round = 0; round < 4; ++round) {
         ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, round % 2));
-        for (const auto& [key, control] : kCheckboxPreferences) {
-            ui::Button& box = *(app().*control);
+        for (const auto& [key, control] : boxes) {
+            ui::Button& box = *control;
             if (changed.contains(key) || !box.isEnabled() || box.isHiddenOrHasHiddenAncestor()) continue;
             const int before = box.state();
             if (!user().click(box)) continue;
@@ -143,8 +151,8 @@ TEST_F(PreferencesWindow, EveryCheckboxStoresItsStateAndItsDependentsFollow) {
             if (box.state() == ui::ControlState::Off) user().click(box);
         }
     }
-    EXPECT_EQ(changed.size(), kCheckboxPreferences.size());
-    for (const auto& [key, control] : kCheckboxPreferences) {
+    EXPECT_EQ(changed.size(), boxes.size());
+    for (const auto& [key, control] : boxes) {
         if (!changed.contains(key)) ADD_FAILURE() << "not reachable: " << key;
     }
 
@@ -159,14 +167,17 @@ TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {
     ASSERT_TRUE(show("1Sessions"));
     ASSERT_TRUE(user().click(*app().lowBattery().controls.endOnLowBattery));
     ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1));
-    for (const auto& box : {app().pSess_MoveMouse, app().pAppr_StatusItemPad}) {
+    for (const auto& box : {app().cursorMover().controls.moves, app().pAppr_StatusItemPad}) {
         if (box->state() == ui::ControlState::Off) {
             ASSERT_TRUE(user().click(*box));
         }
     }
-    for (const auto& [key, control] : kSliderPreferences) {
+    const CursorMover& mover = app().cursorMover();
+    std::vector<std::pair<std::string_view, ui::Slider*>> sliders{{mover.smoothness.key(), mover.controls.smoothness.get()}};
+    for (const auto& [key, control] : kSliderPreferences) sliders.emplace_back(key, (app().*control).get());
+    for (const auto& [key, control] : sliders) {
         SCOPED_TRACE(std::string(key));
-        ui::Slider& slider = *(app().*control);
+        ui::Slider& slider = *control;
         if (slider.isHiddenOrHasHiddenAncestor()) {
             ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1 - app().pSess_PrefsPicker->selectedSegment()));
         }
@@ -184,9 +195,12 @@ TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {
             EXPECT_EQ(stored(key), Value(target));
         }
     }
-    for (const auto& [key, control] : kTagPopUpPreferences) {
+    // Pop-ups stored by the selected item's tag.
+    for (const auto& [key, control] : {std::pair{mover.interval.key(), mover.controls.interval.get()},
+                                       std::pair{mover.startDelay.key(), mover.controls.startDelay.get()},
+                                       std::pair{mover.stopDelay.key(), mover.controls.stopDelay.get()}}) {
         SCOPED_TRACE(std::string(key));
-        ui::PopUpButton& popUp = *(app().*control);
+        ui::PopUpButton& popUp = *control;
         const int64_t tag = popUp.itemAtIndex(popUp.numberOfItems() - 1)->tag();
         if (popUp.isEnabled() && user().choose(popUp, static_cast<int64_t>(popUp.numberOfItems()) - 1)) {
             EXPECT_EQ(stored(key).integerOr(-1), tag);
