@@ -7,6 +7,7 @@ class FeatureTracer;
 class CompanionSession;
 class HotkeySession;
 class RizorAvudeSession;
+class ScriptSession;
 
 // The controller's sides of the features it holds: each answers its feature
 // from the running session and the rest of the program.
@@ -14,3 +15,4 @@ std::unique_ptr<FeatureTracer> makeConsoleTracer(AppDelegate& app);
 std::unique_ptr<RizorAvudeSession> makeRizorAvudeLink(AppDelegate& app);
 std::unique_ptr<CompanionSession> makeCompanionLink(AppDelegate& app);
 std::unique_ptr<HotkeySession> makeHotkeysLink(AppDelegate& app);
+std::unique_ptr<ScriptSession> makeScriptingLink(AppDelegate& app);

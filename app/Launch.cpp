@@ -12,6 +12,7 @@
 #include "app/DebugTrace.h"
 #include "app/KorvPrefsConverter.h"
 #include "app/Launch.h"
+#include "features/scripting/ScriptOperations.h"
 #include "app/PreferenceKeys.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
@@ -101,7 +102,7 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
         addTriggerTypeID();
         registerTriggerListTask();
         setUpHotKeyBindings();
-        setUpScripting();
+        scripting_->install();
     }
 
     if (runs(LaunchStep::PreferencesLoaded)) {

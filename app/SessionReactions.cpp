@@ -6,6 +6,8 @@
 // started it, and every end releases them.
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
+#include "features/statistics/SessionStatistics.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
@@ -43,8 +45,6 @@ void AppDelegate::observeValueForKeyPath(std::string_view keyPath, const platfor
         updateStatusIcon(this);
     } else if (isSender(object, pNotif_SendSessRemdr)) {
         enableDisableSessionReminderTimer(this);
-    } else if (isSender(object, pGen_HideDockIcon)) {
-        showHideDockIcon(this);
     } else if (isRecord && keyPath == "timeRemaining") {
         if (korvSession->isActive() && statusMenuOpen) {
             updateStatusMenu();
@@ -104,7 +104,7 @@ void AppDelegate::sessionStarted() {
 
     const bool singleUse = korvSession->origin() == SessionOriginSingleUse;
     if (singleUse) {
-        korvSession->startSinglePowerAssertions(isNotOff(pGen_AllowDispZzz));
+        korvSession->startSinglePowerAssertions(general_->allowDisplaySleep.get());
         // A start below the battery threshold is judged at once.
         if (lowBattery_->watching()) {
             checkBattery();
@@ -117,7 +117,7 @@ void AppDelegate::sessionStarted() {
     if (isTicked(pNotif_SessionStateSound) && checkboxState(pNotif_SendSessRemdr) == platform::ui::ControlState::Off) {
         playNotifSound(pNotif_SoundFileStart.get());
     }
-    if (isTicked(pStat_EnableCollection)) {
+    if (isTicked(statistics_->enableBox)) {
         startSessionDurationAccumulation();
     }
 }
