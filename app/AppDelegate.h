@@ -14,7 +14,6 @@
 #include "app/KorvSession.h"
 #include "app/KorvValues.h"
 #include "app/Launch.h"
-#include "app/LoginItemController.h"
 #include "app/SystemObservations.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/companion/CompanionFolder.h"
@@ -63,6 +62,9 @@
 #include "platform/ui/Window.h"
 
 class DebugConsole;
+class GeneralPreferences;
+class ScriptOperations;
+class ScriptSession;
 class KorvAlert;
 class ScreenSaver;
 class ScreenSaverSession;
@@ -97,6 +99,8 @@ public:
 
     // --- app/ControllerSetup.cpp: the owned objects and launch values ------
     void setUpController();
+    GeneralPreferences& general() const { return *general_; }
+    ScriptOperations& scripting() const { return *scripting_; }
 
     // --- app/DebugTrace.cpp: the debug console (app/DebugConsole.h) ----------
     DebugConsole& debugConsole() const { return *debugConsole_; }
@@ -129,8 +133,6 @@ public:
 
     // --- app/PreferencesLoad.cpp: the controls take the stored values ---------
     void loadPrefsFromDefaults(platform::Object* sender);
-    // The custom default-duration item shows the stored custom duration.
-    void retitleCustomDefaultDurationItem();
     // Stored values of another kind than their key's registered default are
     // logged and removed, so every reader sees the default instead.
     void dropStoredValuesOfWrongKind();
@@ -148,26 +150,6 @@ public:
 
     // --- interface/Relaunch.cpp: starting the program anew ----------------------
     void relaunchAfterDelay(double delay);
-
-    // --- interface/LaunchAtLogin.cpp: the launch-at-login checkbox --------------
-    void updateLaunchAtLogin(platform::Object* sender);
-
-    // --- interface/WebLinks.cpp: pages of the project's site --------------------
-    void openWebPage(const char* address);
-    void openOnlineHelp(platform::Object* sender);
-    void contactSupport(platform::Object* sender);
-    void followDeveloper(platform::Object* sender);
-    void rateInAppStore(platform::Object* sender);
-    void supportKorvaneDev(platform::Object* sender);
-    void learnMoreAboutVuvuzodo(platform::Object* sender);
-    void getKorvaneVuvuzodo(platform::Object* sender);
-    void buyMeCoffeeAction(platform::Object* sender);  // the action "buyMeCoffee:"
-    void visitTriggerDocumentation(platform::Object* sender);
-    void getMoreStatusItemImages(platform::Object* sender);
-
-    // --- interface/help/HelpActions.cpp: help menus and help topics -------------
-    void showHelpMenu(platform::Object* sender);
-    void displayHelpMessage(platform::Object* sender);
 
     // --- app/SessionControl.cpp: starting, ticking and ending a session -------
     // Starts a session from a SessionStartCode or a number of seconds; the
@@ -598,35 +580,6 @@ public:
     Hotkeys& hotkeys() { return *hotkeys_; }
     void setUpHotKeyBindings();
 
-    // --- features/scripting/ScriptOperations.cpp: what scripts ask of the controller -
-    // Launch: the commands of other programs reach a new KorvScript each.
-    void setUpScripting();
-    // A session from a script's duration, interval and display texts (each
-    // possibly empty); texts that make no duration show the failure alert and
-    // leave the running session alone.
-    void startScriptSession(const std::string& duration, const std::string& interval, const std::string& display);
-    // The failure alert comes from the main loop once the script has its
-    // answer; one at a time, however many calls fail meanwhile.
-    void showScriptFailureAlertLater();
-    bool scriptFailureAlertQueued = false;  // shown, or waiting to be shown
-    bool getSessionStateForScript();
-    bool getDisplaySleepStateForScript();
-    void startDisplayAssertionFromScript();
-    void endDisplayAssertionFromScript();
-    bool getSSStateForScript();
-    void allowSSFromScript();
-    void preventSSFromScript();
-    bool getCDMStateForScript();
-    void disableCDMFromScript();
-    void enableCDMFromScript();
-    // The seconds left, or -1 Trigger session, -2 untimed session, -3 no session.
-    int32_t getSessionTimeRemainingForScript();
-    bool getSessionTriggerStateForScript();
-    bool getTriggerStateForScript();
-    bool getRizorAvudeStateForScript();
-    void enableDisableTriggersFromScript(bool enable);
-    void enableDisableRizorAvudeFromScript(bool enable);
-
     // --- interface/RuntimeLocalization.cpp: texts code sets at launch ---------
     // The strings table's text for the key; the key itself when it has none.
     std::string localizedText(std::string_view key) const;
@@ -647,6 +600,7 @@ public:
     std::unique_ptr<KorvValues> korvValues;
     std::unique_ptr<KorvSession> korvSession;
     std::unique_ptr<DebugConsole> debugConsole_;  // first: every other part writes to it
+    std::unique_ptr<GeneralPreferences> general_;  // the General pane's settings, read across the program
     // The session features, each owning its state, settings and controls.
     std::unique_ptr<ClosedDisplaySession> closedDisplayLink_;
     std::unique_ptr<ClosedDisplay> closedDisplay_;
@@ -680,9 +634,10 @@ public:
     std::unique_ptr<DownloadSession> downloadSession_;
     std::unique_ptr<TriggersPane> triggers_;
     std::unique_ptr<ScreenSaverExceptionLists> screenSaverExceptions_;
+    std::unique_ptr<ScriptSession> scriptingLink_;  // before the script operations that hold it
+    std::unique_ptr<ScriptOperations> scripting_;
 
     // --- Controller set-up: helpers owned for the run, launch values -----------
-    std::unique_ptr<LoginItemController> loginController;  // the login helper's registration
     platform::Ref<platform::ui::MenuItem> sessionDetailsMenuItem;
     std::optional<platform::ui::Predicate> searchPredicate;  // the running-application pickers' filter
     std::vector<std::string> runningAppNames;
@@ -780,21 +735,10 @@ public:
     bool allowPrefsSave = false;  // NO until the launch allows it; a reset blocks it for the run
     platform::Ref<platform::ui::Alert> resetPrefsAlert;  // the reset question while it is up
     // Pop-ups stored by selected position.
-    platform::Ref<platform::ui::PopUpButton> pGen_DefaultDuration;  // tags: seconds or start codes, -2 custom
-    platform::Ref<platform::ui::PopUpButton> pGen_Click;
-    platform::Ref<platform::ui::PopUpButton> pGen_SessEndTimeCalc;
-    platform::Ref<platform::ui::PopUpButton> hotK_IfSessionAct;
-    platform::Ref<platform::ui::PopUpButton> hotK_StartSessDur;  // tags: seconds, -2 custom hotkey duration
     platform::Ref<platform::ui::PopUpButton> pAppr_IconStyle;     // positions of StatusIconStyle, custom tag 99
     platform::Ref<platform::ui::PopUpButton> pAppr_StatusTitleFormat;
     platform::Ref<platform::ui::PopUpButton> pAppr_statusTitleFontSz;
     // Checkboxes stored by state.
-    platform::Ref<platform::ui::Button> pGen_AllowDispZzz;
-    platform::Ref<platform::ui::Button> pGen_NewSessAtLaunch;
-    platform::Ref<platform::ui::Button> pGen_StartSessOnWake;
-    platform::Ref<platform::ui::Button> pGen_EndSessUsrSwtch;
-    platform::Ref<platform::ui::Button> pGen_ReduceMotion;
-    platform::Ref<platform::ui::Button> pGen_HideDockIcon;
     platform::Ref<platform::ui::Button> pAppr_Use24Clock;
     platform::Ref<platform::ui::Button> globalEnableTriggers;
     platform::Ref<platform::ui::Button> pAppr_LowIconOpac;
@@ -802,14 +746,10 @@ public:
     platform::Ref<platform::ui::Button> pAppr_ShowTimeBar;
     platform::Ref<platform::ui::Button> pAppr_ShowSessDetails;
     platform::Ref<platform::ui::Button> pAppr_StatusTitleInclSecs;
-    platform::Ref<platform::ui::Button> pStat_EnableCollection;
     platform::Ref<platform::ui::Button> pSess_EndSessOnFrcSlp;
     // Sliders and fields.
     platform::Ref<platform::ui::Slider> pAppr_StatusItemPadSldr;
     // Controls beside them.
-    platform::Ref<platform::ui::Button> pGen_DD_Edit;       // shown while the custom default duration is chosen
-    platform::Ref<platform::ui::Button> hotK_SessDur_Edit;  // shown while the custom hotkey duration is chosen
-    platform::Ref<platform::ui::Button> pGen_LaLog;         // launch at login; mirrors the login item
     platform::Ref<platform::ui::TextField> pAppr_StatusItemPadSldrLbl;
 
     // --- Windows, status item and status menu (interface/MainInterface.cpp) ---

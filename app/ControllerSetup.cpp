@@ -5,6 +5,8 @@
 #include "app/AppDelegate.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "app/DebugConsole.h"
+#include "app/GeneralPreferences.h"
+#include "features/scripting/ScriptOperations.h"
 #include "features/downloads/DownloadSession.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/statistics/SessionStatistics.h"
@@ -30,6 +32,7 @@ constexpr const char* kRunningAppFilter = "name contains[cd] $value";
 AppDelegate::AppDelegate(platform::Platform& platform)
     : platform_(platform),
       debugConsole_(std::make_unique<DebugConsole>(platform)),
+      general_(std::make_unique<GeneralPreferences>(platform, *platform.defaults)),
       closedDisplayLink_(std::make_unique<ClosedDisplayLink>(*this)),
       closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)),
       triggers_(std::make_unique<TriggersPane>(*this)),
@@ -52,6 +55,9 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     cursorMover_ = std::make_unique<CursorMover>(platform, *platform.defaults, *idleLink_, *featureTracer_);
     makeStatistics();
     makeDownloadSession();
+    scriptingLink_ = makeScriptingLink(*this);
+    scripting_ = std::make_unique<ScriptOperations>(platform, *this, *scriptingLink_, *general_, *screenSaver_,
+                                                    *closedDisplay_, *rizorAvude_, *featureTracer_);
 }
 
 // The platform outlives the controller: whatever of it still calls back into
@@ -120,7 +126,7 @@ void AppDelegate::setUpController() {
     }
 
     const std::string bundlePath = platform_.application ? platform_.application->identity().bundlePath : "";
-    loginController = std::make_unique<LoginItemController>(platform_.loginItems.get(), bundlePath);
+    general_->loginItems = std::make_unique<LoginItemController>(platform_.loginItems.get(), bundlePath);
 
     cursorMover_->followMainScreen();
 

@@ -8,6 +8,7 @@ class CompanionSession;
 class HotkeySession;
 class NotificationsSession;
 class RizorAvudeSession;
+class ScriptSession;
 
 // The controller's sides of the features it holds: each answers its feature
 // from the running session and the rest of the program.
@@ -16,3 +17,4 @@ std::unique_ptr<RizorAvudeSession> makeRizorAvudeLink(AppDelegate& app);
 std::unique_ptr<CompanionSession> makeCompanionLink(AppDelegate& app);
 std::unique_ptr<HotkeySession> makeHotkeysLink(AppDelegate& app);
 std::unique_ptr<NotificationsSession> makeNotificationsLink(AppDelegate& app);
+std::unique_ptr<ScriptSession> makeScriptingLink(AppDelegate& app);

@@ -12,6 +12,7 @@
 #include "app/DebugTrace.h"
 #include "app/KorvPrefsConverter.h"
 #include "app/Launch.h"
+#include "features/scripting/ScriptOperations.h"
 #include "app/PreferenceKeys.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
@@ -102,7 +103,7 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
         triggers().addTriggerTypeID();
         triggers().registerTriggerListTask();
         setUpHotKeyBindings();
-        setUpScripting();
+        scripting_->install();
     }
 
     if (runs(LaunchStep::PreferencesLoaded)) {

@@ -22,11 +22,6 @@ using SliderPreference = HeldPreference<platform::ui::Slider>;
 
 // Pop-ups whose stored value is the selected item's position.
 inline constexpr auto kPositionPopUpPreferences = std::to_array<PopUpPreference>({
-    {PrefKey::DefaultDuration, &AppDelegate::pGen_DefaultDuration},
-    {PrefKey::StatusItemClick, &AppDelegate::pGen_Click},
-    {PrefKey::SessionEndTimeCalculation, &AppDelegate::pGen_SessEndTimeCalc},
-    {PrefKey::DefaultHotkeyAction, &AppDelegate::hotK_IfSessionAct},
-    {PrefKey::StartNewSessionHotkeyDuration, &AppDelegate::hotK_StartSessDur},
     {PrefKey::IconStyle, &AppDelegate::pAppr_IconStyle},
     {PrefKey::StatusBarSessionTimeFormat, &AppDelegate::pAppr_StatusTitleFormat},
     {PrefKey::StatusBarFontSize, &AppDelegate::pAppr_statusTitleFontSz},
@@ -34,12 +29,6 @@ inline constexpr auto kPositionPopUpPreferences = std::to_array<PopUpPreference>
 
 // Checkboxes whose stored value is the state, 0 or 1.
 inline constexpr auto kCheckboxPreferences = std::to_array<CheckboxPreference>({
-    {PrefKey::AllowDisplaySleep, &AppDelegate::pGen_AllowDispZzz},
-    {PrefKey::StartSessionAtLaunch, &AppDelegate::pGen_NewSessAtLaunch},
-    {PrefKey::StartSessionOnWake, &AppDelegate::pGen_StartSessOnWake},
-    {PrefKey::EndSessionsWhenUserSwitches, &AppDelegate::pGen_EndSessUsrSwtch},
-    {PrefKey::ReduceMotion, &AppDelegate::pGen_ReduceMotion},
-    {PrefKey::HideDockIcon, &AppDelegate::pGen_HideDockIcon},
     {PrefKey::Use24HourClock, &AppDelegate::pAppr_Use24Clock},
     {PrefKey::EnableTriggers, &AppDelegate::globalEnableTriggers},
     {PrefKey::LowerIconOpacity, &AppDelegate::pAppr_LowIconOpac},
@@ -47,7 +36,6 @@ inline constexpr auto kCheckboxPreferences = std::to_array<CheckboxPreference>({
     {PrefKey::ShowSessionTimeInStatusBar, &AppDelegate::pAppr_ShowTimeBar},
     {PrefKey::ShowSessionDetailsInMenu, &AppDelegate::pAppr_ShowSessDetails},
     {PrefKey::ShowSecondsInBarTimeRemaining, &AppDelegate::pAppr_StatusTitleInclSecs},
-    {PrefKey::EnableStatistics, &AppDelegate::pStat_EnableCollection},
     {PrefKey::EndSessionsOnForcedSleep, &AppDelegate::pSess_EndSessOnFrcSlp},
 });
 

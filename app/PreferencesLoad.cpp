@@ -10,13 +10,15 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
+#include "features/statistics/SessionStatistics.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/KeepAwakeStates.h"
 #include "app/PreferenceControls.h"
 #include "app/PreferenceKeys.h"
-#include "app/SessionStartCode.h"
+#include "app/StoredPosition.h"
 #include "interface/effects/KorvVisuals.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
@@ -30,9 +32,6 @@ using platform::Value;
 
 namespace {
 
-constexpr std::string_view kLoadFailure = "Failed to load defaults value for key %@";
-constexpr int64_t kStatusClickLegacy = 1;
-constexpr int64_t kStatusClickRepaired = 2;
 constexpr double kCustomImageHeight = 16.0;
 
 std::string localized(const AppDelegate& app, std::string_view key) {
@@ -43,7 +42,7 @@ std::string localized(const AppDelegate& app, std::string_view key) {
 // A stored value that cannot be applied: said once, forgotten by the store
 // (the key reads its registered default again), and loading goes on.
 void dropUnusableValue(AppDelegate& app, std::string_view key) {
-    app.platform().log->write(platform::format(kLoadFailure, {key}));
+    app.platform().log->write(platform::format(kStoredValueUnusable, {key}));
     app.defaults->removeObject(key);
 }
 
@@ -88,23 +87,9 @@ bool isPopoverFieldText(std::string_view key, const Value& stored) {
 }
 
 bool isHeldByCheckbox(std::string_view key) {
-    return std::any_of(kCheckboxPreferences.begin(), kCheckboxPreferences.end(),
+    return key == PrefKey::EnableStatistics ||
+           std::any_of(kCheckboxPreferences.begin(), kCheckboxPreferences.end(),
                        [key](const CheckboxPreference& held) { return held.key == key; });
-}
-
-// The stored position selects that item; -1 selects nothing. A position the
-// pop-up does not have, a separator or a value that is no number cannot be
-// applied.
-bool selectStoredPosition(ui::PopUpButton& popUp, const Value& stored) {
-    const auto position = stored.asInteger();
-    if (!position) {
-        return false;
-    }
-    if (*position == -1) {
-        return popUp.selectItemAtIndex(-1);
-    }
-    const auto item = popUp.itemAtIndex(*position);
-    return item && !item->isSeparatorItem() && popUp.selectItemAtIndex(*position);
 }
 
 void loadPosition(AppDelegate& app, std::string_view key, ui::PopUpButton* popUp) {
@@ -123,22 +108,11 @@ void loadPositionPopUps(AppDelegate& app) {
     loadPosition(app, PrefKey::NotificationSoundEnd, sounds.endSound.get());
 }
 
-// A click setting of an older version that is no longer offered.
-void repairStatusItemClick(AppDelegate& app) {
-    if (selectedIndexOf(app.pGen_Click) != kStatusClickLegacy) {
-        return;
-    }
-    app.platform().log->write("Applying fix for status item click issue introduced with v4.1");
-    app.pGen_Click->selectItemAtIndex(kStatusClickRepaired);
-    app.defaults->setInteger(PrefKey::StatusItemClick, kStatusClickRepaired);
-}
-
 // Pop-ups that must always show a choice (a stored -1 leaves them empty).
 void selectFirstItemWhereNothingIsSelected(AppDelegate& app) {
     Notifications::Controls& sounds = app.notifications().controls;
-    for (const auto* popUp : {&sounds.startSound, &sounds.endSound, &app.pGen_DefaultDuration,
-                              &app.pGen_Click, &app.pGen_SessEndTimeCalc, &app.hotK_StartSessDur,
-                              &app.pAppr_IconStyle, &app.pAppr_StatusTitleFormat, &app.pAppr_statusTitleFontSz}) {
+    for (const auto* popUp : {&sounds.startSound, &sounds.endSound, &app.pAppr_IconStyle, &app.pAppr_StatusTitleFormat,
+                              &app.pAppr_statusTitleFontSz}) {
         if (*popUp && (*popUp)->indexOfSelectedItem() == -1) {
             (*popUp)->selectItemAtIndex(0);
         }
@@ -146,22 +120,26 @@ void selectFirstItemWhereNothingIsSelected(AppDelegate& app) {
 }
 
 // A value that is no number cannot be applied; the checkbox keeps its state.
-void loadCheckboxes(AppDelegate& app) {
-    const auto& registered = registeredPreferenceDefaults();
-    for (const auto& [key, control] : kCheckboxPreferences) {
-        ui::Button* box = (app.*control).get();
-        if (box == nullptr) {
-            continue;
-        }
-        const Value stored = app.defaults->object(key);
-        const auto state = stored.asInteger();
-        const auto entry = registered.find(std::string(key));
-        if (!state || (entry != registered.end() && !hasKindOf(stored, entry->second))) {
-            dropUnusableValue(app, key);
-            continue;
-        }
-        box->setState(*state < 0 ? ui::ControlState::Mixed : *state > 0 ? ui::ControlState::On : ui::ControlState::Off);
+void loadCheckbox(AppDelegate& app, std::string_view key, ui::Button* box) {
+    if (box == nullptr) {
+        return;
     }
+    const auto& registered = registeredPreferenceDefaults();
+    const Value stored = app.defaults->object(key);
+    const auto state = stored.asInteger();
+    const auto entry = registered.find(std::string(key));
+    if (!state || (entry != registered.end() && !hasKindOf(stored, entry->second))) {
+        dropUnusableValue(app, key);
+        return;
+    }
+    box->setState(*state < 0 ? ui::ControlState::Mixed : *state > 0 ? ui::ControlState::On : ui::ControlState::Off);
+}
+
+void loadCheckboxes(AppDelegate& app) {
+    for (const auto& [key, control] : kCheckboxPreferences) {
+        loadCheckbox(app, key, (app.*control).get());
+    }
+    loadCheckbox(app, PrefKey::EnableStatistics, app.statistics().enableBox.get());
 }
 
 // The two custom status images, only when the active one is stored.
@@ -199,19 +177,8 @@ void loadFieldsAndSliders(AppDelegate& app) {
     }
 }
 
-void showEditButtonsOfCustomItems(AppDelegate& app) {
-    const auto hideUnlessCustom = [](const platform::Ref<ui::Button>& edit,
-                                     const platform::Ref<ui::PopUpButton>& popUp) {
-        if (edit) {
-            edit->setHidden(!popUp || popUp->selectedTag() != SessionStartCustomDefault);
-        }
-    };
-    hideUnlessCustom(app.pGen_DD_Edit, app.pGen_DefaultDuration);
-    hideUnlessCustom(app.hotK_SessDur_Edit, app.hotK_StartSessDur);
-}
-
 void startSessionAtLaunch(AppDelegate& app) {
-    if (!isTicked(app.pGen_NewSessAtLaunch)) {
+    if (!app.general().startAtLaunch.get()) {
         return;
     }
     // The status item as sender: the default-duration pop-up gives the duration.
@@ -281,22 +248,6 @@ void applyMachineFacts(AppDelegate& app) {
 
 }  // namespace
 
-// The title of the custom default-duration item while a custom duration is set.
-void AppDelegate::retitleCustomDefaultDurationItem() {
-    if (!pGen_DefaultDuration || !defaults) {
-        return;
-    }
-    const auto item = pGen_DefaultDuration->menu()->itemWithTag(SessionStartCustomDefault);
-    if (!item) {
-        return;
-    }
-    item->setTitle(platform::format(
-        "%@ %li%@ %li%@",
-        {localized(*this, "gen_use_other_time_colon"), defaults->integerForKey(PrefKey::CustomDefaultHours),
-         localized(*this, "duration_abbrv_hours_h"), defaults->integerForKey(PrefKey::CustomDefaultMinutes),
-         localized(*this, "duration_abbrv_minutes_m")}));
-}
-
 // The checkboxes are left to their load, where a value that cannot be
 // applied is dropped the same way but the checkbox keeps the state it has.
 void AppDelegate::dropStoredValuesOfWrongKind() {
@@ -323,7 +274,8 @@ void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
     closedDisplay().repairStoredChoices();
     screenLock_->repairStoredChoices();
     cursorMover_->repairStoredChoices();
-    repairStatusItemClick(*this);
+    general_->repairStoredChoices();
+    hotkeys_->repairStoredChoices();
     selectFirstItemWhereNothingIsSelected(*this);
     applyStatusItemClickSetting();
     loadCheckboxes(*this);
@@ -334,14 +286,13 @@ void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
     updateScreenSaverSliderLabel(this);
     lowBattery_->askAgain();
     updateStatusIcon(this);
-    showEditButtonsOfCustomItems(*this);
+    general_->showEditButton();
+    hotkeys_->showEditButton();
     if (defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 ||
         defaults->integerForKey(PrefKey::CustomDefaultMinutes) != 0) {
-        retitleCustomDefaultDurationItem();
+        general_->retitleCustomDuration();
     }
-    if (pGen_LaLog && loginController) {
-        pGen_LaLog->setState(loginController->startsAtLogin() ? ui::ControlState::On : ui::ControlState::Off);
-    }
+    general_->showLaunchAtLogin();
 
     startSessionAtLaunch(*this);
     enableTriggersAfterTimedDisable(*this);

@@ -5,6 +5,9 @@
 #include <typeinfo>
 
 #include "app/AppDelegate.h"
+#include "app/DurationChoices.h"
+#include "app/GeneralPreferences.h"
+#include "features/statistics/SessionStatistics.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
@@ -29,6 +32,9 @@ void writeControls(AppDelegate& app) {
         if (const auto& box = app.*control) {
             store.setInteger(key, box->state());
         }
+    }
+    if (const auto& box = app.statistics().enableBox) {
+        store.setInteger(PrefKey::EnableStatistics, box->state());
     }
     // The closed-display settings are kept by their bindings; a save of the
     // whole still writes every key, read values included.
@@ -69,6 +75,16 @@ void writeControls(AppDelegate& app) {
     for (const auto* setting : {&mover.interval, &mover.startDelay, &mover.smoothness, &mover.stopDelay}) {
         store.setInteger(setting->key(), setting->get());
     }
+    const GeneralPreferences& general = app.general();
+    for (const auto* setting : {&general.allowDisplaySleep, &general.startAtLaunch, &general.startOnWake,
+                                &general.endOnUserSwitch, &general.reduceMotion}) {
+        store.setInteger(setting->key(), setting->get() ? 1 : 0);
+    }
+    const Hotkeys& hotkeys = app.hotkeys();
+    for (const auto* setting : {&general.hideDockIcon, &general.statusItemClick, &general.defaultDuration,
+                                &general.endTimeCalculation, &hotkeys.ifSessionActive, &hotkeys.startDuration}) {
+        store.setInteger(setting->key(), setting->get());
+    }
     const RizorAvude& drives = app.rizorAvude();
     store.setInteger(PrefKey::EnableRizorAvude, drives.enabled.get() ? 1 : 0);
     store.setInteger(PrefKey::ShowWokeDrivesInMenu, drives.showInMenu.get() ? 1 : 0);
@@ -100,16 +116,6 @@ bool isPlainButton(const platform::Object* sender) {
     return sender != nullptr && typeid(*sender) == typeid(ui::Button);
 }
 
-bool hasCustomItemSelected(const platform::Ref<ui::PopUpButton>& popUp) {
-    return popUp && popUp->selectedTag() == SessionStartCustomDefault;
-}
-
-void setHidden(const platform::Ref<ui::Button>& button, bool hidden) {
-    if (button) {
-        button->setHidden(hidden);
-    }
-}
-
 }  // namespace
 
 void AppDelegate::savePreferences(platform::Object* sender) {
@@ -127,30 +133,32 @@ void AppDelegate::savePreferences(platform::Object* sender) {
         reactToPrefsChange(sender);
     }
 
-    if (isSender(sender, pGen_DefaultDuration) && hasCustomItemSelected(pGen_DefaultDuration)) {
-        setHidden(pGen_DD_Edit, false);
+    general_->showEditButton();
+    const auto& defaultDuration = general_->controls.defaultDuration;
+    if (isSender(sender, defaultDuration) && general_->defaultSessionDuration() == SessionStartCustomDefault) {
         if (defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 &&
             defaults->integerForKey(PrefKey::CustomDefaultMinutes) != 0) {
-            retitleCustomDefaultDurationItem();
+            general_->retitleCustomDuration();
         } else {
-            editDefaultDuration(pGen_DefaultDuration.get());
+            editDefaultDuration(defaultDuration.get());
         }
-    } else if (!hasCustomItemSelected(pGen_DefaultDuration)) {
-        setHidden(pGen_DD_Edit, true);
     }
 
-    if (isSender(sender, hotK_StartSessDur) && hasCustomItemSelected(hotK_StartSessDur)) {
-        setHidden(hotK_SessDur_Edit, false);
-        if (defaults->integerForKey(PrefKey::CustomHotkeyHours) == 0 ||
-            defaults->integerForKey(PrefKey::CustomHotkeyMinutes) == 0) {
-            editDefaultDuration(hotK_StartSessDur.get());
-        }
-    } else if (!hasCustomItemSelected(hotK_StartSessDur)) {
-        setHidden(hotK_SessDur_Edit, true);
+    hotkeys_->showEditButton();
+    const auto& hotkeyDuration = hotkeys_->startDurationMenu;
+    const bool customHotkeyDuration = durationAtPosition(hotkeys_->startDuration.get()) == SessionStartCustomDefault;
+    if (isSender(sender, hotkeyDuration) && customHotkeyDuration &&
+        (defaults->integerForKey(PrefKey::CustomHotkeyHours) == 0 ||
+         defaults->integerForKey(PrefKey::CustomHotkeyMinutes) == 0)) {
+        editDefaultDuration(hotkeyDuration.get());
     }
 }
 
 void AppDelegate::blockPreferencesSaving() {
     DebugScope scope(*this, "blockPreferencesSaving");
     allowPrefsSave = false;
+    // Controls bound to settings store a choice themselves: blocked, they store nothing either.
+    if (defaults != nullptr) {
+        defaults->refuseSettings();
+    }
 }

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "features/downloads/DownloadSession.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
@@ -51,8 +52,8 @@ void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t dur
     if (!korvSession) {
         return;
     }
-    if (isSender(sender, statusItem) && pGen_DefaultDuration) {
-        duration = pGen_DefaultDuration->selectedTag();
+    if (isSender(sender, statusItem)) {
+        duration = general_->defaultSessionDuration();
     }
     if (duration < SessionStartNoCountdown) {
         platform_.log->write(
@@ -85,7 +86,7 @@ void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t dur
             break;
         }
         default:
-            if (selectedIndexOf(pGen_SessEndTimeCalc) == 1) {
+            if (general_->endsAtTimeOfDay()) {
                 // Only the time of day of now + duration counts.
                 const int64_t offset = duration > kFarDuration ? duration % kSecondsPerDay : duration;
                 const auto& calendar = *platform_.calendar;
@@ -296,7 +297,7 @@ void AppDelegate::enableDisableDisplaySleep(platform::Object*) {
     if (!korvSession || !korvSession->isActive()) {
         return;
     }
-    const bool allow = isNotOff(pGen_AllowDispZzz);
+    const bool allow = general_->allowDisplaySleep.get();
     const bool can = korvSession->returnCanDisplaySleep();
 
     if (korvSession->origin() == SessionOriginTrigger) {

@@ -6,6 +6,8 @@
 // started it, and every end releases them.
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
+#include "features/statistics/SessionStatistics.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
@@ -41,8 +43,6 @@ void AppDelegate::observeValueForKeyPath(std::string_view keyPath, const platfor
     } else if (isSender(object, pAppr_ShowTimeBar)) {
         updateStatusMenu();
         updateStatusIcon(this);
-    } else if (isSender(object, pGen_HideDockIcon)) {
-        showHideDockIcon(this);
     } else if (isRecord && keyPath == "timeRemaining") {
         if (korvSession->isActive() && statusMenuOpen) {
             updateStatusMenu();
@@ -94,7 +94,7 @@ void AppDelegate::sessionStarted() {
 
     const bool singleUse = korvSession->origin() == SessionOriginSingleUse;
     if (singleUse) {
-        korvSession->startSinglePowerAssertions(isNotOff(pGen_AllowDispZzz));
+        korvSession->startSinglePowerAssertions(general_->allowDisplaySleep.get());
         // A start below the battery threshold is judged at once.
         if (lowBattery_->watching()) {
             checkBattery();
@@ -104,7 +104,7 @@ void AppDelegate::sessionStarted() {
     }
 
     notifications_->sessionStarted();
-    if (isTicked(pStat_EnableCollection)) {
+    if (isTicked(statistics_->enableBox)) {
         startSessionDurationAccumulation();
     }
 }

@@ -1,6 +1,7 @@
 // Sleep, wake and power-off of the machine.
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "app/ControlReads.h"
 #include "app/KeepAwakeStates.h"
 #include "platform/foundation/Strings.h"
@@ -14,7 +15,7 @@ void AppDelegate::receiveSleepNotif(const platform::Notification&) {
 }
 
 void AppDelegate::receiveWakeNotif(const platform::Notification&) {
-    if (!isTicked(pGen_StartSessOnWake) || !korvSession || korvSession->isActive()) {
+    if (!general_->startOnWake.get() || !korvSession || korvSession->isActive()) {
         return;
     }
     const auto& strings = *platform_.strings;

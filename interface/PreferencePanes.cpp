@@ -11,7 +11,10 @@
 #include "app/AppDelegate.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "app/DurationChoices.h"
+#include "app/GeneralPreferences.h"
 #include "app/SessionStartCode.h"
+#include "features/statistics/SessionStatistics.h"
 #include "interface/InterfaceBuilder.h"
 
 namespace ui = platform::ui;
@@ -20,13 +23,6 @@ using platform::Ref;
 
 namespace {
 
-// The duration pop-ups hold 28 positions, as many as the stored positions of
-// earlier versions can name: Indefinitely, these 26 durations, then the
-// custom duration at position 27.
-constexpr std::array<int64_t, 26> kDurationSeconds{
-    300,   600,   900,   1200,  1800,  2700,  3600,  5400,  7200,  9000,  10800, 12600, 14400,
-    18000, 21600, 25200, 28800, 32400, 36000, 39600, 43200, 50400, 57600, 64800, 72000, 86400};
-
 // A position pop-up's own tag of the custom icon-style item.
 constexpr int64_t kCustomIconStyleTag = 99;
 
@@ -34,9 +30,10 @@ void savesOnAction(AppDelegate& app, ui::Control& control) {
     control.setAction([&app](Object* sender) { app.savePreferences(sender); }, "savePreferences:");
 }
 
+// Item by item the positions that durationAtPosition reads.
 void fillDurations(InterfaceBuilder& b, ui::PopUpButton& popUp) {
     InterfaceBuilder::addItem(popUp, b.text("pref_dur_indefinitely"), SessionStartIndefinite);
-    for (const int64_t seconds : kDurationSeconds) {
+    for (const int64_t seconds : kDurationChoices) {
         InterfaceBuilder::addItem(popUp, b.secondsTitle(seconds), seconds);
     }
     InterfaceBuilder::addItem(popUp, b.text("gen_use_other_time"), SessionStartCustomDefault);
@@ -97,25 +94,26 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("0General");
     app.prefsGenView = pane;
-    app.pGen_LaLog = b.checkbox("pref_gen_launch_at_login");
-    app.pGen_NewSessAtLaunch = b.checkbox("pref_gen_session_at_launch");
-    app.pGen_StartSessOnWake = b.checkbox("pref_gen_session_on_wake");
-    app.pGen_HideDockIcon = b.checkbox("pref_gen_hide_dock_icon");
-    app.pGen_ReduceMotion = b.checkbox("pref_gen_reduce_motion");
-    app.pGen_Click = b.popUp();
-    fillByPosition(b, *app.pGen_Click,
+    GeneralPreferences::Controls& general = app.general().controls;
+    general.launchAtLogin = b.checkbox("pref_gen_launch_at_login");
+    general.startAtLaunch = b.checkbox("pref_gen_session_at_launch");
+    general.startOnWake = b.checkbox("pref_gen_session_on_wake");
+    general.hideDockIcon = b.checkbox("pref_gen_hide_dock_icon");
+    general.reduceMotion = b.checkbox("pref_gen_reduce_motion");
+    general.statusItemClick = b.popUp();
+    fillByPosition(b, *general.statusItemClick,
                    {"pref_gen_click_opens_menu", "pref_gen_click_toggles_session", "pref_gen_click_alt_opens_menu"});
-    app.pGen_DefaultDuration = b.popUp();
-    fillDurations(b, *app.pGen_DefaultDuration);
-    app.pGen_DD_Edit = b.pushButton("pref_gen_edit_duration");
-    app.pGen_SessEndTimeCalc = b.popUp();
-    fillByPosition(b, *app.pGen_SessEndTimeCalc, {"pref_gen_end_countdown", "pref_gen_end_clock"});
-    app.pGen_AllowDispZzz = b.checkbox("pref_gen_allow_display_sleep");
+    general.defaultDuration = b.popUp();
+    fillDurations(b, *general.defaultDuration);
+    general.editDefaultDuration = b.pushButton("pref_gen_edit_duration");
+    general.endTimeCalculation = b.popUp();
+    fillByPosition(b, *general.endTimeCalculation, {"pref_gen_end_countdown", "pref_gen_end_clock"});
+    general.allowDisplaySleep = b.checkbox("pref_gen_allow_display_sleep");
     app.closedDisplay().controls.allowSleep = b.checkbox("pref_gen_allow_closed_display_sleep");
     app.screenSaver().allowBox = b.checkbox("pref_gen_allow_screen_saver");
     app.screenSaver().delaySlider = b.slider(0, 22, 23);  // ScreenSaverDelayStep
     app.screenSaver().delayLabel = b.label();
-    app.pGen_EndSessUsrSwtch = b.checkbox("pref_gen_end_on_user_switch");
+    general.endOnUserSwitch = b.checkbox("pref_gen_end_on_user_switch");
     app.pSess_EndSessOnFrcSlp = b.checkbox("pref_gen_end_on_forced_sleep");
     // The way back after "Do not ask again", and to the defaults of everything;
     // the layout finds them in the pane by their actions.
@@ -184,6 +182,7 @@ Ref<ui::View> drivesPane(InterfaceBuilder& b) {
     app.rizorAvude().enableBox = b.checkbox("pref_drive_enable");
     app.rizorAvude().showInMenuBox = b.checkbox("pref_drive_show_in_menu");
     app.rizorAvude().intervalField = b.field();
+    app.general().bindControls();
     return pane;
 }
 
@@ -191,12 +190,13 @@ Ref<ui::View> hotkeysPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("4Hotkeys");
     app.prefsHotKeyView = pane;
-    app.hotK_IfSessionAct = b.popUp();
-    fillByPosition(b, *app.hotK_IfSessionAct, {"pref_hotk_end_and_start", "pref_hotk_end_only"});
-    app.hotK_StartSessDur = b.popUp();
-    fillDurations(b, *app.hotK_StartSessDur);
-    app.hotK_SessDur_Edit = b.pushButton("pref_gen_edit_duration");
     Hotkeys& keys = app.hotkeys();
+    keys.ifSessionActiveMenu = b.popUp();
+    fillByPosition(b, *keys.ifSessionActiveMenu, {"pref_hotk_end_and_start", "pref_hotk_end_only"});
+    keys.startDurationMenu = b.popUp();
+    fillDurations(b, *keys.startDurationMenu);
+    keys.editStartDuration = b.pushButton("pref_gen_edit_duration");
+    keys.bindPaneControls();
     for (auto* recorder : {&keys.startEndRecorder, &keys.startRecorder, &keys.endRecorder, &keys.showMenuRecorder,
                            &keys.displaySleepRecorder, &keys.screenSaverRecorder}) {
         *recorder = b.shortcutRecorder();
@@ -257,7 +257,7 @@ Ref<ui::View> appearancePane(InterfaceBuilder& b) {
 Ref<ui::View> statisticsPane(InterfaceBuilder& b) {
     auto pane = b.beginPane("7Statistics");
     b.app().prefsStatsView = pane;
-    b.app().pStat_EnableCollection = b.checkbox("pref_stat_enable");
+    b.app().statistics().enableBox = b.checkbox("pref_stat_enable");
     return pane;
 }
 
@@ -266,16 +266,17 @@ Ref<ui::View> statisticsPane(InterfaceBuilder& b) {
 // their controls themselves.
 void wireSaving(AppDelegate& app) {
     const Notifications::Controls& notif = app.notifications().controls;
+    const GeneralPreferences::Controls& general = app.general().controls;
     const std::initializer_list<ui::Control*> controls{
-        app.pGen_DefaultDuration.get(), app.pGen_Click.get(), app.pGen_SessEndTimeCalc.get(),
-        app.hotK_IfSessionAct.get(), app.hotK_StartSessDur.get(), app.pAppr_IconStyle.get(),
+        general.defaultDuration.get(), general.statusItemClick.get(), general.endTimeCalculation.get(),
+        app.hotkeys().ifSessionActiveMenu.get(), app.hotkeys().startDurationMenu.get(), app.pAppr_IconStyle.get(),
         app.pAppr_StatusTitleFormat.get(), app.pAppr_statusTitleFontSz.get(), notif.startSound.get(),
         notif.endSound.get(),
         app.screenLock().controls.inactivityDelay.get(),
         app.cursorMover().controls.interval.get(), app.cursorMover().controls.startDelay.get(),
-        app.cursorMover().controls.stopDelay.get(), app.pGen_AllowDispZzz.get(), app.screenSaver().allowBox.get(),
-        app.pGen_NewSessAtLaunch.get(), app.pGen_StartSessOnWake.get(), app.pGen_EndSessUsrSwtch.get(),
-        app.pGen_ReduceMotion.get(), app.pGen_HideDockIcon.get(), app.pAppr_Use24Clock.get(),
+        app.cursorMover().controls.stopDelay.get(), general.allowDisplaySleep.get(), app.screenSaver().allowBox.get(),
+        general.startAtLaunch.get(), general.startOnWake.get(), general.endOnUserSwitch.get(),
+        general.reduceMotion.get(), general.hideDockIcon.get(), app.pAppr_Use24Clock.get(),
         app.globalEnableTriggers.get(), app.rizorAvude().enableBox.get(), app.pAppr_LowIconOpac.get(),
         app.pAppr_StatusItemPad.get(), app.pAppr_ShowTimeBar.get(), notif.sendReminders.get(),
         notif.onAutoStart.get(), notif.onAutoEnd.get(), notif.useSound.get(),
@@ -283,7 +284,7 @@ void wireSaving(AppDelegate& app) {
         app.pAppr_ShowSessDetails.get(), app.pAppr_StatusTitleInclSecs.get(), app.rizorAvude().showInMenuBox.get(),
         app.lowBattery().controls.ignoreOnAdapter.get(), app.lowBattery().controls.askFirst.get(),
         app.lowBattery().controls.restartOnAdapter.get(),
-        app.pStat_EnableCollection.get(),
+        app.statistics().enableBox.get(),
         app.screenLock().controls.afterInactivity.get(), app.screenLock().controls.usesMouse.get(),
         app.screenLock().controls.allowsDisplaySleep.get(), app.pSess_EndSessOnFrcSlp.get(),
         app.cursorMover().controls.moves.get(), app.cursorMover().controls.stopWhenAway.get(), app.screenSaver().delaySlider.get(),
@@ -293,13 +294,13 @@ void wireSaving(AppDelegate& app) {
         savesOnAction(app, *control);
     }
     // These act at once, then save like the others.
-    app.pGen_AllowDispZzz->setAction(
+    general.allowDisplaySleep->setAction(
         [&app](Object* sender) {
             app.enableDisableDisplaySleep(sender);
             app.savePreferences(sender);
         },
         "enableDisableDisplaySleep:");
-    app.pGen_Click->setAction(
+    general.statusItemClick->setAction(
         [&app](Object* sender) {
             app.applyStatusItemClickSetting();
             app.savePreferences(sender);
@@ -312,8 +313,8 @@ void wireSaving(AppDelegate& app) {
         },
         "updateStatusIcon:");
     // The desktop keeps this one, not the preferences.
-    app.pGen_LaLog->setAction([&app](Object* sender) { app.updateLaunchAtLogin(sender); }, "updateLaunchAtLogin:");
-    for (ui::Button* edit : {app.pGen_DD_Edit.get(), app.hotK_SessDur_Edit.get()}) {
+    general.launchAtLogin->setAction([&app](Object*) { app.general().launchAtLoginChosen(); }, "updateLaunchAtLogin:");
+    for (ui::Button* edit : {general.editDefaultDuration.get(), app.hotkeys().editStartDuration.get()}) {
         edit->setAction([&app](Object* sender) { app.editDefaultDuration(sender); }, "editDefaultDuration:");
     }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "interface/ScreenSaverExceptionLists.h"
@@ -78,7 +79,7 @@ void AppDelegate::updatePrefsView(platform::Object* sender) {
         prefsWindow->setContentView(entry.view);
     }
     if (entry.view != oldView) {
-        const bool reduceMotion = checkboxState(pGen_ReduceMotion) != ui::ControlState::Off;
+        const bool reduceMotion = general_->reduceMotion.get();
         if (!reduceMotion) {
             if (oldView) {
                 KorvVisuals::addAnimationToView(*oldView);
@@ -111,7 +112,7 @@ void AppDelegate::updatePrefsSessionsView(platform::Object*) {
     pSess_PrefsView->addSubview(shown);
 
     if (prefsWindow) {
-        const bool reduceMotion = checkboxState(pGen_ReduceMotion) != ui::ControlState::Off;
+        const bool reduceMotion = general_->reduceMotion.get();
         resizeKeepingTopEdge(*prefsWindow, prefsWindow->frame().width,
                              shown->frame().height + kSessionsGroupMargins, !reduceMotion);
     }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ void actsThenSaves(const platform::Ref<Control>& control, AppDelegate& app, Act 
 }  // namespace
 
 void wireSessionControls(AppDelegate& app) {
-    actsThenSaves(app.pGen_AllowDispZzz, app, [&app](platform::Object* sender) { app.enableDisableDisplaySleep(sender); },
+    actsThenSaves(app.general().controls.allowDisplaySleep, app,
+                  [&app](platform::Object* sender) { app.enableDisableDisplaySleep(sender); },
                   "enableDisableDisplaySleep:");
     actsThenSaves(app.pAppr_IconStyle, app, [&app](platform::Object* sender) { app.updateStatusIcon(sender); },
                   "updateStatusIcon:");

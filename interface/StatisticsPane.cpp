@@ -21,7 +21,8 @@ std::string text(AppDelegate& app, std::string_view key) {
 
 void buildStatisticsPane(AppDelegate& app) {
     if (!app.prefsStatsView) {
-        ui::View* holder = app.pStat_EnableCollection ? app.pStat_EnableCollection->superview() : nullptr;
+        const auto& enableBox = app.statistics().enableBox;
+        ui::View* holder = enableBox ? enableBox->superview() : nullptr;
         app.prefsStatsView = holder ? std::static_pointer_cast<ui::View>(holder->shared_from_this())
                                     : std::make_shared<ui::View>();
     }
@@ -43,11 +44,11 @@ void buildStatisticsPane(AppDelegate& app) {
         app.about().window->contentView()->addSubview(statistics.aboutTotal);
     }
 
-    if (app.pStat_EnableCollection) {
+    if (statistics.enableBox) {
         // The checkbox keeps what it did before (saving the preferences) and
         // switches counting first.
-        const ui::Action previous = app.pStat_EnableCollection->action();
-        app.pStat_EnableCollection->setAction(
+        const ui::Action previous = statistics.enableBox->action();
+        statistics.enableBox->setAction(
             [&app, previous](platform::Object* sender) {
                 app.enableDisableStatistics(sender);
                 previous.send(sender);

@@ -75,17 +75,12 @@ void layOutAbout(AppDelegate& app, const layout::Measurer& measurer) {
     const AboutWindow& about = app.about();
     auto links = Box::column(6).align(layout::Align::Center)
                      .add(Box::row()
-                              .add(layout::linkButton(app, "about_bttn_online_help", &AppDelegate::openOnlineHelp,
-                                              "openOnlineHelp:"))
-                              .add(layout::linkButton(app, "about_bttn_contact", &AppDelegate::contactSupport,
-                                              "contactSupport:")))
+                              .add(layout::linkButton(app, "about_bttn_online_help", WebPage::OnlineHelp))
+                              .add(layout::linkButton(app, "about_bttn_contact", WebPage::ContactSupport)))
                      .add(Box::row()
-                              .add(layout::linkButton(app, "about_bttn_follow", &AppDelegate::followDeveloper,
-                                              "followDeveloper:"))
-                              .add(layout::linkButton(app, "about_bttn_rate", &AppDelegate::rateInAppStore,
-                                              "rateInAppStore:"))
-                              .add(layout::linkButton(app, "about_bttn_support", &AppDelegate::supportKorvaneDev,
-                                              "supportKorvaneDev:")));
+                              .add(layout::linkButton(app, "about_bttn_follow", WebPage::Developer))
+                              .add(layout::linkButton(app, "about_bttn_rate", WebPage::Review))
+                              .add(layout::linkButton(app, "about_bttn_support", WebPage::SupportDevelopment)));
     auto column = Box::column().padding(Box::kMargin).align(layout::Align::Center).minWidth(kAboutWidth);
     // The version lines beside the application's icon, which heads them, as
     // wide as the link buttons make the window: a large font widens both.

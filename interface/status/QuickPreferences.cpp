@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
@@ -39,7 +40,9 @@ void copyState(const platform::Ref<ui::Button>& from, const platform::Ref<ui::Bu
 
 void AppDelegate::synchronizeQuickPreferences() {
     const auto& strings = *platform_.strings;
-    copyState(pGen_AllowDispZzz, qp_AllwDsplySlp);
+    if (qp_AllwDsplySlp) {
+        qp_AllwDsplySlp->setState(general_->allowDisplaySleep.get() ? ui::ControlState::On : ui::ControlState::Off);
+    }
     if (qp_AllwSysSlpClsdDsply) {
         qp_AllwSysSlpClsdDsply->setState(closedDisplay().allowSleep.get() ? ui::ControlState::On : ui::ControlState::Off);
     }
@@ -84,7 +87,9 @@ void AppDelegate::quickPrefsAction(platform::Object* sender) {
     const bool actsOnSession = box != nullptr && box->tag() == kActsOnSessionTag;
     const bool triggerRunning = korvSession && korvSession->isActive() && korvSession->isTrigger();
 
-    copyState(qp_AllwDsplySlp, pGen_AllowDispZzz);
+    if (qp_AllwDsplySlp) {
+        general_->allowDisplaySleep.set(isNotOff(qp_AllwDsplySlp));
+    }
     if (qp_AllwSysSlpClsdDsply) {
         closedDisplay().allowSleep.set(qp_AllwSysSlpClsdDsply->state() != ui::ControlState::Off);
     }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "interface/alerts/KorvAlert.h"
@@ -82,7 +83,7 @@ void AppDelegate::statusItemClicked(platform::Object* sender) {
         return;
     }
 
-    const int64_t clickSetting = selectedIndexOf(pGen_Click);
+    const int64_t clickSetting = general_->statusItemClick.get();
     const bool alternate = isAlternateClick(platform_.application->currentEvent());
     const bool opensMenu = alternate ? clickSetting == StatusItemAlternateClickOpensMenu
                                      : clickSetting == StatusItemClickOpensMenu;
@@ -108,7 +109,7 @@ void AppDelegate::statusItemClicked(platform::Object* sender) {
 
 void AppDelegate::applyStatusItemClickSetting() {
     if (statusItem) {
-        statusItem->setOpensMenuOnClick(selectedIndexOf(pGen_Click) == StatusItemClickOpensMenu);
+        statusItem->setOpensMenuOnClick(general_->statusItemClick.get() == StatusItemClickOpensMenu);
     }
 }
 
@@ -126,7 +127,7 @@ void AppDelegate::askToDisableTriggersSoon() {
 
 void AppDelegate::showStatusMenu(platform::Object* sender) {
     DebugScope scope(*this, "showStatusMenu");
-    if (checkboxState(pGen_HideDockIcon) == ui::ControlState::Off) {
+    if (general_->hideDockIcon.get() == 0) {
         KorvAlert::makeKorvaneFrontmost(*platform_.application);
     }
     // No panel can be asked to open its item's menu: for the show-menu

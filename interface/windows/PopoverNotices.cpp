@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/PreferenceKeys.h"
@@ -81,7 +82,7 @@ void AppDelegate::popoverWillShow(const platform::Notification& notification) {
     if (screenSaverExceptions().screenSaverExceptionAppsTable && screenSaverExceptions().screenSaverExceptionAppsTable->superview() != nullptr) {
         screenSaverExceptions().screenSaverExceptionAppsTable->superview()->setTranslatesAutoresizingMaskIntoConstraints(false);
     }
-    popover->setAnimates(checkboxState(pGen_ReduceMotion) == ui::ControlState::Off);
+    popover->setAnimates(!general_->reduceMotion.get());
 
     if (isCloseButtonPopover(popover)) {
         pane.triggerEditor.setSheetControlsEnabled(false);

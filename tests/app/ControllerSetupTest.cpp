@@ -42,7 +42,7 @@ TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
     EXPECT_TRUE(a.searchPredicate->hasUnfilledVariable());
     EXPECT_FALSE(app().rizorAvude().timer->isValid()) << "no drive writes before Rizor Avude starts";
     EXPECT_TRUE(a.triggers().ODMonitor->isListening());
-    EXPECT_EQ(a.loginController->helperPath(),
+    EXPECT_EQ(a.general().loginItems->helperPath(),
               std::filesystem::path(sim().application->identity().bundlePath).parent_path() / "libexec" /
                   "korvane-login-helper");
     EXPECT_FALSE(a.korvSession->isActive());

@@ -69,7 +69,7 @@ TEST_F(FullLaunch, APreferencesFileTheSystemWillNotReadIsLeftAsItWasThroughTheRu
 
     EXPECT_EQ(app().lowBattery().controls.threshold->doubleValue(), 10.0);  // the registered default
     EXPECT_TRUE(logged("Permission denied"));
-    user().click(*app().pGen_AllowDispZzz);  // a change, which is saved at once
+    user().click(*app().general().controls.allowDisplaySleep);  // a change, which is saved at once
     app().applicationWillTerminate();
     EXPECT_TRUE(logged("this run's preferences were not saved"));
     EXPECT_EQ(fileBytes(file), saved);
@@ -188,10 +188,10 @@ TEST_F(FullLaunch, APreviousVersionsStoreConvertedAtLaunchIsWrittenAndTheProgram
 
 TEST_F(FullLaunch, QuittingWithSavingBlockedEndsTheSessionAndStillWritesTheLists) {
     launch();
-    app().startSessionWithDuration(app().pGen_AllowDispZzz.get(), 600);
+    app().startSessionWithDuration(app().general().controls.allowDisplaySleep.get(), 600);
     ASSERT_TRUE(app().korvSession->isActive());
     app().blockPreferencesSaving();
-    app().pGen_NewSessAtLaunch->setState(platform::ui::ControlState::On);
+    app().general().controls.startAtLaunch->setState(platform::ui::ControlState::On);
     app().triggers().triggers_ArrayController->contentList()->append(Value::dictionary({{"Name", "Office"}}));
     app().rizorAvude().drives->contentList()->append(Value::dictionary({{"Name", "Backup"}}));
 

@@ -222,7 +222,7 @@ TEST_F(ListStore, MinusWithNothingSelectedBeepsLogsAndStillStoresBothLists) {
 
     // A sender that belongs to no list removes nothing but stores both lists.
     app().rizorAvude().drives->contentList()->append(drive("Photos"));
-    app().removeObjectFromTable(app().pGen_AllowDispZzz.get());
+    app().removeObjectFromTable(app().general().controls.allowDisplaySleep.get());
     EXPECT_EQ(stored("Rizor Avude Data").size(), 2u);
 }
 

@@ -70,12 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"OnASeparator", "Icon Style", Value(3), &held<&AppDelegate::pAppr_IconStyle>, 0, true},
         PositionCase{"BelowMinusOne", "Status Bar Font Size", Value(-5), &held<&AppDelegate::pAppr_statusTitleFontSz>,
                      0, true},
-        PositionCase{"NotANumber", "Default Duration", Value::data({0x01}), &held<&AppDelegate::pGen_DefaultDuration>, 0,
-                     true},
+        PositionCase{"NotANumber", "Default Duration", Value::data({0x01}),
+                     [](AppDelegate& a) { return a.general().controls.defaultDuration; }, 0, true},
         PositionCase{"AList", "Notification Sound End", Value::array({1}), &endSound, 0, true},
         // -1 selects nothing, unlogged; the hotkey action keeps no selection...
-        PositionCase{"NoSelectionKept", "DefaultHotkeyAction", Value(-1), &held<&AppDelegate::hotK_IfSessionAct>, -1,
-                     false},
+        PositionCase{"NoSelectionKept", "DefaultHotkeyAction", Value(-1),
+                     [](AppDelegate& a) { return a.hotkeys().ifSessionActiveMenu; }, -1, false},
         // ...while the other pop-ups get their first item.
         PositionCase{"NoSelectionRepaired", "Notification Sound Start", Value(-1), &startSound, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PreferencesLoad, StatusClickOfAnOlderVersionIsRepairedAndStoredAtOnce) {
     store("Status Item Click", 1);
     launch();
-    EXPECT_EQ(app().pGen_Click->indexOfSelectedItem(), 2);
+    EXPECT_EQ(app().general().controls.statusItemClick->indexOfSelectedItem(), 2);
     EXPECT_EQ(stored("Status Item Click"), Value(2));
     EXPECT_TRUE(logged("Applying fix for status item click issue introduced with v4.1"));
     // Already on disk, without any save.
@@ -117,7 +117,7 @@ TEST_F(PreferencesLoad, CheckboxValuesThatAreNoNumberAreDroppedAndTheCheckboxKee
     store("Lower Icon Opacity", Value::data({1, 2, 3}));
     store("Enable Statistics", Value::array({}));
     launchThroughLoad();
-    EXPECT_EQ(app().pGen_AllowDispZzz->state(), ui::ControlState::On);
+    EXPECT_EQ(app().general().controls.allowDisplaySleep->state(), ui::ControlState::On);
     EXPECT_EQ(app().screenSaver().allowBox->state(), ui::ControlState::On);
     for (const char* key : {"Lower Icon Opacity", "Enable Statistics"}) {
         EXPECT_TRUE(logged(failureLine(key))) << key;
@@ -125,7 +125,7 @@ TEST_F(PreferencesLoad, CheckboxValuesThatAreNoNumberAreDroppedAndTheCheckboxKee
     }
     // Neither was touched by the load: both show the state they were built with.
     EXPECT_EQ(app().pAppr_LowIconOpac->state(), ui::ControlState::Off);
-    EXPECT_EQ(app().pStat_EnableCollection->state(), ui::ControlState::Off);
+    EXPECT_EQ(app().statistics().enableBox->state(), ui::ControlState::Off);
     // The other checkboxes loaded on: a registered default of 1 ticks.
     EXPECT_EQ(app().pAppr_ShowSessDetails->state(), ui::ControlState::On);
 }
@@ -160,7 +160,7 @@ TEST_F(PreferencesLoad, ValuesOfTheWrongKindAreLoggedAndTakeTheRegisteredDefault
         EXPECT_EQ(logCount(failureLine(key)), 1u) << key;
         EXPECT_NE(stored(key), Value()) << key << ": the next save stores what the control shows";
     }
-    EXPECT_EQ(app().pGen_NewSessAtLaunch->state(), ui::ControlState::Off);
+    EXPECT_EQ(app().general().controls.startAtLaunch->state(), ui::ControlState::Off);
     EXPECT_FALSE(app().korvSession->isActive());
     EXPECT_EQ(app().screenSaver().delaySlider->doubleValue(), 5.0);
     EXPECT_EQ(app().notifications().controls.reminderInterval->stringValue(), "60");
@@ -186,10 +186,10 @@ TEST_F(PreferencesLoad, TheCustomDurationItemShowsTheStoredDurationAndItsEditBut
     const int64_t customPosition = 27;  // after Indefinitely and the 26 durations
     store("Default Duration", customPosition);
     launch();
-    EXPECT_EQ(app().pGen_DefaultDuration->selectedTag(), -2);
-    EXPECT_EQ(app().pGen_DefaultDuration->titleOfSelectedItem(), "Other time: 0h 30m");
-    EXPECT_FALSE(app().pGen_DD_Edit->isHidden());
-    EXPECT_TRUE(app().hotK_SessDur_Edit->isHidden());
+    EXPECT_EQ(app().general().controls.defaultDuration->selectedTag(), -2);
+    EXPECT_EQ(app().general().controls.defaultDuration->titleOfSelectedItem(), "Other time: 0h 30m");
+    EXPECT_FALSE(app().general().controls.editDefaultDuration->isHidden());
+    EXPECT_TRUE(app().hotkeys().editStartDuration->isHidden());
 }
 
 // --- Launch steps after the controls hold their values ------------------------------------------

@@ -48,10 +48,22 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
           std::string("Notification Sound Start"), std::string("Notification Sound End")}) {
         expectInteger(key);
     }
+    // The General pane's and the hotkeys pane's, likewise.
+    const GeneralPreferences& general = app().general();
+    for (const std::string& key :
+         {general.allowDisplaySleep.key(), general.startAtLaunch.key(), general.startOnWake.key(),
+          general.endOnUserSwitch.key(), general.reduceMotion.key(), general.hideDockIcon.key(),
+          general.statusItemClick.key(), general.defaultDuration.key(), general.endTimeCalculation.key(),
+          app().hotkeys().ifSessionActive.key(), app().hotkeys().startDuration.key()}) {
+        expectInteger(key);
+    }
+    expectInteger("Enable Statistics");  // the statistics box, loaded and saved with the checkboxes
     // The cursor mover's, likewise.
     const CursorMover& mover = app().cursorMover();
     for (const std::string& key : {mover.moves.key(), mover.interval.key(), mover.startDelay.key(),
                                    mover.stopWhenAway.key(), mover.stopDelay.key()}) {
+        expectInteger(key);
+    }
     for (const char* key :
          {"Allow Screen Saver", "Screen Saver Delay", "Low Battery Percent", "End Session On Low Battery",
           "Always Ask to End For Low Battery", "Ignore Battery on AC", "Restart DD Session on AC Reconnect",
@@ -72,7 +84,7 @@ TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
     app().rizorAvude().enabled.set(true);
     ASSERT_TRUE(user().chooseTag(*app().cursorMover().controls.startDelay, 1800));
     ASSERT_TRUE(user().choose(*app().pAppr_IconStyle, 9));
-    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+    ASSERT_TRUE(user().click(*app().general().controls.allowDisplaySleep));
     app().lowBattery().endOnLowBattery.set(true);
     app().reactToPrefsChange(&app());
     ASSERT_TRUE(user().slide(*app().lowBattery().controls.threshold, 37.9));
@@ -108,24 +120,24 @@ TEST_F(AppFixture, OnlyACheckboxSenderRunsTheDependentUpdate) {
 
 TEST_F(AppFixture, ChoosingTheCustomDurationWithoutAFullCustomDurationOpensTheSheet) {
     store("Custom Time Default Duration Minutes", 30);
-    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
-    EXPECT_FALSE(app().pGen_DD_Edit->isHidden());
+    ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, -2));
+    EXPECT_FALSE(app().general().controls.editDefaultDuration->isHidden());
     EXPECT_EQ(app().durationSheet().sheet->sheetParent(), app().prefsWindow.get());
     EXPECT_EQ(app().durationSheet().minutes->stringValue(), "30") << "the default duration's own values";
     app().endAnySheet(&app());
 
     store("Custom Time Default Duration Hours", 2);
-    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, 900));
-    EXPECT_TRUE(app().pGen_DD_Edit->isHidden());
-    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
+    ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, 900));
+    EXPECT_TRUE(app().general().controls.editDefaultDuration->isHidden());
+    ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, -2));
     EXPECT_FALSE(app().durationSheet().sheet->isSheet());
-    EXPECT_EQ(app().pGen_DefaultDuration->titleOfSelectedItem(), "Other time: 2h 30m");
+    EXPECT_EQ(app().general().controls.defaultDuration->titleOfSelectedItem(), "Other time: 2h 30m");
 }
 
 TEST_F(AppFixture, ChoosingTheCustomHotkeyDurationOpensTheSheetUnlessBothPartsAreSet) {
     store("Custom Time Default Duration Minutes", 30);
-    ASSERT_TRUE(user().chooseTag(*app().hotK_StartSessDur, -2));
-    EXPECT_FALSE(app().hotK_SessDur_Edit->isHidden());
+    ASSERT_TRUE(user().chooseTag(*app().hotkeys().startDurationMenu, -2));
+    EXPECT_FALSE(app().hotkeys().editStartDuration->isHidden());
     EXPECT_EQ(app().durationSheet().sheet->sheetParent(), app().prefsWindow.get());
     EXPECT_EQ(app().durationSheet().minutes->stringValue(), "0") << "the hotkey's own values";
 }
@@ -134,14 +146,14 @@ TEST_F(AppFixture, ABlockedSaveChangesNothing) {
     app().savePreferences(&app());
     app().blockPreferencesSaving();
     const auto fileBefore = platform::files::readFile(defaults().path(), 1 << 20);
-    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
-    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
-    app().savePreferences(app().pGen_DefaultDuration.get());
+    ASSERT_TRUE(user().click(*app().general().controls.allowDisplaySleep));
+    ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, -2));
+    app().savePreferences(app().general().controls.defaultDuration.get());
     EXPECT_EQ(stored("Allow Display Sleep"), Value(0));
     EXPECT_EQ(stored("Default Duration"), Value(0));
     EXPECT_EQ(platform::files::readFile(defaults().path(), 1 << 20), fileBefore);
     // No edit-button changes either.
-    EXPECT_TRUE(app().pGen_DD_Edit->isHidden());
+    EXPECT_TRUE(app().general().controls.editDefaultDuration->isHidden());
     EXPECT_FALSE(app().durationSheet().sheet->isSheet());
 }
 

@@ -37,7 +37,7 @@ TEST_P(Countdown, EndsAtItsLastTickAndNotBefore) {
     advance(c.ticksToEnd - 1);
     EXPECT_TRUE(active()) << "ended early";
     if (c.ticksToEnd > 1) {
-        EXPECT_EQ(app().getSessionTimeRemainingForScript(), 1) << "what a script reads";
+        EXPECT_EQ(app().scripting().sessionTimeRemaining(), 1) << "what a script reads";
     }
     advance(1);
     EXPECT_FALSE(active());
@@ -72,7 +72,7 @@ TEST_F(SessionControl, CountdownTitleFollowsTheTicksAndAutoEndNotifies) {
 }
 
 TEST_F(SessionControl, StatusItemAsSenderTakesTheDefaultDuration) {
-    ASSERT_TRUE(app().pGen_DefaultDuration->selectItemWithTag(900));
+    app().general().defaultDuration.set(app().general().controls.defaultDuration->indexOfItemWithTag(900));
     app().startSessionWithDuration(app().statusItem.get(), 0);
     EXPECT_EQ(session().timeRemaining(), 900);
     EXPECT_EQ(session().kind(), SessionKindTimed);
@@ -147,7 +147,7 @@ class UntilClock : public SessionFixture, public ::testing::WithParamInterface<C
 TEST_P(UntilClock, EndsAtTheNextOccurrenceOfTheTimeOfDay) {
     const ClockCase& c = GetParam();
     setTime(1, c.startHour, c.startMinute);
-    app().pGen_SessEndTimeCalc->selectItemAtIndex(1);
+    app().general().endTimeCalculation.set(1);
     setChecked(app().pAppr_Use24Clock, true);
     const platform::Date startedAt = now();
 
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(StartCodes, UntilClock,
 
 TEST_F(SessionControl, UntilClockSessionStartsOnceTitlesAtOnceAndEndsAtItsTime) {
     setTime(1, 23, 30);
-    app().pGen_SessEndTimeCalc->selectItemAtIndex(1);
+    app().general().endTimeCalculation.set(1);
     setChecked(app().pAppr_ShowTimeBar, true);
     app().notifications().onAutoEnd.set(true);
     start(3600);
@@ -345,12 +345,12 @@ TEST_F(SessionControl, DisplaySleepSwitchedDuringSingleUseSessionFollowsAtOnce) 
     start(SessionStartIndefinite);
     ASSERT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
 
-    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+    ASSERT_TRUE(user().click(*app().general().controls.allowDisplaySleep));
     EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem}));
     EXPECT_EQ(app().csMenu_AllowDispSleep->state(), platform::ui::ControlState::On);
     EXPECT_TRUE(logged("Display should be allowed to sleep, but currently an assertion is keeping it awake."));
 
-    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+    ASSERT_TRUE(user().click(*app().general().controls.allowDisplaySleep));
     EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
     EXPECT_EQ(app().csMenu_AllowDispSleep->state(), platform::ui::ControlState::Off);
 
@@ -360,7 +360,7 @@ TEST_F(SessionControl, DisplaySleepSwitchedDuringSingleUseSessionFollowsAtOnce) 
 
 TEST_F(SessionControl, DisplaySleepSwitchedDuringTriggerSessionOnlyWarns) {
     startTrigger(false);
-    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+    ASSERT_TRUE(user().click(*app().general().controls.allowDisplaySleep));
     EXPECT_EQ(held(), (std::vector<std::string>{kTriggerSystem, kTriggerDisplay}));
     const auto alerts = user().alertsShown();
     ASSERT_EQ(alerts.size(), 1u);
@@ -371,7 +371,7 @@ TEST_F(SessionControl, DisplaySleepSwitchedDuringTriggerSessionOnlyWarns) {
 }
 
 TEST_F(SessionControl, DisplaySleepSwitchedWithoutSessionDoesNothing) {
-    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+    ASSERT_TRUE(user().click(*app().general().controls.allowDisplaySleep));
     EXPECT_TRUE(held().empty());
     EXPECT_FALSE(logged("Display"));
 }

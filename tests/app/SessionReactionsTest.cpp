@@ -32,10 +32,10 @@ TEST_P(SessionAssertions, StartHoldsThePairOfItsOriginAndEndReleasesIt) {
     const AssertionCase& c = GetParam();
     if (c.trigger) {
         // The owning trigger's option counts, not the preference.
-        setChecked(app().pGen_AllowDispZzz, !c.allowDisplaySleep);
+        app().general().allowDisplaySleep.set(!c.allowDisplaySleep);
         startTrigger(c.allowDisplaySleep);
     } else {
-        setChecked(app().pGen_AllowDispZzz, c.allowDisplaySleep);
+        app().general().allowDisplaySleep.set(c.allowDisplaySleep);
         start(SessionStartIndefinite);
     }
     EXPECT_EQ(held(), c.held);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/PreferenceKeys.h"
+#include "interface/help/HelpActions.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
@@ -275,7 +276,7 @@ TEST_F(Reminders, AReminderComesOnTimeWhateverThePersonHasOpen) {
     start(SessionStartIndefinite);
     advance(50);
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0, 30.0));
-    app().displayHelpMessage(paneHelpButton(*app().prefsNotifView));  // until 80 s
+    displayHelpMessage(app().platform(), paneHelpButton(*app().prefsNotifView));  // until 80 s
     ASSERT_TRUE(user().openMenu(app().statusMenu));
     advance(50);  // until 130 s
     ASSERT_TRUE(user().closeMenu());

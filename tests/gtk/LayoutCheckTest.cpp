@@ -196,8 +196,8 @@ std::vector<Row> rows() {
     rows.push_back({"duration-sheet", [](LayoutCheck& c) {
                         c.pane("0General");
                         // The edit button shows with the custom duration chosen.
-                        c.user().chooseTag(*c.app().pGen_DefaultDuration, -2);
-                        c.clickOn(*c.app().pGen_DD_Edit);
+                        c.user().chooseTag(*c.app().general().controls.defaultDuration, -2);
+                        c.clickOn(*c.app().general().controls.editDefaultDuration);
                         return c.windowContent(*c.app().durationSheet().sheet);
                     }});
     rows.push_back({"custom-images-sheet", [](LayoutCheck& c) {

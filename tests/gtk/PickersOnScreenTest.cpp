@@ -329,14 +329,14 @@ TEST_F(PickersOnScreen, TheDefaultDurationPopUpShowsASavedCustomDurationWhole) {
     app().showPreferencesWindow();
     shownWindow(*app().prefsWindow);
     user().clickToolbarItem(*app().prefsToolbar, "0General");
-    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
+    ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, -2));
     ASSERT_TRUE(pumpUntil([&] { return app().durationSheet().sheet->isVisible(); }));
     user().type(*app().durationSheet().hours, "12");
     user().type(*app().durationSheet().minutes, "30");
     const auto ok = buttonSending(*app().durationSheet().sheet->contentView(), "saveDefaultDuration:");
     ASSERT_TRUE(ok);
     ASSERT_TRUE(clickOn(*ok));
-    GtkWidget* popUp = shownWidget(*app().pGen_DefaultDuration);
+    GtkWidget* popUp = shownWidget(*app().general().controls.defaultDuration);
     ASSERT_NE(popUp, nullptr);
     std::optional<shown::Label> shownChoice;
     EXPECT_TRUE(pumpUntil([&] {

@@ -92,7 +92,7 @@ TEST_F(PreferencesOnScreen, EachPaneIsShownByItsToolbarButtonAndPictured) {
 TEST_F(PreferencesOnScreen, ACheckboxClickedOnScreenChangesTheStoredPreference) {
     app().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefsWindow));
-    auto& box = *app().pGen_ReduceMotion;
+    auto& box = *app().general().controls.reduceMotion;
     ASSERT_TRUE(pumpUntil([&] {
         GtkWidget* shown = presenters().widgetOf(box);
         return shown != nullptr && gtk_widget_get_mapped(shown);

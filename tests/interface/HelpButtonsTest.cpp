@@ -188,8 +188,9 @@ TEST_F(HelpButtons, TheTopicBesideASubjectExplainsThatSubject) {
         int64_t moreHelpTopic;
         std::vector<std::string> words;
     };
+    const auto& endTime = app().general().controls.endTimeCalculation;
     const std::vector<Case> cases{
-        {"0General", app().pGen_SessEndTimeCalc, 0, app().pGen_SessEndTimeCalc->itemTitles()},
+        {"0General", endTime, 0, endTime->itemTitles()},
         {"5Notifications", app().notifications().controls.onAutoStart, 0, {"launch", "wakes", "trigger"}},
         {"0General", nullptr, 43, {sim().strings->localized("statbar_mi_quick_prefs_header"), "kept"}},
     };

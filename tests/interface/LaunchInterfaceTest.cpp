@@ -134,7 +134,7 @@ TEST_F(LaunchInterface, PaneTableHoldsTheEightPanesAndTheSwitchShowsThem) {
     EXPECT_EQ(after.y + after.height, before.y + before.height);
 
     // Any other sender goes back to General.
-    app().updatePrefsView(app().pGen_AllowDispZzz.get());
+    app().updatePrefsView(app().general().controls.allowDisplaySleep.get());
     EXPECT_EQ(app().prefsWindow->contentView(), app().prefsGenView);
     EXPECT_EQ(app().prefsToolbar->selectedItemIdentifier(), "0General");
 }

@@ -77,7 +77,7 @@ TEST_F(PreferencesWindow, PanesDropInAndResizeAnimatedUnlessMotionIsReduced) {
     EXPECT_EQ(animations.groups().back().label, "fade in");
     EXPECT_DOUBLE_EQ(animations.groups().back().duration, 0.7f);
 
-    user().click(*app().pGen_ReduceMotion);
+    user().click(*app().general().controls.reduceMotion);
     ASSERT_TRUE(show("0General"));  // the pane shown already: only sheets end
     ASSERT_TRUE(show("5Notifications"));
     EXPECT_FALSE(app().prefsWindow->lastFrameChange()->animated);
@@ -100,7 +100,7 @@ TEST_F(PreferencesWindow, TheSessionsPickerShowsOneGroupAndSizesTheWindow) {
 }
 
 TEST_F(PreferencesWindow, TheDurationPopUpsHoldTwentyEightAscendingPositions) {
-    for (const auto* popUp : {&app().pGen_DefaultDuration, &app().hotK_StartSessDur}) {
+    for (const auto* popUp : {&app().general().controls.defaultDuration, &app().hotkeys().startDurationMenu}) {
         ASSERT_EQ((*popUp)->numberOfItems(), 28u);
         EXPECT_EQ((*popUp)->itemAtIndex(0)->tag(), -1);
         EXPECT_EQ((*popUp)->itemAtIndex(27)->tag(), -2);
@@ -120,8 +120,8 @@ TEST_F(PreferencesWindowMigrated, EveryPositionAnEarlierVersionStoredLoadsAndSta
     store("Default Duration", 23);
     store("StartNewSessionHotkeyDuration", 27);
     launch();
-    EXPECT_EQ(app().pGen_DefaultDuration->indexOfSelectedItem(), 23);
-    EXPECT_EQ(app().hotK_StartSessDur->indexOfSelectedItem(), 27);
+    EXPECT_EQ(app().general().controls.defaultDuration->indexOfSelectedItem(), 23);
+    EXPECT_EQ(app().hotkeys().startDurationMenu->indexOfSelectedItem(), 27);
     EXPECT_EQ(stored("Default Duration"), Value(23));
     EXPECT_EQ(stored("StartNewSessionHotkeyDuration"), Value(27));
 }

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SessionBoxes,
 // --- Quick preferences ---------------------------------------------------------------------------
 
 TEST_F(QuickPreferences, OpeningTheMenuMirrorsThePreferencesAndTitlesThem) {
-    setChecked(app().pGen_AllowDispZzz, true);
+    app().general().allowDisplaySleep.set(true);
     setChecked(app().pAppr_ShowTimeBar, true);
     app().rizorAvude().enabled.set(true);
     app().cursorMover().moves.set(true);
@@ -267,7 +267,7 @@ TEST_F(QuickPreferences, ClicksChangeThePreferencesAndTheRunningSession) {
     ASSERT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
     openMenu();
     clickInMenu(app().qp_AllwDsplySlp);
-    EXPECT_EQ(app().pGen_AllowDispZzz->state(), On);
+    EXPECT_EQ(app().general().controls.allowDisplaySleep->state(), On);
     EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem})) << "the running session follows";
     EXPECT_EQ(stored("Allow Display Sleep"), platform::Value(int64_t{1}));
 
@@ -302,7 +302,7 @@ TEST_F(QuickPreferences, InATriggerSessionTheyWarnInsteadUntilSuppressed) {
     openMenu();
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
     clickInMenu(app().qp_AllwDsplySlp);
-    EXPECT_EQ(app().pGen_AllowDispZzz->state(), On) << "the preference changes";
+    EXPECT_EQ(app().general().controls.allowDisplaySleep->state(), On) << "the preference changes";
     EXPECT_EQ(held(), (std::vector<std::string>{kTriggerSystem, kTriggerDisplay})) << "the session does not";
     EXPECT_FALSE(menuIsOpen());
     auto alerts = user().alertsShown();

@@ -227,17 +227,17 @@ TEST_F(StatusItem, SessionDetailsAreInsertedOnceAndOnlyWhenWanted) {
 // --- Dock icon ------------------------------------------------------------------------------------
 
 TEST_F(StatusItem, DockIconFollowsTheCheckboxWhileTheWindowsAreHidden) {
-    setChecked(app().pGen_HideDockIcon, false);
+    app().general().hideDockIcon.set(0);
     EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Regular);
-    setChecked(app().pGen_HideDockIcon, true);
+    app().general().hideDockIcon.set(1);
     EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Accessory);
 
     // An open window brings the Dock icon, whatever the checkbox says.
     app().prefsWindow->makeKeyAndOrderFront();
     EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Regular);
-    setChecked(app().pGen_HideDockIcon, false);
+    app().general().hideDockIcon.set(0);
     EXPECT_EQ(app().prefsWindow->level(), platform::ui::WindowLevel::Normal);
-    setChecked(app().pGen_HideDockIcon, true);
+    app().general().hideDockIcon.set(1);
     EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Regular);
 
     // A window that stops being key saves, then applies the rule 0.1 s later.
@@ -251,10 +251,12 @@ TEST_F(StatusItem, DockIconFollowsTheCheckboxWhileTheWindowsAreHidden) {
 
 TEST_F(StatusItem, OlderSystemsFloatTheWindowsWithoutDockIcon) {
     sim().application->setSystemVersion({10, 14, 6});
-    setChecked(app().pGen_HideDockIcon, true);
+    // Hidden by default: the setting follows a change only.
+    app().general().hideDockIcon.set(0);
+    app().general().hideDockIcon.set(1);
     EXPECT_EQ(app().prefsWindow->level(), platform::ui::WindowLevel::Floating);
     EXPECT_EQ(app().about().window->level(), platform::ui::WindowLevel::Floating);
-    setChecked(app().pGen_HideDockIcon, false);
+    app().general().hideDockIcon.set(0);
     EXPECT_EQ(app().prefsWindow->level(), platform::ui::WindowLevel::Normal);
 }
 

@@ -151,12 +151,12 @@ TEST_F(WindowsAndPopovers, DockIconShowsWhileAWindowIsUpAndThenFollowsTheCheckbo
     for (auto* window : {&app().prefsWindow, &app().about().window, &app().welcome().window}) {
         for (const int state : {Off, On}) {
             SCOPED_TRACE(testing::Message() << (*window)->title() << " state " << state);
-            app().pGen_HideDockIcon->setState(Off);
+            app().general().hideDockIcon.set(Off);
             app().showHideDockIcon(&app());
-            app().pGen_HideDockIcon->setState(On);
+            app().general().hideDockIcon.set(On);
             app().showHideDockIcon(&app());
             ASSERT_EQ(policy(), ui::ActivationPolicy::Accessory);
-            app().pGen_HideDockIcon->setState(state);
+            app().general().hideDockIcon.set(state);
 
             (*window)->makeKeyAndOrderFront();
             EXPECT_EQ(policy(), ui::ActivationPolicy::Regular);
@@ -166,8 +166,8 @@ TEST_F(WindowsAndPopovers, DockIconShowsWhileAWindowIsUpAndThenFollowsTheCheckbo
         }
     }
     // A mixed box leaves the policy as it is.
-    app().pGen_HideDockIcon->setAllowsMixedState(true);
-    app().pGen_HideDockIcon->setState(Mixed);
+    app().general().controls.hideDockIcon->setAllowsMixedState(true);
+    app().general().hideDockIcon.set(Mixed);
     for (const auto policyBefore : {ui::ActivationPolicy::Regular, ui::ActivationPolicy::Accessory}) {
         sim().application->setActivationPolicy(policyBefore);
         app().showHideDockIcon(&app());
@@ -177,7 +177,7 @@ TEST_F(WindowsAndPopovers, DockIconShowsWhileAWindowIsUpAndThenFollowsTheCheckbo
 
 TEST_F(WindowsAndPopovers, OlderSystemsFloatTheWindowsInsteadOfShowingTheDockIcon) {
     sim().application->setSystemVersion({10, 14, 0});
-    app().pGen_HideDockIcon->setState(On);
+    app().general().hideDockIcon.set(On);
     app().showHideDockIcon(&app());
     app().prefsWindow->makeKeyAndOrderFront();
     EXPECT_EQ(policy(), ui::ActivationPolicy::Accessory);
@@ -249,7 +249,7 @@ class DurationSheet : public WindowsAndPopovers, public ::testing::WithParamInte
 TEST_P(DurationSheet, TheSheetKeepsAtLeastOneMinute) {
     const SheetCase& c = GetParam();
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
-    app().editDefaultDuration(app().pGen_DD_Edit.get());
+    app().editDefaultDuration(app().general().controls.editDefaultDuration.get());
     ASSERT_EQ(app().durationSheet().sheet->sheetParent(), app().prefsWindow.get());
     EXPECT_EQ(app().durationSheet().hours->stringValue(), "0") << "the registered integer";
     app().durationSheet().hours->setStringValue(c.hours);
@@ -273,18 +273,18 @@ INSTANTIATE_TEST_SUITE_P(Minimum, DurationSheet,
 
 TEST_F(WindowsAndPopovers, SavingRetitlesTheCustomItemOrWritesTheHotkeyKeys) {
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
-    app().editDefaultDuration(app().pGen_DD_Edit.get());
+    app().editDefaultDuration(app().general().controls.editDefaultDuration.get());
     app().durationSheet().hours->setStringValue("2");
     app().durationSheet().minutes->setStringValue("30");
     app().saveDefaultDuration(&app());
-    const auto item = app().pGen_DefaultDuration->menu()->itemWithTag(SessionStartCustomDefault);
+    const auto item = app().general().controls.defaultDuration->menu()->itemWithTag(SessionStartCustomDefault);
     const auto& strings = *sim().strings;
     EXPECT_EQ(item->title(), strings.localized("gen_use_other_time_colon") + " 2" +
                                  strings.localized("duration_abbrv_hours_h") + " 30" +
                                  strings.localized("duration_abbrv_minutes_m"));
 
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "4Hotkeys"));
-    app().editDefaultDuration(app().hotK_SessDur_Edit.get());
+    app().editDefaultDuration(app().hotkeys().editStartDuration.get());
     EXPECT_EQ(app().durationSheet().hours->stringValue(), "0") << "the hotkey's own duration";
     app().durationSheet().hours->setStringValue("3");
     app().durationSheet().minutes->setStringValue("15");

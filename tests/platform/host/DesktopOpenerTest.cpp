@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "interface/help/HelpActions.h"
 #include "platform/foundation/Process.h"
 #include "platform/host/opener/DesktopOpener.h"
 #include "platform/sim/ScriptedUser.h"
@@ -65,7 +66,8 @@ protected:
     std::shared_ptr<platform::ui::Button> helpButton(int64_t tag) {
         auto button = platform::ui::Button::push("?");
         button->setTag(tag);
-        button->setAction([this](platform::Object* sender) { app().displayHelpMessage(sender); }, "displayHelpMessage:");
+        button->setAction([this](platform::Object* sender) { displayHelpMessage(app().platform(), sender); },
+                          "displayHelpMessage:");
         app().prefsWindow->contentView()->addSubview(button);
         return button;
     }

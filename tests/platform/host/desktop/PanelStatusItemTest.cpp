@@ -204,7 +204,7 @@ TEST_F(PanelStatusItemTest, AToggleOfTheMenuChangesThePreferenceAndShowsItsNewSt
 
 TEST_F(PanelStatusItemTest, ClicksOnTheItemTakeTheStatusItemsPath) {
     // The default click opens the menu: the panel is told to show it itself.
-    app().pGen_Click->selectItemAtIndex(StatusItemClickOpensMenu);
+    app().general().statusItemClick.set(StatusItemClickOpensMenu);
     EXPECT_EQ(clickAndWait("Activate"),
               "OK ('ERR', 'org.freedesktop.DBus.Error.UnknownMethod')");
     EXPECT_FALSE(menuTracked());
@@ -226,7 +226,7 @@ TEST_F(PanelStatusItemTest, ItemIsMenuFollowsTheClickSettingAndActivateDoesWhatI
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
         const int changesBefore = heard["PropertiesChanged"];
-        ASSERT_TRUE(user().choose(*app().pGen_Click, c.setting));
+        ASSERT_TRUE(user().choose(*app().general().controls.statusItemClick, c.setting));
         const std::string expected = c.itemIsMenu ? "OK True" : "OK False";
         EXPECT_TRUE(until([&] { return py("panel_property('ItemIsMenu')") == expected; }));
         if (c.itemIsMenu) {
