@@ -34,10 +34,6 @@ constexpr int64_t kStatusClickLegacy = 1;
 constexpr int64_t kStatusClickRepaired = 2;
 constexpr double kCustomImageHeight = 16.0;
 
-std::string localized(const AppDelegate& app, std::string_view key) {
-    const auto& strings = app.platform().strings;
-    return strings ? strings->localized(key) : std::string(key);
-}
 
 // A stored value that cannot be applied: said once, forgotten by the store
 // (the key reads its registered default again), and loading goes on.
@@ -232,14 +228,14 @@ void startSessionAtLaunch(AppDelegate& app) {
     }
     // The status item as sender: the default-duration pop-up gives the duration.
     app.startSessionWithDuration(app.statusItem.get(), 0);
-    const std::string reason = localized(app, "act_reason_sess_at_launch");
+    const std::string reason = app.localizedText("act_reason_sess_at_launch");
     if (app.korvSession) {
         app.korvSession->setActivationReason(reason);
     }
     if (!isTicked(app.pNotif_SendOnAutoStart)) {
         return;
     }
-    app.deliverNotification(&app, localized(app, "notif_korv_keep_awake"), reason, preferenceStatesLine(app),
+    app.deliverNotification(&app, app.localizedText("notif_korv_keep_awake"), reason, preferenceStatesLine(app),
                             app.pNotif_SoundFileStart.get(), true);
 }
 
@@ -317,9 +313,9 @@ void AppDelegate::retitleCustomDefaultDurationItem() {
     }
     item->setTitle(platform::format(
         "%@ %li%@ %li%@",
-        {localized(*this, "gen_use_other_time_colon"), defaults->integerForKey(PrefKey::CustomDefaultHours),
-         localized(*this, "duration_abbrv_hours_h"), defaults->integerForKey(PrefKey::CustomDefaultMinutes),
-         localized(*this, "duration_abbrv_minutes_m")}));
+        {(*this).localizedText("gen_use_other_time_colon"), defaults->integerForKey(PrefKey::CustomDefaultHours),
+         (*this).localizedText("duration_abbrv_hours_h"), defaults->integerForKey(PrefKey::CustomDefaultMinutes),
+         (*this).localizedText("duration_abbrv_minutes_m")}));
 }
 
 // The checkboxes are left to their load, where a value that cannot be

@@ -28,7 +28,7 @@ constexpr std::array<int64_t, 26> kDurationSeconds{
     18000, 21600, 25200, 28800, 32400, 36000, 39600, 43200, 50400, 57600, 64800, 72000, 86400};
 
 // A position pop-up's own tag of the custom icon-style item.
-constexpr int64_t kCustomIconStyleTag = 99;
+constexpr int64_t kPaneCustomStyleTag = 99;
 
 void savesOnAction(AppDelegate& app, ui::Control& control) {
     control.setAction([&app](Object* sender) { app.savePreferences(sender); }, "savePreferences:");
@@ -79,7 +79,7 @@ void fillIconStyles(InterfaceBuilder& b, ui::PopUpButton& popUp) {
         InterfaceBuilder::addItem(popUp, b.text(key), position);
     }
     InterfaceBuilder::addSeparator(popUp);
-    InterfaceBuilder::addItem(popUp, b.text("pref_appr_icon_custom"), kCustomIconStyleTag);
+    InterfaceBuilder::addItem(popUp, b.text("pref_appr_icon_custom"), kPaneCustomStyleTag);
 }
 
 // Item 0 is the system's alert sound; the built-in sounds carry tag 1 and are

@@ -23,17 +23,17 @@ namespace {
 
 constexpr std::string_view kOwnName = "Korvane";
 
-bool isShown(const platform::Ref<platform::ui::Popover>& popover) { return popover && popover->isShown(); }
+bool isPopoverShown(const platform::Ref<platform::ui::Popover>& popover) { return popover && popover->isShown(); }
 
 }  // namespace
 
 bool AppDelegate::runningAppsPickerIsShowing() const {
-    return isShown(runningAppsPopover) || isShown(triggerConfigPopver);
+    return isPopoverShown(runningAppsPopover) || isPopoverShown(triggerConfigPopver);
 }
 
 void AppDelegate::maintainRunningAppsAndProcesses(platform::Object* sender) {
     DebugScope scope(*this, "maintainRunningAppsAndProcesses");
-    const bool otherEditorShowing = isShown(triggerConfigPopver) &&
+    const bool otherEditorShowing = isPopoverShown(triggerConfigPopver) &&
                                     !(triggerConfigPopverVC && triggerType_App &&
                                       triggerConfigPopverVC->view() == triggerType_App);
     const bool gateOpen = allowAppAndProcessRefresh || otherEditorShowing ||

@@ -17,7 +17,7 @@ namespace {
 // The companion's topic offers its article as a second button.
 constexpr int64_t kCompanionTopic = 26;
 
-int64_t tagOf(platform::Object* sender) {
+int64_t helpTagOf(platform::Object* sender) {
     if (auto* item = dynamic_cast<ui::MenuItem*>(sender)) return item->tag();
     if (auto* control = dynamic_cast<ui::Control*>(sender)) return control->tag();
     return 0;
@@ -35,7 +35,7 @@ void AppDelegate::showHelpMenu(platform::Object* sender) {
 }
 
 void AppDelegate::displayHelpMessage(platform::Object* sender) {
-    const int64_t topic = tagOf(sender);
+    const int64_t topic = helpTagOf(sender);
     const auto [title, body] =
         KorvHelpMessages::getMessage(*platform().strings, platform().application->systemVersion(), topic);
     if (topic != kCompanionTopic) {

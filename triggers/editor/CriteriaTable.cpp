@@ -25,7 +25,7 @@ using trigger::arrayOf;
 
 namespace {
 
-int64_t tagOf(const platform::Object* sender) {
+int64_t criterionTagOf(const platform::Object* sender) {
     if (const auto* item = dynamic_cast<const ui::MenuItem*>(sender)) return item->tag();
     if (const auto* control = dynamic_cast<const ui::Control*>(sender)) return control->tag();
     return -1;
@@ -135,7 +135,7 @@ std::string AppDelegate::criterionValueText(int typeID) const {
 
 void AppDelegate::addTriggerCriterion(platform::Object* sender) {
     auto& e = triggerEditor;
-    const int64_t typeID = tagOf(sender);
+    const int64_t typeID = criterionTagOf(sender);
     if (typeID >= 1 && typeID <= 14 && e.triggersConfig_ArrayController) {
         removeCriterion(std::to_string(typeID));
         const auto& names = kCriterionNames[static_cast<size_t>(typeID - 1)];
@@ -207,7 +207,7 @@ void AppDelegate::loadTriggerTypeView(platform::Object* sender) {
     if (!triggerConfigPopver || !triggerConfigPopverVC) return;
     triggerConfigPopverVC->setView(std::make_shared<ui::View>());
 
-    const int64_t tag = tagOf(sender);
+    const int64_t tag = criterionTagOf(sender);
     platform::Ref<ui::View> view;
     switch (tag) {
         case 1: view = e.triggerType_WLAN; break;
