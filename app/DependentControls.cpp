@@ -5,6 +5,7 @@
 #include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "platform/ui/EnableIfPresent.h"
 
 namespace ui = platform::ui;
 using platform::Ref;

@@ -10,6 +10,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/EnableIfPresent.h"
 
 namespace ui = platform::ui;
 

@@ -13,6 +13,7 @@
 #include "platform/system/LoginSession.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EnableIfPresent.h"
 #include "platform/ui/PopUpButton.h"
 
 namespace ui = platform::ui;

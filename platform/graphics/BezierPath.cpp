@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/graphics/Context.h"
+#include "platform/graphics/FinitePoint.h"
 
 namespace platform::graphics {
 namespace {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/graphics/CairoText.h"
+#include "platform/graphics/FinitePoint.h"
 #include "platform/graphics/ShadowBlur.h"
 #include "platform/graphics/TextLayout.h"
 

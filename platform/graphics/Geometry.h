@@ -13,9 +13,6 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-// Whether both coordinates are numbers a drawing can use.
-inline bool isFinite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 struct Size {
     double width = 0.0;
     double height = 0.0;

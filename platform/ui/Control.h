@@ -69,11 +69,4 @@ private:
     uint64_t nextValueObserverId_ = 1;
 };
 
-// Enables or disables a control that may not have been made (nothing then).
-inline void enableIfPresent(const Ref<Control>& control, bool enabled) {
-    if (control) {
-        control->setEnabled(enabled);
-    }
-}
-
 }  // namespace platform::ui

@@ -9,6 +9,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/EnableIfPresent.h"
 
 namespace ui = platform::ui;
 
