@@ -5,17 +5,13 @@
 #include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "platform/ui/EnableIfPresent.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
 
 namespace {
 
-void enable(const Ref<ui::Control>& control, bool enabled) {
-    if (control) {
-        control->setEnabled(enabled);
-    }
-}
 
 void untick(const Ref<ui::Button>& box) {
     if (box) {
@@ -25,20 +21,20 @@ void untick(const Ref<ui::Button>& box) {
 
 void updateStatusTitleOptions(AppDelegate& app) {
     const bool timeShown = isTicked(app.pAppr_ShowTimeBar);
-    enable(app.pAppr_statusTitleFontSz, timeShown);
-    enable(app.pAppr_StatusTitleFormat, timeShown);
-    enable(app.pAppr_Use24Clock, timeShown);
-    enable(app.pAppr_StatusTitleInclSecs, timeShown);
+    ui::enableIfPresent(app.pAppr_statusTitleFontSz, timeShown);
+    ui::enableIfPresent(app.pAppr_StatusTitleFormat, timeShown);
+    ui::enableIfPresent(app.pAppr_Use24Clock, timeShown);
+    ui::enableIfPresent(app.pAppr_StatusTitleInclSecs, timeShown);
 }
 
 // Padding applies to the image only, so it goes while the time is shown.
 void updateImagePaddingOptions(AppDelegate& app) {
     const bool paddingPossible = !isTicked(app.pAppr_ShowTimeBar);
-    enable(app.pAppr_StatusItemPad, paddingPossible);
+    ui::enableIfPresent(app.pAppr_StatusItemPad, paddingPossible);
     if (!paddingPossible) {
         untick(app.pAppr_StatusItemPad);
     }
-    enable(app.pAppr_StatusItemPadSldr, isTicked(app.pAppr_StatusItemPad));
+    ui::enableIfPresent(app.pAppr_StatusItemPadSldr, isTicked(app.pAppr_StatusItemPad));
     if (app.pAppr_StatusItemPadSldrLbl) {
         app.pAppr_StatusItemPadSldrLbl->setHidden(!app.pAppr_StatusItemPad || !app.pAppr_StatusItemPad->isEnabled());
     }

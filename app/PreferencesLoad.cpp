@@ -34,10 +34,6 @@ namespace {
 
 constexpr double kCustomImageHeight = 16.0;
 
-std::string localized(const AppDelegate& app, std::string_view key) {
-    const auto& strings = app.platform().strings;
-    return strings ? strings->localized(key) : std::string(key);
-}
 
 // A stored value that cannot be applied: said once, forgotten by the store
 // (the key reads its registered default again), and loading goes on.
@@ -183,11 +179,11 @@ void startSessionAtLaunch(AppDelegate& app) {
     }
     // The status item as sender: the default-duration pop-up gives the duration.
     app.startSessionWithDuration(app.statusItem.get(), 0);
-    const std::string reason = localized(app, "act_reason_sess_at_launch");
+    const std::string reason = app.localizedText("act_reason_sess_at_launch");
     if (app.korvSession) {
         app.korvSession->setActivationReason(reason);
     }
-    app.notifications().tellAutoStart(localized(app, "notif_korv_keep_awake"), reason, preferenceStatesLine(app),
+    app.notifications().tellAutoStart(app.localizedText("notif_korv_keep_awake"), reason, preferenceStatesLine(app),
                                       true);
 }
 

@@ -10,7 +10,7 @@
 namespace {
 constexpr double kDockIconCheckDelay = 0.1;
 
-bool isShown(const platform::Ref<platform::ui::Window>& window) { return window && window->isVisible(); }
+bool isWindowShown(const platform::Ref<platform::ui::Window>& window) { return window && window->isVisible(); }
 }  // namespace
 
 // While none of the three windows is shown the setting decides; a mixed
@@ -19,7 +19,7 @@ void AppDelegate::applyDockIconPolicy() {
     if (!platform_.application) {
         return;
     }
-    if (isShown(prefsWindow) || isShown(welcome().window) || isShown(about().window)) {
+    if (isWindowShown(prefsWindow) || isWindowShown(welcome().window) || isWindowShown(about().window)) {
         return;
     }
     const int64_t hide = general_->hideDockIcon.get();

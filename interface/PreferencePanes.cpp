@@ -24,7 +24,7 @@ using platform::Ref;
 namespace {
 
 // A position pop-up's own tag of the custom icon-style item.
-constexpr int64_t kCustomIconStyleTag = 99;
+constexpr int64_t kPaneCustomStyleTag = 99;
 
 void savesOnAction(AppDelegate& app, ui::Control& control) {
     control.setAction([&app](Object* sender) { app.savePreferences(sender); }, "savePreferences:");
@@ -76,7 +76,7 @@ void fillIconStyles(InterfaceBuilder& b, ui::PopUpButton& popUp) {
         InterfaceBuilder::addItem(popUp, b.text(key), position);
     }
     InterfaceBuilder::addSeparator(popUp);
-    InterfaceBuilder::addItem(popUp, b.text("pref_appr_icon_custom"), kCustomIconStyleTag);
+    InterfaceBuilder::addItem(popUp, b.text("pref_appr_icon_custom"), kPaneCustomStyleTag);
 }
 
 // Item 0 is the system's alert sound; the built-in sounds carry tag 1 and are

@@ -12,10 +12,6 @@ using platform::Ref;
 
 namespace {
 
-std::string text(AppDelegate& app, std::string_view key) {
-    const auto& strings = app.platform().strings;
-    return strings ? strings->localized(key) : std::string(key);
-}
 
 }  // namespace
 
@@ -31,7 +27,7 @@ void buildStatisticsPane(AppDelegate& app) {
     statistics.paneTotal = ui::TextField::label("");
     statistics.sessionCount = ui::TextField::label("");
     statistics.averageDuration = ui::TextField::label("");
-    statistics.resetButton = ui::Button::push(text(app, "pref_stat_reset"));
+    statistics.resetButton = ui::Button::push(app.localizedText("pref_stat_reset"));
     statistics.resetButton->setAction([&app](platform::Object* sender) { app.resetStatistics(sender); },
                                       "resetStatistics:");
     for (const Ref<ui::View>& view : std::initializer_list<Ref<ui::View>>{

@@ -11,7 +11,7 @@
 namespace {
 
 // The pop-up's item of the custom images.
-constexpr int64_t kCustomIconStyleTag = 99;
+constexpr int64_t kPickerCustomStyleTag = 99;
 
 void showPickerPictures(AppDelegate& app, bool running) {
     for (const auto& row : app.statusIconsDict) {
@@ -25,7 +25,7 @@ void showPickerPictures(AppDelegate& app, bool running) {
     const bool bothCustomImages = app.customImageSheet().activeWell && app.customImageSheet().activeWell->image() &&
                                   app.customImageSheet().inactiveWell && app.customImageSheet().inactiveWell->image();
     if (bothCustomImages && app.pAppr_IconStyle) {
-        if (auto custom = app.pAppr_IconStyle->itemAtIndex(app.pAppr_IconStyle->indexOfItemWithTag(kCustomIconStyleTag))) {
+        if (auto custom = app.pAppr_IconStyle->itemAtIndex(app.pAppr_IconStyle->indexOfItemWithTag(kPickerCustomStyleTag))) {
             well->image()->setTemplate(true);
             custom->setImage(well->image());
         }

@@ -27,7 +27,7 @@
 namespace ui = platform::ui;
 
 namespace {
-constexpr int64_t kBuiltInSoundTag = 1;
+constexpr int64_t kBuiltInSoundsTag = 1;
 constexpr int64_t kUserSoundsSeparatorTag = 99;
 constexpr std::array<const char*, 5> kSoundExtensions{"wav", "mp3", "aiff", "m4a", "aac"};
 
@@ -58,7 +58,7 @@ void appendSeparator(ui::PopUpButton& popUp) {
 void removeStaleItems(ui::PopUpButton& popUp, const std::vector<std::string>& names) {
     const auto items = popUp.menu()->items();
     for (const auto& item : items) {
-        const bool kept = item->tag() == kBuiltInSoundTag || item->tag() == kUserSoundsSeparatorTag ||
+        const bool kept = item->tag() == kBuiltInSoundsTag || item->tag() == kUserSoundsSeparatorTag ||
                           std::find(names.begin(), names.end(), item->title()) != names.end();
         if (!kept) {
             popUp.menu()->removeItem(item.get());

@@ -24,17 +24,17 @@ namespace {
 
 constexpr std::string_view kOwnName = "Korvane";
 
-bool isShown(const platform::Ref<platform::ui::Popover>& popover) { return popover && popover->isShown(); }
+bool isPopoverShown(const platform::Ref<platform::ui::Popover>& popover) { return popover && popover->isShown(); }
 
 }  // namespace
 
 bool AppDelegate::runningAppsPickerIsShowing() const {
-    return isShown(runningAppsPopover) || isShown(triggers().triggerConfigPopver);
+    return isPopoverShown(runningAppsPopover) || isPopoverShown(triggers().triggerConfigPopver);
 }
 
 void AppDelegate::maintainRunningAppsAndProcesses(platform::Object* sender) {
     DebugScope scope(*this, "maintainRunningAppsAndProcesses");
-    const bool otherEditorShowing = isShown(triggers().triggerConfigPopver) &&
+    const bool otherEditorShowing = isPopoverShown(triggers().triggerConfigPopver) &&
                                     !(triggers().triggerConfigPopverVC && triggers().triggerType_App &&
                                       triggers().triggerConfigPopverVC->view() == triggers().triggerType_App);
     const bool gateOpen = allowAppAndProcessRefresh || otherEditorShowing ||

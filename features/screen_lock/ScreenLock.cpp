@@ -13,17 +13,13 @@
 #include "platform/system/LoginSession.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EnableIfPresent.h"
 #include "platform/ui/PopUpButton.h"
 
 namespace ui = platform::ui;
 
 namespace {
 
-void enable(const platform::Ref<ui::Control>& control, bool enabled) {
-    if (control) {
-        control->setEnabled(enabled);
-    }
-}
 
 }  // namespace
 
@@ -85,8 +81,8 @@ void ScreenLock::lockOrSayWhyNot() {
     session_.stopLockingOnLidClose();
     usesMouse.set(false);
     afterInactivity.set(false);
-    enable(controls.usesMouse, false);
-    enable(controls.inactivityDelay, false);
+    ui::enableIfPresent(controls.usesMouse, false);
+    ui::enableIfPresent(controls.inactivityDelay, false);
     KorvAlert::displayAlert(platform_, platform_.strings->localized("alert_lck_scrn_fail_title"),
                             platform_.strings->localized("alert_lck_scrn_fail_body"));
 }
@@ -145,8 +141,8 @@ void ScreenLock::permissionReply(int64_t response) {
 
 void ScreenLock::updateOptions() {
     const bool on = afterInactivity.get();
-    enable(controls.inactivityDelay, on);
-    enable(controls.usesMouse, on);
+    ui::enableIfPresent(controls.inactivityDelay, on);
+    ui::enableIfPresent(controls.usesMouse, on);
     if (!on) {
         usesMouse.set(false);
     }

@@ -20,7 +20,7 @@ namespace {
 // The companion's topic offers its article as a second button.
 constexpr int64_t kCompanionTopic = 26;
 
-int64_t tagOf(platform::Object* sender) {
+int64_t helpTagOf(platform::Object* sender) {
     if (auto* item = dynamic_cast<ui::MenuItem*>(sender)) return item->tag();
     if (auto* control = dynamic_cast<ui::Control*>(sender)) return control->tag();
     return 0;
@@ -39,7 +39,7 @@ void showHelpMenu(AppDelegate& app, platform::Object* sender) {
 }
 
 void displayHelpMessage(platform::Platform& platform, platform::Object* sender) {
-    const int64_t topic = tagOf(sender);
+    const int64_t topic = helpTagOf(sender);
     const auto [title, body] =
         KorvHelpMessages::getMessage(*platform.strings, platform.application->systemVersion(), topic);
     if (topic != kCompanionTopic) {

@@ -31,7 +31,7 @@ namespace {
 constexpr double kIndent = 28.0;
 constexpr double kSectionGap = 10.0;
 constexpr double kGeneralRowSpacing = 6.0;
-constexpr double kListWidth = 460.0;
+constexpr double kPaneListWidth = 460.0;
 constexpr double kListHeight = 200.0;
 // A statistics figure ("0 days 0 hours 00 minutes 00 seconds") fits in this
 // much before the pane's width is known.
@@ -76,7 +76,7 @@ Box editableList(AppDelegate& app, std::string_view captionKey, const Ref<ui::Ta
     for (const auto& control : besideAddRemove) {
         controls.gap(kSectionGap).add(control);
     }
-    auto column = Box::column(4).add(table, kListWidth, kListHeight).add(std::move(controls));
+    auto column = Box::column(4).add(table, kPaneListWidth, kListHeight).add(std::move(controls));
     if (table && table->superview() != nullptr) {
         column.group(std::static_pointer_cast<ui::View>(table->superview()->shared_from_this()));
     }

@@ -26,8 +26,8 @@ namespace {
 
 constexpr double kEditorEdge = 16.0;
 // The width of an editor's field for an address or a name.
-constexpr double kFieldWidth = 220.0;
-constexpr double kListWidth = 340.0;
+constexpr double kCriterionFieldWidth = 220.0;
+constexpr double kTriggerListWidth = 340.0;
 
 Ref<ui::View> subviewIdentified(const ui::View& view, std::string_view identifier) {
     const auto& subviews = view.subviews();
@@ -109,29 +109,29 @@ void layOutEditors(AppDelegate& app, const layout::Measurer& measurer) {
     const auto caption = [&app](const char* key) { return layout::caption(app, key); };
     layOutEditor(e.triggerType_WLAN,
                  Form{}
-                     .line(caption("trig_crit_lbl_wifi"), e.triggerWiFi_ssid, kFieldWidth)
+                     .line(caption("trig_crit_lbl_wifi"), e.triggerWiFi_ssid, kCriterionFieldWidth)
                      .line(nullptr, e.triggerGetWLAN)
                      .box(measurer),
                  measurer);
     layOutEditor(e.triggerType_IP,
                  Form{}
-                     .line(e.triggerTypeIP_StartRange, e.triggerIP_Address, kFieldWidth)
+                     .line(e.triggerTypeIP_StartRange, e.triggerIP_Address, kCriterionFieldWidth)
                      .line(nullptr, e.triggerIP_EnableRange)
-                     .line(e.triggerTypeIP_EndRange, e.triggerIP_AddressEndRange, kFieldWidth)
+                     .line(e.triggerTypeIP_EndRange, e.triggerIP_AddressEndRange, kCriterionFieldWidth)
                      .line(nullptr, e.triggerGetIP)
                      .box(measurer),
                  measurer);
     layOutEditor(e.triggerType_VPN,
-                 Form{}.line(e.triggerTypeVPN_CurrentLabel, e.triggerTypeVPN_ServiceName, kFieldWidth).box(measurer),
+                 Form{}.line(e.triggerTypeVPN_CurrentLabel, e.triggerTypeVPN_ServiceName, kCriterionFieldWidth).box(measurer),
                  measurer);
-    shareColumns(e.dnsAddressTable, kListWidth, {1.0});
-    layOutEditor(e.triggerType_DNS, Box::column(4).add(e.dnsAddressTable, kListWidth, 140).add(Box::row().add(e.dnsAddRemove)),
+    shareColumns(e.dnsAddressTable, kTriggerListWidth, {1.0});
+    layOutEditor(e.triggerType_DNS, Box::column(4).add(e.dnsAddressTable, kTriggerListWidth, 140).add(Box::row().add(e.dnsAddRemove)),
                  measurer);
-    shareColumns(e.triggerAppTable, kListWidth, {1.0});
+    shareColumns(e.triggerAppTable, kTriggerListWidth, {1.0});
     layOutEditor(pane.triggerType_App,
                  Box::column()
-                     .add(Form{}.line(caption("apps_search_caption"), pane.triggerAppPickSearch, kFieldWidth).box(measurer))
-                     .add(e.triggerAppTable, kListWidth, 180)
+                     .add(Form{}.line(caption("apps_search_caption"), pane.triggerAppPickSearch, kCriterionFieldWidth).box(measurer))
+                     .add(e.triggerAppTable, kTriggerListWidth, 180)
                      .add(pane.triggerAppNoShowProc)
                      .add(e.triggerApp_Frontmost),
                  measurer);
@@ -159,7 +159,7 @@ void layOutEditors(AppDelegate& app, const layout::Measurer& measurer) {
                      .add(e.triggerPower_acConnectRequired)
                      .add(e.triggerPower_acDisconnectRequired),
                  measurer);
-    layOutEditor(e.triggerTypeNoBatt, Box::column().add(e.triggerPower_NoBattLabel, kListWidth), measurer);
+    layOutEditor(e.triggerTypeNoBatt, Box::column().add(e.triggerPower_NoBattLabel, kTriggerListWidth), measurer);
     layOutEditor(e.triggerType_Display,
                  Form{}
                      .line(caption("trig_crit_lbl_displays"), e.triggerDisplays_Operator)
@@ -181,7 +181,7 @@ void layOutEditors(AppDelegate& app, const layout::Measurer& measurer) {
               app.localizedText("gen_use_minutes"));
     // The devices' names come when the editor opens, which lays it out again.
     const auto device = [&](const Ref<ui::View>& editor, const char* captionKey, const Ref<ui::PopUpButton>& popUp) {
-        layOutEditor(editor, Form{}.line(caption(captionKey), Box::row().add(popUp).minWidth(kFieldWidth)).box(measurer),
+        layOutEditor(editor, Form{}.line(caption(captionKey), Box::row().add(popUp).minWidth(kCriterionFieldWidth)).box(measurer),
                      measurer);
     };
     device(pane.triggerType_usbDevice, "trig_crit_lbl_usb", pane.triggerUSBDevice_Selector);
@@ -233,11 +233,11 @@ void layOutSheet(AppDelegate& app, const layout::Measurer& measurer) {
 
 void layOutIpPicker(AppDelegate& app, const layout::Measurer& measurer) {
     auto& e = app.triggers().triggerEditor;
-    shareColumns(e.ipAddressTable, kListWidth, {0.35, 0.65});
+    shareColumns(e.ipAddressTable, kTriggerListWidth, {0.35, 0.65});
     fitWindow(e.ipAddressPickerWindow,
               Box::column(12)
                   .padding(Box::kMargin)
-                  .add(e.ipAddressTable, kListWidth, 186)
+                  .add(e.ipAddressTable, kTriggerListWidth, 186)
                   .add(Box::row().spacer().add(e.ipAddressPickerCancel).add(e.ipAddressPickerChoose)),
               measurer);
 }

@@ -27,8 +27,8 @@ namespace {
 
 constexpr int64_t kActsOnSessionTag = 1;
 constexpr int64_t kLowBatteryMaximumPercent = 100;
-constexpr int64_t kHour = 3600;
-constexpr int64_t kMinute = 60;
+constexpr int64_t kSecondsPerHour = 3600;
+constexpr int64_t kSecondsPerMinute = 60;
 
 void copyState(const platform::Ref<ui::Button>& from, const platform::Ref<ui::Button>& to) {
     if (from && to) {
@@ -65,10 +65,10 @@ void AppDelegate::synchronizeQuickPreferences() {
     if (const auto& qp_LckScrn = screenLock_->controls.quickPreference; qp_LckScrn && !qp_LckScrn->isHidden()) {
         qp_LckScrn->setState(screenLock_->afterInactivity.get() ? ui::ControlState::On : ui::ControlState::Off);
         const int64_t seconds = screenLock_->inactivityDelay.get();
-        qp_LckScrn->setTitle(seconds < kHour ? platform::format(strings.localized("qp_bttn_lck_scrn_title"),
-                                                                {seconds / kMinute, strings.localized("duration_abbrv_minutes_m")})
+        qp_LckScrn->setTitle(seconds < kSecondsPerHour ? platform::format(strings.localized("qp_bttn_lck_scrn_title"),
+                                                                {seconds / kSecondsPerMinute, strings.localized("duration_abbrv_minutes_m")})
                                              : platform::format(strings.localized("qp_bttn_lck_scrn_title"),
-                                                                {seconds / kHour, strings.localized("duration_abbrv_hours_h")}));
+                                                                {seconds / kSecondsPerHour, strings.localized("duration_abbrv_hours_h")}));
     }
 
     cursorMover_->showQuickToggle();

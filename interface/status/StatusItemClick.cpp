@@ -35,7 +35,7 @@ constexpr double kMenuTopOffset = -5.0;
 constexpr uint64_t kAlternateModifiers = ui::ModifierFlag::Control | ui::ModifierFlag::Command |
                                          ui::ModifierFlag::LeftCommandKey | ui::ModifierFlag::RightCommandKey;
 
-std::optional<int64_t> tagOf(const platform::Object* sender) {
+std::optional<int64_t> clickTagOf(const platform::Object* sender) {
     if (const auto* control = dynamic_cast<const ui::Control*>(sender)) {
         return control->tag();
     }
@@ -69,7 +69,7 @@ void AppDelegate::statusItemClicked(platform::Object* sender) {
 
     // The End item, the details' end button and the end-shortcut item end the
     // session whatever the click preference and the keys held.
-    const auto tag = tagOf(sender);
+    const auto tag = clickTagOf(sender);
     if (tag == StatusMenuItemEndSession || tag == StatusMenuItemEndShortcut) {
         if (statusMenu) {
             statusMenu->cancelTracking();

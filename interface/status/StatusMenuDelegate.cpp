@@ -15,7 +15,7 @@
 namespace ui = platform::ui;
 
 namespace {
-constexpr double kReactivationDelay = 0.1;
+constexpr double kMenuReactivationDelay = 0.1;
 }  // namespace
 
 void AppDelegate::menuWillOpen(ui::Menu& menu) {
@@ -111,7 +111,7 @@ void AppDelegate::menuDidClose(ui::Menu& menu) {
                shown(customDuration().popover);
     };
     if (!showingAWindow()) {
-        platform_.runLoop->performAfterDelay(kReactivationDelay, [this] { reactivatePreviousFrontmostApp(); });
+        platform_.runLoop->performAfterDelay(kMenuReactivationDelay, [this] { reactivatePreviousFrontmostApp(); });
     }
 }
 

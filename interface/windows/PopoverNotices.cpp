@@ -25,7 +25,7 @@ namespace ui = platform::ui;
 using platform::Ref;
 
 namespace {
-constexpr double kReactivationDelay = 0.1;
+constexpr double kPopoverReactivationDelay = 0.1;
 constexpr float kCloseButtonFadeIn = 0.3f;
 // The close button's place on the popover's window: 20 points in from its
 // left edge, 35 points down from its top.
@@ -185,7 +185,7 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
 
     if (!isShown(about().window) && !isShown(prefsWindow) && !isShown(welcome().window) && !isShown(runningAppsPopover) &&
         !isShown(customDuration().popover)) {
-        platform_.runLoop->performAfterDelay(kReactivationDelay,
+        platform_.runLoop->performAfterDelay(kPopoverReactivationDelay,
                                              whileAlive(*this, [](AppDelegate& app) { app.reactivatePreviousFrontmostApp(); }));
     }
     for (const auto& field : {pane.triggerAppPickSearch, sessionAppPickSearch}) {

@@ -17,7 +17,7 @@ namespace ui = platform::ui;
 using platform::Ref;
 
 namespace {
-std::optional<int64_t> tagOf(const platform::Object* sender) {
+std::optional<int64_t> windowTagOf(const platform::Object* sender) {
     if (const auto* item = dynamic_cast<const ui::MenuItem*>(sender)) {
         return item->tag();
     }
@@ -46,7 +46,7 @@ void endSheetsOf(const Ref<ui::Window>& window) {
 
 void AppDelegate::showAnyWindow(platform::Object* sender) {
     DebugScope scope(*this, "showAnyWindow");
-    const auto tag = tagOf(sender);
+    const auto tag = windowTagOf(sender);
     if (!tag) {
         return;
     }

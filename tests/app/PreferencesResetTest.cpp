@@ -25,7 +25,7 @@ std::vector<platform::sim::ScriptedProcessRunner::Call> detachedCalls(platform::
     return calls;
 }
 
-const std::vector<std::string> kRelaunch{"/bin/sh", "-c", "sleep \"$1\" && exec \"$2\"", "korvane-relaunch", "1",
+const std::vector<std::string> kRelaunchAfterReset{"/bin/sh", "-c", "sleep \"$1\" && exec \"$2\"", "korvane-relaunch", "1",
                                          "/opt/korvane/bin/korvane"};
 
 // What the quit sequence writes into the emptied store: the two lists and the
@@ -80,7 +80,7 @@ TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
     // Started again through an argument vector, this instance terminating.
     const auto calls = detachedCalls(processes());
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].argv, kRelaunch);
+    EXPECT_EQ(calls[0].argv, kRelaunchAfterReset);
     EXPECT_TRUE(calls[0].detached);
     EXPECT_TRUE(sim().application->isTerminated());
 

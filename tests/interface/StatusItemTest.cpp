@@ -17,7 +17,7 @@ namespace {
 using platform::ui::ControlState::Off;
 using platform::ui::ControlState::On;
 
-platform::Ref<platform::graphics::Image> picture(double width, double height) {
+platform::Ref<platform::graphics::Image> itemPicture(double width, double height) {
     return platform::graphics::Image::make({width, height}, [](platform::graphics::Context&) { return true; });
 }
 
@@ -69,7 +69,7 @@ TEST_F(StatusItem, ClockSessionKeepsItsZeroHoursPart) {
     EXPECT_EQ(title(), " 00: 5");
 }
 
-// --- The compact title, for a panel that draws it into the item's picture ------------------
+// --- The compact title, for a panel that draws it into the item's itemPicture ------------------
 
 // A timed session's time left in three or four characters, changing when the
 // title does; any other title as it is; nothing while the title shows nothing.
@@ -98,7 +98,7 @@ TEST_F(StatusItem, TheCompactTitleIsTheTimeLeftInAFewCharacters) {
 // --- Length and padding ---------------------------------------------------------------------------
 
 TEST_F(StatusItem, PaddingFixesTheLengthAroundTheImage) {
-    button().setImage(picture(15, 15));
+    button().setImage(itemPicture(15, 15));
     setChecked(app().pAppr_StatusItemPad, true);
     app().pAppr_StatusItemPadSldr->setAllowsTickMarkValuesOnly(false);
     app().pAppr_StatusItemPadSldr->setDoubleValue(1.9);
@@ -147,7 +147,7 @@ TEST_F(StatusItem, FontSizeAndPaddingControlsChangeTheShownItemAtOnce) {
     // Padding: each step of a drag moves the label and the item's length.
     app().killSession();
     setChecked(app().pAppr_ShowTimeBar, false);
-    button().setImage(picture(15, 15));
+    button().setImage(itemPicture(15, 15));
     setChecked(app().pAppr_StatusItemPad, true);
     app().pAppr_StatusItemPadSldr->setEnabled(true);
     for (const double step : {3.0, 4.0, 1.0}) {
@@ -161,8 +161,8 @@ TEST_F(StatusItem, FontSizeAndPaddingControlsChangeTheShownItemAtOnce) {
 // --- Icon -------------------------------------------------------------------------------------
 
 TEST_F(StatusItem, IconFollowsTheSessionStateAndDimsWhileIdle) {
-    const auto idle = picture(15, 15);
-    const auto busy = picture(20, 15);
+    const auto idle = itemPicture(15, 15);
+    const auto busy = itemPicture(20, 15);
     app().pAppr_IconStyle->selectItemAtIndex(2);
     app().statusIconsDict.clear();
     app().statusIconsDict.push_back(IconStyleEntry{app().pAppr_IconStyle->itemAtIndex(2), idle, busy, "2"});
@@ -178,15 +178,15 @@ TEST_F(StatusItem, IconFollowsTheSessionStateAndDimsWhileIdle) {
     EXPECT_EQ(button().image(), busy);
     EXPECT_FALSE(button().appearsDisabled());
 
-    app().pAppr_IconStyle->selectItemAtIndex(0);  // a style without a row: no picture
+    app().pAppr_IconStyle->selectItemAtIndex(0);  // a style without a row: no itemPicture
     app().updateStatusIcon(&app());
     EXPECT_EQ(button().image(), nullptr);
 }
 
 TEST_F(StatusItem, CustomImagesAreScaledAndMissingOnesFallBackToTheFirstStyle) {
     ASSERT_TRUE(app().pAppr_IconStyle->selectItemWithTag(99));
-    app().customImageSheet().inactiveWell->setImage(picture(64, 32));
-    app().customImageSheet().activeWell->setImage(picture(32, 32));
+    app().customImageSheet().inactiveWell->setImage(itemPicture(64, 32));
+    app().customImageSheet().activeWell->setImage(itemPicture(32, 32));
     app().updateStatusIcon(&app());
     ASSERT_TRUE(button().image());
     EXPECT_DOUBLE_EQ(button().image()->size().width, 32.0);
@@ -200,7 +200,7 @@ TEST_F(StatusItem, CustomImagesAreScaledAndMissingOnesFallBackToTheFirstStyle) {
 }
 
 TEST_F(StatusItem, ChoosingTheCustomStyleAsksForPicturesAndLeavesTheIcon) {
-    const auto idle = picture(15, 15);
+    const auto idle = itemPicture(15, 15);
     app().statusIconsDict.clear();
     app().statusIconsDict.push_back(IconStyleEntry{app().pAppr_IconStyle->itemAtIndex(0), idle, idle, "0"});
     app().updateStatusIcon(&app());

@@ -26,7 +26,7 @@ using trigger::arrayOf;
 
 namespace {
 
-int64_t tagOf(const platform::Object* sender) {
+int64_t criterionTagOf(const platform::Object* sender) {
     if (const auto* item = dynamic_cast<const ui::MenuItem*>(sender)) return item->tag();
     if (const auto* control = dynamic_cast<const ui::Control*>(sender)) return control->tag();
     return -1;
@@ -136,7 +136,7 @@ std::string TriggersPane::criterionValueText(int typeID) const {
 
 void TriggersPane::addTriggerCriterion(platform::Object* sender) {
     auto& e = triggerEditor;
-    const int64_t typeID = tagOf(sender);
+    const int64_t typeID = criterionTagOf(sender);
     if (typeID >= 1 && typeID <= 14 && e.triggersConfig_ArrayController) {
         removeCriterion(std::to_string(typeID));
         const auto& names = kCriterionNames[static_cast<size_t>(typeID - 1)];
@@ -208,7 +208,7 @@ void TriggersPane::loadTriggerTypeView(platform::Object* sender) {
     if (!triggerConfigPopver || !triggerConfigPopverVC) return;
     triggerConfigPopverVC->setView(std::make_shared<ui::View>());
 
-    const int64_t tag = tagOf(sender);
+    const int64_t tag = criterionTagOf(sender);
     platform::Ref<ui::View> view;
     switch (tag) {
         case 1: view = e.triggerType_WLAN; break;
