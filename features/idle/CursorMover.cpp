@@ -21,13 +21,15 @@
 #include "platform/system/Pointer.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Screens.h"
+#include "platform/foundation/TimeUnits.h"
 
 namespace ui = platform::ui;
 
 namespace {
 
-constexpr int64_t kHour = 3600;
-constexpr int64_t kMinute = 60;
+using platform::kSecondsPerHour;
+using platform::kSecondsPerMinute;
+
 // Between two steps of a glide, so that the desktop sees a movement.
 constexpr auto kGlideStepPause = std::chrono::microseconds(220);
 
@@ -195,7 +197,7 @@ void CursorMover::showQuickToggle() {
     const int64_t seconds = startDelay.get();
     const std::string pattern = strings.localized("qp_bttn_mv_cursor_title");
     toggle->setTitle(
-        seconds >= kHour         ? platform::format(pattern, {seconds / kHour, strings.localized("duration_abbrv_hours_h")})
-        : seconds / kMinute != 0 ? platform::format(pattern, {seconds / kMinute, strings.localized("duration_abbrv_minutes_m")})
+        seconds >= kSecondsPerHour         ? platform::format(pattern, {seconds / kSecondsPerHour, strings.localized("duration_abbrv_hours_h")})
+        : seconds / kSecondsPerMinute != 0 ? platform::format(pattern, {seconds / kSecondsPerMinute, strings.localized("duration_abbrv_minutes_m")})
                                  : platform::format(pattern, {seconds, strings.localized("duration_abbrv_seconds_s")}));
 }

@@ -20,15 +20,17 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "platform/foundation/TimeUnits.h"
 
 namespace ui = platform::ui;
 
 namespace {
 
+using platform::kSecondsPerHour;
+using platform::kSecondsPerMinute;
+
 constexpr int64_t kActsOnSessionTag = 1;
 constexpr int64_t kLowBatteryMaximumPercent = 100;
-constexpr int64_t kSecondsPerHour = 3600;
-constexpr int64_t kSecondsPerMinute = 60;
 
 void copyState(const platform::Ref<ui::Button>& from, const platform::Ref<ui::Button>& to) {
     if (from && to) {

@@ -3,10 +3,9 @@
 #include <cstdint>
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/TimeUnits.h"
 
 namespace platform {
-
-inline constexpr std::int64_t kSecondsPerDay = 86400;
 
 // Days from 1970-01-01 to a day of the proleptic Gregorian calendar; a day
 // past the month's end (or before its first) counts on from the first.
