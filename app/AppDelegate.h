@@ -10,24 +10,23 @@
 #include <utility>
 #include <vector>
 
+#include "app/IdleLink.h"
 #include "app/KorvSession.h"
 #include "app/KorvValues.h"
 #include "app/Launch.h"
-#include "app/LoginItemController.h"
 #include "app/SystemObservations.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/companion/CompanionFolder.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
+#include "features/notifications/Notifications.h"
 #include "interface/AboutWindow.h"
 #include "interface/CustomImageSheet.h"
 #include "interface/WelcomeWindow.h"
 #include "interface/durations/CustomDurationPopover.h"
 #include "interface/durations/DurationSheet.h"
 #include "interface/status/StatusMenu.h"
-#include "triggers/devices/KorvAudio.h"
-#include "triggers/editor/TriggerEditorControls.h"
 #include "features/running_apps/RunningAppEntry.h"
 #include "interface/PrefsPaneEntry.h"
 #include "interface/layout/Measurer.h"
@@ -51,17 +50,18 @@
 #include "platform/ui/Predicate.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ShortcutRecorder.h"
-#include "platform/ui/Sound.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/UserNotificationCenter.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 class DebugConsole;
+class GeneralPreferences;
+class ScriptOperations;
+class ScriptSession;
 class KorvAlert;
 class ScreenSaver;
 class ScreenSaverSession;
@@ -71,9 +71,10 @@ class SessionStatistics;
 class StatisticsSession;
 class DownloadSession;
 class DownloadSessionHost;
-struct IdleConsumers;
 class KorvPrefsConverter;
 class TriggerWakeups;
+class TriggersPane;
+class ScreenSaverExceptionLists;
 
 // The application controller: one object for the whole run holding the
 // state and most operations of the core, the interface, the session features
@@ -81,8 +82,6 @@ class TriggerWakeups;
 // the declarations below are grouped by the file that defines them, and the
 // fields by area. Main thread only.
 class AppDelegate : public platform::Object,
-                    public platform::ui::UserNotificationCenterDelegate,
-                    public platform::ui::MenuDelegate,
                     public platform::ui::TextFieldDelegate {
 public:
     explicit AppDelegate(platform::Platform& platform);
@@ -97,6 +96,8 @@ public:
 
     // --- app/ControllerSetup.cpp: the owned objects and launch values ------
     void setUpController();
+    GeneralPreferences& general() const { return *general_; }
+    ScriptOperations& scripting() const { return *scripting_; }
 
     // --- app/DebugTrace.cpp: the debug console (app/DebugConsole.h) ----------
     DebugConsole& debugConsole() const { return *debugConsole_; }
@@ -129,8 +130,6 @@ public:
 
     // --- app/PreferencesLoad.cpp: the controls take the stored values ---------
     void loadPrefsFromDefaults(platform::Object* sender);
-    // The custom default-duration item shows the stored custom duration.
-    void retitleCustomDefaultDurationItem();
     // Stored values of another kind than their key's registered default are
     // logged and removed, so every reader sees the default instead.
     void dropStoredValuesOfWrongKind();
@@ -148,26 +147,6 @@ public:
 
     // --- interface/Relaunch.cpp: starting the program anew ----------------------
     void relaunchAfterDelay(double delay);
-
-    // --- interface/LaunchAtLogin.cpp: the launch-at-login checkbox --------------
-    void updateLaunchAtLogin(platform::Object* sender);
-
-    // --- interface/WebLinks.cpp: pages of the project's site --------------------
-    void openWebPage(const char* address);
-    void openOnlineHelp(platform::Object* sender);
-    void contactSupport(platform::Object* sender);
-    void followDeveloper(platform::Object* sender);
-    void rateInAppStore(platform::Object* sender);
-    void supportKorvaneDev(platform::Object* sender);
-    void learnMoreAboutVuvuzodo(platform::Object* sender);
-    void getKorvaneVuvuzodo(platform::Object* sender);
-    void buyMeCoffeeAction(platform::Object* sender);  // the action "buyMeCoffee:"
-    void visitTriggerDocumentation(platform::Object* sender);
-    void getMoreStatusItemImages(platform::Object* sender);
-
-    // --- interface/help/HelpActions.cpp: help menus and help topics -------------
-    void showHelpMenu(platform::Object* sender);
-    void displayHelpMessage(platform::Object* sender);
 
     // --- app/SessionControl.cpp: starting, ticking and ending a session -------
     // Starts a session from a SessionStartCode or a number of seconds; the
@@ -262,8 +241,6 @@ public:
     void displayConfigChanged(const platform::Notification& notification);
     // The light or dark look changed: the welcome pictures follow, a second later.
     void themeChanged(const platform::Notification& notification);
-    // The cursor mover's bounds from the main screen (0 without one).
-    void updateCursorMoverBounds();
 
     // --- interface/DockIcon.cpp: the Dock icon and window deactivation ----------
     void showHideDockIcon(platform::Object* sender);
@@ -328,22 +305,13 @@ public:
     void enableDisableBatteryMonitor(platform::Object* sender);
     void updateBatterySliderLabel(platform::Object* sender);
 
-    // --- features/idle/IdleSampler.cpp: idle sampling and the cursor mover -------
-    // The one-second tick of the idle sampling: samples the idle time, then
-    // runs the lock, cursor and screen-saver checks that need it.
+    // --- app/IdleLink.cpp: idle sampling and the cursor mover (features/idle/) -----
+    IdleWatch& idleWatch() const { return *idleWatch_; }
+    CursorMover& cursorMover() const { return *cursorMover_; }
     void updateSysIdleTime();
-    // Who needs the idle sample now.
-    IdleConsumers idleConsumers() const;
-    // The once-a-second idle sampling runs while the session runs and a
-    // feature needs its sample; re-checked whenever one of them changes.
     void followIdleSampling();
     void checkIfMouseShouldMove();
-    // Glides the pointer from where it is to the target in eased steps.
-    void glideCursorToTarget(float targetX, float targetY, int32_t smoothness);
     void updateMouseMoveUI(platform::Object* sender);
-    void handleCursorPermissionReply(int64_t response);
-    // The permission sheet's first button: the desktop's settings page, or a log line.
-    void openPermissionSettings(const std::optional<std::string>& page);
 
     // --- app/ScreenSaverSession.cpp: the screen saver (features/screen_saver/) ------
     ScreenSaver& screenSaver() const { return *screenSaver_; }
@@ -355,14 +323,6 @@ public:
     void updateCurrentSessionScreenSaverExceptions(platform::Object* sender);
     void enableDisableScreenSaverTimer(platform::Object* sender);
     void updateScreenSaverSliderLabel(platform::Object* sender);
-
-    // --- interface/ScreenSaverExceptionPopovers.cpp: the exception popovers ------
-    void showScreenSaverExceptionsPopover(platform::Object* sender);
-    void addRemoveScreenSaverException(platform::Object* sender);
-    void addAppToScreenSaverExceptionList(platform::Object* sender);
-    void loadScreenSaverExceptionsToTable(const platform::Value& list,
-                                          platform::ui::ArrayController<platform::Value>& controller);
-    void copyScreenSaverExceptions(platform::Object* sender);
 
     // --- app/ScreenLockSession.cpp: the screen lock (features/screen_lock/) ------------
     ScreenLock& screenLock() { return *screenLock_; }
@@ -394,77 +354,9 @@ public:
     void watchCompanionFolder();
     std::vector<std::string> getAdditionalProcessesFromKorvaneVuvuzodo();
 
-    // --- features/notifications/NotificationPresentation.cpp: notifications while frontmost
-    bool shouldPresentNotification(platform::ui::UserNotificationCenter& center,
-                                   const platform::ui::UserNotification& notification) override;
-
-    // --- triggers/record/TriggerTypeIDs.cpp: criterion type lists of the triggers
-    void addTriggerTypeID();
-
-    // --- triggers/devices/UsbDeviceInput.cpp: attached USB devices ------------
-    // Decides whether USB devices are watched (forced on, the USB editor
-    // shown, or an enabled USB trigger while triggers are on) and applies it.
-    void checkForUSBMonitoringRequirement(bool force);
-    void enableDisableUSBDeviceMonitoring();
-    void handleUSBDevicesMatched(const std::vector<platform::system::UsbDevice>& devices);
-    void handleUSBDevicesTerminated(const std::vector<platform::system::UsbDevice>& devices);
-    // A device without a name changes no entry; the pop-up and the engine follow anyway.
-    void updateDeviceDict(const std::string& serial, const std::optional<std::string>& name, bool added);
-    void fillUSBDevicePopUp();
-    void showNoRecognisedUSBDevice();
-
-    // --- triggers/devices/BluetoothDeviceInput.cpp: paired Bluetooth devices ----
-    void updateBluetoothDeviceList();
-
-    // --- triggers/devices/AudioOutputInput.cpp: the audio monitor's changes ------
-    void updateCurrentOutputDevice();
-    // Called on the audio notification thread; hands the pop-up to the main loop.
-    void updateHeadphonesConnected(bool connected);
-    void updateTriggerAudioOutputList();
-
-    // --- triggers/editor/TriggerList.cpp: the trigger list's actions ------------
-    void triggerTableAddRemoveAction(platform::Object* sender);
-    void triggerTableReorderAction(platform::Object* sender);
-    void addNewTrigger(platform::Object* sender);
-    void moveTriggerUp(platform::Object* sender);
-    void moveTriggerDown(platform::Object* sender);
-    // Sent by a row's Enabled box after it changed the record's "Enabled".
-    void enableDisableTrigger(platform::Object* sender);
-    void editTrigger(platform::Object* sender);
-
-    // --- triggers/editor/TriggerValidation.cpp, TriggerSave.cpp: the sheet's save -
-    void errorCheckTriggerConfig(platform::Object* sender);
-    // The validation's report: the failing rules' texts in order; "" when all pass.
-    std::string triggerConfigErrors() const;
-    void saveNewTrigger(const std::vector<std::string>& typeIDs);
-
-    // --- triggers/editor/CriteriaTable.cpp: the criteria rows and the popover ---
-    void triggerCriteriaAddRemoveAction(platform::Object* sender);
-    // The sender's tag is a criterion editor's tag.
-    void loadTriggerTypeView(platform::Object* sender);
-    // The sender's tag is the criterion's type number.
-    void addTriggerCriterion(platform::Object* sender);
-    void removeCriterion(const std::string& typeID);
-    void triggerConfigTableSelectionButton(platform::Object* sender);
-    void updateTriggerConfigTable(platform::Object* sender);
-    // The one-line summary of a criterion type's editor controls.
-    std::string criterionValueText(int typeID) const;
-
-    // --- triggers/editor/CriterionEditors.cpp: dependent controls and reset ------
-    void reactiveTriggerConfig(platform::Object* sender);
-    // The sheet's screen-saver delay label from its slider.
-    void updateTriggerScreenSaverSliderLabel(platform::Object* sender);
-    void cleanTriggerConfigWindow();
-
-    // --- triggers/editor/ValuePickers.cpp: values filled from the machine -------
-    void getCurrentSSIDForNewTrigger(platform::Object* sender);
-    void getCurrentIPForNewTrigger(platform::Object* sender);
-    void selectIPAddressFromPicker(platform::Object* sender);
-    void cancelIPSelectinFromPicker(platform::Object* sender);
-    void updateTriggerVPNLabel(platform::Object* sender);
-    void dnsTableAddRemove(platform::Object* sender);
-    void updateTriggerDnsTable(platform::Object* sender);
-    void triggerAppCriterionSelectionChanged(platform::Object* sender);
+    // --- The Triggers pane (triggers/editor/) and the exception lists (interface/) ---
+    TriggersPane& triggers() const { return *triggers_; }
+    ScreenSaverExceptionLists& screenSaverExceptions() const { return *screenSaverExceptions_; }
 
     // --- triggers/TriggerSwitch.cpp: the trigger engine's master switch ---------
     void initialTriggerValueLoad(platform::Object* sender);
@@ -478,10 +370,6 @@ public:
     void handlePowerSourceChange();
 
     // --- app/LaunchTables.cpp: launch-time tables and the stored lists ----------
-    // A trigger's "DNS" text of comma-separated addresses becomes {"Address"} records.
-    void convertTriggerDNSTexts();
-    // Gives every trigger the missing screen-saver settings and stores the list.
-    void backFillTriggerScreenSaverSettings();
 
     // --- app/Shutdown.cpp: the shut-down sequence -------------------------------
     void applicationWillTerminate();
@@ -491,26 +379,17 @@ public:
     // A stored value that is not a list is logged and stays in the store until
     // the list has rows of its own again (see saveTableData).
     void loadRizorAvudeList();
-    void loadTriggerList();
     // Stores both lists whole; an edit in either table runs its follow-ups.
     void saveTableData(platform::Object* sender);
     // The minus segment of an editable table: removes the selected row of the
     // list the sender belongs to, then stores both lists.
     void removeObjectFromTable(platform::Object* sender);
-    // The trigger list's task, run after every change of the list; registered
-    // by registerTriggerListTask (held in triggerMonitoringToken).
-    bool handleTriggerListChange();
-    void registerTriggerListTask();
 
     // --- interface/Popovers.cpp: the popovers' behaviour and content ------------
     void setUpPopovers();
 
     // --- interface/LaunchHiddenViews.cpp: views the launch hides ----------------
     void hideSessionStacksAndZoomButton();
-
-    // --- interface/SoundMenuOpening.cpp: the sound pop-ups list the sounds afresh
-    void menuWillOpen(platform::ui::Menu& menu) override;
-    void menuWillHighlightItem(platform::ui::Menu& menu, platform::ui::MenuItem* item) override;
 
     // --- interface/windows/WindowLinks.cpp: the windows of interface/, forwarded to them -
     WelcomeWindow& welcome() const { return *welcome_; }
@@ -571,29 +450,8 @@ public:
     void windowWillBeginSheet(const platform::Notification& notification);
     void windowDidEndSheet(const platform::Notification& notification);
 
-    // --- features/notifications/Notifications.cpp: delivery and sounds ---------
-    void deliverNotification(platform::Object* sender, const std::string& title, const std::string& subtitle,
-                             const std::string& informativeText, platform::ui::PopUpButton* soundPopUp,
-                             bool sessionState);
-    void playNotifSound(platform::ui::PopUpButton* soundPopUp);
-    void reenableSoundEffects();
-    // The sound file of a sound pop-up's selection (not the system default),
-    // on the alert-sound output; nullptr when it cannot be read.
-    platform::Ref<platform::ui::Sound> soundForSelection(const platform::ui::PopUpButton& soundPopUp);
-    // Every sound of the program goes through here: it plays unless another
-    // played within the last tenth of a second, and the debounce starts again.
-    bool playDebounced(const platform::Ref<platform::ui::Sound>& sound);
-
-    // --- features/notifications/SessionReminder.cpp: the reminder chain ---------
-    void enableDisableSessionReminderTimer(platform::Object* sender);
-    void deliverSessionReminder1();
-    void deliverSessionReminder2();
-    void removeSessionReminderNotifcation();
-
-    // --- features/notifications/UserSounds.cpp: the user's own sounds ------------
-    void updateNotificationSounds();
-    void soundAddRemoveAction(platform::Object* sender);
-    void addNewSound(platform::Object* sender);
+    // --- app/NotificationsLink.cpp: notifications and sounds (features/notifications/) ---
+    Notifications& notifications() const { return *notifications_; }
 
     // --- interface/alerts/AlertAutoDismissal.cpp: questions for an absent user ---
     void killAlert1();
@@ -624,35 +482,6 @@ public:
     Hotkeys& hotkeys() { return *hotkeys_; }
     void setUpHotKeyBindings();
 
-    // --- features/scripting/ScriptOperations.cpp: what scripts ask of the controller -
-    // Launch: the commands of other programs reach a new KorvScript each.
-    void setUpScripting();
-    // A session from a script's duration, interval and display texts (each
-    // possibly empty); texts that make no duration show the failure alert and
-    // leave the running session alone.
-    void startScriptSession(const std::string& duration, const std::string& interval, const std::string& display);
-    // The failure alert comes from the main loop once the script has its
-    // answer; one at a time, however many calls fail meanwhile.
-    void showScriptFailureAlertLater();
-    bool scriptFailureAlertQueued = false;  // shown, or waiting to be shown
-    bool getSessionStateForScript();
-    bool getDisplaySleepStateForScript();
-    void startDisplayAssertionFromScript();
-    void endDisplayAssertionFromScript();
-    bool getSSStateForScript();
-    void allowSSFromScript();
-    void preventSSFromScript();
-    bool getCDMStateForScript();
-    void disableCDMFromScript();
-    void enableCDMFromScript();
-    // The seconds left, or -1 Trigger session, -2 untimed session, -3 no session.
-    int32_t getSessionTimeRemainingForScript();
-    bool getSessionTriggerStateForScript();
-    bool getTriggerStateForScript();
-    bool getRizorAvudeStateForScript();
-    void enableDisableTriggersFromScript(bool enable);
-    void enableDisableRizorAvudeFromScript(bool enable);
-
     // --- interface/RuntimeLocalization.cpp: texts code sets at launch ---------
     // The strings table's text for the key; the key itself when it has none.
     std::string localizedText(std::string_view key) const;
@@ -673,6 +502,7 @@ public:
     std::unique_ptr<KorvValues> korvValues;
     std::unique_ptr<KorvSession> korvSession;
     std::unique_ptr<DebugConsole> debugConsole_;  // first: every other part writes to it
+    std::unique_ptr<GeneralPreferences> general_;  // the General pane's settings, read across the program
     // The session features, each owning its state, settings and controls.
     std::unique_ptr<ClosedDisplaySession> closedDisplayLink_;
     std::unique_ptr<ClosedDisplay> closedDisplay_;
@@ -689,6 +519,11 @@ public:
     std::unique_ptr<LowBattery> lowBattery_;
     std::unique_ptr<ScreenLockSession> screenLockSession_;  // before the lock that holds it
     std::unique_ptr<ScreenLock> screenLock_;
+    std::unique_ptr<NotificationsSession> notificationsLink_;  // before the notifications that hold it
+    std::unique_ptr<Notifications> notifications_;
+    std::unique_ptr<IdleLink> idleLink_;  // before the idle sampling and the cursor mover that hold it
+    std::unique_ptr<IdleWatch> idleWatch_;
+    std::unique_ptr<CursorMover> cursorMover_;
     // The windows of interface/, each owning its controls; made with the main interface.
     std::unique_ptr<WelcomeWindow> welcome_;
     std::unique_ptr<AboutWindow> about_;
@@ -699,30 +534,21 @@ public:
     std::unique_ptr<SessionStatistics> statistics_;
     std::unique_ptr<DownloadSessionHost> downloadHost_;  // before the download session that holds it
     std::unique_ptr<DownloadSession> downloadSession_;
+    std::unique_ptr<TriggersPane> triggers_;
+    std::unique_ptr<ScreenSaverExceptionLists> screenSaverExceptions_;
+    std::unique_ptr<ScriptSession> scriptingLink_;  // before the script operations that hold it
+    std::unique_ptr<ScriptOperations> scripting_;
     std::unique_ptr<StatusMenu> status_;  // the status item and its menu
 
     // --- Controller set-up: helpers owned for the run, launch values -----------
-    std::unique_ptr<KorvAudio> ODMonitor;                  // audio-output monitor, started at set-up
-    std::unique_ptr<LoginItemController> loginController;  // the login helper's registration
-    platform::Ref<platform::ui::Menu> ssExcRunAppMenu;              // the exceptions' add menu
     std::optional<platform::ui::Predicate> searchPredicate;  // the running-application pickers' filter
     std::vector<std::string> runningAppNames;
     std::vector<std::string> runningProcessNames;
     // The running-application pickers (features/running_apps/).
     platform::Ref<platform::ui::ArrayController<RunningAppEntry>> runningAppsArrayController;
     platform::Ref<platform::ui::Button> dontShowHelperApps;    // session picker: regular applications only
-    platform::Ref<platform::ui::Button> triggerAppNoShowProc;  // its twin in the App criterion editor
     platform::Ref<platform::ui::TextField> sessionAppPickSearch;
-    platform::Ref<platform::ui::TextField> triggerAppPickSearch;
-    platform::Ref<platform::ui::ViewController> triggerConfigPopverVC;
-    platform::Ref<platform::ui::View> triggerType_App;  // the App criterion editor's view
     std::string currentFrontmostApp;
-    std::vector<platform::Value> triggerAppTableContents;
-    platform::Value::Dictionary deviceDictionary;  // attached USB devices by name and serial
-    std::map<std::string, int> usbAttachCounts;    // how many devices share each key of the table
-    bool usbMonitoringEnabled = false;             // as last decided; the service says whether it runs
-    uint64_t maxMouseXPos = 0;                     // cursor-mover bounds: main screen minus 25 points
-    uint64_t maxMouseYPos = 0;
     std::string lastSelectedApp;  // the application last picked for an app-based session
 
     // --- Observations the controller registered (undone when it goes) -----------
@@ -757,19 +583,11 @@ public:
     bool thisMacIsLaptop = false;
     bool batteryInstalled = false;
     std::string lastAppToQuit;  // localized name of the application that quit last
-    bool allowSoundEffects = false;
-    bool allowEndSessionNotification = false;  // the next end may play its end sound
     bool allowAppAndProcessRefresh = false;
     bool getAppIcons = false;
     bool runningAppAndProcessMonitoringIsNeeded = false;
     bool frontmostAppMonitoringIsNeeded = false;
     bool vuvuzodoProcessMonitoringIsNeeded = false;
-    // The idle sampler's last values (seconds); kept while it does not sample.
-    uint64_t systemIdleTime = 0;
-    uint64_t secsSinceLastHIDEvent = 0;
-    platform::Ref<platform::Timer> sessionReminderTimer;
-    std::vector<std::string> deliveredReminderIds;  // reminders still delivered, which the removal takes
-    platform::Ref<platform::Timer> systemIdleTimer;  // idle sampling while a session runs
 
 
     // --- Alerts -------------------------------------------------------------------------
@@ -784,15 +602,6 @@ public:
     std::shared_ptr<TriggerWakeups> triggerWakeups;  // when the engine passes besides its inputs' notices
     platform::Ref<platform::Timer> reenableTriggersTimer;  // runs while a timed disable waits to end
     platform::Date reenableTriggersDate;  // when the pending re-enable switches Triggers on
-    bool runningAppsTriggerWindowIsOpen = false;  // the trigger configuration sheet is up
-    platform::Ref<platform::ui::ArrayController<platform::Value>> triggers_ArrayController;  // TriggerRecords
-    platform::Ref<platform::ui::TableView> triggerNamesTable;
-    platform::Ref<platform::ui::PopUpButton> triggerVol_VolSelector;  // the trigger editor's mounted volumes
-    platform::Ref<platform::ui::PopUpButton> triggerUSBDevice_Selector;  // attached USB devices
-    platform::Ref<platform::ui::PopUpButton> triggerBluetooth_Selector;  // paired Bluetooth devices
-    platform::Ref<platform::ui::PopUpButton> triggerAudio_Selector;      // audio outputs
-    platform::Ref<platform::ui::View> triggerType_usbDevice;             // the USB criterion editor's view
-    TriggerEditorControls triggerEditor;  // the configuration sheet and its criterion editors
 
     // --- The layout (interface/layout/): the views it makes itself (captions,
     // help and link buttons), taken again in order when it lays out anew, the
@@ -802,19 +611,6 @@ public:
     size_t layoutMadeTaken = 0;
     layout::ChosenSizes layoutChosenSizes;
     uint64_t controlMetricsObservation = 0;
-    // The stored lists (app/ListStore.cpp): the trigger list's task, and
-    // whether the stored list could not be read at launch.
-    uint64_t triggerMonitoringToken = 0;
-    bool storedTriggerDataUnreadable = false;
-    // The add/remove control of the trigger table (two levels below its
-    // pane), and the two screen-saver exception lists with theirs.
-    platform::Ref<platform::ui::SegmentedControl> triggerAddRemove;
-    platform::Ref<platform::ui::ArrayController<platform::Value>> screenSaverExc_ArrayController;
-    platform::Ref<platform::ui::TableView> screenSaverExceptionAppsTable;
-    platform::Ref<platform::ui::SegmentedControl> ssExcAddRemove;
-    platform::Ref<platform::ui::ArrayController<platform::Value>> trigger_screenSaverExc_ArrayController;
-    platform::Ref<platform::ui::TableView> trigger_screenSaverExceptionAppsTable;
-    platform::Ref<platform::ui::SegmentedControl> trigger_ssExcAddRemove;
 
     // --- Launch and shut-down ---------------------------------------------------
     bool launchedForMigration = false;  // the previous version's preferences were found: nothing else ran
@@ -822,8 +618,6 @@ public:
     uint64_t powerSourceObservation = 0;  // the power-source callback, installed only with a battery
     double currentBatteryCharge = 0;      // power inputs of the triggers
     int64_t powerAdapterIsConnected = 0;  // PowerSourceKind
-
-
 
     // --- Statistics --------------------------------------------------------------
     platform::Ref<platform::ui::View> prefsStatsView;  // the Statistics pane
@@ -834,52 +628,17 @@ public:
     bool allowPrefsSave = false;  // NO until the launch allows it; a reset blocks it for the run
     platform::Ref<platform::ui::Alert> resetPrefsAlert;  // the reset question while it is up
     // Pop-ups stored by selected position.
-    platform::Ref<platform::ui::PopUpButton> pGen_DefaultDuration;  // tags: seconds or start codes, -2 custom
-    platform::Ref<platform::ui::PopUpButton> pGen_Click;
-    platform::Ref<platform::ui::PopUpButton> pGen_SessEndTimeCalc;
-    platform::Ref<platform::ui::PopUpButton> hotK_IfSessionAct;
-    platform::Ref<platform::ui::PopUpButton> hotK_StartSessDur;  // tags: seconds, -2 custom hotkey duration
-    platform::Ref<platform::ui::PopUpButton> pNotif_SoundFileStart;  // built-in sounds tag 1, separator tag 99
-    platform::Ref<platform::ui::PopUpButton> pNotif_SoundFileEnd;
-    // Pop-ups stored by the selected item's tag.
-    platform::Ref<platform::ui::PopUpButton> pSess_MoveMouseInterval;
-    platform::Ref<platform::ui::PopUpButton> pSess_MoveMouseInactDelay;
-    platform::Ref<platform::ui::PopUpButton> pSess_StopMoveMouseInactDelay;
     // Checkboxes stored by state.
-    platform::Ref<platform::ui::Button> pGen_AllowDispZzz;
-    platform::Ref<platform::ui::Button> pGen_NewSessAtLaunch;
-    platform::Ref<platform::ui::Button> pGen_StartSessOnWake;
-    platform::Ref<platform::ui::Button> pGen_EndSessUsrSwtch;
-    platform::Ref<platform::ui::Button> pGen_ReduceMotion;
-    platform::Ref<platform::ui::Button> pGen_HideDockIcon;
     platform::Ref<platform::ui::Button> globalEnableTriggers;
-    platform::Ref<platform::ui::Button> pNotif_SendSessRemdr;
-    platform::Ref<platform::ui::Button> pNotif_SendOnAutoStart;
-    platform::Ref<platform::ui::Button> pNotif_SendOnAutoEnd;
-    platform::Ref<platform::ui::Button> pNotif_UseNotifSound;
-    platform::Ref<platform::ui::Button> pNotif_SessionStateSound;
-    platform::Ref<platform::ui::Button> pNotif_RemoveNotifs;
-    platform::Ref<platform::ui::Button> pStat_EnableCollection;
     platform::Ref<platform::ui::Button> pSess_EndSessOnFrcSlp;
-    platform::Ref<platform::ui::Button> pSess_MoveMouse;
-    platform::Ref<platform::ui::Button> pSess_StopMoveMouse;
     // Sliders and fields.
-    platform::Ref<platform::ui::Slider> pSess_MoveMouseSmoothSldr;
-    platform::Ref<platform::ui::TextField> pNotif_SessRemdrInt;
     // Controls beside them.
-    platform::Ref<platform::ui::Button> pGen_DD_Edit;       // shown while the custom default duration is chosen
-    platform::Ref<platform::ui::Button> hotK_SessDur_Edit;  // shown while the custom hotkey duration is chosen
-    platform::Ref<platform::ui::Button> pGen_LaLog;         // launch at login; mirrors the login item
 
     // --- Windows (interface/MainInterface.cpp) ---------------------------------
     platform::Ref<platform::ui::Window> prefsWindow;
-    platform::Ref<platform::ui::Button> trigger_AllowClosedDisplaySleep;  // in the trigger editor
-    platform::Ref<platform::ui::Button> qp_MvCrsr;
     // The close-button popovers' close window, made anew each time one shows.
     platform::Ref<platform::ui::View> popoverCloseView;
     platform::Ref<platform::ui::Window> popoverCloseWindow;
-    // Notifications pane: add a sound, or show the folder to remove one.
-    platform::Ref<platform::ui::SegmentedControl> pNotif_SoundAddRemove;
 
     // --- Interface set up by the launch (interface/LaunchInterfaceObjects.cpp) ---
     // The other popovers with their content controllers and views.
@@ -887,14 +646,6 @@ public:
     platform::Ref<platform::ui::ViewController> runningAppsPopoverVC;
     platform::Ref<platform::ui::View> runningAppView;
     platform::Ref<platform::ui::TableView> runningAppTable;
-    platform::Ref<platform::ui::Popover> screenSaverExcPopover;  // the global screen-saver exceptions
-    platform::Ref<platform::ui::ViewController> screenSaverExcVC;
-    platform::Ref<platform::ui::View> screenSaverExcPopView;
-    platform::Ref<platform::ui::Popover> trigger_screenSaverExcPopover;  // the edited trigger's exceptions
-    platform::Ref<platform::ui::ViewController> trigger_screenSaverExcVC;
-    platform::Ref<platform::ui::View> trigger_screenSaverExcPopView;
-    platform::Ref<platform::ui::Button> trigger_ssExceptionsCopy;
-    platform::Ref<platform::ui::Popover> triggerConfigPopver;  // the trigger criterion popover
     platform::Ref<platform::ui::Button> popoverCloseButton;   // closes the close-button popovers
     // The preferences window's toolbar and panes (pane number = table index).
     platform::Ref<platform::ui::Toolbar> prefsToolbar;
@@ -904,13 +655,10 @@ public:
     platform::Ref<platform::ui::View> prefsHotKeyView;
     platform::Ref<platform::ui::View> prefsNotifView;
     platform::Ref<platform::ui::View> prefsAppearView;
-    // The Sessions pane's two groups, the picker choosing one and the view
-    // showing it, and the lock and cursor-mover controls.
+    // The Sessions pane's two groups, the picker choosing one and the view showing it.
     platform::Ref<platform::ui::SegmentedControl> pSess_PrefsPicker;  // 0 sessions not started by Triggers, 1 all
     platform::Ref<platform::ui::View> pSess_PrefsView;
     platform::Ref<platform::ui::StackView> pSess_AllSssnStckVw;
     platform::Ref<platform::ui::StackView> pSess_NonTriggerSssnStckVw;
-    platform::Ref<platform::ui::StackView> mouseMoveStckVw;
-    platform::Ref<platform::ui::TextField> mouseMoveStckVwLbl;
     platform::Ref<platform::ui::Menu> helpMenu;  // the one menu every pane's help button fills
 };

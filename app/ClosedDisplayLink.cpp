@@ -6,6 +6,7 @@
 #include "app/DebugTrace.h"
 #include "features/FeatureTrace.h"
 #include "platform/foundation/Strings.h"
+#include "triggers/editor/TriggersPane.h"
 
 bool ClosedDisplayLink::sessionActive() const { return app_.korvSession && app_.korvSession->isActive(); }
 
@@ -35,7 +36,9 @@ void ClosedDisplayLink::tellTriggerSessionDecides(bool allowsSleep) {
                                                               strings.localized("sess_is_trigger_cdm_bttn_title"));
 }
 
-void ClosedDisplayLink::playWarningTone(const platform::Ref<platform::ui::Sound>& tone) { app_.playDebounced(tone); }
+void ClosedDisplayLink::playWarningTone(const platform::Ref<platform::ui::Sound>& tone) {
+    app_.notifications().playDebounced(tone);
+}
 
 void ClosedDisplayLink::showAllowedInMenu(bool allowed) {
     if (app_.status().csMenu_AllowClsdDispSleep) {
@@ -62,6 +65,6 @@ void AppDelegate::restorePendingSystemSound() { closedDisplay_->restorePendingVo
 void AppDelegate::enableDisableLidSleep(platform::Object*) { closedDisplay_->preferenceChanged(); }
 
 void AppDelegate::triggerEnableDisableLidSleep(platform::Object*) {
-    closedDisplay_->triggerBoxChanged(trigger_AllowClosedDisplaySleep &&
-                                      trigger_AllowClosedDisplaySleep->state() != platform::ui::ControlState::Off);
+    closedDisplay_->triggerBoxChanged(triggers().trigger_AllowClosedDisplaySleep &&
+                                      triggers().trigger_AllowClosedDisplaySleep->state() != platform::ui::ControlState::Off);
 }

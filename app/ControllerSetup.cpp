@@ -5,6 +5,8 @@
 #include "app/AppDelegate.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "app/DebugConsole.h"
+#include "app/GeneralPreferences.h"
+#include "features/scripting/ScriptOperations.h"
 #include "features/downloads/DownloadSession.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/statistics/SessionStatistics.h"
@@ -18,6 +20,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "triggers/editor/TriggersPane.h"
+#include "interface/ScreenSaverExceptionLists.h"
 
 namespace {
 
@@ -28,8 +32,11 @@ constexpr const char* kRunningAppFilter = "name contains[cd] $value";
 AppDelegate::AppDelegate(platform::Platform& platform)
     : platform_(platform),
       debugConsole_(std::make_unique<DebugConsole>(platform)),
+      general_(std::make_unique<GeneralPreferences>(platform, *platform.defaults)),
       closedDisplayLink_(std::make_unique<ClosedDisplayLink>(*this)),
-      closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)) {
+      closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)),
+      triggers_(std::make_unique<TriggersPane>(*this)),
+      screenSaverExceptions_(std::make_unique<ScreenSaverExceptionLists>(*this)) {
     makeScreenSaver();
     featureTracer_ = makeConsoleTracer(*this);
     rizorAvudeLink_ = makeRizorAvudeLink(*this);
@@ -38,10 +45,19 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     companion_ = std::make_unique<CompanionFolder>(platform, *this, *companionLink_);
     hotkeysLink_ = makeHotkeysLink(*this);
     hotkeys_ = std::make_unique<Hotkeys>(platform, *platform.defaults, *this, *hotkeysLink_, *featureTracer_);
+    notificationsLink_ = makeNotificationsLink(*this);
+    notifications_ =
+        std::make_unique<Notifications>(platform, *platform.defaults, *notificationsLink_, *featureTracer_);
     makeLowBattery();
     makeScreenLock();
+    idleLink_ = std::make_unique<IdleLink>(*this);
+    idleWatch_ = std::make_unique<IdleWatch>(platform, *idleLink_);
+    cursorMover_ = std::make_unique<CursorMover>(platform, *platform.defaults, *idleLink_, *featureTracer_);
     makeStatistics();
     makeDownloadSession();
+    scriptingLink_ = makeScriptingLink(*this);
+    scripting_ = std::make_unique<ScriptOperations>(platform, *this, *scriptingLink_, *general_, *screenSaver_,
+                                                    *closedDisplay_, *rizorAvude_, *featureTracer_);
     status_ = std::make_unique<StatusMenu>(*this, platform);
 }
 
@@ -52,29 +68,18 @@ AppDelegate::~AppDelegate() {
     if (controlMetricsObservation != 0 && platform_.localCenter) {
         platform_.localCenter->removeObserver(controlMetricsObservation);
     }
-    ODMonitor.reset();  // its listeners call back from the audio thread
+    triggers().ODMonitor.reset();  // its listeners call back from the audio thread
     if (platform_.usbDevices) {
         platform_.usbDevices->stop();
     }
-    if (platform_.userNotifications && platform_.userNotifications->delegate() == this) {
-        platform_.userNotifications->setDelegate(nullptr);
-    }
-    for (const auto* timer : {&sessionTimer, &systemIdleTimer, &triggerTimer}) {
+    idleWatch_->stop();
+    for (const auto* timer : {&sessionTimer, &triggerTimer}) {
         if (*timer) {
             (*timer)->invalidate();
         }
     }
     if (pendingDockIconCheck != 0 && platform_.runLoop) {
         platform_.runLoop->cancelPerform(pendingDockIconCheck);
-    }
-    // A menu still open when the controller goes must not report its closing to it.
-    const auto menuOf = [](const platform::Ref<platform::ui::PopUpButton>& popUp) {
-        return popUp ? popUp->menu() : platform::Ref<platform::ui::Menu>();
-    };
-    for (const auto& menu : {menuOf(pNotif_SoundFileStart), menuOf(pNotif_SoundFileEnd)}) {
-        if (menu && menu->delegate() == this) {
-            menu->setDelegate(nullptr);
-        }
     }
     if (platform_.workspace) {
         for (const uint64_t id : runningApplicationsObservations) {
@@ -88,7 +93,7 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::setUpController() {
     if (platform_.userNotifications) {
-        platform_.userNotifications->setDelegate(this);
+        platform_.userNotifications->setDelegate(notifications_.get());
     }
     defaults = platform_.defaults.get();
 
@@ -96,29 +101,27 @@ void AppDelegate::setUpController() {
     searchPredicate = platform::ui::Predicate::parse(kRunningAppFilter);
     runningAppNames.clear();
     runningProcessNames.clear();
-    triggerAppTableContents.clear();
-    deviceDictionary.clear();
+    triggers().triggerAppTableContents.clear();
+    triggers().deviceDictionary.clear();
 
     korvValues = std::make_unique<KorvValues>(platform_);
     korvSession = std::make_unique<KorvSession>(platform_);
     if (platform_.audioDevices) {
-        ODMonitor = std::make_unique<KorvAudio>(
+        triggers().ODMonitor = std::make_unique<KorvAudio>(
             *platform_.audioDevices, *platform_.runLoop, *platform_.log,
-            KorvAudio::Forwarding{whileAlive(*this, [](AppDelegate& app) { app.updateCurrentOutputDevice(); }),
-                                  [this](bool connected) { updateHeadphonesConnected(connected); }});
-        ODMonitor->startMonitoringOutputs();
+            KorvAudio::Forwarding{whileAlive(*this, [](AppDelegate& app) { app.triggers().updateCurrentOutputDevice(); }),
+                                  [this](bool connected) { triggers().updateHeadphonesConnected(connected); }});
+        triggers().ODMonitor->startMonitoringOutputs();
     }
 
     const std::string bundlePath = platform_.application ? platform_.application->identity().bundlePath : "";
-    loginController = std::make_unique<LoginItemController>(platform_.loginItems.get(), bundlePath);
+    general_->loginItems = std::make_unique<LoginItemController>(platform_.loginItems.get(), bundlePath);
 
-    updateCursorMoverBounds();
+    cursorMover_->followMainScreen();
 
     lastSelectedApp = defaults ? defaults->object("Last Selected App").stringOr("") : "";
 
     ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
-    allowSoundEffects = true;
-    allowEndSessionNotification = true;
     allowPrefsSave = true;
     allowAppAndProcessRefresh = false;
     getAppIcons = false;

@@ -5,17 +5,13 @@
 #include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "platform/ui/EnableIfPresent.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
 
 namespace {
 
-void enable(const Ref<ui::Control>& control, bool enabled) {
-    if (control) {
-        control->setEnabled(enabled);
-    }
-}
 
 void untick(const Ref<ui::Button>& box) {
     if (box) {
@@ -26,21 +22,21 @@ void untick(const Ref<ui::Button>& box) {
 void updateStatusTitleOptions(AppDelegate& app) {
     StatusMenu& status = app.status();
     const bool timeShown = isTicked(status.pAppr_ShowTimeBar);
-    enable(status.pAppr_statusTitleFontSz, timeShown);
-    enable(status.pAppr_StatusTitleFormat, timeShown);
-    enable(status.pAppr_Use24Clock, timeShown);
-    enable(status.pAppr_StatusTitleInclSecs, timeShown);
+    ui::enableIfPresent(status.pAppr_statusTitleFontSz, timeShown);
+    ui::enableIfPresent(status.pAppr_StatusTitleFormat, timeShown);
+    ui::enableIfPresent(status.pAppr_Use24Clock, timeShown);
+    ui::enableIfPresent(status.pAppr_StatusTitleInclSecs, timeShown);
 }
 
 // Padding applies to the image only, so it goes while the time is shown.
 void updateImagePaddingOptions(AppDelegate& app) {
     StatusMenu& status = app.status();
     const bool paddingPossible = !isTicked(status.pAppr_ShowTimeBar);
-    enable(status.pAppr_StatusItemPad, paddingPossible);
+    ui::enableIfPresent(status.pAppr_StatusItemPad, paddingPossible);
     if (!paddingPossible) {
         untick(status.pAppr_StatusItemPad);
     }
-    enable(status.pAppr_StatusItemPadSldr, isTicked(status.pAppr_StatusItemPad));
+    ui::enableIfPresent(status.pAppr_StatusItemPadSldr, isTicked(status.pAppr_StatusItemPad));
     if (status.pAppr_StatusItemPadSldrLbl) {
         status.pAppr_StatusItemPadSldrLbl->setHidden(!status.pAppr_StatusItemPad ||
                                                      !status.pAppr_StatusItemPad->isEnabled());

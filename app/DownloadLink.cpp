@@ -30,9 +30,9 @@ public:
     }
     bool sessionActive() const override { return app_.korvSession->isActive(); }
     void endSessionQuietly() override {
-        app_.allowEndSessionNotification = false;
+        app_.notifications().allowEndSessionNotification = false;
         app_.killSession();
-        app_.allowEndSessionNotification = true;
+        app_.notifications().allowEndSessionNotification = true;
     }
     void startDownloadSession() override {
         app_.korvSession->setDownload(true);

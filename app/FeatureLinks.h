@@ -6,7 +6,9 @@ class AppDelegate;
 class FeatureTracer;
 class CompanionSession;
 class HotkeySession;
+class NotificationsSession;
 class RizorAvudeSession;
+class ScriptSession;
 
 // The controller's sides of the features it holds: each answers its feature
 // from the running session and the rest of the program.
@@ -14,3 +16,5 @@ std::unique_ptr<FeatureTracer> makeConsoleTracer(AppDelegate& app);
 std::unique_ptr<RizorAvudeSession> makeRizorAvudeLink(AppDelegate& app);
 std::unique_ptr<CompanionSession> makeCompanionLink(AppDelegate& app);
 std::unique_ptr<HotkeySession> makeHotkeysLink(AppDelegate& app);
+std::unique_ptr<NotificationsSession> makeNotificationsLink(AppDelegate& app);
+std::unique_ptr<ScriptSession> makeScriptingLink(AppDelegate& app);

@@ -1,5 +1,5 @@
-// The controller's side of the hotkeys: the running session, the status menu
-// and the hotkeys pane's pop-ups answer them, and the launch binds the keys by name.
+// The controller's side of the hotkeys: the running session and the status
+// menu answer them, and the launch binds the keys by name.
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
@@ -24,8 +24,6 @@ public:
         app_.status().askToDisableTriggersSoon();
     }
     void endSession() override { app_.killSession(); }
-    bool startsAgainAfterEnding() const override { return selectedIndexOf(app_.hotK_IfSessionAct) == 0; }
-    int64_t startDuration() const override { return app_.hotK_StartSessDur ? app_.hotK_StartSessDur->selectedTag() : 0; }
     void startDefaultSession() override { app_.startSessionWithDuration(app_.status().statusItem.get(), 0); }
     void startSession(int64_t duration) override {
         app_.startSessionWithDuration(app_.status().statusMenu.get(), duration);

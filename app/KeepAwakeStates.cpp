@@ -1,6 +1,7 @@
 #include "app/KeepAwakeStates.h"
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "app/ControlReads.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Format.h"
@@ -18,6 +19,6 @@ std::string keepAwakeStatesLine(const platform::StringsTable& strings, bool disp
 }
 
 std::string preferenceStatesLine(const AppDelegate& app) {
-    return keepAwakeStatesLine(*app.platform().strings, isTicked(app.pGen_AllowDispZzz),
+    return keepAwakeStatesLine(*app.platform().strings, app.general().allowDisplaySleep.get(),
                                app.screenSaver().allowed.get(), !app.closedDisplay().allowSleep.get());
 }

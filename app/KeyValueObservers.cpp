@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "app/DebugTrace.h"
 #include "platform/ui/Workspace.h"
 
@@ -69,9 +70,7 @@ void AppDelegate::observeSessionAndRunningApplications() {
 void AppDelegate::setupButtonObservers() {
     DebugScope scope(*this, "setupButtonObservers");
     const platform::Ref<platform::ui::Button> checkboxes[] = {
-        globalEnableTriggers,   pGen_AllowDispZzz,      status().pAppr_ShowTimeBar,      pNotif_SendSessRemdr,
-        pGen_LaLog,             pGen_NewSessAtLaunch,   pGen_HideDockIcon,      pNotif_SendOnAutoStart,
-        pNotif_SendOnAutoEnd,   pNotif_UseNotifSound,   status().pAppr_LowIconOpac,      status().pAppr_Use24Clock,
+        globalEnableTriggers,   status().pAppr_ShowTimeBar,      status().pAppr_LowIconOpac,      status().pAppr_Use24Clock,
         welcome().dontShowAgain,
     };
     for (const auto& checkbox : checkboxes) {
@@ -86,7 +85,10 @@ void AppDelegate::setupButtonObservers() {
         checkboxObservations.emplace_back(checkbox, id);
     }
     observeScreenSaverPreference();
+    // The Dock icon follows its setting, whoever changes it.
+    general_->hideDockIcon.observe([this](const int64_t&, const int64_t&) { showHideDockIcon(this); });
     // Rizor Avude follows its setting, whoever changes it (the box, a script, the quick preferences).
     rizorAvude_->enabled.observe([this](const bool&, const bool&) { enableDisableRizorAvude(this); });
     lowBattery_->watchSettings();
+    notifications_->watchSettings();
 }

@@ -12,12 +12,14 @@
 #include "app/DebugTrace.h"
 #include "app/KorvPrefsConverter.h"
 #include "app/Launch.h"
+#include "features/scripting/ScriptOperations.h"
 #include "app/PreferenceKeys.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "interface/MainInterface.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -94,14 +96,14 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
         buildPrefsViews();
         status().buildStatusIconsDict();
         updateScreenSaverSliderLabel(this);
-        updateTriggerScreenSaverSliderLabel(this);
+        triggers().updateTriggerScreenSaverSliderLabel(this);
         loadRizorAvudeList();
-        loadTriggerList();
-        convertTriggerDNSTexts();
-        addTriggerTypeID();
-        registerTriggerListTask();
+        triggers().loadTriggerList();
+        triggers().convertTriggerDNSTexts();
+        triggers().addTriggerTypeID();
+        triggers().registerTriggerListTask();
         setUpHotKeyBindings();
-        setUpScripting();
+        scripting_->install();
     }
 
     if (runs(LaunchStep::PreferencesLoaded)) {
@@ -124,10 +126,10 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
         useLightAppearanceOnOlderSystems();
 
         setupButtonObservers();
-        if (pNotif_SendSessRemdr && pNotif_SendSessRemdr->state() != platform::ui::ControlState::Off) {
-            enableDisableSessionReminderTimer(this);
+        if (notifications_->sendReminders.get()) {
+            notifications_->enableDisableSessionReminderTimer();
         }
-        backFillTriggerScreenSaverSettings();
+        triggers().backFillTriggerScreenSaverSettings();
         updatePrefsView(this);
         for (const auto& window : {welcome().window, prefsWindow, about().window}) {
             setInitialPositionOfWindow(window);

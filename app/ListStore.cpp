@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -58,12 +60,12 @@ void AppDelegate::loadRizorAvudeList() {
                        &rizorAvude().storedListUnreadable));
 }
 
-void AppDelegate::loadTriggerList() {
-    if (!triggers_ArrayController || defaults == nullptr) {
+void TriggersPane::loadTriggerList() {
+    if (!triggers_ArrayController || app_.defaults == nullptr) {
         return;
     }
     triggers_ArrayController->setContent(
-        readStoredList(*defaults, *platform().log, kTriggerDataKey,
+        readStoredList(*app_.defaults, *platform_.log, kTriggerDataKey,
                        "The stored trigger list is not a list; it is kept in the preferences unchanged",
                        &storedTriggerDataUnreadable));
 }
@@ -71,10 +73,10 @@ void AppDelegate::loadTriggerList() {
 void AppDelegate::saveTableData(platform::Object* sender) {
     // Without the store's handle (a launch that ran the migration instead)
     // nothing is written, so lists that were never loaded are not emptied.
-    if (defaults == nullptr || !triggers_ArrayController || !rizorAvude().drives) {
+    if (defaults == nullptr || !triggers().triggers_ArrayController || !rizorAvude().drives) {
         return;
     }
-    storeList(*defaults, kTriggerDataKey, *triggers_ArrayController, storedTriggerDataUnreadable);
+    storeList(*defaults, kTriggerDataKey, *triggers().triggers_ArrayController, triggers().storedTriggerDataUnreadable);
     storeList(*defaults, kRizorAvudeDataKey, *rizorAvude().drives, rizorAvude().storedListUnreadable);
 
     if (sender != nullptr && sender == rizorAvude().table.get()) {
@@ -84,15 +86,17 @@ void AppDelegate::saveTableData(platform::Object* sender) {
         if (rizorAvude().showInMenu.get()) {
             updateRizorAvudeList(this);
         }
-    } else if (sender != nullptr && sender == triggerNamesTable.get()) {
+    } else if (sender != nullptr && sender == triggers().triggerNamesTable.get()) {
         if (triggerTimer && triggerTimer->isValid()) {
             checkForTriggerActivation();
         }
-        checkForUSBMonitoringRequirement(false);
+        triggers().checkForUSBMonitoringRequirement(false);
     }
 }
 
 void AppDelegate::removeObjectFromTable(platform::Object* sender) {
+    TriggersPane& pane = triggers();
+    ScreenSaverExceptionLists& exceptionLists = screenSaverExceptions();
     using platform::ui::ArrayController;
     using platform::ui::TableView;
     const auto* view = dynamic_cast<const platform::ui::View*>(sender);
@@ -108,12 +112,15 @@ void AppDelegate::removeObjectFromTable(platform::Object* sender) {
             table = shownBy.get();
         }
     };
-    choose(paneLevel != nullptr && paneLevel == prefsTrigView.get(), triggers_ArrayController, triggerNamesTable);
+    choose(paneLevel != nullptr && paneLevel == prefsTrigView.get(), pane.triggers_ArrayController,
+           pane.triggerNamesTable);
     choose(paneLevel != nullptr && paneLevel == prefsDriveView.get(), rizorAvude().drives, rizorAvude().table);
-    choose(sender != nullptr && sender == ssExcAddRemove.get(), screenSaverExc_ArrayController,
-           screenSaverExceptionAppsTable);
-    choose(sender != nullptr && sender == trigger_ssExcAddRemove.get(), trigger_screenSaverExc_ArrayController,
-           trigger_screenSaverExceptionAppsTable);
+    choose(sender != nullptr && sender == exceptionLists.ssExcAddRemove.get(),
+           exceptionLists.screenSaverExc_ArrayController,
+           exceptionLists.screenSaverExceptionAppsTable);
+    choose(sender != nullptr && sender == exceptionLists.trigger_ssExcAddRemove.get(),
+           exceptionLists.trigger_screenSaverExc_ArrayController,
+           exceptionLists.trigger_screenSaverExceptionAppsTable);
 
     if (list != nullptr && table != nullptr) {
         const int64_t row = table->selectedRow();
@@ -126,22 +133,4 @@ void AppDelegate::removeObjectFromTable(platform::Object* sender) {
     if (table != nullptr && table == rizorAvude().table.get() && rizorAvude().showInMenu.get()) {
         updateRizorAvudeList(this);
     }
-}
-
-bool AppDelegate::handleTriggerListChange() {
-    setBoolsForAppAndProcessMonitoring();
-    return true;
-}
-
-void AppDelegate::registerTriggerListTask() {
-    if (!triggers_ArrayController) {
-        return;
-    }
-    const auto& list = triggers_ArrayController->contentList();
-    if (triggerMonitoringToken != 0) {
-        list->removeTask(triggerMonitoringToken);
-    }
-    triggerMonitoringToken = list->addTask([this](const platform::ObservableList<platform::Value>&) {
-        return handleTriggerListChange();
-    });
 }

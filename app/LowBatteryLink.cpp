@@ -35,11 +35,9 @@ public:
         const platform::StringsTable& strings = *app_.platform().strings;
         app_.korvSession->setActivationReason(strings.localized("act_reason_ac_connected"));
         app_.startSessionWithDuration(app_.status().statusItem.get(), 0);
-        if (isTicked(app_.pNotif_SendOnAutoStart)) {
-            app_.deliverNotification(&app_, strings.localized("notif_korv_keep_awake"),
-                                     app_.korvSession->activationReason().value_or(""), preferenceStatesLine(app_),
-                                     app_.pNotif_SoundFileStart.get(), false);
-        }
+        app_.notifications().tellAutoStart(strings.localized("notif_korv_keep_awake"),
+                                           app_.korvSession->activationReason().value_or(""),
+                                           preferenceStatesLine(app_), false);
     }
     void endSession() override { app_.killSession(); }
     int64_t askToEndSession(const std::string& message) override {
@@ -60,10 +58,7 @@ public:
         return app_.runAutoDismissableAlert(alert);
     }
     void tellSessionEnded(const std::string& subtitle) override {
-        if (isTicked(app_.pNotif_SendOnAutoEnd)) {
-            app_.deliverNotification(&app_, app_.platform().strings->localized("generic_sess_end_1"), subtitle, "",
-                                     app_.pNotif_SoundFileEnd.get(), true);
-        }
+        app_.notifications().tellAutoEnd(app_.platform().strings->localized("generic_sess_end_1"), subtitle, "");
     }
     void preferencesChanged() override { app_.reactToPrefsChange(&app_); }
     void trace(const char* operation, bool entering) override {

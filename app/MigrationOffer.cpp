@@ -21,15 +21,11 @@ namespace {
 constexpr const char* kBundleIdentifier = "com.qz.Korvane";
 constexpr const char* kMarkerKey = "Enable Verbose Logging";
 constexpr const char* kBackupFileName = "Korvane3Preferences.plist";
-constexpr double kRelaunchDelay = 1.0;
+constexpr double kMigrationRelaunchDelay = 1.0;
 constexpr double kAskAgainDelay = 0.5;
 
 enum Answer : int64_t { Migrate = 1000, Reset = 1001, BackUp = 1002 };
 
-std::string localized(const AppDelegate& controller, std::string_view key) {
-    const auto& strings = controller.platform().strings;
-    return strings ? strings->localized(key) : std::string(key);
-}
 
 }  // namespace
 
@@ -52,10 +48,10 @@ void KorvPrefsConverter::askToConvertKorv3Prefs() {
     auto alert = std::make_shared<platform::ui::Alert>(application);
     for (const char* key : {"korv3_prefs_cnvrt_bttn_migrate", "korv3_prefs_cnvrt_bttn_reset",
                             "korv3_prefs_cnvrt_bttn_backup", "korv3_prefs_cnvrt_bttn_quit"}) {
-        alert->addButtonWithTitle(localized(controller_, key));
+        alert->addButtonWithTitle(controller_.localizedText(key));
     }
-    alert->setMessageText(localized(controller_, "ww1_lbl_welcome"));
-    alert->setInformativeText(localized(controller_, "korv3_prefs_cnvrt_message"));
+    alert->setMessageText(controller_.localizedText("ww1_lbl_welcome"));
+    alert->setInformativeText(controller_.localizedText("korv3_prefs_cnvrt_message"));
 
     if (platform.workspace) {
         const auto running = platform.workspace->runningApplicationsWithBundleIdentifier(kBundleIdentifier);
@@ -70,7 +66,7 @@ void KorvPrefsConverter::askToConvertKorv3Prefs() {
             convertKorv3Prefs();
             defaults.removeObject(kMarkerKey);
             defaults.synchronize();
-            relaunchAfterDelay(kRelaunchDelay);
+            relaunchAfterDelay(kMigrationRelaunchDelay);
             break;
         case Reset:
             controller_.blockPreferencesSaving();
@@ -79,7 +75,7 @@ void KorvPrefsConverter::askToConvertKorv3Prefs() {
             }
             // The relaunch ends this process: the emptied store must be on disk first.
             defaults.synchronize();
-            relaunchAfterDelay(kRelaunchDelay);
+            relaunchAfterDelay(kMigrationRelaunchDelay);
             break;
         case BackUp: {
             platform::ui::SavePanel panel(application);
@@ -112,10 +108,10 @@ void KorvPrefsConverter::prefsBackupPanelCompletion(int64_t response, const std:
         platform.log->write("The preferences could not be backed up");
     }
     auto alert = std::make_shared<platform::ui::Alert>(*platform.application);
-    alert->addButtonWithTitle(localized(controller_, "alert_ok_button_title"));
+    alert->addButtonWithTitle(controller_.localizedText("alert_ok_button_title"));
     alert->setMessageText(
-        localized(controller_, copied ? "korv3_prefs_cnvrt_backedup" : "korv3_prefs_cnvrt_backup_failed"));
-    alert->setInformativeText(localized(controller_, "korv3_prefs_cnvrt_ask"));
+        controller_.localizedText(copied ? "korv3_prefs_cnvrt_backedup" : "korv3_prefs_cnvrt_backup_failed"));
+    alert->setInformativeText(controller_.localizedText("korv3_prefs_cnvrt_ask"));
     if (!copied) {
         alert->setAlertStyle(platform::ui::AlertStyle::Critical);
     }

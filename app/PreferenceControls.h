@@ -39,54 +39,24 @@ using SliderPreference = HeldPreference<platform::ui::Slider>;
 
 // Pop-ups whose stored value is the selected item's position.
 inline constexpr auto kPositionPopUpPreferences = std::to_array<PopUpPreference>({
-    {PrefKey::DefaultDuration, &AppDelegate::pGen_DefaultDuration},
-    {PrefKey::StatusItemClick, &AppDelegate::pGen_Click},
-    {PrefKey::SessionEndTimeCalculation, &AppDelegate::pGen_SessEndTimeCalc},
-    {PrefKey::DefaultHotkeyAction, &AppDelegate::hotK_IfSessionAct},
-    {PrefKey::StartNewSessionHotkeyDuration, &AppDelegate::hotK_StartSessDur},
     {PrefKey::IconStyle, &StatusMenu::pAppr_IconStyle},
     {PrefKey::StatusBarSessionTimeFormat, &StatusMenu::pAppr_StatusTitleFormat},
     {PrefKey::StatusBarFontSize, &StatusMenu::pAppr_statusTitleFontSz},
-    {PrefKey::NotificationSoundStart, &AppDelegate::pNotif_SoundFileStart},
-    {PrefKey::NotificationSoundEnd, &AppDelegate::pNotif_SoundFileEnd},
-});
-
-// Pop-ups whose stored value is the selected item's tag (seconds or percent).
-inline constexpr auto kTagPopUpPreferences = std::to_array<PopUpPreference>({
-    {PrefKey::MouseMovementInterval, &AppDelegate::pSess_MoveMouseInterval},
-    {PrefKey::MouseMovementInactivityDelay, &AppDelegate::pSess_MoveMouseInactDelay},
-    {PrefKey::StopMouseMovementInactivityDelay, &AppDelegate::pSess_StopMoveMouseInactDelay},
 });
 
 // Checkboxes whose stored value is the state, 0 or 1.
 inline constexpr auto kCheckboxPreferences = std::to_array<CheckboxPreference>({
-    {PrefKey::AllowDisplaySleep, &AppDelegate::pGen_AllowDispZzz},
-    {PrefKey::StartSessionAtLaunch, &AppDelegate::pGen_NewSessAtLaunch},
-    {PrefKey::StartSessionOnWake, &AppDelegate::pGen_StartSessOnWake},
-    {PrefKey::EndSessionsWhenUserSwitches, &AppDelegate::pGen_EndSessUsrSwtch},
-    {PrefKey::ReduceMotion, &AppDelegate::pGen_ReduceMotion},
-    {PrefKey::HideDockIcon, &AppDelegate::pGen_HideDockIcon},
     {PrefKey::Use24HourClock, &StatusMenu::pAppr_Use24Clock},
     {PrefKey::EnableTriggers, &AppDelegate::globalEnableTriggers},
     {PrefKey::LowerIconOpacity, &StatusMenu::pAppr_LowIconOpac},
     {PrefKey::ManageStatusItemImagePadding, &StatusMenu::pAppr_StatusItemPad},
     {PrefKey::ShowSessionTimeInStatusBar, &StatusMenu::pAppr_ShowTimeBar},
-    {PrefKey::EnableSessionNotifications, &AppDelegate::pNotif_SendSessRemdr},
-    {PrefKey::EnableSessionAutoStartNotifications, &AppDelegate::pNotif_SendOnAutoStart},
-    {PrefKey::EnableSessionAutoEndNotifications, &AppDelegate::pNotif_SendOnAutoEnd},
-    {PrefKey::EnableNotificationSound, &AppDelegate::pNotif_UseNotifSound},
-    {PrefKey::EnableSessionStateSound, &AppDelegate::pNotif_SessionStateSound},
-    {PrefKey::AutoRemoveNotifications, &AppDelegate::pNotif_RemoveNotifs},
     {PrefKey::ShowSessionDetailsInMenu, &StatusMenu::pAppr_ShowSessDetails},
     {PrefKey::ShowSecondsInBarTimeRemaining, &StatusMenu::pAppr_StatusTitleInclSecs},
-    {PrefKey::EnableStatistics, &AppDelegate::pStat_EnableCollection},
     {PrefKey::EndSessionsOnForcedSleep, &AppDelegate::pSess_EndSessOnFrcSlp},
-    {PrefKey::EnableMouseMovement, &AppDelegate::pSess_MoveMouse},
-    {PrefKey::StopMouseMovement, &AppDelegate::pSess_StopMoveMouse},
 });
 
 // Sliders whose stored value is the slider's value as a whole number.
 inline constexpr auto kSliderPreferences = std::to_array<SliderPreference>({
     {PrefKey::StatusItemImagePadding, &StatusMenu::pAppr_StatusItemPadSldr},
-    {PrefKey::MouseMovementSmoothness, &AppDelegate::pSess_MoveMouseSmoothSldr},
 });

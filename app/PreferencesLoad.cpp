@@ -10,39 +10,35 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
+#include "features/statistics/SessionStatistics.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/KeepAwakeStates.h"
 #include "app/PreferenceControls.h"
 #include "app/PreferenceKeys.h"
-#include "app/SessionStartCode.h"
+#include "app/StoredPosition.h"
 #include "interface/effects/KorvVisuals.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Value;
 
 namespace {
 
-constexpr std::string_view kLoadFailure = "Failed to load defaults value for key %@";
-constexpr int64_t kStatusClickLegacy = 1;
-constexpr int64_t kStatusClickRepaired = 2;
 constexpr double kCustomImageHeight = 16.0;
 
-std::string localized(const AppDelegate& app, std::string_view key) {
-    const auto& strings = app.platform().strings;
-    return strings ? strings->localized(key) : std::string(key);
-}
 
 // A stored value that cannot be applied: said once, forgotten by the store
 // (the key reads its registered default again), and loading goes on.
 void dropUnusableValue(AppDelegate& app, std::string_view key) {
-    app.platform().log->write(platform::format(kLoadFailure, {key}));
+    app.platform().log->write(platform::format(kStoredValueUnusable, {key}));
     app.defaults->removeObject(key);
 }
 
@@ -87,76 +83,33 @@ bool isPopoverFieldText(std::string_view key, const Value& stored) {
 }
 
 bool isHeldByCheckbox(std::string_view key) {
-    return std::any_of(kCheckboxPreferences.begin(), kCheckboxPreferences.end(),
+    return key == PrefKey::EnableStatistics ||
+           std::any_of(kCheckboxPreferences.begin(), kCheckboxPreferences.end(),
                        [key](const CheckboxPreference& held) { return held.key == key; });
 }
 
-// The stored position selects that item; -1 selects nothing. A position the
-// pop-up does not have, a separator or a value that is no number cannot be
-// applied.
-bool selectStoredPosition(ui::PopUpButton& popUp, const Value& stored) {
-    const auto position = stored.asInteger();
-    if (!position) {
-        return false;
+void loadPosition(AppDelegate& app, std::string_view key, ui::PopUpButton* popUp) {
+    if (popUp != nullptr && !selectStoredPosition(*popUp, app.defaults->object(key))) {
+        dropUnusableValue(app, key);
+        popUp->selectItemAtIndex(0);
     }
-    if (*position == -1) {
-        return popUp.selectItemAtIndex(-1);
-    }
-    const auto item = popUp.itemAtIndex(*position);
-    return item && !item->isSeparatorItem() && popUp.selectItemAtIndex(*position);
 }
 
 void loadPositionPopUps(AppDelegate& app) {
     for (const auto& [key, control] : kPositionPopUpPreferences) {
-        ui::PopUpButton* popUp = control(app).get();
-        if (popUp == nullptr) {
-            continue;
-        }
-        if (!selectStoredPosition(*popUp, app.defaults->object(key))) {
-            dropUnusableValue(app, key);
-            popUp->selectItemAtIndex(0);
-        }
+        loadPosition(app, key, control(app).get());
     }
-}
-
-// A stored tag that no item carries is handled like an unusable position:
-// the key goes, and the item of the registered default's tag (or else the
-// first item) is shown.
-void loadTagPopUps(AppDelegate& app) {
-    for (const auto& [key, control] : kTagPopUpPreferences) {
-        ui::PopUpButton* popUp = control(app).get();
-        if (popUp == nullptr) {
-            continue;
-        }
-        const auto tag = app.defaults->object(key).asInteger();
-        if (tag && popUp->selectItemWithTag(*tag)) {
-            continue;
-        }
-        dropUnusableValue(app, key);
-        const auto registered = app.defaults->object(key).asInteger();
-        if (!registered || !popUp->selectItemWithTag(*registered)) {
-            popUp->selectItemAtIndex(0);
-        }
-    }
-}
-
-// A click setting of an older version that is no longer offered.
-void repairStatusItemClick(AppDelegate& app) {
-    if (selectedIndexOf(app.pGen_Click) != kStatusClickLegacy) {
-        return;
-    }
-    app.platform().log->write("Applying fix for status item click issue introduced with v4.1");
-    app.pGen_Click->selectItemAtIndex(kStatusClickRepaired);
-    app.defaults->setInteger(PrefKey::StatusItemClick, kStatusClickRepaired);
+    const Notifications::Controls& sounds = app.notifications().controls;
+    loadPosition(app, PrefKey::NotificationSoundStart, sounds.startSound.get());
+    loadPosition(app, PrefKey::NotificationSoundEnd, sounds.endSound.get());
 }
 
 // Pop-ups that must always show a choice (a stored -1 leaves them empty).
 void selectFirstItemWhereNothingIsSelected(AppDelegate& app) {
     StatusMenu& status = app.status();
-    for (const auto* popUp : {&app.pNotif_SoundFileStart, &app.pNotif_SoundFileEnd, &app.pGen_DefaultDuration,
-                              &app.pGen_Click, &app.pGen_SessEndTimeCalc, &app.hotK_StartSessDur,
-                              &status.pAppr_IconStyle, &status.pAppr_StatusTitleFormat,
-                              &status.pAppr_statusTitleFontSz}) {
+    Notifications::Controls& sounds = app.notifications().controls;
+    for (const auto* popUp : {&sounds.startSound, &sounds.endSound, &status.pAppr_IconStyle,
+                              &status.pAppr_StatusTitleFormat, &status.pAppr_statusTitleFontSz}) {
         if (*popUp && (*popUp)->indexOfSelectedItem() == -1) {
             (*popUp)->selectItemAtIndex(0);
         }
@@ -164,22 +117,26 @@ void selectFirstItemWhereNothingIsSelected(AppDelegate& app) {
 }
 
 // A value that is no number cannot be applied; the checkbox keeps its state.
-void loadCheckboxes(AppDelegate& app) {
-    const auto& registered = registeredPreferenceDefaults();
-    for (const auto& [key, control] : kCheckboxPreferences) {
-        ui::Button* box = control(app).get();
-        if (box == nullptr) {
-            continue;
-        }
-        const Value stored = app.defaults->object(key);
-        const auto state = stored.asInteger();
-        const auto entry = registered.find(std::string(key));
-        if (!state || (entry != registered.end() && !hasKindOf(stored, entry->second))) {
-            dropUnusableValue(app, key);
-            continue;
-        }
-        box->setState(*state < 0 ? ui::ControlState::Mixed : *state > 0 ? ui::ControlState::On : ui::ControlState::Off);
+void loadCheckbox(AppDelegate& app, std::string_view key, ui::Button* box) {
+    if (box == nullptr) {
+        return;
     }
+    const auto& registered = registeredPreferenceDefaults();
+    const Value stored = app.defaults->object(key);
+    const auto state = stored.asInteger();
+    const auto entry = registered.find(std::string(key));
+    if (!state || (entry != registered.end() && !hasKindOf(stored, entry->second))) {
+        dropUnusableValue(app, key);
+        return;
+    }
+    box->setState(*state < 0 ? ui::ControlState::Mixed : *state > 0 ? ui::ControlState::On : ui::ControlState::Off);
+}
+
+void loadCheckboxes(AppDelegate& app) {
+    for (const auto& [key, control] : kCheckboxPreferences) {
+        loadCheckbox(app, key, control(app).get());
+    }
+    loadCheckbox(app, PrefKey::EnableStatistics, app.statistics().enableBox.get());
 }
 
 // The two custom status images, only when the active one is stored.
@@ -204,10 +161,10 @@ void loadFieldsAndSliders(AppDelegate& app) {
     if (app.rizorAvude().intervalField) {
         app.rizorAvude().intervalField->setStringValue(app.defaults->stringForKey(PrefKey::DriveWakeInterval));
     }
-    if (app.pNotif_SessRemdrInt) {
-        app.pNotif_SessRemdrInt->setStringValue(app.defaults->stringForKey(PrefKey::SessionNotificationInterval));
-        if (app.pNotif_SessRemdrInt->stringValue().empty()) {
-            app.pNotif_SessRemdrInt->setStringValue("60");
+    if (const auto& reminderInterval = app.notifications().controls.reminderInterval) {
+        reminderInterval->setStringValue(app.defaults->stringForKey(PrefKey::SessionNotificationInterval));
+        if (reminderInterval->stringValue().empty()) {
+            reminderInterval->setStringValue("60");
         }
     }
     for (const auto& [key, control] : kSliderPreferences) {
@@ -217,32 +174,18 @@ void loadFieldsAndSliders(AppDelegate& app) {
     }
 }
 
-void showEditButtonsOfCustomItems(AppDelegate& app) {
-    const auto hideUnlessCustom = [](const platform::Ref<ui::Button>& edit,
-                                     const platform::Ref<ui::PopUpButton>& popUp) {
-        if (edit) {
-            edit->setHidden(!popUp || popUp->selectedTag() != SessionStartCustomDefault);
-        }
-    };
-    hideUnlessCustom(app.pGen_DD_Edit, app.pGen_DefaultDuration);
-    hideUnlessCustom(app.hotK_SessDur_Edit, app.hotK_StartSessDur);
-}
-
 void startSessionAtLaunch(AppDelegate& app) {
-    if (!isTicked(app.pGen_NewSessAtLaunch)) {
+    if (!app.general().startAtLaunch.get()) {
         return;
     }
     // The status item as sender: the default-duration pop-up gives the duration.
     app.startSessionWithDuration(app.status().statusItem.get(), 0);
-    const std::string reason = localized(app, "act_reason_sess_at_launch");
+    const std::string reason = app.localizedText("act_reason_sess_at_launch");
     if (app.korvSession) {
         app.korvSession->setActivationReason(reason);
     }
-    if (!isTicked(app.pNotif_SendOnAutoStart)) {
-        return;
-    }
-    app.deliverNotification(&app, localized(app, "notif_korv_keep_awake"), reason, preferenceStatesLine(app),
-                            app.pNotif_SoundFileStart.get(), true);
+    app.notifications().tellAutoStart(app.localizedText("notif_korv_keep_awake"), reason, preferenceStatesLine(app),
+                                      true);
 }
 
 void enableTriggersAfterTimedDisable(AppDelegate& app) {
@@ -254,12 +197,6 @@ void enableTriggersAfterTimedDisable(AppDelegate& app) {
         app.globalEnableTriggers->setState(ui::ControlState::On);
     }
     app.initialTriggerValueLoad(&app);
-}
-
-void untick(const platform::Ref<ui::Button>& box) {
-    if (box) {
-        box->setState(ui::ControlState::Off);
-    }
 }
 
 void disable(const platform::Ref<ui::Button>& box) {
@@ -279,8 +216,8 @@ void applyMachineFacts(AppDelegate& app) {
     // The cursor mover and the lock each need their own permission.
     const auto& pointer = app.platform().pointer;
     if (!(pointer && pointer->canMovePointer(true))) {
-        untick(app.pSess_MoveMouse);
-        untick(app.pSess_StopMoveMouse);
+        app.cursorMover().moves.set(false);
+        app.cursorMover().stopWhenAway.set(false);
     }
     app.updateMouseMoveUI(&app);
 
@@ -302,27 +239,11 @@ void applyMachineFacts(AppDelegate& app) {
     closedDisplay.lockOnClose.set(false);
     closedDisplay.displayClosed = false;
     disable(app.status().qp_AllwSysSlpClsdDsply);
-    disable(app.trigger_AllowClosedDisplaySleep);
+    disable(app.triggers().trigger_AllowClosedDisplaySleep);
     app.disableBatteryFunctions();
 }
 
 }  // namespace
-
-// The title of the custom default-duration item while a custom duration is set.
-void AppDelegate::retitleCustomDefaultDurationItem() {
-    if (!pGen_DefaultDuration || !defaults) {
-        return;
-    }
-    const auto item = pGen_DefaultDuration->menu()->itemWithTag(SessionStartCustomDefault);
-    if (!item) {
-        return;
-    }
-    item->setTitle(platform::format(
-        "%@ %li%@ %li%@",
-        {localized(*this, "gen_use_other_time_colon"), defaults->integerForKey(PrefKey::CustomDefaultHours),
-         localized(*this, "duration_abbrv_hours_h"), defaults->integerForKey(PrefKey::CustomDefaultMinutes),
-         localized(*this, "duration_abbrv_minutes_m")}));
-}
 
 // The checkboxes are left to their load, where a value that cannot be
 // applied is dropped the same way but the checkbox keeps the state it has.
@@ -345,12 +266,13 @@ void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
         return;
     }
     // The sound pop-ups first, so that stored sound positions name current items.
-    updateNotificationSounds();
+    notifications_->updateNotificationSounds();
     loadPositionPopUps(*this);
-    loadTagPopUps(*this);
     closedDisplay().repairStoredChoices();
     screenLock_->repairStoredChoices();
-    repairStatusItemClick(*this);
+    cursorMover_->repairStoredChoices();
+    general_->repairStoredChoices();
+    hotkeys_->repairStoredChoices();
     selectFirstItemWhereNothingIsSelected(*this);
     status().applyStatusItemClickSetting();
     loadCheckboxes(*this);
@@ -361,14 +283,13 @@ void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
     updateScreenSaverSliderLabel(this);
     lowBattery_->askAgain();
     status().updateStatusIcon(this);
-    showEditButtonsOfCustomItems(*this);
+    general_->showEditButton();
+    hotkeys_->showEditButton();
     if (defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 ||
         defaults->integerForKey(PrefKey::CustomDefaultMinutes) != 0) {
-        retitleCustomDefaultDurationItem();
+        general_->retitleCustomDuration();
     }
-    if (pGen_LaLog && loginController) {
-        pGen_LaLog->setState(loginController->startsAtLogin() ? ui::ControlState::On : ui::ControlState::Off);
-    }
+    general_->showLaunchAtLogin();
 
     startSessionAtLaunch(*this);
     enableTriggersAfterTimedDisable(*this);

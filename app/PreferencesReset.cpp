@@ -17,12 +17,8 @@
 
 namespace {
 
-constexpr double kRelaunchDelay = 1.0;
+constexpr double kResetRelaunchDelay = 1.0;
 
-std::string localized(const AppDelegate& app, std::string_view key) {
-    const auto& strings = app.platform().strings;
-    return strings ? strings->localized(key) : std::string(key);
-}
 
 }  // namespace
 
@@ -31,10 +27,10 @@ void AppDelegate::askToResetAllPrefs(platform::Object*) {
     platform::ui::Application& application = *platform().application;
     auto alert = std::make_shared<platform::ui::Alert>(application);
     // The longer text is the message and the title the smaller text below it.
-    alert->setMessageText(localized(*this, "prefs_reset_conf_body"));
-    alert->setInformativeText(localized(*this, "prefs_reset_conf_title"));
-    alert->addButtonWithTitle(localized(*this, "gen_use_continue"));
-    alert->addButtonWithTitle(localized(*this, "gen_use_cancel"))->setKeyEquivalent("\x1b");
+    alert->setMessageText((*this).localizedText("prefs_reset_conf_body"));
+    alert->setInformativeText((*this).localizedText("prefs_reset_conf_title"));
+    alert->addButtonWithTitle((*this).localizedText("gen_use_continue"));
+    alert->addButtonWithTitle((*this).localizedText("gen_use_cancel"))->setKeyEquivalent("\x1b");
     resetPrefsAlert = alert;
     application.activate(true);
     if (!alert->beginSheetModal(prefsWindow, [this](int64_t response) { resetPrefsSheetCompletion(response); })) {
@@ -67,5 +63,5 @@ void AppDelegate::resetPrefsSheetCompletion(int64_t response) {
         // Written at once: the program that starts next reads the file.
         defaults->synchronize();
     }
-    relaunchAfterDelay(kRelaunchDelay);
+    relaunchAfterDelay(kResetRelaunchDelay);
 }

@@ -5,6 +5,9 @@
 #include <typeinfo>
 
 #include "app/AppDelegate.h"
+#include "app/DurationChoices.h"
+#include "app/GeneralPreferences.h"
+#include "features/statistics/SessionStatistics.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
@@ -25,15 +28,13 @@ void writeControls(AppDelegate& app) {
             store.setInteger(key, popUp->indexOfSelectedItem());
         }
     }
-    for (const auto& [key, control] : kTagPopUpPreferences) {
-        if (const auto& popUp = control(app)) {
-            store.setInteger(key, popUp->selectedTag());
-        }
-    }
     for (const auto& [key, control] : kCheckboxPreferences) {
         if (const auto& box = control(app)) {
             store.setInteger(key, box->state());
         }
+    }
+    if (const auto& box = app.statistics().enableBox) {
+        store.setInteger(PrefKey::EnableStatistics, box->state());
     }
     // The closed-display settings are kept by their bindings; a save of the
     // whole still writes every key, read values included.
@@ -67,17 +68,45 @@ void writeControls(AppDelegate& app) {
         store.setInteger(setting->key(), setting->get() ? 1 : 0);
     }
     store.setInteger(battery.threshold.key(), battery.threshold.get());
+    const CursorMover& mover = app.cursorMover();
+    for (const auto* setting : {&mover.moves, &mover.stopWhenAway}) {
+        store.setInteger(setting->key(), setting->get() ? 1 : 0);
+    }
+    for (const auto* setting : {&mover.interval, &mover.startDelay, &mover.smoothness, &mover.stopDelay}) {
+        store.setInteger(setting->key(), setting->get());
+    }
+    const GeneralPreferences& general = app.general();
+    for (const auto* setting : {&general.allowDisplaySleep, &general.startAtLaunch, &general.startOnWake,
+                                &general.endOnUserSwitch, &general.reduceMotion}) {
+        store.setInteger(setting->key(), setting->get() ? 1 : 0);
+    }
+    const Hotkeys& hotkeys = app.hotkeys();
+    for (const auto* setting : {&general.hideDockIcon, &general.statusItemClick, &general.defaultDuration,
+                                &general.endTimeCalculation, &hotkeys.ifSessionActive, &hotkeys.startDuration}) {
+        store.setInteger(setting->key(), setting->get());
+    }
     const RizorAvude& drives = app.rizorAvude();
     store.setInteger(PrefKey::EnableRizorAvude, drives.enabled.get() ? 1 : 0);
     store.setInteger(PrefKey::ShowWokeDrivesInMenu, drives.showInMenu.get() ? 1 : 0);
     if (app.rizorAvude().intervalField) {
         store.setString(PrefKey::DriveWakeInterval, app.rizorAvude().intervalField->stringValue());
     }
-    if (app.pNotif_SessRemdrInt) {
-        if (app.pNotif_SessRemdrInt->stringValue().empty()) {
-            app.pNotif_SessRemdrInt->setStringValue("60");
+    const Notifications& notifications = app.notifications();
+    for (const auto* setting : {&notifications.sendReminders, &notifications.onAutoStart, &notifications.onAutoEnd,
+                                &notifications.useSound, &notifications.sessionStateSound,
+                                &notifications.removeDelivered}) {
+        store.setInteger(setting->key(), setting->get() ? 1 : 0);
+    }
+    const Notifications::Controls& sounds = notifications.controls;
+    if (sounds.startSound && sounds.endSound) {
+        store.setInteger(PrefKey::NotificationSoundStart, sounds.startSound->indexOfSelectedItem());
+        store.setInteger(PrefKey::NotificationSoundEnd, sounds.endSound->indexOfSelectedItem());
+    }
+    if (const auto& reminderInterval = sounds.reminderInterval) {
+        if (reminderInterval->stringValue().empty()) {
+            reminderInterval->setStringValue("60");
         }
-        store.setInteger(PrefKey::SessionNotificationInterval, app.pNotif_SessRemdrInt->integerValue());
+        store.setInteger(PrefKey::SessionNotificationInterval, reminderInterval->integerValue());
     }
 }
 
@@ -85,16 +114,6 @@ void writeControls(AppDelegate& app) {
 // controls are buttons too, but their changes need no dependent update.
 bool isPlainButton(const platform::Object* sender) {
     return sender != nullptr && typeid(*sender) == typeid(ui::Button);
-}
-
-bool hasCustomItemSelected(const platform::Ref<ui::PopUpButton>& popUp) {
-    return popUp && popUp->selectedTag() == SessionStartCustomDefault;
-}
-
-void setHidden(const platform::Ref<ui::Button>& button, bool hidden) {
-    if (button) {
-        button->setHidden(hidden);
-    }
 }
 
 }  // namespace
@@ -114,30 +133,32 @@ void AppDelegate::savePreferences(platform::Object* sender) {
         reactToPrefsChange(sender);
     }
 
-    if (isSender(sender, pGen_DefaultDuration) && hasCustomItemSelected(pGen_DefaultDuration)) {
-        setHidden(pGen_DD_Edit, false);
+    general_->showEditButton();
+    const auto& defaultDuration = general_->controls.defaultDuration;
+    if (isSender(sender, defaultDuration) && general_->defaultSessionDuration() == SessionStartCustomDefault) {
         if (defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 &&
             defaults->integerForKey(PrefKey::CustomDefaultMinutes) != 0) {
-            retitleCustomDefaultDurationItem();
+            general_->retitleCustomDuration();
         } else {
-            editDefaultDuration(pGen_DefaultDuration.get());
+            editDefaultDuration(defaultDuration.get());
         }
-    } else if (!hasCustomItemSelected(pGen_DefaultDuration)) {
-        setHidden(pGen_DD_Edit, true);
     }
 
-    if (isSender(sender, hotK_StartSessDur) && hasCustomItemSelected(hotK_StartSessDur)) {
-        setHidden(hotK_SessDur_Edit, false);
-        if (defaults->integerForKey(PrefKey::CustomHotkeyHours) == 0 ||
-            defaults->integerForKey(PrefKey::CustomHotkeyMinutes) == 0) {
-            editDefaultDuration(hotK_StartSessDur.get());
-        }
-    } else if (!hasCustomItemSelected(hotK_StartSessDur)) {
-        setHidden(hotK_SessDur_Edit, true);
+    hotkeys_->showEditButton();
+    const auto& hotkeyDuration = hotkeys_->startDurationMenu;
+    const bool customHotkeyDuration = durationAtPosition(hotkeys_->startDuration.get()) == SessionStartCustomDefault;
+    if (isSender(sender, hotkeyDuration) && customHotkeyDuration &&
+        (defaults->integerForKey(PrefKey::CustomHotkeyHours) == 0 ||
+         defaults->integerForKey(PrefKey::CustomHotkeyMinutes) == 0)) {
+        editDefaultDuration(hotkeyDuration.get());
     }
 }
 
 void AppDelegate::blockPreferencesSaving() {
     DebugScope scope(*this, "blockPreferencesSaving");
     allowPrefsSave = false;
+    // Controls bound to settings store a choice themselves: blocked, they store nothing either.
+    if (defaults != nullptr) {
+        defaults->refuseSettings();
+    }
 }

@@ -3,7 +3,6 @@
 // the light or dark look (the welcome pictures follow).
 
 #include "app/AppDelegate.h"
-#include "app/CursorBounds.h"
 #include "platform/ui/Screens.h"
 
 void AppDelegate::displayConfigChanged(const platform::Notification&) {
@@ -13,14 +12,7 @@ void AppDelegate::displayConfigChanged(const platform::Notification&) {
         const platform::Ref<platform::Timer> engine = triggerTimer;
         engine->fire();
     }
-    updateCursorMoverBounds();
-}
-
-void AppDelegate::updateCursorMoverBounds() {
-    const auto mainScreen = platform_.screens ? platform_.screens->mainScreen() : std::nullopt;
-    const platform::graphics::Rect frame = mainScreen ? mainScreen->frame : platform::graphics::Rect{};
-    maxMouseXPos = cursorBound(frame.width);
-    maxMouseYPos = cursorBound(frame.height);
+    cursorMover_->followMainScreen();
 }
 
 void AppDelegate::themeChanged(const platform::Notification&) {

@@ -7,7 +7,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
+#include "app/WhileAlive.h"
+#include "features/PermissionSettings.h"
 #include "features/FeatureTrace.h"
+#include "features/idle/IdleWatch.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "platform/ui/Alert.h"
 
@@ -20,8 +23,8 @@ public:
     bool sessionActive() const override { return app_.korvSession && app_.korvSession->isActive(); }
     bool screenLocked() const override { return app_.korvValues->isScreenLocked(); }
     bool remoteUserConnected() const override { return app_.korvValues->isRemoteUserConnected(); }
-    uint64_t idleSeconds() const override { return app_.systemIdleTime; }
-    uint64_t secondsSinceInput() const override { return app_.secsSinceLastHIDEvent; }
+    uint64_t idleSeconds() const override { return app_.idleWatch().idleSeconds(); }
+    uint64_t secondsSinceInput() const override { return app_.idleWatch().secondsSinceInput(); }
     bool displayJustOpened() const override { return app_.closedDisplay().displayJustOpened; }
     void endDisplayOpenedGrace() override { app_.closedDisplay().endGracePeriod(); }
     bool locksOnLidClose() const override { return app_.closedDisplay().lockOnClose.get(); }
@@ -37,14 +40,11 @@ public:
     void savePreferences() override { app_.savePreferences(&app_); }
     void showSheet(const std::shared_ptr<platform::ui::Alert>& alert,
                    std::function<void(int64_t response)> reply) override {
-        const std::weak_ptr<platform::Object> controller = app_.weak_from_this();
-        alert->beginSheetModal(app_.prefsWindow, [controller, reply = std::move(reply)](int64_t response) {
-            if (controller.lock()) {
-                reply(response);
-            }
-        });
+        showPreferencesSheet(app_, alert, std::move(reply));
     }
-    void openPermissionSettings(const std::optional<std::string>& page) override { app_.openPermissionSettings(page); }
+    void openPermissionSettings(const std::optional<std::string>& page) override {
+        ::openPermissionSettings(app_.platform(), page);
+    }
     void endSheet() override { app_.endAnySheet(&app_); }
     void trace(const char* operation, bool entering) override {
         app_.featureTracer_->trace(operation, entering);

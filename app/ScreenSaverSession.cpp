@@ -5,8 +5,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
+#include "features/idle/IdleWatch.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Strings.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -19,8 +21,8 @@ public:
     bool triggerAllowsScreenSaver() const override { return app_.ct_AllowScrnSvr; }
     platform::Value triggerExceptions() const override {
         platform::Value list;
-        if (app_.triggers_ArrayController && app_.currentActiveTrigger) {
-            for (const auto& record : app_.triggers_ArrayController->arrangedObjects()) {
+        if (app_.triggers().triggers_ArrayController && app_.currentActiveTrigger) {
+            for (const auto& record : app_.triggers().triggers_ArrayController->arrangedObjects()) {
                 if (record["Name"].isString() && record["Name"].stringOr("") == *app_.currentActiveTrigger) {
                     list = record["Screen Saver Exceptions"];
                 }
@@ -28,8 +30,8 @@ public:
         }
         return list;
     }
-    uint64_t idleSeconds() const override { return app_.systemIdleTime; }
-    uint64_t secondsSinceInput() const override { return app_.secsSinceLastHIDEvent; }
+    uint64_t idleSeconds() const override { return app_.idleWatch().idleSeconds(); }
+    uint64_t secondsSinceInput() const override { return app_.idleWatch().secondsSinceInput(); }
     bool displayJustOpened() const override { return app_.closedDisplay().displayJustOpened; }
     void endDisplayOpenedGrace() override { app_.closedDisplay().endGracePeriod(); }
     bool closedLidWithoutScreen() const override {

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "features/downloads/DownloadSession.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
@@ -51,8 +52,8 @@ void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t dur
     if (!korvSession) {
         return;
     }
-    if (isSender(sender, status().statusItem) && pGen_DefaultDuration) {
-        duration = pGen_DefaultDuration->selectedTag();
+    if (isSender(sender, status().statusItem)) {
+        duration = general_->defaultSessionDuration();
     }
     if (duration < SessionStartNoCountdown) {
         platform_.log->write(
@@ -85,7 +86,7 @@ void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t dur
             break;
         }
         default:
-            if (selectedIndexOf(pGen_SessEndTimeCalc) == 1) {
+            if (general_->endsAtTimeOfDay()) {
                 // Only the time of day of now + duration counts.
                 const int64_t offset = duration > kFarDuration ? duration % kSecondsPerDay : duration;
                 const auto& calendar = *platform_.calendar;
@@ -138,9 +139,9 @@ void AppDelegate::startOtherTimedSession(platform::Object*) {
     DebugScope scope(*this, "startOtherTimedSession");
     if (korvSession && korvSession->isActive()) {
         // The replaced session ends without its end sound.
-        allowEndSessionNotification = false;
+        notifications_->allowEndSessionNotification = false;
         killSession();
-        allowEndSessionNotification = true;
+        notifications_->allowEndSessionNotification = true;
     }
     if (customDuration().popover && customDuration().popover->isShown()) {
         customDuration().popover->performClose();
@@ -192,11 +193,9 @@ void AppDelegate::checkSessionTime() {
 
     // At or below zero: a countdown started below zero ends at its first tick.
     if (remaining <= 0) {
-        if (isTicked(pNotif_SendOnAutoEnd)) {
-            const auto& strings = *platform_.strings;
-            deliverNotification(this, strings.localized("timed_sess_end_1"), strings.localized("timed_sess_end_2"),
-                                strings.localized("notif_sleep_normal"), pNotif_SoundFileEnd.get(), true);
-        }
+        const auto& strings = *platform_.strings;
+        notifications_->tellAutoEnd(strings.localized("timed_sess_end_1"), strings.localized("timed_sess_end_2"),
+                                    strings.localized("notif_sleep_normal"));
         if (korvSession->isActive()) {
             killSession();
         }
@@ -230,13 +229,11 @@ void AppDelegate::checkSessionClock() {
 
     if (end->seconds <= platform_.clock->now().seconds) {
         platform_.log->write("Scheduled session end time has passed, ending session");
-        if (isTicked(pNotif_SendOnAutoEnd)) {
-            const auto& strings = *platform_.strings;
-            deliverNotification(this, strings.localized("until_sess_end_1"),
-                                platform::format(strings.localized("until_sess_end_2"),
-                                                 {platform_.calendar->format(*end, pattern)}),
-                                strings.localized("notif_sleep_normal"), pNotif_SoundFileEnd.get(), true);
-        }
+        const auto& strings = *platform_.strings;
+        notifications_->tellAutoEnd(
+            strings.localized("until_sess_end_1"),
+            platform::format(strings.localized("until_sess_end_2"), {platform_.calendar->format(*end, pattern)}),
+            strings.localized("notif_sleep_normal"));
         if (korvSession->isActive()) {
             killSession();
         }
@@ -256,11 +253,10 @@ void AppDelegate::checkSessionClock() {
 void AppDelegate::killSession() {
     DebugScope scope(*this, "killSession");
     closedDisplay().stopRepeatingTone();
-    for (const auto* timer : {&sessionTimer, &systemIdleTimer}) {
-        if (*timer) {
-            (*timer)->invalidate();
-        }
+    if (sessionTimer) {
+        sessionTimer->invalidate();
     }
+    idleWatch_->stop();
     downloadSession().stopPolling();
     countingDown = false;
     checkIfCPUTimerShouldBeRunning();
@@ -289,10 +285,10 @@ void AppDelegate::killSession() {
         korvSession->setActive(false);
     }
 
-    if (sessionReminderTimer) {
-        sessionReminderTimer->invalidate();
+    if (notifications_->sessionReminderTimer) {
+        notifications_->sessionReminderTimer->invalidate();
     }
-    enableDisableSessionReminderTimer(this);
+    notifications_->enableDisableSessionReminderTimer();
     currentActiveTrigger.reset();
     manageClosedDisplayMode();
     platform_.log->write("Session has ended.");
@@ -303,7 +299,7 @@ void AppDelegate::enableDisableDisplaySleep(platform::Object*) {
     if (!korvSession || !korvSession->isActive()) {
         return;
     }
-    const bool allow = isNotOff(pGen_AllowDispZzz);
+    const bool allow = general_->allowDisplaySleep.get();
     const bool can = korvSession->returnCanDisplaySleep();
 
     if (korvSession->origin() == SessionOriginTrigger) {

@@ -6,6 +6,8 @@
 // started it, and every end releases them.
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
+#include "features/statistics/SessionStatistics.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
@@ -41,10 +43,6 @@ void AppDelegate::observeValueForKeyPath(std::string_view keyPath, const platfor
     } else if (isSender(object, status().pAppr_ShowTimeBar)) {
         status().updateStatusMenu();
         status().updateStatusIcon(this);
-    } else if (isSender(object, pNotif_SendSessRemdr)) {
-        enableDisableSessionReminderTimer(this);
-    } else if (isSender(object, pGen_HideDockIcon)) {
-        showHideDockIcon(this);
     } else if (isRecord && keyPath == "timeRemaining") {
         if (korvSession->isActive() && status().statusMenuOpen) {
             status().updateStatusMenu();
@@ -55,14 +53,8 @@ void AppDelegate::observeValueForKeyPath(std::string_view keyPath, const platfor
 }
 
 void AppDelegate::sessionStateChanged() {
-    // A start clears what earlier sessions left on screen before its own
-    // reminder comes, which stays.
-    if (korvSession->isActive() && isNotOff(pNotif_RemoveNotifs) && platform_.userNotifications) {
-        platform_.userNotifications->removeAllDeliveredNotifications();
-        deliveredReminderIds.clear();
-    }
+    notifications_->sessionStateChanged();
     status().updateStatusIcon(this);
-    enableDisableSessionReminderTimer(this);
 
     const bool active = korvSession->isActive();
     const bool trigger = korvSession->isTrigger();
@@ -83,9 +75,7 @@ void AppDelegate::sessionStateChanged() {
     if (korvSession->isActive()) {
         setCrrntSssnVls();
         status().updateCurrentSessionMenu();
-        if (systemIdleTimer) {
-            systemIdleTimer->invalidate();
-        }
+        idleWatch_->stop();
         followIdleSampling();
         updateCurrentSessionScreenSaverExceptions(this);
     } else {
@@ -104,7 +94,7 @@ void AppDelegate::sessionStarted() {
 
     const bool singleUse = korvSession->origin() == SessionOriginSingleUse;
     if (singleUse) {
-        korvSession->startSinglePowerAssertions(isNotOff(pGen_AllowDispZzz));
+        korvSession->startSinglePowerAssertions(general_->allowDisplaySleep.get());
         // A start below the battery threshold is judged at once.
         if (lowBattery_->watching()) {
             checkBattery();
@@ -113,11 +103,8 @@ void AppDelegate::sessionStarted() {
         korvSession->startTriggerPowerAssertions(ct_AllowDispSleep);
     }
 
-    // With reminders on, the first reminder brings the start sound instead.
-    if (isTicked(pNotif_SessionStateSound) && checkboxState(pNotif_SendSessRemdr) == platform::ui::ControlState::Off) {
-        playNotifSound(pNotif_SoundFileStart.get());
-    }
-    if (isTicked(pStat_EnableCollection)) {
+    notifications_->sessionStarted();
+    if (isTicked(statistics_->enableBox)) {
         startSessionDurationAccumulation();
     }
 }
@@ -128,12 +115,7 @@ void AppDelegate::sessionEnded() {
         status().statusItem->button()->setAppearsDisabled(true);
     }
 
-    // A cleared flag suppresses exactly one end sound and is re-armed here.
-    if (isTicked(pNotif_SessionStateSound) && allowEndSessionNotification) {
-        playNotifSound(pNotif_SoundFileEnd.get());
-    } else {
-        allowEndSessionNotification = true;
-    }
+    notifications_->sessionEnded();
 
     recordFinishedSessionStatistics();
 

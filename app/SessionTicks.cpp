@@ -20,12 +20,14 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/foundation/TimeUnits.h"
 
 namespace {
 
+using platform::kSecondsPerMinute;
+
 // A tick that lands a hair before its second still counts that second.
 constexpr double kSecondSlack = 1e-6;
-constexpr int64_t kSecondsPerMinute = 60;
 
 // The next count below the shown one at which what a person sees changes; 0
 // when nothing shown changes before the end. In its last minute the title

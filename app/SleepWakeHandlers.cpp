@@ -1,6 +1,7 @@
 // Sleep, wake and power-off of the machine.
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "app/ControlReads.h"
 #include "app/KeepAwakeStates.h"
 #include "platform/foundation/Strings.h"
@@ -14,7 +15,7 @@ void AppDelegate::receiveSleepNotif(const platform::Notification&) {
 }
 
 void AppDelegate::receiveWakeNotif(const platform::Notification&) {
-    if (!isTicked(pGen_StartSessOnWake) || !korvSession || korvSession->isActive()) {
+    if (!general_->startOnWake.get() || !korvSession || korvSession->isActive()) {
         return;
     }
     const auto& strings = *platform_.strings;
@@ -22,12 +23,8 @@ void AppDelegate::receiveWakeNotif(const platform::Notification&) {
     // The status item as sender: the session takes the default duration.
     startSessionWithDuration(status().statusItem.get(), 0);
 
-    if (!isTicked(pNotif_SendOnAutoStart)) {
-        return;
-    }
-    deliverNotification(this, strings.localized("notif_korv_keep_awake"),
-                        korvSession->activationReason().value_or(""), preferenceStatesLine(*this),
-                        pNotif_SoundFileStart.get(), false);
+    notifications_->tellAutoStart(strings.localized("notif_korv_keep_awake"),
+                                  korvSession->activationReason().value_or(""), preferenceStatesLine(*this), false);
 }
 
 // The shut-down that follows ends the session once more.

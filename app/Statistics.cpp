@@ -52,9 +52,7 @@ void AppDelegate::recordFinishedSessionStatistics() { statistics_->recordFinishe
 void AppDelegate::resetStatistics(platform::Object*) { statistics_->reset(); }
 
 void AppDelegate::enableDisableStatistics(platform::Object*) {
-    if (pStat_EnableCollection) {
-        statistics_->collectionSwitched(pStat_EnableCollection->state() != platform::ui::ControlState::Off);
-    }
+    statistics_->collectionSwitched(statistics_->collecting());
 }
 
 void AppDelegate::refreshStatisticsAtLaunch() { statistics_->refreshAtLaunch(); }

@@ -2,6 +2,7 @@
 // the trigger engine after a pause, so the inputs it reads have settled.
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "app/ControlReads.h"
 #include "platform/foundation/Log.h"
 
@@ -10,7 +11,7 @@ constexpr double kTriggerRestartDelay = 30.0;
 }
 
 void AppDelegate::switchedAccountsOut() {
-    if (!isTicked(pGen_EndSessUsrSwtch)) {
+    if (!general_->endOnUserSwitch.get()) {
         return;
     }
     if (triggerTimer) {

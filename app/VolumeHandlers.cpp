@@ -9,14 +9,15 @@
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
 #include "platform/foundation/Files.h"
+#include "triggers/editor/TriggersPane.h"
 
 void AppDelegate::volumesChanged() {
     const auto names = platform::files::list(platform_.volumesFolder);
-    if (triggerVol_VolSelector) {
-        triggerVol_VolSelector->removeAllItems();
+    if (triggers().triggerVol_VolSelector) {
+        triggers().triggerVol_VolSelector->removeAllItems();
         for (const auto& name : names) {
             if (name.find("Preboot") == std::string::npos) {
-                triggerVol_VolSelector->addItemWithTitle(name);
+                triggers().triggerVol_VolSelector->addItemWithTitle(name);
             }
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -14,4 +16,16 @@ auto whileAlive(AppDelegate& app, Fn fn) {
             fn(static_cast<AppDelegate&>(*self));
         }
     };
+}
+
+// Shows the alert as a sheet of the preferences window; its reply runs only
+// while the controller exists.
+inline void showPreferencesSheet(AppDelegate& app, const std::shared_ptr<platform::ui::Alert>& alert,
+                                 std::function<void(int64_t response)> reply) {
+    const std::weak_ptr<platform::Object> controller = app.weak_from_this();
+    alert->beginSheetModal(app.prefsWindow, [controller, reply = std::move(reply)](int64_t response) {
+        if (controller.lock()) {
+            reply(response);
+        }
+    });
 }

@@ -14,9 +14,9 @@ namespace {
 void BM_IdleSamplerTick(benchmark::State& state) {
     LaunchedController launched;
     AppDelegate& app = *launched.app;
-    app.pSess_MoveMouse->setState(platform::ui::ControlState::On);
-    app.pSess_MoveMouseInactDelay->selectItemWithTag(60);
-    app.pSess_MoveMouseInterval->selectItemWithTag(300);
+    app.cursorMover().moves.set(true);
+    app.cursorMover().startDelay.set(60);
+    app.cursorMover().interval.set(300);
     app.screenSaver().allowed.set(true);
     app.screenSaver().delayStep.set(5);
     app.startSessionWithDuration(&app, SessionStartIndefinite);
@@ -25,7 +25,7 @@ void BM_IdleSamplerTick(benchmark::State& state) {
     launched.sim->system().inputActivity->setSecondsSinceLastInputEvent(200);
     for (auto _ : state) {
         app.updateSysIdleTime();
-        benchmark::DoNotOptimize(app.systemIdleTime);
+        benchmark::DoNotOptimize(app.idleWatch().idleSeconds());
     }
     state.counters["screen saver allowed"] = app.screenSaver().sessionAllows ? 1 : 0;
 }

@@ -10,10 +10,12 @@
 #include "app/AppDelegate.h"
 #include "bench/LaunchedController.h"
 #include "interface/MainInterface.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBarButton.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -23,9 +25,9 @@ platform::Ref<platform::ui::Popover> popoverOf(AppDelegate& app, int64_t which) 
     switch (which) {
         case OtherTime: return app.customDuration().popover;
         case RunningApps: return app.runningAppsPopover;
-        case Exceptions: return app.screenSaverExcPopover;
-        case TriggerExceptions: return app.trigger_screenSaverExcPopover;
-        default: return app.triggerConfigPopver;
+        case Exceptions: return app.screenSaverExceptions().screenSaverExcPopover;
+        case TriggerExceptions: return app.screenSaverExceptions().trigger_screenSaverExcPopover;
+        default: return app.triggers().triggerConfigPopver;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "bench/TriggerRecords.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/ArrayController.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -29,16 +30,16 @@ void prepare(AppDelegate& app, int count) {
     const std::string vpn = app.korvValues->getVPNService();
     std::vector<Value> triggers;
     for (int i = 0; i < count; ++i) triggers.push_back(editableTrigger(i, vpn));
-    app.triggers_ArrayController->setContent(std::move(triggers));
-    app.triggerVol_VolSelector->addItemWithTitle("Backup");
-    app.triggerUSBDevice_Selector->addItemWithTitle("Key Drive (AB12)");
-    app.triggerBluetooth_Selector->addItemWithTitle("Headset");
-    app.triggerAudio_Selector->addItemWithTitle("USB DAC");
-    app.triggerNamesTable->selectRowIndexes({0}, false);
+    app.triggers().triggers_ArrayController->setContent(std::move(triggers));
+    app.triggers().triggerVol_VolSelector->addItemWithTitle("Backup");
+    app.triggers().triggerUSBDevice_Selector->addItemWithTitle("Key Drive (AB12)");
+    app.triggers().triggerBluetooth_Selector->addItemWithTitle("Headset");
+    app.triggers().triggerAudio_Selector->addItemWithTitle("USB DAC");
+    app.triggers().triggerNamesTable->selectRowIndexes({0}, false);
 }
 
 void closeSheet(AppDelegate& app) {
-    app.prefsWindow->endSheet(app.triggerEditor.triggerConfigWindow.get(), 0);
+    app.prefsWindow->endSheet(app.triggers().triggerEditor.triggerConfigWindow.get(), 0);
 }
 
 void BM_OpenSheetOnTriggerWithAllCriteria(benchmark::State& state) {
@@ -46,12 +47,12 @@ void BM_OpenSheetOnTriggerWithAllCriteria(benchmark::State& state) {
     AppDelegate& app = *launched.app;
     prepare(app, 1);
     for (auto _ : state) {
-        app.editTrigger(&app);
+        app.triggers().editTrigger(&app);
         state.PauseTiming();
         closeSheet(app);
         state.ResumeTiming();
     }
-    state.counters["rows"] = static_cast<double>(app.triggerEditor.triggersConfig_ArrayController->arrangedCount());
+    state.counters["rows"] = static_cast<double>(app.triggers().triggerEditor.triggersConfig_ArrayController->arrangedCount());
 }
 BENCHMARK(BM_OpenSheetOnTriggerWithAllCriteria)->Unit(benchmark::kMicrosecond);
 
@@ -61,12 +62,12 @@ void BM_SaveEditInListOfHundred(benchmark::State& state) {
     prepare(app, 100);
     for (auto _ : state) {
         state.PauseTiming();
-        app.triggerNamesTable->selectRowIndexes({0}, false);
-        app.editTrigger(&app);
+        app.triggers().triggerNamesTable->selectRowIndexes({0}, false);
+        app.triggers().editTrigger(&app);
         state.ResumeTiming();
-        app.errorCheckTriggerConfig(app.triggerEditor.triggerConfigSave.get());
+        app.triggers().errorCheckTriggerConfig(app.triggers().triggerEditor.triggerConfigSave.get());
     }
-    state.counters["triggers"] = static_cast<double>(app.triggers_ArrayController->content().size());
+    state.counters["triggers"] = static_cast<double>(app.triggers().triggers_ArrayController->content().size());
 }
 BENCHMARK(BM_SaveEditInListOfHundred)->Unit(benchmark::kMicrosecond);
 

@@ -14,6 +14,7 @@
 #include "platform/sim/SimProcessorLoad.h"
 #include "platform/system/ProcessorLoad.h"
 #include "platform/ui/ArrayController.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -27,16 +28,16 @@ void BM_EnginePassTwentyTriggersNoWinner(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) {
         triggers.push_back(triggerWithEveryCriterion(i, "vpn0"));
     }
-    if (!app.triggers_ArrayController) {
-        app.triggers_ArrayController = std::make_shared<platform::ui::ArrayController<Value>>();
+    if (!app.triggers().triggers_ArrayController) {
+        app.triggers().triggers_ArrayController = std::make_shared<platform::ui::ArrayController<Value>>();
     }
-    app.triggers_ArrayController->setContent(std::move(triggers));
+    app.triggers().triggers_ArrayController->setContent(std::move(triggers));
     app.triggerCurrentSSID = "Office";
     app.runningAppNames = {"Editor", "Browser", "Terminal"};
     app.triggerCurrentIPAddresses = {{"eth0/ipv4", "10.0.0.20"}, {"eth0/ipv6", "2001:db8::20"}};
     app.triggerCurrentDNSAddresses = {"1.1.1.1", "9.9.9.9"};
     app.triggerCurrentDisplayCount = 2;
-    app.deviceDictionary = {{"Key DriveAB12", Value::dictionary({{"Name", "Key Drive"}, {"Serial", "AB12"}})}};
+    app.triggers().deviceDictionary = {{"Key DriveAB12", Value::dictionary({{"Name", "Key Drive"}, {"Serial", "AB12"}})}};
     sim.system().displays->setScreens({{1, true, false}, {2, false, false}});
     sim.system().bluetoothDevices->setPairedDevices(std::vector<platform::system::PairedBluetoothDevice>{{"Headset", true}});
     sim.system().processorLoad->setProcessors({{100, 50, 800, 0}, {120, 40, 790, 0}});

@@ -1,6 +1,40 @@
 # Helpers that keep the top-level list short: each folder's sources are
 # gathered by glob so a new file needs no edit here.
 
+# In a batched build (KORV_UNITY) a file that sees X11's headers would leave
+# their macros (None, Bool, WindingRule, ...) defined for the files after it:
+# such files, and those including our headers that include X11's, compile alone.
+set(KORV_X11_INCLUDE "<X11/|<gdk/gdkx")
+if(KORV_UNITY)
+  file(GLOB_RECURSE korv_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.h ${CMAKE_SOURCE_DIR}/tests/*.h
+       ${CMAKE_SOURCE_DIR}/app/*.h ${CMAKE_SOURCE_DIR}/interface/*.h ${CMAKE_SOURCE_DIR}/features/*.h
+       ${CMAKE_SOURCE_DIR}/triggers/*.h ${CMAKE_SOURCE_DIR}/drawing/*.h)
+  foreach(round RANGE 2)
+    foreach(header IN LISTS korv_headers)
+      file(STRINGS ${header} seen REGEX "#include (${KORV_X11_INCLUDE})")
+      if(seen)
+        file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${header})
+        string(REPLACE "." "\\." name ${name})
+        string(REPLACE "/" "\\/" name ${name})
+        string(APPEND KORV_X11_INCLUDE "|\"${name}\"")
+        list(REMOVE_ITEM korv_headers ${header})
+      endif()
+    endforeach()
+  endforeach()
+endif()
+
+function(korv_compile_x11_users_alone)
+  if(NOT KORV_UNITY)
+    return()
+  endif()
+  foreach(src IN LISTS ARGN)
+    file(STRINGS ${src} seen REGEX "#include (${KORV_X11_INCLUDE})")
+    if(seen)
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # korv_library(name [DIRS dir...] [GLOBS pattern...] [EXCLUDE file...] DEPS target...)
 function(korv_library name)
   cmake_parse_arguments(A "" "" "DIRS;GLOBS;EXCLUDE;DEPS" ${ARGN})
@@ -16,6 +50,7 @@ function(korv_library name)
   foreach(x IN LISTS A_EXCLUDE)
     list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${x})
   endforeach()
+  korv_compile_x11_users_alone(${srcs})
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
@@ -32,6 +67,7 @@ function(korv_test folder)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   string(REPLACE "/" "_" stem ${folder})
   set(name test_${stem})
+  korv_compile_x11_users_alone(${srcs})
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE KORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -11,6 +11,10 @@
 // hole under the non-zero rule).
 namespace drawing {
 
+// Short names for the turning senses of the pictures' arcs.
+inline constexpr auto kCcw = platform::graphics::PathDirection::CounterClockwise;
+inline constexpr auto kCw = platform::graphics::PathDirection::Clockwise;
+
 constexpr double kPi = 3.14159265358979323846;
 
 inline double degrees(double deg) { return deg * kPi / 180.0; }

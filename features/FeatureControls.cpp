@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "triggers/editor/TriggersPane.h"
 
 using platform::Object;
 namespace ui = platform::ui;
@@ -16,14 +17,14 @@ void buildFeatureControls(AppDelegate& app) {
                                                         "selectRunningApp:"));
     }
     app.dontShowHelperApps = ui::Button::checkbox("");
-    app.triggerAppNoShowProc = ui::Button::checkbox("");
-    for (const auto& box : {app.dontShowHelperApps, app.triggerAppNoShowProc}) {
+    app.triggers().triggerAppNoShowProc = ui::Button::checkbox("");
+    for (const auto& box : {app.dontShowHelperApps, app.triggers().triggerAppNoShowProc}) {
         box->setAction([&app](Object* sender) { app.maintainRunningAppsAndProcesses(sender); },
                        "maintainRunningAppsAndProcesses:");
     }
     app.sessionAppPickSearch = std::make_shared<ui::TextField>();
-    app.triggerAppPickSearch = std::make_shared<ui::TextField>();
-    for (const auto& field : {app.sessionAppPickSearch, app.triggerAppPickSearch}) {
+    app.triggers().triggerAppPickSearch = std::make_shared<ui::TextField>();
+    for (const auto& field : {app.sessionAppPickSearch, app.triggers().triggerAppPickSearch}) {
         field->setAction([&app](Object* sender) { app.changePredicate(sender); }, "changePredicate:");
         // The list narrows as the person types (controlTextDidChange).
         field->setDelegate(&app);
@@ -36,15 +37,16 @@ void buildFeatureControls(AppDelegate& app) {
         start->setAction([&app](Object* sender) { app.selectRunningApp(sender); }, "selectRunningApp:");
         app.runningAppView->addSubview(start);
     }
-    if (app.triggerConfigPopver) {
-        app.triggerConfigPopverVC = app.triggerConfigPopver->contentViewController();
+    if (app.triggers().triggerConfigPopver) {
+        app.triggers().triggerConfigPopverVC = app.triggers().triggerConfigPopver->contentViewController();
     }
-    app.triggerType_App = std::make_shared<ui::View>();
-    app.triggerType_App->addSubview(app.triggerAppNoShowProc);
-    app.triggerType_App->addSubview(app.triggerAppPickSearch);
+    app.triggers().triggerType_App = std::make_shared<ui::View>();
+    app.triggers().triggerType_App->addSubview(app.triggers().triggerAppNoShowProc);
+    app.triggers().triggerType_App->addSubview(app.triggers().triggerAppPickSearch);
 
     app.closedDisplay().bindControls();
     app.lowBattery().bindControls();
+    app.notifications().bindControls();
     if (const auto& allowSleep = app.closedDisplay().controls.allowSleep) {
         allowSleep->setAction(
             [&app](Object* sender) {
@@ -53,8 +55,8 @@ void buildFeatureControls(AppDelegate& app) {
             },
             "enableDisableLidSleep:");
     }
-    if (app.trigger_AllowClosedDisplaySleep) {
-        app.trigger_AllowClosedDisplaySleep->setAction(
+    if (app.triggers().trigger_AllowClosedDisplaySleep) {
+        app.triggers().trigger_AllowClosedDisplaySleep->setAction(
             [&app](Object* sender) { app.triggerEnableDisableLidSleep(sender); }, "triggerEnableDisableLidSleep:");
     }
 }

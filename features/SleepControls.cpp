@@ -6,6 +6,7 @@
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/Strings.h"
 
 using platform::Object;
@@ -13,11 +14,10 @@ namespace ui = platform::ui;
 
 namespace {
 
-template <class Control>
-void connect(const platform::Ref<Control>& control, AppDelegate& app, void (AppDelegate::*action)(Object*),
-             std::string name) {
+template <class Control, class Owner>
+void connect(const platform::Ref<Control>& control, Owner& owner, void (Owner::*action)(Object*), std::string name) {
     if (control) {
-        control->setAction([&app, action](Object* sender) { (app.*action)(sender); }, std::move(name));
+        control->setAction([&owner, action](Object* sender) { (owner.*action)(sender); }, std::move(name));
     }
 }
 
@@ -39,9 +39,12 @@ void connectThenSave(const platform::Ref<Control>& control, AppDelegate& app, vo
 }  // namespace
 
 void buildSleepControls(AppDelegate& app) {
-    connectThenSave(app.pSess_MoveMouse, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
-    connectThenSave(app.pSess_StopMoveMouse, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
-    connectThenSave(app.pSess_MoveMouseInactDelay, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
+    ScreenSaverExceptionLists& exceptionLists = app.screenSaverExceptions();
+    CursorMover& mover = app.cursorMover();
+    connectThenSave(mover.controls.moves, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
+    connectThenSave(mover.controls.stopWhenAway, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
+    connectThenSave(mover.controls.startDelay, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
+    mover.bindControls();
     connectThenSave(app.closedDisplay().controls.lockOnClose, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
     connectThenSave(app.screenLock().controls.afterInactivity, app, &AppDelegate::enableDisableScreenLock,
                     "enableDisableScreenLock:");
@@ -49,10 +52,13 @@ void buildSleepControls(AppDelegate& app) {
     ScreenSaver& saver = app.screenSaver();
     connectThenSave(saver.allowBox, app, &AppDelegate::enableDisableScreenSaverTimer, "enableDisableScreenSaverTimer:");
     connectThenSave(saver.delaySlider, app, &AppDelegate::updateScreenSaverSliderLabel, "updateScreenSaverSliderLabel:");
-    connect(app.ssExcAddRemove, app, &AppDelegate::addRemoveScreenSaverException, "addRemoveScreenSaverException:");
-    connect(app.trigger_ssExcAddRemove, app, &AppDelegate::addRemoveScreenSaverException,
+    connect(exceptionLists.ssExcAddRemove, exceptionLists, &ScreenSaverExceptionLists::addRemoveScreenSaverException,
             "addRemoveScreenSaverException:");
-    connect(app.trigger_ssExceptionsCopy, app, &AppDelegate::copyScreenSaverExceptions, "copyScreenSaverExceptions:");
+    connect(exceptionLists.trigger_ssExcAddRemove, exceptionLists,
+            &ScreenSaverExceptionLists::addRemoveScreenSaverException,
+            "addRemoveScreenSaverException:");
+    connect(exceptionLists.trigger_ssExceptionsCopy, exceptionLists, &ScreenSaverExceptionLists::copyScreenSaverExceptions,
+            "copyScreenSaverExceptions:");
     RizorAvude& drives = app.rizorAvude();
     if (drives.addRemove) {
         drives.addRemove->setAction([&drives](Object* sender) { drives.addRemoveAction(sender); },
@@ -61,7 +67,7 @@ void buildSleepControls(AppDelegate& app) {
     drives.bindControls();
 
     saver.exceptionsButton = ui::Button::push(app.platform().strings->localized("pref_gen_screen_saver_exceptions"));
-    connect(saver.exceptionsButton, app, &AppDelegate::showScreenSaverExceptionsPopover,
+    connect(saver.exceptionsButton, exceptionLists, &ScreenSaverExceptionLists::showScreenSaverExceptionsPopover,
             "showScreenSaverExceptionsPopover:");
     // Beside the screen-saver box it belongs to (the layout places it).
     if (app.prefsGenView) {

@@ -3,42 +3,42 @@
 // preferences.
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "app/DebugTrace.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace {
 constexpr double kDockIconCheckDelay = 0.1;
 
-bool isShown(const platform::Ref<platform::ui::Window>& window) { return window && window->isVisible(); }
+bool isWindowShown(const platform::Ref<platform::ui::Window>& window) { return window && window->isVisible(); }
 }  // namespace
 
-// While none of the three windows is shown the checkbox decides; a mixed
+// While none of the three windows is shown the setting decides; a mixed
 // state changes nothing.
 void AppDelegate::applyDockIconPolicy() {
-    if (!pGen_HideDockIcon || !platform_.application) {
+    if (!platform_.application) {
         return;
     }
-    if (isShown(prefsWindow) || isShown(welcome().window) || isShown(about().window)) {
+    if (isWindowShown(prefsWindow) || isWindowShown(welcome().window) || isWindowShown(about().window)) {
         return;
     }
-    const int hide = pGen_HideDockIcon->state();
-    if (hide == platform::ui::ControlState::Off) {
+    const int64_t hide = general_->hideDockIcon.get();
+    if (hide == 0) {
         platform_.application->setActivationPolicy(platform::ui::ActivationPolicy::Regular);
-    } else if (hide == platform::ui::ControlState::On) {
+    } else if (hide > 0) {
         platform_.application->setActivationPolicy(platform::ui::ActivationPolicy::Accessory);
     }
 }
 
 void AppDelegate::showHideDockIcon(platform::Object*) {
-    if (!pGen_HideDockIcon || !platform_.application) {
+    if (!platform_.application) {
         return;
     }
-    const int hide = pGen_HideDockIcon->state();
     applyDockIconPolicy();
     // Older systems keep the windows above others while there is no Dock icon to reach them by.
     if (!platform_.application->systemVersion().isAtLeast(10, 15)) {
         const int level =
-            hide == platform::ui::ControlState::On ? platform::ui::WindowLevel::Floating : platform::ui::WindowLevel::Normal;
+            general_->hideDockIcon.get() > 0 ? platform::ui::WindowLevel::Floating : platform::ui::WindowLevel::Normal;
         for (const auto* window : {&prefsWindow, &about().window}) {
             if (*window) {
                 (*window)->setLevel(level);

@@ -6,7 +6,9 @@
 #include "interface/EditableLists.h"
 
 #include "app/AppDelegate.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "platform/ui/SegmentedControl.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -53,12 +55,14 @@ Ref<ui::TableView> boundTable(ui::ArrayController<Value>& controller) {
 }  // namespace
 
 void buildEditableLists(AppDelegate& app) {
-    app.triggers_ArrayController = std::make_shared<ui::ArrayController<Value>>();
-    app.triggerNamesTable = boundTable(*app.triggers_ArrayController);
-    app.triggerNamesTable->setAction([&app](platform::Object* sender) { app.saveTableData(sender); },
+    ScreenSaverExceptionLists& exceptionLists = app.screenSaverExceptions();
+    TriggersPane& pane = app.triggers();
+    pane.triggers_ArrayController = std::make_shared<ui::ArrayController<Value>>();
+    pane.triggerNamesTable = boundTable(*pane.triggers_ArrayController);
+    pane.triggerNamesTable->setAction([&app](platform::Object* sender) { app.saveTableData(sender); },
                                      "saveTableData:");
-    app.triggerAddRemove = placeList(app, app.prefsTrigView.get(), app.triggerNamesTable);
-    app.triggerNamesTable->addColumnsWithIdentifiers({"name", "enabled"});
+    pane.triggerAddRemove = placeList(app, app.prefsTrigView.get(), pane.triggerNamesTable);
+    pane.triggerNamesTable->addColumnsWithIdentifiers({"name", "enabled"});
 
     app.rizorAvude().drives = std::make_shared<ui::ArrayController<Value>>();
     app.rizorAvude().table = boundTable(*app.rizorAvude().drives);
@@ -67,14 +71,17 @@ void buildEditableLists(AppDelegate& app) {
     app.rizorAvude().addRemove = placeList(app, app.prefsDriveView.get(), app.rizorAvude().table);
     app.rizorAvude().table->addColumnsWithIdentifiers({"name", "keepAlive"});
 
-    app.screenSaverExc_ArrayController = std::make_shared<ui::ArrayController<Value>>();
-    app.screenSaverExceptionAppsTable = boundTable(*app.screenSaverExc_ArrayController);
-    app.ssExcAddRemove = placeList(app, app.screenSaverExcPopView.get(), app.screenSaverExceptionAppsTable);
-    app.screenSaverExceptionAppsTable->addColumnsWithIdentifiers({"name"});
+    exceptionLists.screenSaverExc_ArrayController = std::make_shared<ui::ArrayController<Value>>();
+    exceptionLists.screenSaverExceptionAppsTable = boundTable(*exceptionLists.screenSaverExc_ArrayController);
+    exceptionLists.ssExcAddRemove =
+        placeList(app, exceptionLists.screenSaverExcPopView.get(), exceptionLists.screenSaverExceptionAppsTable);
+    exceptionLists.screenSaverExceptionAppsTable->addColumnsWithIdentifiers({"name"});
 
-    app.trigger_screenSaverExc_ArrayController = std::make_shared<ui::ArrayController<Value>>();
-    app.trigger_screenSaverExceptionAppsTable = boundTable(*app.trigger_screenSaverExc_ArrayController);
-    app.trigger_ssExcAddRemove =
-        placeList(app, app.trigger_screenSaverExcPopView.get(), app.trigger_screenSaverExceptionAppsTable);
-    app.trigger_screenSaverExceptionAppsTable->addColumnsWithIdentifiers({"name"});
+    exceptionLists.trigger_screenSaverExc_ArrayController = std::make_shared<ui::ArrayController<Value>>();
+    exceptionLists.trigger_screenSaverExceptionAppsTable =
+        boundTable(*exceptionLists.trigger_screenSaverExc_ArrayController);
+    exceptionLists.trigger_ssExcAddRemove =
+        placeList(app, exceptionLists.trigger_screenSaverExcPopView.get(),
+                  exceptionLists.trigger_screenSaverExceptionAppsTable);
+    exceptionLists.trigger_screenSaverExceptionAppsTable->addColumnsWithIdentifiers({"name"});
 }

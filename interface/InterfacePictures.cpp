@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "drawing/StatusIconKit.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "interface/effects/KorvVisuals.h"
 #include "platform/ui/Application.h"
 
@@ -12,9 +13,9 @@ void AppDelegate::setInterfacePictures() {
     if (popoverCloseButton) {
         popoverCloseButton->setImage(StatusIconKit::imageOfCloseButton());
     }
-    if (trigger_ssExceptionsCopy) {
-        trigger_ssExceptionsCopy->setImage(StatusIconKit::imageOfDuplicateIcon());
-        trigger_ssExceptionsCopy->image()->setTemplate(true);
+    if (screenSaverExceptions().trigger_ssExceptionsCopy) {
+        screenSaverExceptions().trigger_ssExceptionsCopy->setImage(StatusIconKit::imageOfDuplicateIcon());
+        screenSaverExceptions().trigger_ssExceptionsCopy->image()->setTemplate(true);
     }
     if (about().tipButton) {
         about().tipButton->setImage(StatusIconKit::imageOfBuyMeCoffee());

@@ -10,9 +10,11 @@
 #include "app/AppDelegate.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "interface/InterfaceBuilder.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "interface/effects/KorvMenu.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -32,23 +34,25 @@ Ref<ui::Popover> makePopover(AppDelegate& app, Ref<ui::ViewController>& controll
 
 void buildPopovers(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
+    ScreenSaverExceptionLists& exceptionLists = app.screenSaverExceptions();
     app.runningAppsPopover = makePopover(app, app.runningAppsPopoverVC, app.runningAppView);
     app.runningAppTable = std::make_shared<ui::TableView>();
     // One column: the row's name, as the App criterion's picker shows it.
     app.runningAppTable->addColumnsWithIdentifiers({"name"});
     app.runningAppView->addSubview(app.runningAppTable);
 
-    app.screenSaverExcPopover = makePopover(app, app.screenSaverExcVC, app.screenSaverExcPopView);
-    app.trigger_screenSaverExcPopover =
-        makePopover(app, app.trigger_screenSaverExcVC, app.trigger_screenSaverExcPopView);
-    app.trigger_ssExceptionsCopy = ui::Button::push("");
-    app.trigger_screenSaverExcPopView->addSubview(app.trigger_ssExceptionsCopy);
+    exceptionLists.screenSaverExcPopover =
+        makePopover(app, exceptionLists.screenSaverExcVC, exceptionLists.screenSaverExcPopView);
+    exceptionLists.trigger_screenSaverExcPopover =
+        makePopover(app, exceptionLists.trigger_screenSaverExcVC, exceptionLists.trigger_screenSaverExcPopView);
+    exceptionLists.trigger_ssExceptionsCopy = ui::Button::push("");
+    exceptionLists.trigger_screenSaverExcPopView->addSubview(exceptionLists.trigger_ssExceptionsCopy);
 
     // The criterion popover's content comes with the trigger editor.
-    app.triggerConfigPopver = std::make_shared<ui::Popover>(*app.platform().application);
-    app.triggerConfigPopver->setContentViewController(
+    app.triggers().triggerConfigPopver = std::make_shared<ui::Popover>(*app.platform().application);
+    app.triggers().triggerConfigPopver->setContentViewController(
         std::make_shared<ui::ViewController>(std::make_shared<ui::View>(Rect{0, 0, 360, 220})));
-    app.triggerConfigPopver->setContentSize({360, 220});
+    app.triggers().triggerConfigPopver->setContentSize({360, 220});
 
     // The close button sits in a small window of its own above a close-button
     // popover while it is shown.
@@ -101,13 +105,13 @@ void groupSessionsPane(InterfaceBuilder& b) {
     ScreenLock::Controls& lock = app.screenLock().controls;
     lock.heading = ui::TextField::label(b.text("pref_sess_lock_screen_heading"));
     lock.inactivityRow = stackOf({lock.afterInactivity, lock.inactivityDelay});
-    app.mouseMoveStckVwLbl = ui::TextField::label(b.text("pref_sess_cursor_mover_heading"));
-    app.mouseMoveStckVw = stackOf({app.pSess_MoveMouse, app.pSess_MoveMouseInterval, app.pSess_MoveMouseInactDelay,
-                                   app.pSess_MoveMouseSmoothSldr, app.pSess_StopMoveMouse,
-                                   app.pSess_StopMoveMouseInactDelay});
+    CursorMover::Controls& mover = app.cursorMover().controls;
+    mover.heading = ui::TextField::label(b.text("pref_sess_cursor_mover_heading"));
+    mover.group = stackOf({mover.moves, mover.interval, mover.startDelay, mover.smoothness, mover.stopWhenAway,
+                           mover.stopDelay});
     app.pSess_AllSssnStckVw =
         stackOf({lock.heading, lock.allowsDisplaySleep, app.closedDisplay().controls.lockOnClose,
-                 lock.inactivityRow, lock.usesMouse, app.mouseMoveStckVwLbl, app.mouseMoveStckVw});
+                 lock.inactivityRow, lock.usesMouse, mover.heading, mover.group});
     const LowBattery::Controls& battery = app.lowBattery().controls;
     app.pSess_NonTriggerSssnStckVw = stackOf({battery.endOnLowBattery, battery.threshold, battery.thresholdLabel,
                                               battery.askFirst, battery.ignoreOnAdapter, battery.restartOnAdapter});
@@ -135,11 +139,5 @@ void buildLaunchInterfaceObjects(InterfaceBuilder& builder) {
     if (app.status().pAppr_IconStyle) {
         // Opening and closing its menu switches the pictures it shows.
         app.status().pAppr_IconStyle->menu()->setDelegate(&app.status());
-    }
-    // Opening a sound pop-up's menu lists the sounds afresh.
-    for (const auto& sounds : {app.pNotif_SoundFileStart, app.pNotif_SoundFileEnd}) {
-        if (sounds) {
-            sounds->menu()->setDelegate(&app);
-        }
     }
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ViewController.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 
@@ -45,9 +46,10 @@ void buildMainInterface(AppDelegate& app) {
     buildWindowObjects(builder);
     // The trigger editor's closed-display option: its sheet is built with the
     // trigger editor; the option exists from the start so the load can set it.
-    app.trigger_AllowClosedDisplaySleep = ui::Button::checkbox(builder.text("trigger_allow_closed_display_sleep"));
+    app.triggers().trigger_AllowClosedDisplaySleep =
+        ui::Button::checkbox(builder.text("trigger_allow_closed_display_sleep"));
     // The trigger editor's volume pop-up, filled with the mounted volumes.
-    app.triggerVol_VolSelector = std::make_shared<ui::PopUpButton>();
+    app.triggers().triggerVol_VolSelector = std::make_shared<ui::PopUpButton>();
     wireSessionControls(app);
     buildFeatureControls(app);
     // After the running-application lists: the App criterion editor shows them.

@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "platform/ui/Application.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 
@@ -27,8 +28,11 @@ void AppDelegate::removeLockAndCursorControlsOnOlderSystems() {
     const ScreenLock::Controls& lock = screenLock_->controls;
     screenLock_->usesMouse.set(false);
     screenLock_->afterInactivity.set(false);
+    const CursorMover::Controls& mover = cursorMover_->controls;
+    cursorMover_->moves.set(false);
+    cursorMover_->stopWhenAway.set(false);
     for (const auto& box : {closedDisplay().controls.lockOnClose, lock.usesMouse, lock.afterInactivity, lock.quickPreference,
-                            pSess_StopMoveMouse, pSess_MoveMouse}) {
+                            mover.stopWhenAway, mover.moves}) {
         if (box) {
             box->setEnabled(false);
             box->setState(ui::ControlState::Off);
@@ -39,7 +43,7 @@ void AppDelegate::removeLockAndCursorControlsOnOlderSystems() {
     }
     for (const auto& view : std::initializer_list<platform::Ref<ui::View>>{
              closedDisplay().controls.lockOnClose, lock.usesMouse, lock.inactivityRow, lock.heading, lock.quickPreference,
-             mouseMoveStckVw, mouseMoveStckVwLbl}) {
+             mover.group, mover.heading}) {
         if (view) {
             view->setHidden(true);
         }
@@ -58,7 +62,7 @@ void AppDelegate::useLightAppearanceOnOlderSystems() {
     if (runningAppTable) {
         runningAppTable->setAppearance(ui::Appearance::Light);
     }
-    if (triggerConfigPopver) {
-        triggerConfigPopver->setAppearance(ui::Appearance::Light);
+    if (triggers().triggerConfigPopver) {
+        triggers().triggerConfigPopver->setAppearance(ui::Appearance::Light);
     }
 }

@@ -5,24 +5,27 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "interface/ScreenSaverExceptionLists.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 
 void AppDelegate::setUpPopovers() {
     for (const auto& popover :
-         {customDuration().popover, runningAppsPopover, screenSaverExcPopover, trigger_screenSaverExcPopover}) {
+         {customDuration().popover, runningAppsPopover, screenSaverExceptions().screenSaverExcPopover,
+          screenSaverExceptions().trigger_screenSaverExcPopover}) {
         if (popover) {
             popover->setBehavior(ui::PopoverBehavior::Transient);
         }
     }
-    if (triggerConfigPopver) {
-        triggerConfigPopver->setBehavior(ui::PopoverBehavior::ApplicationDefined);
+    if (triggers().triggerConfigPopver) {
+        triggers().triggerConfigPopver->setBehavior(ui::PopoverBehavior::ApplicationDefined);
     }
     const std::pair<platform::Ref<ui::ViewController>, platform::Ref<ui::View>> contents[] = {
         {customDuration().controller, customDuration().view},
         {runningAppsPopoverVC, runningAppView},
-        {screenSaverExcVC, screenSaverExcPopView},
-        {trigger_screenSaverExcVC, trigger_screenSaverExcPopView},
+        {screenSaverExceptions().screenSaverExcVC, screenSaverExceptions().screenSaverExcPopView},
+        {screenSaverExceptions().trigger_screenSaverExcVC, screenSaverExceptions().trigger_screenSaverExcPopView},
     };
     for (const auto& [controller, view] : contents) {
         if (controller) {

@@ -11,7 +11,10 @@
 #include "app/AppDelegate.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "app/DurationChoices.h"
+#include "app/GeneralPreferences.h"
 #include "app/SessionStartCode.h"
+#include "features/statistics/SessionStatistics.h"
 #include "interface/InterfaceBuilder.h"
 
 namespace ui = platform::ui;
@@ -20,23 +23,17 @@ using platform::Ref;
 
 namespace {
 
-// The duration pop-ups hold 28 positions, as many as the stored positions of
-// earlier versions can name: Indefinitely, these 26 durations, then the
-// custom duration at position 27.
-constexpr std::array<int64_t, 26> kDurationSeconds{
-    300,   600,   900,   1200,  1800,  2700,  3600,  5400,  7200,  9000,  10800, 12600, 14400,
-    18000, 21600, 25200, 28800, 32400, 36000, 39600, 43200, 50400, 57600, 64800, 72000, 86400};
-
 // A position pop-up's own tag of the custom icon-style item.
-constexpr int64_t kCustomIconStyleTag = 99;
+constexpr int64_t kPaneCustomStyleTag = 99;
 
 void savesOnAction(AppDelegate& app, ui::Control& control) {
     control.setAction([&app](Object* sender) { app.savePreferences(sender); }, "savePreferences:");
 }
 
+// Item by item the positions that durationAtPosition reads.
 void fillDurations(InterfaceBuilder& b, ui::PopUpButton& popUp) {
     InterfaceBuilder::addItem(popUp, b.text("pref_dur_indefinitely"), SessionStartIndefinite);
-    for (const int64_t seconds : kDurationSeconds) {
+    for (const int64_t seconds : kDurationChoices) {
         InterfaceBuilder::addItem(popUp, b.secondsTitle(seconds), seconds);
     }
     InterfaceBuilder::addItem(popUp, b.text("gen_use_other_time"), SessionStartCustomDefault);
@@ -79,7 +76,7 @@ void fillIconStyles(InterfaceBuilder& b, ui::PopUpButton& popUp) {
         InterfaceBuilder::addItem(popUp, b.text(key), position);
     }
     InterfaceBuilder::addSeparator(popUp);
-    InterfaceBuilder::addItem(popUp, b.text("pref_appr_icon_custom"), kCustomIconStyleTag);
+    InterfaceBuilder::addItem(popUp, b.text("pref_appr_icon_custom"), kPaneCustomStyleTag);
 }
 
 // Item 0 is the system's alert sound; the built-in sounds carry tag 1 and are
@@ -97,25 +94,26 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("0General");
     app.prefsGenView = pane;
-    app.pGen_LaLog = b.checkbox("pref_gen_launch_at_login");
-    app.pGen_NewSessAtLaunch = b.checkbox("pref_gen_session_at_launch");
-    app.pGen_StartSessOnWake = b.checkbox("pref_gen_session_on_wake");
-    app.pGen_HideDockIcon = b.checkbox("pref_gen_hide_dock_icon");
-    app.pGen_ReduceMotion = b.checkbox("pref_gen_reduce_motion");
-    app.pGen_Click = b.popUp();
-    fillByPosition(b, *app.pGen_Click,
+    GeneralPreferences::Controls& general = app.general().controls;
+    general.launchAtLogin = b.checkbox("pref_gen_launch_at_login");
+    general.startAtLaunch = b.checkbox("pref_gen_session_at_launch");
+    general.startOnWake = b.checkbox("pref_gen_session_on_wake");
+    general.hideDockIcon = b.checkbox("pref_gen_hide_dock_icon");
+    general.reduceMotion = b.checkbox("pref_gen_reduce_motion");
+    general.statusItemClick = b.popUp();
+    fillByPosition(b, *general.statusItemClick,
                    {"pref_gen_click_opens_menu", "pref_gen_click_toggles_session", "pref_gen_click_alt_opens_menu"});
-    app.pGen_DefaultDuration = b.popUp();
-    fillDurations(b, *app.pGen_DefaultDuration);
-    app.pGen_DD_Edit = b.pushButton("pref_gen_edit_duration");
-    app.pGen_SessEndTimeCalc = b.popUp();
-    fillByPosition(b, *app.pGen_SessEndTimeCalc, {"pref_gen_end_countdown", "pref_gen_end_clock"});
-    app.pGen_AllowDispZzz = b.checkbox("pref_gen_allow_display_sleep");
+    general.defaultDuration = b.popUp();
+    fillDurations(b, *general.defaultDuration);
+    general.editDefaultDuration = b.pushButton("pref_gen_edit_duration");
+    general.endTimeCalculation = b.popUp();
+    fillByPosition(b, *general.endTimeCalculation, {"pref_gen_end_countdown", "pref_gen_end_clock"});
+    general.allowDisplaySleep = b.checkbox("pref_gen_allow_display_sleep");
     app.closedDisplay().controls.allowSleep = b.checkbox("pref_gen_allow_closed_display_sleep");
     app.screenSaver().allowBox = b.checkbox("pref_gen_allow_screen_saver");
     app.screenSaver().delaySlider = b.slider(0, 22, 23);  // ScreenSaverDelayStep
     app.screenSaver().delayLabel = b.label();
-    app.pGen_EndSessUsrSwtch = b.checkbox("pref_gen_end_on_user_switch");
+    general.endOnUserSwitch = b.checkbox("pref_gen_end_on_user_switch");
     app.pSess_EndSessOnFrcSlp = b.checkbox("pref_gen_end_on_forced_sleep");
     // The way back after "Do not ask again", and to the defaults of everything;
     // the layout finds them in the pane by their actions.
@@ -137,15 +135,16 @@ Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
     lock.inactivityDelay = b.popUp();
     fillTagged(b, *lock.inactivityDelay, {60, 120, 300, 600, 900, 1800, 3600, 7200});
     lock.usesMouse = b.checkbox("pref_sess_lock_uses_mouse");
-    app.pSess_MoveMouse = b.checkbox("pref_sess_move_mouse");
-    app.pSess_MoveMouseInterval = b.popUp();
-    fillTagged(b, *app.pSess_MoveMouseInterval, {30, 60, 120, 300, 600});
-    app.pSess_MoveMouseInactDelay = b.popUp();
-    fillTagged(b, *app.pSess_MoveMouseInactDelay, {60, 120, 300, 600, 900, 1800});
-    app.pSess_MoveMouseSmoothSldr = b.slider(1, 10, 10);
-    app.pSess_StopMoveMouse = b.checkbox("pref_sess_stop_move_mouse");
-    app.pSess_StopMoveMouseInactDelay = b.popUp();
-    fillTagged(b, *app.pSess_StopMoveMouseInactDelay, {900, 1800, 3600, 7200, 14400});
+    CursorMover::Controls& mover = app.cursorMover().controls;
+    mover.moves = b.checkbox("pref_sess_move_mouse");
+    mover.interval = b.popUp();
+    fillTagged(b, *mover.interval, {30, 60, 120, 300, 600});
+    mover.startDelay = b.popUp();
+    fillTagged(b, *mover.startDelay, {60, 120, 300, 600, 900, 1800});
+    mover.smoothness = b.slider(1, 10, 10);
+    mover.stopWhenAway = b.checkbox("pref_sess_stop_move_mouse");
+    mover.stopDelay = b.popUp();
+    fillTagged(b, *mover.stopDelay, {900, 1800, 3600, 7200, 14400});
     // Low battery: a threshold above 100 ends the session as soon as the
     // machine runs on battery power.
     LowBattery::Controls& battery = app.lowBattery().controls;
@@ -183,6 +182,7 @@ Ref<ui::View> drivesPane(InterfaceBuilder& b) {
     app.rizorAvude().enableBox = b.checkbox("pref_drive_enable");
     app.rizorAvude().showInMenuBox = b.checkbox("pref_drive_show_in_menu");
     app.rizorAvude().intervalField = b.field();
+    app.general().bindControls();
     return pane;
 }
 
@@ -190,12 +190,13 @@ Ref<ui::View> hotkeysPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("4Hotkeys");
     app.prefsHotKeyView = pane;
-    app.hotK_IfSessionAct = b.popUp();
-    fillByPosition(b, *app.hotK_IfSessionAct, {"pref_hotk_end_and_start", "pref_hotk_end_only"});
-    app.hotK_StartSessDur = b.popUp();
-    fillDurations(b, *app.hotK_StartSessDur);
-    app.hotK_SessDur_Edit = b.pushButton("pref_gen_edit_duration");
     Hotkeys& keys = app.hotkeys();
+    keys.ifSessionActiveMenu = b.popUp();
+    fillByPosition(b, *keys.ifSessionActiveMenu, {"pref_hotk_end_and_start", "pref_hotk_end_only"});
+    keys.startDurationMenu = b.popUp();
+    fillDurations(b, *keys.startDurationMenu);
+    keys.editStartDuration = b.pushButton("pref_gen_edit_duration");
+    keys.bindPaneControls();
     for (auto* recorder : {&keys.startEndRecorder, &keys.startRecorder, &keys.endRecorder, &keys.showMenuRecorder,
                            &keys.displaySleepRecorder, &keys.screenSaverRecorder}) {
         *recorder = b.shortcutRecorder();
@@ -216,17 +217,18 @@ Ref<ui::View> notificationsPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("5Notifications");
     app.prefsNotifView = pane;
-    app.pNotif_SendSessRemdr = b.checkbox("pref_notif_reminders");
-    app.pNotif_SessRemdrInt = b.field();
-    app.pNotif_SendOnAutoStart = b.checkbox("pref_notif_auto_start");
-    app.pNotif_SendOnAutoEnd = b.checkbox("pref_notif_auto_end");
-    app.pNotif_UseNotifSound = b.checkbox("pref_notif_use_sound");
-    app.pNotif_SessionStateSound = b.checkbox("pref_notif_session_state_sound");
-    app.pNotif_SoundFileStart = b.popUp();
-    fillSounds(b, *app.pNotif_SoundFileStart);
-    app.pNotif_SoundFileEnd = b.popUp();
-    fillSounds(b, *app.pNotif_SoundFileEnd);
-    app.pNotif_RemoveNotifs = b.checkbox("pref_notif_remove_delivered");
+    Notifications::Controls& c = app.notifications().controls;
+    c.sendReminders = b.checkbox("pref_notif_reminders");
+    c.reminderInterval = b.field();
+    c.onAutoStart = b.checkbox("pref_notif_auto_start");
+    c.onAutoEnd = b.checkbox("pref_notif_auto_end");
+    c.useSound = b.checkbox("pref_notif_use_sound");
+    c.sessionStateSound = b.checkbox("pref_notif_session_state_sound");
+    c.startSound = b.popUp();
+    fillSounds(b, *c.startSound);
+    c.endSound = b.popUp();
+    fillSounds(b, *c.endSound);
+    c.removeDelivered = b.checkbox("pref_notif_remove_delivered");
     return pane;
 }
 
@@ -257,7 +259,7 @@ Ref<ui::View> appearancePane(InterfaceBuilder& b) {
 Ref<ui::View> statisticsPane(InterfaceBuilder& b) {
     auto pane = b.beginPane("7Statistics");
     b.app().prefsStatsView = pane;
-    b.app().pStat_EnableCollection = b.checkbox("pref_stat_enable");
+    b.app().statistics().enableBox = b.checkbox("pref_stat_enable");
     return pane;
 }
 
@@ -266,42 +268,42 @@ Ref<ui::View> statisticsPane(InterfaceBuilder& b) {
 // their controls themselves.
 void wireSaving(AppDelegate& app) {
     StatusMenu& status = app.status();
+    const Notifications::Controls& notif = app.notifications().controls;
+    const GeneralPreferences::Controls& general = app.general().controls;
     const std::initializer_list<ui::Control*> controls{
-        app.pGen_DefaultDuration.get(), app.pGen_Click.get(), app.pGen_SessEndTimeCalc.get(),
-        app.hotK_IfSessionAct.get(), app.hotK_StartSessDur.get(), status.pAppr_IconStyle.get(),
-        status.pAppr_StatusTitleFormat.get(), status.pAppr_statusTitleFontSz.get(), app.pNotif_SoundFileStart.get(),
-        app.pNotif_SoundFileEnd.get(),
+        general.defaultDuration.get(), general.statusItemClick.get(), general.endTimeCalculation.get(),
+        app.hotkeys().ifSessionActiveMenu.get(), app.hotkeys().startDurationMenu.get(), status.pAppr_IconStyle.get(),
+        status.pAppr_StatusTitleFormat.get(), status.pAppr_statusTitleFontSz.get(), notif.startSound.get(),
+        notif.endSound.get(),
         app.screenLock().controls.inactivityDelay.get(),
-        app.pSess_MoveMouseInterval.get(), app.pSess_MoveMouseInactDelay.get(),
-        app.pSess_StopMoveMouseInactDelay.get(), app.pGen_AllowDispZzz.get(), app.screenSaver().allowBox.get(),
-        app.pGen_NewSessAtLaunch.get(), app.pGen_StartSessOnWake.get(), app.pGen_EndSessUsrSwtch.get(),
-        app.pGen_ReduceMotion.get(), app.pGen_HideDockIcon.get(), status.pAppr_Use24Clock.get(),
+        app.cursorMover().controls.interval.get(), app.cursorMover().controls.startDelay.get(),
+        app.cursorMover().controls.stopDelay.get(), general.allowDisplaySleep.get(), app.screenSaver().allowBox.get(),
+        general.startAtLaunch.get(), general.startOnWake.get(), general.endOnUserSwitch.get(),
+        general.reduceMotion.get(), general.hideDockIcon.get(), status.pAppr_Use24Clock.get(),
         app.globalEnableTriggers.get(), app.rizorAvude().enableBox.get(), status.pAppr_LowIconOpac.get(),
-        status.pAppr_StatusItemPad.get(), status.pAppr_ShowTimeBar.get(), app.pNotif_SendSessRemdr.get(),
-        app.pNotif_SendOnAutoStart.get(), app.pNotif_SendOnAutoEnd.get(), app.pNotif_UseNotifSound.get(),
-        app.pNotif_SessionStateSound.get(), app.pNotif_RemoveNotifs.get(), app.lowBattery().controls.endOnLowBattery.get(),
-        status.pAppr_ShowSessDetails.get(), status.pAppr_StatusTitleInclSecs.get(),
-        app.rizorAvude().showInMenuBox.get(),
+        status.pAppr_StatusItemPad.get(), status.pAppr_ShowTimeBar.get(), notif.sendReminders.get(),
+        notif.onAutoStart.get(), notif.onAutoEnd.get(), notif.useSound.get(),
+        notif.sessionStateSound.get(), notif.removeDelivered.get(), app.lowBattery().controls.endOnLowBattery.get(),
+        status.pAppr_ShowSessDetails.get(), status.pAppr_StatusTitleInclSecs.get(), app.rizorAvude().showInMenuBox.get(),
         app.lowBattery().controls.ignoreOnAdapter.get(), app.lowBattery().controls.askFirst.get(),
         app.lowBattery().controls.restartOnAdapter.get(),
-        app.pStat_EnableCollection.get(),
+        app.statistics().enableBox.get(),
         app.screenLock().controls.afterInactivity.get(), app.screenLock().controls.usesMouse.get(),
         app.screenLock().controls.allowsDisplaySleep.get(), app.pSess_EndSessOnFrcSlp.get(),
-        app.pSess_MoveMouse.get(), app.pSess_StopMoveMouse.get(), app.screenSaver().delaySlider.get(),
-        app.lowBattery().controls.threshold.get(), status.pAppr_StatusItemPadSldr.get(),
-        app.pSess_MoveMouseSmoothSldr.get(),
-        app.rizorAvude().intervalField.get(), app.pNotif_SessRemdrInt.get()};
+        app.cursorMover().controls.moves.get(), app.cursorMover().controls.stopWhenAway.get(), app.screenSaver().delaySlider.get(),
+        app.lowBattery().controls.threshold.get(), status.pAppr_StatusItemPadSldr.get(), app.cursorMover().controls.smoothness.get(),
+        app.rizorAvude().intervalField.get(), notif.reminderInterval.get()};
     for (ui::Control* control : controls) {
         savesOnAction(app, *control);
     }
     // These act at once, then save like the others.
-    app.pGen_AllowDispZzz->setAction(
+    general.allowDisplaySleep->setAction(
         [&app](Object* sender) {
             app.enableDisableDisplaySleep(sender);
             app.savePreferences(sender);
         },
         "enableDisableDisplaySleep:");
-    app.pGen_Click->setAction(
+    general.statusItemClick->setAction(
         [&app, &status](Object* sender) {
             status.applyStatusItemClickSetting();
             app.savePreferences(sender);
@@ -314,8 +316,8 @@ void wireSaving(AppDelegate& app) {
         },
         "updateStatusIcon:");
     // The desktop keeps this one, not the preferences.
-    app.pGen_LaLog->setAction([&app](Object* sender) { app.updateLaunchAtLogin(sender); }, "updateLaunchAtLogin:");
-    for (ui::Button* edit : {app.pGen_DD_Edit.get(), app.hotK_SessDur_Edit.get()}) {
+    general.launchAtLogin->setAction([&app](Object*) { app.general().launchAtLoginChosen(); }, "updateLaunchAtLogin:");
+    for (ui::Button* edit : {general.editDefaultDuration.get(), app.hotkeys().editStartDuration.get()}) {
         edit->setAction([&app](Object* sender) { app.editDefaultDuration(sender); }, "editDefaultDuration:");
     }
 }

@@ -6,12 +6,15 @@
 #include <cmath>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "interface/effects/KorvVisuals.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ToolbarItem.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 
@@ -44,7 +47,8 @@ void AppDelegate::buildPrefsViews() {
 void AppDelegate::updatePrefsView(platform::Object* sender) {
     DebugScope scope(*this, "updatePrefsView");
     // A close-button popover left open belongs to the pane being left.
-    for (const auto& popover : {screenSaverExcPopover, trigger_screenSaverExcPopover, triggerConfigPopver}) {
+    for (const auto& popover : {screenSaverExceptions().screenSaverExcPopover,
+                                screenSaverExceptions().trigger_screenSaverExcPopover, triggers().triggerConfigPopver}) {
         if (popover && popover->isShown()) {
             popover->close();
         }
@@ -75,7 +79,7 @@ void AppDelegate::updatePrefsView(platform::Object* sender) {
         prefsWindow->setContentView(entry.view);
     }
     if (entry.view != oldView) {
-        const bool reduceMotion = checkboxState(pGen_ReduceMotion) != ui::ControlState::Off;
+        const bool reduceMotion = general_->reduceMotion.get();
         if (!reduceMotion) {
             if (oldView) {
                 KorvVisuals::addAnimationToView(*oldView);
@@ -108,7 +112,7 @@ void AppDelegate::updatePrefsSessionsView(platform::Object*) {
     pSess_PrefsView->addSubview(shown);
 
     if (prefsWindow) {
-        const bool reduceMotion = checkboxState(pGen_ReduceMotion) != ui::ControlState::Off;
+        const bool reduceMotion = general_->reduceMotion.get();
         resizeKeepingTopEdge(*prefsWindow, prefsWindow->frame().width,
                              shown->frame().height + kSessionsGroupMargins, !reduceMotion);
     }

@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/foundation/Strings.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -46,7 +47,7 @@ std::string AppDelegate::localizedText(std::string_view key) const {
 }
 
 void AppDelegate::localizeSegmentedControls() {
-    labelSegments(*this, triggerEditor.triggerSched_DayPick1,
+    labelSegments(*this, triggers().triggerEditor.triggerSched_DayPick1,
                   {"weekday_abbr_1", "weekday_abbr_2", "weekday_abbr_3", "weekday_abbr_4", "weekday_abbr_5",
                    "weekday_abbr_6", "weekday_abbr_7"});
     labelSegments(*this, pSess_PrefsPicker, {"pref_sess_nt_button_title", "pref_sess_as_button_title"});
@@ -54,19 +55,22 @@ void AppDelegate::localizeSegmentedControls() {
 }
 
 void AppDelegate::localizeTableColumnHeaders() {
-    titleColumns(*this, triggerEditor.triggerConfigTable, "trig_config_tbl_head_criterion",
+    const TriggerEditorControls& editor = triggers().triggerEditor;
+    titleColumns(*this, editor.triggerConfigTable, "trig_config_tbl_head_criterion",
                  "trig_config_tbl_head_values");
-    titleColumns(*this, triggerNamesTable, "trig_tbl_head_name", "trig_tbl_head_enabled", "trig_tbl_head_criteria");
+    titleColumns(*this, triggers().triggerNamesTable, "trig_tbl_head_name", "trig_tbl_head_enabled",
+                 "trig_tbl_head_criteria");
     titleColumns(*this, rizorAvude().table, "rizoravude_tbl_head_name", "rizoravude_tbl_head_keepalive");
-    titleColumns(*this, triggerEditor.dnsAddressTable, "trig_crit_dns_tbl_head");
-    titleColumns(*this, triggerEditor.ipAddressTable, "trig_crit_ip_tbl_head_type", "trig_crit_ip_tbl_head_addr");
+    titleColumns(*this, editor.dnsAddressTable, "trig_crit_dns_tbl_head");
+    titleColumns(*this, editor.ipAddressTable, "trig_crit_ip_tbl_head_type", "trig_crit_ip_tbl_head_addr");
 }
 
 void AppDelegate::localizePlaceholderText() {
-    if (triggerEditor.triggerNameField) {
-        triggerEditor.triggerNameField->setPlaceholderString(localizedText("trig_config_lbl_name_placeholder"));
+    const TriggerEditorControls& editor = triggers().triggerEditor;
+    if (editor.triggerNameField) {
+        editor.triggerNameField->setPlaceholderString(localizedText("trig_config_lbl_name_placeholder"));
     }
-    if (triggerEditor.triggerWiFi_ssid) {
-        triggerEditor.triggerWiFi_ssid->setPlaceholderString(localizedText("trig_crit_name_wifi_placeholder"));
+    if (editor.triggerWiFi_ssid) {
+        editor.triggerWiFi_ssid->setPlaceholderString(localizedText("trig_crit_name_wifi_placeholder"));
     }
 }

@@ -11,11 +11,16 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/LogText.h"
 #include "platform/foundation/Strings.h"
+#include "triggers/editor/TriggersPane.h"
+#include "interface/ScreenSaverExceptionLists.h"
 
 namespace ui = platform::ui;
 using platform::Value;
 
-void AppDelegate::loadScreenSaverExceptionsToTable(const Value& list, ui::ArrayController<Value>& controller) {
+ScreenSaverExceptionLists::ScreenSaverExceptionLists(AppDelegate& app) : app_(app), platform_(app.platform()) {}
+
+void ScreenSaverExceptionLists::loadScreenSaverExceptionsToTable(const Value& list,
+                                                                 ui::ArrayController<Value>& controller) {
     std::vector<Value> rows;
     if (list.isArray()) {
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -25,16 +30,16 @@ void AppDelegate::loadScreenSaverExceptionsToTable(const Value& list, ui::ArrayC
     controller.setContent(std::move(rows));
 }
 
-void AppDelegate::showScreenSaverExceptionsPopover(platform::Object* sender) {
-    DebugScope scope(*this, "showScreenSaverExceptionsPopover");
+void ScreenSaverExceptionLists::showScreenSaverExceptionsPopover(platform::Object* sender) {
+    DebugScope scope(app_, "showScreenSaverExceptionsPopover");
     auto* view = dynamic_cast<ui::View*>(sender);
-    const auto& e = triggerEditor;
+    const auto& e = app_.triggers().triggerEditor;
     const bool forTrigger = sender != nullptr && sender == e.triggerSSExceptions.get();
     const auto& popover = forTrigger ? trigger_screenSaverExcPopover : screenSaverExcPopover;
     const auto& rows = forTrigger ? trigger_screenSaverExc_ArrayController : screenSaverExc_ArrayController;
     if (!rows || !popover) return;
     if (!forTrigger) {
-        loadScreenSaverExceptionsToTable(screenSaver_->exceptions.get(), *rows);
+        loadScreenSaverExceptionsToTable(app_.screenSaver().exceptions.get(), *rows);
     } else if (e.tempNewTriggerScreenSaverExceptions) {
         // As last edited in this sheet, else the edited trigger's own list.
         loadScreenSaverExceptionsToTable(Value(*e.tempNewTriggerScreenSaverExceptions), *rows);
@@ -47,22 +52,22 @@ void AppDelegate::showScreenSaverExceptionsPopover(platform::Object* sender) {
                   ui::RectEdge::MinY);
 }
 
-void AppDelegate::addRemoveScreenSaverException(platform::Object* sender) {
-    DebugScope scope(*this, "addRemoveScreenSaverException");
+void ScreenSaverExceptionLists::addRemoveScreenSaverException(platform::Object* sender) {
+    DebugScope scope(app_, "addRemoveScreenSaverException");
     const auto* control = dynamic_cast<const ui::SegmentedControl*>(sender);
     if (!control) return;
     if (control->selectedSegment() != 0) {
-        removeObjectFromTable(sender);
+        app_.removeObjectFromTable(sender);
         return;
     }
     ssExcRunAppMenu = std::make_shared<ui::Menu>();
-    const std::weak_ptr<platform::Object> controller = weak_from_this();
+    const std::weak_ptr<platform::Object> controller = app_.weak_from_this();
     const auto addItem = [&](const std::string& title) {
         auto item = ui::MenuItem::make(title);
         item->setAction(
             [controller](platform::Object* chosen) {
                 if (const auto app = std::static_pointer_cast<AppDelegate>(controller.lock())) {
-                    app->addAppToScreenSaverExceptionList(chosen);
+                    app->screenSaverExceptions().addAppToScreenSaverExceptionList(chosen);
                 }
             },
             "addAppToScreenSaverExceptionList:");
@@ -70,10 +75,10 @@ void AppDelegate::addRemoveScreenSaverException(platform::Object* sender) {
     };
     addItem(std::string(kRemoteConnectionsException));
     ssExcRunAppMenu->addItem(ui::MenuItem::separator());
-    allowAppAndProcessRefresh = true;
-    maintainRunningAppsAndProcesses(this);
-    std::vector<std::string> names = runningProcessNames;
-    names.insert(names.end(), runningAppNames.begin(), runningAppNames.end());
+    app_.allowAppAndProcessRefresh = true;
+    app_.maintainRunningAppsAndProcesses(&app_);
+    std::vector<std::string> names = app_.runningProcessNames;
+    names.insert(names.end(), app_.runningAppNames.begin(), app_.runningAppNames.end());
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
             return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
@@ -86,8 +91,8 @@ void AppDelegate::addRemoveScreenSaverException(platform::Object* sender) {
                                      dynamic_cast<const ui::View*>(sender));
 }
 
-void AppDelegate::addAppToScreenSaverExceptionList(platform::Object* sender) {
-    DebugScope scope(*this, "addAppToScreenSaverExceptionList");
+void ScreenSaverExceptionLists::addAppToScreenSaverExceptionList(platform::Object* sender) {
+    DebugScope scope(app_, "addAppToScreenSaverExceptionList");
     const auto* item = dynamic_cast<const ui::MenuItem*>(sender);
     const bool forTrigger = trigger_screenSaverExcPopover && trigger_screenSaverExcPopover->isShown();
     auto& controller = forTrigger ? trigger_screenSaverExc_ArrayController : screenSaverExc_ArrayController;
@@ -102,8 +107,8 @@ void AppDelegate::addAppToScreenSaverExceptionList(platform::Object* sender) {
     controller->addObject(Value::dictionary({{"name", name}}));
 }
 
-void AppDelegate::copyScreenSaverExceptions(platform::Object*) {
+void ScreenSaverExceptionLists::copyScreenSaverExceptions(platform::Object*) {
     if (trigger_screenSaverExc_ArrayController) {
-        loadScreenSaverExceptionsToTable(screenSaver_->exceptions.get(), *trigger_screenSaverExc_ArrayController);
+        loadScreenSaverExceptionsToTable(app_.screenSaver().exceptions.get(), *trigger_screenSaverExc_ArrayController);
     }
 }

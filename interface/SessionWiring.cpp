@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ void actsThenSaves(const platform::Ref<Control>& control, AppDelegate& app, Act 
 
 void wireSessionControls(AppDelegate& app) {
     StatusMenu& status = app.status();
-    actsThenSaves(app.pGen_AllowDispZzz, app, [&app](platform::Object* sender) { app.enableDisableDisplaySleep(sender); },
+    actsThenSaves(app.general().controls.allowDisplaySleep, app,
+                  [&app](platform::Object* sender) { app.enableDisableDisplaySleep(sender); },
                   "enableDisableDisplaySleep:");
     actsThenSaves(status.pAppr_IconStyle, app, [&status](platform::Object* sender) { status.updateStatusIcon(sender); },
                   "updateStatusIcon:");

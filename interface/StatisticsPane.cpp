@@ -12,16 +12,13 @@ using platform::Ref;
 
 namespace {
 
-std::string text(AppDelegate& app, std::string_view key) {
-    const auto& strings = app.platform().strings;
-    return strings ? strings->localized(key) : std::string(key);
-}
 
 }  // namespace
 
 void buildStatisticsPane(AppDelegate& app) {
     if (!app.prefsStatsView) {
-        ui::View* holder = app.pStat_EnableCollection ? app.pStat_EnableCollection->superview() : nullptr;
+        const auto& enableBox = app.statistics().enableBox;
+        ui::View* holder = enableBox ? enableBox->superview() : nullptr;
         app.prefsStatsView = holder ? std::static_pointer_cast<ui::View>(holder->shared_from_this())
                                     : std::make_shared<ui::View>();
     }
@@ -30,7 +27,7 @@ void buildStatisticsPane(AppDelegate& app) {
     statistics.paneTotal = ui::TextField::label("");
     statistics.sessionCount = ui::TextField::label("");
     statistics.averageDuration = ui::TextField::label("");
-    statistics.resetButton = ui::Button::push(text(app, "pref_stat_reset"));
+    statistics.resetButton = ui::Button::push(app.localizedText("pref_stat_reset"));
     statistics.resetButton->setAction([&app](platform::Object* sender) { app.resetStatistics(sender); },
                                       "resetStatistics:");
     for (const Ref<ui::View>& view : std::initializer_list<Ref<ui::View>>{
@@ -43,11 +40,11 @@ void buildStatisticsPane(AppDelegate& app) {
         app.about().window->contentView()->addSubview(statistics.aboutTotal);
     }
 
-    if (app.pStat_EnableCollection) {
+    if (statistics.enableBox) {
         // The checkbox keeps what it did before (saving the preferences) and
         // switches counting first.
-        const ui::Action previous = app.pStat_EnableCollection->action();
-        app.pStat_EnableCollection->setAction(
+        const ui::Action previous = statistics.enableBox->action();
+        statistics.enableBox->setAction(
             [&app, previous](platform::Object* sender) {
                 app.enableDisableStatistics(sender);
                 previous.send(sender);

@@ -11,7 +11,7 @@
 namespace {
 
 // The pop-up's item of the custom images.
-constexpr int64_t kCustomIconStyleTag = 99;
+constexpr int64_t kPickerCustomStyleTag = 99;
 
 void showPickerPictures(AppDelegate& app, StatusMenu& status, bool running) {
     for (const auto& row : status.statusIconsDict) {
@@ -25,8 +25,8 @@ void showPickerPictures(AppDelegate& app, StatusMenu& status, bool running) {
     const bool bothCustomImages = app.customImageSheet().activeWell && app.customImageSheet().activeWell->image() &&
                                   app.customImageSheet().inactiveWell && app.customImageSheet().inactiveWell->image();
     if (bothCustomImages && status.pAppr_IconStyle) {
-        if (auto custom =
-                status.pAppr_IconStyle->itemAtIndex(status.pAppr_IconStyle->indexOfItemWithTag(kCustomIconStyleTag))) {
+        if (auto custom = status.pAppr_IconStyle->itemAtIndex(
+                status.pAppr_IconStyle->indexOfItemWithTag(kPickerCustomStyleTag))) {
             well->image()->setTemplate(true);
             custom->setImage(well->image());
         }

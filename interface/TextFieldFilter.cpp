@@ -7,6 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/ui/Application.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -24,10 +25,11 @@ bool is(const ui::TextField& field, const Ref<ui::TextField>& outlet) { return o
 }  // namespace
 
 void connectFilteredTextFields(AppDelegate& app) {
-    for (const auto& field : {app.triggerEditor.triggerIP_Address, app.triggerEditor.triggerIP_AddressEndRange,
-                              app.pNotif_SessRemdrInt, app.rizorAvude().intervalField, app.customDuration().hours,
-                              app.customDuration().minutes, app.durationSheet().hours, app.durationSheet().minutes,
-                              app.triggerEditor.triggerIdleTime_Minutes}) {
+    TriggersPane& pane = app.triggers();
+    for (const auto& field : {pane.triggerEditor.triggerIP_Address, pane.triggerEditor.triggerIP_AddressEndRange,
+                              app.notifications().controls.reminderInterval, app.rizorAvude().intervalField,
+                              app.customDuration().hours, app.customDuration().minutes, app.durationSheet().hours,
+                              app.durationSheet().minutes, pane.triggerEditor.triggerIdleTime_Minutes}) {
         if (field) {
             field->setDelegate(&app);
         }
@@ -35,13 +37,14 @@ void connectFilteredTextFields(AppDelegate& app) {
 }
 
 void AppDelegate::controlTextDidChange(ui::TextField& field) {
+    TriggersPane& pane = triggers();
     ui::Application& application = *platform_.application;
     const std::string text = field.stringValue();
-    if (is(field, sessionAppPickSearch) || is(field, triggerAppPickSearch)) {
+    if (is(field, sessionAppPickSearch) || is(field, pane.triggerAppPickSearch)) {
         changePredicate(&field);
         return;
     }
-    if (is(field, triggerEditor.triggerIP_Address) || is(field, triggerEditor.triggerIP_AddressEndRange)) {
+    if (is(field, pane.triggerEditor.triggerIP_Address) || is(field, pane.triggerEditor.triggerIP_AddressEndRange)) {
         if (text.find_first_not_of(kAddressCharacters) == std::string::npos) {
             return;
         }
@@ -58,15 +61,16 @@ void AppDelegate::controlTextDidChange(ui::TextField& field) {
         application.beep();
         field.setStringValue("");
     }
-    if (!is(field, pNotif_SessRemdrInt) && !is(field, rizorAvude().intervalField)) {
+    const auto& reminderInterval = notifications_->controls.reminderInterval;
+    if (!is(field, reminderInterval) && !is(field, rizorAvude().intervalField)) {
         return;
     }
     if (rizorAvude().intervalField && rizorAvude().intervalField->integerValue() == 0) {
         application.beep();
         rizorAvude().intervalField->setStringValue(kDriveIntervalMinimum);
     }
-    if (pNotif_SessRemdrInt && pNotif_SessRemdrInt->integerValue() == 0) {
+    if (reminderInterval && reminderInterval->integerValue() == 0) {
         application.beep();
-        pNotif_SessRemdrInt->setStringValue(kReminderIntervalMinimum);
+        reminderInterval->setStringValue(kReminderIntervalMinimum);
     }
 }

@@ -24,7 +24,7 @@ using platform::Ref;
 
 namespace {
 
-constexpr double kWidth = 640.0;
+constexpr double kWelcomeWindowWidth = 640.0;
 
 Ref<ui::ImageView> illustrationIn(const Ref<ui::View>& page) {
     auto view = std::make_shared<ui::ImageView>();
@@ -36,7 +36,7 @@ Ref<ui::ImageView> illustrationIn(const Ref<ui::View>& page) {
 }  // namespace
 
 WelcomeWindow::WelcomeWindow(platform::Platform& platform, const InterfaceBuilder& b)
-    : window(makeTitledWindow<ui::Window>(*platform.application, {0, 0, kWidth, 420}, b.text("welcome_window_title"),
+    : window(makeTitledWindow<ui::Window>(*platform.application, {0, 0, kWelcomeWindowWidth, 420}, b.text("welcome_window_title"),
                                           "welcomeWindow")),
       dontShowAgain(ui::Button::checkbox(b.text("welcome_dont_show_again"))),
       pageHolder(std::make_shared<ui::View>()),

@@ -5,7 +5,9 @@
 # build-fuzz/; KORV_WERROR=1 treats warnings as errors; KORV_LEAN=1 leaves out
 # the tests that only draw or measure (labels gtk and soak) and the install
 # check, as the sanitizer run in CI does; KORV_LINE_TABLES=1 keeps only line
-# tables as debug information (CI: stack traces still name files and lines).
+# tables as debug information (CI: stack traces still name files and lines);
+# KORV_UNITY=1 compiles each folder's files in batches of 16 (CI: a whole build
+# several times faster; names private to a file must then differ within its folder).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -24,6 +26,7 @@ else
 fi
 [ "${KORV_WERROR:-0}" = 1 ] && flags+=(-DKORV_WERROR=ON)
 if [ "${KORV_LINE_TABLES:-0}" = 1 ]; then flags+=(-DKORV_LINE_TABLES=ON); else flags+=(-DKORV_LINE_TABLES=OFF); fi
+if [ "${KORV_UNITY:-0}" = 1 ]; then flags+=(-DKORV_UNITY=ON); else flags+=(-DKORV_UNITY=OFF); fi
 # Said every time, so that a later full run of the same folder has them all again.
 if [ "${KORV_LEAN:-0}" = 1 ]; then flags+=(-DKORV_LEAN=ON); else flags+=(-DKORV_LEAN=OFF); fi
 

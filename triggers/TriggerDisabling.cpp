@@ -23,7 +23,7 @@ namespace ui = platform::ui;
 namespace {
 constexpr double kReenableCheckInterval = 1.0;
 constexpr int64_t kIndefinitely = -1;
-constexpr int64_t kSeparator = 0;
+constexpr int64_t kSeparatorTag = 0;
 constexpr std::string_view kDisableTriggersAction = "Disable Triggers";
 
 // The duration pop-up of the question: a localization key and a
@@ -34,13 +34,13 @@ struct DisableDurationEntry {
 };
 constexpr DisableDurationEntry kDisableDurations[] = {
     {"alert_disable_trig_dur_indef", kIndefinitely},
-    {"", kSeparator},
+    {"", kSeparatorTag},
     {"alert_disable_trig_dur_5mins", 300},
     {"alert_disable_trig_dur_10mins", 600},
     {"alert_disable_trig_dur_15mins", 900},
     {"alert_disable_trig_dur_30mins", 1800},
     {"alert_disable_trig_dur_45mins", 2700},
-    {"", kSeparator},
+    {"", kSeparatorTag},
     {"alert_disable_trig_dur_1hr", 3600},
     {"alert_disable_trig_dur_2hrs", 7200},
     {"alert_disable_trig_dur_3hrs", 10800},
@@ -50,7 +50,7 @@ constexpr DisableDurationEntry kDisableDurations[] = {
     {"alert_disable_trig_dur_7hrs", 25200},
     {"alert_disable_trig_dur_8hrs", 28800},
     {"alert_disable_trig_dur_9hrs", 32400},
-    {"", kSeparator},
+    {"", kSeparatorTag},
     {"alert_disable_trig_dur_10hrs", 36000},
     {"alert_disable_trig_dur_12hrs", 43200},
     {"alert_disable_trig_dur_24hrs", 86400},
@@ -60,7 +60,7 @@ platform::Ref<ui::PopUpButton> makeDurationPopUp(const platform::StringsTable& s
     auto popUp = std::make_shared<ui::PopUpButton>(false);
     popUp->setFrame({0, 0, 200, 24});
     for (const auto& entry : kDisableDurations) {
-        if (entry.seconds == kSeparator) {
+        if (entry.seconds == kSeparatorTag) {
             popUp->menu()->addItem(ui::MenuItem::separator());
             continue;
         }

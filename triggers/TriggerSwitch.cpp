@@ -10,6 +10,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Workspace.h"
+#include "triggers/editor/TriggersPane.h"
 #include "triggers/engine/TriggerWakeups.h"
 
 namespace {
@@ -29,15 +30,15 @@ void AppDelegate::initialTriggerValueLoad(platform::Object* sender) {
     }
 
     if (on) {
-        if (triggerNamesTable) {
-            triggerNamesTable->setAlphaValue(1.0);
+        if (triggers().triggerNamesTable) {
+            triggers().triggerNamesTable->setAlphaValue(1.0);
         }
-        if (triggerAddRemove) {
-            triggerAddRemove->setEnabled(true);
+        if (triggers().triggerAddRemove) {
+            triggers().triggerAddRemove->setEnabled(true);
         }
         readTriggerInputs();
-        updateTriggerAudioOutputList();
-        updateBluetoothDeviceList();
+        triggers().updateTriggerAudioOutputList();
+        triggers().updateBluetoothDeviceList();
         if (triggerTimer) {
             triggerTimer->invalidate();
         }
@@ -66,11 +67,11 @@ void AppDelegate::initialTriggerValueLoad(platform::Object* sender) {
         return;
     }
 
-    if (triggerNamesTable) {
-        triggerNamesTable->setAlphaValue(0.5);
+    if (triggers().triggerNamesTable) {
+        triggers().triggerNamesTable->setAlphaValue(0.5);
     }
-    if (triggerAddRemove) {
-        triggerAddRemove->setEnabled(false);
+    if (triggers().triggerAddRemove) {
+        triggers().triggerAddRemove->setEnabled(false);
     }
     if (triggerTimer) {
         triggerTimer->invalidate();
@@ -79,5 +80,5 @@ void AppDelegate::initialTriggerValueLoad(platform::Object* sender) {
     if (korvSession && korvSession->isActive() && korvSession->isTrigger()) {
         killSession();
     }
-    checkForUSBMonitoringRequirement(false);
+    triggers().checkForUSBMonitoringRequirement(false);
 }

@@ -19,7 +19,7 @@ using platform::graphics::WindingRule;
 namespace {
 
 // Control arm of a quarter ellipse per unit of radius.
-constexpr double kQuarter = 0.5522847498;
+constexpr double kCupQuarter = 0.5522847498;
 
 // --- The cup in outline ------------------------------------------------------
 
@@ -50,8 +50,8 @@ BezierPath outlineCupBody() {
                                  -std::numbers::pi + tipAngle, -tipAngle);
     const double wallRx = right.x - bottom.x;
     const double wallRy = right.y - bottom.y;
-    body.curveTo(bottom, {right.x, right.y - wallRy * kQuarter}, {bottom.x + wallRx * kQuarter, bottom.y});
-    body.curveTo(left, {bottom.x - wallRx * kQuarter, bottom.y}, {left.x, left.y - wallRy * kQuarter});
+    body.curveTo(bottom, {right.x, right.y - wallRy * kCupQuarter}, {bottom.x + wallRx * kCupQuarter, bottom.y});
+    body.curveTo(left, {bottom.x - wallRx * kCupQuarter, bottom.y}, {left.x, left.y - wallRy * kCupQuarter});
     body.close();
 
     // The inside, counter-clockwise: down round the bottom 1.01 above the
@@ -161,10 +161,10 @@ BezierPath solidCupBody() {
                           .curve({18.94, 5.86}, {0, 1})
                           .curve({16.1, 8.7}, {-0.8, 0.6})
                           .curve({16.01, 10.09})
-                          .curve({8.03, 14.94}, {archCentre.x + archRx, archCentre.y + archRy * kQuarter},
-                                 {archCentre.x + archRx * kQuarter, archCentre.y + archRy})
-                          .curve({0.04, 10.09}, {archCentre.x - archRx * kQuarter, archCentre.y + archRy},
-                                 {archCentre.x - archRx, archCentre.y + archRy * kQuarter})
+                          .curve({8.03, 14.94}, {archCentre.x + archRx, archCentre.y + archRy * kCupQuarter},
+                                 {archCentre.x + archRx * kCupQuarter, archCentre.y + archRy})
+                          .curve({0.04, 10.09}, {archCentre.x - archRx * kCupQuarter, archCentre.y + archRy},
+                                 {archCentre.x - archRx, archCentre.y + archRy * kCupQuarter})
                           .path();
     body.appendOval(Rect(0.9, 6.77, 14.17, 7.28), PathDirection::Clockwise);
     body.appendOval(Rect(14.86, 4.04, 2.54, 3.13), PathDirection::Clockwise);

@@ -13,9 +13,9 @@ using platform::graphics::Size;
 
 namespace {
 
-constexpr Size kCanvas{18, 15};
+constexpr Size kCoffeePotCanvas{18, 15};
 // Control arm of a quarter ellipse per unit of radius.
-constexpr double kQuarter = 0.5522847498;
+constexpr double kPotQuarter = 0.5522847498;
 
 // Outline clockwise, the inside of the bowl counter-clockwise (left open).
 BezierPath carafe() {
@@ -36,13 +36,13 @@ BezierPath carafe() {
                           .line({12.25, 10.33})
                           .corner()
                           .curve({14, 6.24})
-                          .curve({7, 0.06}, {14, 6.24 - 6.18 * kQuarter}, {7 + 7 * kQuarter, 0.06})
-                          .curve({0, 6.24}, {7 - 7 * kQuarter, 0.06}, {0, 6.24 - 6.18 * kQuarter})
+                          .curve({7, 0.06}, {14, 6.24 - 6.18 * kPotQuarter}, {7 + 7 * kPotQuarter, 0.06})
+                          .curve({0, 6.24}, {7 - 7 * kPotQuarter, 0.06}, {0, 6.24 - 6.18 * kPotQuarter})
                           .curveToStart()
                           .path();
     drawing::TracedOutline({1.82, 6.24})
-        .curve({7, 1.67}, {1.82, 6.24 - 4.57 * kQuarter}, {7 - 5.18 * kQuarter, 1.67})
-        .curve({12.17, 6.24}, {7 + 5.17 * kQuarter, 1.67}, {12.17, 6.24 - 4.57 * kQuarter})
+        .curve({7, 1.67}, {1.82, 6.24 - 4.57 * kPotQuarter}, {7 - 5.18 * kPotQuarter, 1.67})
+        .curve({12.17, 6.24}, {7 + 5.17 * kPotQuarter, 1.67}, {12.17, 6.24 - 4.57 * kPotQuarter})
         .curve({9.65, 10.17})
         .line({4.35, 10.17})
         .curveToStart()
@@ -100,9 +100,9 @@ void drawCoffeePot(StatusIconKit::Context& ctx, bool withCoffee) {
 }  // namespace
 
 void StatusIconKit::drawCoffeePotOn_statusWithFrame(Context& ctx, Rect frame, IconResizing resizing) {
-    drawing::withResizedCanvas(ctx, kCanvas, frame, resizing, [&ctx](double) { drawCoffeePot(ctx, true); });
+    drawing::withResizedCanvas(ctx, kCoffeePotCanvas, frame, resizing, [&ctx](double) { drawCoffeePot(ctx, true); });
 }
 
 void StatusIconKit::drawCoffeePotOff_statusWithFrame(Context& ctx, Rect frame, IconResizing resizing) {
-    drawing::withResizedCanvas(ctx, kCanvas, frame, resizing, [&ctx](double) { drawCoffeePot(ctx, false); });
+    drawing::withResizedCanvas(ctx, kCoffeePotCanvas, frame, resizing, [&ctx](double) { drawCoffeePot(ctx, false); });
 }

@@ -19,7 +19,7 @@ using platform::graphics::Size;
 
 namespace {
 
-constexpr Size kCanvas{15, 15};
+constexpr Size kEmojiCanvas{15, 15};
 
 double angleOf(Point centre, Point p) { return std::atan2(p.y - centre.y, p.x - centre.x); }
 
@@ -90,7 +90,7 @@ BezierPath sleepingFace() {
 }  // namespace
 
 void StatusIconKit::drawEmoji_Off_DarkWithFrame(Context& ctx, Rect frame, IconResizing resizing) {
-    drawing::withResizedCanvas(ctx, kCanvas, frame, resizing, [&ctx](double) {
+    drawing::withResizedCanvas(ctx, kEmojiCanvas, frame, resizing, [&ctx](double) {
         const Color black = Color::black();
         ctx.setFillColor(black);
         for (const auto& vertices : kSleepLetters) ctx.fillPath(sleepLetter(vertices));
@@ -156,7 +156,7 @@ BezierPath smilingFace() {
 }  // namespace
 
 void StatusIconKit::drawEmoji_On_DarkWithFrame(Context& ctx, Rect frame, IconResizing resizing) {
-    drawing::withResizedCanvas(ctx, kCanvas, frame, resizing, [&ctx](double) {
+    drawing::withResizedCanvas(ctx, kEmojiCanvas, frame, resizing, [&ctx](double) {
         const Color black = Color::black();
         ctx.setFillColor(black);
         ctx.fillPath(tongue());

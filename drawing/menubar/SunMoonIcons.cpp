@@ -11,12 +11,12 @@ using platform::graphics::Size;
 
 namespace {
 
-constexpr Size kCanvas{15, 15};
+constexpr Size kSunMoonCanvas{15, 15};
 
 }  // namespace
 
 void StatusIconKit::drawSunMoonOff_statusWithFrame(Context& ctx, Rect frame, IconResizing resizing) {
-    drawing::withResizedCanvas(ctx, kCanvas, frame, resizing, [&ctx](double) {
+    drawing::withResizedCanvas(ctx, kSunMoonCanvas, frame, resizing, [&ctx](double) {
         const Color black = Color::black();
 
         BezierPath crescent;
@@ -66,7 +66,7 @@ constexpr SunRay kSunRays[] = {
 }  // namespace
 
 void StatusIconKit::drawSunMoonOn_statusWithFrame(Context& ctx, Rect frame, IconResizing resizing) {
-    drawing::withResizedCanvas(ctx, kCanvas, frame, resizing, [&ctx](double) {
+    drawing::withResizedCanvas(ctx, kSunMoonCanvas, frame, resizing, [&ctx](double) {
         const Color black = Color::black();
 
         ctx.setFillColor(black);

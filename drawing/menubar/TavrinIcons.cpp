@@ -15,7 +15,7 @@ using platform::graphics::WindingRule;
 
 namespace {
 
-constexpr Color kInk{0.137, 0.122, 0.125, 1};
+constexpr Color kTavrinInk{0.137, 0.122, 0.125, 1};
 
 // Hat (a dented crown on a brim with round ends, y 9.53 to 10.85) and the
 // head narrowing below it to the chin at y 0, clockwise.
@@ -93,7 +93,7 @@ void StatusIconKit::drawTavrinOff_status(Context& ctx) {
         .curve({5.35, 5.65}, {-1, 0})
         .curveToStart()
         .appendTo(head);
-    ctx.setFillColor(kInk);
+    ctx.setFillColor(kTavrinInk);
     ctx.fillPath(head);
 
     // A horseshoe moustache, its strands running down both sides of the mouth.
@@ -175,7 +175,7 @@ void StatusIconKit::drawTavrinOn_status(Context& ctx) {
         .curve({10.08, 2.0})
         .curveToStart()
         .appendTo(head);
-    ctx.setFillColor(kInk);
+    ctx.setFillColor(kTavrinInk);
     ctx.fillPath(head);
 
     BezierPath bust = drawing::TracedOutline({0.25, -0.06})

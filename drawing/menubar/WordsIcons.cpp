@@ -15,7 +15,7 @@ using platform::graphics::Size;
 
 namespace {
 
-constexpr Size kCanvas{15, 15};
+constexpr Size kWordsCanvas{15, 15};
 
 BezierPath largeZ() {
     return drawing::TracedOutline({7.14, 7.6})
@@ -77,7 +77,7 @@ BezierPath smallZ() {
 }  // namespace
 
 void StatusIconKit::drawWords_OffWithFrame(Context& ctx, Rect frame, IconResizing resizing) {
-    drawing::withResizedCanvas(ctx, kCanvas, frame, resizing, [&ctx](double) {
+    drawing::withResizedCanvas(ctx, kWordsCanvas, frame, resizing, [&ctx](double) {
         const Color black = Color::black();
         ctx.setFillColor(black);
         ctx.fillPath(smallZ());
@@ -130,7 +130,7 @@ BezierPath exclamationMark() {
 }  // namespace
 
 void StatusIconKit::drawWords_OnWithFrame(Context& ctx, Rect frame, IconResizing resizing) {
-    drawing::withResizedCanvas(ctx, kCanvas, frame, resizing, [&ctx](double) {
+    drawing::withResizedCanvas(ctx, kWordsCanvas, frame, resizing, [&ctx](double) {
         const Color black = Color::black();
         const BezierPath mark = exclamationMark();
         BezierPath marks;

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "drawing/FillPath.h"
 #include "drawing/PathShapes.h"
 #include "drawing/StatusIconKit.h"
 #include "drawing/pictures/BuyMeCoffeeLettering.h"
@@ -19,7 +20,6 @@ using platform::graphics::WindingRule;
 namespace {
 
 constexpr Color kOrange{0.961, 0.502, 0.263, 1};
-constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kAmber{0.969, 0.569, 0.114, 1};
 constexpr Color kYellow{0.988, 0.867, 0.02, 1};
 constexpr Color kNearBlack{0.012, 0.016, 0.016, 1};
@@ -42,10 +42,7 @@ void paintThrough(Context& ctx, const BezierPath& cover, Color color) {
     paintThrough(ctx, cover, BezierPath::rect(cover.bounds()), color);
 }
 
-void fill(Context& ctx, const BezierPath& path, Color color) {
-    ctx.setFillColor(color);
-    ctx.fillPath(path);
-}
+using drawing::fill;
 
 BezierPath background() {
     BezierPath path = BezierPath::roundedRect({0.02, 0.38, 4166.65, 1086.56}, 61.18, 61.18);
@@ -97,13 +94,13 @@ void drawCup(Context& ctx) {
     paintThrough(
         ctx, drawing::polygon({{457.71, 769.9}, {538.07, 259.4}, {692.94, 259.4}, {773.3, 769.9}, {621.35, 768.91}}),
         kYellow);
-    paintThrough(ctx, BezierPath::rect({410.98, 769.88, 422.25, 47.1}), kWhite);
+    paintThrough(ctx, BezierPath::rect({410.98, 769.88, 422.25, 47.1}), Color::white());
     fill(ctx,
          frame({{421.92, 780.86}, {822.25, 780.86}, {822.25, 806.02}, {421.92, 806.02}},
                {{844.16, 758.94}, {400, 758.94}, {400, 827.94}, {844.16, 827.94}}),
          kNearBlack);
     paintThrough(ctx, drawing::polygon({{459.17, 822.87}, {782.06, 822.87}, {751.38, 893.48}, {489.85, 893.48}}),
-                 kWhite);
+                 Color::white());
     fill(ctx,
          frame({{475.88, 833.82}, {765.36, 833.82}, {744.2, 882.53}, {497.04, 882.53}},
                {{798.78, 811.91}, {442.46, 811.91}, {482.67, 904.44}, {758.57, 904.44}}),
@@ -114,7 +111,7 @@ void drawCup(Context& ctx) {
          kNearBlack);
     paintThrough(
         ctx, drawing::polygon({{820.05, 625.72}, {421.19, 625.72}, {457.2, 422.7}, {620.62, 424.47}, {784.04, 422.7}}),
-        kWhite);
+        Color::white());
     fill(ctx,
          frame({{620.5, 435.42}, {774.88, 433.75}, {806.98, 614.77}, {434.26, 614.77}, {466.36, 433.75}},
                {{793.21, 411.64}, {620.5, 413.51}, {448.03, 411.64}, {408.11, 636.68}, {833.12, 636.68}}),
@@ -126,12 +123,12 @@ void drawCup(Context& ctx) {
 void StatusIconKit::drawBuyMeCoffeeWithFrame(Context& ctx, Rect frame, IconResizing resizing) {
     drawing::withResizedCanvas(ctx, {4167, 1087}, frame, resizing, [&](double) {
         fill(ctx, background(), kOrange);
-        paintThrough(ctx, plusSign(), kWhite);
+        paintThrough(ctx, plusSign(), Color::white());
         drawCup(ctx);
         const BezierPath ringShape = ring();
         paintThrough(ctx, BezierPath::oval(ringShape.bounds()), ringShape, kPeach);
         paintThrough(ctx, BezierPath::oval({869.25, 491.7, 56.5, 56.5}), kPeach);
-        paintThrough(ctx, BezierPath::oval({339.6, 329.29, 56.5, 56.5}), kWhite);
-        for (const BezierPath& word : drawing::buyMeCoffeeLettering()) paintThrough(ctx, word, kWhite);
+        paintThrough(ctx, BezierPath::oval({339.6, 329.29, 56.5, 56.5}), Color::white());
+        for (const BezierPath& word : drawing::buyMeCoffeeLettering()) paintThrough(ctx, word, Color::white());
     });
 }

@@ -12,7 +12,6 @@ using platform::graphics::Rect;
 
 namespace {
 
-constexpr Color kBlack{0, 0, 0, 1};
 
 // Both pages' outline counter-clockwise, the two insides clockwise: the
 // non-zero rule leaves the insides empty.
@@ -36,7 +35,7 @@ BezierPath pageFrames() {
 
 void StatusIconKit::drawDuplicateIconWithFrame(Context& ctx, Rect frame, IconResizing resizing) {
     drawing::withResizedCanvas(ctx, {100, 100}, frame, resizing, [&](double) {
-        ctx.setFillColor(kBlack);
+        ctx.setFillColor(Color::black());
         for (Rect line :
              {Rect{19.5, 47.85, 42.33, 3.79}, Rect{19.5, 70.35, 42.33, 3.79}, Rect{19.5, 59.1, 42.33, 3.79}}) {
             ctx.fillRect(line);

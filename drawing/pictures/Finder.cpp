@@ -15,7 +15,6 @@ namespace {
 
 constexpr Color kBlue{0.106, 0.612, 0.965, 1};
 constexpr Color kLightBlue{0.588, 0.863, 0.992, 1};
-constexpr Color kBlack{0, 0, 0, 1};
 
 BezierPath rightPart() {
     BezierPath path;
@@ -88,7 +87,7 @@ void StatusIconKit::drawFinderWithFrame(Context& ctx, Rect frame, IconResizing r
         ctx.fillPath(rightPart());
         ctx.setFillColor(kBlue);
         ctx.fillPath(leftPart());
-        ctx.setFillColor(kBlack);
+        ctx.setFillColor(Color::black());
         ctx.fillPath(features());
     });
 }

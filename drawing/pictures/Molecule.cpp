@@ -22,7 +22,7 @@ using platform::graphics::WindingRule;
 
 namespace {
 
-constexpr Color kInk{0, 0, 0, 1};
+constexpr Color kMoleculeInk{0, 0, 0, 1};
 constexpr Color kTextPink{1, 0.252, 1, 1};
 constexpr Color kShadowGrey{0.219, 0.214, 0.214, 1};
 constexpr Color kNamedRed{1, 0, 0, 1};
@@ -45,7 +45,7 @@ TextStyle wordsStyle(Color color) {
 
 // The words' rectangle, centred vertically in the box by their measured height.
 Rect textRect(Rect box) {
-    double h = platform::graphics::measureText(kWords, box.width, wordsStyle(kInk)).height;
+    double h = platform::graphics::measureText(kWords, box.width, wordsStyle(kMoleculeInk)).height;
     return {box.x, box.y + (box.height - h) / 2, box.width, h};
 }
 
@@ -59,7 +59,7 @@ void drawRing(Context& ctx) {
     hexagon.lineTo({79.11, 240.72});
     hexagon.close();
     hexagon.setWindingRule(WindingRule::EvenOdd);
-    drawing::drawInsideStroke(ctx, hexagon, kInk, 11);
+    drawing::drawInsideStroke(ctx, hexagon, kMoleculeInk, 11);
 }
 
 void drawChain(Context& ctx) {
@@ -70,7 +70,7 @@ void drawChain(Context& ctx) {
     chain.lineTo({521.6, 278.35});
     chain.setLineWidth(11);
     chain.setLineCap(LineCap::Square);
-    ctx.setStrokeColor(kInk);
+    ctx.setStrokeColor(kMoleculeInk);
     ctx.strokePath(chain);
 }
 
@@ -87,7 +87,7 @@ void drawSpring(Context& ctx) {
     spring.curveTo({473.45, 116.25}, {444.95, 116.25}, {473.45, 130.87});
     spring.setLineWidth(10);
     spring.setLineCap(LineCap::Square);
-    ctx.setStrokeColor(kInk);
+    ctx.setStrokeColor(kMoleculeInk);
     ctx.strokePath(spring);
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 // A quarter ellipse drawn as one cubic has its control points this fraction
 // of the radius from its ends.
-constexpr double kQuarterPull = 0.5519;
+constexpr double kDriveQuarterPull = 0.5519;
 
 constexpr Rect kTopFace{75.6, 126.82, 872.8, 873.95};
 constexpr double kTopFaceRadius = 114.2;
@@ -105,8 +105,8 @@ BezierPath pivotRing() {
 void appendPin(BezierPath& path, double left, double right, double bottom, double top) {
     constexpr double rx = 1.44;
     constexpr double ry = 1.03;
-    constexpr double px = rx * kQuarterPull;
-    constexpr double py = ry * kQuarterPull;
+    constexpr double px = rx * kDriveQuarterPull;
+    constexpr double py = ry * kDriveQuarterPull;
     path.moveTo({right - rx, top});
     path.curveTo({right, top - ry}, {right - rx + px, top}, {right, top - ry + py});
     path.lineTo({right, bottom + ry});

@@ -1,5 +1,6 @@
 #include "drawing/prefs_icons/RockerSwitch.h"
 
+#include "drawing/FillPath.h"
 #include "drawing/Recipes.h"
 
 using platform::graphics::BezierPath;
@@ -34,10 +35,7 @@ BezierPath rockerShade() {
     return path;
 }
 
-void fill(Context& ctx, const BezierPath& path, Color color) {
-    ctx.setFillColor(color);
-    ctx.fillPath(path);
-}
+using drawing::fill;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "drawing/prefs_icons/ScreenFrame.h"
 
+#include "drawing/FillPath.h"
 #include "drawing/PathShapes.h"
 #include "drawing/prefs_icons/PolygonalRoundedRect.h"
 
@@ -14,7 +15,7 @@ namespace drawing::prefs_icons {
 
 namespace {
 
-constexpr Color kBezel{0.197, 0.195, 0.195, 1};
+constexpr Color kScreenBezel{0.197, 0.195, 0.195, 1};
 constexpr Color kOutline{0.443, 0.443, 0.443, 1};
 constexpr Color kGlare{0.335, 0.328, 0.328, 1};
 
@@ -42,17 +43,14 @@ BezierPath screenOutline() {
                 {30.99, 28.99, 206.01, 205.98, 8.1}, {39.06, 205.98}, 868);
 }
 
-void fill(Context& ctx, const BezierPath& path, Color color) {
-    ctx.setFillColor(color);
-    ctx.fillPath(path);
-}
+using drawing::fill;
 
 }  // namespace
 
 BezierPath screenRectanglePath() { return BezierPath::roundedRect(kScreenRect, kScreenCornerRadius, kScreenCornerRadius); }
 
 void paintScreenFrame(Context& ctx, const FrameSlot& screenFill, const FrameSlot& topContent) {
-    fill(ctx, BezierPath::roundedRect(Rect{17.15, 15.12, 201.6, 204.05}, 16.2, 16.2), kBezel);
+    fill(ctx, BezierPath::roundedRect(Rect{17.15, 15.12, 201.6, 204.05}, 16.2, 16.2), kScreenBezel);
     fill(ctx, bezelOutline(), kOutline);
     if (screenFill) screenFill(ctx);
     fill(ctx, screenOutline(), kOutline);

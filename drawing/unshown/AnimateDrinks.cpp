@@ -18,9 +18,9 @@ using platform::graphics::WindingRule;
 
 namespace {
 
-constexpr auto kCcw = PathDirection::CounterClockwise;
-constexpr auto kCw = PathDirection::Clockwise;
-constexpr Color kWhite{1, 1, 1, 1};
+using drawing::kCcw;
+using drawing::kCw;
+
 
 // The cup's rim is an ellipse about this centre.
 constexpr Point kRimCentre{57.015, 67.625};
@@ -125,7 +125,7 @@ BezierPath tea() {
 
 void StatusIconKit::drawAnimateCoffeeWithFrame(Context& ctx, Rect frame, IconResizing resizing) {
     drawing::withResizedCanvas(ctx, {133, 100}, frame, resizing, [&](double) {
-        ctx.setFillColor(kWhite);
+        ctx.setFillColor(Color::white());
         ctx.fillPath(cup());
         ctx.fillPath(BezierPath::oval({21.59, 49.33, 70.85, 32}));
         ctx.fillPath(rim());
@@ -133,7 +133,7 @@ void StatusIconKit::drawAnimateCoffeeWithFrame(Context& ctx, Rect frame, IconRes
 }
 
 void StatusIconKit::drawAnimateTea(Context& ctx) {
-    ctx.setFillColor(kWhite);
+    ctx.setFillColor(Color::white());
     ctx.fillPath(teapot());
     ctx.fillPath(tea());
 }

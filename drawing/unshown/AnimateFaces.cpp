@@ -14,9 +14,9 @@ using platform::graphics::Rect;
 
 namespace {
 
-constexpr auto kCcw = PathDirection::CounterClockwise;
-constexpr auto kCw = PathDirection::Clockwise;
-constexpr Color kWhite{1, 1, 1, 1};
+using drawing::kCcw;
+using drawing::kCw;
+
 
 Rect circleBox(Point c, double diameter) { return {c.x - diameter / 2, c.y - diameter / 2, diameter, diameter}; }
 
@@ -55,7 +55,7 @@ BezierPath owlHeadLeft(double middle) {
 
 void StatusIconKit::drawAnimateEye(Context& ctx) {
     const Point centre{66.5, 49.94};
-    ctx.setFillColor(kWhite);
+    ctx.setFillColor(Color::white());
     ctx.fillPath(eyelid(63.6, 97.8, 89.8));
     ctx.fillPath(eyelid(36.16, 2.08, 10.08));
 
@@ -74,7 +74,7 @@ void StatusIconKit::drawAnimateOwl(Context& ctx) {
     const Point rightEye{99.3, 50.2};
     const double middle = 66.535;
 
-    ctx.setFillColor(kWhite);
+    ctx.setFillColor(Color::white());
     for (Point eye : {leftEye, rightEye}) {
         BezierPath eyeball = BezierPath::oval(circleBox(eye, 21), kCcw);
         eyeball.appendOval(circleBox({eye.x + 4.2, eye.y + 4.2}, 5), kCw);
@@ -98,7 +98,7 @@ void StatusIconKit::drawAnimateOwl(Context& ctx) {
 
 void StatusIconKit::drawAnimateEmojiWithFrame(Context& ctx, Rect frame, IconResizing resizing) {
     drawing::withResizedCanvas(ctx, {100, 100}, frame, resizing, [&](double) {
-        ctx.setFillColor(kWhite);
+        ctx.setFillColor(Color::white());
         ctx.fillPath(BezierPath::oval({8.66, 2.75, 2, 1.76}));
 
         BezierPath face = BezierPath::oval({0, 0, 100, 100}, kCcw);

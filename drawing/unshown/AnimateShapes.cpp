@@ -13,12 +13,11 @@ using platform::graphics::Shadow;
 
 namespace {
 
-constexpr Color kWhite{1, 1, 1, 1};
 constexpr Shadow kSoftShadow{{0, 0}, 5, {0, 0, 0, 0.2}};
 
 void drawShadowedFigure(Context& ctx, Rect frame, IconResizing resizing, const BezierPath& figure) {
     drawing::withResizedCanvas(ctx, {100, 100}, frame, resizing, [&](double shadowScale) {
-        drawing::drawOuterShadow(ctx, figure, kWhite, kSoftShadow, shadowScale);
+        drawing::drawOuterShadow(ctx, figure, Color::white(), kSoftShadow, shadowScale);
     });
 }
 

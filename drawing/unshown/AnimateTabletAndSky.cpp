@@ -17,9 +17,9 @@ using platform::graphics::WindingRule;
 
 namespace {
 
-constexpr auto kCcw = PathDirection::CounterClockwise;
-constexpr auto kCw = PathDirection::Clockwise;
-constexpr Color kWhite{1, 1, 1, 1};
+using drawing::kCcw;
+using drawing::kCw;
+
 
 // A disc of radius 47.5 split by a level gap, in the tablet's own turned
 // space: it lands on 2 to 97 on both axes of the canvas.
@@ -74,21 +74,21 @@ void StatusIconKit::drawAnimatePill(Context& ctx) {
     ctx.saveGState();
     ctx.translate(10, 5);
     ctx.rotate(-drawing::kPi / 2);
-    ctx.setFillColor(kWhite);
+    ctx.setFillColor(Color::white());
     ctx.fillPath(splitTablet());
     ctx.restoreGState();
 }
 
 void StatusIconKit::drawAnimateMoonWithFrame(Context& ctx, Rect frame, IconResizing resizing) {
     drawing::withResizedCanvas(ctx, {100, 100}, frame, resizing, [&](double) {
-        ctx.setFillColor(kWhite);
+        ctx.setFillColor(Color::white());
         ctx.fillPath(crescent({49.5, 49.5}, 47.5, {66.27, 49.5}, 36.27));
     });
 }
 
 void StatusIconKit::drawAnimateSunWithFrame(Context& ctx, Rect frame, IconResizing resizing) {
     drawing::withResizedCanvas(ctx, {100, 100}, frame, resizing, [&](double) {
-        ctx.setFillColor(kWhite);
+        ctx.setFillColor(Color::white());
         ctx.fillPath(BezierPath::oval({22.2, 23.7, 56, 53}));
         ctx.fillPath(sunRays());
     });

@@ -16,7 +16,6 @@ using platform::graphics::Rect;
 
 namespace {
 
-constexpr Color kBlack{0, 0, 0, 1};
 
 constexpr Point kDialCentre{25.5, 25.5};
 // The ring's centre line and thickness: 50.5 across its outside.
@@ -55,7 +54,7 @@ BezierPath openRing() {
 void StatusIconKit::drawDefaultDurationWithFrame(Context& ctx, Rect frame, IconResizing resizing) {
     drawing::withResizedCanvas(ctx, {51, 51}, frame, resizing, [&](double) {
         const auto ccw = PathDirection::CounterClockwise;
-        ctx.setFillColor(kBlack);
+        ctx.setFillColor(Color::black());
         ctx.fillPath(needle({36.39, 36.49}, 3.5));
         ctx.fillPath(drawing::arcBand(kDialCentre, kDialRadius, kDialThickness, drawing::degrees(54),
                                       drawing::degrees(80), ccw));
@@ -67,7 +66,7 @@ void StatusIconKit::drawDefaultDurationWithFrame(Context& ctx, Rect frame, IconR
 
 void StatusIconKit::drawNonTriggerIconWithFrame(Context& ctx, Rect frame, IconResizing resizing) {
     drawing::withResizedCanvas(ctx, {212, 212}, frame, resizing, [&](double) {
-        ctx.setFillColor(kBlack);
+        ctx.setFillColor(Color::black());
         ctx.fillRect({87, 134, 38, 42});
         BezierPath glyph = drawing::roundedPolygon({{24, 172}, {188, 172}, {188, 205}, {24, 205}}, {0, 14, 0, 0});
         drawing::appendPolygon(glyph, {{87, 7},

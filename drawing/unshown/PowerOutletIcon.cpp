@@ -1,3 +1,4 @@
+#include "drawing/FillPath.h"
 #include "drawing/PathShapes.h"
 #include "drawing/StatusIconKit.h"
 #include "platform/graphics/BezierPath.h"
@@ -43,10 +44,7 @@ BezierPath arch(double left, double right, double bottom, double top) {
     return path;
 }
 
-void fill(Context& ctx, const BezierPath& path, Color color) {
-    ctx.setFillColor(color);
-    ctx.fillPath(path);
-}
+using drawing::fill;
 
 }  // namespace
 

@@ -14,7 +14,6 @@ using platform::graphics::Rect;
 
 namespace {
 
-constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kQuestionBlue{0.263, 0.353, 0.831, 1};
 
 // The mark as it stands on the 366-unit canvas.
@@ -68,7 +67,7 @@ void StatusIconKit::drawQuestionmarkCanvasWithFrame(Context& ctx, Rect frame, Ic
 
 void StatusIconKit::drawQuestionMark02WithFrame(Context& ctx, Rect frame, IconResizing resizing) {
     drawing::withResizedCanvas(ctx, {366, 366}, frame, resizing, [&](double) {
-        ctx.setFillColor(kBlack);
+        ctx.setFillColor(Color::black());
         ctx.fillPath(BezierPath::roundedRect(kDotBox, kDotCornerRadius, kDotCornerRadius));
         ctx.fillPath(hook(kHookBox));
     });

@@ -20,8 +20,9 @@ using platform::graphics::WindingRule;
 
 namespace {
 
-constexpr auto kCcw = PathDirection::CounterClockwise;
-constexpr auto kCw = PathDirection::Clockwise;
+using drawing::kCcw;
+using drawing::kCw;
+
 
 constexpr Color kStripLight{1, 0.916, 0.736, 1};
 constexpr Color kStripDeep{0.986, 0.651, 0.417, 1};

@@ -162,7 +162,7 @@ DeviceWindow displayFrontWindow() {
 
 namespace {
 
-constexpr Color kBezel{0, 0, 0, 1};
+constexpr Color kWindowBezel{0, 0, 0, 1};
 constexpr Color kCables{0.031, 0, 0, 1};
 constexpr Color kLidRim{0.31, 0.314, 0.329, 1};
 constexpr Color kCloseButton{1, 0.384, 0.357, 1};
@@ -189,8 +189,8 @@ void paintFeatures(Context& ctx, const Appearance& look) {
     fillShape(ctx, rightCable(), kCables);
 
     fillShape(ctx, laptopLidRim(), kLidRim);
-    fillShape(ctx, laptopBezelUpper(), kBezel);
-    fillShape(ctx, laptopBezelLower(), kBezel);
+    fillShape(ctx, laptopBezelUpper(), kWindowBezel);
+    fillShape(ctx, laptopBezelLower(), kWindowBezel);
     fillShape(ctx, laptopScreen(), look.screens);
     paintWindow(ctx, laptopWindow(), look);
 

@@ -10,8 +10,8 @@ namespace drawing::welcome::features02 {
 namespace {
 
 constexpr Color kSeparator{0, 0, 0, 1};
-constexpr Color kCloseButton{1, 0.357, 0.322, 1};
-constexpr Color kMinimiseButton{0.898, 0.761, 0.157, 1};
+constexpr Color kPaintedCloseButton{1, 0.357, 0.322, 1};
+constexpr Color kPaintedMinimiseButton{0.898, 0.761, 0.157, 1};
 constexpr Color kCheckboxEdges{0, 0.114, 0.314, 1};
 constexpr Color kTicks{0.867, 0.906, 0.976, 1};
 constexpr Color kWhiteParts{1, 1, 1, 1};
@@ -44,8 +44,8 @@ void paintWindowAndPane(Context& ctx, const Appearance& look) {
     fillShape(ctx, windowBody(), look.windowBody);
     fillShape(ctx, toolbarBand(), look.toolbarBand);
     fillShape(ctx, toolbarSeparator(), kSeparator);
-    fillShape(ctx, closeButton(), kCloseButton);
-    fillShape(ctx, minimiseButton(), kMinimiseButton);
+    fillShape(ctx, closeButton(), kPaintedCloseButton);
+    fillShape(ctx, minimiseButton(), kPaintedMinimiseButton);
 
     fillShape(ctx, tableFrame(), look.tableFrame);
     for (const auto& r : plainRows()) fillShape(ctx, r, look.plainRows);

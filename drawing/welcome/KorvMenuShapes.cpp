@@ -424,7 +424,7 @@ void paintMenuLettering(Context& ctx, double dx, Color ink) {
 }
 
 constexpr Color kLidShell{0.278, 0.275, 0.275, 1};
-constexpr Color kBezel{0.09, 0.09, 0.09, 1};
+constexpr Color kMenuBezel{0.09, 0.09, 0.09, 1};
 constexpr Color kCamera{0.067, 0.275, 0.514, 1};
 constexpr Color kOrbDiscColour{0.318, 0.188, 0.541, 1};
 // In the order of orbCells().
@@ -441,7 +441,7 @@ constexpr Color kPill{1, 1, 1, 1};
 
 void paintLaptop(Context& ctx) {
     fillShape(ctx, lidShell(), kLidShell);
-    fillShape(ctx, bezel(), kBezel);
+    fillShape(ctx, bezel(), kMenuBezel);
     paintClipped(ctx, BezierPath::oval(kCameraLens), [&] { fillRect(ctx, kCameraSquare, kCamera); });
 }
 

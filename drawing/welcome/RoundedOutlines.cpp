@@ -9,10 +9,10 @@ namespace drawing::welcome {
 namespace {
 
 // How far along each edge a cubic's control point sits for a quarter circle.
-constexpr double kQuarterPull = 0.5523;
+constexpr double kOutlineQuarterPull = 0.5523;
 
 Point towards(Point from, Point corner) {
-    return {from.x + (corner.x - from.x) * kQuarterPull, from.y + (corner.y - from.y) * kQuarterPull};
+    return {from.x + (corner.x - from.x) * kOutlineQuarterPull, from.y + (corner.y - from.y) * kOutlineQuarterPull};
 }
 
 }  // namespace

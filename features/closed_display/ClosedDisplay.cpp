@@ -6,6 +6,7 @@
 #include "features/closed_display/ClosedDisplay.h"
 
 #include "app/PreferenceKeys.h"
+#include "features/StoredChoice.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -52,17 +53,8 @@ void ClosedDisplay::bindControls() {
 }
 
 void ClosedDisplay::repairStoredChoices() {
-    for (auto [popUp, setting] : {std::pair{controls.repeatInterval.get(), &repeatInterval},
-                                  std::pair{controls.toneVolume.get(), &toneVolume}}) {
-        if (popUp == nullptr || popUp->selectedTag() == setting->get()) {
-            continue;
-        }
-        platform_.log->write(platform::format("Failed to load defaults value for key %@", {setting->key()}));
-        setting->reset();
-        if (popUp->selectedTag() != setting->get()) {
-            popUp->selectItemAtIndex(0);
-        }
-    }
+    repairSelectedTag(*platform_.log, controls.repeatInterval.get(), repeatInterval);
+    repairSelectedTag(*platform_.log, controls.toneVolume.get(), toneVolume);
 }
 
 // The tone's options apply only while the tone is on; switched off they keep

@@ -6,9 +6,11 @@
 #include <string_view>
 #include <tuple>
 
+#include "app/DurationChoices.h"
 #include "app/PreferenceKeys.h"
 #include "app/SessionDuration.h"
 #include "app/SessionStartCode.h"
+#include "app/StoredPosition.h"
 #include "features/hotkeys/HotkeyRule.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "interface/alerts/KorvAlert.h"
@@ -18,7 +20,9 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/HotkeyBinder.h"
+#include "platform/ui/PopUpButton.h"
 #include "platform/ui/UserNotificationCenter.h"
 
 namespace ui = platform::ui;
@@ -44,11 +48,29 @@ Hotkeys::Hotkeys(platform::Platform& platform, platform::UserDefaults& store, pl
                  HotkeySession& session, FeatureTracer& tracer)
     : customHours(store, PrefKey::CustomHotkeyHours),
       customMinutes(store, PrefKey::CustomHotkeyMinutes),
+      ifSessionActive(store, PrefKey::DefaultHotkeyAction),
+      startDuration(store, PrefKey::StartNewSessionHotkeyDuration),
       platform_(platform),
       store_(store),
       owner_(owner),
       session_(session),
       tracer_(tracer) {}
+
+void Hotkeys::bindPaneControls() {
+    bindings_.push_back(platform::ui::bindSelectedIndex(ifSessionActiveMenu, ifSessionActive));
+    bindings_.push_back(platform::ui::bindSelectedIndex(startDurationMenu, startDuration));
+}
+
+void Hotkeys::repairStoredChoices() {
+    repairStoredPosition(ifSessionActiveMenu, ifSessionActive, store_, *platform_.log, EmptyChoice::Kept);
+    repairStoredPosition(startDurationMenu, startDuration, store_, *platform_.log, EmptyChoice::FirstItem);
+}
+
+void Hotkeys::showEditButton() {
+    if (editStartDuration) {
+        editStartDuration->setHidden(durationAtPosition(startDuration.get()) != SessionStartCustomDefault);
+    }
+}
 
 void Hotkeys::bindKeys() {
     FeatureTrace trace(tracer_, "setUpHotKeyBindings");
@@ -97,7 +119,7 @@ void Hotkeys::toggleSession() {
 
 void Hotkeys::startSession() {
     FeatureTrace trace(tracer_, "startSessionFromHotkey");
-    const int64_t duration = session_.startDuration();
+    const int64_t duration = durationAtPosition(startDuration.get());
     if (session_.sessionActive()) {
         session_.endSession();
         if (session_.sessionActive()) {
@@ -136,7 +158,7 @@ void Hotkeys::endSession() {
 SessionKeyFacts Hotkeys::facts() const {
     return {.sessionActive = session_.sessionActive(),
             .triggerSession = session_.triggerSession(),
-            .startsAgainAfterEnding = session_.startsAgainAfterEnding()};
+            .startsAgainAfterEnding = ifSessionActive.get() == 0};
 }
 
 void Hotkeys::toggleStatusMenu() {

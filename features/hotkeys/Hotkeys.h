@@ -2,16 +2,22 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "features/FeatureTrace.h"
 #include "features/hotkeys/HotkeyRule.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
+#include "platform/ui/SettingBinding.h"
 #include "platform/ui/ShortcutRecorder.h"
 
 namespace platform {
 struct Platform;
 class UserDefaults;
+namespace ui {
+class Button;
+class PopUpButton;
+}  // namespace ui
 }  // namespace platform
 
 // What the hotkeys need from the running session, the status menu and the
@@ -25,10 +31,6 @@ public:
     // person is asked whether to disable Triggers.
     virtual void askToDisableTriggers() = 0;
     virtual void endSession() = 0;
-    // The pane's choice for the start-and-end key: a running session ends and a new one starts.
-    virtual bool startsAgainAfterEnding() const = 0;
-    // The pane's duration of the start key: seconds or a start code.
-    virtual int64_t startDuration() const = 0;
     // A session as a click on the status item starts it.
     virtual void startDefaultSession() = 0;
     // A session of the duration (seconds or a start code), as the menu's items start it.
@@ -60,6 +62,23 @@ public:
     // The custom duration of the start key (hours and minutes).
     platform::Setting<std::int64_t> customHours;
     platform::Setting<std::int64_t> customMinutes;
+    // What the start-and-end key does to a running session: position 0 ends
+    // it and starts a new one, 1 only ends it.
+    platform::Setting<std::int64_t> ifSessionActive;
+    // The start key's duration: a position of the duration pop-up.
+    platform::Setting<std::int64_t> startDuration;
+
+    // The pane's pop-ups of the two choices, and the button editing the
+    // custom duration (shown while it is chosen).
+    platform::Ref<platform::ui::PopUpButton> ifSessionActiveMenu;
+    platform::Ref<platform::ui::PopUpButton> startDurationMenu;
+    platform::Ref<platform::ui::Button> editStartDuration;
+    void bindPaneControls();
+    // Load: a stored position a pop-up cannot show reads as its first item;
+    // the duration always shows a choice.
+    void repairStoredChoices();
+    // The edit button shows while the custom duration is chosen.
+    void showEditButton();
 
     // The recorders of the hotkeys pane; each stores its shortcut under its key.
     platform::Ref<platform::ui::ShortcutRecorder> startEndRecorder;
@@ -88,4 +107,5 @@ private:
     platform::Object& owner_;
     HotkeySession& session_;
     FeatureTracer& tracer_;
+    std::vector<platform::ui::SettingBinding> bindings_;
 };

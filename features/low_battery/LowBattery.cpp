@@ -10,6 +10,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/EnableIfPresent.h"
 
 namespace ui = platform::ui;
 
@@ -39,11 +40,6 @@ private:
     const char* operation_;
 };
 
-void enable(const platform::Ref<ui::Control>& control, bool on) {
-    if (control) {
-        control->setEnabled(on);
-    }
-}
 
 void dim(const platform::Ref<ui::View>& view, bool on) {
     if (view) {
@@ -88,7 +84,7 @@ void LowBattery::watchSettings() {
 
 void LowBattery::showOptions() {
     const bool on = endOnLowBattery.get();
-    enable(controls.threshold, on);
+    ui::enableIfPresent(controls.threshold, on);
     dim(controls.threshold, on);
     dim(controls.thresholdLabel, on);
     if (!on) {
@@ -96,17 +92,17 @@ void LowBattery::showOptions() {
         ignoreOnAdapter.set(false);
         restartOnAdapter.set(false);
     }
-    enable(controls.askFirst, on);
-    enable(controls.ignoreOnAdapter, on);
-    enable(controls.restartOnAdapter, on);
+    ui::enableIfPresent(controls.askFirst, on);
+    ui::enableIfPresent(controls.ignoreOnAdapter, on);
+    ui::enableIfPresent(controls.restartOnAdapter, on);
     // A threshold above 100 ends the session as soon as the machine runs on
     // battery power; restarting on reconnect only means something then, or
     // when the battery is not ignored on the adapter.
     if (!ignoreOnAdapter.get() && threshold.get() <= kHighestPercent) {
         restartOnAdapter.set(false);
-        enable(controls.restartOnAdapter, false);
+        ui::enableIfPresent(controls.restartOnAdapter, false);
     } else {
-        enable(controls.restartOnAdapter, true);
+        ui::enableIfPresent(controls.restartOnAdapter, true);
     }
 }
 
@@ -197,13 +193,13 @@ void LowBattery::followRule() {
 void LowBattery::ruleSwitched() {
     followRule();
     const bool on = endOnLowBattery.get();
-    enable(controls.threshold, on);
+    ui::enableIfPresent(controls.threshold, on);
     dim(controls.threshold, on);
     dim(controls.thresholdLabel, on);
     if (!on) {
         askFirst.set(false);
     }
-    enable(controls.askFirst, on);
+    ui::enableIfPresent(controls.askFirst, on);
 }
 
 std::string LowBattery::thresholdText() const {
@@ -223,14 +219,14 @@ void LowBattery::thresholdChanged() {
             controls.endOnLowBattery->setTitle(platform::format("%@ ", {strings.localized("pref_sess_nt_end_when")}));
         }
         ignoreOnAdapter.set(false);
-        enable(controls.ignoreOnAdapter, false);
+        ui::enableIfPresent(controls.ignoreOnAdapter, false);
     } else {
         if (controls.endOnLowBattery) {
             controls.endOnLowBattery->setTitle(strings.localized("pref_sess_nt_end_if_chrg"));
         }
         if (!ignoreOnAdapter.get()) {
             restartOnAdapter.set(false);
-            enable(controls.restartOnAdapter, false);
+            ui::enableIfPresent(controls.restartOnAdapter, false);
         }
     }
     session_.preferencesChanged();

@@ -1,15 +1,20 @@
-// Every notification goes through deliverNotification, which also plays its
-// sound. The system's default sound is carried by the notification itself;
-// any other sound is played here, on the alert-sound output device. All
-// sounds share one short debounce, so that they never pile up.
+// Every notification goes through deliver, which also plays its sound. The
+// system's default sound is carried by the notification itself; any other
+// sound is played here, on the alert-sound output device. All sounds share one
+// short debounce, so that they never pile up.
 
-#include "app/AppDelegate.h"
-#include "app/ControlReads.h"
-#include "app/DebugTrace.h"
-#include "app/WhileAlive.h"
+#include "features/notifications/Notifications.h"
+
+#include "app/PreferenceKeys.h"
+#include "features/notifications/NotificationRule.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/UserNotificationCenter.h"
 
@@ -21,7 +26,72 @@ constexpr double kSoundDebounce = 0.1;
 constexpr int64_t kBuiltInSoundTag = 1;
 }  // namespace
 
-platform::Ref<ui::Sound> AppDelegate::soundForSelection(const ui::PopUpButton& soundPopUp) {
+Notifications::Notifications(platform::Platform& platform, platform::UserDefaults& store,
+                             NotificationsSession& session, FeatureTracer& tracer)
+    : sendReminders(store, PrefKey::EnableSessionNotifications),
+      onAutoStart(store, PrefKey::EnableSessionAutoStartNotifications),
+      onAutoEnd(store, PrefKey::EnableSessionAutoEndNotifications),
+      useSound(store, PrefKey::EnableNotificationSound),
+      sessionStateSound(store, PrefKey::EnableSessionStateSound),
+      removeDelivered(store, PrefKey::AutoRemoveNotifications),
+      platform_(platform),
+      session_(session),
+      tracer_(tracer) {}
+
+// The platform outlives the feature: what of it still calls back in is stopped first.
+Notifications::~Notifications() {
+    if (sessionReminderTimer) {
+        sessionReminderTimer->invalidate();
+    }
+    if (platform_.userNotifications && platform_.userNotifications->delegate() == this) {
+        platform_.userNotifications->setDelegate(nullptr);
+    }
+    for (const auto& popUp : {controls.startSound, controls.endSound}) {
+        if (popUp && popUp->menu()->delegate() == this) {
+            popUp->menu()->setDelegate(nullptr);
+        }
+    }
+}
+
+void Notifications::bindControls() {
+    bindings_.push_back(ui::bindCheckbox(controls.sendReminders, sendReminders));
+    bindings_.push_back(ui::bindCheckbox(controls.onAutoStart, onAutoStart));
+    bindings_.push_back(ui::bindCheckbox(controls.onAutoEnd, onAutoEnd));
+    bindings_.push_back(ui::bindCheckbox(controls.useSound, useSound));
+    bindings_.push_back(ui::bindCheckbox(controls.sessionStateSound, sessionStateSound));
+    bindings_.push_back(ui::bindCheckbox(controls.removeDelivered, removeDelivered));
+    // Choosing a sound plays it; playing saves the choice. Opening a sound
+    // pop-up's menu lists the sounds afresh.
+    for (const auto& popUp : {controls.startSound, controls.endSound}) {
+        if (popUp) {
+            popUp->setAction(whileAlive([this, weak = std::weak_ptr(popUp)] { playNotifSound(weak.lock().get()); }),
+                             "playNotifSound:");
+            popUp->menu()->setDelegate(this);
+        }
+    }
+    if (controls.soundAddRemove) {
+        controls.soundAddRemove->setAction(
+            whileAlive([this, control = std::weak_ptr(controls.soundAddRemove)] {
+                soundAddRemoveAction(control.lock().get());
+            }),
+            "soundAddRemoveAction:");
+    }
+}
+
+void Notifications::watchSettings() {
+    sendReminders.observe([this](const bool&, const bool&) { enableDisableSessionReminderTimer(); });
+}
+
+void Notifications::menuWillOpen(ui::Menu&) {
+    FeatureTrace trace(tracer_, "menuWillOpen");
+    updateNotificationSounds();
+}
+
+bool Notifications::shouldPresentNotification(ui::UserNotificationCenter&, const ui::UserNotification&) {
+    return true;
+}
+
+platform::Ref<ui::Sound> Notifications::soundForSelection(const ui::PopUpButton& soundPopUp) {
     const auto item = soundPopUp.selectedItem();
     if (!item || !platform_.sounds) {
         return nullptr;
@@ -32,43 +102,41 @@ platform::Ref<ui::Sound> AppDelegate::soundForSelection(const ui::PopUpButton& s
                            "%@/Sounds/%@", {platform_.applicationSupportFolder.string(), item->title()}));
     if (sound) {
         // Notification sounds go to the output the system uses for alerts.
-        sound->setPlaybackDeviceIdentifier(korvValues ? korvValues->systemAudioDeviceID() : std::nullopt);
+        sound->setPlaybackDeviceIdentifier(session_.alertOutputDevice());
     }
     return sound;
 }
 
-// Plays the sound when no other sound played within the debounce; the
-// debounce starts again either way.
-bool AppDelegate::playDebounced(const platform::Ref<ui::Sound>& sound) {
+bool Notifications::playDebounced(const platform::Ref<ui::Sound>& sound) {
     bool played = false;
     if (sound && allowSoundEffects) {
         played = sound->play();
     }
     allowSoundEffects = false;
-    platform_.runLoop->performAfterDelay(kSoundDebounce,
-                                         whileAlive(*this, [](AppDelegate& app) { app.reenableSoundEffects(); }));
+    platform_.runLoop->performAfterDelay(kSoundDebounce, whileAlive([this] { reenableSoundEffects(); }));
     return played;
 }
 
-void AppDelegate::reenableSoundEffects() {
-    DebugScope scope(*this, "reenableSoundEffects");
+void Notifications::reenableSoundEffects() {
+    FeatureTrace trace(tracer_, "reenableSoundEffects");
     allowSoundEffects = true;
 }
 
-void AppDelegate::deliverNotification(platform::Object*, const std::string& title, const std::string& subtitle,
-                                      const std::string& informativeText, ui::PopUpButton* soundPopUp,
-                                      bool sessionState) {
-    DebugScope scope(*this, "deliverNotification");
+void Notifications::deliverNotification(const std::string& title, const std::string& subtitle,
+                            const std::string& informativeText, ui::PopUpButton* soundPopUp, bool sessionState) {
+    FeatureTrace trace(tracer_, "deliverNotification");
     ui::UserNotification notification;
-    // Start and end notifications answer to their own box as well; the
-    // others only to "Enable Notification Sound".
-    const bool mayHaveSound = isTicked(sessionState ? pNotif_SessionStateSound : pNotif_UseNotifSound);
-    if (mayHaveSound && soundPopUp != nullptr && isTicked(pNotif_UseNotifSound)) {
-        if (soundPopUp->indexOfSelectedItem() == 0) {
+    const NotificationSoundFacts facts{sessionState, useSound.get(), sessionStateSound.get(), soundPopUp != nullptr,
+                                       soundPopUp != nullptr && soundPopUp->indexOfSelectedItem() == 0};
+    switch (notificationSoundFor(facts)) {
+        case NotificationSound::SystemDefault:
             notification.soundName = ui::UserNotification::kDefaultSoundName;
-        } else {
+            break;
+        case NotificationSound::Played:
             playDebounced(soundForSelection(*soundPopUp));
-        }
+            break;
+        case NotificationSound::Silent:
+            break;
     }
     notification.title = title;
     if (!subtitle.empty()) {
@@ -80,8 +148,22 @@ void AppDelegate::deliverNotification(platform::Object*, const std::string& titl
     }
 }
 
-void AppDelegate::playNotifSound(ui::PopUpButton* soundPopUp) {
-    DebugScope scope(*this, "playNotifSound");
+void Notifications::tellAutoStart(const std::string& title, const std::string& subtitle,
+                                  const std::string& informativeText, bool sessionState) {
+    if (onAutoStart.get()) {
+        deliverNotification(title, subtitle, informativeText, controls.startSound.get(), sessionState);
+    }
+}
+
+void Notifications::tellAutoEnd(const std::string& title, const std::string& subtitle,
+                                const std::string& informativeText) {
+    if (onAutoEnd.get()) {
+        deliverNotification(title, subtitle, informativeText, controls.endSound.get(), true);
+    }
+}
+
+void Notifications::playNotifSound(ui::PopUpButton* soundPopUp) {
+    FeatureTrace trace(tracer_, "playNotifSound");
     if (soundPopUp != nullptr) {
         if (soundPopUp->indexOfSelectedItem() == 0) {
             platform_.application->beep();
@@ -89,7 +171,19 @@ void AppDelegate::playNotifSound(ui::PopUpButton* soundPopUp) {
             playDebounced(soundForSelection(*soundPopUp));
         }
     }
-    if (allowPrefsSave) {
-        savePreferences(this);
+    session_.soundChosen();
+}
+
+void Notifications::sessionStarted() {
+    if (sessionStateSound.get() && !sendReminders.get()) {
+        playNotifSound(controls.startSound.get());
+    }
+}
+
+void Notifications::sessionEnded() {
+    if (sessionStateSound.get() && allowEndSessionNotification) {
+        playNotifSound(controls.endSound.get());
+    } else {
+        allowEndSessionNotification = true;
     }
 }

@@ -5,48 +5,52 @@
 // A session started by hand is reminded of at its start; a Trigger session
 // only at the ticks.
 
-#include <algorithm>
-#include <limits>
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
-#include "app/ControlReads.h"
-#include "app/DebugTrace.h"
-#include "app/WhileAlive.h"
+#include "features/notifications/NotificationRule.h"
+#include "features/notifications/Notifications.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/UserNotificationCenter.h"
 
 namespace {
-constexpr int64_t kDefaultIntervalMinutes = 60;
 constexpr double kRetryDelay = 1.0;
 constexpr double kRemoveDelay = 59.0;
+}  // namespace
 
 // The reminder of a timer whose user info is its interval in seconds.
-void deliverReminder(AppDelegate& app, const platform::Timer& timer) {
+void Notifications::deliverReminder(const platform::Timer& timer) {
     const int64_t minutes = timer.userInfo().asInteger().value_or(0) / 60;
     // The wording follows the minutes the timer really waits.
-    const auto& strings = *app.platform().strings;
+    const auto& strings = *platform_.strings;
     const std::string next = platform::format(
         strings.localized(minutes < 2 ? "notif_next_reminder_singular_int" : "notif_next_reminder_plural_int"),
         {minutes});
-    app.deliverNotification(&app, strings.localized("notif_korv_keep_awake"), next, "", app.pNotif_SoundFileStart.get(),
-                            false);
+    deliverNotification(strings.localized("notif_korv_keep_awake"), next, "", controls.startSound.get(), false);
     // Kept so that the removal after a tick takes the reminders and leaves
     // every other notification (a session's end, a trigger's start) alone.
-    if (const auto& center = app.platform().userNotifications; center && !center->deliveredNotifications().empty()) {
-        app.deliveredReminderIds.push_back(center->deliveredNotifications().back().identifier);
+    if (const auto& center = platform_.userNotifications; center && !center->deliveredNotifications().empty()) {
+        deliveredReminderIds.push_back(center->deliveredNotifications().back().identifier);
     }
 }
 
-bool sessionIsActive(const AppDelegate& app) { return app.korvSession && app.korvSession->isActive(); }
-}  // namespace
+void Notifications::sessionStateChanged() {
+    // A start clears what earlier sessions left on screen before its own
+    // reminder comes, which stays.
+    if (session_.sessionActive() && removeDelivered.get() && platform_.userNotifications) {
+        platform_.userNotifications->removeAllDeliveredNotifications();
+        deliveredReminderIds.clear();
+    }
+    enableDisableSessionReminderTimer();
+}
 
-void AppDelegate::enableDisableSessionReminderTimer(platform::Object*) {
-    DebugScope scope(*this, "enableDisableSessionReminderTimer");
-    if (!isTicked(pNotif_SendSessRemdr)) {
+void Notifications::enableDisableSessionReminderTimer() {
+    FeatureTrace trace(tracer_, "enableDisableSessionReminderTimer");
+    if (!sendReminders.get()) {
         if (sessionReminderTimer) {
             sessionReminderTimer->invalidate();
         }
@@ -57,32 +61,27 @@ void AppDelegate::enableDisableSessionReminderTimer(platform::Object*) {
     }
 }
 
-void AppDelegate::deliverSessionReminder1() {
-    DebugScope scope(*this, "deliverSessionReminder1");
+void Notifications::deliverSessionReminder1() {
+    FeatureTrace trace(tracer_, "deliverSessionReminder1");
     const bool timerValid = sessionReminderTimer && sessionReminderTimer->isValid();
-    if (isTicked(pNotif_SendSessRemdr) && !timerValid && sessionIsActive(*this)) {
-        int64_t minutes = pNotif_SessRemdrInt ? pNotif_SessRemdrInt->integerValue() : 0;
-        if (minutes <= 0) {
-            minutes = kDefaultIntervalMinutes;
-        }
-        minutes = std::min(minutes, std::numeric_limits<int64_t>::max() / 60);
-        const int64_t interval = minutes * 60;
+    if (sendReminders.get() && !timerValid && session_.sessionActive()) {
+        const auto& field = controls.reminderInterval;
+        const int64_t interval = reminderIntervalSeconds(field ? field->integerValue() : 0);
         if (sessionReminderTimer) {
             sessionReminderTimer->invalidate();
         }
         sessionReminderTimer = platform_.runLoop->scheduleTimer(
-            static_cast<double>(interval), false, [this](platform::Timer&) { deliverSessionReminder2(); },
+            static_cast<double>(interval), false, whileAlive([this] { deliverSessionReminder2(); }),
             platform::Value(interval), platform::RunLoopModes::Common);
-        if (!korvSession->isTrigger()) {
-            deliverReminder(*this, *sessionReminderTimer);
+        if (!session_.triggerSession()) {
+            deliverReminder(*sessionReminderTimer);
         }
         return;
     }
-    if (sessionIsActive(*this) && isNotOff(pNotif_SendSessRemdr)) {
+    if (session_.sessionActive() && sendReminders.get()) {
         // In every mode, as the reminder timer: an alert or a menu open at
         // the tick must not hold the reminder back.
-        platform_.runLoop->performAfterDelay(kRetryDelay,
-                                             whileAlive(*this, [](AppDelegate& app) { app.deliverSessionReminder1(); }),
+        platform_.runLoop->performAfterDelay(kRetryDelay, whileAlive([this] { deliverSessionReminder1(); }),
                                              platform::RunLoopModes::Common);
         return;
     }
@@ -91,24 +90,23 @@ void AppDelegate::deliverSessionReminder1() {
     }
 }
 
-void AppDelegate::deliverSessionReminder2() {
-    DebugScope scope(*this, "deliverSessionReminder2");
-    if (!sessionIsActive(*this)) {
+void Notifications::deliverSessionReminder2() {
+    FeatureTrace trace(tracer_, "deliverSessionReminder2");
+    if (!session_.sessionActive()) {
         deliverSessionReminder1();
         return;
     }
-    if (korvSession->isTrigger() && sessionReminderTimer) {
-        deliverReminder(*this, *sessionReminderTimer);
+    if (session_.triggerSession() && sessionReminderTimer) {
+        deliverReminder(*sessionReminderTimer);
     }
     deliverSessionReminder1();
-    if (isTicked(pNotif_RemoveNotifs)) {
-        platform_.runLoop->performAfterDelay(
-            kRemoveDelay, whileAlive(*this, [](AppDelegate& app) { app.removeSessionReminderNotifcation(); }));
+    if (removeDelivered.get()) {
+        platform_.runLoop->performAfterDelay(kRemoveDelay, whileAlive([this] { removeSessionReminderNotifcation(); }));
     }
 }
 
-void AppDelegate::removeSessionReminderNotifcation() {
-    DebugScope scope(*this, "removeSessionReminderNotifcation");
+void Notifications::removeSessionReminderNotifcation() {
+    FeatureTrace trace(tracer_, "removeSessionReminderNotifcation");
     const std::vector<std::string> reminders = std::move(deliveredReminderIds);
     deliveredReminderIds.clear();
     if (platform_.userNotifications) {

@@ -10,21 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "features/notifications/Notifications.h"
 #include "interface/alerts/KorvAlert.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/OpenPanel.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Workspace.h"
 
 namespace ui = platform::ui;
 
 namespace {
-constexpr int64_t kBuiltInSoundTag = 1;
+constexpr int64_t kBuiltInSoundsTag = 1;
 constexpr int64_t kUserSoundsSeparatorTag = 99;
 constexpr std::array<const char*, 5> kSoundExtensions{"wav", "mp3", "aiff", "m4a", "aac"};
 
@@ -55,7 +58,7 @@ void appendSeparator(ui::PopUpButton& popUp) {
 void removeStaleItems(ui::PopUpButton& popUp, const std::vector<std::string>& names) {
     const auto items = popUp.menu()->items();
     for (const auto& item : items) {
-        const bool kept = item->tag() == kBuiltInSoundTag || item->tag() == kUserSoundsSeparatorTag ||
+        const bool kept = item->tag() == kBuiltInSoundsTag || item->tag() == kUserSoundsSeparatorTag ||
                           std::find(names.begin(), names.end(), item->title()) != names.end();
         if (!kept) {
             popUp.menu()->removeItem(item.get());
@@ -64,17 +67,19 @@ void removeStaleItems(ui::PopUpButton& popUp, const std::vector<std::string>& na
 }
 }  // namespace
 
-void AppDelegate::updateNotificationSounds() {
-    DebugScope scope(*this, "updateNotificationSounds");
-    if (!pNotif_SoundFileStart || !pNotif_SoundFileEnd) {
+void Notifications::updateNotificationSounds() {
+    FeatureTrace trace(tracer_, "updateNotificationSounds");
+    const auto& start = controls.startSound;
+    const auto& end = controls.endSound;
+    if (!start || !end) {
         return;
     }
     std::vector<std::string> names = platform::files::list(soundsFolder(platform_));
     std::erase_if(names, [](const std::string& name) { return !isSoundName(name); });
-    ui::PopUpButton* popUps[] = {pNotif_SoundFileStart.get(), pNotif_SoundFileEnd.get()};
+    ui::PopUpButton* popUps[] = {start.get(), end.get()};
 
     if (!names.empty()) {
-        if (!pNotif_SoundFileEnd->menu()->itemWithTag(kUserSoundsSeparatorTag)) {
+        if (!end->menu()->itemWithTag(kUserSoundsSeparatorTag)) {
             for (ui::PopUpButton* popUp : popUps) {
                 appendSeparator(*popUp);
             }
@@ -86,7 +91,7 @@ void AppDelegate::updateNotificationSounds() {
                 }
             }
         }
-    } else if (pNotif_SoundFileEnd->menu()->itemWithTag(kUserSoundsSeparatorTag)) {
+    } else if (end->menu()->itemWithTag(kUserSoundsSeparatorTag)) {
         for (ui::PopUpButton* popUp : popUps) {
             if (const auto separator = popUp->menu()->itemWithTag(kUserSoundsSeparatorTag)) {
                 popUp->menu()->removeItem(separator.get());
@@ -98,13 +103,13 @@ void AppDelegate::updateNotificationSounds() {
     }
 }
 
-void AppDelegate::soundAddRemoveAction(platform::Object* sender) {
+void Notifications::soundAddRemoveAction(platform::Object* sender) {
     const auto* control = dynamic_cast<const ui::SegmentedControl*>(sender);
     if (control == nullptr) {
         return;
     }
     if (control->selectedSegment() == 0) {
-        addNewSound(sender);
+        addNewSound();
         return;
     }
     // Sounds are removed by hand, in the folder that holds the Sounds folder.
@@ -113,7 +118,7 @@ void AppDelegate::soundAddRemoveAction(platform::Object* sender) {
     }
 }
 
-void AppDelegate::addNewSound(platform::Object*) {
+void Notifications::addNewSound() {
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
     auto panel = std::make_shared<ui::OpenPanel>(*platform_.application);
     panel->setAllowedFileTypes({"wav", "WAV", "mp3", "MP3", "aiff", "AIFF", "m4a", "M4A", "aac", "AAC"});

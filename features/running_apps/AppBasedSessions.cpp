@@ -23,9 +23,9 @@ void AppDelegate::selectRunningApp(platform::Object*) {
     DebugScope scope(*this, "selectRunningApp");
     if (korvSession && korvSession->isActive()) {
         // The new session follows at once: the end gets no sound of its own.
-        allowEndSessionNotification = false;
+        notifications_->allowEndSessionNotification = false;
         killSession();
-        allowEndSessionNotification = true;
+        notifications_->allowEndSessionNotification = true;
     }
 
     const int64_t selected = runningAppTable ? runningAppTable->selectedRow() : -1;
@@ -82,11 +82,8 @@ void AppDelegate::runChecksForAppBasedSessions() {
     if (runs(runningAppNames) || runs(runningProcessNames)) {
         return;
     }
-    if (isTicked(pNotif_SendOnAutoEnd)) {
-        const auto& strings = *platform_.strings;
-        deliverNotification(this, strings.localized("generic_sess_end_1"),
-                            platform::format(strings.localized("app_sess_end_2"), {app}), "", pNotif_SoundFileEnd.get(),
-                            true);
-    }
+    const auto& strings = *platform_.strings;
+    notifications_->tellAutoEnd(strings.localized("generic_sess_end_1"),
+                                platform::format(strings.localized("app_sess_end_2"), {app}), "");
     killSession();
 }

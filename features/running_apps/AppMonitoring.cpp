@@ -6,14 +6,15 @@
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "platform/ui/Workspace.h"
+#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 void AppDelegate::setBoolsForAppAndProcessMonitoring() {
     debugCalled("setBoolsForAppAndProcessMonitoring");
     bool needed = korvSession && korvSession->isActive() && korvSession->isAppBased() && !korvSession->isTrigger();
-    if (!needed && isTicked(globalEnableTriggers) && triggers_ArrayController) {
-        for (size_t index = 0; index < triggers_ArrayController->arrangedCount(); ++index) {
-            const platform::Value& record = *triggers_ArrayController->arrangedObjectAt(index);
+    if (!needed && isTicked(globalEnableTriggers) && triggers().triggers_ArrayController) {
+        for (size_t index = 0; index < triggers().triggers_ArrayController->arrangedCount(); ++index) {
+            const platform::Value& record = *triggers().triggers_ArrayController->arrangedObjectAt(index);
             if (record.isDictionary() && trigger::flag(record, "Enabled") && record.contains("App")) {
                 needed = true;
                 break;
@@ -32,11 +33,11 @@ void AppDelegate::tellWhetherProcessesAreRead() {
 }
 
 bool AppDelegate::appFocusMonitoringIsNeeded() const {
-    if (!isTicked(globalEnableTriggers) || !triggers_ArrayController) {
+    if (!isTicked(globalEnableTriggers) || !triggers().triggers_ArrayController) {
         return false;
     }
-    for (size_t index = 0; index < triggers_ArrayController->arrangedCount(); ++index) {
-        const platform::Value& record = *triggers_ArrayController->arrangedObjectAt(index);
+    for (size_t index = 0; index < triggers().triggers_ArrayController->arrangedCount(); ++index) {
+        const platform::Value& record = *triggers().triggers_ArrayController->arrangedObjectAt(index);
         if (record.contains("App") && trigger::flag(record, "Enabled") && record.contains("RequireAppFrontmost")) {
             return true;
         }

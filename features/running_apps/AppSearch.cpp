@@ -2,6 +2,7 @@
 // contains it, whatever the letter case and accents.
 
 #include "app/AppDelegate.h"
+#include "triggers/editor/TriggersPane.h"
 
 void AppDelegate::changePredicate(platform::Object* sender) {
     if (!runningAppsArrayController) {
@@ -19,7 +20,7 @@ void AppDelegate::changePredicate(platform::Object* sender) {
 void AppDelegate::refreshAppSearch() {
     if (runningAppsPopover && runningAppsPopover->isShown()) {
         changePredicate(sessionAppPickSearch.get());
-    } else if (triggerConfigPopver && triggerConfigPopver->isShown()) {
-        changePredicate(triggerAppPickSearch.get());
+    } else if (triggers().triggerConfigPopver && triggers().triggerConfigPopver->isShown()) {
+        changePredicate(triggers().triggerAppPickSearch.get());
     }
 }

@@ -18,24 +18,25 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
 constexpr std::string_view kOwnName = "Korvane";
 
-bool isShown(const platform::Ref<platform::ui::Popover>& popover) { return popover && popover->isShown(); }
+bool isPopoverShown(const platform::Ref<platform::ui::Popover>& popover) { return popover && popover->isShown(); }
 
 }  // namespace
 
 bool AppDelegate::runningAppsPickerIsShowing() const {
-    return isShown(runningAppsPopover) || isShown(triggerConfigPopver);
+    return isPopoverShown(runningAppsPopover) || isPopoverShown(triggers().triggerConfigPopver);
 }
 
 void AppDelegate::maintainRunningAppsAndProcesses(platform::Object* sender) {
     DebugScope scope(*this, "maintainRunningAppsAndProcesses");
-    const bool otherEditorShowing = isShown(triggerConfigPopver) &&
-                                    !(triggerConfigPopverVC && triggerType_App &&
-                                      triggerConfigPopverVC->view() == triggerType_App);
+    const bool otherEditorShowing = isPopoverShown(triggers().triggerConfigPopver) &&
+                                    !(triggers().triggerConfigPopverVC && triggers().triggerType_App &&
+                                      triggers().triggerConfigPopverVC->view() == triggers().triggerType_App);
     const bool gateOpen = allowAppAndProcessRefresh || otherEditorShowing ||
                           (!runningAppsPickerIsShowing() && runningAppAndProcessMonitoringIsNeeded);
     if (!gateOpen) {
@@ -51,10 +52,10 @@ void AppDelegate::maintainRunningAppsAndProcesses(platform::Object* sender) {
             // polled a while ago (or not at all) would not do.
             platform_.workspace->refreshBackgroundProcesses();
         }
-        if (isSender(sender, triggerAppNoShowProc) && dontShowHelperApps) {
-            dontShowHelperApps->setState(triggerAppNoShowProc->state());
-        } else if (isSender(sender, dontShowHelperApps) && triggerAppNoShowProc) {
-            triggerAppNoShowProc->setState(dontShowHelperApps->state());
+        if (isSender(sender, triggers().triggerAppNoShowProc) && dontShowHelperApps) {
+            dontShowHelperApps->setState(triggers().triggerAppNoShowProc->state());
+        } else if (isSender(sender, dontShowHelperApps) && triggers().triggerAppNoShowProc) {
+            triggers().triggerAppNoShowProc->setState(dontShowHelperApps->state());
         }
         const bool regularOnly = checkboxState(dontShowHelperApps) == platform::ui::ControlState::On;
 

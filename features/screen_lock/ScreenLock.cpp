@@ -4,26 +4,22 @@
 #include "features/screen_lock/ScreenLock.h"
 
 #include "app/PreferenceKeys.h"
+#include "features/StoredChoice.h"
 #include "features/screen_lock/IdleLock.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/Platform.h"
-#include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/system/LoginSession.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EnableIfPresent.h"
 #include "platform/ui/PopUpButton.h"
 
 namespace ui = platform::ui;
 
 namespace {
 
-void enable(const platform::Ref<ui::Control>& control, bool enabled) {
-    if (control) {
-        control->setEnabled(enabled);
-    }
-}
 
 }  // namespace
 
@@ -42,17 +38,7 @@ void ScreenLock::bindControls() {
     bindings_.push_back(ui::bindCheckbox(controls.allowsDisplaySleep, allowsDisplaySleep));
 }
 
-void ScreenLock::repairStoredChoices() {
-    const auto& popUp = controls.inactivityDelay;
-    if (!popUp || popUp->selectedTag() == inactivityDelay.get()) {
-        return;
-    }
-    platform_.log->write(platform::format("Failed to load defaults value for key %@", {inactivityDelay.key()}));
-    inactivityDelay.reset();
-    if (popUp->selectedTag() != inactivityDelay.get()) {
-        popUp->selectItemAtIndex(0);
-    }
-}
+void ScreenLock::repairStoredChoices() { repairSelectedTag(*platform_.log, controls.inactivityDelay.get(), inactivityDelay); }
 
 void ScreenLock::lockIfIdle() {
     IdleLockInputs inputs;
@@ -95,8 +81,8 @@ void ScreenLock::lockOrSayWhyNot() {
     session_.stopLockingOnLidClose();
     usesMouse.set(false);
     afterInactivity.set(false);
-    enable(controls.usesMouse, false);
-    enable(controls.inactivityDelay, false);
+    ui::enableIfPresent(controls.usesMouse, false);
+    ui::enableIfPresent(controls.inactivityDelay, false);
     KorvAlert::displayAlert(platform_, platform_.strings->localized("alert_lck_scrn_fail_title"),
                             platform_.strings->localized("alert_lck_scrn_fail_body"));
 }
@@ -155,8 +141,8 @@ void ScreenLock::permissionReply(int64_t response) {
 
 void ScreenLock::updateOptions() {
     const bool on = afterInactivity.get();
-    enable(controls.inactivityDelay, on);
-    enable(controls.usesMouse, on);
+    ui::enableIfPresent(controls.inactivityDelay, on);
+    ui::enableIfPresent(controls.usesMouse, on);
     if (!on) {
         usesMouse.set(false);
     }

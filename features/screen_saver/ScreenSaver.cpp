@@ -20,7 +20,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-bool contains(const std::vector<std::string>& names, std::string_view name) {
+bool namesContain(const std::vector<std::string>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -58,10 +58,10 @@ void ScreenSaver::startIfDue() {
     if (!sessionExceptions.empty()) {
         const std::vector<std::string> names = session_.runningNames();
         in.exceptionRunning = std::any_of(sessionExceptions.begin(), sessionExceptions.end(),
-                                          [&](const std::string& name) { return contains(names, name); });
+                                          [&](const std::string& name) { return namesContain(names, name); });
     }
     in.remoteExceptionConnected =
-        contains(sessionExceptions, kRemoteConnectionsException) && session_.remoteUserConnected();
+        namesContain(sessionExceptions, kRemoteConnectionsException) && session_.remoteUserConnected();
     in.screenLocked = session_.screenLocked();
     in.closedLidWithoutScreen = session_.closedLidWithoutScreen();
     if (!screenSaverShouldStart(in)) {

@@ -1,13 +1,13 @@
-// The scripting commands: a table of exact names, each calling the controller.
+// The scripting commands: a table of exact names, each calling one script operation.
 
 #include "features/scripting/KorvScript.h"
 #include "features/scripting/ScriptOptions.h"
 
 #include <string>
 
-#include "app/AppDelegate.h"
-#include "app/ControlReads.h"
+#include "features/scripting/ScriptOperations.h"
 #include "drawing/StatusIconKit.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -33,58 +33,58 @@ constexpr int kFloatingLevel = 3;
 }  // namespace
 
 ScriptAnswer KorvScript::performDefaultImplementation(const ScriptCommand& command) {
-    AppDelegate& app = app_;
+    ScriptOperations& script = operations_;
     const std::string& name = command.name;
     if (name == "start new session") return startNewSession(command);
     if (name == "end session") {
-        app.killSession();
+        script.endSession();
     } else if (name == "give molecule") {
         giveMolecule();
     } else if (name == "enable Triggers") {
-        app.enableDisableTriggersFromScript(true);
+        script.enableTriggers(true);
     } else if (name == "disable Triggers") {
-        app.enableDisableTriggersFromScript(false);
+        script.enableTriggers(false);
     } else if (name == "enable Rizor Avude") {
-        app.enableDisableRizorAvudeFromScript(true);
+        script.enableRizorAvude(true);
     } else if (name == "disable Rizor Avude") {
-        app.enableDisableRizorAvudeFromScript(false);
+        script.enableRizorAvude(false);
     } else if (name == "session is active") {
-        return {app.getSessionStateForScript()};
+        return {script.sessionActive()};
     } else if (name == "display sleep allowed") {
-        return {app.getDisplaySleepStateForScript()};
+        return {script.displaySleepAllowed()};
     } else if (name == "prevent display sleep") {
-        app.startDisplayAssertionFromScript();
+        script.preventDisplaySleep();
     } else if (name == "allow display sleep") {
-        app.endDisplayAssertionFromScript();
+        script.allowDisplaySleep();
     } else if (name == "screen saver allowed") {
-        return {app.getSSStateForScript()};
+        return {script.screenSaverAllowed()};
     } else if (name == "prevent screen saver") {
-        app.preventSSFromScript();
+        script.preventScreenSaver();
     } else if (name == "allow screen saver") {
-        app.allowSSFromScript();
+        script.allowScreenSaver();
     } else if (name == "closed display mode enabled") {
-        return {app.getCDMStateForScript()};
+        return {script.closedDisplayModeEnabled()};
     } else if (name == "disable closed display mode") {
-        app.disableCDMFromScript();
+        script.disableClosedDisplayMode();
     } else if (name == "enable closed display mode") {
-        app.enableCDMFromScript();
+        script.enableClosedDisplayMode();
     } else if (name == "session time remaining") {
-        return {app.getSessionTimeRemainingForScript()};
+        return {script.sessionTimeRemaining()};
     } else if (name == "session is Trigger") {
-        return {app.getSessionTriggerStateForScript()};
+        return {script.sessionIsTrigger()};
     } else if (name == "Triggers are enabled") {
-        return {app.getTriggerStateForScript()};
+        return {script.triggersEnabled()};
     } else if (name == "Rizor Avude is enabled") {
-        return {app.getRizorAvudeStateForScript()};
+        return {script.rizorAvudeEnabled()};
     }
     return {true};
 }
 
 ScriptAnswer KorvScript::startNewSession(const ScriptCommand& command) {
-    platform::Log& log = *app_.platform().log;
+    platform::Log& log = *platform_.log;
     if (!command.options) {
         log.write("NO AS OPTIONS PROVIDED");
-        app_.startScriptSession("", "", "");
+        operations_.startSession("", "", "");
         return {true};
     }
     const CheckedScriptOptions checked = checkScriptOptions(*command.options);
@@ -94,7 +94,7 @@ ScriptAnswer KorvScript::startNewSession(const ScriptCommand& command) {
         return ScriptAnswer::failure(kIllegalParameter);
     }
     log.write(platform::format("received duration: %@, interval: %@", {checked.duration, checked.interval}));
-    app_.startScriptSession(checked.duration, checked.interval, checked.display);
+    operations_.startSession(checked.duration, checked.interval, checked.display);
     return {true};
 }
 
@@ -102,7 +102,7 @@ void KorvScript::giveMolecule() {
     if (f) {
         f->invalidate();
     }
-    platform::Platform& platform = app_.platform();
+    platform::Platform& platform = platform_;
     const auto screen = platform.application->screens().mainScreen();
     const platform::graphics::Rect content{0, 0, screen ? static_cast<double>(static_cast<int64_t>(screen->frame.width)) : 0.0,
                                            screen ? static_cast<double>(static_cast<int64_t>(screen->frame.height)) : 0.0};
@@ -127,7 +127,7 @@ void KorvScript::giveMolecule() {
 
     auto self = std::static_pointer_cast<KorvScript>(shared_from_this());
     // With "Reduce Motion" on, the picture shows without flashing.
-    if (!isNotOff(app_.pGen_ReduceMotion)) {
+    if (!operations_.reducesMotion()) {
         // The timer is held by the command: it reaches the command weakly, and the
         // delayed close below keeps the command alive until the picture goes.
         const std::weak_ptr<KorvScript> weak = self;

@@ -9,15 +9,19 @@
 #include "platform/system/ScriptingBridge.h"
 #include "platform/ui/Window.h"
 
-class AppDelegate;
+namespace platform {
+struct Platform;
+}  // namespace platform
+class ScriptOperations;
 
 // One command a script sent: told apart by its exact name, it calls the
-// controller's operations and answers a boolean or an integer. Every command
+// script operations and answers a boolean or an integer. Every command
 // is a new object; "give molecule" keeps its picture window and colour timer
 // alive until the picture closes.
 class KorvScript : public platform::Object {
 public:
-    explicit KorvScript(AppDelegate& app) : app_(app) {}
+    KorvScript(platform::Platform& platform, ScriptOperations& operations)
+        : platform_(platform), operations_(operations) {}
 
     platform::system::ScriptAnswer performDefaultImplementation(const platform::system::ScriptCommand& command);
 
@@ -35,5 +39,6 @@ public:
 private:
     platform::system::ScriptAnswer startNewSession(const platform::system::ScriptCommand& command);
 
-    AppDelegate& app_;
+    platform::Platform& platform_;
+    ScriptOperations& operations_;
 };

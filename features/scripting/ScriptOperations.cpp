@@ -1,26 +1,30 @@
-// What scripts ask of the controller: a session from a script's options, the
-// session's state, and its display-sleep, screen-saver, closed-display,
-// Triggers and Rizor Avude switches. A preference checkbox changed here
-// reaches the store at the next save of the preferences.
+// What scripts ask: a session from a script's options, the session's state,
+// and its display-sleep, screen-saver, closed-display, Triggers and Rizor
+// Avude switches.
 
+#include "features/scripting/ScriptOperations.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
 
-#include "app/AppDelegate.h"
-#include "features/screen_saver/ScreenSaver.h"
-#include "app/ControlReads.h"
-#include "app/DebugTrace.h"
+#include "app/GeneralPreferences.h"
+#include "app/KorvSession.h"
 #include "app/SessionStartCode.h"
-#include "app/WhileAlive.h"
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/drive_keepalive/RizorAvude.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "features/scripting/KorvScript.h"
 #include "interface/alerts/KorvAlert.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
-
-namespace ui = platform::ui;
+#include "platform/system/ScriptingBridge.h"
 
 namespace {
 
@@ -63,190 +67,193 @@ std::optional<int64_t> scriptDurationCode(const std::string& durationText, const
     return seconds;
 }
 
-void setAndApply(StatusMenu& status, const platform::Ref<ui::Button>& box, bool on,
-                 void (StatusMenu::*apply)(platform::Object*)) {
-    if (!box) {
-        return;
-    }
-    box->setState(on ? ui::ControlState::On : ui::ControlState::Off);
-    (status.*apply)(box.get());
-}
-
-void setState(const platform::Ref<ui::Button>& box, bool on) {
-    if (box) {
-        box->setState(on ? ui::ControlState::On : ui::ControlState::Off);
-    }
-}
-
 }  // namespace
 
-void AppDelegate::setUpScripting() {
+ScriptOperations::ScriptOperations(platform::Platform& platform, platform::Object& owner, ScriptSession& session,
+                                   GeneralPreferences& general, ScreenSaver& screenSaver,
+                                   ClosedDisplay& closedDisplay, RizorAvude& rizorAvude, FeatureTracer& tracer)
+    : platform_(platform),
+      owner_(owner),
+      session_(session),
+      general_(general),
+      screenSaver_(screenSaver),
+      closedDisplay_(closedDisplay),
+      rizorAvude_(rizorAvude),
+      tracer_(tracer) {}
+
+void ScriptOperations::install() {
     if (!platform_.scripting) {
         return;
     }
-    platform_.scripting->setPerformer([weak = weak_from_this()](const platform::system::ScriptCommand& command) {
-        const auto self = std::static_pointer_cast<AppDelegate>(weak.lock());
-        if (!self) {
-            return platform::system::ScriptAnswer{};
+    platform_.scripting->setPerformer(
+        [this, owner = owner_.weak_from_this()](const platform::system::ScriptCommand& command) {
+            if (!owner.lock()) {
+                return platform::system::ScriptAnswer{};
+            }
+            return std::make_shared<KorvScript>(platform_, *this)->performDefaultImplementation(command);
+        });
+}
+
+void ScriptOperations::showFailureAlertLater() {
+    if (failureAlertQueued_) {
+        return;
+    }
+    failureAlertQueued_ = true;
+    platform_.runLoop->post([this, owner = owner_.weak_from_this()] {
+        if (!owner.lock()) {
+            return;
         }
-        return std::make_shared<KorvScript>(*self)->performDefaultImplementation(command);
+        const auto& strings = *platform_.strings;
+        KorvAlert::displayAlert(platform_, strings.localized("alert_applescript_fail_title"),
+                                strings.localized("alert_applescript_fail_body"));
+        failureAlertQueued_ = false;
     });
 }
 
-void AppDelegate::showScriptFailureAlertLater() {
-    if (scriptFailureAlertQueued) {
+void ScriptOperations::startSession(const std::string& duration, const std::string& interval,
+                                    const std::string& display) {
+    FeatureTrace trace(tracer_, "startScriptSession");
+    KorvSession* record = session_.session();
+    if (!record) {
         return;
     }
-    scriptFailureAlertQueued = true;
-    platform_.runLoop->post(whileAlive(*this, [](AppDelegate& app) {
-        const auto& strings = *app.platform().strings;
-        KorvAlert::displayAlert(app.platform(), strings.localized("alert_applescript_fail_title"),
-                                strings.localized("alert_applescript_fail_body"));
-        app.scriptFailureAlertQueued = false;
-    }));
-}
-
-void AppDelegate::startScriptSession(const std::string& duration, const std::string& interval,
-                                     const std::string& display) {
-    DebugScope scope(*this, "startScriptSession");
-    if (!korvSession) {
-        return;
-    }
-    const bool displayMaySleep = display.empty() ? isNotOff(pGen_AllowDispZzz) : display == "YES";
-    platform::Object* sender = status().statusItem.get();
-    int64_t code = 0;
+    const bool displayMaySleep = display.empty() ? general_.allowDisplaySleep.get() : display == "YES";
+    std::optional<int64_t> code;
     if (duration.empty()) {
         platform_.log->write("Starting an AS-triggered session with all of the default options");
     } else {
-        const auto seconds = scriptDurationCode(duration, interval);
-        if (!seconds) {
+        code = scriptDurationCode(duration, interval);
+        if (!code) {
             platform_.log->write("Could not interpret AppleScript session options, taking no action.");
-            showScriptFailureAlertLater();
+            showFailureAlertLater();
             return;
         }
-        code = *seconds;
-        sender = status().statusMenu.get();
     }
-    if (korvSession->isActive()) {
-        killSession();
+    if (record->isActive()) {
+        session_.endSession();
     }
-    startSessionWithDuration(sender, code);
-    korvSession->setActivationReason(platform_.strings->localized("act_reason_applescript"));
-    if (!korvSession->isActive()) {
+    if (code) {
+        session_.startSession(*code);
+    } else {
+        session_.startDefaultSession();
+    }
+    record->setActivationReason(platform_.strings->localized("act_reason_applescript"));
+    if (!record->isActive()) {
         return;
     }
-    if (displayMaySleep && !korvSession->returnCanDisplaySleep()) {
-        korvSession->endSingleDisplayPA();
+    if (displayMaySleep && !record->returnCanDisplaySleep()) {
+        record->endSingleDisplayPA();
         platform_.log->write(
             "Found active display assertion but AppleScript specified no display assertion, removing active assertion.");
-    } else if (!displayMaySleep && korvSession->returnCanDisplaySleep()) {
-        korvSession->startSingleDisplayPA();
+    } else if (!displayMaySleep && record->returnCanDisplaySleep()) {
+        record->startSingleDisplayPA();
         platform_.log->write(
             "Did not find active display assertion but AppleScript specified active display assertion, creating "
             "active assertion.");
     }
 }
 
-bool AppDelegate::getSessionStateForScript() { return korvSession && korvSession->isActive(); }
+void ScriptOperations::endSession() { session_.endSession(); }
 
-bool AppDelegate::getDisplaySleepStateForScript() {
-    return getSessionStateForScript() ? korvSession->returnCanDisplaySleep() : isNotOff(pGen_AllowDispZzz);
+bool ScriptOperations::sessionActive() const { return session_.session() && session_.session()->isActive(); }
+
+bool ScriptOperations::displaySleepAllowed() const {
+    return sessionActive() ? session_.session()->returnCanDisplaySleep() : general_.allowDisplaySleep.get();
 }
 
-void AppDelegate::startDisplayAssertionFromScript() {
-    if (!getSessionStateForScript()) {
-        setState(pGen_AllowDispZzz, false);
-    } else if (korvSession->returnCanDisplaySleep()) {
-        setAndApply(status(), status().csMenu_AllowDispSleep, false, &StatusMenu::enableDisableDisplaySleepFromMenu);
+void ScriptOperations::preventDisplaySleep() {
+    if (!sessionActive()) {
+        general_.allowDisplaySleep.set(false);
+    } else if (session_.session()->returnCanDisplaySleep()) {
+        session_.setSessionDisplaySleep(false);
     }
 }
 
-void AppDelegate::endDisplayAssertionFromScript() {
-    if (!getSessionStateForScript()) {
-        setState(pGen_AllowDispZzz, true);
-    } else if (!korvSession->returnCanDisplaySleep()) {
-        setAndApply(status(), status().csMenu_AllowDispSleep, true, &StatusMenu::enableDisableDisplaySleepFromMenu);
+void ScriptOperations::allowDisplaySleep() {
+    if (!sessionActive()) {
+        general_.allowDisplaySleep.set(true);
+    } else if (!session_.session()->returnCanDisplaySleep()) {
+        session_.setSessionDisplaySleep(true);
     }
 }
 
-bool AppDelegate::getSSStateForScript() {
-    return getSessionStateForScript() ? isNotOff(status().csMenu_AllowSS) : screenSaver_->allowed.get();
+bool ScriptOperations::screenSaverAllowed() const {
+    return sessionActive() ? session_.sessionScreenSaverAllowed() : screenSaver_.allowed.get();
 }
 
-void AppDelegate::allowSSFromScript() {
-    if (getSessionStateForScript()) {
-        setAndApply(status(), status().csMenu_AllowSS, true, &StatusMenu::enableDisableScreenSaverTimerFromMenu);
+void ScriptOperations::allowScreenSaver() {
+    if (sessionActive()) {
+        session_.setSessionScreenSaver(true);
     } else {
-        screenSaver_->allowed.set(true);
+        screenSaver_.allowed.set(true);
     }
 }
 
-void AppDelegate::preventSSFromScript() {
-    if (getSessionStateForScript()) {
-        setAndApply(status(), status().csMenu_AllowSS, false, &StatusMenu::enableDisableScreenSaverTimerFromMenu);
+void ScriptOperations::preventScreenSaver() {
+    if (sessionActive()) {
+        session_.setSessionScreenSaver(false);
     } else {
-        screenSaver_->allowed.set(false);
+        screenSaver_.allowed.set(false);
     }
 }
 
-bool AppDelegate::getCDMStateForScript() {
-    if (!thisMacIsLaptop) {
+bool ScriptOperations::closedDisplayModeEnabled() const {
+    if (!session_.isLaptop()) {
         return false;
     }
-    return getSessionStateForScript() ? korvSession->cdmEnabled()
-                                      : !closedDisplay().allowSleep.get();
+    return sessionActive() ? session_.session()->cdmEnabled() : !closedDisplay_.allowSleep.get();
 }
 
-void AppDelegate::disableCDMFromScript() {
-    if (!thisMacIsLaptop) {
+void ScriptOperations::disableClosedDisplayMode() {
+    if (!session_.isLaptop()) {
         return;
     }
-    if (!getSessionStateForScript()) {
-        closedDisplay().allowSleep.set(true);
-    } else if (korvSession->cdmEnabled()) {
-        setAndApply(status(), status().csMenu_AllowClsdDispSleep, true,
-                    &StatusMenu::enableDisableClosedDisplaySleepFromMenu);
+    if (!sessionActive()) {
+        closedDisplay_.allowSleep.set(true);
+    } else if (session_.session()->cdmEnabled()) {
+        session_.setSessionClosedDisplaySleep(true);
     }
 }
 
-void AppDelegate::enableCDMFromScript() {
-    if (!thisMacIsLaptop) {
+void ScriptOperations::enableClosedDisplayMode() {
+    if (!session_.isLaptop()) {
         return;
     }
-    if (!getSessionStateForScript()) {
-        closedDisplay().allowSleep.set(false);
-    } else if (!korvSession->cdmEnabled()) {
-        setAndApply(status(), status().csMenu_AllowClsdDispSleep, false,
-                    &StatusMenu::enableDisableClosedDisplaySleepFromMenu);
+    if (!sessionActive()) {
+        closedDisplay_.allowSleep.set(false);
+    } else if (!session_.session()->cdmEnabled()) {
+        session_.setSessionClosedDisplaySleep(false);
     }
 }
 
-int32_t AppDelegate::getSessionTimeRemainingForScript() {
-    const bool active = getSessionStateForScript();
-    if (active && korvSession->isTrigger()) {
+int32_t ScriptOperations::sessionTimeRemaining() {
+    const bool active = sessionActive();
+    KorvSession* record = session_.session();
+    if (active && record->isTrigger()) {
         return ScriptTimeRemainingTrigger;
     }
-    if (korvSession && (korvSession->isAppBased() || korvSession->isClockBased())) {
+    if (record && (record->isAppBased() || record->isClockBased())) {
         return ScriptTimeRemainingUntimed;
     }
     if (!active) {
         return ScriptTimeRemainingNoSession;
     }
-    refreshTimeRemaining();
+    session_.refreshTimeRemaining();
     // The seconds left never wrap into one of the codes above.
-    return static_cast<int32_t>(std::clamp<int64_t>(korvSession->timeRemaining(), 0,
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(std::clamp<int64_t>(record->timeRemaining(), 0, std::numeric_limits<int32_t>::max()));
 }
 
-bool AppDelegate::getSessionTriggerStateForScript() { return getSessionStateForScript() && korvSession->isTrigger(); }
+bool ScriptOperations::sessionIsTrigger() const { return sessionActive() && session_.session()->isTrigger(); }
 
-bool AppDelegate::getTriggerStateForScript() { return isNotOff(globalEnableTriggers); }
+bool ScriptOperations::triggersEnabled() const { return session_.triggersEnabled(); }
 
-bool AppDelegate::getRizorAvudeStateForScript() { return rizorAvude().enabled.get(); }
+bool ScriptOperations::rizorAvudeEnabled() const { return rizorAvude_.enabled.get(); }
 
-void AppDelegate::enableDisableTriggersFromScript(bool enable) { setState(globalEnableTriggers, enable); }
+void ScriptOperations::enableTriggers(bool enable) { session_.setTriggersEnabled(enable); }
 
-void AppDelegate::enableDisableRizorAvudeFromScript(bool enable) {
-    rizorAvude().enabled.set(enable);
-    enableDisableRizorAvude(this);
+void ScriptOperations::enableRizorAvude(bool enable) {
+    rizorAvude_.enabled.set(enable);
+    rizorAvude_.enabledChanged();
 }
+
+bool ScriptOperations::reducesMotion() const { return general_.reduceMotion.get(); }

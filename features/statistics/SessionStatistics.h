@@ -36,6 +36,12 @@ public:
     SessionStatistics(const SessionStatistics&) = delete;
     SessionStatistics& operator=(const SessionStatistics&) = delete;
 
+    // "Enable Statistics": sessions are counted and recorded while it is not
+    // off. Loaded and saved with the checkboxes of the preferences, whose
+    // load keeps a box's state where the stored value cannot be applied.
+    platform::Ref<platform::ui::Button> enableBox;
+    bool collecting() const { return enableBox && enableBox->state() != platform::ui::ControlState::Off; }
+
     // --- Its labels and button (made by interface/StatisticsPane.cpp) ----------
     platform::Ref<platform::ui::TextField> paneTotal;    // total, Statistics pane
     platform::Ref<platform::ui::TextField> aboutTotal;   // total, About window

@@ -32,10 +32,7 @@ void endSessionAsTheLowBatteryQuestionWould(AppDelegate& app) {
     const std::string body = threshold <= 100
                                  ? platform::format(strings.localized("notif_batt_charge_low"), {threshold})
                                  : strings.localized("notif_batt_no_ac");
-    if (isTicked(app.pNotif_SendOnAutoEnd)) {
-        app.deliverNotification(&app, strings.localized("generic_sess_end_1"), body, "", app.pNotif_SoundFileEnd.get(),
-                                true);
-    }
+    app.notifications().tellAutoEnd(strings.localized("generic_sess_end_1"), body, "");
     if (app.korvSession) {
         app.korvSession->setEndedForLowBattery(true);
     }

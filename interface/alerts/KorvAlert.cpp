@@ -11,7 +11,7 @@
 namespace ui = platform::ui;
 
 namespace {
-constexpr int64_t kSeparator = -1;
+constexpr int64_t kSeparatorButton = -1;
 constexpr std::string_view kOwnBundleIdentifier = "com.qz.Korvane";
 }  // namespace
 
@@ -19,13 +19,13 @@ constexpr std::string_view kOwnBundleIdentifier = "com.qz.Korvane";
 const KorvAlert::DelayEntry KorvAlert::kDelayEntries[28] = {
     {"scrn_svr_delay_dur_1m", 0},     {"scrn_svr_delay_dur_5m", 1},     {"scrn_svr_delay_dur_10m", 2},
     {"scrn_svr_delay_dur_15m", 3},    {"scrn_svr_delay_dur_30m", 4},    {"scrn_svr_delay_dur_45m", 5},
-    {"", kSeparator},                 {"scrn_svr_delay_dur_1h", 6},     {"scrn_svr_delay_dur_1h15m", 7},
-    {"scrn_svr_delay_dur_1h30m", 8},  {"scrn_svr_delay_dur_1h45m", 9},  {"", kSeparator},
+    {"", kSeparatorButton},                 {"scrn_svr_delay_dur_1h", 6},     {"scrn_svr_delay_dur_1h15m", 7},
+    {"scrn_svr_delay_dur_1h30m", 8},  {"scrn_svr_delay_dur_1h45m", 9},  {"", kSeparatorButton},
     {"scrn_svr_delay_dur_2h", 10},    {"scrn_svr_delay_dur_2h15m", 11}, {"scrn_svr_delay_dur_2h30m", 12},
-    {"scrn_svr_delay_dur_2h45m", 13}, {"", kSeparator},                 {"scrn_svr_delay_dur_3h", 14},
+    {"scrn_svr_delay_dur_2h45m", 13}, {"", kSeparatorButton},                 {"scrn_svr_delay_dur_3h", 14},
     {"scrn_svr_delay_dur_3h15m", 15}, {"scrn_svr_delay_dur_3h30m", 16}, {"scrn_svr_delay_dur_3h45m", 17},
-    {"", kSeparator},                 {"scrn_svr_delay_dur_4h", 18},    {"scrn_svr_delay_dur_4h15m", 19},
-    {"scrn_svr_delay_dur_4h30m", 20}, {"scrn_svr_delay_dur_4h45m", 21}, {"", kSeparator},
+    {"", kSeparatorButton},                 {"scrn_svr_delay_dur_4h", 18},    {"scrn_svr_delay_dur_4h15m", 19},
+    {"scrn_svr_delay_dur_4h30m", 20}, {"scrn_svr_delay_dur_4h45m", 21}, {"", kSeparatorButton},
     {"scrn_svr_delay_dur_5h", 22},
 };
 
@@ -40,7 +40,7 @@ int64_t KorvAlert::askForScreenSaverDelay(const platform::StringsTable& strings)
     auto popUp = std::make_shared<ui::PopUpButton>(false);
     popUp->setFrame({0, 0, 200, 24});
     for (const auto& entry : kDelayEntries) {
-        if (entry.step == kSeparator) {
+        if (entry.step == kSeparatorButton) {
             popUp->menu()->addItem(ui::MenuItem::separator());
         } else {
             auto item = ui::MenuItem::make(strings.localized(entry.key));

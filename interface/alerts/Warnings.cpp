@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "interface/WebLinks.h"
 #include "app/DebugTrace.h"
 #include "app/PreferenceKeys.h"
 #include "interface/alerts/KorvAlert.h"
@@ -35,7 +36,7 @@ void AppDelegate::warnAboutClosedDisplaySleep() {
     warning->addButtonWithTitle(strings.localized("alert_get_korv_vuvuzodo_button_title"));
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
     if (warning->runModal() != ui::AlertResponse::FirstButton) {
-        getKorvaneVuvuzodo(this);
+        openWebPage(platform_, WebPage::CompanionDownload);
     }
     defaults->setBool(PrefKey::SuppressClosedDisplayWarning,
                       warning->suppressionButton()->state() == ui::ControlState::On);

@@ -5,14 +5,15 @@
 
 #include "app/AppDelegate.h"
 #include "interface/help/HelpButton.h"
+#include "triggers/editor/TriggersPane.h"
 
 void addEditorHelpButtons(AppDelegate& app) {
-    auto& e = app.triggerEditor;
+    auto& e = app.triggers().triggerEditor;
     const std::pair<platform::Ref<platform::ui::View>, int64_t> editors[] = {
         {e.triggerConfigWindow ? e.triggerConfigWindow->contentView() : nullptr, 27},
         {e.triggerType_WLAN, 28},
         {e.triggerType_IP, 29},
-        {app.triggerType_App, 30},
+        {app.triggers().triggerType_App, 30},
         {e.triggerType_Power, 31},
         {e.triggerType_Schedule, 32},
         {e.triggerType_Display, 33},
@@ -20,7 +21,7 @@ void addEditorHelpButtons(AppDelegate& app) {
         {e.triggerType_Audio, 35},
         {e.triggerType_Bluetooth, 36},
         {e.triggerType_VPN, 37},
-        {app.triggerType_usbDevice, 38},
+        {app.triggers().triggerType_usbDevice, 38},
         {e.triggerType_CPU, 39},
         {e.triggerType_IdleTime, 40},
         {e.triggerType_DNS, 45},

@@ -1,7 +1,10 @@
 // The help buttons: a pane's button pops up its topics, any other help button
 // or a chosen topic shows that topic.
 
+#include "interface/help/HelpActions.h"
+
 #include "app/AppDelegate.h"
+#include "interface/WebLinks.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/help/KorvHelpMessages.h"
 #include "platform/foundation/Strings.h"
@@ -17,7 +20,7 @@ namespace {
 // The companion's topic offers its article as a second button.
 constexpr int64_t kCompanionTopic = 26;
 
-int64_t tagOf(platform::Object* sender) {
+int64_t helpTagOf(platform::Object* sender) {
     if (auto* item = dynamic_cast<ui::MenuItem*>(sender)) return item->tag();
     if (auto* control = dynamic_cast<ui::Control*>(sender)) return control->tag();
     return 0;
@@ -25,31 +28,32 @@ int64_t tagOf(platform::Object* sender) {
 
 }  // namespace
 
-void AppDelegate::showHelpMenu(platform::Object* sender) {
+void showHelpMenu(AppDelegate& app, platform::Object* sender) {
     auto* button = dynamic_cast<ui::Button*>(sender);
     if (!button) return;
-    const int64_t segment = pSess_PrefsPicker ? pSess_PrefsPicker->selectedSegment() : 0;
-    KorvHelpMessages::showHelpMenu(platform(), *button, helpMenu, segment,
-                                   ui::Action([this](platform::Object* item) { displayHelpMessage(item); },
-                                              "displayHelpMessage:"));
+    const int64_t segment = app.pSess_PrefsPicker ? app.pSess_PrefsPicker->selectedSegment() : 0;
+    platform::Platform& platform = app.platform();
+    const ui::Action showTopic([&platform](platform::Object* item) { displayHelpMessage(platform, item); },
+                               "displayHelpMessage:");
+    KorvHelpMessages::showHelpMenu(platform, *button, app.helpMenu, segment, showTopic);
 }
 
-void AppDelegate::displayHelpMessage(platform::Object* sender) {
-    const int64_t topic = tagOf(sender);
+void displayHelpMessage(platform::Platform& platform, platform::Object* sender) {
+    const int64_t topic = helpTagOf(sender);
     const auto [title, body] =
-        KorvHelpMessages::getMessage(*platform().strings, platform().application->systemVersion(), topic);
+        KorvHelpMessages::getMessage(*platform.strings, platform.application->systemVersion(), topic);
     if (topic != kCompanionTopic) {
-        KorvAlert::displayAlert(platform(), title, body);
+        KorvAlert::displayAlert(platform, title, body);
         return;
     }
-    ui::Application& application = *platform().application;
+    ui::Application& application = *platform.application;
     KorvAlert::makeKorvaneFrontmost(application);
     auto alert = std::make_shared<KorvAlert>(application);
     alert->setMessageText(title);
     alert->setInformativeText(body);
-    alert->addButtonWithTitle(platform().strings->localized("alert_ok_button_title"));
-    alert->addButtonWithTitle(platform().strings->localized("alert_get_korv_vuvuzodo_button_title"));
+    alert->addButtonWithTitle(platform.strings->localized("alert_ok_button_title"));
+    alert->addButtonWithTitle(platform.strings->localized("alert_get_korv_vuvuzodo_button_title"));
     if (alert->runModal() == ui::AlertResponse::SecondButton) {
-        learnMoreAboutVuvuzodo(this);
+        openWebPage(platform, WebPage::CompanionArticle);
     }
 }

@@ -141,10 +141,9 @@ Box captioned(AppDelegate& app, std::string_view captionKey, const Ref<ui::View>
     return Box::row().add(label).add(control);
 }
 
-Ref<ui::Button> linkButton(AppDelegate& app, std::string_view titleKey, void (AppDelegate::*action)(platform::Object*),
-                           std::string name) {
+Ref<ui::Button> linkButton(AppDelegate& app, std::string_view titleKey, WebPage page) {
     auto button = madeOnce<ui::Button>(app, [&] { return ui::Button::push(app.localizedText(titleKey)); });
-    button->setAction([&app, action](platform::Object* sender) { (app.*action)(sender); }, std::move(name));
+    button->setAction(webPageAction(app.platform(), page));
     return button;
 }
 

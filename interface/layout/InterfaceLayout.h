@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "interface/WebLinks.h"
 #include "interface/layout/Box.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
@@ -46,8 +47,7 @@ platform::Ref<platform::ui::TextField> label(AppDelegate& app, const std::string
 // The "?" button of a help topic.
 platform::Ref<platform::ui::Button> helpButton(AppDelegate& app, int64_t topic);
 // A button that opens one of the program's web pages.
-platform::Ref<platform::ui::Button> linkButton(AppDelegate& app, std::string_view titleKey,
-                                               void (AppDelegate::*action)(platform::Object*), std::string actionName);
+platform::Ref<platform::ui::Button> linkButton(AppDelegate& app, std::string_view titleKey, WebPage page);
 // The button among the container's own subviews that sends the action (found
 // by its name, for buttons the interface keeps no field of); nullptr when none.
 platform::Ref<platform::ui::View> buttonSending(const platform::ui::View* container, std::string_view action);

@@ -35,7 +35,7 @@ constexpr double kButtonPadding = 34.0;
 constexpr double kCheckboxIndicator = 32.0;
 constexpr double kPopUpArrow = 60.0;
 constexpr double kSegmentPadding = 38.0;
-constexpr double kFieldWidth = 80.0;
+constexpr double kNaturalFieldWidth = 80.0;
 constexpr double kPopUpSlack = 6.0;
 constexpr double kSliderWidth = 200.0;
 constexpr double kRecorderWidth = 150.0;
@@ -105,7 +105,7 @@ Size textMeasuredSize(const ui::View& view, std::string_view title, const layout
     }
     if (const auto* field = dynamic_cast<const ui::TextField*>(&view)) {
         if (field->isEditable()) {
-            return {frameOr(frame.width, kFieldWidth), kBorderedHeight};
+            return {frameOr(frame.width, kNaturalFieldWidth), kBorderedHeight};
         }
         return labelSize(title, measurer);
     }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/statistics/SessionStatistics.h"
@@ -19,6 +20,7 @@
 #include "interface/layout/NaturalSize.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/TextMeasurer.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using layout::Box;
@@ -29,7 +31,7 @@ namespace {
 constexpr double kIndent = 28.0;
 constexpr double kSectionGap = 10.0;
 constexpr double kGeneralRowSpacing = 6.0;
-constexpr double kListWidth = 460.0;
+constexpr double kPaneListWidth = 460.0;
 constexpr double kListHeight = 200.0;
 // A statistics figure ("0 days 0 hours 00 minutes 00 seconds") fits in this
 // much before the pane's width is known.
@@ -74,7 +76,7 @@ Box editableList(AppDelegate& app, std::string_view captionKey, const Ref<ui::Ta
     for (const auto& control : besideAddRemove) {
         controls.gap(kSectionGap).add(control);
     }
-    auto column = Box::column(4).add(table, kListWidth, kListHeight).add(std::move(controls));
+    auto column = Box::column(4).add(table, kPaneListWidth, kListHeight).add(std::move(controls));
     if (table && table->superview() != nullptr) {
         column.group(std::static_pointer_cast<ui::View>(table->superview()->shared_from_this()));
     }
@@ -90,49 +92,50 @@ double defaultDurationWidth(AppDelegate& app, const layout::Measurer& measurer) 
         platform::format("%@ %li%@ %li%@", {app.localizedText("gen_use_other_time_colon"), 88,
                                             app.localizedText("duration_abbrv_hours_h"), 88,
                                             app.localizedText("duration_abbrv_minutes_m")});
-    const ui::PopUpButton& popUp = *app.pGen_DefaultDuration;
+    const ui::PopUpButton& popUp = *app.general().controls.defaultDuration;
     return std::max(layout::naturalSize(popUp, measurer).width,
                     layout::naturalSizeWithTitle(popUp, longest, measurer).width);
 }
 
 Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
+    const GeneralPreferences::Controls& general = app.general().controls;
     auto duration = Box::row()
                         .add(layout::caption(app, "pref_gen_default_duration_caption"))
-                        .add(app.pGen_DefaultDuration, defaultDurationWidth(app, measurer))
-                        .add(app.pGen_DD_Edit);
+                        .add(general.defaultDuration, defaultDurationWidth(app, measurer))
+                        .add(general.editDefaultDuration);
     std::string name = app.localizedText("pref_gen_default_duration_caption");
-    app.pGen_DD_Edit->accessibilityLabel = name;
+    general.editDefaultDuration->accessibilityLabel = name;
     if (!name.empty() && name.back() == ':') {
         name.pop_back();
     }
-    app.pGen_DefaultDuration->accessibilityLabel = name;
+    general.defaultDuration->accessibilityLabel = name;
     const ScreenSaver& saver = app.screenSaver();
     // The tallest pane: its rows sit a little closer than the others', so that
     // at a large text scale it fits a small screen below the title bar the
     // toolkit draws on Wayland, as well as below a window manager's.
     return pane(kGeneralRowSpacing)
-        .add(app.pGen_LaLog)
-        .add(layout::withHelp(app, app.pGen_NewSessAtLaunch, 2))
-        .add(app.pGen_StartSessOnWake)
-        .add(app.pGen_HideDockIcon)
+        .add(general.launchAtLogin)
+        .add(layout::withHelp(app, general.startAtLaunch, 2))
+        .add(general.startOnWake)
+        .add(general.hideDockIcon)
         // The reset buttons end the first group on the right, where its rows
         // leave room: a row of their own would take the pane past a small
         // screen at a large text scale.
         .add(Box::row()
-                 .add(app.pGen_ReduceMotion)
+                 .add(general.reduceMotion)
                  .spacer()
                  .add(layout::buttonSending(app.prefsGenView.get(), "resetAllWarnings:"))
                  .add(layout::buttonSending(app.prefsGenView.get(), "askToResetAllPrefs:")))
         .gap(kSectionGap)
-        .add(layout::captioned(app, "pref_gen_click_caption", app.pGen_Click))
+        .add(layout::captioned(app, "pref_gen_click_caption", general.statusItemClick))
         .add(layout::withHelp(app, std::move(duration), 4))
-        .add(layout::withHelp(app, layout::captioned(app, "pref_gen_end_time_caption", app.pGen_SessEndTimeCalc), 5))
+        .add(layout::withHelp(app, layout::captioned(app, "pref_gen_end_time_caption", general.endTimeCalculation), 5))
         .gap(kSectionGap)
-        .add(layout::withHelp(app, app.pGen_AllowDispZzz, 6))
+        .add(layout::withHelp(app, general.allowDisplaySleep, 6))
         .add(layout::withHelp(app, app.closedDisplay().controls.allowSleep, 41))
         .add(layout::withHelp(app, Box::row().add(saver.allowBox).add(saver.exceptionsButton), 7))
         .add(indented(layout::captioned(app, "pref_gen_ss_delay_caption", saver.delaySlider).addFitting(saver.delayLabel, {layout::longestScreenSaverDelayText(app)})))
-        .add(layout::withHelp(app, app.pGen_EndSessUsrSwtch, 8))
+        .add(layout::withHelp(app, general.endOnUserSwitch, 8))
         .add(layout::withHelp(app, app.pSess_EndSessOnFrcSlp, 44))
         .gap(kSectionGap)
         .add(moreHelp(app, {1, 3, 43}));
@@ -173,14 +176,14 @@ Box allSessionsGroup(AppDelegate& app) {
             .add(indented(checkboxWithAmount(closedDisplay.adjustVolume, closedDisplay.toneVolume)));
     auto cursorMover =
         Box::column()
-            .add(layout::withHelp(app, app.mouseMoveStckVwLbl, 48))
+            .add(layout::withHelp(app, app.cursorMover().controls.heading, 48))
             .add(Box::column()
-                     .add(app.pSess_MoveMouse)
-                     .add(indented(layout::captioned(app, "pref_sess_move_interval_caption", app.pSess_MoveMouseInterval)))
-                     .add(indented(layout::captioned(app, "pref_sess_move_delay_caption", app.pSess_MoveMouseInactDelay)))
-                     .add(indented(layout::captioned(app, "pref_sess_move_smooth_caption", app.pSess_MoveMouseSmoothSldr)))
-                     .add(indented(checkboxWithAmount(app.pSess_StopMoveMouse, app.pSess_StopMoveMouseInactDelay)))
-                     .group(app.mouseMoveStckVw));
+                     .add(app.cursorMover().controls.moves)
+                     .add(indented(layout::captioned(app, "pref_sess_move_interval_caption", app.cursorMover().controls.interval)))
+                     .add(indented(layout::captioned(app, "pref_sess_move_delay_caption", app.cursorMover().controls.startDelay)))
+                     .add(indented(layout::captioned(app, "pref_sess_move_smooth_caption", app.cursorMover().controls.smoothness)))
+                     .add(indented(checkboxWithAmount(app.cursorMover().controls.stopWhenAway, app.cursorMover().controls.stopDelay)))
+                     .group(app.cursorMover().controls.group));
     return Box::row(3 * kSectionGap)
         .align(layout::Align::Start)
         .add(std::move(lockAndDisplay))
@@ -192,10 +195,10 @@ Box triggersPane(AppDelegate& app) {
     return pane()
         .add(layout::withHelp(app, app.globalEnableTriggers, 11))
         .add(layout::caption(app, "pref_trig_list_caption"))
-        .add(editableList(app, "pref_trig_list_caption", app.triggerNamesTable, app.triggerAddRemove,
-                          {app.triggerEditor.triggerReorder}))
-        .add(layout::linkButton(app, "pref_trig_documentation", &AppDelegate::visitTriggerDocumentation,
-                        "visitTriggerDocumentation:"));
+        .add(editableList(app, "pref_trig_list_caption", app.triggers().triggerNamesTable,
+                          app.triggers().triggerAddRemove,
+                          {app.triggers().triggerEditor.triggerReorder}))
+        .add(layout::linkButton(app, "pref_trig_documentation", WebPage::TriggersArticle));
 }
 
 Box drivesPane(AppDelegate& app) {
@@ -228,13 +231,14 @@ Box hotkeysPane(AppDelegate& app, const layout::Measurer& measurer) {
         recorder->accessibilityLabel = label->stringValue();
         table.add(layout::withHelp(app, Box::row().add(label, captionWidth).add(recorder), topic));
     }
-    auto duration = Box::row().add(layout::captioned(app, "pref_hotk_duration_caption", app.hotK_StartSessDur))
-                        .add(app.hotK_SessDur_Edit);
-    app.hotK_SessDur_Edit->accessibilityLabel = app.localizedText("pref_hotk_duration_caption");
+    auto duration = Box::row()
+                        .add(layout::captioned(app, "pref_hotk_duration_caption", app.hotkeys().startDurationMenu))
+                        .add(app.hotkeys().editStartDuration);
+    app.hotkeys().editStartDuration->accessibilityLabel = app.localizedText("pref_hotk_duration_caption");
     auto unavailable = std::find_if(app.prefsHotKeyView->subviews().begin(), app.prefsHotKeyView->subviews().end(),
                                     [](const Ref<ui::View>& view) { return view->identifier == "hotkeysUnavailable"; });
     auto column = pane()
-                      .add(layout::captioned(app, "pref_hotk_if_active_caption", app.hotK_IfSessionAct))
+                      .add(layout::captioned(app, "pref_hotk_if_active_caption", app.hotkeys().ifSessionActiveMenu))
                       .add(std::move(duration))
                       .gap(kSectionGap)
                       .add(std::move(table));
@@ -246,21 +250,22 @@ Box hotkeysPane(AppDelegate& app, const layout::Measurer& measurer) {
 }
 
 Box notificationsPane(AppDelegate& app) {
-    app.pNotif_SessRemdrInt->setFrameSize({80, 0});
-    app.pNotif_SoundAddRemove->accessibilityLabel = app.localizedText("pref_notif_sounds_caption");
+    const Notifications::Controls& notif = app.notifications().controls;
+    notif.reminderInterval->setFrameSize({80, 0});
+    notif.soundAddRemove->accessibilityLabel = app.localizedText("pref_notif_sounds_caption");
     return pane()
-        .add(layout::withHelp(app, app.pNotif_SendSessRemdr, 17))
-        .add(indented(layout::captioned(app, "pref_notif_interval_caption", app.pNotif_SessRemdrInt)))
-        .add(layout::withHelp(app, app.pNotif_SendOnAutoStart, 18))
-        .add(app.pNotif_SendOnAutoEnd)
+        .add(layout::withHelp(app, notif.sendReminders, 17))
+        .add(indented(layout::captioned(app, "pref_notif_interval_caption", notif.reminderInterval)))
+        .add(layout::withHelp(app, notif.onAutoStart, 18))
+        .add(notif.onAutoEnd)
         .gap(kSectionGap)
-        .add(layout::withHelp(app, app.pNotif_UseNotifSound, 19))
-        .add(app.pNotif_SessionStateSound)
-        .add(indented(layout::captioned(app, "pref_notif_start_sound_caption", app.pNotif_SoundFileStart)))
-        .add(indented(layout::captioned(app, "pref_notif_end_sound_caption", app.pNotif_SoundFileEnd)))
-        .add(indented(layout::captioned(app, "pref_notif_sounds_caption", app.pNotif_SoundAddRemove)))
+        .add(layout::withHelp(app, notif.useSound, 19))
+        .add(notif.sessionStateSound)
+        .add(indented(layout::captioned(app, "pref_notif_start_sound_caption", notif.startSound)))
+        .add(indented(layout::captioned(app, "pref_notif_end_sound_caption", notif.endSound)))
+        .add(indented(layout::captioned(app, "pref_notif_sounds_caption", notif.soundAddRemove)))
         .gap(kSectionGap)
-        .add(layout::withHelp(app, app.pNotif_RemoveNotifs, 20))
+        .add(layout::withHelp(app, notif.removeDelivered, 20))
         .add(moreHelp(app, {24}));
 }
 
@@ -269,8 +274,7 @@ Box appearancePane(AppDelegate& app) {
     return pane()
         .add(layout::withHelp(app,
                               layout::captioned(app, "pref_appr_icon_caption", status.pAppr_IconStyle)
-                                  .add(layout::linkButton(app, "pref_appr_more_images", &AppDelegate::getMoreStatusItemImages,
-                                                  "getMoreStatusItemImages:")),
+                                  .add(layout::linkButton(app, "pref_appr_more_images", WebPage::StatusImagesArticle)),
                               21))
         .add(status.pAppr_LowIconOpac)
         .add(Box::row().add(status.pAppr_StatusItemPad))
@@ -306,7 +310,7 @@ Box statisticsPane(AppDelegate& app, const layout::Measurer& measurer, double wi
         figures.add(Box::row().add(layout::caption(app, key), captionWidth).add(value, valueWidth));
     }
     return pane()
-        .add(app.pStat_EnableCollection)
+        .add(app.statistics().enableBox)
         .gap(kSectionGap)
         .add(std::move(figures))
         .gap(kSectionGap)

@@ -15,6 +15,7 @@
 #include "interface/layout/InterfaceLayout.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/TableView.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using layout::Box;
@@ -25,8 +26,8 @@ namespace {
 
 constexpr double kEditorEdge = 16.0;
 // The width of an editor's field for an address or a name.
-constexpr double kFieldWidth = 220.0;
-constexpr double kListWidth = 340.0;
+constexpr double kCriterionFieldWidth = 220.0;
+constexpr double kTriggerListWidth = 340.0;
 
 Ref<ui::View> subviewIdentified(const ui::View& view, std::string_view identifier) {
     const auto& subviews = view.subviews();
@@ -94,42 +95,44 @@ void layOutEditor(const Ref<ui::View>& editor, Box body, const layout::Measurer&
 }
 
 std::vector<Ref<ui::View>> editorsOf(AppDelegate& app) {
-    auto& e = app.triggerEditor;
-    return {app.triggerType_App,        e.triggerType_WLAN,      e.triggerType_IP,       e.triggerType_VPN,
+    TriggersPane& pane = app.triggers();
+    auto& e = pane.triggerEditor;
+    return {pane.triggerType_App,        e.triggerType_WLAN,      e.triggerType_IP,       e.triggerType_VPN,
             e.triggerType_DNS,          e.triggerType_Display,   e.triggerType_Schedule, e.triggerType_Power,
-            e.triggerTypeNoBatt,        e.triggerType_Volume,    app.triggerType_usbDevice, e.triggerType_Bluetooth,
+            e.triggerTypeNoBatt,        e.triggerType_Volume,    pane.triggerType_usbDevice, e.triggerType_Bluetooth,
             e.triggerType_Audio,        e.triggerType_CPU,       e.triggerType_IdleTime};
 }
 
 void layOutEditors(AppDelegate& app, const layout::Measurer& measurer) {
-    auto& e = app.triggerEditor;
+    TriggersPane& pane = app.triggers();
+    auto& e = pane.triggerEditor;
     const auto caption = [&app](const char* key) { return layout::caption(app, key); };
     layOutEditor(e.triggerType_WLAN,
                  Form{}
-                     .line(caption("trig_crit_lbl_wifi"), e.triggerWiFi_ssid, kFieldWidth)
+                     .line(caption("trig_crit_lbl_wifi"), e.triggerWiFi_ssid, kCriterionFieldWidth)
                      .line(nullptr, e.triggerGetWLAN)
                      .box(measurer),
                  measurer);
     layOutEditor(e.triggerType_IP,
                  Form{}
-                     .line(e.triggerTypeIP_StartRange, e.triggerIP_Address, kFieldWidth)
+                     .line(e.triggerTypeIP_StartRange, e.triggerIP_Address, kCriterionFieldWidth)
                      .line(nullptr, e.triggerIP_EnableRange)
-                     .line(e.triggerTypeIP_EndRange, e.triggerIP_AddressEndRange, kFieldWidth)
+                     .line(e.triggerTypeIP_EndRange, e.triggerIP_AddressEndRange, kCriterionFieldWidth)
                      .line(nullptr, e.triggerGetIP)
                      .box(measurer),
                  measurer);
     layOutEditor(e.triggerType_VPN,
-                 Form{}.line(e.triggerTypeVPN_CurrentLabel, e.triggerTypeVPN_ServiceName, kFieldWidth).box(measurer),
+                 Form{}.line(e.triggerTypeVPN_CurrentLabel, e.triggerTypeVPN_ServiceName, kCriterionFieldWidth).box(measurer),
                  measurer);
-    shareColumns(e.dnsAddressTable, kListWidth, {1.0});
-    layOutEditor(e.triggerType_DNS, Box::column(4).add(e.dnsAddressTable, kListWidth, 140).add(Box::row().add(e.dnsAddRemove)),
+    shareColumns(e.dnsAddressTable, kTriggerListWidth, {1.0});
+    layOutEditor(e.triggerType_DNS, Box::column(4).add(e.dnsAddressTable, kTriggerListWidth, 140).add(Box::row().add(e.dnsAddRemove)),
                  measurer);
-    shareColumns(e.triggerAppTable, kListWidth, {1.0});
-    layOutEditor(app.triggerType_App,
+    shareColumns(e.triggerAppTable, kTriggerListWidth, {1.0});
+    layOutEditor(pane.triggerType_App,
                  Box::column()
-                     .add(Form{}.line(caption("apps_search_caption"), app.triggerAppPickSearch, kFieldWidth).box(measurer))
-                     .add(e.triggerAppTable, kListWidth, 180)
-                     .add(app.triggerAppNoShowProc)
+                     .add(Form{}.line(caption("apps_search_caption"), pane.triggerAppPickSearch, kCriterionFieldWidth).box(measurer))
+                     .add(e.triggerAppTable, kTriggerListWidth, 180)
+                     .add(pane.triggerAppNoShowProc)
                      .add(e.triggerApp_Frontmost),
                  measurer);
     layOutEditor(e.triggerType_Schedule,
@@ -156,7 +159,7 @@ void layOutEditors(AppDelegate& app, const layout::Measurer& measurer) {
                      .add(e.triggerPower_acConnectRequired)
                      .add(e.triggerPower_acDisconnectRequired),
                  measurer);
-    layOutEditor(e.triggerTypeNoBatt, Box::column().add(e.triggerPower_NoBattLabel, kListWidth), measurer);
+    layOutEditor(e.triggerTypeNoBatt, Box::column().add(e.triggerPower_NoBattLabel, kTriggerListWidth), measurer);
     layOutEditor(e.triggerType_Display,
                  Form{}
                      .line(caption("trig_crit_lbl_displays"), e.triggerDisplays_Operator)
@@ -178,19 +181,19 @@ void layOutEditors(AppDelegate& app, const layout::Measurer& measurer) {
               app.localizedText("gen_use_minutes"));
     // The devices' names come when the editor opens, which lays it out again.
     const auto device = [&](const Ref<ui::View>& editor, const char* captionKey, const Ref<ui::PopUpButton>& popUp) {
-        layOutEditor(editor, Form{}.line(caption(captionKey), Box::row().add(popUp).minWidth(kFieldWidth)).box(measurer),
+        layOutEditor(editor, Form{}.line(caption(captionKey), Box::row().add(popUp).minWidth(kCriterionFieldWidth)).box(measurer),
                      measurer);
     };
-    device(app.triggerType_usbDevice, "trig_crit_lbl_usb", app.triggerUSBDevice_Selector);
-    device(e.triggerType_Bluetooth, "trig_crit_lbl_bluetooth", app.triggerBluetooth_Selector);
-    device(e.triggerType_Audio, "trig_crit_lbl_audio", app.triggerAudio_Selector);
-    device(e.triggerType_Volume, "trig_crit_lbl_volume", app.triggerVol_VolSelector);
+    device(pane.triggerType_usbDevice, "trig_crit_lbl_usb", pane.triggerUSBDevice_Selector);
+    device(e.triggerType_Bluetooth, "trig_crit_lbl_bluetooth", pane.triggerBluetooth_Selector);
+    device(e.triggerType_Audio, "trig_crit_lbl_audio", pane.triggerAudio_Selector);
+    device(e.triggerType_Volume, "trig_crit_lbl_volume", pane.triggerVol_VolSelector);
 }
 
 // The session's options on the left; the criteria on the right, so that the
 // criterion popover, drawn inside the sheet, has room at the table's left edge.
 void layOutSheet(AppDelegate& app, const layout::Measurer& measurer) {
-    auto& e = app.triggerEditor;
+    auto& e = app.triggers().triggerEditor;
     if (!e.triggerConfigWindow) return;
     constexpr double kIndent = 20.0;
     constexpr double kCriteriaWidth = 480.0;
@@ -206,7 +209,7 @@ void layOutSheet(AppDelegate& app, const layout::Measurer& measurer) {
                        .add(layout::captioned(app, "trig_config_lbl_name", e.triggerNameField))
                        .gap(8)
                        .add(e.trigger_AllowDispZzz)
-                       .add(app.trigger_AllowClosedDisplaySleep)
+                       .add(app.triggers().trigger_AllowClosedDisplaySleep)
                        .add(e.trigger_AllowSS)
                        .add(Box::row().gap(kIndent).add(e.triggerSSSlider, 300))
                        .add(Box::row().gap(kIndent).addFitting(e.triggerSSSliderLabel, {longestDelay}))
@@ -229,12 +232,12 @@ void layOutSheet(AppDelegate& app, const layout::Measurer& measurer) {
 }
 
 void layOutIpPicker(AppDelegate& app, const layout::Measurer& measurer) {
-    auto& e = app.triggerEditor;
-    shareColumns(e.ipAddressTable, kListWidth, {0.35, 0.65});
+    auto& e = app.triggers().triggerEditor;
+    shareColumns(e.ipAddressTable, kTriggerListWidth, {0.35, 0.65});
     fitWindow(e.ipAddressPickerWindow,
               Box::column(12)
                   .padding(Box::kMargin)
-                  .add(e.ipAddressTable, kListWidth, 186)
+                  .add(e.ipAddressTable, kTriggerListWidth, 186)
                   .add(Box::row().spacer().add(e.ipAddressPickerCancel).add(e.ipAddressPickerChoose)),
               measurer);
 }

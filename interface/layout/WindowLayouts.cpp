@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/DebugConsole.h"
 #include "features/statistics/SessionStatistics.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/ViewController.h"
@@ -74,17 +75,12 @@ void layOutAbout(AppDelegate& app, const layout::Measurer& measurer) {
     const AboutWindow& about = app.about();
     auto links = Box::column(6).align(layout::Align::Center)
                      .add(Box::row()
-                              .add(layout::linkButton(app, "about_bttn_online_help", &AppDelegate::openOnlineHelp,
-                                              "openOnlineHelp:"))
-                              .add(layout::linkButton(app, "about_bttn_contact", &AppDelegate::contactSupport,
-                                              "contactSupport:")))
+                              .add(layout::linkButton(app, "about_bttn_online_help", WebPage::OnlineHelp))
+                              .add(layout::linkButton(app, "about_bttn_contact", WebPage::ContactSupport)))
                      .add(Box::row()
-                              .add(layout::linkButton(app, "about_bttn_follow", &AppDelegate::followDeveloper,
-                                              "followDeveloper:"))
-                              .add(layout::linkButton(app, "about_bttn_rate", &AppDelegate::rateInAppStore,
-                                              "rateInAppStore:"))
-                              .add(layout::linkButton(app, "about_bttn_support", &AppDelegate::supportKorvaneDev,
-                                              "supportKorvaneDev:")));
+                              .add(layout::linkButton(app, "about_bttn_follow", WebPage::Developer))
+                              .add(layout::linkButton(app, "about_bttn_rate", WebPage::Review))
+                              .add(layout::linkButton(app, "about_bttn_support", WebPage::SupportDevelopment)));
     auto column = Box::column().padding(Box::kMargin).align(layout::Align::Center).minWidth(kAboutWidth);
     // The version lines beside the application's icon, which heads them, as
     // wide as the link buttons make the window: a large font widens both.
@@ -146,6 +142,7 @@ void layOutSheets(AppDelegate& app, const layout::Measurer& measurer) {
 }
 
 void layOutPopovers(AppDelegate& app, const layout::Measurer& measurer) {
+    ScreenSaverExceptionLists& exceptionLists = app.screenSaverExceptions();
     const CustomDurationPopover& custom = app.customDuration();
     custom.hours->setFrameSize({60, 0});
     custom.minutes->setFrameSize({60, 0});
@@ -201,13 +198,15 @@ void layOutPopovers(AppDelegate& app, const layout::Measurer& measurer) {
         fitPopover(popover, view,
                    Box::column().padding(30, 12, 12, 12).add(std::move(captionRow)).add(std::move(list)), measurer);
     };
-    exceptions(app.screenSaverExcPopover, app.screenSaverExcPopView, app.screenSaverExceptionAppsTable,
-               app.ssExcAddRemove, nullptr);
-    if (app.trigger_ssExceptionsCopy) {
-        app.trigger_ssExceptionsCopy->setTitle(app.localizedText("ss_exc_copy"));
+    exceptions(exceptionLists.screenSaverExcPopover, exceptionLists.screenSaverExcPopView,
+               exceptionLists.screenSaverExceptionAppsTable,
+               exceptionLists.ssExcAddRemove, nullptr);
+    if (exceptionLists.trigger_ssExceptionsCopy) {
+        exceptionLists.trigger_ssExceptionsCopy->setTitle(app.localizedText("ss_exc_copy"));
     }
-    exceptions(app.trigger_screenSaverExcPopover, app.trigger_screenSaverExcPopView,
-               app.trigger_screenSaverExceptionAppsTable, app.trigger_ssExcAddRemove, app.trigger_ssExceptionsCopy);
+    exceptions(exceptionLists.trigger_screenSaverExcPopover, exceptionLists.trigger_screenSaverExcPopView,
+               exceptionLists.trigger_screenSaverExceptionAppsTable, exceptionLists.trigger_ssExcAddRemove,
+               exceptionLists.trigger_ssExceptionsCopy);
 }
 
 }  // namespace

@@ -9,18 +9,20 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/TimeUnits.h"
 
 namespace {
 
-constexpr int64_t kMinute = 60;
-constexpr int64_t kHour = 3600;
+using platform::kSecondsPerHour;
+using platform::kSecondsPerMinute;
+
 
 std::string compactTimeLeft(int64_t seconds, const std::string& secondsUnit) {
-    if (seconds >= 10 * kHour) return std::to_string(seconds / kHour) + "h";
-    if (seconds >= kHour) {
-        return platform::format("%li:%02d", {seconds / kHour, static_cast<int>(seconds / kMinute % kMinute)});
+    if (seconds >= 10 * kSecondsPerHour) return std::to_string(seconds / kSecondsPerHour) + "h";
+    if (seconds >= kSecondsPerHour) {
+        return platform::format("%li:%02d", {seconds / kSecondsPerHour, static_cast<int>(seconds / kSecondsPerMinute % kSecondsPerMinute)});
     }
-    if (seconds >= kMinute) return std::to_string(seconds / kMinute);
+    if (seconds >= kSecondsPerMinute) return std::to_string(seconds / kSecondsPerMinute);
     return std::to_string(seconds) + secondsUnit;
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 constexpr uint64_t kNoScreenSaverDelay = std::numeric_limits<uint64_t>::max();
 // Steps above this are no delay anyone chose; they count as none.
-constexpr double kLargestDelayStep = 1'000'000.0;
+constexpr double kLargestMenuDelayStep = 1'000'000.0;
 
 void setChecked(const platform::Ref<ui::Button>& box, bool on) {
     if (box) {
@@ -35,7 +35,7 @@ void setChecked(const platform::Ref<ui::Button>& box, bool on) {
 
 // Minutes of a ScreenSaverDelayStep: 1, 5, 10, then quarter hours from 15.
 int64_t delayMinutes(double step) {
-    if (!std::isfinite(step) || step > kLargestDelayStep) {
+    if (!std::isfinite(step) || step > kLargestMenuDelayStep) {
         return 0;
     }
     if (step >= 3.0) {
@@ -146,9 +146,9 @@ void StatusMenu::startTimedSessionFromStatusMenu(platform::Object* sender) {
     }
     if (app_.korvSession && app_.korvSession->isActive()) {
         // The session being replaced ends without its end sound.
-        app_.allowEndSessionNotification = false;
+        app_.notifications().allowEndSessionNotification = false;
         app_.killSession();
-        app_.allowEndSessionNotification = true;
+        app_.notifications().allowEndSessionNotification = true;
     }
     app_.startSessionWithDuration(statusMenu.get(), item->tag());
 }

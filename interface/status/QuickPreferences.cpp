@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
@@ -19,15 +20,17 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "platform/foundation/TimeUnits.h"
 
 namespace ui = platform::ui;
 
 namespace {
 
+using platform::kSecondsPerHour;
+using platform::kSecondsPerMinute;
+
 constexpr int64_t kActsOnSessionTag = 1;
 constexpr int64_t kLowBatteryMaximumPercent = 100;
-constexpr int64_t kHour = 3600;
-constexpr int64_t kMinute = 60;
 
 void copyState(const platform::Ref<ui::Button>& from, const platform::Ref<ui::Button>& to) {
     if (from && to) {
@@ -39,7 +42,9 @@ void copyState(const platform::Ref<ui::Button>& from, const platform::Ref<ui::Bu
 
 void StatusMenu::synchronizeQuickPreferences() {
     const auto& strings = *platform_.strings;
-    copyState(app_.pGen_AllowDispZzz, qp_AllwDsplySlp);
+    if (qp_AllwDsplySlp) {
+        qp_AllwDsplySlp->setState(app_.general().allowDisplaySleep.get() ? ui::ControlState::On : ui::ControlState::Off);
+    }
     if (qp_AllwSysSlpClsdDsply) {
         qp_AllwSysSlpClsdDsply->setState(app_.closedDisplay().allowSleep.get() ? ui::ControlState::On
                                                                                : ui::ControlState::Off);
@@ -63,22 +68,13 @@ void StatusMenu::synchronizeQuickPreferences() {
     if (const auto& qp_LckScrn = app_.screenLock().controls.quickPreference; qp_LckScrn && !qp_LckScrn->isHidden()) {
         qp_LckScrn->setState(app_.screenLock().afterInactivity.get() ? ui::ControlState::On : ui::ControlState::Off);
         const int64_t seconds = app_.screenLock().inactivityDelay.get();
-        qp_LckScrn->setTitle(seconds < kHour ? platform::format(strings.localized("qp_bttn_lck_scrn_title"),
-                                                                {seconds / kMinute, strings.localized("duration_abbrv_minutes_m")})
+        qp_LckScrn->setTitle(seconds < kSecondsPerHour ? platform::format(strings.localized("qp_bttn_lck_scrn_title"),
+                                                                {seconds / kSecondsPerMinute, strings.localized("duration_abbrv_minutes_m")})
                                              : platform::format(strings.localized("qp_bttn_lck_scrn_title"),
-                                                                {seconds / kHour, strings.localized("duration_abbrv_hours_h")}));
+                                                                {seconds / kSecondsPerHour, strings.localized("duration_abbrv_hours_h")}));
     }
 
-    if (app_.qp_MvCrsr && !app_.qp_MvCrsr->isHidden()) {
-        copyState(app_.pSess_MoveMouse, app_.qp_MvCrsr);
-        const int64_t seconds = app_.pSess_MoveMouseInactDelay ? app_.pSess_MoveMouseInactDelay->selectedTag() : 0;
-        const std::string pattern = strings.localized("qp_bttn_mv_cursor_title");
-        app_.qp_MvCrsr->setTitle(
-            seconds >= kHour ? platform::format(pattern, {seconds / kHour, strings.localized("duration_abbrv_hours_h")})
-            : seconds / kMinute != 0
-                ? platform::format(pattern, {seconds / kMinute, strings.localized("duration_abbrv_minutes_m")})
-                : platform::format(pattern, {seconds, strings.localized("duration_abbrv_seconds_s")}));
-    }
+    app_.cursorMover().showQuickToggle();
 
     copyState(pAppr_ShowTimeBar, qp_ShwSssnTmRmng);
     copyState(app_.globalEnableTriggers, qp_EnblTrggs);
@@ -94,7 +90,9 @@ void StatusMenu::quickPrefsAction(platform::Object* sender) {
     const bool actsOnSession = box != nullptr && box->tag() == kActsOnSessionTag;
     const bool triggerRunning = app_.korvSession && app_.korvSession->isActive() && app_.korvSession->isTrigger();
 
-    copyState(qp_AllwDsplySlp, app_.pGen_AllowDispZzz);
+    if (qp_AllwDsplySlp) {
+        app_.general().allowDisplaySleep.set(isNotOff(qp_AllwDsplySlp));
+    }
     if (qp_AllwSysSlpClsdDsply) {
         app_.closedDisplay().allowSleep.set(qp_AllwSysSlpClsdDsply->state() != ui::ControlState::Off);
     }
@@ -135,10 +133,13 @@ void StatusMenu::quickPrefsAction(platform::Object* sender) {
         app_.screenLock().afterInactivity.set(isNotOff(qp_LckScrn));
     }
     copyState(qp_ShwSssnTmRmng, pAppr_ShowTimeBar);
-    copyState(app_.qp_MvCrsr, app_.pSess_MoveMouse);
+    const auto& qp_MvCrsr = app_.cursorMover().controls.quickToggle;
+    if (qp_MvCrsr) {
+        app_.cursorMover().moves.set(isNotOff(qp_MvCrsr));
+    }
     if (isSender(sender, qp_LckScrn)) {
         app_.enableDisableScreenLock(&app_);
-    } else if (isSender(sender, app_.qp_MvCrsr)) {
+    } else if (isSender(sender, qp_MvCrsr)) {
         app_.updateMouseMoveUI(&app_);
     }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "interface/alerts/KorvAlert.h"
@@ -34,7 +35,7 @@ constexpr double kMenuTopOffset = -5.0;
 constexpr uint64_t kAlternateModifiers = ui::ModifierFlag::Control | ui::ModifierFlag::Command |
                                          ui::ModifierFlag::LeftCommandKey | ui::ModifierFlag::RightCommandKey;
 
-std::optional<int64_t> tagOf(const platform::Object* sender) {
+std::optional<int64_t> clickTagOf(const platform::Object* sender) {
     if (const auto* control = dynamic_cast<const ui::Control*>(sender)) {
         return control->tag();
     }
@@ -68,7 +69,7 @@ void StatusMenu::statusItemClicked(platform::Object* sender) {
 
     // The End item, the details' end button and the end-shortcut item end the
     // session whatever the click preference and the keys held.
-    const auto tag = tagOf(sender);
+    const auto tag = clickTagOf(sender);
     if (tag == StatusMenuItemEndSession || tag == StatusMenuItemEndShortcut) {
         if (statusMenu) {
             statusMenu->cancelTracking();
@@ -82,7 +83,7 @@ void StatusMenu::statusItemClicked(platform::Object* sender) {
         return;
     }
 
-    const int64_t clickSetting = selectedIndexOf(app_.pGen_Click);
+    const int64_t clickSetting = app_.general().statusItemClick.get();
     const bool alternate = isAlternateClick(platform_.application->currentEvent());
     const bool opensMenu = alternate ? clickSetting == StatusItemAlternateClickOpensMenu
                                      : clickSetting == StatusItemClickOpensMenu;
@@ -108,7 +109,7 @@ void StatusMenu::statusItemClicked(platform::Object* sender) {
 
 void StatusMenu::applyStatusItemClickSetting() {
     if (statusItem) {
-        statusItem->setOpensMenuOnClick(selectedIndexOf(app_.pGen_Click) == StatusItemClickOpensMenu);
+        statusItem->setOpensMenuOnClick(app_.general().statusItemClick.get() == StatusItemClickOpensMenu);
     }
 }
 
@@ -126,7 +127,7 @@ void StatusMenu::askToDisableTriggersSoon() {
 
 void StatusMenu::showStatusMenu(platform::Object* sender) {
     DebugScope scope(app_, "showStatusMenu");
-    if (checkboxState(app_.pGen_HideDockIcon) == ui::ControlState::Off) {
+    if (app_.general().hideDockIcon.get() == 0) {
         KorvAlert::makeKorvaneFrontmost(*platform_.application);
     }
     // No panel can be asked to open its item's menu: for the show-menu

@@ -15,7 +15,7 @@
 namespace ui = platform::ui;
 
 namespace {
-constexpr double kReactivationDelay = 0.1;
+constexpr double kMenuReactivationDelay = 0.1;
 }  // namespace
 
 void StatusMenu::menuWillOpen(ui::Menu& menu) {
@@ -105,7 +105,7 @@ void StatusMenu::menuDidClose(ui::Menu& menu) {
     }
 
     if (!aWindowIsShown()) {
-        platform_.runLoop->performAfterDelay(kReactivationDelay, [this] { reactivatePreviousFrontmostApp(); });
+        platform_.runLoop->performAfterDelay(kMenuReactivationDelay, [this] { reactivatePreviousFrontmostApp(); });
     }
 }
 

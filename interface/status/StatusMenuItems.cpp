@@ -12,11 +12,13 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "app/AppDelegate.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "app/SessionStartCode.h"
 #include "interface/InterfaceBuilder.h"
+#include "interface/WebLinks.h"
 #include "interface/effects/KorvMenu.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "interface/windows/ShowWindowTag.h"
@@ -57,6 +59,13 @@ public:
         made->setAction([&owner, action](Object* sender) { (owner.*action)(sender); }, std::move(actionName));
         menu.addItem(made);
         return made;
+    }
+
+    // An item opening one of the program's web pages.
+    void link(ui::Menu& menu, std::string_view titleKey, WebPage page) {
+        auto made = ui::MenuItem::make(b_.text(titleKey));
+        made->setAction(webPageAction(app_.platform(), page));
+        menu.addItem(made);
     }
 
     // A checkbox shown in a menu, acting through the status menu.
@@ -161,7 +170,7 @@ void buildQuickPreferences(StatusMenuBuilder& m, ui::Menu& menu) {
     app.status().qp_AllwScrnSvr = box("statbar_mi_allow_screen_saver_qp", kActsOnSession);
     app.lowBattery().controls.quickToggle = box("statbar_mi_end_low_battery_qp");
     app.screenLock().controls.quickPreference = box("statbar_mi_lock_after_inactivity_qp");
-    app.qp_MvCrsr = box("statbar_mi_move_cursor_qp");
+    app.cursorMover().controls.quickToggle = box("statbar_mi_move_cursor_qp");
     app.status().qp_ShwSssnTmRmng = box("statbar_mi_show_time_qp");
     app.status().qp_EnblTrggs = box("statbar_mi_enable_triggers_qp");
     app.rizorAvude().quickPreferenceBox = box("statbar_mi_enable_rizor_avude_qp");
@@ -169,22 +178,17 @@ void buildQuickPreferences(StatusMenuBuilder& m, ui::Menu& menu) {
 
 void buildFeedbackAndSupport(StatusMenuBuilder& m, ui::Menu& menu) {
     const Ref<ui::Menu> feedback = m.submenu(menu, "statbar_mi_feedback_support");
-    struct Link {
-        std::string_view titleKey;
-        Operation<AppDelegate> action;
-        const char* name;
-    };
-    const std::array<Link, 7> links{{
-        {"statbar_mi_online_help", &AppDelegate::openOnlineHelp, "openOnlineHelp:"},
-        {"statbar_mi_trigger_guide", &AppDelegate::visitTriggerDocumentation, "visitTriggerDocumentation:"},
-        {"statbar_mi_status_images", &AppDelegate::getMoreStatusItemImages, "getMoreStatusItemImages:"},
-        {"statbar_mi_contact_support", &AppDelegate::contactSupport, "contactSupport:"},
-        {"statbar_mi_follow_developer", &AppDelegate::followDeveloper, "followDeveloper:"},
-        {"statbar_mi_rate", &AppDelegate::rateInAppStore, "rateInAppStore:"},
-        {"statbar_mi_support_development", &AppDelegate::supportKorvaneDev, "supportKorvaneDev:"},
+    const std::array<std::pair<std::string_view, WebPage>, 7> links{{
+        {"statbar_mi_online_help", WebPage::OnlineHelp},
+        {"statbar_mi_trigger_guide", WebPage::TriggersArticle},
+        {"statbar_mi_status_images", WebPage::StatusImagesArticle},
+        {"statbar_mi_contact_support", WebPage::ContactSupport},
+        {"statbar_mi_follow_developer", WebPage::Developer},
+        {"statbar_mi_rate", WebPage::Review},
+        {"statbar_mi_support_development", WebPage::SupportDevelopment},
     }};
-    for (const Link& link : links) {
-        m.item(*feedback, link.titleKey, link.action, link.name);
+    for (const auto& [titleKey, page] : links) {
+        m.link(*feedback, titleKey, page);
     }
 }
 

@@ -7,22 +7,25 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/PreferenceKeys.h"
 #include "app/WhileAlive.h"
 #include "drawing/StatusIconKit.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/effects/KorvVisuals.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
 
 namespace {
-constexpr double kReactivationDelay = 0.1;
+constexpr double kPopoverReactivationDelay = 0.1;
 constexpr float kCloseButtonFadeIn = 0.3f;
 // The close button's place on the popover's window: 20 points in from its
 // left edge, 35 points down from its top.
@@ -61,11 +64,14 @@ bool isShown(const Ref<ui::Popover>& popover) { return popover && popover->isSho
 }  // namespace
 
 bool AppDelegate::isCloseButtonPopover(const platform::Object* popover) const {
-    return popover != nullptr && (popover == screenSaverExcPopover.get() || popover == trigger_screenSaverExcPopover.get() ||
-                                  popover == triggerConfigPopver.get());
+    ScreenSaverExceptionLists& exceptionLists = screenSaverExceptions();
+    return popover != nullptr && (popover == exceptionLists.screenSaverExcPopover.get() ||
+                                  popover == exceptionLists.trigger_screenSaverExcPopover.get() ||
+                                  popover == triggers().triggerConfigPopver.get());
 }
 
 void AppDelegate::popoverWillShow(const platform::Notification& notification) {
+    TriggersPane& pane = triggers();
     DebugScope scope(*this, "popoverWillShow");
     ui::Popover* popover = popoverOf(notification);
     if (popover == nullptr) {
@@ -73,15 +79,16 @@ void AppDelegate::popoverWillShow(const platform::Notification& notification) {
     }
     closePopover(popoverCloseButton.get());
 
-    if (screenSaverExceptionAppsTable && screenSaverExceptionAppsTable->superview() != nullptr) {
-        screenSaverExceptionAppsTable->superview()->setTranslatesAutoresizingMaskIntoConstraints(false);
+    if (screenSaverExceptions().screenSaverExceptionAppsTable && screenSaverExceptions().screenSaverExceptionAppsTable->superview() != nullptr) {
+        screenSaverExceptions().screenSaverExceptionAppsTable->superview()->setTranslatesAutoresizingMaskIntoConstraints(false);
     }
-    popover->setAnimates(checkboxState(pGen_ReduceMotion) == ui::ControlState::Off);
+    popover->setAnimates(!general_->reduceMotion.get());
 
     if (isCloseButtonPopover(popover)) {
-        triggerEditor.setSheetControlsEnabled(false);
+        pane.triggerEditor.setSheetControlsEnabled(false);
         const auto& controller = popover->contentViewController();
-        if (is(popover, triggerConfigPopver) && controller && triggerType_App && controller->view() == triggerType_App) {
+        if (is(popover, pane.triggerConfigPopver) && controller && pane.triggerType_App &&
+            controller->view() == pane.triggerType_App) {
             getAppIcons = true;
             allowAppAndProcessRefresh = true;
             maintainRunningAppsAndProcesses(this);
@@ -131,6 +138,8 @@ void AppDelegate::popoverDidShow(const platform::Notification& notification) {
 }
 
 void AppDelegate::popoverDidClose(const platform::Notification& notification) {
+    TriggersPane& pane = triggers();
+    ScreenSaverExceptionLists& exceptionLists = screenSaverExceptions();
     DebugScope scope(*this, "popoverDidClose");
     ui::Popover* popover = popoverOf(notification);
     if (popover == nullptr) {
@@ -140,11 +149,11 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
         removeChildWindows(*popover->window());
     }
     tellWhetherProcessesAreRead();
-    if (is(popover, triggerConfigPopver)) {
+    if (is(popover, pane.triggerConfigPopver)) {
         // An IP picker still open ends as if cancelled.
-        cancelIPSelectinFromPicker(this);
-        triggerEditor.setSheetControlsEnabled(true);
-        reactiveTriggerConfig(this);
+        pane.cancelIPSelectinFromPicker(this);
+        pane.triggerEditor.setSheetControlsEnabled(true);
+        pane.reactiveTriggerConfig(this);
     }
     if (is(popover, customDuration().popover) && defaults) {
         if (customDuration().timePicker) {
@@ -154,19 +163,21 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
         defaults->setString(PrefKey::CustomSingleUseMinutes, customDuration().minutes ? customDuration().minutes->stringValue() : std::string());
         defaults->setString(PrefKey::CustomSingleUseHours, customDuration().hours ? customDuration().hours->stringValue() : std::string());
     }
-    if (is(popover, screenSaverExcPopover) && defaults && screenSaverExc_ArrayController) {
+    if (is(popover, exceptionLists.screenSaverExcPopover) && defaults &&
+        exceptionLists.screenSaverExc_ArrayController) {
         defaults->setObject(PrefKey::ScreenSaverExceptions,
-                            platform::Value(platform::Value::Array(screenSaverExc_ArrayController->content())));
-        triggerEditor.setSheetControlsEnabled(true);
+                            platform::Value(platform::Value::Array(exceptionLists.screenSaverExc_ArrayController->content())));
+        pane.triggerEditor.setSheetControlsEnabled(true);
         if (korvSession && korvSession->isActive()) {
             updateCurrentSessionScreenSaverExceptions(this);
         }
-    } else if (is(popover, trigger_screenSaverExcPopover)) {
+    } else if (is(popover, exceptionLists.trigger_screenSaverExcPopover)) {
         // Kept for the next opening in this sheet; the save reads the table itself.
-        if (trigger_screenSaverExc_ArrayController) {
-            triggerEditor.tempNewTriggerScreenSaverExceptions = trigger_screenSaverExc_ArrayController->arrangedObjects();
+        if (exceptionLists.trigger_screenSaverExc_ArrayController) {
+            pane.triggerEditor.tempNewTriggerScreenSaverExceptions =
+                exceptionLists.trigger_screenSaverExc_ArrayController->arrangedObjects();
         }
-        triggerEditor.setSheetControlsEnabled(true);
+        pane.triggerEditor.setSheetControlsEnabled(true);
         if (korvSession && korvSession->isActive()) {
             updateCurrentSessionScreenSaverExceptions(this);
         }
@@ -174,10 +185,10 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
 
     if (!isShown(about().window) && !isShown(prefsWindow) && !isShown(welcome().window) && !isShown(runningAppsPopover) &&
         !isShown(customDuration().popover)) {
-        platform_.runLoop->performAfterDelay(kReactivationDelay,
+        platform_.runLoop->performAfterDelay(kPopoverReactivationDelay,
                                              whileAlive(*this, [](AppDelegate& app) { app.status().reactivatePreviousFrontmostApp(); }));
     }
-    for (const auto& field : {triggerAppPickSearch, sessionAppPickSearch}) {
+    for (const auto& field : {pane.triggerAppPickSearch, sessionAppPickSearch}) {
         if (field) {
             field->setStringValue("");
         }
@@ -199,7 +210,8 @@ void AppDelegate::closePopover(platform::Object* sender) {
             popoverCloseView->setWantsLayer(false);
         }
     };
-    for (const auto* exceptions : {&screenSaverExcPopover, &trigger_screenSaverExcPopover}) {
+    for (const auto* exceptions :
+         {&screenSaverExceptions().screenSaverExcPopover, &screenSaverExceptions().trigger_screenSaverExcPopover}) {
         if (holdsChild(*exceptions, holder)) {
             const Ref<ui::Popover> popover = *exceptions;
             removeChildWindows(*popover->window());
@@ -208,10 +220,10 @@ void AppDelegate::closePopover(platform::Object* sender) {
             return;
         }
     }
-    if (holdsChild(triggerConfigPopver, holder)) {
-        const Ref<ui::Popover> popover = triggerConfigPopver;
+    if (holdsChild(triggers().triggerConfigPopver, holder)) {
+        const Ref<ui::Popover> popover = triggers().triggerConfigPopver;
         popover->close();
-        triggerEditor.setSheetControlsEnabled(true);
+        triggers().triggerEditor.setSheetControlsEnabled(true);
         detachCloseView();
     }
 }

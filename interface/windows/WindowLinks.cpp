@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
+#include "interface/WebLinks.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/PreferenceKeys.h"
@@ -26,7 +28,7 @@ void makeWelcomeAndAboutWindows(InterfaceBuilder& b) {
     }
     app.about_ = std::make_unique<AboutWindow>(app.platform(), b);
     AboutWindow& about = app.about();
-    about.tipButton->setAction([&app](Object* sender) { app.buyMeCoffeeAction(sender); }, "buyMeCoffee:");
+    about.tipButton->setAction(webPageAction(app.platform(), WebPage::TipJar));
     about.creditsButton->setAction([&app](Object* sender) { app.switchAboutWindowView(sender); },
                                    "switchAboutWindowView:");
     about.creditsDone->setAction([&app](Object* sender) { app.endAnySheet(sender); }, "endAnySheet:");
@@ -88,8 +90,8 @@ void AppDelegate::editDefaultDuration(Object* sender) {
     }
     // The sheet edits the duration of the pop-up that opened it, wherever
     // that pop-up is shown; saving writes the same keys.
-    durationSheet().fill(*defaults, sender != nullptr && (sender == hotK_StartSessDur.get() ||
-                                                          sender == hotK_SessDur_Edit.get()));
+    durationSheet().fill(*defaults, sender != nullptr && (sender == hotkeys_->startDurationMenu.get() ||
+                                                          sender == hotkeys_->editStartDuration.get()));
     endAnySheet(this);
     if (prefsWindow) {
         // Nothing is done when the sheet ends: the OK button saved already.
@@ -104,15 +106,11 @@ void AppDelegate::saveDefaultDuration(Object*) {
         return;
     }
     durationSheet().store(*defaults);
-    if (pGen_DD_Edit && pGen_DefaultDuration && pGen_DefaultDuration->selectedTag() != SessionStartCustomDefault) {
-        pGen_DD_Edit->setHidden(true);
-    }
-    if (hotK_SessDur_Edit && hotK_StartSessDur && hotK_StartSessDur->selectedTag() != SessionStartCustomDefault) {
-        hotK_SessDur_Edit->setHidden(true);
-    }
+    general_->showEditButton();
+    hotkeys_->showEditButton();
     if (defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 ||
         defaults->integerForKey(PrefKey::CustomDefaultMinutes) != 0) {
-        retitleCustomDefaultDurationItem();
+        general_->retitleCustomDuration();
     }
     endAnySheet(this);
 }

@@ -17,21 +17,13 @@ namespace {
 
 void buildSoundControls(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
-    // Choosing a sound plays it; playing saves the choice.
-    for (const auto& sounds : {app.pNotif_SoundFileStart, app.pNotif_SoundFileEnd}) {
-        if (sounds) {
-            sounds->setAction(
-                [&app](Object* sender) { app.playNotifSound(dynamic_cast<ui::PopUpButton*>(sender)); },
-                "playNotifSound:");
-        }
-    }
-    app.pNotif_SoundAddRemove = std::make_shared<ui::SegmentedControl>(2);
-    app.pNotif_SoundAddRemove->setLabel("+", 0);
-    app.pNotif_SoundAddRemove->setLabel("-", 1);
-    app.pNotif_SoundAddRemove->setAction([&app](Object* sender) { app.soundAddRemoveAction(sender); },
-                                         "soundAddRemoveAction:");
+    // Its actions are the notifications' (Notifications::bindControls).
+    auto& addRemove = app.notifications().controls.soundAddRemove;
+    addRemove = std::make_shared<ui::SegmentedControl>(2);
+    addRemove->setLabel("+", 0);
+    addRemove->setLabel("-", 1);
     if (app.prefsNotifView) {
-        app.prefsNotifView->addSubview(app.pNotif_SoundAddRemove);
+        app.prefsNotifView->addSubview(addRemove);
     }
 }
 

@@ -11,12 +11,13 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBarButton.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
 
 namespace {
-std::optional<int64_t> tagOf(const platform::Object* sender) {
+std::optional<int64_t> windowTagOf(const platform::Object* sender) {
     if (const auto* item = dynamic_cast<const ui::MenuItem*>(sender)) {
         return item->tag();
     }
@@ -45,7 +46,7 @@ void endSheetsOf(const Ref<ui::Window>& window) {
 
 void AppDelegate::showAnyWindow(platform::Object* sender) {
     DebugScope scope(*this, "showAnyWindow");
-    const auto tag = tagOf(sender);
+    const auto tag = windowTagOf(sender);
     if (!tag) {
         return;
     }
@@ -123,8 +124,8 @@ void AppDelegate::endAnySheet(platform::Object* sender) {
     if (ui::Window* sheet = windowHolding(sender); sheet != nullptr && sheet->sheetParent() != nullptr) {
         sheet->sheetParent()->endSheet(sheet, platform::kModalResponseStop);
     }
-    if (sender != nullptr && sender == triggerEditor.triggerConfigCancel.get()) {
-        cleanTriggerConfigWindow();
+    if (sender != nullptr && sender == triggers().triggerEditor.triggerConfigCancel.get()) {
+        triggers().cleanTriggerConfigWindow();
     }
 }
 
@@ -145,12 +146,12 @@ void AppDelegate::windowDidBecomeKey(const platform::Notification& notification)
 
 void AppDelegate::windowWillBeginSheet(const platform::Notification&) {
     DebugScope scope(*this, "windowWillBeginSheet");
-    const auto& sheet = triggerEditor.triggerConfigWindow;
-    runningAppsTriggerWindowIsOpen = sheet && sheet->isSheet();
+    const auto& sheet = triggers().triggerEditor.triggerConfigWindow;
+    triggers().runningAppsTriggerWindowIsOpen = sheet && sheet->isSheet();
 }
 
 void AppDelegate::windowDidEndSheet(const platform::Notification&) {
     DebugScope scope(*this, "windowDidEndSheet");
-    const auto& sheet = triggerEditor.triggerConfigWindow;
-    runningAppsTriggerWindowIsOpen = sheet && sheet->isSheet();
+    const auto& sheet = triggers().triggerEditor.triggerConfigWindow;
+    triggers().runningAppsTriggerWindowIsOpen = sheet && sheet->isSheet();
 }

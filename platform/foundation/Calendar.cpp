@@ -8,28 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/CivilDays.h"
+
 namespace platform {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
 // Years kept to a range the calendar arithmetic handles exactly.
 constexpr int kMinYear = -9999;
 constexpr int kMaxYear = 9999;
-constexpr double kSecondsLimit = 2e11;
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
-}
-
-std::int64_t daysFromCivil(int year, int month, int day) {
-    using namespace std::chrono;
-    std::int64_t first = sys_days{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1}
-                             .time_since_epoch()
-                             .count();
-    return first + (day - 1);
 }
 
 int daysInMonth(int year, int month) {
@@ -62,10 +54,6 @@ std::int64_t localSecondsOfFields(const DateComponents& c) {
     year = std::clamp<std::int64_t>(year, kMinYear, kMaxYear);
     std::int64_t days = daysFromCivil(static_cast<int>(year), static_cast<int>(monthIndex) + 1, 1) + c.day - 1;
     return days * kSecondsPerDay + std::int64_t{c.hour} * 3600 + std::int64_t{c.minute} * 60 + c.second;
-}
-
-std::int64_t wholeSeconds(Date date) {
-    return static_cast<std::int64_t>(std::clamp(std::floor(date.seconds), -kSecondsLimit, kSecondsLimit));
 }
 
 // A run of one pattern letter, or literal text.

@@ -19,8 +19,6 @@ namespace platform {
 
 namespace {
 
-// Property-list dates count from 2001-01-01 UTC; platform::Date from 1970.
-constexpr double kSecondsFrom1970To2001 = 978307200.0;
 
 bool fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);

@@ -17,6 +17,9 @@ namespace platform {
 inline constexpr std::size_t kMaxPropertyListBytes = 64u * 1024u * 1024u;
 inline constexpr std::size_t kMaxPropertyListDepth = 512;
 
+// Property-list dates count from 2001-01-01 UTC; platform::Date from 1970.
+inline constexpr double kSecondsFrom1970To2001 = 978307200.0;
+
 // Parses an XML or binary property list. On failure answers nothing and, when
 // error is given, says why. Integers beyond the int64 range wrap; XML dates
 // keep whole seconds.

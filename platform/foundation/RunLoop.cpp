@@ -11,6 +11,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Log.h"
@@ -18,6 +19,24 @@
 namespace platform {
 
 namespace {
+
+// The loop whose posted work and timers this thread is running now. What the
+// thread posts to that loop meanwhile runs before the loop sleeps again, so it
+// needs no wake-up: a tick's own posts cost no descriptor writes and reads.
+thread_local const RunLoop* drainingLoop = nullptr;
+
+// Marks the thread as draining the loop for as long as it lives; a wait
+// inside (a nested run) clears the mark, and it is set again on each round.
+class DrainingMark {
+public:
+    explicit DrainingMark(const RunLoop* loop) : outer_(drainingLoop) { drainingLoop = loop; }
+    ~DrainingMark() { drainingLoop = outer_; }
+    DrainingMark(const DrainingMark&) = delete;
+    DrainingMark& operator=(const DrainingMark&) = delete;
+
+private:
+    const RunLoop* outer_;
+};
 
 size_t modeIndex(RunLoopMode mode) { return static_cast<size_t>(mode); }
 
@@ -366,8 +385,12 @@ void RunLoop::post(Task task, RunLoopModes modes) {
         std::lock_guard<std::mutex> lock(postedMutex_);
         posted_.push_back(Posted{std::move(task), modes});
     }
-    wake();
+    if (!isRunningWork()) {
+        wake();
+    }
 }
+
+bool RunLoop::isRunningWork() const { return drainingLoop == this; }
 
 void RunLoop::wake() {
     if (wakeFd_ >= 0) {
@@ -430,7 +453,10 @@ void RunLoop::changeWatch(uint64_t id, short events) {
     if (found == watches_.end()) {
         return;
     }
-    found->second.events = events;
+    // Telling the waiter wakes its context: only a change is told.
+    if (std::exchange(found->second.events, events) == events) {
+        return;
+    }
     if (waiter_) {
         waiter_->changeWatch(id, events);
     }
@@ -469,7 +495,7 @@ void RunLoop::runWatch(uint64_t id, short revents) {
     }
 }
 
-void RunLoop::pollWatches(int wakeFd, int timeoutMs) {
+bool RunLoop::pollWatches(int wakeFd, int timeoutMs) {
     std::vector<pollfd> entries;
     std::vector<uint64_t> ids;
     if (wakeFd >= 0) {
@@ -483,16 +509,17 @@ void RunLoop::pollWatches(int wakeFd, int timeoutMs) {
         }
     }
     if (entries.empty() && timeoutMs == 0) {
-        return;
+        return false;
     }
     if (poll(entries.data(), entries.size(), timeoutMs) <= 0) {
-        return;
+        return false;
     }
     for (size_t i = 0; i < ids.size(); ++i) {
         if (entries[first + i].revents != 0) {
             runWatch(ids[i], entries[first + i].revents);
         }
     }
+    return first > 0 && entries.front().revents != 0;
 }
 
 // --- Modes ------------------------------------------------------------------------
@@ -516,6 +543,8 @@ void RunLoop::drain(const std::function<bool()>& interrupted, bool lookAtWatches
         if (lookAtWatches && !waiter_ && !watches_.empty()) {
             pollWatches(-1, 0);
         }
+        // Marked again each round: a task may have waited in a nested run.
+        const DrainingMark mark(this);
         bool ran = runPosted(interrupted);
         for (;;) {
             if (interrupted && interrupted()) {
@@ -556,7 +585,11 @@ void RunLoop::advanceVirtual(double seconds) {
             break;
         }
         virtualClock_->advanceMonotonicTo((*timer)->fireTime_);
-        fireScheduled(*timer);
+        {
+            // What the timer posts runs in the drain right after it.
+            const DrainingMark mark(this);
+            fireScheduled(*timer);
+        }
         drain({}, true);
     }
     virtualClock_->advanceMonotonicTo(target);
@@ -594,6 +627,9 @@ void RunLoop::runRealFor(double seconds) {
 }
 
 void RunLoop::waitForWork(double maximumSeconds) {
+    // Posts made by what runs while waiting (sources, watch handlers) must
+    // end the wait.
+    const DrainingMark notDraining(nullptr);
     armWallClockWatch();
     int timeoutMs = -1;
     if (maximumSeconds >= 0.0) {
@@ -605,13 +641,17 @@ void RunLoop::waitForWork(double maximumSeconds) {
         // No wake-up descriptor: look again every 10 ms.
         timeoutMs = timeoutMs < 0 || timeoutMs > 10 ? 10 : timeoutMs;
     }
+    bool woken = false;
     if (waiter_) {
-        runGuarded([&] { waiter_->wait(wakeFd_, timeoutMs); }, [this](std::string_view what) { reportFailure(what); });
+        // A waiter that failed may have left the descriptor readable: emptied to be sure.
+        woken = true;
+        runGuarded([&] { woken = waiter_->wait(wakeFd_, timeoutMs); },
+                   [this](std::string_view what) { reportFailure(what); });
     } else {
-        pollWatches(wakeFd_, timeoutMs);
+        woken = pollWatches(wakeFd_, timeoutMs);
     }
-    if (wakeFd_ >= 0) {
-        // Non-blocking: nothing to read when nothing was posted.
+    if (woken && wakeFd_ >= 0) {
+        // Non-blocking: a post that came after the poll is read too, and wakes no one again.
         uint64_t count = 0;
         [[maybe_unused]] const ssize_t got = read(wakeFd_, &count, sizeof count);
     }

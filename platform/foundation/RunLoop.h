@@ -57,9 +57,10 @@ public:
 
     virtual ~RunLoopWaiter() = default;
     // Returns when wakeFd is readable, after timeoutMs milliseconds (-1: no
-    // limit), or once the waiter's own sources have run. The loop empties the
-    // descriptor itself.
-    virtual void wait(int wakeFd, int timeoutMs) = 0;
+    // limit), or once the waiter's own sources have run. Answers whether
+    // wakeFd was seen readable: the loop empties the descriptor itself, and
+    // only then.
+    virtual bool wait(int wakeFd, int timeoutMs) = 0;
     // Calls ready on the main thread whenever fd is ready for any of events
     // (or in error), until unwatch(id); never again while a call is running.
     virtual void watch(uint64_t id, int fd, short events, Ready ready) = 0;
@@ -121,6 +122,10 @@ public:
     // way an event source added in the default mode waits while a menu is
     // tracked or a modal panel runs). Tasks of other modes keep their order.
     void post(Task task, RunLoopModes modes);
+    // Whether the calling thread is running this loop's posted work and timers
+    // now: what it posts meanwhile runs before the loop sleeps again, without
+    // a wake-up of its own.
+    bool isRunningWork() const;
 
     // --- Descriptors ----------------------------------------------------------
     // Runs handler on the main thread, in every mode and in nested modal runs,
@@ -260,7 +265,8 @@ private:
     void runWatch(uint64_t id, short revents);
     // The loop's own poll of the wake-up descriptor (when >= 0) and the watched
     // descriptors whose handlers are not running; runs the ready ones' handlers.
-    void pollWatches(int wakeFd, int timeoutMs);
+    // Answers whether the wake-up descriptor was readable.
+    bool pollWatches(int wakeFd, int timeoutMs);
 
     Clock& clock_;
     VirtualClock* virtualClock_;

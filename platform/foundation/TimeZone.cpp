@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/foundation/CivilDays.h"
+
 namespace platform {
 
 // A POSIX rule ("CET-1CEST,M3.5.0,M10.5.0/3"): standard offset, and optionally
@@ -46,15 +48,6 @@ struct TimeZone::Rules {
 };
 
 namespace {
-
-constexpr int kSecondsPerDay = 86400;
-
-std::int64_t daysFromCivil(int year, unsigned month, unsigned day) {
-    using namespace std::chrono;
-    return sys_days{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}}
-        .time_since_epoch()
-        .count();
-}
 
 int yearOf(std::int64_t seconds) {
     using namespace std::chrono;
@@ -206,7 +199,7 @@ std::int64_t boundaryLocalSeconds(const PosixRule::Boundary& b, int year) {
         day = daysFromCivil(year, 1, 1) + b.day;
         break;
     case PosixRule::Boundary::Kind::MonthWeekDay: {
-        std::int64_t first = daysFromCivil(year, static_cast<unsigned>(b.month), 1);
+        std::int64_t first = daysFromCivil(year, b.month, 1);
         int firstWeekday = static_cast<int>(((first % 7) + 11) % 7);  // 1970-01-01 was a Thursday (4)
         int offset = (b.day - firstWeekday + 7) % 7 + (b.week - 1) * 7;
         unsigned monthLength = static_cast<unsigned>(
@@ -488,14 +481,6 @@ const TimeZone::Rules::Type* tableTypeAt(const TimeZone::Rules& rules, std::int6
     auto it = std::upper_bound(rules.transitions.begin(), rules.transitions.end(), utc);
     auto index = static_cast<std::size_t>(std::distance(rules.transitions.begin(), it)) - 1;
     return &rules.types[rules.typeIndex[index]];
-}
-
-std::int64_t wholeSeconds(Date moment) {
-    double floored = std::floor(moment.seconds);
-    // About 6000 years either side of 1970: beyond any date in use, and keeps
-    // the calendar arithmetic within the range of its year type.
-    constexpr double kLimit = 2e11;
-    return static_cast<std::int64_t>(std::clamp(floored, -kLimit, kLimit));
 }
 
 }  // namespace

@@ -12,8 +12,6 @@ namespace platform {
 
 namespace {
 
-// Property-list dates count from 2001-01-01 UTC; platform::Date from 1970.
-constexpr double kSecondsFrom1970To2001 = 978307200.0;
 
 constexpr std::string_view kHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/graphics/Context.h"
+#include "platform/graphics/FinitePoint.h"
 
 namespace platform::graphics {
 namespace {
@@ -48,8 +49,6 @@ int cubicExtremes(double p0, double p1, double p2, double p3, double out[2]) {
     keep((-b - root) / (2 * a));
     return n;
 }
-
-bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 }  // namespace
 
@@ -158,7 +157,7 @@ void BezierPath::appendRoundedRect(Rect r, double rx, double ry) {
 
 bool BezierPath::isFinite() const {
     return std::all_of(elements_.begin(), elements_.end(), [](const PathElement& e) {
-        return finite(e.point) && finite(e.control1) && finite(e.control2);
+        return graphics::isFinite(e.point) && graphics::isFinite(e.control1) && graphics::isFinite(e.control2);
     });
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/graphics/CairoText.h"
+#include "platform/graphics/FinitePoint.h"
 #include "platform/graphics/ShadowBlur.h"
 #include "platform/graphics/TextLayout.h"
 
@@ -22,7 +23,7 @@ constexpr int kMaxSide = 32767;
 constexpr int kMaxShadowMargin = 4096;
 
 bool finite(double v) { return std::isfinite(v); }
-bool finite(Point p) { return finite(p.x) && finite(p.y); }
+bool finite(Point p) { return isFinite(p); }
 bool finite(const Color& c) { return finite(c.r) && finite(c.g) && finite(c.b) && finite(c.a); }
 
 double unit(double v) { return std::clamp(v, 0.0, 1.0); }

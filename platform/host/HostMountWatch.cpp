@@ -21,8 +21,6 @@ struct HostMountWatch::Delivery {
 
 namespace {
 
-constexpr std::size_t kMaxMountTableBytes = 4u << 20;
-
 // The whole table, read again from its start through the watched descriptor.
 std::string readTable(int fd) {
     std::string text;

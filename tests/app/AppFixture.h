@@ -3,7 +3,7 @@
 // A launched controller on the simulated host, for behaviour tests.
 //
 //     TEST_F(AppFixture, Something) {            // launched in SetUp
-//         user().click(*app().pGen_AllowDispZzz);
+//         user().click(*app().general().controls.allowDisplaySleep);
 //         advance(5);
 //         EXPECT_TRUE(logged("Session has started"));
 //     }
@@ -32,7 +32,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugConsole.h"
+#include "app/GeneralPreferences.h"
 #include "app/Launch.h"
+#include "features/scripting/ScriptOperations.h"
+#include "features/statistics/SessionStatistics.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"

@@ -92,8 +92,8 @@ public:
     void startSession(int64_t code) { start(code); }
     void startUntil(double seconds) { app().startUntilClockSession(now() + seconds); }
     void remindEveryMinute() {
-        app().pNotif_SessRemdrInt->setStringValue("1");
-        setChecked(app().pNotif_SendSessRemdr, true);
+        app().notifications().controls.reminderInterval->setStringValue("1");
+        app().notifications().sendReminders.set(true);
     }
     // A held Trigger session whose end the person answers by switching the
     // triggers off for five minutes.
@@ -250,7 +250,7 @@ TEST_F(ClockChanges, ACountdownEndsFiftyMinutesAfterWakingFromAHalfHourSleepTenM
 TEST_F(ClockChanges, AnUntilATimeSessionWhoseEndPassesInASleepEndsOnWaking) {
     store("Show Welcome Window", 0);
     launch();
-    setChecked(app().pNotif_SendOnAutoEnd, true);
+    app().notifications().onAutoEnd.set(true);
     app().startUntilClockSession(now() + 3600.0);
     advance(600);
     ASSERT_TRUE(active());

@@ -20,14 +20,15 @@ TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
     launch();
     const AppDelegate& a = app();
 
-    EXPECT_EQ(a.maxMouseXPos, 775u);
-    EXPECT_EQ(a.maxMouseYPos, 575u);
+    EXPECT_EQ(a.cursorMover().maxX, 775u);
+    EXPECT_EQ(a.cursorMover().maxY, 575u);
     EXPECT_EQ(a.ct_ScreenSaverDelay, std::numeric_limits<uint64_t>::max());
     EXPECT_EQ(a.lastSelectedApp, "");
     EXPECT_EQ(a.defaults, sim().defaults.get());
 
-    for (const bool flag : {a.allowSoundEffects, a.allowEndSessionNotification, app().companion().refreshAllowed,
-                            a.allowPrefsSave, a.closedDisplay().triggerAllowsSleep, a.closedDisplay().toneAllowed}) {
+    for (const bool flag : {a.notifications().allowSoundEffects, a.notifications().allowEndSessionNotification,
+                            app().companion().refreshAllowed, a.allowPrefsSave, a.closedDisplay().triggerAllowsSleep,
+                            a.closedDisplay().toneAllowed}) {
         EXPECT_TRUE(flag);
     }
     for (const bool flag : {a.allowAppAndProcessRefresh, a.getAppIcons, a.runningAppAndProcessMonitoringIsNeeded,
@@ -40,8 +41,8 @@ TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
     EXPECT_EQ(a.searchPredicate->key(), "name");
     EXPECT_TRUE(a.searchPredicate->hasUnfilledVariable());
     EXPECT_FALSE(app().rizorAvude().timer->isValid()) << "no drive writes before Rizor Avude starts";
-    EXPECT_TRUE(a.ODMonitor->isListening());
-    EXPECT_EQ(a.loginController->helperPath(),
+    EXPECT_TRUE(a.triggers().ODMonitor->isListening());
+    EXPECT_EQ(a.general().loginItems->helperPath(),
               std::filesystem::path(sim().application->identity().bundlePath).parent_path() / "libexec" /
                   "korvane-login-helper");
     EXPECT_FALSE(a.korvSession->isActive());

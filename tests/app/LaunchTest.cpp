@@ -14,6 +14,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimSystemServices.h"
+#include "triggers/editor/TriggersPane.h"
 
 using platform::Value;
 
@@ -68,7 +69,7 @@ TEST_F(FullLaunch, APreferencesFileTheSystemWillNotReadIsLeftAsItWasThroughTheRu
 
     EXPECT_EQ(app().lowBattery().controls.threshold->doubleValue(), 10.0);  // the registered default
     EXPECT_TRUE(logged("Permission denied"));
-    user().click(*app().pGen_AllowDispZzz);  // a change, which is saved at once
+    user().click(*app().general().controls.allowDisplaySleep);  // a change, which is saved at once
     app().applicationWillTerminate();
     EXPECT_TRUE(logged("this run's preferences were not saved"));
     EXPECT_EQ(fileBytes(file), saved);
@@ -105,7 +106,7 @@ TEST_F(FullLaunch, RunsTheStoredSessionThenCompletesAndStoresTheTriggers) {
     // Completing the records was no change of the list; adding one is.
     watchRuns();
     const auto before = runs("setBoolsForAppAndProcessMonitoring");
-    app().triggers_ArrayController->contentList()->append(Value::dictionary({{"Name", "Train"}}));
+    app().triggers().triggers_ArrayController->contentList()->append(Value::dictionary({{"Name", "Train"}}));
     EXPECT_EQ(runs("setBoolsForAppAndProcessMonitoring"), before + 1);
 }
 
@@ -187,11 +188,11 @@ TEST_F(FullLaunch, APreviousVersionsStoreConvertedAtLaunchIsWrittenAndTheProgram
 
 TEST_F(FullLaunch, QuittingWithSavingBlockedEndsTheSessionAndStillWritesTheLists) {
     launch();
-    app().startSessionWithDuration(app().pGen_AllowDispZzz.get(), 600);
+    app().startSessionWithDuration(app().general().controls.allowDisplaySleep.get(), 600);
     ASSERT_TRUE(app().korvSession->isActive());
     app().blockPreferencesSaving();
-    app().pGen_NewSessAtLaunch->setState(platform::ui::ControlState::On);
-    app().triggers_ArrayController->contentList()->append(Value::dictionary({{"Name", "Office"}}));
+    app().general().controls.startAtLaunch->setState(platform::ui::ControlState::On);
+    app().triggers().triggers_ArrayController->contentList()->append(Value::dictionary({{"Name", "Office"}}));
     app().rizorAvude().drives->contentList()->append(Value::dictionary({{"Name", "Backup"}}));
 
     app().applicationWillTerminate();

@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "interface/ScreenSaverExceptionLists.h"
 #include "platform/sim/SimDriveFolders.h"
 #include "platform/sim/SimUsbDevices.h"
 #include "tests/app/AppFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -43,17 +45,17 @@ TEST_F(ListStore, LoadsBothListsInStoredOrderAndWritesBothBackWhole) {
     store("Rizor Avude Data", Value::array({drive("Backup")}));
     launchAndLoad();
 
-    ASSERT_EQ(app().triggers_ArrayController->arrangedCount(), 3u);
-    EXPECT_EQ(app().triggers_ArrayController->arrangedObjectAt(2)->operator[]("Name"), Value("Home"));
+    ASSERT_EQ(app().triggers().triggers_ArrayController->arrangedCount(), 3u);
+    EXPECT_EQ(app().triggers().triggers_ArrayController->arrangedObjectAt(2)->operator[]("Name"), Value("Home"));
     ASSERT_EQ(app().rizorAvude().drives->arrangedCount(), 1u);
 
-    EXPECT_EQ(*app().triggers_ArrayController->arrangedObjectAt(1), Value("odd element"));
+    EXPECT_EQ(*app().triggers().triggers_ArrayController->arrangedObjectAt(1), Value("odd element"));
 
     // Only the drive list changes; the controller as sender runs no follow-ups.
-    const Value triggers(app().triggers_ArrayController->arrangedObjects());
+    const Value triggers(app().triggers().triggers_ArrayController->arrangedObjects());
     watchRuns();
     const auto evaluations = runs("checkForTriggerActivation");
-    app().checkForUSBMonitoringRequirement(true);
+    app().triggers().checkForUSBMonitoringRequirement(true);
     app().rizorAvude().drives->addObject(drive("Photos"));
     store("Trigger Data", Value::array({}));
     app().saveTableData(&app());
@@ -87,7 +89,7 @@ TEST_F(ListStore, OnlyAnEditInTheDriveTableWritesTheDrivesMarker) {
 
 TEST_F(ListStore, AbsentListsLoadEmptyAndAreStoredAsEmptyLists) {
     launchAndLoad();
-    EXPECT_EQ(app().triggers_ArrayController->arrangedCount(), 0u);
+    EXPECT_EQ(app().triggers().triggers_ArrayController->arrangedCount(), 0u);
     app().saveTableData(&app());
     EXPECT_EQ(stored("Trigger Data"), Value::array({}));
     EXPECT_EQ(stored("Rizor Avude Data"), Value::array({}));
@@ -100,20 +102,20 @@ TEST_F(ListStore, AnUnreadableStoredListIsLoggedAndKeptUntilTheListHasRowsAgain)
 
     EXPECT_TRUE(logged("The stored trigger list is not a list; it is kept in the preferences unchanged"));
     EXPECT_TRUE(logged("The stored Rizor Avude list is not a list; it is kept in the preferences unchanged"));
-    EXPECT_EQ(app().triggers_ArrayController->arrangedCount(), 0u);
+    EXPECT_EQ(app().triggers().triggers_ArrayController->arrangedCount(), 0u);
 
     app().saveTableData(&app());
     EXPECT_EQ(stored("Trigger Data"), Value("not a list"));
     EXPECT_EQ(stored("Rizor Avude Data"), Value(7));
 
     // A trigger the user adds is the list from now on.
-    app().triggers_ArrayController->addObject(trigger("New"));
+    app().triggers().triggers_ArrayController->addObject(trigger("New"));
     app().saveTableData(&app());
     EXPECT_EQ(stored("Trigger Data"), Value::array({trigger("New")}));
     EXPECT_EQ(stored("Rizor Avude Data"), Value(7));
 
     // Removed again, the trigger does not come back from the store.
-    app().triggers_ArrayController->removeObjectAtArrangedIndex(0);
+    app().triggers().triggers_ArrayController->removeObjectAtArrangedIndex(0);
     app().saveTableData(&app());
     EXPECT_EQ(stored("Trigger Data"), Value::array({}));
 }
@@ -129,7 +131,7 @@ TEST_F(ListStore, WithoutTheStoreHandleNothingIsWritten) {
 
 TEST_F(ListStore, AnEditInTheDriveTableWakesTheDrivesAndRefreshesTheMenu) {
     launchAndLoad();
-    app().checkForUSBMonitoringRequirement(true);
+    app().triggers().checkForUSBMonitoringRequirement(true);
     watchRuns();
     app().rizorAvude().timer.reset();
     app().saveTableData(app().rizorAvude().table.get());
@@ -155,14 +157,14 @@ TEST_F(ListStore, AnEditInTheTriggerTableEvaluatesWhileTheTimerRunsAndAlwaysRede
     }
     watchRuns();
     const auto before = runs("checkForTriggerActivation");
-    app().checkForUSBMonitoringRequirement(true);
-    app().saveTableData(app().triggerNamesTable.get());
+    app().triggers().checkForUSBMonitoringRequirement(true);
+    app().saveTableData(app().triggers().triggerNamesTable.get());
     EXPECT_EQ(runs("checkForTriggerActivation"), before);
     EXPECT_FALSE(usbWatched()) << "decided again, unforced, with no USB trigger";
 
     app().triggerTimer = runningTimer();
-    app().checkForUSBMonitoringRequirement(true);
-    app().saveTableData(app().triggerNamesTable.get());
+    app().triggers().checkForUSBMonitoringRequirement(true);
+    app().saveTableData(app().triggers().triggerNamesTable.get());
     EXPECT_EQ(runs("checkForTriggerActivation"), before + 1);
     EXPECT_FALSE(usbWatched());
     EXPECT_EQ(runs("wakeDrives"), 0u);
@@ -175,14 +177,14 @@ TEST_F(ListStore, TheMinusSegmentRemovesTheSelectedRowOfItsListAndStoresBothList
     // The drive table's controls work while Rizor Avude is on; its writes are not looked at here.
     app().rizorAvude().enabled.set(true);
     app().rizorAvude().timer->invalidate();
-    app().screenSaverExc_ArrayController->setContent({Value("Keynote"), Value("Music")});
-    app().trigger_screenSaverExc_ArrayController->setContent({Value("Slides")});
+    app().screenSaverExceptions().screenSaverExc_ArrayController->setContent({Value("Keynote"), Value("Music")});
+    app().screenSaverExceptions().trigger_screenSaverExc_ArrayController->setContent({Value("Slides")});
     // The user selects a row, then presses minus below that table.
-    user().clickRow(*app().triggerNamesTable, 0);
-    app().triggerAddRemove->setEnabled(true);  // as while Triggers are on
+    user().clickRow(*app().triggers().triggerNamesTable, 0);
+    app().triggers().triggerAddRemove->setEnabled(true);  // as while Triggers are on
     watchRuns();
     const auto evaluations = runs("checkForTriggerActivation");
-    ASSERT_TRUE(user().clickSegment(*app().triggerAddRemove, 1));
+    ASSERT_TRUE(user().clickSegment(*app().triggers().triggerAddRemove, 1));
     EXPECT_EQ(storedNames("Trigger Data"), std::vector<Value>{Value("Home")});
     EXPECT_EQ(runs("checkForTriggerActivation"), evaluations);  // the next tick sees it
 
@@ -194,12 +196,12 @@ TEST_F(ListStore, TheMinusSegmentRemovesTheSelectedRowOfItsListAndStoresBothList
     EXPECT_EQ(runs("updateRizorAvudeList"), menuRefreshes + 1);
     EXPECT_EQ(runs("wakeDrives"), 0u);
 
-    user().clickRow(*app().screenSaverExceptionAppsTable, 1);
-    ASSERT_TRUE(user().clickSegment(*app().ssExcAddRemove, 1));
-    EXPECT_EQ(app().screenSaverExc_ArrayController->content(), std::vector<Value>{Value("Keynote")});
-    user().clickRow(*app().trigger_screenSaverExceptionAppsTable, 0);
-    ASSERT_TRUE(user().clickSegment(*app().trigger_ssExcAddRemove, 1));
-    EXPECT_TRUE(app().trigger_screenSaverExc_ArrayController->content().empty());
+    user().clickRow(*app().screenSaverExceptions().screenSaverExceptionAppsTable, 1);
+    ASSERT_TRUE(user().clickSegment(*app().screenSaverExceptions().ssExcAddRemove, 1));
+    EXPECT_EQ(app().screenSaverExceptions().screenSaverExc_ArrayController->content(), std::vector<Value>{Value("Keynote")});
+    user().clickRow(*app().screenSaverExceptions().trigger_screenSaverExceptionAppsTable, 0);
+    ASSERT_TRUE(user().clickSegment(*app().screenSaverExceptions().trigger_ssExcAddRemove, 1));
+    EXPECT_TRUE(app().screenSaverExceptions().trigger_screenSaverExc_ArrayController->content().empty());
     // The exception lists go to the store with their own editors, not here.
     EXPECT_EQ(storedNames("Trigger Data"), std::vector<Value>{Value("Home")});
 }
@@ -207,12 +209,12 @@ TEST_F(ListStore, TheMinusSegmentRemovesTheSelectedRowOfItsListAndStoresBothList
 TEST_F(ListStore, MinusWithNothingSelectedBeepsLogsAndStillStoresBothLists) {
     store("Trigger Data", Value::array({trigger("Office")}));
     launchAndLoad();
-    app().triggers_ArrayController->setSelectionIndex(-1);
+    app().triggers().triggers_ArrayController->setSelectionIndex(-1);
     app().rizorAvude().drives->contentList()->append(drive("Backup"));
     const auto beeps = sim().application->beepCount();
 
-    app().triggerAddRemove->setEnabled(true);  // as while Triggers are on
-    ASSERT_TRUE(user().clickSegment(*app().triggerAddRemove, 1));
+    app().triggers().triggerAddRemove->setEnabled(true);  // as while Triggers are on
+    ASSERT_TRUE(user().clickSegment(*app().triggers().triggerAddRemove, 1));
     EXPECT_TRUE(logged("Row cannot be removed, nothing selected in table."));
     EXPECT_EQ(sim().application->beepCount(), beeps + 1);
     EXPECT_EQ(storedNames("Trigger Data"), std::vector<Value>{Value("Office")});
@@ -220,7 +222,7 @@ TEST_F(ListStore, MinusWithNothingSelectedBeepsLogsAndStillStoresBothLists) {
 
     // A sender that belongs to no list removes nothing but stores both lists.
     app().rizorAvude().drives->contentList()->append(drive("Photos"));
-    app().removeObjectFromTable(app().pGen_AllowDispZzz.get());
+    app().removeObjectFromTable(app().general().controls.allowDisplaySleep.get());
     EXPECT_EQ(stored("Rizor Avude Data").size(), 2u);
 }
 
@@ -230,13 +232,13 @@ TEST_F(ListStore, EveryChangeOfTheTriggerListRunsItsTaskWhichStaysRegistered) {
     watchRuns();
     const auto before = runs("setBoolsForAppAndProcessMonitoring");
 
-    app().triggers_ArrayController->addObject(trigger("B"));
-    app().triggers_ArrayController->removeObjectAtArrangedIndex(0);
+    app().triggers().triggers_ArrayController->addObject(trigger("B"));
+    app().triggers().triggers_ArrayController->removeObjectAtArrangedIndex(0);
     EXPECT_EQ(runs("setBoolsForAppAndProcessMonitoring"), before + 2);
 
     // Registering again (a second launch step) does not run the task twice per change.
-    app().registerTriggerListTask();
-    app().triggers_ArrayController->addObject(trigger("C"));
+    app().triggers().registerTriggerListTask();
+    app().triggers().triggers_ArrayController->addObject(trigger("C"));
     EXPECT_EQ(runs("setBoolsForAppAndProcessMonitoring"), before + 3);
 }
 

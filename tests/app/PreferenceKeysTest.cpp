@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 // checkbox loads ticked from it.
 TEST_F(AppFixture, FirstLaunchShowsTheDockIconWhileTheCheckboxLoadsTicked) {
     EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Regular);
-    EXPECT_EQ(app().pGen_HideDockIcon->state(), platform::ui::ControlState::On);
+    EXPECT_EQ(app().general().controls.hideDockIcon->state(), platform::ui::ControlState::On);
 }
 
 }  // namespace

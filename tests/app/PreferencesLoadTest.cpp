@@ -16,6 +16,7 @@
 #include "platform/sim/SimLidState.h"
 #include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/AppFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 using platform::Value;
 namespace ui = platform::ui;
@@ -28,11 +29,20 @@ class PreferencesLoad : public AppFixtureBeforeLaunch {};
 
 // --- Pop-ups stored by position ------------------------------------------------------------
 
+// The pop-up a case loads: a status menu's field or a feature's control.
+using PopUpOf = platform::Ref<ui::PopUpButton> (*)(AppDelegate&);
+template <platform::Ref<ui::PopUpButton> StatusMenu::*popUp>
+platform::Ref<ui::PopUpButton> onStatusMenu(AppDelegate& app) {
+    return app.status().*popUp;
+}
+platform::Ref<ui::PopUpButton> startSound(AppDelegate& app) { return app.notifications().controls.startSound; }
+platform::Ref<ui::PopUpButton> endSound(AppDelegate& app) { return app.notifications().controls.endSound; }
+
 struct PositionCase {
     const char* name;
     const char* key;
     Value stored;
-    HeldControl<ui::PopUpButton> popUp;
+    PopUpOf popUp;
     int64_t shown;      // position shown after the load
     bool recovered;     // logged and removed
     friend void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
@@ -56,25 +66,25 @@ TEST_P(PositionLoad, AppliesOrRecoversTheStoredPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PositionLoad,
     ::testing::Values(
-        PositionCase{"ValidPosition", "Icon Style", Value(4), &StatusMenu::pAppr_IconStyle, 4, false},
-        PositionCase{"BeyondTheItems", "Icon Style", Value(99), &StatusMenu::pAppr_IconStyle, 0, true},
-        PositionCase{"OnASeparator", "Icon Style", Value(3), &StatusMenu::pAppr_IconStyle, 0, true},
-        PositionCase{"BelowMinusOne", "Status Bar Font Size", Value(-5), &StatusMenu::pAppr_statusTitleFontSz, 0,
-                     true},
-        PositionCase{"NotANumber", "Default Duration", Value::data({0x01}), &AppDelegate::pGen_DefaultDuration, 0, true},
-        PositionCase{"AList", "Notification Sound End", Value::array({1}), &AppDelegate::pNotif_SoundFileEnd, 0,
-                     true},
+        PositionCase{"ValidPosition", "Icon Style", Value(4), &onStatusMenu<&StatusMenu::pAppr_IconStyle>, 4, false},
+        PositionCase{"BeyondTheItems", "Icon Style", Value(99), &onStatusMenu<&StatusMenu::pAppr_IconStyle>, 0, true},
+        PositionCase{"OnASeparator", "Icon Style", Value(3), &onStatusMenu<&StatusMenu::pAppr_IconStyle>, 0, true},
+        PositionCase{"BelowMinusOne", "Status Bar Font Size", Value(-5),
+                     &onStatusMenu<&StatusMenu::pAppr_statusTitleFontSz>, 0, true},
+        PositionCase{"NotANumber", "Default Duration", Value::data({0x01}),
+                     [](AppDelegate& a) { return a.general().controls.defaultDuration; }, 0, true},
+        PositionCase{"AList", "Notification Sound End", Value::array({1}), &endSound, 0, true},
         // -1 selects nothing, unlogged; the hotkey action keeps no selection...
-        PositionCase{"NoSelectionKept", "DefaultHotkeyAction", Value(-1), &AppDelegate::hotK_IfSessionAct, -1, false},
+        PositionCase{"NoSelectionKept", "DefaultHotkeyAction", Value(-1),
+                     [](AppDelegate& a) { return a.hotkeys().ifSessionActiveMenu; }, -1, false},
         // ...while the other pop-ups get their first item.
-        PositionCase{"NoSelectionRepaired", "Notification Sound Start", Value(-1), &AppDelegate::pNotif_SoundFileStart,
-                     0, false}),
+        PositionCase{"NoSelectionRepaired", "Notification Sound Start", Value(-1), &startSound, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesLoad, StatusClickOfAnOlderVersionIsRepairedAndStoredAtOnce) {
     store("Status Item Click", 1);
     launch();
-    EXPECT_EQ(app().pGen_Click->indexOfSelectedItem(), 2);
+    EXPECT_EQ(app().general().controls.statusItemClick->indexOfSelectedItem(), 2);
     EXPECT_EQ(stored("Status Item Click"), Value(2));
     EXPECT_TRUE(logged("Applying fix for status item click issue introduced with v4.1"));
     // Already on disk, without any save.
@@ -89,7 +99,7 @@ TEST_F(PreferencesLoad, TagsSelectTheirItemsAndUnknownTagsFallBackToTheRegistere
     store("Lock Screen Inactivity Delay", 45);      // no item carries it
     store("Volume Level For CDM Warning", Value::array({}));  // no number at all
     launchThroughLoad();
-    EXPECT_EQ(app().pSess_MoveMouseInterval->selectedTag(), 300);
+    EXPECT_EQ(app().cursorMover().controls.interval->selectedTag(), 300);
     EXPECT_FALSE(logged(failureLine("Mouse Movement Interval")));
 
     EXPECT_EQ(app().screenLock().controls.inactivityDelay->selectedTag(), 60);
@@ -108,7 +118,7 @@ TEST_F(PreferencesLoad, CheckboxValuesThatAreNoNumberAreDroppedAndTheCheckboxKee
     store("Lower Icon Opacity", Value::data({1, 2, 3}));
     store("Enable Statistics", Value::array({}));
     launchThroughLoad();
-    EXPECT_EQ(app().pGen_AllowDispZzz->state(), ui::ControlState::On);
+    EXPECT_EQ(app().general().controls.allowDisplaySleep->state(), ui::ControlState::On);
     EXPECT_EQ(app().screenSaver().allowBox->state(), ui::ControlState::On);
     for (const char* key : {"Lower Icon Opacity", "Enable Statistics"}) {
         EXPECT_TRUE(logged(failureLine(key))) << key;
@@ -116,7 +126,7 @@ TEST_F(PreferencesLoad, CheckboxValuesThatAreNoNumberAreDroppedAndTheCheckboxKee
     }
     // Neither was touched by the load: both show the state they were built with.
     EXPECT_EQ(app().status().pAppr_LowIconOpac->state(), ui::ControlState::Off);
-    EXPECT_EQ(app().pStat_EnableCollection->state(), ui::ControlState::Off);
+    EXPECT_EQ(app().statistics().enableBox->state(), ui::ControlState::Off);
     // The other checkboxes loaded on: a registered default of 1 ticks.
     EXPECT_EQ(app().status().pAppr_ShowSessDetails->state(), ui::ControlState::On);
 }
@@ -128,7 +138,7 @@ TEST_F(PreferencesLoad, FieldsAndSlidersTakeTheirValues) {
     store("Drive Wake Interval", "25");
     store("Low Battery Percent", 35);
     launch();
-    EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "60");
+    EXPECT_EQ(app().notifications().controls.reminderInterval->stringValue(), "60");
     EXPECT_EQ(app().rizorAvude().intervalField->stringValue(), "25");
     EXPECT_EQ(app().lowBattery().controls.threshold->doubleValue(), 35.0);
     EXPECT_EQ(app().screenSaver().delaySlider->doubleValue(), 5.0);
@@ -151,10 +161,10 @@ TEST_F(PreferencesLoad, ValuesOfTheWrongKindAreLoggedAndTakeTheRegisteredDefault
         EXPECT_EQ(logCount(failureLine(key)), 1u) << key;
         EXPECT_NE(stored(key), Value()) << key << ": the next save stores what the control shows";
     }
-    EXPECT_EQ(app().pGen_NewSessAtLaunch->state(), ui::ControlState::Off);
+    EXPECT_EQ(app().general().controls.startAtLaunch->state(), ui::ControlState::Off);
     EXPECT_FALSE(app().korvSession->isActive());
     EXPECT_EQ(app().screenSaver().delaySlider->doubleValue(), 5.0);
-    EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "60");
+    EXPECT_EQ(app().notifications().controls.reminderInterval->stringValue(), "60");
     EXPECT_EQ(app().status().pAppr_StatusItemPadSldr->doubleValue(), 8.0);
     EXPECT_EQ(app().rizorAvude().intervalField->stringValue(), "10");
     EXPECT_EQ(stored("Drive Wake Interval"), Value("10"));
@@ -162,13 +172,13 @@ TEST_F(PreferencesLoad, ValuesOfTheWrongKindAreLoggedAndTakeTheRegisteredDefault
         EXPECT_FALSE(logged(failureLine(key))) << key;
     }
     EXPECT_EQ(app().lowBattery().controls.threshold->doubleValue(), 20.0);
-    EXPECT_EQ(app().pSess_MoveMouseSmoothSldr->doubleValue(), 3.0);
+    EXPECT_EQ(app().cursorMover().controls.smoothness->doubleValue(), 3.0);
 }
 
 TEST_F(PreferencesLoad, AStoredZeroReminderIntervalStaysZero) {
     store("Session Notification Interval", 0);
     launch();
-    EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "0");
+    EXPECT_EQ(app().notifications().controls.reminderInterval->stringValue(), "0");
 }
 
 TEST_F(PreferencesLoad, TheCustomDurationItemShowsTheStoredDurationAndItsEditButton) {
@@ -177,10 +187,10 @@ TEST_F(PreferencesLoad, TheCustomDurationItemShowsTheStoredDurationAndItsEditBut
     const int64_t customPosition = 27;  // after Indefinitely and the 26 durations
     store("Default Duration", customPosition);
     launch();
-    EXPECT_EQ(app().pGen_DefaultDuration->selectedTag(), -2);
-    EXPECT_EQ(app().pGen_DefaultDuration->titleOfSelectedItem(), "Other time: 0h 30m");
-    EXPECT_FALSE(app().pGen_DD_Edit->isHidden());
-    EXPECT_TRUE(app().hotK_SessDur_Edit->isHidden());
+    EXPECT_EQ(app().general().controls.defaultDuration->selectedTag(), -2);
+    EXPECT_EQ(app().general().controls.defaultDuration->titleOfSelectedItem(), "Other time: 0h 30m");
+    EXPECT_FALSE(app().general().controls.editDefaultDuration->isHidden());
+    EXPECT_TRUE(app().hotkeys().editStartDuration->isHidden());
 }
 
 // --- Launch steps after the controls hold their values ------------------------------------------
@@ -197,7 +207,7 @@ TEST_F(PreferencesLoad, ANonLaptopAlwaysAllowsClosedDisplaySleepAndDropsTheBatte
     EXPECT_FALSE(app().closedDisplay().controls.lockOnClose->isEnabled());
     EXPECT_FALSE(app().status().csMenu_AllowClsdDispSleep->isEnabled());
     EXPECT_FALSE(app().status().qp_AllwSysSlpClsdDsply->isEnabled());
-    EXPECT_FALSE(app().trigger_AllowClosedDisplaySleep->isEnabled());
+    EXPECT_FALSE(app().triggers().trigger_AllowClosedDisplaySleep->isEnabled());
     EXPECT_TRUE(logged("Disabling battery functions - none detected"));
     // Nothing asked about a lid that is not there.
     EXPECT_TRUE(processes().calls().empty());

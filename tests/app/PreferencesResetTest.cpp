@@ -11,6 +11,7 @@
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Strings.h"
 #include "tests/app/AppFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 using platform::Value;
 namespace ui = platform::ui;
@@ -24,7 +25,7 @@ std::vector<platform::sim::ScriptedProcessRunner::Call> detachedCalls(platform::
     return calls;
 }
 
-const std::vector<std::string> kRelaunch{"/bin/sh", "-c", "sleep \"$1\" && exec \"$2\"", "korvane-relaunch", "1",
+const std::vector<std::string> kRelaunchAfterReset{"/bin/sh", "-c", "sleep \"$1\" && exec \"$2\"", "korvane-relaunch", "1",
                                          "/opt/korvane/bin/korvane"};
 
 // What the quit sequence writes into the emptied store: the two lists and the
@@ -41,7 +42,7 @@ protected:
         store("Trigger Data", Value::array({Value::dictionary({{"Name", "Office"}})}));
         store("Rizor Avude Data", Value::array({Value::dictionary({{"Name", "Backup"}})}));
         launch();
-        app().triggers_ArrayController->setContent({Value::dictionary({{"Name", "Office"}})});
+        app().triggers().triggers_ArrayController->setContent({Value::dictionary({{"Name", "Office"}})});
         app().rizorAvude().drives->setContent({Value::dictionary({{"Name", "Backup"}})});
     }
 
@@ -79,12 +80,12 @@ TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
     // Started again through an argument vector, this instance terminating.
     const auto calls = detachedCalls(processes());
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].argv, kRelaunch);
+    EXPECT_EQ(calls[0].argv, kRelaunchAfterReset);
     EXPECT_TRUE(calls[0].detached);
     EXPECT_TRUE(sim().application->isTerminated());
 
     // The lists stay in memory and were stored again by the quit sequence.
-    EXPECT_EQ(app().triggers_ArrayController->content().size(), 1u);
+    EXPECT_EQ(app().triggers().triggers_ArrayController->content().size(), 1u);
     EXPECT_EQ(app().rizorAvude().drives->content().size(), 1u);
     EXPECT_EQ(stored("Trigger Data"), Value::array({Value::dictionary({{"Name", "Office"}})}));
 

@@ -25,7 +25,6 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
         ++written;
     };
     for (const auto& entry : kPositionPopUpPreferences) expectInteger(entry.key);
-    for (const auto& entry : kTagPopUpPreferences) expectInteger(entry.key);
     for (const auto& entry : kCheckboxPreferences) expectInteger(entry.key);
     // The closed-display feature's settings, kept by their bindings.
     const ClosedDisplay& closedDisplay = app().closedDisplay();
@@ -39,6 +38,30 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
     const ScreenLock& lock = app().screenLock();
     for (const std::string& key : {lock.afterInactivity.key(), lock.inactivityDelay.key(), lock.usesMouse.key(),
                                    lock.allowsDisplaySleep.key()}) {
+        expectInteger(key);
+    }
+    // The notifications' boxes and sound pop-ups, likewise.
+    const Notifications& notifications = app().notifications();
+    for (const std::string& key :
+         {notifications.sendReminders.key(), notifications.onAutoStart.key(), notifications.onAutoEnd.key(),
+          notifications.useSound.key(), notifications.sessionStateSound.key(), notifications.removeDelivered.key(),
+          std::string("Notification Sound Start"), std::string("Notification Sound End")}) {
+        expectInteger(key);
+    }
+    // The General pane's and the hotkeys pane's, likewise.
+    const GeneralPreferences& general = app().general();
+    for (const std::string& key :
+         {general.allowDisplaySleep.key(), general.startAtLaunch.key(), general.startOnWake.key(),
+          general.endOnUserSwitch.key(), general.reduceMotion.key(), general.hideDockIcon.key(),
+          general.statusItemClick.key(), general.defaultDuration.key(), general.endTimeCalculation.key(),
+          app().hotkeys().ifSessionActive.key(), app().hotkeys().startDuration.key()}) {
+        expectInteger(key);
+    }
+    expectInteger("Enable Statistics");  // the statistics box, loaded and saved with the checkboxes
+    // The cursor mover's, likewise.
+    const CursorMover& mover = app().cursorMover();
+    for (const std::string& key : {mover.moves.key(), mover.interval.key(), mover.startDelay.key(),
+                                   mover.stopWhenAway.key(), mover.stopDelay.key()}) {
         expectInteger(key);
     }
     for (const char* key :
@@ -57,15 +80,15 @@ TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
     app().pSess_AllSssnStckVw->setHidden(false);
     app().pSess_NonTriggerSssnStckVw->setHidden(false);
     // The cursor mover's and the drives' controls are usable while their features are on.
-    ASSERT_TRUE(user().click(*app().pSess_MoveMouse));
+    ASSERT_TRUE(user().click(*app().cursorMover().controls.moves));
     app().rizorAvude().enabled.set(true);
-    ASSERT_TRUE(user().chooseTag(*app().pSess_MoveMouseInactDelay, 1800));
+    ASSERT_TRUE(user().chooseTag(*app().cursorMover().controls.startDelay, 1800));
     ASSERT_TRUE(user().choose(*app().status().pAppr_IconStyle, 9));
-    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+    ASSERT_TRUE(user().click(*app().general().controls.allowDisplaySleep));
     app().lowBattery().endOnLowBattery.set(true);
     app().reactToPrefsChange(&app());
     ASSERT_TRUE(user().slide(*app().lowBattery().controls.threshold, 37.9));
-    ASSERT_TRUE(user().type(*app().pNotif_SessRemdrInt, ""));
+    ASSERT_TRUE(user().type(*app().notifications().controls.reminderInterval, ""));
     ASSERT_TRUE(user().type(*app().rizorAvude().intervalField, "45"));
     app().savePreferences(&app());
 
@@ -74,7 +97,7 @@ TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
     EXPECT_EQ(stored("Allow Display Sleep"), Value(1));
     EXPECT_EQ(stored("Low Battery Percent"), Value(37));
     // An empty reminder interval becomes 60, in the field and in the store.
-    EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), "60");
+    EXPECT_EQ(app().notifications().controls.reminderInterval->stringValue(), "60");
     EXPECT_EQ(stored("Session Notification Interval"), Value(60));
     EXPECT_EQ(stored("Drive Wake Interval"), Value("45"));
     // The whole store reaches the disk.
@@ -97,24 +120,24 @@ TEST_F(AppFixture, OnlyACheckboxSenderRunsTheDependentUpdate) {
 
 TEST_F(AppFixture, ChoosingTheCustomDurationWithoutAFullCustomDurationOpensTheSheet) {
     store("Custom Time Default Duration Minutes", 30);
-    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
-    EXPECT_FALSE(app().pGen_DD_Edit->isHidden());
+    ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, -2));
+    EXPECT_FALSE(app().general().controls.editDefaultDuration->isHidden());
     EXPECT_EQ(app().durationSheet().sheet->sheetParent(), app().prefsWindow.get());
     EXPECT_EQ(app().durationSheet().minutes->stringValue(), "30") << "the default duration's own values";
     app().endAnySheet(&app());
 
     store("Custom Time Default Duration Hours", 2);
-    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, 900));
-    EXPECT_TRUE(app().pGen_DD_Edit->isHidden());
-    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
+    ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, 900));
+    EXPECT_TRUE(app().general().controls.editDefaultDuration->isHidden());
+    ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, -2));
     EXPECT_FALSE(app().durationSheet().sheet->isSheet());
-    EXPECT_EQ(app().pGen_DefaultDuration->titleOfSelectedItem(), "Other time: 2h 30m");
+    EXPECT_EQ(app().general().controls.defaultDuration->titleOfSelectedItem(), "Other time: 2h 30m");
 }
 
 TEST_F(AppFixture, ChoosingTheCustomHotkeyDurationOpensTheSheetUnlessBothPartsAreSet) {
     store("Custom Time Default Duration Minutes", 30);
-    ASSERT_TRUE(user().chooseTag(*app().hotK_StartSessDur, -2));
-    EXPECT_FALSE(app().hotK_SessDur_Edit->isHidden());
+    ASSERT_TRUE(user().chooseTag(*app().hotkeys().startDurationMenu, -2));
+    EXPECT_FALSE(app().hotkeys().editStartDuration->isHidden());
     EXPECT_EQ(app().durationSheet().sheet->sheetParent(), app().prefsWindow.get());
     EXPECT_EQ(app().durationSheet().minutes->stringValue(), "0") << "the hotkey's own values";
 }
@@ -123,14 +146,14 @@ TEST_F(AppFixture, ABlockedSaveChangesNothing) {
     app().savePreferences(&app());
     app().blockPreferencesSaving();
     const auto fileBefore = platform::files::readFile(defaults().path(), 1 << 20);
-    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
-    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
-    app().savePreferences(app().pGen_DefaultDuration.get());
+    ASSERT_TRUE(user().click(*app().general().controls.allowDisplaySleep));
+    ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, -2));
+    app().savePreferences(app().general().controls.defaultDuration.get());
     EXPECT_EQ(stored("Allow Display Sleep"), Value(0));
     EXPECT_EQ(stored("Default Duration"), Value(0));
     EXPECT_EQ(platform::files::readFile(defaults().path(), 1 << 20), fileBefore);
     // No edit-button changes either.
-    EXPECT_TRUE(app().pGen_DD_Edit->isHidden());
+    EXPECT_TRUE(app().general().controls.editDefaultDuration->isHidden());
     EXPECT_FALSE(app().durationSheet().sheet->isSheet());
 }
 

@@ -37,7 +37,7 @@ TEST_P(Countdown, EndsAtItsLastTickAndNotBefore) {
     advance(c.ticksToEnd - 1);
     EXPECT_TRUE(active()) << "ended early";
     if (c.ticksToEnd > 1) {
-        EXPECT_EQ(app().getSessionTimeRemainingForScript(), 1) << "what a script reads";
+        EXPECT_EQ(app().scripting().sessionTimeRemaining(), 1) << "what a script reads";
     }
     advance(1);
     EXPECT_FALSE(active());
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SessionControl, CountdownTitleFollowsTheTicksAndAutoEndNotifies) {
     setChecked(app().status().pAppr_ShowTimeBar, true);
-    setChecked(app().pNotif_SendOnAutoEnd, true);
+    app().notifications().onAutoEnd.set(true);
     start(3);
     EXPECT_EQ(title(), " 00:03");
     advance(1);
@@ -72,7 +72,7 @@ TEST_F(SessionControl, CountdownTitleFollowsTheTicksAndAutoEndNotifies) {
 }
 
 TEST_F(SessionControl, StatusItemAsSenderTakesTheDefaultDuration) {
-    ASSERT_TRUE(app().pGen_DefaultDuration->selectItemWithTag(900));
+    app().general().defaultDuration.set(app().general().controls.defaultDuration->indexOfItemWithTag(900));
     app().startSessionWithDuration(app().status().statusItem.get(), 0);
     EXPECT_EQ(session().timeRemaining(), 900);
     EXPECT_EQ(session().kind(), SessionKindTimed);
@@ -147,7 +147,7 @@ class UntilClock : public SessionFixture, public ::testing::WithParamInterface<C
 TEST_P(UntilClock, EndsAtTheNextOccurrenceOfTheTimeOfDay) {
     const ClockCase& c = GetParam();
     setTime(1, c.startHour, c.startMinute);
-    app().pGen_SessEndTimeCalc->selectItemAtIndex(1);
+    app().general().endTimeCalculation.set(1);
     setChecked(app().status().pAppr_Use24Clock, true);
     const platform::Date startedAt = now();
 
@@ -170,9 +170,9 @@ INSTANTIATE_TEST_SUITE_P(StartCodes, UntilClock,
 
 TEST_F(SessionControl, UntilClockSessionStartsOnceTitlesAtOnceAndEndsAtItsTime) {
     setTime(1, 23, 30);
-    app().pGen_SessEndTimeCalc->selectItemAtIndex(1);
+    app().general().endTimeCalculation.set(1);
     setChecked(app().status().pAppr_ShowTimeBar, true);
-    setChecked(app().pNotif_SendOnAutoEnd, true);
+    app().notifications().onAutoEnd.set(true);
     start(3600);
 
     EXPECT_EQ(session().sessionEndTime(), "12:30 AM");  // the 12-hour clock
@@ -266,8 +266,8 @@ TEST_F(SessionControl, IdleSamplingStartedMidSessionSharesTheCountdownsWakeUps) 
     setChecked(app().status().pAppr_StatusTitleInclSecs, true);
     start(7200);
     advance(5.5);
-    ASSERT_TRUE(user().click(*app().qp_MvCrsr));  // the cursor mover, from the status menu
-    ASSERT_TRUE(app().systemIdleTimer && app().systemIdleTimer->isValid());
+    ASSERT_TRUE(user().click(*app().cursorMover().controls.quickToggle));  // the cursor mover, from the status menu
+    ASSERT_TRUE(app().idleWatch().sampling());
     advance(1);  // the click's own one-off work
     EXPECT_EQ(advanceCountingWakeUps(10), 10u);
 }
@@ -283,7 +283,7 @@ TEST_F(SessionControl, PopoverWithNoTimeOnlyBeepsAfterEndingTheRunningSession) {
     EXPECT_FALSE(active());
     EXPECT_EQ(sim().application->beepCount(), 1u);
     EXPECT_EQ(sounds("end"), 0u) << "the replaced session ends silently";
-    EXPECT_TRUE(app().allowEndSessionNotification);
+    EXPECT_TRUE(app().notifications().allowEndSessionNotification);
 }
 
 TEST_F(SessionControl, PopoverStartsHoursAndMinutesOrUntilATime) {
@@ -345,12 +345,12 @@ TEST_F(SessionControl, DisplaySleepSwitchedDuringSingleUseSessionFollowsAtOnce) 
     start(SessionStartIndefinite);
     ASSERT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
 
-    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+    ASSERT_TRUE(user().click(*app().general().controls.allowDisplaySleep));
     EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem}));
     EXPECT_EQ(app().status().csMenu_AllowDispSleep->state(), platform::ui::ControlState::On);
     EXPECT_TRUE(logged("Display should be allowed to sleep, but currently an assertion is keeping it awake."));
 
-    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+    ASSERT_TRUE(user().click(*app().general().controls.allowDisplaySleep));
     EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
     EXPECT_EQ(app().status().csMenu_AllowDispSleep->state(), platform::ui::ControlState::Off);
 
@@ -360,7 +360,7 @@ TEST_F(SessionControl, DisplaySleepSwitchedDuringSingleUseSessionFollowsAtOnce) 
 
 TEST_F(SessionControl, DisplaySleepSwitchedDuringTriggerSessionOnlyWarns) {
     startTrigger(false);
-    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+    ASSERT_TRUE(user().click(*app().general().controls.allowDisplaySleep));
     EXPECT_EQ(held(), (std::vector<std::string>{kTriggerSystem, kTriggerDisplay}));
     const auto alerts = user().alertsShown();
     ASSERT_EQ(alerts.size(), 1u);
@@ -371,7 +371,7 @@ TEST_F(SessionControl, DisplaySleepSwitchedDuringTriggerSessionOnlyWarns) {
 }
 
 TEST_F(SessionControl, DisplaySleepSwitchedWithoutSessionDoesNothing) {
-    ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+    ASSERT_TRUE(user().click(*app().general().controls.allowDisplaySleep));
     EXPECT_TRUE(held().empty());
     EXPECT_FALSE(logged("Display"));
 }

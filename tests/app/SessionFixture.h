@@ -19,6 +19,7 @@
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/AppFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 inline constexpr const char* kSingleSystem = "Korvane (Single-Use - System)";
 inline constexpr const char* kSingleDisplay = "Korvane (Single-Use - Display)";
@@ -42,7 +43,7 @@ protected:
     void startHeldTrigger() {
         platform::Value::Dictionary office{{"Name", platform::Value("Office")}, {"Enabled", platform::Value(true)},
                                            {"SSID", platform::Value("Office")}};
-        app().triggers_ArrayController->addObject(platform::Value(std::move(office)));
+        app().triggers().triggers_ArrayController->addObject(platform::Value(std::move(office)));
         sim().system().wifiNetwork->setNetworkName("Office");
         setChecked(app().globalEnableTriggers, true);
         ASSERT_TRUE(active() && session().isTrigger());
@@ -75,8 +76,8 @@ protected:
         }
     }
     void useDistinctSessionSounds() const {
-        app().pNotif_SoundFileStart->selectItemWithTitle("Chime");
-        app().pNotif_SoundFileEnd->selectItemWithTitle("Glass");
+        app().notifications().controls.startSound->selectItemWithTitle("Chime");
+        app().notifications().controls.endSound->selectItemWithTitle("Glass");
     }
     // How many sounds were heard: "start" or "end". Sounds within a tenth of
     // a second of the previous one are skipped.

@@ -11,6 +11,7 @@
 #include "platform/ui/Workspace.h"
 #include "platform/sim/SimInputActivity.h"
 #include "tests/app/SessionFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -31,10 +32,10 @@ TEST_P(SessionAssertions, StartHoldsThePairOfItsOriginAndEndReleasesIt) {
     const AssertionCase& c = GetParam();
     if (c.trigger) {
         // The owning trigger's option counts, not the preference.
-        setChecked(app().pGen_AllowDispZzz, !c.allowDisplaySleep);
+        app().general().allowDisplaySleep.set(!c.allowDisplaySleep);
         startTrigger(c.allowDisplaySleep);
     } else {
-        setChecked(app().pGen_AllowDispZzz, c.allowDisplaySleep);
+        app().general().allowDisplaySleep.set(c.allowDisplaySleep);
         start(SessionStartIndefinite);
     }
     EXPECT_EQ(held(), c.held);
@@ -68,10 +69,10 @@ TEST_F(SessionReactions, StartAndEndSoundsWithTheOneShotEndGate) {
     advance(0.2);  // past the sounds' debounce
 
     // A caller replacing the session silences exactly one end.
-    app().allowEndSessionNotification = false;
+    app().notifications().allowEndSessionNotification = false;
     app().killSession();
     EXPECT_EQ(sounds("end"), 0u);
-    EXPECT_TRUE(app().allowEndSessionNotification);
+    EXPECT_TRUE(app().notifications().allowEndSessionNotification);
 
     start(SessionStartIndefinite);
     advance(0.2);
@@ -81,19 +82,19 @@ TEST_F(SessionReactions, StartAndEndSoundsWithTheOneShotEndGate) {
 }
 
 TEST_F(SessionReactions, NoSessionSoundsWhenSwitchedOffOrWhenRemindersBringThem) {
-    setChecked(app().pNotif_SendSessRemdr, true);
+    app().notifications().sendReminders.set(true);
     start(SessionStartIndefinite);
     EXPECT_EQ(sounds("start"), 1u) << "the first reminder brings the start sound, the session start none";
     advance(0.2);
     app().killSession();
     EXPECT_EQ(sounds("end"), 1u);
 
-    setChecked(app().pNotif_SessionStateSound, false);
+    app().notifications().sessionStateSound.set(false);
     start(SessionStartIndefinite);
-    app().allowEndSessionNotification = false;
+    app().notifications().allowEndSessionNotification = false;
     app().killSession();
     EXPECT_EQ(sounds("end"), 1u);
-    EXPECT_TRUE(app().allowEndSessionNotification) << "re-armed at every silent end";
+    EXPECT_TRUE(app().notifications().allowEndSessionNotification) << "re-armed at every silent end";
 }
 
 // --- The rest of the start and the end ----------------------------------------------------
@@ -228,7 +229,7 @@ TEST_F(SessionReactions, TimeTitleCheckboxRedrawsTheTitle) {
 TEST_F(SessionReactions, TriggerCheckboxSwitchesTheEngine) {
     watchRuns();
     // A criterion that must be sampled: the engine passes each second.
-    app().triggers_ArrayController->setContent(
+    app().triggers().triggers_ArrayController->setContent(
         {platform::Value::dictionary({{"Name", "Busy"}, {"Enabled", true}, {"CPU", "99"}, {"CPUOperator", 0}})});
     setChecked(app().globalEnableTriggers, true);
     ASSERT_TRUE(app().triggerTimer && app().triggerTimer->isValid());
@@ -237,7 +238,7 @@ TEST_F(SessionReactions, TriggerCheckboxSwitchesTheEngine) {
     EXPECT_EQ(runs("checkForTriggerActivation"), 3u);
 
     startTrigger(false);
-    app().checkForUSBMonitoringRequirement(true);
+    app().triggers().checkForUSBMonitoringRequirement(true);
     setChecked(app().globalEnableTriggers, false);
     EXPECT_FALSE(app().triggerTimer->isValid());
     EXPECT_FALSE(active()) << "a Trigger session ends with the engine";

@@ -184,8 +184,8 @@ TEST_F(Statistics, CollectingSwitchedOffDuringASessionRecordsNothing) {
     store("Total Session Run Time", 50);
     startIndefiniteSession();
     advance(5);
-    user().click(*app().pStat_EnableCollection);
-    ASSERT_EQ(app().pStat_EnableCollection->state(), 0);
+    user().click(*app().statistics().enableBox);
+    ASSERT_EQ(app().statistics().enableBox->state(), 0);
     advance(5);
     endSession();
     EXPECT_FALSE(logged("Session ended. Duration was"));
@@ -194,7 +194,7 @@ TEST_F(Statistics, CollectingSwitchedOffDuringASessionRecordsNothing) {
     EXPECT_EQ(app().countedSessionSeconds(), 0);
 
     // Switched on again only after the session: nothing from that session.
-    user().click(*app().pStat_EnableCollection);
+    user().click(*app().statistics().enableBox);
     EXPECT_EQ(storedTotal(), 50);
     // The next session counts from 0.
     startIndefiniteSession();
@@ -205,13 +205,13 @@ TEST_F(Statistics, CollectingSwitchedOffDuringASessionRecordsNothing) {
 }
 
 TEST_F(Statistics, CollectingSwitchedOnDuringASessionCountsOnFromTheStoredTotal) {
-    user().click(*app().pStat_EnableCollection);  // off
+    user().click(*app().statistics().enableBox);  // off
     startIndefiniteSession();
     advance(5);
     EXPECT_EQ(app().countedSessionSeconds(), 0);
     store("Total Session Run Time", 60);
     showStatisticsPane();
-    user().click(*app().pStat_EnableCollection);  // on: counted from its first second
+    user().click(*app().statistics().enableBox);  // on: counted from its first second
     advance(2.5);
     EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 01 minute  03 seconds");
     endSession();

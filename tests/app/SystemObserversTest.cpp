@@ -45,7 +45,7 @@ protected:
 
 TEST_F(SystemObservers, RegisteringAgainAddsNoSecondReaction) {
     app().setUpObservers();
-    setChecked(app().pGen_EndSessUsrSwtch, true);
+    app().general().endOnUserSwitch.set(true);
     workspace().postSessionDidResignActive();
     EXPECT_EQ(logCount("Killed session for fast user switching"), 1u);
 }
@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SleepEndsSessions,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SystemObservers, WakeStartsADefaultSessionWithTheWakeReasonAndNotifies) {
-    ASSERT_TRUE(app().pGen_DefaultDuration->selectItemWithTag(900));
-    setChecked(app().pGen_StartSessOnWake, true);
-    setChecked(app().pNotif_SendOnAutoStart, true);
-    setChecked(app().pGen_AllowDispZzz, false);
+    app().general().defaultDuration.set(app().general().controls.defaultDuration->indexOfItemWithTag(900));
+    app().general().startOnWake.set(true);
+    app().notifications().onAutoStart.set(true);
+    app().general().allowDisplaySleep.set(false);
     app().screenSaver().allowed.set(true);
     app().closedDisplay().allowSleep.set(true);
 
@@ -100,12 +100,12 @@ TEST_F(SystemObservers, WakeStartsADefaultSessionWithTheWakeReasonAndNotifies) {
     // A second wake during the session changes nothing.
     advance(10);
     workspace().postDidWake();
-    EXPECT_EQ(app().getSessionTimeRemainingForScript(), 890);
+    EXPECT_EQ(app().scripting().sessionTimeRemaining(), 890);
     EXPECT_EQ(notificationCount(), 1u);
 }
 
 TEST_F(SystemObservers, WakeWithTheOptionOffStartsNothing) {
-    setChecked(app().pGen_StartSessOnWake, false);
+    app().general().startOnWake.set(false);
     workspace().postDidWake();
     EXPECT_FALSE(active());
 }
@@ -122,7 +122,7 @@ TEST_F(SystemObservers, PowerOffEndsTheSessionAndTerminates) {
 
 TEST_F(SystemObservers, LockReleasesTheDisplayAssertionAndUnlockRestoresIt) {
     app().screenLock().allowsDisplaySleep.set(true);
-    setChecked(app().pGen_AllowDispZzz, false);
+    app().general().allowDisplaySleep.set(false);
     start(600);
     ASSERT_TRUE(displayHeld());
 
@@ -150,7 +150,7 @@ TEST_F(SystemObservers, LockInATriggerSessionMarksTheOverride) {
 
 TEST_F(SystemObservers, LockWhenTheDisplayMaySleepAlreadyChangesNothing) {
     app().screenLock().allowsDisplaySleep.set(true);
-    setChecked(app().pGen_AllowDispZzz, true);
+    app().general().allowDisplaySleep.set(true);
     start(600);
     const auto before = held();
     lock();
@@ -164,7 +164,7 @@ TEST_F(SystemObservers, LockWithoutTheOptionOrASessionOnlyWritesConsoleRows) {
     ASSERT_TRUE(user().click(*app().debugConsole().toggle));
     ASSERT_TRUE(app().debug());
     app().screenLock().allowsDisplaySleep.set(false);
-    setChecked(app().pGen_AllowDispZzz, false);
+    app().general().allowDisplaySleep.set(false);
     start(600);
     lock();
     EXPECT_TRUE(displayHeld());
@@ -187,7 +187,7 @@ TEST_F(SystemObservers, LockWithoutTheOptionOrASessionOnlyWritesConsoleRows) {
 // Only what this session's lock released is given back.
 TEST_F(SystemObservers, UnlockWithoutALockInThisSessionRecreatesNothing) {
     app().screenLock().allowsDisplaySleep.set(true);
-    setChecked(app().pGen_AllowDispZzz, false);
+    app().general().allowDisplaySleep.set(false);
 
     // Never locked: the user's own choice of display sleep stands.
     start(600);
@@ -238,7 +238,7 @@ TEST_F(SystemObservers, AppearanceChangeRedrawsTheVisibleWelcomePicturesASecondL
 // --- Fast user switching ------------------------------------------------------------------------
 
 TEST_F(SystemObservers, SwitchingAwayEndsTheSessionAndBackRestartsTriggersAfterThirtySeconds) {
-    setChecked(app().pGen_EndSessUsrSwtch, true);
+    app().general().endOnUserSwitch.set(true);
     enableTriggers();
     ASSERT_TRUE(triggersRunning());
     start(600);
@@ -256,7 +256,7 @@ TEST_F(SystemObservers, SwitchingAwayEndsTheSessionAndBackRestartsTriggersAfterT
 }
 
 TEST_F(SystemObservers, SwitchingAwayWithTheOptionOffKeepsSessionAndTriggers) {
-    setChecked(app().pGen_EndSessUsrSwtch, false);
+    app().general().endOnUserSwitch.set(false);
     enableTriggers();
     start(600);
     workspace().postSessionDidResignActive();
@@ -296,17 +296,17 @@ TEST_F(SystemObservers, ScreenChangeUpdatesDisplayCountAndCursorBounds) {
     sim().screens->setScreens({Screen{{0, 0, 1920, 1080}, {0, 0, 1920, 1056}, 1, "Main"},
                                Screen{{1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}, 2, "Side"}});
     EXPECT_EQ(app().triggerCurrentDisplayCount, 2);
-    EXPECT_EQ(app().maxMouseXPos, 1895u);
-    EXPECT_EQ(app().maxMouseYPos, 1055u);
+    EXPECT_EQ(app().cursorMover().maxX, 1895u);
+    EXPECT_EQ(app().cursorMover().maxY, 1055u);
 
     // A screen smaller than the inset, then no screen at all: never a wrapped bound.
     sim().screens->setScreens({Screen{{0, 0, 20, 10}, {0, 0, 20, 10}, 1, "Tiny"}});
-    EXPECT_EQ(app().maxMouseXPos, 0u);
-    EXPECT_EQ(app().maxMouseYPos, 0u);
+    EXPECT_EQ(app().cursorMover().maxX, 0u);
+    EXPECT_EQ(app().cursorMover().maxY, 0u);
     sim().screens->setScreens({});
     EXPECT_EQ(app().triggerCurrentDisplayCount, 0);
-    EXPECT_EQ(app().maxMouseXPos, 0u);
-    EXPECT_EQ(app().maxMouseYPos, 0u);
+    EXPECT_EQ(app().cursorMover().maxX, 0u);
+    EXPECT_EQ(app().cursorMover().maxY, 0u);
 }
 
 TEST_F(SystemObservers, ScreenChangeEvaluatesTheTriggersOnlyWhileTheyRun) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/Workspace.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
         std::filesystem::remove(sim().volumesFolder / name);
         sim().workspace->postDidUnmount((sim().volumesFolder / name).string());
     }
-    Titles shown() const { return app().triggerVol_VolSelector->itemTitles(); }
+    Titles shown() const { return app().triggers().triggerVol_VolSelector->itemTitles(); }
 };
 
 TEST_F(VolumesChanged, ListsTheVolumesAtLaunchAndAfterEachMountWithoutPrebootOnes) {

@@ -15,6 +15,7 @@
 #include "platform/system/LidMessages.h"
 #include "platform/ui/SoundPlayer.h"
 #include "tests/app/SessionFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -199,8 +200,8 @@ TEST_F(ClosedDisplay, ThePreferenceBoxReachesASingleUseSessionButNotATriggerSess
     app().killSession();
     watchRuns();
     const auto warnings = runs("warnAboutClosedDisplaySleep");
-    ASSERT_TRUE(user().click(*app().trigger_AllowClosedDisplaySleep));
-    ASSERT_TRUE(user().click(*app().trigger_AllowClosedDisplaySleep));
+    ASSERT_TRUE(user().click(*app().triggers().trigger_AllowClosedDisplaySleep));
+    ASSERT_TRUE(user().click(*app().triggers().trigger_AllowClosedDisplaySleep));
     EXPECT_EQ(runs("warnAboutClosedDisplaySleep"), warnings + 1) << "only switching it off warns";
 }
 

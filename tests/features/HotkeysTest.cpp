@@ -42,7 +42,7 @@ TEST_F(Hotkeys, EachRecorderStoresItsShortcutUnderItsKeyAndEveryKeyIsBound) {
 
 TEST_F(Hotkeys, StartOrEndStartsEndsAndRestartsAsTheSessionActionSays) {
     const auto toggle = record(app().hotkeys().startEndRecorder, "t");
-    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, 900));
+    ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, 900));
     EXPECT_EQ(press(toggle), 1u);
     ASSERT_TRUE(active());
     EXPECT_EQ(session().timeRemaining(), 900);
@@ -54,14 +54,14 @@ TEST_F(Hotkeys, StartOrEndStartsEndsAndRestartsAsTheSessionActionSays) {
     EXPECT_EQ(session().timeRemaining(), 900);
 
     // Any other index only ends it.
-    ASSERT_TRUE(user().choose(*app().hotK_IfSessionAct, 1));
+    ASSERT_TRUE(user().choose(*app().hotkeys().ifSessionActiveMenu, 1));
     press(toggle);
     EXPECT_FALSE(active());
 }
 
 TEST_F(Hotkeys, StartReplacesTheRunningSessionWithTheHotkeyDuration) {
     const auto start = record(app().hotkeys().startRecorder, "s");
-    ASSERT_TRUE(user().chooseTag(*app().hotK_StartSessDur, 3600));
+    ASSERT_TRUE(user().chooseTag(*app().hotkeys().startDurationMenu, 3600));
     press(start);
     ASSERT_TRUE(active());
     EXPECT_EQ(session().timeRemaining(), 3600);
@@ -74,7 +74,7 @@ TEST_F(Hotkeys, StartReplacesTheRunningSessionWithTheHotkeyDuration) {
 TEST_F(Hotkeys, TheCustomHotkeyDurationOfNothingCountsOneSecond) {
     store("Custom Time HotKey Hours", "0");
     store("Custom Time HotKey Minutes", "0");
-    ASSERT_TRUE(app().hotK_StartSessDur->selectItemWithTag(-2));
+    app().hotkeys().startDuration.set(app().hotkeys().startDurationMenu->indexOfItemWithTag(-2));
     press(record(app().hotkeys().startRecorder, "s"));
     EXPECT_TRUE(logged("Duration cannot be 0, +1 second added"));
     ASSERT_TRUE(active());

@@ -10,6 +10,8 @@
 
 #include "features/screen_lock/ScreenLock.h"
 #include "app/SessionStartCode.h"
+#include "features/idle/CursorMover.h"
+#include "features/idle/CursorMoverRule.h"
 #include "features/idle/IdleDecisions.h"
 #include "features/screen_lock/IdleLock.h"
 #include "features/screen_saver/ScreenSaver.h"
@@ -23,6 +25,7 @@
 #include "platform/system/ScreenSaver.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
+#include "interface/ScreenSaverExceptionLists.h"
 
 namespace {
 
@@ -64,8 +67,54 @@ TEST(IdleDecisions, TheCursorMovesBetweenTheStartAndStopDelaysOnceTheIntervalPas
         {600, 60, true, false, true},     {600, 600, true, true, false},
     };
     for (const Case& c : cases) {
-        const CursorMoverInputs inputs{c.stopOn, 1800, 300, 60, c.idle, c.sinceInput, c.saverRunning};
-        EXPECT_EQ(cursorShouldMove(inputs), c.moves) << &c - cases;
+        const CursorMoverFacts facts{.sessionActive = true,
+                                     .moves = true,
+                                     .stopWhenAway = c.stopOn,
+                                     .stopDelay = 1800,
+                                     .startDelay = 300,
+                                     .interval = 60,
+                                     .idleSeconds = c.idle,
+                                     .secondsSinceInput = c.sinceInput,
+                                     .screenSaverRunning = c.saverRunning};
+        EXPECT_EQ(cursorMoveIsDue(facts), c.moves) << &c - cases;
+    }
+}
+
+// The mover's rule over the session, the person's preference and the stop
+// after inactivity; delays as the pop-ups offer them (start 5 min, every
+// minute, stop after 30 min).
+TEST(IdleDecisions, TheCursorMovesOnlyInASessionWithTheMoverOnAndUntilTheStopDelay) {
+    struct Case {
+        const char* what;
+        bool session;
+        bool moverOn;
+        bool stopOn;
+        uint64_t stopDelay;
+        uint64_t idle;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"no session", false, true, false, 1800, 600, false},
+        {"mover off", true, false, false, 1800, 600, false},
+        {"neither", false, false, false, 1800, 600, false},
+        {"session, mover on, idle past the start", true, true, false, 1800, 600, true},
+        {"stop on, below the stop delay", true, true, true, 1800, 1799, true},
+        {"stop on, at the stop delay", true, true, true, 1800, 1800, false},
+        {"stop on, long away", true, true, true, 1800, 86400, false},
+        {"stop off, long away", true, true, false, 1800, 86400, true},
+        {"stop delay below the start delay: never", true, true, true, 120, 300, false},
+        {"stop on, idle below the start", true, true, true, 1800, 299, false},
+    };
+    for (const Case& c : cases) {
+        const CursorMoverFacts facts{.sessionActive = c.session,
+                                     .moves = c.moverOn,
+                                     .stopWhenAway = c.stopOn,
+                                     .stopDelay = c.stopDelay,
+                                     .startDelay = 300,
+                                     .interval = 60,
+                                     .idleSeconds = c.idle,
+                                     .secondsSinceInput = c.idle};
+        EXPECT_EQ(cursorMoveIsDue(facts), c.moves) << c.what;
     }
 }
 
@@ -150,9 +199,9 @@ TEST_F(IdleFeatures, TheSliderLabelShowsHoursAndMinutesOfInactivity) {
 }
 
 TEST_F(IdleFeatures, MoverScreenSaverAndLockActWhileThePersonIsAwayAndStopWhenTheyReturn) {
-    setChecked(app().pSess_MoveMouse, true);
-    app().pSess_MoveMouseInactDelay->selectItemWithTag(60);
-    app().pSess_MoveMouseInterval->selectItemWithTag(30);
+    app().cursorMover().moves.set(true);
+    app().cursorMover().startDelay.set(60);
+    app().cursorMover().interval.set(30);
     app().screenLock().afterInactivity.set(true);
     app().screenLock().inactivityDelay.set(120);
     app().screenSaver().allowed.set(true);
@@ -194,7 +243,7 @@ TEST_F(IdleFeatures, MoverScreenSaverAndLockActWhileThePersonIsAwayAndStopWhenTh
     app().killSession();
     idleFor(500);
     advance(3);
-    EXPECT_EQ(app().systemIdleTime, 0u) << "no sampling without a session";
+    EXPECT_EQ(app().idleWatch().idleSeconds(), 0u) << "no sampling without a session";
 }
 
 TEST_F(IdleFeatures, ASampleThatCannotBeReadCountsAsAnActiveUser) {
@@ -202,10 +251,10 @@ TEST_F(IdleFeatures, ASampleThatCannotBeReadCountsAsAnActiveUser) {
     start(SessionStartIndefinite);
     idleFor(5000);
     advance(1);
-    EXPECT_EQ(app().systemIdleTime, 5000u);
+    EXPECT_EQ(app().idleWatch().idleSeconds(), 5000u);
     sim().system().inputActivity->setIdleNanoseconds(std::nullopt);
     advance(1);
-    EXPECT_EQ(app().systemIdleTime, 0u);
+    EXPECT_EQ(app().idleWatch().idleSeconds(), 0u);
 }
 
 TEST_F(IdleFeatures, AnExceptionThatRunsHoldsTheScreenSaverBack) {
@@ -281,16 +330,16 @@ TEST_F(IdleFeatures, TheLockFollowsWhatThePersonChoosesInTheSessionsPane) {
 }
 
 TEST_F(IdleFeatures, AnApplicationIsAddedToTheExceptionsOnce) {
-    app().loadScreenSaverExceptionsToTable(platform::Value::array(), *app().screenSaverExc_ArrayController);
-    app().ssExcAddRemove->setSelectedSegment(0);
-    app().addRemoveScreenSaverException(app().ssExcAddRemove.get());
-    ASSERT_TRUE(app().ssExcRunAppMenu);
-    const auto remote = app().ssExcRunAppMenu->itemAtIndex(0);
+    app().screenSaverExceptions().loadScreenSaverExceptionsToTable(platform::Value::array(), *app().screenSaverExceptions().screenSaverExc_ArrayController);
+    app().screenSaverExceptions().ssExcAddRemove->setSelectedSegment(0);
+    app().screenSaverExceptions().addRemoveScreenSaverException(app().screenSaverExceptions().ssExcAddRemove.get());
+    ASSERT_TRUE(app().screenSaverExceptions().ssExcRunAppMenu);
+    const auto remote = app().screenSaverExceptions().ssExcRunAppMenu->itemAtIndex(0);
     EXPECT_EQ(remote->title(), "Screen Sharing/VNC/Remote Desktop connections");
     const auto beeps = sim().application->beepCount();
-    app().addAppToScreenSaverExceptionList(remote.get());
-    app().addAppToScreenSaverExceptionList(remote.get());
-    EXPECT_EQ(app().screenSaverExc_ArrayController->arrangedCount(), 1u);
+    app().screenSaverExceptions().addAppToScreenSaverExceptionList(remote.get());
+    app().screenSaverExceptions().addAppToScreenSaverExceptionList(remote.get());
+    EXPECT_EQ(app().screenSaverExceptions().screenSaverExc_ArrayController->arrangedCount(), 1u);
     EXPECT_EQ(sim().application->beepCount(), beeps + 1);
     EXPECT_TRUE(logged("App Screen Sharing/VNC/Remote Desktop connections already exists in exception list, cannot add 2x"));
 }
@@ -302,11 +351,11 @@ TEST_F(IdleFeatures, EachPermissionIsCheckedByTheServiceItGuards) {
     session.setLockPermissionSettingsPage("settings://privacy/lock");
 
     // The mover without permission: both mover boxes go off, the sheet's first button finds no page.
-    app().pSess_MoveMouse->setState(platform::ui::ControlState::On);
-    app().updateMouseMoveUI(app().pSess_MoveMouse.get());
-    EXPECT_EQ(app().pSess_MoveMouse->state(), platform::ui::ControlState::Off);
-    EXPECT_FALSE(app().pSess_StopMoveMouse->isEnabled());
-    app().handleCursorPermissionReply(platform::ui::AlertResponse::FirstButton);
+    app().cursorMover().moves.set(true);
+    app().updateMouseMoveUI(app().cursorMover().controls.moves.get());
+    EXPECT_EQ(app().cursorMover().controls.moves->state(), platform::ui::ControlState::Off);
+    EXPECT_FALSE(app().cursorMover().controls.stopWhenAway->isEnabled());
+    app().cursorMover().permissionReply(platform::ui::AlertResponse::FirstButton);
     EXPECT_TRUE(logged("This desktop has no settings page that grants the permission"));
 
     // The lock is allowed: switching it on saves, the mover's answer does not matter.

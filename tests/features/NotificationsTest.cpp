@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/PreferenceKeys.h"
+#include "interface/help/HelpActions.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
@@ -25,7 +26,7 @@ protected:
     const std::vector<ui::SoundPlayer::Playback>& played() const { return sim().sounds->playbacks(); }
     void chooseSound(const platform::Ref<ui::PopUpButton>& popUp, int64_t index) { popUp->selectItemAtIndex(index); }
     void notify(bool sessionState, ui::PopUpButton* popUp) {
-        app().deliverNotification(&app(), "Title", "Sub", "Info", popUp, sessionState);
+        app().notifications().deliverNotification("Title", "Sub", "Info", popUp, sessionState);
     }
     std::filesystem::path soundsFolder() const { return sim().applicationSupportFolder / "Sounds"; }
     void addUserFile(const std::string& name) const {
@@ -56,11 +57,11 @@ class SoundGate : public Notifications, public ::testing::WithParamInterface<Gat
 
 TEST_P(SoundGate, TheFlagAndBothBoxesDecideWhetherANotificationSounds) {
     const GateCase& c = GetParam();
-    setChecked(app().pNotif_UseNotifSound, c.useSound);
-    setChecked(app().pNotif_SessionStateSound, c.sessionStateSound);
-    chooseSound(app().pNotif_SoundFileStart, c.index);
+    app().notifications().useSound.set(c.useSound);
+    app().notifications().sessionStateSound.set(c.sessionStateSound);
+    chooseSound(app().notifications().controls.startSound, c.index);
     const auto playedBefore = played().size();
-    notify(c.sessionState, app().pNotif_SoundFileStart.get());
+    notify(c.sessionState, app().notifications().controls.startSound.get());
     ASSERT_FALSE(delivered().empty());
     const ui::UserNotification& last = delivered().back();
     const std::string outcome = last.soundName ? "default" : played().size() > playedBefore ? "played" : "silent";
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Notifications, AnEmptySubtitleIsNoSubtitleAndTheTextsArePassedOn) {
-    app().deliverNotification(&app(), "T", "", "I", nullptr, false);
+    app().notifications().deliverNotification("T", "", "I", nullptr, false);
     ASSERT_FALSE(delivered().empty());
     EXPECT_EQ(delivered().back().title, "T");
     EXPECT_FALSE(delivered().back().subtitle.has_value());
@@ -89,40 +90,81 @@ TEST_F(Notifications, AnEmptySubtitleIsNoSubtitleAndTheTextsArePassedOn) {
 }
 
 TEST_F(Notifications, SoundsWithinATenthOfASecondAreSkippedButEveryNotificationIsDelivered) {
-    chooseSound(app().pNotif_SoundFileStart, 1);
+    chooseSound(app().notifications().controls.startSound, 1);
     const auto deliveredBefore = delivered().size();
     const auto playedBefore = played().size();
-    notify(false, app().pNotif_SoundFileStart.get());
+    notify(false, app().notifications().controls.startSound.get());
     advance(0.05);
-    notify(false, app().pNotif_SoundFileStart.get());
+    notify(false, app().notifications().controls.startSound.get());
     EXPECT_EQ(delivered().size(), deliveredBefore + 2);
     EXPECT_EQ(played().size(), playedBefore + 1);
     ASSERT_GT(played().size(), 0u);
-    EXPECT_EQ(played().back().name, app().pNotif_SoundFileStart->titleOfSelectedItem() + ".wav");
+    EXPECT_EQ(played().back().name, app().notifications().controls.startSound->titleOfSelectedItem() + ".wav");
 
     advance(0.2);
-    notify(false, app().pNotif_SoundFileStart.get());
+    notify(false, app().notifications().controls.startSound.get());
     EXPECT_EQ(played().size(), playedBefore + 2);
 }
 
 TEST_F(Notifications, PreviewingPlaysTheChoiceAndStoresIt) {
     const auto beeps = sim().application->beepCount();
-    ASSERT_TRUE(user().choose(*app().pNotif_SoundFileEnd, 0));
+    ASSERT_TRUE(user().choose(*app().notifications().controls.endSound, 0));
     EXPECT_EQ(sim().application->beepCount(), beeps + 1) << "the system default is the beep";
     EXPECT_EQ(stored(PrefKey::NotificationSoundEnd), platform::Value(0));
 
     advance(0.2);
     const auto playedBefore = played().size();
-    ASSERT_TRUE(user().choose(*app().pNotif_SoundFileEnd, 3));
+    ASSERT_TRUE(user().choose(*app().notifications().controls.endSound, 3));
     EXPECT_EQ(played().size(), playedBefore + 1);
     EXPECT_EQ(stored(PrefKey::NotificationSoundEnd), platform::Value(3));
 }
 
+TEST_F(Notifications, ChoosingASoundInEitherPopUpStoresItsPosition) {
+    auto& controls = app().notifications().controls;
+    const std::pair<platform::Ref<ui::PopUpButton>, std::string_view> popUps[] = {
+        {controls.startSound, PrefKey::NotificationSoundStart}, {controls.endSound, PrefKey::NotificationSoundEnd}};
+    for (const auto& [popUp, key] : popUps) {
+        SCOPED_TRACE(std::string(key));
+        ASSERT_TRUE(user().choose(*popUp, 2));
+        EXPECT_EQ(stored(key), platform::Value(2));
+    }
+}
+
 TEST_F(Notifications, TheBuiltInSoundsAreThereUnderTheirTitles) {
-    for (size_t i = 1; i < app().pNotif_SoundFileStart->menu()->items().size(); ++i) {
-        const auto item = app().pNotif_SoundFileStart->menu()->items()[i];
+    for (size_t i = 1; i < app().notifications().controls.startSound->menu()->items().size(); ++i) {
+        const auto item = app().notifications().controls.startSound->menu()->items()[i];
         EXPECT_EQ(item->tag(), 1);
         EXPECT_NE(sim().sounds->bundledSound(item->title()), nullptr) << item->title();
+    }
+}
+
+// --- The pane's boxes, as a person ticks them -------------------------------------------------
+
+TEST_F(Notifications, EachBoxStoresWhatThePersonChoseAndShowsItsSettingWhoeverChangesIt) {
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "5Notifications"));
+    auto& feature = app().notifications();
+    struct Case {
+        platform::Ref<ui::Button> box;
+        platform::Setting<bool>& setting;
+    };
+    const Case cases[] = {
+        {feature.controls.sendReminders, feature.sendReminders},
+        {feature.controls.onAutoStart, feature.onAutoStart},
+        {feature.controls.onAutoEnd, feature.onAutoEnd},
+        {feature.controls.useSound, feature.useSound},
+        {feature.controls.sessionStateSound, feature.sessionStateSound},
+        {feature.controls.removeDelivered, feature.removeDelivered},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting.key());
+        const bool before = c.setting.get();
+        EXPECT_EQ(c.box->state() == On, before);
+        ASSERT_TRUE(user().click(*c.box));
+        EXPECT_EQ(c.setting.get(), !before);
+        EXPECT_EQ(stored(c.setting.key()), platform::Value(before ? 0 : 1));
+        // A change made elsewhere (a script, a reload) shows in the box.
+        c.setting.set(before);
+        EXPECT_EQ(c.box->state() == On, before);
     }
 }
 
@@ -132,29 +174,29 @@ TEST_F(Notifications, UserSoundsFollowTheFolderBehindASeparator) {
     addUserFile("song.MP3.txt");
     addUserFile("readme");
     addUserFile("bell.wav");
-    app().updateNotificationSounds();
+    app().notifications().updateNotificationSounds();
     const auto builtIn = std::vector<std::string>{"Default", "Chime", "Glass", "Ping", "Pop", "Tink"};
     auto expected = builtIn;
     expected.push_back("--99");
-    const auto listed = titles(app().pNotif_SoundFileEnd);
+    const auto listed = titles(app().notifications().controls.endSound);
     ASSERT_EQ(listed.size(), expected.size() + 2);
     EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 7), expected);
     EXPECT_NE(std::find(listed.begin(), listed.end(), "song.MP3.txt"), listed.end());
     EXPECT_EQ(std::find(listed.begin(), listed.end(), "readme"), listed.end());
-    EXPECT_EQ(titles(app().pNotif_SoundFileStart), listed);
+    EXPECT_EQ(titles(app().notifications().controls.startSound), listed);
 
     // A user sound is played from the folder.
-    chooseSound(app().pNotif_SoundFileEnd, 7);
-    app().playNotifSound(app().pNotif_SoundFileEnd.get());
+    chooseSound(app().notifications().controls.endSound, 7);
+    app().notifications().playNotifSound(app().notifications().controls.endSound.get());
     ASSERT_FALSE(played().empty());
     EXPECT_EQ(played().back().source, ui::Sound::Source::File);
 
     std::filesystem::remove_all(soundsFolder());
-    ASSERT_TRUE(user().openMenu(app().pNotif_SoundFileEnd->menu()));
+    ASSERT_TRUE(user().openMenu(app().notifications().controls.endSound->menu()));
     user().closeMenu();
-    EXPECT_EQ(titles(app().pNotif_SoundFileEnd)[0], sim().strings->localized("pref_notif_sound_default"));
-    EXPECT_EQ(titles(app().pNotif_SoundFileEnd).size(), builtIn.size()) << "the separator and stale items went";
-    EXPECT_EQ(titles(app().pNotif_SoundFileStart).size(), builtIn.size());
+    EXPECT_EQ(titles(app().notifications().controls.endSound)[0], sim().strings->localized("pref_notif_sound_default"));
+    EXPECT_EQ(titles(app().notifications().controls.endSound).size(), builtIn.size()) << "the separator and stale items went";
+    EXPECT_EQ(titles(app().notifications().controls.startSound).size(), builtIn.size());
 }
 
 TEST_F(Notifications, AddingSoundsCopiesEachAndReportsEachFailure) {
@@ -165,13 +207,13 @@ TEST_F(Notifications, AddingSoundsCopiesEachAndReportsEachFailure) {
     addUserFile("b.wav");
     user().answerNextPanel({true, {(source / "a.wav").string(), (source / "b.wav").string()}});
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
-    app().addNewSound(&app());
+    app().notifications().addNewSound();
     EXPECT_TRUE(std::filesystem::exists(soundsFolder() / "a.wav"));
     EXPECT_EQ(logCount("Successfully copied new sound file(s)"), 1u);
     EXPECT_EQ(logCount("Sound file(s) copy failed"), 1u);
 
     user().answerNextPanel({false, {}});
-    app().addNewSound(&app());
+    app().notifications().addNewSound();
     EXPECT_TRUE(logged("User cancelled adding a new sound"));
 }
 
@@ -193,8 +235,8 @@ protected:
 };
 
 TEST_F(Reminders, ASessionStartedByHandIsRemindedAtItsStartThenAboutASecondAfterEachTick) {
-    app().pNotif_SessRemdrInt->setStringValue("5");
-    setChecked(app().pNotif_SendSessRemdr, true);
+    app().notifications().controls.reminderInterval->setStringValue("5");
+    app().notifications().sendReminders.set(true);
     const platform::Date begin = now();
     start(SessionStartIndefinite);
     advance(10 * 60 + 5);
@@ -207,19 +249,34 @@ TEST_F(Reminders, ASessionStartedByHandIsRemindedAtItsStartThenAboutASecondAfter
     const auto count = reminderTimes(begin).size();
     advance(20 * 60);
     EXPECT_EQ(reminderTimes(begin).size(), count) << "the chain stops with the session";
-    EXPECT_FALSE(app().sessionReminderTimer->isValid());
+    EXPECT_FALSE(app().notifications().sessionReminderTimer->isValid());
+}
+
+TEST_F(Reminders, TickingTheBoxDuringASessionStartsTheChainAndUntickingItStopsIt) {
+    app().notifications().controls.reminderInterval->setStringValue("1");
+    const platform::Date begin = now();
+    start(SessionStartIndefinite);
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "5Notifications"));
+    ASSERT_TRUE(user().click(*app().notifications().controls.sendReminders));
+    advance(65);
+    EXPECT_EQ(reminderTimes(begin), (std::vector<double>{0, 61}));
+
+    ASSERT_TRUE(user().click(*app().notifications().controls.sendReminders));
+    advance(5 * 60);
+    EXPECT_EQ(reminderTimes(begin).size(), 2u);
+    EXPECT_FALSE(app().notifications().sessionReminderTimer->isValid());
 }
 
 // A person reading an alert, or holding the status menu open, when a reminder
 // is due still gets it on time.
 TEST_F(Reminders, AReminderComesOnTimeWhateverThePersonHasOpen) {
-    app().pNotif_SessRemdrInt->setStringValue("1");
-    setChecked(app().pNotif_SendSessRemdr, true);
+    app().notifications().controls.reminderInterval->setStringValue("1");
+    app().notifications().sendReminders.set(true);
     const platform::Date begin = now();
     start(SessionStartIndefinite);
     advance(50);
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0, 30.0));
-    app().displayHelpMessage(paneHelpButton(*app().prefsNotifView));  // until 80 s
+    displayHelpMessage(app().platform(), paneHelpButton(*app().prefsNotifView));  // until 80 s
     ASSERT_TRUE(user().openMenu(app().status().statusMenu));
     advance(50);  // until 130 s
     ASSERT_TRUE(user().closeMenu());
@@ -228,8 +285,8 @@ TEST_F(Reminders, AReminderComesOnTimeWhateverThePersonHasOpen) {
 }
 
 TEST_F(Reminders, ATriggerSessionIsRemindedAtEachTickOnly) {
-    app().pNotif_SessRemdrInt->setStringValue("5");
-    setChecked(app().pNotif_SendSessRemdr, true);
+    app().notifications().controls.reminderInterval->setStringValue("5");
+    app().notifications().sendReminders.set(true);
     const platform::Date begin = now();
     startTrigger(false);
     advance(10 * 60 + 5);
@@ -245,10 +302,10 @@ struct IntervalCase {
 class ReminderInterval : public Reminders, public ::testing::WithParamInterface<IntervalCase> {};
 
 TEST_P(ReminderInterval, TheWordingFollowsTheMinutesReallyWaited) {
-    app().pNotif_SessRemdrInt->setStringValue(GetParam().field);
-    setChecked(app().pNotif_SendSessRemdr, true);
+    app().notifications().controls.reminderInterval->setStringValue(GetParam().field);
+    app().notifications().sendReminders.set(true);
     start(SessionStartIndefinite);
-    EXPECT_DOUBLE_EQ(app().sessionReminderTimer->interval(), GetParam().minutes * 60.0);
+    EXPECT_DOUBLE_EQ(app().notifications().sessionReminderTimer->interval(), GetParam().minutes * 60.0);
     ASSERT_FALSE(delivered().empty());
     EXPECT_EQ(delivered().back().subtitle,
               platform::format(sim().strings->localized(GetParam().key), {GetParam().minutes}));
@@ -262,9 +319,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, ReminderInterval,
                                            IntervalCase{"0", 60, "notif_next_reminder_plural_int"}));
 
 TEST_F(Reminders, DeliveredNotificationsGo59SecondsAfterEachTick) {
-    app().pNotif_SessRemdrInt->setStringValue("1");
-    setChecked(app().pNotif_SendSessRemdr, true);
-    setChecked(app().pNotif_RemoveNotifs, true);
+    app().notifications().controls.reminderInterval->setStringValue("1");
+    app().notifications().sendReminders.set(true);
+    app().notifications().removeDelivered.set(true);
     start(SessionStartIndefinite);
     advance(60 + 2);
     EXPECT_FALSE(sim().userNotifications->deliveredNotifications().empty());
@@ -275,23 +332,23 @@ TEST_F(Reminders, DeliveredNotificationsGo59SecondsAfterEachTick) {
 // What stays on screen: the reminder a session starts with, anything not a
 // reminder when the removal after a tick comes, and nothing once Korvane quits.
 TEST_F(Reminders, TheRemovalsTakeOnlyRemindersAndQuittingTakesEverything) {
-    app().pNotif_SessRemdrInt->setStringValue("1");
-    setChecked(app().pNotif_SendSessRemdr, true);
-    setChecked(app().pNotif_RemoveNotifs, true);
+    app().notifications().controls.reminderInterval->setStringValue("1");
+    app().notifications().sendReminders.set(true);
+    app().notifications().removeDelivered.set(true);
     const auto shownTitles = [&] {
         std::vector<std::string> titles;
         for (const auto& n : sim().userNotifications->deliveredNotifications()) titles.push_back(n.title);
         return titles;
     };
     const std::string reminder = sim().strings->localized("notif_korv_keep_awake");
-    app().deliverNotification(&app(), "Earlier", "", "", app().pNotif_SoundFileEnd.get(), true);
+    app().notifications().deliverNotification("Earlier", "", "", app().notifications().controls.endSound.get(), true);
 
     start(SessionStartIndefinite);
     advance(1);
     EXPECT_EQ(shownTitles(), std::vector<std::string>{reminder}) << "a start clears what came before, not its reminder";
 
     advance(60.5);  // the tick at 60 s, its reminder a second later; the removal at 119 s
-    app().deliverNotification(&app(), "Session ended", "", "", app().pNotif_SoundFileEnd.get(), true);
+    app().notifications().deliverNotification("Session ended", "", "", app().notifications().controls.endSound.get(), true);
     EXPECT_EQ(shownTitles(), (std::vector<std::string>{reminder, reminder, "Session ended"}));
     advance(58);
     EXPECT_EQ(shownTitles(), std::vector<std::string>{"Session ended"});

@@ -11,6 +11,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(RunningApps, TheRefreshListsEachNameOnceAndLeavesItselfOut) {
     app().dontShowHelperApps->setState(ControlState::On);
     app().allowAppAndProcessRefresh = true;
     app().maintainRunningAppsAndProcesses(app().dontShowHelperApps.get());
-    EXPECT_EQ(app().triggerAppNoShowProc->state(), ControlState::On) << "the twin box follows";
+    EXPECT_EQ(app().triggers().triggerAppNoShowProc->state(), ControlState::On) << "the twin box follows";
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"Browser", "Editor"})) << "sorted while a picker shows";
     EXPECT_EQ(app().runningProcessNames, std::vector<std::string>{"Helper"});
 }
@@ -98,7 +99,7 @@ TEST_F(RunningApps, IconsComeFromInstalledApplicationsOnlyWhenAsked) {
 
 TEST_F(RunningApps, APickerOnScreenHoldsItsRowsStillUnlessARefreshIsAllowed) {
     // An App trigger makes every launch refresh the lists.
-    app().triggers_ArrayController->contentList()->append(
+    app().triggers().triggers_ArrayController->contentList()->append(
         platform::Value::dictionary({{"Name", "Edit"}, {"Enabled", true}, {"App", "Editor"}}));
     setChecked(app().globalEnableTriggers, true);
     runApp(710, "Editor");
@@ -125,7 +126,7 @@ TEST_F(RunningApps, SearchIgnoresCaseAndAccents) {
 TEST_F(RunningApps, AnAppBasedSessionEndsWhenItsApplicationQuits) {
     runApp(730, "Editor");
     runApp(731, "Browser");
-    setChecked(app().pNotif_SendOnAutoEnd, true);
+    app().notifications().onAutoEnd.set(true);
     startAppSession("Editor");
     EXPECT_EQ(session().activationReason(), std::optional<std::string>("Editor is running"));
     EXPECT_EQ(stored("Last Selected App"), platform::Value("Editor"));
@@ -152,7 +153,7 @@ TEST_F(RunningApps, StartingWithNoRowSelectedEndsTheSessionAndReopensThePicker) 
 TEST_F(RunningApps, TheProcessesWithoutWindowsAreWantedOnlyWhileTheListsAreNeededOrAPickerShows) {
     auto& workspace = *sim().workspace;
     EXPECT_FALSE(workspace.backgroundProcessesWanted());
-    auto& triggers = *app().triggers_ArrayController->contentList();
+    auto& triggers = *app().triggers().triggers_ArrayController->contentList();
     triggers.append(platform::Value::dictionary({{"Name", "Build"}, {"Enabled", true}, {"App", "cc1plus"}}));
     setChecked(app().globalEnableTriggers, true);
     triggers.append(platform::Value::dictionary({{"Name", "Other"}, {"Enabled", true}}));
@@ -174,7 +175,7 @@ TEST_F(RunningApps, TheFrontmostApplicationIsFollowedOnlyWhileATriggerNeedsIt) {
     ASSERT_TRUE(sim().workspace->activate(*editor));
     EXPECT_EQ(app().currentFrontmostApp, "");
 
-    app().triggers_ArrayController->contentList()->append(platform::Value::dictionary(
+    app().triggers().triggers_ArrayController->contentList()->append(platform::Value::dictionary(
         {{"Name", "Edit"}, {"Enabled", true}, {"App", "Editor"}, {"RequireAppFrontmost", true}}));
     setChecked(app().globalEnableTriggers, true);
     ASSERT_TRUE(sim().workspace->activate(*browser));

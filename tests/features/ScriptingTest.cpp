@@ -57,8 +57,8 @@ TEST_F(Scripting, EveryCommandNameActsAndAnswers) {
         {"session time remaining", i(-3), {}},
         {"session is Trigger", b(false), {}},
         {"Rizor Avude is enabled", b(false), {}},
-        {"allow display sleep", b(true), [this] { return app().pGen_AllowDispZzz->state() == 1; }},
-        {"prevent display sleep", b(true), [this] { return app().pGen_AllowDispZzz->state() == 0; }},
+        {"allow display sleep", b(true), [this] { return app().general().controls.allowDisplaySleep->state() == 1; }},
+        {"prevent display sleep", b(true), [this] { return app().general().controls.allowDisplaySleep->state() == 0; }},
         {"allow screen saver", b(true), [this] { return app().screenSaver().allowBox->state() == 1; }},
         {"prevent screen saver", b(true), [this] { return app().screenSaver().allowBox->state() == 0; }},
         {"enable closed display mode", b(true), [this] { return app().closedDisplay().controls.allowSleep->state() == 0; }},
@@ -116,8 +116,8 @@ TEST_F(Scripting, StartNewSessionOptionsGiveTheirDurationsAndDisplaySleep) {
 }
 
 TEST_F(Scripting, WithoutARecordTheDefaultsApply) {
-    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, 900));
-    setChecked(app().pGen_AllowDispZzz, true);
+    ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, 900));
+    app().general().allowDisplaySleep.set(true);
     perform("start new session");
     EXPECT_TRUE(logged("NO AS OPTIONS PROVIDED"));
     ASSERT_TRUE(active());
@@ -275,7 +275,7 @@ TEST_F(Scripting, GiveMoleculeChangesColourAtMostThreeTimesASecondAndCloses) {
     }
 
     // Reduce Motion: the picture without flashing.
-    setChecked(app().pGen_ReduceMotion, true);
+    app().general().reduceMotion.set(true);
     perform("give molecule");
     ASSERT_TRUE(moleculeShown());
     const auto colour = molecule()->backgroundColor();

@@ -28,9 +28,9 @@ struct ClosedDisplayCase {
     bool modeOn;
 };
 
-class ClosedDisplay : public SessionFeatures, public ::testing::WithParamInterface<ClosedDisplayCase> {};
+class ClosedDisplayBySession : public SessionFeatures, public ::testing::WithParamInterface<ClosedDisplayCase> {};
 
-TEST_P(ClosedDisplay, SessionDecidesTheModeAndTheMenuShowsIt) {
+TEST_P(ClosedDisplayBySession, SessionDecidesTheModeAndTheMenuShowsIt) {
     const ClosedDisplayCase& c = GetParam();
     app().closedDisplay().allowSleep.set(c.allowLidSleep);
     app().closedDisplay().triggerAllowsSleep = c.triggerAllowsLidSleep;
@@ -58,7 +58,7 @@ TEST_P(ClosedDisplay, SessionDecidesTheModeAndTheMenuShowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sources, ClosedDisplay,
+    Sources, ClosedDisplayBySession,
     ::testing::Values(ClosedDisplayCase{"SingleUseMaySleep", false, true, false, std::nullopt, false},
                       ClosedDisplayCase{"SingleUseStaysAwake", false, false, true, std::nullopt, true},
                       ClosedDisplayCase{"TriggerStaysAwake", true, true, false, std::nullopt, true},

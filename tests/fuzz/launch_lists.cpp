@@ -10,6 +10,7 @@
 #include "FuzzHost.h"
 #include "app/AppDelegate.h"
 #include "app/Launch.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -33,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     replaceStore(*harness.host, *entries);
 
     app.loadRizorAvudeList();
-    app.loadTriggerList();
-    app.convertTriggerDNSTexts();
-    app.addTriggerTypeID();
-    app.registerTriggerListTask();
-    app.backFillTriggerScreenSaverSettings();
+    app.triggers().loadTriggerList();
+    app.triggers().convertTriggerDNSTexts();
+    app.triggers().addTriggerTypeID();
+    app.triggers().registerTriggerListTask();
+    app.triggers().backFillTriggerScreenSaverSettings();
     app.saveTableData(&app);
     app.updateRizorAvudeList(&app);
     app.checkForTriggerActivation();

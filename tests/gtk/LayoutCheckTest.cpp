@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "features/screen_saver/ScreenSaver.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ViewController.h"
 #include "tests/gtk/LayoutOnScreen.h"
+#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace ui = platform::ui;
@@ -128,16 +130,16 @@ public:
     Shown triggerSheet() {
         pane("2Triggers");
         if (app().globalEnableTriggers->state() != ui::ControlState::On) clickOn(*app().globalEnableTriggers);
-        user().clickSegment(*app().triggerAddRemove, 0);
-        return windowContent(*app().triggerEditor.triggerConfigWindow);
+        user().clickSegment(*app().triggers().triggerAddRemove, 0);
+        return windowContent(*app().triggers().triggerEditor.triggerConfigWindow);
     }
 
     // The sheet's criteria +, then the criterion's item in the menu.
     Shown criterionEditor(const trigger::CriterionType& type) {
         triggerSheet();
-        user().clickSegment(*app().triggerEditor.triggerConfigAddRemove, 0);
+        user().clickSegment(*app().triggers().triggerEditor.triggerConfigAddRemove, 0);
         user().chooseItemWithTag(type.editorTag);
-        return popover(app().triggerConfigPopver);
+        return popover(app().triggers().triggerConfigPopver);
     }
 
     Shown byTag(int64_t tag) {
@@ -194,8 +196,8 @@ std::vector<Row> rows() {
     rows.push_back({"duration-sheet", [](LayoutCheck& c) {
                         c.pane("0General");
                         // The edit button shows with the custom duration chosen.
-                        c.user().chooseTag(*c.app().pGen_DefaultDuration, -2);
-                        c.clickOn(*c.app().pGen_DD_Edit);
+                        c.user().chooseTag(*c.app().general().controls.defaultDuration, -2);
+                        c.clickOn(*c.app().general().controls.editDefaultDuration);
                         return c.windowContent(*c.app().durationSheet().sheet);
                     }});
     rows.push_back({"custom-images-sheet", [](LayoutCheck& c) {
@@ -212,7 +214,7 @@ std::vector<Row> rows() {
     rows.push_back({"screen-saver-exceptions-popover", [](LayoutCheck& c) {
                         c.pane("0General");
                         c.clickOn(*c.app().screenSaver().exceptionsButton);
-                        return c.popover(c.app().screenSaverExcPopover);
+                        return c.popover(c.app().screenSaverExceptions().screenSaverExcPopover);
                     }});
     rows.push_back({"trigger-sheet", [](LayoutCheck& c) { return c.triggerSheet(); }});
     for (const auto& type : trigger::kCriterionTypes) {
@@ -226,8 +228,8 @@ std::vector<Row> rows() {
                                 {"wlan0", true, NetworkAddress::parse("10.0.0.7")},
                                 {"eth0", true, NetworkAddress::parse("192.168.1.5")}});
                         c.criterionEditor(trigger::kCriterionTypes[trigger::TriggerTypeIPAddress - 1]);
-                        c.clickOn(*c.app().triggerEditor.triggerGetIP);
-                        return c.windowContent(*c.app().triggerEditor.ipAddressPickerWindow);
+                        c.clickOn(*c.app().triggers().triggerEditor.triggerGetIP);
+                        return c.windowContent(*c.app().triggers().triggerEditor.ipAddressPickerWindow);
                     }});
     return rows;
 }

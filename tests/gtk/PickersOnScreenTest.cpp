@@ -23,6 +23,8 @@
 #include "tests/gtk/LayoutOnScreen.h"
 #include "tests/gtk/ShownByGtk.h"
 #include "triggers/editor/TriggerEditorControls.h"
+#include "triggers/editor/TriggersPane.h"
+#include "interface/ScreenSaverExceptionLists.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -157,7 +159,7 @@ std::vector<ExceptionList> exceptionLists() {
         {"General",
          [](PickersOnScreen& test) {
              auto& c = static_cast<ExceptionListsOnScreen&>(test);
-             c.keepOpen(c.app().screenSaverExcPopover);
+             c.keepOpen(c.app().screenSaverExceptions().screenSaverExcPopover);
              c.openPane("0General");
              if (c.app().screenSaver().allowBox->state() != ui::ControlState::On) c.user().click(*c.app().screenSaver().allowBox);
              c.clickOn(*c.app().screenSaver().exceptionsButton);
@@ -166,13 +168,13 @@ std::vector<ExceptionList> exceptionLists() {
         {"Trigger",
          [](PickersOnScreen& test) {
              auto& c = static_cast<ExceptionListsOnScreen&>(test);
-             c.keepOpen(c.app().trigger_screenSaverExcPopover);
+             c.keepOpen(c.app().screenSaverExceptions().trigger_screenSaverExcPopover);
              c.openPane("2Triggers");
              if (c.app().globalEnableTriggers->state() != ui::ControlState::On) c.user().click(*c.app().globalEnableTriggers);
-             c.user().clickSegment(*c.app().triggerAddRemove, 0);
+             c.user().clickSegment(*c.app().triggers().triggerAddRemove, 0);
              // The trigger's own list is there once it allows the screen saver.
-             c.clickOn(*c.app().triggerEditor.trigger_AllowSS);
-             c.clickOn(*c.app().triggerEditor.triggerSSExceptions);
+             c.clickOn(*c.app().triggers().triggerEditor.trigger_AllowSS);
+             c.clickOn(*c.app().triggers().triggerEditor.triggerSSExceptions);
          },
          {}},
     };
@@ -181,9 +183,9 @@ std::vector<ExceptionList> exceptionLists() {
 TEST_P(ExceptionListsOnScreen, ShowAddAndRemoveTheirEntriesUnderACaptionThatSaysWhatAnEntryDoes) {
     const ExceptionList& list = GetParam();
     const bool forTrigger = list.name == "Trigger";
-    const auto& popover = forTrigger ? app().trigger_screenSaverExcPopover : app().screenSaverExcPopover;
-    const auto& table = forTrigger ? app().trigger_screenSaverExceptionAppsTable : app().screenSaverExceptionAppsTable;
-    const auto& addRemove = forTrigger ? app().trigger_ssExcAddRemove : app().ssExcAddRemove;
+    const auto& popover = forTrigger ? app().screenSaverExceptions().trigger_screenSaverExcPopover : app().screenSaverExceptions().screenSaverExcPopover;
+    const auto& table = forTrigger ? app().screenSaverExceptions().trigger_screenSaverExceptionAppsTable : app().screenSaverExceptions().screenSaverExceptionAppsTable;
+    const auto& addRemove = forTrigger ? app().screenSaverExceptions().trigger_ssExcAddRemove : app().screenSaverExceptions().ssExcAddRemove;
     store("Screen Saver Exceptions", Value::array({Value::dictionary({{"name", "Media Player"}})}));
     runApp(700, "Music Box");
 
@@ -242,18 +244,18 @@ TEST_F(PickersOnScreen, OnlyTitledListsDrawAHeaderRow) {
          {}},
         {"screen-saver exceptions",
          [&] {
-             keepOpen(app().screenSaverExcPopover);
+             keepOpen(app().screenSaverExceptions().screenSaverExcPopover);
              openPane("0General");
              if (app().screenSaver().allowBox->state() != ui::ControlState::On) user().click(*app().screenSaver().allowBox);
              clickOn(*app().screenSaver().exceptionsButton);
-             return app().screenSaverExceptionAppsTable;
+             return app().screenSaverExceptions().screenSaverExceptionAppsTable;
          },
          {}},
         {"triggers",
          [&] {
              openPane("2Triggers");
              if (app().globalEnableTriggers->state() != ui::ControlState::On) user().click(*app().globalEnableTriggers);
-             return app().triggerNamesTable;
+             return app().triggers().triggerNamesTable;
          },
          {"Name", "Enabled", "Criteria"}},
     };
@@ -327,14 +329,14 @@ TEST_F(PickersOnScreen, TheDefaultDurationPopUpShowsASavedCustomDurationWhole) {
     app().showPreferencesWindow();
     shownWindow(*app().prefsWindow);
     user().clickToolbarItem(*app().prefsToolbar, "0General");
-    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, -2));
+    ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, -2));
     ASSERT_TRUE(pumpUntil([&] { return app().durationSheet().sheet->isVisible(); }));
     user().type(*app().durationSheet().hours, "12");
     user().type(*app().durationSheet().minutes, "30");
     const auto ok = buttonSending(*app().durationSheet().sheet->contentView(), "saveDefaultDuration:");
     ASSERT_TRUE(ok);
     ASSERT_TRUE(clickOn(*ok));
-    GtkWidget* popUp = shownWidget(*app().pGen_DefaultDuration);
+    GtkWidget* popUp = shownWidget(*app().general().controls.defaultDuration);
     ASSERT_NE(popUp, nullptr);
     std::optional<shown::Label> shownChoice;
     EXPECT_TRUE(pumpUntil([&] {

@@ -92,7 +92,7 @@ TEST_F(PreferencesOnScreen, EachPaneIsShownByItsToolbarButtonAndPictured) {
 TEST_F(PreferencesOnScreen, ACheckboxClickedOnScreenChangesTheStoredPreference) {
     app().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefsWindow));
-    auto& box = *app().pGen_ReduceMotion;
+    auto& box = *app().general().controls.reduceMotion;
     ASSERT_TRUE(pumpUntil([&] {
         GtkWidget* shown = presenters().widgetOf(box);
         return shown != nullptr && gtk_widget_get_mapped(shown);
@@ -121,11 +121,11 @@ TEST_F(PreferencesOnScreen, ANumberTypedIntoAFieldIsStoredWhenThePersonLeavesIt)
     const Case cases[] = {
         {"Tab", GDK_KEY_7,
          [this](GtkDesktop& desktop) {
-             desktop.pressKey(GDK_KEY_Tab, GtkDesktop::screenPoint(presenters().widgetOf(*app().pNotif_SessRemdrInt)));
+             desktop.pressKey(GDK_KEY_Tab, GtkDesktop::screenPoint(presenters().widgetOf(*app().notifications().controls.reminderInterval)));
          }},
         {"a click on a checkbox", GDK_KEY_9,
          [this](GtkDesktop& desktop) {
-             desktop.click(GtkDesktop::screenPoint(presenters().widgetOf(*app().pNotif_SendOnAutoEnd), 8));
+             desktop.click(GtkDesktop::screenPoint(presenters().widgetOf(*app().notifications().controls.onAutoEnd), 8));
          }},
     };
     app().showPreferencesWindow();
@@ -133,21 +133,21 @@ TEST_F(PreferencesOnScreen, ANumberTypedIntoAFieldIsStoredWhenThePersonLeavesIt)
     GtkDesktop& desktop = *GtkDesktop::shared();
     desktop.click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefsWindow, "5Notifications")));
     ASSERT_TRUE(pumpUntil([&] {
-        GtkWidget* shown = presenters().widgetOf(*app().pNotif_SessRemdrInt);
+        GtkWidget* shown = presenters().widgetOf(*app().notifications().controls.reminderInterval);
         return shown != nullptr && gtk_widget_get_mapped(shown);
     }));
     settle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         const int64_t before = stored("Session Notification Interval").integerOr(-1);
-        GtkWidget* field = presenters().widgetOf(*app().pNotif_SessRemdrInt);
+        GtkWidget* field = presenters().widgetOf(*app().notifications().controls.reminderInterval);
         desktop.click(GtkDesktop::screenPoint(field));
         ASSERT_TRUE(pumpUntil([&] { return gtk_widget_has_focus(field); }));
         // Everything in the field goes, then one digit comes in its place.
         gtk_editable_select_region(GTK_EDITABLE(field), 0, -1);
         desktop.pressKey(c.digit, GtkDesktop::screenPoint(field));
         const std::string digit(1, static_cast<char>('0' + (c.digit - GDK_KEY_0)));
-        ASSERT_TRUE(pumpUntil([&] { return app().pNotif_SessRemdrInt->stringValue() == digit; }));
+        ASSERT_TRUE(pumpUntil([&] { return app().notifications().controls.reminderInterval->stringValue() == digit; }));
         settle();
         EXPECT_EQ(stored("Session Notification Interval").integerOr(-1), before) << "typing alone stores nothing";
 

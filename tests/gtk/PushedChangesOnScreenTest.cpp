@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "tests/gtk/ModelOnScreen.h"
@@ -79,6 +80,15 @@ TEST_F(PushedChangesOnScreen, AModelChangeReachesItsWidgetOnTheNextLoopPass) {
     // A person's click on the button: its action changes the label.
     GtkDesktop::shared()->click(GtkDesktop::screenPoint(widget(*button_)));
     EXPECT_TRUE(pumpUntil([&] { return labelText() == "Clicked"; }));
+}
+
+// A tick of the loop (the countdown's) changes a label: the widget shows it
+// when the tick's pass ends, with no pass of GLib's of its own for the sync.
+TEST_F(PushedChangesOnScreen, AChangeMadeByATickIsShownWhenTheTicksPassEnds) {
+    dispatchReady();  // what the window's showing left for GLib
+    sim_->runLoop->scheduleTimer(1.0, false, [this](platform::Timer&) { label_->setStringValue("Ticked"); });
+    sim_->runLoop->advanceBy(1.0);
+    EXPECT_EQ(labelText(), "Ticked");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/SessionStartCode.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/Strings.h"
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/sim/ScriptedUser.h"
@@ -128,9 +129,9 @@ TEST_F(StatusMenuOnScreen, AMenuOpenedAfterItsClickOpensWithoutAComplaint) {
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "0General"));
     ASSERT_TRUE(pumpUntil([&] { return presenters_->widgetOf(*app().screenSaver().exceptionsButton) != nullptr; }));
     ASSERT_TRUE(user().click(*app().screenSaver().exceptionsButton));
-    ASSERT_TRUE(pumpUntil([&] { return presenters_->widgetOf(*app().ssExcAddRemove) != nullptr; }));
-    ASSERT_TRUE(user().clickSegment(*app().ssExcAddRemove, 0));
-    ASSERT_EQ(sim().application->menuTracking().openMenu(), app().ssExcRunAppMenu);
+    ASSERT_TRUE(pumpUntil([&] { return presenters_->widgetOf(*app().screenSaverExceptions().ssExcAddRemove) != nullptr; }));
+    ASSERT_TRUE(user().clickSegment(*app().screenSaverExceptions().ssExcAddRemove, 0));
+    ASSERT_EQ(sim().application->menuTracking().openMenu(), app().screenSaverExceptions().ssExcRunAppMenu);
     EXPECT_TRUE(pumpUntil([&] { return shownMenu() != nullptr; })) << "the menu of applications shows";
     g_log_remove_handler("Gtk", handler);
     EXPECT_EQ(heard.complaints, 0);

@@ -9,6 +9,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace gtk = platform::host::gtk;
 using platform::Value;
@@ -52,7 +53,7 @@ TEST_F(TableScrollBarsOnScreen, TheScrollBarsStandBesideTheRows) {
     GtkWidget* list = nullptr;
     ASSERT_TRUE(GtkDesktop::pumpUntil(
         [&] {
-            list = presenters_->widgetOf(*app().triggerNamesTable);
+            list = presenters_->widgetOf(*app().triggers().triggerNamesTable);
             return list != nullptr && gtk_widget_get_mapped(list);
         },
         5.0, runModel()));

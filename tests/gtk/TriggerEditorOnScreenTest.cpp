@@ -15,6 +15,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
+#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace gtk = platform::host::gtk;
@@ -61,10 +62,10 @@ protected:
 TEST_F(TriggerEditorOnScreen, TheListTheSheetEachEditorAndThePickerAreLaidOut) {
     ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "2Triggers"));
-    expectShown(*app().triggerAddRemove->superview(), "trigger-list");
+    expectShown(*app().triggers().triggerAddRemove->superview(), "trigger-list");
 
-    auto& e = app().triggerEditor;
-    ASSERT_TRUE(user().clickSegment(*app().triggerAddRemove, 0));
+    auto& e = app().triggers().triggerEditor;
+    ASSERT_TRUE(user().clickSegment(*app().triggers().triggerAddRemove, 0));
     expectShown(*e.triggerConfigWindow->contentView(), "trigger-sheet");
 
     ASSERT_TRUE(user().clickSegment(*e.triggerConfigAddRemove, 0));
@@ -75,8 +76,8 @@ TEST_F(TriggerEditorOnScreen, TheListTheSheetEachEditorAndThePickerAreLaidOut) {
             ASSERT_TRUE(user().clickSegment(*e.triggerConfigAddRemove, 0));
         }
         ASSERT_TRUE(user().chooseItemWithTag(type.editorTag));
-        ASSERT_TRUE(pumpUntil([&] { return app().triggerConfigPopver->isShown(); }));
-        const auto& editor = app().triggerConfigPopverVC->view();
+        ASSERT_TRUE(pumpUntil([&] { return app().triggers().triggerConfigPopver->isShown(); }));
+        const auto& editor = app().triggers().triggerConfigPopverVC->view();
         expectShown(*editor, "trigger-editor-" + std::to_string(type.id));
         if (type.id == trigger::TriggerTypeIPAddress) {
             using platform::system::NetworkAddress;
@@ -96,8 +97,8 @@ TEST_F(TriggerEditorOnScreen, TheListTheSheetEachEditorAndThePickerAreLaidOut) {
 TEST_F(TriggerEditorOnScreen, TheCannotBeSavedAlertComesOnceAndGoesWithItsOK) {
     ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "2Triggers"));
-    auto& e = app().triggerEditor;
-    ASSERT_TRUE(user().clickSegment(*app().triggerAddRemove, 0));
+    auto& e = app().triggers().triggerEditor;
+    ASSERT_TRUE(user().clickSegment(*app().triggers().triggerAddRemove, 0));
     GtkWidget* save = shown(*e.triggerConfigSave);
     ASSERT_NE(save, nullptr);
     settle();

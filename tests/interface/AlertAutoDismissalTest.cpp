@@ -84,7 +84,7 @@ TEST_F(AlertAutoDismissal, TheTimerTicksOnlyWhileTheQuestionIsUp) {
 TEST_F(AlertAutoDismissal, TheLowBatteryActionNotifiesWhenAutomaticEndsAreAnnounced) {
     start(SessionStartIndefinite);
     setIdle(100);
-    setChecked(app().pNotif_SendOnAutoEnd, true);
+    app().notifications().onAutoEnd.set(true);
     app().lowBattery().threshold.set(20);
     user().answerNextAlert(Answer::waiting(61));
     app().runAutoDismissableAlert(question("End Session For Low Battery"));

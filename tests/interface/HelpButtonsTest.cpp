@@ -22,6 +22,8 @@
 #include "platform/ui/Window.h"
 #include "tests/app/AppFixture.h"
 #include "triggers/record/TriggerRecord.h"
+#include "triggers/editor/TriggersPane.h"
+#include "interface/ScreenSaverExceptionLists.h"
 
 namespace {
 
@@ -54,17 +56,17 @@ protected:
     Ref<ui::View> triggerSheet() {
         pane("2Triggers");
         if (app().globalEnableTriggers->state() != ui::ControlState::On) user().click(*app().globalEnableTriggers);
-        user().clickSegment(*app().triggerAddRemove, 0);
-        const auto& window = app().triggerEditor.triggerConfigWindow;
+        user().clickSegment(*app().triggers().triggerAddRemove, 0);
+        const auto& window = app().triggers().triggerEditor.triggerConfigWindow;
         return window->isVisible() ? window->contentView() : nullptr;
     }
     // The sheet's criteria +, then the criterion's item in the menu: the
     // popover shows the criterion's editor.
     Ref<ui::View> criterionEditor(int64_t type) {
         if (!triggerSheet()) return nullptr;
-        user().clickSegment(*app().triggerEditor.triggerConfigAddRemove, 0);
+        user().clickSegment(*app().triggers().triggerEditor.triggerConfigAddRemove, 0);
         user().chooseItemWithTag(trigger::kCriterionTypes[static_cast<size_t>(type - 1)].editorTag);
-        return app().triggerConfigPopver->isShown() ? app().triggerConfigPopverVC->view() : nullptr;
+        return app().triggers().triggerConfigPopver->isShown() ? app().triggers().triggerConfigPopverVC->view() : nullptr;
     }
 
     struct Place {
@@ -96,21 +98,21 @@ protected:
                           [](HelpButtons& t) {
                               t.pane("0General");
                               t.user().click(*t.app().screenSaver().exceptionsButton);
-                              return t.app().screenSaverExcPopover->isShown() ? t.app().screenSaverExcPopView : nullptr;
+                              return t.app().screenSaverExceptions().screenSaverExcPopover->isShown() ? t.app().screenSaverExceptions().screenSaverExcPopView : nullptr;
                           },
-                          [](HelpButtons& t) { return t.app().screenSaverExcPopView; }});
+                          [](HelpButtons& t) { return t.app().screenSaverExceptions().screenSaverExcPopView; }});
         places.push_back({"running applications",
                           [](HelpButtons& t) { return t.shownByTag(-3, t.app().runningAppView); },
                           [](HelpButtons& t) { return t.app().runningAppView; }});
         // The trigger sheet by the list's +; each criterion editor from the
         // sheet's criteria + and the criteria menu.
         places.push_back({"trigger sheet", [](HelpButtons& t) { return t.triggerSheet(); },
-                          [](HelpButtons& t) { return t.app().triggerEditor.triggerConfigWindow->contentView(); }});
-        auto& e = app().triggerEditor;
+                          [](HelpButtons& t) { return t.app().triggers().triggerEditor.triggerConfigWindow->contentView(); }});
+        auto& e = app().triggers().triggerEditor;
         for (const auto& [view, type] : std::vector<std::pair<Ref<ui::View>, int64_t>>{
                  {e.triggerType_WLAN, trigger::TriggerTypeWiFi},
                  {e.triggerType_IP, trigger::TriggerTypeIPAddress},
-                 {app().triggerType_App, trigger::TriggerTypeApp},
+                 {app().triggers().triggerType_App, trigger::TriggerTypeApp},
                  {e.triggerType_Power, trigger::TriggerTypePower},
                  {e.triggerType_Schedule, trigger::TriggerTypeSchedule},
                  {e.triggerType_Display, trigger::TriggerTypeDisplays},
@@ -118,7 +120,7 @@ protected:
                  {e.triggerType_Audio, trigger::TriggerTypeAudioOutput},
                  {e.triggerType_Bluetooth, trigger::TriggerTypeBluetoothDevice},
                  {e.triggerType_VPN, trigger::TriggerTypeVPN},
-                 {app().triggerType_usbDevice, trigger::TriggerTypeUSBDevice},
+                 {app().triggers().triggerType_usbDevice, trigger::TriggerTypeUSBDevice},
                  {e.triggerType_CPU, trigger::TriggerTypeCPU},
                  {e.triggerType_IdleTime, trigger::TriggerTypeIdleTime},
                  {e.triggerType_DNS, trigger::TriggerTypeDNS}}) {
@@ -186,9 +188,10 @@ TEST_F(HelpButtons, TheTopicBesideASubjectExplainsThatSubject) {
         int64_t moreHelpTopic;
         std::vector<std::string> words;
     };
+    const auto& endTime = app().general().controls.endTimeCalculation;
     const std::vector<Case> cases{
-        {"0General", app().pGen_SessEndTimeCalc, 0, app().pGen_SessEndTimeCalc->itemTitles()},
-        {"5Notifications", app().pNotif_SendOnAutoStart, 0, {"launch", "wakes", "trigger"}},
+        {"0General", endTime, 0, endTime->itemTitles()},
+        {"5Notifications", app().notifications().controls.onAutoStart, 0, {"launch", "wakes", "trigger"}},
         {"0General", nullptr, 43, {sim().strings->localized("statbar_mi_quick_prefs_header"), "kept"}},
     };
     for (const Case& c : cases) {
@@ -232,9 +235,9 @@ TEST_F(HelpButtons, EveryTopicIsShownByAButtonAPersonClicks) {
         EXPECT_EQ(shown.back()->messageText(), message[0]);
         EXPECT_EQ(shown.back()->informativeText(), message[1]);
 
-        if (app().triggerConfigPopver->isShown()) user().click(*app().popoverCloseButton);
+        if (app().triggers().triggerConfigPopver->isShown()) user().click(*app().popoverCloseButton);
         app().endAnySheet(&app());
-        for (const auto& popover : {app().screenSaverExcPopover, app().runningAppsPopover}) {
+        for (const auto& popover : {app().screenSaverExceptions().screenSaverExcPopover, app().runningAppsPopover}) {
             if (popover->isShown()) popover->close();
         }
     }

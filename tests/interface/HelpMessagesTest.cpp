@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "interface/help/HelpActions.h"
 #include "interface/help/KorvHelpMessages.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Alert.h"
@@ -79,7 +80,7 @@ TEST_F(HelpMessages, EveryTopicHasATitleAndABodyInTheStringsTable) {
 
 TEST_F(HelpMessages, APaneButtonPopsUpItsTopicsAndAChosenTopicIsShown) {
     auto button = helpButton(6);
-    app().showHelpMenu(button.get());
+    showHelpMenu(app(), button.get());
     auto& tracking = sim().application->menuTracking();
     ASSERT_EQ(tracking.openMenu(), app().helpMenu);
     ASSERT_EQ(app().helpMenu->items().size(), 3u);
@@ -93,7 +94,7 @@ TEST_F(HelpMessages, APaneButtonPopsUpItsTopicsAndAChosenTopicIsShown) {
     EXPECT_EQ(shown.back()->messageText(), strings().localized("help_message_menu_bar_text_title"));
 
     auto noMenu = helpButton(3);
-    app().showHelpMenu(noMenu.get());
+    showHelpMenu(app(), noMenu.get());
     EXPECT_FALSE(tracking.isTracking()) << "a tag without topics shows no menu";
     EXPECT_TRUE(app().helpMenu->items().empty());
 }
@@ -101,11 +102,11 @@ TEST_F(HelpMessages, APaneButtonPopsUpItsTopicsAndAChosenTopicIsShown) {
 TEST_F(HelpMessages, TheCompanionTopicOpensItsArticleOnlyFromItsSecondButton) {
     auto button = helpButton(26);
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
-    app().displayHelpMessage(button.get());
+    displayHelpMessage(app().platform(), button.get());
     EXPECT_TRUE(sim().workspace->openRequests().empty());
 
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(1));
-    app().displayHelpMessage(button.get());
+    displayHelpMessage(app().platform(), button.get());
     ASSERT_EQ(sim().workspace->openRequests().size(), 1u);
     EXPECT_EQ(sim().workspace->openRequests()[0].target, "https://korvane.app/help/companion");
 }

@@ -38,7 +38,7 @@ protected:
 
     // A plain click on the status item, then the time the menu takes to open.
     void openStatusMenu() {
-        app().pGen_Click->selectItemAtIndex(0);
+        app().general().statusItemClick.set(0);
         ASSERT_TRUE(user().clickStatusItem(*app().status().statusItem));
         advance(0.06);
         ASSERT_TRUE(menuIsOpen());
@@ -172,7 +172,8 @@ TEST_F(InterfaceReach, TheDurationSheetOfTheDefaultDurationStoresItAndTheStatusI
 
     // The pane that shows the default-duration pop-up, whichever it is.
     const auto showsPopUp = [this] {
-        for (const ui::View* view = app().pGen_DefaultDuration.get(); view != nullptr; view = view->superview()) {
+        for (const ui::View* view = app().general().controls.defaultDuration.get(); view != nullptr;
+             view = view->superview()) {
             if (view == app().prefsWindow->contentView().get()) return true;
         }
         return false;
@@ -183,7 +184,7 @@ TEST_F(InterfaceReach, TheDurationSheetOfTheDefaultDurationStoresItAndTheStatusI
     }
     ASSERT_TRUE(showsPopUp());
 
-    ASSERT_TRUE(user().chooseTag(*app().pGen_DefaultDuration, SessionStartCustomDefault));
+    ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, SessionStartCustomDefault));
     ASSERT_EQ(app().durationSheet().sheet->sheetParent(), app().prefsWindow.get()) << "the custom item asks for its duration";
     ASSERT_TRUE(user().type(*app().durationSheet().hours, "2"));
     ASSERT_TRUE(user().type(*app().durationSheet().minutes, "30"));
@@ -198,7 +199,7 @@ TEST_F(InterfaceReach, TheDurationSheetOfTheDefaultDurationStoresItAndTheStatusI
     EXPECT_EQ(stored(PrefKey::CustomDefaultMinutes), platform::Value("30"));
     EXPECT_EQ(stored(PrefKey::CustomHotkeyHours), platform::Value()) << "the hotkey's duration is another";
 
-    ASSERT_TRUE(user().choose(*app().pGen_Click, 1));  // every click starts or ends a session
+    ASSERT_TRUE(user().choose(*app().general().controls.statusItemClick, 1));  // every click starts or ends a session
     ASSERT_TRUE(user().closeWindow(*app().prefsWindow));
     ASSERT_TRUE(user().clickStatusItem(*app().status().statusItem));
     EXPECT_TRUE(active());

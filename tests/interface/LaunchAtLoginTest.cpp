@@ -13,13 +13,13 @@ const std::filesystem::path kHelper = "/opt/korvane/bin/libexec/korvane-login-he
 class LaunchAtLogin : public AppFixture {
 protected:
     platform::sim::SimLoginItems& items() const { return *sim().system().loginItems; }
-    ui::Button& box() const { return *app().pGen_LaLog; }
+    ui::Button& box() const { return *app().general().controls.launchAtLogin; }
 };
 
 TEST_F(LaunchAtLogin, TheBoxRegistersAndRemovesTheHelperAtOnce) {
     ASSERT_TRUE(user().click(box()));
     EXPECT_EQ(items().registeredHelper(), kHelper);
-    EXPECT_TRUE(app().loginController->startsAtLogin());
+    EXPECT_TRUE(app().general().loginItems->startsAtLogin());
 
     ASSERT_TRUE(user().click(box()));
     EXPECT_FALSE(items().registeredHelper().has_value());

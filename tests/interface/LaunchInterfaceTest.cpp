@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "features/screen_lock/ScreenLock.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "interface/effects/KorvVisuals.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/StatusBar.h"
 #include "tests/app/AppFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -36,24 +38,24 @@ TEST_F(LaunchInterface, PopoversGetTheirBehaviourAndContent) {
     for (const Case& c : {Case{"otherTime", app().customDuration().popover, app().customDuration().controller, app().customDuration().view},
                           Case{"runningApps", app().runningAppsPopover, app().runningAppsPopoverVC,
                                app().runningAppView},
-                          Case{"screenSaverExc", app().screenSaverExcPopover, app().screenSaverExcVC,
-                               app().screenSaverExcPopView},
-                          Case{"triggerScreenSaverExc", app().trigger_screenSaverExcPopover,
-                               app().trigger_screenSaverExcVC, app().trigger_screenSaverExcPopView}}) {
+                          Case{"screenSaverExc", app().screenSaverExceptions().screenSaverExcPopover, app().screenSaverExceptions().screenSaverExcVC,
+                               app().screenSaverExceptions().screenSaverExcPopView},
+                          Case{"triggerScreenSaverExc", app().screenSaverExceptions().trigger_screenSaverExcPopover,
+                               app().screenSaverExceptions().trigger_screenSaverExcVC, app().screenSaverExceptions().trigger_screenSaverExcPopView}}) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.popover && c.view);
         EXPECT_EQ(c.popover->behavior(), ui::PopoverBehavior::Transient);
         EXPECT_EQ(c.popover->contentViewController(), c.controller);
         EXPECT_EQ(c.controller->view(), c.view);
     }
-    EXPECT_EQ(app().triggerConfigPopver->behavior(), ui::PopoverBehavior::ApplicationDefined);
+    EXPECT_EQ(app().triggers().triggerConfigPopver->behavior(), ui::PopoverBehavior::ApplicationDefined);
 
     // A transient popover closes on a click outside it; the criterion popover stays.
     app().runningAppsPopover->show({0, 0, 10, 10}, app().prefsGenView, ui::RectEdge::MinY);
-    app().triggerConfigPopver->show({0, 0, 10, 10}, app().prefsGenView, ui::RectEdge::MinY);
+    app().triggers().triggerConfigPopver->show({0, 0, 10, 10}, app().prefsGenView, ui::RectEdge::MinY);
     application().clickOutsidePopovers();
     EXPECT_FALSE(app().runningAppsPopover->isShown());
-    EXPECT_TRUE(app().triggerConfigPopver->isShown());
+    EXPECT_TRUE(app().triggers().triggerConfigPopver->isShown());
 }
 
 TEST_F(LaunchInterface, StatusItemAndMenuAreSetUp) {
@@ -101,8 +103,8 @@ TEST_F(LaunchInterface, PicturesComeFromTheDrawingKitByIdentifier) {
     EXPECT_NE(pictures[0], pictures[8]);
     ASSERT_TRUE(app().popoverCloseButton->image());
     ASSERT_TRUE(app().about().tipButton->image());
-    ASSERT_TRUE(app().trigger_ssExceptionsCopy->image());
-    EXPECT_TRUE(app().trigger_ssExceptionsCopy->image()->isTemplate());
+    ASSERT_TRUE(app().screenSaverExceptions().trigger_ssExceptionsCopy->image());
+    EXPECT_TRUE(app().screenSaverExceptions().trigger_ssExceptionsCopy->image()->isTemplate());
 }
 
 TEST_F(LaunchInterface, PaneTableHoldsTheEightPanesAndTheSwitchShowsThem) {
@@ -132,7 +134,7 @@ TEST_F(LaunchInterface, PaneTableHoldsTheEightPanesAndTheSwitchShowsThem) {
     EXPECT_EQ(after.y + after.height, before.y + before.height);
 
     // Any other sender goes back to General.
-    app().updatePrefsView(app().pGen_AllowDispZzz.get());
+    app().updatePrefsView(app().general().controls.allowDisplaySleep.get());
     EXPECT_EQ(app().prefsWindow->contentView(), app().prefsGenView);
     EXPECT_EQ(app().prefsToolbar->selectedItemIdentifier(), "0General");
 }
@@ -228,7 +230,7 @@ protected:
     }
     std::vector<platform::Ref<ui::Button>> options() const {
         return {app().closedDisplay().controls.lockOnClose, app().screenLock().controls.usesMouse, app().screenLock().controls.afterInactivity,
-                app().pSess_MoveMouse, app().pSess_StopMoveMouse, app().screenLock().controls.quickPreference};
+                app().cursorMover().controls.moves, app().cursorMover().controls.stopWhenAway, app().screenLock().controls.quickPreference};
     }
 };
 
@@ -243,13 +245,13 @@ TEST_F(OlderSystem, LockAndCursorOptionsAreForcedOffHiddenAndStoredOff) {
     EXPECT_FALSE(app().screenLock().controls.inactivityDelay->isEnabled());
     for (const auto& view : std::vector<platform::Ref<ui::View>>{
              app().closedDisplay().controls.lockOnClose, app().screenLock().controls.usesMouse, app().screenLock().controls.inactivityRow,
-             app().screenLock().controls.heading, app().screenLock().controls.quickPreference, app().mouseMoveStckVw, app().mouseMoveStckVwLbl}) {
+             app().screenLock().controls.heading, app().screenLock().controls.quickPreference, app().cursorMover().controls.group, app().cursorMover().controls.heading}) {
         EXPECT_TRUE(view->isHidden());
     }
     ASSERT_TRUE(app().status().statusMenu->itemWithTag(-93));
     EXPECT_FALSE(app().status().statusMenu->itemWithTag(-93)->view());
     EXPECT_EQ(app().runningAppTable->appearance(), ui::Appearance::Light);
-    EXPECT_EQ(app().triggerConfigPopver->appearance(), ui::Appearance::Light);
+    EXPECT_EQ(app().triggers().triggerConfigPopver->appearance(), ui::Appearance::Light);
 
     app().savePreferences(&app());
     for (const char* key : {"Lock Screen For CDM", "Screen Lock Uses Mouse Activity", "Lock Screen After Inactivity",
@@ -262,7 +264,7 @@ TEST_F(OlderSystem, ANewerSystemKeepsThem) {
     application().setSystemVersion({10, 14, 0});
     storeEveryOptionOn();
     launch();
-    for (const auto& box : {app().closedDisplay().controls.lockOnClose, app().pSess_MoveMouse}) {
+    for (const auto& box : {app().closedDisplay().controls.lockOnClose, app().cursorMover().controls.moves}) {
         EXPECT_EQ(box->state(), ui::ControlState::On);
         EXPECT_TRUE(box->isEnabled());
         EXPECT_FALSE(box->isHidden());

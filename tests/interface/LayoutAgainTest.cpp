@@ -16,6 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/AppFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -66,8 +67,8 @@ protected:
     std::map<const ui::View*, Rect> framesOfGeneralAndSheet() const {
         std::map<const ui::View*, Rect> frames;
         collect(*app().prefsGenView, frames);
-        collect(*app().triggerEditor.triggerConfigWindow->contentView(), frames);
-        collect(*app().triggerEditor.triggerType_IdleTime, frames);
+        collect(*app().triggers().triggerEditor.triggerConfigWindow->contentView(), frames);
+        collect(*app().triggers().triggerEditor.triggerType_IdleTime, frames);
         return frames;
     }
 };

@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/PreferenceControls.h"
 #include "platform/foundation/Strings.h"
@@ -75,7 +77,7 @@ TEST_F(PreferencesWindow, PanesDropInAndResizeAnimatedUnlessMotionIsReduced) {
     EXPECT_EQ(animations.groups().back().label, "fade in");
     EXPECT_DOUBLE_EQ(animations.groups().back().duration, 0.7f);
 
-    user().click(*app().pGen_ReduceMotion);
+    user().click(*app().general().controls.reduceMotion);
     ASSERT_TRUE(show("0General"));  // the pane shown already: only sheets end
     ASSERT_TRUE(show("5Notifications"));
     EXPECT_FALSE(app().prefsWindow->lastFrameChange()->animated);
@@ -98,7 +100,7 @@ TEST_F(PreferencesWindow, TheSessionsPickerShowsOneGroupAndSizesTheWindow) {
 }
 
 TEST_F(PreferencesWindow, TheDurationPopUpsHoldTwentyEightAscendingPositions) {
-    for (const auto* popUp : {&app().pGen_DefaultDuration, &app().hotK_StartSessDur}) {
+    for (const auto* popUp : {&app().general().controls.defaultDuration, &app().hotkeys().startDurationMenu}) {
         ASSERT_EQ((*popUp)->numberOfItems(), 28u);
         EXPECT_EQ((*popUp)->itemAtIndex(0)->tag(), -1);
         EXPECT_EQ((*popUp)->itemAtIndex(27)->tag(), -2);
@@ -118,20 +120,26 @@ TEST_F(PreferencesWindowMigrated, EveryPositionAnEarlierVersionStoredLoadsAndSta
     store("Default Duration", 23);
     store("StartNewSessionHotkeyDuration", 27);
     launch();
-    EXPECT_EQ(app().pGen_DefaultDuration->indexOfSelectedItem(), 23);
-    EXPECT_EQ(app().hotK_StartSessDur->indexOfSelectedItem(), 27);
+    EXPECT_EQ(app().general().controls.defaultDuration->indexOfSelectedItem(), 23);
+    EXPECT_EQ(app().hotkeys().startDurationMenu->indexOfSelectedItem(), 27);
     EXPECT_EQ(stored("Default Duration"), Value(23));
     EXPECT_EQ(stored("StartNewSessionHotkeyDuration"), Value(27));
 }
 
 TEST_F(PreferencesWindow, EveryCheckboxStoresItsStateAndItsDependentsFollow) {
     std::set<std::string_view> changed;
+    // The table's boxes, then those bound to a feature's settings.
+    std::vector<std::pair<std::string_view, ui::Button*>> boxes;
+    for (const auto& [key, control] : kCheckboxPreferences) boxes.emplace_back(key, control(app()).get());
+    const CursorMover& mover = app().cursorMover();
+    boxes.emplace_back(mover.moves.key(), mover.controls.moves.get());
+    boxes.emplace_back(mover.stopWhenAway.key(), mover.controls.stopWhenAway.get());
     // Some boxes are usable only once another is ticked, and each Sessions
     // group only while it is shown: a few rounds reach them all.
     for (int round = 0; round < 4; ++round) {
         ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, round % 2));
-        for (const auto& [key, control] : kCheckboxPreferences) {
-            ui::Button& box = *control(app());
+        for (const auto& [key, control] : boxes) {
+            ui::Button& box = *control;
             if (changed.contains(key) || !box.isEnabled() || box.isHiddenOrHasHiddenAncestor()) continue;
             const int before = box.state();
             if (!user().click(box)) continue;
@@ -143,8 +151,8 @@ TEST_F(PreferencesWindow, EveryCheckboxStoresItsStateAndItsDependentsFollow) {
             if (box.state() == ui::ControlState::Off) user().click(box);
         }
     }
-    EXPECT_EQ(changed.size(), kCheckboxPreferences.size());
-    for (const auto& [key, control] : kCheckboxPreferences) {
+    EXPECT_EQ(changed.size(), boxes.size());
+    for (const auto& [key, control] : boxes) {
         if (!changed.contains(key)) ADD_FAILURE() << "not reachable: " << key;
     }
 
@@ -159,14 +167,17 @@ TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {
     ASSERT_TRUE(show("1Sessions"));
     ASSERT_TRUE(user().click(*app().lowBattery().controls.endOnLowBattery));
     ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1));
-    for (const auto& box : {app().pSess_MoveMouse, app().status().pAppr_StatusItemPad}) {
+    for (const auto& box : {app().cursorMover().controls.moves, app().status().pAppr_StatusItemPad}) {
         if (box->state() == ui::ControlState::Off) {
             ASSERT_TRUE(user().click(*box));
         }
     }
-    for (const auto& [key, control] : kSliderPreferences) {
+    const CursorMover& mover = app().cursorMover();
+    std::vector<std::pair<std::string_view, ui::Slider*>> sliders{{mover.smoothness.key(), mover.controls.smoothness.get()}};
+    for (const auto& [key, control] : kSliderPreferences) sliders.emplace_back(key, control(app()).get());
+    for (const auto& [key, control] : sliders) {
         SCOPED_TRACE(std::string(key));
-        ui::Slider& slider = *control(app());
+        ui::Slider& slider = *control;
         if (slider.isHiddenOrHasHiddenAncestor()) {
             ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1 - app().pSess_PrefsPicker->selectedSegment()));
         }
@@ -184,9 +195,12 @@ TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {
             EXPECT_EQ(stored(key), Value(target));
         }
     }
-    for (const auto& [key, control] : kTagPopUpPreferences) {
+    // Pop-ups stored by the selected item's tag.
+    for (const auto& [key, control] : {std::pair{mover.interval.key(), mover.controls.interval.get()},
+                                       std::pair{mover.startDelay.key(), mover.controls.startDelay.get()},
+                                       std::pair{mover.stopDelay.key(), mover.controls.stopDelay.get()}}) {
         SCOPED_TRACE(std::string(key));
-        ui::PopUpButton& popUp = *control(app());
+        ui::PopUpButton& popUp = *control;
         const int64_t tag = popUp.itemAtIndex(popUp.numberOfItems() - 1)->tag();
         if (popUp.isEnabled() && user().choose(popUp, static_cast<int64_t>(popUp.numberOfItems()) - 1)) {
             EXPECT_EQ(stored(key).integerOr(-1), tag);

@@ -213,15 +213,15 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SessionBoxes,
 // --- Quick preferences ---------------------------------------------------------------------------
 
 TEST_F(QuickPreferences, OpeningTheMenuMirrorsThePreferencesAndTitlesThem) {
-    setChecked(app().pGen_AllowDispZzz, true);
+    app().general().allowDisplaySleep.set(true);
     setChecked(app().status().pAppr_ShowTimeBar, true);
     app().rizorAvude().enabled.set(true);
-    setChecked(app().pSess_MoveMouse, true);
+    app().cursorMover().moves.set(true);
     openMenu();
     EXPECT_EQ(app().status().qp_AllwDsplySlp->state(), On);
     EXPECT_EQ(app().status().qp_ShwSssnTmRmng->state(), On);
     EXPECT_EQ(app().rizorAvude().quickPreferenceBox->state(), On);
-    EXPECT_EQ(app().qp_MvCrsr->state(), On);
+    EXPECT_EQ(app().cursorMover().controls.quickToggle->state(), On);
     EXPECT_EQ(app().status().qp_EnblTrggs->state(), Off);
     EXPECT_EQ(app().status().qp_AllwScrnSvr->title(),
               app().status().calculateScreenSaverDelayStringForButton(app().screenSaver().delaySlider->doubleValue()));
@@ -231,7 +231,7 @@ TEST_F(QuickPreferences, OpeningTheMenuMirrorsThePreferencesAndTitlesThem) {
     for (const int64_t seconds : {45, 3600}) {
         auto item = ui::MenuItem::make(std::to_string(seconds) + " s");
         item->setTag(seconds);
-        app().pSess_MoveMouseInactDelay->menu()->addItem(item);
+        app().cursorMover().controls.startDelay->menu()->addItem(item);
     }
     struct TitleCase {
         int64_t lockSeconds;
@@ -247,10 +247,11 @@ TEST_F(QuickPreferences, OpeningTheMenuMirrorsThePreferencesAndTitlesThem) {
                                          "Move the cursor after 1h of inactivity"}}) {
         app().screenLock().inactivityDelay.set(c.lockSeconds);
         ASSERT_EQ(app().screenLock().controls.inactivityDelay->selectedTag(), c.lockSeconds) << c.lockSeconds;
-        ASSERT_TRUE(app().pSess_MoveMouseInactDelay->selectItemWithTag(c.cursorSeconds)) << c.cursorSeconds;
+        app().cursorMover().startDelay.set(c.cursorSeconds);
+        ASSERT_EQ(app().cursorMover().controls.startDelay->selectedTag(), c.cursorSeconds) << c.cursorSeconds;
         app().status().synchronizeQuickPreferences();
         EXPECT_EQ(app().screenLock().controls.quickPreference->title(), c.lockTitle);
-        EXPECT_EQ(app().qp_MvCrsr->title(), c.cursorTitle);
+        EXPECT_EQ(app().cursorMover().controls.quickToggle->title(), c.cursorTitle);
     }
 
     app().lowBattery().threshold.set(100);
@@ -266,7 +267,7 @@ TEST_F(QuickPreferences, ClicksChangeThePreferencesAndTheRunningSession) {
     ASSERT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
     openMenu();
     clickInMenu(app().status().qp_AllwDsplySlp);
-    EXPECT_EQ(app().pGen_AllowDispZzz->state(), On);
+    EXPECT_EQ(app().general().controls.allowDisplaySleep->state(), On);
     EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem})) << "the running session follows";
     EXPECT_EQ(stored("Allow Display Sleep"), platform::Value(int64_t{1}));
 
@@ -285,8 +286,8 @@ TEST_F(QuickPreferences, ClicksChangeThePreferencesAndTheRunningSession) {
     clickInMenu(app().status().qp_EnblTrggs);
     EXPECT_EQ(app().globalEnableTriggers->state(), On);
     const auto cursorUpdates = runs("updateMouseMoveUI");
-    clickInMenu(app().qp_MvCrsr);
-    EXPECT_EQ(app().pSess_MoveMouse->state(), On);
+    clickInMenu(app().cursorMover().controls.quickToggle);
+    EXPECT_EQ(app().cursorMover().controls.moves->state(), On);
     EXPECT_EQ(runs("updateMouseMoveUI"), cursorUpdates + 1);
     clickInMenu(app().screenLock().controls.quickPreference);
     EXPECT_EQ(app().screenLock().controls.afterInactivity->state(), On);
@@ -301,7 +302,7 @@ TEST_F(QuickPreferences, InATriggerSessionTheyWarnInsteadUntilSuppressed) {
     openMenu();
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
     clickInMenu(app().status().qp_AllwDsplySlp);
-    EXPECT_EQ(app().pGen_AllowDispZzz->state(), On) << "the preference changes";
+    EXPECT_EQ(app().general().controls.allowDisplaySleep->state(), On) << "the preference changes";
     EXPECT_EQ(held(), (std::vector<std::string>{kTriggerSystem, kTriggerDisplay})) << "the session does not";
     EXPECT_FALSE(menuIsOpen());
     auto alerts = user().alertsShown();

@@ -11,6 +11,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Toolbar.h"
 #include "tests/app/AppFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
                 all.push_back({control.labelForSegment(i), keys[i]});
             }
         };
-        const auto& e = app().triggerEditor;
+        const auto& e = app().triggers().triggerEditor;
         segments(*e.triggerSched_DayPick1, {"weekday_abbr_1", "weekday_abbr_2", "weekday_abbr_3", "weekday_abbr_4",
                                             "weekday_abbr_5", "weekday_abbr_6", "weekday_abbr_7"});
         segments(*app().pSess_PrefsPicker, {"pref_sess_nt_button_title", "pref_sess_as_button_title"});
@@ -43,7 +44,7 @@ protected:
             }
         };
         headers(*e.triggerConfigTable, {"trig_config_tbl_head_criterion", "trig_config_tbl_head_values"});
-        headers(*app().triggerNamesTable, {"trig_tbl_head_name", "trig_tbl_head_enabled", "trig_tbl_head_criteria"});
+        headers(*app().triggers().triggerNamesTable, {"trig_tbl_head_name", "trig_tbl_head_enabled", "trig_tbl_head_criteria"});
         headers(*app().rizorAvude().table, {"rizoravude_tbl_head_name", "rizoravude_tbl_head_keepalive"});
         headers(*e.dnsAddressTable, {"trig_crit_dns_tbl_head"});
         headers(*e.ipAddressTable, {"trig_crit_ip_tbl_head_type", "trig_crit_ip_tbl_head_addr"});
@@ -77,7 +78,7 @@ TEST_F(RuntimeLocalization, AKeyMissingFromTheTableShowsTheKey) {
 
 TEST_F(RuntimeLocalization, ColumnsPastTheListedOnesKeepTheirHeaders) {
     launch();
-    auto& table = *app().triggerEditor.dnsAddressTable;
+    auto& table = *app().triggers().triggerEditor.dnsAddressTable;
     table.addTableColumn(std::make_shared<ui::TableColumn>("second", "Second"));
     table.addTableColumn(std::make_shared<ui::TableColumn>("third", "Third"));
     app().localizeTableColumnHeaders();

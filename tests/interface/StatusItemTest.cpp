@@ -17,7 +17,7 @@ namespace {
 using platform::ui::ControlState::Off;
 using platform::ui::ControlState::On;
 
-platform::Ref<platform::graphics::Image> picture(double width, double height) {
+platform::Ref<platform::graphics::Image> itemPicture(double width, double height) {
     return platform::graphics::Image::make({width, height}, [](platform::graphics::Context&) { return true; });
 }
 
@@ -69,7 +69,7 @@ TEST_F(StatusItem, ClockSessionKeepsItsZeroHoursPart) {
     EXPECT_EQ(title(), " 00: 5");
 }
 
-// --- The compact title, for a panel that draws it into the item's picture ------------------
+// --- The compact title, for a panel that draws it into the item's itemPicture ------------------
 
 // A timed session's time left in three or four characters, changing when the
 // title does; any other title as it is; nothing while the title shows nothing.
@@ -98,7 +98,7 @@ TEST_F(StatusItem, TheCompactTitleIsTheTimeLeftInAFewCharacters) {
 // --- Length and padding ---------------------------------------------------------------------------
 
 TEST_F(StatusItem, PaddingFixesTheLengthAroundTheImage) {
-    button().setImage(picture(15, 15));
+    button().setImage(itemPicture(15, 15));
     setChecked(app().status().pAppr_StatusItemPad, true);
     app().status().pAppr_StatusItemPadSldr->setAllowsTickMarkValuesOnly(false);
     app().status().pAppr_StatusItemPadSldr->setDoubleValue(1.9);
@@ -147,7 +147,7 @@ TEST_F(StatusItem, FontSizeAndPaddingControlsChangeTheShownItemAtOnce) {
     // Padding: each step of a drag moves the label and the item's length.
     app().killSession();
     setChecked(app().status().pAppr_ShowTimeBar, false);
-    button().setImage(picture(15, 15));
+    button().setImage(itemPicture(15, 15));
     setChecked(app().status().pAppr_StatusItemPad, true);
     app().status().pAppr_StatusItemPadSldr->setEnabled(true);
     for (const double step : {3.0, 4.0, 1.0}) {
@@ -161,12 +161,11 @@ TEST_F(StatusItem, FontSizeAndPaddingControlsChangeTheShownItemAtOnce) {
 // --- Icon -------------------------------------------------------------------------------------
 
 TEST_F(StatusItem, IconFollowsTheSessionStateAndDimsWhileIdle) {
-    const auto idle = picture(15, 15);
-    const auto busy = picture(20, 15);
+    const auto idle = itemPicture(15, 15);
+    const auto busy = itemPicture(20, 15);
     app().status().pAppr_IconStyle->selectItemAtIndex(2);
     app().status().statusIconsDict.clear();
-    app().status().statusIconsDict.push_back(
-        IconStyleEntry{app().status().pAppr_IconStyle->itemAtIndex(2), idle, busy, "2"});
+    app().status().statusIconsDict.push_back(IconStyleEntry{app().status().pAppr_IconStyle->itemAtIndex(2), idle, busy, "2"});
     setChecked(app().status().pAppr_LowIconOpac, true);
 
     app().status().updateStatusIcon(&app());
@@ -179,15 +178,15 @@ TEST_F(StatusItem, IconFollowsTheSessionStateAndDimsWhileIdle) {
     EXPECT_EQ(button().image(), busy);
     EXPECT_FALSE(button().appearsDisabled());
 
-    app().status().pAppr_IconStyle->selectItemAtIndex(0);  // a style without a row: no picture
+    app().status().pAppr_IconStyle->selectItemAtIndex(0);  // a style without a row: no itemPicture
     app().status().updateStatusIcon(&app());
     EXPECT_EQ(button().image(), nullptr);
 }
 
 TEST_F(StatusItem, CustomImagesAreScaledAndMissingOnesFallBackToTheFirstStyle) {
     ASSERT_TRUE(app().status().pAppr_IconStyle->selectItemWithTag(99));
-    app().customImageSheet().inactiveWell->setImage(picture(64, 32));
-    app().customImageSheet().activeWell->setImage(picture(32, 32));
+    app().customImageSheet().inactiveWell->setImage(itemPicture(64, 32));
+    app().customImageSheet().activeWell->setImage(itemPicture(32, 32));
     app().status().updateStatusIcon(&app());
     ASSERT_TRUE(button().image());
     EXPECT_DOUBLE_EQ(button().image()->size().width, 32.0);
@@ -201,10 +200,9 @@ TEST_F(StatusItem, CustomImagesAreScaledAndMissingOnesFallBackToTheFirstStyle) {
 }
 
 TEST_F(StatusItem, ChoosingTheCustomStyleAsksForPicturesAndLeavesTheIcon) {
-    const auto idle = picture(15, 15);
+    const auto idle = itemPicture(15, 15);
     app().status().statusIconsDict.clear();
-    app().status().statusIconsDict.push_back(
-        IconStyleEntry{app().status().pAppr_IconStyle->itemAtIndex(0), idle, idle, "0"});
+    app().status().statusIconsDict.push_back(IconStyleEntry{app().status().pAppr_IconStyle->itemAtIndex(0), idle, idle, "0"});
     app().status().updateStatusIcon(&app());
     ASSERT_TRUE(user().chooseTag(*app().status().pAppr_IconStyle, 99));
     EXPECT_EQ(app().prefsWindow->attachedSheet(), app().customImageSheet().sheet);
@@ -229,17 +227,17 @@ TEST_F(StatusItem, SessionDetailsAreInsertedOnceAndOnlyWhenWanted) {
 // --- Dock icon ------------------------------------------------------------------------------------
 
 TEST_F(StatusItem, DockIconFollowsTheCheckboxWhileTheWindowsAreHidden) {
-    setChecked(app().pGen_HideDockIcon, false);
+    app().general().hideDockIcon.set(0);
     EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Regular);
-    setChecked(app().pGen_HideDockIcon, true);
+    app().general().hideDockIcon.set(1);
     EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Accessory);
 
     // An open window brings the Dock icon, whatever the checkbox says.
     app().prefsWindow->makeKeyAndOrderFront();
     EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Regular);
-    setChecked(app().pGen_HideDockIcon, false);
+    app().general().hideDockIcon.set(0);
     EXPECT_EQ(app().prefsWindow->level(), platform::ui::WindowLevel::Normal);
-    setChecked(app().pGen_HideDockIcon, true);
+    app().general().hideDockIcon.set(1);
     EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Regular);
 
     // A window that stops being key saves, then applies the rule 0.1 s later.
@@ -253,10 +251,12 @@ TEST_F(StatusItem, DockIconFollowsTheCheckboxWhileTheWindowsAreHidden) {
 
 TEST_F(StatusItem, OlderSystemsFloatTheWindowsWithoutDockIcon) {
     sim().application->setSystemVersion({10, 14, 6});
-    setChecked(app().pGen_HideDockIcon, true);
+    // Hidden by default: the setting follows a change only.
+    app().general().hideDockIcon.set(0);
+    app().general().hideDockIcon.set(1);
     EXPECT_EQ(app().prefsWindow->level(), platform::ui::WindowLevel::Floating);
     EXPECT_EQ(app().about().window->level(), platform::ui::WindowLevel::Floating);
-    setChecked(app().pGen_HideDockIcon, false);
+    app().general().hideDockIcon.set(0);
     EXPECT_EQ(app().prefsWindow->level(), platform::ui::WindowLevel::Normal);
 }
 

@@ -35,7 +35,7 @@ protected:
         advance(0.06);
     }
     void openMenu() {
-        app().pGen_Click->selectItemAtIndex(0);
+        app().general().statusItemClick.set(0);
         clickItem();
         ASSERT_TRUE(menuIsOpen());
     }
@@ -66,7 +66,7 @@ class StatusItemClicks : public StatusMenu, public ::testing::WithParamInterface
 
 TEST_P(StatusItemClicks, OpenTheMenuOrToggleASession) {
     const ClickCase& c = GetParam();
-    app().pGen_Click->selectItemAtIndex(c.setting);
+    app().general().statusItemClick.set(c.setting);
     clickItem(c.mouse, c.modifiers);
     EXPECT_EQ(menuIsOpen(), c.opensMenu);
     EXPECT_EQ(active(), !c.opensMenu);
@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StatusMenu, TogglingStartsTheDefaultDurationAndResetsTheLowBatteryFlags) {
-    app().pGen_Click->selectItemAtIndex(1);
-    app().pGen_DefaultDuration->selectItemWithTag(3600);
+    app().general().statusItemClick.set(1);
+    app().general().defaultDuration.set(app().general().controls.defaultDuration->indexOfItemWithTag(3600));
     session().setEndedForLowBattery(true);
     clickItem();
     EXPECT_EQ(session().timeRemaining(), 3600);
@@ -140,7 +140,7 @@ TEST_F(StatusMenu, TwoScreensPositionTheMenuThemselvesAndWaitOnTheSecondary) {
     const ui::Screen main{{0, 0, 1440, 900}, {0, 0, 1440, 876}, 1, "main"};
     const ui::Screen secondary{{1440, 0, 1920, 1080}, {1440, 0, 1920, 1080}, 2, "side"};
     screens.setScreens({main, secondary});
-    app().pGen_Click->selectItemAtIndex(0);
+    app().general().statusItemClick.set(0);
 
     screens.setMouseLocation({2000, 500});
     ASSERT_TRUE(user().clickStatusItem(*app().status().statusItem));
@@ -166,7 +166,7 @@ TEST_F(StatusMenu, TwoScreensPositionTheMenuThemselvesAndWaitOnTheSecondary) {
 
 TEST_F(StatusMenu, TriggerSessionIsNeverEndedByAClickButAskedAboutOnce) {
     startTrigger(false);
-    app().pGen_Click->selectItemAtIndex(1);
+    app().general().statusItemClick.set(1);
     clickItem();
     EXPECT_TRUE(active());
     EXPECT_EQ(alertsTitled("alert_disable_trig_title"), 0u);
@@ -228,7 +228,7 @@ TEST_F(StatusMenu, OnlyTheRecordedEndHotkeyIsShownAndItEndsTheSessionOnce) {
 }
 
 TEST_F(StatusMenu, EndButtonEndsWhateverTheSettingAndWithoutSessionOnlyResetsFlags) {
-    app().pGen_Click->selectItemAtIndex(2);
+    app().general().statusItemClick.set(2);
     session().setEndedForLowBattery(true);
     app().lowBattery().askFirst.set(true);
     app().lowBattery().stillAsking = false;
@@ -304,7 +304,7 @@ TEST_F(StatusMenu, OpeningWithoutSessionRemovesLeftoversAndLiftsTheDimmedIcon) {
 }
 
 TEST_F(StatusMenu, DurationItemReplacesTheSessionWithoutItsEndSound) {
-    setChecked(app().pNotif_SessionStateSound, true);
+    app().notifications().sessionStateSound.set(true);
     start(SessionStartIndefinite);
     advance(0.2);  // past the start sound's debounce
     openMenu();
@@ -312,7 +312,7 @@ TEST_F(StatusMenu, DurationItemReplacesTheSessionWithoutItsEndSound) {
     EXPECT_TRUE(active());
     EXPECT_EQ(session().timeRemaining(), 1800);
     EXPECT_EQ(sounds("end"), 0u);
-    EXPECT_TRUE(app().allowEndSessionNotification);
+    EXPECT_TRUE(app().notifications().allowEndSessionNotification);
 }
 
 // --- Session details -------------------------------------------------------------------------------
@@ -426,7 +426,7 @@ TEST_F(StatusMenu, TriggerWithoutDelayTitlesTheScreenSaverBoxWithoutOne) {
 }
 
 TEST_F(StatusMenu, SessionSectionFollowsTheSession) {
-    setChecked(app().pGen_AllowDispZzz, true);
+    app().general().allowDisplaySleep.set(true);
     start(SessionStartIndefinite);
     app().screenSaver().sessionAllows = true;
     openMenu();

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Application.h"
 #include "tests/app/AppFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -30,11 +31,11 @@ protected:
     ui::TextField& field(Field which) const {
         switch (which) {
             case Field::Address:
-                return *app().triggerEditor.triggerIP_Address;
+                return *app().triggers().triggerEditor.triggerIP_Address;
             case Field::AddressEnd:
-                return *app().triggerEditor.triggerIP_AddressEndRange;
+                return *app().triggers().triggerEditor.triggerIP_AddressEndRange;
             case Field::Reminder:
-                return *app().pNotif_SessRemdrInt;
+                return *app().notifications().controls.reminderInterval;
             case Field::DriveInterval:
                 return *app().rizorAvude().intervalField;
             case Field::Hours:
@@ -46,7 +47,7 @@ protected:
 
 TEST_P(TextFieldFilter, KeepsEachFieldToWhatItAccepts) {
     const FilterCase& c = GetParam();
-    app().pNotif_SessRemdrInt->setStringValue(c.reminderBefore);
+    app().notifications().controls.reminderInterval->setStringValue(c.reminderBefore);
     app().rizorAvude().intervalField->setStringValue(c.driveBefore);
     const size_t beeps = sim().application->beepCount();
     ui::TextField& typedInto = field(c.field);
@@ -55,7 +56,7 @@ TEST_P(TextFieldFilter, KeepsEachFieldToWhatItAccepts) {
     ASSERT_TRUE(typedInto.typeText(c.typed));
 
     EXPECT_EQ(typedInto.stringValue(), c.shown);
-    EXPECT_EQ(app().pNotif_SessRemdrInt->stringValue(), c.reminderAfter);
+    EXPECT_EQ(app().notifications().controls.reminderInterval->stringValue(), c.reminderAfter);
     EXPECT_EQ(app().rizorAvude().intervalField->stringValue(), c.driveAfter);
     EXPECT_EQ(sim().application->beepCount() - beeps, c.beeps);
 }

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "interface/WebLinks.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/AppFixture.h"
@@ -12,14 +13,9 @@ namespace {
 using WebLinks = AppFixture;
 
 TEST_F(WebLinks, EachLinkActionOpensItsOwnPageOfTheSite) {
-    using Link = void (AppDelegate::*)(platform::Object*);
-    const Link links[] = {&AppDelegate::openOnlineHelp,         &AppDelegate::contactSupport,
-                          &AppDelegate::followDeveloper,        &AppDelegate::rateInAppStore,
-                          &AppDelegate::supportKorvaneDev,      &AppDelegate::learnMoreAboutVuvuzodo,
-                          &AppDelegate::getKorvaneVuvuzodo,     &AppDelegate::buyMeCoffeeAction,
-                          &AppDelegate::visitTriggerDocumentation, &AppDelegate::getMoreStatusItemImages};
-    for (const Link link : links) {
-        (app().*link)(nullptr);
+    const auto& links = kWebPages;
+    for (const WebPage page : links) {
+        webPageAction(app().platform(), page).send(nullptr);
     }
     const auto& requests = sim().workspace->openRequests();
     ASSERT_EQ(requests.size(), std::size(links));

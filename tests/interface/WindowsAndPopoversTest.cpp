@@ -13,6 +13,8 @@
 #include "platform/ui/StatusBarButton.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
+#include "triggers/editor/TriggersPane.h"
+#include "interface/ScreenSaverExceptionLists.h"
 
 namespace {
 
@@ -55,30 +57,30 @@ TEST_F(WindowsAndPopovers, TransientPopoversCloseOnAClickOutsideAndOnLosingFocus
 }
 
 TEST_F(WindowsAndPopovers, AnOpenCloseButtonPopoverClosesBeforeAnotherShows) {
-    showOver(app().screenSaverExcPopover);
-    const auto& first = app().screenSaverExcPopover->window();
+    showOver(app().screenSaverExceptions().screenSaverExcPopover);
+    const auto& first = app().screenSaverExceptions().screenSaverExcPopover->window();
     ASSERT_EQ(first->childWindows().size(), 1u) << "the close button rides above it";
     EXPECT_FALSE(first->styleMask() & ui::WindowStyle::Resizable);
     const platform::Ref<ui::Window> closeWindow = app().popoverCloseWindow;
     EXPECT_EQ(closeWindow->frame().width, 16);
 
-    showOver(app().triggerConfigPopver);
-    EXPECT_FALSE(app().screenSaverExcPopover->isShown());
+    showOver(app().triggers().triggerConfigPopver);
+    EXPECT_FALSE(app().screenSaverExceptions().screenSaverExcPopover->isShown());
     EXPECT_TRUE(first->childWindows().empty());
     EXPECT_FALSE(closeWindow->isVisible());
-    ASSERT_TRUE(app().triggerConfigPopver->isShown());
+    ASSERT_TRUE(app().triggers().triggerConfigPopver->isShown());
 
     // Its own close button closes it; a popover that is closed already is left alone.
     ASSERT_TRUE(user().click(*app().popoverCloseButton));
-    EXPECT_FALSE(app().triggerConfigPopver->isShown());
+    EXPECT_FALSE(app().triggers().triggerConfigPopver->isShown());
     app().closePopover(app().popoverCloseButton.get());
-    EXPECT_FALSE(app().triggerConfigPopver->isShown());
+    EXPECT_FALSE(app().triggers().triggerConfigPopver->isShown());
 }
 
 TEST_F(WindowsAndPopovers, TheGlobalExceptionListIsStoredWhenItsPopoverCloses) {
-    app().screenSaverExc_ArrayController->addObject(platform::Value("Slides"));
-    showOver(app().screenSaverExcPopover);
-    app().screenSaverExcPopover->close();
+    app().screenSaverExceptions().screenSaverExc_ArrayController->addObject(platform::Value("Slides"));
+    showOver(app().screenSaverExceptions().screenSaverExcPopover);
+    app().screenSaverExceptions().screenSaverExcPopover->close();
     EXPECT_EQ(stored(PrefKey::ScreenSaverExceptions), platform::Value(platform::Value::Array{platform::Value("Slides")}));
 }
 
@@ -98,18 +100,18 @@ TEST_F(WindowsAndPopovers, TagsOpenTheirWindowsAndOtherTagsNothing) {
 
 TEST_F(WindowsAndPopovers, ClosingASheetEndsEverySheetAndTracksTheTriggerSheet) {
     showByTag(101);
-    app().triggerEditor.triggerConfigWindow = std::make_shared<ui::Window>(*sim().application, Rect{0, 0, 300, 200});
+    app().triggers().triggerEditor.triggerConfigWindow = std::make_shared<ui::Window>(*sim().application, Rect{0, 0, 300, 200});
     auto closeButton = ui::Button::push("Close");
     auto holder = std::make_shared<ui::View>(Rect{0, 0, 300, 200});
     holder->addSubview(closeButton);
-    app().triggerEditor.triggerConfigWindow->setContentView(holder);
-    ASSERT_TRUE(app().prefsWindow->beginSheet(app().triggerEditor.triggerConfigWindow));
-    EXPECT_TRUE(app().runningAppsTriggerWindowIsOpen);
+    app().triggers().triggerEditor.triggerConfigWindow->setContentView(holder);
+    ASSERT_TRUE(app().prefsWindow->beginSheet(app().triggers().triggerEditor.triggerConfigWindow));
+    EXPECT_TRUE(app().triggers().runningAppsTriggerWindowIsOpen);
 
     app().closeAnyWindow(closeButton.get());
     EXPECT_TRUE(app().prefsWindow->sheets().empty());
-    EXPECT_FALSE(app().triggerEditor.triggerConfigWindow->isVisible());
-    EXPECT_FALSE(app().runningAppsTriggerWindowIsOpen);
+    EXPECT_FALSE(app().triggers().triggerEditor.triggerConfigWindow->isVisible());
+    EXPECT_FALSE(app().triggers().runningAppsTriggerWindowIsOpen);
 }
 
 // --- Placement ----------------------------------------------------------------------------
@@ -149,12 +151,12 @@ TEST_F(WindowsAndPopovers, DockIconShowsWhileAWindowIsUpAndThenFollowsTheCheckbo
     for (auto* window : {&app().prefsWindow, &app().about().window, &app().welcome().window}) {
         for (const int state : {Off, On}) {
             SCOPED_TRACE(testing::Message() << (*window)->title() << " state " << state);
-            app().pGen_HideDockIcon->setState(Off);
+            app().general().hideDockIcon.set(Off);
             app().showHideDockIcon(&app());
-            app().pGen_HideDockIcon->setState(On);
+            app().general().hideDockIcon.set(On);
             app().showHideDockIcon(&app());
             ASSERT_EQ(policy(), ui::ActivationPolicy::Accessory);
-            app().pGen_HideDockIcon->setState(state);
+            app().general().hideDockIcon.set(state);
 
             (*window)->makeKeyAndOrderFront();
             EXPECT_EQ(policy(), ui::ActivationPolicy::Regular);
@@ -164,8 +166,8 @@ TEST_F(WindowsAndPopovers, DockIconShowsWhileAWindowIsUpAndThenFollowsTheCheckbo
         }
     }
     // A mixed box leaves the policy as it is.
-    app().pGen_HideDockIcon->setAllowsMixedState(true);
-    app().pGen_HideDockIcon->setState(Mixed);
+    app().general().controls.hideDockIcon->setAllowsMixedState(true);
+    app().general().hideDockIcon.set(Mixed);
     for (const auto policyBefore : {ui::ActivationPolicy::Regular, ui::ActivationPolicy::Accessory}) {
         sim().application->setActivationPolicy(policyBefore);
         app().showHideDockIcon(&app());
@@ -175,7 +177,7 @@ TEST_F(WindowsAndPopovers, DockIconShowsWhileAWindowIsUpAndThenFollowsTheCheckbo
 
 TEST_F(WindowsAndPopovers, OlderSystemsFloatTheWindowsInsteadOfShowingTheDockIcon) {
     sim().application->setSystemVersion({10, 14, 0});
-    app().pGen_HideDockIcon->setState(On);
+    app().general().hideDockIcon.set(On);
     app().showHideDockIcon(&app());
     app().prefsWindow->makeKeyAndOrderFront();
     EXPECT_EQ(policy(), ui::ActivationPolicy::Accessory);
@@ -247,7 +249,7 @@ class DurationSheet : public WindowsAndPopovers, public ::testing::WithParamInte
 TEST_P(DurationSheet, TheSheetKeepsAtLeastOneMinute) {
     const SheetCase& c = GetParam();
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
-    app().editDefaultDuration(app().pGen_DD_Edit.get());
+    app().editDefaultDuration(app().general().controls.editDefaultDuration.get());
     ASSERT_EQ(app().durationSheet().sheet->sheetParent(), app().prefsWindow.get());
     EXPECT_EQ(app().durationSheet().hours->stringValue(), "0") << "the registered integer";
     app().durationSheet().hours->setStringValue(c.hours);
@@ -271,18 +273,18 @@ INSTANTIATE_TEST_SUITE_P(Minimum, DurationSheet,
 
 TEST_F(WindowsAndPopovers, SavingRetitlesTheCustomItemOrWritesTheHotkeyKeys) {
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
-    app().editDefaultDuration(app().pGen_DD_Edit.get());
+    app().editDefaultDuration(app().general().controls.editDefaultDuration.get());
     app().durationSheet().hours->setStringValue("2");
     app().durationSheet().minutes->setStringValue("30");
     app().saveDefaultDuration(&app());
-    const auto item = app().pGen_DefaultDuration->menu()->itemWithTag(SessionStartCustomDefault);
+    const auto item = app().general().controls.defaultDuration->menu()->itemWithTag(SessionStartCustomDefault);
     const auto& strings = *sim().strings;
     EXPECT_EQ(item->title(), strings.localized("gen_use_other_time_colon") + " 2" +
                                  strings.localized("duration_abbrv_hours_h") + " 30" +
                                  strings.localized("duration_abbrv_minutes_m"));
 
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "4Hotkeys"));
-    app().editDefaultDuration(app().hotK_SessDur_Edit.get());
+    app().editDefaultDuration(app().hotkeys().editStartDuration.get());
     EXPECT_EQ(app().durationSheet().hours->stringValue(), "0") << "the hotkey's own duration";
     app().durationSheet().hours->setStringValue("3");
     app().durationSheet().minutes->setStringValue("15");

@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(app().korvSession->isActive());
         advance(3);
         ASSERT_FALSE(app().korvSession->isActive());
-        ASSERT_TRUE(user().click(*app().pGen_AllowDispZzz));
+        ASSERT_TRUE(user().click(*app().general().controls.allowDisplaySleep));
         // The captured log and the simulated services' records of calls are
         // the test's memory, not the program's.
         sim().log->clear();

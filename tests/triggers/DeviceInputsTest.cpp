@@ -14,6 +14,7 @@
 #include "platform/sim/SimUsbDevices.h"
 #include "platform/foundation/Strings.h"
 #include "tests/app/SessionFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -41,20 +42,20 @@ protected:
     platform::sim::SimAudioDevices& audio() const { return *sim().system().audioDevices; }
     std::vector<std::string> keys() const {
         std::vector<std::string> result;
-        for (const auto& [key, entry] : app().deviceDictionary) result.push_back(key);
+        for (const auto& [key, entry] : app().triggers().deviceDictionary) result.push_back(key);
         return result;
     }
-    std::vector<std::string> usbTitles() const { return app().triggerUSBDevice_Selector->itemTitles(); }
+    std::vector<std::string> usbTitles() const { return app().triggers().triggerUSBDevice_Selector->itemTitles(); }
     std::string text(const char* key) const { return sim().strings->localized(key); }
     void settle() const { sim().runLoop->runUntilIdle(); }
 };
 
 TEST_F(DeviceInputs, IdenticalDevicesShareAnEntryUntilTheLastIsPulledOut) {
     launchWith({});
-    app().checkForUSBMonitoringRequirement(true);
+    app().triggers().checkForUSBMonitoringRequirement(true);
     ASSERT_TRUE(usb().isMonitoring());
     EXPECT_EQ(usbTitles(), std::vector<std::string>{text("gen_use_no_recog_dev")});
-    EXPECT_FALSE(app().triggerUSBDevice_Selector->isEnabled());
+    EXPECT_FALSE(app().triggers().triggerUSBDevice_Selector->isEnabled());
 
     const UsbDevice stick{"  Stick\t", std::nullopt, false};
     usb().plugIn({stick, stick, UsbDevice{"Key", "AB 12", false}, UsbDevice{"Camera", "1", true},
@@ -62,14 +63,14 @@ TEST_F(DeviceInputs, IdenticalDevicesShareAnEntryUntilTheLastIsPulledOut) {
     settle();
     EXPECT_EQ(keys(), (std::vector<std::string>{"KeyAB12", "StickStick"}));
     EXPECT_EQ(usbTitles(), (std::vector<std::string>{"Key (AB12)", "Stick"}));
-    EXPECT_TRUE(app().triggerUSBDevice_Selector->isEnabled());
-    app().triggerUSBDevice_Selector->selectItemWithTitle("Stick");
+    EXPECT_TRUE(app().triggers().triggerUSBDevice_Selector->isEnabled());
+    app().triggers().triggerUSBDevice_Selector->selectItemWithTitle("Stick");
 
     usb().pullOut(stick);
     usb().pullOut(UsbDevice{std::nullopt, "9", false});
     settle();
     EXPECT_EQ(keys(), (std::vector<std::string>{"KeyAB12", "StickStick"})) << "the twin is still attached";
-    EXPECT_EQ(app().triggerUSBDevice_Selector->titleOfSelectedItem(), "Stick");
+    EXPECT_EQ(app().triggers().triggerUSBDevice_Selector->titleOfSelectedItem(), "Stick");
 
     usb().pullOut(stick);
     settle();
@@ -78,19 +79,19 @@ TEST_F(DeviceInputs, IdenticalDevicesShareAnEntryUntilTheLastIsPulledOut) {
 
 TEST_F(DeviceInputs, ADeviceUnpluggedWhileNobodyWatchedIsGoneWhenWatchingResumes) {
     launchWith({});
-    app().checkForUSBMonitoringRequirement(true);
+    app().triggers().checkForUSBMonitoringRequirement(true);
     usb().plugIn(UsbDevice{"Stick", "S1", false});
     settle();
     ASSERT_EQ(keys(), std::vector<std::string>{"StickS1"});
 
-    app().checkForUSBMonitoringRequirement(false);
+    app().triggers().checkForUSBMonitoringRequirement(false);
     ASSERT_FALSE(usb().isMonitoring());
     EXPECT_EQ(keys(), std::vector<std::string>{"StickS1"}) << "kept while off";
     usb().pullOut(UsbDevice{"Stick", "S1", false});
     usb().plugIn(UsbDevice{"Disk", "D1", false});
     settle();
 
-    app().checkForUSBMonitoringRequirement(true);
+    app().triggers().checkForUSBMonitoringRequirement(true);
     EXPECT_EQ(keys(), std::vector<std::string>{"DiskD1"});
 }
 
@@ -121,7 +122,7 @@ TEST_F(DeviceInputs, RemovalReportsDeviceDisconnectedAlsoAtStart) {
     launchWith({});
     int posts = 0;
     sim().localCenter->addObserver("Device disconnected", nullptr, [&posts](const auto&) { ++posts; });
-    app().checkForUSBMonitoringRequirement(true);
+    app().triggers().checkForUSBMonitoringRequirement(true);
     EXPECT_EQ(posts, 1);
 }
 
@@ -129,17 +130,17 @@ TEST_F(DeviceInputs, ARenamedBluetoothDeviceIsShownUnderItsNewName) {
     launchWith({});
     auto& bluetooth = *sim().system().bluetoothDevices;
     bluetooth.setPairedDevices(std::vector<platform::system::PairedBluetoothDevice>{{"Headset", true}, {"Mouse", false}});
-    app().updateBluetoothDeviceList();
-    app().triggerBluetooth_Selector->selectItemWithTitle("Mouse");
+    app().triggers().updateBluetoothDeviceList();
+    app().triggers().triggerBluetooth_Selector->selectItemWithTitle("Mouse");
 
     bluetooth.setPairedDevices(std::vector<platform::system::PairedBluetoothDevice>{{"Headset 2", true}, {"Mouse", false}});
-    app().updateBluetoothDeviceList();
-    EXPECT_EQ(app().triggerBluetooth_Selector->itemTitles(), (std::vector<std::string>{"Headset 2", "Mouse"}));
-    EXPECT_EQ(app().triggerBluetooth_Selector->titleOfSelectedItem(), "Mouse");
+    app().triggers().updateBluetoothDeviceList();
+    EXPECT_EQ(app().triggers().triggerBluetooth_Selector->itemTitles(), (std::vector<std::string>{"Headset 2", "Mouse"}));
+    EXPECT_EQ(app().triggers().triggerBluetooth_Selector->titleOfSelectedItem(), "Mouse");
 
     bluetooth.setPairedDevices(std::vector<platform::system::PairedBluetoothDevice>{});
-    app().updateBluetoothDeviceList();
-    EXPECT_EQ(app().triggerBluetooth_Selector->numberOfItems(), 2u) << "no paired device keeps the pop-up";
+    app().triggers().updateBluetoothDeviceList();
+    EXPECT_EQ(app().triggers().triggerBluetooth_Selector->numberOfItems(), 2u) << "no paired device keeps the pop-up";
 }
 
 class AudioInputs : public DeviceInputs {
@@ -158,41 +159,41 @@ protected:
 
 TEST_F(AudioInputs, PluggedHeadphonesReachThePopUpAndATriggerWithoutBlockingTheAudioThread) {
     launchWith({trigger("Music", {{"AudioOutput", text("trig_crit_mi_audio_headphones_35w")}})});
-    app().updateTriggerAudioOutputList();
-    EXPECT_EQ(app().triggerAudio_Selector->itemTitles(),
+    app().triggers().updateTriggerAudioOutputList();
+    EXPECT_EQ(app().triggers().triggerAudio_Selector->itemTitles(),
               (std::vector<std::string>{text("trig_crit_mi_audio_headphones_35w"),
                                         text("trig_crit_mi_audio_bi_speakers"), "Monitor", "USB DAC", builtIn()}));
-    app().triggerAudio_Selector->selectItemWithTitle(text("trig_crit_mi_audio_bi_speakers"));
-    EXPECT_FALSE(app().ODMonitor->headphonesConnected());
-    EXPECT_EQ(app().ODMonitor->currentOutputDevice(), builtIn());
+    app().triggers().triggerAudio_Selector->selectItemWithTitle(text("trig_crit_mi_audio_bi_speakers"));
+    EXPECT_FALSE(app().triggers().ODMonitor->headphonesConnected());
+    EXPECT_EQ(app().triggers().ODMonitor->currentOutputDevice(), builtIn());
     EXPECT_FALSE(active());
 
     // The audio thread finishes its notice while the main loop has not run.
     audio().setDevices({AudioDevice{1, "BuiltInSpeakerDevice", builtIn(), true, true}});
     audio().changeDataSource(1, AudioDataSource::Headphones);
     audio().waitUntilDelivered();
-    EXPECT_TRUE(app().ODMonitor->headphonesConnected());
-    EXPECT_EQ(app().triggerAudio_Selector->numberOfItems(), 5u) << "rebuilt on the main thread only";
+    EXPECT_TRUE(app().triggers().ODMonitor->headphonesConnected());
+    EXPECT_EQ(app().triggers().triggerAudio_Selector->numberOfItems(), 5u) << "rebuilt on the main thread only";
 
     settle();
-    EXPECT_EQ(app().triggerAudio_Selector->numberOfItems(), 3u);
-    EXPECT_EQ(app().triggerAudio_Selector->titleOfSelectedItem(), text("trig_crit_mi_audio_bi_speakers"));
+    EXPECT_EQ(app().triggers().triggerAudio_Selector->numberOfItems(), 3u);
+    EXPECT_EQ(app().triggers().triggerAudio_Selector->titleOfSelectedItem(), text("trig_crit_mi_audio_bi_speakers"));
     advance(1);
     EXPECT_TRUE(active());
     EXPECT_EQ(app().currentActiveTrigger.value_or(""), "Music");
 
     audio().changeDataSource(1, AudioDataSource::Other);
     audio().waitUntilDelivered();
-    EXPECT_TRUE(app().ODMonitor->headphonesConnected()) << "another source changes nothing";
+    EXPECT_TRUE(app().triggers().ODMonitor->headphonesConnected()) << "another source changes nothing";
 }
 
 TEST_F(AudioInputs, ANewDefaultOutputIsReadOnTheMainThread) {
     launchWith({trigger("DAC", {{"AudioOutput", "USB DAC"}})});
     audio().changeDefaultOutput(3);
     audio().waitUntilDelivered();
-    EXPECT_EQ(app().ODMonitor->currentOutputDevice(), builtIn());
+    EXPECT_EQ(app().triggers().ODMonitor->currentOutputDevice(), builtIn());
     settle();
-    EXPECT_EQ(app().ODMonitor->currentOutputDevice(), "USB DAC");
+    EXPECT_EQ(app().triggers().ODMonitor->currentOutputDevice(), "USB DAC");
     advance(1);
     EXPECT_TRUE(active());
 
@@ -200,7 +201,7 @@ TEST_F(AudioInputs, ANewDefaultOutputIsReadOnTheMainThread) {
     audio().changeDefaultOutput(3);
     audio().waitUntilDelivered();
     settle();
-    EXPECT_EQ(app().ODMonitor->currentOutputDevice(), "");
+    EXPECT_EQ(app().triggers().ODMonitor->currentOutputDevice(), "");
     EXPECT_TRUE(logged("kAudioHardwareNoError1"));
 }
 
@@ -216,15 +217,15 @@ TEST_F(AudioInputs, TheBuiltInOutputIsKnownByTheDeviceWhateverItsName) {
     audio().changeDefaultOutput(3);
     audio().waitUntilDelivered();
     settle();
-    EXPECT_EQ(app().ODMonitor->currentOutputDevice(), builtIn());
+    EXPECT_EQ(app().triggers().ODMonitor->currentOutputDevice(), builtIn());
     advance(1);
     EXPECT_FALSE(active());
 }
 
 TEST_F(AudioInputs, TheMonitorStartsOnceAndFollowsTheBuiltInDevice) {
     launchWith({});
-    EXPECT_TRUE(app().ODMonitor->isListening());
-    app().ODMonitor->startMonitoringOutputs();
+    EXPECT_TRUE(app().triggers().ODMonitor->isListening());
+    app().triggers().ODMonitor->startMonitoringOutputs();
     EXPECT_EQ(audio().dataSourceListeners(), std::vector<platform::system::AudioDeviceId>{1});
 
     audio().setDataSource(5, AudioDataSource::Headphones);

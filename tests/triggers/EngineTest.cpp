@@ -111,8 +111,8 @@ TEST_F(Engine, AMountedVolumeHoldsFromTheNextTick) {
 
 TEST_F(Engine, TakeOverEndsTheOldSessionAndStartsTheNewOneInOnePassWithItsNotifications) {
     launchWith({trigger("Home", {{"SSID", "Home"}}), trigger("Plugged", {{"BatteryThreshold", "0"}, {"RequireAC", "1"}})});
-    setChecked(app().pNotif_SendOnAutoStart, true);
-    setChecked(app().pNotif_SendOnAutoEnd, true);
+    app().notifications().onAutoStart.set(true);
+    app().notifications().onAutoEnd.set(true);
     ASSERT_EQ(owner(), "Plugged");
 
     const auto notified = notificationCount();

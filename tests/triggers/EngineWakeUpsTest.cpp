@@ -21,6 +21,7 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -123,10 +124,10 @@ TEST_F(EngineWakeUps, ASampledCriterionWakesEachSecondOnlyWhileItsTriggerIsEnabl
     advance(2.0);
     EXPECT_EQ(advanceCountingWakeUps(10.0), 10u);
 
-    Value record = app().triggers_ArrayController->content()[0];
+    Value record = app().triggers().triggers_ArrayController->content()[0];
     (*record.asDictionary())["Enabled"] = false;
-    app().triggers_ArrayController->replaceObjectAtArrangedIndex(0, record);
-    app().enableDisableTrigger(app().triggerNamesTable.get());
+    app().triggers().triggers_ArrayController->replaceObjectAtArrangedIndex(0, record);
+    app().triggers().enableDisableTrigger(app().triggers().triggerNamesTable.get());
     advance(1.0);
     EXPECT_EQ(advanceCountingWakeUps(60.0), 0u);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/PopUpButton.h"
 #include "tests/app/SessionFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -34,13 +35,13 @@ protected:
 
 TEST_F(TriggerDisabling, SwitchingOffEndsTheTriggerSessionAndDimsTheList) {
     startHeldTrigger();
-    EXPECT_DOUBLE_EQ(app().triggerNamesTable->alphaValue(), 1.0);
-    EXPECT_TRUE(app().triggerAddRemove->isEnabled());
+    EXPECT_DOUBLE_EQ(app().triggers().triggerNamesTable->alphaValue(), 1.0);
+    EXPECT_TRUE(app().triggers().triggerAddRemove->isEnabled());
     setChecked(app().globalEnableTriggers, false);
     EXPECT_FALSE(triggersOn());
     EXPECT_FALSE(active());
-    EXPECT_DOUBLE_EQ(app().triggerNamesTable->alphaValue(), 0.5);
-    EXPECT_FALSE(app().triggerAddRemove->isEnabled());
+    EXPECT_DOUBLE_EQ(app().triggers().triggerNamesTable->alphaValue(), 0.5);
+    EXPECT_FALSE(app().triggers().triggerAddRemove->isEnabled());
 
     setChecked(app().globalEnableTriggers, true);
     EXPECT_TRUE(triggersOn());

@@ -18,6 +18,7 @@
 #include "tests/app/DecimalCommaLocale.h"
 #include "tests/app/SessionFixture.h"
 #include "triggers/editor/TriggerListDrag.h"
+#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace {
@@ -34,20 +35,20 @@ protected:
     static Value wifiTrigger(const char* name, const char* ssid) {
         return Value::dictionary({{"Name", name}, {"Enabled", true}, {"SSID", ssid}, {"TypeIDs", Value::array({"2"})}});
     }
-    TriggerEditorControls& editor() const { return app().triggerEditor; }
+    TriggerEditorControls& editor() const { return app().triggers().triggerEditor; }
     std::string text(const char* key) const { return sim().strings->localized(key); }
     void addCriterion(int typeID) const {
         platform::ui::Button add("");
         add.setTag(typeID);
-        app().addTriggerCriterion(&add);
+        app().triggers().addTriggerCriterion(&add);
     }
     void type(const platform::Ref<platform::ui::TextField>& field, std::string value) const {
         field->setStringValue(std::move(value));
     }
-    void selectRow(int64_t row) const { app().triggerNamesTable->selectRowIndexes({static_cast<size_t>(row)}, false); }
+    void selectRow(int64_t row) const { app().triggers().triggerNamesTable->selectRowIndexes({static_cast<size_t>(row)}, false); }
     std::vector<std::string> names() const {
         std::vector<std::string> result;
-        for (const auto& record : app().triggers_ArrayController->content()) result.push_back(record["Name"].stringOr("?"));
+        for (const auto& record : app().triggers().triggers_ArrayController->content()) result.push_back(record["Name"].stringOr("?"));
         return result;
     }
     std::vector<std::string> rowTypes() const {
@@ -61,7 +62,7 @@ protected:
 
 TEST_F(TriggerEditor, ANewTriggerIsSavedAtTheEndAndStored) {
     launchWith({wifiTrigger("Office", "Corp")});
-    app().addNewTrigger(&app());
+    app().triggers().addNewTrigger(&app());
     ASSERT_TRUE(editor().triggerConfigWindow->isSheet());
     type(editor().triggerNameField, "Home");
     type(editor().triggerWiFi_ssid, "HomeNet");
@@ -69,10 +70,10 @@ TEST_F(TriggerEditor, ANewTriggerIsSavedAtTheEndAndStored) {
     editor().triggerSched_DayPick1->setSelected(true, 1);
     editor().triggerSched_DayPick1->setSelected(true, 6);
     addCriterion(7);
-    app().errorCheckTriggerConfig(editor().triggerConfigSave.get());
+    app().triggers().errorCheckTriggerConfig(editor().triggerConfigSave.get());
 
     EXPECT_EQ(names(), (std::vector<std::string>{"Office", "Home"}));
-    const Value& saved = app().triggers_ArrayController->content()[1];
+    const Value& saved = app().triggers().triggers_ArrayController->content()[1];
     EXPECT_EQ(saved["SSID"], Value("HomeNet"));
     EXPECT_EQ(saved["Days"], Value::array({int64_t{2}, int64_t{7}}));
     EXPECT_EQ(saved["TypeIDs"], Value::array({"2", "7"}));
@@ -89,34 +90,34 @@ TEST_F(TriggerEditor, TheBatteryThresholdIsStoredWithAPeriodUnderADecimalCommaLo
     const DecimalCommaLocale german;
     ASSERT_TRUE(german.active()) << "the de_DE locale could not be made";
     launchWith({});
-    app().addNewTrigger(&app());
+    app().triggers().addNewTrigger(&app());
     type(editor().triggerNameField, "Low");
     addCriterion(trigger::TriggerTypePower);
     ASSERT_TRUE(user().slide(*editor().triggerPower_Slider, 42.5));
     ASSERT_TRUE(user().click(*editor().triggerConfigSave));
 
     ASSERT_EQ(names(), std::vector<std::string>{"Low"});
-    EXPECT_EQ(app().triggers_ArrayController->content()[0]["BatteryThreshold"], Value("42.500000"));
+    EXPECT_EQ(app().triggers().triggers_ArrayController->content()[0]["BatteryThreshold"], Value("42.500000"));
 }
 
 TEST_F(TriggerEditor, EachRuleAddsItsTextInOrder) {
     launchWith({wifiTrigger("Office", "Corp")});
-    app().addNewTrigger(&app());
-    EXPECT_EQ(app().triggerConfigErrors(), text("trig_err_name") + text("trig_err_no_criteria"));
+    app().triggers().addNewTrigger(&app());
+    EXPECT_EQ(app().triggers().triggerConfigErrors(), text("trig_err_name") + text("trig_err_no_criteria"));
 
     addCriterion(2);
     addCriterion(3);
     editor().triggerIP_EnableRange->setState(1);
-    EXPECT_EQ(app().triggerConfigErrors(),
+    EXPECT_EQ(app().triggers().triggerConfigErrors(),
               text("trig_err_name") + text("trig_err_wifi") + text("trig_err_ip") + text("trig_err_ip_2"));
 
     type(editor().triggerNameField, "Office");
     type(editor().triggerWiFi_ssid, "Corp");
     type(editor().triggerIP_Address, "10.0.0.1");
     type(editor().triggerIP_AddressEndRange, "10.0.0.9");
-    EXPECT_EQ(app().triggerConfigErrors(), text("trig_err_duplicate"));
+    EXPECT_EQ(app().triggers().triggerConfigErrors(), text("trig_err_duplicate"));
     type(editor().triggerNameField, "office");
-    EXPECT_EQ(app().triggerConfigErrors(), "") << "names differ by letter case";
+    EXPECT_EQ(app().triggers().triggerConfigErrors(), "") << "names differ by letter case";
 
     struct Case {
         int typeID;
@@ -125,17 +126,17 @@ TEST_F(TriggerEditor, EachRuleAddsItsTextInOrder) {
     };
     for (const Case& c : {Case{6, 2, "trig_err_displays"}, Case{6, 4, ""}, Case{10, 0, "trig_err_usb"},
                           Case{12, 0, "trig_err_audio"}, Case{13, 0, "trig_err_cpu"}, Case{14, 0, "trig_err_idle"}}) {
-        app().removeCriterion("6");
+        app().triggers().removeCriterion("6");
         addCriterion(c.typeID);
         editor().triggerDisplays_Operator->selectItemAtIndex(c.displaysOperator);
-        EXPECT_EQ(app().triggerConfigErrors(), *c.key ? text(c.key) : "") << c.typeID << "/" << c.displaysOperator;
-        app().removeCriterion(std::to_string(c.typeID));
+        EXPECT_EQ(app().triggers().triggerConfigErrors(), *c.key ? text(c.key) : "") << c.typeID << "/" << c.displaysOperator;
+        app().triggers().removeCriterion(std::to_string(c.typeID));
     }
 
     // A failing save shows the report and stores nothing.
     addCriterion(14);
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
-    app().errorCheckTriggerConfig(editor().triggerConfigSave.get());
+    app().triggers().errorCheckTriggerConfig(editor().triggerConfigSave.get());
     const auto alerts = user().alertsShown();
     ASSERT_FALSE(alerts.empty());
     EXPECT_EQ(alerts.back()->messageText(), text("trig_err_title"));
@@ -145,21 +146,21 @@ TEST_F(TriggerEditor, EachRuleAddsItsTextInOrder) {
 
 TEST_F(TriggerEditor, TheUsbPlaceholderIsNoDevice) {
     launchWith({});
-    app().addNewTrigger(&app());
+    app().triggers().addNewTrigger(&app());
     type(editor().triggerNameField, "Dock");
     platform::ui::MenuItem usbEditor("");
     usbEditor.setTag(9);
-    app().loadTriggerTypeView(&usbEditor);
-    EXPECT_EQ(app().triggerUSBDevice_Selector->titleOfSelectedItem(), text("gen_use_no_recog_dev"));
+    app().triggers().loadTriggerTypeView(&usbEditor);
+    EXPECT_EQ(app().triggers().triggerUSBDevice_Selector->titleOfSelectedItem(), text("gen_use_no_recog_dev"));
     addCriterion(10);
-    EXPECT_EQ(app().triggerConfigErrors(), text("trig_err_usb"));
+    EXPECT_EQ(app().triggers().triggerConfigErrors(), text("trig_err_usb"));
 }
 
 TEST_F(TriggerEditor, AnEditKeepsItsPlaceAndItsNameAndCancelKeepsTheRecord) {
     launchWith({wifiTrigger("A", "a"), wifiTrigger("B", "b"), wifiTrigger("C", "c")});
     const Value before = stored("Trigger Data");
     selectRow(1);
-    app().editTrigger(&app());
+    app().triggers().editTrigger(&app());
     ASSERT_TRUE(editor().triggerConfigWindow->isSheet());
     EXPECT_EQ(editor().triggerNameField->stringValue(), "B");
     EXPECT_EQ(editor().triggerWiFi_ssid->stringValue(), "b");
@@ -167,27 +168,27 @@ TEST_F(TriggerEditor, AnEditKeepsItsPlaceAndItsNameAndCancelKeepsTheRecord) {
 
     // Cancel: the sheet goes, the record stays as stored.
     app().prefsWindow->endSheet(editor().triggerConfigWindow.get(), 0);
-    app().cleanTriggerConfigWindow();
+    app().triggers().cleanTriggerConfigWindow();
     app().saveTableData(&app());
     EXPECT_EQ(stored("Trigger Data"), before);
 
     selectRow(1);
-    app().editTrigger(&app());
+    app().triggers().editTrigger(&app());
     type(editor().triggerNameField, "C");
-    EXPECT_EQ(app().triggerConfigErrors(), text("trig_err_duplicate"));
+    EXPECT_EQ(app().triggers().triggerConfigErrors(), text("trig_err_duplicate"));
     type(editor().triggerNameField, "B");
     type(editor().triggerWiFi_ssid, "b2");
     addCriterion(2);
-    app().errorCheckTriggerConfig(editor().triggerConfigSave.get());
+    app().triggers().errorCheckTriggerConfig(editor().triggerConfigSave.get());
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(app().triggers_ArrayController->content()[1]["SSID"], Value("b2"));
+    EXPECT_EQ(app().triggers().triggers_ArrayController->content()[1]["SSID"], Value("b2"));
 }
 
 TEST_F(TriggerEditor, ATriggerWhoseDeviceIsGoneCannotBeEdited) {
     launchWith({Value::dictionary({{"Name", "Dock"}, {"Enabled", true}, {"USBDevice", "Dock (D1)"}})});
     selectRow(0);
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
-    app().editTrigger(&app());
+    app().triggers().editTrigger(&app());
     EXPECT_FALSE(editor().triggerConfigWindow->isSheet());
     ASSERT_FALSE(user().alertsShown().empty());
     EXPECT_NE(user().alertsShown().back()->informativeText().find("Dock (D1)"), std::string::npos);
@@ -203,14 +204,14 @@ TEST_F(TriggerEditor, DamagedRecordsLoadAndTheOnesNotEditedStayAsTheyWere) {
                                               {"StartTime", "9:30"},
                                               {"StopTime", "garbage"}});
     launchWith({odd, nameless, schedule});
-    const Value namelessAsLoaded = app().triggers_ArrayController->content()[1];
+    const Value namelessAsLoaded = app().triggers().triggers_ArrayController->content()[1];
     selectRow(2);
-    app().editTrigger(&app());
+    app().triggers().editTrigger(&app());
     ASSERT_TRUE(editor().triggerConfigWindow->isSheet());
     EXPECT_TRUE(editor().triggerSched_DayPick1->isSelectedForSegment(1));
     EXPECT_TRUE(editor().triggerSched_DayPick1->isSelectedForSegment(2));
-    app().errorCheckTriggerConfig(editor().triggerConfigSave.get());
-    const auto& content = app().triggers_ArrayController->content();
+    app().triggers().errorCheckTriggerConfig(editor().triggerConfigSave.get());
+    const auto& content = app().triggers().triggers_ArrayController->content();
     ASSERT_EQ(content.size(), 3u);
     EXPECT_EQ(content[0], odd) << platform::toXmlPropertyList(Value(content));
     EXPECT_EQ(content[1], namelessAsLoaded);
@@ -219,7 +220,7 @@ TEST_F(TriggerEditor, DamagedRecordsLoadAndTheOnesNotEditedStayAsTheyWere) {
     EXPECT_EQ(content[2]["StartTime"], Value("09:30"));
 
     selectRow(0);
-    app().editTrigger(&app());
+    app().triggers().editTrigger(&app());
     EXPECT_FALSE(editor().triggerConfigWindow->isSheet()) << "a record that is no trigger cannot be edited";
 }
 
@@ -227,10 +228,10 @@ TEST_F(TriggerEditor, MovingReordersEndsTheTriggerSessionAndBeepsAtTheEnds) {
     launchWith({wifiTrigger("A", "a"), wifiTrigger("B", "b")});
     const auto beeps = sim().application->beepCount();
     selectRow(0);
-    app().moveTriggerUp(&app());
+    app().triggers().moveTriggerUp(&app());
     EXPECT_EQ(sim().application->beepCount(), beeps + 1);
     startTrigger(false);
-    app().moveTriggerDown(&app());
+    app().triggers().moveTriggerDown(&app());
     EXPECT_EQ(names(), (std::vector<std::string>{"B", "A"}));
     EXPECT_FALSE(active());
     EXPECT_EQ(stored("Trigger Data").asArray()->at(0)["Name"], Value("B"));
@@ -250,10 +251,10 @@ TEST_F(TriggerEditor, DraggingTheRowBoxAndRemoving) {
     startTrigger(false);
     app().currentActiveTrigger = "Office";
     const auto untick = [this](size_t row) {
-        Value record = app().triggers_ArrayController->content()[row];
+        Value record = app().triggers().triggers_ArrayController->content()[row];
         (*record.asDictionary())["Enabled"] = false;
-        app().triggers_ArrayController->replaceObjectAtArrangedIndex(row, record);
-        app().enableDisableTrigger(app().triggerNamesTable.get());
+        app().triggers().triggers_ArrayController->replaceObjectAtArrangedIndex(row, record);
+        app().triggers().enableDisableTrigger(app().triggers().triggerNamesTable.get());
     };
     untick(2);
     EXPECT_TRUE(active());
@@ -262,29 +263,29 @@ TEST_F(TriggerEditor, DraggingTheRowBoxAndRemoving) {
     EXPECT_FALSE(active());
 
     selectRow(0);
-    app().triggerAddRemove->setSelectedSegment(1);
-    app().triggerTableAddRemoveAction(app().triggerAddRemove.get());
+    app().triggers().triggerAddRemove->setSelectedSegment(1);
+    app().triggers().triggerTableAddRemoveAction(app().triggers().triggerAddRemove.get());
     EXPECT_EQ(names(), (std::vector<std::string>{"Office", "C"}));
 }
 
 TEST_F(TriggerEditor, RowsSummariseTheirEditors) {
     launchWith({});
-    app().addNewTrigger(&app());
+    app().triggers().addNewTrigger(&app());
     editor().triggerSched_DayPick1->setSelected(true, 1);
     editor().triggerSched_DayPick1->setSelected(true, 2);
     editor().triggerSched_TimeFrom1->setDateValue(sim().calendar->todayAt(9, 0, now()));
     editor().triggerSched_TimeUntil1->setDateValue(sim().calendar->todayAt(17, 0, now()));
-    EXPECT_EQ(app().criterionValueText(7), text("weekday_abbr_2") + ",  " + text("weekday_abbr_3") + ", 09:00 - 17:00");
+    EXPECT_EQ(app().triggers().criterionValueText(7), text("weekday_abbr_2") + ",  " + text("weekday_abbr_3") + ", 09:00 - 17:00");
 
     type(editor().triggerIP_Address, "10.0.0.1");
     type(editor().triggerIP_AddressEndRange, "10.0.0.9");
-    EXPECT_EQ(app().criterionValueText(3), "10.0.0.1");
+    EXPECT_EQ(app().triggers().criterionValueText(3), "10.0.0.1");
     editor().triggerIP_EnableRange->setState(1);
-    EXPECT_EQ(app().criterionValueText(3), "10.0.0.1 \u2192 10.0.0.9");
+    EXPECT_EQ(app().triggers().criterionValueText(3), "10.0.0.1 \u2192 10.0.0.9");
 
     editor().triggerPower_acConnectRequired->setState(1);
-    EXPECT_EQ(app().criterionValueText(8), text("trig_crit_bttn_ac_connected_only"));
-    EXPECT_EQ(app().criterionValueText(5), "");
+    EXPECT_EQ(app().triggers().criterionValueText(8), text("trig_crit_bttn_ac_connected_only"));
+    EXPECT_EQ(app().triggers().criterionValueText(5), "");
 
     addCriterion(7);
     addCriterion(2);
@@ -294,7 +295,7 @@ TEST_F(TriggerEditor, RowsSummariseTheirEditors) {
 
 TEST_F(TriggerEditor, TheResetAndTheDependentControls) {
     launchWith({});
-    app().cleanTriggerConfigWindow();
+    app().triggers().cleanTriggerConfigWindow();
     auto& e = editor();
     EXPECT_FALSE(e.triggerSSSlider->isEnabled());
     EXPECT_EQ(e.triggerSSSlider->alphaValue(), 0.5);
@@ -305,7 +306,7 @@ TEST_F(TriggerEditor, TheResetAndTheDependentControls) {
 
     e.triggerPower_acConnected->setState(1);
     e.triggerPower_acConnectRequired->setState(1);
-    app().reactiveTriggerConfig(e.triggerPower_acConnectRequired.get());
+    app().triggers().reactiveTriggerConfig(e.triggerPower_acConnectRequired.get());
     EXPECT_FALSE(e.triggerPower_acConnected->isEnabled());
     EXPECT_EQ(e.triggerPower_acConnected->state(), 0);
     EXPECT_FALSE(e.triggerPower_acDisconnectRequired->isEnabled());
@@ -313,9 +314,9 @@ TEST_F(TriggerEditor, TheResetAndTheDependentControls) {
 
     type(e.triggerDisplays_Count, "2");
     e.triggerDisplays_Operator->selectItemAtIndex(4);
-    app().reactiveTriggerConfig(&app());
+    app().triggers().reactiveTriggerConfig(&app());
     EXPECT_EQ(e.triggerDisplays_Count->stringValue(), "2") << "only the operator itself empties the count";
-    app().reactiveTriggerConfig(e.triggerDisplays_Operator.get());
+    app().triggers().reactiveTriggerConfig(e.triggerDisplays_Operator.get());
     EXPECT_EQ(e.triggerDisplays_Count->stringValue(), "");
 
     const std::string h = text("duration_abbrv_hours_h"), m = text("duration_abbrv_minutes_m");
@@ -323,14 +324,14 @@ TEST_F(TriggerEditor, TheResetAndTheDependentControls) {
     for (const auto& [step, label] : std::vector<std::pair<double, std::string>>{
              {0, "0" + h + " 1" + m}, {3, "0" + h + " 15" + m}, {6, "1" + h + " 0" + m}, {22, "5" + h + " 0" + m}}) {
         e.triggerSSSlider->setDoubleValue(step);
-        app().updateTriggerScreenSaverSliderLabel(&app());
+        app().triggers().updateTriggerScreenSaverSliderLabel(&app());
         EXPECT_EQ(e.triggerSSSliderLabel->stringValue(), label + tail) << step;
     }
 }
 
 TEST_F(TriggerEditor, PickersFillFromTheMachine) {
     launchWith({});
-    app().addNewTrigger(&app());
+    app().triggers().addNewTrigger(&app());
     auto& e = editor();
     type(e.triggerIP_Address, "kept");
     using platform::system::InterfaceAddressRecord;
@@ -338,26 +339,26 @@ TEST_F(TriggerEditor, PickersFillFromTheMachine) {
     sim().system().interfaceAddresses->setInterfaceAddresses(std::vector<InterfaceAddressRecord>{
         {"wlan0", true, NetworkAddress::parse("10.0.0.7")}, {"eth0", true, NetworkAddress::parse("2001:db8::5")},
         {"eth0", true, NetworkAddress::parse("192.168.1.5")}});
-    app().getCurrentIPForNewTrigger(e.triggerGetIP.get());
+    app().triggers().getCurrentIPForNewTrigger(e.triggerGetIP.get());
     EXPECT_FALSE(e.triggerGetIP->isEnabled());
     const auto shown = e.ipAddress_ArrayController->arrangedObjects();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0]["Interface"], Value("eth0/ipv4")) << "sorted by interface";
     EXPECT_EQ(shown[2]["Interface"], Value("wlan0/ipv4"));
-    app().selectIPAddressFromPicker(&app());
+    app().triggers().selectIPAddressFromPicker(&app());
     EXPECT_EQ(e.triggerIP_Address->stringValue(), "kept") << "no row chosen";
     EXPECT_TRUE(e.triggerGetIP->isEnabled());
 
-    app().getCurrentIPForNewTrigger(e.triggerGetIP.get());
+    app().triggers().getCurrentIPForNewTrigger(e.triggerGetIP.get());
     e.ipAddressTable->selectRowIndexes({1}, false);
-    app().selectIPAddressFromPicker(&app());
+    app().triggers().selectIPAddressFromPicker(&app());
     EXPECT_EQ(e.triggerIP_Address->stringValue(), "2001:db8::5");
 
     sim().system().wifiNetwork->setNetworkName("HomeNet");
-    app().getCurrentSSIDForNewTrigger(e.triggerGetWLAN.get());
+    app().triggers().getCurrentSSIDForNewTrigger(e.triggerGetWLAN.get());
     EXPECT_EQ(e.triggerWiFi_ssid->stringValue(), "HomeNet");
     sim().system().networkConfiguration->setPrimaryService("vpn0");
-    app().updateTriggerVPNLabel(&app());
+    app().triggers().updateTriggerVPNLabel(&app());
     EXPECT_EQ(e.triggerTypeVPN_ServiceName->stringValue(), "vpn0");
 
     // The DNS servers come once; a second press finds nothing new and says so.
@@ -366,19 +367,19 @@ TEST_F(TriggerEditor, PickersFillFromTheMachine) {
     platform::ui::SegmentedControl dnsControl(2);
     dnsControl.setSelectedSegment(0);
     const auto alertsBefore = user().alertsShown().size();
-    app().dnsTableAddRemove(&dnsControl);
-    EXPECT_EQ(app().criterionValueText(5), "1.1.1.1, 9.9.9.9");
+    app().triggers().dnsTableAddRemove(&dnsControl);
+    EXPECT_EQ(app().triggers().criterionValueText(5), "1.1.1.1, 9.9.9.9");
     EXPECT_EQ(user().alertsShown().size(), alertsBefore);
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
-    app().dnsTableAddRemove(&dnsControl);
+    app().triggers().dnsTableAddRemove(&dnsControl);
     EXPECT_EQ(e.dnsAddress_ArrayController->content().size(), 2u);
     ASSERT_EQ(user().alertsShown().size(), alertsBefore + 1);
     EXPECT_EQ(user().alertsShown().back()->messageText(), text("dns_no_new_serv_title"));
 
     // The App criterion takes the selected running application; none selected keeps it.
     e.selectedTriggerApp = Value::dictionary({{"name", "Stored"}});
-    app().triggerAppCriterionSelectionChanged(e.triggerAppTable.get());
-    EXPECT_EQ(app().criterionValueText(1), "Stored");
+    app().triggers().triggerAppCriterionSelectionChanged(e.triggerAppTable.get());
+    EXPECT_EQ(app().triggers().criterionValueText(1), "Stored");
 }
 
 }  // namespace

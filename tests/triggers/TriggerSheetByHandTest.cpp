@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sim/ScriptedUser.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/RunningApplication.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/SessionFixture.h"
+#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace {
@@ -40,18 +42,18 @@ protected:
     static Value wifiTrigger(const char* name, const char* ssid) {
         return Value::dictionary({{"Name", name}, {"Enabled", true}, {"SSID", ssid}, {"TypeIDs", Value::array({"2"})}});
     }
-    TriggerEditorControls& e() const { return app().triggerEditor; }
+    TriggerEditorControls& e() const { return app().triggers().triggerEditor; }
     ui::Window& sheet() const { return *e().triggerConfigWindow; }
     bool sheetShown() const { return sheet().isSheet() && sheet().isVisible(); }
     bool sheetControlsEnabled() const {
         return e().triggerConfigSave->isEnabled() && e().triggerConfigCancel->isEnabled() &&
                e().triggerConfigAddRemove->isEnabled();
     }
-    const Ref<ui::View>& shownEditor() const { return app().triggerConfigPopverVC->view(); }
-    bool popoverShown() const { return app().triggerConfigPopver->isShown(); }
+    const Ref<ui::View>& shownEditor() const { return app().triggers().triggerConfigPopverVC->view(); }
+    bool popoverShown() const { return app().triggers().triggerConfigPopver->isShown(); }
 
     void openNewSheet() {
-        ASSERT_TRUE(user().clickSegment(*app().triggerAddRemove, 0));
+        ASSERT_TRUE(user().clickSegment(*app().triggers().triggerAddRemove, 0));
         ASSERT_TRUE(sheetShown());
     }
     // The criteria "+" pops up the menu of types; the person picks one.
@@ -83,12 +85,12 @@ protected:
     }
     std::vector<std::string> names() const {
         std::vector<std::string> result;
-        for (const auto& record : app().triggers_ArrayController->content()) result.push_back(record["Name"].stringOr(""));
+        for (const auto& record : app().triggers().triggers_ArrayController->content()) result.push_back(record["Name"].stringOr(""));
         return result;
     }
     std::vector<std::string> exceptionNames() const {
         std::vector<std::string> result;
-        for (const auto& row : app().trigger_screenSaverExc_ArrayController->arrangedObjects()) {
+        for (const auto& row : app().screenSaverExceptions().trigger_screenSaverExc_ArrayController->arrangedObjects()) {
             result.push_back(row["name"].stringOr(""));
         }
         return result;
@@ -117,13 +119,13 @@ TEST_F(TriggerSheetByHand, ATriggerMadeFromNothingIsStoredWithItsExceptionsAndSt
     EXPECT_FALSE(e().triggerSSExceptions->isEnabled());
     ASSERT_TRUE(user().click(*e().trigger_AllowSS));
     ASSERT_TRUE(user().click(*e().triggerSSExceptions));
-    ASSERT_TRUE(app().trigger_screenSaverExcPopover->isShown());
+    ASSERT_TRUE(app().screenSaverExceptions().trigger_screenSaverExcPopover->isShown());
     EXPECT_TRUE(exceptionNames().empty());
     EXPECT_FALSE(sheetControlsEnabled());
-    ASSERT_TRUE(user().click(*app().trigger_ssExceptionsCopy));
+    ASSERT_TRUE(user().click(*app().screenSaverExceptions().trigger_ssExceptionsCopy));
     EXPECT_EQ(exceptionNames(), std::vector<std::string>{"Player"});
     ASSERT_TRUE(user().click(*app().popoverCloseButton));
-    EXPECT_FALSE(app().trigger_screenSaverExcPopover->isShown());
+    EXPECT_FALSE(app().screenSaverExceptions().trigger_screenSaverExcPopover->isShown());
     EXPECT_TRUE(sheetControlsEnabled());
 
     ASSERT_TRUE(user().click(*e().triggerConfigSave));
@@ -216,9 +218,9 @@ TEST_F(TriggerSheetByHand, TheAppDnsAndIpEditorsAndTheirPickers) {
 
     // App: the running applications with the frontmost box; a chosen row is the criterion.
     chooseCriterion(4);
-    ASSERT_EQ(shownEditor(), app().triggerType_App);
+    ASSERT_EQ(shownEditor(), app().triggers().triggerType_App);
     auto& apps = *e().triggerAppTable;
-    EXPECT_EQ(apps.superview(), app().triggerType_App.get());
+    EXPECT_EQ(apps.superview(), app().triggers().triggerType_App.get());
     int64_t editorRow = -1;
     for (size_t row = 0; row < apps.numberOfRows(); ++row) {
         if (apps.cellText(row, *apps.tableColumns().front()) == "Editor") editorRow = static_cast<int64_t>(row);
@@ -287,7 +289,7 @@ TEST_F(TriggerSheetByHand, TheListMovesSwitchesAndEditsItsTriggersAndTheirExcept
     launchWith({wifiTrigger("Home", "HomeNet"), office});
     advance(2);
     ASSERT_TRUE(active()) << "Office holds";
-    auto& list = *app().triggerNamesTable;
+    auto& list = *app().triggers().triggerNamesTable;
     EXPECT_EQ(list.cellText(1, *list.tableColumns()[2]), sim().strings->localized("trig_crit_name_wifi"));
 
     // The move control: the order is stored and the engine chooses again.
@@ -312,8 +314,8 @@ TEST_F(TriggerSheetByHand, TheListMovesSwitchesAndEditsItsTriggersAndTheirExcept
     EXPECT_EQ(e().triggerNameField->stringValue(), "Office");
     ASSERT_TRUE(user().click(*e().triggerSSExceptions));
     EXPECT_EQ(exceptionNames(), std::vector<std::string>{"Player"});
-    ASSERT_TRUE(user().clickSegment(*app().trigger_ssExcAddRemove, 0));
-    ASSERT_TRUE(user().chooseItem(app().ssExcRunAppMenu->itemAtIndex(0)));
+    ASSERT_TRUE(user().clickSegment(*app().screenSaverExceptions().trigger_ssExcAddRemove, 0));
+    ASSERT_TRUE(user().chooseItem(app().screenSaverExceptions().ssExcRunAppMenu->itemAtIndex(0)));
     ASSERT_TRUE(user().click(*app().popoverCloseButton));
     ASSERT_TRUE(user().click(*e().triggerSSExceptions));
     EXPECT_EQ(exceptionNames().size(), 2u) << "reopened as last edited in this sheet";
@@ -327,7 +329,7 @@ TEST_F(TriggerSheetByHand, TheListMovesSwitchesAndEditsItsTriggersAndTheirExcept
 // box chose: ticked, the computer may sleep with its display closed.
 TEST_F(TriggerSheetByHand, TheStartNoticeSaysWhatTheClosedDisplayBoxChose) {
     launchWith({});
-    setChecked(app().pNotif_SendOnAutoStart, true);
+    app().notifications().onAutoStart.set(true);
     struct Case {
         bool ticked;
         const char* said;
@@ -337,17 +339,17 @@ TEST_F(TriggerSheetByHand, TheStartNoticeSaysWhatTheClosedDisplayBoxChose) {
         SCOPED_TRACE(c.said);
         sim().system().wifiNetwork->setNetworkName(std::nullopt);
         sim().localCenter->post(std::string(platform::system::kReachabilityChangedNotification));
-        if (!app().triggers_ArrayController->content().empty()) {
-            ASSERT_TRUE(user().clickRow(*app().triggerNamesTable, 0));
-            ASSERT_TRUE(user().clickSegment(*app().triggerAddRemove, 1));
+        if (!app().triggers().triggers_ArrayController->content().empty()) {
+            ASSERT_TRUE(user().clickRow(*app().triggers().triggerNamesTable, 0));
+            ASSERT_TRUE(user().clickSegment(*app().triggers().triggerAddRemove, 1));
         }
         openNewSheet();
         ASSERT_TRUE(user().type(*e().triggerNameField, "Desk"));
         chooseCriterion(1);
         ASSERT_TRUE(user().type(*e().triggerWiFi_ssid, "Desk"));
         addShownCriterion();
-        if ((app().trigger_AllowClosedDisplaySleep->state() == ui::ControlState::On) != c.ticked) {
-            ASSERT_TRUE(user().click(*app().trigger_AllowClosedDisplaySleep));
+        if ((app().triggers().trigger_AllowClosedDisplaySleep->state() == ui::ControlState::On) != c.ticked) {
+            ASSERT_TRUE(user().click(*app().triggers().trigger_AllowClosedDisplaySleep));
         }
         ASSERT_TRUE(user().click(*e().triggerConfigSave));
         sim().system().wifiNetwork->setNetworkName("Desk");
@@ -361,7 +363,7 @@ TEST_F(TriggerSheetByHand, TheStartNoticeSaysWhatTheClosedDisplayBoxChose) {
 // place further.
 TEST_F(TriggerSheetByHand, EachClickOfTheMoveControlMovesTheSelectedTriggerOnePlaceFurther) {
     launchWith({wifiTrigger("A", "a"), wifiTrigger("B", "b"), wifiTrigger("C", "c")});
-    auto& list = *app().triggerNamesTable;
+    auto& list = *app().triggers().triggerNamesTable;
     ASSERT_TRUE(user().clickRow(list, 2));
     ASSERT_TRUE(user().clickSegment(*e().triggerReorder, 0));
     ASSERT_TRUE(user().clickSegment(*e().triggerReorder, 0));
@@ -394,15 +396,15 @@ TEST_F(TriggerSheetByHand, TheAppEditorsSearchIsCaptionedAndNarrowsTheListAsTheP
         return names;
     };
     ASSERT_GE(rows().size(), 2u);
-    ASSERT_TRUE(user().type(*app().triggerAppPickSearch, "edi"));
+    ASSERT_TRUE(user().type(*app().triggers().triggerAppPickSearch, "edi"));
     EXPECT_EQ(rows(), std::vector<std::string>{"Editor"}) << "narrowed while typing";
-    ASSERT_TRUE(user().type(*app().triggerAppPickSearch, ""));
+    ASSERT_TRUE(user().type(*app().triggers().triggerAppPickSearch, ""));
     EXPECT_GE(rows().size(), 2u);
 
     // Its caption: a label on its row, before it.
-    const auto field = app().triggerAppPickSearch->frame();
+    const auto field = app().triggers().triggerAppPickSearch->frame();
     bool captioned = false;
-    for (const auto& view : app().triggerType_App->subviews()) {
+    for (const auto& view : app().triggers().triggerType_App->subviews()) {
         const auto label = std::dynamic_pointer_cast<ui::TextField>(view);
         if (!label || label->isEditable() || label->stringValue().empty()) continue;
         const auto at = label->frame();

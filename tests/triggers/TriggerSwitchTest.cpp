@@ -6,21 +6,22 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ArrayController.h"
 #include "tests/app/SessionFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
 class TriggerSwitch : public SessionFixture {};
 
 TEST_F(TriggerSwitch, EveryRecordListsTheTypesOfItsCriteria) {
-    app().triggers_ArrayController = std::make_shared<platform::ui::ArrayController<platform::Value>>();
-    app().triggers_ArrayController->setContent({
+    app().triggers().triggers_ArrayController = std::make_shared<platform::ui::ArrayController<platform::Value>>();
+    app().triggers().triggers_ArrayController->setContent({
         platform::Value::dictionary({{"Name", "Office"}, {"IdleTime", 300}, {"SSID", "Work"}, {"App", "Xcode"}}),
         platform::Value::dictionary({{"Name", "Nothing"}, {"TypeIDs", platform::Value::array({"3"})}}),
         platform::Value::dictionary({{"Name", "Power"}, {"BatteryThreshold", 50}, {"CPU", 20}, {"Days", "1"}}),
     });
-    app().addTriggerTypeID();
+    app().triggers().addTriggerTypeID();
 
-    const auto& records = app().triggers_ArrayController->content();
+    const auto& records = app().triggers().triggers_ArrayController->content();
     EXPECT_EQ(records[0]["TypeIDs"], platform::Value::array({"1", "2", "14"}));
     EXPECT_EQ(records[1]["TypeIDs"], platform::Value::array());
     EXPECT_EQ(records[2]["TypeIDs"], platform::Value::array({"7", "8", "13"}));
@@ -30,13 +31,13 @@ TEST_F(TriggerSwitch, EveryRecordListsTheTypesOfItsCriteria) {
 TEST_F(TriggerSwitch, EngineTicksInEveryModeWhileOn) {
     watchRuns();
     // A criterion that must be sampled: the engine passes each second.
-    app().triggers_ArrayController->setContent(
+    app().triggers().triggers_ArrayController->setContent(
         {platform::Value::dictionary({{"Name", "Busy"}, {"Enabled", true}, {"CPU", "99"}, {"CPUOperator", 0}})});
-    app().triggerNamesTable = std::make_shared<platform::ui::TableView>();
+    app().triggers().triggerNamesTable = std::make_shared<platform::ui::TableView>();
     setChecked(app().globalEnableTriggers, true);
     app().initialTriggerValueLoad(&app());
     EXPECT_EQ(runs("readTriggerInputs"), 2u);
-    EXPECT_DOUBLE_EQ(app().triggerNamesTable->alphaValue(), 1.0);
+    EXPECT_DOUBLE_EQ(app().triggers().triggerNamesTable->alphaValue(), 1.0);
     EXPECT_EQ(runs("appSwitchedFocus"), 2u);
 
     const size_t before = runs("checkForTriggerActivation");
@@ -47,7 +48,7 @@ TEST_F(TriggerSwitch, EngineTicksInEveryModeWhileOn) {
     EXPECT_EQ(runs("checkForTriggerActivation"), before + 3);
 
     setChecked(app().globalEnableTriggers, false);
-    EXPECT_DOUBLE_EQ(app().triggerNamesTable->alphaValue(), 0.5);
+    EXPECT_DOUBLE_EQ(app().triggers().triggerNamesTable->alphaValue(), 0.5);
     advance(3);
     EXPECT_EQ(runs("checkForTriggerActivation"), before + 3);
 }

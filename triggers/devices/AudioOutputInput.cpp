@@ -7,31 +7,32 @@
 #include "app/WhileAlive.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
+#include "triggers/editor/TriggersPane.h"
 #include "triggers/engine/TriggerWakeups.h"
 
-void AppDelegate::updateCurrentOutputDevice() {
+void TriggersPane::updateCurrentOutputDevice() {
     if (ODMonitor) {
         ODMonitor->updateCurrentOutputDevice();
     }
     updateTriggerAudioOutputList();
-    if (triggerWakeups) {
-        triggerWakeups->passAtNextSecond();
+    if (app_.triggerWakeups) {
+        app_.triggerWakeups->passAtNextSecond();
     }
 }
 
-void AppDelegate::updateHeadphonesConnected(bool connected) {
+void TriggersPane::updateHeadphonesConnected(bool connected) {
     if (ODMonitor) {
         ODMonitor->setHeadphonesConnected(connected);
     }
-    platform_.runLoop->post(whileAlive(*this, [](AppDelegate& app) {
-        app.updateTriggerAudioOutputList();
+    platform_.runLoop->post(whileAlive(app_, [](AppDelegate& app) {
+        app.triggers().updateTriggerAudioOutputList();
         if (app.triggerWakeups) {
             app.triggerWakeups->passAtNextSecond();
         }
     }));
 }
 
-void AppDelegate::updateTriggerAudioOutputList() {
+void TriggersPane::updateTriggerAudioOutputList() {
     if (!triggerAudio_Selector) {
         return;
     }

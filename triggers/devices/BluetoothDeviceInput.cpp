@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "platform/Platform.h"
+#include "triggers/editor/TriggersPane.h"
 
-void AppDelegate::updateBluetoothDeviceList() {
+void TriggersPane::updateBluetoothDeviceList() {
     if (!triggerBluetooth_Selector || !platform_.bluetoothDevices) {
         return;
     }

@@ -10,6 +10,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/system/UsbDevices.h"
+#include "triggers/editor/TriggersPane.h"
 #include "triggers/engine/TriggerWakeups.h"
 #include "triggers/record/TriggerRecord.h"
 
@@ -46,13 +47,13 @@ bool holdsEnabledUsbCriterion(const platform::Value& record) {
 
 }  // namespace
 
-void AppDelegate::checkForUSBMonitoringRequirement(bool force) {
+void TriggersPane::checkForUSBMonitoringRequirement(bool force) {
     usbMonitoringEnabled = force;
     const bool usbEditorShown = triggerConfigPopver && triggerConfigPopver->isShown() && triggerConfigPopverVC &&
                                 triggerType_usbDevice && triggerConfigPopverVC->view() == triggerType_usbDevice;
     if (usbEditorShown) {
         usbMonitoringEnabled = true;
-    } else if (isTicked(globalEnableTriggers) && triggers_ArrayController) {
+    } else if (isTicked(app_.globalEnableTriggers) && triggers_ArrayController) {
         for (const auto& record : triggers_ArrayController->content()) {
             if (holdsEnabledUsbCriterion(record)) {
                 usbMonitoringEnabled = true;
@@ -63,7 +64,7 @@ void AppDelegate::checkForUSBMonitoringRequirement(bool force) {
     enableDisableUSBDeviceMonitoring();
 }
 
-void AppDelegate::enableDisableUSBDeviceMonitoring() {
+void TriggersPane::enableDisableUSBDeviceMonitoring() {
     auto* usb = platform_.usbDevices.get();
     if (!usb) {
         return;
@@ -81,7 +82,7 @@ void AppDelegate::enableDisableUSBDeviceMonitoring() {
     }
 }
 
-void AppDelegate::handleUSBDevicesMatched(const std::vector<platform::system::UsbDevice>& devices) {
+void TriggersPane::handleUSBDevicesMatched(const std::vector<platform::system::UsbDevice>& devices) {
     for (const auto& device : devices) {
         const auto name = deviceName(device);
         if (name && !name->empty() && !device.builtIn) {
@@ -90,7 +91,7 @@ void AppDelegate::handleUSBDevicesMatched(const std::vector<platform::system::Us
     }
 }
 
-void AppDelegate::handleUSBDevicesTerminated(const std::vector<platform::system::UsbDevice>& devices) {
+void TriggersPane::handleUSBDevicesTerminated(const std::vector<platform::system::UsbDevice>& devices) {
     for (const auto& device : devices) {
         const auto name = deviceName(device);
         updateDeviceDict(deviceSerial(device, name.value_or("")), name, false);
@@ -100,7 +101,7 @@ void AppDelegate::handleUSBDevicesTerminated(const std::vector<platform::system:
     }
 }
 
-void AppDelegate::updateDeviceDict(const std::string& serial, const std::optional<std::string>& name, bool added) {
+void TriggersPane::updateDeviceDict(const std::string& serial, const std::optional<std::string>& name, bool added) {
     // A device without a name never had an entry: only the pop-up and the
     // engine follow.
     if (name) {
@@ -118,20 +119,21 @@ void AppDelegate::updateDeviceDict(const std::string& serial, const std::optiona
     }
     fillUSBDevicePopUp();
 
-    if (isTicked(globalEnableTriggers) && !(korvSession && korvSession->isActive()) && triggers_ArrayController) {
+    if (isTicked(app_.globalEnableTriggers) && !(app_.korvSession && app_.korvSession->isActive()) &&
+        triggers_ArrayController) {
         const auto records = triggers_ArrayController->content();
         for (const auto& record : records) {
             if (holdsEnabledUsbCriterion(record)) {
-                checkForTriggerActivation();
+                app_.checkForTriggerActivation();
             }
         }
-    } else if (triggerWakeups) {
+    } else if (app_.triggerWakeups) {
         // A running session hears of the device at the engine's next second.
-        triggerWakeups->passAtNextSecond();
+        app_.triggerWakeups->passAtNextSecond();
     }
 }
 
-void AppDelegate::fillUSBDevicePopUp() {
+void TriggersPane::fillUSBDevicePopUp() {
     if (!triggerUSBDevice_Selector) {
         return;
     }
@@ -153,7 +155,7 @@ void AppDelegate::fillUSBDevicePopUp() {
     }
 }
 
-void AppDelegate::showNoRecognisedUSBDevice() {
+void TriggersPane::showNoRecognisedUSBDevice() {
     triggerUSBDevice_Selector->addItemWithTitle(platform_.strings->localized("gen_use_no_recog_dev"));
     triggerUSBDevice_Selector->selectItemAtIndex(0);
     triggerUSBDevice_Selector->setEnabled(false);

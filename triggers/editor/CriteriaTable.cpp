@@ -17,6 +17,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
 #include "triggers/editor/CriterionNames.h"
+#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace ui = platform::ui;
@@ -25,7 +26,7 @@ using trigger::arrayOf;
 
 namespace {
 
-int64_t tagOf(const platform::Object* sender) {
+int64_t criterionTagOf(const platform::Object* sender) {
     if (const auto* item = dynamic_cast<const ui::MenuItem*>(sender)) return item->tag();
     if (const auto* control = dynamic_cast<const ui::Control*>(sender)) return control->tag();
     return -1;
@@ -39,7 +40,7 @@ std::string selectedTitle(const platform::Ref<ui::PopUpButton>& popUp) {
 
 }  // namespace
 
-std::string AppDelegate::criterionValueText(int typeID) const {
+std::string TriggersPane::criterionValueText(int typeID) const {
     const auto& e = triggerEditor;
     const auto& strings = *platform_.strings;
     const auto chosenOr = [&strings](const platform::Ref<ui::PopUpButton>& popUp) {
@@ -133,9 +134,9 @@ std::string AppDelegate::criterionValueText(int typeID) const {
     }
 }
 
-void AppDelegate::addTriggerCriterion(platform::Object* sender) {
+void TriggersPane::addTriggerCriterion(platform::Object* sender) {
     auto& e = triggerEditor;
-    const int64_t typeID = tagOf(sender);
+    const int64_t typeID = criterionTagOf(sender);
     if (typeID >= 1 && typeID <= 14 && e.triggersConfig_ArrayController) {
         removeCriterion(std::to_string(typeID));
         const auto& names = kCriterionNames[static_cast<size_t>(typeID - 1)];
@@ -149,7 +150,7 @@ void AppDelegate::addTriggerCriterion(platform::Object* sender) {
     e.setSheetControlsEnabled(true);
 }
 
-void AppDelegate::removeCriterion(const std::string& typeID) {
+void TriggersPane::removeCriterion(const std::string& typeID) {
     auto& rows = triggerEditor.triggersConfig_ArrayController;
     if (!rows) return;
     const auto arranged = rows->arrangedObjects();
@@ -161,7 +162,7 @@ void AppDelegate::removeCriterion(const std::string& typeID) {
     }
 }
 
-void AppDelegate::triggerCriteriaAddRemoveAction(platform::Object* sender) {
+void TriggersPane::triggerCriteriaAddRemoveAction(platform::Object* sender) {
     auto& e = triggerEditor;
     const auto* control = dynamic_cast<const ui::SegmentedControl*>(sender);
     if (control && control->selectedSegment() == 0) {
@@ -177,11 +178,11 @@ void AppDelegate::triggerCriteriaAddRemoveAction(platform::Object* sender) {
         platform_.application->beep();
         return;
     }
-    reactiveTriggerConfig(this);
+    reactiveTriggerConfig(&app_);
     e.triggersConfig_ArrayController->removeObjectAtArrangedIndex(static_cast<size_t>(selected));
 }
 
-void AppDelegate::triggerConfigTableSelectionButton(platform::Object*) {
+void TriggersPane::triggerConfigTableSelectionButton(platform::Object*) {
     auto& e = triggerEditor;
     const int64_t selected = e.triggerConfigTable ? e.triggerConfigTable->selectedRow() : -1;
     const auto* row = selected >= 0 && e.triggersConfig_ArrayController
@@ -202,23 +203,23 @@ void AppDelegate::triggerConfigTableSelectionButton(platform::Object*) {
     }
 }
 
-void AppDelegate::loadTriggerTypeView(platform::Object* sender) {
+void TriggersPane::loadTriggerTypeView(platform::Object* sender) {
     auto& e = triggerEditor;
     if (!triggerConfigPopver || !triggerConfigPopverVC) return;
     triggerConfigPopverVC->setView(std::make_shared<ui::View>());
 
-    const int64_t tag = tagOf(sender);
+    const int64_t tag = criterionTagOf(sender);
     platform::Ref<ui::View> view;
     switch (tag) {
         case 1: view = e.triggerType_WLAN; break;
         case 2: view = e.triggerType_IP; break;
         case 3:
-            updateTriggerVPNLabel(this);
+            updateTriggerVPNLabel(&app_);
             view = e.triggerType_VPN;
             break;
         case 4: view = triggerType_App; break;
         case 5: view = e.triggerType_Schedule; break;
-        case 6: view = batteryInstalled ? e.triggerType_Power : e.triggerTypeNoBatt; break;
+        case 6: view = app_.batteryInstalled ? e.triggerType_Power : e.triggerTypeNoBatt; break;
         case 7: view = e.triggerType_Display; break;
         case 8: view = e.triggerType_Volume; break;
         case 9:
@@ -238,17 +239,17 @@ void AppDelegate::loadTriggerTypeView(platform::Object* sender) {
     if (!view) view = std::make_shared<ui::View>(platform::graphics::Rect{0, 0, 0, 0});
 
     // Its pop-ups may have new items (the devices there now).
-    layOutTriggerEditorAgain(*this);
+    layOutTriggerEditorAgain(app_);
     const auto frame = view->frame();
     triggerConfigPopver->setContentSize({std::trunc(frame.width), std::trunc(frame.height)});
     triggerConfigPopverVC->setView(view);
     if (e.triggerConfigTable) {
         triggerConfigPopver->show(e.triggerConfigTable->bounds(), e.triggerConfigTable, ui::RectEdge::MinX);
     }
-    if (tag == 12) checkIfCPUTimerShouldBeRunning();
+    if (tag == 12) app_.checkIfCPUTimerShouldBeRunning();
 }
 
-void AppDelegate::updateTriggerConfigTable(platform::Object*) {
+void TriggersPane::updateTriggerConfigTable(platform::Object*) {
     auto& e = triggerEditor;
     if (!e.triggersConfig_ArrayController) return;
     e.triggersConfig_ArrayController->setContent({});

@@ -12,6 +12,7 @@
 #include "app/AppDelegate.h"
 #include "interface/InterfaceBuilder.h"
 #include "triggers/editor/EditorLayout.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using editor_layout::caption;
@@ -48,7 +49,7 @@ void thresholdEditor(InterfaceBuilder& b, Ref<ui::View>& view, const char* capti
 }
 
 void networkEditors(InterfaceBuilder& b, AppDelegate& app) {
-    auto& e = app.triggerEditor;
+    auto& e = app.triggers().triggerEditor;
     e.triggerType_WLAN = editorView();
     e.triggerWiFi_ssid = put(e.triggerType_WLAN, std::make_shared<ui::TextField>());
     nameAfter(*e.triggerWiFi_ssid, b.text("trig_crit_lbl_wifi"));
@@ -82,27 +83,28 @@ void networkEditors(InterfaceBuilder& b, AppDelegate& app) {
 }
 
 void appEditor(InterfaceBuilder& b, AppDelegate& app) {
-    auto& e = app.triggerEditor;
+    TriggersPane& pane = app.triggers();
+    auto& e = pane.triggerEditor;
     // The view, its search field and helper box come with the running-application lists.
-    if (!app.triggerType_App) app.triggerType_App = std::make_shared<ui::View>();
-    const Ref<ui::View>& view = app.triggerType_App;
-    if (app.triggerAppPickSearch) put(view, app.triggerAppPickSearch);
+    if (!pane.triggerType_App) pane.triggerType_App = std::make_shared<ui::View>();
+    const Ref<ui::View>& view = pane.triggerType_App;
+    if (pane.triggerAppPickSearch) put(view, pane.triggerAppPickSearch);
     e.triggerAppTable = put(view, std::make_shared<ui::TableView>());
     e.triggerAppTable->addColumnsWithIdentifiers({"name"});
     nameAfter(*e.triggerAppTable, b.text("trig_crit_lbl_app_list"));
-    if (app.triggerAppPickSearch && app.triggerAppPickSearch->accessibilityLabel.empty()) {
-        nameAfter(*app.triggerAppPickSearch, b.text("apps_search_caption"));
+    if (pane.triggerAppPickSearch && pane.triggerAppPickSearch->accessibilityLabel.empty()) {
+        nameAfter(*pane.triggerAppPickSearch, b.text("apps_search_caption"));
     }
     if (app.runningAppsArrayController) e.triggerAppTable->bind(app.runningAppsArrayController.get());
-    if (app.triggerAppNoShowProc) {
-        app.triggerAppNoShowProc->setTitle(b.text("trig_crit_lbl_app_hide_helpers"));
-        put(view, app.triggerAppNoShowProc);
+    if (pane.triggerAppNoShowProc) {
+        pane.triggerAppNoShowProc->setTitle(b.text("trig_crit_lbl_app_hide_helpers"));
+        put(view, pane.triggerAppNoShowProc);
     }
     e.triggerApp_Frontmost = put(view, ui::Button::checkbox(b.text("trig_crit_lbl_app_frontmost")));
 }
 
 void timeAndPowerEditors(InterfaceBuilder& b, AppDelegate& app) {
-    auto& e = app.triggerEditor;
+    auto& e = app.triggers().triggerEditor;
     e.triggerType_Schedule = editorView();
     e.triggerSched_DayPick1 = put(e.triggerType_Schedule, std::make_shared<ui::SegmentedControl>(7));
     nameAfter(*e.triggerSched_DayPick1, b.text("trig_crit_lbl_days"));
@@ -147,20 +149,21 @@ void timeAndPowerEditors(InterfaceBuilder& b, AppDelegate& app) {
 
 // Each device editor: its pop-up, named by its caption.
 void deviceEditors(InterfaceBuilder& b, AppDelegate& app) {
-    auto& e = app.triggerEditor;
+    TriggersPane& pane = app.triggers();
+    auto& e = pane.triggerEditor;
     const auto device = [&b](Ref<ui::View>& view, const char* captionKey, const Ref<ui::PopUpButton>& popUp) {
         view = editorView();
         put(view, popUp);
         nameAfter(*popUp, b.text(captionKey));
     };
-    if (!app.triggerUSBDevice_Selector) app.triggerUSBDevice_Selector = std::make_shared<ui::PopUpButton>();
-    if (!app.triggerBluetooth_Selector) app.triggerBluetooth_Selector = std::make_shared<ui::PopUpButton>();
-    if (!app.triggerAudio_Selector) app.triggerAudio_Selector = std::make_shared<ui::PopUpButton>();
-    if (!app.triggerVol_VolSelector) app.triggerVol_VolSelector = std::make_shared<ui::PopUpButton>();
-    device(app.triggerType_usbDevice, "trig_crit_lbl_usb", app.triggerUSBDevice_Selector);
-    device(e.triggerType_Bluetooth, "trig_crit_lbl_bluetooth", app.triggerBluetooth_Selector);
-    device(e.triggerType_Audio, "trig_crit_lbl_audio", app.triggerAudio_Selector);
-    device(e.triggerType_Volume, "trig_crit_lbl_volume", app.triggerVol_VolSelector);
+    if (!pane.triggerUSBDevice_Selector) pane.triggerUSBDevice_Selector = std::make_shared<ui::PopUpButton>();
+    if (!pane.triggerBluetooth_Selector) pane.triggerBluetooth_Selector = std::make_shared<ui::PopUpButton>();
+    if (!pane.triggerAudio_Selector) pane.triggerAudio_Selector = std::make_shared<ui::PopUpButton>();
+    if (!pane.triggerVol_VolSelector) pane.triggerVol_VolSelector = std::make_shared<ui::PopUpButton>();
+    device(pane.triggerType_usbDevice, "trig_crit_lbl_usb", pane.triggerUSBDevice_Selector);
+    device(e.triggerType_Bluetooth, "trig_crit_lbl_bluetooth", pane.triggerBluetooth_Selector);
+    device(e.triggerType_Audio, "trig_crit_lbl_audio", pane.triggerAudio_Selector);
+    device(e.triggerType_Volume, "trig_crit_lbl_volume", pane.triggerVol_VolSelector);
 }
 
 }  // namespace

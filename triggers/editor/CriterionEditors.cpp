@@ -5,10 +5,13 @@
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
+#include "triggers/editor/TriggersPane.h"
+#include "platform/ui/EnableIfPresent.h"
 
 namespace ui = platform::ui;
 
@@ -17,7 +20,7 @@ namespace {
 constexpr double kDimmed = 0.5;
 constexpr double kPowerSliderDefault = 50;
 constexpr int64_t kDisplayOperatorsWithCount = 3;  // below this index a count applies
-constexpr double kLargestDelayStep = 22;
+constexpr double kLargestEditorDelayStep = 22;
 
 void setOn(const platform::Ref<ui::Button>& box, bool on) {
     if (box) {
@@ -25,11 +28,6 @@ void setOn(const platform::Ref<ui::Button>& box, bool on) {
     }
 }
 
-void enable(const platform::Ref<ui::Control>& control, bool enabled) {
-    if (control) {
-        control->setEnabled(enabled);
-    }
-}
 
 void setAlpha(const platform::Ref<ui::View>& view, double alpha) {
     if (view) {
@@ -45,7 +43,7 @@ void setText(const platform::Ref<ui::TextField>& field, std::string text) {
 
 // Minutes of a screen-saver delay step: 1, 5, 10, then quarter hours from 15.
 int64_t delayMinutes(double step) {
-    if (!std::isfinite(step) || step > kLargestDelayStep) return 0;
+    if (!std::isfinite(step) || step > kLargestEditorDelayStep) return 0;
     if (step >= 3.0) return static_cast<int64_t>((step - 2.0) * 15.0);
     if (step == 0.0) return 1;
     if (step == 1.0) return 5;
@@ -55,13 +53,13 @@ int64_t delayMinutes(double step) {
 
 }  // namespace
 
-void AppDelegate::reactiveTriggerConfig(platform::Object* sender) {
+void TriggersPane::reactiveTriggerConfig(platform::Object* sender) {
     auto& e = triggerEditor;
     const auto& strings = *platform_.strings;
 
     // IP range.
     const bool range = isTicked(e.triggerIP_EnableRange);
-    enable(e.triggerIP_AddressEndRange, range);
+    ui::enableIfPresent(e.triggerIP_AddressEndRange, range);
     if (e.triggerTypeIP_EndRange) e.triggerTypeIP_EndRange->setHidden(!range);
     setText(e.triggerTypeIP_StartRange, strings.localized(range ? "trig_crit_lbl_ip_start" : "trig_crit_lbl_ip_addr"));
     if (!range) {
@@ -70,43 +68,43 @@ void AppDelegate::reactiveTriggerConfig(platform::Object* sender) {
     }
 
     // Power, only where there is a battery.
-    if (batteryInstalled && e.triggerPower_Slider) {
+    if (app_.batteryInstalled && e.triggerPower_Slider) {
         const auto percent = static_cast<int64_t>(e.triggerPower_Slider->doubleValue());
         setText(e.triggerPower_SliderLabel, platform::format("%i%% %@", {percent, strings.localized("gen_use_charged")}));
         for (const auto& box : {e.triggerPower_acConnected, e.triggerPower_acDisconnected,
                                 e.triggerPower_acConnectRequired, e.triggerPower_acDisconnectRequired}) {
-            enable(box, true);
+            ui::enableIfPresent(box, true);
         }
-        enable(e.triggerPower_Slider, true);
-        enable(e.triggerPower_andOrSelector, true);
+        ui::enableIfPresent(e.triggerPower_Slider, true);
+        ui::enableIfPresent(e.triggerPower_andOrSelector, true);
         setAlpha(e.triggerPower_Slider, 1.0);
         setAlpha(e.triggerPower_SliderLabel, 1.0);
         const bool acRequired = isTicked(e.triggerPower_acConnectRequired);
         if (acRequired || isTicked(e.triggerPower_acDisconnectRequired)) {
-            enable(e.triggerPower_andOrSelector, false);
+            ui::enableIfPresent(e.triggerPower_andOrSelector, false);
             for (const auto& box : {e.triggerPower_acConnected, e.triggerPower_acDisconnected}) {
                 setOn(box, false);
-                enable(box, false);
+                ui::enableIfPresent(box, false);
             }
             setAlpha(e.triggerPower_Slider, kDimmed);
             setAlpha(e.triggerPower_SliderLabel, kDimmed);
-            enable(e.triggerPower_Slider, false);
-            enable(acRequired ? e.triggerPower_acDisconnectRequired : e.triggerPower_acConnectRequired, false);
+            ui::enableIfPresent(e.triggerPower_Slider, false);
+            ui::enableIfPresent(acRequired ? e.triggerPower_acDisconnectRequired : e.triggerPower_acConnectRequired, false);
         } else if (isTicked(e.triggerPower_acConnected)) {
             setOn(e.triggerPower_acDisconnected, false);
-            enable(e.triggerPower_acDisconnected, false);
+            ui::enableIfPresent(e.triggerPower_acDisconnected, false);
         } else if (isTicked(e.triggerPower_acDisconnected)) {
             setOn(e.triggerPower_acConnected, false);
-            enable(e.triggerPower_acConnected, false);
+            ui::enableIfPresent(e.triggerPower_acConnected, false);
         }
     }
 
     // Screen saver.
     const bool saver = isTicked(e.trigger_AllowSS);
-    enable(e.triggerSSSlider, saver);
-    enable(e.triggerSSSliderLabel, saver);
-    enable(e.triggerSSExceptions, saver);
-    updateTriggerScreenSaverSliderLabel(this);
+    ui::enableIfPresent(e.triggerSSSlider, saver);
+    ui::enableIfPresent(e.triggerSSSliderLabel, saver);
+    ui::enableIfPresent(e.triggerSSExceptions, saver);
+    updateTriggerScreenSaverSliderLabel(&app_);
     for (const platform::Ref<ui::View>& view : {platform::Ref<ui::View>(e.triggerSSSlider),
                                                platform::Ref<ui::View>(e.triggerSSSliderLabel),
                                                platform::Ref<ui::View>(e.triggerSSExceptions)}) {
@@ -115,15 +113,15 @@ void AppDelegate::reactiveTriggerConfig(platform::Object* sender) {
 
     // Displays.
     const bool counts = selectedIndexOf(e.triggerDisplays_Operator) < kDisplayOperatorsWithCount;
-    enable(e.triggerDisplays_Count, counts);
-    enable(e.triggerDisplays_IgnoreBuiltIn, counts);
+    ui::enableIfPresent(e.triggerDisplays_Count, counts);
+    ui::enableIfPresent(e.triggerDisplays_IgnoreBuiltIn, counts);
     if (!counts && isSender(sender, e.triggerDisplays_Operator)) {
         setText(e.triggerDisplays_Count, "");
         setOn(e.triggerDisplays_IgnoreBuiltIn, false);
     }
 }
 
-void AppDelegate::updateTriggerScreenSaverSliderLabel(platform::Object*) {
+void TriggersPane::updateTriggerScreenSaverSliderLabel(platform::Object*) {
     auto& e = triggerEditor;
     if (!e.triggerSSSlider || !e.triggerSSSliderLabel) {
         return;
@@ -135,18 +133,20 @@ void AppDelegate::updateTriggerScreenSaverSliderLabel(platform::Object*) {
                          strings.localized("duration_abbrv_minutes_m"), strings.localized("gen_use_of_inactivity")}));
 }
 
-void AppDelegate::cleanTriggerConfigWindow() {
+void TriggersPane::cleanTriggerConfigWindow() {
     auto& e = triggerEditor;
     e.tempNewTriggerScreenSaverExceptions.reset();
     e.ct_Enabled = true;
-    enable(e.triggerGetIP, true);
-    enable(e.trigger_IpAddressAddCrit, true);
+    ui::enableIfPresent(e.triggerGetIP, true);
+    ui::enableIfPresent(e.trigger_IpAddressAddCrit, true);
     setText(e.triggerNameField, "");
 
     setOn(e.trigger_AllowSS, false);
     setOn(e.trigger_AllowDispZzz, false);
     setOn(trigger_AllowClosedDisplaySleep, true);
-    if (trigger_screenSaverExc_ArrayController) trigger_screenSaverExc_ArrayController->setContent({});
+    if (const auto& exceptions = app_.screenSaverExceptions().trigger_screenSaverExc_ArrayController) {
+        exceptions->setContent({});
+    }
 
     setText(e.triggerWiFi_ssid, "");
 
@@ -155,7 +155,7 @@ void AppDelegate::cleanTriggerConfigWindow() {
     setText(e.triggerIP_Address, "");
     setText(e.triggerIP_AddressEndRange, "");
 
-    setOn(triggerAppNoShowProc, isTicked(dontShowHelperApps));
+    setOn(triggerAppNoShowProc, isTicked(app_.dontShowHelperApps));
     setOn(e.triggerApp_Frontmost, false);
 
     const platform::Date now = platform_.clock->now();
@@ -189,5 +189,5 @@ void AppDelegate::cleanTriggerConfigWindow() {
 
     if (e.triggersConfig_ArrayController) e.triggersConfig_ArrayController->setContent({});
 
-    reactiveTriggerConfig(this);
+    reactiveTriggerConfig(&app_);
 }

@@ -11,10 +11,12 @@
 
 #include "app/AppDelegate.h"
 #include "interface/InterfaceBuilder.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "platform/ui/Window.h"
 #include "triggers/editor/CriterionEditorViews.h"
 #include "triggers/editor/CriterionNames.h"
 #include "triggers/editor/EditorLayout.h"
+#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace ui = platform::ui;
@@ -25,12 +27,12 @@ using platform::Ref;
 
 namespace {
 
-// The control sends the controller's operation with itself as sender.
-template <class Control>
-void wire(AppDelegate& app, const Ref<Control>& control, void (AppDelegate::*operation)(platform::Object*),
-          std::string name) {
+// The control sends the owner's operation with itself as sender.
+template <class Owner, class Control>
+void wire(Owner& owner, const Ref<Control>& control, void (Owner::*operation)(platform::Object*), std::string name) {
     if (control) {
-        control->setAction([&app, operation](platform::Object* sender) { (app.*operation)(sender); }, std::move(name));
+        control->setAction([&owner, operation](platform::Object* sender) { (owner.*operation)(sender); },
+                           std::move(name));
     }
 }
 
@@ -58,9 +60,9 @@ std::string criteriaNames(AppDelegate& app, const platform::Value& record) {
 // inside the pane, so the list store knows the +/- as the trigger list's.
 void buildTriggerList(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
-    auto& e = app.triggerEditor;
-    if (!app.triggerNamesTable || !app.triggerAddRemove) return;
-    auto& table = *app.triggerNamesTable;
+    auto& e = app.triggers().triggerEditor;
+    if (!app.triggers().triggerNamesTable || !app.triggers().triggerAddRemove) return;
+    auto& table = *app.triggers().triggerNamesTable;
     while (!table.tableColumns().empty()) table.removeTableColumn(table.tableColumns().back().get());
     table.addColumnsWithIdentifiers({"Name", "Enabled", "TypeIDs"});
     table.tableColumns()[0]->setWidth(170);
@@ -72,14 +74,14 @@ void buildTriggerList(InterfaceBuilder& b) {
     // Placed beside the +/- with the pane's other controls.
     e.triggerReorder = twoSegments("\u25B2", "\u25BC");
     e.triggerReorder->accessibilityLabel = b.text("pref_trig_move");
-    if (ui::View* box = app.triggerAddRemove->superview()) box->addSubview(e.triggerReorder);
+    if (ui::View* box = app.triggers().triggerAddRemove->superview()) box->addSubview(e.triggerReorder);
 }
 
 // The sheet: the name, the criteria with their +/-, the session options, the
 // exceptions, then Cancel (Escape) and Save.
 void buildSheet(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
-    auto& e = app.triggerEditor;
+    auto& e = app.triggers().triggerEditor;
     e.triggerConfigWindow = std::make_shared<ui::Window>(*app.platform().application,
                                                          platform::graphics::Rect{}, ui::WindowStyle::Titled);
     e.triggerConfigWindow->setTitle(b.text("trig_config_title"));
@@ -102,7 +104,7 @@ void buildSheet(InterfaceBuilder& b) {
     }
 
     e.trigger_AllowDispZzz = put(content, ui::Button::checkbox(b.text("trigger_allow_display_sleep")));
-    if (app.trigger_AllowClosedDisplaySleep) put(content, app.trigger_AllowClosedDisplaySleep);
+    if (app.triggers().trigger_AllowClosedDisplaySleep) put(content, app.triggers().trigger_AllowClosedDisplaySleep);
     e.trigger_AllowSS = put(content, ui::Button::checkbox(b.text("trigger_allow_screen_saver")));
     e.triggerSSSlider = put(content, std::make_shared<ui::Slider>(0, 22, 5));
     e.triggerSSSlider->setNumberOfTickMarks(23);
@@ -119,7 +121,7 @@ void buildSheet(InterfaceBuilder& b) {
 // The picker of the current addresses, a sheet on the configuration sheet.
 void buildIpPicker(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
-    auto& e = app.triggerEditor;
+    auto& e = app.triggers().triggerEditor;
     e.ipAddressPickerWindow = std::make_shared<ui::Window>(*app.platform().application, platform::graphics::Rect{},
                                                            ui::WindowStyle::Titled);
     e.ipAddressPickerWindow->setTitle(b.text("trig_crit_ip_picker_title"));
@@ -136,47 +138,49 @@ void buildIpPicker(InterfaceBuilder& b) {
 
 void wireTriggerEditor(InterfaceBuilder& builder) {
     AppDelegate& app = builder.app();
-    auto& e = app.triggerEditor;
-    wire(app, app.triggerAddRemove, &AppDelegate::triggerTableAddRemoveAction, "triggerTableAddRemoveAction:");
-    wire(app, e.triggerReorder, &AppDelegate::triggerTableReorderAction, "triggerTableReorderAction:");
-    if (app.triggerNamesTable) {
-        app.triggerNamesTable->setDoubleAction(
-            ui::Action([&app](platform::Object* sender) { app.editTrigger(sender); }, "editTrigger:"));
-        app.triggerNamesTable->tableColumns()[1]->setAction(
-            ui::Action([&app](platform::Object* sender) { app.enableDisableTrigger(sender); }, "enableDisableTrigger:"));
+    TriggersPane& pane = app.triggers();
+    ScreenSaverExceptionLists& lists = app.screenSaverExceptions();
+    auto& e = pane.triggerEditor;
+    wire(pane, pane.triggerAddRemove, &TriggersPane::triggerTableAddRemoveAction, "triggerTableAddRemoveAction:");
+    wire(pane, e.triggerReorder, &TriggersPane::triggerTableReorderAction, "triggerTableReorderAction:");
+    if (pane.triggerNamesTable) {
+        pane.triggerNamesTable->setDoubleAction(
+            ui::Action([&pane](platform::Object* sender) { pane.editTrigger(sender); }, "editTrigger:"));
+        pane.triggerNamesTable->tableColumns()[1]->setAction(
+            ui::Action([&pane](platform::Object* sender) { pane.enableDisableTrigger(sender); }, "enableDisableTrigger:"));
     }
 
-    wire(app, e.triggerConfigSave, &AppDelegate::errorCheckTriggerConfig, "errorCheckTriggerConfig:");
+    wire(pane, e.triggerConfigSave, &TriggersPane::errorCheckTriggerConfig, "errorCheckTriggerConfig:");
     wire(app, e.triggerConfigCancel, &AppDelegate::endAnySheet, "endAnySheet:");
-    wire(app, e.triggerConfigAddRemove, &AppDelegate::triggerCriteriaAddRemoveAction, "triggerCriteriaAddRemoveAction:");
+    wire(pane, e.triggerConfigAddRemove, &TriggersPane::triggerCriteriaAddRemoveAction, "triggerCriteriaAddRemoveAction:");
     e.triggerConfigTable->setDoubleAction(ui::Action(
-        [&app](platform::Object* sender) { app.triggerConfigTableSelectionButton(sender); }, "triggerConfigTableSelectionButton:"));
+        [&pane](platform::Object* sender) { pane.triggerConfigTableSelectionButton(sender); }, "triggerConfigTableSelectionButton:"));
     for (const auto& item : e.triggerConfigMenu->items()) {
-        wire(app, item, &AppDelegate::loadTriggerTypeView, "loadTriggerTypeView:");
+        wire(pane, item, &TriggersPane::loadTriggerTypeView, "loadTriggerTypeView:");
     }
-    wire(app, e.triggerSSExceptions, &AppDelegate::showScreenSaverExceptionsPopover, "showScreenSaverExceptionsPopover:");
+    wire(lists, e.triggerSSExceptions, &ScreenSaverExceptionLists::showScreenSaverExceptionsPopover, "showScreenSaverExceptionsPopover:");
     for (const auto& control : std::initializer_list<Ref<ui::Control>>{
              e.triggerIP_EnableRange, e.triggerPower_acConnected, e.triggerPower_acDisconnected,
              e.triggerPower_acConnectRequired, e.triggerPower_acDisconnectRequired, e.trigger_AllowSS,
              e.triggerDisplays_Operator, e.triggerPower_Slider}) {
-        wire(app, control, &AppDelegate::reactiveTriggerConfig, "reactiveTriggerConfig:");
+        wire(pane, control, &TriggersPane::reactiveTriggerConfig, "reactiveTriggerConfig:");
     }
-    wire(app, e.triggerSSSlider, &AppDelegate::updateTriggerScreenSaverSliderLabel, "updateTriggerScreenSaverSliderLabel:");
+    wire(pane, e.triggerSSSlider, &TriggersPane::updateTriggerScreenSaverSliderLabel, "updateTriggerScreenSaverSliderLabel:");
 
-    wire(app, e.triggerGetWLAN, &AppDelegate::getCurrentSSIDForNewTrigger, "getCurrentSSIDForNewTrigger:");
-    wire(app, e.triggerGetIP, &AppDelegate::getCurrentIPForNewTrigger, "getCurrentIPForNewTrigger:");
-    wire(app, e.ipAddressPickerChoose, &AppDelegate::selectIPAddressFromPicker, "selectIPAddressFromPicker:");
-    wire(app, e.ipAddressPickerCancel, &AppDelegate::cancelIPSelectinFromPicker, "cancelIPSelectinFromPicker:");
-    wire(app, e.dnsAddRemove, &AppDelegate::dnsTableAddRemove, "dnsTableAddRemove:");
-    wire(app, e.triggerAppTable, &AppDelegate::triggerAppCriterionSelectionChanged, "triggerAppCriterionSelectionChanged:");
+    wire(pane, e.triggerGetWLAN, &TriggersPane::getCurrentSSIDForNewTrigger, "getCurrentSSIDForNewTrigger:");
+    wire(pane, e.triggerGetIP, &TriggersPane::getCurrentIPForNewTrigger, "getCurrentIPForNewTrigger:");
+    wire(pane, e.ipAddressPickerChoose, &TriggersPane::selectIPAddressFromPicker, "selectIPAddressFromPicker:");
+    wire(pane, e.ipAddressPickerCancel, &TriggersPane::cancelIPSelectinFromPicker, "cancelIPSelectinFromPicker:");
+    wire(pane, e.dnsAddRemove, &TriggersPane::dnsTableAddRemove, "dnsTableAddRemove:");
+    wire(pane, e.triggerAppTable, &TriggersPane::triggerAppCriterionSelectionChanged, "triggerAppCriterionSelectionChanged:");
 
     // Every editor's add button carries its criterion's type number.
     const std::pair<Ref<ui::View>, int64_t> editors[] = {
-        {app.triggerType_App, trigger::TriggerTypeApp},         {e.triggerType_WLAN, trigger::TriggerTypeWiFi},
+        {pane.triggerType_App, trigger::TriggerTypeApp},         {e.triggerType_WLAN, trigger::TriggerTypeWiFi},
         {e.triggerType_IP, trigger::TriggerTypeIPAddress},      {e.triggerType_VPN, trigger::TriggerTypeVPN},
         {e.triggerType_DNS, trigger::TriggerTypeDNS},           {e.triggerType_Display, trigger::TriggerTypeDisplays},
         {e.triggerType_Schedule, trigger::TriggerTypeSchedule}, {e.triggerType_Power, trigger::TriggerTypePower},
-        {e.triggerType_Volume, trigger::TriggerTypeVolume},     {app.triggerType_usbDevice, trigger::TriggerTypeUSBDevice},
+        {e.triggerType_Volume, trigger::TriggerTypeVolume},     {pane.triggerType_usbDevice, trigger::TriggerTypeUSBDevice},
         {e.triggerType_Bluetooth, trigger::TriggerTypeBluetoothDevice},
         {e.triggerType_Audio, trigger::TriggerTypeAudioOutput}, {e.triggerType_CPU, trigger::TriggerTypeCPU},
         {e.triggerType_IdleTime, trigger::TriggerTypeIdleTime}};
@@ -184,7 +188,7 @@ void wireTriggerEditor(InterfaceBuilder& builder) {
         if (!view) continue;
         auto add = addCriterionAddButton(builder, view);
         add->setTag(typeID);
-        wire(app, add, &AppDelegate::addTriggerCriterion, "addTriggerCriterion:");
+        wire(pane, add, &TriggersPane::addTriggerCriterion, "addTriggerCriterion:");
         if (typeID == trigger::TriggerTypeIPAddress) e.trigger_IpAddressAddCrit = add;
     }
 }

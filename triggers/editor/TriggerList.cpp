@@ -1,5 +1,6 @@
 // The trigger list's actions: add, remove, move, switch one trigger on or
-// off, and open a stored trigger in the configuration sheet.
+// off, and open a stored trigger in the configuration sheet; and the task
+// that follows every change of the list.
 
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "triggers/record/TriggerRecord.h"
+#include "triggers/editor/TriggersPane.h"
+#include "interface/ScreenSaverExceptionLists.h"
 
 namespace ui = platform::ui;
 
@@ -27,21 +30,41 @@ int64_t selectedSegmentOf(const platform::Object* sender) {
     return control ? control->selectedSegment() : -1;
 }
 
-void setOn(const platform::Ref<ui::Button>& box, bool on) {
+void setChecked(const platform::Ref<ui::Button>& box, bool on) {
     if (box) box->setState(on ? ui::ControlState::On : ui::ControlState::Off);
 }
 
 }  // namespace
 
-void AppDelegate::triggerTableAddRemoveAction(platform::Object* sender) {
+TriggersPane::TriggersPane(AppDelegate& app) : app_(app), platform_(app.platform()) {}
+
+bool TriggersPane::handleTriggerListChange() {
+    app_.setBoolsForAppAndProcessMonitoring();
+    return true;
+}
+
+void TriggersPane::registerTriggerListTask() {
+    if (!triggers_ArrayController) {
+        return;
+    }
+    const auto& list = triggers_ArrayController->contentList();
+    if (triggerMonitoringToken != 0) {
+        list->removeTask(triggerMonitoringToken);
+    }
+    triggerMonitoringToken = list->addTask([this](const platform::ObservableList<platform::Value>&) {
+        return handleTriggerListChange();
+    });
+}
+
+void TriggersPane::triggerTableAddRemoveAction(platform::Object* sender) {
     if (selectedSegmentOf(sender) == 0) {
         addNewTrigger(sender);
     } else {
-        removeObjectFromTable(sender);
+        app_.removeObjectFromTable(sender);
     }
 }
 
-void AppDelegate::triggerTableReorderAction(platform::Object* sender) {
+void TriggersPane::triggerTableReorderAction(platform::Object* sender) {
     if (selectedSegmentOf(sender) == 0) {
         moveTriggerUp(sender);
     } else {
@@ -53,7 +76,7 @@ namespace {
 
 // Moves a record to another index of the list and stores the lists.
 bool moveTriggerRecord(AppDelegate& app, size_t from, size_t to) {
-    auto& list = app.triggers_ArrayController;
+    auto& list = app.triggers().triggers_ArrayController;
     if (!list || from >= list->content().size() || to >= list->content().size() || from == to) {
         return false;
     }
@@ -61,7 +84,7 @@ bool moveTriggerRecord(AppDelegate& app, size_t from, size_t to) {
     list->removeObjectAtArrangedIndex(from);
     list->insertAtContentIndex(to, moving);
     // The moved trigger stays selected, so that the next click moves it on.
-    if (app.triggerNamesTable) app.triggerNamesTable->selectRowIndexes({to}, false);
+    if (app.triggers().triggerNamesTable) app.triggers().triggerNamesTable->selectRowIndexes({to}, false);
     app.saveTableData(&app);
     if (app.korvSession && app.korvSession->isActive() && app.korvSession->isTrigger()) {
         app.killSession();
@@ -70,7 +93,7 @@ bool moveTriggerRecord(AppDelegate& app, size_t from, size_t to) {
 }
 
 void moveSelectedTrigger(AppDelegate& app, int delta) {
-    const int64_t row = app.triggerNamesTable ? app.triggerNamesTable->selectedRow() : -1;
+    const int64_t row = app.triggers().triggerNamesTable ? app.triggers().triggerNamesTable->selectedRow() : -1;
     if (row < 0 || row + delta < 0 ||
         !moveTriggerRecord(app, static_cast<size_t>(row), static_cast<size_t>(row + delta))) {
         app.platform().application->beep();
@@ -84,36 +107,36 @@ bool dropTriggerRow(AppDelegate& app, size_t from, size_t dropPosition) {
     return moveTriggerRecord(app, from, dropPosition > from ? dropPosition - 1 : dropPosition);
 }
 
-void AppDelegate::moveTriggerUp(platform::Object*) { moveSelectedTrigger(*this, -1); }
+void TriggersPane::moveTriggerUp(platform::Object*) { moveSelectedTrigger(app_, -1); }
 
-void AppDelegate::moveTriggerDown(platform::Object*) { moveSelectedTrigger(*this, 1); }
+void TriggersPane::moveTriggerDown(platform::Object*) { moveSelectedTrigger(app_, 1); }
 
-void AppDelegate::enableDisableTrigger(platform::Object* sender) {
-    if (korvSession && korvSession->isActive() && korvSession->isTrigger() && triggers_ArrayController) {
+void TriggersPane::enableDisableTrigger(platform::Object* sender) {
+    if (app_.korvSession && app_.korvSession->isActive() && app_.korvSession->isTrigger() && triggers_ArrayController) {
         bool ownerEnabled = false;
         for (const auto& record : triggers_ArrayController->content()) {
-            if (currentActiveTrigger && record["Name"].stringOr("") == *currentActiveTrigger) {
+            if (app_.currentActiveTrigger && record["Name"].stringOr("") == *app_.currentActiveTrigger) {
                 ownerEnabled = trigger::flag(record, "Enabled");
                 break;
             }
         }
-        if (!ownerEnabled) killSession();
+        if (!ownerEnabled) app_.killSession();
     }
-    if (triggerTimer && triggerTimer->isValid()) checkForTriggerActivation();
-    updateCurrentSessionScreenSaverExceptions(this);
-    saveTableData(sender);
+    if (app_.triggerTimer && app_.triggerTimer->isValid()) app_.checkForTriggerActivation();
+    app_.updateCurrentSessionScreenSaverExceptions(&app_);
+    app_.saveTableData(sender);
 }
 
-void AppDelegate::addNewTrigger(platform::Object*) {
+void TriggersPane::addNewTrigger(platform::Object*) {
     auto& e = triggerEditor;
     cleanTriggerConfigWindow();
     e.currentTriggerEdit.reset();
     e.aNewTrigger = Value::dictionary({{"Name", "New Trigger"}});
-    endAnySheet(this);
-    if (prefsWindow && e.triggerConfigWindow) prefsWindow->beginSheet(e.triggerConfigWindow);
+    app_.endAnySheet(&app_);
+    if (app_.prefsWindow && e.triggerConfigWindow) app_.prefsWindow->beginSheet(e.triggerConfigWindow);
 }
 
-void AppDelegate::editTrigger(platform::Object*) {
+void TriggersPane::editTrigger(platform::Object*) {
     auto& e = triggerEditor;
     const auto& strings = *platform_.strings;
     cleanTriggerConfigWindow();
@@ -127,18 +150,18 @@ void AppDelegate::editTrigger(platform::Object*) {
     e.currentTriggerEditIndex = static_cast<uint64_t>(row);
     e.currentTriggerEdit = triggers_ArrayController->content()[static_cast<size_t>(row)];
     const Value& record = *e.currentTriggerEdit;
-    endAnySheet(this);
+    app_.endAnySheet(&app_);
 
     const std::string name = record["Name"].stringOr("");
     e.aNewTrigger = Value::dictionary({{"Name", name}});
     e.ct_Enabled = trigger::flag(record, "Enabled");
     if (e.triggerNameField) e.triggerNameField->setStringValue(name);
 
-    if (record.contains("AllowDisplaySleep")) setOn(e.trigger_AllowDispZzz, true);
-    if (record.contains("AllowSysSleepOnClsdDisp")) setOn(trigger_AllowClosedDisplaySleep, false);
-    if (record.contains("AllowScreenSaver")) setOn(e.trigger_AllowSS, true);
+    if (record.contains("AllowDisplaySleep")) setChecked(e.trigger_AllowDispZzz, true);
+    if (record.contains("AllowSysSleepOnClsdDisp")) setChecked(trigger_AllowClosedDisplaySleep, false);
+    if (record.contains("AllowScreenSaver")) setChecked(e.trigger_AllowSS, true);
 
-    maintainRunningAppsAndProcesses(this);
+    app_.maintainRunningAppsAndProcesses(&app_);
 
     bool refused = false;
     const auto cantEdit = [&](std::string_view key, const std::string& stored) {
@@ -163,7 +186,7 @@ void AppDelegate::editTrigger(platform::Object*) {
     };
 
     if (has(trigger::TriggerTypeApp)) {
-        setOn(e.triggerApp_Frontmost, trigger::flag(record, "RequireAppFrontmost"));
+        setChecked(e.triggerApp_Frontmost, trigger::flag(record, "RequireAppFrontmost"));
         e.selectedTriggerApp = Value::dictionary({{"name", record["App"].stringOr("")}});
     }
     if (has(trigger::TriggerTypeWiFi) && e.triggerWiFi_ssid) e.triggerWiFi_ssid->setStringValue(record["SSID"].stringOr(""));
@@ -171,11 +194,11 @@ void AppDelegate::editTrigger(platform::Object*) {
         e.triggerIP_Address->setStringValue(record["IPAddress"].stringOr(""));
     }
     if (record.contains("IPAddressEndRange")) {
-        setOn(e.triggerIP_EnableRange, true);
+        setChecked(e.triggerIP_EnableRange, true);
         if (e.triggerIP_AddressEndRange) e.triggerIP_AddressEndRange->setStringValue(record["IPAddressEndRange"].stringOr(""));
     }
     if (has(trigger::TriggerTypeVPN)) {
-        updateTriggerVPNLabel(this);
+        updateTriggerVPNLabel(&app_);
         const std::string stored = record["VPN"].stringOr("");
         if (!e.triggerTypeVPN_ServiceName || e.triggerTypeVPN_ServiceName->stringValue() != stored) {
             cantEdit("trig_err_vpn_edit", stored);
@@ -187,7 +210,7 @@ void AppDelegate::editTrigger(platform::Object*) {
     if (has(trigger::TriggerTypeDisplays)) {
         if (e.triggerDisplays_Operator) e.triggerDisplays_Operator->selectItemAtIndex(trigger::integerValue(record["DisplaysOperator"]));
         if (e.triggerDisplays_Count) e.triggerDisplays_Count->setStringValue(record["DisplayCount"].stringOr(""));
-        setOn(e.triggerDisplays_IgnoreBuiltIn, trigger::flag(record, "IgnoreBuiltIn"));
+        setChecked(e.triggerDisplays_IgnoreBuiltIn, trigger::flag(record, "IgnoreBuiltIn"));
     }
     if (has(trigger::TriggerTypeSchedule)) {
         const platform::Date now = platform_.clock->now();
@@ -211,10 +234,10 @@ void AppDelegate::editTrigger(platform::Object*) {
     }
     if (has(trigger::TriggerTypePower)) {
         if (e.triggerPower_Slider) e.triggerPower_Slider->setDoubleValue(static_cast<double>(trigger::integerValue(record["BatteryThreshold"])));
-        setOn(e.triggerPower_acConnected, trigger::integerValue(record["ActivateOnAC"]) != 0);
-        setOn(e.triggerPower_acDisconnected, trigger::integerValue(record["ActivateOnNoAC"]) != 0);
-        setOn(e.triggerPower_acConnectRequired, trigger::integerValue(record["RequireAC"]) != 0);
-        setOn(e.triggerPower_acDisconnectRequired, trigger::integerValue(record["RequireNoAC"]) != 0);
+        setChecked(e.triggerPower_acConnected, trigger::integerValue(record["ActivateOnAC"]) != 0);
+        setChecked(e.triggerPower_acDisconnected, trigger::integerValue(record["ActivateOnNoAC"]) != 0);
+        setChecked(e.triggerPower_acConnectRequired, trigger::integerValue(record["RequireAC"]) != 0);
+        setChecked(e.triggerPower_acDisconnectRequired, trigger::integerValue(record["RequireNoAC"]) != 0);
         if (e.triggerPower_andOrSelector) e.triggerPower_andOrSelector->selectItemWithTag(trigger::integerValue(record["AndOr"]));
     }
     if (has(trigger::TriggerTypeVolume)) choose(triggerVol_VolSelector, "Volume", "trig_err_vol_edit");
@@ -235,19 +258,20 @@ void AppDelegate::editTrigger(platform::Object*) {
     }
 
     if (e.triggerSSSlider) {
-        const Value& delay = record.contains("Screen Saver Delay") || !defaults ? record["Screen Saver Delay"]
-                                                                                : defaults->object("Screen Saver Delay");
+        const Value& delay = record.contains("Screen Saver Delay") || !app_.defaults
+                                 ? record["Screen Saver Delay"]
+                                 : app_.defaults->object("Screen Saver Delay");
         e.triggerSSSlider->setDoubleValue(static_cast<double>(trigger::integerValue(delay)));
     }
-    if (trigger_screenSaverExc_ArrayController) {
-        trigger_screenSaverExc_ArrayController->setContent(arrayOf(record["Screen Saver Exceptions"]));
+    if (const auto& exceptions = app_.screenSaverExceptions().trigger_screenSaverExc_ArrayController) {
+        exceptions->setContent(arrayOf(record["Screen Saver Exceptions"]));
     }
 
     if (refused) {
         cleanTriggerConfigWindow();
         return;
     }
-    reactiveTriggerConfig(this);
-    if (prefsWindow && e.triggerConfigWindow) prefsWindow->beginSheet(e.triggerConfigWindow);
-    updateTriggerConfigTable(this);
+    reactiveTriggerConfig(&app_);
+    if (app_.prefsWindow && e.triggerConfigWindow) app_.prefsWindow->beginSheet(e.triggerConfigWindow);
+    updateTriggerConfigTable(&app_);
 }

@@ -8,11 +8,13 @@
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/Application.h"
+#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace ui = platform::ui;
@@ -20,16 +22,16 @@ using platform::Value;
 
 namespace {
 
-std::string textOf(const platform::Ref<ui::TextField>& field) { return field ? field->stringValue() : std::string(); }
+std::string fieldText(const platform::Ref<ui::TextField>& field) { return field ? field->stringValue() : std::string(); }
 std::string titleOf(const platform::Ref<ui::PopUpButton>& popUp) { return popUp ? popUp->titleOfSelectedItem() : ""; }
 std::string stateText(const platform::Ref<ui::Button>& box) { return isTicked(box) ? "1" : "0"; }
 
 }  // namespace
 
-void AppDelegate::saveNewTrigger(const std::vector<std::string>& typeIDs) {
+void TriggersPane::saveNewTrigger(const std::vector<std::string>& typeIDs) {
     auto& e = triggerEditor;
     Value::Dictionary record = e.aNewTrigger.isDictionary() ? *e.aNewTrigger.asDictionary() : Value::Dictionary{};
-    record["Name"] = textOf(e.triggerNameField);
+    record["Name"] = fieldText(e.triggerNameField);
     record["Enabled"] = e.ct_Enabled;
 
     Value::Array written;
@@ -40,19 +42,19 @@ void AppDelegate::saveNewTrigger(const std::vector<std::string>& typeIDs) {
                 record["App"] = e.selectedTriggerApp ? (*e.selectedTriggerApp)["name"].stringOr("") : "";
                 if (isTicked(e.triggerApp_Frontmost)) record["RequireAppFrontmost"] = true;
                 break;
-            case trigger::TriggerTypeWiFi: record["SSID"] = textOf(e.triggerWiFi_ssid); break;
+            case trigger::TriggerTypeWiFi: record["SSID"] = fieldText(e.triggerWiFi_ssid); break;
             case trigger::TriggerTypeIPAddress:
-                record["IPAddress"] = textOf(e.triggerIP_Address);
-                if (isTicked(e.triggerIP_EnableRange)) record["IPAddressEndRange"] = textOf(e.triggerIP_AddressEndRange);
+                record["IPAddress"] = fieldText(e.triggerIP_Address);
+                if (isTicked(e.triggerIP_EnableRange)) record["IPAddressEndRange"] = fieldText(e.triggerIP_AddressEndRange);
                 break;
-            case trigger::TriggerTypeVPN: record["VPN"] = textOf(e.triggerTypeVPN_ServiceName); break;
+            case trigger::TriggerTypeVPN: record["VPN"] = fieldText(e.triggerTypeVPN_ServiceName); break;
             case trigger::TriggerTypeDNS:
                 record["DNS"] = Value(e.dnsAddress_ArrayController ? e.dnsAddress_ArrayController->content()
                                                                    : Value::Array{});
                 break;
             case trigger::TriggerTypeDisplays:
                 record["DisplaysOperator"] = std::to_string(selectedIndexOf(e.triggerDisplays_Operator));
-                record["DisplayCount"] = textOf(e.triggerDisplays_Count);
+                record["DisplayCount"] = fieldText(e.triggerDisplays_Count);
                 record["IgnoreBuiltIn"] = isTicked(e.triggerDisplays_IgnoreBuiltIn);
                 break;
             case trigger::TriggerTypeSchedule: {
@@ -86,11 +88,11 @@ void AppDelegate::saveNewTrigger(const std::vector<std::string>& typeIDs) {
             case trigger::TriggerTypeAudioOutput: record["AudioOutput"] = titleOf(triggerAudio_Selector); break;
             case trigger::TriggerTypeCPU:
                 record["CPUOperator"] = selectedIndexOf(e.triggerTypeCPU_Operator);
-                record["CPU"] = textOf(e.triggerTypeCPU_PercentInput);
+                record["CPU"] = fieldText(e.triggerTypeCPU_PercentInput);
                 break;
             case trigger::TriggerTypeIdleTime:
                 record["IdleTimeOperator"] = selectedIndexOf(e.triggerIdleTime_Operator);
-                record["IdleTime"] = textOf(e.triggerIdleTime_Minutes);
+                record["IdleTime"] = fieldText(e.triggerIdleTime_Minutes);
                 break;
         }
         written.emplace_back(std::to_string(type.id));
@@ -102,9 +104,8 @@ void AppDelegate::saveNewTrigger(const std::vector<std::string>& typeIDs) {
     if (isTicked(e.trigger_AllowSS)) {
         record["AllowScreenSaver"] = true;
         record["Screen Saver Delay"] = static_cast<int64_t>(e.triggerSSSlider ? e.triggerSSSlider->doubleValue() : 0);
-        record["Screen Saver Exceptions"] =
-            Value(trigger_screenSaverExc_ArrayController ? trigger_screenSaverExc_ArrayController->content()
-                                                         : Value::Array{});
+        const auto& exceptions = app_.screenSaverExceptions().trigger_screenSaverExc_ArrayController;
+        record["Screen Saver Exceptions"] = Value(exceptions ? exceptions->content() : Value::Array{});
     }
     const Value saved(std::move(record));
     platform_.log->write(platform::format("Collection of Trigger data complete. Review: \n%@", {platform::toXmlPropertyList(saved)}));
@@ -134,7 +135,7 @@ void AppDelegate::saveNewTrigger(const std::vector<std::string>& typeIDs) {
             triggers_ArrayController->addObject(saved);
         }
     }
-    saveTableData(this);
+    app_.saveTableData(&app_);
 
     if (e.triggerConfigWindow) {
         if (auto* parent = e.triggerConfigWindow->sheetParent()) parent->endSheet(e.triggerConfigWindow.get(), 0);
@@ -143,8 +144,8 @@ void AppDelegate::saveNewTrigger(const std::vector<std::string>& typeIDs) {
     if (triggerConfigPopver && triggerConfigPopver->isShown()) triggerConfigPopver->close();
     cleanTriggerConfigWindow();
 
-    if (isTicked(globalEnableTriggers)) {
-        globalEnableTriggers->setState(ui::ControlState::Off);
-        globalEnableTriggers->setState(ui::ControlState::On);
+    if (isTicked(app_.globalEnableTriggers)) {
+        app_.globalEnableTriggers->setState(ui::ControlState::Off);
+        app_.globalEnableTriggers->setState(ui::ControlState::On);
     }
 }

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "platform/Platform.h"
 #include "app/ControlReads.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
+#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace ui = platform::ui;
@@ -32,7 +33,7 @@ std::vector<std::string> criteriaTypeIDs(const platform::Ref<ui::ArrayController
 
 }  // namespace
 
-std::string AppDelegate::triggerConfigErrors() const {
+std::string TriggersPane::triggerConfigErrors() const {
     const auto& e = triggerEditor;
     const auto& strings = *platform_.strings;
     const auto ids = criteriaTypeIDs(e.triggersConfig_ArrayController);
@@ -80,7 +81,7 @@ std::string AppDelegate::triggerConfigErrors() const {
     return report;
 }
 
-void AppDelegate::errorCheckTriggerConfig(platform::Object*) {
+void TriggersPane::errorCheckTriggerConfig(platform::Object*) {
     const std::string report = triggerConfigErrors();
     if (report.empty()) {
         saveNewTrigger(criteriaTypeIDs(triggerEditor.triggersConfig_ArrayController));

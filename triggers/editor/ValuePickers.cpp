@@ -12,19 +12,20 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SortDescriptor.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Value;
 
-void AppDelegate::getCurrentSSIDForNewTrigger(platform::Object*) {
-    if (triggerEditor.triggerWiFi_ssid && korvValues) {
-        triggerEditor.triggerWiFi_ssid->setStringValue(korvValues->getCurrentSSID().value_or(""));
+void TriggersPane::getCurrentSSIDForNewTrigger(platform::Object*) {
+    if (triggerEditor.triggerWiFi_ssid && app_.korvValues) {
+        triggerEditor.triggerWiFi_ssid->setStringValue(app_.korvValues->getCurrentSSID().value_or(""));
     }
 }
 
-void AppDelegate::getCurrentIPForNewTrigger(platform::Object*) {
+void TriggersPane::getCurrentIPForNewTrigger(platform::Object*) {
     auto& e = triggerEditor;
-    const auto addresses = korvValues ? korvValues->getIPAddresses() : std::vector<InterfaceAddressEntry>{};
+    const auto addresses = app_.korvValues ? app_.korvValues->getIPAddresses() : std::vector<InterfaceAddressEntry>{};
     const auto& strings = *platform_.strings;
     if (addresses.empty()) {
         KorvAlert::displayAlert(platform_, strings.localized("alert_no_ip_address_title"),
@@ -60,7 +61,7 @@ void endPicker(TriggerEditorControls& e) {
 
 }  // namespace
 
-void AppDelegate::selectIPAddressFromPicker(platform::Object*) {
+void TriggersPane::selectIPAddressFromPicker(platform::Object*) {
     auto& e = triggerEditor;
     endPicker(e);
     const int64_t row = e.ipAddressTable ? e.ipAddressTable->selectedRow() : -1;
@@ -71,15 +72,15 @@ void AppDelegate::selectIPAddressFromPicker(platform::Object*) {
     }
 }
 
-void AppDelegate::cancelIPSelectinFromPicker(platform::Object*) { endPicker(triggerEditor); }
+void TriggersPane::cancelIPSelectinFromPicker(platform::Object*) { endPicker(triggerEditor); }
 
-void AppDelegate::updateTriggerVPNLabel(platform::Object*) {
-    if (triggerEditor.triggerTypeVPN_ServiceName && korvValues) {
-        triggerEditor.triggerTypeVPN_ServiceName->setStringValue(korvValues->getVPNService());
+void TriggersPane::updateTriggerVPNLabel(platform::Object*) {
+    if (triggerEditor.triggerTypeVPN_ServiceName && app_.korvValues) {
+        triggerEditor.triggerTypeVPN_ServiceName->setStringValue(app_.korvValues->getVPNService());
     }
 }
 
-void AppDelegate::dnsTableAddRemove(platform::Object* sender) {
+void TriggersPane::dnsTableAddRemove(platform::Object* sender) {
     auto& e = triggerEditor;
     const auto* control = dynamic_cast<const ui::SegmentedControl*>(sender);
     if (control && control->selectedSegment() == 0) {
@@ -94,13 +95,13 @@ void AppDelegate::dnsTableAddRemove(platform::Object* sender) {
     }
 }
 
-void AppDelegate::updateTriggerDnsTable(platform::Object*) {
+void TriggersPane::updateTriggerDnsTable(platform::Object*) {
     auto& e = triggerEditor;
-    if (!e.dnsAddress_ArrayController || !korvValues) return;
+    if (!e.dnsAddress_ArrayController || !app_.korvValues) return;
     std::set<std::string> listed;
     for (const auto& row : e.dnsAddress_ArrayController->content()) listed.insert(row["Address"].stringOr(""));
     size_t added = 0;
-    for (const auto& address : korvValues->getDNSAddresses()) {
+    for (const auto& address : app_.korvValues->getDNSAddresses()) {
         if (listed.insert(address).second) {
             e.dnsAddress_ArrayController->addObject(Value::dictionary({{"Address", address}}));
             ++added;
@@ -113,10 +114,10 @@ void AppDelegate::updateTriggerDnsTable(platform::Object*) {
     }
 }
 
-void AppDelegate::triggerAppCriterionSelectionChanged(platform::Object*) {
+void TriggersPane::triggerAppCriterionSelectionChanged(platform::Object*) {
     const int64_t row = triggerEditor.triggerAppTable ? triggerEditor.triggerAppTable->selectedRow() : -1;
-    if (row < 0 || !runningAppsArrayController) return;
-    if (const auto* entry = runningAppsArrayController->arrangedObjectAt(static_cast<size_t>(row))) {
+    if (row < 0 || !app_.runningAppsArrayController) return;
+    if (const auto* entry = app_.runningAppsArrayController->arrangedObjectAt(static_cast<size_t>(row))) {
         triggerEditor.selectedTriggerApp = Value::dictionary({{"name", entry->name}});
     }
 }

@@ -5,15 +5,16 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
+#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 void AppDelegate::checkIfCPUTimerShouldBeRunning() {
     DebugScope scope(*this, "checkIfCPUTimerShouldBeRunning", DebugExit::EndPrefix);
-    if (!triggers_ArrayController) {
+    if (!triggers().triggers_ArrayController) {
         return;
     }
-    for (size_t index = 0; index < triggers_ArrayController->arrangedCount(); ++index) {
-        const platform::Value& record = *triggers_ArrayController->arrangedObjectAt(index);
+    for (size_t index = 0; index < triggers().triggers_ArrayController->arrangedCount(); ++index) {
+        const platform::Value& record = *triggers().triggers_ArrayController->arrangedObjectAt(index);
         if (record.contains("CPU") && trigger::flag(record, "Enabled")) {
             getCPUUsage();
             return;

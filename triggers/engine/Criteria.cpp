@@ -10,7 +10,7 @@ namespace trigger {
 
 namespace {
 
-bool contains(const std::vector<std::string>& names, std::string_view name) {
+bool namesInclude(const std::vector<std::string>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -31,7 +31,7 @@ std::string withoutBlanks(std::string_view text, std::string_view alsoRemove = {
 
 bool appHolds(std::string_view name, bool requireFrontmost, const std::vector<std::string>& appNames,
               const std::vector<std::string>& processNames, std::string_view frontmostApp) {
-    if (!contains(appNames, name) && !contains(processNames, name)) {
+    if (!namesInclude(appNames, name) && !namesInclude(processNames, name)) {
         return false;
     }
     return !requireFrontmost || frontmostApp == name;
@@ -68,7 +68,7 @@ bool dnsHolds(const platform::Value& storedAddresses, const std::vector<std::str
     }
     return std::any_of(stored->begin(), stored->end(), [&currentServers](const platform::Value& entry) {
         const auto address = entry["Address"].asString();
-        return address && contains(currentServers, *address);
+        return address && namesInclude(currentServers, *address);
     });
 }
 

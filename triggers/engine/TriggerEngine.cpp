@@ -26,6 +26,7 @@
 #include "triggers/engine/Criteria.h"
 #include "triggers/engine/TriggerWakeups.h"
 #include "triggers/record/TriggerRecord.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -114,8 +115,8 @@ public:
     // pass is enough); the attached devices as the criterion compares them.
     const std::vector<trigger::UsbDevice>& usbDevices() {
         if (!usbDevices_) {
-            app_.checkForUSBMonitoringRequirement(true);
-            usbDevices_ = trigger::usbDevicesOf(app_.deviceDictionary);
+            app_.triggers().checkForUSBMonitoringRequirement(true);
+            usbDevices_ = trigger::usbDevicesOf(app_.triggers().deviceDictionary);
         }
         return *usbDevices_;
     }
@@ -224,9 +225,10 @@ static Results testCriteria(AppDelegate& app, const trigger::RecordView& record,
         results.add(inputs.bluetoothDeviceConnected(record.textView(Key::BluetoothDevice)));
     }
     if (record.hasCriterion(Key::AudioOutput)) {
-        const std::string device = app.ODMonitor ? app.ODMonitor->currentOutputDevice() : std::string();
+        const auto& monitor = app.triggers().ODMonitor;
+        const std::string device = monitor ? monitor->currentOutputDevice() : std::string();
         const bool builtIn = inputs.defaultOutputIsBuiltIn();
-        const bool headphones = app.ODMonitor && app.ODMonitor->headphonesConnected();
+        const bool headphones = monitor && monitor->headphonesConnected();
         results.add(trigger::audioOutputHolds(record.textView(Key::AudioOutput), device, builtIn, headphones,
                                               inputs.audioTexts()));
     }
@@ -260,8 +262,8 @@ static TriggerWakeups::Needs wakeupNeeds(AppDelegate& app) {
             needs.nextScheduleChange = moment;
         }
     };
-    for (size_t index = 0; index < app.triggers_ArrayController->arrangedCount(); ++index) {
-        const trigger::RecordView view(*app.triggers_ArrayController->arrangedObjectAt(index));
+    for (size_t index = 0; index < app.triggers().triggers_ArrayController->arrangedCount(); ++index) {
+        const trigger::RecordView view(*app.triggers().triggers_ArrayController->arrangedObjectAt(index));
         if (!view.flag(trigger::Key::Enabled)) {
             continue;
         }
@@ -279,13 +281,13 @@ static void planWakeups(AppDelegate& app) {
     if (!app.triggerWakeups) {
         return;
     }
-    app.triggerWakeups->follow(app.triggers_ArrayController->contentList());
+    app.triggerWakeups->follow(app.triggers().triggers_ArrayController->contentList());
     app.triggerWakeups->plan(wakeupNeeds(app));
 }
 
 void AppDelegate::checkForTriggerActivation() {
     DebugScope scope(*this, "checkForTriggerActivation", DebugExit::EndPrefix);
-    if (!korvSession || !korvValues || !triggers_ArrayController) {
+    if (!korvSession || !korvValues || !triggers().triggers_ArrayController) {
         return;
     }
     const TriggerWakeups::PassScope passing(triggerWakeups);
@@ -296,8 +298,8 @@ void AppDelegate::checkForTriggerActivation() {
 
     PassInputs inputs(*this);
     std::optional<platform::Value> winner;
-    for (size_t index = 0; index < triggers_ArrayController->arrangedCount(); ++index) {
-        const platform::Value& record = *triggers_ArrayController->arrangedObjectAt(index);
+    for (size_t index = 0; index < triggers().triggers_ArrayController->arrangedCount(); ++index) {
+        const platform::Value& record = *triggers().triggers_ArrayController->arrangedObjectAt(index);
         const trigger::RecordView view(record);
         if (!view.flag(trigger::Key::Enabled)) {
             continue;
@@ -311,11 +313,9 @@ void AppDelegate::checkForTriggerActivation() {
     const auto& strings = *platform_.strings;
     if (!winner) {
         if (korvSession->isActive() && korvSession->isTrigger()) {
-            if (isTicked(pNotif_SendOnAutoEnd)) {
-                deliverNotification(this, strings.localized("notif_korv_trig_end"),
-                                    korvSession->activationReason().value_or(""),
-                                    strings.localized("notif_sleep_normal"), pNotif_SoundFileEnd.get(), true);
-            }
+            notifications_->tellAutoEnd(strings.localized("notif_korv_trig_end"),
+                                        korvSession->activationReason().value_or(""),
+                                        strings.localized("notif_sleep_normal"));
             if (korvSession->isActive()) {
                 killSession();
             }
@@ -351,13 +351,10 @@ void AppDelegate::checkForTriggerActivation() {
         // and the options, so both are set before the session becomes active.
         korvSession->setTrigger(true);
         korvSession->setActive(true);
-        if (isTicked(pNotif_SendOnAutoStart)) {
-            const std::string details = keepAwakeStatesLine(strings, ct_AllowDispSleep, ct_AllowScrnSvr,
-                                                            !closedDisplay().triggerAllowsSleep);
-            deliverNotification(this, strings.localized("notif_korv_trig_start"),
-                                korvSession->activationReason().value_or(""), details, pNotif_SoundFileStart.get(),
-                                true);
-        }
+        const std::string details =
+            keepAwakeStatesLine(strings, ct_AllowDispSleep, ct_AllowScrnSvr, !closedDisplay().triggerAllowsSleep);
+        notifications_->tellAutoStart(strings.localized("notif_korv_trig_start"),
+                                      korvSession->activationReason().value_or(""), details, true);
     }
 
     if (ct_AllowDispSleep && !korvSession->returnCanDisplaySleep() && !trggr_Override_DispSleep) {

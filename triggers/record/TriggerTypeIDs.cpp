@@ -3,10 +3,11 @@
 
 #include <utility>
 
-#include "app/AppDelegate.h"
+#include "platform/Platform.h"
+#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
-void AppDelegate::addTriggerTypeID() {
+void TriggersPane::addTriggerTypeID() {
     if (!triggers_ArrayController) {
         return;
     }

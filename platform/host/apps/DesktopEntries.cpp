@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kMaxEntryBytes = 256u << 10;
+constexpr std::size_t kMaxDesktopEntryBytes = 256u << 10;
 constexpr int kMaxDepth = 4;
 // Far more than a desktop installs (a few hundred entries); what lies beyond
 // is left out rather than read at any cost.
@@ -70,7 +70,7 @@ bool shownOn(GDesktopAppInfo* info, const std::vector<std::string>& desktops) {
 // The entry of the file with that id, when the file is a readable desktop
 // entry of an application.
 std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id, const std::vector<std::string>& desktops) {
-    const auto text = files::readRegularFile(file, kMaxEntryBytes);
+    const auto text = files::readRegularFile(file, kMaxDesktopEntryBytes);
     auto entry = text ? readDesktopEntry(*text, desktops) : std::nullopt;
     if (!entry) return std::nullopt;
     entry->id = std::move(id);

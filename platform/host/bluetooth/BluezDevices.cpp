@@ -10,7 +10,7 @@ namespace platform::host {
 
 namespace {
 
-constexpr const char* kService = "org.bluez";
+constexpr const char* kBluezService = "org.bluez";
 constexpr const char* kDevice = "org.bluez.Device1";
 constexpr const char* kObjectManager = "org.freedesktop.DBus.ObjectManager";
 
@@ -80,8 +80,8 @@ std::unique_ptr<BluezDevices> BluezDevices::make(dbus::BusConnections& bus) {
         if (!reply) return std::nullopt;
         return fromManagedObjects(reply.message.get());
     };
-    const dbus::MethodCall list{kService, "/", kObjectManager, "GetManagedObjects", {}};
-    if (!dbus::hasOwner(bus, dbus::BusKind::System, kService)) return nullptr;
+    const dbus::MethodCall list{kBluezService, "/", kObjectManager, "GetManagedObjects", {}};
+    if (!dbus::hasOwner(bus, dbus::BusKind::System, kBluezService)) return nullptr;
     std::unique_ptr<BluezDevices> devices(new BluezDevices);
     std::weak_ptr<BluezDevices*> self = devices->self_;
     // The list is asked for without waiting; the last one stands until an
@@ -99,9 +99,9 @@ std::unique_ptr<BluezDevices> BluezDevices::make(dbus::BusConnections& bus) {
     });
     const auto onSignal = [reread](sd_bus_message*) { reread(); };
     // Watched before the first read, so that no change falls between the two.
-    bus.subscribe(dbus::BusKind::System, kService, "", kObjectManager, "InterfacesAdded", onSignal);
-    bus.subscribe(dbus::BusKind::System, kService, "", kObjectManager, "InterfacesRemoved", onSignal);
-    bus.subscribe(dbus::BusKind::System, kService, "", "org.freedesktop.DBus.Properties", "PropertiesChanged",
+    bus.subscribe(dbus::BusKind::System, kBluezService, "", kObjectManager, "InterfacesAdded", onSignal);
+    bus.subscribe(dbus::BusKind::System, kBluezService, "", kObjectManager, "InterfacesRemoved", onSignal);
+    bus.subscribe(dbus::BusKind::System, kBluezService, "", "org.freedesktop.DBus.Properties", "PropertiesChanged",
                   [reread](sd_bus_message* signal) {
                       const char* interface = nullptr;
                       if (sd_bus_message_read(signal, "s", &interface) >= 0 && interface &&

@@ -155,6 +155,7 @@ void BusConnections::attach(Connection& connection) {
     connection.deadlineFd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
     if (connection.deadlineFd >= 0) {
         connection.deadlineWatch = mainLoop_.watch(connection.deadlineFd, POLLIN, [this, &connection](short) {
+            connection.armedAt.reset();
             std::uint64_t expirations = 0;
             if (::read(connection.deadlineFd, &expirations, sizeof expirations) < 0) {
                 // Not expired after all: serve() sets the deadline again.
@@ -215,15 +216,19 @@ void BusConnections::rearm(Connection& connection) {
     if (connection.deadlineFd < 0) return;
     std::uint64_t own = UINT64_MAX;
     if (sd_bus_get_timeout(connection.bus, &own) >= 0) until = std::min(until, own);
+    // Zero would disarm the timer: a deadline now or past (messages read
+    // while a call waited) is 1 ns.
+    const std::uint64_t at = until == UINT64_MAX ? 0 : std::max<std::uint64_t>(until * 1000u, 1u);
+    // Each message sent or read comes here: most leave the deadline as it was.
+    if (connection.armedAt == at) return;
     itimerspec deadline{};
-    if (until != UINT64_MAX) {
-        // Zero would disarm the timer: a deadline now or past (messages read
-        // while a call waited) is 1 ns.
-        until = std::max<std::uint64_t>(until * 1000u, 1u);
-        deadline.it_value.tv_sec = static_cast<time_t>(until / 1000000000u);
-        deadline.it_value.tv_nsec = static_cast<long>(until % 1000000000u);
+    deadline.it_value.tv_sec = static_cast<time_t>(at / 1000000000u);
+    deadline.it_value.tv_nsec = static_cast<long>(at % 1000000000u);
+    if (timerfd_settime(connection.deadlineFd, TFD_TIMER_ABSTIME, &deadline, nullptr) == 0) {
+        connection.armedAt = at;
+    } else {
+        connection.armedAt.reset();
     }
-    timerfd_settime(connection.deadlineFd, TFD_TIMER_ABSTIME, &deadline, nullptr);
 }
 
 void BusConnections::detach(Connection& connection) {
@@ -232,6 +237,7 @@ void BusConnections::detach(Connection& connection) {
     if (connection.deadlineFd >= 0) ::close(connection.deadlineFd);
     connection.watch = connection.deadlineWatch = 0;
     connection.deadlineFd = -1;
+    connection.armedAt.reset();
 }
 
 void BusConnections::close(Connection& connection, bool flush) {

@@ -186,6 +186,10 @@ private:
         std::uint64_t watch = 0;
         int deadlineFd = -1;
         std::uint64_t deadlineWatch = 0;
+        // What the deadline's timer is armed at (ns on the monotonic clock, 0:
+        // disarmed), so that an unchanged deadline is not set again; unknown
+        // once it expired.
+        std::optional<std::uint64_t> armedAt;
         bool serving = false;
         bool ready = false;  // the daemon has answered (our Hello)
         bool late = false;   // it had not when the start stopped waiting

@@ -15,7 +15,7 @@ namespace platform::host {
 
 namespace {
 
-constexpr double kPollInterval = 2.0;
+constexpr double kConnectorPollInterval = 2.0;
 constexpr double kMenuBarHeight = 24.0;
 
 // "card0-eDP-1" → "eDP-1"; empty for the cards themselves ("card0").
@@ -143,7 +143,7 @@ void ConnectorDisplays::follow(RunLoop& loop, ui::Screens& screens) {
         refresh();
         return;
     }
-    timer_ = loop.scheduleTimer(kPollInterval, true, [this](Timer&) { refresh(); }, {}, RunLoopModes::Common);
+    timer_ = loop.scheduleTimer(kConnectorPollInterval, true, [this](Timer&) { refresh(); }, {}, RunLoopModes::Common);
 }
 
 bool ConnectorDisplays::refresh() {

@@ -22,7 +22,6 @@ namespace platform::host {
 namespace {
 
 constexpr std::string_view kBookmarkHeader = "korvane-drive-bookmark 1";
-constexpr std::size_t kMaxMountTableBytes = 4u << 20;
 
 struct Bookmark {
     std::string path;  // ends in "/"

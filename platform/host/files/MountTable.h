@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ struct MountEntry {
     std::string type;    // "ext4", "vfat", "nfs4" ...
     std::string source;  // "/dev/sdb1", "server:/x", "tmpfs" ...
 };
+
+// No real mount table comes near this; a larger one is read only this far.
+inline constexpr std::size_t kMaxMountTableBytes = 4u << 20;
 
 std::vector<MountEntry> parseMountInfo(std::string_view mountInfo);
 

@@ -68,12 +68,11 @@ void GLibRunLoopWaiter::unwatch(uint64_t id) {
     }
 }
 
-void GLibRunLoopWaiter::wait(int wakeFd, int timeoutMs) {
+bool GLibRunLoopWaiter::wait(int wakeFd, int timeoutMs) {
     if (!g_main_context_acquire(context_)) {
         // Another thread owns the context: its sources are not ours to run.
         pollfd entry{wakeFd, POLLIN, 0};
-        poll(&entry, wakeFd >= 0 ? 1 : 0, timeoutMs);
-        return;
+        return poll(&entry, wakeFd >= 0 ? 1 : 0, timeoutMs) > 0 && entry.revents != 0;
     }
     gint maxPriority = 0;
     const bool ready = g_main_context_prepare(context_, &maxPriority);
@@ -102,11 +101,13 @@ void GLibRunLoopWaiter::wait(int wakeFd, int timeoutMs) {
         timeout = 0;
     }
     g_poll(fds.data(), static_cast<guint>(fds.size()), timeout);
+    const bool woken = wakeFd >= 0 && fds.back().revents != 0;
 
     if (g_main_context_check(context_, maxPriority, fds.data(), static_cast<gint>(contextFds))) {
         g_main_context_dispatch(context_);
     }
     g_main_context_release(context_);
+    return woken;
 }
 
 }  // namespace platform::host

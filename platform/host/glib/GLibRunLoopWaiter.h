@@ -28,7 +28,7 @@ public:
     GLibRunLoopWaiter(const GLibRunLoopWaiter&) = delete;
     GLibRunLoopWaiter& operator=(const GLibRunLoopWaiter&) = delete;
 
-    void wait(int wakeFd, int timeoutMs) override;
+    bool wait(int wakeFd, int timeoutMs) override;
     void watch(uint64_t id, int fd, short events, Ready ready) override;
     void changeWatch(uint64_t id, short events) override;
     void unwatch(uint64_t id) override;

@@ -14,6 +14,7 @@
 
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/host/gtk/WindowIcon.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Changes.h"
@@ -144,7 +145,21 @@ GtkPresenters::~GtkPresenters() {
 }
 
 void GtkPresenters::requestSync() {
-    if (idleSource_ != 0) {
+    if (idleSource_ != 0 || *syncPosted_) {
+        return;
+    }
+    // A change made while the loop runs its work (a tick, a bus message, a
+    // click the model took) is synced on the same pass, before the loop
+    // sleeps: an idle source would make GLib poll once more for it.
+    RunLoop& loop = app_.runLoop();
+    if (loop.isRunningWork()) {
+        *syncPosted_ = true;
+        loop.post([this, posted = std::weak_ptr<bool>(syncPosted_)] {
+            const auto alive = posted.lock();
+            if (!alive) return;
+            *alive = false;
+            sync();
+        });
         return;
     }
     idleSource_ = g_idle_add(

@@ -95,6 +95,9 @@ private:
     uint64_t presenterId_ = 0;
     uint64_t changeObserverId_ = 0;
     guint idleSource_ = 0;
+    // A sync posted to the run loop and not yet run (held by the posted task
+    // weakly, so that one outliving the presenters does nothing).
+    std::shared_ptr<bool> syncPosted_ = std::make_shared<bool>(false);
     guint metricsSource_ = 0;
     ControlMeasuring measuring_{context_};
     std::optional<ui::Appearance> shownAppearance_;

@@ -8,7 +8,7 @@ namespace platform::host::gtk {
 namespace {
 
 // The height of a toolbar item's picture.
-constexpr double kIconPixels = 32.0;
+constexpr double kToolbarIconPixels = 32.0;
 
 }  // namespace
 
@@ -65,7 +65,7 @@ void ToolbarPresenter::sync() {
             if (item->image()) {
                 const double height = item->image()->size().height;
                 if (GdkPixbuf* pixbuf =
-                        height > 0 ? imagePixbuf(*item->image(), kIconPixels / height) : nullptr) {
+                        height > 0 ? imagePixbuf(*item->image(), kToolbarIconPixels / height) : nullptr) {
                     gtk_button_set_image(GTK_BUTTON(button), gtk_image_new_from_pixbuf(pixbuf));
                     gtk_button_set_image_position(GTK_BUTTON(button), GTK_POS_TOP);
                     gtk_button_set_always_show_image(GTK_BUTTON(button), TRUE);

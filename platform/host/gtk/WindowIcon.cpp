@@ -10,14 +10,14 @@ namespace platform::host::gtk {
 namespace {
 
 // The sizes window managers and taskbars draw a window's icon at.
-constexpr int kIconPixels[] = {16, 24, 32, 48, 64, 128};
+constexpr int kWindowIconPixels[] = {16, 24, 32, 48, 64, 128};
 
 // The drawn picture at each size, largest first; empty when it draws nothing.
 GList* drawnIcons(const graphics::Image& drawn) {
     const double points = std::max(drawn.size().width, drawn.size().height);
     GList* icons = nullptr;
     if (points <= 0) return icons;
-    for (const int pixels : kIconPixels) {
+    for (const int pixels : kWindowIconPixels) {
         if (GdkPixbuf* icon = imagePixbuf(drawn, pixels / points)) {
             icons = g_list_prepend(icons, icon);
         }

@@ -7,8 +7,8 @@
 namespace platform::host {
 
 namespace {
-constexpr const char* kService = "org.freedesktop.UPower";
-constexpr const char* kPath = "/org/freedesktop/UPower";
+constexpr const char* kUPowerService = "org.freedesktop.UPower";
+constexpr const char* kUPowerPath = "/org/freedesktop/UPower";
 }  // namespace
 
 std::unique_ptr<UPowerLid> UPowerLid::make(dbus::BusConnections& bus) {
@@ -16,8 +16,8 @@ std::unique_ptr<UPowerLid> UPowerLid::make(dbus::BusConnections& bus) {
         bool present, closed;
     };
     const auto facts = bus.call<Facts>(dbus::BusKind::System, [](sd_bus* connection) -> std::optional<Facts> {
-        const auto present = dbus::readBoolProperty(connection, kService, kPath, kService, "LidIsPresent");
-        const auto closed = dbus::readBoolProperty(connection, kService, kPath, kService, "LidIsClosed");
+        const auto present = dbus::readBoolProperty(connection, kUPowerService, kUPowerPath, kUPowerService, "LidIsPresent");
+        const auto closed = dbus::readBoolProperty(connection, kUPowerService, kUPowerPath, kUPowerService, "LidIsClosed");
         if (!present || !closed) return std::nullopt;
         return Facts{*present, *closed};
     });
@@ -25,9 +25,9 @@ std::unique_ptr<UPowerLid> UPowerLid::make(dbus::BusConnections& bus) {
     std::unique_ptr<UPowerLid> lid(new UPowerLid(facts->closed));
     RunLoop& loop = bus.mainLoop();
     std::weak_ptr<UPowerLid*> self = lid->self_;
-    bus.subscribe(dbus::BusKind::System, kService, kPath, "org.freedesktop.DBus.Properties", "PropertiesChanged",
+    bus.subscribe(dbus::BusKind::System, kUPowerService, kUPowerPath, "org.freedesktop.DBus.Properties", "PropertiesChanged",
                   [&loop, self](sd_bus_message* signal) {
-                      const auto closed = dbus::changedBoolProperty(signal, kService, "LidIsClosed");
+                      const auto closed = dbus::changedBoolProperty(signal, kUPowerService, "LidIsClosed");
                       if (!closed) return;
                       loop.post([self, closed = *closed] {
                           if (auto lid = self.lock()) (*lid)->changed(closed);

@@ -9,7 +9,7 @@ namespace platform::host {
 
 namespace {
 
-constexpr std::size_t kMaxEntryBytes = 64 * 1024;
+constexpr std::size_t kMaxAutostartEntryBytes = 64 * 1024;
 
 // Characters that make an Exec argument need quotes.
 constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
@@ -116,7 +116,7 @@ AutostartLoginItems::AutostartLoginItems(std::filesystem::path autostartFolder, 
 
 bool AutostartLoginItems::isRegistered(const std::filesystem::path& helper) const {
     if (folder_.empty()) return false;
-    const auto text = files::readFile(entryPath(), kMaxEntryBytes);
+    const auto text = files::readFile(entryPath(), kMaxAutostartEntryBytes);
     // An entry left by another installation starts that one's helper, not ours.
     return text && entryValue(*text, "Hidden") != "true" &&
            std::filesystem::path(execLineProgram(entryValue(*text, "Exec"))).lexically_normal() ==

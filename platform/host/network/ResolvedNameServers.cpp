@@ -12,9 +12,9 @@ namespace platform::host {
 
 namespace {
 
-constexpr const char* kService = "org.freedesktop.resolve1";
-constexpr const char* kPath = "/org/freedesktop/resolve1";
-constexpr const char* kManager = "org.freedesktop.resolve1.Manager";
+constexpr const char* kResolveService = "org.freedesktop.resolve1";
+constexpr const char* kResolvePath = "/org/freedesktop/resolve1";
+constexpr const char* kResolveManager = "org.freedesktop.resolve1.Manager";
 
 std::optional<system::NetworkAddress> addressOf(int family, const void* bytes, size_t size) {
     system::NetworkAddress address;
@@ -33,9 +33,9 @@ std::optional<system::NetworkAddress> addressOf(int family, const void* bytes, s
 
 dbus::MethodCall resolvedNameServersCall() {
     // Asking must not start the service where it does not run.
-    return {kService, kPath, "org.freedesktop.DBus.Properties", "Get", [](sd_bus_message* message) {
+    return {kResolveService, kResolvePath, "org.freedesktop.DBus.Properties", "Get", [](sd_bus_message* message) {
                 sd_bus_message_set_auto_start(message, 0);
-                return sd_bus_message_append(message, "ss", kManager, "DNS");
+                return sd_bus_message_append(message, "ss", kResolveManager, "DNS");
             }};
 }
 

@@ -11,8 +11,8 @@
 namespace platform::host {
 
 namespace {
-constexpr const char* kService = "org.freedesktop.Notifications";
-constexpr const char* kPath = "/org/freedesktop/Notifications";
+constexpr const char* kNotificationService = "org.freedesktop.Notifications";
+constexpr const char* kNotificationPath = "/org/freedesktop/Notifications";
 
 // The server plays a notification's sound by its name in the desktop's sound
 // theme; the system's default is the theme's notification sound.
@@ -24,12 +24,12 @@ std::string soundHint(const std::optional<std::string>& soundName) {
 
 std::unique_ptr<DesktopNotifications> DesktopNotifications::make(dbus::BusConnections& bus,
                                                                  ui::UserNotificationCenter& center) {
-    if (!dbus::hasOwner(bus, dbus::BusKind::Session, kService)) return nullptr;
+    if (!dbus::hasOwner(bus, dbus::BusKind::Session, kNotificationService)) return nullptr;
     std::unique_ptr<DesktopNotifications> shown(new DesktopNotifications(bus, center));
     RunLoop& loop = bus.mainLoop();
     std::weak_ptr<DesktopNotifications*> self = shown->self_;
     for (const bool invoked : {true, false}) {
-        bus.subscribe(dbus::BusKind::Session, "", kPath, kService, invoked ? "ActionInvoked" : "NotificationClosed",
+        bus.subscribe(dbus::BusKind::Session, "", kNotificationPath, kNotificationService, invoked ? "ActionInvoked" : "NotificationClosed",
                       [&loop, self, invoked](sd_bus_message* signal) {
                           std::uint32_t id = 0;
                           if (sd_bus_message_read(signal, "u", &id) < 0) return;
@@ -57,7 +57,7 @@ DesktopNotifications::~DesktopNotifications() {
 }
 
 void DesktopNotifications::close(std::uint32_t id) {
-    bus_.send(dbus::BusKind::Session, {kService, kPath, kService, "CloseNotification", [id](sd_bus_message* message) {
+    bus_.send(dbus::BusKind::Session, {kNotificationService, kNotificationPath, kNotificationService, "CloseNotification", [id](sd_bus_message* message) {
                                            return sd_bus_message_append(message, "u", id);
                                        }});
 }
@@ -70,7 +70,7 @@ std::string DesktopNotifications::body(const ui::UserNotification& notification)
 
 void DesktopNotifications::present(const ui::UserNotification& notification) {
     // No replaced number, no icon, the default action, the sound as the only hint, the server's own time-out.
-    dbus::MethodCall notify{kService, kPath, kService, "Notify",
+    dbus::MethodCall notify{kNotificationService, kNotificationPath, kNotificationService, "Notify",
                             [title = notification.title, body = body(notification),
                              sound = soundHint(notification.soundName)](sd_bus_message* message) {
                                 return sound.empty()

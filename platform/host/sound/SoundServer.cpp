@@ -13,7 +13,7 @@ namespace platform::host {
 namespace {
 
 constexpr auto kTimeout = std::chrono::milliseconds(500);
-constexpr auto kPollInterval = std::chrono::milliseconds(2);
+constexpr auto kSoundServerPollInterval = std::chrono::milliseconds(2);
 
 }  // namespace
 
@@ -30,7 +30,7 @@ bool waitWithLoopLocked(pa_threaded_mainloop* loop, const std::function<bool()>&
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         pa_threaded_mainloop_unlock(loop);
-        std::this_thread::sleep_for(kPollInterval);
+        std::this_thread::sleep_for(kSoundServerPollInterval);
         pa_threaded_mainloop_lock(loop);
     }
     return true;

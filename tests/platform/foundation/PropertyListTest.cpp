@@ -33,7 +33,7 @@ private:
     fs::path path_;
 };
 
-std::string readBytes(const fs::path& path) {
+std::string fileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -386,7 +386,7 @@ TEST(PropertyListTest, FileFailuresAnswerNothingAndSayWhy) {
         EXPECT_FALSE(error.empty());
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3);
-    EXPECT_EQ(readBytes(regular), "x");
+    EXPECT_EQ(fileBytes(regular), "x");
 }
 
 }  // namespace

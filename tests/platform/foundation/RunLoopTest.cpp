@@ -1,8 +1,12 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -264,6 +268,89 @@ TEST(RunLoopRealTimeTest, RealTimersFire) {
     loop.run();
     EXPECT_EQ(ticks, 3);
     EXPECT_GE(clock.monotonic() - begin, 0.03);
+}
+
+// Sleeps on the loop's wake-up descriptor alone and notes how often the loop
+// slept with it already readable (someone woke the loop), and what watch
+// changes it was told.
+class RecordingWaiter final : public RunLoopWaiter {
+public:
+    bool wait(int wakeFd, int timeoutMs) override {
+        pollfd entry{wakeFd, POLLIN, 0};
+        if (poll(&entry, 1, 0) > 0) {
+            ++wokenBeforeSleeping;
+            return true;
+        }
+        return poll(&entry, 1, timeoutMs) > 0;
+    }
+    void watch(uint64_t, int, short, Ready) override {}
+    void changeWatch(uint64_t, short events) override { told.push_back(events); }
+    void unwatch(uint64_t) override {}
+
+    int wokenBeforeSleeping = 0;
+    std::vector<short> told;
+};
+
+// Puts a recording waiter on the loop, which owns it.
+RecordingWaiter& recordWaits(RunLoop& loop) {
+    auto owned = std::make_unique<RecordingWaiter>();
+    RecordingWaiter& waiter = *owned;
+    loop.setWaiter(std::move(owned));
+    return waiter;
+}
+
+// A tick's work posts more work (a presenter's sync, a bus message): it runs
+// before the loop sleeps, and no wake-up is spent on it.
+TEST(RunLoopRealTimeTest, WorkTheLoopsOwnTicksPostRunsInTheSamePassWithoutWakingIt) {
+    RealClock clock;
+    RunLoop loop{clock};
+    RecordingWaiter& waiter = recordWaits(loop);
+    int ticks = 0;
+    std::vector<int> ranAfterTick;
+    loop.scheduleTimer(0.05, true, [&](Timer& timer) {
+        const int tick = ++ticks;
+        loop.post([&, tick] {
+            loop.post([&, tick] { ranAfterTick.push_back(tick); });
+        });
+        if (tick == 4) {
+            timer.invalidate();
+            loop.stop();
+        }
+    });
+    loop.scheduleTimer(10.0, false, [&](Timer&) { loop.stop(); });  // bound, whatever goes wrong
+    loop.run();
+    ASSERT_EQ(ticks, 4);
+    EXPECT_EQ(ranAfterTick, (std::vector<int>{1, 2, 3}));  // the fourth pass was cut short by the stop
+    EXPECT_EQ(waiter.wokenBeforeSleeping, 0);
+
+    // Another thread's post still wakes the sleeping loop.
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        loop.post([&] { loop.stop(); });
+    });
+    loop.scheduleTimer(10.0, false, [&](Timer&) { loop.stop(); });
+    const double begin = clock.monotonic();
+    loop.run();
+    poster.join();
+    EXPECT_LT(clock.monotonic() - begin, 5.0);
+}
+
+// Telling a waiter of a watch wakes its loop: it hears only of real changes.
+TEST(RunLoopRealTimeTest, AWaiterIsToldOfAWatchsEventsOnlyWhenTheyChange) {
+    RealClock clock;
+    RunLoop loop{clock};
+    RecordingWaiter& waiter = recordWaits(loop);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const uint64_t id = loop.watch(fds[0], POLLIN, [](short) {});
+    loop.changeWatch(id, POLLIN);
+    loop.changeWatch(id, POLLIN | POLLOUT);
+    loop.changeWatch(id, POLLIN | POLLOUT);
+    loop.changeWatch(id, POLLIN);
+    EXPECT_EQ(waiter.told, (std::vector<short>{POLLIN | POLLOUT, POLLIN}));
+    loop.unwatch(id);
+    close(fds[0]);
+    close(fds[1]);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -160,8 +161,8 @@ class ProcessesInTheExceptionMenu : public AppFixture {
 protected:
     std::vector<std::string> menuTitles() {
         std::vector<std::string> titles;
-        if (!user().clickSegment(*app().ssExcAddRemove, 0) || !app().ssExcRunAppMenu) return titles;
-        for (const auto& item : app().ssExcRunAppMenu->items()) titles.push_back(item->title());
+        if (!user().clickSegment(*app().screenSaverExceptions().ssExcAddRemove, 0) || !app().screenSaverExceptions().ssExcRunAppMenu) return titles;
+        for (const auto& item : app().screenSaverExceptions().ssExcRunAppMenu->items()) titles.push_back(item->title());
         user().closeMenu();
         return titles;
     }

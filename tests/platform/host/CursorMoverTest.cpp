@@ -14,7 +14,8 @@
 
 #include "app/KorvValues.h"
 #include "app/SessionStartCode.h"
-#include "features/idle/IdleDecisions.h"
+#include "features/idle/CursorMover.h"
+#include "features/idle/CursorMoverRule.h"
 #include "platform/foundation/Log.h"
 #include "platform/host/idle/HostInputActivity.h"
 #include "platform/host/pointer/HostPointer.h"
@@ -76,17 +77,17 @@ protected:
 };
 
 TEST_F(CursorMoverOnX, TheGlideMovesTheXPointerFromWhereItIsAlongTheEasedPath) {
-    display_ = std::make_unique<XvfbDisplay>(static_cast<int>(app().maxMouseXPos) + 25,
-                                             static_cast<int>(app().maxMouseYPos) + 25);
+    display_ = std::make_unique<XvfbDisplay>(static_cast<int>(app().cursorMover().maxX) + 25,
+                                             static_cast<int>(app().cursorMover().maxY) + 25);
     if (!display_->ready()) GTEST_SKIP() << "no virtual X display here";
     WatchedPointer& pointer = watchX();
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
-    if (app().pSess_MoveMouse->isHiddenOrHasHiddenAncestor()) {
+    if (app().cursorMover().controls.moves->isHiddenOrHasHiddenAncestor()) {
         ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1 - app().pSess_PrefsPicker->selectedSegment()));
     }
-    ASSERT_TRUE(user().click(*app().pSess_MoveMouse));
-    ASSERT_EQ(app().pSess_MoveMouse->state(), platform::ui::ControlState::On) << "X lets the pointer be moved";
-    ASSERT_TRUE(user().slide(*app().pSess_MoveMouseSmoothSldr, 10));
+    ASSERT_TRUE(user().click(*app().cursorMover().controls.moves));
+    ASSERT_EQ(app().cursorMover().controls.moves->state(), platform::ui::ControlState::On) << "X lets the pointer be moved";
+    ASSERT_TRUE(user().slide(*app().cursorMover().controls.smoothness, 10));
     ASSERT_TRUE(xMovePointer(100, 80, false));
     sim().system().inputActivity->setIdleNanoseconds(int64_t{400} << 30);
     sim().system().inputActivity->setSecondsSinceLastInputEvent(400);
@@ -147,8 +148,15 @@ TEST(CursorMoverIdle, GlidesAfterTheStartDelayAtEachIntervalAndStopsAfterTheStop
         const auto now = origin + seconds(t);
         const int64_t desktopIdle = (t - lastInput) * 1000;
         const auto idle = static_cast<uint64_t>(own.userIdleMilliseconds(desktopIdle, now) / 1000);
-        const CursorMoverInputs inputs{true, 900, 60, 30, idle, static_cast<uint64_t>(desktopIdle / 1000), false};
-        if (cursorShouldMove(inputs)) {
+        const CursorMoverFacts facts{.sessionActive = true,
+                                     .moves = true,
+                                     .stopWhenAway = true,
+                                     .stopDelay = 900,
+                                     .startDelay = 60,
+                                     .interval = 30,
+                                     .idleSeconds = idle,
+                                     .secondsSinceInput = static_cast<uint64_t>(desktopIdle / 1000)};
+        if (cursorMoveIsDue(facts)) {
             glides.push_back(t);
             own.posted(now);
             own.posted(now + milliseconds(2));

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "interface/help/HelpActions.h"
 #include "platform/foundation/Process.h"
 #include "platform/host/opener/DesktopOpener.h"
 #include "platform/sim/ScriptedUser.h"
@@ -65,7 +66,8 @@ protected:
     std::shared_ptr<platform::ui::Button> helpButton(int64_t tag) {
         auto button = platform::ui::Button::push("?");
         button->setTag(tag);
-        button->setAction([this](platform::Object* sender) { app().displayHelpMessage(sender); }, "displayHelpMessage:");
+        button->setAction([this](platform::Object* sender) { displayHelpMessage(app().platform(), sender); },
+                          "displayHelpMessage:");
         app().prefsWindow->contentView()->addSubview(button);
         return button;
     }
@@ -85,7 +87,7 @@ TEST_F(DesktopOpener, EachLinkAndFolderTheInterfaceOpensReachesTheOpenerAsOneArg
     user().answerNextAlert(Answer::pressing(1));
     app().warnAboutClosedDisplaySleep();  // the closed-display warning's companion button
     ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "5Notifications"));
-    ASSERT_TRUE(user().clickSegment(*app().pNotif_SoundAddRemove, 1));  // the user sounds' folder
+    ASSERT_TRUE(user().clickSegment(*app().notifications().controls.soundAddRemove, 1));  // the user sounds' folder
 
     auto opened = openedLines(4);
     std::sort(opened.begin(), opened.end());  // each opener runs on its own
@@ -99,7 +101,7 @@ TEST_F(DesktopOpener, EachLinkAndFolderTheInterfaceOpensReachesTheOpenerAsOneArg
 TEST_F(DesktopOpener, WithoutAnOpenerALinkOrTheFolderSaysSoOnceEach) {
     withOpener(false);
     ASSERT_TRUE(user().click(*app().about().tipButton));
-    ASSERT_TRUE(user().clickSegment(*app().pNotif_SoundAddRemove, 1));
+    ASSERT_TRUE(user().clickSegment(*app().notifications().controls.soundAddRemove, 1));
     EXPECT_EQ(logCount("The page could not be opened in a browser"), 1u);
     EXPECT_EQ(logCount("The sounds folder could not be opened"), 1u);
     EXPECT_TRUE(openedLines(0).empty());

@@ -111,4 +111,24 @@ TEST_F(GLibLoop, ARequestToStopFromAnotherThreadEndsTheRunWhileGLibIsIdle) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
+// Work a GLib source posts while the loop sleeps (a window's click, a
+// descriptor's data) wakes it at once, also when the source ran inside the
+// loop's own pass: only the loop's own work is run without a wake-up.
+TEST_F(GLibLoop, WorkPostedByAGLibSourceWakesTheSleepingLoop) {
+    double ranAfter = -1.0;
+    const double begin = clock.monotonic();
+    loop.post([&] {
+        afterMs(50, [&] {
+            loop.post([&] {
+                ranAfter = clock.monotonic() - begin;
+                loop.stop();
+            });
+        });
+    });
+    loop.run();
+    // Not woken, it would have slept until the five-second stop.
+    EXPECT_GE(ranAfter, 0.0);
+    EXPECT_LT(ranAfter, 2.5);
+}
+
 }  // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string contents(const std::filesystem::path& file) {
+std::string fileContents(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -40,7 +40,7 @@ TEST(HeadlessMigrationTest, SaysToConvertOnTheDesktopQuitsWithFailureAndLeavesTh
     EXPECT_EQ(korvane.count("Preferences of the previous version of Korvane were found"), 1) << korvane.log();
     EXPECT_EQ(korvane.count("Start Korvane once on the desktop to convert them"), 1) << korvane.log();
     EXPECT_EQ(korvane.count("An alert nobody can answer was cancelled"), 0) << korvane.log();
-    EXPECT_EQ(contents(folder / "com.qz.Korvane.plist"), previous);
+    EXPECT_EQ(fileContents(folder / "com.qz.Korvane.plist"), previous);
     size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
     EXPECT_EQ(files, 1u) << "nothing beside the preferences file";

@@ -185,7 +185,7 @@ TEST_F(PanelStatusItemTest, ShowsTheIconAndTheCountdownAndItsMenuStartsAndEndsSe
 }
 
 TEST_F(PanelStatusItemTest, AToggleOfTheMenuChangesThePreferenceAndShowsItsNewState) {
-    const auto& box = app().qp_MvCrsr;
+    const auto& box = app().cursorMover().controls.quickToggle;
     const int stateBefore = box->state();
     // Its title tells the delay as the menu opens.
     ASSERT_TRUE(openInPanel());
@@ -196,7 +196,7 @@ TEST_F(PanelStatusItemTest, AToggleOfTheMenuChangesThePreferenceAndShowsItsNewSt
 
     ASSERT_TRUE(clickInPanel(title));
     ASSERT_TRUE(until([&] { return box->state() != stateBefore; }));
-    EXPECT_EQ(app().pSess_MoveMouse->state(), box->state()) << "the preference follows the quick toggle";
+    EXPECT_EQ(app().cursorMover().controls.moves->state(), box->state()) << "the preference follows the quick toggle";
     EXPECT_TRUE(until([&] { return py(entry + "['toggle-state']") == "OK " + std::to_string(box->state()); }));
     EXPECT_GT(heard["ItemsPropertiesUpdated"], 0);
     EXPECT_TRUE(until([&] { return !menuTracked(); }));
@@ -204,7 +204,7 @@ TEST_F(PanelStatusItemTest, AToggleOfTheMenuChangesThePreferenceAndShowsItsNewSt
 
 TEST_F(PanelStatusItemTest, ClicksOnTheItemTakeTheStatusItemsPath) {
     // The default click opens the menu: the panel is told to show it itself.
-    app().pGen_Click->selectItemAtIndex(StatusItemClickOpensMenu);
+    app().general().statusItemClick.set(StatusItemClickOpensMenu);
     EXPECT_EQ(clickAndWait("Activate"),
               "OK ('ERR', 'org.freedesktop.DBus.Error.UnknownMethod')");
     EXPECT_FALSE(menuTracked());
@@ -226,7 +226,7 @@ TEST_F(PanelStatusItemTest, ItemIsMenuFollowsTheClickSettingAndActivateDoesWhatI
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
         const int changesBefore = heard["PropertiesChanged"];
-        ASSERT_TRUE(user().choose(*app().pGen_Click, c.setting));
+        ASSERT_TRUE(user().choose(*app().general().controls.statusItemClick, c.setting));
         const std::string expected = c.itemIsMenu ? "OK True" : "OK False";
         EXPECT_TRUE(until([&] { return py("panel_property('ItemIsMenu')") == expected; }));
         if (c.itemIsMenu) {

@@ -19,7 +19,7 @@
 namespace {
 
 namespace ui = platform::ui;
-constexpr const char* kKey = "Start Session Hotkey";
+constexpr const char* kStartHotkeyKey = "Start Session Hotkey";
 constexpr const char* kSessions = "/org/freedesktop/portal/desktop/session/1/";
 
 // An environment variable set to a value (unset for nullptr) while it lives.
@@ -56,8 +56,8 @@ struct WithoutDisplay {
 ui::HotkeyBinder& bindOneShortcut(HostOnBuses& host) {
     auto& binder = *host.platform.hotkeys;
     host.platform.defaults->setObject(
-        kKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
-    binder.bind(kKey, [] {});
+        kStartHotkeyKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
+    binder.bind(kStartHotkeyKey, [] {});
     platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
     return binder;
 }
@@ -68,9 +68,9 @@ TEST(PortalHotkeysTest, BoundInAPortalSessionRunWhenActivatedAndBoundAnewWhenCha
     ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
     auto& binder = *host.platform.hotkeys;
     auto& defaults = *host.platform.defaults;
-    defaults.setObject(kKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
+    defaults.setObject(kStartHotkeyKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
     int ran = 0;
-    binder.bind(kKey, [&ran] { ++ran; });
+    binder.bind(kStartHotkeyKey, [&ran] { ++ran; });
     platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
     EXPECT_TRUE(binder.offeredByDesktop().get());
 
@@ -81,7 +81,7 @@ TEST(PortalHotkeysTest, BoundInAPortalSessionRunWhenActivatedAndBoundAnewWhenCha
     EXPECT_TRUE(host.runUntil([&] { return ran == 1; }));
 
     // The portal binds once per session: a changed shortcut goes to a new one.
-    defaults.setObject(kKey, ui::Shortcut::forKey("j", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
+    defaults.setObject(kStartHotkeyKey, ui::Shortcut::forKey("j", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
     const std::string second = std::string(kSessions) + "korvane3";
     EXPECT_EQ(host.run("wait_for(lambda: len(bound_shortcuts()) == 2) and bound_shortcuts()[1]"),
               "OK ('" + second + "', [('shortcut-0', 'CTRL+ALT+j')])");

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kAlreadyRunning = "Korvane is already running for this user; this start ends here";
+constexpr const char* kSecondStartEnds = "Korvane is already running for this user; this start ends here";
 constexpr const char* kNoPanel = "No panel shows status items now";
 constexpr const char* kAsked = "The running Korvane was asked to show its Preferences window";
 constexpr const char* kPreferences = "Korvane Preferences";
@@ -30,7 +30,7 @@ TEST(ReopenProgramTest, ASecondStartShowsThePreferencesOfTheRunningKorvaneAndALo
     // The login helper starts Korvane as the desktop's login does.
     const auto helper = std::filesystem::path(KORV_PROGRAM_PATH).parent_path() / "libexec" / "korvane-login-helper";
     const auto atLogin = desktop.start({}, {helper.string()});
-    ASSERT_TRUE(atLogin->waitForLog(kAlreadyRunning)) << atLogin->log();
+    ASSERT_TRUE(atLogin->waitForLog(kSecondStartEnds)) << atLogin->log();
     EXPECT_FALSE(desktop.showsWithin(kPreferences, std::chrono::seconds(2))) << first->log();
     EXPECT_EQ(atLogin->count(kAsked), 0) << atLogin->log();
 
@@ -38,7 +38,7 @@ TEST(ReopenProgramTest, ASecondStartShowsThePreferencesOfTheRunningKorvaneAndALo
     const auto again = desktop.start();
     const int status = again->waitForExit();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << again->log();
-    EXPECT_EQ(again->count(kAlreadyRunning), 1) << again->log();
+    EXPECT_EQ(again->count(kSecondStartEnds), 1) << again->log();
     EXPECT_EQ(again->count(kAsked), 1) << again->log();
     EXPECT_TRUE(desktop.showsWithin(kPreferences, std::chrono::seconds(10))) << first->log();
 

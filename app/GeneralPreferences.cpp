@@ -1,0 +1,119 @@
+#include "app/GeneralPreferences.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/DurationChoices.h"
+#include "app/PreferenceKeys.h"
+#include "app/StoredPosition.h"
+#include "platform/Platform.h"
+#include "app/SessionStartCode.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/PopUpButton.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+// Versions before 4.1 stored a click choice at the position the current
+// third choice took over.
+constexpr int64_t kStatusClickLegacy = 1;
+constexpr int64_t kStatusClickRepaired = 2;
+
+}  // namespace
+
+GeneralPreferences::GeneralPreferences(platform::Platform& platform, platform::UserDefaults& store)
+    : allowDisplaySleep(store, PrefKey::AllowDisplaySleep),
+      startAtLaunch(store, PrefKey::StartSessionAtLaunch),
+      startOnWake(store, PrefKey::StartSessionOnWake),
+      endOnUserSwitch(store, PrefKey::EndSessionsWhenUserSwitches),
+      reduceMotion(store, PrefKey::ReduceMotion),
+      hideDockIcon(store, PrefKey::HideDockIcon),
+      statusItemClick(store, PrefKey::StatusItemClick),
+      defaultDuration(store, PrefKey::DefaultDuration),
+      endTimeCalculation(store, PrefKey::SessionEndTimeCalculation),
+      platform_(platform),
+      store_(store) {}
+
+std::int64_t GeneralPreferences::defaultSessionDuration() const { return durationAtPosition(defaultDuration.get()); }
+
+void GeneralPreferences::bindControls() {
+    for (auto [box, setting] : {std::pair{&controls.allowDisplaySleep, &allowDisplaySleep},
+                                std::pair{&controls.startAtLaunch, &startAtLaunch},
+                                std::pair{&controls.startOnWake, &startOnWake},
+                                std::pair{&controls.endOnUserSwitch, &endOnUserSwitch},
+                                std::pair{&controls.reduceMotion, &reduceMotion}}) {
+        bindings_.push_back(ui::bindCheckbox(*box, *setting));
+    }
+    bindings_.emplace_back(
+        controls.hideDockIcon, hideDockIcon,
+        std::function<std::int64_t(const ui::Button&)>([](const ui::Button& box) { return box.state(); }),
+        std::function<void(ui::Button&, const std::int64_t&)>([](ui::Button& box, const std::int64_t& state) {
+            box.setState(state < 0   ? ui::ControlState::Mixed
+                         : state > 0 ? ui::ControlState::On
+                                     : ui::ControlState::Off);
+        }));
+    for (auto [popUp, setting] : {std::pair{&controls.statusItemClick, &statusItemClick},
+                                  std::pair{&controls.defaultDuration, &defaultDuration},
+                                  std::pair{&controls.endTimeCalculation, &endTimeCalculation}}) {
+        bindings_.push_back(ui::bindSelectedIndex(*popUp, *setting));
+    }
+}
+
+void GeneralPreferences::repairStoredChoices() {
+    for (auto [popUp, setting] : {std::pair{&controls.statusItemClick, &statusItemClick},
+                                  std::pair{&controls.defaultDuration, &defaultDuration},
+                                  std::pair{&controls.endTimeCalculation, &endTimeCalculation}}) {
+        repairStoredPosition(*popUp, *setting, store_, *platform_.log, EmptyChoice::FirstItem);
+    }
+    if (statusItemClick.get() == kStatusClickLegacy) {
+        platform_.log->write("Applying fix for status item click issue introduced with v4.1");
+        statusItemClick.set(kStatusClickRepaired);
+    }
+}
+
+void GeneralPreferences::showEditButton() {
+    if (controls.editDefaultDuration) {
+        controls.editDefaultDuration->setHidden(defaultSessionDuration() != SessionStartCustomDefault);
+    }
+}
+
+void GeneralPreferences::retitleCustomDuration() {
+    const auto& popUp = controls.defaultDuration;
+    const auto item = popUp ? popUp->menu()->itemWithTag(SessionStartCustomDefault) : nullptr;
+    if (!item) {
+        return;
+    }
+    const auto text = [this](std::string_view key) {
+        return platform_.strings ? platform_.strings->localized(key) : std::string(key);
+    };
+    item->setTitle(platform::format(
+        "%@ %li%@ %li%@",
+        {text("gen_use_other_time_colon"), store_.integerForKey(PrefKey::CustomDefaultHours),
+         text("duration_abbrv_hours_h"), store_.integerForKey(PrefKey::CustomDefaultMinutes),
+         text("duration_abbrv_minutes_m")}));
+}
+
+void GeneralPreferences::launchAtLoginChosen() {
+    const auto& box = controls.launchAtLogin;
+    if (!box || !loginItems) {
+        return;
+    }
+    if (!loginItems->setStartsAtLogin(box->state() == ui::ControlState::On)) {
+        showLaunchAtLogin();
+    }
+}
+
+void GeneralPreferences::showLaunchAtLogin() {
+    if (controls.launchAtLogin && loginItems) {
+        controls.launchAtLogin->setState(loginItems->startsAtLogin() ? ui::ControlState::On : ui::ControlState::Off);
+    }
+}

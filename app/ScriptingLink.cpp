@@ -1,0 +1,56 @@
+// The controller's side of scripting: the running session, the status menu's
+// session boxes and the Triggers switch answer what scripts ask.
+
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/FeatureLinks.h"
+#include "features/scripting/ScriptOperations.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+class ScriptingLink final : public ScriptSession {
+public:
+    explicit ScriptingLink(AppDelegate& app) : app_(app) {}
+
+    KorvSession* session() const override { return app_.korvSession.get(); }
+    bool isLaptop() const override { return app_.thisMacIsLaptop; }
+    void startDefaultSession() override { app_.startSessionWithDuration(app_.status().statusItem.get(), 0); }
+    void startSession(int64_t duration) override { app_.startSessionWithDuration(app_.status().statusMenu.get(), duration); }
+    void endSession() override { app_.killSession(); }
+    void refreshTimeRemaining() override { app_.refreshTimeRemaining(); }
+    void setSessionDisplaySleep(bool allowed) override {
+        setAndApply(app_.status().csMenu_AllowDispSleep, allowed, &StatusMenu::enableDisableDisplaySleepFromMenu);
+    }
+    bool sessionScreenSaverAllowed() const override { return isNotOff(app_.status().csMenu_AllowSS); }
+    void setSessionScreenSaver(bool allowed) override {
+        setAndApply(app_.status().csMenu_AllowSS, allowed, &StatusMenu::enableDisableScreenSaverTimerFromMenu);
+    }
+    void setSessionClosedDisplaySleep(bool allowed) override {
+        setAndApply(app_.status().csMenu_AllowClsdDispSleep, allowed, &StatusMenu::enableDisableClosedDisplaySleepFromMenu);
+    }
+    bool triggersEnabled() const override { return isNotOff(app_.globalEnableTriggers); }
+    void setTriggersEnabled(bool enabled) override {
+        if (app_.globalEnableTriggers) {
+            app_.globalEnableTriggers->setState(enabled ? ui::ControlState::On : ui::ControlState::Off);
+        }
+    }
+
+private:
+    void setAndApply(const platform::Ref<ui::Button>& box, bool on, void (StatusMenu::*apply)(platform::Object*)) {
+        if (!box) {
+            return;
+        }
+        box->setState(on ? ui::ControlState::On : ui::ControlState::Off);
+        (app_.status().*apply)(box.get());
+    }
+
+    AppDelegate& app_;
+};
+
+}  // namespace
+
+std::unique_ptr<ScriptSession> makeScriptingLink(AppDelegate& app) { return std::make_unique<ScriptingLink>(app); }

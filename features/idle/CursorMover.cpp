@@ -1,0 +1,203 @@
+// Moving the pointer while the person is away: the decision of each idle
+// sample, the glide, the Sessions pane's options and the permission the
+// desktop asks for.
+
+#include "features/idle/CursorMover.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "app/CursorBounds.h"
+#include "app/KorvValues.h"
+#include "app/PreferenceKeys.h"
+#include "features/FeatureTrace.h"
+#include "features/PermissionSettings.h"
+#include "features/StoredChoice.h"
+#include "features/idle/CursorMoverRule.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
+#include "platform/system/Pointer.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Screens.h"
+#include "platform/foundation/TimeUnits.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+using platform::kSecondsPerHour;
+using platform::kSecondsPerMinute;
+
+// Between two steps of a glide, so that the desktop sees a movement.
+constexpr auto kGlideStepPause = std::chrono::microseconds(220);
+
+void enable(ui::Control* control, bool enabled) {
+    if (control) {
+        control->setEnabled(enabled);
+    }
+}
+
+}  // namespace
+
+std::vector<platform::graphics::Point> glidePoints(const KorvValues& values, platform::graphics::Point start,
+                                                   float targetX, float targetY, int32_t smoothness) {
+    const auto cx = static_cast<float>(start.x);
+    const auto cy = static_cast<float>(start.y);
+    const float distance = values.distanceBetweenPoint(cx, cy, targetX, targetY);
+    const auto steps = static_cast<int32_t>(static_cast<float>(smoothness) * distance / 100.0f) + 1;
+    std::vector<platform::graphics::Point> points;
+    if (steps <= 0) {
+        return points;
+    }
+    points.reserve(static_cast<std::size_t>(steps));
+    const float increment = 1.0f / static_cast<float>(steps);
+    for (int32_t i = 0; i < steps; ++i) {
+        const float eased = values.cubicEaseInOut(static_cast<float>(i) * increment);
+        points.push_back({cx + (targetX - cx) * eased, cy + (targetY - cy) * eased});
+    }
+    return points;
+}
+
+CursorMover::CursorMover(platform::Platform& platform, platform::UserDefaults& store, CursorMoverSession& session,
+                         FeatureTracer& tracer)
+    : moves(store, PrefKey::EnableMouseMovement),
+      interval(store, PrefKey::MouseMovementInterval),
+      startDelay(store, PrefKey::MouseMovementInactivityDelay),
+      smoothness(store, PrefKey::MouseMovementSmoothness),
+      stopWhenAway(store, PrefKey::StopMouseMovement),
+      stopDelay(store, PrefKey::StopMouseMovementInactivityDelay),
+      platform_(platform),
+      session_(session),
+      tracer_(tracer) {}
+
+CursorMover::~CursorMover() = default;
+
+void CursorMover::bindControls() {
+    bindings_.push_back(ui::bindCheckbox(controls.moves, moves));
+    bindings_.push_back(ui::bindSelectedTag(controls.interval, interval));
+    bindings_.push_back(ui::bindSelectedTag(controls.startDelay, startDelay));
+    bindings_.push_back(ui::bindWholeNumber(controls.smoothness, smoothness));
+    bindings_.push_back(ui::bindCheckbox(controls.stopWhenAway, stopWhenAway));
+    bindings_.push_back(ui::bindSelectedTag(controls.stopDelay, stopDelay));
+}
+
+void CursorMover::repairStoredChoices() {
+    repairSelectedTag(*platform_.log, controls.interval.get(), interval);
+    repairSelectedTag(*platform_.log, controls.startDelay.get(), startDelay);
+    repairSelectedTag(*platform_.log, controls.stopDelay.get(), stopDelay);
+}
+
+void CursorMover::followMainScreen() {
+    const auto mainScreen = platform_.screens ? platform_.screens->mainScreen() : std::nullopt;
+    const platform::graphics::Rect frame = mainScreen ? mainScreen->frame : platform::graphics::Rect{};
+    maxX = cursorBound(frame.width);
+    maxY = cursorBound(frame.height);
+}
+
+void CursorMover::moveIfDue(uint64_t idleSeconds, uint64_t secondsSinceInput) {
+    CursorMoverFacts facts;
+    facts.sessionActive = session_.sessionActive();
+    facts.moves = moves.get();
+    facts.stopWhenAway = stopWhenAway.get();
+    facts.stopDelay = static_cast<uint64_t>(stopDelay.get());
+    facts.startDelay = static_cast<uint64_t>(startDelay.get());
+    facts.interval = static_cast<uint64_t>(interval.get());
+    facts.idleSeconds = idleSeconds;
+    facts.secondsSinceInput = secondsSinceInput;
+    facts.screenSaverRunning = session_.screenSaverRunning();
+    if (!cursorMoveIsDue(facts)) {
+        return;
+    }
+    const KorvValues& values = session_.values();
+    const auto x = static_cast<float>(values.randomNumberBetween(0, static_cast<int64_t>(maxX)));
+    const auto y = static_cast<float>(values.randomNumberBetween(0, static_cast<int64_t>(maxY)));
+    const auto steps = static_cast<int32_t>(smoothness.get());
+    platform_.runLoop->post([this, alive = std::weak_ptr<bool>(alive_), x, y, steps] {
+        if (alive.lock()) {
+            glideTo(x, y, steps);
+        }
+    });
+}
+
+void CursorMover::glideTo(float targetX, float targetY, int32_t steps) {
+    platform::system::Pointer* pointer = platform_.pointer.get();
+    if (!pointer) {
+        return;
+    }
+    const auto start = pointer->location();
+    if (!start) {
+        return;
+    }
+    for (const auto& point : glidePoints(session_.values(), *start, targetX, targetY, steps)) {
+        pointer->postMove(point);
+        std::this_thread::sleep_for(kGlideStepPause);
+    }
+}
+
+void CursorMover::showOptions(bool chosenByPerson) {
+    FeatureTrace trace(tracer_, "updateMouseMoveUI");
+    if (chosenByPerson && moves.get() && !(platform_.pointer && platform_.pointer->canMovePointer(true))) {
+        moves.set(false);
+        stopWhenAway.set(false);
+        askPermission();
+    }
+    const bool moving = moves.get();
+    for (ui::Control* control : {static_cast<ui::Control*>(controls.stopWhenAway.get()),
+                                 static_cast<ui::Control*>(controls.interval.get()),
+                                 static_cast<ui::Control*>(controls.startDelay.get()),
+                                 static_cast<ui::Control*>(controls.smoothness.get())}) {
+        enable(control, moving);
+    }
+    if (!moving) {
+        stopWhenAway.set(false);
+    }
+    enable(controls.stopDelay.get(), stopWhenAway.get());
+    if (moving && controls.stopDelay) {
+        // The stop delay stays above the start delay.
+        const int64_t start = startDelay.get();
+        platform::Ref<ui::MenuItem> firstAbove;
+        for (const auto& item : controls.stopDelay->itemArray()) {
+            const bool above = item->tag() > start;
+            item->setEnabled(above);
+            if (above && !firstAbove) firstAbove = item;
+        }
+        if (stopDelay.get() <= start && firstAbove) {
+            stopDelay.set(firstAbove->tag());
+        }
+    }
+}
+
+void CursorMover::askPermission() {
+    const platform::StringsTable& strings = *platform_.strings;
+    auto alert = std::make_shared<ui::Alert>(*platform_.application);
+    alert->setMessageText(strings.localized("move_cursor_request_title"));
+    alert->setInformativeText(strings.localized("move_cursor_request_body"));
+    alert->addButtonWithTitle(strings.localized("alert_open_sys_prefs"));
+    alert->addButtonWithTitle(strings.localized("gen_use_cancel"));
+    session_.showSheet(alert, [this](int64_t response) { permissionReply(response); });
+}
+
+void CursorMover::permissionReply(int64_t response) {
+    if (response == ui::AlertResponse::FirstButton) {
+        openPermissionSettings(platform_, platform_.pointer ? platform_.pointer->permissionSettingsPage() : std::nullopt);
+    } else {
+        session_.endSheet();
+    }
+}
+
+void CursorMover::showQuickToggle() {
+    const auto& toggle = controls.quickToggle;
+    if (!toggle || toggle->isHidden()) {
+        return;
+    }
+    toggle->setState(moves.get() ? ui::ControlState::On : ui::ControlState::Off);
+    const platform::StringsTable& strings = *platform_.strings;
+    const int64_t seconds = startDelay.get();
+    const std::string pattern = strings.localized("qp_bttn_mv_cursor_title");
+    toggle->setTitle(
+        seconds >= kSecondsPerHour         ? platform::format(pattern, {seconds / kSecondsPerHour, strings.localized("duration_abbrv_hours_h")})
+        : seconds / kSecondsPerMinute != 0 ? platform::format(pattern, {seconds / kSecondsPerMinute, strings.localized("duration_abbrv_minutes_m")})
+                                 : platform::format(pattern, {seconds, strings.localized("duration_abbrv_seconds_s")}));
+}

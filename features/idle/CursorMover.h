@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/foundation/Setting.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/ui/SettingBinding.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/TextField.h"
+
+class FeatureTracer;
+class KorvValues;
+namespace platform::ui {
+class Alert;
+}
+
+// What the cursor mover needs of the session side, answered by the
+// controller.
+class CursorMoverSession {
+public:
+    virtual ~CursorMoverSession() = default;
+
+    virtual bool sessionActive() const = 0;
+    virtual bool screenSaverRunning() const = 0;
+    // The random targets, the distance and the easing of a glide.
+    virtual const KorvValues& values() const = 0;
+    // Shows the alert as a sheet of the preferences window; the reply comes
+    // back only while the controller exists.
+    virtual void showSheet(const std::shared_ptr<platform::ui::Alert>& alert,
+                           std::function<void(int64_t response)> reply) = 0;
+    virtual void endSheet() = 0;
+};
+
+// Moving the pointer now and then while the person is away, so that the
+// desktop sees activity: after the start delay, once per interval of no
+// input, until the optional stop delay. Owns its six settings, the Sessions
+// pane's rows and the status menu's quick toggle bound to them, and the
+// screen bounds it moves within. Main thread only.
+class CursorMover {
+public:
+    CursorMover(platform::Platform& platform, platform::UserDefaults& store, CursorMoverSession& session,
+                FeatureTracer& tracer);
+    ~CursorMover();
+    CursorMover(const CursorMover&) = delete;
+    CursorMover& operator=(const CursorMover&) = delete;
+
+    // --- Its preferences (delays and interval in seconds, the pop-ups' tags) ---
+    platform::Setting<bool> moves;
+    platform::Setting<std::int64_t> interval;
+    platform::Setting<std::int64_t> startDelay;
+    platform::Setting<std::int64_t> smoothness;  // glide steps per 100 points of distance
+    platform::Setting<bool> stopWhenAway;
+    platform::Setting<std::int64_t> stopDelay;
+
+    // --- Its controls (made by the Sessions pane and the status menu) ----------
+    struct Controls {
+        platform::Ref<platform::ui::Button> moves;
+        platform::Ref<platform::ui::PopUpButton> interval;
+        platform::Ref<platform::ui::PopUpButton> startDelay;
+        platform::Ref<platform::ui::Slider> smoothness;
+        platform::Ref<platform::ui::Button> stopWhenAway;
+        platform::Ref<platform::ui::PopUpButton> stopDelay;
+        platform::Ref<platform::ui::TextField> heading;
+        platform::Ref<platform::ui::StackView> group;      // the rows below the heading
+        platform::Ref<platform::ui::Button> quickToggle;  // the status menu's quick preference
+    };
+    Controls controls;
+    void bindControls();
+    // A stored delay or interval that its pop-up does not offer reads as the
+    // registered default again.
+    void repairStoredChoices();
+    // The options follow the box, and the stop delay stays above the start
+    // delay; a person switching the mover on is asked for the permission the
+    // desktop needs, and the boxes go off without it.
+    void showOptions(bool chosenByPerson);
+    void permissionReply(int64_t response);
+    // The quick toggle shows the preference and its start delay.
+    void showQuickToggle();
+
+    // --- Moving ------------------------------------------------------------------
+    // The bounds of the random targets: the main screen less an inset (0 without one).
+    uint64_t maxX = 0;
+    uint64_t maxY = 0;
+    void followMainScreen();
+    // One idle sample: a glide to a random target when one is due.
+    void moveIfDue(uint64_t idleSeconds, uint64_t secondsSinceInput);
+    // Glides the pointer from where it is to the target in eased steps.
+    void glideTo(float targetX, float targetY, int32_t steps);
+
+private:
+    void askPermission();
+
+    platform::Platform& platform_;
+    CursorMoverSession& session_;
+    FeatureTracer& tracer_;
+    // A glide already posted finds the mover gone once this is released.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::vector<platform::ui::SettingBinding> bindings_;
+};
+
+// The glide's points, from the start towards the target: smoothness steps per
+// 100 points of distance plus one, eased; the first is the start itself, the
+// last falls just short of the target.
+std::vector<platform::graphics::Point> glidePoints(const KorvValues& values, platform::graphics::Point start,
+                                                   float targetX, float targetY, int32_t smoothness);

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "features/FeatureTrace.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Setting.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/MenuDelegate.h"
+#include "platform/ui/SettingBinding.h"
+#include "platform/ui/UserNotificationCenter.h"
+
+namespace platform {
+struct Platform;
+class UserDefaults;
+namespace ui {
+class Button;
+class PopUpButton;
+class SegmentedControl;
+class Sound;
+class TextField;
+class View;
+}  // namespace ui
+}  // namespace platform
+
+// What the notifications need to know from the running session and the rest
+// of the program; the controller answers.
+class NotificationsSession {
+public:
+    virtual ~NotificationsSession() = default;
+    virtual bool sessionActive() const = 0;
+    virtual bool triggerSession() const = 0;
+    // The output the system plays its alert sounds on, when known.
+    virtual std::optional<std::string> alertOutputDevice() const = 0;
+    // A sound was chosen in a pop-up and played: the preferences are saved
+    // unless saving is blocked.
+    virtual void soundChosen() = 0;
+};
+
+// The program's notifications: every delivery with its sound, the session
+// reminder chain, the user's own sounds and the presentation while the
+// program is frontmost. Owns the Notifications pane's controls, the settings
+// behind its boxes, the reminder timer and the one short debounce all sounds
+// share. It is the notification center's delegate and the sound pop-ups'
+// menus' delegate. Main thread only.
+class Notifications final : public platform::ui::UserNotificationCenterDelegate, public platform::ui::MenuDelegate {
+public:
+    Notifications(platform::Platform& platform, platform::UserDefaults& store, NotificationsSession& session,
+                  FeatureTracer& tracer);
+    ~Notifications() override;
+    Notifications(const Notifications&) = delete;
+    Notifications& operator=(const Notifications&) = delete;
+
+    // --- Its preferences -------------------------------------------------------------
+    platform::Setting<bool> sendReminders;
+    platform::Setting<bool> onAutoStart;        // a start nobody clicked is told
+    platform::Setting<bool> onAutoEnd;          // an end nobody clicked is told
+    platform::Setting<bool> useSound;           // "Enable Notification Sound"
+    platform::Setting<bool> sessionStateSound;  // starts and ends sound
+    platform::Setting<bool> removeDelivered;    // reminders go a minute after each tick
+
+    // --- Its controls in the Notifications pane (made by the pane) ---------------------
+    struct Controls {
+        platform::Ref<platform::ui::View> pane;
+        platform::Ref<platform::ui::Button> sendReminders;
+        // Minutes as typed; loaded and saved with the other fields.
+        platform::Ref<platform::ui::TextField> reminderInterval;
+        platform::Ref<platform::ui::Button> onAutoStart;
+        platform::Ref<platform::ui::Button> onAutoEnd;
+        platform::Ref<platform::ui::Button> useSound;
+        platform::Ref<platform::ui::Button> sessionStateSound;
+        // Built-in sounds tag 1, then the user's own sounds behind a separator
+        // tagged 99; stored by position with the other pop-ups.
+        platform::Ref<platform::ui::PopUpButton> startSound;
+        platform::Ref<platform::ui::PopUpButton> endSound;
+        platform::Ref<platform::ui::SegmentedControl> soundAddRemove;  // add a sound, or show the folder
+        platform::Ref<platform::ui::Button> removeDelivered;
+    };
+    Controls controls;
+    // The boxes show their settings; choosing a sound plays it; the add/remove
+    // control is made and placed; opening a sound pop-up lists the sounds afresh.
+    void bindControls();
+    // From the launch on: the reminder box starts and stops the chain, whoever changes it.
+    void watchSettings();
+
+    // --- Delivery and sounds -----------------------------------------------------------
+    // Delivers one notification; with a sound pop-up its sound too, as the
+    // boxes allow (notificationSoundFor).
+    void deliverNotification(const std::string& title, const std::string& subtitle,
+                             const std::string& informativeText, platform::ui::PopUpButton* soundPopUp,
+                             bool sessionState);
+    // A start or end nobody clicked, told with its sound when the person asked to be told.
+    void tellAutoStart(const std::string& title, const std::string& subtitle, const std::string& informativeText,
+                       bool sessionState);
+    void tellAutoEnd(const std::string& title, const std::string& subtitle, const std::string& informativeText);
+    // The pop-up's sound on its own (its first item: the system's beep).
+    void playNotifSound(platform::ui::PopUpButton* soundPopUp);
+    // Every sound of the program goes through here: it plays unless another
+    // played within the last tenth of a second, and the debounce starts again.
+    bool playDebounced(const platform::Ref<platform::ui::Sound>& sound);
+    void reenableSoundEffects();
+    bool allowSoundEffects = true;
+    bool allowEndSessionNotification = true;  // the next end may play its end sound; cleared to silence one
+    // Notifications are shown also while the program is frontmost.
+    bool shouldPresentNotification(platform::ui::UserNotificationCenter& center,
+                                   const platform::ui::UserNotification& notification) override;
+
+    // --- The running session ---------------------------------------------------------
+    // A start clears what earlier sessions left on screen; the chain follows the session.
+    void sessionStateChanged();
+    // With reminders on, the first reminder brings the start sound instead.
+    void sessionStarted();
+    // A cleared allowEndSessionNotification silences exactly one end sound and is re-armed here.
+    void sessionEnded();
+
+    // --- The session reminder: while a session runs, a notification every few minutes ---
+    // The reminder box changed or the preferences loaded: the chain starts or stops.
+    void enableDisableSessionReminderTimer();
+    void deliverSessionReminder1();
+    void deliverSessionReminder2();
+    // The reminders still on screen go; every other notification stays.
+    void removeSessionReminderNotifcation();
+    // The chain's one-shot timer, re-armed from its own tick; its user info is its interval in seconds.
+    platform::Ref<platform::Timer> sessionReminderTimer;
+    std::vector<std::string> deliveredReminderIds;  // reminders still delivered, which the removal takes
+
+    // --- The user's own sounds: files in the "Sounds" folder of the support folder ------
+    void updateNotificationSounds();
+    void soundAddRemoveAction(platform::Object* sender);
+    void addNewSound();
+    // A sound pop-up's menu opens: the sounds are listed afresh.
+    void menuWillOpen(platform::ui::Menu& menu) override;
+
+private:
+    // Wraps an operation for a later run so that it reaches the feature only while it exists.
+    template <class Fn>
+    auto whileAlive(Fn fn) {
+        return [alive = std::weak_ptr<bool>(alive_), fn = std::move(fn)](auto&&...) {
+            if (alive.lock()) {
+                fn();
+            }
+        };
+    }
+    platform::Ref<platform::ui::Sound> soundForSelection(const platform::ui::PopUpButton& soundPopUp);
+    void deliverReminder(const platform::Timer& timer);
+
+    platform::Platform& platform_;
+    NotificationsSession& session_;
+    FeatureTracer& tracer_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::vector<platform::ui::SettingBinding> bindings_;
+};
