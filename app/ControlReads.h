@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/foundation/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/TextField.h"
 
 // Reads of the preference controls at the moment a feature acts. A control
 // the interface has not made reads as off / nothing selected, so a missing
@@ -22,6 +24,21 @@ inline bool isTicked(const platform::Ref<platform::ui::Button>& box) {
 // Any state but off.
 inline bool isNotOff(const platform::Ref<platform::ui::Button>& box) {
     return checkboxState(box) != platform::ui::ControlState::Off;
+}
+
+inline std::string textOf(const platform::Ref<platform::ui::TextField>& field) {
+    return field ? field->stringValue() : std::string();
+}
+
+// The matching write: ticks or unticks a box that was made.
+inline void setTicked(const platform::Ref<platform::ui::Button>& box, bool on) {
+    if (box) {
+        box->setState(on ? platform::ui::ControlState::On : platform::ui::ControlState::Off);
+    }
+}
+
+inline std::string selectedTitle(const platform::Ref<platform::ui::PopUpButton>& popUp) {
+    return popUp ? popUp->titleOfSelectedItem() : std::string();
 }
 
 inline int64_t selectedIndexOf(const platform::Ref<platform::ui::PopUpButton>& popUp) {

@@ -34,7 +34,7 @@ void BM_WelcomePagesInTurn(benchmark::State& state) {
     LaunchedController controller;
     AppDelegate& app = *controller.app;
     controller.sim->defaults->setInteger("Show Welcome Window", 1);
-    const platform::ui::ImageView* pictures[] = {nullptr, app.welcome().menuBarPicture.get(),
+    const platform::ui::ImageView* pictures[] = {app.welcome().menuBarPicture.get(), nullptr,
                                                  app.welcome().featuresPicture.get(),
                                                  app.welcome().moreFeaturesPicture.get(), app.welcome().thankYouPicture.get()};
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 // The welcome window's five pages, turned with Previous and Next, and the
-// illustrations of pages two to five in the window's light or dark look.
+// illustrations of pages one, three, four and five in the window's light or
+// dark look: the first page shows the menu a person is about to open.
 
 #include "interface/WelcomeWindow.h"
 
@@ -57,7 +58,7 @@ WelcomeWindow::WelcomeWindow(platform::Platform& platform, const InterfaceBuilde
     content->addSubview(previous);
     next->setTag(kNextTag);
     content->addSubview(next);
-    menuBarPicture = illustrationIn(pages[1]);
+    menuBarPicture = illustrationIn(pages[0]);
     featuresPicture = illustrationIn(pages[2]);
     moreFeaturesPicture = illustrationIn(pages[3]);
     thankYouPicture = illustrationIn(pages[4]);

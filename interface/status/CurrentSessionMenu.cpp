@@ -27,12 +27,6 @@ constexpr uint64_t kNoScreenSaverDelay = std::numeric_limits<uint64_t>::max();
 // Steps above this are no delay anyone chose; they count as none.
 constexpr double kLargestMenuDelayStep = 1'000'000.0;
 
-void setChecked(const platform::Ref<ui::Button>& box, bool on) {
-    if (box) {
-        box->setState(on ? ui::ControlState::On : ui::ControlState::Off);
-    }
-}
-
 // Minutes of a ScreenSaverDelayStep: 1, 5, 10, then quarter hours from 15.
 int64_t delayMinutes(double step) {
     if (!std::isfinite(step) || step > kLargestMenuDelayStep) {
@@ -102,9 +96,9 @@ void StatusMenu::updateCurrentSessionMenu() {
         return;
     }
     showCurrentSessionSection(app_.korvSession->isActive());
-    setChecked(csMenu_AllowClsdDispSleep, !app_.korvSession->cdmEnabled());
-    setChecked(csMenu_AllowDispSleep, app_.korvSession->returnCanDisplaySleep());
-    setChecked(csMenu_AllowSS, app_.screenSaver().sessionAllows);
+    setTicked(csMenu_AllowClsdDispSleep, !app_.korvSession->cdmEnabled());
+    setTicked(csMenu_AllowDispSleep, app_.korvSession->returnCanDisplaySleep());
+    setTicked(csMenu_AllowSS, app_.screenSaver().sessionAllows);
     if (csMenu_AllowSS) {
         // A Trigger without a delay keeps "none" (all bits set): it is tested
         // as such, never turned into a number of steps.

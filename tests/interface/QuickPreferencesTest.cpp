@@ -66,7 +66,7 @@ TEST_F(QuickPreferences, ScreenSaverBoxOfATriggerWithoutDelayAsksForOne) {
     EXPECT_EQ(user().alertsShown().size(), 2u);
     ASSERT_TRUE(user().closeMenu());
     openMenu();
-    EXPECT_EQ(app().status().csMenu_AllowSS->title(), "Allow the screen saver 1h 0m of inactivity");
+    EXPECT_EQ(app().status().csMenu_AllowSS->title(), "Allow the screen saver after 1h 0m of inactivity");
 }
 
 TEST_F(QuickPreferences, ScreenSaverBoxOfASingleUseSessionOnlyAllowsIt) {

@@ -403,10 +403,10 @@ struct DelayLabelCase {
 
 TEST_F(StatusMenu, ScreenSaverDelayLabels) {
     const DelayLabelCase cases[] = {
-        {0, "Allow the screen saver 1m of inactivity"},   {2, "Allow the screen saver 10m of inactivity"},
-        {5, "Allow the screen saver 45m of inactivity"},  {6, "Allow the screen saver 1h 0m of inactivity"},
-        {22, "Allow the screen saver 5h 0m of inactivity"}, {-1, "Allow the screen saver..."},
-        {1.5, "Allow the screen saver..."},
+        {0, "Allow the screen saver after 1m of inactivity"},   {2, "Allow the screen saver after 10m of inactivity"},
+        {5, "Allow the screen saver after 45m of inactivity"},  {6, "Allow the screen saver after 1h 0m of inactivity"},
+        {22, "Allow the screen saver after 5h 0m of inactivity"}, {-1, "Allow the screen saver after..."},
+        {1.5, "Allow the screen saver after..."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(app().status().calculateScreenSaverDelayStringForButton(c.step), c.label) << c.step;
@@ -417,12 +417,12 @@ TEST_F(StatusMenu, TriggerWithoutDelayTitlesTheScreenSaverBoxWithoutOne) {
     app().ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
     startTrigger(false);
     openMenu();
-    EXPECT_EQ(app().status().csMenu_AllowSS->title(), "Allow the screen saver...");
+    EXPECT_EQ(app().status().csMenu_AllowSS->title(), "Allow the screen saver after...");
     ASSERT_TRUE(user().closeMenu());
 
     app().ct_ScreenSaverDelay = 7;
     openMenu();
-    EXPECT_EQ(app().status().csMenu_AllowSS->title(), "Allow the screen saver 1h 15m of inactivity");
+    EXPECT_EQ(app().status().csMenu_AllowSS->title(), "Allow the screen saver after 1h 15m of inactivity");
 }
 
 TEST_F(StatusMenu, SessionSectionFollowsTheSession) {

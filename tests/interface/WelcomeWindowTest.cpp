@@ -94,6 +94,10 @@ TEST_F(WelcomeWindow, EachPageSpeaksOfThePictureItShows) {
     };
     const auto triggersPane = app().prefsToolbar->itemWithIdentifier("2Triggers");
     ASSERT_TRUE(triggersPane);
+    // The first page a person sees shows the menu its text sends them to.
+    ASSERT_EQ(page(), 1);
+    EXPECT_EQ(app().welcome().menuBarPicture->superview(), app().welcome().pageOrder[0].get());
+    EXPECT_NE(texts(*app().welcome().pageOrder[0]).find("menu"), std::string::npos);
     bool sawTriggersPicture = false;
     bool sawDevicesPicture = false;
     for (int turn = 0; turn < 4; ++turn) {

@@ -32,12 +32,6 @@ int64_t criterionTagOf(const platform::Object* sender) {
     return -1;
 }
 
-std::string textOf(const platform::Ref<ui::TextField>& field) { return field ? field->stringValue() : std::string(); }
-
-std::string selectedTitle(const platform::Ref<ui::PopUpButton>& popUp) {
-    return popUp ? popUp->titleOfSelectedItem() : std::string();
-}
-
 }  // namespace
 
 std::string TriggersPane::criterionValueText(int typeID) const {

@@ -22,12 +22,6 @@ constexpr double kPowerSliderDefault = 50;
 constexpr int64_t kDisplayOperatorsWithCount = 3;  // below this index a count applies
 constexpr double kLargestEditorDelayStep = 22;
 
-void setOn(const platform::Ref<ui::Button>& box, bool on) {
-    if (box) {
-        box->setState(on ? ui::ControlState::On : ui::ControlState::Off);
-    }
-}
-
 
 void setAlpha(const platform::Ref<ui::View>& view, double alpha) {
     if (view) {
@@ -83,7 +77,7 @@ void TriggersPane::reactiveTriggerConfig(platform::Object* sender) {
         if (acRequired || isTicked(e.triggerPower_acDisconnectRequired)) {
             ui::enableIfPresent(e.triggerPower_andOrSelector, false);
             for (const auto& box : {e.triggerPower_acConnected, e.triggerPower_acDisconnected}) {
-                setOn(box, false);
+                setTicked(box, false);
                 ui::enableIfPresent(box, false);
             }
             setAlpha(e.triggerPower_Slider, kDimmed);
@@ -91,10 +85,10 @@ void TriggersPane::reactiveTriggerConfig(platform::Object* sender) {
             ui::enableIfPresent(e.triggerPower_Slider, false);
             ui::enableIfPresent(acRequired ? e.triggerPower_acDisconnectRequired : e.triggerPower_acConnectRequired, false);
         } else if (isTicked(e.triggerPower_acConnected)) {
-            setOn(e.triggerPower_acDisconnected, false);
+            setTicked(e.triggerPower_acDisconnected, false);
             ui::enableIfPresent(e.triggerPower_acDisconnected, false);
         } else if (isTicked(e.triggerPower_acDisconnected)) {
-            setOn(e.triggerPower_acConnected, false);
+            setTicked(e.triggerPower_acConnected, false);
             ui::enableIfPresent(e.triggerPower_acConnected, false);
         }
     }
@@ -117,7 +111,7 @@ void TriggersPane::reactiveTriggerConfig(platform::Object* sender) {
     ui::enableIfPresent(e.triggerDisplays_IgnoreBuiltIn, counts);
     if (!counts && isSender(sender, e.triggerDisplays_Operator)) {
         setText(e.triggerDisplays_Count, "");
-        setOn(e.triggerDisplays_IgnoreBuiltIn, false);
+        setTicked(e.triggerDisplays_IgnoreBuiltIn, false);
     }
 }
 
@@ -141,22 +135,22 @@ void TriggersPane::cleanTriggerConfigWindow() {
     ui::enableIfPresent(e.trigger_IpAddressAddCrit, true);
     setText(e.triggerNameField, "");
 
-    setOn(e.trigger_AllowSS, false);
-    setOn(e.trigger_AllowDispZzz, false);
-    setOn(trigger_AllowClosedDisplaySleep, true);
+    setTicked(e.trigger_AllowSS, false);
+    setTicked(e.trigger_AllowDispZzz, false);
+    setTicked(trigger_AllowClosedDisplaySleep, true);
     if (const auto& exceptions = app_.screenSaverExceptions().trigger_screenSaverExc_ArrayController) {
         exceptions->setContent({});
     }
 
     setText(e.triggerWiFi_ssid, "");
 
-    setOn(e.triggerIP_EnableRange, false);
+    setTicked(e.triggerIP_EnableRange, false);
     if (e.triggerTypeIP_EndRange) e.triggerTypeIP_EndRange->setHidden(true);
     setText(e.triggerIP_Address, "");
     setText(e.triggerIP_AddressEndRange, "");
 
-    setOn(triggerAppNoShowProc, isTicked(app_.dontShowHelperApps));
-    setOn(e.triggerApp_Frontmost, false);
+    setTicked(triggerAppNoShowProc, isTicked(app_.dontShowHelperApps));
+    setTicked(e.triggerApp_Frontmost, false);
 
     const platform::Date now = platform_.clock->now();
     if (e.triggerSched_TimeFrom1) e.triggerSched_TimeFrom1->setDateValue(now);
@@ -170,12 +164,12 @@ void TriggersPane::cleanTriggerConfigWindow() {
     if (e.triggerPower_Slider) e.triggerPower_Slider->setDoubleValue(kPowerSliderDefault);
     for (const auto& box : {e.triggerPower_acConnected, e.triggerPower_acDisconnected,
                             e.triggerPower_acConnectRequired, e.triggerPower_acDisconnectRequired}) {
-        setOn(box, false);
+        setTicked(box, false);
     }
     if (e.triggerPower_andOrSelector) e.triggerPower_andOrSelector->selectItemWithTag(0);
 
     setText(e.triggerDisplays_Count, "");
-    setOn(e.triggerDisplays_IgnoreBuiltIn, false);
+    setTicked(e.triggerDisplays_IgnoreBuiltIn, false);
     if (e.triggerDisplays_Operator) e.triggerDisplays_Operator->selectItemAtIndex(0);
 
     if (e.dnsAddress_ArrayController) e.dnsAddress_ArrayController->setContent({});

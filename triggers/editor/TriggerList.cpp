@@ -30,10 +30,6 @@ int64_t selectedSegmentOf(const platform::Object* sender) {
     return control ? control->selectedSegment() : -1;
 }
 
-void setChecked(const platform::Ref<ui::Button>& box, bool on) {
-    if (box) box->setState(on ? ui::ControlState::On : ui::ControlState::Off);
-}
-
 }  // namespace
 
 TriggersPane::TriggersPane(AppDelegate& app) : app_(app), platform_(app.platform()) {}
@@ -157,9 +153,9 @@ void TriggersPane::editTrigger(platform::Object*) {
     e.ct_Enabled = trigger::flag(record, "Enabled");
     if (e.triggerNameField) e.triggerNameField->setStringValue(name);
 
-    if (record.contains("AllowDisplaySleep")) setChecked(e.trigger_AllowDispZzz, true);
-    if (record.contains("AllowSysSleepOnClsdDisp")) setChecked(trigger_AllowClosedDisplaySleep, false);
-    if (record.contains("AllowScreenSaver")) setChecked(e.trigger_AllowSS, true);
+    if (record.contains("AllowDisplaySleep")) setTicked(e.trigger_AllowDispZzz, true);
+    if (record.contains("AllowSysSleepOnClsdDisp")) setTicked(trigger_AllowClosedDisplaySleep, false);
+    if (record.contains("AllowScreenSaver")) setTicked(e.trigger_AllowSS, true);
 
     app_.maintainRunningAppsAndProcesses(&app_);
 
@@ -186,7 +182,7 @@ void TriggersPane::editTrigger(platform::Object*) {
     };
 
     if (has(trigger::TriggerTypeApp)) {
-        setChecked(e.triggerApp_Frontmost, trigger::flag(record, "RequireAppFrontmost"));
+        setTicked(e.triggerApp_Frontmost, trigger::flag(record, "RequireAppFrontmost"));
         e.selectedTriggerApp = Value::dictionary({{"name", record["App"].stringOr("")}});
     }
     if (has(trigger::TriggerTypeWiFi) && e.triggerWiFi_ssid) e.triggerWiFi_ssid->setStringValue(record["SSID"].stringOr(""));
@@ -194,7 +190,7 @@ void TriggersPane::editTrigger(platform::Object*) {
         e.triggerIP_Address->setStringValue(record["IPAddress"].stringOr(""));
     }
     if (record.contains("IPAddressEndRange")) {
-        setChecked(e.triggerIP_EnableRange, true);
+        setTicked(e.triggerIP_EnableRange, true);
         if (e.triggerIP_AddressEndRange) e.triggerIP_AddressEndRange->setStringValue(record["IPAddressEndRange"].stringOr(""));
     }
     if (has(trigger::TriggerTypeVPN)) {
@@ -210,7 +206,7 @@ void TriggersPane::editTrigger(platform::Object*) {
     if (has(trigger::TriggerTypeDisplays)) {
         if (e.triggerDisplays_Operator) e.triggerDisplays_Operator->selectItemAtIndex(trigger::integerValue(record["DisplaysOperator"]));
         if (e.triggerDisplays_Count) e.triggerDisplays_Count->setStringValue(record["DisplayCount"].stringOr(""));
-        setChecked(e.triggerDisplays_IgnoreBuiltIn, trigger::flag(record, "IgnoreBuiltIn"));
+        setTicked(e.triggerDisplays_IgnoreBuiltIn, trigger::flag(record, "IgnoreBuiltIn"));
     }
     if (has(trigger::TriggerTypeSchedule)) {
         const platform::Date now = platform_.clock->now();
@@ -234,10 +230,10 @@ void TriggersPane::editTrigger(platform::Object*) {
     }
     if (has(trigger::TriggerTypePower)) {
         if (e.triggerPower_Slider) e.triggerPower_Slider->setDoubleValue(static_cast<double>(trigger::integerValue(record["BatteryThreshold"])));
-        setChecked(e.triggerPower_acConnected, trigger::integerValue(record["ActivateOnAC"]) != 0);
-        setChecked(e.triggerPower_acDisconnected, trigger::integerValue(record["ActivateOnNoAC"]) != 0);
-        setChecked(e.triggerPower_acConnectRequired, trigger::integerValue(record["RequireAC"]) != 0);
-        setChecked(e.triggerPower_acDisconnectRequired, trigger::integerValue(record["RequireNoAC"]) != 0);
+        setTicked(e.triggerPower_acConnected, trigger::integerValue(record["ActivateOnAC"]) != 0);
+        setTicked(e.triggerPower_acDisconnected, trigger::integerValue(record["ActivateOnNoAC"]) != 0);
+        setTicked(e.triggerPower_acConnectRequired, trigger::integerValue(record["RequireAC"]) != 0);
+        setTicked(e.triggerPower_acDisconnectRequired, trigger::integerValue(record["RequireNoAC"]) != 0);
         if (e.triggerPower_andOrSelector) e.triggerPower_andOrSelector->selectItemWithTag(trigger::integerValue(record["AndOr"]));
     }
     if (has(trigger::TriggerTypeVolume)) choose(triggerVol_VolSelector, "Volume", "trig_err_vol_edit");

@@ -22,8 +22,6 @@ using platform::Value;
 
 namespace {
 
-std::string fieldText(const platform::Ref<ui::TextField>& field) { return field ? field->stringValue() : std::string(); }
-std::string titleOf(const platform::Ref<ui::PopUpButton>& popUp) { return popUp ? popUp->titleOfSelectedItem() : ""; }
 std::string stateText(const platform::Ref<ui::Button>& box) { return isTicked(box) ? "1" : "0"; }
 
 }  // namespace
@@ -31,7 +29,7 @@ std::string stateText(const platform::Ref<ui::Button>& box) { return isTicked(bo
 void TriggersPane::saveNewTrigger(const std::vector<std::string>& typeIDs) {
     auto& e = triggerEditor;
     Value::Dictionary record = e.aNewTrigger.isDictionary() ? *e.aNewTrigger.asDictionary() : Value::Dictionary{};
-    record["Name"] = fieldText(e.triggerNameField);
+    record["Name"] = textOf(e.triggerNameField);
     record["Enabled"] = e.ct_Enabled;
 
     Value::Array written;
@@ -42,19 +40,19 @@ void TriggersPane::saveNewTrigger(const std::vector<std::string>& typeIDs) {
                 record["App"] = e.selectedTriggerApp ? (*e.selectedTriggerApp)["name"].stringOr("") : "";
                 if (isTicked(e.triggerApp_Frontmost)) record["RequireAppFrontmost"] = true;
                 break;
-            case trigger::TriggerTypeWiFi: record["SSID"] = fieldText(e.triggerWiFi_ssid); break;
+            case trigger::TriggerTypeWiFi: record["SSID"] = textOf(e.triggerWiFi_ssid); break;
             case trigger::TriggerTypeIPAddress:
-                record["IPAddress"] = fieldText(e.triggerIP_Address);
-                if (isTicked(e.triggerIP_EnableRange)) record["IPAddressEndRange"] = fieldText(e.triggerIP_AddressEndRange);
+                record["IPAddress"] = textOf(e.triggerIP_Address);
+                if (isTicked(e.triggerIP_EnableRange)) record["IPAddressEndRange"] = textOf(e.triggerIP_AddressEndRange);
                 break;
-            case trigger::TriggerTypeVPN: record["VPN"] = fieldText(e.triggerTypeVPN_ServiceName); break;
+            case trigger::TriggerTypeVPN: record["VPN"] = textOf(e.triggerTypeVPN_ServiceName); break;
             case trigger::TriggerTypeDNS:
                 record["DNS"] = Value(e.dnsAddress_ArrayController ? e.dnsAddress_ArrayController->content()
                                                                    : Value::Array{});
                 break;
             case trigger::TriggerTypeDisplays:
                 record["DisplaysOperator"] = std::to_string(selectedIndexOf(e.triggerDisplays_Operator));
-                record["DisplayCount"] = fieldText(e.triggerDisplays_Count);
+                record["DisplayCount"] = textOf(e.triggerDisplays_Count);
                 record["IgnoreBuiltIn"] = isTicked(e.triggerDisplays_IgnoreBuiltIn);
                 break;
             case trigger::TriggerTypeSchedule: {
@@ -80,19 +78,19 @@ void TriggersPane::saveNewTrigger(const std::vector<std::string>& typeIDs) {
                 record["RequireAC"] = stateText(e.triggerPower_acConnectRequired);
                 record["RequireNoAC"] = stateText(e.triggerPower_acDisconnectRequired);
                 break;
-            case trigger::TriggerTypeVolume: record["Volume"] = titleOf(triggerVol_VolSelector); break;
-            case trigger::TriggerTypeUSBDevice: record["USBDevice"] = titleOf(triggerUSBDevice_Selector); break;
+            case trigger::TriggerTypeVolume: record["Volume"] = selectedTitle(triggerVol_VolSelector); break;
+            case trigger::TriggerTypeUSBDevice: record["USBDevice"] = selectedTitle(triggerUSBDevice_Selector); break;
             case trigger::TriggerTypeBluetoothDevice:
-                record["BluetoothDevice"] = titleOf(triggerBluetooth_Selector);
+                record["BluetoothDevice"] = selectedTitle(triggerBluetooth_Selector);
                 break;
-            case trigger::TriggerTypeAudioOutput: record["AudioOutput"] = titleOf(triggerAudio_Selector); break;
+            case trigger::TriggerTypeAudioOutput: record["AudioOutput"] = selectedTitle(triggerAudio_Selector); break;
             case trigger::TriggerTypeCPU:
                 record["CPUOperator"] = selectedIndexOf(e.triggerTypeCPU_Operator);
-                record["CPU"] = fieldText(e.triggerTypeCPU_PercentInput);
+                record["CPU"] = textOf(e.triggerTypeCPU_PercentInput);
                 break;
             case trigger::TriggerTypeIdleTime:
                 record["IdleTimeOperator"] = selectedIndexOf(e.triggerIdleTime_Operator);
-                record["IdleTime"] = fieldText(e.triggerIdleTime_Minutes);
+                record["IdleTime"] = textOf(e.triggerIdleTime_Minutes);
                 break;
         }
         written.emplace_back(std::to_string(type.id));
