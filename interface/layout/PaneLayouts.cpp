@@ -31,7 +31,9 @@ namespace {
 constexpr double kIndent = 28.0;
 constexpr double kSectionGap = 10.0;
 constexpr double kGeneralRowSpacing = 6.0;
-constexpr double kPaneListWidth = 460.0;
+// Wide enough for the trigger list's columns (170 + 70 + 270) beside a
+// vertical scroll bar and inside the frame: a list needs no sideways scrolling.
+constexpr double kPaneListWidth = 540.0;
 constexpr double kListHeight = 200.0;
 // A statistics figure ("0 days 0 hours 00 minutes 00 seconds") fits in this
 // much before the pane's width is known.

@@ -63,6 +63,13 @@ TEST_F(TableScrollBarsOnScreen, TheScrollBarsStandBesideTheRows) {
     ASSERT_TRUE(rows != nullptr && bar != nullptr);
     ASSERT_TRUE(gtk_widget_get_mapped(bar)) << "twenty triggers need the scroll bar";
     EXPECT_FALSE(overlaps(rows, bar)) << "the scroll bar lies over the rows";
+
+    // Its columns fit beside that bar: a short list needs no sideways scrolling.
+    double columns = 0;
+    for (const auto& column : app().triggers().triggerNamesTable->tableColumns()) columns += column->width();
+    GtkAllocation shownRows;
+    gtk_widget_get_allocation(rows, &shownRows);
+    EXPECT_LE(columns, shownRows.width);
 }
 
 }  // namespace
