@@ -27,7 +27,6 @@
 #include "interface/durations/CustomDurationPopover.h"
 #include "interface/durations/DurationSheet.h"
 #include "interface/status/StatusMenu.h"
-#include "features/running_apps/RunningAppEntry.h"
 #include "interface/PrefsPaneEntry.h"
 #include "interface/layout/Measurer.h"
 #include "platform/Platform.h"
@@ -38,7 +37,6 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Alert.h"
-#include "platform/ui/ArrayController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
@@ -47,7 +45,6 @@
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/RunningApplication.h"
 #include "platform/ui/Popover.h"
-#include "platform/ui/Predicate.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ShortcutRecorder.h"
 #include "platform/ui/Slider.h"
@@ -75,6 +72,8 @@ class KorvPrefsConverter;
 class TriggerWakeups;
 class TriggersPane;
 class ScreenSaverExceptionLists;
+class RunningApps;
+class RunningAppsSession;
 
 // The application controller: one object for the whole run holding the
 // state and most operations of the core, the interface, the session features
@@ -260,30 +259,20 @@ public:
     void enableDisableLidSleep(platform::Object* sender);
     void triggerEnableDisableLidSleep(platform::Object* sender);
 
-    // --- features/running_apps/RunningAppsRefresh.cpp: the running-application lists -
+    // --- app/RunningAppsLink.cpp: the running-application lists and pickers (features/running_apps/) -
+    RunningApps& runningApps() const { return *runningApps_; }
     void maintainRunningAppsAndProcesses(platform::Object* sender);
     void refreshAppsAndProcesses(platform::Object* sender);
-    // [localized name, icon] of a running application.
     std::pair<std::string, platform::Ref<platform::graphics::Image>> getAppNameAndIcon(
-        const platform::ui::RunningApplication& application);
-    // Whether a picker that holds the rows still is on screen.
-    bool runningAppsPickerIsShowing() const;
-
-    // --- features/running_apps/AppSearch.cpp: the pickers' search --------------
+        const platform::ui::RunningApplication& application) const;
     void changePredicate(platform::Object* sender);
     void refreshAppSearch();
-
-    // --- features/running_apps/AppBasedSessions.cpp: sessions that last while an app runs -
     void selectRunningApp(platform::Object* sender);
     void runChecksForAppBasedSessions();
-
-    // --- features/running_apps/AppMonitoring.cpp: who needs the lists ----------
     void appQuitOrLaunched();
     void appSwitchedFocus();
     void setBoolsForAppAndProcessMonitoring();
     bool appFocusMonitoringIsNeeded() const;
-    // Tells the workspace whether the processes without windows are read now.
-    void tellWhetherProcessesAreRead();
 
     // --- triggers/engine/TriggerEngine.cpp: the evaluation pass -----------------
     void checkForTriggerActivation();
@@ -524,6 +513,8 @@ public:
     std::unique_ptr<IdleLink> idleLink_;  // before the idle sampling and the cursor mover that hold it
     std::unique_ptr<IdleWatch> idleWatch_;
     std::unique_ptr<CursorMover> cursorMover_;
+    std::unique_ptr<RunningAppsSession> runningAppsLink_;  // before the lists that hold it
+    std::unique_ptr<RunningApps> runningApps_;
     // The windows of interface/, each owning its controls; made with the main interface.
     std::unique_ptr<WelcomeWindow> welcome_;
     std::unique_ptr<AboutWindow> about_;
@@ -539,17 +530,6 @@ public:
     std::unique_ptr<ScriptSession> scriptingLink_;  // before the script operations that hold it
     std::unique_ptr<ScriptOperations> scripting_;
     std::unique_ptr<StatusMenu> status_;  // the status item and its menu
-
-    // --- Controller set-up: helpers owned for the run, launch values -----------
-    std::optional<platform::ui::Predicate> searchPredicate;  // the running-application pickers' filter
-    std::vector<std::string> runningAppNames;
-    std::vector<std::string> runningProcessNames;
-    // The running-application pickers (features/running_apps/).
-    platform::Ref<platform::ui::ArrayController<RunningAppEntry>> runningAppsArrayController;
-    platform::Ref<platform::ui::Button> dontShowHelperApps;    // session picker: regular applications only
-    platform::Ref<platform::ui::TextField> sessionAppPickSearch;
-    std::string currentFrontmostApp;
-    std::string lastSelectedApp;  // the application last picked for an app-based session
 
     // --- Observations the controller registered (undone when it goes) -----------
     std::vector<uint64_t> runningApplicationsObservations;
@@ -582,12 +562,6 @@ public:
     float currentCPU = 0.0f;  // processor load in percent of the last sample
     bool thisMacIsLaptop = false;
     bool batteryInstalled = false;
-    std::string lastAppToQuit;  // localized name of the application that quit last
-    bool allowAppAndProcessRefresh = false;
-    bool getAppIcons = false;
-    bool runningAppAndProcessMonitoringIsNeeded = false;
-    bool frontmostAppMonitoringIsNeeded = false;
-    bool vuvuzodoProcessMonitoringIsNeeded = false;
 
 
     // --- Alerts -------------------------------------------------------------------------
@@ -642,10 +616,6 @@ public:
 
     // --- Interface set up by the launch (interface/LaunchInterfaceObjects.cpp) ---
     // The other popovers with their content controllers and views.
-    platform::Ref<platform::ui::Popover> runningAppsPopover;  // the application-based session picker
-    platform::Ref<platform::ui::ViewController> runningAppsPopoverVC;
-    platform::Ref<platform::ui::View> runningAppView;
-    platform::Ref<platform::ui::TableView> runningAppTable;
     platform::Ref<platform::ui::Button> popoverCloseButton;   // closes the close-button popovers
     // The preferences window's toolbar and panes (pane number = table index).
     platform::Ref<platform::ui::Toolbar> prefsToolbar;

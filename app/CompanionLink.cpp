@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/FeatureLinks.h"
 #include "features/companion/CompanionFolder.h"
+#include "features/running_apps/RunningApps.h"
 
 namespace {
 
@@ -24,5 +25,5 @@ std::unique_ptr<CompanionSession> makeCompanionLink(AppDelegate& app) { return s
 void AppDelegate::watchCompanionFolder() { companion_->watch(); }
 
 std::vector<std::string> AppDelegate::getAdditionalProcessesFromKorvaneVuvuzodo() {
-    return companion_->processNames(lastAppToQuit);
+    return companion_->processNames(runningApps_->lastAppToQuit);
 }

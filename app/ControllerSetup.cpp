@@ -16,18 +16,13 @@
 #include "features/companion/CompanionFolder.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"
+#include "features/running_apps/RunningApps.h"
 #include "app/WhileAlive.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "triggers/editor/TriggersPane.h"
 #include "interface/ScreenSaverExceptionLists.h"
-
-namespace {
-
-constexpr const char* kRunningAppFilter = "name contains[cd] $value";
-
-}  // namespace
 
 AppDelegate::AppDelegate(platform::Platform& platform)
     : platform_(platform),
@@ -53,6 +48,8 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     idleLink_ = std::make_unique<IdleLink>(*this);
     idleWatch_ = std::make_unique<IdleWatch>(platform, *idleLink_);
     cursorMover_ = std::make_unique<CursorMover>(platform, *platform.defaults, *idleLink_, *featureTracer_);
+    runningAppsLink_ = makeRunningAppsLink(*this);
+    runningApps_ = std::make_unique<RunningApps>(platform, *platform.defaults, *runningAppsLink_, *featureTracer_);
     makeStatistics();
     makeDownloadSession();
     scriptingLink_ = makeScriptingLink(*this);
@@ -98,9 +95,7 @@ void AppDelegate::setUpController() {
     defaults = platform_.defaults.get();
 
     status().sessionDetailsMenuItem = std::make_shared<platform::ui::MenuItem>();
-    searchPredicate = platform::ui::Predicate::parse(kRunningAppFilter);
-    runningAppNames.clear();
-    runningProcessNames.clear();
+    runningApps_->setUp();
     triggers().triggerAppTableContents.clear();
     triggers().deviceDictionary.clear();
 
@@ -119,14 +114,7 @@ void AppDelegate::setUpController() {
 
     cursorMover_->followMainScreen();
 
-    lastSelectedApp = defaults ? defaults->object("Last Selected App").stringOr("") : "";
-
     ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
     allowPrefsSave = true;
-    allowAppAndProcessRefresh = false;
-    getAppIcons = false;
-    runningAppAndProcessMonitoringIsNeeded = false;
-    frontmostAppMonitoringIsNeeded = false;
-    vuvuzodoProcessMonitoringIsNeeded = false;
     status().statusMenuOpen = false;
 }

@@ -8,6 +8,7 @@ class CompanionSession;
 class HotkeySession;
 class NotificationsSession;
 class RizorAvudeSession;
+class RunningAppsSession;
 class ScriptSession;
 
 // The controller's sides of the features it holds: each answers its feature
@@ -18,3 +19,4 @@ std::unique_ptr<CompanionSession> makeCompanionLink(AppDelegate& app);
 std::unique_ptr<HotkeySession> makeHotkeysLink(AppDelegate& app);
 std::unique_ptr<NotificationsSession> makeNotificationsLink(AppDelegate& app);
 std::unique_ptr<ScriptSession> makeScriptingLink(AppDelegate& app);
+std::unique_ptr<RunningAppsSession> makeRunningAppsLink(AppDelegate& app);

@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
 #include "features/idle/IdleWatch.h"
+#include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Strings.h"
 #include "triggers/editor/TriggersPane.h"
@@ -41,11 +42,12 @@ public:
     bool remoteUserConnected() const override { return app_.korvValues->isRemoteUserConnected(); }
     bool screenLocked() const override { return app_.korvValues->isScreenLocked(); }
     std::vector<std::string> runningNames() override {
-        app_.getAppIcons = false;
-        app_.allowAppAndProcessRefresh = true;
+        RunningApps& running = app_.runningApps();
+        running.getAppIcons = false;
+        running.allowAppAndProcessRefresh = true;
         app_.maintainRunningAppsAndProcesses(&app_);
-        std::vector<std::string> names = app_.runningAppNames;
-        names.insert(names.end(), app_.runningProcessNames.begin(), app_.runningProcessNames.end());
+        std::vector<std::string> names = running.runningAppNames;
+        names.insert(names.end(), running.runningProcessNames.begin(), running.runningProcessNames.end());
         return names;
     }
 

@@ -7,6 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GeneralPreferences.h"
+#include "features/running_apps/RunningApps.h"
 #include "features/statistics/SessionStatistics.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
@@ -136,10 +137,10 @@ void AppDelegate::runningApplicationsChanged(const platform::Value& change) {
     if (change.contains("old")) {
         // A quit application without a name leaves the last name as it was.
         if (const auto name = change["old"].at(0).asString()) {
-            lastAppToQuit = *name;
+            runningApps_->lastAppToQuit = *name;
         }
     } else {
-        lastAppToQuit.clear();
+        runningApps_->lastAppToQuit.clear();
     }
     appQuitOrLaunched();
 }

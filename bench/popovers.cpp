@@ -9,6 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "bench/LaunchedController.h"
+#include "features/running_apps/RunningApps.h"
 #include "interface/MainInterface.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/RunLoop.h"
@@ -24,7 +25,7 @@ enum Which : int64_t { OtherTime, RunningApps, Exceptions, TriggerExceptions, Cr
 platform::Ref<platform::ui::Popover> popoverOf(AppDelegate& app, int64_t which) {
     switch (which) {
         case OtherTime: return app.customDuration().popover;
-        case RunningApps: return app.runningAppsPopover;
+        case RunningApps: return app.runningApps().runningAppsPopover;
         case Exceptions: return app.screenSaverExceptions().screenSaverExcPopover;
         case TriggerExceptions: return app.screenSaverExceptions().trigger_screenSaverExcPopover;
         default: return app.triggers().triggerConfigPopver;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench/LaunchedController.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/ui/Workspace.h"
 
 namespace {
@@ -30,12 +31,12 @@ void BM_RunningAppsRefresh(benchmark::State& state) {
     }
 
     for (auto _ : state) {
-        app.allowAppAndProcessRefresh = true;
+        app.runningApps().allowAppAndProcessRefresh = true;
         app.maintainRunningAppsAndProcesses(&app);
-        benchmark::DoNotOptimize(app.runningProcessNames.data());
+        benchmark::DoNotOptimize(app.runningApps().runningProcessNames.data());
     }
-    state.counters["applications"] = static_cast<double>(app.runningAppNames.size());
-    state.counters["processes"] = static_cast<double>(app.runningProcessNames.size());
+    state.counters["applications"] = static_cast<double>(app.runningApps().runningAppNames.size());
+    state.counters["processes"] = static_cast<double>(app.runningApps().runningProcessNames.size());
 }
 BENCHMARK(BM_RunningAppsRefresh)->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,7 @@
 
 #include "bench/LaunchedController.h"
 #include "bench/TriggerRecords.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/foundation/Files.h"
 #include "platform/sim/SimBluetoothDevices.h"
 #include "platform/sim/SimDisplays.h"
@@ -33,7 +34,7 @@ void BM_EnginePassTwentyTriggersNoWinner(benchmark::State& state) {
     }
     app.triggers().triggers_ArrayController->setContent(std::move(triggers));
     app.triggerCurrentSSID = "Office";
-    app.runningAppNames = {"Editor", "Browser", "Terminal"};
+    app.runningApps().runningAppNames = {"Editor", "Browser", "Terminal"};
     app.triggerCurrentIPAddresses = {{"eth0/ipv4", "10.0.0.20"}, {"eth0/ipv6", "2001:db8::20"}};
     app.triggerCurrentDNSAddresses = {"1.1.1.1", "9.9.9.9"};
     app.triggerCurrentDisplayCount = 2;

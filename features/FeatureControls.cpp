@@ -3,39 +3,41 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "features/running_apps/RunningApps.h"
 #include "triggers/editor/TriggersPane.h"
 
 using platform::Object;
 namespace ui = platform::ui;
 
 void buildFeatureControls(AppDelegate& app) {
+    RunningApps& pickers = app.runningApps();
     // One list of rows serves both pickers, so their filter narrows both.
-    app.runningAppsArrayController = std::make_shared<ui::ArrayController<RunningAppEntry>>(&RunningAppEntry::keyText);
-    if (app.runningAppTable) {
-        app.runningAppTable->bind(app.runningAppsArrayController.get());
-        app.runningAppTable->setDoubleAction(ui::Action([&app](Object* sender) { app.selectRunningApp(sender); },
-                                                        "selectRunningApp:"));
+    pickers.runningAppsArrayController = std::make_shared<ui::ArrayController<RunningAppEntry>>(&RunningAppEntry::keyText);
+    if (pickers.runningAppTable) {
+        pickers.runningAppTable->bind(pickers.runningAppsArrayController.get());
+        pickers.runningAppTable->setDoubleAction(ui::Action([&app](Object* sender) { app.selectRunningApp(sender); },
+                                                            "selectRunningApp:"));
     }
-    app.dontShowHelperApps = ui::Button::checkbox("");
+    pickers.dontShowHelperApps = ui::Button::checkbox("");
     app.triggers().triggerAppNoShowProc = ui::Button::checkbox("");
-    for (const auto& box : {app.dontShowHelperApps, app.triggers().triggerAppNoShowProc}) {
+    for (const auto& box : {pickers.dontShowHelperApps, app.triggers().triggerAppNoShowProc}) {
         box->setAction([&app](Object* sender) { app.maintainRunningAppsAndProcesses(sender); },
                        "maintainRunningAppsAndProcesses:");
     }
-    app.sessionAppPickSearch = std::make_shared<ui::TextField>();
+    pickers.sessionAppPickSearch = std::make_shared<ui::TextField>();
     app.triggers().triggerAppPickSearch = std::make_shared<ui::TextField>();
-    for (const auto& field : {app.sessionAppPickSearch, app.triggers().triggerAppPickSearch}) {
+    for (const auto& field : {pickers.sessionAppPickSearch, app.triggers().triggerAppPickSearch}) {
         field->setAction([&app](Object* sender) { app.changePredicate(sender); }, "changePredicate:");
         // The list narrows as the person types (controlTextDidChange).
         field->setDelegate(&app);
     }
-    if (app.runningAppView) {
-        app.runningAppView->addSubview(app.dontShowHelperApps);
-        app.runningAppView->addSubview(app.sessionAppPickSearch);
+    if (pickers.runningAppView) {
+        pickers.runningAppView->addSubview(pickers.dontShowHelperApps);
+        pickers.runningAppView->addSubview(pickers.sessionAppPickSearch);
         // Beside the double click on a row: the start a person sees.
         auto start = ui::Button::push(app.localizedText("apps_start_session"));
         start->setAction([&app](Object* sender) { app.selectRunningApp(sender); }, "selectRunningApp:");
-        app.runningAppView->addSubview(start);
+        pickers.runningAppView->addSubview(start);
     }
     if (app.triggers().triggerConfigPopver) {
         app.triggers().triggerConfigPopverVC = app.triggers().triggerConfigPopver->contentViewController();

@@ -9,6 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "features/screen_lock/ScreenLock.h"
+#include "features/running_apps/RunningApps.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "interface/effects/KorvMenu.h"
@@ -35,11 +36,12 @@ Ref<ui::Popover> makePopover(AppDelegate& app, Ref<ui::ViewController>& controll
 void buildPopovers(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     ScreenSaverExceptionLists& exceptionLists = app.screenSaverExceptions();
-    app.runningAppsPopover = makePopover(app, app.runningAppsPopoverVC, app.runningAppView);
-    app.runningAppTable = std::make_shared<ui::TableView>();
+    RunningApps& pickers = app.runningApps();
+    pickers.runningAppsPopover = makePopover(app, pickers.runningAppsPopoverVC, pickers.runningAppView);
+    pickers.runningAppTable = std::make_shared<ui::TableView>();
     // One column: the row's name, as the App criterion's picker shows it.
-    app.runningAppTable->addColumnsWithIdentifiers({"name"});
-    app.runningAppView->addSubview(app.runningAppTable);
+    pickers.runningAppTable->addColumnsWithIdentifiers({"name"});
+    pickers.runningAppView->addSubview(pickers.runningAppTable);
 
     exceptionLists.screenSaverExcPopover =
         makePopover(app, exceptionLists.screenSaverExcVC, exceptionLists.screenSaverExcPopView);

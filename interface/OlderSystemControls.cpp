@@ -3,6 +3,7 @@
 // next save stores them off; some pickers keep the light look there.
 
 #include "app/AppDelegate.h"
+#include "features/running_apps/RunningApps.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "platform/ui/Application.h"
 #include "triggers/editor/TriggersPane.h"
@@ -59,8 +60,8 @@ void AppDelegate::useLightAppearanceOnOlderSystems() {
     if (!isOlderSystem(*this)) {
         return;
     }
-    if (runningAppTable) {
-        runningAppTable->setAppearance(ui::Appearance::Light);
+    if (runningApps().runningAppTable) {
+        runningApps().runningAppTable->setAppearance(ui::Appearance::Light);
     }
     if (triggers().triggerConfigPopver) {
         triggers().triggerConfigPopver->setAppearance(ui::Appearance::Light);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "features/running_apps/RunningApps.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "triggers/editor/TriggersPane.h"
 
@@ -12,7 +13,7 @@ namespace ui = platform::ui;
 
 void AppDelegate::setUpPopovers() {
     for (const auto& popover :
-         {customDuration().popover, runningAppsPopover, screenSaverExceptions().screenSaverExcPopover,
+         {customDuration().popover, runningApps().runningAppsPopover, screenSaverExceptions().screenSaverExcPopover,
           screenSaverExceptions().trigger_screenSaverExcPopover}) {
         if (popover) {
             popover->setBehavior(ui::PopoverBehavior::Transient);
@@ -23,7 +24,7 @@ void AppDelegate::setUpPopovers() {
     }
     const std::pair<platform::Ref<ui::ViewController>, platform::Ref<ui::View>> contents[] = {
         {customDuration().controller, customDuration().view},
-        {runningAppsPopoverVC, runningAppView},
+        {runningApps().runningAppsPopoverVC, runningApps().runningAppView},
         {screenSaverExceptions().screenSaverExcVC, screenSaverExceptions().screenSaverExcPopView},
         {screenSaverExceptions().trigger_screenSaverExcVC, screenSaverExceptions().trigger_screenSaverExcPopView},
     };

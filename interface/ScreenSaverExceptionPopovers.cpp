@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "app/AppDelegate.h"
+#include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/DebugTrace.h"
 #include "features/screen_saver/ScreenSaverExceptionNames.h"
@@ -75,10 +76,11 @@ void ScreenSaverExceptionLists::addRemoveScreenSaverException(platform::Object* 
     };
     addItem(std::string(kRemoteConnectionsException));
     ssExcRunAppMenu->addItem(ui::MenuItem::separator());
-    app_.allowAppAndProcessRefresh = true;
+    RunningApps& running = app_.runningApps();
+    running.allowAppAndProcessRefresh = true;
     app_.maintainRunningAppsAndProcesses(&app_);
-    std::vector<std::string> names = app_.runningProcessNames;
-    names.insert(names.end(), app_.runningAppNames.begin(), app_.runningAppNames.end());
+    std::vector<std::string> names = running.runningProcessNames;
+    names.insert(names.end(), running.runningAppNames.begin(), running.runningAppNames.end());
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
             return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));

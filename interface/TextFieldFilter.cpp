@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/ui/Application.h"
 #include "triggers/editor/TriggersPane.h"
 
@@ -40,7 +41,7 @@ void AppDelegate::controlTextDidChange(ui::TextField& field) {
     TriggersPane& pane = triggers();
     ui::Application& application = *platform_.application;
     const std::string text = field.stringValue();
-    if (is(field, sessionAppPickSearch) || is(field, pane.triggerAppPickSearch)) {
+    if (is(field, runningApps().sessionAppPickSearch) || is(field, pane.triggerAppPickSearch)) {
         changePredicate(&field);
         return;
     }

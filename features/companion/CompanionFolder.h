@@ -48,6 +48,8 @@ public:
     // last is taken out of the list and of the file, and forgotten. Nothing
     // when the file is missing, unreadable or larger than a list of names can be.
     std::vector<std::string> processNames(std::string& lastAppToQuit);
+    // The file the companion writes its list into.
+    std::filesystem::path processListFile() const;
 
     // Set on the main thread before the watch starts; from then on the listing
     // is touched only on the watch queue.

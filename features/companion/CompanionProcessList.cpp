@@ -20,8 +20,12 @@ constexpr std::size_t kProcessListLimit = 1024 * 1024;
 
 }  // namespace
 
+std::filesystem::path CompanionFolder::processListFile() const {
+    return platform_.applicationSupportFolder / "Processes" / "ProcessList.txt";
+}
+
 std::vector<std::string> CompanionFolder::processNames(std::string& lastAppToQuit) {
-    const std::filesystem::path listFile = platform_.applicationSupportFolder / "Processes" / "ProcessList.txt";
+    const std::filesystem::path listFile = processListFile();
     const auto bytes = platform::files::readFile(listFile, kProcessListLimit);
     if (!bytes) {
         if (platform::files::exists(listFile)) {

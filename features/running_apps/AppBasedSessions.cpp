@@ -5,28 +5,36 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/AppDelegate.h"
-#include "app/ControlReads.h"
-#include "app/DebugTrace.h"
-#include "app/SessionStartCode.h"
+#include "features/FeatureTrace.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 
-namespace {
-constexpr int64_t kShowWindowRunningApps = -3;
+void RunningApps::showPicker(const platform::Ref<platform::ui::View>& anchor) {
+    allowAppAndProcessRefresh = true;
+    if (!runningAppsPopover || !anchor) {
+        return;
+    }
+    runningAppsPopover->show(anchor->bounds(), anchor, platform::ui::RectEdge::MinY);
+    if (lastSelectedApp.empty() || !runningAppsArrayController || !runningAppTable) {
+        return;
+    }
+    const std::vector<RunningAppEntry> rows = runningAppsArrayController->arrangedObjects();
+    const auto match =
+        std::find_if(rows.begin(), rows.end(), [this](const RunningAppEntry& row) { return row.name == lastSelectedApp; });
+    if (match != rows.end()) {
+        const auto found = static_cast<size_t>(match - rows.begin());
+        runningAppTable->selectRowIndexes({found}, false);
+        runningAppTable->scrollRowToVisible(static_cast<int64_t>(found));
+    }
 }
 
-void AppDelegate::selectRunningApp(platform::Object*) {
-    DebugScope scope(*this, "selectRunningApp");
-    if (korvSession && korvSession->isActive()) {
-        // The new session follows at once: the end gets no sound of its own.
-        notifications_->allowEndSessionNotification = false;
-        killSession();
-        notifications_->allowEndSessionNotification = true;
-    }
+void RunningApps::selectRunningApp(platform::Object*) {
+    FeatureTrace scope(tracer_, "selectRunningApp");
+    session_.endSessionBeforeNewOne();
 
     const int64_t selected = runningAppTable ? runningAppTable->selectedRow() : -1;
     const RunningAppEntry* row =
@@ -41,49 +49,33 @@ void AppDelegate::selectRunningApp(platform::Object*) {
         alert->setInformativeText(strings.localized("alert_app_select_body"));
         platform_.application->activate(true);
         alert->runModal();
-        // The picker opens by the tag of the status menu's running-apps item.
-        auto pickerItem = status().statusMenu ? status().statusMenu->itemWithTag(kShowWindowRunningApps) : nullptr;
-        if (!pickerItem) {
-            pickerItem = std::make_shared<platform::ui::MenuItem>();
-            pickerItem->setTag(kShowWindowRunningApps);
-        }
-        showAnyWindow(pickerItem.get());
+        session_.reopenPicker();
         return;
     }
 
     const std::string name = row->name;
     lastSelectedApp = name;
-    if (defaults) {
-        defaults->setString("Last Selected App", name);
-    }
-    korvSession->setActivationReason(
-        platform::format("%@ %@", {name, platform_.strings->localized("act_reason_app_running")}));
-    korvSession->setAppBased(true);
-    korvSession->setSessionApp(name);
-    startSessionWithDuration(status().statusMenu.get(), SessionStartAppBased);
+    store_.setString("Last Selected App", name);
+    session_.startAppBasedSession(name,
+                                  platform::format("%@ %@", {name, platform_.strings->localized("act_reason_app_running")}));
     if (runningAppsPopover) {
         runningAppsPopover->close();
     }
 }
 
-void AppDelegate::runChecksForAppBasedSessions() {
-    DebugScope scope(*this, "runChecksForAppBasedSessions");
-    if (triggerTimer && triggerTimer->isValid()) {
-        const platform::Ref<platform::Timer> engine = triggerTimer;
-        engine->fire();
-    }
-    if (!korvSession || !korvSession->isActive() || !korvSession->isAppBased()) {
+void RunningApps::runChecksForAppBasedSessions() {
+    FeatureTrace scope(tracer_, "runChecksForAppBasedSessions");
+    session_.passTriggers();
+    const std::optional<std::string> app = session_.appBasedSessionApp();
+    if (!app) {
         return;
     }
-    const std::string app = korvSession->sessionApp().value_or("");
     const auto runs = [&app](const std::vector<std::string>& names) {
-        return std::find(names.begin(), names.end(), app) != names.end();
+        return std::find(names.begin(), names.end(), *app) != names.end();
     };
     if (runs(runningAppNames) || runs(runningProcessNames)) {
         return;
     }
-    const auto& strings = *platform_.strings;
-    notifications_->tellAutoEnd(strings.localized("generic_sess_end_1"),
-                                platform::format(strings.localized("app_sess_end_2"), {app}), "");
-    killSession();
+    session_.tellSessionEnded(platform::format(platform_.strings->localized("app_sess_end_2"), {*app}));
+    session_.endSession();
 }

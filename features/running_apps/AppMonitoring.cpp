@@ -2,65 +2,43 @@
 // trigger with an App criterion while triggers are on. Launches, quits and
 // focus changes cost nothing beyond this decision unless one of them does.
 
-#include "app/AppDelegate.h"
-#include "app/ControlReads.h"
-#include "app/DebugTrace.h"
+#include "features/FeatureTrace.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/ui/Workspace.h"
-#include "triggers/editor/TriggersPane.h"
-#include "triggers/record/TriggerRecord.h"
 
-void AppDelegate::setBoolsForAppAndProcessMonitoring() {
-    debugCalled("setBoolsForAppAndProcessMonitoring");
-    bool needed = korvSession && korvSession->isActive() && korvSession->isAppBased() && !korvSession->isTrigger();
-    if (!needed && isTicked(globalEnableTriggers) && triggers().triggers_ArrayController) {
-        for (size_t index = 0; index < triggers().triggers_ArrayController->arrangedCount(); ++index) {
-            const platform::Value& record = *triggers().triggers_ArrayController->arrangedObjectAt(index);
-            if (record.isDictionary() && trigger::flag(record, "Enabled") && record.contains("App")) {
-                needed = true;
-                break;
-            }
-        }
-    }
-    runningAppAndProcessMonitoringIsNeeded = needed;
+void RunningApps::setBoolsForAppAndProcessMonitoring() {
+    FeatureTrace scope(tracer_, "setBoolsForAppAndProcessMonitoring");
+    const RunningAppsFacts facts = session_.facts();
+    runningAppAndProcessMonitoringIsNeeded = runningListsAreNeeded(facts);
+    frontmostAppMonitoringIsNeeded = frontmostAppIsNeeded(facts);
+    vuvuzodoProcessMonitoringIsNeeded = session_.companionListExists();
     tellWhetherProcessesAreRead();
 }
 
-void AppDelegate::tellWhetherProcessesAreRead() {
+void RunningApps::tellWhetherProcessesAreRead() {
     if (platform_.workspace) {
         platform_.workspace->setBackgroundProcessesWanted(runningAppAndProcessMonitoringIsNeeded ||
                                                           runningAppsPickerIsShowing());
     }
 }
 
-bool AppDelegate::appFocusMonitoringIsNeeded() const {
-    if (!isTicked(globalEnableTriggers) || !triggers().triggers_ArrayController) {
-        return false;
-    }
-    for (size_t index = 0; index < triggers().triggers_ArrayController->arrangedCount(); ++index) {
-        const platform::Value& record = *triggers().triggers_ArrayController->arrangedObjectAt(index);
-        if (record.contains("App") && trigger::flag(record, "Enabled") && record.contains("RequireAppFrontmost")) {
-            return true;
-        }
-    }
-    return false;
-}
+bool RunningApps::appFocusMonitoringIsNeeded() const { return frontmostAppIsNeeded(session_.facts()); }
 
-void AppDelegate::appQuitOrLaunched() {
-    DebugScope scope(*this, "appQuitOrLaunched");
+void RunningApps::appQuitOrLaunched() {
+    FeatureTrace scope(tracer_, "appQuitOrLaunched");
     setBoolsForAppAndProcessMonitoring();
     if (runningAppAndProcessMonitoringIsNeeded) {
-        maintainRunningAppsAndProcesses(this);
+        maintainRunningAppsAndProcesses(nullptr);
         runChecksForAppBasedSessions();
     }
 }
 
-void AppDelegate::appSwitchedFocus() {
-    DebugScope scope(*this, "appSwitchedFocus");
+void RunningApps::appSwitchedFocus() {
+    FeatureTrace scope(tracer_, "appSwitchedFocus");
     setBoolsForAppAndProcessMonitoring();
-    if (appFocusMonitoringIsNeeded()) {
+    if (frontmostAppMonitoringIsNeeded) {
         const auto frontmost = platform_.workspace ? platform_.workspace->frontmostApplication() : nullptr;
         currentFrontmostApp = frontmost ? frontmost->localizedName().value_or("") : std::string();
         runChecksForAppBasedSessions();
     }
 }
-

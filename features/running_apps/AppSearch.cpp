@@ -1,10 +1,9 @@
 // The pickers' search: a text narrows both pickers to the rows whose name
 // contains it, whatever the letter case and accents.
 
-#include "app/AppDelegate.h"
-#include "triggers/editor/TriggersPane.h"
+#include "features/running_apps/RunningApps.h"
 
-void AppDelegate::changePredicate(platform::Object* sender) {
+void RunningApps::changePredicate(platform::Object* sender) {
     if (!runningAppsArrayController) {
         return;
     }
@@ -17,10 +16,10 @@ void AppDelegate::changePredicate(platform::Object* sender) {
     runningAppsArrayController->setFilterPredicate(searchPredicate->withSubstitution({{"value", text}}));
 }
 
-void AppDelegate::refreshAppSearch() {
+void RunningApps::refreshAppSearch() {
     if (runningAppsPopover && runningAppsPopover->isShown()) {
         changePredicate(sessionAppPickSearch.get());
-    } else if (triggers().triggerConfigPopver && triggers().triggerConfigPopver->isShown()) {
-        changePredicate(triggers().triggerAppPickSearch.get());
+    } else if (session_.triggerPickerShown()) {
+        changePredicate(session_.triggerSearchField().get());
     }
 }

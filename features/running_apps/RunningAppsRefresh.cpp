@@ -10,15 +10,15 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/AppDelegate.h"
 #include "app/ControlReads.h"
-#include "app/DebugTrace.h"
 #include "drawing/StatusIconKit.h"
+#include "features/FeatureTrace.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/foundation/DataFolders.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
-#include "triggers/editor/TriggersPane.h"
+#include "platform/ui/Workspace.h"
 
 namespace {
 
@@ -28,15 +28,13 @@ bool isPopoverShown(const platform::Ref<platform::ui::Popover>& popover) { retur
 
 }  // namespace
 
-bool AppDelegate::runningAppsPickerIsShowing() const {
-    return isPopoverShown(runningAppsPopover) || isPopoverShown(triggers().triggerConfigPopver);
+bool RunningApps::runningAppsPickerIsShowing() const {
+    return isPopoverShown(runningAppsPopover) || session_.triggerPickerShown();
 }
 
-void AppDelegate::maintainRunningAppsAndProcesses(platform::Object* sender) {
-    DebugScope scope(*this, "maintainRunningAppsAndProcesses");
-    const bool otherEditorShowing = isPopoverShown(triggers().triggerConfigPopver) &&
-                                    !(triggers().triggerConfigPopverVC && triggers().triggerType_App &&
-                                      triggers().triggerConfigPopverVC->view() == triggers().triggerType_App);
+void RunningApps::maintainRunningAppsAndProcesses(platform::Object* sender) {
+    FeatureTrace scope(tracer_, "maintainRunningAppsAndProcesses");
+    const bool otherEditorShowing = session_.triggerEditorShowsOtherCriterion();
     const bool gateOpen = allowAppAndProcessRefresh || otherEditorShowing ||
                           (!runningAppsPickerIsShowing() && runningAppAndProcessMonitoringIsNeeded);
     if (!gateOpen) {
@@ -52,12 +50,14 @@ void AppDelegate::maintainRunningAppsAndProcesses(platform::Object* sender) {
             // polled a while ago (or not at all) would not do.
             platform_.workspace->refreshBackgroundProcesses();
         }
-        if (isSender(sender, triggers().triggerAppNoShowProc) && dontShowHelperApps) {
-            dontShowHelperApps->setState(triggers().triggerAppNoShowProc->state());
-        } else if (isSender(sender, dontShowHelperApps) && triggers().triggerAppNoShowProc) {
-            triggers().triggerAppNoShowProc->setState(dontShowHelperApps->state());
+        // The two hide-helper boxes show one choice: the one clicked sets the other.
+        const platform::Ref<platform::ui::Button> twinBox = session_.triggerHelperBox();
+        if (isSender(sender, twinBox) && dontShowHelperApps) {
+            dontShowHelperApps->setState(twinBox->state());
+        } else if (isSender(sender, dontShowHelperApps) && twinBox) {
+            twinBox->setState(dontShowHelperApps->state());
         }
-        const bool regularOnly = checkboxState(dontShowHelperApps) == platform::ui::ControlState::On;
+        const bool regularOnly = isTicked(dontShowHelperApps);
 
         std::vector<std::string> appNames;
         std::vector<std::string> processNames;
@@ -91,7 +91,7 @@ void AppDelegate::maintainRunningAppsAndProcesses(platform::Object* sender) {
             }
         }
 
-        for (const std::string& name : getAdditionalProcessesFromKorvaneVuvuzodo()) {
+        for (const std::string& name : session_.companionProcesses()) {
             if (name.empty() || name == kOwnName || rowNames.contains(name)) {
                 continue;
             }
@@ -122,19 +122,19 @@ void AppDelegate::maintainRunningAppsAndProcesses(platform::Object* sender) {
         platform_.log->write(std::string("The running applications could not be listed: ") + error.what());
     }
 
-    if (korvSession && korvSession->isActive() && korvSession->isAppBased()) {
+    if (session_.appBasedSessionApp()) {
         runChecksForAppBasedSessions();
     }
 }
 
-void AppDelegate::refreshAppsAndProcesses(platform::Object* sender) {
+void RunningApps::refreshAppsAndProcesses(platform::Object* sender) {
     getAppIcons = true;
     allowAppAndProcessRefresh = true;
     maintainRunningAppsAndProcesses(sender);
 }
 
-std::pair<std::string, platform::Ref<platform::graphics::Image>> AppDelegate::getAppNameAndIcon(
-    const platform::ui::RunningApplication& application) {
+std::pair<std::string, platform::Ref<platform::graphics::Image>> RunningApps::getAppNameAndIcon(
+    const platform::ui::RunningApplication& application) const {
     const std::string name = application.localizedName().value_or("");
     const auto& workspace = *platform_.workspace;
     // Icons come only from applications installed in the user's or the

@@ -7,6 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugConsole.h"
+#include "features/running_apps/RunningApps.h"
 #include "features/statistics/SessionStatistics.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "interface/layout/InterfaceLayout.h"
@@ -163,18 +164,19 @@ void layOutPopovers(AppDelegate& app, const layout::Measurer& measurer) {
                    .add(custom.shownPart, width, height)
                    .add(Box::row().spacer().add(custom.startButton)),
                measurer);
-    if (app.runningAppView && app.runningAppTable) {
-        app.dontShowHelperApps->setTitle(app.localizedText("apps_hide_helpers"));
-        app.sessionAppPickSearch->setFrameSize({200, 0});
-        app.runningAppTable->accessibilityLabel = app.localizedText("apps_list_label");
-        const Ref<ui::View> startButton = layout::buttonSending(app.runningAppView.get(), "selectRunningApp:");
-        fitPopover(app.runningAppsPopover, app.runningAppView,
+    RunningApps& pickers = app.runningApps();
+    if (pickers.runningAppView && pickers.runningAppTable) {
+        pickers.dontShowHelperApps->setTitle(app.localizedText("apps_hide_helpers"));
+        pickers.sessionAppPickSearch->setFrameSize({200, 0});
+        pickers.runningAppTable->accessibilityLabel = app.localizedText("apps_list_label");
+        const Ref<ui::View> startButton = layout::buttonSending(pickers.runningAppView.get(), "selectRunningApp:");
+        fitPopover(pickers.runningAppsPopover, pickers.runningAppView,
                    Box::column()
                        .padding(12)
-                       .add(layout::withHelp(app, layout::captioned(app, "apps_search_caption", app.sessionAppPickSearch),
+                       .add(layout::withHelp(app, layout::captioned(app, "apps_search_caption", pickers.sessionAppPickSearch),
                                              26))
-                       .add(app.runningAppTable, 320, 300)
-                       .add(Box::row().add(app.dontShowHelperApps).spacer().add(startButton)),
+                       .add(pickers.runningAppTable, 320, 300)
+                       .add(Box::row().add(pickers.dontShowHelperApps).spacer().add(startButton)),
                    measurer);
     }
     const auto exceptions = [&](const Ref<ui::Popover>& popover, const Ref<ui::View>& view,

@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "features/running_apps/RunningApps.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
@@ -113,7 +114,7 @@ bool StatusMenu::aWindowIsShown() const {
     const auto visible = [](const platform::Ref<ui::Window>& window) { return window && window->isVisible(); };
     const auto shown = [](const platform::Ref<ui::Popover>& popover) { return popover && popover->isShown(); };
     return visible(app_.about().window) || visible(app_.prefsWindow) || visible(app_.welcome().window) ||
-           shown(app_.runningAppsPopover) || shown(app_.customDuration().popover);
+           shown(app_.runningApps().runningAppsPopover) || shown(app_.customDuration().popover);
 }
 
 void StatusMenu::reactivatePreviousFrontmostApp() {

@@ -13,6 +13,7 @@
 #include "app/PreferenceKeys.h"
 #include "app/WhileAlive.h"
 #include "drawing/StatusIconKit.h"
+#include "features/running_apps/RunningApps.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/effects/KorvVisuals.h"
@@ -89,8 +90,8 @@ void AppDelegate::popoverWillShow(const platform::Notification& notification) {
         const auto& controller = popover->contentViewController();
         if (is(popover, pane.triggerConfigPopver) && controller && pane.triggerType_App &&
             controller->view() == pane.triggerType_App) {
-            getAppIcons = true;
-            allowAppAndProcessRefresh = true;
+            runningApps().getAppIcons = true;
+            runningApps().allowAppAndProcessRefresh = true;
             maintainRunningAppsAndProcesses(this);
         }
         return;
@@ -98,8 +99,8 @@ void AppDelegate::popoverWillShow(const platform::Notification& notification) {
     if (status().statusMenu) {
         status().statusMenu->cancelTracking();
     }
-    if (is(popover, runningAppsPopover)) {
-        getAppIcons = true;
+    if (is(popover, runningApps().runningAppsPopover)) {
+        runningApps().getAppIcons = true;
         maintainRunningAppsAndProcesses(this);
         KorvAlert::makeKorvaneFrontmost(*platform_.application);
     }
@@ -112,7 +113,7 @@ void AppDelegate::popoverDidShow(const platform::Notification& notification) {
         return;
     }
     // The pickers count as shown only now: the processes are read while they are.
-    tellWhetherProcessesAreRead();
+    runningApps().tellWhetherProcessesAreRead();
     if (isCloseButtonPopover(popover) && popoverCloseView) {
         const Ref<ui::Window>& popoverWindow = popover->window();
         const platform::graphics::Rect frame = popoverWindow->frame();
@@ -148,7 +149,7 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
     if (isCloseButtonPopover(popover)) {
         removeChildWindows(*popover->window());
     }
-    tellWhetherProcessesAreRead();
+    runningApps().tellWhetherProcessesAreRead();
     if (is(popover, pane.triggerConfigPopver)) {
         // An IP picker still open ends as if cancelled.
         pane.cancelIPSelectinFromPicker(this);
@@ -183,17 +184,17 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
         }
     }
 
-    if (!isShown(about().window) && !isShown(prefsWindow) && !isShown(welcome().window) && !isShown(runningAppsPopover) &&
+    if (!isShown(about().window) && !isShown(prefsWindow) && !isShown(welcome().window) && !isShown(runningApps().runningAppsPopover) &&
         !isShown(customDuration().popover)) {
         platform_.runLoop->performAfterDelay(kPopoverReactivationDelay,
                                              whileAlive(*this, [](AppDelegate& app) { app.status().reactivatePreviousFrontmostApp(); }));
     }
-    for (const auto& field : {pane.triggerAppPickSearch, sessionAppPickSearch}) {
+    for (const auto& field : {pane.triggerAppPickSearch, runningApps().sessionAppPickSearch}) {
         if (field) {
             field->setStringValue("");
         }
     }
-    changePredicate(sessionAppPickSearch.get());
+    changePredicate(runningApps().sessionAppPickSearch.get());
 }
 
 void AppDelegate::closePopover(platform::Object* sender) {

@@ -2,10 +2,9 @@
 // button names what to open by its tag; a button inside a window or sheet
 // closes the one that holds it.
 
-#include <algorithm>
-
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
+#include "features/running_apps/RunningApps.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/windows/ShowWindowTag.h"
 #include "platform/foundation/RunLoop.h"
@@ -54,27 +53,9 @@ void AppDelegate::showAnyWindow(platform::Object* sender) {
         case ShowWindowPreferences:
             showPreferencesWindow();
             return;
-        case ShowWindowRunningApps: {
-            allowAppAndProcessRefresh = true;
-            if (!runningAppsPopover || !status().statusItem || !status().statusItem->button()) {
-                return;
-            }
-            const auto& button = status().statusItem->button();
-            runningAppsPopover->show(button->bounds(), button, ui::RectEdge::MinY);
-            if (lastSelectedApp.empty() || !runningAppsArrayController || !runningAppTable) {
-                return;
-            }
-            const std::vector<RunningAppEntry> rows = runningAppsArrayController->arrangedObjects();
-            const auto match = std::find_if(rows.begin(), rows.end(),
-                                            [this](const RunningAppEntry& row) { return row.name == lastSelectedApp; });
-            const std::optional<size_t> found =
-                match == rows.end() ? std::nullopt : std::optional<size_t>(static_cast<size_t>(match - rows.begin()));
-            if (found) {
-                runningAppTable->selectRowIndexes({*found}, false);
-                runningAppTable->scrollRowToVisible(static_cast<int64_t>(*found));
-            }
+        case ShowWindowRunningApps:
+            runningApps().showPicker(status().statusItem ? status().statusItem->button() : nullptr);
             return;
-        }
         case ShowWindowOtherTime:
             updateOtherTimeWindow(this);
             return;

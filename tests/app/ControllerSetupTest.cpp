@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/Screens.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/ui/UserNotification.h"
 #include "tests/app/SessionFixture.h"
 
@@ -23,7 +24,7 @@ TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
     EXPECT_EQ(a.cursorMover().maxX, 775u);
     EXPECT_EQ(a.cursorMover().maxY, 575u);
     EXPECT_EQ(a.ct_ScreenSaverDelay, std::numeric_limits<uint64_t>::max());
-    EXPECT_EQ(a.lastSelectedApp, "");
+    EXPECT_EQ(a.runningApps().lastSelectedApp, "");
     EXPECT_EQ(a.defaults, sim().defaults.get());
 
     for (const bool flag : {a.notifications().allowSoundEffects, a.notifications().allowEndSessionNotification,
@@ -31,15 +32,17 @@ TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
                             a.closedDisplay().toneAllowed}) {
         EXPECT_TRUE(flag);
     }
-    for (const bool flag : {a.allowAppAndProcessRefresh, a.getAppIcons, a.runningAppAndProcessMonitoringIsNeeded,
-                            a.frontmostAppMonitoringIsNeeded, a.vuvuzodoProcessMonitoringIsNeeded,
+    const auto& running = a.runningApps();
+    for (const bool flag : {running.allowAppAndProcessRefresh, running.getAppIcons,
+                            running.runningAppAndProcessMonitoringIsNeeded, running.frontmostAppMonitoringIsNeeded,
+                            running.vuvuzodoProcessMonitoringIsNeeded,
                             a.closedDisplay().displayJustOpened, a.status().statusMenuOpen}) {
         EXPECT_FALSE(flag);
     }
 
-    ASSERT_TRUE(a.korvValues && a.korvSession && a.status().sessionDetailsMenuItem && a.searchPredicate);
-    EXPECT_EQ(a.searchPredicate->key(), "name");
-    EXPECT_TRUE(a.searchPredicate->hasUnfilledVariable());
+    ASSERT_TRUE(a.korvValues && a.korvSession && a.status().sessionDetailsMenuItem && a.runningApps().searchPredicate);
+    EXPECT_EQ(a.runningApps().searchPredicate->key(), "name");
+    EXPECT_TRUE(a.runningApps().searchPredicate->hasUnfilledVariable());
     EXPECT_FALSE(app().rizorAvude().timer->isValid()) << "no drive writes before Rizor Avude starts";
     EXPECT_TRUE(a.triggers().ODMonitor->isListening());
     EXPECT_EQ(a.general().loginItems->helperPath(),
@@ -51,7 +54,7 @@ TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
 TEST_F(ControllerSetup, LastSelectedAppComesFromTheStoreAndNotificationsShowWhileFrontmost) {
     store("Last Selected App", "Music");
     launch();
-    EXPECT_EQ(app().lastSelectedApp, "Music");
+    EXPECT_EQ(app().runningApps().lastSelectedApp, "Music");
 
     sim().application->activate();
     platform::ui::UserNotification note;

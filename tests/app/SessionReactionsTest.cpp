@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "features/screen_saver/ScreenSaver.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimUsbDevices.h"
@@ -172,17 +173,17 @@ TEST_F(SessionReactions, QuitApplicationBecomesTheLastToQuit) {
     music.localizedName = "Music";
     sim().workspace->applicationLaunched(music);
     EXPECT_EQ(runs("appQuitOrLaunched"), 3u) << "both observations and the workspace notice hear every change";
-    EXPECT_EQ(app().lastAppToQuit, "");
+    EXPECT_EQ(app().runningApps().lastAppToQuit, "");
 
     sim().workspace->applicationTerminated(501);
     EXPECT_EQ(runs("appQuitOrLaunched"), 6u);
-    EXPECT_EQ(app().lastAppToQuit, "Music");
+    EXPECT_EQ(app().runningApps().lastAppToQuit, "Music");
 
     platform::ui::RunningApplication::Info nameless;
     nameless.processIdentifier = 502;
     sim().workspace->applicationLaunched(nameless);
     sim().workspace->applicationTerminated(502);
-    EXPECT_EQ(app().lastAppToQuit, "") << "a launch clears it; a nameless quit keeps it";
+    EXPECT_EQ(app().runningApps().lastAppToQuit, "") << "a launch clears it; a nameless quit keeps it";
 }
 
 // --- Observed checkboxes --------------------------------------------------------------------------------

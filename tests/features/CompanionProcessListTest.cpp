@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/foundation/FolderWatch.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/sim/SimBackgroundWork.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/AppFixture.h"
@@ -44,15 +45,15 @@ TEST_F(CompanionLink, TheListIsSortedWithoutRegardToCaseWithTheLastLineBreaksEmp
 
 TEST_F(CompanionLink, TheApplicationThatQuitLastLeavesTheListAndTheFile) {
     write("b\nA\nb\nc\n");
-    app().lastAppToQuit = "x";
+    app().runningApps().lastAppToQuit = "x";
     EXPECT_EQ(read(), (Names{"", "A", "b", "b", "c"}));
     EXPECT_EQ(contents(), "b\nA\nb\nc\n");
-    EXPECT_EQ(app().lastAppToQuit, "x");
+    EXPECT_EQ(app().runningApps().lastAppToQuit, "x");
 
-    app().lastAppToQuit = "b";
+    app().runningApps().lastAppToQuit = "b";
     EXPECT_EQ(read(), (Names{"", "A", "c"}));
     EXPECT_EQ(contents(), "A\nc\n");
-    EXPECT_EQ(app().lastAppToQuit, "");
+    EXPECT_EQ(app().runningApps().lastAppToQuit, "");
 }
 
 TEST_F(CompanionLink, AMissingOrOversizedListNamesNothing) {

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "drawing/StatusIconKit.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/sim/ScriptedUser.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"
@@ -29,26 +32,26 @@ protected:
         return sim().workspace->applicationLaunched(info);
     }
     void refresh() const {
-        app().allowAppAndProcessRefresh = true;
+        app().runningApps().allowAppAndProcessRefresh = true;
         app().maintainRunningAppsAndProcesses(&app());
     }
     std::vector<std::string> rowNames() const {
         std::vector<std::string> names;
-        for (const auto& row : app().runningAppsArrayController->arrangedObjects()) {
+        for (const auto& row : app().runningApps().runningAppsArrayController->arrangedObjects()) {
             names.push_back(row.name);
         }
         return names;
     }
     void showPicker() const {
-        app().runningAppsPopover->show({0, 0, 10, 10}, app().runningAppView, platform::ui::RectEdge::MinY);
+        app().runningApps().runningAppsPopover->show({0, 0, 10, 10}, app().runningApps().runningAppView, platform::ui::RectEdge::MinY);
     }
     // An app-based session for the named row of the picker.
     void startAppSession(const std::string& name) {
         refresh();
         const auto rows = rowNames();
         const auto at = std::find(rows.begin(), rows.end(), name) - rows.begin();
-        ASSERT_TRUE(app().runningAppTable->selectRowIndexes({static_cast<size_t>(at)}, false));
-        app().selectRunningApp(app().runningAppTable.get());
+        ASSERT_TRUE(app().runningApps().runningAppTable->selectRowIndexes({static_cast<size_t>(at)}, false));
+        app().selectRunningApp(app().runningApps().runningAppTable.get());
         ASSERT_TRUE(active() && session().isAppBased());
     }
 };
@@ -64,19 +67,19 @@ TEST_F(RunningApps, TheRefreshListsEachNameOnceAndLeavesItselfOut) {
     sim().workspace->applicationLaunched(nameless);
 
     refresh();
-    EXPECT_EQ(app().runningAppNames, (std::vector<std::string>{"Editor", "Browser"}));
-    EXPECT_EQ(app().runningProcessNames, std::vector<std::string>{"Helper"});
+    EXPECT_EQ(app().runningApps().runningAppNames, (std::vector<std::string>{"Editor", "Browser"}));
+    EXPECT_EQ(app().runningApps().runningProcessNames, std::vector<std::string>{"Helper"});
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"Editor", "Helper", "Browser"})) << "launch order while no picker shows";
-    EXPECT_FALSE(app().allowAppAndProcessRefresh) << "the allowance is used up";
+    EXPECT_FALSE(app().runningApps().allowAppAndProcessRefresh) << "the allowance is used up";
 
     // The hide-helper box: the helper keeps its list entry but loses its row.
     showPicker();
-    app().dontShowHelperApps->setState(ControlState::On);
-    app().allowAppAndProcessRefresh = true;
-    app().maintainRunningAppsAndProcesses(app().dontShowHelperApps.get());
+    app().runningApps().dontShowHelperApps->setState(ControlState::On);
+    app().runningApps().allowAppAndProcessRefresh = true;
+    app().maintainRunningAppsAndProcesses(app().runningApps().dontShowHelperApps.get());
     EXPECT_EQ(app().triggers().triggerAppNoShowProc->state(), ControlState::On) << "the twin box follows";
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"Browser", "Editor"})) << "sorted while a picker shows";
-    EXPECT_EQ(app().runningProcessNames, std::vector<std::string>{"Helper"});
+    EXPECT_EQ(app().runningApps().runningProcessNames, std::vector<std::string>{"Helper"});
 }
 
 TEST_F(RunningApps, IconsComeFromInstalledApplicationsOnlyWhenAsked) {
@@ -87,10 +90,10 @@ TEST_F(RunningApps, IconsComeFromInstalledApplicationsOnlyWhenAsked) {
     runApp(751, "Tool");
     runApp(752, "Files");
     refresh();
-    EXPECT_NE(app().runningAppsArrayController->arrangedObjectAt(0)->image, icon) << "no icon lookup until a picker asks";
+    EXPECT_NE(app().runningApps().runningAppsArrayController->arrangedObjectAt(0)->image, icon) << "no icon lookup until a picker asks";
 
     app().refreshAppsAndProcesses(&app());
-    const auto& rows = app().runningAppsArrayController->content();
+    const auto& rows = app().runningApps().runningAppsArrayController->content();
     ASSERT_EQ(rowNames(), (std::vector<std::string>{"Editor", "Files", "Tool"}));
     EXPECT_EQ(rows[0].image, icon);
     EXPECT_EQ(rows[1].image, StatusIconKit::imageOfFinder()) << "the file manager gets its drawn picture";
@@ -103,7 +106,7 @@ TEST_F(RunningApps, APickerOnScreenHoldsItsRowsStillUnlessARefreshIsAllowed) {
         platform::Value::dictionary({{"Name", "Edit"}, {"Enabled", true}, {"App", "Editor"}}));
     setChecked(app().globalEnableTriggers, true);
     runApp(710, "Editor");
-    EXPECT_EQ(app().runningAppNames, std::vector<std::string>{"Editor"});
+    EXPECT_EQ(app().runningApps().runningAppNames, std::vector<std::string>{"Editor"});
     showPicker();
     runApp(711, "Browser");
     EXPECT_EQ(rowNames(), std::vector<std::string>{"Editor"});
@@ -115,11 +118,11 @@ TEST_F(RunningApps, SearchIgnoresCaseAndAccents) {
     runApp(720, "Éditeur");
     runApp(721, "Browser");
     refresh();
-    app().sessionAppPickSearch->setStringValue("EDIT");
-    app().changePredicate(app().sessionAppPickSearch.get());
+    app().runningApps().sessionAppPickSearch->setStringValue("EDIT");
+    app().changePredicate(app().runningApps().sessionAppPickSearch.get());
     EXPECT_EQ(rowNames(), std::vector<std::string>{"Éditeur"});
-    app().sessionAppPickSearch->setStringValue("");
-    app().changePredicate(app().sessionAppPickSearch.get());
+    app().runningApps().sessionAppPickSearch->setStringValue("");
+    app().changePredicate(app().runningApps().sessionAppPickSearch.get());
     EXPECT_EQ(rowNames().size(), 2u);
 }
 
@@ -143,10 +146,10 @@ TEST_F(RunningApps, StartingWithNoRowSelectedEndsTheSessionAndReopensThePicker) 
     advance(0.2);  // past the start sound's debounce
     const auto beeps = sim().application->beepCount();
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
-    app().selectRunningApp(app().runningAppTable.get());
+    app().selectRunningApp(app().runningApps().runningAppTable.get());
     EXPECT_FALSE(active()) << "the session ended for the new one stays ended";
     EXPECT_EQ(sim().application->beepCount(), beeps + 1);
-    EXPECT_TRUE(app().runningAppsPopover->isShown()) << "the picker opens again";
+    EXPECT_TRUE(app().runningApps().runningAppsPopover->isShown()) << "the picker opens again";
     EXPECT_EQ(sounds("end"), 0u) << "the end before a new session is silent";
 }
 
@@ -165,7 +168,7 @@ TEST_F(RunningApps, TheProcessesWithoutWindowsAreWantedOnlyWhileTheListsAreNeede
     EXPECT_TRUE(workspace.backgroundProcessesWanted()) << "read from the moment the picker counts as shown";
     refresh();
     EXPECT_TRUE(workspace.backgroundProcessesWanted()) << "the picker on screen reads them";
-    app().runningAppsPopover->close();
+    app().runningApps().runningAppsPopover->close();
     EXPECT_FALSE(workspace.backgroundProcessesWanted()) << "and no longer once it is closed";
 }
 
@@ -173,13 +176,61 @@ TEST_F(RunningApps, TheFrontmostApplicationIsFollowedOnlyWhileATriggerNeedsIt) {
     const auto editor = runApp(740, "Editor");
     const auto browser = runApp(741, "Browser");
     ASSERT_TRUE(sim().workspace->activate(*editor));
-    EXPECT_EQ(app().currentFrontmostApp, "");
+    EXPECT_EQ(app().runningApps().currentFrontmostApp, "");
 
     app().triggers().triggers_ArrayController->contentList()->append(platform::Value::dictionary(
         {{"Name", "Edit"}, {"Enabled", true}, {"App", "Editor"}, {"RequireAppFrontmost", true}}));
     setChecked(app().globalEnableTriggers, true);
     ASSERT_TRUE(sim().workspace->activate(*browser));
-    EXPECT_EQ(app().currentFrontmostApp, "Browser");
+    EXPECT_EQ(app().runningApps().currentFrontmostApp, "Browser");
+}
+
+TEST_F(RunningApps, WhoNeedsTheListsFollowsTheTriggersTheSessionAndTheCompanionList) {
+    using platform::Value;
+    struct Case {
+        const char* what;
+        Value trigger;
+        bool triggersOn;
+        bool lists;
+        bool frontmost;
+    };
+    const Case cases[] = {
+        {"an App trigger while Triggers are off", Value::dictionary({{"Enabled", true}, {"App", "Editor"}}), false,
+         false, false},
+        {"a disabled App trigger", Value::dictionary({{"Enabled", false}, {"App", "Editor"}}), true, false, false},
+        {"an enabled trigger without App", Value::dictionary({{"Enabled", true}}), true, false, false},
+        {"an enabled App trigger", Value::dictionary({{"Enabled", true}, {"App", "Editor"}}), true, true, false},
+        {"one that requires the application frontmost",
+         Value::dictionary({{"Enabled", true}, {"App", "Editor"}, {"RequireAppFrontmost", true}}), true, true, true},
+        {"the frontmost one while Triggers are off",
+         Value::dictionary({{"Enabled", true}, {"App", "Editor"}, {"RequireAppFrontmost", true}}), false, false, false},
+    };
+    auto& triggers = *app().triggers().triggers_ArrayController->contentList();
+    const auto& running = app().runningApps();
+    for (const Case& c : cases) {
+        setChecked(app().globalEnableTriggers, c.triggersOn);
+        if (triggers.empty()) {
+            triggers.append(c.trigger);
+        } else {
+            triggers.replace(0, c.trigger);
+        }
+        EXPECT_EQ(running.runningAppAndProcessMonitoringIsNeeded, c.lists) << c.what;
+        EXPECT_EQ(running.frontmostAppMonitoringIsNeeded, c.frontmost) << c.what;
+        EXPECT_FALSE(running.vuvuzodoProcessMonitoringIsNeeded) << c.what;
+    }
+
+    // An app-based session needs the lists whatever the triggers say.
+    setChecked(app().globalEnableTriggers, false);
+    runApp(760, "Editor");
+    startAppSession("Editor");
+    EXPECT_TRUE(running.runningAppAndProcessMonitoringIsNeeded);
+
+    // The companion's list counts from the next decision on.
+    const auto list = sim().applicationSupportFolder / "Processes" / "ProcessList.txt";
+    std::filesystem::create_directories(list.parent_path());
+    std::ofstream(list) << "daemon\n";
+    runApp(761, "Browser");
+    EXPECT_TRUE(running.vuvuzodoProcessMonitoringIsNeeded);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "features/screen_saver/ScreenSaver.h"
+#include "features/running_apps/RunningApps.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/ui/Popover.h"
@@ -209,7 +210,7 @@ std::vector<Row> rows() {
                         return c.popoverByTag(-2, c.app().customDuration().popover);
                     }});
     rows.push_back({"running-apps-popover", [](LayoutCheck& c) {
-                        return c.popoverByTag(-3, c.app().runningAppsPopover);
+                        return c.popoverByTag(-3, c.app().runningApps().runningAppsPopover);
                     }});
     rows.push_back({"screen-saver-exceptions-popover", [](LayoutCheck& c) {
                         c.pane("0General");

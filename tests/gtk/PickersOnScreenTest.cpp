@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "features/screen_saver/ScreenSaver.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/PopUpButton.h"
@@ -114,16 +115,16 @@ TEST_P(RunningAppsOnScreen, ThePickerDrawsItsRowsAndAPickedRowStartsTheSession) 
     const bool doubleClick = GetParam();
     runApp(700, "Editor");
     runApp(701, "Browser");
-    keepOpen(app().runningAppsPopover);
+    keepOpen(app().runningApps().runningAppsPopover);
     ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, -3));
-    ASSERT_TRUE(pumpUntil([&] { return app().runningAppsPopover->isShown(); }));
-    ASSERT_NE(shownWidget(*app().runningAppTable), nullptr);
-    EXPECT_TRUE(drawsNames(*app().runningAppTable, {"Browser", "Editor"}))
-        << "drawn: " << ::testing::PrintToString(drawnNames(*app().runningAppTable));
+    ASSERT_TRUE(pumpUntil([&] { return app().runningApps().runningAppsPopover->isShown(); }));
+    ASSERT_NE(shownWidget(*app().runningApps().runningAppTable), nullptr);
+    EXPECT_TRUE(drawsNames(*app().runningApps().runningAppTable, {"Browser", "Editor"}))
+        << "drawn: " << ::testing::PrintToString(drawnNames(*app().runningApps().runningAppTable));
 
-    ASSERT_TRUE(clickRow(*app().runningAppTable, "Editor", doubleClick));
+    ASSERT_TRUE(clickRow(*app().runningApps().runningAppTable, "Editor", doubleClick));
     if (!doubleClick) {
-        const auto start = buttonSending(*app().runningAppView, "selectRunningApp:");
+        const auto start = buttonSending(*app().runningApps().runningAppView, "selectRunningApp:");
         ASSERT_TRUE(start);
         ASSERT_TRUE(clickOn(*start));
     }
@@ -237,9 +238,9 @@ TEST_F(PickersOnScreen, OnlyTitledListsDrawAHeaderRow) {
     const std::vector<Case> cases{
         {"running apps",
          [&] {
-             keepOpen(app().runningAppsPopover);
+             keepOpen(app().runningApps().runningAppsPopover);
              user().chooseFromMenu(app().status().statusMenu, -3);
-             return app().runningAppTable;
+             return app().runningApps().runningAppTable;
          },
          {}},
         {"screen-saver exceptions",

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "features/screen_saver/ScreenSaver.h"
+#include "features/running_apps/RunningApps.h"
 #include "interface/help/KorvHelpMessages.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
@@ -102,8 +103,8 @@ protected:
                           },
                           [](HelpButtons& t) { return t.app().screenSaverExceptions().screenSaverExcPopView; }});
         places.push_back({"running applications",
-                          [](HelpButtons& t) { return t.shownByTag(-3, t.app().runningAppView); },
-                          [](HelpButtons& t) { return t.app().runningAppView; }});
+                          [](HelpButtons& t) { return t.shownByTag(-3, t.app().runningApps().runningAppView); },
+                          [](HelpButtons& t) { return t.app().runningApps().runningAppView; }});
         // The trigger sheet by the list's +; each criterion editor from the
         // sheet's criteria + and the criteria menu.
         places.push_back({"trigger sheet", [](HelpButtons& t) { return t.triggerSheet(); },
@@ -237,7 +238,7 @@ TEST_F(HelpButtons, EveryTopicIsShownByAButtonAPersonClicks) {
 
         if (app().triggers().triggerConfigPopver->isShown()) user().click(*app().popoverCloseButton);
         app().endAnySheet(&app());
-        for (const auto& popover : {app().screenSaverExceptions().screenSaverExcPopover, app().runningAppsPopover}) {
+        for (const auto& popover : {app().screenSaverExceptions().screenSaverExcPopover, app().runningApps().runningAppsPopover}) {
             if (popover->isShown()) popover->close();
         }
     }

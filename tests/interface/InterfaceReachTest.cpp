@@ -17,6 +17,7 @@
 #include "app/PreferenceKeys.h"
 #include "app/SessionKind.h"
 #include "app/SessionStartCode.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
@@ -98,7 +99,7 @@ TEST_P(ReachByMenu, SomeControlSendsItAndClickingItShowsWhatItNames) {
     switch (c.shows) {
         case Shows::Preferences: EXPECT_TRUE(app().prefsWindow->isVisible()); break;
         case Shows::OtherTime: EXPECT_TRUE(app().customDuration().popover->isShown()); break;
-        case Shows::RunningApps: EXPECT_TRUE(app().runningAppsPopover->isShown()); break;
+        case Shows::RunningApps: EXPECT_TRUE(app().runningApps().runningAppsPopover->isShown()); break;
         case Shows::About: EXPECT_TRUE(app().about().window->isVisible()); break;
         case Shows::WebPage: {
             ASSERT_EQ(pagesOpened(), pagesBefore + 1);

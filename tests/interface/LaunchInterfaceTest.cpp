@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "features/screen_lock/ScreenLock.h"
+#include "features/running_apps/RunningApps.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "interface/effects/KorvVisuals.h"
 #include "platform/ui/Application.h"
@@ -36,8 +37,8 @@ TEST_F(LaunchInterface, PopoversGetTheirBehaviourAndContent) {
         platform::Ref<ui::View> view;
     };
     for (const Case& c : {Case{"otherTime", app().customDuration().popover, app().customDuration().controller, app().customDuration().view},
-                          Case{"runningApps", app().runningAppsPopover, app().runningAppsPopoverVC,
-                               app().runningAppView},
+                          Case{"runningApps", app().runningApps().runningAppsPopover, app().runningApps().runningAppsPopoverVC,
+                               app().runningApps().runningAppView},
                           Case{"screenSaverExc", app().screenSaverExceptions().screenSaverExcPopover, app().screenSaverExceptions().screenSaverExcVC,
                                app().screenSaverExceptions().screenSaverExcPopView},
                           Case{"triggerScreenSaverExc", app().screenSaverExceptions().trigger_screenSaverExcPopover,
@@ -51,10 +52,10 @@ TEST_F(LaunchInterface, PopoversGetTheirBehaviourAndContent) {
     EXPECT_EQ(app().triggers().triggerConfigPopver->behavior(), ui::PopoverBehavior::ApplicationDefined);
 
     // A transient popover closes on a click outside it; the criterion popover stays.
-    app().runningAppsPopover->show({0, 0, 10, 10}, app().prefsGenView, ui::RectEdge::MinY);
+    app().runningApps().runningAppsPopover->show({0, 0, 10, 10}, app().prefsGenView, ui::RectEdge::MinY);
     app().triggers().triggerConfigPopver->show({0, 0, 10, 10}, app().prefsGenView, ui::RectEdge::MinY);
     application().clickOutsidePopovers();
-    EXPECT_FALSE(app().runningAppsPopover->isShown());
+    EXPECT_FALSE(app().runningApps().runningAppsPopover->isShown());
     EXPECT_TRUE(app().triggers().triggerConfigPopver->isShown());
 }
 
@@ -250,7 +251,7 @@ TEST_F(OlderSystem, LockAndCursorOptionsAreForcedOffHiddenAndStoredOff) {
     }
     ASSERT_TRUE(app().status().statusMenu->itemWithTag(-93));
     EXPECT_FALSE(app().status().statusMenu->itemWithTag(-93)->view());
-    EXPECT_EQ(app().runningAppTable->appearance(), ui::Appearance::Light);
+    EXPECT_EQ(app().runningApps().runningAppTable->appearance(), ui::Appearance::Light);
     EXPECT_EQ(app().triggers().triggerConfigPopver->appearance(), ui::Appearance::Light);
 
     app().savePreferences(&app());
@@ -270,7 +271,7 @@ TEST_F(OlderSystem, ANewerSystemKeepsThem) {
         EXPECT_FALSE(box->isHidden());
     }
     EXPECT_TRUE(app().status().statusMenu->itemWithTag(-93)->view());
-    EXPECT_FALSE(app().runningAppTable->appearance());
+    EXPECT_FALSE(app().runningApps().runningAppTable->appearance());
 }
 
 }  // namespace

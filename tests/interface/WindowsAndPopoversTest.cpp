@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/PreferenceKeys.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/foundation/Calendar.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/ui/Application.h"
@@ -47,13 +48,13 @@ TEST_F(WindowsAndPopovers, TransientPopoversCloseOnAClickOutsideAndOnLosingFocus
     EXPECT_FALSE(app().customDuration().popover->isShown());
 
     showByTag(-3);
-    ASSERT_TRUE(app().runningAppsPopover->isShown());
+    ASSERT_TRUE(app().runningApps().runningAppsPopover->isShown());
     ui::RunningApplication::Info info;
     info.processIdentifier = 900;
     info.localizedName = "Editor";
     const auto editor = sim().workspace->applicationLaunched(info);
     ASSERT_TRUE(user().switchToApplication(*editor));
-    EXPECT_FALSE(app().runningAppsPopover->isShown());
+    EXPECT_FALSE(app().runningApps().runningAppsPopover->isShown());
 }
 
 TEST_F(WindowsAndPopovers, AnOpenCloseButtonPopoverClosesBeforeAnotherShows) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/Files.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
 #include "platform/sim/SimInputActivity.h"
@@ -88,7 +89,7 @@ TEST_F(Engine, ApplicationLaunchQuitAndActivationReachTheEngine) {
     const auto editor = runApp(601, "Editor");
     EXPECT_EQ(owner(), "Music") << "the editor is not frontmost yet";
     ASSERT_TRUE(sim().workspace->activate(*editor));
-    EXPECT_EQ(app().currentFrontmostApp, "Editor");
+    EXPECT_EQ(app().runningApps().currentFrontmostApp, "Editor");
     EXPECT_EQ(owner(), "Editing") << "the earlier trigger takes the session over";
 
     ASSERT_TRUE(sim().workspace->activate(*player));

@@ -4,6 +4,7 @@
 // caption and place (interface/layout/TriggerEditorLayout.cpp).
 
 #include "triggers/editor/CriterionEditorViews.h"
+#include "features/running_apps/RunningApps.h"
 
 #include <initializer_list>
 #include <memory>
@@ -95,7 +96,7 @@ void appEditor(InterfaceBuilder& b, AppDelegate& app) {
     if (pane.triggerAppPickSearch && pane.triggerAppPickSearch->accessibilityLabel.empty()) {
         nameAfter(*pane.triggerAppPickSearch, b.text("apps_search_caption"));
     }
-    if (app.runningAppsArrayController) e.triggerAppTable->bind(app.runningAppsArrayController.get());
+    if (const auto& rows = app.runningApps().runningAppsArrayController) e.triggerAppTable->bind(rows.get());
     if (pane.triggerAppNoShowProc) {
         pane.triggerAppNoShowProc->setTitle(b.text("trig_crit_lbl_app_hide_helpers"));
         put(view, pane.triggerAppNoShowProc);

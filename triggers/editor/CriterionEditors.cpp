@@ -5,6 +5,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
+#include "features/running_apps/RunningApps.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
@@ -149,7 +150,7 @@ void TriggersPane::cleanTriggerConfigWindow() {
     setText(e.triggerIP_Address, "");
     setText(e.triggerIP_AddressEndRange, "");
 
-    setTicked(triggerAppNoShowProc, isTicked(app_.dontShowHelperApps));
+    setTicked(triggerAppNoShowProc, isTicked(app_.runningApps().dontShowHelperApps));
     setTicked(e.triggerApp_Frontmost, false);
 
     const platform::Date now = platform_.clock->now();

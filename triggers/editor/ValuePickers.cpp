@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "features/running_apps/RunningApps.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -116,8 +117,9 @@ void TriggersPane::updateTriggerDnsTable(platform::Object*) {
 
 void TriggersPane::triggerAppCriterionSelectionChanged(platform::Object*) {
     const int64_t row = triggerEditor.triggerAppTable ? triggerEditor.triggerAppTable->selectedRow() : -1;
-    if (row < 0 || !app_.runningAppsArrayController) return;
-    if (const auto* entry = app_.runningAppsArrayController->arrangedObjectAt(static_cast<size_t>(row))) {
+    const auto& rows = app_.runningApps().runningAppsArrayController;
+    if (row < 0 || !rows) return;
+    if (const auto* entry = rows->arrangedObjectAt(static_cast<size_t>(row))) {
         triggerEditor.selectedTriggerApp = Value::dictionary({{"name", entry->name}});
     }
 }

@@ -17,6 +17,7 @@
 #include "app/ControlReads.h"
 #include "app/KeepAwakeStates.h"
 #include "app/DebugTrace.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
@@ -184,8 +185,9 @@ static Results testCriteria(AppDelegate& app, const trigger::RecordView& record,
     using trigger::Key;
     Results results;
     if (record.hasCriterion(Key::App)) {
-        results.add(trigger::appHolds(record.textView(Key::App), record.has(Key::RequireAppFrontmost), app.runningAppNames,
-                                      app.runningProcessNames, app.currentFrontmostApp));
+        const RunningApps& running = app.runningApps();
+        results.add(trigger::appHolds(record.textView(Key::App), record.has(Key::RequireAppFrontmost), running.runningAppNames,
+                                      running.runningProcessNames, running.currentFrontmostApp));
     }
     if (record.hasCriterion(Key::SSID)) {
         results.add(app.triggerCurrentSSID && *app.triggerCurrentSSID == record.textView(Key::SSID));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interface/ScreenSaverExceptionLists.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -195,14 +196,14 @@ TEST_F(WindowlessProgramSession, EndsSoonAfterTheProgramQuits) {
     platform::host::BackgroundProcesses processes(*sim().workspace, *sim().runLoop, proc.path());
     startProcess(proc, 600, "render-farm");
     ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, -3));
-    ASSERT_TRUE(app().runningAppsPopover->isShown());
+    ASSERT_TRUE(app().runningApps().runningAppsPopover->isShown());
     advance(1);
-    const auto& rows = app().runningAppsArrayController->arrangedObjects();
+    const auto& rows = app().runningApps().runningAppsArrayController->arrangedObjects();
     const auto row = std::find_if(rows.begin(), rows.end(), [](const auto& entry) { return entry.name == "render-farm"; });
     ASSERT_NE(row, rows.end()) << "the process is offered";
-    ASSERT_TRUE(user().doubleClickRow(*app().runningAppTable, row - rows.begin()));
+    ASSERT_TRUE(user().doubleClickRow(*app().runningApps().runningAppTable, row - rows.begin()));
     ASSERT_TRUE(app().korvSession->isActive() && app().korvSession->isAppBased());
-    EXPECT_FALSE(app().runningAppsPopover->isShown());
+    EXPECT_FALSE(app().runningApps().runningAppsPopover->isShown());
 
     advance(30);
     EXPECT_TRUE(app().korvSession->isActive()) << "the program still runs";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/foundation/DataFolders.h"
+#include "features/running_apps/RunningApps.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Image.h"
@@ -283,9 +284,9 @@ TEST_F(InstalledApplicationIcons, TheSessionPickerShowsEachProgramsOwnIcon) {
     const auto pickerItem = platform::ui::MenuItem::make("");
     pickerItem->setTag(-3);
     app().showAnyWindow(pickerItem.get());
-    ASSERT_TRUE(app().runningAppsPopover->isShown());
+    ASSERT_TRUE(app().runningApps().runningAppsPopover->isShown());
     std::map<std::string, std::uint32_t> colours;
-    for (const auto& row : app().runningAppsArrayController->arrangedObjects()) colours[row.name] = middleOf(row.image);
+    for (const auto& row : app().runningApps().runningAppsArrayController->arrangedObjects()) colours[row.name] = middleOf(row.image);
     EXPECT_EQ(colours["ExampleEditor"], kRed);
     EXPECT_EQ(colours["Viewer"], kGreen);
     EXPECT_EQ(colours["Unknown"], middleOf(sim().workspace->iconForFileType("app")));

@@ -1,0 +1,122 @@
+// The controller's side of the running-application lists: the running
+// session, the trigger list and the trigger editor's App picker, and the
+// operations scripts, tests and the launch call by name.
+
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/ControlReads.h"
+#include "app/FeatureLinks.h"
+#include "app/SessionStartCode.h"
+#include "features/companion/CompanionFolder.h"
+#include "features/running_apps/RunningApps.h"
+#include "interface/windows/ShowWindowTag.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Strings.h"
+#include "triggers/editor/TriggersPane.h"
+#include "triggers/record/TriggerRecord.h"
+
+namespace {
+
+bool popoverShown(const platform::Ref<platform::ui::Popover>& popover) { return popover && popover->isShown(); }
+
+class RunningAppsLink final : public RunningAppsSession {
+public:
+    explicit RunningAppsLink(AppDelegate& app) : app_(app) {}
+
+    RunningAppsFacts facts() const override {
+        RunningAppsFacts facts;
+        const KorvSession* session = app_.korvSession.get();
+        facts.appBasedSession = session && session->isActive() && session->isAppBased() && !session->isTrigger();
+        facts.triggersOn = isTicked(app_.globalEnableTriggers);
+        const auto& list = app_.triggers().triggers_ArrayController;
+        for (size_t index = 0; list && index < list->arrangedCount(); ++index) {
+            const platform::Value& record = *list->arrangedObjectAt(index);
+            if (record.isDictionary() && trigger::flag(record, "Enabled") && record.contains("App")) {
+                facts.appTrigger = true;
+                facts.frontmostAppTrigger = facts.frontmostAppTrigger || record.contains("RequireAppFrontmost");
+            }
+        }
+        return facts;
+    }
+    std::optional<std::string> appBasedSessionApp() const override {
+        const KorvSession* session = app_.korvSession.get();
+        if (!session || !session->isActive() || !session->isAppBased()) {
+            return std::nullopt;
+        }
+        return session->sessionApp().value_or("");
+    }
+    void passTriggers() override {
+        if (app_.triggerTimer && app_.triggerTimer->isValid()) {
+            const platform::Ref<platform::Timer> engine = app_.triggerTimer;
+            engine->fire();
+        }
+    }
+
+    bool companionListExists() const override { return platform::files::exists(app_.companion().processListFile()); }
+    std::vector<std::string> companionProcesses() override { return app_.getAdditionalProcessesFromKorvaneVuvuzodo(); }
+
+    bool triggerPickerShown() const override { return popoverShown(app_.triggers().triggerConfigPopver); }
+    bool triggerEditorShowsOtherCriterion() const override {
+        const TriggersPane& pane = app_.triggers();
+        return popoverShown(pane.triggerConfigPopver) &&
+               !(pane.triggerConfigPopverVC && pane.triggerType_App &&
+                 pane.triggerConfigPopverVC->view() == pane.triggerType_App);
+    }
+    platform::Ref<platform::ui::Button> triggerHelperBox() const override { return app_.triggers().triggerAppNoShowProc; }
+    platform::Ref<platform::ui::TextField> triggerSearchField() const override {
+        return app_.triggers().triggerAppPickSearch;
+    }
+
+    void endSessionBeforeNewOne() override {
+        if (app_.korvSession && app_.korvSession->isActive()) {
+            // The new session follows at once: the end gets no sound of its own.
+            app_.notifications().allowEndSessionNotification = false;
+            app_.killSession();
+            app_.notifications().allowEndSessionNotification = true;
+        }
+    }
+    void startAppBasedSession(const std::string& name, const std::string& reason) override {
+        app_.korvSession->setActivationReason(reason);
+        app_.korvSession->setAppBased(true);
+        app_.korvSession->setSessionApp(name);
+        app_.startSessionWithDuration(app_.status().statusMenu.get(), SessionStartAppBased);
+    }
+    void reopenPicker() override {
+        const auto& menu = app_.status().statusMenu;
+        auto pickerItem = menu ? menu->itemWithTag(ShowWindowRunningApps) : nullptr;
+        if (!pickerItem) {
+            pickerItem = std::make_shared<platform::ui::MenuItem>();
+            pickerItem->setTag(ShowWindowRunningApps);
+        }
+        app_.showAnyWindow(pickerItem.get());
+    }
+    void endSession() override { app_.killSession(); }
+    void tellSessionEnded(const std::string& subtitle) override {
+        app_.notifications().tellAutoEnd(app_.platform().strings->localized("generic_sess_end_1"), subtitle, "");
+    }
+
+private:
+    AppDelegate& app_;
+};
+
+}  // namespace
+
+std::unique_ptr<RunningAppsSession> makeRunningAppsLink(AppDelegate& app) {
+    return std::make_unique<RunningAppsLink>(app);
+}
+
+void AppDelegate::maintainRunningAppsAndProcesses(platform::Object* sender) { runningApps_->maintainRunningAppsAndProcesses(sender); }
+void AppDelegate::refreshAppsAndProcesses(platform::Object* sender) { runningApps_->refreshAppsAndProcesses(sender); }
+void AppDelegate::changePredicate(platform::Object* sender) { runningApps_->changePredicate(sender); }
+void AppDelegate::refreshAppSearch() { runningApps_->refreshAppSearch(); }
+void AppDelegate::selectRunningApp(platform::Object* sender) { runningApps_->selectRunningApp(sender); }
+void AppDelegate::runChecksForAppBasedSessions() { runningApps_->runChecksForAppBasedSessions(); }
+void AppDelegate::appQuitOrLaunched() { runningApps_->appQuitOrLaunched(); }
+void AppDelegate::appSwitchedFocus() { runningApps_->appSwitchedFocus(); }
+void AppDelegate::setBoolsForAppAndProcessMonitoring() { runningApps_->setBoolsForAppAndProcessMonitoring(); }
+bool AppDelegate::appFocusMonitoringIsNeeded() const { return runningApps_->appFocusMonitoringIsNeeded(); }
+std::pair<std::string, platform::Ref<platform::graphics::Image>> AppDelegate::getAppNameAndIcon(
+    const platform::ui::RunningApplication& application) const {
+    return runningApps_->getAppNameAndIcon(application);
+}
