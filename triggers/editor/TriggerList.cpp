@@ -133,7 +133,7 @@ void TriggersPane::addNewTrigger(platform::Object*) {
     e.currentTriggerEdit.reset();
     e.aNewTrigger = Value::dictionary({{"Name", "New Trigger"}});
     app_.endAnySheet(&app_);
-    if (app_.prefsWindow && e.triggerConfigWindow) app_.prefsWindow->beginSheet(e.triggerConfigWindow);
+    if (app_.prefs().prefsWindow && e.triggerConfigWindow) app_.prefs().prefsWindow->beginSheet(e.triggerConfigWindow);
 }
 
 void TriggersPane::editTrigger(platform::Object*) {
@@ -272,6 +272,6 @@ void TriggersPane::editTrigger(platform::Object*) {
         return;
     }
     reactiveTriggerConfig(&app_);
-    if (app_.prefsWindow && e.triggerConfigWindow) app_.prefsWindow->beginSheet(e.triggerConfigWindow);
+    if (app_.prefs().prefsWindow && e.triggerConfigWindow) app_.prefs().prefsWindow->beginSheet(e.triggerConfigWindow);
     updateTriggerConfigTable(&app_);
 }
