@@ -27,8 +27,8 @@
 #include "interface/durations/CustomDurationPopover.h"
 #include "interface/durations/DurationSheet.h"
 #include "interface/status/StatusMenu.h"
-#include "interface/PrefsPaneEntry.h"
-#include "interface/layout/Measurer.h"
+#include "interface/layout/LayoutState.h"
+#include "interface/preferences/PreferencesWindow.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/FolderWatch.h"
@@ -71,6 +71,9 @@ class DownloadSessionHost;
 class KorvPrefsConverter;
 class TriggerWakeups;
 class TriggersPane;
+class PopoverCloseButton;
+class AbsentUserAnswers;
+class AutoDismissingAlerts;
 class ScreenSaverExceptionLists;
 class RunningApps;
 class RunningAppsSession;
@@ -403,12 +406,10 @@ public:
     // --- interface/InterfacePictures.cpp: pictures given at launch --------------
     void setInterfacePictures();
 
-    // --- interface/PrefsPaneSwitch.cpp: the preference panes --------------------
+    // --- interface/PrefsPaneSwitch.cpp: the preferences window (interface/preferences/) ---
+    PreferencesWindow& prefs() const { return *prefs_; }
     void buildPrefsViews();
-    // Shows the pane of the toolbar item that is the sender; any other sender
-    // shows the General pane.
     void updatePrefsView(platform::Object* sender);
-    // The Sessions pane shows the group its picker chooses and the window takes its size.
     void updatePrefsSessionsView(platform::Object* sender);
 
     // --- interface/OlderSystemControls.cpp: features missing before 10.14 -------
@@ -419,13 +420,11 @@ public:
     void setInitialPositionOfWindow(const platform::Ref<platform::ui::Window>& window);
 
     // --- interface/windows/PopoverNotices.cpp: popovers showing and closing -----
+    PopoverCloseButton& popoverClose() const { return *popoverClose_; }
     void popoverWillShow(const platform::Notification& notification);
     void popoverDidShow(const platform::Notification& notification);
     void popoverDidClose(const platform::Notification& notification);
-    // Closes the close-button popover whose close window holds the sender.
     void closePopover(platform::Object* sender);
-    // The popovers that carry a floating close button while shown.
-    bool isCloseButtonPopover(const platform::Object* popover) const;
 
     // --- interface/windows/WindowsByTag.cpp: windows and sheets opened and closed -
     // Opens the window or popover of the sender's ShowWindowTag.
@@ -442,15 +441,11 @@ public:
     // --- app/NotificationsLink.cpp: notifications and sounds (features/notifications/) ---
     Notifications& notifications() const { return *notifications_; }
 
-    // --- interface/alerts/AlertAutoDismissal.cpp: questions for an absent user ---
+    // --- app/AlertAnswers.cpp: questions for an absent user (interface/alerts/) ---
+    AutoDismissingAlerts& alerts() const { return *alerts_; }
     void killAlert1();
     void killAlert2(bool force);
-    // The protocol every auto-dismissable question follows once its texts
-    // are set: the one still referenced is closed without its action, the new
-    // one becomes currentAlert and runs modally with the 60-second timer of
-    // the modal-panel mode, stopped when it returns. Answers the response.
     int64_t runAutoDismissableAlert(const platform::Ref<KorvAlert>& alert);
-    // Closes the referenced alert by force without performing its action.
     void closeCurrentAlertWithoutAction();
 
     // --- interface/alerts/Warnings.cpp: the closed-display warning, remembered answers -
@@ -530,6 +525,10 @@ public:
     std::unique_ptr<ScriptSession> scriptingLink_;  // before the script operations that hold it
     std::unique_ptr<ScriptOperations> scripting_;
     std::unique_ptr<StatusMenu> status_;  // the status item and its menu
+    std::unique_ptr<PreferencesWindow> prefs_;
+    std::unique_ptr<PopoverCloseButton> popoverClose_;
+    std::unique_ptr<AbsentUserAnswers> alertAnswers_;  // before the questions that hold it
+    std::unique_ptr<AutoDismissingAlerts> alerts_;
 
     // --- Observations the controller registered (undone when it goes) -----------
     std::vector<uint64_t> runningApplicationsObservations;
@@ -564,11 +563,6 @@ public:
     bool batteryInstalled = false;
 
 
-    // --- Alerts -------------------------------------------------------------------------
-    // The question on screen that closes itself with its default action once
-    // the user has been away long enough; nothing while none is up.
-    platform::Ref<KorvAlert> currentAlert;
-    platform::Ref<platform::Timer> alertTimer;  // closes currentAlert for an absent user (modal-panel mode only)
     uint64_t pendingDockIconCheck = 0;  // the Dock-icon rule, due after a window resigned key
 
     // --- Triggers: the engine's switch and its list --------------------------------
@@ -577,14 +571,7 @@ public:
     platform::Ref<platform::Timer> reenableTriggersTimer;  // runs while a timed disable waits to end
     platform::Date reenableTriggersDate;  // when the pending re-enable switches Triggers on
 
-    // --- The layout (interface/layout/): the views it makes itself (captions,
-    // help and link buttons), taken again in order when it lays out anew, the
-    // sizes the interface chose for fields and sliders, and its observation
-    // of the controls' metrics.
-    std::vector<platform::Ref<platform::ui::View>> layoutMadeViews;
-    size_t layoutMadeTaken = 0;
-    layout::ChosenSizes layoutChosenSizes;
-    uint64_t controlMetricsObservation = 0;
+    layout::LayoutState layoutState;  // what the layout keeps between its passes
 
     // --- Launch and shut-down ---------------------------------------------------
     bool launchedForMigration = false;  // the previous version's preferences were found: nothing else ran
@@ -592,11 +579,6 @@ public:
     uint64_t powerSourceObservation = 0;  // the power-source callback, installed only with a battery
     double currentBatteryCharge = 0;      // power inputs of the triggers
     int64_t powerAdapterIsConnected = 0;  // PowerSourceKind
-
-    // --- Statistics --------------------------------------------------------------
-    platform::Ref<platform::ui::View> prefsStatsView;  // the Statistics pane
-    platform::Ref<platform::ui::View> prefsTrigView;   // the Triggers pane
-    platform::Ref<platform::ui::View> prefsDriveView;  // the Rizor Avude pane
 
     // --- Preferences: saving, and the controls holding the stored values ------
     bool allowPrefsSave = false;  // NO until the launch allows it; a reset blocks it for the run
@@ -608,27 +590,4 @@ public:
     // Sliders and fields.
     // Controls beside them.
 
-    // --- Windows (interface/MainInterface.cpp) ---------------------------------
-    platform::Ref<platform::ui::Window> prefsWindow;
-    // The close-button popovers' close window, made anew each time one shows.
-    platform::Ref<platform::ui::View> popoverCloseView;
-    platform::Ref<platform::ui::Window> popoverCloseWindow;
-
-    // --- Interface set up by the launch (interface/LaunchInterfaceObjects.cpp) ---
-    // The other popovers with their content controllers and views.
-    platform::Ref<platform::ui::Button> popoverCloseButton;   // closes the close-button popovers
-    // The preferences window's toolbar and panes (pane number = table index).
-    platform::Ref<platform::ui::Toolbar> prefsToolbar;
-    std::vector<PrefsPaneEntry> prefsViews;  // built at launch
-    platform::Ref<platform::ui::View> prefsGenView;
-    platform::Ref<platform::ui::View> prefsSessionView;
-    platform::Ref<platform::ui::View> prefsHotKeyView;
-    platform::Ref<platform::ui::View> prefsNotifView;
-    platform::Ref<platform::ui::View> prefsAppearView;
-    // The Sessions pane's two groups, the picker choosing one and the view showing it.
-    platform::Ref<platform::ui::SegmentedControl> pSess_PrefsPicker;  // 0 sessions not started by Triggers, 1 all
-    platform::Ref<platform::ui::View> pSess_PrefsView;
-    platform::Ref<platform::ui::StackView> pSess_AllSssnStckVw;
-    platform::Ref<platform::ui::StackView> pSess_NonTriggerSssnStckVw;
-    platform::Ref<platform::ui::Menu> helpMenu;  // the one menu every pane's help button fills
 };

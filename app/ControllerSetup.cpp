@@ -23,6 +23,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "triggers/editor/TriggersPane.h"
 #include "interface/ScreenSaverExceptionLists.h"
+#include "interface/alerts/AutoDismissingAlerts.h"
+#include "interface/windows/PopoverCloseButton.h"
 
 AppDelegate::AppDelegate(platform::Platform& platform)
     : platform_(platform),
@@ -56,14 +58,21 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     scripting_ = std::make_unique<ScriptOperations>(platform, *this, *scriptingLink_, *general_, *screenSaver_,
                                                     *closedDisplay_, *rizorAvude_, *featureTracer_);
     status_ = std::make_unique<StatusMenu>(*this, platform);
+    prefs_ = std::make_unique<PreferencesWindow>(platform);
+    popoverClose_ = std::make_unique<PopoverCloseButton>(platform, [this] {
+        return std::vector{screenSaverExceptions().screenSaverExcPopover,
+                           screenSaverExceptions().trigger_screenSaverExcPopover, triggers().triggerConfigPopver};
+    });
+    alertAnswers_ = makeAlertAnswers(*this);
+    alerts_ = std::make_unique<AutoDismissingAlerts>(platform, *alertAnswers_, *featureTracer_);
 }
 
 // The platform outlives the controller: whatever of it still calls back into
 // the controller (timers, delayed sends, observations) is stopped first.
 AppDelegate::~AppDelegate() {
     companion_->stop();
-    if (controlMetricsObservation != 0 && platform_.localCenter) {
-        platform_.localCenter->removeObserver(controlMetricsObservation);
+    if (layoutState.metricsObservation != 0 && platform_.localCenter) {
+        platform_.localCenter->removeObserver(layoutState.metricsObservation);
     }
     triggers().ODMonitor.reset();  // its listeners call back from the audio thread
     if (platform_.usbDevices) {

@@ -11,6 +11,7 @@
 #include "app/SessionStartCode.h"
 #include "features/downloads/DownloadSession.h"
 #include "interface/alerts/KorvAlert.h"
+#include "interface/alerts/AutoDismissingAlerts.h"
 
 namespace {
 
@@ -19,13 +20,13 @@ public:
     explicit ControllerDownloadHost(AppDelegate& app) : app_(app) {}
 
     void abandonQuestion() override {
-        if (app_.currentAlert) {
-            app_.currentAlert->setAlertDefaultAction(std::string());
-            app_.currentAlert->abandon();
+        if (app_.alerts().currentAlert) {
+            app_.alerts().currentAlert->setAlertDefaultAction(std::string());
+            app_.alerts().currentAlert->abandon();
         }
     }
     int64_t ask(const std::shared_ptr<KorvAlert>& alert) override {
-        app_.currentAlert = alert;
+        app_.alerts().currentAlert = alert;
         return app_.runAutoDismissableAlert(alert);
     }
     bool sessionActive() const override { return app_.korvSession->isActive(); }

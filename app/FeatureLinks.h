@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class AbsentUserAnswers;
 class AppDelegate;
 class FeatureTracer;
 class CompanionSession;
@@ -20,3 +21,4 @@ std::unique_ptr<HotkeySession> makeHotkeysLink(AppDelegate& app);
 std::unique_ptr<NotificationsSession> makeNotificationsLink(AppDelegate& app);
 std::unique_ptr<ScriptSession> makeScriptingLink(AppDelegate& app);
 std::unique_ptr<RunningAppsSession> makeRunningAppsLink(AppDelegate& app);
+std::unique_ptr<AbsentUserAnswers> makeAlertAnswers(AppDelegate& app);

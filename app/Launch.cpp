@@ -131,7 +131,7 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
         }
         triggers().backFillTriggerScreenSaverSettings();
         updatePrefsView(this);
-        for (const auto& window : {welcome().window, prefsWindow, about().window}) {
+        for (const auto& window : {welcome().window, prefs().prefsWindow, about().window}) {
             setInitialPositionOfWindow(window);
         }
         showWelcomeWindowAtLaunch();

@@ -112,9 +112,9 @@ void AppDelegate::removeObjectFromTable(platform::Object* sender) {
             table = shownBy.get();
         }
     };
-    choose(paneLevel != nullptr && paneLevel == prefsTrigView.get(), pane.triggers_ArrayController,
+    choose(paneLevel != nullptr && paneLevel == prefs().prefsTrigView.get(), pane.triggers_ArrayController,
            pane.triggerNamesTable);
-    choose(paneLevel != nullptr && paneLevel == prefsDriveView.get(), rizorAvude().drives, rizorAvude().table);
+    choose(paneLevel != nullptr && paneLevel == prefs().prefsDriveView.get(), rizorAvude().drives, rizorAvude().table);
     choose(sender != nullptr && sender == exceptionLists.ssExcAddRemove.get(),
            exceptionLists.screenSaverExc_ArrayController,
            exceptionLists.screenSaverExceptionAppsTable);

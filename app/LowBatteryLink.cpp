@@ -12,6 +12,7 @@
 #include "interface/alerts/KorvAlert.h"
 #include "platform/ui/Application.h"
 #include "platform/foundation/Strings.h"
+#include "interface/alerts/AutoDismissingAlerts.h"
 
 namespace {
 
@@ -43,11 +44,11 @@ public:
     int64_t askToEndSession(const std::string& message) override {
         const platform::StringsTable& strings = *app_.platform().strings;
         platform::ui::Application& application = *app_.platform().application;
-        if (app_.currentAlert) {
-            app_.currentAlert->abandon();
+        if (app_.alerts().currentAlert) {
+            app_.alerts().currentAlert->abandon();
         }
         auto alert = std::make_shared<KorvAlert>(application);
-        app_.currentAlert = alert;
+        app_.alerts().currentAlert = alert;
         alert->setAlertDefaultAction(std::string("End Session For Low Battery"));
         alert->addButtonWithTitle(strings.localized("gen_use_end_session_cap"))->setKeyEquivalent("\r");
         alert->addButtonWithTitle(strings.localized("gen_use_cont_session_cap"))->setKeyEquivalent("\x1b");

@@ -33,7 +33,7 @@ void AppDelegate::askToResetAllPrefs(platform::Object*) {
     alert->addButtonWithTitle((*this).localizedText("gen_use_cancel"))->setKeyEquivalent("\x1b");
     resetPrefsAlert = alert;
     application.activate(true);
-    if (!alert->beginSheetModal(prefsWindow, [this](int64_t response) { resetPrefsSheetCompletion(response); })) {
+    if (!alert->beginSheetModal(prefs().prefsWindow, [this](int64_t response) { resetPrefsSheetCompletion(response); })) {
         platform().log->write("The reset question could not be shown on the preferences window");
         resetPrefsAlert.reset();
     }

@@ -17,8 +17,8 @@ public:
         const auto visible = [](const platform::Ref<platform::ui::Window>& window) {
             return window && window->isVisible();
         };
-        return visible(app_.about().window) || (visible(app_.prefsWindow) && app_.prefsStatsView &&
-                                             app_.prefsWindow->contentView() == app_.prefsStatsView);
+        return visible(app_.about().window) || (visible(app_.prefs().prefsWindow) && app_.prefs().prefsStatsView &&
+                                             app_.prefs().prefsWindow->contentView() == app_.prefs().prefsStatsView);
     }
     std::string durationUnitText(std::size_t unit, std::int64_t figure) const override {
         return app_.korvValues ? app_.korvValues->durationUnitText(unit, figure) : std::string();

@@ -23,7 +23,7 @@ auto whileAlive(AppDelegate& app, Fn fn) {
 inline void showPreferencesSheet(AppDelegate& app, const std::shared_ptr<platform::ui::Alert>& alert,
                                  std::function<void(int64_t response)> reply) {
     const std::weak_ptr<platform::Object> controller = app.weak_from_this();
-    alert->beginSheetModal(app.prefsWindow, [controller, reply = std::move(reply)](int64_t response) {
+    alert->beginSheetModal(app.prefs().prefsWindow, [controller, reply = std::move(reply)](int64_t response) {
         if (controller.lock()) {
             reply(response);
         }

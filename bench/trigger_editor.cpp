@@ -39,7 +39,7 @@ void prepare(AppDelegate& app, int count) {
 }
 
 void closeSheet(AppDelegate& app) {
-    app.prefsWindow->endSheet(app.triggers().triggerEditor.triggerConfigWindow.get(), 0);
+    app.prefs().prefsWindow->endSheet(app.triggers().triggerEditor.triggerConfigWindow.get(), 0);
 }
 
 void BM_OpenSheetOnTriggerWithAllCriteria(benchmark::State& state) {

@@ -70,8 +70,8 @@ void buildSleepControls(AppDelegate& app) {
     connect(saver.exceptionsButton, exceptionLists, &ScreenSaverExceptionLists::showScreenSaverExceptionsPopover,
             "showScreenSaverExceptionsPopover:");
     // Beside the screen-saver box it belongs to (the layout places it).
-    if (app.prefsGenView) {
-        app.prefsGenView->addSubview(saver.exceptionsButton);
+    if (app.prefs().prefsGenView) {
+        app.prefs().prefsGenView->addSubview(saver.exceptionsButton);
     }
     saver.bindControls();
 }

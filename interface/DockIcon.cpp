@@ -19,7 +19,7 @@ void AppDelegate::applyDockIconPolicy() {
     if (!platform_.application) {
         return;
     }
-    if (isWindowShown(prefsWindow) || isWindowShown(welcome().window) || isWindowShown(about().window)) {
+    if (isWindowShown(prefs().prefsWindow) || isWindowShown(welcome().window) || isWindowShown(about().window)) {
         return;
     }
     const int64_t hide = general_->hideDockIcon.get();
@@ -39,7 +39,7 @@ void AppDelegate::showHideDockIcon(platform::Object*) {
     if (!platform_.application->systemVersion().isAtLeast(10, 15)) {
         const int level =
             general_->hideDockIcon.get() > 0 ? platform::ui::WindowLevel::Floating : platform::ui::WindowLevel::Normal;
-        for (const auto* window : {&prefsWindow, &about().window}) {
+        for (const auto* window : {&prefs().prefsWindow, &about().window}) {
             if (*window) {
                 (*window)->setLevel(level);
             }

@@ -61,14 +61,14 @@ void buildEditableLists(AppDelegate& app) {
     pane.triggerNamesTable = boundTable(*pane.triggers_ArrayController);
     pane.triggerNamesTable->setAction([&app](platform::Object* sender) { app.saveTableData(sender); },
                                      "saveTableData:");
-    pane.triggerAddRemove = placeList(app, app.prefsTrigView.get(), pane.triggerNamesTable);
+    pane.triggerAddRemove = placeList(app, app.prefs().prefsTrigView.get(), pane.triggerNamesTable);
     pane.triggerNamesTable->addColumnsWithIdentifiers({"name", "enabled"});
 
     app.rizorAvude().drives = std::make_shared<ui::ArrayController<Value>>();
     app.rizorAvude().table = boundTable(*app.rizorAvude().drives);
     app.rizorAvude().table->setAction([&app](platform::Object* sender) { app.saveTableData(sender); },
                                    "saveTableData:");
-    app.rizorAvude().addRemove = placeList(app, app.prefsDriveView.get(), app.rizorAvude().table);
+    app.rizorAvude().addRemove = placeList(app, app.prefs().prefsDriveView.get(), app.rizorAvude().table);
     app.rizorAvude().table->addColumnsWithIdentifiers({"name", "keepAlive"});
 
     exceptionLists.screenSaverExc_ArrayController = std::make_shared<ui::ArrayController<Value>>();

@@ -3,6 +3,7 @@
 #include "interface/ScreenSaverExceptionLists.h"
 #include "interface/effects/KorvVisuals.h"
 #include "platform/ui/Application.h"
+#include "interface/windows/PopoverCloseButton.h"
 
 // The pictures of the windows' icon (where the desktop has none of
 // Korvane's), the popovers' close button, the copy button of the trigger's
@@ -10,8 +11,8 @@
 // the tip button and the preference toolbar's items.
 void AppDelegate::setInterfacePictures() {
     platform_.application->setApplicationIconImage(StatusIconKit::imageOfHeartPill());
-    if (popoverCloseButton) {
-        popoverCloseButton->setImage(StatusIconKit::imageOfCloseButton());
+    if (popoverClose().popoverCloseButton) {
+        popoverClose().popoverCloseButton->setImage(StatusIconKit::imageOfCloseButton());
     }
     if (screenSaverExceptions().trigger_ssExceptionsCopy) {
         screenSaverExceptions().trigger_ssExceptionsCopy->setImage(StatusIconKit::imageOfDuplicateIcon());
@@ -20,11 +21,11 @@ void AppDelegate::setInterfacePictures() {
     if (about().tipButton) {
         about().tipButton->setImage(StatusIconKit::imageOfBuyMeCoffee());
     }
-    if (!prefsToolbar) {
+    if (!prefs().prefsToolbar) {
         return;
     }
     const auto pictures = KorvVisuals::getPrefsToolbarImages();
-    for (const auto& item : prefsToolbar->items()) {
+    for (const auto& item : prefs().prefsToolbar->items()) {
         const auto number = paneNumberOfIdentifier(item->itemIdentifier());
         if (number && *number < pictures.size()) {
             item->setImage(pictures[*number]);

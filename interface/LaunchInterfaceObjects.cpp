@@ -16,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
 #include "triggers/editor/TriggersPane.h"
+#include "interface/windows/PopoverCloseButton.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -58,8 +59,8 @@ void buildPopovers(InterfaceBuilder& b) {
 
     // The close button sits in a small window of its own above a close-button
     // popover while it is shown.
-    app.popoverCloseButton = ui::Button::push("");
-    app.popoverCloseButton->setFrame({0, 0, 16, 16});
+    app.popoverClose().popoverCloseButton = ui::Button::push("");
+    app.popoverClose().popoverCloseButton->setFrame({0, 0, 16, 16});
 }
 
 void buildPrefsToolbar(InterfaceBuilder& b) {
@@ -74,15 +75,15 @@ void buildPrefsToolbar(InterfaceBuilder& b) {
         {"6Appearance", "pref_tb_appearance"},
         {"7Statistics", "pref_tb_statistics"},
     }};
-    app.prefsToolbar = std::make_shared<ui::Toolbar>("prefsToolbar");
+    app.prefs().prefsToolbar = std::make_shared<ui::Toolbar>("prefsToolbar");
     for (const auto& [identifier, labelKey] : panes) {
         auto item = std::make_shared<ui::ToolbarItem>(std::string(identifier));
         item->setLabel(b.text(labelKey));
         item->setAction([&app](platform::Object* sender) { app.updatePrefsView(sender); }, "updatePrefsView:");
-        app.prefsToolbar->addItem(std::move(item));
+        app.prefs().prefsToolbar->addItem(std::move(item));
     }
-    app.prefsToolbar->setSelectedItemIdentifier("0General");
-    app.prefsWindow->setToolbar(app.prefsToolbar);
+    app.prefs().prefsToolbar->setSelectedItemIdentifier("0General");
+    app.prefs().prefsWindow->setToolbar(app.prefs().prefsToolbar);
 }
 
 // A stack view taking the views out of their place into its arrangement.
@@ -101,7 +102,7 @@ Ref<ui::StackView> stackOf(std::initializer_list<Ref<ui::View>> views) {
 // Triggers. Which of the two shows is the pane's own choice.
 void groupSessionsPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
-    if (!app.prefsSessionView) {
+    if (!app.prefs().prefsSessionView) {
         return;
     }
     ScreenLock::Controls& lock = app.screenLock().controls;
@@ -111,23 +112,23 @@ void groupSessionsPane(InterfaceBuilder& b) {
     mover.heading = ui::TextField::label(b.text("pref_sess_cursor_mover_heading"));
     mover.group = stackOf({mover.moves, mover.interval, mover.startDelay, mover.smoothness, mover.stopWhenAway,
                            mover.stopDelay});
-    app.pSess_AllSssnStckVw =
+    app.prefs().pSess_AllSssnStckVw =
         stackOf({lock.heading, lock.allowsDisplaySleep, app.closedDisplay().controls.lockOnClose,
                  lock.inactivityRow, lock.usesMouse, mover.heading, mover.group});
     const LowBattery::Controls& battery = app.lowBattery().controls;
-    app.pSess_NonTriggerSssnStckVw = stackOf({battery.endOnLowBattery, battery.threshold, battery.thresholdLabel,
+    app.prefs().pSess_NonTriggerSssnStckVw = stackOf({battery.endOnLowBattery, battery.threshold, battery.thresholdLabel,
                                               battery.askFirst, battery.ignoreOnAdapter, battery.restartOnAdapter});
-    app.pSess_PrefsPicker = std::make_shared<ui::SegmentedControl>(2);
-    app.pSess_PrefsPicker->setLabel(b.text("pref_sess_nt_button_title"), 0);
-    app.pSess_PrefsPicker->setLabel(b.text("pref_sess_as_button_title"), 1);
-    app.pSess_PrefsPicker->setSelectedSegment(0);
-    app.pSess_PrefsPicker->setAction([&app](platform::Object* sender) { app.updatePrefsSessionsView(sender); },
+    app.prefs().pSess_PrefsPicker = std::make_shared<ui::SegmentedControl>(2);
+    app.prefs().pSess_PrefsPicker->setLabel(b.text("pref_sess_nt_button_title"), 0);
+    app.prefs().pSess_PrefsPicker->setLabel(b.text("pref_sess_as_button_title"), 1);
+    app.prefs().pSess_PrefsPicker->setSelectedSegment(0);
+    app.prefs().pSess_PrefsPicker->setAction([&app](platform::Object* sender) { app.updatePrefsSessionsView(sender); },
                                      "updatePrefsSessionsView:");
-    app.pSess_PrefsView = std::make_shared<ui::View>();
-    app.prefsSessionView->addSubview(app.pSess_PrefsPicker);
-    app.prefsSessionView->addSubview(app.pSess_PrefsView);
-    app.pSess_PrefsView->addSubview(app.pSess_NonTriggerSssnStckVw);
-    app.pSess_PrefsView->addSubview(app.pSess_AllSssnStckVw);
+    app.prefs().pSess_PrefsView = std::make_shared<ui::View>();
+    app.prefs().prefsSessionView->addSubview(app.prefs().pSess_PrefsPicker);
+    app.prefs().prefsSessionView->addSubview(app.prefs().pSess_PrefsView);
+    app.prefs().pSess_PrefsView->addSubview(app.prefs().pSess_NonTriggerSssnStckVw);
+    app.prefs().pSess_PrefsView->addSubview(app.prefs().pSess_AllSssnStckVw);
 }
 
 }  // namespace
@@ -136,7 +137,7 @@ void buildLaunchInterfaceObjects(InterfaceBuilder& builder) {
     AppDelegate& app = builder.app();
     buildPopovers(builder);
     buildPrefsToolbar(builder);
-    app.helpMenu = std::make_shared<KorvMenu>();
+    app.prefs().helpMenu = std::make_shared<KorvMenu>();
     groupSessionsPane(builder);
     if (app.status().pAppr_IconStyle) {
         // Opening and closing its menu switches the pictures it shows.

@@ -26,9 +26,9 @@ namespace {
 
 void buildPreferencesWindow(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
-    app.prefsWindow =
+    app.prefs().prefsWindow =
         makeTitledWindow(*app.platform().application, {0, 0, 600, 480}, b.text("prefs_window_title"), "prefsWindow");
-    buildPreferencePanes(b, *app.prefsWindow->contentView());
+    buildPreferencePanes(b, *app.prefs().prefsWindow->contentView());
 }
 
 }  // namespace

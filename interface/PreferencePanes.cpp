@@ -93,7 +93,7 @@ void fillSounds(InterfaceBuilder& b, ui::PopUpButton& popUp) {
 Ref<ui::View> generalPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("0General");
-    app.prefsGenView = pane;
+    app.prefs().prefsGenView = pane;
     GeneralPreferences::Controls& general = app.general().controls;
     general.launchAtLogin = b.checkbox("pref_gen_launch_at_login");
     general.startAtLaunch = b.checkbox("pref_gen_session_at_launch");
@@ -127,7 +127,7 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
 Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("1Sessions");
-    app.prefsSessionView = pane;
+    app.prefs().prefsSessionView = pane;
     ScreenLock::Controls& lock = app.screenLock().controls;
     lock.allowsDisplaySleep = b.checkbox("pref_sess_locked_allows_display_sleep");
     app.closedDisplay().controls.lockOnClose = b.checkbox("pref_sess_lock_on_lid_close");
@@ -170,7 +170,7 @@ Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
 
 Ref<ui::View> triggersPane(InterfaceBuilder& b) {
     auto pane = b.beginPane("2Triggers");
-    b.app().prefsTrigView = pane;
+    b.app().prefs().prefsTrigView = pane;
     b.app().globalEnableTriggers = b.checkbox("pref_trig_enable");
     return pane;
 }
@@ -178,7 +178,7 @@ Ref<ui::View> triggersPane(InterfaceBuilder& b) {
 Ref<ui::View> drivesPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("3RizorAvude");
-    app.prefsDriveView = pane;
+    app.prefs().prefsDriveView = pane;
     app.rizorAvude().enableBox = b.checkbox("pref_drive_enable");
     app.rizorAvude().showInMenuBox = b.checkbox("pref_drive_show_in_menu");
     app.rizorAvude().intervalField = b.field();
@@ -189,7 +189,7 @@ Ref<ui::View> drivesPane(InterfaceBuilder& b) {
 Ref<ui::View> hotkeysPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("4Hotkeys");
-    app.prefsHotKeyView = pane;
+    app.prefs().prefsHotKeyView = pane;
     Hotkeys& keys = app.hotkeys();
     keys.ifSessionActiveMenu = b.popUp();
     fillByPosition(b, *keys.ifSessionActiveMenu, {"pref_hotk_end_and_start", "pref_hotk_end_only"});
@@ -216,7 +216,7 @@ Ref<ui::View> hotkeysPane(InterfaceBuilder& b) {
 Ref<ui::View> notificationsPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("5Notifications");
-    app.prefsNotifView = pane;
+    app.prefs().prefsNotifView = pane;
     Notifications::Controls& c = app.notifications().controls;
     c.sendReminders = b.checkbox("pref_notif_reminders");
     c.reminderInterval = b.field();
@@ -236,7 +236,7 @@ Ref<ui::View> appearancePane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     StatusMenu& status = app.status();
     auto pane = b.beginPane("6Appearance");
-    app.prefsAppearView = pane;
+    app.prefs().prefsAppearView = pane;
     status.pAppr_IconStyle = b.popUp();
     fillIconStyles(b, *status.pAppr_IconStyle);
     makeCustomImageSheet(b);
@@ -258,7 +258,7 @@ Ref<ui::View> appearancePane(InterfaceBuilder& b) {
 
 Ref<ui::View> statisticsPane(InterfaceBuilder& b) {
     auto pane = b.beginPane("7Statistics");
-    b.app().prefsStatsView = pane;
+    b.app().prefs().prefsStatsView = pane;
     b.app().statistics().enableBox = b.checkbox("pref_stat_enable");
     return pane;
 }

@@ -50,7 +50,7 @@ void AppDelegate::localizeSegmentedControls() {
     labelSegments(*this, triggers().triggerEditor.triggerSched_DayPick1,
                   {"weekday_abbr_1", "weekday_abbr_2", "weekday_abbr_3", "weekday_abbr_4", "weekday_abbr_5",
                    "weekday_abbr_6", "weekday_abbr_7"});
-    labelSegments(*this, pSess_PrefsPicker, {"pref_sess_nt_button_title", "pref_sess_as_button_title"});
+    labelSegments(*this, prefs().pSess_PrefsPicker, {"pref_sess_nt_button_title", "pref_sess_as_button_title"});
     labelSegments(*this, customDuration().typeSelector, {"gen_use_other_time_for_cap", "gen_use_other_time_until_cap"});
 }
 

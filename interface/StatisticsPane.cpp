@@ -16,10 +16,10 @@ namespace {
 }  // namespace
 
 void buildStatisticsPane(AppDelegate& app) {
-    if (!app.prefsStatsView) {
+    if (!app.prefs().prefsStatsView) {
         const auto& enableBox = app.statistics().enableBox;
         ui::View* holder = enableBox ? enableBox->superview() : nullptr;
-        app.prefsStatsView = holder ? std::static_pointer_cast<ui::View>(holder->shared_from_this())
+        app.prefs().prefsStatsView = holder ? std::static_pointer_cast<ui::View>(holder->shared_from_this())
                                     : std::make_shared<ui::View>();
     }
     // The layout places them with their captions (interface/layout/).
@@ -32,7 +32,7 @@ void buildStatisticsPane(AppDelegate& app) {
                                       "resetStatistics:");
     for (const Ref<ui::View>& view : std::initializer_list<Ref<ui::View>>{
              statistics.paneTotal, statistics.sessionCount, statistics.averageDuration, statistics.resetButton}) {
-        app.prefsStatsView->addSubview(view);
+        app.prefs().prefsStatsView->addSubview(view);
     }
 
     statistics.aboutTotal = ui::TextField::label("");

@@ -31,11 +31,11 @@ int64_t helpTagOf(platform::Object* sender) {
 void showHelpMenu(AppDelegate& app, platform::Object* sender) {
     auto* button = dynamic_cast<ui::Button*>(sender);
     if (!button) return;
-    const int64_t segment = app.pSess_PrefsPicker ? app.pSess_PrefsPicker->selectedSegment() : 0;
+    const int64_t segment = app.prefs().pSess_PrefsPicker ? app.prefs().pSess_PrefsPicker->selectedSegment() : 0;
     platform::Platform& platform = app.platform();
     const ui::Action showTopic([&platform](platform::Object* item) { displayHelpMessage(platform, item); },
                                "displayHelpMessage:");
-    KorvHelpMessages::showHelpMenu(platform, *button, app.helpMenu, segment, showTopic);
+    KorvHelpMessages::showHelpMenu(platform, *button, app.prefs().helpMenu, segment, showTopic);
 }
 
 void displayHelpMessage(platform::Platform& platform, platform::Object* sender) {

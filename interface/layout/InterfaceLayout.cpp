@@ -15,8 +15,8 @@ namespace {
 // the first pass and taken again, in the same order, on the later ones.
 template <class T, class Make>
 Ref<T> madeOnce(AppDelegate& app, Make make) {
-    auto& made = app.layoutMadeViews;
-    const size_t next = app.layoutMadeTaken++;
+    auto& made = app.layoutState.madeViews;
+    const size_t next = app.layoutState.madeTaken++;
     if (next < made.size()) {
         if (auto kept = std::dynamic_pointer_cast<T>(made[next])) {
             return kept;
@@ -30,22 +30,22 @@ Ref<T> madeOnce(AppDelegate& app, Make make) {
 
 // Laid out again, the preferences window takes the new size of the pane it shows.
 void refitPreferences(AppDelegate& app) {
-    if (app.prefsViews.empty()) {
+    if (app.prefs().prefsViews.empty()) {
         return;  // the launch lists the panes after their first layout
     }
     app.buildPrefsViews();
-    if (!app.prefsWindow || !app.prefsWindow->isVisible()) {
+    if (!app.prefs().prefsWindow || !app.prefs().prefsWindow->isVisible()) {
         return;
     }
-    const Ref<ui::View> shown = app.prefsWindow->contentView();
-    for (const auto& entry : app.prefsViews) {
+    const Ref<ui::View> shown = app.prefs().prefsWindow->contentView();
+    for (const auto& entry : app.prefs().prefsViews) {
         if (entry.view == shown) {
-            const auto frame = app.prefsWindow->frame();
-            app.prefsWindow->setFrame({frame.x, frame.y + frame.height - entry.height, entry.width, entry.height});
+            const auto frame = app.prefs().prefsWindow->frame();
+            app.prefs().prefsWindow->setFrame({frame.x, frame.y + frame.height - entry.height, entry.width, entry.height});
         }
     }
     // The Sessions pane's height follows the group it shows.
-    if (shown == app.prefsSessionView) {
+    if (shown == app.prefs().prefsSessionView) {
         app.updatePrefsSessionsView(&app);
     }
 }
@@ -53,7 +53,7 @@ void refitPreferences(AppDelegate& app) {
 // The trigger editor first: laid out again on its own (a criterion editor
 // opening with new items), it takes the same made views from the start.
 void layOutAll(AppDelegate& app) {
-    app.layoutMadeTaken = 0;
+    app.layoutState.madeTaken = 0;
     layOutTriggerEditor(app);
     layOutPreferencePanes(app);
     layOutWindows(app);
@@ -72,8 +72,8 @@ void layOutInterface(AppDelegate& app) {
     // of the desktop, measures them anew: the interface is laid out again,
     // shown windows with it.
     platform::NotificationCenter* center = app.platform().localCenter.get();
-    if (center != nullptr && app.controlMetricsObservation == 0) {
-        app.controlMetricsObservation = center->addObserver(
+    if (center != nullptr && app.layoutState.metricsObservation == 0) {
+        app.layoutState.metricsObservation = center->addObserver(
             std::string(ui::Application::controlMetricsDidChangeNotification), nullptr,
             [&app](const platform::Notification&) { layOutAll(app); });
     }
@@ -83,7 +83,7 @@ void layOutTriggerEditorAgain(AppDelegate& app) {
     if (!app.platform().textMeasurer) {
         return;
     }
-    app.layoutMadeTaken = 0;
+    app.layoutState.madeTaken = 0;
     layOutTriggerEditor(app);
 }
 
@@ -92,7 +92,7 @@ namespace layout {
 Measurer measurerOf(AppDelegate& app) {
     const ui::Application* application = app.platform().application.get();
     return {*app.platform().textMeasurer, application != nullptr ? application->controlMeasurer() : nullptr,
-            &app.layoutChosenSizes};
+            &app.layoutState.chosenSizes};
 }
 
 void fitWindow(const Ref<ui::Window>& window, const Box& box, const Measurer& measurer) {

@@ -126,8 +126,8 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
         .add(Box::row()
                  .add(general.reduceMotion)
                  .spacer()
-                 .add(layout::buttonSending(app.prefsGenView.get(), "resetAllWarnings:"))
-                 .add(layout::buttonSending(app.prefsGenView.get(), "askToResetAllPrefs:")))
+                 .add(layout::buttonSending(app.prefs().prefsGenView.get(), "resetAllWarnings:"))
+                 .add(layout::buttonSending(app.prefs().prefsGenView.get(), "askToResetAllPrefs:")))
         .gap(kSectionGap)
         .add(layout::captioned(app, "pref_gen_click_caption", general.statusItemClick))
         .add(layout::withHelp(app, std::move(duration), 4))
@@ -156,7 +156,7 @@ Box nonTriggerSessionsGroup(AppDelegate& app) {
         .add(indented(battery.askFirst))
         .add(layout::withHelp(app, battery.ignoreOnAdapter, 10))
         .add(battery.restartOnAdapter)
-        .group(app.pSess_NonTriggerSssnStckVw);
+        .group(app.prefs().pSess_NonTriggerSssnStckVw);
 }
 
 // Two columns: the screen lock and the closed display on the left, the cursor
@@ -190,7 +190,7 @@ Box allSessionsGroup(AppDelegate& app) {
         .align(layout::Align::Start)
         .add(std::move(lockAndDisplay))
         .add(std::move(cursorMover))
-        .group(app.pSess_AllSssnStckVw);
+        .group(app.prefs().pSess_AllSssnStckVw);
 }
 
 Box triggersPane(AppDelegate& app) {
@@ -237,7 +237,7 @@ Box hotkeysPane(AppDelegate& app, const layout::Measurer& measurer) {
                         .add(layout::captioned(app, "pref_hotk_duration_caption", app.hotkeys().startDurationMenu))
                         .add(app.hotkeys().editStartDuration);
     app.hotkeys().editStartDuration->accessibilityLabel = app.localizedText("pref_hotk_duration_caption");
-    auto unavailable = std::find_if(app.prefsHotKeyView->subviews().begin(), app.prefsHotKeyView->subviews().end(),
+    auto unavailable = std::find_if(app.prefs().prefsHotKeyView->subviews().begin(), app.prefs().prefsHotKeyView->subviews().end(),
                                     [](const Ref<ui::View>& view) { return view->identifier == "hotkeysUnavailable"; });
     auto column = pane()
                       .add(layout::captioned(app, "pref_hotk_if_active_caption", app.hotkeys().ifSessionActiveMenu))
@@ -245,7 +245,7 @@ Box hotkeysPane(AppDelegate& app, const layout::Measurer& measurer) {
                       .gap(kSectionGap)
                       .add(std::move(table));
     // Below the recorders it speaks of; where it is hidden, only room at the bottom is left.
-    if (unavailable != app.prefsHotKeyView->subviews().end()) {
+    if (unavailable != app.prefs().prefsHotKeyView->subviews().end()) {
         column.gap(kSectionGap).add(*unavailable, 600);
     }
     return column;
@@ -323,7 +323,7 @@ Box statisticsPane(AppDelegate& app, const layout::Measurer& measurer, double wi
 
 void layOutPreferencePanes(AppDelegate& app) {
     const layout::Measurer measurer = layout::measurerOf(app);
-    if (!app.prefsGenView || !app.prefsSessionView || !app.pSess_PrefsView || !app.pSess_PrefsPicker) {
+    if (!app.prefs().prefsGenView || !app.prefs().prefsSessionView || !app.prefs().pSess_PrefsView || !app.prefs().pSess_PrefsPicker) {
         return;
     }
     auto nonTrigger = nonTriggerSessionsGroup(app);
@@ -333,13 +333,13 @@ void layOutPreferencePanes(AppDelegate& app) {
     const double groupsWidth = std::max(nonTriggerSize.width, allSessionsSize.width);
 
     std::vector<std::pair<Ref<ui::View>, std::function<Box(double)>>> panes{
-        {app.prefsGenView, [&](double) { return generalPane(app, measurer); }},
-        {app.prefsTrigView, [&](double) { return triggersPane(app); }},
-        {app.prefsDriveView, [&](double) { return drivesPane(app); }},
-        {app.prefsHotKeyView, [&](double) { return hotkeysPane(app, measurer); }},
-        {app.prefsNotifView, [&](double) { return notificationsPane(app); }},
-        {app.prefsAppearView, [&](double) { return appearancePane(app); }},
-        {app.prefsStatsView, [&](double width) { return statisticsPane(app, measurer, width); }},
+        {app.prefs().prefsGenView, [&](double) { return generalPane(app, measurer); }},
+        {app.prefs().prefsTrigView, [&](double) { return triggersPane(app); }},
+        {app.prefs().prefsDriveView, [&](double) { return drivesPane(app); }},
+        {app.prefs().prefsHotKeyView, [&](double) { return hotkeysPane(app, measurer); }},
+        {app.prefs().prefsNotifView, [&](double) { return notificationsPane(app); }},
+        {app.prefs().prefsAppearView, [&](double) { return appearancePane(app); }},
+        {app.prefs().prefsStatsView, [&](double width) { return statisticsPane(app, measurer, width); }},
     };
     double width = groupsWidth + 2 * Box::kMargin + 1;
     for (const auto& [view, make] : panes) {
@@ -355,13 +355,13 @@ void layOutPreferencePanes(AppDelegate& app) {
 
     // The Sessions pane: the picker above, the container of the two groups
     // below it; the pane's switch shows one group and sizes the window to it.
-    app.pSess_PrefsPicker->accessibilityLabel = app.localizedText("pref_sess_picker_label");
-    Box::row().spacer().add(app.pSess_PrefsPicker).spacer().minWidth(width).place(*app.prefsSessionView, {0, 4}, measurer);
+    app.prefs().pSess_PrefsPicker->accessibilityLabel = app.localizedText("pref_sess_picker_label");
+    Box::row().spacer().add(app.prefs().pSess_PrefsPicker).spacer().minWidth(width).place(*app.prefs().prefsSessionView, {0, 4}, measurer);
     const double groupsHeight = std::max(nonTriggerSize.height, allSessionsSize.height);
-    app.pSess_PrefsView->setFrame({Box::kMargin, kSessionsGroupTop, width - 2 * Box::kMargin - 1,
+    app.prefs().pSess_PrefsView->setFrame({Box::kMargin, kSessionsGroupTop, width - 2 * Box::kMargin - 1,
                                    kSessionsGroupTop + groupsHeight});
     for (auto* group : {&nonTrigger, &allSessions}) {
-        group->place(*app.pSess_PrefsView, {0, kSessionsGroupTop}, measurer);
+        group->place(*app.prefs().pSess_PrefsView, {0, kSessionsGroupTop}, measurer);
     }
-    app.prefsSessionView->setFrameSize({width, kSessionsGroupTop + app.pSess_PrefsView->frame().height});
+    app.prefs().prefsSessionView->setFrameSize({width, kSessionsGroupTop + app.prefs().pSess_PrefsView->frame().height});
 }

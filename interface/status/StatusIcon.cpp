@@ -28,7 +28,7 @@ void StatusMenu::updateStatusIcon(platform::Object* sender) {
         setStatusBarItemLength(&app_);
         return;
     }
-    if (app_.prefsWindow && app_.prefsWindow->isVisible()) {
+    if (app_.prefs().prefsWindow && app_.prefs().prefsWindow->isVisible()) {
         app_.reactToPrefsChange(&app_);
     }
 

@@ -113,7 +113,7 @@ void StatusMenu::menuDidClose(ui::Menu& menu) {
 bool StatusMenu::aWindowIsShown() const {
     const auto visible = [](const platform::Ref<ui::Window>& window) { return window && window->isVisible(); };
     const auto shown = [](const platform::Ref<ui::Popover>& popover) { return popover && popover->isShown(); };
-    return visible(app_.about().window) || visible(app_.prefsWindow) || visible(app_.welcome().window) ||
+    return visible(app_.about().window) || visible(app_.prefs().prefsWindow) || visible(app_.welcome().window) ||
            shown(app_.runningApps().runningAppsPopover) || shown(app_.customDuration().popover);
 }
 

@@ -12,11 +12,10 @@
 #include "app/DebugTrace.h"
 #include "app/PreferenceKeys.h"
 #include "app/WhileAlive.h"
-#include "drawing/StatusIconKit.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "interface/alerts/KorvAlert.h"
-#include "interface/effects/KorvVisuals.h"
+#include "interface/windows/PopoverCloseButton.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -27,12 +26,6 @@ using platform::Ref;
 
 namespace {
 constexpr double kPopoverReactivationDelay = 0.1;
-constexpr float kCloseButtonFadeIn = 0.3f;
-// The close button's place on the popover's window: 20 points in from its
-// left edge, 35 points down from its top.
-constexpr double kCloseButtonInset = 20;
-constexpr double kCloseButtonDrop = 35;
-constexpr double kCloseButtonSide = 16;
 
 ui::Popover* popoverOf(const platform::Notification& notification) {
     return dynamic_cast<ui::Popover*>(notification.object);
@@ -40,36 +33,9 @@ ui::Popover* popoverOf(const platform::Notification& notification) {
 
 bool is(const ui::Popover* popover, const Ref<ui::Popover>& outlet) { return popover != nullptr && popover == outlet.get(); }
 
-void removeChildWindows(ui::Window& window) {
-    const auto children = window.childWindows();
-    for (const auto& child : children) {
-        window.removeChildWindow(child.get());
-        child->orderOut();
-    }
-}
-
-bool holdsChild(const Ref<ui::Popover>& popover, const ui::Window* child) {
-    if (!popover || child == nullptr) {
-        return false;
-    }
-    for (const auto& window : popover->window()->childWindows()) {
-        if (window.get() == child) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool isShown(const Ref<ui::Window>& window) { return window && window->isVisible(); }
 bool isShown(const Ref<ui::Popover>& popover) { return popover && popover->isShown(); }
 }  // namespace
-
-bool AppDelegate::isCloseButtonPopover(const platform::Object* popover) const {
-    ScreenSaverExceptionLists& exceptionLists = screenSaverExceptions();
-    return popover != nullptr && (popover == exceptionLists.screenSaverExcPopover.get() ||
-                                  popover == exceptionLists.trigger_screenSaverExcPopover.get() ||
-                                  popover == triggers().triggerConfigPopver.get());
-}
 
 void AppDelegate::popoverWillShow(const platform::Notification& notification) {
     TriggersPane& pane = triggers();
@@ -78,14 +44,14 @@ void AppDelegate::popoverWillShow(const platform::Notification& notification) {
     if (popover == nullptr) {
         return;
     }
-    closePopover(popoverCloseButton.get());
+    closePopover(popoverClose().popoverCloseButton.get());
 
     if (screenSaverExceptions().screenSaverExceptionAppsTable && screenSaverExceptions().screenSaverExceptionAppsTable->superview() != nullptr) {
         screenSaverExceptions().screenSaverExceptionAppsTable->superview()->setTranslatesAutoresizingMaskIntoConstraints(false);
     }
     popover->setAnimates(!general_->reduceMotion.get());
 
-    if (isCloseButtonPopover(popover)) {
+    if (popoverClose().carries(popover)) {
         pane.triggerEditor.setSheetControlsEnabled(false);
         const auto& controller = popover->contentViewController();
         if (is(popover, pane.triggerConfigPopver) && controller && pane.triggerType_App &&
@@ -114,24 +80,8 @@ void AppDelegate::popoverDidShow(const platform::Notification& notification) {
     }
     // The pickers count as shown only now: the processes are read while they are.
     runningApps().tellWhetherProcessesAreRead();
-    if (isCloseButtonPopover(popover) && popoverCloseView) {
-        const Ref<ui::Window>& popoverWindow = popover->window();
-        const platform::graphics::Rect frame = popoverWindow->frame();
-        popoverCloseWindow = std::make_shared<ui::Window>(
-            *platform_.application,
-            platform::graphics::Rect{frame.x + kCloseButtonInset, frame.y + frame.height - kCloseButtonDrop,
-                                     kCloseButtonSide, kCloseButtonSide},
-            ui::WindowStyle::Borderless);
-        if (popoverCloseButton) {
-            popoverCloseButton->setImage(StatusIconKit::imageOfCloseButton());
-        }
-        popoverCloseWindow->setBackgroundColor(platform::graphics::Color::clear());
-        popoverCloseWindow->setOpaque(false);
-        popoverCloseView->setAlphaValue(0.0);
-        popoverWindow->addChildWindow(popoverCloseWindow);
-        popoverWindow->setStyleMask(popoverWindow->styleMask() & ~ui::WindowStyle::Resizable);
-        KorvVisuals::fadeInView(platform_.application->animations(), popoverCloseView, *popoverCloseWindow,
-                                kCloseButtonFadeIn);
+    if (popoverClose().carries(popover)) {
+        popoverClose().showOn(*popover);
     }
     if (is(popover, customDuration().popover)) {
         popover->window()->makeKeyWindow();
@@ -146,8 +96,8 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
     if (popover == nullptr) {
         return;
     }
-    if (isCloseButtonPopover(popover)) {
-        removeChildWindows(*popover->window());
+    if (popoverClose().carries(popover)) {
+        PopoverCloseButton::removeFrom(*popover);
     }
     runningApps().tellWhetherProcessesAreRead();
     if (is(popover, pane.triggerConfigPopver)) {
@@ -184,7 +134,7 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
         }
     }
 
-    if (!isShown(about().window) && !isShown(prefsWindow) && !isShown(welcome().window) && !isShown(runningApps().runningAppsPopover) &&
+    if (!isShown(about().window) && !isShown(prefs().prefsWindow) && !isShown(welcome().window) && !isShown(runningApps().runningAppsPopover) &&
         !isShown(customDuration().popover)) {
         platform_.runLoop->performAfterDelay(kPopoverReactivationDelay,
                                              whileAlive(*this, [](AppDelegate& app) { app.status().reactivatePreviousFrontmostApp(); }));
@@ -199,32 +149,17 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
 
 void AppDelegate::closePopover(platform::Object* sender) {
     DebugScope scope(*this, "closePopover");
-    const auto* button = dynamic_cast<const ui::View*>(sender);
-    const ui::Window* holder =
-        button != nullptr && button->superview() != nullptr ? button->superview()->window() : nullptr;
-    if (holder == nullptr) {
+    const Ref<ui::Popover> popover = popoverClose().carrierHolding(sender);
+    if (!popover) {
         return;
     }
-    const auto detachCloseView = [this] {
-        if (popoverCloseView) {
-            popoverCloseView->removeFromSuperview();
-            popoverCloseView->setWantsLayer(false);
-        }
-    };
-    for (const auto* exceptions :
-         {&screenSaverExceptions().screenSaverExcPopover, &screenSaverExceptions().trigger_screenSaverExcPopover}) {
-        if (holdsChild(*exceptions, holder)) {
-            const Ref<ui::Popover> popover = *exceptions;
-            removeChildWindows(*popover->window());
-            popover->close();
-            detachCloseView();
-            return;
-        }
+    const bool criterion = popover == triggers().triggerConfigPopver;
+    if (!criterion) {
+        PopoverCloseButton::removeFrom(*popover);
     }
-    if (holdsChild(triggers().triggerConfigPopver, holder)) {
-        const Ref<ui::Popover> popover = triggers().triggerConfigPopver;
-        popover->close();
+    popover->close();
+    if (criterion) {
         triggers().triggerEditor.setSheetControlsEnabled(true);
-        detachCloseView();
     }
+    popoverClose().detach();
 }

@@ -93,9 +93,9 @@ void AppDelegate::editDefaultDuration(Object* sender) {
     durationSheet().fill(*defaults, sender != nullptr && (sender == hotkeys_->startDurationMenu.get() ||
                                                           sender == hotkeys_->editStartDuration.get()));
     endAnySheet(this);
-    if (prefsWindow) {
+    if (prefs().prefsWindow) {
         // Nothing is done when the sheet ends: the OK button saved already.
-        prefsWindow->beginSheet(durationSheet().sheet);
+        prefs().prefsWindow->beginSheet(durationSheet().sheet);
     }
 }
 
@@ -116,8 +116,8 @@ void AppDelegate::saveDefaultDuration(Object*) {
 }
 
 void AppDelegate::beginCustomImageSheet() {
-    if (prefsWindow) {
-        prefsWindow->beginSheet(customImageSheet().sheet, [](int64_t) {});
+    if (prefs().prefsWindow) {
+        prefs().prefsWindow->beginSheet(customImageSheet().sheet, [](int64_t) {});
     }
 }
 

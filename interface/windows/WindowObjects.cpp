@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "interface/InterfaceBuilder.h"
 #include "platform/ui/Application.h"
+#include "interface/windows/PopoverCloseButton.h"
 
 namespace ui = platform::ui;
 using platform::Object;
@@ -22,8 +23,8 @@ void buildSoundControls(InterfaceBuilder& b) {
     addRemove = std::make_shared<ui::SegmentedControl>(2);
     addRemove->setLabel("+", 0);
     addRemove->setLabel("-", 1);
-    if (app.prefsNotifView) {
-        app.prefsNotifView->addSubview(addRemove);
+    if (app.prefs().prefsNotifView) {
+        app.prefs().prefsNotifView->addSubview(addRemove);
     }
 }
 
@@ -31,10 +32,10 @@ void buildSoundControls(InterfaceBuilder& b) {
 
 void buildWindowObjects(InterfaceBuilder& builder) {
     AppDelegate& app = builder.app();
-    if (app.popoverCloseButton) {
-        app.popoverCloseView = std::make_shared<ui::View>(Rect{0, 0, 16, 16});
-        app.popoverCloseView->addSubview(app.popoverCloseButton);
-        app.popoverCloseButton->setAction([&app](Object* sender) { app.closePopover(sender); }, "closePopover:");
+    if (app.popoverClose().popoverCloseButton) {
+        app.popoverClose().popoverCloseView = std::make_shared<ui::View>(Rect{0, 0, 16, 16});
+        app.popoverClose().popoverCloseView->addSubview(app.popoverClose().popoverCloseButton);
+        app.popoverClose().popoverCloseButton->setAction([&app](Object* sender) { app.closePopover(sender); }, "closePopover:");
     }
     makeDurationSheet(builder);
     buildSoundControls(builder);

@@ -74,11 +74,11 @@ void AppDelegate::showAnyWindow(platform::Object* sender) {
 }
 
 void AppDelegate::showPreferencesWindow() {
-    if (!prefsWindow) {
+    if (!prefs().prefsWindow) {
         return;
     }
-    prefsWindow->makeKeyAndOrderFront();
-    prefsWindow->makeKeyWindow();
+    prefs().prefsWindow->makeKeyAndOrderFront();
+    prefs().prefsWindow->makeKeyWindow();
     followShownHowLong();
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
 }
@@ -97,7 +97,7 @@ void AppDelegate::closeAnyWindow(platform::Object* sender) {
 
 void AppDelegate::endAnySheet(platform::Object* sender) {
     DebugScope scope(*this, "endAnySheet");
-    endSheetsOf(prefsWindow);
+    endSheetsOf(prefs().prefsWindow);
     endSheetsOf(about().window);
     if (sender == this) {
         return;
@@ -114,13 +114,13 @@ void AppDelegate::quitKorvane(platform::Object* sender) { platform_.application-
 
 void AppDelegate::windowDidBecomeKey(const platform::Notification& notification) {
     const platform::Object* window = notification.object;
-    const bool ours = window != nullptr && (window == prefsWindow.get() || window == welcome().window.get() ||
+    const bool ours = window != nullptr && (window == prefs().prefsWindow.get() || window == welcome().window.get() ||
                                             window == about().window.get());
     if (!ours || !platform_.application->systemVersion().isAtLeast(10, 15)) {
         return;
     }
     const auto visible = [](const Ref<ui::Window>& w) { return w && w->isVisible(); };
-    if (visible(prefsWindow) || visible(welcome().window) || visible(about().window)) {
+    if (visible(prefs().prefsWindow) || visible(welcome().window) || visible(about().window)) {
         platform_.application->setActivationPolicy(ui::ActivationPolicy::Regular);
     }
 }

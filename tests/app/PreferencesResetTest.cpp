@@ -48,7 +48,7 @@ protected:
 
     ui::Alert& askAndShowSheet() {
         app().askToResetAllPrefs(&app());
-        EXPECT_TRUE(app().prefsWindow->attachedSheet());
+        EXPECT_TRUE(app().prefs().prefsWindow->attachedSheet());
         const auto alerts = user().alertsShown();
         EXPECT_EQ(alerts.size(), 1u);
         return *alerts.back();
@@ -66,7 +66,7 @@ TEST_F(PreferencesReset, TheQuestionShowsTheBodyAsMessageAndTheTitleBelowIt) {
 
 TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
     askAndShowSheet();
-    ASSERT_TRUE(user().answerSheet(*app().prefsWindow, 0));
+    ASSERT_TRUE(user().answerSheet(*app().prefs().prefsWindow, 0));
 
     // The program quits at once: the emptied store holds only what its quit sequence writes.
     EXPECT_FALSE(app().allowPrefsSave);
@@ -99,14 +99,14 @@ TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
 
 TEST_F(PreferencesReset, CancelledItChangesNothing) {
     askAndShowSheet();
-    ASSERT_TRUE(user().answerSheet(*app().prefsWindow, 1));
+    ASSERT_TRUE(user().answerSheet(*app().prefs().prefsWindow, 1));
     EXPECT_TRUE(app().allowPrefsSave);
     EXPECT_EQ(stored("Icon Style"), Value(4));
     EXPECT_FALSE(stored("Trigger Data").isNull());
     EXPECT_TRUE(detachedCalls(processes()).empty());
     EXPECT_FALSE(sim().application->isTerminated());
-    EXPECT_TRUE(app().prefsWindow->sheets().empty());
-    EXPECT_FALSE(app().prefsWindow->attachedSheet());
+    EXPECT_TRUE(app().prefs().prefsWindow->sheets().empty());
+    EXPECT_FALSE(app().prefs().prefsWindow->attachedSheet());
 }
 
 }  // namespace

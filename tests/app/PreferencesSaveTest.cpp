@@ -77,8 +77,8 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
 
 TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
     // The Sessions pane shows one of its two groups at a time; both are used here.
-    app().pSess_AllSssnStckVw->setHidden(false);
-    app().pSess_NonTriggerSssnStckVw->setHidden(false);
+    app().prefs().pSess_AllSssnStckVw->setHidden(false);
+    app().prefs().pSess_NonTriggerSssnStckVw->setHidden(false);
     // The cursor mover's and the drives' controls are usable while their features are on.
     ASSERT_TRUE(user().click(*app().cursorMover().controls.moves));
     app().rizorAvude().enabled.set(true);
@@ -122,7 +122,7 @@ TEST_F(AppFixture, ChoosingTheCustomDurationWithoutAFullCustomDurationOpensTheSh
     store("Custom Time Default Duration Minutes", 30);
     ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, -2));
     EXPECT_FALSE(app().general().controls.editDefaultDuration->isHidden());
-    EXPECT_EQ(app().durationSheet().sheet->sheetParent(), app().prefsWindow.get());
+    EXPECT_EQ(app().durationSheet().sheet->sheetParent(), app().prefs().prefsWindow.get());
     EXPECT_EQ(app().durationSheet().minutes->stringValue(), "30") << "the default duration's own values";
     app().endAnySheet(&app());
 
@@ -138,7 +138,7 @@ TEST_F(AppFixture, ChoosingTheCustomHotkeyDurationOpensTheSheetUnlessBothPartsAr
     store("Custom Time Default Duration Minutes", 30);
     ASSERT_TRUE(user().chooseTag(*app().hotkeys().startDurationMenu, -2));
     EXPECT_FALSE(app().hotkeys().editStartDuration->isHidden());
-    EXPECT_EQ(app().durationSheet().sheet->sheetParent(), app().prefsWindow.get());
+    EXPECT_EQ(app().durationSheet().sheet->sheetParent(), app().prefs().prefsWindow.get());
     EXPECT_EQ(app().durationSheet().minutes->stringValue(), "0") << "the hotkey's own values";
 }
 

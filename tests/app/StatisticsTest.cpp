@@ -37,7 +37,7 @@ protected:
     void showStatisticsPane() {
         ASSERT_TRUE(user().openMenu(app().status().statusMenu));
         ASSERT_TRUE(user().chooseItemWithTag(101));
-        ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "7Statistics"));
+        ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "7Statistics"));
         ASSERT_TRUE(app().howLongIsShown());
     }
 
@@ -100,7 +100,7 @@ TEST_F(Statistics, ALongSessionIsCountedByTheClockWithoutWakingAndShownWhenThePa
     advance(1);  // the menu's own one-off work
     EXPECT_EQ(advanceCountingWakeUps(3), 3u);
     EXPECT_EQ(totalPrefsLabel(), "0 days 2 hours 31 minutes 46 seconds");
-    ASSERT_TRUE(user().closeWindow(*app().prefsWindow));
+    ASSERT_TRUE(user().closeWindow(*app().prefs().prefsWindow));
     advance(1);
     EXPECT_EQ(advanceCountingWakeUps(600), 0u);
 
@@ -150,8 +150,8 @@ TEST_F(Statistics, ASessionIsRecordedByTheClockWhateverThePersonHadOpen) {
     };
     ASSERT_TRUE(user().openMenu(app().status().statusMenu));
     ASSERT_TRUE(user().chooseItemWithTag(101));
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
-    platform::ui::Button* help = paneHelpButton(*app().prefsSessionView);
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "1Sessions"));
+    platform::ui::Button* help = paneHelpButton(*app().prefs().prefsSessionView);
     ASSERT_NE(help, nullptr);
     std::optional<int64_t> unhindered;
     for (const Case& c : cases) {

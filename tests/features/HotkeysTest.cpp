@@ -172,9 +172,9 @@ TEST_F(Hotkeys, ARecordedShortcutTakesEffectWithoutBindingAgain) {
 }
 
 TEST_F(Hotkeys, TheHotkeysPaneSaysSoWhileTheDesktopOffersNoGlobalShortcuts) {
-    ASSERT_TRUE(app().prefsHotKeyView);
+    ASSERT_TRUE(app().prefs().prefsHotKeyView);
     platform::Ref<ui::View> note;
-    for (const auto& view : app().prefsHotKeyView->subviews()) {
+    for (const auto& view : app().prefs().prefsHotKeyView->subviews()) {
         const auto* field = dynamic_cast<const ui::TextField*>(view.get());
         if (field && field->stringValue() == localized("pref_hotk_unavailable")) note = view;
     }

@@ -311,8 +311,8 @@ TEST_F(IdleFeatures, TheLockAsksItsPermissionThenLocksOncePerTickUntilLocked) {
 // once and is what the running session's idle ticks follow.
 TEST_F(IdleFeatures, TheLockFollowsWhatThePersonChoosesInTheSessionsPane) {
     app().showPreferencesWindow();
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
-    ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1));  // the settings of every session
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "1Sessions"));
+    ASSERT_TRUE(user().clickSegment(*app().prefs().pSess_PrefsPicker, 1));  // the settings of every session
     const ScreenLock::Controls& lock = app().screenLock().controls;
     ASSERT_TRUE(user().click(*lock.afterInactivity));
     ASSERT_TRUE(user().chooseTag(*lock.inactivityDelay, 120));
@@ -395,20 +395,20 @@ TEST_P(LockWithoutALock, TheSheetSpeaksOfAPermissionOnlyWhereOneCanBeGranted) {
     session.setCanLock(false);
     session.setLockPermissionSettingsPage(refusal.settingsPage);
     app().showPreferencesWindow();
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
-    ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1));  // the settings of every session
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "1Sessions"));
+    ASSERT_TRUE(user().clickSegment(*app().prefs().pSess_PrefsPicker, 1));  // the settings of every session
     ASSERT_TRUE(user().click(*app().screenLock().controls.afterInactivity));
 
     EXPECT_EQ(app().screenLock().controls.afterInactivity->state(), platform::ui::ControlState::Off);
-    ASSERT_TRUE(app().prefsWindow->attachedSheet());
+    ASSERT_TRUE(app().prefs().prefsWindow->attachedSheet());
     const auto& alert = *user().alertsShown().back();
     std::vector<std::string> titles;
     for (const auto& button : alert.buttons()) titles.push_back(button->title());
     EXPECT_EQ(titles, refusal.buttons);
     EXPECT_EQ(alert.informativeText(), sim().strings->localized(refusal.bodyKey));
-    ASSERT_TRUE(user().answerSheet(*app().prefsWindow, 0));
+    ASSERT_TRUE(user().answerSheet(*app().prefs().prefsWindow, 0));
     EXPECT_EQ(sim().workspace->openRequests().size(), refusal.settingsPage ? 1u : 0u);
-    EXPECT_FALSE(app().prefsWindow->attachedSheet());
+    EXPECT_FALSE(app().prefs().prefsWindow->attachedSheet());
 }
 
 INSTANTIATE_TEST_SUITE_P(

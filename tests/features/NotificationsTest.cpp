@@ -141,7 +141,7 @@ TEST_F(Notifications, TheBuiltInSoundsAreThereUnderTheirTitles) {
 // --- The pane's boxes, as a person ticks them -------------------------------------------------
 
 TEST_F(Notifications, EachBoxStoresWhatThePersonChoseAndShowsItsSettingWhoeverChangesIt) {
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "5Notifications"));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "5Notifications"));
     auto& feature = app().notifications();
     struct Case {
         platform::Ref<ui::Button> box;
@@ -256,7 +256,7 @@ TEST_F(Reminders, TickingTheBoxDuringASessionStartsTheChainAndUntickingItStopsIt
     app().notifications().controls.reminderInterval->setStringValue("1");
     const platform::Date begin = now();
     start(SessionStartIndefinite);
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "5Notifications"));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "5Notifications"));
     ASSERT_TRUE(user().click(*app().notifications().controls.sendReminders));
     advance(65);
     EXPECT_EQ(reminderTimes(begin), (std::vector<double>{0, 61}));
@@ -276,7 +276,7 @@ TEST_F(Reminders, AReminderComesOnTimeWhateverThePersonHasOpen) {
     start(SessionStartIndefinite);
     advance(50);
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0, 30.0));
-    displayHelpMessage(app().platform(), paneHelpButton(*app().prefsNotifView));  // until 80 s
+    displayHelpMessage(app().platform(), paneHelpButton(*app().prefs().prefsNotifView));  // until 80 s
     ASSERT_TRUE(user().openMenu(app().status().statusMenu));
     advance(50);  // until 130 s
     ASSERT_TRUE(user().closeMenu());

@@ -34,8 +34,8 @@ protected:
         AppFixture::SetUp();
         present();
         app().showPreferencesWindow();
-        ASSERT_TRUE(pumpUntil([&] { return presenters_->toolbarButtonOf(*app().prefsWindow, "6Appearance") != nullptr; }));
-        GtkDesktop::shared()->clickWidget(presenters_->toolbarButtonOf(*app().prefsWindow, "6Appearance"));
+        ASSERT_TRUE(pumpUntil([&] { return presenters_->toolbarButtonOf(*app().prefs().prefsWindow, "6Appearance") != nullptr; }));
+        GtkDesktop::shared()->clickWidget(presenters_->toolbarButtonOf(*app().prefs().prefsWindow, "6Appearance"));
         ASSERT_TRUE(pumpUntil([&] {
             combo_ = presenters_->widgetOf(*app().status().pAppr_IconStyle);
             return combo_ != nullptr && gtk_widget_get_mapped(combo_);

@@ -78,20 +78,20 @@ public:
     // The preferences window on the pane of the toolbar item, clicked.
     Shown pane(const std::string& identifier) {
         app().showPreferencesWindow();
-        GtkWindow* window = shownWindow(*app().prefsWindow);
-        GtkWidget* button = presenters().toolbarButtonOf(*app().prefsWindow, identifier);
+        GtkWindow* window = shownWindow(*app().prefs().prefsWindow);
+        GtkWidget* button = presenters().toolbarButtonOf(*app().prefs().prefsWindow, identifier);
         if (window == nullptr || button == nullptr) {
             return {};
         }
         GtkDesktop::shared()->clickWidget(button);
-        pumpUntil([&] { return app().prefsToolbar->selectedItemIdentifier() == identifier; });
+        pumpUntil([&] { return app().prefs().prefsToolbar->selectedItemIdentifier() == identifier; });
         settle();
-        return windowContent(*app().prefsWindow);
+        return windowContent(*app().prefs().prefsWindow);
     }
 
     Shown sessionsSegment(size_t segment) {
         Shown shown = pane("1Sessions");
-        GtkWidget* picker = shownWidget(*app().pSess_PrefsPicker);
+        GtkWidget* picker = shownWidget(*app().prefs().pSess_PrefsPicker);
         if (picker == nullptr) {
             return {};
         }
@@ -99,7 +99,7 @@ public:
         auto* button = GTK_WIDGET(g_list_nth_data(buttons, static_cast<guint>(segment)));
         g_list_free(buttons);
         GtkDesktop::shared()->clickWidget(button);
-        pumpUntil([&] { return app().pSess_PrefsPicker->selectedSegment() == static_cast<int64_t>(segment); });
+        pumpUntil([&] { return app().prefs().pSess_PrefsPicker->selectedSegment() == static_cast<int64_t>(segment); });
         settle();
         return shown;
     }

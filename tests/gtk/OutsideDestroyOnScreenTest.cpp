@@ -22,7 +22,7 @@ protected:
     }
     // The X window showing the preferences window, 0 while none is mapped.
     unsigned long shownPreferences() const {
-        GtkWindow* shown = presenters_->gtkWindowOf(*app().prefsWindow);
+        GtkWindow* shown = presenters_->gtkWindowOf(*app().prefs().prefsWindow);
         return shown != nullptr && gtk_widget_get_mapped(GTK_WIDGET(shown)) ? GtkDesktop::xWindowOf(GTK_WIDGET(shown))
                                                                             : 0;
     }
@@ -34,16 +34,16 @@ TEST_F(OutsideDestroyOnScreen, ADestroyedWindowComesBackAndThePresentersGoOn) {
     unsigned long first = 0;
     ASSERT_TRUE(pumpUntil([&] { return (first = shownPreferences()) != 0; }));
 
-    GtkDesktop::shared()->destroyFromOutside(GTK_WIDGET(presenters_->gtkWindowOf(*app().prefsWindow)));
+    GtkDesktop::shared()->destroyFromOutside(GTK_WIDGET(presenters_->gtkWindowOf(*app().prefs().prefsWindow)));
     unsigned long again = 0;
     EXPECT_TRUE(pumpUntil([&] { return (again = shownPreferences()) != 0 && again != first; }))
         << "the window the model shows is shown anew";
 
     // What the model changes next reaches the new widgets.
     start(SessionStartIndefinite);
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "1Sessions"));
     EXPECT_TRUE(pumpUntil([&] {
-        GtkWidget* pane = presenters_->widgetOf(*app().pSess_PrefsPicker);
+        GtkWidget* pane = presenters_->widgetOf(*app().prefs().pSess_PrefsPicker);
         return pane != nullptr && gtk_widget_get_mapped(pane);
     }));
     EXPECT_TRUE(active());

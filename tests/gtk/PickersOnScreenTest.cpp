@@ -90,8 +90,8 @@ protected:
 
     void openPane(const std::string& identifier) {
         app().showPreferencesWindow();
-        shownWindow(*app().prefsWindow);
-        user().clickToolbarItem(*app().prefsToolbar, identifier);
+        shownWindow(*app().prefs().prefsWindow);
+        user().clickToolbarItem(*app().prefs().prefsToolbar, identifier);
         settle();
     }
 
@@ -328,8 +328,8 @@ INSTANTIATE_TEST_SUITE_P(Typed, UntilOnScreen, ::testing::Bool(),
 
 TEST_F(PickersOnScreen, TheDefaultDurationPopUpShowsASavedCustomDurationWhole) {
     app().showPreferencesWindow();
-    shownWindow(*app().prefsWindow);
-    user().clickToolbarItem(*app().prefsToolbar, "0General");
+    shownWindow(*app().prefs().prefsWindow);
+    user().clickToolbarItem(*app().prefs().prefsToolbar, "0General");
     ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, -2));
     ASSERT_TRUE(pumpUntil([&] { return app().durationSheet().sheet->isVisible(); }));
     user().type(*app().durationSheet().hours, "12");

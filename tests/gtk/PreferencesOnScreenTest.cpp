@@ -67,31 +67,31 @@ private:
 
 TEST_F(PreferencesOnScreen, EachPaneIsShownByItsToolbarButtonAndPictured) {
     app().showPreferencesWindow();
-    ASSERT_TRUE(onScreen(*app().prefsWindow));
+    ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     const std::vector<std::pair<std::string, platform::Ref<platform::ui::View>>> panes{
-        {"0General", app().prefsGenView},       {"1Sessions", app().prefsSessionView},
-        {"2Triggers", app().prefsTrigView},     {"3RizorAvude", app().prefsDriveView},
-        {"4Hotkeys", app().prefsHotKeyView},    {"5Notifications", app().prefsNotifView},
-        {"6Appearance", app().prefsAppearView}, {"7Statistics", app().prefsStatsView},
+        {"0General", app().prefs().prefsGenView},       {"1Sessions", app().prefs().prefsSessionView},
+        {"2Triggers", app().prefs().prefsTrigView},     {"3RizorAvude", app().prefs().prefsDriveView},
+        {"4Hotkeys", app().prefs().prefsHotKeyView},    {"5Notifications", app().prefs().prefsNotifView},
+        {"6Appearance", app().prefs().prefsAppearView}, {"7Statistics", app().prefs().prefsStatsView},
     };
     for (const auto& [identifier, pane] : panes) {
         SCOPED_TRACE(identifier);
-        GtkWidget* button = presenters().toolbarButtonOf(*app().prefsWindow, identifier);
+        GtkWidget* button = presenters().toolbarButtonOf(*app().prefs().prefsWindow, identifier);
         ASSERT_NE(button, nullptr);
         GtkDesktop::shared()->click(GtkDesktop::screenPoint(button));
-        ASSERT_TRUE(pumpUntil([&] { return app().prefsWindow->contentView() == pane; }));
+        ASSERT_TRUE(pumpUntil([&] { return app().prefs().prefsWindow->contentView() == pane; }));
         ASSERT_TRUE(pumpUntil([&] {
             GtkWidget* shown = presenters().widgetOf(*pane);
             return shown != nullptr && gtk_widget_get_mapped(shown);
         }));
         settle();
-        GtkDesktop::screenshot(presenters().gtkWindowOf(*app().prefsWindow), "preferences-" + identifier);
+        GtkDesktop::screenshot(presenters().gtkWindowOf(*app().prefs().prefsWindow), "preferences-" + identifier);
     }
 }
 
 TEST_F(PreferencesOnScreen, ACheckboxClickedOnScreenChangesTheStoredPreference) {
     app().showPreferencesWindow();
-    ASSERT_TRUE(onScreen(*app().prefsWindow));
+    ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     auto& box = *app().general().controls.reduceMotion;
     ASSERT_TRUE(pumpUntil([&] {
         GtkWidget* shown = presenters().widgetOf(box);
@@ -129,9 +129,9 @@ TEST_F(PreferencesOnScreen, ANumberTypedIntoAFieldIsStoredWhenThePersonLeavesIt)
          }},
     };
     app().showPreferencesWindow();
-    ASSERT_TRUE(onScreen(*app().prefsWindow));
+    ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     GtkDesktop& desktop = *GtkDesktop::shared();
-    desktop.click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefsWindow, "5Notifications")));
+    desktop.click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefs().prefsWindow, "5Notifications")));
     ASSERT_TRUE(pumpUntil([&] {
         GtkWidget* shown = presenters().widgetOf(*app().notifications().controls.reminderInterval);
         return shown != nullptr && gtk_widget_get_mapped(shown);
@@ -161,14 +161,14 @@ TEST_F(PreferencesOnScreen, ANumberTypedIntoAFieldIsStoredWhenThePersonLeavesIt)
 // caption, the total as the other two.
 TEST_F(PreferencesOnScreen, TheStatisticsFiguresStandInLineWithTheirCaptions) {
     app().showPreferencesWindow();
-    ASSERT_TRUE(onScreen(*app().prefsWindow));
-    GtkDesktop::shared()->click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefsWindow, "7Statistics")));
+    ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
+    GtkDesktop::shared()->click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefs().prefsWindow, "7Statistics")));
     ASSERT_TRUE(pumpUntil([&] {
         GtkWidget* shown = presenters().widgetOf(*app().statistics().sessionCount);
         return shown != nullptr && gtk_widget_get_mapped(shown);
     }));
     settle();
-    GtkWidget* pane = presenters().widgetOf(*app().prefsStatsView);
+    GtkWidget* pane = presenters().widgetOf(*app().prefs().prefsStatsView);
     const std::vector<std::pair<const char*, platform::Ref<platform::ui::TextField>>> rows{
         {"Total time awake:", app().statistics().paneTotal},
         {"Sessions recorded:", app().statistics().sessionCount},
@@ -195,7 +195,7 @@ TEST_F(PreferencesOnScreen, TheStatisticsFiguresStandInLineWithTheirCaptions) {
 // trigger sheet, however large the font.
 TEST_F(PreferencesOnScreen, TheScreenSaverDelayReadsOnOneLineInEveryFont) {
     app().showPreferencesWindow();
-    ASSERT_TRUE(onScreen(*app().prefsWindow));
+    ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     const platform::Ref<platform::ui::TextField> delay = app().screenSaver().delayLabel;
     inEveryLook([&] {
         const std::optional<shown::Label> shownDelay = shown::label(presenters().widgetOf(*delay));
@@ -267,9 +267,9 @@ TEST_F(PreferencesOnScreen, TheAboutWindowShowsTheIconBesideItsVersionLines) {
 
 TEST_F(PreferencesOnScreen, ClosingAndHidingFollowTheModel) {
     app().showPreferencesWindow();
-    ASSERT_TRUE(onScreen(*app().prefsWindow));
-    app().prefsWindow->orderOut();
-    EXPECT_TRUE(pumpUntil([&] { return presenters().gtkWindowOf(*app().prefsWindow) == nullptr; }));
+    ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
+    app().prefs().prefsWindow->orderOut();
+    EXPECT_TRUE(pumpUntil([&] { return presenters().gtkWindowOf(*app().prefs().prefsWindow) == nullptr; }));
 
     app().welcome().window->makeKeyAndOrderFront();
     ASSERT_TRUE(onScreen(*app().welcome().window));
@@ -286,8 +286,8 @@ TEST_F(PreferencesOnScreen, ClosingAndHidingFollowTheModel) {
 
 TEST_F(PreferencesOnScreen, WindowsShowInTheTaskbarWhileTheApplicationDoes) {
     app().showPreferencesWindow();
-    ASSERT_TRUE(onScreen(*app().prefsWindow));
-    GtkWindow* shown = presenters().gtkWindowOf(*app().prefsWindow);
+    ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
+    GtkWindow* shown = presenters().gtkWindowOf(*app().prefs().prefsWindow);
     const auto skipsTaskbar = [&] { return gtk_window_get_skip_taskbar_hint(shown) == TRUE; };
     for (const auto policy : {platform::ui::ActivationPolicy::Accessory, platform::ui::ActivationPolicy::Regular}) {
         sim().application->setActivationPolicy(policy);

@@ -126,7 +126,7 @@ TEST_F(StatusMenuOnScreen, AMenuOpenedAfterItsClickOpensWithoutAComplaint) {
         },
         &heard);
     ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "0General"));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "0General"));
     ASSERT_TRUE(pumpUntil([&] { return presenters_->widgetOf(*app().screenSaver().exceptionsButton) != nullptr; }));
     ASSERT_TRUE(user().click(*app().screenSaver().exceptionsButton));
     ASSERT_TRUE(pumpUntil([&] { return presenters_->widgetOf(*app().screenSaverExceptions().ssExcAddRemove) != nullptr; }));

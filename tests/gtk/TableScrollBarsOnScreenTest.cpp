@@ -49,7 +49,7 @@ bool overlaps(GtkWidget* a, GtkWidget* b) {
 
 TEST_F(TableScrollBarsOnScreen, TheScrollBarsStandBesideTheRows) {
     ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "2Triggers"));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "2Triggers"));
     GtkWidget* list = nullptr;
     ASSERT_TRUE(GtkDesktop::pumpUntil(
         [&] {

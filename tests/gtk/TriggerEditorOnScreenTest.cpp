@@ -17,6 +17,7 @@
 #include "tests/gtk/PresentedOnScreen.h"
 #include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
+#include "interface/windows/PopoverCloseButton.h"
 
 namespace gtk = platform::host::gtk;
 namespace ui = platform::ui;
@@ -61,7 +62,7 @@ protected:
 
 TEST_F(TriggerEditorOnScreen, TheListTheSheetEachEditorAndThePickerAreLaidOut) {
     ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "2Triggers"));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "2Triggers"));
     expectShown(*app().triggers().triggerAddRemove->superview(), "trigger-list");
 
     auto& e = app().triggers().triggerEditor;
@@ -87,7 +88,7 @@ TEST_F(TriggerEditorOnScreen, TheListTheSheetEachEditorAndThePickerAreLaidOut) {
             expectShown(*e.ipAddressPickerWindow->contentView(), "trigger-ip-picker");
             ASSERT_TRUE(user().click(*e.ipAddressPickerCancel));
         }
-        ASSERT_TRUE(user().click(*app().popoverCloseButton));
+        ASSERT_TRUE(user().click(*app().popoverClose().popoverCloseButton));
     }
 }
 
@@ -96,7 +97,7 @@ TEST_F(TriggerEditorOnScreen, TheListTheSheetEachEditorAndThePickerAreLaidOut) {
 // good, leaving the sheet as it was (no second copy waiting behind it).
 TEST_F(TriggerEditorOnScreen, TheCannotBeSavedAlertComesOnceAndGoesWithItsOK) {
     ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "2Triggers"));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "2Triggers"));
     auto& e = app().triggers().triggerEditor;
     ASSERT_TRUE(user().clickSegment(*app().triggers().triggerAddRemove, 0));
     GtkWidget* save = shown(*e.triggerConfigSave);

@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/SessionFixture.h"
+#include "interface/alerts/AutoDismissingAlerts.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(AlertAutoDismissal, OnlyAnAbsentUserHasTheQuestionClosedAndItsActionPerfo
         EXPECT_EQ(response, platform::kModalResponseAbort);
         EXPECT_EQ(active(), !c.closes);
         EXPECT_EQ(session().endedForLowBattery(), c.closes);
-        EXPECT_EQ(app().currentAlert == nullptr, c.closes) << "only a closed alert is forgotten";
+        EXPECT_EQ(app().alerts().currentAlert == nullptr, c.closes) << "only a closed alert is forgotten";
         app().killSession();
         session().setEndedForLowBattery(false);
     }
@@ -65,17 +66,17 @@ TEST_F(AlertAutoDismissal, TheIdleTimeIsSampledAfreshAtEachTick) {
     setIdle(0);
     const auto alert = question(std::nullopt);
     app().runAutoDismissableAlert(alert);
-    EXPECT_EQ(app().currentAlert, nullptr);
+    EXPECT_EQ(app().alerts().currentAlert, nullptr);
     EXPECT_FALSE(alert->showsSuppressionButton());
-    EXPECT_FALSE(app().alertTimer->isValid());
+    EXPECT_FALSE(app().alerts().alertTimer->isValid());
 }
 
 TEST_F(AlertAutoDismissal, TheTimerTicksOnlyWhileTheQuestionIsUp) {
     setIdle(600);
     user().answerNextAlert(Answer::pressing(1, 10));
     app().runAutoDismissableAlert(question("Disable Triggers"));
-    EXPECT_FALSE(app().alertTimer->isValid());
-    ASSERT_NE(app().currentAlert, nullptr) << "an answered question stays referenced";
+    EXPECT_FALSE(app().alerts().alertTimer->isValid());
+    ASSERT_NE(app().alerts().currentAlert, nullptr) << "an answered question stays referenced";
     setChecked(app().globalEnableTriggers, true);
     advance(180);
     EXPECT_TRUE(app().globalEnableTriggers->state() == ui::ControlState::On) << "no tick in the normal loop";
@@ -114,7 +115,7 @@ TEST_F(AlertAutoDismissal, WithNobodyToAnswerAQuestionTakesItsDefaultAtOnce) {
         EXPECT_EQ(user().alertsShown().size(), shown) << "never put up";
         EXPECT_EQ(active(), !c.sessionEnds);
         EXPECT_EQ(app().globalEnableTriggers->state() == ui::ControlState::Off, c.triggersOff);
-        EXPECT_EQ(app().currentAlert, nullptr);
+        EXPECT_EQ(app().alerts().currentAlert, nullptr);
         if (active()) app().killSession();
     }
     EXPECT_TRUE(logged("An alert nobody can answer took its default answer: "));
@@ -122,7 +123,7 @@ TEST_F(AlertAutoDismissal, WithNobodyToAnswerAQuestionTakesItsDefaultAtOnce) {
 
 TEST_F(AlertAutoDismissal, ANewQuestionClosesTheOldOneWithoutItsAction) {
     setChecked(app().globalEnableTriggers, true);
-    app().currentAlert = question("Disable Triggers");
+    app().alerts().currentAlert = question("Disable Triggers");
     user().answerNextAlert(Answer::pressing(0));
     app().runAutoDismissableAlert(question(std::nullopt));
     EXPECT_EQ(app().globalEnableTriggers->state(), ui::ControlState::On);

@@ -116,8 +116,8 @@ TEST_F(Alerts, FadesFlipAndSpringAreRecordedWithTheirTimes) {
     EXPECT_TRUE(container->wantsLayer());
 
     auto pane = std::make_shared<ui::View>();
-    KorvVisuals::fadeInView(animations, pane, *app().prefsWindow, 0.7F);
-    EXPECT_EQ(app().prefsWindow->contentView(), pane);
+    KorvVisuals::fadeInView(animations, pane, *app().prefs().prefsWindow, 0.7F);
+    EXPECT_EQ(app().prefs().prefsWindow->contentView(), pane);
     ASSERT_EQ(animations.groups().size(), 2u);
     EXPECT_DOUBLE_EQ(animations.groups()[0].duration, 1.0);
     EXPECT_NEAR(animations.groups()[1].duration, 0.7, 1e-6);
@@ -138,7 +138,7 @@ TEST_F(Alerts, FadesFlipAndSpringAreRecordedWithTheirTimes) {
 }
 
 TEST_F(Alerts, SmallInterfaceClasses) {
-    EXPECT_DOUBLE_EQ(app().prefsWindow->animationResizeTime({0, 0, 2000, 2000}), 0.1);
+    EXPECT_DOUBLE_EQ(app().prefs().prefsWindow->animationResizeTime({0, 0, 2000, 2000}), 0.1);
     KorvWindow borderless(*sim().application, {0, 0, 10, 10}, ui::WindowStyle::Borderless);
     EXPECT_TRUE(borderless.canBecomeKeyWindow());
     EXPECT_TRUE(borderless.canBecomeMainWindow());

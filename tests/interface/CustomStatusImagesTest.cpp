@@ -87,9 +87,9 @@ TEST_F(IconPicker, TheCustomItemShowsTheUsersPicturesOnlyWhenBothWellsHoldOne) {
 class CustomImages : public AppFixture {
 protected:
     void chooseCustomStyle() {
-        app().prefsWindow->makeKeyAndOrderFront();
+        app().prefs().prefsWindow->makeKeyAndOrderFront();
         ASSERT_TRUE(user().chooseTag(*app().status().pAppr_IconStyle, kCustomTag));
-        ASSERT_EQ(app().prefsWindow->attachedSheet(), app().customImageSheet().sheet);
+        ASSERT_EQ(app().prefs().prefsWindow->attachedSheet(), app().customImageSheet().sheet);
     }
     platform::ui::StatusBarButton& button() const { return *app().status().statusItem->button(); }
     int64_t selectedTag() const { return app().status().pAppr_IconStyle->selectedItem()->tag(); }
@@ -105,7 +105,7 @@ TEST_F(CustomImages, SaveStoresBothPicturesAsPngAndTheStatusItemShowsThem) {
     ASSERT_TRUE(user().dropImage(*app().customImageSheet().activeWell, square(32, {0, 0, 1, 1})));
     ASSERT_TRUE(user().click(*app().customImageSheet().saveButton));
 
-    EXPECT_EQ(app().prefsWindow->attachedSheet(), nullptr);
+    EXPECT_EQ(app().prefs().prefsWindow->attachedSheet(), nullptr);
     EXPECT_TRUE(user().alertsShown().empty());
     EXPECT_EQ(selectedTag(), kCustomTag);
     EXPECT_EQ(stored("CustomActiveImage"), pngOf(square(32, {0, 0, 1, 1})));

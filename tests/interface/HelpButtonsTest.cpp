@@ -25,6 +25,7 @@
 #include "triggers/record/TriggerRecord.h"
 #include "triggers/editor/TriggersPane.h"
 #include "interface/ScreenSaverExceptionLists.h"
+#include "interface/windows/PopoverCloseButton.h"
 
 namespace {
 
@@ -38,13 +39,13 @@ protected:
     Ref<ui::View> pane(const std::string& identifier) {
         user().openMenu(app().status().statusMenu);
         user().chooseItemWithTag(101);
-        user().clickToolbarItem(*app().prefsToolbar, identifier);
-        return app().prefsWindow->contentView();
+        user().clickToolbarItem(*app().prefs().prefsToolbar, identifier);
+        return app().prefs().prefsWindow->contentView();
     }
     Ref<ui::View> sessionsGroup(size_t segment) {
         pane("1Sessions");
-        user().clickSegment(*app().pSess_PrefsPicker, segment);
-        return segment == 0 ? app().pSess_NonTriggerSssnStckVw : app().pSess_AllSssnStckVw;
+        user().clickSegment(*app().prefs().pSess_PrefsPicker, segment);
+        return segment == 0 ? app().prefs().pSess_NonTriggerSssnStckVw : app().prefs().pSess_AllSssnStckVw;
     }
     Ref<ui::View> shownByTag(int64_t tag, const Ref<ui::View>& content) {
         auto sender = ui::Button::push("");
@@ -80,19 +81,19 @@ protected:
     std::vector<Place> places() {
         std::vector<Place> places;
         for (const auto& [identifier, view] :
-             std::vector<std::pair<std::string, Ref<ui::View> AppDelegate::*>>{
-                 {"0General", &AppDelegate::prefsGenView},       {"2Triggers", &AppDelegate::prefsTrigView},
-                 {"3RizorAvude", &AppDelegate::prefsDriveView},  {"4Hotkeys", &AppDelegate::prefsHotKeyView},
-                 {"5Notifications", &AppDelegate::prefsNotifView}, {"6Appearance", &AppDelegate::prefsAppearView},
-                 {"7Statistics", &AppDelegate::prefsStatsView}}) {
+             std::vector<std::pair<std::string, Ref<ui::View> PreferencesWindow::*>>{
+                 {"0General", &PreferencesWindow::prefsGenView},       {"2Triggers", &PreferencesWindow::prefsTrigView},
+                 {"3RizorAvude", &PreferencesWindow::prefsDriveView},  {"4Hotkeys", &PreferencesWindow::prefsHotKeyView},
+                 {"5Notifications", &PreferencesWindow::prefsNotifView}, {"6Appearance", &PreferencesWindow::prefsAppearView},
+                 {"7Statistics", &PreferencesWindow::prefsStatsView}}) {
             places.push_back({identifier, [id = identifier](HelpButtons& t) { return t.pane(id); },
-                              [view](HelpButtons& t) { return t.app().*view; }});
+                              [view](HelpButtons& t) { return t.app().prefs().*view; }});
         }
         for (size_t segment : {0U, 1U}) {
             places.push_back({"1Sessions segment " + std::to_string(segment),
                               [segment](HelpButtons& t) { return t.sessionsGroup(segment); },
                               [segment](HelpButtons& t) {
-                                  return segment == 0 ? t.app().pSess_NonTriggerSssnStckVw : t.app().pSess_AllSssnStckVw;
+                                  return segment == 0 ? t.app().prefs().pSess_NonTriggerSssnStckVw : t.app().prefs().pSess_AllSssnStckVw;
                               }});
         }
         places.push_back({"screen-saver exceptions",
@@ -236,7 +237,7 @@ TEST_F(HelpButtons, EveryTopicIsShownByAButtonAPersonClicks) {
         EXPECT_EQ(shown.back()->messageText(), message[0]);
         EXPECT_EQ(shown.back()->informativeText(), message[1]);
 
-        if (app().triggers().triggerConfigPopver->isShown()) user().click(*app().popoverCloseButton);
+        if (app().triggers().triggerConfigPopver->isShown()) user().click(*app().popoverClose().popoverCloseButton);
         app().endAnySheet(&app());
         for (const auto& popover : {app().screenSaverExceptions().screenSaverExcPopover, app().runningApps().runningAppsPopover}) {
             if (popover->isShown()) popover->close();

@@ -55,7 +55,7 @@ protected:
     std::shared_ptr<ui::Button> helpButton(int64_t tag) {
         auto button = ui::Button::push("?");
         button->setTag(tag);
-        app().prefsWindow->contentView()->addSubview(button);
+        app().prefs().prefsWindow->contentView()->addSubview(button);
         return button;
     }
 };
@@ -82,10 +82,10 @@ TEST_F(HelpMessages, APaneButtonPopsUpItsTopicsAndAChosenTopicIsShown) {
     auto button = helpButton(6);
     showHelpMenu(app(), button.get());
     auto& tracking = sim().application->menuTracking();
-    ASSERT_EQ(tracking.openMenu(), app().helpMenu);
-    ASSERT_EQ(app().helpMenu->items().size(), 3u);
+    ASSERT_EQ(tracking.openMenu(), app().prefs().helpMenu);
+    ASSERT_EQ(app().prefs().helpMenu->items().size(), 3u);
     EXPECT_EQ(tracking.lastPlacement()->location.x, 15);
-    EXPECT_EQ(app().helpMenu->itemAtIndex(0)->title(), strings().localized("help_message_menu_bar_image_title"));
+    EXPECT_EQ(app().prefs().helpMenu->itemAtIndex(0)->title(), strings().localized("help_message_menu_bar_image_title"));
 
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
     ASSERT_TRUE(user().chooseItemWithTag(22));
@@ -96,7 +96,7 @@ TEST_F(HelpMessages, APaneButtonPopsUpItsTopicsAndAChosenTopicIsShown) {
     auto noMenu = helpButton(3);
     showHelpMenu(app(), noMenu.get());
     EXPECT_FALSE(tracking.isTracking()) << "a tag without topics shows no menu";
-    EXPECT_TRUE(app().helpMenu->items().empty());
+    EXPECT_TRUE(app().prefs().helpMenu->items().empty());
 }
 
 TEST_F(HelpMessages, TheCompanionTopicOpensItsArticleOnlyFromItsSecondButton) {

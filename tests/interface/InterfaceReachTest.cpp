@@ -97,7 +97,7 @@ TEST_P(ReachByMenu, SomeControlSendsItAndClickingItShowsWhatItNames) {
     advance(0.2);
     EXPECT_FALSE(menuIsOpen());
     switch (c.shows) {
-        case Shows::Preferences: EXPECT_TRUE(app().prefsWindow->isVisible()); break;
+        case Shows::Preferences: EXPECT_TRUE(app().prefs().prefsWindow->isVisible()); break;
         case Shows::OtherTime: EXPECT_TRUE(app().customDuration().popover->isShown()); break;
         case Shows::RunningApps: EXPECT_TRUE(app().runningApps().runningAppsPopover->isShown()); break;
         case Shows::About: EXPECT_TRUE(app().about().window->isVisible()); break;
@@ -169,24 +169,24 @@ TEST_F(InterfaceReach, TheDurationSheetOfTheDefaultDurationStoresItAndTheStatusI
     const auto preferences = itemSending("showAnyWindow:", 101);
     ASSERT_TRUE(preferences);
     ASSERT_TRUE(use(*preferences));
-    ASSERT_TRUE(app().prefsWindow->isVisible());
+    ASSERT_TRUE(app().prefs().prefsWindow->isVisible());
 
     // The pane that shows the default-duration pop-up, whichever it is.
     const auto showsPopUp = [this] {
         for (const ui::View* view = app().general().controls.defaultDuration.get(); view != nullptr;
              view = view->superview()) {
-            if (view == app().prefsWindow->contentView().get()) return true;
+            if (view == app().prefs().prefsWindow->contentView().get()) return true;
         }
         return false;
     };
-    for (const auto& item : app().prefsToolbar->items()) {
-        ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, item->itemIdentifier()));
+    for (const auto& item : app().prefs().prefsToolbar->items()) {
+        ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, item->itemIdentifier()));
         if (showsPopUp()) break;
     }
     ASSERT_TRUE(showsPopUp());
 
     ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, SessionStartCustomDefault));
-    ASSERT_EQ(app().durationSheet().sheet->sheetParent(), app().prefsWindow.get()) << "the custom item asks for its duration";
+    ASSERT_EQ(app().durationSheet().sheet->sheetParent(), app().prefs().prefsWindow.get()) << "the custom item asks for its duration";
     ASSERT_TRUE(user().type(*app().durationSheet().hours, "2"));
     ASSERT_TRUE(user().type(*app().durationSheet().minutes, "30"));
     Ref<ui::Button> ok;
@@ -201,7 +201,7 @@ TEST_F(InterfaceReach, TheDurationSheetOfTheDefaultDurationStoresItAndTheStatusI
     EXPECT_EQ(stored(PrefKey::CustomHotkeyHours), platform::Value()) << "the hotkey's duration is another";
 
     ASSERT_TRUE(user().choose(*app().general().controls.statusItemClick, 1));  // every click starts or ends a session
-    ASSERT_TRUE(user().closeWindow(*app().prefsWindow));
+    ASSERT_TRUE(user().closeWindow(*app().prefs().prefsWindow));
     ASSERT_TRUE(user().clickStatusItem(*app().status().statusItem));
     EXPECT_TRUE(active());
     EXPECT_EQ(session().timeRemaining(), 2 * 3600 + 30 * 60);

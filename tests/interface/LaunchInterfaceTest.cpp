@@ -17,6 +17,7 @@
 #include "platform/ui/StatusBar.h"
 #include "tests/app/AppFixture.h"
 #include "triggers/editor/TriggersPane.h"
+#include "interface/windows/PopoverCloseButton.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ TEST_F(LaunchInterface, PopoversGetTheirBehaviourAndContent) {
     EXPECT_EQ(app().triggers().triggerConfigPopver->behavior(), ui::PopoverBehavior::ApplicationDefined);
 
     // A transient popover closes on a click outside it; the criterion popover stays.
-    app().runningApps().runningAppsPopover->show({0, 0, 10, 10}, app().prefsGenView, ui::RectEdge::MinY);
-    app().triggers().triggerConfigPopver->show({0, 0, 10, 10}, app().prefsGenView, ui::RectEdge::MinY);
+    app().runningApps().runningAppsPopover->show({0, 0, 10, 10}, app().prefs().prefsGenView, ui::RectEdge::MinY);
+    app().triggers().triggerConfigPopver->show({0, 0, 10, 10}, app().prefs().prefsGenView, ui::RectEdge::MinY);
     application().clickOutsidePopovers();
     EXPECT_FALSE(app().runningApps().runningAppsPopover->isShown());
     EXPECT_TRUE(app().triggers().triggerConfigPopver->isShown());
@@ -84,16 +85,16 @@ TEST_F(LaunchInterface, StatusItemAndMenuAreSetUp) {
         EXPECT_EQ(*font, ui::Font::system(14.0, ui::FontWeight::Semibold));
         EXPECT_FALSE(header->stringValue().empty());
     }
-    EXPECT_TRUE(app().pSess_AllSssnStckVw->isHidden());
-    EXPECT_TRUE(app().pSess_NonTriggerSssnStckVw->isHidden());
-    EXPECT_TRUE(app().prefsWindow->isZoomButtonHidden());
+    EXPECT_TRUE(app().prefs().pSess_AllSssnStckVw->isHidden());
+    EXPECT_TRUE(app().prefs().pSess_NonTriggerSssnStckVw->isHidden());
+    EXPECT_TRUE(app().prefs().prefsWindow->isZoomButtonHidden());
 }
 
 TEST_F(LaunchInterface, PicturesComeFromTheDrawingKitByIdentifier) {
     launch();
     const auto pictures = KorvVisuals::getPrefsToolbarImages();
     ASSERT_EQ(pictures.size(), 9u);
-    const auto& items = app().prefsToolbar->items();
+    const auto& items = app().prefs().prefsToolbar->items();
     ASSERT_EQ(items.size(), 8u);
     for (size_t pane = 0; pane < items.size(); ++pane) {
         SCOPED_TRACE(items[pane]->itemIdentifier());
@@ -102,7 +103,7 @@ TEST_F(LaunchInterface, PicturesComeFromTheDrawingKitByIdentifier) {
         EXPECT_EQ(items[pane]->image(), pictures[pane]);
     }
     EXPECT_NE(pictures[0], pictures[8]);
-    ASSERT_TRUE(app().popoverCloseButton->image());
+    ASSERT_TRUE(app().popoverClose().popoverCloseButton->image());
     ASSERT_TRUE(app().about().tipButton->image());
     ASSERT_TRUE(app().screenSaverExceptions().trigger_ssExceptionsCopy->image());
     EXPECT_TRUE(app().screenSaverExceptions().trigger_ssExceptionsCopy->image()->isTemplate());
@@ -110,34 +111,34 @@ TEST_F(LaunchInterface, PicturesComeFromTheDrawingKitByIdentifier) {
 
 TEST_F(LaunchInterface, PaneTableHoldsTheEightPanesAndTheSwitchShowsThem) {
     launch();
-    const std::vector<platform::Ref<ui::View>> panes{app().prefsGenView,    app().prefsSessionView,
-                                                      app().prefsTrigView,   app().prefsDriveView,
-                                                      app().prefsHotKeyView, app().prefsNotifView,
-                                                      app().prefsAppearView, app().prefsStatsView};
-    ASSERT_EQ(app().prefsViews.size(), panes.size());
+    const std::vector<platform::Ref<ui::View>> panes{app().prefs().prefsGenView,    app().prefs().prefsSessionView,
+                                                      app().prefs().prefsTrigView,   app().prefs().prefsDriveView,
+                                                      app().prefs().prefsHotKeyView, app().prefs().prefsNotifView,
+                                                      app().prefs().prefsAppearView, app().prefs().prefsStatsView};
+    ASSERT_EQ(app().prefs().prefsViews.size(), panes.size());
     for (size_t i = 0; i < panes.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(app().prefsViews[i].view, panes[i]);
-        EXPECT_GT(app().prefsViews[i].height, 0.0);
-        EXPECT_EQ(app().prefsViews[i].width, panes[i]->frame().width);
+        EXPECT_EQ(app().prefs().prefsViews[i].view, panes[i]);
+        EXPECT_GT(app().prefs().prefsViews[i].height, 0.0);
+        EXPECT_EQ(app().prefs().prefsViews[i].width, panes[i]->frame().width);
     }
     // The launch shows the General pane at its size.
-    EXPECT_EQ(app().prefsWindow->contentView(), app().prefsGenView);
-    EXPECT_EQ(app().prefsWindow->frame().height, app().prefsViews[0].height);
-    EXPECT_EQ(app().prefsToolbar->selectedItemIdentifier(), "0General");
+    EXPECT_EQ(app().prefs().prefsWindow->contentView(), app().prefs().prefsGenView);
+    EXPECT_EQ(app().prefs().prefsWindow->frame().height, app().prefs().prefsViews[0].height);
+    EXPECT_EQ(app().prefs().prefsToolbar->selectedItemIdentifier(), "0General");
 
     // A toolbar click shows its pane, the window keeping its top edge.
-    const auto before = app().prefsWindow->frame();
-    EXPECT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "6Appearance"));
-    const auto after = app().prefsWindow->frame();
-    EXPECT_EQ(app().prefsWindow->contentView(), app().prefsAppearView);
-    EXPECT_EQ(after.height, app().prefsViews[6].height);
+    const auto before = app().prefs().prefsWindow->frame();
+    EXPECT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "6Appearance"));
+    const auto after = app().prefs().prefsWindow->frame();
+    EXPECT_EQ(app().prefs().prefsWindow->contentView(), app().prefs().prefsAppearView);
+    EXPECT_EQ(after.height, app().prefs().prefsViews[6].height);
     EXPECT_EQ(after.y + after.height, before.y + before.height);
 
     // Any other sender goes back to General.
     app().updatePrefsView(app().general().controls.allowDisplaySleep.get());
-    EXPECT_EQ(app().prefsWindow->contentView(), app().prefsGenView);
-    EXPECT_EQ(app().prefsToolbar->selectedItemIdentifier(), "0General");
+    EXPECT_EQ(app().prefs().prefsWindow->contentView(), app().prefs().prefsGenView);
+    EXPECT_EQ(app().prefs().prefsToolbar->selectedItemIdentifier(), "0General");
 }
 
 TEST_F(LaunchInterface, IconStylePicturesShowTheRunningSetAndAlternateWhileOpen) {

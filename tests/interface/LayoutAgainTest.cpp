@@ -66,7 +66,7 @@ class LayoutAgain : public AppFixture {
 protected:
     std::map<const ui::View*, Rect> framesOfGeneralAndSheet() const {
         std::map<const ui::View*, Rect> frames;
-        collect(*app().prefsGenView, frames);
+        collect(*app().prefs().prefsGenView, frames);
         collect(*app().triggers().triggerEditor.triggerConfigWindow->contentView(), frames);
         collect(*app().triggers().triggerEditor.triggerType_IdleTime, frames);
         return frames;
@@ -76,7 +76,7 @@ protected:
 TEST_F(LayoutAgain, ControlsGetTheRoomTheyNowAskForAndTheShownWindowFollows) {
     app().showPreferencesWindow();
     const auto before = framesOfGeneralAndSheet();
-    const Rect windowBefore = app().prefsWindow->frame();
+    const Rect windowBefore = app().prefs().prefsWindow->frame();
 
     LargeControls large;
     sim().application->setControlMeasurer(&large);
@@ -87,12 +87,12 @@ TEST_F(LayoutAgain, ControlsGetTheRoomTheyNowAskForAndTheShownWindowFollows) {
             EXPECT_GE(frame.height, LargeControls::kSize.height) << typeid(*view).name();
         }
     }
-    const Rect pane = app().prefsGenView->frame();
+    const Rect pane = app().prefs().prefsGenView->frame();
     EXPECT_GT(pane.width, windowBefore.width);
-    EXPECT_EQ(app().prefsWindow->frame().width, pane.width);
-    EXPECT_EQ(app().prefsWindow->frame().height, pane.height);
+    EXPECT_EQ(app().prefs().prefsWindow->frame().width, pane.width);
+    EXPECT_EQ(app().prefs().prefsWindow->frame().height, pane.height);
     // The window grows downwards: its top edge stays.
-    EXPECT_EQ(app().prefsWindow->frame().y + app().prefsWindow->frame().height, windowBefore.y + windowBefore.height);
+    EXPECT_EQ(app().prefs().prefsWindow->frame().y + app().prefs().prefsWindow->frame().height, windowBefore.y + windowBefore.height);
 
     // Measured as before, the fields and sliders that the large font widened
     // are as big as a fresh layout makes them, and the window as narrow.
@@ -111,7 +111,7 @@ TEST_F(LayoutAgain, ControlsGetTheRoomTheyNowAskForAndTheShownWindowFollows) {
         }
     }
     EXPECT_GT(widened, 0u);
-    EXPECT_EQ(app().prefsWindow->frame().width, windowBefore.width);
+    EXPECT_EQ(app().prefs().prefsWindow->frame().width, windowBefore.width);
 }
 
 }  // namespace

@@ -33,11 +33,11 @@ TEST_P(PaneWakeUps, AShownPaneWithNothingChangingWakesNothing) {
     launch();
 
     app().showPreferencesWindow();
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, c.pane));
-    ASSERT_TRUE(app().prefsWindow->isVisible());
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, c.pane));
+    ASSERT_TRUE(app().prefs().prefsWindow->isVisible());
     advance(5.0);  // the pane's fade and resize are over
     EXPECT_EQ(advanceCountingWakeUps(300.0), 0u);
-    EXPECT_TRUE(app().prefsWindow->isVisible());
+    EXPECT_TRUE(app().prefs().prefsWindow->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Preferences, PaneWakeUps,

@@ -28,14 +28,14 @@ constexpr std::array<const char*, 8> kPanes{"0General",       "1Sessions",   "2T
 
 class PreferencesWindow : public AppFixture {
 protected:
-    bool show(std::string_view identifier) { return user().clickToolbarItem(*app().prefsToolbar, identifier); }
-    const platform::Ref<ui::View>& shownPane() const { return app().prefsWindow->contentView(); }
-    platform::graphics::Rect frame() const { return app().prefsWindow->frame(); }
+    bool show(std::string_view identifier) { return user().clickToolbarItem(*app().prefs().prefsToolbar, identifier); }
+    const platform::Ref<ui::View>& shownPane() const { return app().prefs().prefsWindow->contentView(); }
+    platform::graphics::Rect frame() const { return app().prefs().prefsWindow->frame(); }
     // An item of the toolbar that acts like the panes' items.
     void addToolbarItem(const std::string& identifier) {
         auto item = std::make_shared<ui::ToolbarItem>(identifier);
         item->setAction([this](platform::Object* sender) { app().updatePrefsView(sender); }, "updatePrefsView:");
-        app().prefsToolbar->addItem(std::move(item));
+        app().prefs().prefsToolbar->addItem(std::move(item));
     }
 };
 
@@ -44,10 +44,10 @@ TEST_F(PreferencesWindow, EachToolbarItemShowsItsPaneAtItsSizeKeepingTheTopEdge)
     for (std::size_t pane = 0; pane < kPanes.size(); ++pane) {
         SCOPED_TRACE(kPanes[pane]);
         ASSERT_TRUE(show(kPanes[pane]));
-        const PrefsPaneEntry& entry = app().prefsViews[pane];
+        const PrefsPaneEntry& entry = app().prefs().prefsViews[pane];
         EXPECT_EQ(shownPane(), entry.view);
         EXPECT_EQ(frame().width, pane == 1 ? frame().width : entry.width);
-        const double height = pane == 1 ? app().pSess_NonTriggerSssnStckVw->frame().height + 121 : entry.height;
+        const double height = pane == 1 ? app().prefs().pSess_NonTriggerSssnStckVw->frame().height + 121 : entry.height;
         EXPECT_DOUBLE_EQ(frame().height, height);
         EXPECT_DOUBLE_EQ(frame().y + frame().height, top);
     }
@@ -59,20 +59,20 @@ TEST_F(PreferencesWindow, ABadIdentifierKeepsThePaneAndANonNumberMeansGeneral) {
     addToolbarItem("8Companion");
     addToolbarItem("General");
     ASSERT_TRUE(show("99Nowhere"));
-    EXPECT_EQ(shownPane(), app().prefsHotKeyView);
+    EXPECT_EQ(shownPane(), app().prefs().prefsHotKeyView);
     ASSERT_TRUE(show("8Companion"));
-    EXPECT_EQ(shownPane(), app().prefsHotKeyView);
+    EXPECT_EQ(shownPane(), app().prefs().prefsHotKeyView);
     EXPECT_TRUE(logged("A preferences toolbar item names no pane: 8Companion"));
     ASSERT_TRUE(show("General"));
-    EXPECT_EQ(shownPane(), app().prefsGenView);
+    EXPECT_EQ(shownPane(), app().prefs().prefsGenView);
 }
 
 TEST_F(PreferencesWindow, PanesDropInAndResizeAnimatedUnlessMotionIsReduced) {
     auto& animations = sim().application->animations();
     animations.clear();
     ASSERT_TRUE(show("6Appearance"));
-    ASSERT_TRUE(app().prefsWindow->lastFrameChange());
-    EXPECT_TRUE(app().prefsWindow->lastFrameChange()->animated);
+    ASSERT_TRUE(app().prefs().prefsWindow->lastFrameChange());
+    EXPECT_TRUE(app().prefs().prefsWindow->lastFrameChange()->animated);
     ASSERT_FALSE(animations.groups().empty());
     EXPECT_EQ(animations.groups().back().label, "fade in");
     EXPECT_DOUBLE_EQ(animations.groups().back().duration, 0.7f);
@@ -80,23 +80,23 @@ TEST_F(PreferencesWindow, PanesDropInAndResizeAnimatedUnlessMotionIsReduced) {
     user().click(*app().general().controls.reduceMotion);
     ASSERT_TRUE(show("0General"));  // the pane shown already: only sheets end
     ASSERT_TRUE(show("5Notifications"));
-    EXPECT_FALSE(app().prefsWindow->lastFrameChange()->animated);
+    EXPECT_FALSE(app().prefs().prefsWindow->lastFrameChange()->animated);
     EXPECT_EQ(animations.groups().back().label, "fade in");
 }
 
 TEST_F(PreferencesWindow, TheSessionsPickerShowsOneGroupAndSizesTheWindow) {
     ASSERT_TRUE(show("1Sessions"));
-    const auto& container = app().pSess_PrefsView;
+    const auto& container = app().prefs().pSess_PrefsView;
     ASSERT_EQ(container->subviews().size(), 1u);
-    EXPECT_EQ(container->subviews()[0], app().pSess_NonTriggerSssnStckVw);
-    EXPECT_FALSE(app().pSess_NonTriggerSssnStckVw->isHidden());
+    EXPECT_EQ(container->subviews()[0], app().prefs().pSess_NonTriggerSssnStckVw);
+    EXPECT_FALSE(app().prefs().pSess_NonTriggerSssnStckVw->isHidden());
 
-    ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1));
+    ASSERT_TRUE(user().clickSegment(*app().prefs().pSess_PrefsPicker, 1));
     ASSERT_EQ(container->subviews().size(), 1u);
-    EXPECT_EQ(container->subviews()[0], app().pSess_AllSssnStckVw);
-    EXPECT_TRUE(app().pSess_NonTriggerSssnStckVw->isHidden());
-    EXPECT_DOUBLE_EQ(frame().height, app().pSess_AllSssnStckVw->frame().height + 121);
-    EXPECT_EQ(app().pSess_AllSssnStckVw->autoresizingMask(), 45u);
+    EXPECT_EQ(container->subviews()[0], app().prefs().pSess_AllSssnStckVw);
+    EXPECT_TRUE(app().prefs().pSess_NonTriggerSssnStckVw->isHidden());
+    EXPECT_DOUBLE_EQ(frame().height, app().prefs().pSess_AllSssnStckVw->frame().height + 121);
+    EXPECT_EQ(app().prefs().pSess_AllSssnStckVw->autoresizingMask(), 45u);
 }
 
 TEST_F(PreferencesWindow, TheDurationPopUpsHoldTwentyEightAscendingPositions) {
@@ -137,7 +137,7 @@ TEST_F(PreferencesWindow, EveryCheckboxStoresItsStateAndItsDependentsFollow) {
     // Some boxes are usable only once another is ticked, and each Sessions
     // group only while it is shown: a few rounds reach them all.
     for (int round = 0; round < 4; ++round) {
-        ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, round % 2));
+        ASSERT_TRUE(user().clickSegment(*app().prefs().pSess_PrefsPicker, round % 2));
         for (const auto& [key, control] : boxes) {
             ui::Button& box = *control;
             if (changed.contains(key) || !box.isEnabled() || box.isHiddenOrHasHiddenAncestor()) continue;
@@ -166,7 +166,7 @@ TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {
     // The sliders are usable once the boxes they belong to are ticked.
     ASSERT_TRUE(show("1Sessions"));
     ASSERT_TRUE(user().click(*app().lowBattery().controls.endOnLowBattery));
-    ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1));
+    ASSERT_TRUE(user().clickSegment(*app().prefs().pSess_PrefsPicker, 1));
     for (const auto& box : {app().cursorMover().controls.moves, app().status().pAppr_StatusItemPad}) {
         if (box->state() == ui::ControlState::Off) {
             ASSERT_TRUE(user().click(*box));
@@ -179,7 +179,7 @@ TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {
         SCOPED_TRACE(std::string(key));
         ui::Slider& slider = *control;
         if (slider.isHiddenOrHasHiddenAncestor()) {
-            ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1 - app().pSess_PrefsPicker->selectedSegment()));
+            ASSERT_TRUE(user().clickSegment(*app().prefs().pSess_PrefsPicker, 1 - app().prefs().pSess_PrefsPicker->selectedSegment()));
         }
         ASSERT_TRUE(slider.isEnabled());
         const double target = slider.minValue() + 1;
@@ -213,7 +213,7 @@ TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {
 TEST_F(PreferencesWindow, TheGeneralPanesResetButtonsResetWarningsAndAskBeforeResettingEverything) {
     ASSERT_TRUE(show("0General"));
     const auto buttonSending = [&](std::string_view action) -> ui::Button* {
-        for (const auto& view : app().prefsGenView->subviews()) {
+        for (const auto& view : app().prefs().prefsGenView->subviews()) {
             auto* button = dynamic_cast<ui::Button*>(view.get());
             if (button != nullptr && button->action().name == action) return button;
         }
@@ -239,9 +239,9 @@ TEST_F(PreferencesWindow, TheGeneralPanesResetButtonsResetWarningsAndAskBeforeRe
     // Everything: a question on a sheet first; Cancel keeps every preference.
     store("Last Selected App", "Editor");
     ASSERT_TRUE(user().click(*everything));
-    ASSERT_TRUE(app().prefsWindow->attachedSheet());
+    ASSERT_TRUE(app().prefs().prefsWindow->attachedSheet());
     EXPECT_EQ(user().alertsShown().back()->messageText(), sim().strings->localized("prefs_reset_conf_body"));
-    ASSERT_TRUE(user().answerSheet(*app().prefsWindow, 1));
+    ASSERT_TRUE(user().answerSheet(*app().prefs().prefsWindow, 1));
     EXPECT_EQ(stored("Last Selected App"), Value("Editor"));
     EXPECT_TRUE(app().allowPrefsSave);
 }

@@ -35,7 +35,7 @@ protected:
         const auto& e = app().triggers().triggerEditor;
         segments(*e.triggerSched_DayPick1, {"weekday_abbr_1", "weekday_abbr_2", "weekday_abbr_3", "weekday_abbr_4",
                                             "weekday_abbr_5", "weekday_abbr_6", "weekday_abbr_7"});
-        segments(*app().pSess_PrefsPicker, {"pref_sess_nt_button_title", "pref_sess_as_button_title"});
+        segments(*app().prefs().pSess_PrefsPicker, {"pref_sess_nt_button_title", "pref_sess_as_button_title"});
         segments(*app().customDuration().typeSelector, {"gen_use_other_time_for_cap", "gen_use_other_time_until_cap"});
         const auto headers = [&](const ui::TableView& table, std::vector<std::string> keys) {
             EXPECT_EQ(table.tableColumns().size(), keys.size());
@@ -49,10 +49,10 @@ protected:
         headers(*e.dnsAddressTable, {"trig_crit_dns_tbl_head"});
         headers(*e.ipAddressTable, {"trig_crit_ip_tbl_head_type", "trig_crit_ip_tbl_head_addr"});
         // Objects built in code take their titles from the table as they are made.
-        all.push_back({app().prefsWindow->title(), "prefs_window_title"});
+        all.push_back({app().prefs().prefsWindow->title(), "prefs_window_title"});
         all.push_back({app().welcome().previous->title(), "ww_bttn_previous"});
         all.push_back({app().status().pAppr_StatusTitleFormat->itemAtIndex(0)->title(), "pref_appr_format_digits"});
-        all.push_back({app().prefsToolbar->items()[0]->label(), "pref_tb_general"});
+        all.push_back({app().prefs().prefsToolbar->items()[0]->label(), "pref_tb_general"});
         all.push_back({app().screenLock().controls.heading->stringValue(), "pref_sess_lock_screen_heading"});
         all.push_back({e.triggerNameField->placeholderString(), "trig_config_lbl_name_placeholder"});
         all.push_back({e.triggerWiFi_ssid->placeholderString(), "trig_crit_name_wifi_placeholder"});

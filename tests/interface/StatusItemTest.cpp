@@ -131,7 +131,7 @@ TEST_F(StatusItem, PaddingCheckboxGivesWayToTheTimeTitle) {
 
 TEST_F(StatusItem, FontSizeAndPaddingControlsChangeTheShownItemAtOnce) {
     app().showPreferencesWindow();
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "6Appearance"));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "6Appearance"));
     setChecked(app().status().pAppr_ShowTimeBar, true);
     start(600);
     advance(1);
@@ -205,7 +205,7 @@ TEST_F(StatusItem, ChoosingTheCustomStyleAsksForPicturesAndLeavesTheIcon) {
     app().status().statusIconsDict.push_back(IconStyleEntry{app().status().pAppr_IconStyle->itemAtIndex(0), idle, idle, "0"});
     app().status().updateStatusIcon(&app());
     ASSERT_TRUE(user().chooseTag(*app().status().pAppr_IconStyle, 99));
-    EXPECT_EQ(app().prefsWindow->attachedSheet(), app().customImageSheet().sheet);
+    EXPECT_EQ(app().prefs().prefsWindow->attachedSheet(), app().customImageSheet().sheet);
     EXPECT_EQ(button().image(), idle);
 }
 
@@ -233,16 +233,16 @@ TEST_F(StatusItem, DockIconFollowsTheCheckboxWhileTheWindowsAreHidden) {
     EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Accessory);
 
     // An open window brings the Dock icon, whatever the checkbox says.
-    app().prefsWindow->makeKeyAndOrderFront();
+    app().prefs().prefsWindow->makeKeyAndOrderFront();
     EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Regular);
     app().general().hideDockIcon.set(0);
-    EXPECT_EQ(app().prefsWindow->level(), platform::ui::WindowLevel::Normal);
+    EXPECT_EQ(app().prefs().prefsWindow->level(), platform::ui::WindowLevel::Normal);
     app().general().hideDockIcon.set(1);
     EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Regular);
 
     // A window that stops being key saves, then applies the rule 0.1 s later.
-    app().prefsWindow->orderOut();
-    app().windowWillClose(platform::Notification{"WindowDidResignKey", app().prefsWindow.get(), {}});
+    app().prefs().prefsWindow->orderOut();
+    app().windowWillClose(platform::Notification{"WindowDidResignKey", app().prefs().prefsWindow.get(), {}});
     EXPECT_EQ(stored("Hide Dock Icon"), platform::Value(int64_t{1}));
     EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Regular);
     advance(0.1);
@@ -254,10 +254,10 @@ TEST_F(StatusItem, OlderSystemsFloatTheWindowsWithoutDockIcon) {
     // Hidden by default: the setting follows a change only.
     app().general().hideDockIcon.set(0);
     app().general().hideDockIcon.set(1);
-    EXPECT_EQ(app().prefsWindow->level(), platform::ui::WindowLevel::Floating);
+    EXPECT_EQ(app().prefs().prefsWindow->level(), platform::ui::WindowLevel::Floating);
     EXPECT_EQ(app().about().window->level(), platform::ui::WindowLevel::Floating);
     app().general().hideDockIcon.set(0);
-    EXPECT_EQ(app().prefsWindow->level(), platform::ui::WindowLevel::Normal);
+    EXPECT_EQ(app().prefs().prefsWindow->level(), platform::ui::WindowLevel::Normal);
 }
 
 // --- The menu's display-sleep checkbox ------------------------------------------------------------

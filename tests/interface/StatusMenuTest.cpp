@@ -128,7 +128,7 @@ TEST_F(StatusMenu, ClickOpeningTheMenuBringsKorvaneForwardAndRemembersTheFrontAp
     EXPECT_EQ(sim().workspace->frontmostApplication(), other) << "the application in front before comes back";
 
     // Not while a window of the program is showing.
-    app().prefsWindow->makeKeyAndOrderFront();
+    app().prefs().prefsWindow->makeKeyAndOrderFront();
     openMenu();
     ASSERT_TRUE(user().closeMenu());
     advance(0.5);

@@ -92,7 +92,7 @@ TEST_F(WelcomeWindow, EachPageSpeaksOfThePictureItShows) {
         }
         return shown;
     };
-    const auto triggersPane = app().prefsToolbar->itemWithIdentifier("2Triggers");
+    const auto triggersPane = app().prefs().prefsToolbar->itemWithIdentifier("2Triggers");
     ASSERT_TRUE(triggersPane);
     // The first page a person sees shows the menu its text sends them to.
     ASSERT_EQ(page(), 1);

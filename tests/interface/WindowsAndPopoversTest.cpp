@@ -16,6 +16,7 @@
 #include "tests/app/SessionFixture.h"
 #include "triggers/editor/TriggersPane.h"
 #include "interface/ScreenSaverExceptionLists.h"
+#include "interface/windows/PopoverCloseButton.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(WindowsAndPopovers, AnOpenCloseButtonPopoverClosesBeforeAnotherShows) {
     const auto& first = app().screenSaverExceptions().screenSaverExcPopover->window();
     ASSERT_EQ(first->childWindows().size(), 1u) << "the close button rides above it";
     EXPECT_FALSE(first->styleMask() & ui::WindowStyle::Resizable);
-    const platform::Ref<ui::Window> closeWindow = app().popoverCloseWindow;
+    const platform::Ref<ui::Window> closeWindow = app().popoverClose().popoverCloseWindow;
     EXPECT_EQ(closeWindow->frame().width, 16);
 
     showOver(app().triggers().triggerConfigPopver);
@@ -72,10 +73,31 @@ TEST_F(WindowsAndPopovers, AnOpenCloseButtonPopoverClosesBeforeAnotherShows) {
     ASSERT_TRUE(app().triggers().triggerConfigPopver->isShown());
 
     // Its own close button closes it; a popover that is closed already is left alone.
-    ASSERT_TRUE(user().click(*app().popoverCloseButton));
+    ASSERT_TRUE(user().click(*app().popoverClose().popoverCloseButton));
     EXPECT_FALSE(app().triggers().triggerConfigPopver->isShown());
-    app().closePopover(app().popoverCloseButton.get());
+    app().closePopover(app().popoverClose().popoverCloseButton.get());
     EXPECT_FALSE(app().triggers().triggerConfigPopver->isShown());
+}
+
+// Each popover that carries the close button is the one its click closes,
+// and the button leaves with it, ready for the next one.
+TEST_F(WindowsAndPopovers, TheCloseButtonClosesWhicheverPopoverCarriesIt) {
+    const std::vector<std::pair<const char*, platform::Ref<ui::Popover>>> carriers{
+        {"exception list", app().screenSaverExceptions().screenSaverExcPopover},
+        {"trigger's exception list", app().screenSaverExceptions().trigger_screenSaverExcPopover},
+        {"criterion", app().triggers().triggerConfigPopver}};
+    for (const auto& [name, popover] : carriers) {
+        SCOPED_TRACE(name);
+        showOver(popover);
+        ASSERT_EQ(popover->window()->childWindows().size(), 1u);
+        const platform::Ref<ui::Window> closeWindow = app().popoverClose().popoverCloseWindow;
+        ASSERT_TRUE(user().click(*app().popoverClose().popoverCloseButton));
+        EXPECT_FALSE(popover->isShown());
+        EXPECT_TRUE(popover->window()->childWindows().empty());
+        EXPECT_FALSE(closeWindow->isVisible());
+        EXPECT_EQ(app().popoverClose().popoverCloseView->superview(), nullptr) << "the button left its window";
+        EXPECT_TRUE(app().triggers().triggerEditor.triggerConfigSave->isEnabled()) << "the sheet answers again";
+    }
 }
 
 TEST_F(WindowsAndPopovers, TheGlobalExceptionListIsStoredWhenItsPopoverCloses) {
@@ -89,8 +111,8 @@ TEST_F(WindowsAndPopovers, TheGlobalExceptionListIsStoredWhenItsPopoverCloses) {
 
 TEST_F(WindowsAndPopovers, TagsOpenTheirWindowsAndOtherTagsNothing) {
     showByTag(101);
-    EXPECT_TRUE(app().prefsWindow->isVisible());
-    EXPECT_TRUE(app().prefsWindow->isKeyWindow());
+    EXPECT_TRUE(app().prefs().prefsWindow->isVisible());
+    EXPECT_TRUE(app().prefs().prefsWindow->isKeyWindow());
     showByTag(-20);
     EXPECT_TRUE(app().about().window->isVisible());
     EXPECT_EQ(app().about().window->level(), ui::WindowLevel::Floating);
@@ -106,11 +128,11 @@ TEST_F(WindowsAndPopovers, ClosingASheetEndsEverySheetAndTracksTheTriggerSheet) 
     auto holder = std::make_shared<ui::View>(Rect{0, 0, 300, 200});
     holder->addSubview(closeButton);
     app().triggers().triggerEditor.triggerConfigWindow->setContentView(holder);
-    ASSERT_TRUE(app().prefsWindow->beginSheet(app().triggers().triggerEditor.triggerConfigWindow));
+    ASSERT_TRUE(app().prefs().prefsWindow->beginSheet(app().triggers().triggerEditor.triggerConfigWindow));
     EXPECT_TRUE(app().triggers().runningAppsTriggerWindowIsOpen);
 
     app().closeAnyWindow(closeButton.get());
-    EXPECT_TRUE(app().prefsWindow->sheets().empty());
+    EXPECT_TRUE(app().prefs().prefsWindow->sheets().empty());
     EXPECT_FALSE(app().triggers().triggerEditor.triggerConfigWindow->isVisible());
     EXPECT_FALSE(app().triggers().runningAppsTriggerWindowIsOpen);
 }
@@ -149,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Dock icon ----------------------------------------------------------------------------
 
 TEST_F(WindowsAndPopovers, DockIconShowsWhileAWindowIsUpAndThenFollowsTheCheckbox) {
-    for (auto* window : {&app().prefsWindow, &app().about().window, &app().welcome().window}) {
+    for (auto* window : {&app().prefs().prefsWindow, &app().about().window, &app().welcome().window}) {
         for (const int state : {Off, On}) {
             SCOPED_TRACE(testing::Message() << (*window)->title() << " state " << state);
             app().general().hideDockIcon.set(Off);
@@ -180,9 +202,9 @@ TEST_F(WindowsAndPopovers, OlderSystemsFloatTheWindowsInsteadOfShowingTheDockIco
     sim().application->setSystemVersion({10, 14, 0});
     app().general().hideDockIcon.set(On);
     app().showHideDockIcon(&app());
-    app().prefsWindow->makeKeyAndOrderFront();
+    app().prefs().prefsWindow->makeKeyAndOrderFront();
     EXPECT_EQ(policy(), ui::ActivationPolicy::Accessory);
-    EXPECT_EQ(app().prefsWindow->level(), ui::WindowLevel::Floating);
+    EXPECT_EQ(app().prefs().prefsWindow->level(), ui::WindowLevel::Floating);
     EXPECT_EQ(app().about().window->level(), ui::WindowLevel::Floating);
 }
 
@@ -249,9 +271,9 @@ class DurationSheet : public WindowsAndPopovers, public ::testing::WithParamInte
 
 TEST_P(DurationSheet, TheSheetKeepsAtLeastOneMinute) {
     const SheetCase& c = GetParam();
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "1Sessions"));
     app().editDefaultDuration(app().general().controls.editDefaultDuration.get());
-    ASSERT_EQ(app().durationSheet().sheet->sheetParent(), app().prefsWindow.get());
+    ASSERT_EQ(app().durationSheet().sheet->sheetParent(), app().prefs().prefsWindow.get());
     EXPECT_EQ(app().durationSheet().hours->stringValue(), "0") << "the registered integer";
     app().durationSheet().hours->setStringValue(c.hours);
     app().durationSheet().minutes->setStringValue(c.minutes);
@@ -262,7 +284,7 @@ TEST_P(DurationSheet, TheSheetKeepsAtLeastOneMinute) {
     EXPECT_EQ(stored(PrefKey::CustomDefaultHours), platform::Value(c.storedHours));
     EXPECT_EQ(stored(PrefKey::CustomDefaultMinutes), platform::Value(c.storedMinutes));
     EXPECT_EQ(stored(PrefKey::CustomHotkeyHours), platform::Value());
-    EXPECT_TRUE(app().prefsWindow->sheets().empty());
+    EXPECT_TRUE(app().prefs().prefsWindow->sheets().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Minimum, DurationSheet,
@@ -273,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Minimum, DurationSheet,
                                            SheetCase{"02", "30", "02", "30", false}));
 
 TEST_F(WindowsAndPopovers, SavingRetitlesTheCustomItemOrWritesTheHotkeyKeys) {
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "1Sessions"));
     app().editDefaultDuration(app().general().controls.editDefaultDuration.get());
     app().durationSheet().hours->setStringValue("2");
     app().durationSheet().minutes->setStringValue("30");
@@ -284,7 +306,7 @@ TEST_F(WindowsAndPopovers, SavingRetitlesTheCustomItemOrWritesTheHotkeyKeys) {
                                  strings.localized("duration_abbrv_hours_h") + " 30" +
                                  strings.localized("duration_abbrv_minutes_m"));
 
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "4Hotkeys"));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "4Hotkeys"));
     app().editDefaultDuration(app().hotkeys().editStartDuration.get());
     EXPECT_EQ(app().durationSheet().hours->stringValue(), "0") << "the hotkey's own duration";
     app().durationSheet().hours->setStringValue("3");

@@ -10,6 +10,7 @@
 #include "platform/ui/PopUpButton.h"
 #include "tests/app/SessionFixture.h"
 #include "triggers/editor/TriggersPane.h"
+#include "interface/alerts/AutoDismissingAlerts.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(TriggerDisabling, AnUnansweredQuestionForAnAbsentUserSwitchesOffIndefinit
     EXPECT_FALSE(triggersOn());
     EXPECT_FALSE(active());
     EXPECT_FALSE(reenableOnLaunch());
-    EXPECT_EQ(app().currentAlert, nullptr);
+    EXPECT_EQ(app().alerts().currentAlert, nullptr);
 }
 
 TEST_F(TriggerDisabling, NoQuestionWithoutATriggerSession) {

@@ -167,7 +167,7 @@ TEST_F(TriggerEditor, AnEditKeepsItsPlaceAndItsNameAndCancelKeepsTheRecord) {
     EXPECT_EQ(rowTypes(), std::vector<std::string>{"2"});
 
     // Cancel: the sheet goes, the record stays as stored.
-    app().prefsWindow->endSheet(editor().triggerConfigWindow.get(), 0);
+    app().prefs().prefsWindow->endSheet(editor().triggerConfigWindow.get(), 0);
     app().triggers().cleanTriggerConfigWindow();
     app().saveTableData(&app());
     EXPECT_EQ(stored("Trigger Data"), before);

@@ -22,6 +22,7 @@
 #include "tests/app/SessionFixture.h"
 #include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
+#include "interface/windows/PopoverCloseButton.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
     void launchWith(std::vector<Value> triggers) {
         launchWithTriggers(std::move(triggers));
         ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
-        ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "2Triggers"));
+        ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "2Triggers"));
     }
     static Value wifiTrigger(const char* name, const char* ssid) {
         return Value::dictionary({{"Name", name}, {"Enabled", true}, {"SSID", ssid}, {"TypeIDs", Value::array({"2"})}});
@@ -124,7 +125,7 @@ TEST_F(TriggerSheetByHand, ATriggerMadeFromNothingIsStoredWithItsExceptionsAndSt
     EXPECT_FALSE(sheetControlsEnabled());
     ASSERT_TRUE(user().click(*app().screenSaverExceptions().trigger_ssExceptionsCopy));
     EXPECT_EQ(exceptionNames(), std::vector<std::string>{"Player"});
-    ASSERT_TRUE(user().click(*app().popoverCloseButton));
+    ASSERT_TRUE(user().click(*app().popoverClose().popoverCloseButton));
     EXPECT_FALSE(app().screenSaverExceptions().trigger_screenSaverExcPopover->isShown());
     EXPECT_TRUE(sheetControlsEnabled());
 
@@ -164,7 +165,7 @@ TEST_F(TriggerSheetByHand, EachTypeOfTheCriteriaMenuOpensItsEditorWhoseAddButton
     EXPECT_TRUE(popoverShown());
     const std::string reopened = (*e().triggersConfig_ArrayController->arrangedObjectAt(1))["TypeID"].stringOr("");
     EXPECT_EQ(addButtonOf(shownEditor())->tag(), std::stoll(reopened));
-    ASSERT_TRUE(user().click(*app().popoverCloseButton));
+    ASSERT_TRUE(user().click(*app().popoverClose().popoverCloseButton));
     EXPECT_TRUE(sheetControlsEnabled());
     ASSERT_TRUE(user().clickRow(*e().triggerConfigTable, 1));
     ASSERT_TRUE(user().clickSegment(*e().triggerConfigAddRemove, 1));
@@ -194,7 +195,7 @@ TEST_F(TriggerSheetByHand, CancelEscapeAndTheWindowManagersCloseEndTheSheetAndTh
         ASSERT_TRUE(ending.end(user(), e()));
         EXPECT_FALSE(sheet().isSheet());
         EXPECT_FALSE(sheet().isVisible());
-        EXPECT_EQ(app().prefsWindow->attachedSheet(), nullptr);
+        EXPECT_EQ(app().prefs().prefsWindow->attachedSheet(), nullptr);
         EXPECT_EQ(e().triggerNameField->stringValue(), "");
         EXPECT_TRUE(rowTypes().empty());
         EXPECT_EQ(e().triggerWiFi_ssid->stringValue(), "");
@@ -273,7 +274,7 @@ TEST_F(TriggerSheetByHand, TheAppDnsAndIpEditorsAndTheirPickers) {
         EXPECT_EQ(e().triggerIP_Address->stringValue(), ending.address);
     }
     ASSERT_TRUE(user().click(*e().triggerGetIP));
-    ASSERT_TRUE(user().click(*app().popoverCloseButton));
+    ASSERT_TRUE(user().click(*app().popoverClose().popoverCloseButton));
     EXPECT_FALSE(e().ipAddressPickerWindow->isSheet()) << "closing the popover ends the picker";
     EXPECT_TRUE(e().triggerGetIP->isEnabled());
     EXPECT_TRUE(e().trigger_IpAddressAddCrit->isEnabled());
@@ -316,10 +317,10 @@ TEST_F(TriggerSheetByHand, TheListMovesSwitchesAndEditsItsTriggersAndTheirExcept
     EXPECT_EQ(exceptionNames(), std::vector<std::string>{"Player"});
     ASSERT_TRUE(user().clickSegment(*app().screenSaverExceptions().trigger_ssExcAddRemove, 0));
     ASSERT_TRUE(user().chooseItem(app().screenSaverExceptions().ssExcRunAppMenu->itemAtIndex(0)));
-    ASSERT_TRUE(user().click(*app().popoverCloseButton));
+    ASSERT_TRUE(user().click(*app().popoverClose().popoverCloseButton));
     ASSERT_TRUE(user().click(*e().triggerSSExceptions));
     EXPECT_EQ(exceptionNames().size(), 2u) << "reopened as last edited in this sheet";
-    ASSERT_TRUE(user().click(*app().popoverCloseButton));
+    ASSERT_TRUE(user().click(*app().popoverClose().popoverCloseButton));
     ASSERT_TRUE(user().click(*e().triggerConfigSave));
     EXPECT_EQ(names(), (std::vector<std::string>{"Office", "Home"}));
     EXPECT_EQ(stored("Trigger Data")[0]["Screen Saver Exceptions"].size(), 2u);

@@ -129,7 +129,7 @@ void TriggersPane::addNewTrigger(platform::Object*) {
     e.currentTriggerEdit.reset();
     e.aNewTrigger = Value::dictionary({{"Name", "New Trigger"}});
     app_.endAnySheet(&app_);
-    if (app_.prefsWindow && e.triggerConfigWindow) app_.prefsWindow->beginSheet(e.triggerConfigWindow);
+    if (app_.prefs().prefsWindow && e.triggerConfigWindow) app_.prefs().prefsWindow->beginSheet(e.triggerConfigWindow);
 }
 
 void TriggersPane::editTrigger(platform::Object*) {
@@ -268,6 +268,6 @@ void TriggersPane::editTrigger(platform::Object*) {
         return;
     }
     reactiveTriggerConfig(&app_);
-    if (app_.prefsWindow && e.triggerConfigWindow) app_.prefsWindow->beginSheet(e.triggerConfigWindow);
+    if (app_.prefs().prefsWindow && e.triggerConfigWindow) app_.prefs().prefsWindow->beginSheet(e.triggerConfigWindow);
     updateTriggerConfigTable(&app_);
 }

@@ -81,9 +81,9 @@ TEST_F(CursorMoverOnX, TheGlideMovesTheXPointerFromWhereItIsAlongTheEasedPath) {
                                              static_cast<int>(app().cursorMover().maxY) + 25);
     if (!display_->ready()) GTEST_SKIP() << "no virtual X display here";
     WatchedPointer& pointer = watchX();
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "1Sessions"));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "1Sessions"));
     if (app().cursorMover().controls.moves->isHiddenOrHasHiddenAncestor()) {
-        ASSERT_TRUE(user().clickSegment(*app().pSess_PrefsPicker, 1 - app().pSess_PrefsPicker->selectedSegment()));
+        ASSERT_TRUE(user().clickSegment(*app().prefs().pSess_PrefsPicker, 1 - app().prefs().pSess_PrefsPicker->selectedSegment()));
     }
     ASSERT_TRUE(user().click(*app().cursorMover().controls.moves));
     ASSERT_EQ(app().cursorMover().controls.moves->state(), platform::ui::ControlState::On) << "X lets the pointer be moved";

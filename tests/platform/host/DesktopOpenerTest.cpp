@@ -68,7 +68,7 @@ protected:
         button->setTag(tag);
         button->setAction([this](platform::Object* sender) { displayHelpMessage(app().platform(), sender); },
                           "displayHelpMessage:");
-        app().prefsWindow->contentView()->addSubview(button);
+        app().prefs().prefsWindow->contentView()->addSubview(button);
         return button;
     }
 
@@ -86,7 +86,7 @@ TEST_F(DesktopOpener, EachLinkAndFolderTheInterfaceOpensReachesTheOpenerAsOneArg
     ASSERT_TRUE(user().click(*help));  // the companion topic's second button
     user().answerNextAlert(Answer::pressing(1));
     app().warnAboutClosedDisplaySleep();  // the closed-display warning's companion button
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "5Notifications"));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "5Notifications"));
     ASSERT_TRUE(user().clickSegment(*app().notifications().controls.soundAddRemove, 1));  // the user sounds' folder
 
     auto opened = openedLines(4);

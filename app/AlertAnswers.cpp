@@ -1,0 +1,62 @@
+// The controller's side of the auto-dismissing questions
+// (interface/alerts/AutoDismissingAlerts.h): the idle reading, and the
+// answers a question performs for a user who stayed away.
+
+#include <string_view>
+
+#include "app/AppDelegate.h"
+#include "app/FeatureLinks.h"
+#include "interface/alerts/AutoDismissingAlerts.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Strings.h"
+
+namespace {
+
+constexpr std::string_view kEndSessionForLowBattery = "End Session For Low Battery";
+constexpr std::string_view kDisableTriggers = "Disable Triggers";
+
+class AlertAnswers final : public AbsentUserAnswers {
+public:
+    explicit AlertAnswers(AppDelegate& app) : app_(app) {}
+
+    int64_t idleSeconds() override { return app_.korvValues ? app_.korvValues->SystemIdleTime() : -1; }
+
+    void answerFor(const std::string& defaultAction) override {
+        if (defaultAction == kEndSessionForLowBattery) {
+            endSessionForLowBattery();
+        } else if (defaultAction == kDisableTriggers) {
+            app_.switchTriggersOff();
+        }
+    }
+
+private:
+    void endSessionForLowBattery() {
+        if (app_.korvSession && app_.korvSession->isActive()) {
+            app_.killSession();
+        }
+        const auto& strings = *app_.platform().strings;
+        // A threshold above 100 means: end when the adapter is disconnected.
+        const std::int64_t threshold = app_.lowBattery().threshold.get();
+        const std::string body = threshold <= 100
+                                     ? platform::format(strings.localized("notif_batt_charge_low"), {threshold})
+                                     : strings.localized("notif_batt_no_ac");
+        app_.notifications().tellAutoEnd(strings.localized("generic_sess_end_1"), body, "");
+        if (app_.korvSession) {
+            app_.korvSession->setEndedForLowBattery(true);
+        }
+    }
+
+    AppDelegate& app_;
+};
+
+}  // namespace
+
+std::unique_ptr<AbsentUserAnswers> makeAlertAnswers(AppDelegate& app) { return std::make_unique<AlertAnswers>(app); }
+
+int64_t AppDelegate::runAutoDismissableAlert(const platform::Ref<KorvAlert>& alert) { return alerts_->run(alert); }
+
+void AppDelegate::closeCurrentAlertWithoutAction() { alerts_->closeCurrentWithoutAction(); }
+
+void AppDelegate::killAlert1() { alerts_->closeIfAbsent(); }
+
+void AppDelegate::killAlert2(bool force) { alerts_->close(force); }
