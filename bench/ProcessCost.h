@@ -9,9 +9,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -46,24 +48,36 @@ inline std::optional<uint64_t> processorNanoseconds(pid_t pid) {
     return static_cast<uint64_t>(used.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(used.tv_nsec);
 }
 
-// How often the process's threads have been switched off the processor so
-// far (voluntary and not), summed over its threads: each time one slept and
-// was woken again. nullopt once it is gone.
-inline std::optional<uint64_t> contextSwitches(pid_t pid) {
+// How often each of the process's threads has been switched off the
+// processor so far (voluntary and not): each time one slept and was woken
+// again, or was made to give way. nullopt once the process is gone.
+inline std::optional<std::map<std::string, uint64_t>> threadContextSwitches(pid_t pid) {
     std::error_code error;
     std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
     if (error) {
         return std::nullopt;
     }
-    uint64_t switches = 0;
+    std::map<std::string, uint64_t> switches;
     for (const auto& task : tasks) {
         std::ifstream status(task.path() / "status");
         std::string line;
         while (std::getline(status, line)) {
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
-                switches += std::stoull(line.substr(line.find(':') + 1));
+                switches[task.path().filename().string()] += std::stoull(line.substr(line.find(':') + 1));
             }
         }
+    }
+    return switches;
+}
+
+// The switches between two readings, thread by thread: a thread that began
+// in between counts whole, one that ended in between is not counted (a sum
+// over the threads would fall when one ends).
+inline uint64_t switchesBetween(const std::map<std::string, uint64_t>& before, const std::map<std::string, uint64_t>& after) {
+    uint64_t switches = 0;
+    for (const auto& [thread, count] : after) {
+        const auto earlier = before.find(thread);
+        switches += earlier == before.end() ? count : count - std::min(count, earlier->second);
     }
     return switches;
 }

@@ -11,7 +11,10 @@
 // headless with triggers on whose criteria only change on events and do not
 // hold, no session (60 s); next to the same figures for `sleep 10` and,
 // measured beside each, for a process that only wakes once a second; and its
-// resident memory once launched.
+// resident memory once launched. On a real Xfce panel where one is installed:
+// its menu held open in the panel's tray during a timed session (60 s), korvane's
+// and the tray's cost, beside the tray's with a plain item's menu open, counting
+// down each second in one label or never changing.
 // A wake-up is a switch of one of the process's threads off the processor
 // (voluntary or not), summed over its threads.
 
@@ -26,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -33,6 +37,7 @@
 #include <vector>
 
 #include "bench/ProcessCost.h"
+#include "bench/XfceDesktop.h"
 #include "tests/platform/host/SpawnProcess.h"
 #include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
@@ -74,34 +79,61 @@ bool waitForLog(int fd, const std::string& text) {
     return log.find(text) != std::string::npos;
 }
 
+// Ends a started process and its log.
+void endStarted(const Started& started) {
+    if (started.pid > 0) {
+        kill(started.pid, SIGTERM);
+        waitpid(started.pid, nullptr, 0);
+    }
+    if (started.log >= 0) ::close(started.log);
+}
+
+// What a process spends per second of wall time: processor microseconds and wake-ups.
+struct Cost {
+    double processorMicroseconds = 0;
+    double wakeups = 0;
+};
+
+// What each process spends over the wall time; nullopt for one that could not be measured.
+std::vector<std::optional<Cost>> costsOver(double wallSeconds, const std::vector<pid_t>& pids) {
+    std::vector<std::optional<uint64_t>> processorBefore;
+    std::vector<std::optional<std::map<std::string, uint64_t>>> switchesBefore;
+    for (const pid_t pid : pids) {
+        processorBefore.push_back(processorNanoseconds(pid));
+        switchesBefore.push_back(threadContextSwitches(pid));
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(wallSeconds));
+    std::vector<std::optional<Cost>> costs;
+    for (size_t index = 0; index < pids.size(); ++index) {
+        const auto processorAfter = processorNanoseconds(pids[index]);
+        const auto switchesAfter = threadContextSwitches(pids[index]);
+        if (!processorBefore[index] || !switchesBefore[index] || !processorAfter || !switchesAfter) {
+            costs.emplace_back();
+            continue;
+        }
+        costs.push_back(Cost{static_cast<double>(*processorAfter - *processorBefore[index]) / 1000.0 / wallSeconds,
+                             static_cast<double>(switchesBetween(*switchesBefore[index], *switchesAfter)) / wallSeconds});
+    }
+    return costs;
+}
+
 // Measures the running process over the wall time, after a second to settle
 // (the loader's and the launch's own work is not counted), then ends it.
 void measure(benchmark::State& state, Started started, bool countMemory, double wallSeconds = kWallSeconds) {
     IdleWaker waker;
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const auto before = processorNanoseconds(started.pid);
-    const auto wakerBefore = processorNanoseconds(waker.pid());
-    const auto switchesBefore = contextSwitches(started.pid);
-    const auto wakerSwitchesBefore = contextSwitches(waker.pid());
     const long kilobytes = residentKilobytes(started.pid).value_or(0);
-    std::this_thread::sleep_for(std::chrono::duration<double>(wallSeconds));
-    const auto after = processorNanoseconds(started.pid);
-    const auto wakerAfter = processorNanoseconds(waker.pid());
-    const auto switchesAfter = contextSwitches(started.pid);
-    const auto wakerSwitchesAfter = contextSwitches(waker.pid());
-    kill(started.pid, SIGTERM);
-    waitpid(started.pid, nullptr, 0);
-    if (started.log >= 0) ::close(started.log);
-    if (!before || !after || !wakerBefore || !wakerAfter || !switchesBefore || !switchesAfter ||
-        !wakerSwitchesBefore || !wakerSwitchesAfter) {
+    const auto costs = costsOver(wallSeconds, {started.pid, waker.pid()});
+    endStarted(started);
+    if (!costs[0] || !costs[1]) {
         state.SkipWithError("the process could not be measured");
         return;
     }
-    state.counters["cpu_us_per_wall_s"] = static_cast<double>(*after - *before) / 1000.0 / wallSeconds;
+    state.counters["cpu_us_per_wall_s"] = costs[0]->processorMicroseconds;
     // The least any program pays here for waking once a second, at the same time.
-    state.counters["idle_wake_us_per_s"] = static_cast<double>(*wakerAfter - *wakerBefore) / 1000.0 / wallSeconds;
-    state.counters["wakeups_per_s"] = static_cast<double>(*switchesAfter - *switchesBefore) / wallSeconds;
-    state.counters["idle_wakeups_per_s"] = static_cast<double>(*wakerSwitchesAfter - *wakerSwitchesBefore) / wallSeconds;
+    state.counters["idle_wake_us_per_s"] = costs[1]->processorMicroseconds;
+    state.counters["wakeups_per_s"] = costs[0]->wakeups;
+    state.counters["idle_wakeups_per_s"] = costs[1]->wakeups;
     if (countMemory) state.counters["resident_MB"] = static_cast<double>(kilobytes) / 1024.0;
 }
 
@@ -191,14 +223,20 @@ private:
     xcb_window_t window_ = 0;
 };
 
-void runKorvane(benchmark::State& state, Setting setting, Session session = Session::Indefinite,
-                Shown shown = Shown::PanelItem, double wallSeconds = kWallSeconds) {
+// A home folder of korvane's own with the session's stored preferences.
+fs::path preparedHome(Session session) {
     const fs::path home = fs::temp_directory_path() / ("korvane-cost-home-" + std::to_string(getpid()));
     fs::create_directories(home / ".config/Korvane");
     // A runtime folder of its own, so its one-Korvane lock is not the user's.
     fs::create_directory(home / "runtime");
     fs::permissions(home / "runtime", fs::perms::owner_all);
     std::ofstream(home / ".config/Korvane/com.qz.Korvane.plist") << storedPreferences(session);
+    return home;
+}
+
+void runKorvane(benchmark::State& state, Setting setting, Session session = Session::Indefinite,
+                Shown shown = Shown::PanelItem, double wallSeconds = kWallSeconds) {
+    const fs::path home = preparedHome(session);
     std::optional<DesktopBuses> buses;
     if (setting == Setting::Buses) buses.emplace(std::initializer_list<const char*>{"logind"});
     if (setting == Setting::Desktop) buses.emplace(std::initializer_list<const char*>{"logind", "sni-watcher"});
@@ -224,8 +262,7 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             PanelMenuWindow menuWindow(display ? display->name() : std::string());
             if (!menuWindow.ready() || !buses) {
                 state.SkipWithError("the panel's menu window could not be made");
-                kill(started.pid, SIGTERM);
-                waitpid(started.pid, nullptr, 0);
+                endStarted(started);
                 break;
             }
             menuWindow.map(true);
@@ -238,8 +275,7 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             const std::string opened = shown == Shown::Preferences ? "OK True" : "OK None";
             if (!buses || buses->run(open) != opened) {
                 state.SkipWithError("what is measured could not be opened from the panel's menu");
-                kill(started.pid, SIGTERM);
-                waitpid(started.pid, nullptr, 0);
+                endStarted(started);
                 break;
             }
             // What opened is drawn and settles before the time is measured.
@@ -284,6 +320,94 @@ void BM_KorvaneTriggersWaitingForEventsHeadless(benchmark::State& state) {
     runKorvane(state, Setting::NoBus, Session::TriggersWaiting, Shown::PanelItem, kQuietWallSeconds);
 }
 
+// Opens the menu of the only item in the panel's tray, lets it settle, holds it
+// open over the quiet wall time and measures the given processes and, beside
+// them, one that only wakes once a second (last); empty when the menu did not open.
+std::vector<std::optional<Cost>> costsWithMenuOpen(XfceDesktop& desktop, std::vector<pid_t> pids) {
+    if (!desktop.openItemMenu()) return {};
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    IdleWaker waker;
+    pids.push_back(waker.pid());
+    auto costs = costsOver(kQuietWallSeconds, pids);
+    desktop.closeMenu();
+    return costs;
+}
+
+// The tray's cost with a plain item's menu held open: one that never changes,
+// or (counting) one whose single label counts down each second, the least a
+// menu showing a countdown sends; the tray's, the item's own and the floor's,
+// or none when they could not be measured. The
+// tray lays its open menu out, places it and draws it again for any changed
+// label, whatever its width: the counting item's figures are the least a
+// countdown in the menu can cost it.
+std::vector<std::optional<Cost>> trayCostsWithPlainMenuOpen(XfceDesktop& desktop, bool counting) {
+    std::vector<std::string> args{"/usr/bin/python3", std::string(KORV_SOURCE_DIR) + "/bench/plain_status_item.py"};
+    if (counting) args.emplace_back("--counting");
+    auto item = spawn(std::move(args), {"PATH=/usr/bin:/bin", "DBUS_SESSION_BUS_ADDRESS=" + desktop.sessionAddress()});
+    const bool shown = item.pid > 0 && waitForLog(item.log, "READY");
+    auto costs = shown ? costsWithMenuOpen(desktop, {desktop.trayPid(), item.pid}) : std::vector<std::optional<Cost>>{};
+    endStarted(item);
+    return costs;
+}
+
+// On a real Xfce panel: korvane's menu held open in its Status Tray during a
+// timed session (korvane's and the tray's cost), then, on the same panel, the
+// menu of a plain item whose one label counts down each second and that of one
+// whose menu never changes (the tray's cost, and the counting item's own), each
+// with the floor beside it. Where no Xfce panel is installed it is skipped.
+void BM_KorvaneTimedSessionMenuHeldOpenOnXfcePanel(benchmark::State& state) {
+    XfceDesktop desktop;
+    if (!desktop.missing().empty()) {
+        state.SkipWithError(desktop.missing().c_str());
+        return;
+    }
+    DesktopBuses systemBus{"logind"};
+    const fs::path home = preparedHome(Session::TimedTimeShown);
+    for (auto _ : state) {
+        auto korvane = spawn({KORV_PROGRAM_PATH},
+                             {"HOME=" + home.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+                              "XDG_RUNTIME_DIR=" + (home / "runtime").string(), "DISPLAY=" + desktop.displayName(),
+                              "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus.systemAddress(),
+                              "DBUS_SESSION_BUS_ADDRESS=" + desktop.sessionAddress()});
+        if (korvane.pid < 0 || !waitForLog(korvane.log, "Korvane is running")) {
+            endStarted(korvane);
+            state.SkipWithError("korvane did not finish its launch");
+            break;
+        }
+        const auto withKorvane = costsWithMenuOpen(desktop, {korvane.pid, desktop.trayPid()});
+        endStarted(korvane);
+        const auto withCounting = trayCostsWithPlainMenuOpen(desktop, true);
+        const auto withStatic = trayCostsWithPlainMenuOpen(desktop, false);
+        if (withKorvane.size() != 3) {
+            state.SkipWithError("korvane's menu could not be opened in the Xfce panel's tray");
+            break;
+        }
+        if (withCounting.size() != 3 || withStatic.size() != 3) {
+            state.SkipWithError("the plain item's menu could not be opened in the Xfce panel's tray");
+            break;
+        }
+        if (!withKorvane[0] || !withKorvane[1] || !withKorvane[2] || !withCounting[0] || !withCounting[1] ||
+            !withStatic[0]) {
+            state.SkipWithError("the processes could not be measured");
+            break;
+        }
+        state.counters["cpu_us_per_wall_s"] = withKorvane[0]->processorMicroseconds;
+        state.counters["wakeups_per_s"] = withKorvane[0]->wakeups;
+        state.counters["tray_cpu_us_per_s"] = withKorvane[1]->processorMicroseconds;
+        state.counters["tray_wakeups_per_s"] = withKorvane[1]->wakeups;
+        state.counters["idle_wake_us_per_s"] = withKorvane[2]->processorMicroseconds;
+        state.counters["idle_wakeups_per_s"] = withKorvane[2]->wakeups;
+        state.counters["counting_tray_cpu_us_per_s"] = withCounting[0]->processorMicroseconds;
+        state.counters["counting_tray_wakeups_per_s"] = withCounting[0]->wakeups;
+        // What the plain item itself pays to send its countdown, beside korvane's.
+        state.counters["counting_item_cpu_us_per_s"] = withCounting[1]->processorMicroseconds;
+        state.counters["counting_item_wakeups_per_s"] = withCounting[1]->wakeups;
+        state.counters["static_tray_cpu_us_per_s"] = withStatic[0]->processorMicroseconds;
+        state.counters["static_tray_wakeups_per_s"] = withStatic[0]->wakeups;
+    }
+    fs::remove_all(home);
+}
+
 // `sleep 10`'s ten seconds, measured like korvane's (it sleeps on past the
 // settling second and the window, so its exit is not counted).
 void BM_Sleep10(benchmark::State& state) {
@@ -306,6 +430,7 @@ BENCHMARK(BM_KorvaneTimedSessionMenuHeldOpenOnTheDesktop)->Iterations(1)->Unit(b
 BENCHMARK(BM_KorvaneTimedSessionSecondsTitleHeadless)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTimedSessionMenuClosedAfter3sOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTriggersWaitingForEventsHeadless)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvaneTimedSessionMenuHeldOpenOnXfcePanel)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Sleep10)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
