@@ -624,15 +624,9 @@ public:
     platform::Ref<platform::ui::View> prefsTrigView;   // the Triggers pane
     platform::Ref<platform::ui::View> prefsDriveView;  // the Rizor Avude pane
 
-    // --- Preferences: saving, and the controls holding the stored values ------
+    // --- Preferences: saving ----------------------------------------------------
     bool allowPrefsSave = false;  // NO until the launch allows it; a reset blocks it for the run
     platform::Ref<platform::ui::Alert> resetPrefsAlert;  // the reset question while it is up
-    // Pop-ups stored by selected position.
-    // Checkboxes stored by state.
-    platform::Ref<platform::ui::Button> globalEnableTriggers;
-    platform::Ref<platform::ui::Button> pSess_EndSessOnFrcSlp;
-    // Sliders and fields.
-    // Controls beside them.
 
     // --- Windows (interface/MainInterface.cpp) ---------------------------------
     platform::Ref<platform::ui::Window> prefsWindow;

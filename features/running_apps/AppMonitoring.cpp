@@ -12,7 +12,7 @@
 void AppDelegate::setBoolsForAppAndProcessMonitoring() {
     debugCalled("setBoolsForAppAndProcessMonitoring");
     bool needed = korvSession && korvSession->isActive() && korvSession->isAppBased() && !korvSession->isTrigger();
-    if (!needed && isTicked(globalEnableTriggers) && triggers().triggers_ArrayController) {
+    if (!needed && triggers().enabled.get() && triggers().triggers_ArrayController) {
         for (size_t index = 0; index < triggers().triggers_ArrayController->arrangedCount(); ++index) {
             const platform::Value& record = *triggers().triggers_ArrayController->arrangedObjectAt(index);
             if (record.isDictionary() && trigger::flag(record, "Enabled") && record.contains("App")) {
@@ -33,7 +33,7 @@ void AppDelegate::tellWhetherProcessesAreRead() {
 }
 
 bool AppDelegate::appFocusMonitoringIsNeeded() const {
-    if (!isTicked(globalEnableTriggers) || !triggers().triggers_ArrayController) {
+    if (!triggers().enabled.get() || !triggers().triggers_ArrayController) {
         return false;
     }
     for (size_t index = 0; index < triggers().triggers_ArrayController->arrangedCount(); ++index) {

@@ -35,7 +35,7 @@ void StatusMenu::menuWillOpen(ui::Menu& menu) {
     if (statusItem) {
         statusItem->button()->setButtonType(ui::ButtonType::MomentaryPushIn);
         highlightStatusItem();
-        if (!running && isTicked(pAppr_LowIconOpac)) {
+        if (!running && lowerIconOpacity.get()) {
             statusItem->button()->setAppearsDisabled(false);
         }
     }
@@ -100,7 +100,7 @@ void StatusMenu::menuDidClose(ui::Menu& menu) {
         statusMenu->removeItem(endItem.get());
     }
     restoreStatusItemClickMode();
-    if (!(app_.korvSession && app_.korvSession->isActive()) && isTicked(pAppr_LowIconOpac) && statusItem) {
+    if (!(app_.korvSession && app_.korvSession->isActive()) && lowerIconOpacity.get() && statusItem) {
         statusItem->button()->setAppearsDisabled(true);
     }
 

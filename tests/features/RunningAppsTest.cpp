@@ -101,7 +101,7 @@ TEST_F(RunningApps, APickerOnScreenHoldsItsRowsStillUnlessARefreshIsAllowed) {
     // An App trigger makes every launch refresh the lists.
     app().triggers().triggers_ArrayController->contentList()->append(
         platform::Value::dictionary({{"Name", "Edit"}, {"Enabled", true}, {"App", "Editor"}}));
-    setChecked(app().globalEnableTriggers, true);
+    app().triggers().enabled.set(true);
     runApp(710, "Editor");
     EXPECT_EQ(app().runningAppNames, std::vector<std::string>{"Editor"});
     showPicker();
@@ -155,7 +155,7 @@ TEST_F(RunningApps, TheProcessesWithoutWindowsAreWantedOnlyWhileTheListsAreNeede
     EXPECT_FALSE(workspace.backgroundProcessesWanted());
     auto& triggers = *app().triggers().triggers_ArrayController->contentList();
     triggers.append(platform::Value::dictionary({{"Name", "Build"}, {"Enabled", true}, {"App", "cc1plus"}}));
-    setChecked(app().globalEnableTriggers, true);
+    app().triggers().enabled.set(true);
     triggers.append(platform::Value::dictionary({{"Name", "Other"}, {"Enabled", true}}));
     EXPECT_TRUE(workspace.backgroundProcessesWanted());
     triggers.remove(0);
@@ -177,7 +177,7 @@ TEST_F(RunningApps, TheFrontmostApplicationIsFollowedOnlyWhileATriggerNeedsIt) {
 
     app().triggers().triggers_ArrayController->contentList()->append(platform::Value::dictionary(
         {{"Name", "Edit"}, {"Enabled", true}, {"App", "Editor"}, {"RequireAppFrontmost", true}}));
-    setChecked(app().globalEnableTriggers, true);
+    app().triggers().enabled.set(true);
     ASSERT_TRUE(sim().workspace->activate(*browser));
     EXPECT_EQ(app().currentFrontmostApp, "Browser");
 }
