@@ -14,7 +14,6 @@
 #include <cmath>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "app/TickTolerance.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"

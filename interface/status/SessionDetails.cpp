@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "platform/foundation/Clock.h"

@@ -4,7 +4,6 @@
 // preferences up to date as it opens.
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "platform/foundation/RunLoop.h"
