@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,7 @@ struct PaneChoiceCase {
     int64_t stored;
     bool (*act)(platform::sim::ScriptedUser&, ::Notifications::Controls&);
     const char* effect;  // "interval": the reminders' wait; "start" / "end": the sound heard
+    friend void PrintTo(const PaneChoiceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NotificationsPaneChoice : public Notifications, public ::testing::WithParamInterface<PaneChoiceCase> {};
