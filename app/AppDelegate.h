@@ -580,14 +580,8 @@ public:
     double currentBatteryCharge = 0;      // power inputs of the triggers
     int64_t powerAdapterIsConnected = 0;  // PowerSourceKind
 
-    // --- Preferences: saving, and the controls holding the stored values ------
+    // --- Preferences: saving ----------------------------------------------------
     bool allowPrefsSave = false;  // NO until the launch allows it; a reset blocks it for the run
     platform::Ref<platform::ui::Alert> resetPrefsAlert;  // the reset question while it is up
-    // Pop-ups stored by selected position.
-    // Checkboxes stored by state.
-    platform::Ref<platform::ui::Button> globalEnableTriggers;
-    platform::Ref<platform::ui::Button> pSess_EndSessOnFrcSlp;
-    // Sliders and fields.
-    // Controls beside them.
 
 };

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/SessionStartCode.h"
 #include "features/downloads/DownloadSession.h"
@@ -42,7 +41,7 @@ public:
     void endSession() override { app_.killSession(); }
     void showActivity(const std::string& reason) override { app_.korvSession->setActivationReason(reason); }
     void showPercent(long long percent) override {
-        if (isTicked(app_.status().pAppr_ShowTimeBar)) {
+        if (app_.status().showTime.get()) {
             app_.status().updateStatusItemTitle("↓" + std::to_string(percent) + "%");
         }
     }

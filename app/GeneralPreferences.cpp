@@ -35,6 +35,7 @@ GeneralPreferences::GeneralPreferences(platform::Platform& platform, platform::U
       startAtLaunch(store, PrefKey::StartSessionAtLaunch),
       startOnWake(store, PrefKey::StartSessionOnWake),
       endOnUserSwitch(store, PrefKey::EndSessionsWhenUserSwitches),
+      endOnForcedSleep(store, PrefKey::EndSessionsOnForcedSleep),
       reduceMotion(store, PrefKey::ReduceMotion),
       hideDockIcon(store, PrefKey::HideDockIcon),
       statusItemClick(store, PrefKey::StatusItemClick),
@@ -50,6 +51,7 @@ void GeneralPreferences::bindControls() {
                                 std::pair{&controls.startAtLaunch, &startAtLaunch},
                                 std::pair{&controls.startOnWake, &startOnWake},
                                 std::pair{&controls.endOnUserSwitch, &endOnUserSwitch},
+                                std::pair{&controls.endOnForcedSleep, &endOnForcedSleep},
                                 std::pair{&controls.reduceMotion, &reduceMotion}}) {
         bindings_.push_back(ui::bindCheckbox(*box, *setting));
     }

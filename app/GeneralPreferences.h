@@ -33,6 +33,7 @@ public:
     platform::Setting<bool> startAtLaunch;
     platform::Setting<bool> startOnWake;
     platform::Setting<bool> endOnUserSwitch;
+    platform::Setting<bool> endOnForcedSleep;  // a sleep the program could not stop ends a session not started by Triggers
     platform::Setting<bool> reduceMotion;
     // The box's state: 1 hides the Dock icon, 0 shows it, -1 (mixed) leaves it as it is.
     platform::Setting<std::int64_t> hideDockIcon;
@@ -57,6 +58,7 @@ public:
         platform::Ref<platform::ui::PopUpButton> endTimeCalculation;
         platform::Ref<platform::ui::Button> allowDisplaySleep;
         platform::Ref<platform::ui::Button> endOnUserSwitch;
+        platform::Ref<platform::ui::Button> endOnForcedSleep;
     };
     Controls controls;
     void bindControls();

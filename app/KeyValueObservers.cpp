@@ -1,6 +1,7 @@
 // The key-value observations whose changes reach the controller's one
 // handler, observeValueForKeyPath: the session record, the running
-// applications and the preference checkboxes. Registered once at launch and
+// applications and the welcome window's checkbox; and the settings whose
+// changes the controller follows. Registered once at launch and
 // kept for the whole run.
 
 #include <array>
@@ -8,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/GeneralPreferences.h"
 #include "app/DebugTrace.h"
+#include "triggers/editor/TriggersPane.h"
 #include "platform/ui/Workspace.h"
 
 namespace {
@@ -69,10 +71,7 @@ void AppDelegate::observeSessionAndRunningApplications() {
 
 void AppDelegate::setupButtonObservers() {
     DebugScope scope(*this, "setupButtonObservers");
-    const platform::Ref<platform::ui::Button> checkboxes[] = {
-        globalEnableTriggers,   status().pAppr_ShowTimeBar,      status().pAppr_LowIconOpac,      status().pAppr_Use24Clock,
-        welcome().dontShowAgain,
-    };
+    const platform::Ref<platform::ui::Button> checkboxes[] = {welcome().dontShowAgain};
     for (const auto& checkbox : checkboxes) {
         if (!checkbox) {
             continue;
@@ -85,6 +84,12 @@ void AppDelegate::setupButtonObservers() {
         checkboxObservations.emplace_back(checkbox, id);
     }
     observeScreenSaverPreference();
+    // The engine and the item's title follow their settings, whoever changes them.
+    triggers_->enabled.observe([this](const bool&, const bool&) { initialTriggerValueLoad(triggers_->enableBox.get()); });
+    status_->showTime.observe([this](const bool&, const bool&) {
+        status_->updateStatusMenu();
+        status_->updateStatusIcon(this);
+    });
     // The Dock icon follows its setting, whoever changes it.
     general_->hideDockIcon.observe([this](const int64_t&, const int64_t&) { showHideDockIcon(this); });
     // Rizor Avude follows its setting, whoever changes it (the box, a script, the quick preferences).

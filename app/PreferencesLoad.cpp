@@ -3,7 +3,6 @@
 // and the launch steps that need the loaded controls: a session at launch,
 // triggers switched on after a timed disable, the Accessibility and lid facts.
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -16,7 +15,6 @@
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/KeepAwakeStates.h"
-#include "app/PreferenceControls.h"
 #include "app/PreferenceKeys.h"
 #include "app/StoredPosition.h"
 #include "interface/effects/KorvVisuals.h"
@@ -82,39 +80,7 @@ bool isPopoverFieldText(std::string_view key, const Value& stored) {
     return stored.isString() && (key == PrefKey::CustomSingleUseHours || key == PrefKey::CustomSingleUseMinutes);
 }
 
-bool isHeldByCheckbox(std::string_view key) {
-    return key == PrefKey::EnableStatistics ||
-           std::any_of(kCheckboxPreferences.begin(), kCheckboxPreferences.end(),
-                       [key](const CheckboxPreference& held) { return held.key == key; });
-}
-
-void loadPosition(AppDelegate& app, std::string_view key, ui::PopUpButton* popUp) {
-    if (popUp != nullptr && !selectStoredPosition(*popUp, app.defaults->object(key))) {
-        dropUnusableValue(app, key);
-        popUp->selectItemAtIndex(0);
-    }
-}
-
-void loadPositionPopUps(AppDelegate& app) {
-    for (const auto& [key, control] : kPositionPopUpPreferences) {
-        loadPosition(app, key, control(app).get());
-    }
-    const Notifications::Controls& sounds = app.notifications().controls;
-    loadPosition(app, PrefKey::NotificationSoundStart, sounds.startSound.get());
-    loadPosition(app, PrefKey::NotificationSoundEnd, sounds.endSound.get());
-}
-
-// Pop-ups that must always show a choice (a stored -1 leaves them empty).
-void selectFirstItemWhereNothingIsSelected(AppDelegate& app) {
-    StatusMenu& status = app.status();
-    Notifications::Controls& sounds = app.notifications().controls;
-    for (const auto* popUp : {&sounds.startSound, &sounds.endSound, &status.pAppr_IconStyle,
-                              &status.pAppr_StatusTitleFormat, &status.pAppr_statusTitleFontSz}) {
-        if (*popUp && (*popUp)->indexOfSelectedItem() == -1) {
-            (*popUp)->selectItemAtIndex(0);
-        }
-    }
-}
+bool isHeldByCheckbox(std::string_view key) { return key == PrefKey::EnableStatistics; }
 
 // A value that is no number cannot be applied; the checkbox keeps its state.
 void loadCheckbox(AppDelegate& app, std::string_view key, ui::Button* box) {
@@ -132,12 +98,6 @@ void loadCheckbox(AppDelegate& app, std::string_view key, ui::Button* box) {
     box->setState(*state < 0 ? ui::ControlState::Mixed : *state > 0 ? ui::ControlState::On : ui::ControlState::Off);
 }
 
-void loadCheckboxes(AppDelegate& app) {
-    for (const auto& [key, control] : kCheckboxPreferences) {
-        loadCheckbox(app, key, control(app).get());
-    }
-    loadCheckbox(app, PrefKey::EnableStatistics, app.statistics().enableBox.get());
-}
 
 // The two custom status images, only when the active one is stored.
 void loadCustomImages(AppDelegate& app) {
@@ -157,20 +117,9 @@ void loadCustomImages(AppDelegate& app) {
     }
 }
 
-void loadFieldsAndSliders(AppDelegate& app) {
+void loadDriveWakeInterval(AppDelegate& app) {
     if (app.rizorAvude().intervalField) {
         app.rizorAvude().intervalField->setStringValue(app.defaults->stringForKey(PrefKey::DriveWakeInterval));
-    }
-    if (const auto& reminderInterval = app.notifications().controls.reminderInterval) {
-        reminderInterval->setStringValue(app.defaults->stringForKey(PrefKey::SessionNotificationInterval));
-        if (reminderInterval->stringValue().empty()) {
-            reminderInterval->setStringValue("60");
-        }
-    }
-    for (const auto& [key, control] : kSliderPreferences) {
-        if (const auto& slider = control(app)) {
-            slider->setDoubleValue(app.defaults->doubleForKey(key));
-        }
     }
 }
 
@@ -193,9 +142,7 @@ void enableTriggersAfterTimedDisable(AppDelegate& app) {
         return;
     }
     app.defaults->setBool(PrefKey::EnableTriggersOnLaunch, false);
-    if (app.globalEnableTriggers) {
-        app.globalEnableTriggers->setState(ui::ControlState::On);
-    }
+    app.triggers().enabled.set(true);
     app.initialTriggerValueLoad(&app);
 }
 
@@ -245,8 +192,8 @@ void applyMachineFacts(AppDelegate& app) {
 
 }  // namespace
 
-// The checkboxes are left to their load, where a value that cannot be
-// applied is dropped the same way but the checkbox keeps the state it has.
+// The statistics box is left to its load, where a value that cannot be
+// applied is dropped the same way but the box keeps the state it has.
 void AppDelegate::dropStoredValuesOfWrongKind() {
     if (defaults == nullptr) {
         return;
@@ -267,19 +214,19 @@ void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
     }
     // The sound pop-ups first, so that stored sound positions name current items.
     notifications_->updateNotificationSounds();
-    loadPositionPopUps(*this);
+    notifications_->repairStoredChoices();
+    status().repairStoredChoices();
     closedDisplay().repairStoredChoices();
     screenLock_->repairStoredChoices();
     cursorMover_->repairStoredChoices();
     general_->repairStoredChoices();
     hotkeys_->repairStoredChoices();
-    selectFirstItemWhereNothingIsSelected(*this);
     status().applyStatusItemClickSetting();
-    loadCheckboxes(*this);
+    loadCheckbox(*this, PrefKey::EnableStatistics, statistics_->enableBox.get());
     defaults->synchronize();
 
     loadCustomImages(*this);
-    loadFieldsAndSliders(*this);
+    loadDriveWakeInterval(*this);
     updateScreenSaverSliderLabel(this);
     lowBattery_->askAgain();
     status().updateStatusIcon(this);

@@ -11,9 +11,9 @@
 #include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
-#include "app/PreferenceControls.h"
 #include "app/PreferenceKeys.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "triggers/editor/TriggersPane.h"
 #include "app/SessionStartCode.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -23,16 +23,6 @@ namespace {
 
 void writeControls(AppDelegate& app) {
     platform::UserDefaults& store = *app.defaults;
-    for (const auto& [key, control] : kPositionPopUpPreferences) {
-        if (const auto& popUp = control(app)) {
-            store.setInteger(key, popUp->indexOfSelectedItem());
-        }
-    }
-    for (const auto& [key, control] : kCheckboxPreferences) {
-        if (const auto& box = control(app)) {
-            store.setInteger(key, box->state());
-        }
-    }
     if (const auto& box = app.statistics().enableBox) {
         store.setInteger(PrefKey::EnableStatistics, box->state());
     }
@@ -45,12 +35,6 @@ void writeControls(AppDelegate& app) {
     }
     for (const auto* setting : {&closedDisplay.repeatInterval, &closedDisplay.toneVolume}) {
         store.setInteger(setting->key(), setting->get());
-    }
-    // Slider values are stored as whole numbers, truncated toward zero.
-    for (const auto& [key, control] : kSliderPreferences) {
-        if (const auto& slider = control(app)) {
-            store.setInteger(key, slider->integerValue());
-        }
     }
     // Settings store themselves when chosen; the save still writes them, so
     // that a key that went back to its default is held again.
@@ -76,13 +60,18 @@ void writeControls(AppDelegate& app) {
         store.setInteger(setting->key(), setting->get());
     }
     const GeneralPreferences& general = app.general();
+    const StatusMenu& status = app.status();
+    const TriggersPane& triggers = app.triggers();
     for (const auto* setting : {&general.allowDisplaySleep, &general.startAtLaunch, &general.startOnWake,
-                                &general.endOnUserSwitch, &general.reduceMotion}) {
+                                &general.endOnUserSwitch, &general.endOnForcedSleep, &general.reduceMotion,
+                                &triggers.enabled, &status.use24HourClock, &status.lowerIconOpacity,
+                                &status.managePadding, &status.showTime, &status.showDetails, &status.showSeconds}) {
         store.setInteger(setting->key(), setting->get() ? 1 : 0);
     }
     const Hotkeys& hotkeys = app.hotkeys();
     for (const auto* setting : {&general.hideDockIcon, &general.statusItemClick, &general.defaultDuration,
-                                &general.endTimeCalculation, &hotkeys.ifSessionActive, &hotkeys.startDuration}) {
+                                &general.endTimeCalculation, &hotkeys.ifSessionActive, &hotkeys.startDuration,
+                                &status.iconStyle, &status.titleFormat, &status.titleFontSize, &status.padding}) {
         store.setInteger(setting->key(), setting->get());
     }
     const RizorAvude& drives = app.rizorAvude();
@@ -97,16 +86,8 @@ void writeControls(AppDelegate& app) {
                                 &notifications.removeDelivered}) {
         store.setInteger(setting->key(), setting->get() ? 1 : 0);
     }
-    const Notifications::Controls& sounds = notifications.controls;
-    if (sounds.startSound && sounds.endSound) {
-        store.setInteger(PrefKey::NotificationSoundStart, sounds.startSound->indexOfSelectedItem());
-        store.setInteger(PrefKey::NotificationSoundEnd, sounds.endSound->indexOfSelectedItem());
-    }
-    if (const auto& reminderInterval = sounds.reminderInterval) {
-        if (reminderInterval->stringValue().empty()) {
-            reminderInterval->setStringValue("60");
-        }
-        store.setInteger(PrefKey::SessionNotificationInterval, reminderInterval->integerValue());
+    for (const auto* setting : {&notifications.reminderInterval, &notifications.startSound, &notifications.endSound}) {
+        store.setInteger(setting->key(), setting->get());
     }
 }
 

@@ -28,7 +28,7 @@ public:
         RunningAppsFacts facts;
         const KorvSession* session = app_.korvSession.get();
         facts.appBasedSession = session && session->isActive() && session->isAppBased() && !session->isTrigger();
-        facts.triggersOn = isTicked(app_.globalEnableTriggers);
+        facts.triggersOn = app_.triggers().enabled.get();
         const auto& list = app_.triggers().triggers_ArrayController;
         for (size_t index = 0; list && index < list->arrangedCount(); ++index) {
             const platform::Value& record = *list->arrangedObjectAt(index);

@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
 #include "app/FeatureLinks.h"
+#include "triggers/editor/TriggersPane.h"
 #include "features/scripting/ScriptOperations.h"
 
 namespace ui = platform::ui;
@@ -32,12 +33,8 @@ public:
     void setSessionClosedDisplaySleep(bool allowed) override {
         setAndApply(app_.status().csMenu_AllowClsdDispSleep, allowed, &StatusMenu::enableDisableClosedDisplaySleepFromMenu);
     }
-    bool triggersEnabled() const override { return isNotOff(app_.globalEnableTriggers); }
-    void setTriggersEnabled(bool enabled) override {
-        if (app_.globalEnableTriggers) {
-            app_.globalEnableTriggers->setState(enabled ? ui::ControlState::On : ui::ControlState::Off);
-        }
-    }
+    bool triggersEnabled() const override { return app_.triggers().enabled.get(); }
+    void setTriggersEnabled(bool enabled) override { app_.triggers().enabled.set(enabled); }
 
 private:
     void setAndApply(const platform::Ref<ui::Button>& box, bool on, void (StatusMenu::*apply)(platform::Object*)) {

@@ -66,12 +66,12 @@ void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t dur
         case SessionStartNoCountdown:
             break;
         case SessionStartAppBased:
-            if (isTicked(status().pAppr_ShowTimeBar)) {
+            if (status().showTime.get()) {
                 status().applyStatusItemAttributedTitle(" \u24B6");  // Ⓐ
             }
             break;
         case SessionStartIndefinite:
-            if (isTicked(status().pAppr_ShowTimeBar)) {
+            if (status().showTime.get()) {
                 status().applyStatusItemAttributedTitle(" \u221E");  // ∞
             }
             break;
@@ -116,7 +116,7 @@ void AppDelegate::startUntilClockSession(platform::Date endDate) {
     if (!korvSession) {
         return;
     }
-    const char* patternKey = isNotOff(status().pAppr_Use24Clock) ? "24_hr_date_formatter" : "12_hr_date_formatter";
+    const char* patternKey = status().use24HourClock.get() ? "24_hr_date_formatter" : "12_hr_date_formatter";
     korvSession->setClockBased(true);
     korvSession->setSessionEndTime(platform_.calendar->format(endDate, platform_.strings->localized(patternKey)));
 
@@ -182,11 +182,11 @@ void AppDelegate::checkSessionTime() {
 
     const int64_t remaining = countdownRemaining();
     korvSession->setTimeRemaining(remaining);
-    if (isTicked(status().pAppr_ShowTimeBar)) {
+    if (status().showTime.get()) {
         status().applyStatusItemAttributedTitle(korvSession->returnDurationString(
-            remaining, checkboxState(status().pAppr_StatusTitleInclSecs), korvSession->isAppBased(),
+            remaining, status().showSeconds.get() ? 1 : 0, korvSession->isAppBased(),
             korvSession->isTrigger(), korvSession->isClockBased(), korvSession->isDownload(),
-            selectedIndexOf(status().pAppr_StatusTitleFormat)));
+            status().titleFormat.get()));
     } else {
         status().updateStatusItemTitle("");
     }
@@ -215,14 +215,14 @@ void AppDelegate::checkSessionClock() {
         // Only the clock check's own timer carries an end date.
         return;
     }
-    const bool use24HourClock = isNotOff(status().pAppr_Use24Clock);
+    const bool use24HourClock = status().use24HourClock.get();
     const std::string pattern =
         platform_.strings->localized(use24HourClock ? "24_hr_date_formatter_2" : "12_hr_date_formatter_2");
 
-    if (isTicked(status().pAppr_ShowTimeBar)) {
+    if (status().showTime.get()) {
         status().applyStatusItemAttributedTitle(
-            korvSession->convertDateToString(*end, use24HourClock, selectedIndexOf(status().pAppr_StatusTitleFormat),
-                                             isTicked(status().pAppr_StatusTitleInclSecs)));
+            korvSession->convertDateToString(*end, use24HourClock, status().titleFormat.get(),
+                                             status().showSeconds.get()));
     } else {
         status().updateStatusItemToolTip();
     }

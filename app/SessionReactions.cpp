@@ -1,5 +1,5 @@
 // The controller's one handler of observed changes: the session record's
-// flags, the running applications and the observed preference checkboxes.
+// flags, the running applications and the welcome window's checkbox.
 // The reaction to the record's "active" flag gives every session start its
 // power assertions, sounds, reminders, statistics and idle sampling (while a
 // feature needs it), whoever
@@ -39,11 +39,6 @@ void AppDelegate::observeValueForKeyPath(std::string_view keyPath, const platfor
             defaults->setInteger("Show Welcome Window", isNotOff(welcome().dontShowAgain) ? 0 : 1);
             defaults->synchronize();
         }
-    } else if (isSender(object, globalEnableTriggers)) {
-        initialTriggerValueLoad(globalEnableTriggers.get());
-    } else if (isSender(object, status().pAppr_ShowTimeBar)) {
-        status().updateStatusMenu();
-        status().updateStatusIcon(this);
     } else if (isRecord && keyPath == "timeRemaining") {
         if (korvSession->isActive() && status().statusMenuOpen) {
             status().updateStatusMenu();
@@ -112,7 +107,7 @@ void AppDelegate::sessionStarted() {
 
 void AppDelegate::sessionEnded() {
     korvSession->endAllPowerAssertions();
-    if (isTicked(status().pAppr_LowIconOpac) && status().statusItem && status().statusItem->button()) {
+    if (status().lowerIconOpacity.get() && status().statusItem && status().statusItem->button()) {
         status().statusItem->button()->setAppearsDisabled(true);
     }
 

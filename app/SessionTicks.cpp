@@ -14,7 +14,6 @@
 #include <cmath>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "app/TickTolerance.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
@@ -97,10 +96,10 @@ void AppDelegate::planSessionTick(bool shownFormChanged) {
     }
     refreshTimeRemaining();
     const double now = sessionClockNow();
-    const bool titleShown = isTicked(status().pAppr_ShowTimeBar) && platform_.application->statusBar().isShown();
+    const bool titleShown = status().showTime.get() && platform_.application->statusBar().isShown();
     const bool everySecond =
         shownFormChanged || status().statusMenuOpen ||
-        (titleShown && checkboxState(status().pAppr_StatusTitleInclSecs) == platform::ui::ControlState::On);
+        (titleShown && status().showSeconds.get());
     const double nextSecond = std::floor(now - sessionTickOrigin + kSecondSlack) + 1.0;
 
     // A countdown started at or below zero ends at its first tick.

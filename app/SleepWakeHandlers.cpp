@@ -2,14 +2,13 @@
 
 #include "app/AppDelegate.h"
 #include "app/GeneralPreferences.h"
-#include "app/ControlReads.h"
 #include "app/KeepAwakeStates.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 
 // A Trigger session is the engine's to end, never the sleep's.
 void AppDelegate::receiveSleepNotif(const platform::Notification&) {
-    if (isTicked(pSess_EndSessOnFrcSlp) && korvSession && korvSession->isActive() && !korvSession->isTrigger()) {
+    if (general_->endOnForcedSleep.get() && korvSession && korvSession->isActive() && !korvSession->isTrigger()) {
         killSession();
     }
 }

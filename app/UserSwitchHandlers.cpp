@@ -3,7 +3,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GeneralPreferences.h"
-#include "app/ControlReads.h"
+#include "triggers/editor/TriggersPane.h"
 #include "platform/foundation/Log.h"
 
 namespace {
@@ -22,10 +22,10 @@ void AppDelegate::switchedAccountsOut() {
 }
 
 void AppDelegate::switchedAccountsIn() {
-    if (!isTicked(globalEnableTriggers) || !platform_.runLoop) {
+    if (!triggers().enabled.get() || !platform_.runLoop) {
         return;
     }
     // Not cancelled by a later switch: each return queues its own restart.
     systemObservations.runAfterDelay(*platform_.runLoop, kTriggerRestartDelay,
-                                     [this] { initialTriggerValueLoad(globalEnableTriggers.get()); });
+                                     [this] { initialTriggerValueLoad(triggers().enableBox.get()); });
 }

@@ -12,8 +12,8 @@ namespace {
 // outlasts any run.
 struct Launched : LaunchedController {
     Launched() {
-        app->status().pAppr_ShowTimeBar->setState(platform::ui::ControlState::On);
-        app->status().pAppr_StatusTitleInclSecs->setState(platform::ui::ControlState::On);
+        app->status().showTime.set(true);
+        app->status().showSeconds.set(true);
         app->startSessionWithDuration(app.get(), 1'000'000'000);
     }
 };

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/PreferenceControls.h"
 #include "app/Launch.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sim/SimMachineModel.h"

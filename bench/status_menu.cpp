@@ -19,8 +19,8 @@ namespace {
 // A long session showing its details and time bar.
 struct Launched : LaunchedController {
     Launched() {
-        app->status().pAppr_ShowSessDetails->setState(platform::ui::ControlState::On);
-        app->status().pAppr_ShowTimeBar->setState(platform::ui::ControlState::On);
+        app->status().showDetails.set(true);
+        app->status().showTime.set(true);
         app->startSessionWithDuration(app.get(), 1'000'000'000);
     }
 };

@@ -16,6 +16,7 @@
 #include "app/SessionStartCode.h"
 #include "features/statistics/SessionStatistics.h"
 #include "interface/InterfaceBuilder.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Object;
@@ -114,7 +115,7 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
     app.screenSaver().delaySlider = b.slider(0, 22, 23);  // ScreenSaverDelayStep
     app.screenSaver().delayLabel = b.label();
     general.endOnUserSwitch = b.checkbox("pref_gen_end_on_user_switch");
-    app.pSess_EndSessOnFrcSlp = b.checkbox("pref_gen_end_on_forced_sleep");
+    general.endOnForcedSleep = b.checkbox("pref_gen_end_on_forced_sleep");
     // The way back after "Do not ask again", and to the defaults of everything;
     // the layout finds them in the pane by their actions.
     b.pushButton("pref_gen_reset_warnings")
@@ -171,7 +172,8 @@ Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
 Ref<ui::View> triggersPane(InterfaceBuilder& b) {
     auto pane = b.beginPane("2Triggers");
     b.app().prefs().prefsTrigView = pane;
-    b.app().globalEnableTriggers = b.checkbox("pref_trig_enable");
+    b.app().triggers().enableBox = b.checkbox("pref_trig_enable");
+    b.app().triggers().bindSwitch();
     return pane;
 }
 
@@ -253,6 +255,7 @@ Ref<ui::View> appearancePane(InterfaceBuilder& b) {
     status.pAppr_StatusItemPad = b.checkbox("pref_appr_image_padding");
     status.pAppr_StatusItemPadSldr = b.slider(0, 20, 21);
     status.pAppr_StatusItemPadSldrLbl = b.label();
+    status.bindAppearanceControls();
     return pane;
 }
 
@@ -280,7 +283,7 @@ void wireSaving(AppDelegate& app) {
         app.cursorMover().controls.stopDelay.get(), general.allowDisplaySleep.get(), app.screenSaver().allowBox.get(),
         general.startAtLaunch.get(), general.startOnWake.get(), general.endOnUserSwitch.get(),
         general.reduceMotion.get(), general.hideDockIcon.get(), status.pAppr_Use24Clock.get(),
-        app.globalEnableTriggers.get(), app.rizorAvude().enableBox.get(), status.pAppr_LowIconOpac.get(),
+        app.triggers().enableBox.get(), app.rizorAvude().enableBox.get(), status.pAppr_LowIconOpac.get(),
         status.pAppr_StatusItemPad.get(), status.pAppr_ShowTimeBar.get(), notif.sendReminders.get(),
         notif.onAutoStart.get(), notif.onAutoEnd.get(), notif.useSound.get(),
         notif.sessionStateSound.get(), notif.removeDelivered.get(), app.lowBattery().controls.endOnLowBattery.get(),
@@ -289,7 +292,7 @@ void wireSaving(AppDelegate& app) {
         app.lowBattery().controls.restartOnAdapter.get(),
         app.statistics().enableBox.get(),
         app.screenLock().controls.afterInactivity.get(), app.screenLock().controls.usesMouse.get(),
-        app.screenLock().controls.allowsDisplaySleep.get(), app.pSess_EndSessOnFrcSlp.get(),
+        app.screenLock().controls.allowsDisplaySleep.get(), general.endOnForcedSleep.get(),
         app.cursorMover().controls.moves.get(), app.cursorMover().controls.stopWhenAway.get(), app.screenSaver().delaySlider.get(),
         app.lowBattery().controls.threshold.get(), status.pAppr_StatusItemPadSldr.get(), app.cursorMover().controls.smoothness.get(),
         app.rizorAvude().intervalField.get(), notif.reminderInterval.get()};

@@ -11,6 +11,7 @@
 #include "app/DebugTrace.h"
 #include "app/PreferenceKeys.h"
 #include "interface/alerts/KorvAlert.h"
+#include "triggers/editor/TriggersPane.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
@@ -77,11 +78,8 @@ bool triggerSessionRuns(const AppDelegate& app) {
 }  // namespace
 
 void AppDelegate::switchTriggersOff() {
-    if (!globalEnableTriggers) {
-        return;
-    }
-    globalEnableTriggers->setState(ui::ControlState::Off);
-    initialTriggerValueLoad(globalEnableTriggers.get());
+    triggers().enabled.set(false);
+    initialTriggerValueLoad(triggers().enableBox.get());
 }
 
 void AppDelegate::armTriggerReenable(int64_t seconds) {
@@ -104,10 +102,8 @@ void AppDelegate::reEnableTriggers(platform::Object*) {
     }
     // The local reference keeps the ticking timer alive while the switch stops it.
     const platform::Ref<platform::Timer> ticking = reenableTriggersTimer;
-    if (globalEnableTriggers) {
-        globalEnableTriggers->setState(ui::ControlState::On);
-        initialTriggerValueLoad(globalEnableTriggers.get());
-    }
+    triggers().enabled.set(true);
+    initialTriggerValueLoad(triggers().enableBox.get());
     if (ticking) {
         ticking->invalidate();
     }

@@ -19,10 +19,10 @@ constexpr double kEngineInterval = 1.0;
 
 void AppDelegate::initialTriggerValueLoad(platform::Object* sender) {
     DebugScope scope(*this, "initialTriggerValueLoad", DebugExit::EndPrefix);
-    const bool on = isTicked(globalEnableTriggers);
+    const bool on = triggers().enabled.get();
 
     // Switching on by hand cancels a pending re-enable.
-    if (isSender(sender, globalEnableTriggers) && on && reenableTriggersTimer && reenableTriggersTimer->isValid()) {
+    if (isSender(sender, triggers().enableBox) && on && reenableTriggersTimer && reenableTriggersTimer->isValid()) {
         reenableTriggersTimer->invalidate();
         if (defaults) {
             defaults->setBool("Enable Triggers On Launch", false);

@@ -5,10 +5,14 @@
 
 #include "features/notifications/Notifications.h"
 
+#include <utility>
+
 #include "app/PreferenceKeys.h"
+#include "app/StoredPosition.h"
 #include "features/notifications/NotificationRule.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -16,6 +20,7 @@
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/SoundPlayer.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/UserNotificationCenter.h"
 
 namespace ui = platform::ui;
@@ -34,7 +39,11 @@ Notifications::Notifications(platform::Platform& platform, platform::UserDefault
       useSound(store, PrefKey::EnableNotificationSound),
       sessionStateSound(store, PrefKey::EnableSessionStateSound),
       removeDelivered(store, PrefKey::AutoRemoveNotifications),
+      reminderInterval(store, PrefKey::SessionNotificationInterval),
+      startSound(store, PrefKey::NotificationSoundStart),
+      endSound(store, PrefKey::NotificationSoundEnd),
       platform_(platform),
+      store_(store),
       session_(session),
       tracer_(tracer) {}
 
@@ -60,6 +69,9 @@ void Notifications::bindControls() {
     bindings_.push_back(ui::bindCheckbox(controls.useSound, useSound));
     bindings_.push_back(ui::bindCheckbox(controls.sessionStateSound, sessionStateSound));
     bindings_.push_back(ui::bindCheckbox(controls.removeDelivered, removeDelivered));
+    bindings_.push_back(ui::bindWholeNumber(controls.reminderInterval, reminderInterval));
+    bindings_.push_back(ui::bindSelectedIndex(controls.startSound, startSound));
+    bindings_.push_back(ui::bindSelectedIndex(controls.endSound, endSound));
     // Choosing a sound plays it; playing saves the choice. Opening a sound
     // pop-up's menu lists the sounds afresh.
     for (const auto& popUp : {controls.startSound, controls.endSound}) {
@@ -82,6 +94,12 @@ void Notifications::watchSettings() {
     sendReminders.observe([this](const bool&, const bool&) { enableDisableSessionReminderTimer(); });
 }
 
+void Notifications::repairStoredChoices() {
+    for (auto [popUp, setting] : {std::pair{&controls.startSound, &startSound}, std::pair{&controls.endSound, &endSound}}) {
+        repairStoredPosition(*popUp, *setting, store_, *platform_.log, EmptyChoice::FirstItem);
+    }
+}
+
 void Notifications::menuWillOpen(ui::Menu&) {
     FeatureTrace trace(tracer_, "menuWillOpen");
     updateNotificationSounds();
@@ -91,8 +109,12 @@ bool Notifications::shouldPresentNotification(ui::UserNotificationCenter&, const
     return true;
 }
 
+std::int64_t Notifications::chosenSound(const ui::PopUpButton& soundPopUp) const {
+    return &soundPopUp == controls.endSound.get() ? endSound.get() : startSound.get();
+}
+
 platform::Ref<ui::Sound> Notifications::soundForSelection(const ui::PopUpButton& soundPopUp) {
-    const auto item = soundPopUp.selectedItem();
+    const auto item = soundPopUp.itemAtIndex(chosenSound(soundPopUp));
     if (!item || !platform_.sounds) {
         return nullptr;
     }
@@ -127,7 +149,7 @@ void Notifications::deliverNotification(const std::string& title, const std::str
     FeatureTrace trace(tracer_, "deliverNotification");
     ui::UserNotification notification;
     const NotificationSoundFacts facts{sessionState, useSound.get(), sessionStateSound.get(), soundPopUp != nullptr,
-                                       soundPopUp != nullptr && soundPopUp->indexOfSelectedItem() == 0};
+                                       soundPopUp != nullptr && chosenSound(*soundPopUp) == 0};
     switch (notificationSoundFor(facts)) {
         case NotificationSound::SystemDefault:
             notification.soundName = ui::UserNotification::kDefaultSoundName;
@@ -165,7 +187,7 @@ void Notifications::tellAutoEnd(const std::string& title, const std::string& sub
 void Notifications::playNotifSound(ui::PopUpButton* soundPopUp) {
     FeatureTrace trace(tracer_, "playNotifSound");
     if (soundPopUp != nullptr) {
-        if (soundPopUp->indexOfSelectedItem() == 0) {
+        if (chosenSound(*soundPopUp) == 0) {
             platform_.application->beep();
         } else {
             playDebounced(soundForSelection(*soundPopUp));

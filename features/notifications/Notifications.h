@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,19 +63,21 @@ public:
     platform::Setting<bool> useSound;           // "Enable Notification Sound"
     platform::Setting<bool> sessionStateSound;  // starts and ends sound
     platform::Setting<bool> removeDelivered;    // reminders go a minute after each tick
+    platform::Setting<std::int64_t> reminderInterval;  // minutes between reminders; 0 waits an hour
+    // Positions in the sound pop-ups: the first item is the system's beep.
+    platform::Setting<std::int64_t> startSound;
+    platform::Setting<std::int64_t> endSound;
 
     // --- Its controls in the Notifications pane (made by the pane) ---------------------
     struct Controls {
         platform::Ref<platform::ui::View> pane;
         platform::Ref<platform::ui::Button> sendReminders;
-        // Minutes as typed; loaded and saved with the other fields.
         platform::Ref<platform::ui::TextField> reminderInterval;
         platform::Ref<platform::ui::Button> onAutoStart;
         platform::Ref<platform::ui::Button> onAutoEnd;
         platform::Ref<platform::ui::Button> useSound;
         platform::Ref<platform::ui::Button> sessionStateSound;
-        // Built-in sounds tag 1, then the user's own sounds behind a separator
-        // tagged 99; stored by position with the other pop-ups.
+        // Built-in sounds tag 1, then the user's own sounds behind a separator tagged 99.
         platform::Ref<platform::ui::PopUpButton> startSound;
         platform::Ref<platform::ui::PopUpButton> endSound;
         platform::Ref<platform::ui::SegmentedControl> soundAddRemove;  // add a sound, or show the folder
@@ -86,6 +89,8 @@ public:
     void bindControls();
     // From the launch on: the reminder box starts and stops the chain, whoever changes it.
     void watchSettings();
+    // Load: a stored sound position the pop-ups cannot show reads as the beep.
+    void repairStoredChoices();
 
     // --- Delivery and sounds -----------------------------------------------------------
     // Delivers one notification; with a sound pop-up its sound too, as the
@@ -146,9 +151,12 @@ private:
         };
     }
     platform::Ref<platform::ui::Sound> soundForSelection(const platform::ui::PopUpButton& soundPopUp);
+    // The position chosen in the start or the end sound pop-up.
+    std::int64_t chosenSound(const platform::ui::PopUpButton& soundPopUp) const;
     void deliverReminder(const platform::Timer& timer);
 
     platform::Platform& platform_;
+    platform::UserDefaults& store_;
     NotificationsSession& session_;
     FeatureTracer& tracer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -14,7 +14,6 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
-#include "platform/ui/TextField.h"
 #include "platform/ui/UserNotificationCenter.h"
 
 namespace {
@@ -65,8 +64,7 @@ void Notifications::deliverSessionReminder1() {
     FeatureTrace trace(tracer_, "deliverSessionReminder1");
     const bool timerValid = sessionReminderTimer && sessionReminderTimer->isValid();
     if (sendReminders.get() && !timerValid && session_.sessionActive()) {
-        const auto& field = controls.reminderInterval;
-        const int64_t interval = reminderIntervalSeconds(field ? field->integerValue() : 0);
+        const int64_t interval = reminderIntervalSeconds(reminderInterval.get());
         if (sessionReminderTimer) {
             sessionReminderTimer->invalidate();
         }

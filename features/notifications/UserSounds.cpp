@@ -101,6 +101,9 @@ void Notifications::updateNotificationSounds() {
     for (ui::PopUpButton* popUp : popUps) {
         removeStaleItems(*popUp, names);
     }
+    // The items moved: each pop-up shows its chosen position again.
+    start->selectItemAtIndex(startSound.get());
+    end->selectItemAtIndex(endSound.get());
 }
 
 void Notifications::soundAddRemoveAction(platform::Object* sender) {

@@ -138,7 +138,7 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
         .add(layout::withHelp(app, Box::row().add(saver.allowBox).add(saver.exceptionsButton), 7))
         .add(indented(layout::captioned(app, "pref_gen_ss_delay_caption", saver.delaySlider).addFitting(saver.delayLabel, {layout::longestScreenSaverDelayText(app)})))
         .add(layout::withHelp(app, general.endOnUserSwitch, 8))
-        .add(layout::withHelp(app, app.pSess_EndSessOnFrcSlp, 44))
+        .add(layout::withHelp(app, general.endOnForcedSleep, 44))
         .gap(kSectionGap)
         .add(moreHelp(app, {1, 3, 43}));
 }
@@ -195,7 +195,7 @@ Box allSessionsGroup(AppDelegate& app) {
 
 Box triggersPane(AppDelegate& app) {
     return pane()
-        .add(layout::withHelp(app, app.globalEnableTriggers, 11))
+        .add(layout::withHelp(app, app.triggers().enableBox, 11))
         .add(layout::caption(app, "pref_trig_list_caption"))
         .add(editableList(app, "pref_trig_list_caption", app.triggers().triggerNamesTable,
                           app.triggers().triggerAddRemove,

@@ -1,8 +1,7 @@
 // The status menu's quick preferences: checkboxes that mirror preference
 // checkboxes, so preferences can be changed without the preferences window.
-// Opening the menu copies the preferences into them; a click copies them
-// back, and the observers of the preference checkboxes react as to a change
-// in the window. A checkbox tagged 1 also reaches the running session; in a
+// Opening the menu shows the settings in them; a click stores them back, and
+// the observers of the settings react as to a change in the window. A checkbox tagged 1 also reaches the running session; in a
 // Trigger session it cannot, and the user is told so.
 
 #include <memory>
@@ -16,6 +15,7 @@
 #include "app/DebugTrace.h"
 #include "app/PreferenceKeys.h"
 #include "interface/alerts/KorvAlert.h"
+#include "triggers/editor/TriggersPane.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -32,9 +32,9 @@ using platform::kSecondsPerMinute;
 constexpr int64_t kActsOnSessionTag = 1;
 constexpr int64_t kLowBatteryMaximumPercent = 100;
 
-void copyState(const platform::Ref<ui::Button>& from, const platform::Ref<ui::Button>& to) {
-    if (from && to) {
-        to->setState(from->state());
+void showSetting(const platform::Ref<ui::Button>& box, bool on) {
+    if (box) {
+        box->setState(on ? ui::ControlState::On : ui::ControlState::Off);
     }
 }
 
@@ -76,8 +76,8 @@ void StatusMenu::synchronizeQuickPreferences() {
 
     app_.cursorMover().showQuickToggle();
 
-    copyState(pAppr_ShowTimeBar, qp_ShwSssnTmRmng);
-    copyState(app_.globalEnableTriggers, qp_EnblTrggs);
+    showSetting(qp_ShwSssnTmRmng, showTime.get());
+    showSetting(qp_EnblTrggs, app_.triggers().enabled.get());
     if (app_.rizorAvude().quickPreferenceBox) {
         app_.rizorAvude().quickPreferenceBox->setState(app_.rizorAvude().enabled.get() ? ui::ControlState::On
                                                                                        : ui::ControlState::Off);
@@ -132,7 +132,9 @@ void StatusMenu::quickPrefsAction(platform::Object* sender) {
     if (qp_LckScrn) {
         app_.screenLock().afterInactivity.set(isNotOff(qp_LckScrn));
     }
-    copyState(qp_ShwSssnTmRmng, pAppr_ShowTimeBar);
+    if (qp_ShwSssnTmRmng) {
+        showTime.set(isNotOff(qp_ShwSssnTmRmng));
+    }
     const auto& qp_MvCrsr = app_.cursorMover().controls.quickToggle;
     if (qp_MvCrsr) {
         app_.cursorMover().moves.set(isNotOff(qp_MvCrsr));
@@ -143,7 +145,9 @@ void StatusMenu::quickPrefsAction(platform::Object* sender) {
         app_.updateMouseMoveUI(&app_);
     }
 
-    copyState(qp_EnblTrggs, app_.globalEnableTriggers);
+    if (qp_EnblTrggs) {
+        app_.triggers().enabled.set(isNotOff(qp_EnblTrggs));
+    }
     if (app_.rizorAvude().quickPreferenceBox) {
         app_.rizorAvude().enabled.set(isNotOff(app_.rizorAvude().quickPreferenceBox));
     }

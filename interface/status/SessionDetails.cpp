@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "platform/foundation/Clock.h"
@@ -55,7 +54,7 @@ void StatusMenu::addCurrentSessionDetails() {
     if (const auto first = statusMenu->itemAtIndex(0); first && first->tag() == StatusMenuItemTaggedSeparator) {
         statusMenu->removeItem(first.get());
     }
-    if (isTicked(pAppr_ShowSessDetails) && !statusMenu->itemWithTag(StatusMenuItemSessionDetails)) {
+    if (showDetails.get() && !statusMenu->itemWithTag(StatusMenuItemSessionDetails)) {
         statusMenu->insertItem(createSessionDetailsMenuItem(), 0);
         statusMenu->insertItem(createTaggedSeparatorItem(), 1);
     }
@@ -101,7 +100,7 @@ std::string StatusMenu::sessionTimeRemainingText() {
     const platform::Date endDate = app_.clockSessionEnd().value_or(platform_.clock->now());
     return session.returnDurationStringForMenu(session.timeRemaining(), session.isAppBased(), session.isTrigger(),
                                                session.isClockBased(), session.isDownload(), endDate,
-                                               isTicked(pAppr_Use24Clock));
+                                               use24HourClock.get());
 }
 
 ui::AttributedString StatusMenu::buildSessionDetailsString() {

@@ -6,7 +6,6 @@
 #include "app/DebugTrace.h"
 #include "interface/effects/KorvVisuals.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/UserDefaults.h"
 
 namespace {
 constexpr int64_t kCustomIconStyleTag = 99;
@@ -17,7 +16,7 @@ constexpr const char* kBrokenCountTitle = " 00: -1";
 
 void StatusMenu::updateStatusIcon(platform::Object* sender) {
     DebugScope scope(app_, "updateStatusIcon", DebugExit::EndPrefix);
-    const auto selected = pAppr_IconStyle ? pAppr_IconStyle->selectedItem() : nullptr;
+    const auto selected = pAppr_IconStyle ? pAppr_IconStyle->itemAtIndex(iconStyle.get()) : nullptr;
     const bool customStyle = selected && selected->tag() == kCustomIconStyleTag;
 
     if (customStyle && isSender(sender, pAppr_IconStyle)) {
@@ -46,14 +45,11 @@ void StatusMenu::updateStatusIcon(platform::Object* sender) {
             kCustomIconHeight, platform_.log.get());
         if (!inactiveImage || !activeImage) {
             platform_.log->write("Custom status icon image data is missing or corrupted, using default icon");
-            pAppr_IconStyle->selectItemAtIndex(0);
-            if (app_.defaults) {
-                app_.defaults->setInteger("Icon Style", 0);
-            }
+            iconStyle.set(0);
             // Redrawing with the custom item still selected (the pop-up's first
             // item may be that item) would come back here for ever: then the
             // icon table's first style is drawn instead.
-            const auto first = pAppr_IconStyle->selectedItem();
+            const auto first = pAppr_IconStyle->itemAtIndex(0);
             if (first && first->tag() != kCustomIconStyleTag) {
                 updateStatusIcon(&app_);
                 return;
@@ -79,16 +75,16 @@ void StatusMenu::updateStatusIcon(platform::Object* sender) {
         }
         button->setImage(image);
         button->setAlternateImage(image);
-        button->setAppearsDisabled(!active && !trigger && isTicked(pAppr_LowIconOpac));
+        button->setAppearsDisabled(!active && !trigger && lowerIconOpacity.get());
     }
 
     app_.planSessionTick();
-    if (isTicked(pAppr_ShowTimeBar)) {
+    if (showTime.get()) {
         const std::string title = active
                                       ? app_.korvSession->returnDurationString(
-                                            app_.korvSession->timeRemaining(), checkboxState(pAppr_StatusTitleInclSecs),
+                                            app_.korvSession->timeRemaining(), showSeconds.get() ? 1 : 0,
                                             app_.korvSession->isAppBased(), trigger, app_.korvSession->isClockBased(),
-                                            app_.korvSession->isDownload(), selectedIndexOf(pAppr_StatusTitleFormat))
+                                            app_.korvSession->isDownload(), titleFormat.get())
                                       : std::string();
         if (title != kBrokenCountTitle) {
             applyStatusItemAttributedTitle(title);

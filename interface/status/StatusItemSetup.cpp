@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "app/PreferenceKeys.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
@@ -11,7 +12,19 @@
 
 namespace ui = platform::ui;
 
-StatusMenu::StatusMenu(AppDelegate& app, platform::Platform& platform) : app_(app), platform_(platform) {}
+StatusMenu::StatusMenu(AppDelegate& app, platform::Platform& platform)
+    : iconStyle(*platform.defaults, PrefKey::IconStyle),
+      titleFormat(*platform.defaults, PrefKey::StatusBarSessionTimeFormat),
+      titleFontSize(*platform.defaults, PrefKey::StatusBarFontSize),
+      use24HourClock(*platform.defaults, PrefKey::Use24HourClock),
+      lowerIconOpacity(*platform.defaults, PrefKey::LowerIconOpacity),
+      managePadding(*platform.defaults, PrefKey::ManageStatusItemImagePadding),
+      padding(*platform.defaults, PrefKey::StatusItemImagePadding),
+      showTime(*platform.defaults, PrefKey::ShowSessionTimeInStatusBar),
+      showDetails(*platform.defaults, PrefKey::ShowSessionDetailsInMenu),
+      showSeconds(*platform.defaults, PrefKey::ShowSecondsInBarTimeRemaining),
+      app_(app),
+      platform_(platform) {}
 
 // A menu still open when this object goes must not report its closing to it,
 // nor may a disable-Triggers question still waiting be asked.

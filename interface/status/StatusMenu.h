@@ -6,6 +6,7 @@
 
 #include "interface/IconStyleEntry.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/Setting.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Menu.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/RunningApplication.h"
+#include "platform/ui/SettingBinding.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/StatusItem.h"
 #include "platform/ui/TextField.h"
@@ -154,7 +156,23 @@ public:
     platform::Ref<platform::ui::Button> qp_ShwSssnTmRmng;
     platform::Ref<platform::ui::Button> qp_EnblTrggs;
 
-    // --- The Appearance pane's controls (stored through app/PreferenceControls.h)
+    // --- The Appearance pane's preferences: the item and the menu read these ------
+    platform::Setting<std::int64_t> iconStyle;      // the icon-style pop-up's position
+    platform::Setting<std::int64_t> titleFormat;    // a StatusTitleFormat
+    platform::Setting<std::int64_t> titleFontSize;  // position: 14 points, 11 points, the system's size
+    platform::Setting<bool> use24HourClock;
+    platform::Setting<bool> lowerIconOpacity;  // the idle picture dimmed
+    platform::Setting<bool> managePadding;     // the item as wide as its picture and the padding
+    platform::Setting<std::int64_t> padding;   // pixels beside the picture
+    platform::Setting<bool> showTime;          // the time left as the item's title
+    platform::Setting<bool> showDetails;       // the session details at the top of the menu
+    platform::Setting<bool> showSeconds;
+    // The Appearance pane's controls show these settings once made.
+    void bindAppearanceControls();
+    // Load: stored positions the pop-ups cannot show read as their first item.
+    void repairStoredChoices();
+
+    // --- The Appearance pane's controls (made by the preference panes) -------------
     platform::Ref<platform::ui::PopUpButton> pAppr_IconStyle;  // positions of StatusIconStyle, custom tag 99
     platform::Ref<platform::ui::PopUpButton> pAppr_StatusTitleFormat;
     platform::Ref<platform::ui::PopUpButton> pAppr_statusTitleFontSz;
@@ -184,6 +202,7 @@ private:
 
     AppDelegate& app_;
     platform::Platform& platform_;
+    std::vector<platform::ui::SettingBinding> appearanceBindings_;  // after the settings they bind
 };
 
 // The debug console's row for a highlighted item of any menu the program is the delegate of.

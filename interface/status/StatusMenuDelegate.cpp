@@ -4,7 +4,6 @@
 // preferences up to date as it opens.
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/status/StatusMenuItemTag.h"
@@ -36,7 +35,7 @@ void StatusMenu::menuWillOpen(ui::Menu& menu) {
     if (statusItem) {
         statusItem->button()->setButtonType(ui::ButtonType::MomentaryPushIn);
         highlightStatusItem();
-        if (!running && isTicked(pAppr_LowIconOpac)) {
+        if (!running && lowerIconOpacity.get()) {
             statusItem->button()->setAppearsDisabled(false);
         }
     }
@@ -101,7 +100,7 @@ void StatusMenu::menuDidClose(ui::Menu& menu) {
         statusMenu->removeItem(endItem.get());
     }
     restoreStatusItemClickMode();
-    if (!(app_.korvSession && app_.korvSession->isActive()) && isTicked(pAppr_LowIconOpac) && statusItem) {
+    if (!(app_.korvSession && app_.korvSession->isActive()) && lowerIconOpacity.get() && statusItem) {
         statusItem->button()->setAppearsDisabled(true);
     }
 

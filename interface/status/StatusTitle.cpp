@@ -1,6 +1,5 @@
 // The status item's title (the time left of a session) and its length.
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,12 +53,12 @@ void StatusMenu::applyStatusItemAttributedTitle(const std::string& title) {
     const auto& strings = *platform_.strings;
     const std::string secondsUnit = strings.localized("duration_abbrv_seconds_s");
     const std::string minutesUnit = strings.localized("duration_abbrv_minutes_m");
-    if (selectedIndexOf(pAppr_StatusTitleFormat) == StatusTitleFormatUnits &&
+    if (titleFormat.get() == StatusTitleFormatUnits &&
         text.find(secondsUnit) != std::string::npos && text.find("00" + minutesUnit) != std::string::npos) {
         replaceAll(text, " 00" + minutesUnit, " ");
     }
 
-    const int64_t sizeIndex = selectedIndexOf(pAppr_statusTitleFontSz);
+    const int64_t sizeIndex = titleFontSize.get();
     const double size = sizeIndex == 0 ? kLargeTitleSize : sizeIndex == 1 ? kSmallTitleSize : 0.0;
     auto attributes = platform::ui::TextAttributes::ofFont(platform::ui::Font::monospacedDigitSystem(size));
     if (sizeIndex == 1) {
@@ -113,7 +112,7 @@ void StatusMenu::updateStatusItemToolTip() {
             end = platform_.clock->now() + left;
         }
         tip = end ? platform::format(platform_.strings->localized("status_tip_ends_at"),
-                                     {platform_.calendar->format(*end, isTicked(pAppr_Use24Clock) ? "HH:mm" : "h:mm a")})
+                                     {platform_.calendar->format(*end, use24HourClock.get() ? "HH:mm" : "h:mm a")})
                   : sessionTimeRemainingText();
     }
     statusItem->button()->setToolTip(tip);
@@ -121,24 +120,22 @@ void StatusMenu::updateStatusItemToolTip() {
 
 void StatusMenu::setStatusBarItemLength(platform::Object* sender) {
     DebugScope scope(app_, "setStatusBarItemLength", DebugExit::EndPrefix);
-    const double sliderValue = pAppr_StatusItemPadSldr ? pAppr_StatusItemPadSldr->doubleValue() : 0.0;
-    const double padding = std::isfinite(sliderValue) ? std::trunc(sliderValue) : 0.0;
-    const bool timeTitleOff = checkboxState(pAppr_ShowTimeBar) == platform::ui::ControlState::Off;
+    const int64_t pixels = padding.get();
+    const bool timeTitleOff = !showTime.get();
 
     if (statusItem) {
         const auto& button = statusItem->button();
-        if (timeTitleOff && isNotOff(pAppr_StatusItemPad) && button) {
+        if (timeTitleOff && managePadding.get() && button) {
             button->setTitle("");
             const double imageWidth = button->image() ? button->image()->size().width : 0.0;
-            statusItem->setLength(imageWidth + padding);
+            statusItem->setLength(imageWidth + static_cast<double>(pixels));
         } else {
             statusItem->setLength(platform::ui::StatusItem::VariableLength);
         }
     }
 
     // Rewritten only when the number changes: this runs with every title.
-    if (const int64_t pixels = static_cast<int64_t>(padding);
-        pAppr_StatusItemPadSldrLbl && pixels != shownPaddingPixels) {
+    if (pAppr_StatusItemPadSldrLbl && pixels != shownPaddingPixels) {
         shownPaddingPixels = pixels;
         const auto& strings = *platform_.strings;
         pAppr_StatusItemPadSldrLbl->setStringValue(platform::format(
@@ -149,10 +146,10 @@ void StatusMenu::setStatusBarItemLength(platform::Object* sender) {
         app_.savePreferences(&app_);
         pAppr_StatusItemPad->setEnabled(timeTitleOff);
         if (!timeTitleOff) {
-            pAppr_StatusItemPad->setState(platform::ui::ControlState::Off);
+            managePadding.set(false);
         }
         if (pAppr_StatusItemPadSldr) {
-            pAppr_StatusItemPadSldr->setEnabled(isNotOff(pAppr_StatusItemPad));
+            pAppr_StatusItemPadSldr->setEnabled(managePadding.get());
         }
         if (pAppr_StatusItemPadSldrLbl) {
             pAppr_StatusItemPadSldrLbl->setHidden(!pAppr_StatusItemPad->isEnabled());

@@ -131,18 +131,14 @@ void AppDelegate::saveCustomStatusIcons(Object* sender) {
     endAnySheet(images.cancelButton.get());
     if (defaults && isSender(sender, images.cancelButton)) {
         if (!images.showStored(*defaults)) {
-            if (status().pAppr_IconStyle) {
-                status().pAppr_IconStyle->selectItemAtIndex(0);
-            }
+            status().iconStyle.set(0);
             KorvAlert::displayAlert(platform_, localizedText("cust_img_not_found_title"),
                                     localizedText("cust_img_not_found_body"));
         }
     } else if (defaults && !images.storeWells(*defaults)) {
         KorvAlert::displayAlert(platform_, localizedText("cust_img_save_err_title"),
                                 localizedText("cust_img_save_err_body"));
-        if (status().pAppr_IconStyle) {
-            status().pAppr_IconStyle->selectItemAtIndex(0);
-        }
+        status().iconStyle.set(0);
     }
     status().updateStatusIcon(this);
     status().updateStatusIconPickerOn();

@@ -92,7 +92,7 @@ public:
     void startSession(int64_t code) { start(code); }
     void startUntil(double seconds) { app().startUntilClockSession(now() + seconds); }
     void remindEveryMinute() {
-        app().notifications().controls.reminderInterval->setStringValue("1");
+        app().notifications().reminderInterval.set(1);
         app().notifications().sendReminders.set(true);
     }
     // A held Trigger session whose end the person answers by switching the
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ClockChanges, ASleepDuringACountdownIsNeitherCountedDownNorCounted) {
     store("Show Welcome Window", 0);
     launch();
-    setChecked(app().status().pAppr_ShowTimeBar, true);
+    app().status().showTime.set(true);
     start(3600);
     advance(600);
     EXPECT_EQ(title(), " 00:50");

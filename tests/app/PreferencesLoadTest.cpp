@@ -11,7 +11,6 @@
 
 #include "features/screen_lock/ScreenLock.h"
 #include "app/AppDelegate.h"
-#include "app/PreferenceControls.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/sim/SimLidState.h"
 #include "platform/ui/UserNotificationCenter.h"
@@ -224,7 +223,7 @@ TEST_F(PreferencesLoad, ALaptopProbesItsLid) {
 TEST_F(PreferencesLoad, TriggersAskedForAtTheNextLaunchAreSwitchedOnOnce) {
     store("Enable Triggers On Launch", true);
     launch();
-    EXPECT_EQ(app().globalEnableTriggers->state(), ui::ControlState::On);
+    EXPECT_EQ(app().triggers().enableBox->state(), ui::ControlState::On);
     EXPECT_EQ(stored("Enable Triggers On Launch"), Value(false));
     ASSERT_TRUE(app().triggerTimer);
     EXPECT_TRUE(app().triggerTimer->isValid());

@@ -8,7 +8,6 @@
 
 #include "features/screen_lock/ScreenLock.h"
 #include "app/AppDelegate.h"
-#include "app/PreferenceControls.h"
 #include "platform/foundation/Files.h"
 #include "tests/app/AppFixture.h"
 
@@ -24,8 +23,13 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
         EXPECT_EQ(stored(key).kind(), Value::Kind::Integer) << key;
         ++written;
     };
-    for (const auto& entry : kPositionPopUpPreferences) expectInteger(entry.key);
-    for (const auto& entry : kCheckboxPreferences) expectInteger(entry.key);
+    // The status item's settings, the trigger switch and the forced-sleep ending, kept by their bindings.
+    for (const char* key :
+         {"Icon Style", "Status Bar Session Time Format", "Status Bar Font Size", "Use 24 Hour Clock", "Enable Triggers",
+          "Lower Icon Opacity", "Manage Status Item Image Padding", "Show Session Time In Status Bar",
+          "Show Session Details In Menu", "Show Seconds In Bar Time Remaining", "End Sessions On Forced Sleep"}) {
+        expectInteger(key);
+    }
     // The closed-display feature's settings, kept by their bindings.
     const ClosedDisplay& closedDisplay = app().closedDisplay();
     for (const std::string& key :
@@ -109,7 +113,7 @@ TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
 // update runs: after a checkbox's save, not after a pop-up's.
 TEST_F(AppFixture, OnlyACheckboxSenderRunsTheDependentUpdate) {
     ASSERT_FALSE(app().status().pAppr_StatusTitleFormat->isEnabled());
-    app().status().pAppr_ShowTimeBar->setState(ui::ControlState::On);
+    app().status().showTime.set(true);
     app().savePreferences(app().status().pAppr_IconStyle.get());
     EXPECT_FALSE(app().status().pAppr_StatusTitleFormat->isEnabled());
     app().savePreferences(app().status().pAppr_ShowTimeBar.get());
@@ -192,7 +196,7 @@ TEST_F(AppFixture, WarningToneLockAndPaddingOptionsFollowTheirCheckboxes) {
     app().closedDisplay().repeatTone.set(true);
     app().screenLock().afterInactivity.set(true);
     app().screenLock().usesMouse.set(true);
-    app().status().pAppr_StatusItemPad->setState(ui::ControlState::On);
+    app().status().managePadding.set(true);
     app().reactToPrefsChange(&app());
     EXPECT_TRUE(app().closedDisplay().controls.repeatInterval->isEnabled());
     EXPECT_FALSE(app().closedDisplay().controls.toneVolume->isEnabled());
@@ -202,7 +206,7 @@ TEST_F(AppFixture, WarningToneLockAndPaddingOptionsFollowTheirCheckboxes) {
 
     app().closedDisplay().playTone.set(false);
     app().screenLock().afterInactivity.set(false);
-    app().status().pAppr_ShowTimeBar->setState(ui::ControlState::On);
+    app().status().showTime.set(true);
     app().reactToPrefsChange(&app());
     // Disabled, values kept.
     EXPECT_FALSE(app().closedDisplay().controls.repeatTone->isEnabled());

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionControl, CountdownTitleFollowsTheTicksAndAutoEndNotifies) {
-    setChecked(app().status().pAppr_ShowTimeBar, true);
+    app().status().showTime.set(true);
     app().notifications().onAutoEnd.set(true);
     start(3);
     EXPECT_EQ(title(), " 00:03");
@@ -79,7 +79,7 @@ TEST_F(SessionControl, StatusItemAsSenderTakesTheDefaultDuration) {
 }
 
 TEST_F(SessionControl, TickWithoutSessionStopsItsTimerAndClearsTheTitle) {
-    setChecked(app().status().pAppr_ShowTimeBar, true);
+    app().status().showTime.set(true);
     start(10);
     session().setActive(false);  // ended behind the countdown's back
     app().status().statusItem->button()->setTitle(" 00:09");
@@ -91,7 +91,7 @@ TEST_F(SessionControl, TickWithoutSessionStopsItsTimerAndClearsTheTitle) {
 // --- Sessions without a timer of their own --------------------------------------------
 
 TEST_F(SessionControl, IndefiniteAndAppBasedSessionsShowTheirKindAndNeverEnd) {
-    setChecked(app().status().pAppr_ShowTimeBar, true);
+    app().status().showTime.set(true);
     start(SessionStartIndefinite);
     EXPECT_EQ(title(), "\u221E");
     EXPECT_FALSE(app().sessionTimer && app().sessionTimer->isValid());
@@ -148,7 +148,7 @@ TEST_P(UntilClock, EndsAtTheNextOccurrenceOfTheTimeOfDay) {
     const ClockCase& c = GetParam();
     setTime(1, c.startHour, c.startMinute);
     app().general().endTimeCalculation.set(1);
-    setChecked(app().status().pAppr_Use24Clock, true);
+    app().status().use24HourClock.set(true);
     const platform::Date startedAt = now();
 
     start(c.duration);
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(StartCodes, UntilClock,
 TEST_F(SessionControl, UntilClockSessionStartsOnceTitlesAtOnceAndEndsAtItsTime) {
     setTime(1, 23, 30);
     app().general().endTimeCalculation.set(1);
-    setChecked(app().status().pAppr_ShowTimeBar, true);
+    app().status().showTime.set(true);
     app().notifications().onAutoEnd.set(true);
     start(3600);
 
@@ -207,8 +207,8 @@ class SessionWakeUps : public SessionFixture, public ::testing::WithParamInterfa
 
 TEST_P(SessionWakeUps, OnlyWhenTheShownTimeChanges) {
     const WakeUpCase& c = GetParam();
-    setChecked(app().status().pAppr_ShowTimeBar, c.timeShown);
-    setChecked(app().status().pAppr_StatusTitleInclSecs, c.secondsShown);
+    app().status().showTime.set(c.timeShown);
+    app().status().showSeconds.set(c.secondsShown);
     sim().application->statusBar().setShown(c.itemShown);
     start(c.code);
     advance(5);  // the start's own one-off work
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 // second in the last minute where the title shows them, and the end exactly
 // on time.
 TEST_F(SessionControl, ACountdownShowingMinutesTicksEachMinuteAndEndsOnTime) {
-    setChecked(app().status().pAppr_ShowTimeBar, true);
+    app().status().showTime.set(true);
     start(3600);
     advance(0.5);  // the start's own one-off work
     EXPECT_EQ(title(), " 01:00");
@@ -262,8 +262,8 @@ TEST_F(SessionControl, AnOpenStatusMenuFollowsTheCountdownEachSecond) {
 // Idle sampling that starts during a session lands on the session's seconds:
 // it shares the countdown's wake-ups instead of adding its own.
 TEST_F(SessionControl, IdleSamplingStartedMidSessionSharesTheCountdownsWakeUps) {
-    setChecked(app().status().pAppr_ShowTimeBar, true);
-    setChecked(app().status().pAppr_StatusTitleInclSecs, true);
+    app().status().showTime.set(true);
+    app().status().showSeconds.set(true);
     start(7200);
     advance(5.5);
     ASSERT_TRUE(user().click(*app().cursorMover().controls.quickToggle));  // the cursor mover, from the status menu

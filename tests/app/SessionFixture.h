@@ -45,7 +45,7 @@ protected:
                                            {"SSID", platform::Value("Office")}};
         app().triggers().triggers_ArrayController->addObject(platform::Value(std::move(office)));
         sim().system().wifiNetwork->setNetworkName("Office");
-        setChecked(app().globalEnableTriggers, true);
+        app().triggers().enabled.set(true);
         ASSERT_TRUE(active() && session().isTrigger());
     }
     // Launches with this trigger list stored and the triggers on or off.
@@ -76,8 +76,9 @@ protected:
         }
     }
     void useDistinctSessionSounds() const {
-        app().notifications().controls.startSound->selectItemWithTitle("Chime");
-        app().notifications().controls.endSound->selectItemWithTitle("Glass");
+        Notifications& notifications = app().notifications();
+        notifications.startSound.set(notifications.controls.startSound->indexOfItemWithTitle("Chime"));
+        notifications.endSound.set(notifications.controls.endSound->indexOfItemWithTitle("Glass"));
     }
     // How many sounds were heard: "start" or "end". Sounds within a tenth of
     // a second of the previous one are skipped.

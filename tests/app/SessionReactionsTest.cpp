@@ -128,8 +128,8 @@ TEST_F(SessionReactions, StartAddsDetailsSamplesIdleTimeAndClearsNotifications) 
 }
 
 TEST_F(SessionReactions, EndRemovesDetailsClearsTitleDimsIconAndRecords) {
-    setChecked(app().status().pAppr_ShowTimeBar, true);
-    setChecked(app().status().pAppr_LowIconOpac, true);
+    app().status().showTime.set(true);
+    app().status().lowerIconOpacity.set(true);
     const size_t itemsBefore = app().status().statusMenu->numberOfItems();
     start(10);
     EXPECT_FALSE(app().status().statusItem->button()->appearsDisabled());
@@ -218,12 +218,11 @@ TEST_F(SessionReactions, LowBatteryCheckboxDrivesItsDependentControls) {
 TEST_F(SessionReactions, TimeTitleCheckboxRedrawsTheTitle) {
     start(5400);
     EXPECT_EQ(title(), "");
-    setChecked(app().status().pAppr_ShowTimeBar, true);
-    EXPECT_EQ(title(), " 01:30");
     app().status().currentSessionMI_Title->setStringValue("stale");
-    setChecked(app().status().pAppr_ShowTimeBar, true);
+    app().status().showTime.set(true);
+    EXPECT_EQ(title(), " 01:30");
     EXPECT_NE(app().status().currentSessionMI_Title->stringValue(), "stale") << "the details are refreshed";
-    setChecked(app().status().pAppr_ShowTimeBar, false);
+    app().status().showTime.set(false);
     EXPECT_EQ(title(), "");
 }
 
@@ -232,7 +231,7 @@ TEST_F(SessionReactions, TriggerCheckboxSwitchesTheEngine) {
     // A criterion that must be sampled: the engine passes each second.
     app().triggers().triggers_ArrayController->setContent(
         {platform::Value::dictionary({{"Name", "Busy"}, {"Enabled", true}, {"CPU", "99"}, {"CPUOperator", 0}})});
-    setChecked(app().globalEnableTriggers, true);
+    app().triggers().enabled.set(true);
     ASSERT_TRUE(app().triggerTimer && app().triggerTimer->isValid());
     EXPECT_EQ(runs("checkForTriggerActivation"), 1u) << "the first pass runs at once";
     advance(2);
@@ -240,7 +239,7 @@ TEST_F(SessionReactions, TriggerCheckboxSwitchesTheEngine) {
 
     startTrigger(false);
     app().triggers().checkForUSBMonitoringRequirement(true);
-    setChecked(app().globalEnableTriggers, false);
+    app().triggers().enabled.set(false);
     EXPECT_FALSE(app().triggerTimer->isValid());
     EXPECT_FALSE(active()) << "a Trigger session ends with the engine";
     EXPECT_FALSE(sim().system().usbDevices->isMonitoring()) << "USB devices are no longer watched";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ protected:
         setChecked(app().status().csMenu_AllowDispSleep, true);
         app().status().enableDisableDisplaySleepFromMenu(app().status().csMenu_AllowDispSleep.get());
     }
-    void enableTriggers() { setChecked(app().globalEnableTriggers, true); }
+    void enableTriggers() { app().triggers().enabled.set(true); }
     bool triggersRunning() const { return app().triggerTimer && app().triggerTimer->isValid(); }
 };
 
@@ -63,7 +64,7 @@ class SleepEndsSessions : public SystemObservers, public ::testing::WithParamInt
 
 TEST_P(SleepEndsSessions, OnlyNonTriggerSessionsWithTheOptionOn) {
     const SleepCase& c = GetParam();
-    setChecked(app().pSess_EndSessOnFrcSlp, c.endOnSleep);
+    app().general().endOnForcedSleep.set(c.endOnSleep);
     if (c.trigger) {
         startTrigger(false);
     } else {
@@ -79,6 +80,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, SleepEndsSessions,
                                            SleepCase{"TriggerSessionNeverEnds", true, true, false},
                                            SleepCase{"OptionOffKeepsTheSession", false, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The two switches a person ticks in the preferences window: each is stored,
+// and what it switches follows at once.
+class SwitchTicked;
+struct SwitchCase {
+    const char* name;
+    const char* pane;
+    const char* key;
+    platform::Ref<platform::ui::Button> (*box)(AppDelegate&);
+    bool (*followed)(SwitchTicked&);
+    friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SwitchTicked : public SystemObservers, public ::testing::WithParamInterface<SwitchCase> {
+public:
+    using SystemObservers::triggersRunning;
+    using SessionFixture::active;
+    using SessionFixture::start;
+    using SystemObservers::workspace;
+};
+
+TEST_P(SwitchTicked, IsStoredAndFollowed) {
+    const SwitchCase& c = GetParam();
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, c.pane));
+    ASSERT_TRUE(user().click(*c.box(app())));
+    EXPECT_EQ(stored(c.key), platform::Value(1));
+    EXPECT_TRUE(c.followed(*this));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, SwitchTicked,
+    ::testing::Values(
+        SwitchCase{"Triggers", "2Triggers", "Enable Triggers", [](AppDelegate& a) { return a.triggers().enableBox; },
+                   [](SwitchTicked& t) { return t.triggersRunning(); }},
+        SwitchCase{"EndOnForcedSleep", "0General", "End Sessions On Forced Sleep",
+                   [](AppDelegate& a) { return a.general().controls.endOnForcedSleep; },
+                   [](SwitchTicked& test) {
+                       test.start(600);
+                       test.workspace().postWillSleep();
+                       return !test.active();
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SystemObservers, WakeStartsADefaultSessionWithTheWakeReasonAndNotifies) {
     app().general().defaultDuration.set(app().general().controls.defaultDuration->indexOfItemWithTag(900));
@@ -265,7 +308,7 @@ TEST_F(SystemObservers, SwitchingAwayWithTheOptionOffKeepsSessionAndTriggers) {
 }
 
 TEST_F(SystemObservers, SwitchingBackWithTriggersOffRestartsNothing) {
-    setChecked(app().globalEnableTriggers, false);
+    app().triggers().enabled.set(false);
     workspace().postSessionDidBecomeActive();
     advance(31);
     EXPECT_FALSE(triggersRunning());

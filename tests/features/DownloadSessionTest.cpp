@@ -105,7 +105,7 @@ TEST_F(DownloadSession, EndsAfterTheStoredTimeoutOnceTheFileStopsGrowing) {
     store("Download Timeout", 5);
     files().setFile("/dl/file.iso", {16, 8000});
     files().setAttribute("/dl/file.iso", kDownloadProgressAttribute, "0.42");
-    setChecked(app().status().pAppr_ShowTimeBar, true);
+    app().status().showTime.set(true);
     user().answerNextPanel({true, {"/dl/file.iso"}});
     app().selectFileForMonitoring(nullptr);
     ASSERT_TRUE(active());

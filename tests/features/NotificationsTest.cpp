@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,10 @@ class Notifications : public SessionFixture {
 protected:
     const std::vector<ui::UserNotification>& delivered() const { return sim().userNotifications->history(); }
     const std::vector<ui::SoundPlayer::Playback>& played() const { return sim().sounds->playbacks(); }
-    void chooseSound(const platform::Ref<ui::PopUpButton>& popUp, int64_t index) { popUp->selectItemAtIndex(index); }
+    void chooseSound(const platform::Ref<ui::PopUpButton>& popUp, int64_t index) {
+        auto& notifications = app().notifications();
+        (popUp == notifications.controls.endSound ? notifications.endSound : notifications.startSound).set(index);
+    }
     void notify(bool sessionState, ui::PopUpButton* popUp) {
         app().notifications().deliverNotification("Title", "Sub", "Info", popUp, sessionState);
     }
@@ -129,6 +133,66 @@ TEST_F(Notifications, ChoosingASoundInEitherPopUpStoresItsPosition) {
         EXPECT_EQ(stored(key), platform::Value(2));
     }
 }
+
+// The Notifications pane's interval and sounds as a person sets them: each
+// is stored, and the session's reminders and sounds follow it.
+struct PaneChoiceCase {
+    const char* name;
+    std::string_view key;
+    int64_t stored;
+    bool (*act)(platform::sim::ScriptedUser&, ::Notifications::Controls&);
+    const char* effect;  // "interval": the reminders' wait; "start" / "end": the sound heard
+    friend void PrintTo(const PaneChoiceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NotificationsPaneChoice : public Notifications, public ::testing::WithParamInterface<PaneChoiceCase> {};
+
+TEST_P(NotificationsPaneChoice, IsStoredAndFollowed) {
+    const PaneChoiceCase& c = GetParam();
+    auto& notifications = app().notifications();
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "5Notifications"));
+    ASSERT_TRUE(c.act(user(), notifications.controls));
+    EXPECT_EQ(stored(c.key), platform::Value(c.stored));
+    advance(1);  // past the preview's debounce
+
+    const std::string effect = c.effect;
+    if (effect == "interval") {
+        notifications.sendReminders.set(true);
+        start(SessionStartIndefinite);
+        ASSERT_TRUE(notifications.sessionReminderTimer);
+        EXPECT_DOUBLE_EQ(notifications.sessionReminderTimer->interval(), c.stored * 60.0);
+        return;
+    }
+    const auto& popUp = effect == "start" ? notifications.controls.startSound : notifications.controls.endSound;
+    const std::string heard = popUp->itemAtIndex(c.stored)->title() + ".wav";
+    start(600);
+    advance(1);
+    if (effect == "end") {
+        app().killSession();
+    }
+    ASSERT_FALSE(played().empty());
+    EXPECT_EQ(played().back().name, heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, NotificationsPaneChoice,
+    ::testing::Values(PaneChoiceCase{"ReminderInterval", PrefKey::SessionNotificationInterval, 2,
+                                     [](platform::sim::ScriptedUser& person, ::Notifications::Controls& pane) {
+                                         return person.type(*pane.reminderInterval, "2") &&
+                                                person.endEditing(*pane.reminderInterval);
+                                     },
+                                     "interval"},
+                      PaneChoiceCase{"StartSound", PrefKey::NotificationSoundStart, 4,
+                                     [](platform::sim::ScriptedUser& person, ::Notifications::Controls& pane) {
+                                         return person.choose(*pane.startSound, 4);
+                                     },
+                                     "start"},
+                      PaneChoiceCase{"EndSound", PrefKey::NotificationSoundEnd, 5,
+                                     [](platform::sim::ScriptedUser& person, ::Notifications::Controls& pane) {
+                                         return person.choose(*pane.endSound, 5);
+                                     },
+                                     "end"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Notifications, TheBuiltInSoundsAreThereUnderTheirTitles) {
     for (size_t i = 1; i < app().notifications().controls.startSound->menu()->items().size(); ++i) {
@@ -235,7 +299,7 @@ protected:
 };
 
 TEST_F(Reminders, ASessionStartedByHandIsRemindedAtItsStartThenAboutASecondAfterEachTick) {
-    app().notifications().controls.reminderInterval->setStringValue("5");
+    app().notifications().reminderInterval.set(5);
     app().notifications().sendReminders.set(true);
     const platform::Date begin = now();
     start(SessionStartIndefinite);
@@ -253,7 +317,7 @@ TEST_F(Reminders, ASessionStartedByHandIsRemindedAtItsStartThenAboutASecondAfter
 }
 
 TEST_F(Reminders, TickingTheBoxDuringASessionStartsTheChainAndUntickingItStopsIt) {
-    app().notifications().controls.reminderInterval->setStringValue("1");
+    app().notifications().reminderInterval.set(1);
     const platform::Date begin = now();
     start(SessionStartIndefinite);
     ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "5Notifications"));
@@ -270,7 +334,7 @@ TEST_F(Reminders, TickingTheBoxDuringASessionStartsTheChainAndUntickingItStopsIt
 // A person reading an alert, or holding the status menu open, when a reminder
 // is due still gets it on time.
 TEST_F(Reminders, AReminderComesOnTimeWhateverThePersonHasOpen) {
-    app().notifications().controls.reminderInterval->setStringValue("1");
+    app().notifications().reminderInterval.set(1);
     app().notifications().sendReminders.set(true);
     const platform::Date begin = now();
     start(SessionStartIndefinite);
@@ -285,7 +349,7 @@ TEST_F(Reminders, AReminderComesOnTimeWhateverThePersonHasOpen) {
 }
 
 TEST_F(Reminders, ATriggerSessionIsRemindedAtEachTickOnly) {
-    app().notifications().controls.reminderInterval->setStringValue("5");
+    app().notifications().reminderInterval.set(5);
     app().notifications().sendReminders.set(true);
     const platform::Date begin = now();
     startTrigger(false);
@@ -302,8 +366,11 @@ struct IntervalCase {
 class ReminderInterval : public Reminders, public ::testing::WithParamInterface<IntervalCase> {};
 
 TEST_P(ReminderInterval, TheWordingFollowsTheMinutesReallyWaited) {
-    app().notifications().controls.reminderInterval->setStringValue(GetParam().field);
     app().notifications().sendReminders.set(true);
+    // Typed as a person does, then left.
+    auto& field = *app().notifications().controls.reminderInterval;
+    ASSERT_TRUE(user().type(field, GetParam().field));
+    ASSERT_TRUE(user().endEditing(field));
     start(SessionStartIndefinite);
     EXPECT_DOUBLE_EQ(app().notifications().sessionReminderTimer->interval(), GetParam().minutes * 60.0);
     ASSERT_FALSE(delivered().empty());
@@ -319,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, ReminderInterval,
                                            IntervalCase{"0", 60, "notif_next_reminder_plural_int"}));
 
 TEST_F(Reminders, DeliveredNotificationsGo59SecondsAfterEachTick) {
-    app().notifications().controls.reminderInterval->setStringValue("1");
+    app().notifications().reminderInterval.set(1);
     app().notifications().sendReminders.set(true);
     app().notifications().removeDelivered.set(true);
     start(SessionStartIndefinite);
@@ -332,7 +399,7 @@ TEST_F(Reminders, DeliveredNotificationsGo59SecondsAfterEachTick) {
 // What stays on screen: the reminder a session starts with, anything not a
 // reminder when the removal after a tick comes, and nothing once Korvane quits.
 TEST_F(Reminders, TheRemovalsTakeOnlyRemindersAndQuittingTakesEverything) {
-    app().notifications().controls.reminderInterval->setStringValue("1");
+    app().notifications().reminderInterval.set(1);
     app().notifications().sendReminders.set(true);
     app().notifications().removeDelivered.set(true);
     const auto shownTitles = [&] {

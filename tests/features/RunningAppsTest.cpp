@@ -104,7 +104,7 @@ TEST_F(RunningApps, APickerOnScreenHoldsItsRowsStillUnlessARefreshIsAllowed) {
     // An App trigger makes every launch refresh the lists.
     app().triggers().triggers_ArrayController->contentList()->append(
         platform::Value::dictionary({{"Name", "Edit"}, {"Enabled", true}, {"App", "Editor"}}));
-    setChecked(app().globalEnableTriggers, true);
+    app().triggers().enabled.set(true);
     runApp(710, "Editor");
     EXPECT_EQ(app().runningApps().runningAppNames, std::vector<std::string>{"Editor"});
     showPicker();
@@ -158,7 +158,7 @@ TEST_F(RunningApps, TheProcessesWithoutWindowsAreWantedOnlyWhileTheListsAreNeede
     EXPECT_FALSE(workspace.backgroundProcessesWanted());
     auto& triggers = *app().triggers().triggers_ArrayController->contentList();
     triggers.append(platform::Value::dictionary({{"Name", "Build"}, {"Enabled", true}, {"App", "cc1plus"}}));
-    setChecked(app().globalEnableTriggers, true);
+    app().triggers().enabled.set(true);
     triggers.append(platform::Value::dictionary({{"Name", "Other"}, {"Enabled", true}}));
     EXPECT_TRUE(workspace.backgroundProcessesWanted());
     triggers.remove(0);
@@ -180,7 +180,7 @@ TEST_F(RunningApps, TheFrontmostApplicationIsFollowedOnlyWhileATriggerNeedsIt) {
 
     app().triggers().triggers_ArrayController->contentList()->append(platform::Value::dictionary(
         {{"Name", "Edit"}, {"Enabled", true}, {"App", "Editor"}, {"RequireAppFrontmost", true}}));
-    setChecked(app().globalEnableTriggers, true);
+    app().triggers().enabled.set(true);
     ASSERT_TRUE(sim().workspace->activate(*browser));
     EXPECT_EQ(app().runningApps().currentFrontmostApp, "Browser");
 }
@@ -208,7 +208,7 @@ TEST_F(RunningApps, WhoNeedsTheListsFollowsTheTriggersTheSessionAndTheCompanionL
     auto& triggers = *app().triggers().triggers_ArrayController->contentList();
     const auto& running = app().runningApps();
     for (const Case& c : cases) {
-        setChecked(app().globalEnableTriggers, c.triggersOn);
+        app().triggers().enabled.set(c.triggersOn);
         if (triggers.empty()) {
             triggers.append(c.trigger);
         } else {

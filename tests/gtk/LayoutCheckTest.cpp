@@ -130,7 +130,7 @@ public:
     // The Triggers pane's + opens the sheet of a new trigger.
     Shown triggerSheet() {
         pane("2Triggers");
-        if (app().globalEnableTriggers->state() != ui::ControlState::On) clickOn(*app().globalEnableTriggers);
+        if (app().triggers().enableBox->state() != ui::ControlState::On) clickOn(*app().triggers().enableBox);
         user().clickSegment(*app().triggers().triggerAddRemove, 0);
         return windowContent(*app().triggers().triggerEditor.triggerConfigWindow);
     }

@@ -171,7 +171,7 @@ std::vector<ExceptionList> exceptionLists() {
              auto& c = static_cast<ExceptionListsOnScreen&>(test);
              c.keepOpen(c.app().screenSaverExceptions().trigger_screenSaverExcPopover);
              c.openPane("2Triggers");
-             if (c.app().globalEnableTriggers->state() != ui::ControlState::On) c.user().click(*c.app().globalEnableTriggers);
+             if (c.app().triggers().enableBox->state() != ui::ControlState::On) c.user().click(*c.app().triggers().enableBox);
              c.user().clickSegment(*c.app().triggers().triggerAddRemove, 0);
              // The trigger's own list is there once it allows the screen saver.
              c.clickOn(*c.app().triggers().triggerEditor.trigger_AllowSS);
@@ -255,7 +255,7 @@ TEST_F(PickersOnScreen, OnlyTitledListsDrawAHeaderRow) {
         {"triggers",
          [&] {
              openPane("2Triggers");
-             if (app().globalEnableTriggers->state() != ui::ControlState::On) user().click(*app().globalEnableTriggers);
+             if (app().triggers().enableBox->state() != ui::ControlState::On) user().click(*app().triggers().enableBox);
              return app().triggers().triggerNamesTable;
          },
          {"Name", "Enabled", "Criteria"}},

@@ -10,6 +10,8 @@
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/ui/ImageView.h"
 #include "features/statistics/SessionStatistics.h"
+#include "app/GeneralPreferences.h"
+#include "triggers/editor/TriggersPane.h"
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
@@ -108,6 +110,55 @@ TEST_F(PreferencesOnScreen, ACheckboxClickedOnScreenChangesTheStoredPreference) 
     // The model's change shows on screen without a click.
     box.setState(platform::ui::ControlState::Off);
     EXPECT_TRUE(pumpUntil([&] { return !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(presenters().widgetOf(box))); }));
+}
+
+// The boxes of the status item's time, the Triggers switch and the
+// forced-sleep ending, each in its pane: a click on screen stores it, and a
+// change made elsewhere (a script, the quick preferences) shows in the box
+// drawn; a sound chosen elsewhere shows in its pop-up.
+TEST_F(PreferencesOnScreen, BoundBoxesStoreAClickAndShowTheirSettingsChangedElsewhere) {
+    const struct {
+        const char* pane;
+        platform::Ref<platform::ui::Button> box;
+        platform::Setting<bool>* setting;
+    } cases[] = {
+        {"6Appearance", app().status().pAppr_ShowTimeBar, &app().status().showTime},
+        {"2Triggers", app().triggers().enableBox, &app().triggers().enabled},
+        {"0General", app().general().controls.endOnForcedSleep, &app().general().endOnForcedSleep},
+    };
+    app().showPreferencesWindow();
+    ASSERT_TRUE(onScreen(*app().prefsWindow));
+    GtkDesktop& desktop = *GtkDesktop::shared();
+    const auto drawnOn = [&](const platform::ui::Button& box) {
+        return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(presenters().widgetOf(box)));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pane);
+        desktop.click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefsWindow, c.pane)));
+        ASSERT_TRUE(pumpUntil([&] {
+            GtkWidget* shown = presenters().widgetOf(*c.box);
+            return shown != nullptr && gtk_widget_get_mapped(shown);
+        }));
+        settle();
+        ASSERT_FALSE(drawnOn(*c.box));
+
+        desktop.click(GtkDesktop::screenPoint(presenters().widgetOf(*c.box), 8));
+        ASSERT_TRUE(pumpUntil([&] { return stored(c.setting->key()).integerOr(0) == 1; }));
+        EXPECT_TRUE(c.setting->get());
+        EXPECT_TRUE(drawnOn(*c.box));
+
+        c.setting->set(false);
+        EXPECT_TRUE(pumpUntil([&] { return !drawnOn(*c.box); }));
+    }
+
+    desktop.click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefsWindow, "5Notifications")));
+    const auto& endSound = *app().notifications().controls.endSound;
+    ASSERT_TRUE(pumpUntil([&] {
+        GtkWidget* shown = presenters().widgetOf(endSound);
+        return shown != nullptr && gtk_widget_get_mapped(shown);
+    }));
+    app().notifications().endSound.set(3);
+    EXPECT_TRUE(pumpUntil([&] { return gtk_combo_box_get_active(GTK_COMBO_BOX(presenters().widgetOf(endSound))) == 3; }));
 }
 
 // A person types a number into a field and leaves it by Tab or by clicking

@@ -80,7 +80,7 @@ TEST_F(StatusMenuOnScreen, TheShowMenuHotkeyOpensTheMenuWithTheKeysThatWork) {
     const auto endKey = ui::Shortcut::forKey("e", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
     ASSERT_TRUE(user().recordShortcut(*app().hotkeys().showMenuRecorder, showKey));
     ASSERT_TRUE(user().recordShortcut(*app().hotkeys().endRecorder, endKey));
-    setChecked(app().status().pAppr_ShowSessDetails, false);
+    app().status().showDetails.set(false);
     start(SessionStartIndefinite);
 
     ASSERT_EQ(user().pressHotkey(showKey), 1u);

@@ -77,9 +77,9 @@ TEST_F(AlertAutoDismissal, TheTimerTicksOnlyWhileTheQuestionIsUp) {
     app().runAutoDismissableAlert(question("Disable Triggers"));
     EXPECT_FALSE(app().alerts().alertTimer->isValid());
     ASSERT_NE(app().alerts().currentAlert, nullptr) << "an answered question stays referenced";
-    setChecked(app().globalEnableTriggers, true);
+    app().triggers().enabled.set(true);
     advance(180);
-    EXPECT_TRUE(app().globalEnableTriggers->state() == ui::ControlState::On) << "no tick in the normal loop";
+    EXPECT_TRUE(app().triggers().enableBox->state() == ui::ControlState::On) << "no tick in the normal loop";
 }
 
 TEST_F(AlertAutoDismissal, TheLowBatteryActionNotifiesWhenAutomaticEndsAreAnnounced) {
@@ -108,13 +108,13 @@ TEST_F(AlertAutoDismissal, WithNobodyToAnswerAQuestionTakesItsDefaultAtOnce) {
     for (const Case c : {Case{"End Session For Low Battery", true, false}, Case{"Disable Triggers", false, true}}) {
         SCOPED_TRACE(c.action);
         start(SessionStartIndefinite);
-        setChecked(app().globalEnableTriggers, true);
+        app().triggers().enabled.set(true);
         setIdle(0);  // no idle minute to wait for
         const auto shown = user().alertsShown().size();
         EXPECT_EQ(app().runAutoDismissableAlert(question(c.action)), platform::kModalResponseAbort);
         EXPECT_EQ(user().alertsShown().size(), shown) << "never put up";
         EXPECT_EQ(active(), !c.sessionEnds);
-        EXPECT_EQ(app().globalEnableTriggers->state() == ui::ControlState::Off, c.triggersOff);
+        EXPECT_EQ(app().triggers().enableBox->state() == ui::ControlState::Off, c.triggersOff);
         EXPECT_EQ(app().alerts().currentAlert, nullptr);
         if (active()) app().killSession();
     }
@@ -122,11 +122,11 @@ TEST_F(AlertAutoDismissal, WithNobodyToAnswerAQuestionTakesItsDefaultAtOnce) {
 }
 
 TEST_F(AlertAutoDismissal, ANewQuestionClosesTheOldOneWithoutItsAction) {
-    setChecked(app().globalEnableTriggers, true);
+    app().triggers().enabled.set(true);
     app().alerts().currentAlert = question("Disable Triggers");
     user().answerNextAlert(Answer::pressing(0));
     app().runAutoDismissableAlert(question(std::nullopt));
-    EXPECT_EQ(app().globalEnableTriggers->state(), ui::ControlState::On);
+    EXPECT_EQ(app().triggers().enableBox->state(), ui::ControlState::On);
 }
 
 // --- The closed-display warning and the reset of warnings -----------------------------------------

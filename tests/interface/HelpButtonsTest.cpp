@@ -57,7 +57,7 @@ protected:
     // The Triggers pane's + opens the sheet of a new trigger.
     Ref<ui::View> triggerSheet() {
         pane("2Triggers");
-        if (app().globalEnableTriggers->state() != ui::ControlState::On) user().click(*app().globalEnableTriggers);
+        if (app().triggers().enableBox->state() != ui::ControlState::On) user().click(*app().triggers().enableBox);
         user().clickSegment(*app().triggers().triggerAddRemove, 0);
         const auto& window = app().triggers().triggerEditor.triggerConfigWindow;
         return window->isVisible() ? window->contentView() : nullptr;

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/PreferenceControls.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ToolbarItem.h"
 #include "tests/app/AppFixture.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace {
 
@@ -128,9 +128,18 @@ TEST_F(PreferencesWindowMigrated, EveryPositionAnEarlierVersionStoredLoadsAndSta
 
 TEST_F(PreferencesWindow, EveryCheckboxStoresItsStateAndItsDependentsFollow) {
     std::set<std::string_view> changed;
-    // The table's boxes, then those bound to a feature's settings.
-    std::vector<std::pair<std::string_view, ui::Button*>> boxes;
-    for (const auto& [key, control] : kCheckboxPreferences) boxes.emplace_back(key, control(app()).get());
+    // The boxes of the status item's, the switch's and the sessions' settings,
+    // then those bound to a feature's settings.
+    const StatusMenu& status = app().status();
+    std::vector<std::pair<std::string_view, ui::Button*>> boxes{
+        {status.use24HourClock.key(), status.pAppr_Use24Clock.get()},
+        {app().triggers().enabled.key(), app().triggers().enableBox.get()},
+        {status.lowerIconOpacity.key(), status.pAppr_LowIconOpac.get()},
+        {status.managePadding.key(), status.pAppr_StatusItemPad.get()},
+        {status.showTime.key(), status.pAppr_ShowTimeBar.get()},
+        {status.showDetails.key(), status.pAppr_ShowSessDetails.get()},
+        {status.showSeconds.key(), status.pAppr_StatusTitleInclSecs.get()},
+        {app().general().endOnForcedSleep.key(), app().general().controls.endOnForcedSleep.get()}};
     const CursorMover& mover = app().cursorMover();
     boxes.emplace_back(mover.moves.key(), mover.controls.moves.get());
     boxes.emplace_back(mover.stopWhenAway.key(), mover.controls.stopWhenAway.get());
@@ -174,7 +183,7 @@ TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {
     }
     const CursorMover& mover = app().cursorMover();
     std::vector<std::pair<std::string_view, ui::Slider*>> sliders{{mover.smoothness.key(), mover.controls.smoothness.get()}};
-    for (const auto& [key, control] : kSliderPreferences) sliders.emplace_back(key, control(app()).get());
+    sliders.emplace_back(app().status().padding.key(), app().status().pAppr_StatusItemPadSldr.get());
     for (const auto& [key, control] : sliders) {
         SCOPED_TRACE(std::string(key));
         ui::Slider& slider = *control;
@@ -186,9 +195,12 @@ TEST_F(PreferencesWindow, EveryPopUpAndSliderStoresItsValue) {
         ASSERT_TRUE(user().slide(slider, target));
         EXPECT_EQ(stored(key).integerOr(-1), static_cast<int64_t>(target));
     }
-    for (const auto& [key, control] : kPositionPopUpPreferences) {
+    const StatusMenu& status = app().status();
+    for (const auto& [key, control] : {std::pair{status.iconStyle.key(), status.pAppr_IconStyle.get()},
+                                       std::pair{status.titleFormat.key(), status.pAppr_StatusTitleFormat.get()},
+                                       std::pair{status.titleFontSize.key(), status.pAppr_statusTitleFontSz.get()}}) {
         SCOPED_TRACE(std::string(key));
-        ui::PopUpButton& popUp = *control(app());
+        ui::PopUpButton& popUp = *control;
         const int64_t last = static_cast<int64_t>(popUp.numberOfItems()) - 1;
         const int64_t target = popUp.itemAtIndex(static_cast<std::size_t>(last))->isSeparatorItem() ? last - 1 : last;
         if (popUp.isEnabled() && user().choose(popUp, target)) {

@@ -45,7 +45,7 @@ protected:
 // --- Current-session checkboxes ------------------------------------------------------------------
 
 TEST_F(QuickPreferences, ScreenSaverBoxOfATriggerWithoutDelayAsksForOne) {
-    setChecked(app().globalEnableTriggers, true);
+    app().triggers().enabled.set(true);
     app().ct_ScreenSaverDelay = kNoDelay;
     startTrigger(false);
     openMenu();
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SessionBoxes,
 
 TEST_F(QuickPreferences, OpeningTheMenuMirrorsThePreferencesAndTitlesThem) {
     app().general().allowDisplaySleep.set(true);
-    setChecked(app().status().pAppr_ShowTimeBar, true);
+    app().status().showTime.set(true);
     app().rizorAvude().enabled.set(true);
     app().cursorMover().moves.set(true);
     openMenu();
@@ -284,7 +284,7 @@ TEST_F(QuickPreferences, ClicksChangeThePreferencesAndTheRunningSession) {
     EXPECT_EQ(app().status().pAppr_ShowTimeBar->state(), On);
     EXPECT_EQ(title(), "∞");
     clickInMenu(app().status().qp_EnblTrggs);
-    EXPECT_EQ(app().globalEnableTriggers->state(), On);
+    EXPECT_EQ(app().triggers().enableBox->state(), On);
     const auto cursorUpdates = runs("updateMouseMoveUI");
     clickInMenu(app().cursorMover().controls.quickToggle);
     EXPECT_EQ(app().cursorMover().controls.moves->state(), On);

@@ -42,8 +42,8 @@ class StatusTitle : public StatusItem, public ::testing::WithParamInterface<Titl
 
 TEST_P(StatusTitle, IsTidiedAndStyled) {
     const TitleCase& c = GetParam();
-    app().status().pAppr_StatusTitleFormat->selectItemAtIndex(c.format);
-    app().status().pAppr_statusTitleFontSz->selectItemAtIndex(c.fontSize);
+    app().status().titleFormat.set(c.format);
+    app().status().titleFontSize.set(c.fontSize);
     app().status().applyStatusItemAttributedTitle(c.text);
 
     EXPECT_EQ(title(), c.shown);
@@ -74,7 +74,7 @@ TEST_F(StatusItem, ClockSessionKeepsItsZeroHoursPart) {
 // A timed session's time left in three or four characters, changing when the
 // title does; any other title as it is; nothing while the title shows nothing.
 TEST_F(StatusItem, TheCompactTitleIsTheTimeLeftInAFewCharacters) {
-    setChecked(app().status().pAppr_ShowTimeBar, true);
+    app().status().showTime.set(true);
     const struct {
         int64_t duration;
         double after;
@@ -90,7 +90,7 @@ TEST_F(StatusItem, TheCompactTitleIsTheTimeLeftInAFewCharacters) {
         app().killSession();
         EXPECT_EQ(compactStatusTitle(app()), "");
     }
-    setChecked(app().status().pAppr_ShowTimeBar, false);
+    app().status().showTime.set(false);
     start(900);
     EXPECT_EQ(compactStatusTitle(app()), "");
 }
@@ -99,28 +99,30 @@ TEST_F(StatusItem, TheCompactTitleIsTheTimeLeftInAFewCharacters) {
 
 TEST_F(StatusItem, PaddingFixesTheLengthAroundTheImage) {
     button().setImage(itemPicture(15, 15));
-    setChecked(app().status().pAppr_StatusItemPad, true);
-    app().status().pAppr_StatusItemPadSldr->setAllowsTickMarkValuesOnly(false);
-    app().status().pAppr_StatusItemPadSldr->setDoubleValue(1.9);
+    app().status().managePadding.set(true);
+    platform::ui::Slider& slider = *app().status().pAppr_StatusItemPadSldr;
+    slider.setAllowsTickMarkValuesOnly(false);
+    slider.setEnabled(true);
+    ASSERT_TRUE(user().slide(slider, 1.9));
     app().status().updateStatusItemTitle("ignored");
     EXPECT_DOUBLE_EQ(app().status().statusItem->length(), 16.0);
     EXPECT_EQ(title(), "");
     EXPECT_EQ(app().status().pAppr_StatusItemPadSldrLbl->stringValue(), "1 pixel");
 
-    app().status().pAppr_StatusItemPadSldr->setDoubleValue(2.0);
+    ASSERT_TRUE(user().slide(slider, 2.0));
     app().status().setStatusBarItemLength(&app());
     EXPECT_DOUBLE_EQ(app().status().statusItem->length(), 17.0);
     EXPECT_EQ(app().status().pAppr_StatusItemPadSldrLbl->stringValue(), "2 pixels");
 
-    setChecked(app().status().pAppr_ShowTimeBar, true);
+    app().status().showTime.set(true);
     app().status().updateStatusItemTitle(" 00:05");
     EXPECT_EQ(app().status().statusItem->length(), platform::ui::StatusItem::VariableLength);
     EXPECT_EQ(title(), " 00:05");
 }
 
 TEST_F(StatusItem, PaddingCheckboxGivesWayToTheTimeTitle) {
-    setChecked(app().status().pAppr_ShowTimeBar, true);
-    setChecked(app().status().pAppr_StatusItemPad, true);
+    app().status().showTime.set(true);
+    app().status().managePadding.set(true);
     app().status().pAppr_StatusItemPad->setEnabled(true);
     app().status().setStatusBarItemLength(app().status().pAppr_StatusItemPad.get());
     EXPECT_EQ(app().status().pAppr_StatusItemPad->state(), Off);
@@ -132,7 +134,7 @@ TEST_F(StatusItem, PaddingCheckboxGivesWayToTheTimeTitle) {
 TEST_F(StatusItem, FontSizeAndPaddingControlsChangeTheShownItemAtOnce) {
     app().showPreferencesWindow();
     ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "6Appearance"));
-    setChecked(app().status().pAppr_ShowTimeBar, true);
+    app().status().showTime.set(true);
     start(600);
     advance(1);
     ASSERT_FALSE(title().empty());
@@ -146,9 +148,9 @@ TEST_F(StatusItem, FontSizeAndPaddingControlsChangeTheShownItemAtOnce) {
 
     // Padding: each step of a drag moves the label and the item's length.
     app().killSession();
-    setChecked(app().status().pAppr_ShowTimeBar, false);
+    app().status().showTime.set(false);
     button().setImage(itemPicture(15, 15));
-    setChecked(app().status().pAppr_StatusItemPad, true);
+    app().status().managePadding.set(true);
     app().status().pAppr_StatusItemPadSldr->setEnabled(true);
     for (const double step : {3.0, 4.0, 1.0}) {
         ASSERT_TRUE(user().slide(*app().status().pAppr_StatusItemPadSldr, step));
@@ -163,10 +165,10 @@ TEST_F(StatusItem, FontSizeAndPaddingControlsChangeTheShownItemAtOnce) {
 TEST_F(StatusItem, IconFollowsTheSessionStateAndDimsWhileIdle) {
     const auto idle = itemPicture(15, 15);
     const auto busy = itemPicture(20, 15);
-    app().status().pAppr_IconStyle->selectItemAtIndex(2);
+    app().status().iconStyle.set(2);
     app().status().statusIconsDict.clear();
     app().status().statusIconsDict.push_back(IconStyleEntry{app().status().pAppr_IconStyle->itemAtIndex(2), idle, busy, "2"});
-    setChecked(app().status().pAppr_LowIconOpac, true);
+    app().status().lowerIconOpacity.set(true);
 
     app().status().updateStatusIcon(&app());
     EXPECT_EQ(button().image(), idle);
@@ -178,13 +180,15 @@ TEST_F(StatusItem, IconFollowsTheSessionStateAndDimsWhileIdle) {
     EXPECT_EQ(button().image(), busy);
     EXPECT_FALSE(button().appearsDisabled());
 
-    app().status().pAppr_IconStyle->selectItemAtIndex(0);  // a style without a row: no itemPicture
+    app().status().iconStyle.set(0);  // a style without a row: no itemPicture
     app().status().updateStatusIcon(&app());
     EXPECT_EQ(button().image(), nullptr);
 }
 
 TEST_F(StatusItem, CustomImagesAreScaledAndMissingOnesFallBackToTheFirstStyle) {
-    ASSERT_TRUE(app().status().pAppr_IconStyle->selectItemWithTag(99));
+    const int64_t customStyle = app().status().pAppr_IconStyle->indexOfItemWithTag(99);
+    ASSERT_GE(customStyle, 0);
+    app().status().iconStyle.set(customStyle);
     app().customImageSheet().inactiveWell->setImage(itemPicture(64, 32));
     app().customImageSheet().activeWell->setImage(itemPicture(32, 32));
     app().status().updateStatusIcon(&app());
@@ -219,7 +223,7 @@ TEST_F(StatusItem, SessionDetailsAreInsertedOnceAndOnlyWhenWanted) {
     EXPECT_EQ(app().status().statusMenu->itemAtIndex(0)->tag(), -98);
     EXPECT_EQ(app().status().statusMenu->itemAtIndex(1)->tag(), -999);
 
-    setChecked(app().status().pAppr_ShowSessDetails, false);
+    app().status().showDetails.set(false);
     app().status().addCurrentSessionDetails();
     EXPECT_EQ(app().status().statusMenu->numberOfItems(), items);
 }
@@ -295,7 +299,7 @@ class StatusTooltip : public StatusItem, public ::testing::WithParamInterface<To
 
 TEST_P(StatusTooltip, SaysWhatStaysTrueBetweenTicks) {
     const TooltipCase& c = GetParam();
-    app().status().pAppr_Use24Clock->setState(On);
+    app().status().use24HourClock.set(true);
     const platform::Date started = sim().clock->now();
     ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, c.tag));
     ASSERT_TRUE(active());

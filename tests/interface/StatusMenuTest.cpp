@@ -211,7 +211,7 @@ TEST_F(StatusMenu, OnlyTheRecordedEndHotkeyIsShownAndItEndsTheSessionOnce) {
     ASSERT_TRUE(user().recordShortcut(*app().hotkeys().endRecorder, endKey));
     for (const bool details : {true, false}) {
         SCOPED_TRACE(details);
-        setChecked(app().status().pAppr_ShowSessDetails, details);
+        app().status().showDetails.set(details);
         if (!active()) start(600);
         openMenu();
         const auto keys = keysShown(menu());
@@ -266,7 +266,7 @@ TEST_F(StatusMenu, ItemsBeforeDuringAndAfterASession) {
     EXPECT_NE(menu().itemAtIndex(0)->tag(), -999);
 
     // Without details: the End item just above the last item, until the menu closes.
-    setChecked(app().status().pAppr_ShowSessDetails, false);
+    app().status().showDetails.set(false);
     start(SessionStartIndefinite);
     openMenu();
     ASSERT_TRUE(has(-99));
@@ -286,7 +286,7 @@ TEST_F(StatusMenu, ItemsBeforeDuringAndAfterASession) {
 }
 
 TEST_F(StatusMenu, OpeningWithoutSessionRemovesLeftoversAndLiftsTheDimmedIcon) {
-    setChecked(app().status().pAppr_LowIconOpac, true);
+    app().status().lowerIconOpacity.set(true);
     app().status().addCurrentSessionDetails();
     auto leftover = platform::ui::MenuItem::make("End");
     leftover->setTag(-99);
@@ -384,8 +384,8 @@ TEST_F(StatusMenu, DetailsAreStyledWithinTheTextAndSizedAtLeastToTheMinimum) {
 }
 
 TEST_F(StatusMenu, CountdownTitleAndDetailsTickWhileTheMenuIsOpen) {
-    setChecked(app().status().pAppr_ShowTimeBar, true);
-    setChecked(app().status().pAppr_StatusTitleInclSecs, true);
+    app().status().showTime.set(true);
+    app().status().showSeconds.set(true);
     start(125);
     openMenu();
     EXPECT_EQ(sim().runLoop->currentMode(), platform::RunLoopMode::EventTracking);

@@ -114,7 +114,7 @@ TEST_F(DeviceInputs, AnAttachedDeviceStartsItsTriggerOnlyInTheDefaultMode) {
     EXPECT_EQ(runs("checkForTriggerActivation"), before + 2) << "once per enabled USB trigger";
 
     // Switching triggers off stops watching; the list then decides nothing more.
-    setChecked(app().globalEnableTriggers, false);
+    app().triggers().enabled.set(false);
     EXPECT_FALSE(usb().isMonitoring());
 }
 

@@ -38,13 +38,13 @@ TEST_F(TriggerDisabling, SwitchingOffEndsTheTriggerSessionAndDimsTheList) {
     startHeldTrigger();
     EXPECT_DOUBLE_EQ(app().triggers().triggerNamesTable->alphaValue(), 1.0);
     EXPECT_TRUE(app().triggers().triggerAddRemove->isEnabled());
-    setChecked(app().globalEnableTriggers, false);
+    app().triggers().enabled.set(false);
     EXPECT_FALSE(triggersOn());
     EXPECT_FALSE(active());
     EXPECT_DOUBLE_EQ(app().triggers().triggerNamesTable->alphaValue(), 0.5);
     EXPECT_FALSE(app().triggers().triggerAddRemove->isEnabled());
 
-    setChecked(app().globalEnableTriggers, true);
+    app().triggers().enabled.set(true);
     EXPECT_TRUE(triggersOn());
     EXPECT_TRUE(active()) << "switching on evaluates at once";
 }

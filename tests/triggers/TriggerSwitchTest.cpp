@@ -34,7 +34,7 @@ TEST_F(TriggerSwitch, EngineTicksInEveryModeWhileOn) {
     app().triggers().triggers_ArrayController->setContent(
         {platform::Value::dictionary({{"Name", "Busy"}, {"Enabled", true}, {"CPU", "99"}, {"CPUOperator", 0}})});
     app().triggers().triggerNamesTable = std::make_shared<platform::ui::TableView>();
-    setChecked(app().globalEnableTriggers, true);
+    app().triggers().enabled.set(true);
     app().initialTriggerValueLoad(&app());
     EXPECT_EQ(runs("readTriggerInputs"), 2u);
     EXPECT_DOUBLE_EQ(app().triggers().triggerNamesTable->alphaValue(), 1.0);
@@ -47,7 +47,7 @@ TEST_F(TriggerSwitch, EngineTicksInEveryModeWhileOn) {
     }
     EXPECT_EQ(runs("checkForTriggerActivation"), before + 3);
 
-    setChecked(app().globalEnableTriggers, false);
+    app().triggers().enabled.set(false);
     EXPECT_DOUBLE_EQ(app().triggers().triggerNamesTable->alphaValue(), 0.5);
     advance(3);
     EXPECT_EQ(runs("checkForTriggerActivation"), before + 3);
@@ -56,7 +56,7 @@ TEST_F(TriggerSwitch, EngineTicksInEveryModeWhileOn) {
 TEST_F(TriggerSwitch, SwitchingOnByHandCancelsAPendingReenable) {
     app().reenableTriggersTimer = sim().runLoop->scheduleTimer(1.0, true, [](platform::Timer&) {});
     store("Enable Triggers On Launch", 1);
-    ASSERT_TRUE(user().click(*app().globalEnableTriggers));
+    ASSERT_TRUE(user().click(*app().triggers().enableBox));
     EXPECT_FALSE(app().reenableTriggersTimer->isValid());
     EXPECT_EQ(stored("Enable Triggers On Launch").boolOr(true), false);
     EXPECT_TRUE(app().triggerTimer->isValid());

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/system/UsbDevices.h"
@@ -53,7 +52,7 @@ void TriggersPane::checkForUSBMonitoringRequirement(bool force) {
                                 triggerType_usbDevice && triggerConfigPopverVC->view() == triggerType_usbDevice;
     if (usbEditorShown) {
         usbMonitoringEnabled = true;
-    } else if (isTicked(app_.globalEnableTriggers) && triggers_ArrayController) {
+    } else if (enabled.get() && triggers_ArrayController) {
         for (const auto& record : triggers_ArrayController->content()) {
             if (holdsEnabledUsbCriterion(record)) {
                 usbMonitoringEnabled = true;
@@ -119,7 +118,7 @@ void TriggersPane::updateDeviceDict(const std::string& serial, const std::option
     }
     fillUSBDevicePopUp();
 
-    if (isTicked(app_.globalEnableTriggers) && !(app_.korvSession && app_.korvSession->isActive()) &&
+    if (enabled.get() && !(app_.korvSession && app_.korvSession->isActive()) &&
         triggers_ArrayController) {
         const auto records = triggers_ArrayController->content();
         for (const auto& record : records) {

@@ -6,6 +6,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
+#include "app/PreferenceKeys.h"
 #include "triggers/editor/TriggerListDrag.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/Calendar.h"
@@ -32,7 +33,10 @@ int64_t selectedSegmentOf(const platform::Object* sender) {
 
 }  // namespace
 
-TriggersPane::TriggersPane(AppDelegate& app) : app_(app), platform_(app.platform()) {}
+TriggersPane::TriggersPane(AppDelegate& app)
+    : enabled(*app.platform().defaults, PrefKey::EnableTriggers), app_(app), platform_(app.platform()) {}
+
+void TriggersPane::bindSwitch() { switchBinding_ = platform::ui::bindCheckbox(enableBox, enabled); }
 
 bool TriggersPane::handleTriggerListChange() {
     app_.setBoolsForAppAndProcessMonitoring();

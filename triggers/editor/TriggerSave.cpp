@@ -142,8 +142,9 @@ void TriggersPane::saveNewTrigger(const std::vector<std::string>& typeIDs) {
     if (triggerConfigPopver && triggerConfigPopver->isShown()) triggerConfigPopver->close();
     cleanTriggerConfigWindow();
 
-    if (isTicked(app_.globalEnableTriggers)) {
-        app_.globalEnableTriggers->setState(ui::ControlState::Off);
-        app_.globalEnableTriggers->setState(ui::ControlState::On);
+    // Off and on again: the engine starts over with the saved list.
+    if (enabled.get()) {
+        enabled.set(false);
+        enabled.set(true);
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/Setting.h"
 #include "platform/foundation/Value.h"
 #include "platform/system/UsbDevices.h"
 #include "platform/ui/ArrayController.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Popover.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/SettingBinding.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
@@ -119,6 +121,11 @@ public:
     void updateTriggerDnsTable(platform::Object* sender);
     void triggerAppCriterionSelectionChanged(platform::Object* sender);
 
+    // --- The switch: while on, the engine runs (triggers/TriggerSwitch.cpp) ------
+    platform::Setting<bool> enabled;
+    platform::Ref<platform::ui::Button> enableBox;
+    void bindSwitch();
+
     // --- The list --------------------------------------------------------------
     platform::Ref<platform::ui::ArrayController<platform::Value>> triggers_ArrayController;  // TriggerRecords
     platform::Ref<platform::ui::TableView> triggerNamesTable;
@@ -153,4 +160,5 @@ public:
 private:
     AppDelegate& app_;
     platform::Platform& platform_;
+    platform::ui::SettingBinding switchBinding_;  // after the setting it binds
 };

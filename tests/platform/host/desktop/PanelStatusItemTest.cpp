@@ -155,7 +155,7 @@ protected:
 };
 
 TEST_F(PanelStatusItemTest, ShowsTheIconAndTheCountdownAndItsMenuStartsAndEndsSessions) {
-    setChecked(app().status().pAppr_ShowTimeBar, true);
+    app().status().showTime.set(true);
     EXPECT_EQ(py("panel_property('Menu')"), "OK '/MenuBar'");
     EXPECT_EQ(py("panel_property('ItemIsMenu')"), "OK True") << "the default click opens the menu";
     EXPECT_EQ(py("panel_property('Status')"), "OK 'Active'");
@@ -251,8 +251,8 @@ TEST_F(PanelStatusItemTest, ItemIsMenuFollowsTheClickSettingAndActivateDoesWhatI
 // and the label; the tooltip, which cannot show over the menu, waits for the
 // menu to close.
 TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsAndTheLabelFollowEachSecondAndTheTooltipWaits) {
-    setChecked(app().status().pAppr_ShowTimeBar, true);
-    setChecked(app().status().pAppr_StatusTitleInclSecs, true);
+    app().status().showTime.set(true);
+    app().status().showSeconds.set(true);
     ASSERT_TRUE(clickEntry(titleOf(900)));
     ASSERT_TRUE(until([&] { return active(); }));
     ASSERT_TRUE(openInPanel());
@@ -469,7 +469,7 @@ protected:
 };
 
 TEST_F(PanelPictureTitleTest, TheCountdownIsDrawnLargeIntoASquarePictureAndNoLabelIsSent) {
-    setChecked(app().status().pAppr_ShowTimeBar, true);
+    app().status().showTime.set(true);
     const std::string plain = py("panel_letters(22)");
     start(900);
     ASSERT_TRUE(active());
