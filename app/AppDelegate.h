@@ -562,16 +562,16 @@ public:
     bool thisMacIsLaptop = false;
     bool batteryInstalled = false;
 
-
-    uint64_t pendingDockIconCheck = 0;  // the Dock-icon rule, due after a window resigned key
-
     // --- Triggers: the engine's switch and its list --------------------------------
     platform::Ref<platform::Timer> triggerTimer;  // valid exactly while Triggers are on; fire() runs a pass
     std::shared_ptr<TriggerWakeups> triggerWakeups;  // when the engine passes besides its inputs' notices
     platform::Ref<platform::Timer> reenableTriggersTimer;  // runs while a timed disable waits to end
     platform::Date reenableTriggersDate;  // when the pending re-enable switches Triggers on
 
-    layout::LayoutState layoutState;  // what the layout keeps between its passes
+    // --- The interface: what the layout keeps between its passes, the Dock-icon rule due
+    // after a window resigned key.
+    layout::LayoutState layoutState;
+    uint64_t pendingDockIconCheck = 0;
 
     // --- Launch and shut-down ---------------------------------------------------
     bool launchedForMigration = false;  // the previous version's preferences were found: nothing else ran
@@ -583,5 +583,4 @@ public:
     // --- Preferences: saving ----------------------------------------------------
     bool allowPrefsSave = false;  // NO until the launch allows it; a reset blocks it for the run
     platform::Ref<platform::ui::Alert> resetPrefsAlert;  // the reset question while it is up
-
 };

@@ -103,7 +103,7 @@ public:
 
 TEST_P(SwitchTicked, IsStoredAndFollowed) {
     const SwitchCase& c = GetParam();
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, c.pane));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, c.pane));
     ASSERT_TRUE(user().click(*c.box(app())));
     EXPECT_EQ(stored(c.key), platform::Value(1));
     EXPECT_TRUE(c.followed(*this));

@@ -150,7 +150,7 @@ class NotificationsPaneChoice : public Notifications, public ::testing::WithPara
 TEST_P(NotificationsPaneChoice, IsStoredAndFollowed) {
     const PaneChoiceCase& c = GetParam();
     auto& notifications = app().notifications();
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "5Notifications"));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "5Notifications"));
     ASSERT_TRUE(c.act(user(), notifications.controls));
     EXPECT_EQ(stored(c.key), platform::Value(c.stored));
     advance(1);  // past the preview's debounce

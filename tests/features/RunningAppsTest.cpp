@@ -220,7 +220,7 @@ TEST_F(RunningApps, WhoNeedsTheListsFollowsTheTriggersTheSessionAndTheCompanionL
     }
 
     // An app-based session needs the lists whatever the triggers say.
-    setChecked(app().globalEnableTriggers, false);
+    app().triggers().enabled.set(false);
     runApp(760, "Editor");
     startAppSession("Editor");
     EXPECT_TRUE(running.runningAppAndProcessMonitoringIsNeeded);

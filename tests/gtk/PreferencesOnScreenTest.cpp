@@ -127,14 +127,14 @@ TEST_F(PreferencesOnScreen, BoundBoxesStoreAClickAndShowTheirSettingsChangedElse
         {"0General", app().general().controls.endOnForcedSleep, &app().general().endOnForcedSleep},
     };
     app().showPreferencesWindow();
-    ASSERT_TRUE(onScreen(*app().prefsWindow));
+    ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     GtkDesktop& desktop = *GtkDesktop::shared();
     const auto drawnOn = [&](const platform::ui::Button& box) {
         return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(presenters().widgetOf(box)));
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pane);
-        desktop.click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefsWindow, c.pane)));
+        desktop.click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefs().prefsWindow, c.pane)));
         ASSERT_TRUE(pumpUntil([&] {
             GtkWidget* shown = presenters().widgetOf(*c.box);
             return shown != nullptr && gtk_widget_get_mapped(shown);
@@ -151,7 +151,7 @@ TEST_F(PreferencesOnScreen, BoundBoxesStoreAClickAndShowTheirSettingsChangedElse
         EXPECT_TRUE(pumpUntil([&] { return !drawnOn(*c.box); }));
     }
 
-    desktop.click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefsWindow, "5Notifications")));
+    desktop.click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefs().prefsWindow, "5Notifications")));
     const auto& endSound = *app().notifications().controls.endSound;
     ASSERT_TRUE(pumpUntil([&] {
         GtkWidget* shown = presenters().widgetOf(endSound);

@@ -32,7 +32,7 @@ public:
 protected:
     void SetUp() override {
         SessionFixture::SetUp();
-        ASSERT_TRUE(user().clickToolbarItem(*app().prefsToolbar, "6Appearance"));
+        ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "6Appearance"));
     }
 
 public:
