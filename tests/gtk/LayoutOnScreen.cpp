@@ -168,6 +168,20 @@ void LayoutOnScreen::checkLayout(const std::string& name, GtkWidget* root, const
             gtk_widget_get_preferred_width(widget, &minimum, &natural);
             EXPECT_LE(natural, rect.width) << what << " needs " << natural << " wide, has " << rect.width;
         }
+        if (GTK_IS_SCROLLED_WINDOW(widget) && GTK_IS_TREE_VIEW(gtk_bin_get_child(GTK_BIN(widget)))) {
+            auto* rows = GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(widget)));
+            const int columns = gtk_tree_view_get_headers_visible(rows) ? gtk_tree_view_get_n_columns(rows) : 0;
+            for (int index = 0; index < columns; ++index) {
+                GtkTreeViewColumn* column = gtk_tree_view_get_column(rows, index);
+                if (!gtk_tree_view_column_get_visible(column)) continue;
+                GtkWidget* header = gtk_tree_view_column_get_button(column);
+                int minimum = 0;
+                int natural = 0;
+                gtk_widget_get_preferred_width(header, &minimum, &natural);
+                EXPECT_LE(natural, gtk_widget_get_allocated_width(header))
+                    << what << ": its column \"" << gtk_tree_view_column_get_title(column) << "\" cuts its title";
+            }
+        }
         if (needsName(*view)) {
             EXPECT_FALSE(view->accessibilityLabel.empty()) << what << " has no label";
             const char* spoken = atk_object_get_name(gtk_widget_get_accessible(widget));

@@ -77,7 +77,9 @@ private:
                 shown = gtk_tree_view_column_new_with_attributes(column->headerTitle().c_str(),
                                                                  gtk_cell_renderer_text_new(), "text", index++, nullptr);
             }
-            gtk_tree_view_column_set_fixed_width(shown, static_cast<int>(column->width()));
+            // The chosen width is the least: a title or a value drawn larger in
+            // the desktop's font widens its column instead of being cut.
+            gtk_tree_view_column_set_min_width(shown, static_cast<int>(column->width()));
             gtk_tree_view_column_set_resizable(shown, TRUE);
             gtk_tree_view_column_set_visible(shown, !column->isHidden());
             gtk_tree_view_append_column(view, shown);
