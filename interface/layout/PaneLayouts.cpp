@@ -281,7 +281,9 @@ Box appearancePane(AppDelegate& app) {
         .add(status.pAppr_LowIconOpac)
         .add(Box::row().add(status.pAppr_StatusItemPad))
         .add(indented(layout::captioned(app, "pref_appr_padding_caption", status.pAppr_StatusItemPadSldr)
-                          .add(status.pAppr_StatusItemPadSldrLbl, 60)))
+                          .addFitting(status.pAppr_StatusItemPadSldrLbl,
+                                      {std::to_string(static_cast<int>(status.pAppr_StatusItemPadSldr->maxValue())) +
+                                       " " + app.localizedText("gen_use_pixels")})))
         .gap(kSectionGap)
         .add(layout::withHelp(app, status.pAppr_ShowTimeBar, 22))
         .add(indented(layout::captioned(app, "pref_appr_format_caption", status.pAppr_StatusTitleFormat)))

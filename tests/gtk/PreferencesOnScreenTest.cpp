@@ -244,16 +244,32 @@ TEST_F(PreferencesOnScreen, TheStatisticsFiguresStandInLineWithTheirCaptions) {
 // The delay beside the General pane's screen-saver slider has the room of its
 // longest text in the desktop's font: it reads on one line, as it does in the
 // trigger sheet, however large the font.
-TEST_F(PreferencesOnScreen, TheScreenSaverDelayReadsOnOneLineInEveryFont) {
+TEST_F(PreferencesOnScreen, TheSlidersValuesReadOnOneLineInEveryFont) {
     app().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
-    const platform::Ref<platform::ui::TextField> delay = app().screenSaver().delayLabel;
-    inEveryLook([&] {
-        const std::optional<shown::Label> shownDelay = shown::label(presenters().widgetOf(*delay));
-        ASSERT_TRUE(shownDelay.has_value());
-        EXPECT_NE(shownDelay->text.find("of inactivity"), std::string::npos) << shownDelay->text;
-        EXPECT_EQ(shownDelay->lines, 1) << shownDelay->text;
-    });
+    const struct {
+        const char* pane;
+        platform::Ref<platform::ui::TextField> label;
+        const char* says;
+    } cases[] = {
+        {"0General", app().screenSaver().delayLabel, "of inactivity"},
+        {"6Appearance", app().status().pAppr_StatusItemPadSldrLbl, "pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pane);
+        GtkDesktop::shared()->click(
+            GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefs().prefsWindow, c.pane)));
+        ASSERT_TRUE(pumpUntil([&] {
+            GtkWidget* shown = presenters().widgetOf(*c.label);
+            return shown != nullptr && gtk_widget_get_mapped(shown);
+        }));
+        inEveryLook([&] {
+            const std::optional<shown::Label> value = shown::label(presenters().widgetOf(*c.label));
+            ASSERT_TRUE(value.has_value());
+            EXPECT_NE(value->text.find(c.says), std::string::npos) << value->text;
+            EXPECT_EQ(value->lines, 1) << value->text;
+        });
+    }
 }
 
 // The About window's total awake time is as wide as the window the link
