@@ -257,8 +257,9 @@ TEST_F(PreferencesOnScreen, TheSlidersValuesReadOnOneLineInEveryFont) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pane);
-        GtkDesktop::shared()->click(
-            GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefs().prefsWindow, c.pane)));
+        // Chosen through the toolbar's model: the looks just tried leave the
+        // window laying itself out again, so a pointer click could miss.
+        ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, c.pane));
         ASSERT_TRUE(pumpUntil([&] {
             GtkWidget* shown = presenters().widgetOf(*c.label);
             return shown != nullptr && gtk_widget_get_mapped(shown);
