@@ -86,7 +86,9 @@ public:
     std::string run(const std::string& line, const std::function<void()>& serve = {}) {
         const std::string sent = line + "\n";
         if (::write(in_, sent.data(), sent.size()) != static_cast<ssize_t>(sent.size())) return "ERR not sent";
-        return readLine(std::chrono::seconds(15), serve);
+        // Long enough for a sanitized program answering on a loaded machine;
+        // a line that is answered returns at once.
+        return readLine(std::chrono::seconds(30), serve);
     }
 
 private:

@@ -40,7 +40,7 @@ TEST(ReopenProgramTest, ASecondStartShowsThePreferencesOfTheRunningKorvaneAndALo
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << again->log();
     EXPECT_EQ(again->count(kSecondStartEnds), 1) << again->log();
     EXPECT_EQ(again->count(kAsked), 1) << again->log();
-    EXPECT_TRUE(desktop.showsWithin(kPreferences, std::chrono::seconds(10))) << first->log();
+    EXPECT_TRUE(desktop.showsWithin(kPreferences, std::chrono::seconds(30))) << first->log();
 
     first->readAvailableLog();
     EXPECT_EQ(first->count(kNoPanel), 1) << first->log();

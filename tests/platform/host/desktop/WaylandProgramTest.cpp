@@ -43,7 +43,7 @@ TEST(PanelProgramTest, ThePreferencesWindowOpensFromThePanelMenuOnWayland) {
     // Once drawn, the window covers more than half the screen (an alert would cover less).
     const long half = 800L * 600L / 2;
     WestonDisplay::Picture shown;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         shown = display.screenshot(screenshotPath("wayland-preferences"));

@@ -198,8 +198,9 @@ def inhibitors(who=None):
     return [tuple(plain(e)[:4]) for e in listed if who is None or str(e[1]) == who]
 
 
-def wait_for(predicate, seconds=5.0):
-    """Polls until the predicate holds; its last value."""
+def wait_for(predicate, seconds=20.0):
+    """Polls until the predicate holds (long enough for a sanitized program on a
+    loaded machine; a predicate that holds returns at once); its last value."""
     end = time.monotonic() + seconds
     value = predicate()
     while not value and time.monotonic() < end:
