@@ -117,6 +117,21 @@ std::vector<std::optional<Cost>> costsOver(double wallSeconds, const std::vector
     return costs;
 }
 
+// A measured process's two figures, under names that start with what it is.
+void report(benchmark::State& state, const std::string& who, const Cost& cost) {
+    state.counters[who + "_cpu_us_per_s"] = cost.processorMicroseconds;
+    state.counters[who + "_wakeups_per_s"] = cost.wakeups;
+}
+
+// Korvane's figures beside the floor's: the least any program pays here for
+// waking once a second, measured over the same window.
+void reportBesideFloor(benchmark::State& state, const Cost& korvane, const Cost& floor) {
+    state.counters["cpu_us_per_wall_s"] = korvane.processorMicroseconds;
+    state.counters["wakeups_per_s"] = korvane.wakeups;
+    state.counters["idle_wake_us_per_s"] = floor.processorMicroseconds;
+    state.counters["idle_wakeups_per_s"] = floor.wakeups;
+}
+
 // Measures the running process over the wall time, after a second to settle
 // (the loader's and the launch's own work is not counted), then ends it.
 void measure(benchmark::State& state, Started started, bool countMemory, double wallSeconds = kWallSeconds) {
@@ -129,11 +144,7 @@ void measure(benchmark::State& state, Started started, bool countMemory, double 
         state.SkipWithError("the process could not be measured");
         return;
     }
-    state.counters["cpu_us_per_wall_s"] = costs[0]->processorMicroseconds;
-    // The least any program pays here for waking once a second, at the same time.
-    state.counters["idle_wake_us_per_s"] = costs[1]->processorMicroseconds;
-    state.counters["wakeups_per_s"] = costs[0]->wakeups;
-    state.counters["idle_wakeups_per_s"] = costs[1]->wakeups;
+    reportBesideFloor(state, *costs[0], *costs[1]);
     if (countMemory) state.counters["resident_MB"] = static_cast<double>(kilobytes) / 1024.0;
 }
 
@@ -391,19 +402,12 @@ void BM_KorvaneTimedSessionMenuHeldOpenOnXfcePanel(benchmark::State& state) {
             state.SkipWithError("the processes could not be measured");
             break;
         }
-        state.counters["cpu_us_per_wall_s"] = withKorvane[0]->processorMicroseconds;
-        state.counters["wakeups_per_s"] = withKorvane[0]->wakeups;
-        state.counters["tray_cpu_us_per_s"] = withKorvane[1]->processorMicroseconds;
-        state.counters["tray_wakeups_per_s"] = withKorvane[1]->wakeups;
-        state.counters["idle_wake_us_per_s"] = withKorvane[2]->processorMicroseconds;
-        state.counters["idle_wakeups_per_s"] = withKorvane[2]->wakeups;
-        state.counters["counting_tray_cpu_us_per_s"] = withCounting[0]->processorMicroseconds;
-        state.counters["counting_tray_wakeups_per_s"] = withCounting[0]->wakeups;
+        reportBesideFloor(state, *withKorvane[0], *withKorvane[2]);
+        report(state, "tray", *withKorvane[1]);
+        report(state, "counting_tray", *withCounting[0]);
         // What the plain item itself pays to send its countdown, beside korvane's.
-        state.counters["counting_item_cpu_us_per_s"] = withCounting[1]->processorMicroseconds;
-        state.counters["counting_item_wakeups_per_s"] = withCounting[1]->wakeups;
-        state.counters["static_tray_cpu_us_per_s"] = withStatic[0]->processorMicroseconds;
-        state.counters["static_tray_wakeups_per_s"] = withStatic[0]->wakeups;
+        report(state, "counting_item", *withCounting[1]);
+        report(state, "static_tray", *withStatic[0]);
     }
     fs::remove_all(home);
 }

@@ -78,8 +78,13 @@ bool triggerSessionRuns(const AppDelegate& app) {
 }  // namespace
 
 void AppDelegate::switchTriggersOff() {
-    triggers().enabled.set(false);
-    initialTriggerValueLoad(triggers().enableBox.get());
+    // Unticking runs the switch through the setting's observer; a switch
+    // already off is run here, so the engine is stopped once either way.
+    if (triggers().enabled.get()) {
+        triggers().enabled.set(false);
+    } else {
+        initialTriggerValueLoad(triggers().enableBox.get());
+    }
 }
 
 void AppDelegate::armTriggerReenable(int64_t seconds) {

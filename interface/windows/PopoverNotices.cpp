@@ -111,8 +111,8 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
             defaults->setObject(PrefKey::OtherTimeClockLastSelection, platform::Value(customDuration().timePicker->dateValue()));
         }
         // Kept as typed, even empty: the next opening shows them again.
-        defaults->setString(PrefKey::CustomSingleUseMinutes, customDuration().minutes ? customDuration().minutes->stringValue() : std::string());
-        defaults->setString(PrefKey::CustomSingleUseHours, customDuration().hours ? customDuration().hours->stringValue() : std::string());
+        defaults->setString(PrefKey::CustomSingleUseMinutes, textOf(customDuration().minutes));
+        defaults->setString(PrefKey::CustomSingleUseHours, textOf(customDuration().hours));
     }
     if (is(popover, exceptionLists.screenSaverExcPopover) && defaults &&
         exceptionLists.screenSaverExc_ArrayController) {

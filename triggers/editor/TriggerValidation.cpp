@@ -43,7 +43,7 @@ std::string TriggersPane::triggerConfigErrors() const {
         if (applies && fails) report += strings.localized(key);
     };
 
-    const std::string name = e.triggerNameField ? e.triggerNameField->stringValue() : std::string();
+    const std::string name = textOf(e.triggerNameField);
     rule(true, name.empty(), "trig_err_name");
     rule(true, ids.empty(), "trig_err_no_criteria");
     rule(has(trigger::TriggerTypeApp), !e.selectedTriggerApp, "trig_err_app");
