@@ -31,9 +31,8 @@ namespace {
 constexpr double kIndent = 28.0;
 constexpr double kSectionGap = 10.0;
 constexpr double kGeneralRowSpacing = 6.0;
-// Wide enough for the trigger list's columns (170 + 70 + 270) beside a
-// vertical scroll bar and inside the frame: a list needs no sideways scrolling.
-constexpr double kPaneListWidth = 540.0;
+constexpr double kPaneListWidth = 460.0;  // the least; wider where the list's columns need it
+constexpr double kListScrollBarAndFrame = 30.0;
 constexpr double kListHeight = 200.0;
 // A statistics figure ("0 days 0 hours 00 minutes 00 seconds") fits in this
 // much before the pane's width is known.
@@ -64,6 +63,16 @@ Box moreHelp(AppDelegate& app, std::initializer_list<int64_t> topics) {
     return row;
 }
 
+// As wide as the list's shown columns beside a vertical scroll bar, so a list
+// needs no sideways scrolling for the widths its columns were given.
+double listWidth(const ui::TableView& table) {
+    double columns = 0;
+    for (const auto& column : table.tableColumns()) {
+        if (!column->isHidden()) columns += column->width();
+    }
+    return std::max(kPaneListWidth, columns + kListScrollBarAndFrame);
+}
+
 // The table and its +/- control in the box that holds them, named by the
 // caption; the list's other controls in a row beside the +/-.
 Box editableList(AppDelegate& app, std::string_view captionKey, const Ref<ui::TableView>& table,
@@ -78,7 +87,7 @@ Box editableList(AppDelegate& app, std::string_view captionKey, const Ref<ui::Ta
     for (const auto& control : besideAddRemove) {
         controls.gap(kSectionGap).add(control);
     }
-    auto column = Box::column(4).add(table, kPaneListWidth, kListHeight).add(std::move(controls));
+    auto column = Box::column(4).add(table, listWidth(*table), kListHeight).add(std::move(controls));
     if (table && table->superview() != nullptr) {
         column.group(std::static_pointer_cast<ui::View>(table->superview()->shared_from_this()));
     }
