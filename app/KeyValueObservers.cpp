@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/GeneralPreferences.h"
 #include "app/DebugTrace.h"
+#include "app/MountTableFollowing.h"
 #include "triggers/editor/TriggersPane.h"
 #include "platform/ui/Workspace.h"
 
@@ -93,7 +94,11 @@ void AppDelegate::setupButtonObservers() {
     // The Dock icon follows its setting, whoever changes it.
     general_->hideDockIcon.observe([this](const int64_t&, const int64_t&) { showHideDockIcon(this); });
     // Rizor Avude follows its setting, whoever changes it (the box, a script, the quick preferences).
-    rizorAvude_->enabled.observe([this](const bool&, const bool&) { enableDisableRizorAvude(this); });
+    rizorAvude_->enabled.observe([this](const bool&, const bool&) {
+        enableDisableRizorAvude(this);
+        followMountTable(*this);
+    });
+    rizorAvude_->showInMenu.observe([this](const bool&, const bool&) { followMountTable(*this); });
     lowBattery_->watchSettings();
     notifications_->watchSettings();
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
+#include "app/MountTableFollowing.h"
 #include "app/WhileAlive.h"
 #include "app/DebugTrace.h"
 #include "app/KorvPrefsConverter.h"
@@ -118,6 +119,7 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
         enableDisableBatteryMonitor(this);
         updateBatterySliderLabel(this);
         volumesChanged();
+        followMountTable(*this);
         maintainRunningAppsAndProcesses(this);
         appQuitOrLaunched();
         appSwitchedFocus();

@@ -137,8 +137,7 @@ int main(int argc, char** argv) {
 
     const auto app = launchApplication(*platform);
     if (frontEnd) {
-        frontEnd->presentStatusItem(app->status().statusMenu,
-                                    [delegate = app.get()] { return compactStatusTitle(*delegate); });
+        frontEnd->presentStatusItem(app->status().statusMenu, CompactTitleSource(*app));
         frontEnd->showOnReopen([delegate = app.get()] { delegate->showPreferencesWindow(); });
     }
 

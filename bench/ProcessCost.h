@@ -25,17 +25,25 @@ inline constexpr bool kFiguresAreMeaningful = false;
 inline constexpr bool kFiguresAreMeaningful = true;
 #endif
 
-// VmRSS of the process in kilobytes; nullopt once it is gone.
-inline std::optional<long> residentKilobytes(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+// The number of a "Key:   123 kB" line of one of the process's /proc files;
+// nullopt once it is gone.
+inline std::optional<long> kilobytesLine(pid_t pid, const char* file, const std::string& key) {
+    std::ifstream lines("/proc/" + std::to_string(pid) + "/" + file);
     std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
+    while (std::getline(lines, line)) {
+        if (line.rfind(key, 0) == 0) {
+            return std::stol(line.substr(key.size()));
         }
     }
     return std::nullopt;
 }
+
+// VmRSS of the process in kilobytes; nullopt once it is gone.
+inline std::optional<long> residentKilobytes(pid_t pid) { return kilobytesLine(pid, "status", "VmRSS:"); }
+
+// The process's proportional share of the memory it maps (shared pages
+// divided among their users), in kilobytes; nullopt once it is gone.
+inline std::optional<long> proportionalKilobytes(pid_t pid) { return kilobytesLine(pid, "smaps_rollup", "Pss:"); }
 
 // Nanoseconds of processor time the whole process (every thread, user and
 // kernel) has used so far.

@@ -2,7 +2,8 @@
 // main interface and the launch sequence, with a store holding triggers and
 // drives), and the real korvane program launched on this machine with a
 // fresh home folder: how long until it says it runs, and its resident memory
-// then.
+// then; and how long on a session bus where a desktop's screen saver is
+// installed but that desktop does not run, beside the same bus without it.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -32,6 +33,7 @@
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimSystemServices.h"
 #include "tests/platform/host/SpawnProcess.h"
+#include "tests/platform/host/desktop/PrivateBusDaemon.h"
 
 namespace {
 
@@ -80,9 +82,11 @@ BENCHMARK(BM_WholeLaunchOnSimulatedHost)->Unit(benchmark::kMillisecond);
 // finished, ended with SIGTERM.
 class RunningKorvane {
 public:
-    // prepareHome may fill the home folder before the start.
+    // prepareHome may fill the home folder before the start; environment is
+    // added to the program's own.
     explicit RunningKorvane(const std::string& storedPreferences = {},
-                            const std::function<void(const std::filesystem::path&)>& prepareHome = {}) {
+                            const std::function<void(const std::filesystem::path&)>& prepareHome = {},
+                            std::vector<std::string> environment = {}) {
         home_ = std::filesystem::temp_directory_path() /
                 ("korvane-bench-home-" + std::to_string(getpid()) + "-" + std::to_string(++launches_));
         const auto preferences = home_ / ".config" / "Korvane";
@@ -99,11 +103,11 @@ public:
         if (pipe2(logPipe, O_CLOEXEC) != 0) {
             return;
         }
+        environment.insert(environment.end(), {"HOME=" + home_.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+                                               "XDG_RUNTIME_DIR=" + runtime.string()});
         const auto started = std::chrono::steady_clock::now();
         pid_ = spawnProcess({KORV_PROGRAM_PATH},
-                            {.environment = std::vector<std::string>{"HOME=" + home_.string(), "PATH=/usr/bin:/bin",
-                                                                     "LANG=C.UTF-8", "XDG_RUNTIME_DIR=" + runtime.string()},
-                             .descriptors = {{logPipe[1], STDERR_FILENO}}});
+                            {.environment = std::move(environment), .descriptors = {{logPipe[1], STDERR_FILENO}}});
         close(logPipe[1]);
         logFd_ = logPipe[0];
         if (pid_ < 0) {
@@ -193,6 +197,34 @@ void BM_RunningKorvaneLaunchBesideACrowdedApplicationsFolder(benchmark::State& s
     }
 }
 BENCHMARK(BM_RunningKorvaneLaunchBesideACrowdedApplicationsFolder)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// On a session bus of its own: once with nothing installed, once with a
+// desktop's screen saver installed that does not run (its service file's
+// program never answers). The launch takes as long either way.
+void BM_RunningKorvaneLaunchWithAScreenSaverInstalledButNotRunning(benchmark::State& state) {
+    for (auto _ : state) {
+        double seconds[2] = {0.0, 0.0};
+        for (const bool installed : {false, true}) {
+            PrivateBusDaemon session(installed ? std::vector<PrivateBusDaemon::Service>{{"org.gnome.ScreenSaver", "exec sleep 5"}}
+                                               : std::vector<PrivateBusDaemon::Service>{});
+            if (!session.ready()) {
+                state.SkipWithError("the private session bus did not start");
+                return;
+            }
+            RunningKorvane korvane({}, {},
+                                   {"DBUS_SESSION_BUS_ADDRESS=" + session.address(),
+                                    "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent/korvane-bench-bus"});
+            if (!korvane.isRunning()) {
+                state.SkipWithError("korvane did not finish its launch");
+                return;
+            }
+            seconds[installed ? 1 : 0] = korvane.launchSeconds();
+        }
+        state.counters["launch_s_without_screen_saver"] = seconds[0];
+        state.counters["launch_s_screen_saver_installed"] = seconds[1];
+    }
+}
+BENCHMARK(BM_RunningKorvaneLaunchWithAScreenSaverInstalledButNotRunning)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A session started at launch counts down eight hours with the time left in
 // the menu bar (seconds shown) and the statistics counting: the processor time

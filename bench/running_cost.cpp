@@ -15,8 +15,14 @@
 // its menu held open in the panel's tray during a timed session (60 s), korvane's
 // and the tray's cost, beside the tray's with a plain item's menu open, counting
 // down each second in one label or never changing.
+// Beside 30 unrelated clients coming and going on the system bus, or on the
+// session bus, and beside 30 changes of its mount table, with no Volume
+// criterion and Rizor Avude off (60 s each): what these cost korvane.
 // A wake-up is a switch of one of the process's threads off the processor
-// (voluntary or not), summed over its threads.
+// (voluntary or not), summed over its threads. Korvane runs in a mount
+// namespace of its own where the bench may make one (as root), so that the
+// machine's own mounts do not reach it; each window starts once the launch
+// has settled.
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -29,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,6 +55,8 @@ namespace fs = std::filesystem;
 constexpr double kWallSeconds = 10.0;
 // Long enough to tell "once a minute" from "never".
 constexpr double kQuietWallSeconds = 60.0;
+// The launch's own delayed work (its first reads, the panel's questions) is over by then.
+constexpr int kSettleSeconds = 3;
 
 struct Started {
     pid_t pid = -1;
@@ -94,15 +103,20 @@ struct Cost {
     double wakeups = 0;
 };
 
-// What each process spends over the wall time; nullopt for one that could not be measured.
-std::vector<std::optional<Cost>> costsOver(double wallSeconds, const std::vector<pid_t>& pids) {
+// What each process spends over the wall time, while the work runs beside
+// them; nullopt for one that could not be measured.
+std::vector<std::optional<Cost>> costsOver(double wallSeconds, const std::vector<pid_t>& pids,
+                                           const std::function<void()>& beside = {}) {
     std::vector<std::optional<uint64_t>> processorBefore;
     std::vector<std::optional<std::map<std::string, uint64_t>>> switchesBefore;
     for (const pid_t pid : pids) {
         processorBefore.push_back(processorNanoseconds(pid));
         switchesBefore.push_back(threadContextSwitches(pid));
     }
-    std::this_thread::sleep_for(std::chrono::duration<double>(wallSeconds));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    std::thread work;
+    if (beside) work = std::thread(beside);
+    std::this_thread::sleep_until(end);
     std::vector<std::optional<Cost>> costs;
     for (size_t index = 0; index < pids.size(); ++index) {
         const auto processorAfter = processorNanoseconds(pids[index]);
@@ -114,6 +128,7 @@ std::vector<std::optional<Cost>> costsOver(double wallSeconds, const std::vector
         costs.push_back(Cost{static_cast<double>(*processorAfter - *processorBefore[index]) / 1000.0 / wallSeconds,
                              static_cast<double>(switchesBetween(*switchesBefore[index], *switchesAfter)) / wallSeconds});
     }
+    if (work.joinable()) work.join();
     return costs;
 }
 
@@ -132,23 +147,88 @@ void reportBesideFloor(benchmark::State& state, const Cost& korvane, const Cost&
     state.counters["idle_wakeups_per_s"] = floor.wakeups;
 }
 
-// Measures the running process over the wall time, after a second to settle
-// (the loader's and the launch's own work is not counted), then ends it.
-void measure(benchmark::State& state, Started started, bool countMemory, double wallSeconds = kWallSeconds) {
+// Measures the running process over the wall time (with the work beside it),
+// once the launch has settled (the loader's and the launch's own work is not
+// counted), then ends it.
+// A plain item measured in the same window is reported beside korvane, as
+// counting_item.
+void measure(benchmark::State& state, Started started, bool countMemory, double wallSeconds = kWallSeconds,
+             const std::function<void()>& beside = {}, pid_t plainItem = -1) {
     IdleWaker waker;
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
     const long kilobytes = residentKilobytes(started.pid).value_or(0);
-    const auto costs = costsOver(wallSeconds, {started.pid, waker.pid()});
+    const long proportional = proportionalKilobytes(started.pid).value_or(0);
+    std::vector<pid_t> measured{started.pid, waker.pid()};
+    if (plainItem > 0) measured.push_back(plainItem);
+    const auto costs = costsOver(wallSeconds, measured, beside);
     endStarted(started);
-    if (!costs[0] || !costs[1]) {
+    if (!costs[0] || !costs[1] || (plainItem > 0 && !costs[2])) {
         state.SkipWithError("the process could not be measured");
         return;
     }
     reportBesideFloor(state, *costs[0], *costs[1]);
-    if (countMemory) state.counters["resident_MB"] = static_cast<double>(kilobytes) / 1024.0;
+    if (plainItem > 0) {
+        report(state, "counting_item", *costs[2]);
+        if (costs[2]->processorMicroseconds > 0) {
+            state.counters["cpu_per_counting_item_cpu"] = costs[0]->processorMicroseconds / costs[2]->processorMicroseconds;
+        }
+    }
+    if (countMemory) {
+        state.counters["resident_MB"] = static_cast<double>(kilobytes) / 1024.0;
+        state.counters["proportional_MB"] = static_cast<double>(proportional) / 1024.0;
+    }
 }
 
 enum class Setting { Buses, Desktop, NoBus };
+
+// What happens beside korvane while it is measured: nothing, 30 clients
+// that each connect to one bus, ask it for its id and leave (one every two
+// seconds), or 30 changes of korvane's mount table (a small file system
+// mounted and unmounted in its namespace, one change every two seconds).
+enum class Beside { Nothing, SystemBusClients, SessionBusClients, MountChanges };
+constexpr int kBesideCount = 30;
+
+// The program's arguments, in a mount namespace of its own where the bench
+// may make one: the machine's mounts do not reach it there.
+std::vector<std::string> inOwnMountNamespace(std::vector<std::string> args) {
+    if (geteuid() != 0) return args;
+    args.insert(args.begin(), {"/usr/bin/unshare", "--mount", "--propagation", "private"});
+    return args;
+}
+
+// Runs the program to its end, its output dropped.
+void runToEnd(std::vector<std::string> args, std::vector<std::string> environment) {
+    const pid_t pid = spawnProcess(std::move(args), {.environment = std::move(environment), .dropOutput = true,
+                                                     .dropErrors = true});
+    if (pid > 0) waitpid(pid, nullptr, 0);
+}
+
+// The work beside korvane (pid) over the window; nothing for Nothing.
+std::function<void()> besideWork(Beside beside, pid_t pid, const DesktopBuses* buses, const fs::path& home) {
+    if (beside == Beside::Nothing) return {};
+    return [beside, pid, system = buses ? buses->systemAddress() : std::string(),
+            session = buses ? buses->sessionAddress() : std::string(), home] {
+        const fs::path mountPoint = home / "churn";
+        fs::create_directories(mountPoint);
+        const std::string ns = "--mount=/proc/" + std::to_string(pid) + "/ns/mnt";
+        for (int change = 0; change < kBesideCount; ++change) {
+            if (beside == Beside::MountChanges) {
+                if (change % 2 == 0) {
+                    runToEnd({"/usr/bin/nsenter", ns, "/bin/mount", "-t", "tmpfs", "korvane-churn", mountPoint.string()}, {});
+                } else {
+                    runToEnd({"/usr/bin/nsenter", ns, "/bin/umount", mountPoint.string()}, {});
+                }
+            } else {
+                const bool onSystem = beside == Beside::SystemBusClients;
+                runToEnd({"/usr/bin/dbus-send", onSystem ? "--system" : "--session", "--print-reply",
+                          "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.GetId"},
+                         {std::string(onSystem ? "DBUS_SYSTEM_BUS_ADDRESS=" : "DBUS_SESSION_BUS_ADDRESS=") +
+                          (onSystem ? system : session)});
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1900));
+        }
+    };
+}
 
 // The stored preferences beside the session at launch: none (an indefinite
 // session, the panel item showing only its icon), or a one-hour countdown
@@ -163,7 +243,9 @@ enum class Session { Indefinite, TimedTimeShown, TimedSecondsShown, TriggersWait
 // menu itself, opened in the panel and held open, or the menu opened as a panel
 // that never says it closed opens it (its menu window mapped, then the menu
 // asked for) and closed after 3 s (the window unmapped).
-enum class Shown { PanelItem, Preferences, Menu, MenuClosedAfter3s };
+// Or the preferences window opened from the panel's menu and closed again (its
+// memory measured once it has gone).
+enum class Shown { PanelItem, Preferences, Menu, MenuClosedAfter3s, PreferencesVisited };
 
 // The stored preferences of the session.
 std::string storedPreferences(Session session) {
@@ -234,6 +316,50 @@ private:
     xcb_window_t window_ = 0;
 };
 
+// Asks every window of the process on the display to close, as a window
+// manager's close button does (the window's delete message, which a hidden
+// window ignores); answers how many were asked.
+int closeWindowsOf(const std::string& display, pid_t pid) {
+    xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
+    int asked = 0;
+    if (xcb_connection_has_error(x) == 0) {
+        const auto atom = [x](const char* name) {
+            auto* reply = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+            const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+            free(reply);
+            return found;
+        };
+        const xcb_atom_t wmPid = atom("_NET_WM_PID");
+        const xcb_atom_t protocols = atom("WM_PROTOCOLS");
+        const xcb_atom_t deleteWindow = atom("WM_DELETE_WINDOW");
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+        auto* tree = xcb_query_tree_reply(x, xcb_query_tree(x, screen->root), nullptr);
+        const int count = tree ? xcb_query_tree_children_length(tree) : 0;
+        const xcb_window_t* children = tree ? xcb_query_tree_children(tree) : nullptr;
+        for (int i = 0; i < count; ++i) {
+            auto* owner = xcb_get_property_reply(x, xcb_get_property(x, 0, children[i], wmPid, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+            const bool ours = owner && xcb_get_property_value_length(owner) == 4 &&
+                              *static_cast<uint32_t*>(xcb_get_property_value(owner)) == static_cast<uint32_t>(pid);
+            if (ours) {
+                xcb_client_message_event_t message{};
+                message.response_type = XCB_CLIENT_MESSAGE;
+                message.format = 32;
+                message.window = children[i];
+                message.type = protocols;
+                message.data.data32[0] = deleteWindow;
+                message.data.data32[1] = XCB_CURRENT_TIME;
+                xcb_send_event(x, 0, children[i], XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+                ++asked;
+            }
+            free(owner);
+        }
+        free(tree);
+        free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));  // sent once answered
+    }
+    xcb_disconnect(x);
+    return asked;
+}
+
 // A home folder of korvane's own with the session's stored preferences.
 fs::path preparedHome(Session session) {
     const fs::path home = fs::temp_directory_path() / ("korvane-cost-home-" + std::to_string(getpid()));
@@ -246,7 +372,7 @@ fs::path preparedHome(Session session) {
 }
 
 void runKorvane(benchmark::State& state, Setting setting, Session session = Session::Indefinite,
-                Shown shown = Shown::PanelItem, double wallSeconds = kWallSeconds) {
+                Shown shown = Shown::PanelItem, double wallSeconds = kWallSeconds, Beside beside = Beside::Nothing) {
     const fs::path home = preparedHome(session);
     std::optional<DesktopBuses> buses;
     if (setting == Setting::Buses) buses.emplace(std::initializer_list<const char*>{"logind"});
@@ -264,7 +390,7 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             "DBUS_SYSTEM_BUS_ADDRESS=" + (buses ? buses->systemAddress() : nowhere),
             "DBUS_SESSION_BUS_ADDRESS=" + (buses ? buses->sessionAddress() : nowhere)};
         if (display && display->ready()) environment.push_back("DISPLAY=" + display->name());
-        auto started = spawn({KORV_PROGRAM_PATH}, environment);
+        auto started = spawn(inOwnMountNamespace({KORV_PROGRAM_PATH}), environment);
         if (started.pid < 0 || !waitForLog(started.log, "Korvane is running")) {
             state.SkipWithError("korvane did not finish its launch");
             break;
@@ -281,9 +407,9 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             std::this_thread::sleep_for(std::chrono::seconds(3));
             menuWindow.map(false);
         } else if (shown != Shown::PanelItem) {
-            const std::string open =
-                shown == Shown::Preferences ? "panel_choose('Preferences…')" : "panel_event(0, 'opened')";
-            const std::string opened = shown == Shown::Preferences ? "OK True" : "OK None";
+            const bool preferences = shown == Shown::Preferences || shown == Shown::PreferencesVisited;
+            const std::string open = preferences ? "panel_choose('Preferences…')" : "panel_event(0, 'opened')";
+            const std::string opened = preferences ? "OK True" : "OK None";
             if (!buses || buses->run(open) != opened) {
                 state.SkipWithError("what is measured could not be opened from the panel's menu");
                 endStarted(started);
@@ -291,8 +417,31 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             }
             // What opened is drawn and settles before the time is measured.
             std::this_thread::sleep_for(std::chrono::seconds(2));
+            if (shown == Shown::PreferencesVisited) {
+                state.counters["resident_MB_preferences_open"] =
+                    static_cast<double>(residentKilobytes(started.pid).value_or(0)) / 1024.0;
+                if (!display || closeWindowsOf(display->name(), started.pid) == 0) {
+                    state.SkipWithError("the preferences window could not be closed");
+                    endStarted(started);
+                    break;
+                }
+            }
         }
-        measure(state, started, true, wallSeconds);
+        // The least a menu counting down sends, on the same bus in the same window.
+        Started plainItem;
+        if (shown == Shown::Menu && buses) {
+            plainItem = spawn({"/usr/bin/python3", std::string(KORV_SOURCE_DIR) + "/bench/plain_status_item.py", "--counting"},
+                              {"PATH=/usr/bin:/bin", "DBUS_SESSION_BUS_ADDRESS=" + buses->sessionAddress()});
+            if (plainItem.pid < 0 || !waitForLog(plainItem.log, "READY")) {
+                state.SkipWithError("the plain item did not start");
+                endStarted(plainItem);
+                endStarted(started);
+                break;
+            }
+        }
+        measure(state, started, true, wallSeconds, besideWork(beside, started.pid, buses ? &*buses : nullptr, home),
+                plainItem.pid);
+        endStarted(plainItem);
     }
     fs::remove_all(home);
 }
@@ -306,13 +455,18 @@ void BM_KorvaneSessionOnTheDesktop(benchmark::State& state) {
 void BM_KorvanePreferencesOpenOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::Indefinite, Shown::Preferences);
 }
+// Its memory once the window has gone (resident_MB and proportional_MB).
+void BM_KorvaneAfterAVisitToPreferencesOnTheDesktop(benchmark::State& state) {
+    runKorvane(state, Setting::Desktop, Session::Indefinite, Shown::PreferencesVisited);
+}
 void BM_KorvaneSessionWithoutBus(benchmark::State& state) {
     runKorvane(state, Setting::NoBus, Session::Indefinite, Shown::PanelItem, kQuietWallSeconds);
 }
 void BM_KorvaneTimedSessionShownOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::TimedTimeShown);
 }
-// The menu's countdown changes each second: the floor is one wake-up a second.
+// The menu's countdown changes each second: the floor is one wake-up a second;
+// a plain item counting down in one label runs beside it, measured in the same window.
 void BM_KorvaneTimedSessionMenuHeldOpenOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::TimedTimeShown, Shown::Menu, kQuietWallSeconds);
 }
@@ -325,6 +479,21 @@ void BM_KorvaneTimedSessionSecondsTitleHeadless(benchmark::State& state) {
 // nothing of the menu is sent.
 void BM_KorvaneTimedSessionMenuClosedAfter3sOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::TimedTimeShown, Shown::MenuClosedAfter3s, kQuietWallSeconds);
+}
+// Clients that only pass by on the buses, and mounts nothing reads: no wake-up.
+void BM_KorvaneSessionBeside30SystemBusClients(benchmark::State& state) {
+    runKorvane(state, Setting::Buses, Session::Indefinite, Shown::PanelItem, kQuietWallSeconds, Beside::SystemBusClients);
+}
+void BM_KorvaneSessionBeside30SessionBusClients(benchmark::State& state) {
+    runKorvane(state, Setting::Desktop, Session::Indefinite, Shown::PanelItem, kQuietWallSeconds,
+               Beside::SessionBusClients);
+}
+void BM_KorvaneSessionBeside30MountChanges(benchmark::State& state) {
+    if (geteuid() != 0) {
+        state.SkipWithError("mounting in korvane's own mount namespace needs root");
+        return;
+    }
+    runKorvane(state, Setting::Buses, Session::Indefinite, Shown::PanelItem, kQuietWallSeconds, Beside::MountChanges);
 }
 // Nothing that changes: the engine waits for the notices of its inputs.
 void BM_KorvaneTriggersWaitingForEventsHeadless(benchmark::State& state) {
@@ -428,12 +597,16 @@ void BM_Sleep10(benchmark::State& state) {
 BENCHMARK(BM_KorvaneSessionOnPrivateBuses)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvanePreferencesOpenOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvaneAfterAVisitToPreferencesOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionWithoutBus)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTimedSessionShownOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTimedSessionMenuHeldOpenOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTimedSessionSecondsTitleHeadless)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTimedSessionMenuClosedAfter3sOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTriggersWaitingForEventsHeadless)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvaneSessionBeside30SystemBusClients)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvaneSessionBeside30SessionBusClients)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvaneSessionBeside30MountChanges)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTimedSessionMenuHeldOpenOnXfcePanel)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Sleep10)->Iterations(1)->Unit(benchmark::kSecond);
 

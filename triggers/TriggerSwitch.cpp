@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "app/MountTableFollowing.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Workspace.h"
@@ -77,6 +78,7 @@ void AppDelegate::initialTriggerValueLoad(platform::Object* sender) {
         triggerTimer->invalidate();
     }
     triggerWakeups.reset();
+    followMountTable(*this);
     if (korvSession && korvSession->isActive() && korvSession->isTrigger()) {
         killSession();
     }

@@ -49,3 +49,14 @@ std::string compactStatusTitle(const AppDelegate& app) {
     if (!left || *left <= 0) return title;
     return compactTimeLeft(*left, app.platform().strings->localized("duration_abbrv_seconds_s"));
 }
+
+std::string CompactTitleSource::operator()() {
+    const auto& button = app_->status().statusItem ? app_->status().statusItem->button() : nullptr;
+    std::pair<std::string, bool> now{button ? button->title() : std::string(),
+                                     app_->korvSession && app_->korvSession->isActive()};
+    if (madeFor_ != now) {
+        made_ = compactStatusTitle(*app_);
+        madeFor_ = std::move(now);
+    }
+    return made_;
+}

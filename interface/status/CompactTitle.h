@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 class AppDelegate;
 
@@ -12,3 +14,17 @@ class AppDelegate;
 // sign for the session's kind, a download's share) as it is; nothing while
 // the title shows nothing.
 std::string compactStatusTitle(const AppDelegate& app);
+
+// The compact title as a panel asks for it, at every change of the interface
+// (each second while the menu is open): made again only when the title or
+// whether a session runs changed, as it changes only with them.
+class CompactTitleSource {
+public:
+    explicit CompactTitleSource(const AppDelegate& app) : app_(&app) {}
+    std::string operator()();
+
+private:
+    const AppDelegate* app_;
+    std::optional<std::pair<std::string, bool>> madeFor_;  // the title and whether a session ran
+    std::string made_;
+};

@@ -97,9 +97,10 @@ void StatusMenu::updateStatusItemTitle(const std::string& title) {
 // Every title change passes here. The tooltip says only what stays true
 // until the next change of the title, whenever that comes: the time a timed
 // session ends, or that the session has no end time of its own; never a
-// count that would stand still between ticks.
+// count that would stand still between ticks. No tooltip shows over the open
+// menu, which ticks every second: it is made when the menu closes.
 void StatusMenu::updateStatusItemToolTip() {
-    if (!statusItem || !statusItem->button()) {
+    if (!statusItem || !statusItem->button() || statusMenuOpen) {
         return;
     }
     std::string tip;

@@ -10,6 +10,7 @@
 #include "app/GeneralPreferences.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "app/MountTableFollowing.h"
 #include "app/PreferenceKeys.h"
 #include "app/WhileAlive.h"
 #include "features/running_apps/RunningApps.h"
@@ -80,6 +81,7 @@ void AppDelegate::popoverDidShow(const platform::Notification& notification) {
     }
     // The pickers count as shown only now: the processes are read while they are.
     runningApps().tellWhetherProcessesAreRead();
+    followMountTable(*this);
     if (popoverClose().carries(popover)) {
         popoverClose().showOn(*popover);
     }
@@ -100,6 +102,7 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
         PopoverCloseButton::removeFrom(*popover);
     }
     runningApps().tellWhetherProcessesAreRead();
+    followMountTable(*this);
     if (is(popover, pane.triggerConfigPopver)) {
         // An IP picker still open ends as if cancelled.
         pane.cancelIPSelectinFromPicker(this);

@@ -66,6 +66,18 @@ HostMountWatch::HostMountWatch(std::filesystem::path mountTable, std::filesystem
     lastRead_ = runLoop_.clock().monotonic();
     ++reads_;
     mounted_ = mountPointsBelow(readTable(table_), volumesFolder_);
+}
+
+void HostMountWatch::follow(bool wanted) {
+    if (table_ < 0 || wanted == (watch_ != 0)) {
+        return;
+    }
+    if (!wanted) {
+        runLoop_.unwatch(watch_);
+        watch_ = 0;
+        if (pendingRead_) pendingRead_->invalidate();
+        return;
+    }
     // The table reports a change once per poll (priority data and an error),
     // whether or not it is read, so a reading may wait.
     watch_ = runLoop_.watch(table_, POLLPRI, [this](short revents) {
@@ -73,6 +85,7 @@ HostMountWatch::HostMountWatch(std::filesystem::path mountTable, std::filesystem
             tableChanged();
         }
     });
+    tableChanged();  // what came and went while nobody followed
 }
 
 void HostMountWatch::tableChanged() {
@@ -87,7 +100,7 @@ void HostMountWatch::tableChanged() {
 }
 
 HostMountWatch::~HostMountWatch() {
-    runLoop_.unwatch(watch_);
+    if (watch_ != 0) runLoop_.unwatch(watch_);
     if (pendingRead_) pendingRead_->invalidate();
     delivery_->open = false;
     if (table_ >= 0) {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/foundation/Timer.h"
-#include "platform/system/MountWatch.h"
+#include "platform/system/FollowedMountWatch.h"
 
 namespace platform {
 class Log;
@@ -27,9 +27,10 @@ namespace platform::host {
 // one that came or went is posted by the workspace. The table may be large
 // (thousands of mounts in containers), so it is read at most once every
 // kMinReadInterval: a change after a quiet while is read at once, the changes
-// of a burst (a mount churn) together once the interval is over. The watch
-// ends when this object goes.
-class HostMountWatch : public system::MountWatch {
+// of a burst (a mount churn) together once the interval is over. The table is
+// read once when this object is made and watched only while followed; the
+// watch ends when this object goes.
+class HostMountWatch : public system::FollowedMountWatch {
 public:
     HostMountWatch(std::filesystem::path mountTable, std::filesystem::path volumesFolder, RunLoop& runLoop,
                    ui::Workspace& workspace, Log& log);
@@ -37,6 +38,7 @@ public:
     HostMountWatch(const HostMountWatch&) = delete;
     HostMountWatch& operator=(const HostMountWatch&) = delete;
 
+    void follow(bool wanted) override;
     bool isWatching() const override { return watch_ != 0; }
 
     static constexpr double kMinReadInterval = 1.0;

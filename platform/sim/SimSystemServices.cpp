@@ -17,6 +17,7 @@
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimLoginSession.h"
 #include "platform/sim/SimMachineModel.h"
+#include "platform/sim/SimMountWatch.h"
 #include "platform/sim/SimNetworkConfiguration.h"
 #include "platform/sim/SimNetworkReachability.h"
 #include "platform/sim/SimOutputVolume.h"
@@ -72,6 +73,7 @@ SimSystemServices installSimulatedSystemServices(Platform& platform) {
     services.downloadFiles = install<SimDownloadFiles>(platform.downloadFiles);
     services.driveFolders = install<SimDriveFolders>(platform.driveFolders);
     services.loginItems = install<SimLoginItems>(platform.loginItems);
+    platform.mountWatch = std::make_unique<SimMountWatch>();
     return services;
 }
 

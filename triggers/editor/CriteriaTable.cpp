@@ -9,6 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
+#include "app/MountTableFollowing.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"
@@ -241,6 +242,7 @@ void TriggersPane::loadTriggerTypeView(platform::Object* sender) {
         triggerConfigPopver->show(e.triggerConfigTable->bounds(), e.triggerConfigTable, ui::RectEdge::MinX);
     }
     if (tag == 12) app_.checkIfCPUTimerShouldBeRunning();
+    followMountTable(app_);
 }
 
 void TriggersPane::updateTriggerConfigTable(platform::Object*) {

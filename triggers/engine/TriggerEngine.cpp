@@ -17,6 +17,7 @@
 #include "app/ControlReads.h"
 #include "app/KeepAwakeStates.h"
 #include "app/DebugTrace.h"
+#include "app/MountTableFollowing.h"
 #include "features/running_apps/RunningApps.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
@@ -270,6 +271,7 @@ static TriggerWakeups::Needs wakeupNeeds(AppDelegate& app) {
             continue;
         }
         needs.sampled = needs.sampled || view.hasCriterion(trigger::Key::CPU) || view.hasCriterion(trigger::Key::IdleTime);
+        needs.volumes = needs.volumes || view.hasCriterion(trigger::Key::Volume);
         if (view.hasCriterion(trigger::Key::Days)) {
             consider(app.korvValues->dateFromTimeString(view.text(trigger::Key::StartTime)));
             consider(app.korvValues->dateFromTimeString(view.text(trigger::Key::StopTime)));
@@ -285,6 +287,7 @@ static void planWakeups(AppDelegate& app) {
     }
     app.triggerWakeups->follow(app.triggers().triggers_ArrayController->contentList());
     app.triggerWakeups->plan(wakeupNeeds(app));
+    followMountTable(app);
 }
 
 void AppDelegate::checkForTriggerActivation() {

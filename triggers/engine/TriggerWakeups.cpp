@@ -64,6 +64,7 @@ void TriggerWakeups::plan(const Needs& needs) {
     if (!running()) {
         return;
     }
+    volumes_ = needs.volumes;
     // This pass reads what a pending one would have read.
     if (nextSecondPass_) {
         nextSecondPass_->invalidate();

@@ -39,6 +39,7 @@ public:
     // What the enabled triggers ask for, worked out by each pass.
     struct Needs {
         bool sampled = false;
+        bool volumes = false;  // a criterion reads the mounted volumes
         std::optional<platform::Date> nextScheduleChange;  // on the wall clock
     };
 
@@ -64,6 +65,8 @@ public:
 
     // Plans the wake-ups after a pass.
     void plan(const Needs& needs);
+    // The last pass read the mounted volumes, so their changes are worth following.
+    bool readsVolumes() const { return volumes_; }
     // One pass at the engine's next second (none more when one is due then).
     void passAtNextSecond();
 
@@ -90,5 +93,6 @@ private:
     uint64_t listTask_ = 0;
     uint64_t wallClockObservation_ = 0;
     int passesRunning_ = 0;
+    bool volumes_ = false;
     std::vector<std::function<void()>> unfollow_;
 };

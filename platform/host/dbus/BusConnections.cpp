@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Log.h"
@@ -416,10 +418,17 @@ int BusConnections::onReply(sd_bus_message* message, void* userdata, sd_bus_erro
 
 bool BusConnections::subscribe(BusKind kind, std::string sender, std::string path, std::string interface,
                                std::string member, SignalHandler handler) {
+    return subscribe(kind, std::move(sender), std::move(path), std::move(interface), std::move(member), {},
+                     std::move(handler));
+}
+
+bool BusConnections::subscribe(BusKind kind, std::string sender, std::string path, std::string interface,
+                               std::string member, std::string arg0, SignalHandler handler) {
     Connection& on = connection(kind);
     if (!on.bus && !on.retry) return false;
-    auto subscription = std::unique_ptr<Subscription>(new Subscription{
-        kind, std::move(sender), std::move(path), std::move(interface), std::move(member), std::move(handler)});
+    auto subscription = std::unique_ptr<Subscription>(new Subscription{kind, std::move(sender), std::move(path),
+                                                                       std::move(interface), std::move(member),
+                                                                       std::move(arg0), std::move(handler)});
     // Between two tries of a late bus the match waits for the next connection.
     const int added = on.bus ? match(on, *subscription) : 0;
     if (on.bus) served(kind);
@@ -431,6 +440,21 @@ bool BusConnections::subscribe(BusKind kind, std::string sender, std::string pat
 int BusConnections::match(Connection& on, Subscription& subscription) {
     const auto text = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
     const Subscription& s = subscription;
+    if (!s.arg0.empty()) {
+        // sd-bus offers no argument in its signal matches: the rule is written out.
+        std::string rule = "type='signal'";
+        const std::pair<const char*, const std::string*> fields[] = {
+            {"sender", &s.sender}, {"path", &s.path}, {"interface", &s.interface}, {"member", &s.member},
+            {"arg0", &s.arg0}};
+        for (const auto& [key, value] : fields) {
+            if (value->find('\'') != std::string::npos) return -EINVAL;
+            if (!value->empty()) rule += std::string(",") + key + "='" + *value + "'";
+        }
+        return on.ready ? sd_bus_add_match(on.bus, &subscription.slot, rule.c_str(), &BusConnections::onSignal,
+                                           &subscription)
+                        : sd_bus_add_match_async(on.bus, &subscription.slot, rule.c_str(), &BusConnections::onSignal,
+                                                 &matchInstalled, &subscription);
+    }
     return on.ready ? sd_bus_match_signal(on.bus, &subscription.slot, text(s.sender), text(s.path), text(s.interface),
                                           text(s.member), &BusConnections::onSignal, &subscription)
                     : sd_bus_match_signal_async(on.bus, &subscription.slot, text(s.sender), text(s.path),

@@ -148,6 +148,11 @@ public:
     // match goes in once the bus answers.
     bool subscribe(BusKind kind, std::string sender, std::string path, std::string interface, std::string member,
                    SignalHandler handler);
+    // The same for the signals whose first argument is arg0 (one name's
+    // NameOwnerChanged): the bus sends no other, so the clients that come and
+    // go all day on a desktop's buses do not wake us.
+    bool subscribe(BusKind kind, std::string sender, std::string path, std::string interface, std::string member,
+                   std::string arg0, SignalHandler handler);
 
     // Runs the task on a later pass of the main loop once a late bus answers,
     // after what waited for it has gone out: what was probed at the start and
@@ -159,7 +164,7 @@ private:
     using ReplyHandler = std::function<void(const Reply&)>;
     struct Subscription {
         BusKind kind;
-        std::string sender, path, interface, member;
+        std::string sender, path, interface, member, arg0;
         SignalHandler handler;
         sd_bus_slot* slot = nullptr;
     };

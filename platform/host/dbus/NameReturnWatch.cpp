@@ -11,8 +11,8 @@ std::shared_ptr<void> followNameReturns(BusConnections& bus, BusKind kind, std::
     std::weak_ptr<std::function<void()>> weak = held;
     RunLoop& loop = bus.mainLoop();
     const bool followed = bus.subscribe(
-        kind, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameOwnerChanged",
-        [&loop, weak, name = std::move(name)](sd_bus_message* signal) {
+        kind, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameOwnerChanged", name,
+        [&loop, weak, name](sd_bus_message* signal) {
             const char *changed = nullptr, *before = nullptr, *after = nullptr;
             if (sd_bus_message_read(signal, "sss", &changed, &before, &after) < 0 || name != changed ||
                 *after == '\0') {

@@ -1,5 +1,6 @@
 #include "platform/host/gtk/GtkPresenters.h"
 
+#include <malloc.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -319,6 +320,7 @@ bool GtkPresenters::belongsToAlertOrPanel(const ui::Window& window) const {
 }
 
 void GtkPresenters::syncWindows() {
+    const bool hadWindows = !windows_.empty() || !popovers_.empty();
     const std::vector<ui::Popover*> shownPopovers = app_.shownPopovers();
     const auto popoverOf = [&](const ui::Window& window) -> ui::Popover* {
         for (ui::Popover* popover : shownPopovers) {
@@ -409,6 +411,18 @@ void GtkPresenters::syncWindows() {
     }
     for (const auto& popover : popovers_) {
         popover->sync();
+    }
+    if (hadWindows && windows_.empty() && popovers_.empty()) {
+        // The last window went: the memory its widgets, pictures and texts
+        // used goes back to the system instead of waiting in the allocator's
+        // free lists for the next window. What GTK keeps once started (its
+        // theme, the icon theme's and the fonts' tables) stays.
+        g_idle_add_full(
+            G_PRIORITY_LOW, +[](gpointer) -> gboolean {
+                malloc_trim(0);
+                return G_SOURCE_REMOVE;
+            },
+            nullptr, nullptr);
     }
 }
 

@@ -13,9 +13,13 @@ std::unique_ptr<DesktopScreenSaver> DesktopScreenSaver::make(dbus::BusConnection
     };
     for (const Candidate candidate : {Candidate{"org.gnome.ScreenSaver", "/org/gnome/ScreenSaver"},
                                       Candidate{"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver"}}) {
-        const bool answers = bus.call<bool>(dbus::BusKind::Session, [candidate](sd_bus* connection) {
-                                    return std::optional<bool>(static_cast<bool>(dbus::callMethod(
-                                        connection, candidate.service, candidate.path, candidate.service, "GetActive")));
+        // Asked without starting it: where a desktop's screen saver is
+        // installed but that desktop does not run, the bus would start it and
+        // the launch wait for an answer that never comes.
+        const dbus::MethodCall getActive{candidate.service, candidate.path, candidate.service, "GetActive",
+                                         [](sd_bus_message* call) { return sd_bus_message_set_auto_start(call, 0); }};
+        const bool answers = bus.call<bool>(dbus::BusKind::Session, [&getActive](sd_bus* connection) {
+                                    return std::optional<bool>(static_cast<bool>(dbus::callNow(connection, getActive)));
                                 }).value_or(false);
         if (!answers) continue;
         std::unique_ptr<DesktopScreenSaver> saver(new DesktopScreenSaver(bus, candidate.service, candidate.path));

@@ -57,7 +57,6 @@ protected:
 TEST_F(HostMountWatchNotices, EachVolumeThatCameOrWentIsPostedOnTheMainThread) {
     folder_.write("mountinfo", mountLine(1, "/") + mountLine(2, "/media/ana/Backup"));
     HostMountWatch watch(folder_.path() / "mountinfo", "/media/ana", loop_, workspace_, log_);
-    ASSERT_TRUE(watch.isWatching());
 
     folder_.write("mountinfo", mountLine(1, "/") + mountLine(3, "/media/ana/Photos"));
     watch.rescan();
@@ -109,12 +108,34 @@ TEST(HostMountWatchChurn, TheTableIsReadOncePerIntervalAndTheLastStateIsPosted) 
     EXPECT_EQ(mounted, (std::set<std::string>{"/media/ana/Churn" + std::to_string(kChanges - 1)}));
 }
 
+// The table is watched only while followed; followed again, what came and
+// went meanwhile is posted at once.
+TEST_F(HostMountWatchNotices, TheTableIsWatchedOnlyWhileFollowedAndWhatChangedMeanwhileIsPosted) {
+    folder_.write("mountinfo", mountLine(1, "/") + mountLine(2, "/media/ana/Backup"));
+    HostMountWatch watch(folder_.path() / "mountinfo", "/media/ana", loop_, workspace_, log_);
+    EXPECT_FALSE(watch.isWatching());
+    watch.follow(true);
+    EXPECT_TRUE(watch.isWatching());
+    watch.follow(false);
+    EXPECT_FALSE(watch.isWatching());
+
+    folder_.write("mountinfo", mountLine(1, "/") + mountLine(3, "/media/ana/Photos"));
+    loop_.runUntilIdle();
+    EXPECT_TRUE(notices_.empty());
+    watch.follow(true);
+    loop_.runFor(HostMountWatch::kMinReadInterval + 0.5);  // read at most once an interval
+    EXPECT_EQ(notices_, (std::vector<std::string>{"WorkspaceDidUnmount /media/ana/Backup",
+                                                  "WorkspaceDidMount /media/ana/Photos"}));
+}
+
 TEST_F(HostMountWatchNotices, TheRealTableIsWatchedAndAMissingOneIsLogged) {
     {
         HostMountWatch watch("/proc/self/mountinfo", folder_.path(), loop_, workspace_, log_);
+        watch.follow(true);
         EXPECT_TRUE(watch.isWatching());
     }
     HostMountWatch missing(folder_.path() / "absent", folder_.path(), loop_, workspace_, log_);
+    missing.follow(true);
     EXPECT_FALSE(missing.isWatching());
     EXPECT_TRUE(log_.contains("The mount table cannot be watched on this machine, no volume mount is reported"));
 }
