@@ -183,7 +183,7 @@ bool GtkPresenters::startToolkit() {
         nameProgramAfterDesktopEntry(app_.identity().bundleIdentifier);
         toolkit_ = gtk_init_check(nullptr, nullptr) ? Toolkit::Started : Toolkit::Failed;
         if (toolkit_ == Toolkit::Started) {
-            carryOnAfterXErrors(log_);
+            carryOnAfterXErrors();
             useApplicationIcon(app_.identity().bundleIdentifier, iconFolder_, app_.applicationIconImage(), log_);
             useCompactControls();
             watchDesktopMetrics();

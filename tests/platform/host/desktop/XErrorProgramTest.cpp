@@ -1,7 +1,6 @@
 // Another client destroys the welcome window the moment it shows: GTK, still
-// drawing into it, meets a window that is gone (an X protocol error). Korvane
-// says so in its log and runs on, shows the window again, and quits through
-// its own shut-down.
+// drawing into it, meets a window that is gone (X protocol errors). Korvane
+// runs on, shows the window again, and quits through its own shut-down.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -15,7 +14,7 @@ namespace {
 
 constexpr const char* kWelcome = "Welcome to Korvane";
 
-TEST(XErrorProgramTest, AWindowDestroyedFromOutsideAtOnceCostsALogLineNotTheProgram) {
+TEST(XErrorProgramTest, AWindowDestroyedFromOutsideAtOnceDoesNotEndTheProgram) {
     // No preferences: the welcome window shows at the start.
     ProgramOnDesktop desktop({"logind"}, nullptr);
     ASSERT_TRUE(desktop.ready());
