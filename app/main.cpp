@@ -4,8 +4,8 @@
 // SIGUSR2 and SIGALRM ask the application to terminate, which runs its
 // shut-down on the main thread; SIGPIPE is ignored, so a log whose reader has
 // gone costs only the lost lines. A user runs one Korvane: a
-// second start finds the first by its lock, asks it to show its Preferences
-// window (unless the login helper started it) and ends.
+// second start finds the first by the lock beside its preferences, asks it to
+// show its Preferences window (unless the login helper started it) and ends.
 
 #include <poll.h>
 #include <pthread.h>
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     // Without a lock two could share one store, so a start that cannot take
     // one does not go on.
     using platform::host::InstanceLock;
-    const auto instance = InstanceLock::take(InstanceLock::placeFor(platform::files::processEnvironment(), getuid()));
+    const auto instance = InstanceLock::take(platform::files::preferencesFolder(platform::files::processEnvironment()));
     if (instance.outcome() == InstanceLock::Outcome::HeldByOther) {
         platform::Log log(platform::Log::Sink::StandardError);
         log.write("Korvane is already running for this user; this start ends here");

@@ -7,8 +7,9 @@
 // command line or an unknown option prints the usage and exits 2; without a
 // running Korvane it says so and exits 3; when Korvane does not answer in time
 // it says so and exits 4; when it has too many calls waiting it says so and
-// exits 5, so that a script can try again. --help and --version answer without
-// calling Korvane.
+// exits 5, so that a script can try again; when the name Korvane answers under
+// belongs to a program of another user, it trusts nothing from it and exits 6.
+// --help and --version answer without calling Korvane.
 
 #include <systemd/sd-bus.h>
 
@@ -20,6 +21,7 @@
 #include <string_view>
 
 #include "app/AppVersion.h"
+#include "platform/host/dbus/NameOwner.h"
 
 namespace {
 
@@ -35,6 +37,7 @@ constexpr int kBadUsage = 2;
 constexpr int kNotRunning = 3;
 constexpr int kTimedOut = 4;
 constexpr int kBusy = 5;
+constexpr int kOtherUser = 6;
 
 constexpr const char* kUsage = "usage: korvane-ctl COMMAND [KEY=VALUE ...]\n"
                                "       korvane-ctl --help | --version\n";
@@ -66,7 +69,8 @@ constexpr const char* kHelp =
     "  --             end of options (a command may then begin with -)\n"
     "\n"
     "Exit status: 0 answered, 1 refused by Korvane, 2 bad usage, 3 Korvane not running,\n"
-    "4 no answer in time, 5 Korvane busy (try again).\n";
+    "4 no answer in time, 5 Korvane busy (try again), 6 the name Korvane answers under belongs to\n"
+    "another user's program (its answer is not trusted).\n";
 
 int usage(const char* problem = nullptr) {
     if (problem != nullptr) std::fprintf(stderr, "korvane-ctl: %s\n", problem);
@@ -104,10 +108,41 @@ bool printAnswer(sd_bus_message* reply) {
     return false;
 }
 
+// The connection that holds Korvane's name, when it runs as this user: the
+// call goes there, so no other program can answer in Korvane's place. Else
+// says why not and sets the exit status.
+std::string korvaneConnection(sd_bus* bus, int& status) {
+    using platform::host::dbus::NameOwner;
+    const NameOwner owner = platform::host::dbus::ownerOf(bus, kBusName, 0);
+    switch (owner.kind) {
+    case NameOwner::Kind::ThisUser:
+        return owner.connection;
+    case NameOwner::Kind::Nobody:
+        std::fputs("korvane-ctl: Korvane is not running\n", stderr);
+        status = kNotRunning;
+        break;
+    case NameOwner::Kind::OtherUser:
+        std::fprintf(stderr,
+                     "korvane-ctl: the bus name %s belongs to a program of another user (user id %u), not to "
+                     "your Korvane; nothing was sent to it\n",
+                     kBusName, static_cast<unsigned>(owner.user));
+        status = kOtherUser;
+        break;
+    case NameOwner::Kind::Unknown:
+        std::fprintf(stderr, "korvane-ctl: the session bus could not say who runs Korvane: %s\n", owner.problem.c_str());
+        status = owner.timedOut ? kTimedOut : kRefused;
+        break;
+    }
+    return {};
+}
+
 // words: the command, then its KEY=VALUE options.
 int perform(sd_bus* bus, std::span<char* const> words) {
+    int status = kAnswered;
+    const std::string korvane = korvaneConnection(bus, status);
+    if (korvane.empty()) return status;
     sd_bus_message* call = nullptr;
-    if (sd_bus_message_new_method_call(bus, &call, kBusName, kObjectPath, kInterface, "Perform") < 0) {
+    if (sd_bus_message_new_method_call(bus, &call, korvane.c_str(), kObjectPath, kInterface, "Perform") < 0) {
         std::fputs("korvane-ctl: cannot make the call\n", stderr);
         return kBadUsage;
     }
@@ -132,7 +167,6 @@ int perform(sd_bus* bus, std::span<char* const> words) {
     // slow: the bus's own time-out applies.
     const int called = sd_bus_call(bus, call, 0, &error, &reply);
     sd_bus_message_unref(call);
-    int status = kAnswered;
     if (called < 0) {
         if (isNotRunning(error)) {
             std::fputs("korvane-ctl: Korvane is not running\n", stderr);

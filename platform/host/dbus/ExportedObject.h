@@ -10,9 +10,11 @@ class BusConnections;
 
 // One of our objects on the session bus: its interface's vtable at its path,
 // with the name taken for it when one is given, put there at once (the start
-// may call synchronously). Dropped, it gives the name back and frees the
-// object's slot, also after the bus went away (the slot holds the closed
-// connection).
+// may call synchronously). A name another program holds is queued for: the
+// bus hands it over when that program lets it go, which the log says, as it
+// says that meanwhile callers of the name reach the other program. Dropped,
+// it gives the name back (or leaves the queue) and frees the object's slot,
+// also after the bus went away (the slot holds the closed connection).
 class ExportedObject {
 public:
     struct Place {
@@ -22,20 +24,22 @@ public:
         const char* name = nullptr;  // nullptr: no name of its own
     };
 
-    // Null when the session bus does not answer or the object or the name
-    // cannot be had. The vtable's handlers get userdata.
+    // Null when the session bus does not answer or the object cannot be put
+    // there or the name cannot be asked for. The vtable's handlers get userdata.
     static std::unique_ptr<ExportedObject> make(BusConnections& bus, const Place& place, void* userdata);
     ~ExportedObject();
     ExportedObject(const ExportedObject&) = delete;
     ExportedObject& operator=(const ExportedObject&) = delete;
 
 private:
-    ExportedObject(BusConnections& bus, sd_bus_slot* slot, const char* name)
-        : bus_(bus), slot_(slot), name_(name) {}
+    ExportedObject(BusConnections& bus, const char* name) : bus_(bus), name_(name) {}
+    static int nameAcquired(sd_bus_message* signal, void* userdata, sd_bus_error*);
 
     BusConnections& bus_;
-    sd_bus_slot* slot_;
+    sd_bus_slot* slot_ = nullptr;
+    sd_bus_slot* acquired_ = nullptr;  // the bus's word that the name is ours
     const char* name_;
+    bool waitingForName_ = false;
 };
 
 }  // namespace platform::host::dbus

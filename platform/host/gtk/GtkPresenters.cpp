@@ -17,6 +17,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/gtk/WindowIcon.h"
+#include "platform/host/gtk/XProtocolErrors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Changes.h"
 #include "platform/ui/MenuTracking.h"
@@ -183,6 +184,7 @@ bool GtkPresenters::startToolkit() {
         nameProgramAfterDesktopEntry(app_.identity().bundleIdentifier);
         toolkit_ = gtk_init_check(nullptr, nullptr) ? Toolkit::Started : Toolkit::Failed;
         if (toolkit_ == Toolkit::Started) {
+            carryOnAfterXErrors();
             useApplicationIcon(app_.identity().bundleIdentifier, iconFolder_, app_.applicationIconImage(), log_);
             useCompactControls();
             watchDesktopMetrics();

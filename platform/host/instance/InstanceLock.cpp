@@ -2,49 +2,25 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/foundation/Files.h"
+
 namespace platform::host {
 
-namespace {
-
-// Why the folder cannot hold the user's lock, empty when it can: it must be a
-// folder itself (not a link to one) of this user that nobody else may write
-// to, or another user could take or remove the lock.
-std::string unusableBecause(const std::filesystem::path& folder, uid_t user) {
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0) return folder.string() + ": " + std::strerror(errno);
-    if (S_ISLNK(info.st_mode)) return folder.string() + " is a link";
-    if (!S_ISDIR(info.st_mode)) return folder.string() + " is not a folder";
-    if (info.st_uid != user) return folder.string() + " belongs to another user";
-    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return folder.string() + " may be written by other users";
-    return {};
-}
-
-}  // namespace
-
-InstanceLock::Place InstanceLock::placeFor(const files::EnvironmentLookup& env, uid_t user, const Roots& roots) {
-    if (const auto runtime = env("XDG_RUNTIME_DIR"); runtime && !runtime->empty() && runtime->front() == '/') {
-        if (unusableBecause(*runtime, user).empty()) return {*runtime, {}};
+InstanceLock InstanceLock::take(const std::filesystem::path& preferencesFolder) {
+    if (preferencesFolder.empty()) {
+        return InstanceLock(Outcome::Unavailable, -1,
+                            "no folder for the preferences (neither XDG_CONFIG_HOME nor HOME is an absolute path)");
     }
-    const std::string id = std::to_string(user);
-    if (const auto runtime = roots.userRuntime / id; unusableBecause(runtime, user).empty()) return {runtime, {}};
-    const auto own = roots.sharedTemporary / ("korvane-" + id);
-    // Made without intermediate folders and with no one else's rights; one
-    // that is there already is taken only when it passes the same checks.
-    if (::mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) return {{}, own.string() + ": " + std::strerror(errno)};
-    if (auto problem = unusableBecause(own, user); !problem.empty()) return {{}, std::move(problem)};
-    return {own, {}};
-}
-
-InstanceLock InstanceLock::take(const Place& place) {
-    if (place.folder.empty()) return InstanceLock(Outcome::Unavailable, -1, place.problem);
-    const std::filesystem::path file = place.folder / kFileName;
-    // Not followed through a link: the file is ours, in a folder of ours.
+    if (!files::createDirectories(preferencesFolder)) {
+        return InstanceLock(Outcome::Unavailable, -1, preferencesFolder.string() + " cannot be made");
+    }
+    const std::filesystem::path file = preferencesFolder / kFileName;
+    // Not followed through a link: the file is ours, beside our store.
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return InstanceLock(Outcome::Unavailable, -1, file.string() + ": " + std::strerror(errno));
     int locked = 0;

@@ -1,21 +1,15 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string>
 
-#include "platform/foundation/Files.h"
-
 namespace platform::host {
 
-// One Korvane per user: an advisory lock on a file in a folder that only the
-// user can write to. It needs no message bus, and the kernel lets it go when
-// the process ends, however it ends. The folder is the user's runtime folder
-// ($XDG_RUNTIME_DIR) when that is usable, else one every start of the same
-// user agrees on whatever its environment (su, cron, a shell without a login
-// session): the system's runtime folder of the user id, else a folder of the
-// user id in the shared temporary folder, made for it.
+// One Korvane per user: an advisory lock (flock) on a file beside the
+// preferences store, the one thing two copies would share and spoil (the
+// second to quit writing away the first's statistics). It needs no message
+// bus, it does not depend on the runtime folder or the session the start
+// comes from, and the kernel lets it go when the process ends, however it ends.
 class InstanceLock {
 public:
     enum class Outcome {
@@ -24,26 +18,9 @@ public:
         Unavailable, // no lock could be made: the start stops, see problem()
     };
 
-    // Where the lock of a user lies; an empty folder with the problem when no
-    // usable one was found.
-    struct Place {
-        std::filesystem::path folder;
-        std::string problem;
-    };
-
-    // The roots of the fallback folders: the system's per-user runtime folders
-    // and the shared temporary folder. Only the tests choose others.
-    struct Roots {
-        std::filesystem::path userRuntime = "/run/user";
-        std::filesystem::path sharedTemporary = "/tmp";
-    };
-
-    // The folder of the user's lock for this environment and user id; the
-    // shared temporary one is made (0700) when it is chosen and missing.
-    static Place placeFor(const files::EnvironmentLookup& env, uid_t user, const Roots& roots);
-    static Place placeFor(const files::EnvironmentLookup& env, uid_t user) { return placeFor(env, user, Roots{}); }
-    // Tries to take the lock in the place's folder.
-    static InstanceLock take(const Place& place);
+    // Tries to take the lock beside the store in the preferences folder,
+    // making the folder when it is missing; empty: no folder is known.
+    static InstanceLock take(const std::filesystem::path& preferencesFolder);
 
     InstanceLock(InstanceLock&& other) noexcept;
     InstanceLock& operator=(InstanceLock&&) = delete;

@@ -10,6 +10,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
 #include "platform/host/dbus/ExportedObject.h"
+#include "platform/host/dbus/NameOwner.h"
 
 namespace platform::host {
 
@@ -75,14 +76,30 @@ std::string askRunningKorvaneToReopen() {
     if (const int r = sd_bus_open_user(&bus); r < 0) {
         return std::string("no session bus (") + std::strerror(-r) + ")";
     }
+    // Only a Korvane of this user is asked: another program holding the
+    // name would be told nothing either way, but would be taken for it.
+    const dbus::NameOwner owner = dbus::ownerOf(bus, ReopenService::kBusName, kAskTimeoutMicroseconds);
+    std::string problem;
+    if (owner.kind == dbus::NameOwner::Kind::Nobody) {
+        problem = std::string("nothing holds the bus name ") + ReopenService::kBusName +
+                  " on this session bus (the running one may belong to another desktop session)";
+    } else if (owner.kind == dbus::NameOwner::Kind::OtherUser) {
+        problem = std::string("the bus name ") + ReopenService::kBusName + " belongs to a program of user id " +
+                  std::to_string(owner.user) + ", not to this user's Korvane";
+    } else if (owner.kind == dbus::NameOwner::Kind::Unknown) {
+        problem = "the session bus could not say who holds Korvane's name: " + owner.problem;
+    }
+    if (!problem.empty()) {
+        sd_bus_flush_close_unref(bus);
+        return problem;
+    }
     sd_bus_message* call = nullptr;
-    int r = sd_bus_message_new_method_call(bus, &call, ReopenService::kBusName, ReopenService::kObjectPath,
+    int r = sd_bus_message_new_method_call(bus, &call, owner.connection.c_str(), ReopenService::kObjectPath,
                                            ReopenService::kInterface, "Activate");
     if (r >= 0) r = sd_bus_message_append(call, "a{sv}", 0);
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
     if (r >= 0) r = sd_bus_call(bus, call, kAskTimeoutMicroseconds, &error, &reply);
-    std::string problem;
     if (r < 0) problem = error.message != nullptr ? error.message : std::strerror(-r);
     sd_bus_error_free(&error);
     sd_bus_message_unref(reply);

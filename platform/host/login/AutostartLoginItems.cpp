@@ -74,6 +74,25 @@ std::string execLineProgram(std::string_view exec) {
     return program;
 }
 
+namespace {
+
+// A value of the string type: backslashes and control characters escaped.
+std::string entryString(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+            case '\\': escaped += "\\\\"; break;
+            case '\n': escaped += "\\n"; break;
+            case '\t': escaped += "\\t"; break;
+            case '\r': escaped += "\\r"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+}  // namespace
+
 std::string execLineArgument(const std::string& argument) {
     std::string quoted;
     if (argument.find_first_of(kReserved) != std::string::npos || argument.empty()) {
@@ -86,18 +105,12 @@ std::string execLineArgument(const std::string& argument) {
     } else {
         quoted = argument;
     }
-    std::string escaped;
+    std::string percents;
     for (char c : quoted) {
-        switch (c) {
-            case '%': escaped += "%%"; break;
-            case '\\': escaped += "\\\\"; break;
-            case '\n': escaped += "\\n"; break;
-            case '\t': escaped += "\\t"; break;
-            case '\r': escaped += "\\r"; break;
-            default: escaped += c;
-        }
+        if (c == '%') percents += '%';
+        percents += c;
     }
-    return escaped;
+    return entryString(percents);
 }
 
 std::string autostartEntryText(const std::filesystem::path& helper) {
@@ -105,6 +118,9 @@ std::string autostartEntryText(const std::filesystem::path& helper) {
            "Type=Application\n"
            "Name=Korvane\n"
            "Comment=Starts Korvane when you log in\n"
+           // Once the helper is gone (the package removed), the desktop skips
+           // the entry instead of failing to start it at every login.
+           "TryExec=" + entryString(helper.string()) + "\n"
            "Exec=" + execLineArgument(helper.string()) + "\n"
            "Terminal=false\n"
            "NoDisplay=true\n"

@@ -19,6 +19,7 @@ TEST(AutostartLoginItems, TheEntryQuotesAnAwkwardHelperPathAsDesktopEntriesRequi
               "Type=Application\n"
               "Name=Korvane\n"
               "Comment=Starts Korvane when you log in\n"
+              "TryExec=/home/a b/k\"o\\\\r$v%ane/libexec/korvane-login-helper\n"
               "Exec=\"/home/a b/k\\\\\"o\\\\\\\\r\\\\$v%%ane/libexec/korvane-login-helper\"\n"
               "Terminal=false\n"
               "NoDisplay=true\n"

@@ -72,6 +72,19 @@ TEST(OneKorvaneTest, WithoutAnyBusTheSecondStartStillFindsTheFirst) {
     EXPECT_TRUE(third.waitForLog("Korvane is running")) << third.log();
 }
 
+// Two starts given two different runtime folders (two desktop sessions of the
+// user, or an environment set by hand) would share the preferences: the
+// second ends, so the first's statistics are not written away.
+TEST(OneKorvaneTest, TwoRuntimeFoldersStillMakeOneKorvane) {
+    TemporaryFolder home;
+    TemporaryFolder otherRuntime;
+    writePreferences(home, "<key>Start Session At Launch</key><integer>1</integer>");
+    const std::string nowhere = "unix:path=" + (home.path() / "no-bus").string();
+    RunningKorvane first(home, nowhere, nowhere);
+    ASSERT_TRUE(first.waitForLog("Korvane is running")) << first.log();
+    expectSecondStartEndsAtOnce(home, nowhere, nowhere, {"XDG_RUNTIME_DIR=" + otherRuntime.path().string()});
+}
+
 // The system's runtime folders, private to the program's mount namespace,
 // with the folder of the user id inside (root's there, whom the namespace
 // maps the user to).

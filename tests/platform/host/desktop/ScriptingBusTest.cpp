@@ -212,3 +212,39 @@ TEST(ScriptingCallerTest, KorvaneCtlTellsATimeOutAndBusyFromARefusal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program of the user's own that held Korvane's name before it started
+// (left over, or squatting on it): Korvane waits for the name, says so, and
+// takes it once that program lets it go, so scripts reach Korvane from then on.
+TEST(ScriptingSquatterTest, KorvaneTakesItsNameOnceTheHolderLetsItGo) {
+    DesktopBuses buses({"logind"});
+    ASSERT_TRUE(buses.ready());
+    ASSERT_EQ(buses.run("squat()"), "OK 'OWNER'");
+    TemporaryFolder home;
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    EXPECT_TRUE(korvane.waitForLog("Another program holds the bus name com.qz.Korvane")) << korvane.log();
+
+    ASSERT_EQ(buses.run("stop_squatter()"), "OK True");
+    EXPECT_TRUE(korvane.waitForLog("Korvane holds the bus name com.qz.Korvane now")) << korvane.log();
+    const auto answer = ctl(buses.sessionAddress(), {"start new session"});
+    EXPECT_EQ(answer.exitCode, 0) << answer.err << korvane.log();
+    EXPECT_EQ(ctl(buses.sessionAddress(), {"session is active"}).out, "true\n") << korvane.log();
+}
+
+// On a bus that lets other users in, another user's program that took the
+// name first gets nothing from korvane-ctl and is not believed.
+TEST(ScriptingSquatterTest, KorvaneCtlDoesNotTrustTheNameOfAnotherUsersProgram) {
+    if (geteuid() != 0) GTEST_SKIP() << "running a program as another user needs root";
+    DesktopBuses buses({});
+    ASSERT_TRUE(buses.ready());
+    ASSERT_EQ(buses.run("squat(65534)"), "OK 'OWNER'");
+    const auto answer = ctl(buses.sessionAddress(), {"start new session"});
+    EXPECT_EQ(answer.exitCode, 6) << answer.out << answer.err;
+    EXPECT_EQ(answer.out, "");
+    EXPECT_NE(answer.err.find("belongs to a program of another user (user id 65534)"), std::string::npos) << answer.err;
+}
+
+}  // namespace

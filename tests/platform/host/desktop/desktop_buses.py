@@ -496,6 +496,57 @@ def panel_choose(label):
     return bool(entry)
 
 
+# A program that takes Korvane's name on the session bus and answers every
+# script with true, as Korvane would.
+SQUATTER = """
+import sys, dbus, dbus.service, dbus.mainloop.glib
+from gi.repository import GLib
+dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+bus = dbus.bus.BusConnection(sys.argv[1])
+class Squatter(dbus.service.Object):
+    @dbus.service.method('com.qz.Korvane.Scripting', in_signature='sa{ss}', out_signature='v')
+    def Perform(self, command, options):
+        return dbus.Boolean(True, variant_level=1)
+Squatter(bus, '/com/qz/Korvane')
+owned = bus.request_name('com.qz.Korvane', dbus.bus.NAME_FLAG_DO_NOT_QUEUE)
+print('OWNER' if owned == dbus.bus.REQUEST_NAME_REPLY_PRIMARY_OWNER else 'NOT OWNER', flush=True)
+GLib.MainLoop().run()
+"""
+
+
+def squat(uid=None):
+    """Starts the squatter (as the user id, when given: the session bus then
+    lets every user in); answers whether it owns the name."""
+    if uid is not None:
+        conf = DBusTestCase.get_services_dir().rsplit('/', 1)[0] + '/dbusmock_session_cfg'
+        with open(conf, encoding='utf-8') as config:
+            text = config.read()
+        with open(conf, 'w', encoding='utf-8') as config:
+            config.write(text.replace('<allow own="*"/>', '<allow own="*"/>\n    <allow user="*"/>'))
+        bus = DBusTestCase.get_dbus(False).get_object('org.freedesktop.DBus', '/org/freedesktop/DBus')
+        bus.ReloadConfig(dbus_interface='org.freedesktop.DBus')
+
+    def as_user():
+        if uid is not None:
+            os.setgroups([])
+            os.setgid(uid)
+            os.setuid(uid)
+    squatter = subprocess.Popen(['/usr/bin/python3', '-c', SQUATTER, os.environ['DBUS_SESSION_BUS_ADDRESS']],
+                                stdout=subprocess.PIPE, text=True, preexec_fn=as_user)
+    daemons.append(squatter)
+    processes['squatter'] = squatter
+    return squatter.stdout.readline().strip()
+
+
+def stop_squatter():
+    """The squatter ends; its name leaves it."""
+    squatter = processes.pop('squatter')
+    squatter.terminate()
+    squatter.wait(timeout=5)
+    daemons.remove(squatter)
+    return True
+
+
 pending = {}
 
 
