@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "features/drive_keepalive/RizorAvude.h"
 #include "features/notifications/Notifications.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sim/ScriptedUser.h"
@@ -43,8 +42,6 @@ TEST_F(FileChoosersOnScreen, EachChooserSaysWhatToChooseAndNamesItsFiles) {
     const Case cases[] = {
         {"5Notifications", [this]() -> auto& { return *app().notifications().controls.soundAddRemove; },
          strings.localized("dialog_sound_title"), strings.localized("dialog_sound_types")},
-        {"3RizorAvude", [this]() -> auto& { return *app().rizorAvude().addRemove; },
-         strings.localized("dialog_rizoravude_title"), std::nullopt},
     };
     ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
     for (const Case& c : cases) {

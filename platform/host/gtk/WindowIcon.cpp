@@ -29,7 +29,10 @@ GList* drawnIcons(const graphics::Image& drawn) {
 
 void nameProgram(const std::string& entryId, const std::string& applicationName) {
     g_set_prgname(entryId.c_str());
-    g_set_application_name(applicationName.c_str());
+    // GLib complains when the name is set a second time (a second front end in one process).
+    if (g_strcmp0(g_get_application_name(), applicationName.c_str()) != 0) {
+        g_set_application_name(applicationName.c_str());
+    }
     gdk_set_program_class(applicationName.c_str());
 }
 
