@@ -38,8 +38,9 @@ foreach(check IN ITEMS "${DESKTOP_FILE_VALIDATE};${PREFIX}/share/applications/co
   endif()
 endforeach()
 
-# Taskbars group Korvane's windows under its entry: their class, which the
-# program takes from the entry's id, is the entry's StartupWMClass.
+# Taskbars group Korvane's windows under its entry: their X instance name
+# (their app id on Wayland), which the program takes from the entry's id, is
+# the entry's StartupWMClass.
 file(STRINGS "${PREFIX}/share/applications/com.qz.Korvane.desktop" windowClass REGEX "^StartupWMClass=")
 if(NOT windowClass STREQUAL "StartupWMClass=com.qz.Korvane")
   message(FATAL_ERROR "The menu entry's StartupWMClass is not its id com.qz.Korvane: ${windowClass}")

@@ -65,6 +65,7 @@ std::optional<std::string> DownloadSession::chooseFile() {
     }
 
     auto panel = std::make_shared<ui::OpenPanel>(*platform_.application);
+    panel->setTitle(platform_.strings->localized("dialog_download_title"));
     panel->setCanChooseFiles(true);
     panel->setCanChooseDirectories(false);
     KorvAlert::makeKorvaneFrontmost(*platform_.application);

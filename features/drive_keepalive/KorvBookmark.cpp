@@ -57,6 +57,7 @@ std::string KorvBookmark::markerBytes(int64_t number) {
 KorvBookmark::Choice KorvBookmark::scopeABookmark(ui::ArrayController<Value>& list) {
     const platform::StringsTable& strings = *platform_.strings;
     auto panel = std::make_shared<ui::OpenPanel>(*platform_.application);
+    panel->setTitle(strings.localized("dialog_rizoravude_title"));
     panel->setCanChooseFiles(false);
     panel->setCanChooseDirectories(true);
     panel->setResolvesAliases(true);

@@ -124,7 +124,9 @@ void Notifications::soundAddRemoveAction(platform::Object* sender) {
 void Notifications::addNewSound() {
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
     auto panel = std::make_shared<ui::OpenPanel>(*platform_.application);
+    panel->setTitle(platform_.strings->localized("dialog_sound_title"));
     panel->setAllowedFileTypes({"wav", "WAV", "mp3", "MP3", "aiff", "AIFF", "m4a", "M4A", "aac", "AAC"});
+    panel->setAllowedFileTypesName(platform_.strings->localized("dialog_sound_types"));
     panel->setCanChooseFiles(true);
     panel->setCanChooseDirectories(false);
     panel->setResolvesAliases(true);

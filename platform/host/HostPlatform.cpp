@@ -140,7 +140,9 @@ std::unique_ptr<Platform> makeHostPlatform() {
     } else {
         platform->logindRestarts = followLogindRestarts(*platform->bus, *platform, platform->sleepWatch.get());
     }
-    platform->notifications = DesktopNotifications::make(*platform->bus, *platform->userNotifications);
+    const auto sender = DesktopNotifications::Sender::of(platform->application->identity().bundleIdentifier,
+                                                         platform->resourcesFolder);
+    platform->notifications = DesktopNotifications::make(*platform->bus, *platform->userNotifications, sender);
     const bool sessionBusLate = platform->bus->connecting(dbus::BusKind::Session);
     if (!platform->notifications && !sessionBusLate) {
         log.writeOnce("ui.notifications", "No notification server on this desktop, notifications are not shown");
@@ -154,8 +156,8 @@ std::unique_ptr<Platform> makeHostPlatform() {
              host->scriptingService = ScriptingBusService::make(*host->bus, *host->scripting);
              return std::nullopt;
          },
-         [host]() -> std::optional<std::string> {
-             host->notifications = DesktopNotifications::make(*host->bus, *host->userNotifications);
+         [host, sender]() -> std::optional<std::string> {
+             host->notifications = DesktopNotifications::make(*host->bus, *host->userNotifications, sender);
              if (host->notifications) return "the notification server";
              host->log->writeOnce("ui.notifications",
                                   "No notification server on this desktop, notifications are not shown");

@@ -25,6 +25,9 @@ class SavePanel : public Object {
 public:
     explicit SavePanel(Application& application);
 
+    // What the chooser's window is titled: what the person is to choose.
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title); }
     const std::string& message() const { return message_; }
     void setMessage(std::string message) { message_ = std::move(message); }
     const std::string& prompt() const { return prompt_; }
@@ -38,6 +41,9 @@ public:
     // File types (extensions) that may be chosen; empty allows all.
     const std::vector<std::string>& allowedFileTypes() const { return fileTypes_; }
     void setAllowedFileTypes(std::vector<std::string> types) { fileTypes_ = std::move(types); }
+    // What the chooser calls the allowed types ("Sound files").
+    const std::string& allowedFileTypesName() const { return fileTypesName_; }
+    void setAllowedFileTypesName(std::string name) { fileTypesName_ = std::move(name); }
 
     // The chosen path(s) of the last OK.
     const std::vector<std::string>& urls() const { return urls_; }
@@ -64,12 +70,14 @@ private:
     void respond(int64_t response);
 
     Application& app_;
+    std::string title_;
     std::string message_;
     std::string prompt_;
     std::string directory_;
     std::string name_;
     bool canCreateDirectories_ = true;
     std::vector<std::string> fileTypes_;
+    std::string fileTypesName_;
     std::vector<std::string> urls_;
     Ref<Window> window_;
     bool up_ = false;

@@ -139,7 +139,7 @@ TEST_F(StatusMenuOnScreen, AMenuOpenedAfterItsClickOpensWithoutAComplaint) {
 }
 
 // "While File is Downloading…" chosen in the menu the hotkey opens: the
-// desktop's file chooser comes, the person cancels it, and the menu, the
+// desktop's file chooser comes, titled with what to choose, the person cancels it, and the menu, the
 // chooser and everything under them go without the toolkit's complaint (a
 // menu destroyed while its own item was still being chosen).
 TEST_F(StatusMenuOnScreen, TheDownloadChooserChosenInTheMenuClosesWithoutAComplaint) {
@@ -150,10 +150,12 @@ TEST_F(StatusMenuOnScreen, TheDownloadChooserChosenInTheMenuClosesWithoutACompla
     // once it has been on screen for a moment.
     bool cancelled = false;
     int passesShown = 0;
+    std::string chooserTitle;
     answerModalRunsOnScreen([&] {
         GtkWidget* dialog = shown::fileChooser();
         if (dialog != nullptr && !cancelled && ++passesShown == 40) {
             cancelled = true;
+            chooserTitle = gtk_window_get_title(GTK_WINDOW(dialog));
             GtkWidget* cancel = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
             GtkDesktop::shared()->click(GtkDesktop::screenPoint(cancel));
         }
@@ -177,6 +179,7 @@ TEST_F(StatusMenuOnScreen, TheDownloadChooserChosenInTheMenuClosesWithoutACompla
     GtkDesktop::pumpUntil([] { return false; }, 0.5, runModel());
     EXPECT_TRUE(complaints.heard().empty()) << ::testing::PrintToString(complaints.heard());
     EXPECT_FALSE(active()) << "a cancelled chooser starts no session";
+    EXPECT_EQ(chooserTitle, sim().strings->localized("dialog_download_title")) << "the chooser says what to choose";
 }
 
 }  // namespace

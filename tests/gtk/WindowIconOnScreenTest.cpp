@@ -1,5 +1,6 @@
 // A shown window tells the window manager and the taskbar whose it is: its
-// X class is the desktop entry's id, and its icon is Korvane's, from the icon
+// X instance name is the desktop entry's id, its class and the application's
+// name are the name a person knows, and its icon is Korvane's, from the icon
 // theme beside the data folder or else the drawn picture.
 
 #include <unistd.h>
@@ -101,7 +102,8 @@ protected:
 TEST_F(WindowIconOnScreen, AWindowCarriesTheDrawnPictureAndTheDesktopEntrysClass) {
     GtkWidget* shown = show();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(classOf(shown), std::make_pair(std::string("com.qz.Korvane"), std::string("com.qz.Korvane")));
+    EXPECT_EQ(classOf(shown), std::make_pair(std::string("com.qz.Korvane"), std::string("Korvane")));
+    EXPECT_STREQ(g_get_application_name(), "Korvane");
     const std::vector<ShownIcon> icons = iconsOf(shown);
     for (const int pixels : {16, 32, 48}) {
         const auto found = std::find_if(icons.begin(), icons.end(),

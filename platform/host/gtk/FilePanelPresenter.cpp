@@ -19,6 +19,41 @@ GtkFileChooserAction actionFor(const ui::SavePanel& panel) {
                                                                     : GTK_FILE_CHOOSER_ACTION_OPEN;
 }
 
+constexpr const char* kUsePortal = "GTK_USE_PORTAL";
+
+// The desktop offers its own file chooser where its portal runs with one
+// (a portal without a chooser would answer every show with an error).
+bool portalOffersFileChooser() {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus == nullptr) return false;
+    constexpr int kAnswerWithin = 2000;  // milliseconds
+    GVariant* answer = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.DBus.Properties",
+        "Get", g_variant_new("(ss)", "org.freedesktop.portal.FileChooser", "version"), G_VARIANT_TYPE("(v)"),
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, kAnswerWithin, nullptr, nullptr);
+    g_object_unref(bus);
+    if (answer == nullptr) return false;
+    g_variant_unref(answer);
+    return true;
+}
+
+// Outside a sandbox GTK shows the portal's chooser only when its
+// environment says so. It is said just while the chooser shows (GTK keeps
+// what it read), so that no program Korvane starts inherits it; a person's
+// own setting is left alone.
+void showChooser(GtkNativeDialog* chooser) {
+    const bool tell = g_getenv(kUsePortal) == nullptr && portalOffersFileChooser();
+    if (tell) g_setenv(kUsePortal, "1", TRUE);
+    gtk_native_dialog_show(chooser);
+    if (tell) g_unsetenv(kUsePortal);
+}
+
+// The window's title says what to choose; a panel without one says it in its message.
+const char* titleOf(const ui::SavePanel& panel) {
+    if (!panel.title().empty()) return panel.title().c_str();
+    return panel.message().empty() ? nullptr : panel.message().c_str();
+}
+
 // Where the chooser is GTK's own dialog in this process (no portal draws it),
 // it opens at the size it last had or one from the font: either may be larger
 // than this screen, with its buttons off its edge.
@@ -49,8 +84,7 @@ void keepChooserInWorkArea(GtkWindow* parent) {
 FilePanelPresenter::FilePanelPresenter(Ref<ui::SavePanel> panel, PresenterContext& context, GtkWindow* parent)
     : panel_(std::move(panel)),
       context_(context),
-      chooser_(gtk_file_chooser_native_new(panel_->message().empty() ? nullptr : panel_->message().c_str(), parent,
-                                           actionFor(*panel_),
+      chooser_(gtk_file_chooser_native_new(titleOf(*panel_), parent, actionFor(*panel_),
                                            panel_->prompt().empty() ? nullptr : panel_->prompt().c_str(), nullptr)) {
     auto* chooser = GTK_FILE_CHOOSER(chooser_);
     if (const auto* open = dynamic_cast<const ui::OpenPanel*>(panel_.get())) {
@@ -67,6 +101,9 @@ FilePanelPresenter::FilePanelPresenter(Ref<ui::SavePanel> panel, PresenterContex
     }
     if (!panel_->allowedFileTypes().empty()) {
         GtkFileFilter* filter = gtk_file_filter_new();
+        if (!panel_->allowedFileTypesName().empty()) {
+            gtk_file_filter_set_name(filter, panel_->allowedFileTypesName().c_str());
+        }
         for (const std::string& type : panel_->allowedFileTypes()) {
             gtk_file_filter_add_pattern(filter, ("*." + type).c_str());
         }
@@ -77,7 +114,7 @@ FilePanelPresenter::FilePanelPresenter(Ref<ui::SavePanel> panel, PresenterContex
                          static_cast<FilePanelPresenter*>(self)->responded(response);
                      }),
                      this);
-    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser_));
+    showChooser(GTK_NATIVE_DIALOG(chooser_));
     keepChooserInWorkArea(parent);
 }
 

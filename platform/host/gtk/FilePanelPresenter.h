@@ -7,9 +7,10 @@
 
 namespace platform::host::gtk {
 
-// An open or save panel as the desktop's file chooser (through the portal
-// where the desktop offers one). The person's choice or cancel takes the
-// panel's user path; the chooser goes when the panel is no longer up.
+// An open or save panel as the desktop's file chooser (the portal's where the
+// desktop offers one, else GTK's own dialog), titled with what to choose and
+// its file types named. The person's choice or cancel takes the panel's user
+// path; the chooser goes when the panel is no longer up.
 class FilePanelPresenter {
 public:
     FilePanelPresenter(Ref<ui::SavePanel> panel, PresenterContext& context, GtkWindow* parent);

@@ -181,7 +181,7 @@ bool GtkPresenters::startToolkit() {
         // tens of megabytes held for the life of the program. A setting the
         // person made in the environment is kept.
         g_setenv("GDK_GL", "disable", FALSE);
-        nameProgramAfterDesktopEntry(app_.identity().bundleIdentifier);
+        nameProgram(app_.identity().bundleIdentifier, app_.identity().name);
         toolkit_ = gtk_init_check(nullptr, nullptr) ? Toolkit::Started : Toolkit::Failed;
         if (toolkit_ == Toolkit::Started) {
             carryOnAfterXErrors();

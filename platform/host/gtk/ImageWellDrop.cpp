@@ -139,7 +139,9 @@ bool chooseImageForWell(ui::UserInput& input, ui::ImageView& well) {
         return false;
     }
     auto panel = std::make_shared<ui::OpenPanel>(input.application());
+    panel->setTitle("Choose a Picture");
     panel->setAllowedFileTypes(pictureFileTypes());
+    panel->setAllowedFileTypesName("Pictures");
     panel->setCanChooseDirectories(false);
     panel->setAllowsMultipleSelection(false);
     const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);

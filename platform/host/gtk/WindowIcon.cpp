@@ -27,9 +27,13 @@ GList* drawnIcons(const graphics::Image& drawn) {
 
 }  // namespace
 
-void nameProgramAfterDesktopEntry(const std::string& entryId) {
+void nameProgram(const std::string& entryId, const std::string& applicationName) {
     g_set_prgname(entryId.c_str());
-    gdk_set_program_class(entryId.c_str());
+    // GLib complains when the name is set a second time (a second front end in one process).
+    if (g_strcmp0(g_get_application_name(), applicationName.c_str()) != 0) {
+        g_set_application_name(applicationName.c_str());
+    }
+    gdk_set_program_class(applicationName.c_str());
 }
 
 void useApplicationIcon(const std::string& iconName, const std::filesystem::path& iconFolder,

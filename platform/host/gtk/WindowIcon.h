@@ -13,10 +13,12 @@ class Log;
 namespace platform::host::gtk {
 
 // Taskbars group a program's windows under the desktop entry whose id (or
-// StartupWMClass) matches the windows' class: on X11 both parts of
-// WM_CLASS, on Wayland the app id, both taken from the program's name. Set
-// before the toolkit opens its display.
-void nameProgramAfterDesktopEntry(const std::string& entryId);
+// StartupWMClass) matches the windows' app id (Wayland) or one part of their
+// WM_CLASS (X11): the program's name, the instance part, is the entry's id.
+// Where no entry is installed (a build tree) they show the class part, and
+// titles fall back to the application's name: both are the name a person
+// knows. Set before the toolkit opens its display.
+void nameProgram(const std::string& entryId, const std::string& applicationName);
 
 // Every window's icon: the icon theme's icon of that name, the icons
 // beside Korvane's data folder searched too (an installation's share/icons,

@@ -1,6 +1,10 @@
 #include "platform/host/notifications/DesktopNotifications.h"
 
+#include <glib.h>
+
+#include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
@@ -20,26 +24,61 @@ std::string soundHint(const std::optional<std::string>& soundName) {
     if (!soundName || soundName->empty()) return {};
     return *soundName == ui::UserNotification::kDefaultSoundName ? "message-new-instant" : *soundName;
 }
+
+// A line that ends without a sentence's mark gets a full stop.
+std::string asSentence(const std::string& line) {
+    constexpr std::string_view kEllipsis = "\u2026";
+    if (line.empty() || std::string_view(".!?:;").find(line.back()) != std::string_view::npos ||
+        line.ends_with(kEllipsis)) {
+        return line;
+    }
+    return line + ".";
+}
+
+int appendHint(sd_bus_message* message, const char* name, const std::string& value) {
+    return sd_bus_message_append(message, "{sv}", name, "s", value.c_str());
+}
 }  // namespace
 
+DesktopNotifications::Sender DesktopNotifications::Sender::of(const std::string& desktopEntry,
+                                                              const std::filesystem::path& resourcesFolder) {
+    if (resourcesFolder.empty()) return {desktopEntry, desktopEntry};
+    constexpr std::array kLargestFirst{512, 256, 128, 64, 48, 32};
+    const std::filesystem::path icons = (resourcesFolder / "..").lexically_normal() / "icons" / "hicolor";
+    for (const int pixels : kLargestFirst) {
+        const std::string size = std::to_string(pixels) + "x" + std::to_string(pixels);
+        const std::filesystem::path file = icons / size / "apps" / (desktopEntry + ".png");
+        std::error_code missing;
+        if (!std::filesystem::is_regular_file(file, missing)) continue;
+        if (gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr)) {
+            std::string icon(uri);
+            g_free(uri);
+            return {desktopEntry, icon};
+        }
+    }
+    return {desktopEntry, desktopEntry};
+}
+
 std::unique_ptr<DesktopNotifications> DesktopNotifications::make(dbus::BusConnections& bus,
-                                                                 ui::UserNotificationCenter& center) {
+                                                                 ui::UserNotificationCenter& center, Sender sender) {
     if (!dbus::hasOwner(bus, dbus::BusKind::Session, kNotificationService)) return nullptr;
-    std::unique_ptr<DesktopNotifications> shown(new DesktopNotifications(bus, center));
+    std::unique_ptr<DesktopNotifications> shown(new DesktopNotifications(bus, center, std::move(sender)));
     RunLoop& loop = bus.mainLoop();
     std::weak_ptr<DesktopNotifications*> self = shown->self_;
     for (const bool invoked : {true, false}) {
         bus.subscribe(dbus::BusKind::Session, "", kNotificationPath, kNotificationService, invoked ? "ActionInvoked" : "NotificationClosed",
                       [&loop, self, invoked](sd_bus_message* signal) {
                           std::uint32_t id = 0;
+                          std::uint32_t reason = 0;
                           if (sd_bus_message_read(signal, "u", &id) < 0) return;
-                          loop.post([self, invoked, id] {
+                          if (!invoked && sd_bus_message_read(signal, "u", &reason) < 0) return;
+                          loop.post([self, invoked, id, reason] {
                               auto notifications = self.lock();
                               if (!notifications) return;
                               if (invoked) {
                                   (*notifications)->invoked(id);
                               } else {
-                                  (*notifications)->closed(id);
+                                  (*notifications)->closed(id, reason);
                               }
                           });
                       });
@@ -64,22 +103,25 @@ void DesktopNotifications::close(std::uint32_t id) {
 
 std::string DesktopNotifications::body(const ui::UserNotification& notification) {
     if (!notification.subtitle || notification.subtitle->empty()) return notification.informativeText;
-    if (notification.informativeText.empty()) return *notification.subtitle;
-    return *notification.subtitle + "\n" + notification.informativeText;
+    const std::string heading = asSentence(*notification.subtitle);
+    if (notification.informativeText.empty()) return heading;
+    return heading + "\n" + notification.informativeText;
 }
 
 void DesktopNotifications::present(const ui::UserNotification& notification) {
-    // No replaced number, no icon, the default action, the sound as the only hint, the server's own time-out.
+    // No replaced number, the default action, the server's own time-out; the
+    // sender's entry and, when it has one, the sound as hints.
     dbus::MethodCall notify{kNotificationService, kNotificationPath, kNotificationService, "Notify",
                             [title = notification.title, body = body(notification),
-                             sound = soundHint(notification.soundName)](sd_bus_message* message) {
-                                return sound.empty()
-                                           ? sd_bus_message_append(message, "susssasa{sv}i", logind::kWho, 0u, "",
-                                                                   title.c_str(), body.c_str(), 2, "default", "Show",
-                                                                   0, -1)
-                                           : sd_bus_message_append(message, "susssasa{sv}i", logind::kWho, 0u, "",
-                                                                   title.c_str(), body.c_str(), 2, "default", "Show",
-                                                                   1, "sound-name", "s", sound.c_str(), -1);
+                             sound = soundHint(notification.soundName), sender = sender_](sd_bus_message* message) {
+                                int r = sd_bus_message_append(message, "susssas", logind::kWho, 0u,
+                                                              sender.icon.c_str(), title.c_str(), body.c_str(), 2,
+                                                              "default", "Show");
+                                if (r >= 0) r = sd_bus_message_open_container(message, 'a', "{sv}");
+                                if (r >= 0) r = appendHint(message, "desktop-entry", sender.desktopEntry);
+                                if (r >= 0 && !sound.empty()) r = appendHint(message, "sound-name", sound);
+                                if (r >= 0) r = sd_bus_message_close_container(message);
+                                return r < 0 ? r : sd_bus_message_append(message, "i", -1);
                             }};
     awaited_[notification.identifier] = false;
     bus_.send<std::optional<std::uint32_t>>(
@@ -125,7 +167,11 @@ void DesktopNotifications::invoked(std::uint32_t id) {
     }
 }
 
-void DesktopNotifications::closed(std::uint32_t id) {
+void DesktopNotifications::closed(std::uint32_t id, std::uint32_t reason) {
+    // An expired one has left the screen but may stay in the desktop's list of
+    // notifications (KDE's, GNOME's): it is still closed when removed or at the end.
+    constexpr std::uint32_t kExpired = 1;
+    if (reason == kExpired) return;
     std::erase_if(shown_, [id](const auto& entry) { return entry.second == id; });
 }
 

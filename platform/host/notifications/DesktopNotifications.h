@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,29 +23,45 @@ namespace platform::host {
 // numbers are kept per identifier so that "remove all" can close them.
 class DesktopNotifications {
 public:
+    // Whom the notifications are from: the desktop entry's id (without
+    // ".desktop"), by which a desktop finds Korvane's name and icon, and the
+    // icon for a server that goes by the notification's own.
+    struct Sender {
+        std::string desktopEntry;
+        std::string icon;
+        // The icon drawn beside Korvane's data (its largest, as a file URI:
+        // an installation and a build tree both have it), else the icon
+        // theme's icon named after the entry.
+        static Sender of(const std::string& desktopEntry, const std::filesystem::path& resourcesFolder);
+    };
+
     // Null when no notification server answers on the session bus.
-    static std::unique_ptr<DesktopNotifications> make(dbus::BusConnections& bus, ui::UserNotificationCenter& center);
+    static std::unique_ptr<DesktopNotifications> make(dbus::BusConnections& bus, ui::UserNotificationCenter& center,
+                                                      Sender sender);
     ~DesktopNotifications();
     DesktopNotifications(const DesktopNotifications&) = delete;
     DesktopNotifications& operator=(const DesktopNotifications&) = delete;
 
-    // The body shown: the subtitle, if any, on the line above the text.
+    // The body shown: the subtitle, if any, on the line above the text,
+    // ended as a sentence, since many servers show the body as one line.
     static std::string body(const ui::UserNotification& notification);
 
     std::size_t shownCount() const { return shown_.size(); }
 
 private:
-    DesktopNotifications(dbus::BusConnections& bus, ui::UserNotificationCenter& center) : bus_(bus), center_(center) {}
+    DesktopNotifications(dbus::BusConnections& bus, ui::UserNotificationCenter& center, Sender sender)
+        : bus_(bus), center_(center), sender_(std::move(sender)) {}
     void present(const ui::UserNotification& notification);
     void remove(const ui::UserNotification& notification);
     // The server's answer to Notify: its number, nullopt when it showed nothing.
     void shown(const std::string& identifier, std::optional<std::uint32_t> number);
     void close(std::uint32_t id);
     void invoked(std::uint32_t id);
-    void closed(std::uint32_t id);
+    void closed(std::uint32_t id, std::uint32_t reason);
 
     dbus::BusConnections& bus_;
     ui::UserNotificationCenter& center_;
+    const Sender sender_;
     std::map<std::string, std::uint32_t, std::less<>> shown_;  // identifier → server's number
     std::map<std::string, bool, std::less<>> awaited_;         // sent, no number yet → removed meanwhile
     std::shared_ptr<DesktopNotifications*> self_ = std::make_shared<DesktopNotifications*>(this);

@@ -57,6 +57,10 @@ bool HostPowerAssertions::keepsSystemAwake(const Held& held) {
     return held.record.type == system::assertionTypeName(system::AssertionType::PreventUserIdleSystemSleep);
 }
 
+const char* HostPowerAssertions::reasonShown(const Held& held) {
+    return keepsSystemAwake(held) ? "A keep-awake session is running" : "A keep-awake session keeps the display on";
+}
+
 const std::optional<CookieInhibitor>& HostPowerAssertions::inhibitorOf(const Held& held) const {
     return keepsSystemAwake(held) ? suspendInhibitor_ : displayKeeper_.inhibitor;
 }
@@ -193,7 +197,7 @@ void HostPowerAssertions::holdSystem(system::AssertionId id) {
     if (!held || held->fd >= 0 || held->asking) return;
     held->retry = 0;
     held->asking = true;
-    logind::inhibit(bus_, "idle", held->record.name, "block",
+    logind::inhibit(bus_, "idle", reasonShown(*held), "block",
                     [this, alive = std::weak_ptr<int>(alive_), id](logind::Inhibitor lock) {
                         if (alive.expired()) {
                             if (lock.fd >= 0) ::close(lock.fd);
@@ -268,7 +272,7 @@ void HostPowerAssertions::takeCookie(system::AssertionId id, std::function<void(
     const Held* asking = find(id);
     const auto& inhibitor = inhibitorOf(*asking);
     const bool retaking = static_cast<bool>(report);
-    inhibitor->inhibit(bus_, asking->record.name, [this, alive = std::weak_ptr<int>(alive_), inhibitor = *inhibitor,
+    inhibitor->inhibit(bus_, reasonShown(*asking), [this, alive = std::weak_ptr<int>(alive_), inhibitor = *inhibitor,
                                                    id, retaking, report](std::optional<std::uint32_t> cookie) {
         Held* held = alive.expired() ? nullptr : find(id);
         if (!held || held->cookie) {

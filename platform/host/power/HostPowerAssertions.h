@@ -25,7 +25,9 @@ namespace platform::host {
 // automatic suspend where one answers. Keeping the display on holds the
 // desktop's inhibitor of the screen saver and idle dimming, or the X screen
 // saver's suspension; where there is none the assertion is still held here
-// and that is said once.
+// and that is said once. The login manager and the desktop are given a
+// reason a person reads in their listings and power applets; the assertion's
+// own name stays Korvane's (its records, its log).
 class HostPowerAssertions : public system::PowerAssertions {
 public:
     // How the display is kept on, chosen once by the host.
@@ -90,6 +92,7 @@ private:
     void drop(system::AssertionId id);
     void letGo(Held& held);
     static bool keepsSystemAwake(const Held& held);
+    static const char* reasonShown(const Held& held);
     const std::optional<CookieInhibitor>& inhibitorOf(const Held& held) const;
     // A desktop service that holds our cookies started again: they are taken
     // anew, with one log line.

@@ -65,7 +65,8 @@ TEST(KorvaneProgramTest, HoldsAnIdleBlockWhileItsSessionRunsAndNothingOnceItIsGo
         EXPECT_NE(buses.run(kIdleBlockFromKorvane), "OK []") << korvane.log();
         EXPECT_EQ(buses.run(kSleepBlocks), "OK []");
         // The display is kept on too, unless display sleep is allowed.
-        EXPECT_EQ(buses.run("calls('screensaver', 'Inhibit')"), "OK [['Korvane', 'Korvane (Single-Use - Display)']]");
+        EXPECT_EQ(buses.run("calls('screensaver', 'Inhibit')"),
+                  "OK [['Korvane', 'A keep-awake session keeps the display on']]");
         EXPECT_EQ(threadsOf(korvane.pid()), kHeadlessThreads);
 
         const int status = korvane.stop(signal);
@@ -250,7 +251,7 @@ TEST(KorvaneProgramTest, AStoppedSessionBusBringsTheDesktopsServicesOnceItAnswer
                                    std::chrono::seconds(20)))
         << korvane.log();
     EXPECT_EQ(buses.run("wait_for(lambda: calls('screensaver', 'Inhibit'), 10)"),
-              "OK [['Korvane', 'Korvane (Single-Use - Display)']]")
+              "OK [['Korvane', 'A keep-awake session keeps the display on']]")
         << korvane.log();
     // The session manager's flag 4: no automatic suspend.
     EXPECT_EQ(buses.run("wait_for(lambda: [c[3] for c in calls('gnome-session', 'Inhibit')], 10)"), "OK [4]")

@@ -33,7 +33,7 @@ TEST(LogindRestartTest, ARestartedServiceGetsKorvanesLocksBack) {
 
     ASSERT_EQ(buses.run("restart('screensaver')"), "OK None");
     EXPECT_EQ(buses.run("wait_for(lambda: calls('screensaver', 'Inhibit'), 10)"),
-              "OK [['Korvane', 'Korvane (Single-Use - Display)']]")
+              "OK [['Korvane', 'A keep-awake session keeps the display on']]")
         << korvane.log();
     EXPECT_TRUE(korvane.waitForLog("screen saver, which started again", std::chrono::seconds(10))) << korvane.log();
     EXPECT_EQ(korvane.count("started again"), 2) << korvane.log();

@@ -48,13 +48,16 @@ TEST(PowerInhibitorsTest, AssertionsHoldIdleBlocksAndDesktopInhibitorsUntilRelea
     ASSERT_TRUE(system && display);
     // The desktop's inhibitor is asked for once the login manager's lock has come.
     EXPECT_TRUE(host.runUntil([&] { return host.buses.run("calls('gnome-session', 'Inhibit')") != "OK []"; }));
-    EXPECT_EQ(host.buses.run(kKorvaneInhibitors), "OK [('idle', 'Korvane', 'Korvane (Trigger - System)', 'block')]");
+    // The reason a person reads in the desktop's power applet and the login
+    // manager's listing.
+    EXPECT_EQ(host.buses.run(kKorvaneInhibitors),
+              "OK [('idle', 'Korvane', 'A keep-awake session is running', 'block')]");
     // The desktop's suspend inhibitor (flag 4) comes with the system one; the
     // display is kept on by the screen saver's.
     EXPECT_EQ(host.buses.run("calls('gnome-session', 'Inhibit')"),
-              "OK [['Korvane', 0, 'Korvane (Trigger - System)', 4]]");
+              "OK [['Korvane', 0, 'A keep-awake session is running', 4]]");
     EXPECT_EQ(host.buses.run("wait_for(lambda: calls('screensaver', 'Inhibit'))"),
-              "OK [['Korvane', 'Korvane (Trigger - Display)']]");
+              "OK [['Korvane', 'A keep-awake session keeps the display on']]");
     host.platform.runLoop->runFor(0.1);  // the cookies' answers
 
     // logind's listing comes on the main loop.
@@ -64,6 +67,8 @@ TEST(PowerInhibitorsTest, AssertionsHoldIdleBlocksAndDesktopInhibitorsUntilRelea
                                    [](const auto& process) { return process.pid == ::getpid(); });
     ASSERT_NE(self, listing->end());
     ASSERT_EQ(self->assertions.size(), 2u);
+    // Korvane's own listing keeps the assertions' names.
+    EXPECT_EQ(self->assertions[0].name, "Korvane (Trigger - System)");
     EXPECT_EQ(self->assertions[1].type, "PreventUserIdleDisplaySleep");
 
     EXPECT_TRUE(assertions.release(*display));
@@ -106,7 +111,8 @@ TEST(PowerInhibitorsTest, ClosedDisplayModeIsALidSwitchBlockAndARefusalIsAFailur
                                            "org.freedesktop.DBus.Error.AccessDenied)");
     }));
     ASSERT_EQ(host.buses.run("restart('logind')"), "OK None");
-    EXPECT_EQ(host.run("wait_for(lambda: inhibitors('Korvane'), 15)"), "OK [('idle', 'Korvane', 'system', 'block')]");
+    EXPECT_EQ(host.run("wait_for(lambda: inhibitors('Korvane'), 15)"),
+              "OK [('idle', 'Korvane', 'A keep-awake session is running', 'block')]");
     // logind lists the block as soon as it has answered; we hear the answer on a later pass.
     EXPECT_TRUE(host.runUntil([&] { return host.platform.log->contains("The login manager keeps the system awake now"); }));
     EXPECT_EQ(linesSaying(*host.platform.log, "The login manager does not keep the system awake"), 1);
@@ -148,7 +154,7 @@ TEST(PowerInhibitorsTest, AnIdleBlockIsHeldHoweverLateTheLoginManagerAnswers) {
             host.runUntil([] { return false; }, std::chrono::seconds(c.stalled));
         }
         EXPECT_EQ(host.run("wait_for(lambda: inhibitors('Korvane'), 10)"),
-                  "OK [('idle', 'Korvane', 'Korvane (System)', 'block')]")
+                  "OK [('idle', 'Korvane', 'A keep-awake session is running', 'block')]")
             << allLines(*host.platform.log);
         EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::seconds(c.killedAndBack ? 1 : c.stalled));
         EXPECT_EQ(linesSaying(*host.platform.log, "The login manager does not keep the system awake"), 1);
