@@ -171,7 +171,6 @@ TEST_F(PreferencesOnScreen, BoundBoxesStoreAClickAndShowTheirSettingsChangedElse
 // on. A panel that shows the time as text gives the pop-up back.
 TEST_F(PreferencesOnScreen, OnAPanelThatDrawsTheTimeIntoTheIconTheTextSizeIsOffAndANoteSaysWhy) {
     StatusMenu& status = app().status();
-    status.showTime.set(true);
     app().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     GtkDesktop::shared()->click(
@@ -180,6 +179,11 @@ TEST_F(PreferencesOnScreen, OnAPanelThatDrawsTheTimeIntoTheIconTheTextSizeIsOffA
         GtkWidget* shown = presenters().widgetOf(*status.pAppr_statusTitleFontSz);
         return shown != nullptr && gtk_widget_get_mapped(shown);
     }));
+    // The person shows the time in the panel.
+    ASSERT_FALSE(status.showTime.get());
+    settle();
+    GtkDesktop::shared()->click(GtkDesktop::screenPoint(presenters().widgetOf(*status.pAppr_ShowTimeBar), 8));
+    ASSERT_TRUE(pumpUntil([&] { return status.showTime.get(); }));
     const auto panelSays = [&](bool inPicture) {
         sim().localCenter->post(std::string(platform::ui::panelTitlePlacementNotification), sim().application.get(),
                                 inPicture);
@@ -190,7 +194,7 @@ TEST_F(PreferencesOnScreen, OnAPanelThatDrawsTheTimeIntoTheIconTheTextSizeIsOffA
     const auto sensitive = [&](const platform::ui::View& control) {
         return gtk_widget_is_sensitive(presenters().widgetOf(control));
     };
-    EXPECT_TRUE(pumpUntil([&] { return labelReading(window, note) != nullptr; })) << "the note is shown";
+    EXPECT_TRUE(pumpUntil([&] { return shown::labelReading(window, note) != nullptr; })) << "the note is shown";
     EXPECT_FALSE(sensitive(*status.pAppr_statusTitleFontSz));
     EXPECT_TRUE(sensitive(*status.pAppr_StatusTitleFormat));
     EXPECT_TRUE(sensitive(*status.pAppr_StatusTitleInclSecs));
@@ -199,7 +203,7 @@ TEST_F(PreferencesOnScreen, OnAPanelThatDrawsTheTimeIntoTheIconTheTextSizeIsOffA
 
     panelSays(false);
     EXPECT_TRUE(pumpUntil([&] { return sensitive(*status.pAppr_statusTitleFontSz); }));
-    EXPECT_TRUE(pumpUntil([&] { return labelReading(window, note) == nullptr; })) << "the note goes";
+    EXPECT_TRUE(pumpUntil([&] { return shown::labelReading(window, note) == nullptr; })) << "the note goes";
 }
 
 TEST_F(PreferencesOnScreen, ANumberTypedIntoAFieldIsStoredWhenThePersonLeavesIt) {

@@ -10,9 +10,9 @@ namespace platform::host::panel {
 
 namespace {
 
-// The ink on each look of panel: the panels' own text greys, dark enough that
-// even the dimmed icon (at half strength) keeps 3:1 on a light panel.
-constexpr uint8_t kInkOnLightPanel = 0x1c;
+// The ink on each look of panel: black on a light panel, as only black keeps
+// the dimmed icon (at half strength) at 3:1 there; near-white on a dark one.
+constexpr uint8_t kInkOnLightPanel = 0x00;
 constexpr uint8_t kInkOnDarkPanel = 0xf2;
 // The picture behind a title, so faint that the title reads over it.
 constexpr uint32_t kFaintPicture = 64;  // of 255

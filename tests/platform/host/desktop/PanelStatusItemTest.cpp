@@ -523,7 +523,8 @@ TEST_F(PanelPictureTitleTest, TheCountdownIsDrawnLargeIntoASquarePictureAndNoLab
 // and the units format writes its unit letters.
 TEST_F(PanelPictureTitleTest, TheSecondsAndTheFormatChosenInAppearanceChangeTheDrawnCountdown) {
     EXPECT_TRUE(panelDrawsTitleInPicture(app())) << "the Appearance pane says the time is drawn into the icon";
-    app().status().showTime.set(true);
+    ASSERT_FALSE(app().status().showTime.get());
+    ASSERT_TRUE(user().click(*app().status().pAppr_ShowTimeBar));
     start(900);
     ASSERT_TRUE(active());
     advance(30);
