@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "app/DebugTrace.h"
+#include "interface/status/PictureTitleNote.h"
 #include "platform/ui/EnableIfPresent.h"
 
 namespace ui = platform::ui;
@@ -13,7 +14,8 @@ namespace {
 void updateStatusTitleOptions(AppDelegate& app) {
     StatusMenu& status = app.status();
     const bool timeShown = status.showTime.get();
-    ui::enableIfPresent(status.pAppr_statusTitleFontSz, timeShown);
+    // Where the panel draws the time into the icon, the letters fill the square.
+    ui::enableIfPresent(status.pAppr_statusTitleFontSz, timeShown && !panelDrawsTitleInPicture(app));
     ui::enableIfPresent(status.pAppr_StatusTitleFormat, timeShown);
     ui::enableIfPresent(status.pAppr_Use24Clock, timeShown);
     ui::enableIfPresent(status.pAppr_StatusTitleInclSecs, timeShown);

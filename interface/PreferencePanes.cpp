@@ -16,6 +16,7 @@
 #include "app/SessionStartCode.h"
 #include "features/statistics/SessionStatistics.h"
 #include "interface/InterfaceBuilder.h"
+#include "interface/status/PictureTitleNote.h"
 #include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
@@ -249,6 +250,7 @@ Ref<ui::View> appearancePane(InterfaceBuilder& b) {
     status.pAppr_statusTitleFontSz = b.popUp();
     fillByPosition(b, *status.pAppr_statusTitleFontSz,
                    {"pref_appr_font_14", "pref_appr_font_11", "pref_appr_font_system"});
+    makePictureTitleNote(b);
     status.pAppr_StatusTitleInclSecs = b.checkbox("pref_appr_show_seconds");
     status.pAppr_Use24Clock = b.checkbox("pref_appr_24_hour_clock");
     status.pAppr_ShowSessDetails = b.checkbox("pref_appr_session_details");

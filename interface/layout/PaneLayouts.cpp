@@ -18,6 +18,7 @@
 #include "features/statistics/SessionStatistics.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "interface/layout/NaturalSize.h"
+#include "interface/status/PictureTitleNote.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/TextMeasurer.h"
 #include "triggers/editor/TriggersPane.h"
@@ -297,6 +298,7 @@ Box appearancePane(AppDelegate& app) {
         .add(layout::withHelp(app, status.pAppr_ShowTimeBar, 22))
         .add(indented(layout::captioned(app, "pref_appr_format_caption", status.pAppr_StatusTitleFormat)))
         .add(indented(layout::captioned(app, "pref_appr_font_caption", status.pAppr_statusTitleFontSz)))
+        .add(indented(pictureTitleNote(app)))
         .add(indented(status.pAppr_StatusTitleInclSecs))
         .add(indented(status.pAppr_Use24Clock))
         .gap(kSectionGap)

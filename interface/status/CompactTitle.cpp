@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/AppDelegate.h"
 #include "app/KorvSession.h"
+#include "app/StatusTitleFormat.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/TimeUnits.h"
 
@@ -17,13 +18,23 @@ using platform::kSecondsPerHour;
 using platform::kSecondsPerMinute;
 
 
-std::string compactTimeLeft(int64_t seconds, const std::string& secondsUnit) {
-    if (seconds >= 10 * kSecondsPerHour) return std::to_string(seconds / kSecondsPerHour) + "h";
-    if (seconds >= kSecondsPerHour) {
-        return platform::format("%li:%02d", {seconds / kSecondsPerHour, static_cast<int>(seconds / kSecondsPerMinute % kSecondsPerMinute)});
-    }
-    if (seconds >= kSecondsPerMinute) return std::to_string(seconds / kSecondsPerMinute);
-    return std::to_string(seconds) + secondsUnit;
+std::string twoDigits(int64_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+// The Appearance pane's format and seconds choices, as far as a few characters
+// carry them: the units format writes the unit letters in place of the colon,
+// and with seconds the last hour counts minutes and seconds.
+std::string compactTimeLeft(int64_t seconds, bool withSeconds, bool inUnits, const platform::StringsTable& strings) {
+    const int64_t hours = seconds / kSecondsPerHour;
+    const int64_t minutes = seconds / kSecondsPerMinute % kSecondsPerMinute;
+    const int64_t secs = seconds % kSecondsPerMinute;
+    const std::string h = strings.localized("duration_abbrv_hours_h");
+    const std::string m = strings.localized("duration_abbrv_minutes_m");
+    const std::string s = strings.localized("duration_abbrv_seconds_s");
+    if (hours >= 10) return std::to_string(hours) + h;
+    if (hours >= 1) return std::to_string(hours) + (inUnits ? h : ":") + twoDigits(minutes);
+    if (withSeconds && (minutes > 0 || !inUnits)) return std::to_string(minutes) + (inUnits ? m : ":") + twoDigits(secs);
+    if (minutes > 0) return std::to_string(minutes) + (inUnits ? m : "");
+    return std::to_string(secs) + s;
 }
 
 std::string trimmed(const std::string& title) {
@@ -47,7 +58,9 @@ std::string compactStatusTitle(const AppDelegate& app) {
         if (std::isfinite(until)) left = static_cast<int64_t>(until);
     }
     if (!left || *left <= 0) return title;
-    return compactTimeLeft(*left, app.platform().strings->localized("duration_abbrv_seconds_s"));
+    const StatusMenu& status = app.status();
+    return compactTimeLeft(*left, status.showSeconds.get(), status.titleFormat.get() == StatusTitleFormatUnits,
+                           *app.platform().strings);
 }
 
 std::string CompactTitleSource::operator()() {

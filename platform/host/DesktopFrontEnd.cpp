@@ -5,11 +5,13 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/host/HostPlatform.h"
+#include "platform/host/appearance/DesktopAppearance.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/glib/GLibRunLoopWaiter.h"
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/host/instance/ReopenRequests.h"
+#include "platform/host/panel/PanelLookSource.h"
 #include "platform/host/panel/PanelStatusItem.h"
 
 namespace platform::host {
@@ -48,6 +50,7 @@ DesktopFrontEnd::~DesktopFrontEnd() {
     reopen_.reset();
     if (presenters_) presenters_->setStatusItemClickPoint(nullptr);
     statusItem_.reset();
+    panelLook_.reset();
     presenters_.reset();
     platform_.runLoop->setWaiter(nullptr);
 }
@@ -67,11 +70,20 @@ void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu, std::function<
         auto menuWindows = setInEnvironment("DISPLAY")
                                ? std::make_unique<panel::MenuWindowWatch>(std::nullopt, *platform_.runLoop)
                                : nullptr;
+        const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+        const DesktopAppearance* appearance = hostAppearance(platform_);
+        ui::Application& application = *platform_.application;
+        panelLook_ = std::make_unique<panel::PanelLookSource>(
+            *platform_.runLoop,
+            panel::PanelLookSource::Desktop{
+                platform_.preferencesFolder.parent_path(), desktop != nullptr ? desktop : "",
+                [appearance] { return appearance != nullptr ? appearance->themeLook() : std::nullopt; },
+                [&application] { return application.systemAppearance(); }});
         // A person may say where the panel shows the title (its host unknown here).
-        statusItem_ = panel::PanelStatusItem::make(*bus, *platform_.application, std::move(statusMenu),
-                                                   std::move(menuWindows),
-                                                   panel::chosenPanelTitle(std::getenv("KORVANE_PANEL_TITLE")),
-                                                   std::move(compactTitle));
+        statusItem_ = panel::PanelStatusItem::make(
+            *bus, *platform_.application, std::move(statusMenu), std::move(menuWindows),
+            panel::chosenPanelTitle(std::getenv("KORVANE_PANEL_TITLE")), std::move(compactTitle),
+            [look = panelLook_.get()](const std::string& program) { return look->lookFor(program); });
         if (statusItem_ && presenters_) {
             presenters_->setStatusItemClickPoint([item = statusItem_.get()] { return item->reportedClickPoint(); });
         }

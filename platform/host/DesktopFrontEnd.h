@@ -11,6 +11,7 @@
 namespace platform::host {
 
 namespace panel {
+class PanelLookSource;
 class PanelStatusItem;
 }
 class ReopenService;
@@ -48,6 +49,7 @@ private:
 
     Platform& platform_;
     std::unique_ptr<gtk::GtkPresenters> presenters_;
+    std::unique_ptr<panel::PanelLookSource> panelLook_;
     std::unique_ptr<panel::PanelStatusItem> statusItem_;
     std::unique_ptr<ReopenService> reopen_;
     std::shared_ptr<void> lateSessionBus_;  // the status item waits for a late session bus

@@ -9,6 +9,7 @@ namespace platform::host {
 namespace dbus {
 class BusConnections;
 }
+class DesktopAppearance;
 
 // The platform of the running Linux machine: real time, the log on standard
 // error, real processes, the user's XDG folders, and the Linux forms of the
@@ -17,5 +18,7 @@ std::unique_ptr<Platform> makeHostPlatform();
 
 // The bus connections of a platform made by makeHostPlatform(); nullptr for another.
 dbus::BusConnections* hostBusConnections(Platform& platform);
+// The desktop's look it follows; nullptr for another platform.
+const DesktopAppearance* hostAppearance(Platform& platform);
 
 }  // namespace platform::host

@@ -12,6 +12,8 @@
 #include "features/statistics/SessionStatistics.h"
 #include "app/GeneralPreferences.h"
 #include "triggers/editor/TriggersPane.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/ui/PanelTitlePlacement.h"
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
@@ -163,6 +165,47 @@ TEST_F(PreferencesOnScreen, BoundBoxesStoreAClickAndShowTheirSettingsChangedElse
 
 // A person types a number into a field and leaves it by Tab or by clicking
 // another control, without Return: the number is stored all the same.
+// Where the panel draws the time into the icon, the text size cannot apply
+// (the letters fill the square): its pop-up is off and a note under it says
+// why, while the seconds and the format, which the drawn time follows, stay
+// on. A panel that shows the time as text gives the pop-up back.
+TEST_F(PreferencesOnScreen, OnAPanelThatDrawsTheTimeIntoTheIconTheTextSizeIsOffAndANoteSaysWhy) {
+    StatusMenu& status = app().status();
+    app().showPreferencesWindow();
+    ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
+    GtkDesktop::shared()->click(
+        GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefs().prefsWindow, "6Appearance")));
+    ASSERT_TRUE(pumpUntil([&] {
+        GtkWidget* shown = presenters().widgetOf(*status.pAppr_statusTitleFontSz);
+        return shown != nullptr && gtk_widget_get_mapped(shown);
+    }));
+    // The person shows the time in the panel.
+    ASSERT_FALSE(status.showTime.get());
+    settle();
+    GtkDesktop::shared()->click(GtkDesktop::screenPoint(presenters().widgetOf(*status.pAppr_ShowTimeBar), 8));
+    ASSERT_TRUE(pumpUntil([&] { return status.showTime.get(); }));
+    const auto panelSays = [&](bool inPicture) {
+        sim().localCenter->post(std::string(platform::ui::panelTitlePlacementNotification), sim().application.get(),
+                                inPicture);
+    };
+    panelSays(true);
+    const std::string note = app().localizedText("pref_appr_picture_title_note");
+    GtkWidget* window = GTK_WIDGET(presenters().gtkWindowOf(*app().prefs().prefsWindow));
+    const auto sensitive = [&](const platform::ui::View& control) {
+        return gtk_widget_is_sensitive(presenters().widgetOf(control));
+    };
+    EXPECT_TRUE(pumpUntil([&] { return shown::labelReading(window, note) != nullptr; })) << "the note is shown";
+    EXPECT_FALSE(sensitive(*status.pAppr_statusTitleFontSz));
+    EXPECT_TRUE(sensitive(*status.pAppr_StatusTitleFormat));
+    EXPECT_TRUE(sensitive(*status.pAppr_StatusTitleInclSecs));
+    settle();
+    GtkDesktop::screenshot(presenters().gtkWindowOf(*app().prefs().prefsWindow), "preferences-appearance-picture-panel");
+
+    panelSays(false);
+    EXPECT_TRUE(pumpUntil([&] { return sensitive(*status.pAppr_statusTitleFontSz); }));
+    EXPECT_TRUE(pumpUntil([&] { return shown::labelReading(window, note) == nullptr; })) << "the note goes";
+}
+
 TEST_F(PreferencesOnScreen, ANumberTypedIntoAFieldIsStoredWhenThePersonLeavesIt) {
     struct Case {
         const char* how;

@@ -78,11 +78,19 @@ TEST_F(StatusItem, TheCompactTitleIsTheTimeLeftInAFewCharacters) {
     const struct {
         int64_t duration;
         double after;
+        bool seconds;
+        int64_t format;
         const char* compact;
-    } cases[] = {{900, 0, "15"}, {900, 61, "13"}, {3900, 0, "1:05"}, {43200, 0, "12h"}, {90, 50, "40s"},
-                 {SessionStartIndefinite, 0, "\u221E"}};
+    } cases[] = {{900, 0, false, 0, "15"},       {900, 61, false, 0, "13"},    {3900, 0, false, 0, "1:05"},
+                 {43200, 0, false, 0, "12h"},    {90, 50, false, 0, "40s"},    {SessionStartIndefinite, 0, false, 0, "\u221E"},
+                 // The Appearance pane's seconds and units, as far as a few characters carry them.
+                 {900, 30, true, 0, "14:30"},    {90, 50, true, 0, "0:40"},    {3900, 0, true, 0, "1:05"},
+                 {900, 30, false, 1, "14m"},     {3900, 0, false, 1, "1h05"},  {900, 30, true, 1, "14m30"},
+                 {90, 50, true, 1, "40s"},       {43200, 0, true, 1, "12h"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.duration);
+        SCOPED_TRACE(testing::Message() << c.duration << (c.seconds ? " with seconds" : "") << " format " << c.format);
+        app().status().showSeconds.set(c.seconds);
+        app().status().titleFormat.set(c.format);
         start(c.duration);
         ASSERT_TRUE(active());
         advance(c.after);

@@ -8,6 +8,7 @@
 #include "platform/host/appearance/PortalAppearance.h"
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Changes.h"
 
 namespace platform::host {
 
@@ -36,6 +37,10 @@ std::optional<ui::Appearance> appearanceOf(const AppearanceReadings& readings) {
     if (readings.portalScheme == kPortalLight) return ui::Appearance::Light;
     if (readings.colorScheme == "prefer-dark") return ui::Appearance::Dark;
     if (readings.colorScheme == "prefer-light") return ui::Appearance::Light;
+    return themeLookOf(readings);
+}
+
+std::optional<ui::Appearance> themeLookOf(const AppearanceReadings& readings) {
     if (const auto look = themeLook(readings.xsettingsTheme)) return look;
     return themeLook(readings.gtkTheme);
 }
@@ -88,6 +93,12 @@ void DesktopAppearance::apply() {
     if (!look && portalAnswered_) app_.log().writeOnce("ui.appearance", kNoPreference);
     const ui::Appearance shown = look.value_or(ui::Appearance::Light);
     if (app_.systemAppearance() != shown) app_.setSystemAppearance(shown);
+    // A panel drawn with the theme changes with it, whatever the preference.
+    const auto theme = themeLook();
+    if (theme != themeLook_) {
+        themeLook_ = theme;
+        ui::announceInterfaceChange();
+    }
 }
 
 }  // namespace platform::host

@@ -33,6 +33,11 @@ struct AppearanceReadings {
 // before the stored one); nothing when no source tells.
 std::optional<ui::Appearance> appearanceOf(const AppearanceReadings& readings);
 
+// The look the GTK theme's name says (the X settings manager's, else the
+// stored one), whatever the colour-scheme preference: what a panel drawn with
+// the theme looks like.
+std::optional<ui::Appearance> themeLookOf(const AppearanceReadings& readings);
+
 // Keeps the application's system appearance with the desktop's light or dark
 // look, from the settings portal, GSettings and the X settings manager, and
 // follows each of them while it changes. When none tells, the light look is
@@ -46,6 +51,7 @@ public:
     static std::unique_ptr<DesktopAppearance> follow(dbus::BusConnections& bus, ui::Application& application,
                                                      Sources sources);
     ~DesktopAppearance();
+    std::optional<ui::Appearance> themeLook() const { return themeLookOf(readings_); }
     DesktopAppearance(const DesktopAppearance&) = delete;
     DesktopAppearance& operator=(const DesktopAppearance&) = delete;
 
@@ -56,6 +62,7 @@ private:
     ui::Application& app_;
     AppearanceReadings readings_;
     bool portalAnswered_ = false;
+    std::optional<ui::Appearance> themeLook_;
     std::unique_ptr<GSettingsTheme> gsettings_;
     std::unique_ptr<XSettingsThemeWatch> xsettings_;
     // Readings handed over after the object is gone are dropped.

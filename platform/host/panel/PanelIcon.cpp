@@ -10,9 +10,10 @@ namespace platform::host::panel {
 
 namespace {
 
-// The panel's text colour in each appearance.
-constexpr uint8_t kLightPanelText = 0x2e;
-constexpr uint8_t kDarkPanelText = 0xf2;
+// The ink on each look of panel: black on a light panel, as only black keeps
+// the dimmed icon (at half strength) at 3:1 there; near-white on a dark one.
+constexpr uint8_t kInkOnLightPanel = 0x00;
+constexpr uint8_t kInkOnDarkPanel = 0xf2;
 // The picture behind a title, so faint that the title reads over it.
 constexpr uint32_t kFaintPicture = 64;  // of 255
 // The title's letters: narrow and bold, to be read at a panel's 16 to 24 pixels.
@@ -20,10 +21,6 @@ constexpr const char* kTitleFamily = "DejaVu Sans Condensed";
 // The part of the square the title may fill, across and up.
 constexpr double kTitleWidth = 1.0;
 constexpr double kTitleHeight = 0.8;
-
-uint8_t panelText(ui::Appearance appearance) {
-    return appearance == ui::Appearance::Dark ? kDarkPanelText : kLightPanelText;
-}
 
 PanelPixmap pixmapOf(const graphics::Bitmap& bitmap, bool isTemplate, uint8_t tint, bool dimmed) {
     PanelPixmap pixmap{bitmap.width, bitmap.height, {}};
@@ -74,10 +71,14 @@ std::optional<graphics::Bitmap> titleLetters(std::string_view title, int side, u
 
 }  // namespace
 
+uint8_t panelInk(ui::Appearance panelLook) {
+    return panelLook == ui::Appearance::Dark ? kInkOnDarkPanel : kInkOnLightPanel;
+}
+
 std::vector<PanelPixmap> withTitleDrawnIn(const std::vector<PanelPixmap>& pictures, std::string_view title,
                                           ui::Appearance appearance, bool dimmed) {
     if (title.empty()) return pictures;
-    const uint8_t tint = panelText(appearance);
+    const uint8_t tint = panelInk(appearance);
     std::vector<PanelPixmap> titled;
     titled.reserve(pictures.size());
     for (const PanelPixmap& picture : pictures) {
@@ -106,11 +107,11 @@ std::vector<PanelPixmap> withTitleDrawnIn(const std::vector<PanelPixmap>& pictur
     return titled;
 }
 
-std::vector<PanelPixmap> panelPixmaps(const graphics::Image& image, ui::Appearance appearance, bool dimmed) {
+std::vector<PanelPixmap> panelPixmaps(const graphics::Image& image, ui::Appearance panelLook, bool dimmed) {
     std::vector<PanelPixmap> pixmaps;
     const double height = image.size().height;
     if (!(height > 0.0)) return pixmaps;
-    const uint8_t tint = panelText(appearance);
+    const uint8_t tint = panelInk(panelLook);
     for (const int pixels : kPanelIconHeights) {
         const auto bitmap = image.rasterize(pixels / height);
         if (bitmap && !bitmap->isEmpty()) pixmaps.push_back(pixmapOf(*bitmap, image.isTemplate(), tint, dimmed));

@@ -5,9 +5,11 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MenuTracking.h"
+#include "platform/ui/PanelTitlePlacement.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/StatusBar.h"
 
@@ -30,13 +32,16 @@ constexpr const char* kMenuShownByPanel = "org.freedesktop.DBus.Error.UnknownMet
 std::unique_ptr<PanelStatusItem> PanelStatusItem::make(dbus::BusConnections& bus, ui::Application& application,
                                                        Ref<ui::Menu> menu,
                                                        std::unique_ptr<MenuWindowWatch> menuWindows,
-                                                       std::optional<PanelTitle> title, CompactTitle compactTitle) {
+                                                       std::optional<PanelTitle> title, CompactTitle compactTitle,
+                                                       PanelLook panelLook) {
     std::unique_ptr<PanelStatusItem> item(new PanelStatusItem(application, std::move(menu)));
     item->menuWindows_ = std::move(menuWindows);
     item->chosenTitle_ = title;
     item->compactTitle_ = std::move(compactTitle);
+    item->panelLook_ = std::move(panelLook);
     // Until the watcher's program is known, the picture: most panels draw no label.
     item->title_ = title.value_or(PanelTitle::Picture);
+    item->announceTitlePlacement();
     PanelStatusItem* presenter = item.get();
     item->objects_ = PanelBusObjects::make(
         bus, [presenter](const PanelRequest& request, PanelRespond respond) { presenter->handle(request, respond); },
@@ -80,7 +85,7 @@ PanelItemState PanelStatusItem::itemState() {
         return state;
     }
     const auto& image = button->image();
-    const ui::Appearance appearance = app_.effectiveAppearance();
+    const ui::Appearance appearance = panelLook_ ? panelLook_(watcherProgram_) : app_.systemAppearance();
     if (image != iconImage_ || (image && image->isTemplate() != iconTemplate_) ||
         button->appearsDisabled() != iconDimmed_ || appearance != iconAppearance_) {
         iconImage_ = image;
@@ -103,10 +108,17 @@ PanelItemState PanelStatusItem::itemState() {
 }
 
 void PanelStatusItem::watcherFound(const std::string& program) {
-    const PanelTitle title = chosenTitle_.value_or(titleShownBy(program));
-    if (title == title_) return;
-    title_ = title;
+    watcherProgram_ = program;
+    title_ = chosenTitle_.value_or(titleShownBy(program));
+    announceTitlePlacement();
     refresh();
+}
+
+// The interface offers the title's options that apply where the panel shows it.
+void PanelStatusItem::announceTitlePlacement() {
+    if (announcedTitle_ == title_) return;
+    announcedTitle_ = title_;
+    app_.localCenter().post(std::string(ui::panelTitlePlacementNotification), &app_, title_ == PanelTitle::Picture);
 }
 
 // However many changes come in a loop pass, the panel hears of them once.

@@ -49,11 +49,14 @@ public:
     // application's compact title: the title in a few characters, read
     // whenever the title changes.
     using CompactTitle = std::function<std::string()>;
+    // The icon's ink is chosen to read on the panel: its look, given the
+    // program the watcher runs in; without, the desktop's preference.
+    using PanelLook = std::function<ui::Appearance(const std::string& watcherProgram)>;
     static std::unique_ptr<PanelStatusItem> make(dbus::BusConnections& bus, ui::Application& application,
                                                  Ref<ui::Menu> menu,
                                                  std::unique_ptr<MenuWindowWatch> menuWindows = nullptr,
                                                  std::optional<PanelTitle> title = std::nullopt,
-                                                 CompactTitle compactTitle = {});
+                                                 CompactTitle compactTitle = {}, PanelLook panelLook = {});
     ~PanelStatusItem();
     PanelStatusItem(const PanelStatusItem&) = delete;
     PanelStatusItem& operator=(const PanelStatusItem&) = delete;
@@ -88,6 +91,7 @@ private:
     PanelItemState itemState();
     void interfaceChanged();
     void watcherFound(const std::string& program);
+    void announceTitlePlacement();
     void update();
 
     ui::Application& app_;
@@ -111,8 +115,11 @@ private:
     // Where the title goes, and the one drawn into icon_.
     std::optional<PanelTitle> chosenTitle_;
     PanelTitle title_ = PanelTitle::Picture;
+    std::optional<PanelTitle> announcedTitle_;
     std::optional<std::string> pictureTitle_;
     CompactTitle compactTitle_;
+    PanelLook panelLook_;
+    std::string watcherProgram_;
     std::optional<graphics::Point> reportedClickPoint_;
     std::vector<PanelPixmap> icon_;
     PanelItemState shown_;

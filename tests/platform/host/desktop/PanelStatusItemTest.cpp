@@ -22,10 +22,12 @@
 
 #include "app/KorvSession.h"
 #include "interface/status/CompactTitle.h"
+#include "interface/status/PictureTitleNote.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/panel/PanelStatusItem.h"
+#include "platform/ui/Changes.h"
 #include "platform/ui/MenuTracking.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusBarButton.h"
@@ -50,8 +52,9 @@ protected:
         ASSERT_TRUE(buses.ready());
         SessionFixture::SetUp();
         bus = std::make_unique<platform::host::dbus::BusConnections>(*sim().runLoop, *sim().log);
-        panel = PanelStatusItem::make(*bus, *sim().application, app().status().statusMenu, menuWindows(), panelTitle(),
-                                      [this] { return compactStatusTitle(app()); });
+        panel = PanelStatusItem::make(
+            *bus, *sim().application, app().status().statusMenu, menuWindows(), panelTitle(),
+            [this] { return compactStatusTitle(app()); }, [this](const std::string&) { return panelLook; });
         ASSERT_TRUE(panel);
         ASSERT_TRUE(until([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
         // What a panel hears, on connections of its own.
@@ -152,6 +155,8 @@ protected:
     std::unique_ptr<platform::host::dbus::BusConnections> bus;
     std::unique_ptr<platform::host::dbus::BusConnections> listener;
     std::unique_ptr<PanelStatusItem> panel;
+    // The look of the panel the item is on, as the desktop's files would tell.
+    ui::Appearance panelLook = ui::Appearance::Light;
 };
 
 TEST_F(PanelStatusItemTest, ShowsTheIconAndTheCountdownAndItsMenuStartsAndEndsSessions) {
@@ -159,8 +164,8 @@ TEST_F(PanelStatusItemTest, ShowsTheIconAndTheCountdownAndItsMenuStartsAndEndsSe
     EXPECT_EQ(py("panel_property('Menu')"), "OK '/MenuBar'");
     EXPECT_EQ(py("panel_property('ItemIsMenu')"), "OK True") << "the default click opens the menu";
     EXPECT_EQ(py("panel_property('Status')"), "OK 'Active'");
-    // Every panel size has pixels to show.
-    EXPECT_EQ(py("len(panel_icon())"), "OK 5");
+    // Every panel size has pixels to show, at scale 1 and 2: no panel enlarges a small one.
+    EXPECT_EQ(py("sorted(h for _, h, _, _ in panel_icon())"), "OK [16, 22, 24, 32, 44, 48, 64]");
     EXPECT_EQ(py("all(w > 0 and h > 0 and n == 4 * w * h and opaque > 0 for w, h, n, opaque in panel_icon())"),
               "OK True");
 
@@ -182,6 +187,26 @@ TEST_F(PanelStatusItemTest, ShowsTheIconAndTheCountdownAndItsMenuStartsAndEndsSe
     ASSERT_TRUE(clickEntry(app().status().endCurrentSessionButton->title()));
     EXPECT_TRUE(until([&] { return !active(); }));
     EXPECT_TRUE(until([&] { return py("panel_entry(" + quoted(titleOf(900)) + ") is not None") == "OK True"; }));
+}
+
+// The ink is the panel's, not the application's style: a dark panel beside
+// light windows (the shell's top bar, Breeze Twilight) gets a light icon,
+// and a panel that changes its look gets the icon drawn anew.
+TEST_F(PanelStatusItemTest, TheIconsInkFollowsThePanelsLookNotTheApplicationsStyle) {
+    sim().application->setSystemAppearance(ui::Appearance::Dark);
+    panelLook = ui::Appearance::Light;
+    ui::announceInterfaceChange();
+    EXPECT_TRUE(until([&] {
+        const std::string ink = py("panel_ink(22)");
+        return ink.starts_with("OK ") && std::stoi(ink.substr(3)) < 0x40;
+    })) << py("panel_ink(22)");
+    sim().application->setSystemAppearance(ui::Appearance::Light);
+    panelLook = ui::Appearance::Dark;
+    ui::announceInterfaceChange();
+    EXPECT_TRUE(until([&] {
+        const std::string ink = py("panel_ink(22)");
+        return ink.starts_with("OK ") && std::stoi(ink.substr(3)) > 0xc0;
+    })) << py("panel_ink(22)");
 }
 
 TEST_F(PanelStatusItemTest, AToggleOfTheMenuChangesThePreferenceAndShowsItsNewState) {
@@ -476,7 +501,7 @@ TEST_F(PanelPictureTitleTest, TheCountdownIsDrawnLargeIntoASquarePictureAndNoLab
     ASSERT_FALSE(title().empty());
     std::string letters;
     ASSERT_TRUE(until([&] { return (letters = py("panel_letters(22)")) != plain; })) << plain;
-    for (const int side : {16, 22, 24, 32, 48}) {
+    for (const int side : {16, 22, 24, 32, 44, 48, 64}) {
         SCOPED_TRACE(side);
         const std::string shown = py("panel_letters(" + std::to_string(side) + ")");
         int width = 0, height = 0, across = 0, up = 0;
@@ -491,6 +516,28 @@ TEST_F(PanelPictureTitleTest, TheCountdownIsDrawnLargeIntoASquarePictureAndNoLab
     advance(61);
     EXPECT_TRUE(until([&] { return py("panel_letters(22)") != letters; })) << "the minutes changed: " << title();
     EXPECT_EQ(py("panel_property('XAyatanaLabel')"), "OK ''");
+}
+
+// The Appearance pane's seconds and format reach the picture: a person ticks
+// "Show seconds" and the drawn countdown counts minutes and seconds at once,
+// and the units format writes its unit letters.
+TEST_F(PanelPictureTitleTest, TheSecondsAndTheFormatChosenInAppearanceChangeTheDrawnCountdown) {
+    EXPECT_TRUE(panelDrawsTitleInPicture(app())) << "the Appearance pane says the time is drawn into the icon";
+    ASSERT_FALSE(app().status().showTime.get());
+    ASSERT_TRUE(user().click(*app().status().pAppr_ShowTimeBar));
+    start(900);
+    ASSERT_TRUE(active());
+    advance(30);
+    ASSERT_EQ(compactStatusTitle(app()), "14");
+    std::string minutes;
+    ASSERT_TRUE(until([&] { return (minutes = py("panel_letters(22)")) != "OK None"; }));
+    ASSERT_TRUE(user().click(*app().status().pAppr_StatusTitleInclSecs));
+    EXPECT_EQ(compactStatusTitle(app()).substr(0, 3), "14:");
+    EXPECT_TRUE(until([&] { return py("panel_letters(22)") != minutes; })) << "the seconds are drawn";
+    const std::string withSeconds = py("panel_letters(22)");
+    ASSERT_TRUE(user().choose(*app().status().pAppr_StatusTitleFormat, 1));
+    EXPECT_EQ(compactStatusTitle(app()).substr(0, 3), "14m");
+    EXPECT_TRUE(until([&] { return py("panel_letters(22)") != withSeconds; })) << "the units are drawn";
 }
 
 // A panel that opens the item's menu itself says nowhere where the item was

@@ -445,6 +445,18 @@ def panel_letters(side):
     return None
 
 
+def panel_ink(side):
+    """The grey of the item's picture of that height where it is most opaque:
+    the ink its picture is drawn in."""
+    pixmaps = panel_object('/StatusNotifierItem').Get(SNI_ITEM, 'IconPixmap', dbus_interface=PROPS)
+    for w, h, data in pixmaps:
+        if int(h) == side:
+            data = bytes(data)
+            strongest = max(range(0, len(data), 4), key=lambda i: data[i])
+            return data[strongest + 1]
+    return None
+
+
 def panel_layout():
     """The menu as a list of entries: (id, parent id, properties)."""
     revision, root = panel_object('/MenuBar').GetLayout(0, -1, dbus.Array([], signature='s'),

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "platform/ui/Appearance.h"
+
+namespace platform::host::panel {
+
+// The panels whose look is known: the shell's top bar, Plasma's panel,
+// Xfce's panel, and any other.
+enum class PanelKind { Shell, Plasma, Xfce, Other };
+
+// The panel hosting the item: the program its watcher runs in tells, else
+// (a bridge's watcher, say) the desktop's name (XDG_CURRENT_DESKTOP).
+PanelKind panelKindOf(std::string_view watcherProgram, std::string_view currentDesktop);
+
+// What decides whether the panel the item sits on is light or dark.
+struct PanelLookFacts {
+    PanelKind panel = PanelKind::Other;
+    ui::Appearance plasmaStyle = ui::Appearance::Light;  // Plasma's panel, as its files say
+    std::optional<ui::Appearance> gtkTheme;     // the look the GTK theme's name says
+    ui::Appearance desktop = ui::Appearance::Light;      // the desktop's light or dark preference
+};
+
+// The panel's look, which the status icon's ink must read on; not the
+// application's style. The shell's top bar is dark in both of its styles;
+// Plasma's panel follows the Plasma style; Xfce's panel is drawn with the GTK
+// theme; any other panel follows the desktop's preference.
+ui::Appearance panelLookOf(const PanelLookFacts& facts);
+
+// Plasma's panel from the files in the configuration folder (~/.config): a
+// Plasma style of its own light or dark (plasmarc's [Theme] name), else the
+// colour scheme's window background (kdeglobals), which the default style
+// follows; Plasma's own default, light, where neither file tells.
+ui::Appearance plasmaPanelStyle(const std::filesystem::path& configFolder);
+
+}  // namespace platform::host::panel

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "drawing/StatusIconKit.h"
+#include "platform/host/panel/PanelIcon.h"
+#include "platform/host/panel/PanelLook.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using platform::host::panel::panelKindOf;
+using platform::host::panel::PanelKind;
+using platform::host::panel::PanelLookFacts;
+using platform::host::panel::panelLookOf;
+using platform::host::panel::PanelPixmap;
+using platform::host::panel::plasmaPanelStyle;
+constexpr auto Light = ui::Appearance::Light;
+constexpr auto Dark = ui::Appearance::Dark;
+
+TEST(PanelLookTest, EachPanelHasTheLookItsDesktopDrawsItIn) {
+    const struct {
+        const char* program;
+        const char* desktop;
+        ui::Appearance plasmaStyle;
+        std::optional<ui::Appearance> gtkTheme;
+        ui::Appearance preference;
+        ui::Appearance panel;
+    } cases[] = {
+        // The shell's top bar is dark in its light style too.
+        {"gnome-shell", "GNOME", Light, Light, Light, Dark},
+        {"gnome-shell", "GNOME", Light, Dark, Dark, Dark},
+        // Plasma's panel follows the Plasma style, not the window colours the
+        // preference tells (Breeze Twilight: light windows, dark panel).
+        {"kded5", "KDE", Dark, Light, Light, Dark},
+        {"plasmashell", "KDE", Light, Dark, Dark, Light},
+        // Xfce's panel is drawn with the GTK theme, whatever the colour-scheme preference.
+        {"wrapper-2.0", "XFCE", Light, Dark, Light, Dark},
+        {"xfce4-panel", "XFCE", Light, Light, Dark, Light},
+        {"xfce4-panel", "XFCE", Light, std::nullopt, Dark, Dark},
+        // A watcher in another program: the desktop's name tells the panel.
+        {"snixembed", "KDE", Dark, Light, Light, Dark},
+        {"python3", "XFCE", Light, Dark, Light, Dark},
+        {"python3", "ubuntu:GNOME", Light, Light, Light, Dark},
+        // Any other panel: the desktop's preference.
+        {"waybar", "sway", Light, Light, Dark, Dark},
+        {"", "", Dark, Dark, Light, Light},
+    };
+    for (const auto& c : cases) {
+        PanelLookFacts facts;
+        facts.panel = panelKindOf(c.program, c.desktop);
+        facts.plasmaStyle = c.plasmaStyle;
+        facts.gtkTheme = c.gtkTheme;
+        facts.desktop = c.preference;
+        EXPECT_EQ(panelLookOf(facts), c.panel) << c.program << " on " << c.desktop;
+    }
+}
+
+class TempConfig {
+public:
+    TempConfig() : folder_(std::filesystem::temp_directory_path() / ("korvane-panel-look-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    ~TempConfig() { std::filesystem::remove_all(folder_); }
+    const std::filesystem::path& folder() const { return folder_; }
+    void write(const char* name, const char* text) const {
+        std::filesystem::remove(folder_ / name);
+        if (text != nullptr) std::ofstream(folder_ / name) << text;
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+TEST(PanelLookTest, PlasmasPanelIsReadFromItsFiles) {
+    const struct {
+        const char* look;
+        const char* plasmarc;
+        const char* kdeglobals;
+        ui::Appearance panel;
+    } cases[] = {
+        {"a new user (no files)", nullptr, nullptr, Light},
+        {"Breeze", "[Theme]\nname=default\n",
+         "[Colors:Window]\nBackgroundNormal=239,240,241\n\n[General]\nColorScheme=BreezeLight\n", Light},
+        {"Breeze Twilight", "[Theme]\nname=breeze-dark\n",
+         "[Colors:Window]\nBackgroundNormal=239,240,241\n\n[General]\nColorScheme=BreezeLight\n", Dark},
+        // Without the desktop portal's answer too: its colours say it.
+        {"Breeze Dark", "[Theme]\nname=default\n",
+         "[General]\nColorScheme=BreezeDark\n\n[Colors:Window]\nBackgroundAlternate=49,54,59\nBackgroundNormal=32,35,38\n",
+         Dark},
+        {"Breeze Dark, no plasmarc", nullptr, "[Colors:Window]\r\nBackgroundNormal=32,35,38\r\n", Dark},
+        {"Breeze Dark, scheme named only", nullptr, "[General]\nColorScheme=BreezeDark\n", Dark},
+        {"Breeze Dark style, KDE's flags", "[Theme][$i]\nname[$i]=breeze-dark\n", nullptr, Dark},
+        {"Breeze Light style on dark colours", "[Theme]\nname=breeze-light\n",
+         "[Colors:Window]\nBackgroundNormal=32,35,38\n", Light},
+        {"another group's name key", "[Wallpaper]\nname=dark-forest\n[Theme]\nname=default\n", nullptr, Light},
+    };
+    const TempConfig config;
+    for (const auto& c : cases) {
+        config.write("plasmarc", c.plasmarc);
+        config.write("kdeglobals", c.kdeglobals);
+        EXPECT_EQ(plasmaPanelStyle(config.folder()), c.panel) << c.look;
+    }
+}
+
+// --- Contrast ---------------------------------------------------------------------------------------
+
+struct Rgb {
+    int r, g, b;
+};
+
+double channel(double value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double luminance(double r, double g, double b) { return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b); }
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// The icon's strong ink (its pixels at nine tenths of its strongest alpha at
+// least: the body of the drawing or of the letters, not their soft edges nor
+// the faint picture behind a countdown) laid on the panel: the lowest
+// contrast any of them has, and how many there are.
+std::pair<double, int> inkContrast(const PanelPixmap& pixmap, Rgb panel) {
+    int strongest = 0;
+    for (size_t i = 0; i < pixmap.argb.size(); i += 4) strongest = std::max<int>(strongest, pixmap.argb[i]);
+    const double panelLuminance = luminance(panel.r, panel.g, panel.b);
+    double lowest = 99.0;
+    int count = 0;
+    for (size_t i = 0; i < pixmap.argb.size(); i += 4) {
+        const double a = pixmap.argb[i] / 255.0;
+        if (pixmap.argb[i] == 0 || pixmap.argb[i] * 10 < strongest * 9) continue;
+        const auto over = [a](int ink, int under) { return a * ink + (1.0 - a) * under; };
+        lowest = std::min(lowest, contrast(luminance(over(pixmap.argb[i + 1], panel.r), over(pixmap.argb[i + 2], panel.g),
+                                                     over(pixmap.argb[i + 3], panel.b)),
+                                           panelLuminance));
+        ++count;
+    }
+    return {lowest, count};
+}
+
+// The icon, dimmed as no session runs and plain while one does, and the
+// countdown drawn into it, on each desktop's panel in each of its looks, as
+// the panel's own pixels were read from screenshots (the shell highlights the
+// item's button while its menu is open, when the icon is never dimmed).
+TEST(PanelLookTest, TheIconAndItsCountdownReadAtThreeToOneOnThePanelInEachLook) {
+    const struct {
+        const char* look;
+        const char* program;
+        ui::Appearance plasmaStyle;
+        std::optional<ui::Appearance> gtkTheme;
+        ui::Appearance preference;
+        Rgb panel;
+        bool menuOpen;
+    } cases[] = {
+        {"GNOME, light style", "gnome-shell", Light, Light, Light, {0, 0, 0}, false},
+        {"GNOME, dark style", "gnome-shell", Light, Dark, Dark, {0, 0, 0}, false},
+        {"GNOME, light style, menu open", "gnome-shell", Light, Light, Light, {68, 68, 68}, true},
+        {"Plasma Breeze", "kded5", Light, Light, Light, {239, 240, 241}, false},
+        {"Plasma Breeze Twilight", "kded5", Dark, Light, Light, {42, 46, 50}, false},
+        {"Plasma Breeze Dark", "kded5", Dark, Dark, Dark, {32, 35, 38}, false},
+        {"Xfce, Adwaita", "wrapper-2.0", Light, Light, Light, {246, 245, 244}, false},
+        {"Xfce, Adwaita-dark", "wrapper-2.0", Light, Dark, Light, {53, 53, 53}, false},
+    };
+    const auto off = StatusIconKit::imageOfPillEmptyOff_status();
+    const auto on = StatusIconKit::imageOfPillOn_status();
+    off->setTemplate(true);
+    on->setTemplate(true);
+    for (const auto& c : cases) {
+        PanelLookFacts facts;
+        facts.panel = panelKindOf(c.program, "");
+        facts.plasmaStyle = c.plasmaStyle;
+        facts.gtkTheme = c.gtkTheme;
+        facts.desktop = c.preference;
+        const ui::Appearance look = panelLookOf(facts);
+        const auto idle = platform::host::panel::panelPixmaps(*off, look, !c.menuOpen);
+        const auto running = platform::host::panel::panelPixmaps(*on, look, false);
+        const auto countdown = platform::host::panel::withTitleDrawnIn(running, "25", look, false);
+        ASSERT_FALSE(idle.empty());
+        for (const auto* pictures : {&idle, &running, &countdown}) {
+            for (const PanelPixmap& pixmap : *pictures) {
+                const auto [lowest, count] = inkContrast(pixmap, c.panel);
+                const char* which = pictures == &idle ? "idle" : pictures == &running ? "running" : "countdown";
+                EXPECT_GE(lowest, 3.0) << c.look << ", " << which << " at " << pixmap.height << " px";
+                EXPECT_GE(count, pixmap.height * pixmap.height / 20) << c.look << ", " << which;
+            }
+        }
+    }
+}
+
+}  // namespace
