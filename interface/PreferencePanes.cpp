@@ -16,6 +16,7 @@
 #include "app/SessionStartCode.h"
 #include "features/statistics/SessionStatistics.h"
 #include "interface/InterfaceBuilder.h"
+#include "interface/preferences/WithoutPanel.h"
 #include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
@@ -122,6 +123,7 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
         ->setAction([&app](Object* sender) { app.resetAllWarnings(sender); }, "resetAllWarnings:");
     b.pushButton("pref_gen_reset_all_prefs")
         ->setAction([&app](Object* sender) { app.askToResetAllPrefs(sender); }, "askToResetAllPrefs:");
+    buildWithoutPanelControls(b);
     return pane;
 }
 

@@ -19,6 +19,8 @@
 #include "interface/layout/InterfaceLayout.h"
 #include "interface/layout/NaturalSize.h"
 #include "platform/foundation/Format.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/TextMeasurer.h"
 #include "triggers/editor/TriggersPane.h"
 
@@ -124,7 +126,14 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
     // The tallest pane: its rows sit a little closer than the others', so that
     // at a large text scale it fits a small screen below the title bar the
     // toolkit draws on Wayland, as well as below a window manager's.
-    return pane(kGeneralRowSpacing)
+    auto column = pane(kGeneralRowSpacing);
+    // Where no panel shows the item, first what its menu would offer.
+    if (!app.platform().application->statusBar().isShown()) {
+        column.add(general.withoutPanelNote, kPaneListWidth)
+            .add(Box::row().add(general.startSession).add(general.endSession).spacer().add(general.quit))
+            .gap(kSectionGap);
+    }
+    return column
         .add(general.launchAtLogin)
         .add(layout::withHelp(app, general.startAtLaunch, 2))
         .add(general.startOnWake)

@@ -10,6 +10,7 @@
 #include "platform/host/glib/GLibRunLoopWaiter.h"
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/host/instance/ReopenRequests.h"
+#include "platform/host/panel/PanelPresence.h"
 #include "platform/host/panel/PanelStatusItem.h"
 
 namespace platform::host {
@@ -47,6 +48,7 @@ DesktopFrontEnd::~DesktopFrontEnd() {
     lateReopen_.reset();
     reopen_.reset();
     if (presenters_) presenters_->setStatusItemClickPoint(nullptr);
+    panelPresence_.reset();
     statusItem_.reset();
     presenters_.reset();
     platform_.runLoop->setWaiter(nullptr);
@@ -72,6 +74,9 @@ void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu, std::function<
                                                    std::move(menuWindows),
                                                    panel::chosenPanelTitle(std::getenv("KORVANE_PANEL_TITLE")),
                                                    std::move(compactTitle));
+        if (statusItem_) {
+            panelPresence_ = std::make_unique<panel::PanelPresence>(*bus, platform_.application->statusBar());
+        }
         if (statusItem_ && presenters_) {
             presenters_->setStatusItemClickPoint([item = statusItem_.get()] { return item->reportedClickPoint(); });
         }
