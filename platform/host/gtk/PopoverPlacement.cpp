@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#ifdef GDK_WINDOWING_WAYLAND
-#include <gdk/gdkwayland.h>
-#endif
-
 namespace platform::host::gtk {
 
 namespace {
@@ -24,34 +20,9 @@ GdkPoint pointerPosition(GdkDisplay* display) {
 
 }  // namespace
 
-bool windowsPlacedByClient() {
-#ifdef GDK_WINDOWING_WAYLAND
-    GdkDisplay* display = gdk_display_get_default();
-    return display == nullptr || !GDK_IS_WAYLAND_DISPLAY(display);
-#else
-    return true;
-#endif
-}
-
-void askCompositorToCentre(GtkWindow* window) {
-    gtk_window_set_modal(window, TRUE);
-    g_signal_connect(window, "map-event", G_CALLBACK(+[](GtkWidget* mapped, GdkEvent*, gpointer) -> gboolean {
-                         gtk_window_set_modal(GTK_WINDOW(mapped), FALSE);
-                         return FALSE;
-                     }),
-                     nullptr);
-}
-
 GdkPoint popoverOriginBelow(std::optional<GdkPoint> reported, int width, int height) {
     GdkDisplay* display = gdk_display_get_default();
     if (display == nullptr) return GdkPoint{0, 0};
-    if (!windowsPlacedByClient()) {
-        GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-        if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
-        GdkRectangle area{0, 0, width, height};
-        if (monitor != nullptr) gdk_monitor_get_workarea(monitor, &area);
-        return GdkPoint{area.x + std::max(0, area.width - width) / 2, area.y + std::max(0, area.height - height) / 2};
-    }
     GdkPoint at = pointerPosition(display);
     if (reported) {
         // The panel counts the screen's device pixels; GDK counts them

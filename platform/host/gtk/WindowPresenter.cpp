@@ -72,10 +72,6 @@ WindowPresenter::WindowPresenter(Ref<ui::Window> window, PresenterContext& conte
                              return TRUE;
                          }),
                          this);
-        // Where the compositor places it (no window of a client goes below
-        // the item there), it goes to the middle of the screen, not to
-        // whichever corner is free.
-        if (!windowsPlacedByClient()) askCompositorToCentre(gtkWindow());
     }
 }
 
