@@ -127,11 +127,11 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
     // at a large text scale it fits a small screen below the title bar the
     // toolkit draws on Wayland, as well as below a window manager's.
     auto column = pane(kGeneralRowSpacing);
-    // Where no panel shows the item, first what its menu would offer.
+    // Where no panel shows the item, first what its menu would offer, in
+    // two rows at most: the tallest pane still fits a small screen.
     if (!app.platform().application->statusBar().isShown()) {
-        column.add(general.withoutPanelNote, kPaneListWidth)
-            .add(Box::row().add(general.startSession).add(general.endSession).spacer().add(general.quit))
-            .gap(kSectionGap);
+        column.add(general.withoutPanelNote)
+            .add(Box::row().add(general.startSession).add(general.endSession).spacer().add(general.quit));
     }
     return column
         .add(general.launchAtLogin)

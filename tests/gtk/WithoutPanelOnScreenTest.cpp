@@ -31,10 +31,10 @@ protected:
     bool active() const { return app().korvSession->isActive(); }
 
     // Whether the window on screen shows a label that reads the text.
-    bool reads(const platform::ui::Window& window, const std::string& shown) const {
+    bool reads(const platform::ui::Window& window, const std::string& expected) const {
         return pumpUntil([&] {
             GtkWindow* drawn = shownWindow(window);
-            return drawn != nullptr && labelReading(GTK_WIDGET(drawn), shown) != nullptr;
+            return drawn != nullptr && shown::labelReading(GTK_WIDGET(drawn), expected) != nullptr;
         });
     }
     bool drawn(const platform::Ref<platform::ui::Button>& control) const {
