@@ -40,7 +40,7 @@ bool menuWindowMapped(xcb_connection_t* connection) {
     const auto atom = [connection](const char* name) {
         auto* reply = xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::string(name).size()), name), nullptr);
-        const xcb_atom_t found = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t found = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
         free(reply);
         return found;
     };
