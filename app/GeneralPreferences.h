@@ -15,6 +15,7 @@ class UserDefaults;
 namespace ui {
 class Button;
 class PopUpButton;
+class TextField;
 }  // namespace ui
 }  // namespace platform
 
@@ -59,6 +60,13 @@ public:
         platform::Ref<platform::ui::Button> allowDisplaySleep;
         platform::Ref<platform::ui::Button> endOnUserSwitch;
         platform::Ref<platform::ui::Button> endOnForcedSleep;
+        // Where no panel shows the status item, what its menu would offer,
+        // and how to come back here (interface/preferences/WithoutPanel.h).
+        platform::Ref<platform::ui::TextField> withoutPanelNote;
+        platform::Ref<platform::ui::Button> startSession;
+        platform::Ref<platform::ui::Button> endSession;
+        platform::Ref<platform::ui::Button> quit;
+        std::shared_ptr<void> panelObservation;  // whether a panel shows the item, followed while this lives
     };
     Controls controls;
     void bindControls();

@@ -10,6 +10,7 @@
 #include "app/GeneralPreferences.h"
 #include "app/DebugTrace.h"
 #include "app/MountTableFollowing.h"
+#include "interface/preferences/WithoutPanel.h"
 #include "triggers/editor/TriggersPane.h"
 #include "platform/ui/Workspace.h"
 
@@ -35,6 +36,7 @@ void AppDelegate::observeSessionAndRunningApplications() {
         KorvSession* record = korvSession.get();
         record->activeProperty().observe([this, record](const bool&, const bool& active) {
             observeValueForKeyPath("active", record, platform::Value::dictionary({{"new", active}}), nullptr);
+            enableSessionButtons(*this);
         });
         // Every second of a countdown: the handler reads the record itself,
         // so the change carries no values (and the tick makes none).

@@ -17,6 +17,7 @@
 #include "features/statistics/SessionStatistics.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/status/PictureTitleNote.h"
+#include "interface/preferences/WithoutPanel.h"
 #include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
@@ -123,6 +124,7 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
         ->setAction([&app](Object* sender) { app.resetAllWarnings(sender); }, "resetAllWarnings:");
     b.pushButton("pref_gen_reset_all_prefs")
         ->setAction([&app](Object* sender) { app.askToResetAllPrefs(sender); }, "askToResetAllPrefs:");
+    buildWithoutPanelControls(b);
     return pane;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "interface/help/HelpButton.h"
+#include "interface/preferences/WithoutPanel.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
@@ -67,6 +68,7 @@ void layOutInterface(AppDelegate& app) {
     if (!app.platform().textMeasurer) {
         return;
     }
+    showWithoutPanel(app);
     layOutAll(app);
     // A front end that draws the controls, or a new font, text scale or theme
     // of the desktop, measures them anew: the interface is laid out again,
@@ -77,6 +79,10 @@ void layOutInterface(AppDelegate& app) {
             std::string(ui::Application::controlMetricsDidChangeNotification), nullptr,
             [&app](const platform::Notification&) { layOutAll(app); });
     }
+}
+
+void layOutInterfaceAgain(AppDelegate& app) {
+    if (app.platform().textMeasurer) layOutAll(app);
 }
 
 void layOutTriggerEditorAgain(AppDelegate& app) {

@@ -19,6 +19,10 @@ class AppDelegate;
 // notification).
 void layOutInterface(AppDelegate& app);
 
+// Everything laid out again: what a window shows changed (its texts, which
+// controls it offers).
+void layOutInterfaceAgain(AppDelegate& app);
+
 // The trigger editor laid out again, its pop-ups having new items.
 void layOutTriggerEditorAgain(AppDelegate& app);
 

@@ -20,6 +20,8 @@
 #include "interface/layout/NaturalSize.h"
 #include "interface/status/PictureTitleNote.h"
 #include "platform/foundation/Format.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/TextMeasurer.h"
 #include "triggers/editor/TriggersPane.h"
 
@@ -125,7 +127,14 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
     // The tallest pane: its rows sit a little closer than the others', so that
     // at a large text scale it fits a small screen below the title bar the
     // toolkit draws on Wayland, as well as below a window manager's.
-    return pane(kGeneralRowSpacing)
+    auto column = pane(kGeneralRowSpacing);
+    // Where no panel shows the item, first what its menu would offer, in
+    // two rows at most: the tallest pane still fits a small screen.
+    if (!app.platform().application->statusBar().isShown()) {
+        column.add(general.withoutPanelNote)
+            .add(Box::row().add(general.startSession).add(general.endSession).spacer().add(general.quit));
+    }
+    return column
         .add(general.launchAtLogin)
         .add(layout::withHelp(app, general.startAtLaunch, 2))
         .add(general.startOnWake)

@@ -12,6 +12,7 @@
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/host/instance/ReopenRequests.h"
 #include "platform/host/panel/PanelLookSource.h"
+#include "platform/host/panel/PanelPresence.h"
 #include "platform/host/panel/PanelStatusItem.h"
 
 namespace platform::host {
@@ -49,6 +50,7 @@ DesktopFrontEnd::~DesktopFrontEnd() {
     lateReopen_.reset();
     reopen_.reset();
     if (presenters_) presenters_->setStatusItemClickPoint(nullptr);
+    panelPresence_.reset();
     statusItem_.reset();
     panelLook_.reset();
     presenters_.reset();
@@ -84,6 +86,9 @@ void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu, std::function<
             *bus, *platform_.application, std::move(statusMenu), std::move(menuWindows),
             panel::chosenPanelTitle(std::getenv("KORVANE_PANEL_TITLE")), std::move(compactTitle),
             [look = panelLook_.get()](const std::string& program) { return look->lookFor(program); });
+        if (statusItem_) {
+            panelPresence_ = std::make_unique<panel::PanelPresence>(*bus, platform_.application->statusBar());
+        }
         if (statusItem_ && presenters_) {
             presenters_->setStatusItemClickPoint([item = statusItem_.get()] { return item->reportedClickPoint(); });
         }

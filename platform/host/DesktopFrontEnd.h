@@ -13,6 +13,7 @@ namespace platform::host {
 namespace panel {
 class PanelLookSource;
 class PanelStatusItem;
+class PanelPresence;
 }
 class ReopenService;
 namespace gtk {
@@ -39,6 +40,7 @@ public:
     bool presentsAlerts() const { return presenters_ != nullptr; }
     // Once launched: the status item, with this menu, goes into the panel;
     // a panel that draws no label shows the compact title in its picture.
+    // Whether a panel shows it is followed and told to the status bar.
     void presentStatusItem(Ref<ui::Menu> statusMenu, std::function<std::string()> compactTitle);
     // Once launched: Korvane started again while it runs (the way in where no
     // panel shows the item) runs this; the Preferences window shows.
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<gtk::GtkPresenters> presenters_;
     std::unique_ptr<panel::PanelLookSource> panelLook_;
     std::unique_ptr<panel::PanelStatusItem> statusItem_;
+    std::unique_ptr<panel::PanelPresence> panelPresence_;
     std::unique_ptr<ReopenService> reopen_;
     std::shared_ptr<void> lateSessionBus_;  // the status item waits for a late session bus
     std::shared_ptr<void> lateReopen_;      // so does the answer to a second start

@@ -1,5 +1,9 @@
 #include "platform/ui/StatusBar.h"
 
+#include <string>
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
@@ -8,6 +12,12 @@ Ref<StatusItem> StatusBar::statusItemWithLength(double length) {
     auto item = std::make_shared<StatusItem>(*this, app_, length);
     items_.push_back(item);
     return item;
+}
+
+void StatusBar::setShown(bool shown) {
+    if (shown_ == shown) return;
+    shown_ = shown;
+    app_.localCenter().post(std::string(shownDidChangeNotification), nullptr);
 }
 
 void StatusBar::removeStatusItem(const StatusItem* item) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Object.h"
@@ -13,6 +14,8 @@ class Application;
 class StatusBar {
 public:
     static constexpr double kThickness = 22.0;
+    // Posted on the application's local centre when isShown changes.
+    static constexpr std::string_view shownDidChangeNotification = "StatusBarShownDidChange";
 
     explicit StatusBar(Application& application) : app_(application) {}
     ~StatusBar();
@@ -25,9 +28,10 @@ public:
     const std::vector<Ref<StatusItem>>& items() const { return items_; }
     double thickness() const { return kThickness; }
     // Whether anything shows the status items to a person (a panel). Without,
-    // as in a run without a display, nothing need change on their account.
+    // as in a run without a display, nothing need change on their account,
+    // and the person reaches the application some other way.
     bool isShown() const { return shown_; }
-    void setShown(bool shown) { shown_ = shown; }
+    void setShown(bool shown);
 
 private:
     Application& app_;

@@ -14,6 +14,8 @@
 #include "features/running_apps/RunningApps.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "platform/sim/SimInterfaceAddresses.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ViewController.h"
@@ -109,6 +111,12 @@ public:
         return {shown ? GTK_WIDGET(shown) : nullptr, window.contentView().get()};
     }
 
+    // A desktop where no panel shows the status item.
+    void withoutPanel() {
+        sim().application->statusBar().setShown(false);
+        settle();
+    }
+
     // The welcome window at launch, Next clicked until the page shows.
     Shown welcomePage(int page) {
         store("Show Welcome Window", 1);
@@ -184,6 +192,16 @@ std::vector<Row> rows() {
     }
     for (int page = 1; page <= 5; ++page) {
         rows.push_back({"welcome-" + std::to_string(page), [page](LayoutCheck& c) { return c.welcomePage(page); }});
+    }
+    rows.push_back({"preferences-0General-without-panel", [](LayoutCheck& c) {
+                        c.withoutPanel();
+                        return c.pane("0General");
+                    }});
+    for (int page : {1, 5}) {
+        rows.push_back({"welcome-" + std::to_string(page) + "-without-panel", [page](LayoutCheck& c) {
+                            c.withoutPanel();
+                            return c.welcomePage(page);
+                        }});
     }
     rows.push_back({"about", [](LayoutCheck& c) {
                         c.byTag(-20);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/foundation/Log.h"
 #include "platform/host/gtk/KeyModifiers.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -73,7 +74,11 @@ void appendViewEntries(const ui::View& view, std::vector<GtkWidget*>& entries) {
 }  // namespace
 
 MenuPresenter::MenuPresenter(Ref<ui::Menu> menu, PresenterContext& context, GtkWidget* anchor)
-    : menu_(std::move(menu)), context_(context), gtkMenu_(buildMenu(*menu_)) {
+    : menu_(std::move(menu)),
+      context_(context),
+      gtkMenu_(buildMenu(*menu_)),
+      anchor_(anchor),
+      anchored_(anchor != nullptr) {
     g_object_ref_sink(gtkMenu_);
     g_signal_connect(gtkMenu_, "deactivate", G_CALLBACK(+[](GtkMenuShell*, gpointer self) {
                          static_cast<MenuPresenter*>(self)->dismissed();
@@ -83,16 +88,15 @@ MenuPresenter::MenuPresenter(Ref<ui::Menu> menu, PresenterContext& context, GtkW
                          return static_cast<MenuPresenter*>(self)->keyPressed(*key);
                      }),
                      this);
-    GdkEvent* opening = openingEvent(anchor);
-    if (anchor != nullptr) {
-        gtk_menu_popup_at_widget(GTK_MENU(gtkMenu_), anchor, GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, opening);
-    } else {
-        gtk_menu_popup_at_pointer(GTK_MENU(gtkMenu_), opening);
+    if (anchored_) {
+        g_object_add_weak_pointer(G_OBJECT(anchor_), reinterpret_cast<gpointer*>(&anchor_));
     }
-    gdk_event_free(opening);
+    popUp();
 }
 
 MenuPresenter::~MenuPresenter() {
+    if (anchor_ != nullptr) g_object_remove_weak_pointer(G_OBJECT(anchor_), reinterpret_cast<gpointer*>(&anchor_));
+    if (retrySource_ != 0) g_source_remove(retrySource_);
     if (closeSource_ != 0) g_source_remove(closeSource_);
     for (GtkWidget* shown : connected_) g_signal_handlers_disconnect_by_data(shown, this);
     g_signal_handlers_disconnect_by_data(gtkMenu_, this);
@@ -181,6 +185,39 @@ gboolean MenuPresenter::keyPressed(const GdkEventKey& key) {
     if (!item) return FALSE;
     context_.act([&] { context_.input.chooseMenuItem(item); });
     return TRUE;
+}
+
+// GTK opens a menu only with the pointer and the keyboard grabbed, and gives
+// up at once where another client holds either: so it does while the key of
+// a hotkey is down, the hotkey's own grab holding the keyboard until the key
+// is let go. The menu is asked again a moment later, a few seconds at most.
+void MenuPresenter::popUp() {
+    if (anchored_ && anchor_ == nullptr) {
+        dismissed();  // its control went meanwhile
+        return;
+    }
+    GdkEvent* opening = openingEvent(anchor_);
+    if (anchor_ != nullptr) {
+        gtk_menu_popup_at_widget(GTK_MENU(gtkMenu_), anchor_, GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, opening);
+    } else {
+        gtk_menu_popup_at_pointer(GTK_MENU(gtkMenu_), opening);
+    }
+    gdk_event_free(opening);
+    if (gtk_widget_get_visible(gtk_widget_get_toplevel(gtkMenu_))) return;
+    if (++attempts_ >= kMostAttempts) {
+        context_.application.log().write("A menu could not open: another program holds the keyboard or the pointer");
+        dismissed();
+        return;
+    }
+    retrySource_ = g_timeout_add(
+        kRetryMilliseconds,
+        +[](gpointer self) -> gboolean {
+            auto* presenter = static_cast<MenuPresenter*>(self);
+            presenter->retrySource_ = 0;
+            presenter->popUp();
+            return G_SOURCE_REMOVE;
+        },
+        this);
 }
 
 // The menu goes before its item is activated: the close waits for the choice.

@@ -32,12 +32,21 @@ private:
     void chosen(GtkWidget* shownItem);
     gboolean keyPressed(const GdkEventKey& key);
     void dismissed();
+    void popUp();
+
+    static constexpr guint kRetryMilliseconds = 50;
+    static constexpr int kMostAttempts = 100;
 
     Ref<ui::Menu> menu_;
     PresenterContext& context_;
     std::vector<GtkWidget*> connected_;  // the entries whose activation is handled here
     GtkWidget* gtkMenu_;
     guint closeSource_ = 0;
+    // The widget it opens at, cleared should it go while the menu waits to open.
+    GtkWidget* anchor_;
+    bool anchored_;
+    guint retrySource_ = 0;
+    int attempts_ = 0;
 };
 
 }  // namespace platform::host::gtk
