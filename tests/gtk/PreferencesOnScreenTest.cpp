@@ -12,6 +12,9 @@
 #include "features/statistics/SessionStatistics.h"
 #include "app/GeneralPreferences.h"
 #include "triggers/editor/TriggersPane.h"
+#include "interface/layout/InterfaceLayout.h"
+#include "platform/sim/ScriptedProcessRunner.h"
+#include "platform/ui/Application.h"
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
@@ -159,6 +162,46 @@ TEST_F(PreferencesOnScreen, BoundBoxesStoreAClickAndShowTheirSettingsChangedElse
     }));
     app().notifications().endSound.set(3);
     EXPECT_TRUE(pumpUntil([&] { return gtk_combo_box_get_active(GTK_COMBO_BOX(presenters().widgetOf(endSound))) == 3; }));
+}
+
+// "Reset All Preferences…": the sheet asks its question in the bold line and
+// says what a reset does below it; Continue starts Korvane anew, writing
+// its log where this one writes.
+TEST_F(PreferencesOnScreen, ResetAllAsksItsQuestionBoldAndTheNewStartLogsWhereThisOneDid) {
+    app().showPreferencesWindow();
+    ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
+    GtkDesktop& desktop = *GtkDesktop::shared();
+    desktop.click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefs().prefsWindow, "0General")));
+    const auto reset = layout::buttonSending(app().prefs().prefsGenView.get(), "askToResetAllPrefs:");
+    ASSERT_TRUE(reset);
+    ASSERT_TRUE(pumpUntil([&] {
+        GtkWidget* shown = presenters().widgetOf(*reset);
+        return shown != nullptr && gtk_widget_get_mapped(shown);
+    }));
+    settle();
+    desktop.click(GtkDesktop::screenPoint(presenters().widgetOf(*reset)));
+    GtkWidget* sheet = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w != nullptr; w = w->next) {
+            if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) sheet = GTK_WIDGET(w->data);
+        }
+        g_list_free(windows);
+        return sheet != nullptr;
+    }));
+    settle();
+    GtkDesktop::screenshot(GTK_WINDOW(sheet), "reset-all-preferences");
+    const auto lines = shown::labels(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(sheet)));
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0].back(), '?') << "the bold line: " << lines[0];
+    EXPECT_GT(lines[1].size(), lines[0].size()) << "the explanation below: " << lines[1];
+
+    desktop.click(GtkDesktop::screenPoint(gtk_dialog_get_widget_for_response(GTK_DIALOG(sheet), 0)));
+    ASSERT_TRUE(pumpUntil([&] { return sim().application->isTerminated(); }));
+    const auto calls = sim().scriptedProcesses().calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(calls[0].detached);
+    EXPECT_EQ(calls[0].output, platform::DetachedOutput::Ours);
 }
 
 // A person types a number into a field and leaves it by Tab or by clicking
