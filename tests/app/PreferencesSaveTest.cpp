@@ -10,6 +10,7 @@
 #include "features/screen_lock/ScreenLock.h"
 #include "app/AppDelegate.h"
 #include "platform/foundation/Files.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/Shortcut.h"
 #include "tests/app/AppFixture.h"
 
@@ -114,6 +115,9 @@ TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
 // Each of these controls reaches the file the moment the person changes it,
 // not with some later save: a crash in between loses nothing.
 TEST_F(AppFixture, TheWarningTonesControlsAndARecordedHotkeyReachTheFileAtOnce) {
+    // The Sessions pane shows one of its two groups at a time; both are used here.
+    app().prefs().pSess_AllSssnStckVw->setHidden(false);
+    app().prefs().pSess_NonTriggerSssnStckVw->setHidden(false);
     ClosedDisplay::Controls& tone = app().closedDisplay().controls;
     const auto shortcut = ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
     const struct {

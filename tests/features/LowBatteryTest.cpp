@@ -124,6 +124,9 @@ TEST_F(StoredThresholdAbove100, LeavesTheIgnoreBoxUntickedAndDisabled) {
     store("Ignore Battery on AC", 1);
     store("Low Battery Percent", 101);
     launch();
+    // The Sessions pane shows one of its two groups at a time; both are used here.
+    app().prefs().pSess_AllSssnStckVw->setHidden(false);
+    app().prefs().pSess_NonTriggerSssnStckVw->setHidden(false);
     const auto& ignore = *app().lowBattery().controls.ignoreOnAdapter;
     EXPECT_EQ(ignore.state(), platform::ui::ControlState::Off);
     EXPECT_FALSE(ignore.isEnabled());

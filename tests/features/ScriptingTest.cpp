@@ -228,7 +228,7 @@ TEST_F(Scripting, ManyRefusedCallsShowOneAlertAtATime) {
         sim().runLoop->runUntilIdle();
     };
     user().answerNextAlert(answer);
-    for (int call = 0; call < 10; ++call) EXPECT_EQ(perform("start new session", refused).value, b(true));
+    for (int call = 0; call < 10; ++call) EXPECT_EQ(answerOf("start new session", refused).value, b(true));
     sim().runLoop->runUntilIdle();
     EXPECT_EQ(answeredMeanwhile, 5);
     EXPECT_EQ(user().alertsShown().size(), 1u);

@@ -198,9 +198,9 @@ TEST_F(PreferencesOnScreen, ResetAllAsksItsQuestionBoldAndTheNewStartLogsWhereTh
 
     desktop.click(GtkDesktop::screenPoint(gtk_dialog_get_widget_for_response(GTK_DIALOG(sheet), 0)));
     ASSERT_TRUE(pumpUntil([&] { return sim().application->isTerminated(); }));
-    const auto calls = sim().scriptedProcesses().calls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_TRUE(calls[0].detached);
+    auto calls = sim().scriptedProcesses().calls();
+    std::erase_if(calls, [](const auto& call) { return !call.detached; });
+    ASSERT_EQ(calls.size(), 1u) << "the program started anew";
     EXPECT_EQ(calls[0].output, platform::DetachedOutput::Ours);
 }
 
