@@ -78,10 +78,12 @@ void KorvPrefsConverter::askToConvertKorv3Prefs() {
             relaunchAfterDelay(kMigrationRelaunchDelay);
             break;
         case BackUp: {
-            platform::ui::SavePanel panel(application);
-            panel.setNameFieldStringValue(kBackupFileName);
-            const int64_t response = panel.runModal();
-            prefsBackupPanelCompletion(response, panel.url());
+            // Shared, as every panel a front end draws: it keeps what it presents.
+            const auto panel = std::make_shared<platform::ui::SavePanel>(application);
+            panel->setMessage(controller_.localizedText("korv3_prefs_cnvrt_backup_title"));
+            panel->setNameFieldStringValue(kBackupFileName);
+            const int64_t response = panel->runModal();
+            prefsBackupPanelCompletion(response, panel->url());
             break;
         }
         default:

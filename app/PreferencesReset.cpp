@@ -26,7 +26,8 @@ void AppDelegate::askToResetAllPrefs(platform::Object*) {
     DebugScope scope(*this, "askToResetAllPrefs");
     platform::ui::Application& application = *platform().application;
     auto alert = std::make_shared<platform::ui::Alert>(application);
-    // The longer text is the message and the title the smaller text below it.
+    // The message is the body key's text, the question; the title key's text,
+    // what a reset does, is the smaller text below it.
     alert->setMessageText((*this).localizedText("prefs_reset_conf_body"));
     alert->setInformativeText((*this).localizedText("prefs_reset_conf_title"));
     alert->addButtonWithTitle((*this).localizedText("gen_use_continue"));

@@ -137,6 +137,22 @@ void AppDelegate::startUntilClockSession(platform::Date endDate) {
 
 void AppDelegate::startOtherTimedSession(platform::Object*) {
     DebugScope scope(*this, "startOtherTimedSession");
+    const int64_t segment = customDuration().typeSelector ? customDuration().typeSelector->selectedSegment() : 0;
+    const int64_t hours = customDuration().hours ? customDuration().hours->integerValue() : 0;
+    const int64_t minutes = customDuration().minutes ? customDuration().minutes->integerValue() : 0;
+    if (segment == 0) {
+        // Hours and minutes that add up to nothing start nothing: the press
+        // is refused before the running session is touched, and the popover
+        // stays for the person to fill in.
+        int64_t sum = 0;
+        const bool overflows = __builtin_add_overflow(hours, minutes, &sum);
+        if (overflows ? hours < 0 : sum <= 0) {
+            if (platform_.application) {
+                platform_.application->beep();
+            }
+            return;
+        }
+    }
     if (korvSession && korvSession->isActive()) {
         // The replaced session ends without its end sound.
         notifications_->allowEndSessionNotification = false;
@@ -146,20 +162,7 @@ void AppDelegate::startOtherTimedSession(platform::Object*) {
     if (customDuration().popover && customDuration().popover->isShown()) {
         customDuration().popover->performClose();
     }
-
-    const int64_t segment = customDuration().typeSelector ? customDuration().typeSelector->selectedSegment() : 0;
     if (segment == 0) {
-        const int64_t hours = customDuration().hours ? customDuration().hours->integerValue() : 0;
-        const int64_t minutes = customDuration().minutes ? customDuration().minutes->integerValue() : 0;
-        // Nothing to count when hours and minutes add up to zero or less.
-        int64_t sum = 0;
-        const bool overflows = __builtin_add_overflow(hours, minutes, &sum);
-        if (overflows ? hours < 0 : sum <= 0) {
-            if (platform_.application) {
-                platform_.application->beep();
-            }
-            return;
-        }
         startSessionWithDuration(this, durationOf(hours, minutes, 0));
         return;
     }

@@ -135,9 +135,15 @@ int main(int argc, char** argv) {
         });
     }
 
-    const auto app = launchApplication(*platform);
-    if (frontEnd) {
+    // The status item goes into the panel as soon as it is made, before the
+    // preferences load: a question the rest of the launch asks (a session
+    // started at launch on a low battery) waits with the icon in the panel.
+    const auto app = launchApplication(*platform, LaunchStep::ControllerSetUp);
+    if (frontEnd && !app->launchedForMigration) {
         frontEnd->presentStatusItem(app->status().statusMenu, CompactTitleSource(*app));
+    }
+    app->applicationDidFinishLaunching(LaunchStep::Finished, LaunchStep::ControllerSetUp);
+    if (frontEnd) {
         frontEnd->showOnReopen([delegate = app.get()] { delegate->showPreferencesWindow(); });
     }
 

@@ -277,6 +277,8 @@ void wireSaving(AppDelegate& app) {
     StatusMenu& status = app.status();
     const Notifications::Controls& notif = app.notifications().controls;
     const GeneralPreferences::Controls& general = app.general().controls;
+    const ClosedDisplay::Controls& tone = app.closedDisplay().controls;
+    const Hotkeys& keys = app.hotkeys();
     const std::initializer_list<ui::Control*> controls{
         general.defaultDuration.get(), general.statusItemClick.get(), general.endTimeCalculation.get(),
         app.hotkeys().ifSessionActiveMenu.get(), app.hotkeys().startDurationMenu.get(), status.pAppr_IconStyle.get(),
@@ -299,7 +301,10 @@ void wireSaving(AppDelegate& app) {
         app.screenLock().controls.allowsDisplaySleep.get(), general.endOnForcedSleep.get(),
         app.cursorMover().controls.moves.get(), app.cursorMover().controls.stopWhenAway.get(), app.screenSaver().delaySlider.get(),
         app.lowBattery().controls.threshold.get(), status.pAppr_StatusItemPadSldr.get(), app.cursorMover().controls.smoothness.get(),
-        app.rizorAvude().intervalField.get(), notif.reminderInterval.get()};
+        app.rizorAvude().intervalField.get(), notif.reminderInterval.get(), tone.playTone.get(),
+        tone.repeatTone.get(), tone.repeatInterval.get(), tone.adjustVolume.get(), tone.toneVolume.get(),
+        keys.startEndRecorder.get(), keys.startRecorder.get(), keys.endRecorder.get(), keys.showMenuRecorder.get(),
+        keys.displaySleepRecorder.get(), keys.screenSaverRecorder.get()};
     for (ui::Control* control : controls) {
         savesOnAction(app, *control);
     }

@@ -1,6 +1,7 @@
 // Starting the program anew: a small shell waits for the delay, so that this
-// instance has ended, then runs the program. The script text is fixed; the
-// delay and the program's path reach it as arguments, never as part of it.
+// instance has ended, then runs the program, which logs where this one did.
+// The script text is fixed; the delay and the program's path reach it as
+// arguments, never as part of it.
 
 #include <string>
 
@@ -23,7 +24,8 @@ void AppDelegate::relaunchAfterDelay(double delay) {
     const std::string program = application.identity().bundlePath;
     const std::string seconds = platform::format("%@", {delay > 0.0 ? delay : 0.0});
     if (program.empty() ||
-        !platform().processes->launchDetached({"/bin/sh", "-c", kRelaunchScript, kScriptName, seconds, program})) {
+        !platform().processes->launchDetached({"/bin/sh", "-c", kRelaunchScript, kScriptName, seconds, program},
+                                              platform::DetachedOutput::Ours)) {
         platform().log->write("The application could not be started again; start it by hand");
     }
     application.terminate(this);

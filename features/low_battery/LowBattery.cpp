@@ -87,18 +87,21 @@ void LowBattery::showOptions() {
     ui::enableIfPresent(controls.threshold, on);
     dim(controls.threshold, on);
     dim(controls.thresholdLabel, on);
+    // Above 100 the session ends whenever the adapter is out: there is no
+    // low charge to ignore on the adapter.
+    const bool chargeCounts = threshold.get() <= kHighestPercent;
     if (!on) {
         askFirst.set(false);
-        ignoreOnAdapter.set(false);
         restartOnAdapter.set(false);
     }
+    if (!on || !chargeCounts) ignoreOnAdapter.set(false);
     ui::enableIfPresent(controls.askFirst, on);
-    ui::enableIfPresent(controls.ignoreOnAdapter, on);
+    ui::enableIfPresent(controls.ignoreOnAdapter, on && chargeCounts);
     ui::enableIfPresent(controls.restartOnAdapter, on);
     // A threshold above 100 ends the session as soon as the machine runs on
     // battery power; restarting on reconnect only means something then, or
     // when the battery is not ignored on the adapter.
-    if (!ignoreOnAdapter.get() && threshold.get() <= kHighestPercent) {
+    if (!ignoreOnAdapter.get() && chargeCounts) {
         restartOnAdapter.set(false);
         ui::enableIfPresent(controls.restartOnAdapter, false);
     } else {

@@ -1,6 +1,7 @@
 // The scripting commands: a table of exact names, each calling one script operation.
 
 #include "features/scripting/KorvScript.h"
+#include "features/scripting/ScriptActs.h"
 #include "features/scripting/ScriptOptions.h"
 
 #include <string>
@@ -36,56 +37,45 @@ ScriptAnswer KorvScript::performDefaultImplementation(const ScriptCommand& comma
     ScriptOperations& script = operations_;
     const std::string& name = command.name;
     if (name == "start new session") return startNewSession(command);
-    if (name == "end session") {
-        script.endSession();
-    } else if (name == "give molecule") {
-        giveMolecule();
-    } else if (name == "enable Triggers") {
-        script.enableTriggers(true);
-    } else if (name == "disable Triggers") {
-        script.enableTriggers(false);
-    } else if (name == "enable Rizor Avude") {
-        script.enableRizorAvude(true);
-    } else if (name == "disable Rizor Avude") {
-        script.enableRizorAvude(false);
-    } else if (name == "session is active") {
-        return {script.sessionActive()};
-    } else if (name == "display sleep allowed") {
-        return {script.displaySleepAllowed()};
-    } else if (name == "prevent display sleep") {
-        script.preventDisplaySleep();
-    } else if (name == "allow display sleep") {
-        script.allowDisplaySleep();
-    } else if (name == "screen saver allowed") {
-        return {script.screenSaverAllowed()};
-    } else if (name == "prevent screen saver") {
-        script.preventScreenSaver();
-    } else if (name == "allow screen saver") {
-        script.allowScreenSaver();
-    } else if (name == "closed display mode enabled") {
-        return {script.closedDisplayModeEnabled()};
-    } else if (name == "disable closed display mode") {
-        script.disableClosedDisplayMode();
-    } else if (name == "enable closed display mode") {
-        script.enableClosedDisplayMode();
-    } else if (name == "session time remaining") {
-        return {script.sessionTimeRemaining()};
-    } else if (name == "session is Trigger") {
-        return {script.sessionIsTrigger()};
-    } else if (name == "Triggers are enabled") {
-        return {script.triggersEnabled()};
-    } else if (name == "Rizor Avude is enabled") {
-        return {script.rizorAvudeEnabled()};
+    if (name == "session is active") return {script.sessionActive()};
+    if (name == "display sleep allowed") return {script.displaySleepAllowed()};
+    if (name == "screen saver allowed") return {script.screenSaverAllowed()};
+    if (name == "closed display mode enabled") return {script.closedDisplayModeEnabled()};
+    if (name == "session time remaining") return {script.sessionTimeRemaining()};
+    if (name == "session is Trigger") return {script.sessionIsTrigger()};
+    if (name == "Triggers are enabled") return {script.triggersEnabled()};
+    if (name == "Rizor Avude is enabled") return {script.rizorAvudeEnabled()};
+    if (name == "end session") return trueThen([&script] { script.endSession(); });
+    if (name == "give molecule") {
+        return trueThen([self = std::static_pointer_cast<KorvScript>(shared_from_this())] { self->giveMolecule(); });
     }
+    if (name == "enable Triggers" || name == "disable Triggers") {
+        return trueThen([&script, on = name == "enable Triggers"] { script.enableTriggers(on); });
+    }
+    if (name == "enable Rizor Avude" || name == "disable Rizor Avude") {
+        return trueThen([&script, on = name == "enable Rizor Avude"] { script.enableRizorAvude(on); });
+    }
+    if (name == "prevent display sleep") return trueThen([&script] { script.preventDisplaySleep(); });
+    if (name == "allow display sleep") return trueThen([&script] { script.allowDisplaySleep(); });
+    if (name == "prevent screen saver") return trueThen([&script] { script.preventScreenSaver(); });
+    if (name == "allow screen saver") return trueThen([&script] { script.allowScreenSaver(); });
+    if (name == "disable closed display mode") return trueThen([&script] { script.disableClosedDisplayMode(); });
+    if (name == "enable closed display mode") return trueThen([&script] { script.enableClosedDisplayMode(); });
     return {true};
 }
 
+ScriptAnswer KorvScript::trueThen(std::function<void()> act) {
+    acts_.add(std::move(act));
+    return {true};
+}
+
+// The options are checked, and a refusal answered, before anything changes.
 ScriptAnswer KorvScript::startNewSession(const ScriptCommand& command) {
     platform::Log& log = *platform_.log;
+    ScriptOperations& script = operations_;
     if (!command.options) {
         log.write("NO AS OPTIONS PROVIDED");
-        operations_.startSession("", "", "");
-        return {true};
+        return trueThen([&script] { script.startSession("", "", ""); });
     }
     const CheckedScriptOptions checked = checkScriptOptions(*command.options);
     log.write(checked.record);
@@ -94,8 +84,7 @@ ScriptAnswer KorvScript::startNewSession(const ScriptCommand& command) {
         return ScriptAnswer::failure(kIllegalParameter);
     }
     log.write(platform::format("received duration: %@, interval: %@", {checked.duration, checked.interval}));
-    operations_.startSession(checked.duration, checked.interval, checked.display);
-    return {true};
+    return trueThen([&script, checked] { script.startSession(checked.duration, checked.interval, checked.display); });
 }
 
 void KorvScript::giveMolecule() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/foundation/Object.h"
@@ -12,16 +13,18 @@
 namespace platform {
 struct Platform;
 }  // namespace platform
+class ScriptActs;
 class ScriptOperations;
 
 // One command a script sent: told apart by its exact name, it calls the
-// script operations and answers a boolean or an integer. Every command
-// is a new object; "give molecule" keeps its picture window and colour timer
-// alive until the picture closes.
+// script operations and answers a boolean or an integer; a command that acts
+// answers true and acts afterwards (ScriptActs). Every command is a new
+// object; "give molecule" keeps its picture window and colour timer alive
+// until the picture closes.
 class KorvScript : public platform::Object {
 public:
-    KorvScript(platform::Platform& platform, ScriptOperations& operations)
-        : platform_(platform), operations_(operations) {}
+    KorvScript(platform::Platform& platform, ScriptOperations& operations, ScriptActs& acts)
+        : platform_(platform), operations_(operations), acts_(acts) {}
 
     platform::system::ScriptAnswer performDefaultImplementation(const platform::system::ScriptCommand& command);
 
@@ -38,7 +41,10 @@ public:
 
 private:
     platform::system::ScriptAnswer startNewSession(const platform::system::ScriptCommand& command);
+    // The answer true, the act done once the caller has it.
+    platform::system::ScriptAnswer trueThen(std::function<void()> act);
 
     platform::Platform& platform_;
     ScriptOperations& operations_;
+    ScriptActs& acts_;
 };

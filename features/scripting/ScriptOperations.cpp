@@ -19,6 +19,7 @@
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/scripting/KorvScript.h"
+#include "features/scripting/ScriptActs.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
@@ -85,12 +86,14 @@ void ScriptOperations::install() {
     if (!platform_.scripting) {
         return;
     }
+    auto acts = std::make_shared<ScriptActs>(*platform_.runLoop, owner_.weak_from_this());
     platform_.scripting->setPerformer(
-        [this, owner = owner_.weak_from_this()](const platform::system::ScriptCommand& command) {
+        [this, owner = owner_.weak_from_this(), acts](const platform::system::ScriptCommand& command) {
             if (!owner.lock()) {
                 return platform::system::ScriptAnswer{};
             }
-            return std::make_shared<KorvScript>(platform_, *this)->performDefaultImplementation(command);
+            acts->runWaiting();
+            return std::make_shared<KorvScript>(platform_, *this, *acts)->performDefaultImplementation(command);
         });
 }
 

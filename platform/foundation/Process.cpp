@@ -138,7 +138,7 @@ ProcessResult HostProcessRunner::run(const std::vector<std::string>& argv) {
     return result;
 }
 
-bool HostProcessRunner::launchDetached(const std::vector<std::string>& argv) {
+bool HostProcessRunner::launchDetached(const std::vector<std::string>& argv, DetachedOutput output) {
     if (argv.empty() || hasNul(argv)) return false;
     auto program = resolveProgram(argv.front());
     if (!program) return false;
@@ -166,8 +166,10 @@ bool HostProcessRunner::launchDetached(const std::vector<std::string>& argv) {
         int devNull = ::open("/dev/null", O_RDWR);
         if (devNull >= 0) {
             ::dup2(devNull, STDIN_FILENO);
-            ::dup2(devNull, STDOUT_FILENO);
-            ::dup2(devNull, STDERR_FILENO);
+            if (output == DetachedOutput::Discarded) {
+                ::dup2(devNull, STDOUT_FILENO);
+                ::dup2(devNull, STDERR_FILENO);
+            }
             if (devNull > STDERR_FILENO) ::close(devNull);
         }
         ::execve(program->c_str(), arguments.data(), environ);

@@ -114,8 +114,9 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
         platform.displays = std::make_unique<NoDisplays>();
         fallBack("system.displays", "No display source on this machine, no display is reported");
     }
-    if (auto session = bus && platform.distributedCenter ? LogindSession::make(*bus, *platform.distributedCenter)
-                                                          : nullptr) {
+    if (auto session = bus && platform.distributedCenter && platform.workspaceCenter
+                           ? LogindSession::make(*bus, *platform.distributedCenter, *platform.workspaceCenter)
+                           : nullptr) {
         platform.loginSession = std::move(session);
     } else {
         platform.loginSession = std::make_unique<NoLoginSession>();

@@ -146,7 +146,9 @@ std::shared_ptr<void> followLateSystemBus(Platform& platform, const std::filesys
             lid->replace(std::move(answering));
             found.emplace_back("the lid");
         }
-        if (auto answering = platform.distributedCenter ? LogindSession::make(bus, *platform.distributedCenter) : nullptr) {
+        if (auto answering = platform.distributedCenter && platform.workspaceCenter
+                                 ? LogindSession::make(bus, *platform.distributedCenter, *platform.workspaceCenter)
+                                 : nullptr) {
             session->replace(std::move(answering));
             found.emplace_back("the login session");
             if (session->locked()) platform.distributedCenter->post(std::string(system::kScreenIsLockedNotification));

@@ -31,9 +31,9 @@ ProcessResult ScriptedProcessRunner::run(const std::vector<std::string>& argv) {
     return found != answers_.end() ? found->second : defaultAnswer_;
 }
 
-bool ScriptedProcessRunner::launchDetached(const std::vector<std::string>& argv) {
+bool ScriptedProcessRunner::launchDetached(const std::vector<std::string>& argv, DetachedOutput output) {
     std::lock_guard lock(mutex_);
-    calls_.push_back(Call{argv, true});
+    calls_.push_back(Call{argv, true, output});
     auto found = detachedAnswers_.find(argv);
     return found != detachedAnswers_.end() ? found->second : defaultDetached_;
 }

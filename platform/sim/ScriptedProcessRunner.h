@@ -17,6 +17,7 @@ public:
     struct Call {
         std::vector<std::string> argv;
         bool detached = false;
+        DetachedOutput output = DetachedOutput::Discarded;  // of a detached call
         bool operator==(const Call&) const = default;
     };
 
@@ -29,7 +30,8 @@ public:
     void setDefaultDetached(bool started);
 
     ProcessResult run(const std::vector<std::string>& argv) override;
-    bool launchDetached(const std::vector<std::string>& argv) override;
+    using platform::ProcessRunner::launchDetached;
+    bool launchDetached(const std::vector<std::string>& argv, DetachedOutput output) override;
 
     std::vector<Call> calls() const;
     // How often this exact argument vector was run or launched.

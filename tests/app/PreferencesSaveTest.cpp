@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <typeinfo>
 
 #include "features/screen_lock/ScreenLock.h"
 #include "app/AppDelegate.h"
 #include "platform/foundation/Files.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/Shortcut.h"
 #include "tests/app/AppFixture.h"
 
 using platform::Value;
@@ -107,6 +110,34 @@ TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
     // The whole store reaches the disk.
     platform::UserDefaults onDisk(defaults().path(), *sim().log);
     EXPECT_EQ(onDisk.object("Icon Style"), Value(9));
+}
+
+// Each of these controls reaches the file the moment the person changes it,
+// not with some later save: a crash in between loses nothing.
+TEST_F(AppFixture, TheWarningTonesControlsAndARecordedHotkeyReachTheFileAtOnce) {
+    // The Sessions pane shows one of its two groups at a time; both are used here.
+    app().prefs().pSess_AllSssnStckVw->setHidden(false);
+    app().prefs().pSess_NonTriggerSssnStckVw->setHidden(false);
+    ClosedDisplay::Controls& tone = app().closedDisplay().controls;
+    const auto shortcut = ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
+    const struct {
+        const char* key;
+        std::function<bool()> change;
+        Value stored;
+    } cases[] = {
+        {"Enable CDM Warning", [&] { return user().click(*tone.playTone); }, Value(1)},
+        {"Repeat CDM Warning", [&] { return user().click(*tone.repeatTone); }, Value(1)},
+        {"Repeat Interval For CDM Warning", [&] { return user().chooseTag(*tone.repeatInterval, 300); }, Value(300)},
+        {"Adjust Volume For CDM Warning", [&] { return user().click(*tone.adjustVolume); }, Value(1)},
+        {"Volume Level For CDM Warning", [&] { return user().chooseTag(*tone.toneVolume, 25); }, Value(25)},
+        {"StartHotkey", [&] { return user().recordShortcut(*app().hotkeys().startRecorder, shortcut); },
+         shortcut.toValue()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(c.change());
+        EXPECT_EQ(platform::UserDefaults(defaults().path(), *sim().log).object(c.key), c.stored);
+    }
 }
 
 // The time-title options follow their checkbox only when the dependent

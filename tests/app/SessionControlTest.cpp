@@ -274,16 +274,28 @@ TEST_F(SessionControl, IdleSamplingStartedMidSessionSharesTheCountdownsWakeUps) 
 
 // --- The custom-duration popover -------------------------------------------------------------
 
-TEST_F(SessionControl, PopoverWithNoTimeOnlyBeepsAfterEndingTheRunningSession) {
+// Fields that add up to no time start nothing: the running session goes on,
+// the popover stays for the person to fill in, and the refusal is heard.
+TEST_F(SessionControl, PopoverWithNoTimeBeepsAndLeavesTheRunningSession) {
+    const struct {
+        const char* hours;
+        const char* minutes;
+    } cases[] = {{"", ""}, {"0", "0"}};
     start(SessionStartIndefinite);
     advance(0.2);  // past the start sound's debounce
-    app().customDuration().hours->setStringValue("0");
-    app().customDuration().minutes->setStringValue("0");
-    app().startOtherTimedSession(&app());
-    EXPECT_FALSE(active());
-    EXPECT_EQ(sim().application->beepCount(), 1u);
-    EXPECT_EQ(sounds("end"), 0u) << "the replaced session ends silently";
-    EXPECT_TRUE(app().notifications().allowEndSessionNotification);
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, -2));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hours) + " h " + c.minutes + " min");
+        const size_t beeps = sim().application->beepCount();
+        ASSERT_TRUE(user().type(*app().customDuration().hours, c.hours));
+        ASSERT_TRUE(user().type(*app().customDuration().minutes, c.minutes));
+        ASSERT_TRUE(user().click(*app().customDuration().startButton));
+        EXPECT_TRUE(active());
+        EXPECT_EQ(session().timeRemaining(), 0) << "still the indefinite session";
+        EXPECT_EQ(sim().application->beepCount(), beeps + 1);
+        EXPECT_TRUE(app().customDuration().popover->isShown());
+    }
+    EXPECT_EQ(sounds("end"), 0u);
 }
 
 TEST_F(SessionControl, PopoverStartsHoursAndMinutesOrUntilATime) {

@@ -113,4 +113,30 @@ TEST_F(LowBattery, TheSliderLabelShowsThePercentOrTheAdapterRule) {
     EXPECT_EQ(app().lowBattery().controls.ignoreOnAdapter->state(), platform::ui::ControlState::Off);
 }
 
+// Above 100 the session ends whenever the adapter is out: "Ignore the
+// battery while the power adapter is connected" has nothing to ignore and
+// stays unticked and disabled, whether the threshold was stored or slid
+// there, through every later update of the options.
+class StoredThresholdAbove100 : public AppFixtureBeforeLaunch {};
+
+TEST_F(StoredThresholdAbove100, LeavesTheIgnoreBoxUntickedAndDisabled) {
+    store("End Session On Low Battery", 1);
+    store("Ignore Battery on AC", 1);
+    store("Low Battery Percent", 101);
+    launch();
+    // The Sessions pane shows one of its two groups at a time; both are used here.
+    app().prefs().pSess_AllSssnStckVw->setHidden(false);
+    app().prefs().pSess_NonTriggerSssnStckVw->setHidden(false);
+    const auto& ignore = *app().lowBattery().controls.ignoreOnAdapter;
+    EXPECT_EQ(ignore.state(), platform::ui::ControlState::Off);
+    EXPECT_FALSE(ignore.isEnabled());
+    ASSERT_TRUE(user().click(*app().lowBattery().controls.askFirst));  // another option's update
+    EXPECT_FALSE(ignore.isEnabled());
+
+    ASSERT_TRUE(user().slide(*app().lowBattery().controls.threshold, 50));
+    EXPECT_TRUE(ignore.isEnabled());
+    ASSERT_TRUE(user().slide(*app().lowBattery().controls.threshold, 101));
+    EXPECT_FALSE(ignore.isEnabled());
+}
+
 }  // namespace

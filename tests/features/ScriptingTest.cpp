@@ -27,8 +27,16 @@ constexpr const char* kIllegal = "Illegal parameter type passed from AppleScript
 
 class Scripting : public SessionFixture {
 protected:
-    ScriptAnswer perform(std::string name, std::optional<Options> options = std::nullopt) {
+    // The answer as the caller has it; what the command does after that
+    // waits for the main loop's next pass.
+    ScriptAnswer answerOf(std::string name, std::optional<Options> options = std::nullopt) {
         return sim().scripting->perform(ScriptCommand{std::move(name), std::move(options)});
+    }
+    // The answer, and what the command does after it done.
+    ScriptAnswer perform(std::string name, std::optional<Options> options = std::nullopt) {
+        ScriptAnswer answer = answerOf(std::move(name), std::move(options));
+        sim().runLoop->runUntilIdle();
+        return answer;
     }
     static std::variant<bool, int32_t> b(bool value) { return value; }
     static std::variant<bool, int32_t> i(int32_t value) { return value; }
@@ -169,16 +177,44 @@ TEST_F(Scripting, DurationsThatMakeNoSessionAnswerFirstThenShowTheAlertAndChange
         sim().log->clear();
         user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
         const size_t shownBefore = user().alertsShown().size();
-        EXPECT_EQ(perform("start new session", options).value, b(true));
-        EXPECT_TRUE(logged("Could not interpret AppleScript session options, taking no action."));
+        EXPECT_EQ(answerOf("start new session", options).value, b(true));
         // The script has its answer before anyone sees the alert.
         EXPECT_EQ(user().alertsShown().size(), shownBefore);
         sim().runLoop->runUntilIdle();
+        EXPECT_TRUE(logged("Could not interpret AppleScript session options, taking no action."));
         ASSERT_EQ(user().alertsShown().size(), shownBefore + 1);
         EXPECT_EQ(user().alertsShown().back()->messageText(), localized("alert_applescript_fail_title"));
         EXPECT_TRUE(active());
         EXPECT_EQ(session().timeRemaining(), 600);
     }
+}
+
+// A start on a low battery raises the question whether to end the session:
+// the script has its answer before the question is asked, with or without
+// options; a query that comes meanwhile sees the session started.
+TEST_F(Scripting, AStartIsAnsweredBeforeTheQuestionItRaises) {
+    sim().system().powerSources->setBattery(15, false);
+    app().lowBattery().threshold.set(20);
+    app().lowBattery().endOnLowBattery.set(true);
+    app().lowBattery().askFirst.set(true);
+    app().enableDisableBatteryMonitor(&app());
+    const std::vector<std::optional<Options>> starts{
+        std::nullopt, Options{{"duration", "30"}, {"interval", "60"}, {"displaySleepAllowed", "no"}}};
+    for (const auto& options : starts) {
+        SCOPED_TRACE(options ? "with options" : "without options");
+        app().lowBattery().stillAsking = true;
+        user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(1));  // go on with the session
+        const size_t asked = user().alertsShown().size();
+        EXPECT_EQ(answerOf("start new session", options).value, b(true));
+        EXPECT_EQ(user().alertsShown().size(), asked) << "the answer waited for the question";
+        sim().runLoop->runUntilIdle();
+        EXPECT_EQ(user().alertsShown().size(), asked + 1);
+        EXPECT_TRUE(active());
+    }
+    app().killSession();
+    user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(1));
+    EXPECT_EQ(answerOf("start new session").value, b(true));
+    EXPECT_EQ(answerOf("session is active").value, b(true));
 }
 
 TEST_F(Scripting, ManyRefusedCallsShowOneAlertAtATime) {
@@ -192,7 +228,7 @@ TEST_F(Scripting, ManyRefusedCallsShowOneAlertAtATime) {
         sim().runLoop->runUntilIdle();
     };
     user().answerNextAlert(answer);
-    for (int call = 0; call < 10; ++call) EXPECT_EQ(perform("start new session", refused).value, b(true));
+    for (int call = 0; call < 10; ++call) EXPECT_EQ(answerOf("start new session", refused).value, b(true));
     sim().runLoop->runUntilIdle();
     EXPECT_EQ(answeredMeanwhile, 5);
     EXPECT_EQ(user().alertsShown().size(), 1u);

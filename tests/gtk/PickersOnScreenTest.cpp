@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/SessionStartCode.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/running_apps/RunningApps.h"
 #include "platform/foundation/Value.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/RunningApplication.h"
@@ -325,6 +327,33 @@ INSTANTIATE_TEST_SUITE_P(Typed, UntilOnScreen, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "ThenTabThenStart" : "ThenStart");
                          });
+
+// Start with the For fields emptied: nothing to count, so the running
+// session goes on, the popover stays for the person and the refusal beeps.
+TEST_F(PickersOnScreen, StartWithEmptyForFieldsKeepsTheRunningSessionAndBeeps) {
+    app().startSessionWithDuration(&app(), SessionStartIndefinite);
+    keepOpen(app().customDuration().popover);
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, -2));
+    ASSERT_TRUE(pumpUntil([&] { return app().customDuration().popover->isShown(); }));
+    for (const auto& field : {app().customDuration().hours, app().customDuration().minutes}) {
+        GtkWidget* shownField = shownWidget(*field);
+        ASSERT_NE(shownField, nullptr);
+        const GdkPoint at = GtkDesktop::screenPoint(shownField);
+        GtkDesktop::shared()->click(at);
+        settle();
+        GtkDesktop::shared()->pressKey(GDK_KEY_End, at);
+        for (int i = 0; i < 6; ++i) GtkDesktop::shared()->pressKey(GDK_KEY_BackSpace, at);
+        EXPECT_TRUE(pumpUntil([&] { return std::string(gtk_entry_get_text(GTK_ENTRY(shownField))).empty(); }));
+    }
+    const size_t beeps = sim().application->beepCount();
+    const auto start = buttonSending(*app().customDuration().view, "startOtherTimedSession:");
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(clickOn(*start));
+    EXPECT_TRUE(pumpUntil([&] { return sim().application->beepCount() == beeps + 1; }));
+    settle();
+    EXPECT_TRUE(app().korvSession->isActive());
+    EXPECT_TRUE(app().customDuration().popover->isShown());
+}
 
 TEST_F(PickersOnScreen, TheDefaultDurationPopUpShowsASavedCustomDurationWhole) {
     app().showPreferencesWindow();

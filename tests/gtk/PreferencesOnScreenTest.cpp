@@ -14,6 +14,9 @@
 #include "triggers/editor/TriggersPane.h"
 #include "interface/status/StatusMenu.h"
 #include "platform/ui/PanelTitlePlacement.h"
+#include "interface/layout/InterfaceLayout.h"
+#include "platform/sim/ScriptedProcessRunner.h"
+#include "platform/ui/Application.h"
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
@@ -163,8 +166,46 @@ TEST_F(PreferencesOnScreen, BoundBoxesStoreAClickAndShowTheirSettingsChangedElse
     EXPECT_TRUE(pumpUntil([&] { return gtk_combo_box_get_active(GTK_COMBO_BOX(presenters().widgetOf(endSound))) == 3; }));
 }
 
-// A person types a number into a field and leaves it by Tab or by clicking
-// another control, without Return: the number is stored all the same.
+// "Reset All Preferences…": the sheet asks its question in the bold line and
+// says what a reset does below it; Continue starts Korvane anew, writing
+// its log where this one writes.
+TEST_F(PreferencesOnScreen, ResetAllAsksItsQuestionBoldAndTheNewStartLogsWhereThisOneDid) {
+    app().showPreferencesWindow();
+    ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
+    GtkDesktop& desktop = *GtkDesktop::shared();
+    desktop.click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefs().prefsWindow, "0General")));
+    const auto reset = layout::buttonSending(app().prefs().prefsGenView.get(), "askToResetAllPrefs:");
+    ASSERT_TRUE(reset);
+    ASSERT_TRUE(pumpUntil([&] {
+        GtkWidget* shown = presenters().widgetOf(*reset);
+        return shown != nullptr && gtk_widget_get_mapped(shown);
+    }));
+    settle();
+    desktop.click(GtkDesktop::screenPoint(presenters().widgetOf(*reset)));
+    GtkWidget* sheet = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w != nullptr; w = w->next) {
+            if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) sheet = GTK_WIDGET(w->data);
+        }
+        g_list_free(windows);
+        return sheet != nullptr;
+    }));
+    settle();
+    GtkDesktop::screenshot(GTK_WINDOW(sheet), "reset-all-preferences");
+    const auto lines = shown::labels(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(sheet)));
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0].back(), '?') << "the bold line: " << lines[0];
+    EXPECT_GT(lines[1].size(), lines[0].size()) << "the explanation below: " << lines[1];
+
+    desktop.click(GtkDesktop::screenPoint(gtk_dialog_get_widget_for_response(GTK_DIALOG(sheet), 0)));
+    ASSERT_TRUE(pumpUntil([&] { return sim().application->isTerminated(); }));
+    auto calls = sim().scriptedProcesses().calls();
+    std::erase_if(calls, [](const auto& call) { return !call.detached; });
+    ASSERT_EQ(calls.size(), 1u) << "the program started anew";
+    EXPECT_EQ(calls[0].output, platform::DetachedOutput::Ours);
+}
+
 // Where the panel draws the time into the icon, the text size cannot apply
 // (the letters fill the square): its pop-up is off and a note under it says
 // why, while the seconds and the format, which the drawn time follows, stay
@@ -206,6 +247,8 @@ TEST_F(PreferencesOnScreen, OnAPanelThatDrawsTheTimeIntoTheIconTheTextSizeIsOffA
     EXPECT_TRUE(pumpUntil([&] { return shown::labelReading(window, note) == nullptr; })) << "the note goes";
 }
 
+// A person types a number into a field and leaves it by Tab or by clicking
+// another control, without Return: the number is stored all the same.
 TEST_F(PreferencesOnScreen, ANumberTypedIntoAFieldIsStoredWhenThePersonLeavesIt) {
     struct Case {
         const char* how;

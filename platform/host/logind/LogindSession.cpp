@@ -12,6 +12,7 @@
 #include "platform/host/dbus/LastAnswer.h"
 #include "platform/host/dbus/PropertyReads.h"
 #include "platform/host/logind/Logind.h"
+#include "platform/ui/Workspace.h"
 
 namespace platform::host {
 
@@ -71,35 +72,53 @@ void askWhetherRemote(dbus::BusConnections& bus, const dbus::LastAnswer<bool>::A
 
 }  // namespace
 
-LogindSession::LogindSession(dbus::BusConnections& bus, NotificationCenter& distributed, std::string path, bool locked)
+LogindSession::LogindSession(dbus::BusConnections& bus, NotificationCenter& distributed,
+                             NotificationCenter& workspace, std::string path, bool locked, bool active)
     : bus_(bus),
       remote_([&bus](auto answer) { askWhetherRemote(bus, std::move(answer)); }),
       distributed_(distributed),
+      workspace_(workspace),
       path_(std::move(path)),
-      locked_(locked) {}
+      locked_(locked),
+      active_(active) {}
 
-std::unique_ptr<LogindSession> LogindSession::make(dbus::BusConnections& bus, NotificationCenter& distributed) {
+std::unique_ptr<LogindSession> LogindSession::make(dbus::BusConnections& bus, NotificationCenter& distributed,
+                                                   NotificationCenter& workspace) {
     struct Found {
         std::string path;
         bool locked;
+        bool active;
     };
     const auto found = bus.call<Found>(dbus::BusKind::System, [](sd_bus* connection) -> std::optional<Found> {
         auto path = ownSessionPath(connection);
         if (!path) return std::nullopt;
-        const auto locked =
-            dbus::readBoolProperty(connection, logind::kService, path->c_str(), logind::kSession, "LockedHint");
-        return Found{std::move(*path), locked.value_or(false)};
+        const auto read = [&](const char* property) {
+            return dbus::readBoolProperty(connection, logind::kService, path->c_str(), logind::kSession, property);
+        };
+        const auto locked = read("LockedHint");
+        // A session that cannot say is taken to be the one in front.
+        const auto active = read("Active");
+        return Found{std::move(*path), locked.value_or(false), active.value_or(true)};
     });
     if (!found) return nullptr;
-    std::unique_ptr<LogindSession> session(new LogindSession(bus, distributed, found->path, found->locked));
+    std::unique_ptr<LogindSession> session(
+        new LogindSession(bus, distributed, workspace, found->path, found->locked, found->active));
     RunLoop& loop = bus.mainLoop();
     std::weak_ptr<LogindSession*> self = session->self_;
     bus.subscribe(dbus::BusKind::System, logind::kService, found->path, "org.freedesktop.DBus.Properties",
                   "PropertiesChanged", [&loop, self](sd_bus_message* signal) {
-                      const auto locked = dbus::changedBoolProperty(signal, logind::kSession, "LockedHint");
-                      if (!locked) return;
-                      loop.post([self, locked = *locked] {
-                          if (auto session = self.lock()) (*session)->lockedChanged(locked);
+                      const auto changed = [signal](const char* property) {
+                          sd_bus_message_rewind(signal, 1);
+                          return dbus::changedBoolProperty(signal, logind::kSession, property);
+                      };
+                      const auto locked = changed("LockedHint");
+                      const auto active = changed("Active");
+                      if (!locked && !active) return;
+                      loop.post([self, locked, active] {
+                          auto session = self.lock();
+                          if (!session) return;
+                          if (locked) (*session)->lockedChanged(*locked);
+                          if (active) (*session)->activeChanged(*active);
                       });
                   });
     return session;
@@ -117,6 +136,14 @@ void LogindSession::lockedChanged(bool locked) {
     if (locked == locked_) return;
     locked_ = locked;
     distributed_.post(std::string(locked ? system::kScreenIsLockedNotification : system::kScreenIsUnlockedNotification));
+}
+
+// Another user's session took the seat (fast user switching), or ours took it back.
+void LogindSession::activeChanged(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    workspace_.post(std::string(active ? ui::Workspace::sessionDidBecomeActiveNotification
+                                       : ui::Workspace::sessionDidResignActiveNotification));
 }
 
 bool LogindSession::lockScreen() {

@@ -16,12 +16,15 @@ namespace platform::host {
 
 // Our own logind session (found by process, since the properties of
 // session/auto send no changes): its LockedHint, kept up to date by its
-// property-change signal and told on the distributed centre, its Lock(),
-// and whether another session of this user is remote.
+// property-change signal and told on the distributed centre; whether it is
+// the active session of its seat, followed the same way and told on the
+// workspace centre (another user's session taking the seat, and ours taking
+// it back); its Lock(), and whether another session of this user is remote.
 class LogindSession : public system::LoginSession {
 public:
     // Null when logind knows no session of this process.
-    static std::unique_ptr<LogindSession> make(dbus::BusConnections& bus, NotificationCenter& distributed);
+    static std::unique_ptr<LogindSession> make(dbus::BusConnections& bus, NotificationCenter& distributed,
+                                               NotificationCenter& workspace);
     ~LogindSession() override;
 
     std::optional<Value::Dictionary> currentSessionRecord() const override;
@@ -33,14 +36,18 @@ public:
     const std::string& objectPath() const { return path_; }
 
 private:
-    LogindSession(dbus::BusConnections& bus, NotificationCenter& distributed, std::string path, bool locked);
+    LogindSession(dbus::BusConnections& bus, NotificationCenter& distributed, NotificationCenter& workspace,
+                  std::string path, bool locked, bool active);
     void lockedChanged(bool locked);
+    void activeChanged(bool active);
 
     dbus::BusConnections& bus_;
     dbus::LastAnswer<bool> remote_;  // whether another session of this user is remote
     NotificationCenter& distributed_;
+    NotificationCenter& workspace_;
     std::string path_;
     bool locked_;
+    bool active_;
     std::shared_ptr<LogindSession*> self_ = std::make_shared<LogindSession*>(this);
 };
 

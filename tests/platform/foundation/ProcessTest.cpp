@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "platform/foundation/Process.h"
@@ -71,6 +75,38 @@ TEST(ProcessTest, LaunchDetachedStartsWithoutWaitingAndLeavesNoChild) {
     int status = 0;
     EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+}
+
+// A detached program writes nowhere, unless it is to write where we do (the
+// program started anew in our place, whose log follows ours).
+TEST(ProcessTest, LaunchDetachedWritesWhereWeDoOnlyWhenAskedTo) {
+    const auto ours = std::filesystem::temp_directory_path() / ("korv-ours-" + std::to_string(::getpid()));
+    for (const auto output : {platform::DetachedOutput::Discarded, platform::DetachedOutput::Ours}) {
+        const bool kept = output == platform::DetachedOutput::Ours;
+        SCOPED_TRACE(kept ? "ours" : "discarded");
+        const auto marker = ours.string() + ".done";
+        std::filesystem::remove(marker);
+        const int saved = ::dup(STDERR_FILENO);
+        const int file = ::open(ours.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(file, 0);
+        ::dup2(file, STDERR_FILENO);
+        ::close(file);
+        HostProcessRunner runner;
+        const bool started = runner.launchDetached(
+            {"sh", "-c", "echo said >&2; echo > \"$1\"", "sh", marker}, output);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        ASSERT_TRUE(started);
+        for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(std::filesystem::exists(marker));
+        std::ifstream written(ours);
+        const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, kept ? "said\n" : "");
+        std::filesystem::remove(marker);
+    }
+    std::filesystem::remove(ours);
 }
 
 TEST(ProcessTest, LaunchDetachedReportsAProgramThatCannotStart) {

@@ -127,6 +127,38 @@ TEST(KorvaneProgramTest, AVpnTriggerRunsItsSessionWhileItsTunnelIsUpBesideAnothe
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
 }
 
+// Another user taking the seat (logind makes our session inactive) ends the
+// trigger's session when "End Sessions when FUS" asks for it; back on our
+// session, the triggers start again after their pause and take it up anew.
+TEST(KorvaneProgramTest, SwitchingUsersEndsTheSessionAndTheTriggersComeBackAfterTheSwitchBack) {
+    DesktopBuses buses({"logind", "networkmanager"});
+    ASSERT_TRUE(buses.ready());
+    TemporaryFolder home;
+    writePreferences(home, "<key>End Sessions when FUS</key><integer>1</integer>"
+                           "<key>Enable Triggers On Launch</key><true/>"
+                           "<key>Trigger Data</key><array><dict><key>Name</key><string>At home</string>"
+                           "<key>Enabled</key><true/><key>SSID</key><string>Home</string></dict></array>");
+    ASSERT_EQ(buses.run("join_wifi('Home')").rfind("OK", 0), 0u);
+    RunningKorvane korvane(home, buses.systemAddress(), buses.sessionAddress());
+    ASSERT_TRUE(korvane.started());
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    ASSERT_NE(buses.run(kIdleBlockFromKorvane), "OK []") << korvane.log();
+
+    ASSERT_EQ(buses.run("set_session_property('Active', False)"), "OK None");
+    EXPECT_TRUE(korvane.waitForLog("Killed session for fast user switching", std::chrono::seconds(20))) << korvane.log();
+    EXPECT_EQ(buses.run(kNoBlockFromKorvane), "OK True") << korvane.log();
+    EXPECT_EQ(buses.run("korvane('session is active')"), "OK False") << korvane.log();
+
+    // The pause is 30 s; the limit leaves room for a loaded machine.
+    ASSERT_EQ(buses.run("set_session_property('Active', True)"), "OK None");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    std::string blocks = "OK []";
+    while (blocks == "OK []" && std::chrono::steady_clock::now() < end) blocks = buses.run(kIdleBlockFromKorvane);
+    EXPECT_NE(blocks, "OK []") << korvane.log();
+    const int status = korvane.stop(SIGINT);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << korvane.log();
+}
+
 TEST(KorvaneProgramTest, StartsWithoutAnyBusSaysSoOnceAndQuitsOnInterrupt) {
     TemporaryFolder home;
     startSessionAtLaunch(home);

@@ -131,11 +131,12 @@ TEST(SessionEventsTest, ALidSwitchIsTheLowestBitOfAnInputDevicesSwitchMask) {
     EXPECT_EQ(platform::host::PolledLid::hasLidSwitch("/nonexistent-root"), std::nullopt);
 }
 
-TEST(SessionEventsTest, OurSessionLocksTellsItsLockAndKnowsRemoteSessions) {
+TEST(SessionEventsTest, OurSessionLocksTellsItsLockAndItsSwitchesAndKnowsRemoteSessions) {
     HostOnBuses host({"logind"});
     ASSERT_TRUE(host.buses.ready());
     platform::NotificationCenter distributed;
-    auto session = platform::host::LogindSession::make(*host.bus, distributed);
+    platform::NotificationCenter workspace;
+    auto session = platform::host::LogindSession::make(*host.bus, distributed, workspace);
     ASSERT_TRUE(session);
     const std::string lockedKey(platform::system::kSessionScreenIsLockedKey);
     EXPECT_FALSE(session->currentSessionRecord()->contains(lockedKey));
@@ -152,6 +153,19 @@ TEST(SessionEventsTest, OurSessionLocksTellsItsLockAndKnowsRemoteSessions) {
     ASSERT_EQ(host.buses.run("set_session_property('LockedHint', False)"), "OK None");
     ASSERT_TRUE(host.runUntil([&] { return notices.size() == 2; }));
     EXPECT_EQ(notices, (std::vector<std::string>{"com.apple.screenIsLocked", "com.apple.screenIsUnlocked"}));
+
+    // Another user's session takes the seat, then ours takes it back; a
+    // change of another property tells nothing.
+    std::vector<std::string> switches;
+    workspace.addObserver("", nullptr, [&](const platform::Notification& n) { switches.push_back(n.name); });
+    ASSERT_EQ(host.buses.run("set_session_property('Active', False)"), "OK None");
+    ASSERT_TRUE(host.runUntil([&] { return !switches.empty(); }));
+    ASSERT_EQ(host.buses.run("set_session_property('IdleHint', True)"), "OK None");
+    ASSERT_EQ(host.buses.run("set_session_property('Active', True)"), "OK None");
+    ASSERT_TRUE(host.runUntil([&] { return switches.size() == 2; }));
+    EXPECT_EQ(switches, (std::vector<std::string>{std::string(platform::ui::Workspace::sessionDidResignActiveNotification),
+                                                  std::string(platform::ui::Workspace::sessionDidBecomeActiveNotification)}));
+    EXPECT_EQ(notices.size(), 2u) << "a switch is no lock";
 
     ASSERT_EQ(host.buses.run("set_session_property('Remote', True)"), "OK None");
     EXPECT_TRUE(host.runUntil([&] { return session->remoteUserConnected() == true; }));
