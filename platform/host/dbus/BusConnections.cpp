@@ -416,13 +416,22 @@ int BusConnections::onReply(sd_bus_message* message, void* userdata, sd_bus_erro
 
 bool BusConnections::subscribe(BusKind kind, std::string sender, std::string path, std::string interface,
                                std::string member, SignalHandler handler) {
-    Connection& on = connection(kind);
+    return add(std::unique_ptr<Subscription>(new Subscription{
+        kind, std::move(sender), std::move(path), std::move(interface), std::move(member), std::move(handler), {}}));
+}
+
+bool BusConnections::watchNameOwner(BusKind kind, std::string name, SignalHandler handler) {
+    return add(std::unique_ptr<Subscription>(new Subscription{kind, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                              "org.freedesktop.DBus", "NameOwnerChanged",
+                                                              std::move(handler), std::move(name)}));
+}
+
+bool BusConnections::add(std::unique_ptr<Subscription> subscription) {
+    Connection& on = connection(subscription->kind);
     if (!on.bus && !on.retry) return false;
-    auto subscription = std::unique_ptr<Subscription>(new Subscription{
-        kind, std::move(sender), std::move(path), std::move(interface), std::move(member), std::move(handler)});
     // Between two tries of a late bus the match waits for the next connection.
     const int added = on.bus ? match(on, *subscription) : 0;
-    if (on.bus) served(kind);
+    if (on.bus) served(subscription->kind);
     if (added < 0) return false;
     subscriptions_.push_back(std::move(subscription));
     return true;
@@ -431,6 +440,14 @@ bool BusConnections::subscribe(BusKind kind, std::string sender, std::string pat
 int BusConnections::match(Connection& on, Subscription& subscription) {
     const auto text = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
     const Subscription& s = subscription;
+    if (!s.arg0.empty()) {
+        const std::string rule = "type='signal',sender='" + s.sender + "',path='" + s.path + "',interface='" +
+                                 s.interface + "',member='" + s.member + "',arg0='" + s.arg0 + "'";
+        return on.ready ? sd_bus_add_match(on.bus, &subscription.slot, rule.c_str(), &BusConnections::onSignal,
+                                           &subscription)
+                        : sd_bus_add_match_async(on.bus, &subscription.slot, rule.c_str(), &BusConnections::onSignal,
+                                                 &matchInstalled, &subscription);
+    }
     return on.ready ? sd_bus_match_signal(on.bus, &subscription.slot, text(s.sender), text(s.path), text(s.interface),
                                           text(s.member), &BusConnections::onSignal, &subscription)
                     : sd_bus_match_signal_async(on.bus, &subscription.slot, text(s.sender), text(s.path),
