@@ -66,6 +66,15 @@ bool MenuTracking::open(const Ref<Menu>& menu, Placement placement) {
     return true;
 }
 
+bool MenuTracking::place(Placement placement) {
+    if (!open_) {
+        return false;
+    }
+    lastPlacement_ = std::move(placement);
+    announceInterfaceChange();
+    return true;
+}
+
 bool MenuTracking::highlight(const Ref<MenuItem>& item) {
     if (!open_ || !item || !belongsTo(*item, *open_)) {
         return false;

@@ -45,6 +45,9 @@ public:
     const Ref<Menu>& openMenu() const { return open_; }
     bool isTracking() const { return open_ != nullptr; }
     const std::optional<Placement>& lastPlacement() const { return lastPlacement_; }
+    // The open menu is shown elsewhere from now on (its front end draws it
+    // there); it stays open. False when no menu is open.
+    bool place(Placement placement);
 
     // The pointer moves over an item of the open menu (or of a submenu of it).
     bool highlight(const Ref<MenuItem>& item);

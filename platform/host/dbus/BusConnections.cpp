@@ -431,10 +431,15 @@ bool BusConnections::subscribe(BusKind kind, std::string sender, std::string pat
                                                                        std::move(arg0), std::move(handler)});
     // Between two tries of a late bus the match waits for the next connection.
     const int added = on.bus ? match(on, *subscription) : 0;
-    if (on.bus) served(kind);
+    if (on.bus) served(subscription->kind);
     if (added < 0) return false;
     subscriptions_.push_back(std::move(subscription));
     return true;
+}
+
+bool BusConnections::watchNameOwner(BusKind kind, std::string name, SignalHandler handler) {
+    return subscribe(kind, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                     "NameOwnerChanged", std::move(name), std::move(handler));
 }
 
 int BusConnections::match(Connection& on, Subscription& subscription) {

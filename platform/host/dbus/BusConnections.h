@@ -153,6 +153,9 @@ public:
     // go all day on a desktop's buses do not wake us.
     bool subscribe(BusKind kind, std::string sender, std::string path, std::string interface, std::string member,
                    std::string arg0, SignalHandler handler);
+    // Calls the handler for each NameOwnerChanged of that one name: the bus
+    // sends nothing when other clients come and go, so they cost no wake-up.
+    bool watchNameOwner(BusKind kind, std::string name, SignalHandler handler);
 
     // Runs the task on a later pass of the main loop once a late bus answers,
     // after what waited for it has gone out: what was probed at the start and
@@ -237,6 +240,7 @@ private:
     // the calls and matches are kept and the bus is connected to again.
     void connectAgain(Connection& connection);
     void reopen(Connection& connection);
+    // Keeps the subscription, its match on the bus (or on a late bus's next connection).
     // Adds the match on the bus: at once on a bus that answers, else once it does.
     int match(Connection& connection, Subscription& subscription);
     // Sends the call on the connection; a call that cannot be sent is answered its error.

@@ -241,18 +241,14 @@ MenuProperties propertiesOf(const ShownEntry& shown, bool& ticked) {
 
 MenuLayoutChange compareLayouts(const MenuLayout& before, const MenuLayout& after) {
     MenuLayoutChange change;
-    if (before.entries.size() != after.entries.size()) {
-        change.structure = true;
-        return change;
-    }
+    change.structure = before.entries.size() != after.entries.size();
     for (const auto& [id, entry] : after.entries) {
         const auto old = before.entries.find(id);
-        if (old == before.entries.end() || old->second.children != entry.children) {
+        if (old == before.entries.end()) {
             change.structure = true;
-            change.properties.clear();
-            change.removed.clear();
-            return change;
+            continue;
         }
+        change.structure = change.structure || old->second.children != entry.children;
         compareEntries(id, old->second, entry, change);
     }
     return change;

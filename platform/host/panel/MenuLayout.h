@@ -38,9 +38,11 @@ struct MenuLayout {
     bool operator==(const MenuLayout&) const = default;
 };
 
-// What changed between two layouts: the structure (an entry came, went or
-// moved), or only properties of entries that stayed: new values, and names
-// an entry no longer has (the panel then takes the property's default).
+// What changed between two layouts: whether the structure did (an entry
+// came, went or moved), and the properties of the entries in both: new
+// values, and names an entry no longer has (the panel then takes the
+// property's default). A panel may read a new structure with only a few
+// properties of the entries it knew, so those changes are told with it.
 struct MenuLayoutChange {
     bool structure = false;
     std::vector<std::pair<int32_t, MenuProperties>> properties;

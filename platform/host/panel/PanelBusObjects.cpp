@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <optional>
 #include <set>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
 #include "platform/host/panel/PanelHost.h"
+#include "platform/host/panel/WatcherRegistration.h"
 
 namespace platform::host::panel {
 
@@ -17,13 +19,17 @@ namespace platform::host::panel {
 // turns false when the objects go, so a late request is refused.
 struct PanelBusObjects::Shared {
     Shared(dbus::BusConnections& bus, PanelHandler handler, WatcherHandler watcherFound)
-        : bus(bus), handler(std::move(handler)), watcherFound(std::move(watcherFound)) {}
+        : bus(bus), handler(std::move(handler)), watcherFound(std::move(watcherFound)), registration(bus) {}
     dbus::BusConnections& bus;
     PanelHandler handler;
     WatcherHandler watcherFound;
     bool alive = true;
     std::weak_ptr<Shared> self;
     std::string name;
+    WatcherRegistration registration;
+    // The item is registered once it first shows something: a panel that
+    // reads it at its registration alone then reads what it shows.
+    bool shown = false;
     PanelItemState item;
     MenuLayout menu;
     uint32_t revision = 1;
@@ -209,6 +215,8 @@ int itemProperty(sd_bus*, const char*, const char*, const char* property, sd_bus
     if (name == "Title") text = "Korvane";
     if (name == "Status") text = "Active";
     if (name == "XAyatanaLabel" || name == "XAyatanaLabelGuide") text = shared.item.label.c_str();
+    // Panels that read every property fail on one that is missing.
+    if (name == "IconAccessibleDesc" || name == "AttentionAccessibleDesc") text = "Korvane";
     return sd_bus_message_append(reply, "s", text);
 }
 
@@ -240,6 +248,8 @@ const sd_bus_vtable kItemVtable[] = {
     SD_BUS_PROPERTY("AttentionIconName", "s", itemProperty, 0, 0),
     SD_BUS_PROPERTY("AttentionIconPixmap", "a(iiay)", itemProperty, 0, 0),
     SD_BUS_PROPERTY("AttentionMovieName", "s", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("IconAccessibleDesc", "s", itemProperty, 0, 0),
+    SD_BUS_PROPERTY("AttentionAccessibleDesc", "s", itemProperty, 0, 0),
     SD_BUS_PROPERTY("ToolTip", "(sa(iiay)ss)", itemProperty, 0, 0),
     SD_BUS_PROPERTY("ItemIsMenu", "b", itemProperty, 0, SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
     SD_BUS_PROPERTY("Menu", "o", itemProperty, 0, 0),
@@ -465,29 +475,6 @@ void sendPropertiesUpdated(sd_bus* bus, const MenuLayoutChange& change) {
     if (r >= 0) sd_bus_send(bus, signal, nullptr);
 }
 
-bool registerWithWatcher(sd_bus* bus, const std::string& name) {
-    return static_cast<bool>(dbus::callMethod(bus, PanelBusObjects::kWatcher, "/StatusNotifierWatcher",
-                                              PanelBusObjects::kWatcher, "RegisterStatusNotifierItem", "s",
-                                              name.c_str()));
-}
-
-// A watcher may run with no panel that shows its items (a panel's applet
-// removed, a desktop's own watcher): it says whether one has registered.
-bool hostRegistered(sd_bus* bus) {
-    int registered = 0;
-    if (sd_bus_get_property_trivial(bus, PanelBusObjects::kWatcher, "/StatusNotifierWatcher",
-                                    PanelBusObjects::kWatcher, "IsStatusNotifierHostRegistered", nullptr, 'b',
-                                    &registered) < 0) {
-        return false;
-    }
-    return registered != 0;
-}
-
-// A watcher that has just come may not take registrations yet: it is asked
-// again a few times, a moment apart.
-constexpr int kRegistrationAttempts = 10;
-constexpr double kRegistrationRetryDelay = 0.2;
-
 // The program the watcher runs in tells which panel shows the item.
 void askWatcherProgram(const std::shared_ptr<Shared>& shared) {
     if (!shared->watcherFound) return;
@@ -506,35 +493,39 @@ void askWatcherProgram(const std::shared_ptr<Shared>& shared) {
         });
 }
 
-void registerWhenReady(const std::weak_ptr<Shared>& weak, int attemptsLeft) {
-    const auto shared = weak.lock();
-    if (!shared || !shared->alive) return;
-    shared->bus.send<bool>(
-        dbus::BusKind::Session,
-        {PanelBusObjects::kWatcher, "/StatusNotifierWatcher", PanelBusObjects::kWatcher, "RegisterStatusNotifierItem",
-         [name = shared->name](sd_bus_message* call) { return sd_bus_message_append(call, "s", name.c_str()); }},
-        [](const dbus::Reply& reply) { return static_cast<bool>(reply); },
-        [weak, attemptsLeft](bool registered) {
-            const auto shared = weak.lock();
-            if (!shared || !shared->alive || registered || attemptsLeft <= 1) return;
-            shared->bus.mainLoop().performAfterDelay(
-                kRegistrationRetryDelay, [weak, attemptsLeft] { registerWhenReady(weak, attemptsLeft - 1); },
-                RunLoopModes::Common);
-        });
+// Each name the item takes is new: a panel that reads the item only when it
+// registers reads it again under a name it has not seen.
+std::string newItemName() {
+    static std::atomic<int> made = 0;
+    return "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(++made);
+}
+
+// Panels that read whether the item is its menu only when it registers see
+// a change of it once the item leaves under its old name and registers under
+// a new one.
+void takeNewName(sd_bus* connection, Shared& shared) {
+    std::string name = newItemName();
+    if (sd_bus_request_name(connection, name.c_str(), 0) < 0) {
+        shared.bus.log().write("Korvane's icon could not take a new name on the session bus: the panel may show "
+                               "the old click setting until Korvane starts again");
+        return;
+    }
+    sd_bus_release_name(connection, shared.name.c_str());
+    shared.name = std::move(name);
+    shared.registration.start(shared.name);
 }
 
 }  // namespace
 
 std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusConnections& bus, PanelHandler handler,
                                                        WatcherHandler watcherFound) {
-    static int made = 0;
     if (!bus.connected(dbus::BusKind::Session)) {
         bus.log().writeOnce("panel.bus", "No session bus: Korvane's icon cannot be shown in the panel");
         return nullptr;
     }
     auto shared = std::make_shared<Shared>(bus, std::move(handler), std::move(watcherFound));
     shared->self = shared;
-    shared->name = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(++made);
+    shared->name = newItemName();
     shared->menu.entries[0] = {};
     const auto exported = bus.call<bool>(dbus::BusKind::Session, [shared](sd_bus* connection) -> std::optional<bool> {
         if (sd_bus_add_object_vtable(connection, &shared->itemSlot, kItemPath, kItemInterface, kItemVtable,
@@ -546,39 +537,44 @@ std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusConnections& bus
             shared->menuSlot = sd_bus_slot_unref(shared->menuSlot);
             return false;
         }
-        if (!registerWithWatcher(connection, shared->name) || !hostRegistered(connection)) {
-            shared->bus.log().writeOnce("panel.watcher",
-                                        "No panel shows status items now: Korvane's icon appears when one starts; "
-                                        "meanwhile starting Korvane again opens its Preferences window");
-        }
         return true;
     });
     if (!exported || !*exported) {
         bus.log().writeOnce("panel.bus", "The status item cannot be put on the session bus: it is not in the panel");
         return nullptr;
     }
-    // A panel that starts (or starts again) later hears of the item then.
+    // A panel that starts (or starts again) later hears of the item then;
+    // only the watcher's own name is followed, so other clients coming and
+    // going on the bus cost nothing.
     std::weak_ptr<Shared> weak = shared;
-    bus.subscribe(dbus::BusKind::Session, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                  "NameOwnerChanged", [weak](sd_bus_message* signal) {
-                      const char *name = nullptr, *before = nullptr, *after = nullptr;
-                      if (sd_bus_message_read(signal, "sss", &name, &before, &after) < 0 ||
-                          std::string_view(name) != kWatcher || *after == '\0') {
-                          return;
-                      }
-                      registerWhenReady(weak, kRegistrationAttempts);
-                      if (const auto shared = weak.lock(); shared && shared->alive) askWatcherProgram(shared);
+    bus.watchNameOwner(dbus::BusKind::Session, kWatcher, [weak](sd_bus_message* signal) {
+        const char *name = nullptr, *before = nullptr, *after = nullptr;
+        const auto shared = weak.lock();
+        if (sd_bus_message_read(signal, "sss", &name, &before, &after) < 0 || *after == '\0' || !shared ||
+            !shared->alive) {
+            return;
+        }
+        if (shared->shown) shared->registration.start(shared->name);
+        askWatcherProgram(shared);
+    });
+    // A panel that comes to a running watcher may have missed the item.
+    bus.subscribe(dbus::BusKind::Session, kWatcher, "", kWatcher, "StatusNotifierHostRegistered",
+                  [weak](sd_bus_message*) {
+                      const auto shared = weak.lock();
+                      if (shared && shared->alive && shared->shown) shared->registration.start(shared->name);
                   });
     askWatcherProgram(shared);
-    std::string name = shared->name;
-    return std::unique_ptr<PanelBusObjects>(new PanelBusObjects(bus, std::move(shared), std::move(name)));
+    return std::unique_ptr<PanelBusObjects>(new PanelBusObjects(bus, std::move(shared)));
 }
 
-PanelBusObjects::PanelBusObjects(dbus::BusConnections& bus, std::shared_ptr<Shared> shared, std::string busName)
-    : bus_(bus), shared_(std::move(shared)), busName_(std::move(busName)) {}
+PanelBusObjects::PanelBusObjects(dbus::BusConnections& bus, std::shared_ptr<Shared> shared)
+    : bus_(bus), shared_(std::move(shared)) {}
+
+const std::string& PanelBusObjects::busName() const { return shared_->name; }
 
 PanelBusObjects::~PanelBusObjects() {
     shared_->alive = false;
+    shared_->registration.stop();
     bus_.run(dbus::BusKind::Session,
              [&name = shared_->name](sd_bus* connection) { sd_bus_release_name(connection, name.c_str()); });
     // Also after the bus went away: the objects' slots hold the closed connection.
@@ -600,6 +596,12 @@ void PanelBusObjects::showItem(const PanelItemState& state) {
         }
         if (tooltip) sd_bus_emit_signal(connection, kItemPath, kItemInterface, "NewToolTip", "");
         if (itemIsMenu) sd_bus_emit_properties_changed(connection, kItemPath, kItemInterface, "ItemIsMenu", nullptr);
+        if (!shared->alive) return;
+        if (!std::exchange(shared->shown, true)) {
+            shared->registration.start(shared->name);
+        } else if (itemIsMenu) {
+            takeNewName(connection, *shared);
+        }
     });
 }
 
@@ -608,10 +610,14 @@ void PanelBusObjects::showMenu(const MenuLayout& layout, const MenuLayoutChange&
         showEntries(change);
         return;
     }
-    bus_.post(dbus::BusKind::Session, [shared = shared_, layout](sd_bus* connection) {
+    bus_.post(dbus::BusKind::Session, [shared = shared_, layout, change](sd_bus* connection) {
         shared->menu = layout;
         ++shared->revision;
         sd_bus_emit_signal(connection, kMenuPath, kMenuInterface, "LayoutUpdated", "ui", shared->revision, 0);
+        // A panel may read the new layout with only a few of its properties
+        // and keep the rest it knew: the entries that stayed and changed are
+        // told as well.
+        if (!change.properties.empty() || !change.removed.empty()) sendPropertiesUpdated(connection, change);
     });
 }
 

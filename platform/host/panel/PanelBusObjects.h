@@ -49,7 +49,8 @@ using WatcherHandler = std::function<void(const std::string& program)>;
 // The status item's two objects on the session bus: the item
 // ("/StatusNotifierItem", org.kde.StatusNotifierItem) and its menu
 // ("/MenuBar", com.canonical.dbusmenu), under a name of their own that is
-// registered with the panel's watcher, again whenever a watcher appears.
+// registered with the panel's watcher once the item first shows something,
+// and again whenever a watcher or a panel appears (WatcherRegistration).
 // Properties and layouts are answered on the bus from what the main
 // thread last showed; clicks and menu events go to the main thread's handler
 // and are answered once it has acted.
@@ -70,7 +71,9 @@ public:
     PanelBusObjects(const PanelBusObjects&) = delete;
     PanelBusObjects& operator=(const PanelBusObjects&) = delete;
 
-    const std::string& busName() const { return busName_; }
+    // The name the item is registered under now: a new one after a change
+    // of whether a click opens the menu.
+    const std::string& busName() const;
     // Main thread: what the item shows now; the panel hears of what changed.
     void showItem(const PanelItemState& state);
     // Main thread: the menu's layout now and how it differs from the last one.
@@ -81,11 +84,10 @@ public:
     struct Shared;
 
 private:
-    PanelBusObjects(dbus::BusConnections& bus, std::shared_ptr<Shared> shared, std::string busName);
+    PanelBusObjects(dbus::BusConnections& bus, std::shared_ptr<Shared> shared);
 
     dbus::BusConnections& bus_;
     std::shared_ptr<Shared> shared_;
-    std::string busName_;
 };
 
 }  // namespace platform::host::panel

@@ -24,9 +24,6 @@ constexpr double kClickOpensMenuWithin = 0.06;
 // menu: the choice then still finds the menu tracked.
 constexpr double kCloseAfterPanel = 0.1;
 
-constexpr const char* kMenuShownByPanel = "org.freedesktop.DBus.Error.UnknownMethod";
-
-
 }  // namespace
 
 std::unique_ptr<PanelStatusItem> PanelStatusItem::make(dbus::BusConnections& bus, ui::Application& application,
@@ -200,9 +197,11 @@ void PanelStatusItem::handle(const PanelRequest& request, const PanelRespond& re
 }
 
 void PanelStatusItem::click(ui::MouseButton mouse, graphics::Point at, const PanelRespond& respond) {
+    // A click is never answered with an error: a panel told so may never
+    // send one again.
     const auto item = statusItem();
     if (!item) {
-        respond({false, SD_BUS_ERROR_FAILED, "The status item is not shown"});
+        respond({});
         return;
     }
     // What the click opens below the item opens there. A panel that cannot
@@ -211,16 +210,17 @@ void PanelStatusItem::click(ui::MouseButton mouse, graphics::Point at, const Pan
     const auto event = ui::Event::mouseUp(mouse, 0, at);
     app_.sendEvent(event, [&] { item->button()->click(event.type); });
     // A panel shows the item's menu only on its own: when the click opened
-    // it, the menu closes again and the panel hears that the item wants its
-    // menu shown, which panels do in place of an activation they cannot make.
-    later(kClickOpensMenuWithin, [this, respond] {
+    // it and the panel does not show it, Korvane draws it itself, at the
+    // pointer (on the item just clicked), as for the show-menu hotkey.
+    later(kClickOpensMenuWithin, [this, respond, at] {
         if (menuIsTracked() && !panelShowsMenu_) {
-            closeMenu();
-            respond({false, kMenuShownByPanel, "The panel shows this item's menu"});
-        } else {
-            respond({});
+            if (const auto shown = statusItem()) {
+                app_.menuTracking().place(ui::MenuPlacement{nullptr, at, nullptr, shown.get()});
+            }
         }
+        respond({});
         refresh();
+        watchUnshownMenu();
     });
 }
 

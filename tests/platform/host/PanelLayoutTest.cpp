@@ -142,8 +142,15 @@ TEST(PanelLayoutTest, ChangesAreTheChangedPropertiesOrTheWholeLayout) {
     b.menu->removeItem(b.hidden.get());
     EXPECT_TRUE(compareLayouts(unticked, ids.layoutOf(*b.menu)).structure);
     b.menu->insertItem(ui::MenuItem::make("New"), 0);
+    // A new structure still tells what changed in the entries that stayed:
+    // a panel may read it with only a few properties of the entries it knew.
+    b.quit->setEnabled(true);
     const MenuLayout inserted = ids.layoutOf(*b.menu);
-    EXPECT_TRUE(compareLayouts(unticked, inserted).structure);
+    const auto restructured = compareLayouts(keyless, inserted);
+    EXPECT_TRUE(restructured.structure);
+    ASSERT_EQ(restructured.properties.size(), 1u);
+    EXPECT_EQ(ids.shown(restructured.properties[0].first), b.quit);
+    EXPECT_TRUE(std::get<bool>(restructured.properties[0].second.at("enabled")));
     EXPECT_EQ(ids.shown(inserted.entries.at(0).children[1]), b.ticked) << "an item keeps its id as others come";
 }
 

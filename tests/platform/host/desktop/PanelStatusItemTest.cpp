@@ -28,6 +28,8 @@
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/panel/PanelStatusItem.h"
 #include "platform/ui/Changes.h"
+#include "platform/host/panel/WatcherRegistration.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/MenuTracking.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusBarButton.h"
@@ -45,6 +47,7 @@ namespace ui = platform::ui;
 using platform::host::panel::MenuWindowWatch;
 using platform::host::panel::PanelStatusItem;
 using platform::host::panel::PanelTitle;
+using platform::host::panel::WatcherRegistration;
 
 class PanelStatusItemTest : public SessionFixture {
 protected:
@@ -57,11 +60,15 @@ protected:
             [this] { return compactStatusTitle(app()); }, [this](const std::string&) { return panelLook; });
         ASSERT_TRUE(panel);
         ASSERT_TRUE(until([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
-        // What a panel hears, on connections of its own.
+        // What a panel hears, on connections of its own, from the item's
+        // connection under whichever name the item has.
+        const std::string owner = py("panel_owner()");
+        ASSERT_EQ(owner.substr(0, 5), "OK ':") << owner;
         listener = std::make_unique<platform::host::dbus::BusConnections>(*sim().runLoop, *sim().log);
         for (auto& [member, count] : heard) {
             std::atomic<int>* counter = &count;
-            ASSERT_TRUE(listener->subscribe(platform::host::dbus::BusKind::Session, panel->busName(), "", "", member,
+            ASSERT_TRUE(listener->subscribe(platform::host::dbus::BusKind::Session,
+                                            owner.substr(4, owner.size() - 5), "", "", member,
                                             [counter](sd_bus_message*) { ++*counter; }));
         }
     }
@@ -118,6 +125,11 @@ protected:
         return callAndWait("SNI_ITEM, '/StatusNotifierItem', '" + method + "', 10, 10", 0.02);
     }
     bool menuTracked() const { return sim().application->menuTracking().openMenu() == app().status().statusMenu; }
+    // The menu is open, placed at no view of the status item: Korvane draws it itself.
+    bool menuDrawnByKorvane() const {
+        const auto& placement = sim().application->menuTracking().lastPlacement();
+        return menuTracked() && placement && placement->view == nullptr && placement->statusItem != nullptr;
+    }
     // The title of the item with the tag, in the menu or one of its submenus.
     std::string titleOf(int64_t tag) const {
         std::vector<platform::Ref<platform::ui::Menu>> menus{app().status().statusMenu};
@@ -228,11 +240,15 @@ TEST_F(PanelStatusItemTest, AToggleOfTheMenuChangesThePreferenceAndShowsItsNewSt
 }
 
 TEST_F(PanelStatusItemTest, ClicksOnTheItemTakeTheStatusItemsPath) {
-    // The default click opens the menu: the panel is told to show it itself.
+    // The default click opens the menu. A panel that clicks anyway (GNOME
+    // Shell's on a double click) is answered without an error, and Korvane
+    // draws the menu itself.
     app().general().statusItemClick.set(StatusItemClickOpensMenu);
-    EXPECT_EQ(clickAndWait("Activate"),
-              "OK ('ERR', 'org.freedesktop.DBus.Error.UnknownMethod')");
-    EXPECT_FALSE(menuTracked());
+    EXPECT_EQ(clickAndWait("Activate"), "OK ('OK', None)");
+    EXPECT_TRUE(menuDrawnByKorvane());
+    advance(PanelStatusItem::kUnannouncedMenuLimit + 1);
+    EXPECT_TRUE(menuDrawnByKorvane()) << "no panel's menu to close";
+    sim().application->menuTracking().close();
     EXPECT_FALSE(active());
     // The alternate click starts a session, and ends it.
     EXPECT_EQ(clickAndWait("ContextMenu"), "OK ('OK', None)");
@@ -255,10 +271,10 @@ TEST_F(PanelStatusItemTest, ItemIsMenuFollowsTheClickSettingAndActivateDoesWhatI
         const std::string expected = c.itemIsMenu ? "OK True" : "OK False";
         EXPECT_TRUE(until([&] { return py("panel_property('ItemIsMenu')") == expected; }));
         if (c.itemIsMenu) {
-            // The click took the menu's path: the menu opened, and the panel
-            // is told to show it in its own way.
-            EXPECT_EQ(clickAndWait("Activate"),
-                      "OK ('ERR', 'org.freedesktop.DBus.Error.UnknownMethod')");
+            // The click took the menu's path: the menu opened, drawn by Korvane.
+            EXPECT_EQ(clickAndWait("Activate"), "OK ('OK', None)");
+            EXPECT_TRUE(menuDrawnByKorvane());
+            sim().application->menuTracking().close();
             EXPECT_FALSE(active());
         } else {
             EXPECT_EQ(clickAndWait("Activate"), "OK ('OK', None)");
@@ -560,10 +576,113 @@ TEST_F(PanelMenuWindowTest, APanelThatOpensTheMenuItselfHasItsItemPlacedAtThePoi
     EXPECT_EQ(panel->reportedClickPoint()->y, 10);
 }
 
-TEST_F(PanelStatusItemTest, RegistersAgainWhenTheWatcherComesBack) {
+// A watcher that comes again (GNOME Shell switches its panel extension off and
+// on at each screen lock) may take the item's first registration and still
+// not list it; a panel may come to a watcher that forgot the item. The item is
+// registered again until it is listed, a few times at most, and says so once.
+TEST_F(PanelStatusItemTest, RegistersAgainUntilTheWatcherListsIt) {
+    const std::string listed = "OK ['" + panel->busName() + "']";
+    const auto registrations = [&] {
+        return std::atoi(py("len(calls('sni-watcher', 'RegisterStatusNotifierItem'))").substr(3).c_str());
+    };
+    // A registration round takes several calls to a slow mock: it is given time.
+    const auto eventually = [&](const std::function<bool()>& condition) {
+        for (int tries = 0; tries < 6; ++tries) {
+            if (until(condition, 0.1)) return true;
+        }
+        return false;
+    };
+    for (const char* watcher : {"sni-watcher", "sni-watcher-dropping"}) {
+        SCOPED_TRACE(watcher);
+        sim().log->clear();
+        ASSERT_EQ(py("stop('sni-watcher')"), "OK True");
+        ASSERT_EQ(py("start('" + std::string(watcher) + "')"), "OK None");
+        EXPECT_TRUE(eventually([&] { return py("panel_listed()") == listed; })) << py("panel_listed()");
+    }
+    EXPECT_GE(registrations(), 2);
+    EXPECT_TRUE(eventually([&] { return sim().log->contains("listed Korvane's icon only after it was registered"); }))
+        << testing::PrintToString(sim().log->lines());
+
+    // A panel comes while the watcher lists nothing.
+    ASSERT_EQ(py("panel_forget_items()"), "OK None");
+    ASSERT_EQ(py("panel_host_appears()"), "OK None");
+    EXPECT_TRUE(eventually([&] { return py("panel_listed()") == listed; }));
+
+    // A watcher that never lists it: the tries end, with one line.
+    sim().log->clear();
     ASSERT_EQ(py("stop('sni-watcher')"), "OK True");
-    ASSERT_EQ(py("start('sni-watcher')"), "OK None");
-    EXPECT_TRUE(until([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
+    ASSERT_EQ(py("start('sni-watcher-deaf')"), "OK None");
+    EXPECT_TRUE(eventually([&] { return sim().log->contains("still does not list Korvane's icon"); }))
+        << testing::PrintToString(sim().log->lines());
+    const int made = registrations();
+    EXPECT_LE(made, WatcherRegistration::kAttempts);
+    advance(WatcherRegistration::kPause * 4);
+    EXPECT_EQ(registrations(), made) << "the tries ended";
+}
+
+// Only the watcher's own comings and goings wake the item: every other client
+// that connects to or leaves the bus sends it nothing.
+TEST_F(PanelStatusItemTest, TheItemFollowsTheWatchersNameAlone) {
+    const std::string rules = py("[r for r in match_rules(panel_owner()) if 'NameOwnerChanged' in r]");
+    EXPECT_NE(rules.find("arg0='org.kde.StatusNotifierWatcher'"), std::string::npos) << rules;
+    EXPECT_EQ(py("[r for r in match_rules(panel_owner()) if 'NameOwnerChanged' in r and 'arg0=' not in r]"),
+              "OK []");
+}
+
+// A panel that reads a new layout with only "type" and "children-display"
+// of the entries it knew (GNOME Shell's) shows the running session's
+// checkboxes exactly while a session runs, each enabled and ticked as it is.
+TEST_F(PanelStatusItemTest, APanelThatReadsANewLayoutInPartShowsTheSessionsCheckboxesOnlyDuringTheSession) {
+    ASSERT_EQ(py("start_host('menu')"), "OK None");
+    const auto& status = app().status();
+    const std::vector<platform::Ref<ui::Button>> boxes{status.csMenu_AllowDispSleep, status.csMenu_AllowSS,
+                                                       status.csMenu_AllowClsdDispSleep};
+    const auto shown = [&](const ui::Button& box) { return py("hosts['menu'].entry(" + literal(box.title()) + ")"); };
+    for (const bool session : {true, false, true}) {
+        SCOPED_TRACE(session);
+        if (session) {
+            ASSERT_TRUE(clickEntry(titleOf(900)));
+            ASSERT_TRUE(until([&] { return active(); }));
+        } else {
+            ASSERT_TRUE(clickEntry(status.endCurrentSessionButton->title()));
+            ASSERT_TRUE(until([&] { return !active(); }));
+        }
+        for (const auto& box : boxes) {
+            const std::string expected = "OK {'visible': " + std::string(session ? "True" : "False") +
+                                         ", 'enabled': " + (box->isEnabled() ? "True" : "False") +
+                                         ", 'toggle-state': " +
+                                         std::to_string(box->state() == ui::ControlState::On ? 1 : 0) + "}";
+            EXPECT_TRUE(until([&] { return shown(*box) == expected; })) << box->title() << ": " << shown(*box)
+                                                                         << " for " << expected;
+        }
+    }
+    EXPECT_EQ(py("hosts['menu'].failures"), "OK []");
+}
+
+// A panel that reads whether a click opens the item's menu only when the
+// item registers (Xfce's) sees each change of the click setting at once.
+TEST_F(PanelStatusItemTest, APanelThatReadsItemIsMenuOnlyAtRegistrationSeesTheClickSettingChange) {
+    ASSERT_EQ(py("start_host('registration')"), "OK None");
+    ASSERT_TRUE(until([&] { return py("hosts['registration'].shown()") == "OK [True]"; }));
+    const struct {
+        int64_t setting;
+        const char* shown;
+    } cases[] = {{1, "OK [False]"},
+                 {StatusItemAlternateClickOpensMenu, "OK [False]"},
+                 {StatusItemClickOpensMenu, "OK [True]"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        ASSERT_TRUE(user().choose(*app().general().controls.statusItemClick, c.setting));
+        EXPECT_TRUE(until([&] { return py("hosts['registration'].shown()") == c.shown; }, 0.1))
+            << py("hosts['registration'].shown()");
+        EXPECT_TRUE(until([&] { return py("panel_listed()[-1]") == "OK '" + panel->busName() + "'"; }, 0.1));
+    }
+    EXPECT_EQ(py("hosts['registration'].failures"), "OK []");
+    // The first press of a toggling click still acts on the item's new name.
+    ASSERT_TRUE(user().choose(*app().general().controls.statusItemClick, 1));
+    EXPECT_TRUE(until([&] { return py("hosts['registration'].shown()") == "OK [False]"; }, 0.1));
+    EXPECT_EQ(clickAndWait("Activate"), "OK ('OK', None)");
+    EXPECT_TRUE(until([&] { return active(); }));
 }
 
 // Starts the program on the desktop and waits until its item is in the panel.

@@ -3,7 +3,8 @@
 
 Usage: desktop_buses.py SERVICE...  (logind, upower, notifications,
 gnome-screensaver, screensaver, mutter-idle, gnome-session, networkmanager,
-resolved, bluez, sni-watcher, portal-settings, portal-settings-old, portal-shortcuts,
+resolved, bluez, sni-watcher, sni-watcher-dropping, sni-watcher-deaf,
+portal-settings, portal-settings-old, portal-shortcuts,
 slow-korvane, busy-korvane)
 
 Prints "READY <system address> <session address>" once everything answers,
@@ -28,6 +29,8 @@ import dbus
 import dbusmock
 from dbusmock import DBusTestCase
 
+import panel_hosts
+
 MOCK = dbusmock.MOCK_IFACE
 PROPS = dbus.PROPERTIES_IFACE
 LOGIND_MANAGER = 'org.freedesktop.login1.Manager'
@@ -43,6 +46,9 @@ PORTAL = 'org.freedesktop.portal.Desktop'
 PORTAL_PATH = '/org/freedesktop/portal/desktop'
 PORTAL_SETTINGS = 'org.freedesktop.portal.Settings'
 PORTAL_SHORTCUTS = 'org.freedesktop.portal.GlobalShortcuts'
+
+# The watchers, by how many of the first registrations they take they list none.
+SNI_WATCHERS = {'sni-watcher': 0, 'sni-watcher-dropping': 1, 'sni-watcher-deaf': 1000}
 
 daemons = []
 mocks = {}
@@ -121,11 +127,18 @@ def start(service):
         daemons.append(daemon)
         obj.AddAdapter('hci0', 'machine', dbus_interface='org.bluez.Mock')
         mocks['bluez'] = obj
-    elif service == 'sni-watcher':
-        # The panel's watcher: it takes registrations and says so.
+    elif service in SNI_WATCHERS:
+        # The panel's watcher: it takes registrations, lists the items and
+        # says so; one kind lists none of the first registrations it takes
+        # (it failed to read the item, or was not ready yet).
         obj = spawn_plain(SNI_WATCHER, '/StatusNotifierWatcher', SNI_WATCHER)
         obj.AddMethod(SNI_WATCHER, 'RegisterStatusNotifierItem', 's', '',
-                      f'self.EmitSignal("{SNI_WATCHER}", "StatusNotifierItemRegistered", "s", [args[0]])',
+                      'self.registrations = getattr(self, "registrations", 0) + 1\n'
+                      f'items = self.props["{SNI_WATCHER}"]["RegisteredStatusNotifierItems"]\n'
+                      f'if self.registrations > {SNI_WATCHERS[service]} and args[0] not in items:\n'
+                      f'    self.props["{SNI_WATCHER}"]["RegisteredStatusNotifierItems"] = '
+                      'dbus.Array(list(items) + [args[0]], signature="s")\n'
+                      f'    self.EmitSignal("{SNI_WATCHER}", "StatusNotifierItemRegistered", "s", [args[0]])',
                       dbus_interface=MOCK)
         obj.AddProperties(SNI_WATCHER, {'IsStatusNotifierHostRegistered': True, 'ProtocolVersion': dbus.Int32(0),
                                         'RegisteredStatusNotifierItems': dbus.Array([], signature='s')},
@@ -413,6 +426,44 @@ def panel_item():
     return registered[-1][0] if registered else None
 
 
+def panel_owner():
+    """The unique name of the connection the item is on: it keeps it whatever
+    names the item takes."""
+    return str(DBusTestCase.get_dbus(False).get_name_owner(panel_item()))
+
+
+def panel_listed():
+    """The items the watcher lists."""
+    return plain(mocks['sni-watcher'].Get(SNI_WATCHER, 'RegisteredStatusNotifierItems', dbus_interface=PROPS))
+
+
+def panel_forget_items():
+    """The watcher lists no item any more."""
+    mocks['sni-watcher'].Set(SNI_WATCHER, 'RegisteredStatusNotifierItems', dbus.Array([], signature='s'),
+                             dbus_interface=PROPS)
+
+
+def panel_host_appears():
+    mocks['sni-watcher'].EmitSignal(SNI_WATCHER, 'StatusNotifierHostRegistered', '', [], dbus_interface=MOCK)
+
+
+hosts = {}
+
+
+def start_host(kind):
+    """Starts a stand-in panel (panel_hosts.py): 'menu' or 'registration'."""
+    host = {'menu': panel_hosts.MenuHost, 'registration': panel_hosts.RegistrationHost}[kind]
+    hosts[kind] = host(os.environ['DBUS_SESSION_BUS_ADDRESS'])
+
+
+def match_rules(name):
+    """The match rules of the connection that owns the name, as the bus holds them."""
+    bus = DBusTestCase.get_dbus(False)
+    driver = bus.get_object('org.freedesktop.DBus', '/org/freedesktop/DBus')
+    owner = name if name.startswith(':') else bus.get_name_owner(name)
+    return plain(driver.GetAllMatchRules(dbus_interface='org.freedesktop.DBus.Debug.Stats').get(owner, []))
+
+
 def panel_object(path):
     return DBusTestCase.get_dbus(False).get_object(panel_item(), path)
 
@@ -671,6 +722,8 @@ def main():
             except Exception as error:  # pylint: disable=broad-except
                 print('ERR', str(error).replace('\n', ' '), flush=True)
     finally:
+        for host in hosts.values():
+            host.stop()
         for daemon in daemons:
             daemon.terminate()
         for daemon in daemons:

@@ -1,0 +1,189 @@
+"""Stand-in panels that show status items the way real ones read them, each on
+a connection and a thread of its own (GDBus), so that they hear the item's
+signals while the test's own lines run.
+
+MenuHost reads the menu whole once, then after each LayoutUpdated reads the
+layout again with only "type" and "children-display" of each entry: an entry
+it knew keeps every other property it had, unless ItemsPropertiesUpdated
+tells it otherwise; only entries new to it are read whole. It also fails an
+item that lacks a property it reads (as a proxy built from the item does).
+
+RegistrationHost reads whether the item is its menu (ItemIsMenu) once, when
+the item registers, and forgets the item when its name leaves the bus.
+"""
+
+import threading
+
+import gi
+
+gi.require_version('Gio', '2.0')
+from gi.repository import Gio, GLib  # noqa: E402  pylint: disable=wrong-import-position
+
+WATCHER = 'org.kde.StatusNotifierWatcher'
+ITEM = 'org.kde.StatusNotifierItem'
+DBUSMENU = 'com.canonical.dbusmenu'
+# What a host that builds a proxy of the item cannot do without.
+ITEM_PROPERTIES = ('Id', 'Title', 'Status', 'Menu', 'ItemIsMenu', 'IconAccessibleDesc', 'AttentionAccessibleDesc')
+
+
+class Host:
+    def __init__(self, address):
+        self.lock = threading.Lock()
+        self.failures = []
+        self._address = address
+        self._ready = threading.Event()
+        self._loop = None
+        self._context = None
+        threading.Thread(target=self._run, daemon=True).start()
+        self._ready.wait(10)
+
+    def _run(self):
+        self._context = GLib.MainContext.new()
+        self._context.push_thread_default()
+        flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+        self.bus = Gio.DBusConnection.new_for_address_sync(self._address, flags, None, None)
+        self._loop = GLib.MainLoop.new(self._context, False)
+        self.bus.signal_subscribe(None, WATCHER, 'StatusNotifierItemRegistered', '/StatusNotifierWatcher', None,
+                                  Gio.DBusSignalFlags.NONE,
+                                  lambda *a: self._guarded(self.item_came, a[5].unpack()[0]))
+        self.bus.signal_subscribe('org.freedesktop.DBus', 'org.freedesktop.DBus', 'NameOwnerChanged', None, None,
+                                  Gio.DBusSignalFlags.NONE,
+                                  lambda *a: self._guarded(self._owner_changed, *a[5].unpack()))
+        self.subscribe()
+        listed = self.call(WATCHER, '/StatusNotifierWatcher', 'org.freedesktop.DBus.Properties', 'Get',
+                           GLib.Variant('(ss)', (WATCHER, 'RegisteredStatusNotifierItems')), '(v)')[0]
+        for name in listed:
+            self._guarded(self.item_came, name)
+        self._ready.set()
+        self._loop.run()
+
+    def _guarded(self, handler, *args):
+        try:
+            handler(*args)
+        except GLib.Error as error:
+            with self.lock:
+                self.failures.append(str(error))
+
+    def _owner_changed(self, name, _before, after):
+        if not after:
+            self.item_went(name)
+
+    def call(self, name, path, interface, method, args, reply):
+        return self.bus.call_sync(name, path, interface, method, args, GLib.VariantType(reply),
+                                  Gio.DBusCallFlags.NONE, 10000, None).unpack()
+
+    def item_properties(self, name):
+        properties = self.call(name, '/StatusNotifierItem', 'org.freedesktop.DBus.Properties', 'GetAll',
+                               GLib.Variant('(s)', (ITEM,)), '(a{sv})')[0]
+        missing = [p for p in ITEM_PROPERTIES if p not in properties]
+        if missing:
+            raise GLib.Error(f'the item lacks {missing}')
+        return properties
+
+    def stop(self):
+        if self._loop:
+            self._context.invoke_full(GLib.PRIORITY_DEFAULT, lambda: self._loop.quit())
+
+    def subscribe(self):
+        pass
+
+    def item_came(self, name):
+        pass
+
+    def item_went(self, name):
+        pass
+
+
+class MenuHost(Host):
+    def __init__(self, address):
+        self.entries = {}
+        # The entries of the menu itself, not of its submenus.
+        self.top = []
+        self.item = None
+        super().__init__(address)
+
+    def subscribe(self):
+        self.bus.signal_subscribe(None, DBUSMENU, 'LayoutUpdated', '/MenuBar', None, Gio.DBusSignalFlags.NONE,
+                                  lambda *a: self._guarded(self._layout_updated))
+        self.bus.signal_subscribe(None, DBUSMENU, 'ItemsPropertiesUpdated', '/MenuBar', None,
+                                  Gio.DBusSignalFlags.NONE,
+                                  lambda *a: self._guarded(self._properties_updated, *a[5].unpack()))
+
+    def item_came(self, name):
+        self.item_properties(name)
+        self.item = name
+        self._read_layout([])
+
+    def _layout(self, names):
+        return self.call(self.item, '/MenuBar', DBUSMENU, 'GetLayout', GLib.Variant('(iias)', (0, -1, names)),
+                         '(u(ia{sv}av))')[1]
+
+    def _read_layout(self, names):
+        read = {}
+        root = self._layout(names)
+
+        def walk(entry):
+            read[entry[0]] = entry[1]
+            for child in entry[2]:
+                walk(child)
+        walk(root)
+        new = [i for i in read if i not in self.entries] if names else []
+        whole = {}
+        if new:
+            for entry_id, properties in self.call(self.item, '/MenuBar', DBUSMENU, 'GetGroupProperties',
+                                                  GLib.Variant('(aias)', (new, [])), '(a(ia{sv}))')[0]:
+                whole[entry_id] = properties
+        with self.lock:
+            kept = {}
+            for entry_id, properties in read.items():
+                if not names:
+                    kept[entry_id] = dict(properties)
+                elif entry_id in self.entries:
+                    kept[entry_id] = {**self.entries[entry_id], **properties}
+                else:
+                    kept[entry_id] = dict(whole.get(entry_id, properties))
+            self.entries = kept
+            self.top = [child[0] for child in root[2]]
+
+    def _layout_updated(self):
+        if self.item is not None:
+            self._read_layout(['type', 'children-display'])
+
+    def _properties_updated(self, updated, removed):
+        with self.lock:
+            for entry_id, properties in updated:
+                if entry_id in self.entries:
+                    self.entries[entry_id].update(properties)
+            for entry_id, names in removed:
+                for name in names:
+                    self.entries.get(entry_id, {}).pop(name, None)
+
+    def entry(self, label):
+        """What the host shows of the menu's own entry with the label (None: no such entry)."""
+        with self.lock:
+            for entry_id in self.top:
+                properties = self.entries[entry_id]
+                if properties.get('label') == label.replace('_', '__'):
+                    return {'visible': properties.get('visible', True), 'enabled': properties.get('enabled', True),
+                            'toggle-state': properties.get('toggle-state', -1)}
+        return None
+
+
+class RegistrationHost(Host):
+    def __init__(self, address):
+        self.items = {}
+        super().__init__(address)
+
+    def item_came(self, name):
+        is_menu = self.item_properties(name)['ItemIsMenu']
+        with self.lock:
+            self.items[name] = is_menu
+
+    def item_went(self, name):
+        with self.lock:
+            self.items.pop(name, None)
+
+    def shown(self):
+        """Whether each item the host shows is its menu, as read when it registered."""
+        with self.lock:
+            return sorted(self.items.values())
