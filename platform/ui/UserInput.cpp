@@ -38,13 +38,14 @@ Button* buttonForKey(const View& view, std::string_view key) {
     return nullptr;
 }
 
-void usableButtons(const View& view, std::vector<Button*>& buttons) {
+// The push buttons in the view, usable or not.
+void pushButtons(const View& view, std::vector<Button*>& buttons) {
     for (const auto& subview : view.subviews()) {
         auto* button = dynamic_cast<Button*>(subview.get());
-        if (button != nullptr && button->buttonType() == ButtonType::MomentaryPushIn && usable(*button)) {
+        if (button != nullptr && button->buttonType() == ButtonType::MomentaryPushIn) {
             buttons.push_back(button);
         }
-        usableButtons(*subview, buttons);
+        pushButtons(*subview, buttons);
     }
 }
 
@@ -209,10 +210,13 @@ bool UserInput::closeWindow(Window& window) {
 bool UserInput::pressKey(Window& window, std::string_view key) {
     Button* button = window.isVisible() && window.contentView() ? buttonForKey(*window.contentView(), key) : nullptr;
     if (button == nullptr && key == "\x1b" && window.isSheet() && window.isVisible() && window.contentView()) {
-        // A sheet with one button has nothing to cancel: that button ends it.
+        // A sheet whose one push button is its Return button has nothing to
+        // cancel: that button ends it.
         std::vector<Button*> buttons;
-        usableButtons(*window.contentView(), buttons);
-        if (buttons.size() == 1) button = buttons.front();
+        pushButtons(*window.contentView(), buttons);
+        if (buttons.size() == 1 && buttons.front()->keyEquivalent() == "\r" && usable(*buttons.front())) {
+            button = buttons.front();
+        }
     }
     if (button == nullptr) {
         return false;
