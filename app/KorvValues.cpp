@@ -41,13 +41,6 @@ int leadingInteger(std::string_view text) {
     return static_cast<int>(negative ? -value : value);
 }
 
-void replaceAll(std::string& text, std::string_view what, std::string_view with) {
-    if (what.empty()) return;
-    for (std::size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size())) {
-        text.replace(pos, what.size(), with);
-    }
-}
-
 std::optional<std::array<std::uint8_t, 16>> parseIPv6(std::string_view text) {
     std::array<std::uint8_t, 16> bytes{};
     if (inet_pton(AF_INET6, std::string(text).c_str(), bytes.data()) != 1) {
@@ -236,12 +229,9 @@ std::string KorvValues::durationUnitText(std::size_t unit, std::int64_t figure) 
         return {};
     }
     const Unit& u = kUnits[unit];
-    const std::string singular = services_.strings.localized(u.singularKey);
-    std::string text = platform::format(u.padded && figure < 10 ? "0%li %@ " : "%li %@ ", {figure, singular});
-    if (figure != 1) {
-        replaceAll(text, platform::format("%@ ", {singular}), services_.strings.localized(u.pluralKey));
-    }
-    return text;
+    // No trailing blank: the texts are joined with one ("01 minute 30 seconds").
+    return platform::format(u.padded && figure < 10 ? "0%li %@" : "%li %@",
+                            {figure, services_.strings.localized(figure == 1 ? u.singularKey : u.pluralKey)});
 }
 
 std::array<std::string, 4> KorvValues::calculateDaysHrsMinsSecsFromSecs(std::int64_t s) const {

@@ -1,6 +1,7 @@
 #include "app/PreferenceKeys.h"
 
 #include "app/AppDelegate.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -105,6 +106,9 @@ void AppDelegate::initializeClass(platform::Platform& platform) {
     platform.application->setActivationPolicy(hideDockIcon != 0 ? platform::ui::ActivationPolicy::Accessory
                                                                  : platform::ui::ActivationPolicy::Regular);
     platform.defaults->registerDefaults(table);
+    // Times read as the desktop's clock shows them until the person chooses.
+    platform.defaults->registerDefaults(
+        {{std::string(PrefKey::Use24HourClock), platform.calendar->prefers24HourClock() ? 1 : 0}});
     platform.defaults->synchronize();
     platform.log->write("Done initializing.");
 }

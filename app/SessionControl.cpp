@@ -120,8 +120,10 @@ void AppDelegate::startUntilClockSession(platform::Date endDate) {
     korvSession->setClockBased(true);
     korvSession->setSessionEndTime(platform_.calendar->format(endDate, platform_.strings->localized(patternKey)));
 
-    startSessionWithDuration(this, SessionStartNoCountdown);
-
+    // The session's timer carries its end date before the session starts, so
+    // that what the start shows (the menu's details, the tooltip) counts to
+    // that end. Dated at the end, it fires no earlier, whatever runs during
+    // the start.
     if (sessionTimer) {
         sessionTimer->invalidate();
     }
@@ -129,6 +131,9 @@ void AppDelegate::startUntilClockSession(platform::Date endDate) {
     sessionTimer = platform_.runLoop->scheduleTimer(
         0.0, false, [this](platform::Timer&) { checkSessionClock(); }, platform::Value(endDate),
         platform::RunLoopModes::Common);
+    sessionTimer->setFireDate(endDate);
+
+    startSessionWithDuration(this, SessionStartNoCountdown);
     // The first clock tick writes the title at once and plans the next. The
     // local reference keeps the timer alive should the tick replace it.
     const platform::Ref<platform::Timer> firstTick = sessionTimer;

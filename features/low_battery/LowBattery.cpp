@@ -252,6 +252,8 @@ void LowBattery::switchOffForGood() {
     if (controls.quickToggle) {
         controls.quickToggle->setState(ui::ControlState::Off);
     }
+    // The Sessions pane keeps its battery row in place, greyed: no battery, no rule.
+    ui::enableIfPresent(controls.endOnLowBattery, false);
     // Unticking the rule saves through its observer; the zeros are written last.
     for (platform::Setting<bool>* box : {&endOnLowBattery, &askFirst, &ignoreOnAdapter, &restartOnAdapter}) {
         box->set(false);

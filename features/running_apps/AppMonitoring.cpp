@@ -27,8 +27,16 @@ bool RunningApps::appFocusMonitoringIsNeeded() const { return frontmostAppIsNeed
 void RunningApps::appQuitOrLaunched() {
     FeatureTrace scope(tracer_, "appQuitOrLaunched");
     setBoolsForAppAndProcessMonitoring();
+    // A picker on screen lists what runs now: a launch or quit comes into its
+    // rows (the person's choice kept) without a new reading of its own.
+    const bool pickerShown = runningAppsPickerIsShowing();
+    if (!runningAppAndProcessMonitoringIsNeeded && !pickerShown) {
+        return;
+    }
+    takingLaunchIntoPicker_ = pickerShown;
+    maintainRunningAppsAndProcesses(nullptr);
+    takingLaunchIntoPicker_ = false;
     if (runningAppAndProcessMonitoringIsNeeded) {
-        maintainRunningAppsAndProcesses(nullptr);
         runChecksForAppBasedSessions();
     }
 }

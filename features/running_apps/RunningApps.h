@@ -113,7 +113,8 @@ public:
     // [localized name, icon] of a running application.
     std::pair<std::string, platform::Ref<platform::graphics::Image>> getAppNameAndIcon(
         const platform::ui::RunningApplication& application) const;
-    // Whether a picker that holds the rows still is on screen.
+    // Whether a picker is on screen: its rows change only for a launch, a
+    // quit or a refresh allowed explicitly.
     bool runningAppsPickerIsShowing() const;
 
     // --- Search (AppSearch.cpp) ------------------------------------------------------
@@ -135,6 +136,10 @@ public:
     void tellWhetherProcessesAreRead();
 
 private:
+    // Selects the row of that name on the pickers, when one is there.
+    void reselect(const std::string& name);
+
+    bool takingLaunchIntoPicker_ = false;  // a launch or quit while a picker is on screen
     platform::Platform& platform_;
     platform::UserDefaults& store_;
     RunningAppsSession& session_;

@@ -5,6 +5,8 @@
 // picker is on screen unless one refresh was allowed explicitly.
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <exception>
 #include <string>
 #include <unordered_set>
@@ -22,9 +24,26 @@
 
 namespace {
 
-constexpr std::string_view kOwnName = "Korvane";
+constexpr std::string_view kOwnName = "korvane";
 
 bool isPopoverShown(const platform::Ref<platform::ui::Popover>& popover) { return popover && popover->isShown(); }
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+// Korvane is never among the applications it can wait for, whatever its
+// window class or program is called.
+bool isOwnName(std::string_view name) { return lowerCase(name) == kOwnName; }
+
+// Names as a person reads them: "editor" beside "Editor", not after "Zoom".
+bool readsBefore(const RunningAppEntry& a, const RunningAppEntry& b) {
+    const std::string left = lowerCase(a.name), right = lowerCase(b.name);
+    return left != right ? left < right : a.name < b.name;
+}
 
 }  // namespace
 
@@ -35,7 +54,7 @@ bool RunningApps::runningAppsPickerIsShowing() const {
 void RunningApps::maintainRunningAppsAndProcesses(platform::Object* sender) {
     FeatureTrace scope(tracer_, "maintainRunningAppsAndProcesses");
     const bool otherEditorShowing = session_.triggerEditorShowsOtherCriterion();
-    const bool gateOpen = allowAppAndProcessRefresh || otherEditorShowing ||
+    const bool gateOpen = allowAppAndProcessRefresh || otherEditorShowing || takingLaunchIntoPicker_ ||
                           (!runningAppsPickerIsShowing() && runningAppAndProcessMonitoringIsNeeded);
     if (!gateOpen) {
         return;
@@ -63,6 +82,13 @@ void RunningApps::maintainRunningAppsAndProcesses(platform::Object* sender) {
         std::vector<std::string> processNames;
         std::vector<RunningAppEntry> visibleRows;
         std::unordered_set<std::string> rowNames;
+        // A program seen both by its window class and by its process name
+        // ("Xfce4-panel", "xfce4-panel") is one row; both names still match
+        // the triggers stored with either.
+        std::unordered_set<std::string> shownNames;
+        const auto showRow = [&](RunningAppEntry row) {
+            if (shownNames.insert(lowerCase(row.name)).second) visibleRows.push_back(std::move(row));
+        };
         const auto& workspace = *platform_.workspace;
         const auto genericIcon = workspace.iconForFileType("app");
 
@@ -80,31 +106,36 @@ void RunningApps::maintainRunningAppsAndProcesses(platform::Object* sender) {
                 row.image = genericIcon;
             }
             row.source = RunningAppEntry::kSourceSandbox;
-            if (rowNames.contains(row.name) || row.name == kOwnName) {
+            if (rowNames.contains(row.name) || isOwnName(row.name)) {
                 continue;
             }
             rowNames.insert(row.name);
             const bool regular = application->activationPolicy() == platform::ui::ActivationPolicy::Regular;
             (regular ? appNames : processNames).push_back(row.name);
             if (!regularOnly || regular) {
-                visibleRows.push_back(std::move(row));
+                showRow(std::move(row));
             }
         }
 
         for (const std::string& name : session_.companionProcesses()) {
-            if (name.empty() || name == kOwnName || rowNames.contains(name)) {
+            if (name.empty() || isOwnName(name) || rowNames.contains(name)) {
                 continue;
             }
             rowNames.insert(name);
             processNames.push_back(name);
             if (!regularOnly) {
-                visibleRows.push_back(RunningAppEntry{name, genericIcon, std::string(RunningAppEntry::kSourceVuvuzodo)});
+                showRow(RunningAppEntry{name, genericIcon, std::string(RunningAppEntry::kSourceVuvuzodo)});
             }
         }
 
         if (runningAppsPickerIsShowing() || getAppIcons) {
-            std::sort(visibleRows.begin(), visibleRows.end(),
-                      [](const RunningAppEntry& a, const RunningAppEntry& b) { return a.name < b.name; });
+            std::sort(visibleRows.begin(), visibleRows.end(), readsBefore);
+        }
+        // The row a person chose on a picker stays chosen when the rows change under it.
+        std::optional<std::string> chosen;
+        if (runningAppsArrayController && runningAppsPickerIsShowing()) {
+            const auto selected = runningAppsArrayController->selectedObjects();
+            if (!selected.empty()) chosen = selected.front().name;
         }
         if (runningAppsArrayController) {
             runningAppsArrayController->setContent(std::move(visibleRows));
@@ -117,6 +148,7 @@ void RunningApps::maintainRunningAppsAndProcesses(platform::Object* sender) {
 
         if (runningAppsPickerIsShowing()) {
             refreshAppSearch();
+            if (chosen) reselect(*chosen);
         }
     } catch (const std::exception& error) {
         platform_.log->write(std::string("The running applications could not be listed: ") + error.what());
@@ -125,6 +157,12 @@ void RunningApps::maintainRunningAppsAndProcesses(platform::Object* sender) {
     if (session_.appBasedSessionApp()) {
         runChecksForAppBasedSessions();
     }
+}
+
+void RunningApps::reselect(const std::string& name) {
+    const auto rows = runningAppsArrayController->arrangedObjects();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&name](const RunningAppEntry& entry) { return entry.name == name; });
+    if (row != rows.end()) runningAppsArrayController->setSelectionIndex(row - rows.begin());
 }
 
 void RunningApps::refreshAppsAndProcesses(platform::Object* sender) {

@@ -72,6 +72,11 @@ void ScreenLock::lock() {
     session_.trace("lockScreen", false);
 }
 
+bool ScreenLock::canBeOffered() const {
+    platform::system::LoginSession* login = platform_.loginSession.get();
+    return login && (login->canLockScreen(false) || login->lockPermissionSettingsPage());
+}
+
 void ScreenLock::lockOrSayWhyNot() {
     platform::system::LoginSession* login = platform_.loginSession.get();
     if (login && login->canLockScreen(true)) {

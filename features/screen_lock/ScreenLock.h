@@ -91,6 +91,8 @@ public:
     void lockIfIdle();
     // Locks now; where the desktop cannot lock, the lock options go off and an alert says so.
     void lock();
+    // The desktop locks, or would once the person grants it in its settings.
+    bool canBeOffered() const;
     // A lock box changed: switching one on asks for the permission first.
     void preferenceChanged();
     void permissionReply(int64_t response);

@@ -22,7 +22,7 @@ using platform::system::ScriptCommand;
 
 namespace {
 
-constexpr const char* kIllegalParameter = "Illegal parameter type passed from AppleScript: Object type not expected";
+constexpr const char* kIllegalParameter = "Illegal parameter type passed from a script: Object type not expected";
 
 // The picture shows for two seconds. Its background changes colour at most
 // three times a second (flashing faster can set off seizures), six times in all.

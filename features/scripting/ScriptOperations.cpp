@@ -123,11 +123,11 @@ void ScriptOperations::startSession(const std::string& duration, const std::stri
     const bool displayMaySleep = display.empty() ? general_.allowDisplaySleep.get() : display == "YES";
     std::optional<int64_t> code;
     if (duration.empty()) {
-        platform_.log->write("Starting an AS-triggered session with all of the default options");
+        platform_.log->write("Starting a script-triggered session with all of the default options");
     } else {
         code = scriptDurationCode(duration, interval);
         if (!code) {
-            platform_.log->write("Could not interpret AppleScript session options, taking no action.");
+            platform_.log->write("Could not interpret the script's session options, taking no action.");
             showFailureAlertLater();
             return;
         }
@@ -147,11 +147,11 @@ void ScriptOperations::startSession(const std::string& duration, const std::stri
     if (displayMaySleep && !record->returnCanDisplaySleep()) {
         record->endSingleDisplayPA();
         platform_.log->write(
-            "Found active display assertion but AppleScript specified no display assertion, removing active assertion.");
+            "Found active display assertion but the script specified no display assertion, removing active assertion.");
     } else if (!displayMaySleep && record->returnCanDisplaySleep()) {
         record->startSingleDisplayPA();
         platform_.log->write(
-            "Did not find active display assertion but AppleScript specified active display assertion, creating "
+            "Did not find active display assertion but the script specified active display assertion, creating "
             "active assertion.");
     }
 }

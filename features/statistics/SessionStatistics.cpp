@@ -48,7 +48,7 @@ void SessionStatistics::followShownTotal() {
         }
         return;
     }
-    showTotalLabels(addedToTotal(countBase_, countedSeconds()));
+    showTotals(addedToTotal(countBase_, countedSeconds()));
     if (refreshTimer_ && refreshTimer_->isValid()) {
         return;
     }
@@ -91,7 +91,6 @@ void SessionStatistics::stopCounting() {
 void SessionStatistics::reset() {
     store_.setObject(PrefKey::SessionDurations, platform::Value::array({platform::Value(int64_t{0})}));
     store_.setInteger(PrefKey::TotalSessionRunTime, 0);
-    showTotals(0);
     if (countedFrom_) {
         // A running session counts on from the reset total. Its current second
         // is already counted, so the count starts again with the next one.
@@ -100,8 +99,9 @@ void SessionStatistics::reset() {
         if (refreshTimer_) {
             refreshTimer_->invalidate();
         }
-        followShownTotal();
     }
+    showTotals(0);
+    followShownTotal();
 }
 
 void SessionStatistics::collectionSwitched(bool on) {
@@ -135,9 +135,13 @@ void SessionStatistics::showTotalLabels(int64_t totalSeconds) {
 
 bool SessionStatistics::showTotals(int64_t totalSeconds) {
     showTotalLabels(totalSeconds);
-    const auto durations = recordedDurations(store_.object(PrefKey::SessionDurations));
+    auto durations = recordedDurations(store_.object(PrefKey::SessionDurations));
     if (!durations) {
         return false;
+    }
+    // The session being counted is in the count and the average as it is in the total.
+    if (countedFrom_) {
+        durations->push_back(countedSeconds());
     }
     const std::array<std::string, 4> average = session_.durationTexts(averageOf(*durations));
     if (averageDuration) {

@@ -59,7 +59,8 @@ int64_t KorvAlert::askForScreenSaverDelay(const platform::StringsTable& strings)
     return selected && !selected->isSeparatorItem() ? selected->tag() : -1;
 }
 
-void KorvAlert::displayAlert(platform::Platform& platform, const std::string& title, const std::string& body) {
+void KorvAlert::displayAlert(platform::Platform& platform, const std::string& title, const std::string& body,
+                             ui::AlertStyle style) {
     ui::Application& application = *platform.application;
     const auto instances = application.workspace().runningApplicationsWithBundleIdentifier(kOwnBundleIdentifier);
     if (!instances.empty()) {
@@ -68,6 +69,7 @@ void KorvAlert::displayAlert(platform::Platform& platform, const std::string& ti
     makeKorvaneFrontmost(application);
 
     auto alert = std::make_shared<ui::Alert>(application);
+    alert->setAlertStyle(style);
     alert->setInformativeText(body);
     alert->setMessageText(title);
     alert->addButtonWithTitle(platform.strings->localized("alert_ok_button_title"));

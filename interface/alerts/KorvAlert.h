@@ -32,8 +32,11 @@ public:
     // 22), or -1 when the user cancels.
     int64_t askForScreenSaverDelay(const platform::StringsTable& strings);
 
-    // A modal message with one OK button; returns once it is answered.
-    static void displayAlert(platform::Platform& platform, const std::string& title, const std::string& body);
+    // A modal message with one OK button; returns once it is answered. A
+    // message that explains rather than warns is Informational, so that a
+    // screen reader does not announce it as a warning.
+    static void displayAlert(platform::Platform& platform, const std::string& title, const std::string& body,
+                             platform::ui::AlertStyle style = platform::ui::AlertStyle::Warning);
 
     // Makes the application the frontmost one, ignoring the other applications.
     static void makeKorvaneFrontmost(platform::ui::Application& application);

@@ -43,12 +43,13 @@ void displayHelpMessage(platform::Platform& platform, platform::Object* sender) 
     const auto [title, body] =
         KorvHelpMessages::getMessage(*platform.strings, platform.application->systemVersion(), topic);
     if (topic != kCompanionTopic) {
-        KorvAlert::displayAlert(platform, title, body);
+        KorvAlert::displayAlert(platform, title, body, ui::AlertStyle::Informational);
         return;
     }
     ui::Application& application = *platform.application;
     KorvAlert::makeKorvaneFrontmost(application);
     auto alert = std::make_shared<KorvAlert>(application);
+    alert->setAlertStyle(ui::AlertStyle::Informational);
     alert->setMessageText(title);
     alert->setInformativeText(body);
     alert->addButtonWithTitle(platform.strings->localized("alert_ok_button_title"));

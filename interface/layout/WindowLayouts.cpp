@@ -42,21 +42,28 @@ void fitPopover(const Ref<ui::Popover>& popover, const Ref<ui::View>& view, cons
 void layOutWelcome(AppDelegate& app, const layout::Measurer& measurer) {
     const WelcomeWindow& welcome = app.welcome();
     const double inner = kWelcomeWidth - 2 * Box::kMargin;
-    double pageHeight = 0.0;
-    for (const auto& page : welcome.pages) {
-        // Each page: its title, its text and, from page two on, its illustration.
-        auto column = Box::column().padding(Box::kMargin, Box::kMargin, 0, Box::kMargin).minWidth(kWelcomeWidth);
-        const auto subviews = page->subviews();
-        for (const auto& view : subviews) {
+    // Each page: its title, its text and, where it has one, its illustration.
+    const auto pageColumn = [&](const ui::View& page, double top) {
+        auto column = Box::column().padding(top, Box::kMargin, 0, Box::kMargin).minWidth(kWelcomeWidth);
+        for (const auto& view : page.subviews()) {
             if (dynamic_cast<ui::TextField*>(view.get()) != nullptr) {
                 column.add(view, inner);
             } else {
                 column.add(view, inner, kIllustrationHeight);
             }
         }
-        pageHeight = std::max(pageHeight, column.layOut(*page, measurer).height);
+        return column;
+    };
+    double pageHeight = 0.0;
+    for (const auto& page : welcome.pages) {
+        pageHeight = std::max(pageHeight, pageColumn(*page, Box::kMargin).layOut(*page, measurer).height);
     }
     for (const auto& page : welcome.pages) {
+        // A page without an illustration leaves no empty room for one: its words stand in the middle.
+        const double height = pageColumn(*page, Box::kMargin).size(measurer).height;
+        if (height < pageHeight) {
+            pageColumn(*page, Box::kMargin + (pageHeight - height) / 2).layOut(*page, measurer);
+        }
         page->setFrameSize({kWelcomeWidth, pageHeight});
     }
     fitWindow(welcome.window,

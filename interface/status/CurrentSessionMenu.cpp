@@ -80,9 +80,11 @@ void StatusMenu::showCurrentSessionSection(bool shown) {
             if (item->view()) {
                 item->view()->setHidden(!itemShown);
             }
-            if (endLabel && endHotkey) {
-                const std::string text = platform::format(platform_.strings->localized("statbar_mi_end_session_shortcut"),
-                                                          {ui::shortcutText(*endHotkey)});
+            if (endLabel) {
+                const std::string text =
+                    endHotkey ? platform::format(platform_.strings->localized("statbar_mi_end_session_shortcut"),
+                                                 {ui::shortcutText(*endHotkey)})
+                              : std::string();
                 item->setTitle(text);
                 if (auto* label = dynamic_cast<ui::TextField*>(item->view().get())) label->setStringValue(text);
             }

@@ -65,6 +65,10 @@ void StatusMenu::synchronizeQuickPreferences() {
                                   : strings.localized("qp_bttn_end_sess_ac_discon_title"));
     }
 
+    if (const auto& qp_LckScrn = app_.screenLock().controls.quickPreference) {
+        // Each tick would only be taken back with an alert.
+        qp_LckScrn->setHidden(!app_.screenLock().canBeOffered());
+    }
     if (const auto& qp_LckScrn = app_.screenLock().controls.quickPreference; qp_LckScrn && !qp_LckScrn->isHidden()) {
         qp_LckScrn->setState(app_.screenLock().afterInactivity.get() ? ui::ControlState::On : ui::ControlState::Off);
         const int64_t seconds = app_.screenLock().inactivityDelay.get();
@@ -129,7 +133,7 @@ void StatusMenu::quickPrefsAction(platform::Object* sender) {
     }
 
     const auto& qp_LckScrn = app_.screenLock().controls.quickPreference;
-    if (qp_LckScrn) {
+    if (qp_LckScrn && !qp_LckScrn->isHidden()) {
         app_.screenLock().afterInactivity.set(isNotOff(qp_LckScrn));
     }
     if (qp_ShwSssnTmRmng) {

@@ -127,9 +127,10 @@ void buildCurrentSessionSection(StatusMenuBuilder& m, ui::Menu& menu) {
     app.status().csMenu_AllowClsdDispSleep =
         m.checkbox(menu, "statbar_mi_allow_closed_display_sleep", &StatusMenu::enableDisableClosedDisplaySleepFromMenu,
                    "enableDisableClosedDisplaySleepFromMenu:");
-    auto shortcutView = ui::TextField::label(m.b_.text("statbar_mi_end_session_shortcut"));
+    // Its text names the end hotkey, once one is recorded; until then it is hidden and says nothing.
+    auto shortcutView = ui::TextField::label("");
     shortcutView->setFrame({0, 0, kMenuRowWidth, 22});
-    auto shortcutItem = ui::MenuItem::make(m.b_.text("statbar_mi_end_session_shortcut"));
+    auto shortcutItem = ui::MenuItem::make("");
     shortcutItem->setTag(StatusMenuItemEndShortcut);
     shortcutItem->setView(shortcutView);
     menu.addItem(shortcutItem);

@@ -61,8 +61,14 @@ public:
     static constexpr std::string_view amSymbol = "AM";
     static constexpr std::string_view pmSymbol = "PM";
 
+    // Whether the person's locale reads times on a 24-hour clock (the host
+    // sets it from the locale; 12 hours until then).
+    bool prefers24HourClock() const { return prefers24HourClock_; }
+    void setPrefers24HourClock(bool prefers) { prefers24HourClock_ = prefers; }
+
 private:
     TimeZone zone_;
+    bool prefers24HourClock_ = false;
 };
 
 }  // namespace platform

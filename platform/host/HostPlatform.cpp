@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
@@ -17,6 +18,7 @@
 #include "platform/host/HostVolumesFolder.h"
 #include "platform/host/LateSessionBus.h"
 #include "platform/host/LateSystemBus.h"
+#include "platform/host/LocaleClock.h"
 #include "platform/host/LidVolumeBluetoothFallbacks.h"
 #include "platform/host/apps/BackgroundProcesses.h"
 #include "platform/host/apps/EwmhApplications.h"
@@ -96,6 +98,7 @@ std::unique_ptr<Platform> makeHostPlatform() {
     platform->volumesFolder = removableMediaFolder(env);
     platform->installFoundation(std::make_unique<RealClock>(), std::make_unique<Log>(Log::Sink::StandardError),
                                 std::make_unique<HostProcessRunner>(), "");
+    platform->calendar->setPrefers24HourClock(environmentLocaleUses24HourClock());
     if (platform->resourcesFolder.empty()) {
         platform->log->write("Korvane's data (share/korvane) is not beside the program: texts show their keys and "
                              "its own sounds are silent");

@@ -1,5 +1,7 @@
 #include "platform/ui/UserInput.h"
 
+#include <vector>
+
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -34,6 +36,17 @@ Button* buttonForKey(const View& view, std::string_view key) {
         }
     }
     return nullptr;
+}
+
+// The push buttons in the view, usable or not.
+void pushButtons(const View& view, std::vector<Button*>& buttons) {
+    for (const auto& subview : view.subviews()) {
+        auto* button = dynamic_cast<Button*>(subview.get());
+        if (button != nullptr && button->buttonType() == ButtonType::MomentaryPushIn) {
+            buttons.push_back(button);
+        }
+        pushButtons(*subview, buttons);
+    }
 }
 
 }  // namespace
@@ -196,6 +209,15 @@ bool UserInput::closeWindow(Window& window) {
 
 bool UserInput::pressKey(Window& window, std::string_view key) {
     Button* button = window.isVisible() && window.contentView() ? buttonForKey(*window.contentView(), key) : nullptr;
+    if (button == nullptr && key == "\x1b" && window.isSheet() && window.isVisible() && window.contentView()) {
+        // A sheet whose one push button is its Return button has nothing to
+        // cancel: that button ends it.
+        std::vector<Button*> buttons;
+        pushButtons(*window.contentView(), buttons);
+        if (buttons.size() == 1 && buttons.front()->keyEquivalent() == "\r" && usable(*buttons.front())) {
+            button = buttons.front();
+        }
+    }
     if (button == nullptr) {
         return false;
     }

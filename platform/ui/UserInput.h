@@ -79,7 +79,8 @@ public:
     // for it.
     bool closeWindow(Window& window);
     // A key pressed in the window: the enabled, shown button whose key
-    // equivalent it is gets clicked ("\x1b" Escape, "\r" Return).
+    // equivalent it is gets clicked ("\x1b" Escape, "\r" Return). Escape on
+    // a sheet whose only push button is its Return button clicks that one.
     bool pressKey(Window& window, std::string_view key);
 
     Event mouseUp(MouseButton mouse = MouseButton::Left, uint64_t modifiers = 0) const;

@@ -16,9 +16,9 @@ TEST(DurationTextsTest, SplitsSecondsIntoFourUnitTexts) {
         std::int64_t seconds;
         Texts expected;
     } cases[] = {
-        {61, {"0 days", "0 hours", "01 minute ", "01 second "}},
+        {61, {"0 days", "0 hours", "01 minute", "01 second"}},
         {0, {"0 days", "0 hours", "00 minutes", "00 seconds"}},
-        {90061, {"1 day ", "1 hour ", "01 minute ", "01 second "}},
+        {90061, {"1 day", "1 hour", "01 minute", "01 second"}},
         {2678400, {"31 days", "0 hours", "00 minutes", "00 seconds"}},
         {36000 + 600 + 59, {"0 days", "10 hours", "10 minutes", "59 seconds"}},
         {7 * 60 + 5, {"0 days", "0 hours", "07 minutes", "05 seconds"}},
@@ -28,13 +28,13 @@ TEST(DurationTextsTest, SplitsSecondsIntoFourUnitTexts) {
     }
 }
 
-TEST(DurationTextsTest, PluralReplacesEveryOccurrenceOfTheSingularWithItsBlank) {
+TEST(DurationTextsTest, EachFigureTakesItsUnitsSingularOrPluralWithoutATrailingBlank) {
     ValuesHarness h;
     // A translation whose day unit also ends the figure's text.
     h.strings.set("gen_use_day", "d");
     h.strings.set("gen_use_days", "dd");
     EXPECT_EQ(h.values->calculateDaysHrsMinsSecsFromSecs(2 * 86400)[0], "2 dd");
-    EXPECT_EQ(h.values->calculateDaysHrsMinsSecsFromSecs(86400)[0], "1 d ");
+    EXPECT_EQ(h.values->calculateDaysHrsMinsSecsFromSecs(86400)[0], "1 d");
 }
 
 TEST(IpRangeTest, IPv4BoundsAreInclusiveAndOrdered) {

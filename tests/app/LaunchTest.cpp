@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "features/screen_saver/ScreenSaver.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimSystemServices.h"
@@ -127,12 +129,42 @@ TEST_F(FullLaunch, BuildsTheIconStyleTable) {
     EXPECT_EQ(stored("Trigger Data"), Value::array({}));
 }
 
+// The 24-hour clock follows the locale until the person stores a choice.
+TEST_F(FullLaunch, TheClockOfTheLocaleIsTheDefaultAndAStoredChoiceWins) {
+    struct Case {
+        bool locale24;
+        std::optional<int64_t> stored;
+        bool shown24;
+    };
+    for (const Case& c : {Case{true, std::nullopt, true}, Case{false, std::nullopt, false}, Case{true, 0, false},
+                          Case{false, 1, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.locale24 << " " << c.stored.value_or(-1));
+        sim().calendar->setPrefers24HourClock(c.locale24);
+        if (c.stored) {
+            store("Use 24 Hour Clock", *c.stored);
+        } else {
+            defaults().removeObject("Use 24 Hour Clock");
+        }
+        AppDelegate::initializeClass(sim());
+        EXPECT_EQ(defaults().integerForKey("Use 24 Hour Clock"), c.shown24 ? 1 : 0);
+    }
+    sim().calendar->setPrefers24HourClock(true);
+    defaults().removeObject("Use 24 Hour Clock");
+    launch();
+    EXPECT_EQ(app().status().pAppr_Use24Clock->state(), platform::ui::ControlState::On);
+}
+
 TEST_F(FullLaunch, WithoutABatteryNoPowerCallbackIsInstalled) {
     power().setSources(std::vector<platform::system::PowerSourceDescription>{});
     launch();
     EXPECT_TRUE(logged("No battery found, disabling battery dependent functions"));
     EXPECT_FALSE(app().batteryInstalled);
     EXPECT_EQ(power().observerCount(), 0u);
+    // Neither the status menu nor the Sessions pane offers a battery rule.
+    EXPECT_TRUE(app().lowBattery().controls.quickToggle->isHiddenOrHasHiddenAncestor());
+    EXPECT_FALSE(app().lowBattery().controls.endOnLowBattery->isEnabled());
+    EXPECT_FALSE(user().click(*app().lowBattery().controls.endOnLowBattery));
+    EXPECT_EQ(app().lowBattery().controls.endOnLowBattery->state(), platform::ui::ControlState::Off);
 }
 
 TEST_F(FullLaunch, APowerListThatShrankKeepsTheLastInputsAndStillChecks) {

@@ -71,13 +71,17 @@ TEST_F(Statistics, SessionsAreCountedFromTheirFirstSecondAndRecordedAtTheirEnd) 
 
     startIndefiniteSession();
     advance(86);  // ticks at 0, 1, ... 86
+    // The running session is in the count and the average as it is in the total.
+    EXPECT_EQ(countLabel(), "2");
+    EXPECT_EQ(averageLabel(), "0 days 0 hours 00 minutes 45 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 01 minute 30 seconds");
     endSession();
     EXPECT_EQ(stored("Session Durations"), durations({0, 3, 87}));
     EXPECT_EQ(storedTotal(), 90);
     EXPECT_EQ(countLabel(), "2");
     EXPECT_EQ(averageLabel(), "0 days 0 hours 00 minutes 45 seconds");
-    EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 01 minute  30 seconds");
-    EXPECT_EQ(totalAboutLabel(), "Korvane has kept this computer awake for 0 days 0 hours 01 minute  30 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 01 minute 30 seconds");
+    EXPECT_EQ(totalAboutLabel(), "Korvane has kept this computer awake for 0 days 0 hours 01 minute 30 seconds");
     // Recorded values reach the disk at the session end.
     defaults().reload();
     EXPECT_EQ(storedTotal(), 90);
@@ -213,7 +217,7 @@ TEST_F(Statistics, CollectingSwitchedOnDuringASessionCountsOnFromTheStoredTotal)
     showStatisticsPane();
     user().click(*app().statistics().enableBox);  // on: counted from its first second
     advance(2.5);
-    EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 01 minute  03 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 01 minute 03 seconds");
     endSession();
     EXPECT_EQ(storedTotal(), 63);
 }
@@ -226,17 +230,18 @@ TEST_F(Statistics, ResetDuringASessionRestartsTheRunningCountFromZero) {
     showStatisticsPane();
     startIndefiniteSession();
     advance(4.5);
-    EXPECT_EQ(totalPrefsLabel(), "0 days 1 hour  00 minutes 05 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "0 days 1 hour 00 minutes 05 seconds");
 
     user().click(*app().statistics().resetButton);
     EXPECT_EQ(stored("Session Durations"), durations({0}));
     EXPECT_EQ(storedTotal(), 0);
     EXPECT_EQ(totalPrefsLabel(), kZero);
-    EXPECT_EQ(countLabel(), "0");
+    EXPECT_EQ(countLabel(), "1") << "the running session, counted from zero";
     EXPECT_EQ(averageLabel(), kZero);
 
     advance(3);
     EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 00 minutes 03 seconds");
+    EXPECT_EQ(averageLabel(), "0 days 0 hours 00 minutes 03 seconds");
     endSession();
     EXPECT_EQ(stored("Session Durations"), durations({0, 3}));
     EXPECT_EQ(storedTotal(), 3);
@@ -277,7 +282,7 @@ TEST_P(StatisticsLaunch, LabelsFromTheStoredDurations) {
     app().refreshStatisticsAtLaunch();
     EXPECT_EQ(countLabel(), c.count);
     EXPECT_EQ(averageLabel(), c.average);
-    EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 01 minute  30 seconds");
+    EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 01 minute 30 seconds");
     EXPECT_EQ(stored("Session Durations"), c.storedAfter.isNull() ? c.stored : c.storedAfter);
     EXPECT_EQ(logged("Stored session durations could not be read"), !c.storedAfter.isNull());
     EXPECT_EQ(app().statistics().aboutTotal->font().size, 14.0);
@@ -288,14 +293,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StatisticsLaunch,
     ::testing::Values(
         StoredDurationsCase{"Fresh", Value(), "0", "0 days 0 hours 00 minutes 00 seconds", Value()},
-        StoredDurationsCase{"OneSession", durations({0, 90}), "1", "0 days 0 hours 01 minute  30 seconds", Value()},
+        StoredDurationsCase{"OneSession", durations({0, 90}), "1", "0 days 0 hours 01 minute 30 seconds", Value()},
         // Only a leading 0 is the placeholder.
         StoredDurationsCase{"InnerZeroCounts", durations({30, 0, 60}), "3", "0 days 0 hours 00 minutes 30 seconds",
                             Value()},
         // An empty list shows no sessions, and the launch gives it its placeholder back.
         StoredDurationsCase{"Empty", durations({}), "0", "0 days 0 hours 00 minutes 00 seconds", durations({0})},
         StoredDurationsCase{"LongAverage", durations({0, 90000, 100000}), "2",
-                            "1 day  2 hours 23 minutes 20 seconds", Value()},
+                            "1 day 2 hours 23 minutes 20 seconds", Value()},
         // Not a list, or a list of something else: repaired to the placeholder.
         StoredDurationsCase{"NotAList", Value("garbage"), "0", "0 days 0 hours 00 minutes 00 seconds",
                             durations({0})},
@@ -309,7 +314,7 @@ TEST_F(Statistics, AnEmptyListDuringASessionIsRecordedIntoAndKeepsTheLabelsLive)
     startIndefiniteSession();
     advance(1.5);
     EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 00 minutes 02 seconds");
-    EXPECT_EQ(countLabel(), "0");
+    EXPECT_EQ(countLabel(), "1") << "the running session, as in the total";
     endSession();
     EXPECT_EQ(stored("Session Durations"), durations({2}));
     EXPECT_EQ(countLabel(), "1");

@@ -60,16 +60,23 @@ TEST_F(RunningApps, TheRefreshListsEachNameOnceAndLeavesItselfOut) {
     runApp(700, "Editor");
     runApp(701, "Editor", ActivationPolicy::Accessory);
     runApp(702, "Korvane");
+    runApp(706, "korvane", ActivationPolicy::Accessory);  // its program beside its window class
     runApp(703, "Helper", ActivationPolicy::Accessory);
     runApp(704, "Browser");
+    runApp(707, "Xfce4-panel");
+    runApp(708, "xfce4-panel", ActivationPolicy::Accessory);
+    runApp(709, "atlas");
     platform::ui::RunningApplication::Info nameless;
     nameless.processIdentifier = 705;
     sim().workspace->applicationLaunched(nameless);
 
     refresh();
-    EXPECT_EQ(app().runningApps().runningAppNames, (std::vector<std::string>{"Editor", "Browser"}));
-    EXPECT_EQ(app().runningApps().runningProcessNames, std::vector<std::string>{"Helper"});
-    EXPECT_EQ(rowNames(), (std::vector<std::string>{"Editor", "Helper", "Browser"})) << "launch order while no picker shows";
+    EXPECT_EQ(app().runningApps().runningAppNames,
+              (std::vector<std::string>{"Editor", "Browser", "Xfce4-panel", "atlas"}));
+    EXPECT_EQ(app().runningApps().runningProcessNames, (std::vector<std::string>{"Helper", "xfce4-panel"}))
+        << "a trigger stored with either spelling still finds it running";
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"Editor", "Helper", "Browser", "Xfce4-panel", "atlas"}))
+        << "launch order while no picker shows, one row for a program seen by its class and its name";
     EXPECT_FALSE(app().runningApps().allowAppAndProcessRefresh) << "the allowance is used up";
 
     // The hide-helper box: the helper keeps its list entry but loses its row.
@@ -78,8 +85,9 @@ TEST_F(RunningApps, TheRefreshListsEachNameOnceAndLeavesItselfOut) {
     app().runningApps().allowAppAndProcessRefresh = true;
     app().maintainRunningAppsAndProcesses(app().runningApps().dontShowHelperApps.get());
     EXPECT_EQ(app().triggers().triggerAppNoShowProc->state(), ControlState::On) << "the twin box follows";
-    EXPECT_EQ(rowNames(), (std::vector<std::string>{"Browser", "Editor"})) << "sorted while a picker shows";
-    EXPECT_EQ(app().runningApps().runningProcessNames, std::vector<std::string>{"Helper"});
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"atlas", "Browser", "Editor", "Xfce4-panel"}))
+        << "sorted as read, whatever the letter case, while a picker shows";
+    EXPECT_EQ(app().runningApps().runningProcessNames, (std::vector<std::string>{"Helper", "xfce4-panel"}));
 }
 
 TEST_F(RunningApps, IconsComeFromInstalledApplicationsOnlyWhenAsked) {
@@ -100,18 +108,26 @@ TEST_F(RunningApps, IconsComeFromInstalledApplicationsOnlyWhenAsked) {
     EXPECT_EQ(rows[2].image, sim().workspace->iconForFileType("app")) << "installed outside the applications folders";
 }
 
-TEST_F(RunningApps, APickerOnScreenHoldsItsRowsStillUnlessARefreshIsAllowed) {
-    // An App trigger makes every launch refresh the lists.
-    app().triggers().triggers_ArrayController->contentList()->append(
-        platform::Value::dictionary({{"Name", "Edit"}, {"Enabled", true}, {"App", "Editor"}}));
-    app().triggers().enabled.set(true);
+TEST_F(RunningApps, APickerOnScreenTakesInLaunchesAndQuitsAndKeepsTheChosenRow) {
     runApp(710, "Editor");
-    EXPECT_EQ(app().runningApps().runningAppNames, std::vector<std::string>{"Editor"});
+    runApp(711, "Player");
     showPicker();
-    runApp(711, "Browser");
-    EXPECT_EQ(rowNames(), std::vector<std::string>{"Editor"});
     refresh();
-    EXPECT_EQ(rowNames(), (std::vector<std::string>{"Browser", "Editor"}));
+    auto& table = *app().runningApps().runningAppTable;
+    ASSERT_TRUE(table.selectRowIndexes({1}, false));
+    ASSERT_EQ(app().runningApps().runningAppsArrayController->selectedObjects().front().name, "Player");
+
+    runApp(712, "Browser");
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"Browser", "Editor", "Player"}));
+    ASSERT_EQ(app().runningApps().runningAppsArrayController->selectedObjects().size(), 1u);
+    EXPECT_EQ(app().runningApps().runningAppsArrayController->selectedObjects().front().name, "Player");
+    sim().workspace->applicationTerminated(710);
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"Browser", "Player"}));
+
+    // With no picker and nothing else reading the lists, launches cost nothing.
+    app().runningApps().runningAppsPopover->close();
+    runApp(713, "Viewer");
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"Browser", "Player"}));
 }
 
 TEST_F(RunningApps, SearchIgnoresCaseAndAccents) {

@@ -23,7 +23,7 @@ using platform::system::ScriptCommand;
 using Options = std::map<std::string, std::string>;
 namespace ui = platform::ui;
 
-constexpr const char* kIllegal = "Illegal parameter type passed from AppleScript: Object type not expected";
+constexpr const char* kIllegal = "Illegal parameter type passed from a script: Object type not expected";
 
 class Scripting : public SessionFixture {
 protected:
@@ -116,10 +116,11 @@ TEST_F(Scripting, StartNewSessionOptionsGiveTheirDurationsAndDisplaySleep) {
         ASSERT_TRUE(active());
         EXPECT_EQ(session().timeRemaining(), c.seconds);
         EXPECT_EQ(session().returnCanDisplaySleep(), c.displayMaySleep);
-        EXPECT_EQ(session().activationReason(), std::optional<std::string>(localized("act_reason_applescript")));
+        // Read in the menu beside "Started by hand".
+        EXPECT_EQ(session().activationReason(), std::optional<std::string>("Started by a script"));
         EXPECT_EQ(perform("session time remaining").value, i(static_cast<int32_t>(c.seconds)));
     }
-    EXPECT_TRUE(logged("Found active display assertion but AppleScript specified no display assertion, removing "
+    EXPECT_TRUE(logged("Found active display assertion but the script specified no display assertion, removing "
                        "active assertion."));
 }
 
@@ -181,7 +182,7 @@ TEST_F(Scripting, DurationsThatMakeNoSessionAnswerFirstThenShowTheAlertAndChange
         // The script has its answer before anyone sees the alert.
         EXPECT_EQ(user().alertsShown().size(), shownBefore);
         sim().runLoop->runUntilIdle();
-        EXPECT_TRUE(logged("Could not interpret AppleScript session options, taking no action."));
+        EXPECT_TRUE(logged("Could not interpret the script's session options, taking no action."));
         ASSERT_EQ(user().alertsShown().size(), shownBefore + 1);
         EXPECT_EQ(user().alertsShown().back()->messageText(), localized("alert_applescript_fail_title"));
         EXPECT_TRUE(active());

@@ -236,6 +236,7 @@ TEST_F(HelpButtons, EveryTopicIsShownByAButtonAPersonClicks) {
             KorvHelpMessages::getMessage(*sim().strings, sim().application->systemVersion(), topic);
         EXPECT_EQ(shown.back()->messageText(), message[0]);
         EXPECT_EQ(shown.back()->informativeText(), message[1]);
+        EXPECT_EQ(shown.back()->alertStyle(), ui::AlertStyle::Informational) << "explained, not announced as a warning";
 
         if (app().triggers().triggerConfigPopver->isShown()) user().click(*app().popoverClose().popoverCloseButton);
         app().endAnySheet(&app());

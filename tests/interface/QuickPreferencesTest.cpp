@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
+#include "platform/sim/SimLoginSession.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PopUpButton.h"
 #include "tests/app/SessionFixture.h"
@@ -295,6 +297,35 @@ TEST_F(QuickPreferences, ClicksChangeThePreferencesAndTheRunningSession) {
     clickInMenu(app().lowBattery().controls.quickToggle);
     EXPECT_EQ(app().lowBattery().controls.endOnLowBattery->state(), On);
     EXPECT_EQ(stored("End Session On Low Battery"), platform::Value(int64_t{1}));
+}
+
+// The lock offer shows only where a tick can work: a desktop that locks, or
+// one whose settings can grant the lock.
+TEST_F(QuickPreferences, TheLockOfferIsHiddenWhereTheDesktopCannotLock) {
+    struct Case {
+        bool canLock;
+        std::optional<std::string> settingsPage;
+        bool offered;
+    };
+    auto& session = *sim().system().loginSession;
+    const auto& box = app().screenLock().controls.quickPreference;
+    for (const Case& c : {Case{true, std::nullopt, true}, Case{false, "settings://privacy/lock", true},
+                          Case{false, std::nullopt, false}, Case{true, std::nullopt, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.canLock << " " << c.settingsPage.value_or("no page"));
+        session.setCanLock(c.canLock);
+        session.setLockPermissionSettingsPage(c.settingsPage);
+        openMenu();
+        EXPECT_EQ(box->isHiddenOrHasHiddenAncestor(), !c.offered);
+        EXPECT_EQ(user().click(*box), c.offered);
+        if (c.offered) clickInMenu(box);  // back as it was
+        ASSERT_TRUE(user().closeMenu());
+    }
+    // A hidden offer leaves the stored choice alone when another quick preference is clicked.
+    app().screenLock().afterInactivity.set(true);
+    session.setCanLock(false);
+    openMenu();
+    clickInMenu(app().status().qp_ShwSssnTmRmng);
+    EXPECT_TRUE(app().screenLock().afterInactivity.get());
 }
 
 TEST_F(QuickPreferences, InATriggerSessionTheyWarnInsteadUntilSuppressed) {

@@ -14,6 +14,7 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Shortcut.h"
 #include "platform/ui/ShortcutRecorder.h"
+#include "platform/ui/TextField.h"
 #include "tests/app/SessionFixture.h"
 
 namespace {
@@ -205,6 +206,13 @@ TEST_F(StatusMenu, OnlyTheRecordedEndHotkeyIsShownAndItEndsTheSessionOnce) {
     openMenu();
     EXPECT_TRUE(keysShown(menu()).empty()) << "no hotkey recorded: no key";
     EXPECT_TRUE(menu().itemWithTag(-93)->isHidden());
+    // A hidden entry still reaches a panel and a screen reader: no placeholder in its words.
+    for (const auto& item : menu().items()) {
+        const auto* label = dynamic_cast<const ui::TextField*>(item->view().get());
+        for (const std::string& words : {item->title(), label ? label->stringValue() : std::string()}) {
+            EXPECT_EQ(words.find('%'), std::string::npos) << words;
+        }
+    }
     ASSERT_TRUE(user().closeMenu());
 
     const auto endKey = ui::Shortcut::forKey("e", ui::ModifierFlag::Control | ui::ModifierFlag::Option);

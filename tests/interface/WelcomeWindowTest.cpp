@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,25 @@ protected:
                 StatusIconKit::imageOfKorvFeatures02Light(), StatusIconKit::imageOfKissLight()};
     }
 };
+
+// Four pictures for five pages: the page without one keeps no empty room
+// for it below its words, which stand in the middle of the page.
+TEST_F(WelcomeWindow, ThePageWithoutAPictureCentresItsWords) {
+    launch();
+    ASSERT_TRUE(user().click(*app().welcome().next));
+    ASSERT_EQ(page(), 2);
+    const auto& shown = app().welcome().pages[1];
+    double top = shown->frame().height, bottom = 0.0;
+    for (const auto& view : shown->subviews()) {
+        ASSERT_NE(dynamic_cast<ui::TextField*>(view.get()), nullptr) << "only words on this page";
+        top = std::min(top, view->frame().y);
+        bottom = std::max(bottom, view->frame().y + view->frame().height);
+    }
+    const double below = shown->frame().height - bottom;
+    EXPECT_GT(top, 40.0) << "the words moved down from the top";
+    EXPECT_NEAR(top, below, 2 * 20.0 + 1.0) << "room above " << top << ", below " << below;
+    EXPECT_EQ(shown->frame().height, app().welcome().pages[2]->frame().height) << "the window keeps its size";
+}
 
 TEST_F(WelcomeWindow, TheButtonsTurnThePagesAndNextOnTheLastClosesTheWindow) {
     launch();
@@ -181,6 +202,14 @@ TEST_F(WelcomeWindow, TheAboutWindowShowsItsVersionOnceAndItsCreditsUntilDone) {
     ASSERT_NE(done, nullptr);
     user().click(*done);
     EXPECT_EQ(app().about().window->attachedSheet(), nullptr);
+
+    // Return and Escape end it as its button does.
+    for (const char* key : {"\r", "\x1b"}) {
+        user().click(*app().about().creditsButton);
+        ASSERT_EQ(app().about().window->attachedSheet(), app().about().credits);
+        EXPECT_TRUE(user().pressKey(*app().about().credits, key));
+        EXPECT_EQ(app().about().window->attachedSheet(), nullptr) << "after " << (key[0] == '\r' ? "Return" : "Escape");
+    }
 }
 
 }  // namespace

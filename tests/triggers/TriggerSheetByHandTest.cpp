@@ -228,6 +228,14 @@ TEST_F(TriggerSheetByHand, TheAppDnsAndIpEditorsAndTheirPickers) {
     }
     ASSERT_GE(editorRow, 0) << "the list shows the running applications";
     ASSERT_TRUE(user().clickRow(apps, editorRow));
+    // An application started while the editor is open comes into its list; the chosen row stays chosen.
+    platform::ui::RunningApplication::Info lateApp;
+    lateApp.processIdentifier = 4250;
+    lateApp.localizedName = "Atlas";
+    sim().workspace->applicationLaunched(lateApp);
+    ASSERT_GE(apps.numberOfRows(), 2u);
+    EXPECT_EQ(apps.cellText(0, *apps.tableColumns().front()), "Atlas");
+    ASSERT_EQ(apps.selectedRow(), editorRow + 1);
     ASSERT_TRUE(user().click(*e().triggerApp_Frontmost));
     addShownCriterion();
     EXPECT_EQ((*e().triggersConfig_ArrayController->arrangedObjectAt(0))["value"].stringOr(""),
@@ -378,6 +386,20 @@ TEST_F(TriggerSheetByHand, EachClickOfTheMoveControlMovesTheSelectedTriggerOnePl
 
 // The App editor's search field is captioned and narrows the list as the
 // person types, without Return.
+TEST_F(TriggerSheetByHand, TheIdleTimeRowSaysMinuteForOneAndMinutesForOthers) {
+    launchWith({});
+    openNewSheet();
+    for (const auto& [typed, shown] : {std::pair{"1", "More than 1 minute"}, std::pair{"5", "More than 5 minutes"},
+                                       std::pair{"0", "More than 0 minutes"}}) {
+        SCOPED_TRACE(typed);
+        chooseCriterion(13);
+        ASSERT_EQ(shownEditor(), e().triggerType_IdleTime);
+        ASSERT_TRUE(user().type(*e().triggerIdleTime_Minutes, typed));
+        addShownCriterion();
+        EXPECT_EQ(e().triggersConfig_ArrayController->arrangedObjects().back()["value"].stringOr(""), shown);
+    }
+}
+
 TEST_F(TriggerSheetByHand, TheAppEditorsSearchIsCaptionedAndNarrowsTheListAsThePersonTypes) {
     launchWith({});
     for (const auto& [pid, name] : {std::pair{4242, "Editor"}, std::pair{4243, "Player"}}) {

@@ -121,9 +121,11 @@ std::string TriggersPane::criterionValueText(int typeID) const {
             }
             return platform::format("%@ %@%%",
                                     {selectedTitle(e.triggerTypeCPU_Operator), textOf(e.triggerTypeCPU_PercentInput)});
-        case trigger::TriggerTypeIdleTime:
-            return platform::format("%@ %@ %@", {selectedTitle(e.triggerIdleTime_Operator),
-                                                 textOf(e.triggerIdleTime_Minutes), strings.localized("gen_use_minutes")});
+        case trigger::TriggerTypeIdleTime: {
+            const std::string minutes = textOf(e.triggerIdleTime_Minutes);
+            return platform::format("%@ %@ %@", {selectedTitle(e.triggerIdleTime_Operator), minutes,
+                                                 strings.localized(minutes == "1" ? "gen_use_minute" : "gen_use_minutes")});
+        }
         default:
             return {};
     }

@@ -1,6 +1,7 @@
 #include "platform/host/apps/EwmhApplications.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -61,7 +62,8 @@ std::string nameOf(Display* display, Window window, int pid) {
 WindowedApplications readWindowedApplications(Display* display) {
     WindowedApplications now;
     const Window root = DefaultRootWindow(display);
-    std::set<int> seen;
+    // This program's own windows are no application it could wait for.
+    std::set<int> seen{static_cast<int>(::getpid())};
     for (const unsigned long window : cardinals(display, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
         const int pid = processOf(display, window);
         if (pid <= 0 || !seen.insert(pid).second) continue;

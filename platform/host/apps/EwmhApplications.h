@@ -38,7 +38,7 @@ struct WindowedApplications {
 
 // The window manager's lists on the display's root window (_NET_CLIENT_LIST,
 // _NET_ACTIVE_WINDOW, each window's _NET_WM_PID and WM_CLASS). A window
-// without a process number is left out.
+// without a process number is left out, and so are this program's own.
 WindowedApplications readWindowedApplications(Display* display);
 
 // The applications with windows on the X display named by DISPLAY, told to

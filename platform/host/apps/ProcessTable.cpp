@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <system_error>
 
 #include "platform/host/SmallFiles.h"
@@ -23,6 +24,7 @@ bool hasContent(const std::filesystem::path& path) {
     return got == 1;
 }
 
+// The program file, or "/memfd:..." for one run from an anonymous memory file.
 std::string executableOf(const std::filesystem::path& folder) {
     std::error_code unreadable;
     std::string target = std::filesystem::read_symlink(folder / "exe", unreadable).string();
@@ -31,6 +33,18 @@ std::string executableOf(const std::filesystem::path& folder) {
     constexpr std::string_view kDeleted = " (deleted)";
     if (target.ends_with(kDeleted)) target.resize(target.size() - kDeleted.size());
     return target;
+}
+
+// The base name of the command line's first word.
+std::string firstArgumentName(const std::filesystem::path& cmdline) {
+    const int fd = ::open(cmdline.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    char text[4096];
+    const ssize_t got = ::read(fd, text, sizeof text);
+    ::close(fd);
+    if (got <= 0) return {};
+    const std::string first(text, strnlen(text, static_cast<size_t>(got)));
+    return std::filesystem::path(first).filename().string();
 }
 
 }  // namespace
@@ -47,7 +61,15 @@ std::vector<ProcessEntry> readProcesses(const std::filesystem::path& proc) {
         if (error != std::errc() || parsed != number.data() + number.size() || pid <= 0) continue;
         if (!hasContent(entry->path() / "cmdline")) continue;
         ProcessEntry process{pid, {}, executableOf(entry->path())};
-        process.name = std::filesystem::path(process.executablePath).filename().string();
+        // A program run from an anonymous memory file has no file to name it,
+        // and the kernel names its command after that file: it goes by the
+        // name it was started with.
+        if (process.executablePath.starts_with("/memfd:")) {
+            process.executablePath.clear();
+            process.name = firstArgumentName(entry->path() / "cmdline");
+        } else {
+            process.name = std::filesystem::path(process.executablePath).filename().string();
+        }
         if (process.name.empty()) process.name = readTrimmed(entry->path() / "comm", 64).value_or("");
         if (!process.name.empty()) processes.push_back(std::move(process));
     }

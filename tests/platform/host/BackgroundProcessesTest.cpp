@@ -46,6 +46,7 @@ TEST(BackgroundProcessesTest, NamesComeFromTheExecutableElseTheCommandNameAndKer
                   {120, "indexer-daemon", ""},
                   {340, "sync-agent", "/opt/tools/sync-agent"},
                   {512, "a-very-long-program-name", "/usr/bin/a-very-long-program-name"},
+                  {640, "render-helper", ""},  // run from an anonymous memory file
               }));
     EXPECT_TRUE(platform::host::readProcesses("/nonexistent/proc").empty());
     EXPECT_FALSE(platform::host::readProcesses("/proc").empty()) << "this very test runs";
@@ -78,7 +79,7 @@ protected:
 
 TEST_F(BackgroundProcessesFollow, ReadOnlyWhileWantedWithLaunchesAndQuitsFromTheDifferences) {
     platform::host::BackgroundProcesses processes(workspace, loop, proc.path(), 3.0);
-    ASSERT_EQ(workspace.runningApplications().size(), 4u);
+    ASSERT_EQ(workspace.runningApplications().size(), 5u);
     EXPECT_EQ(workspace.runningApplication(340)->activationPolicy(), platform::ui::ActivationPolicy::Prohibited);
     EXPECT_TRUE(heard.empty()) << "what ran at start is not announced";
 

@@ -330,6 +330,27 @@ TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsAndTheLabelFollowEa
         << tooltipNow << " / " << py("panel_property('ToolTip')[3]");
 }
 
+// "Until 02:46" started at 02:45:30: the panel's menu counts to that end and
+// shows it, from the start (read by a panel that shows the menu it holds) on.
+TEST_F(PanelStatusItemTest, AnUntilATimeSessionsMenuLineCountsToItsEndAndShowsThatEnd) {
+    setTime(1, 2, 45);
+    advance(30.0);
+    auto& custom = app().customDuration();
+    custom.typeSelector->setSelectedSegment(1);
+    custom.timePicker->setDateValue(now() + 30.0);
+    app().startOtherTimedSession(&app());
+    ASSERT_TRUE(active());
+    const std::string remaining =
+        "[p['label'] for _, _, p in panel_layout() if 'remaining' in p.get('label', '')]";
+    std::string shown;
+    EXPECT_TRUE(until([&] { return (shown = py(remaining)).find("30s remaining (2:46 AM)") != std::string::npos; }, 0.0))
+        << shown;
+    ASSERT_TRUE(openInPanel());
+    advance(10.0);
+    EXPECT_TRUE(until([&] { return (shown = py(remaining)).find("20s remaining (2:46 AM)") != std::string::npos; }, 0.0))
+        << shown;
+}
+
 // What the item shows reaches the panel on the loop pass after it changed,
 // with no time passing; the item keeps no timer of its own running.
 TEST_F(PanelStatusItemTest, AChangeReachesThePanelOnTheNextLoopPassAndNoTimerRuns) {

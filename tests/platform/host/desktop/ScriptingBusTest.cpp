@@ -61,7 +61,7 @@ TEST_F(ScriptingBusTest, KorvaneCtlStartsQueriesAndEndsASessionOfTheRunningProgr
     answer = ctl(bus, {"start new session", "duration=1.5", "interval=60", "displaySleepAllowed=no"});
     EXPECT_EQ(answer.exitCode, 1);
     EXPECT_EQ(answer.out, "");
-    EXPECT_EQ(answer.err, "Illegal parameter type passed from AppleScript: Object type not expected\n");
+    EXPECT_EQ(answer.err, "Illegal parameter type passed from a script: Object type not expected\n");
     EXPECT_EQ(ctl(bus, {"session is active"}).out, "true\n");
 
     // A value cannot forge a line of the program's log.
@@ -189,7 +189,7 @@ TEST(ScriptingCallerTest, RefusedCallsAnswerAtOnceWhileTheirAlertIsOnScreen) {
     }
     EXPECT_EQ(ctl(buses.sessionAddress(), {"session is active"}).out, "false\n");
     korvane.waitForLog("\x01", std::chrono::seconds(1));  // what it logged meanwhile
-    EXPECT_EQ(korvane.count("Could not interpret AppleScript session options"), 5) << korvane.log();
+    EXPECT_EQ(korvane.count("Could not interpret the script's session options"), 5) << korvane.log();
     EXPECT_EQ(korvane.count("An alert nobody can answer was cancelled"), 0) << "the alert waits on the display";
 }
 
