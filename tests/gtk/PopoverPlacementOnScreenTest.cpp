@@ -84,8 +84,11 @@ TEST_F(PopoverPlacementOnScreen, TheCustomDurationPopoverOpensBelowTheReportedCl
     gdk_monitor_get_workarea(gdk_display_get_monitor(gdk_display_get_default(), 0), &screen);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
+        // The panel shows no menu of its own: the click opens Korvane's, where
+        // the person chooses Other Time.
         ASSERT_TRUE(clickItemAt(c.x, c.y));
-        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, -2));
+        ASSERT_TRUE(pumpUntil([&] { return sim().application->menuTracking().isTracking(); }));
+        ASSERT_TRUE(user().chooseItemWithTag(-2));
         ASSERT_TRUE(pumpUntil([&] { return app().customDuration().popover->isShown(); }));
         GtkWindow* window = shownWindow(*app().customDuration().popover->window());
         ASSERT_NE(window, nullptr);
