@@ -84,8 +84,9 @@ TEST_F(PopoverPlacementOnScreen, TheCustomDurationPopoverOpensBelowTheReportedCl
     gdk_monitor_get_workarea(gdk_display_get_monitor(gdk_display_get_default(), 0), &screen);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
+        // The click opens Korvane's own menu there; the person chooses Other Time in it.
         ASSERT_TRUE(clickItemAt(c.x, c.y));
-        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, -2));
+        ASSERT_TRUE(user().chooseItemWithTag(-2));
         ASSERT_TRUE(pumpUntil([&] { return app().customDuration().popover->isShown(); }));
         GtkWindow* window = shownWindow(*app().customDuration().popover->window());
         ASSERT_NE(window, nullptr);
