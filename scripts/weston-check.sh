@@ -5,8 +5,9 @@
 # its own in a private runtime folder, runs the GTK test program there (GTK's
 # Wayland backend, no X display named) and ends both. By default it runs the
 # layout check of every window, pane, sheet, popover, editor and picker in the
-# four desktop looks, the dropped pictures and the icon-style pop-up's
-# pictures; their screenshots go to build/screenshots/*-wayland.png.
+# four desktop looks, the dropped pictures, the icon-style pop-up's pictures
+# and the hint that asks the compositor to centre the status item's popovers;
+# the screenshots go to build/screenshots/*-wayland.png.
 #
 #   scripts/weston-check.sh [GTEST_FILTER]     # after scripts/build.sh
 #   KORV_WESTON_SHOTS=DIR scripts/weston-check.sh   # also the whole screen, as weston draws it, into DIR
@@ -16,7 +17,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
-filter=${1:-'*LayoutCheck*:ImageWellDrop.*:IconStylePictures.*'}
+filter=${1:-'*LayoutCheck*:ImageWellDrop.*:IconStylePictures.*:PopoverPlacementOnScreen.*Wayland*'}
 command -v weston >/dev/null || { echo "weston-check: weston is missing; scripts/setup.sh installs it" >&2; exit 1; }
 program=$(find "$build" -maxdepth 2 -type f -name test_gtk -perm -u+x | head -n 1)
 [ -n "$program" ] || { echo "weston-check: no test_gtk under $build; build it first" >&2; exit 1; }

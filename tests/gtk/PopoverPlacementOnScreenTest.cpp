@@ -116,4 +116,27 @@ TEST_F(PopoverPlacementOnScreen, TheCustomDurationPopoverOpensBelowTheReportedCl
     }
 }
 
+// Where the compositor places the windows (Wayland), the popover cannot go
+// below the item: it says it is a modal dialog, which GNOME centres instead of
+// leaving it in the screen's top-left corner, and says so while it is shown
+// (the compositor places it when its first frame arrives). Only the hint: the
+// person can still use Korvane's other windows. On X11 it is moved below the
+// item and says nothing of the kind.
+TEST_F(PopoverPlacementOnScreen, TheCustomDurationPopoverAsksAWaylandCompositorToCentreIt) {
+    SKIP_WITHOUT_DESKTOP();
+    const bool wayland = GtkDesktop::shared()->onWayland();
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, -2));
+    ASSERT_TRUE(pumpUntil([&] { return app().customDuration().popover->isShown(); }));
+    GtkWindow* window = shownWindow(*app().customDuration().popover->window());
+    ASSERT_NE(window, nullptr);
+    settle();
+    GdkWindow* drawn = gtk_widget_get_window(GTK_WIDGET(window));
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(gdk_window_get_modal_hint(drawn) == TRUE, wayland);
+    EXPECT_FALSE(gtk_window_get_modal(window));
+    EXPECT_EQ(gtk_grab_get_current(), nullptr);
+    app().customDuration().popover->close();
+    ASSERT_TRUE(pumpUntil([&] { return presenters().gtkWindowOf(*app().customDuration().popover->window()) == nullptr; }));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/host/gtk/PopoverPlacement.h"
 
+#include <gdk/gdkx.h>
+
 #include <algorithm>
 
 namespace platform::host::gtk {
@@ -43,6 +45,16 @@ GdkPoint popoverOriginBelow(std::optional<GdkPoint> reported, int width, int hei
     x = std::clamp(x, area.x, std::max(area.x, area.x + area.width - width));
     y = std::clamp(y, area.y, std::max(area.y, area.y + area.height - height));
     return GdkPoint{x, y};
+}
+
+void askCompositorToCentre(GtkWindow* window) {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+    if (display == nullptr || GDK_IS_X11_DISPLAY(display)) return;
+    // GTK sets the hint from its own modal flag as it realizes the window.
+    g_signal_connect_after(window, "realize", G_CALLBACK(+[](GtkWidget* realized, gpointer) {
+                               gdk_window_set_modal_hint(gtk_widget_get_window(realized), TRUE);
+                           }),
+                           nullptr);
 }
 
 }  // namespace platform::host::gtk

@@ -72,6 +72,7 @@ WindowPresenter::WindowPresenter(Ref<ui::Window> window, PresenterContext& conte
                              return TRUE;
                          }),
                          this);
+        askCompositorToCentre(gtkWindow());
     }
 }
 
