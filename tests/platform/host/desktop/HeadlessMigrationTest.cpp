@@ -41,9 +41,12 @@ TEST(HeadlessMigrationTest, SaysToConvertOnTheDesktopQuitsWithFailureAndLeavesTh
     EXPECT_EQ(korvane.count("Start Korvane once on the desktop to convert them"), 1) << korvane.log();
     EXPECT_EQ(korvane.count("An alert nobody can answer was cancelled"), 0) << korvane.log();
     EXPECT_EQ(fileContents(folder / "com.qz.Korvane.plist"), previous);
+    // Only the one-Korvane lock, which lies beside the preferences it guards.
     size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
-    EXPECT_EQ(files, 1u) << "nothing beside the preferences file";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename() != "korvane.lock") ++files;
+    }
+    EXPECT_EQ(files, 1u) << "nothing else beside the preferences file";
 }
 
 }  // namespace
