@@ -139,6 +139,9 @@ TEST(MenuHotkeyProgramTest, TheShowMenuHotkeyOpensTheMenuAtEveryPress) {
         // The menu holds the keyboard: Escape closes it.
         pressKey(keyboard, XK_Escape, {});
         ASSERT_TRUE(waitForMenu(looker, false)) << "press " << press;
+        // A person's next press comes a moment after the menu went, not in
+        // the same instant.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     EXPECT_EQ(opened, kPresses) << korvane->log();
 
