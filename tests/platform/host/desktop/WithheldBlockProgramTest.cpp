@@ -41,7 +41,9 @@ TEST(WithheldBlockProgramTest, TheTooltipSaysTheComputerMayStillSleepUntilLogind
         EXPECT_TRUE(korvane->waitForLog("The login manager does not keep the system awake", std::chrono::seconds(10)))
             << korvane->log();
 
-        if (c.grant != nullptr) ASSERT_EQ(buses.run(c.grant), "OK None");
+        if (c.grant != nullptr) {
+            ASSERT_EQ(buses.run(c.grant), "OK None");
+        }
         EXPECT_EQ(buses.run(std::string("wait_for(lambda: not ") + kTooltipSaysMaySleep + ", 30)"), "OK True")
             << buses.run("panel_property('ToolTip')") << korvane->log();
         EXPECT_NE(buses.run("wait_for(lambda: [i for i in inhibitors('Korvane') if i[0] == 'idle'], 10)"), "OK []")
