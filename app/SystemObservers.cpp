@@ -6,8 +6,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
+#include "interface/status/SystemBlockNote.h"
 #include "platform/system/LoginSession.h"
 #include "platform/system/NetworkReachability.h"
+#include "platform/system/SystemBlockGrant.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/Screens.h"
@@ -38,6 +40,8 @@ void AppDelegate::setUpObservers() {
 
     observations.observe(local, platform::system::kReachabilityChangedNotification,
                          [this](const Notification& n) { networkChanged(n); });
+    observations.observe(local, platform::system::kSystemBlockGrantChangedNotification,
+                         [this](const Notification&) { showSystemBlockGrant(*this); });
     observations.observe(local, platform::ui::Window::didResignKeyNotification,
                          [this](const Notification& n) { windowWillClose(n); });
     observations.observe(local, platform::ui::Screens::didChangeNotification,

@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
 #include "interface/status/StatusMenuItemTag.h"
+#include "interface/status/SystemBlockNote.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -113,6 +114,10 @@ ui::AttributedString StatusMenu::buildSessionDetailsString() {
     text += sessionTimeRemainingText();
     text += kDetailIndent;
     text += session.activationReason().value_or(strings.localized("act_reason_manual"));
+    if (const std::string note = systemBlockNote(platform_); !note.empty()) {
+        text += kDetailIndent;
+        text += note;
+    }
 
     // The title in the heading font, the detail lines (after the first
     // line break and its indent) in the small font; ranges fitted to the

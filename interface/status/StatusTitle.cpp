@@ -8,6 +8,7 @@
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/StatusTitleFormat.h"
+#include "interface/status/SystemBlockNote.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
@@ -115,6 +116,7 @@ void StatusMenu::updateStatusItemToolTip() {
         tip = end ? platform::format(platform_.strings->localized("status_tip_ends_at"),
                                      {platform_.calendar->format(*end, use24HourClock.get() ? "HH:mm" : "h:mm a")})
                   : sessionTimeRemainingText();
+        if (const std::string note = systemBlockNote(platform_); !note.empty()) tip += "\n" + note;
     }
     statusItem->button()->setToolTip(tip);
 }

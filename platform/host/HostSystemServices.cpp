@@ -50,7 +50,8 @@ namespace {
 
 // The desktop's own inhibitors, where one answers on the session bus.
 std::unique_ptr<HostPowerAssertions> makeHostPowerAssertions(dbus::BusConnections& bus,
-                                                             const std::shared_ptr<XScreenSaverExtension>& x11) {
+                                                             const std::shared_ptr<XScreenSaverExtension>& x11,
+                                                             NotificationCenter* notices) {
     Log& log = bus.log();
     auto found = DesktopInhibitors::find(bus);
     HostPowerAssertions::DisplayKeeper display;
@@ -64,7 +65,7 @@ std::unique_ptr<HostPowerAssertions> makeHostPowerAssertions(dbus::BusConnection
         log.writeOnce("system.displayAssertion",
                       "This desktop offers no way to keep the display on: the display may still sleep during a session");
     }
-    return std::make_unique<HostPowerAssertions>(bus, log, std::move(found.suspend), std::move(display));
+    return std::make_unique<HostPowerAssertions>(bus, log, std::move(found.suspend), std::move(display), notices);
 }
 
 }  // namespace
@@ -88,7 +89,7 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
 
     const std::shared_ptr<XScreenSaverExtension> x11 = XScreenSaverExtension::open();
     if (bus && logind::available(*bus)) {
-        platform.powerAssertions = makeHostPowerAssertions(*bus, x11);
+        platform.powerAssertions = makeHostPowerAssertions(*bus, x11, platform.localCenter.get());
         platform.closedDisplaySwitch = std::make_unique<LidSwitchInhibitor>(*bus, log);
     } else {
         platform.powerAssertions = std::make_unique<system::InProcessPowerAssertions>(

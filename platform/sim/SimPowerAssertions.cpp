@@ -1,6 +1,7 @@
 #include "platform/sim/SimPowerAssertions.h"
 
 #include "platform/foundation/Format.h"
+#include "platform/foundation/NotificationCenter.h"
 
 namespace platform::sim {
 
@@ -28,6 +29,12 @@ std::optional<std::vector<system::ProcessAssertions>> SimPowerAssertions::assert
         return std::nullopt;
     }
     return listingWith(others_);
+}
+
+void SimPowerAssertions::setSystemBlockWithheld(bool withheld, NotificationCenter& notices) {
+    if (withheld == blockWithheld_) return;
+    blockWithheld_ = withheld;
+    notices.post(std::string(system::kSystemBlockGrantChangedNotification));
 }
 
 }  // namespace platform::sim

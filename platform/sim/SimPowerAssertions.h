@@ -8,17 +8,19 @@
 
 #include "platform/sim/CallRecord.h"
 #include "platform/system/InProcessPowerAssertions.h"
+#include "platform/system/SystemBlockGrant.h"
 
 namespace platform {
 class Log;
+class NotificationCenter;
 }
 
 namespace platform::sim {
 
 // The in-process assertion list, with what a test sets: refused creations,
 // an unreadable listing, and the assertions of other processes beside this
-// one's. Every call is recorded.
-class SimPowerAssertions : public system::InProcessPowerAssertions {
+// one's, and a system that withholds its block. Every call is recorded.
+class SimPowerAssertions : public system::InProcessPowerAssertions, public system::SystemBlockGrant {
 public:
     explicit SimPowerAssertions(std::int32_t pid = 4242, std::string processName = "Korvane",
                                 Log* log = nullptr);
@@ -34,6 +36,10 @@ public:
     void setListingFails(bool fails) { listingFails_ = fails; }
     // Assertions of other processes, shown in the listing.
     void setOtherProcesses(std::vector<system::ProcessAssertions> processes) { others_ = std::move(processes); }
+    // The system withholds (true) or grants its block; the change is posted
+    // on notices as the host posts it.
+    void setSystemBlockWithheld(bool withheld, NotificationCenter& notices);
+    bool systemBlockWithheld() const override { return blockWithheld_; }
 
     const CallRecord& record() const { return record_; }
 
@@ -41,6 +47,7 @@ private:
     std::vector<system::ProcessAssertions> others_;
     bool createFails_ = false;
     bool listingFails_ = false;
+    bool blockWithheld_ = false;
     CallRecord record_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "app/KorvSession.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screens.h"
@@ -389,6 +390,28 @@ TEST_F(StatusMenu, DetailsAreStyledWithinTheTextAndSizedAtLeastToTheMinimum) {
     const auto size = app().status().currentSessionMI_View->frame().size();
     EXPECT_GE(size.width, 310.0);
     EXPECT_DOUBLE_EQ(size.height, 145.0);
+}
+
+// The system may withhold its block on idle sleep for a while (a login
+// manager slow to answer, or refusing): the session runs, but the machine may
+// still sleep, and the open menu's details and the tooltip say so until the
+// block is granted.
+TEST_F(StatusMenu, DetailsAndTooltipSayWhileTheSystemWithholdsItsBlock) {
+    const std::string note = "The computer may still sleep: the system has not granted the keep-awake lock yet.";
+    const auto tipHasNote = [&] { return button().toolTip().find(note) != std::string::npos; };
+    start(SessionStartIndefinite);
+    openMenu();
+    ASSERT_EQ(detailLines().size(), 2u) << details();
+    assertions().setSystemBlockWithheld(true, *sim().localCenter);
+    EXPECT_TRUE(active()) << "the session is still active";
+    EXPECT_EQ(detailLines(), (std::vector<std::string>{"No end time", "Started by hand", note}));
+    ASSERT_TRUE(user().closeMenu());
+    EXPECT_EQ(button().toolTip(), "No end time\n" + note);
+
+    assertions().setSystemBlockWithheld(false, *sim().localCenter);
+    EXPECT_FALSE(tipHasNote()) << button().toolTip();
+    openMenu();
+    EXPECT_EQ(detailLines().size(), 2u) << details();
 }
 
 TEST_F(StatusMenu, CountdownTitleAndDetailsTickWhileTheMenuIsOpen) {

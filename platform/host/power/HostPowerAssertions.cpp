@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/NameReturnWatch.h"
 #include "platform/host/logind/Logind.h"
@@ -30,13 +31,15 @@ std::string processName(std::uint32_t pid, const std::string& fallback) {
 }  // namespace
 
 HostPowerAssertions::HostPowerAssertions(dbus::BusConnections& bus, Log& log,
-                                         std::optional<CookieInhibitor> suspendInhibitor, DisplayKeeper displayKeeper)
+                                         std::optional<CookieInhibitor> suspendInhibitor, DisplayKeeper displayKeeper,
+                                         NotificationCenter* notices)
     : bus_(bus),
       log_(log),
       listed_([&bus](auto answer) { logind::listInhibitors(bus, std::move(answer)); }),
       suspendInhibitor_(std::move(suspendInhibitor)),
       displayKeeper_(std::move(displayKeeper)),
-      pid_(static_cast<std::int32_t>(::getpid())) {
+      pid_(static_cast<std::int32_t>(::getpid())),
+      notices_(notices) {
     followCookieServices();
 }
 
@@ -167,6 +170,7 @@ void HostPowerAssertions::drop(system::AssertionId id) {
         held_.erase(held_.begin() + (held - held_.data()));
         // Nothing is missing of what nobody wants.
         for (const auto& report : waiting) report(true);
+        tellBlockGrant();
     }
 }
 
@@ -250,6 +254,7 @@ void HostPowerAssertions::idleBlockAnswered(system::AssertionId id, logind::Inhi
             },
             RunLoopModes::Common);
     }
+    tellBlockGrant();
     for (const auto& report : waiting) report(taken);
 }
 
@@ -258,10 +263,24 @@ bool HostPowerAssertions::holdsAnIdleBlock() const {
 }
 
 void HostPowerAssertions::sayNoIdleBlock(const std::string& why) {
-    if (saidNoIdleBlock_ || holdsAnIdleBlock()) return;
-    saidNoIdleBlock_ = true;
-    log_.write("The login manager does not keep the system awake (" + why +
-               "): the machine may sleep until it does; Korvane keeps asking");
+    if (!saidNoIdleBlock_ && !holdsAnIdleBlock()) {
+        saidNoIdleBlock_ = true;
+        log_.write("The login manager does not keep the system awake (" + why +
+                   "): the machine may sleep until it does; Korvane keeps asking");
+    }
+    tellBlockGrant();
+}
+
+bool HostPowerAssertions::systemBlockWithheld() const {
+    return saidNoIdleBlock_ && !holdsAnIdleBlock() &&
+           std::any_of(held_.begin(), held_.end(), [](const Held& held) { return keepsSystemAwake(held); });
+}
+
+void HostPowerAssertions::tellBlockGrant() {
+    const bool withheld = systemBlockWithheld();
+    if (withheld == toldWithheld_) return;
+    toldWithheld_ = withheld;
+    if (notices_) notices_->post(std::string(system::kSystemBlockGrantChangedNotification));
 }
 
 void HostPowerAssertions::holdDisplay(system::AssertionId id) {

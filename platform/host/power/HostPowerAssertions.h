@@ -12,9 +12,11 @@
 #include "platform/host/logind/Logind.h"
 #include "platform/host/power/CookieInhibitor.h"
 #include "platform/system/PowerAssertions.h"
+#include "platform/system/SystemBlockGrant.h"
 
 namespace platform {
 class Log;
+class NotificationCenter;
 }
 
 namespace platform::host {
@@ -28,7 +30,7 @@ namespace platform::host {
 // and that is said once. The login manager and the desktop are given a
 // reason a person reads in their listings and power applets; the assertion's
 // own name stays Korvane's (its records, its log).
-class HostPowerAssertions : public system::PowerAssertions {
+class HostPowerAssertions : public system::PowerAssertions, public system::SystemBlockGrant {
 public:
     // How the display is kept on, chosen once by the host.
     struct DisplayKeeper {
@@ -37,8 +39,9 @@ public:
         std::function<bool(bool)> suspendXScreenSaver;
     };
 
+    // With notices, a change of the block's grant is posted there.
     HostPowerAssertions(dbus::BusConnections& bus, Log& log, std::optional<CookieInhibitor> suspendInhibitor,
-                        DisplayKeeper displayKeeper);
+                        DisplayKeeper displayKeeper, NotificationCenter* notices = nullptr);
     ~HostPowerAssertions() override;
 
     std::optional<system::AssertionId> create(system::AssertionType type, std::string_view name,
@@ -47,6 +50,9 @@ public:
     // logind's listing by process; this process's own entries are the
     // assertions as it made them.
     std::optional<std::vector<system::ProcessAssertions>> assertionsByProcess() const override;
+    // From the moment the log says no block is held until one is, or until
+    // no assertion wants one.
+    bool systemBlockWithheld() const override;
 
     // The login manager started again and forgot our locks: forget lets go of
     // each held "idle" block (answers how many are wanted), takeMissing asks
@@ -83,9 +89,12 @@ private:
     // inhibition the desktop refuses drops its assertion.
     void holdSystem(system::AssertionId id);
     void idleBlockAnswered(system::AssertionId id, logind::Inhibitor lock);
-    // Said once while no block is held, and once more when one is again.
+    // Said once while no block is held, and once more when one is again;
+    // a change of the grant is told.
     void sayNoIdleBlock(const std::string& why);
     bool holdsAnIdleBlock() const;
+    // Posts the grant's notice when systemBlockWithheld changed since last told.
+    void tellBlockGrant();
     void holdDisplay(system::AssertionId id);
     void takeCookie(system::AssertionId id, std::function<void(bool)> report = {});
     Held* find(system::AssertionId id);
@@ -111,6 +120,8 @@ private:
     std::vector<std::string> followedServices_;
     std::vector<std::shared_ptr<void>> serviceWatches_;
     bool saidNoIdleBlock_ = false;
+    NotificationCenter* notices_;
+    bool toldWithheld_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // for work left on the run loop
 };
 

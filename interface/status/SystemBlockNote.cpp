@@ -1,0 +1,17 @@
+#include "interface/status/SystemBlockNote.h"
+
+#include "app/AppDelegate.h"
+#include "platform/foundation/Strings.h"
+#include "platform/system/SystemBlockGrant.h"
+
+std::string systemBlockNote(platform::Platform& platform) {
+    const auto* grant = dynamic_cast<const platform::system::SystemBlockGrant*>(platform.powerAssertions.get());
+    if (!grant || !grant->systemBlockWithheld()) return "";
+    return platform.strings->localized("status_block_not_held");
+}
+
+void showSystemBlockGrant(AppDelegate& app) {
+    StatusMenu& status = app.status();
+    status.updateSessionDetailsMenuItem(&app);
+    status.updateStatusItemToolTip();
+}
