@@ -30,17 +30,6 @@ GtkWidget* countingHolder(GtkWidget* label) {
     return holder;
 }
 
-// The label or entry itself: the widget, or the one child of its holder.
-GtkWidget* shownField(GtkWidget* widget) {
-    if (!GTK_IS_BOX(widget)) {
-        return widget;
-    }
-    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-    GtkWidget* label = GTK_WIDGET(children->data);
-    g_list_free(children);
-    return label;
-}
-
 GtkWidget* fieldWidget(const ui::TextField& field) {
     if (field.isEditable()) {
         return gtk_entry_new();
@@ -54,7 +43,7 @@ public:
     TextFieldPresenter(const Ref<ui::TextField>& field, PresenterContext& context)
         : ViewPresenter(field, fieldWidget(*field), context),
           field_(*field),
-          label_(shownField(widget())) {
+          label_(shownTextField(widget())) {
         if (GTK_IS_ENTRY(widget())) {
             // The frame decides the width, not the toolkit's wide default.
             gtk_entry_set_width_chars(GTK_ENTRY(widget()), 2);
@@ -115,6 +104,16 @@ private:
 };
 
 }  // namespace
+
+GtkWidget* shownTextField(GtkWidget* widget) {
+    if (!GTK_IS_BOX(widget)) {
+        return widget;
+    }
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* label = children != nullptr ? GTK_WIDGET(children->data) : widget;
+    g_list_free(children);
+    return label;
+}
 
 std::unique_ptr<ViewPresenter> makeTextFieldPresenter(const Ref<ui::TextField>& field, PresenterContext& context) {
     return std::make_unique<TextFieldPresenter>(field, context);
