@@ -236,7 +236,8 @@ std::function<void()> besideWork(Beside beside, pid_t pid, const DesktopBuses* b
 // in seconds; or no session, with triggers on whose criteria wait for events
 // (the Wi-Fi network, the power source, the displays, a USB and a Bluetooth
 // device, a mounted volume, the audio output) and none of which holds.
-enum class Session { Indefinite, TimedTimeShown, TimedSecondsShown, TriggersWaiting };
+// Or an indefinite session counted by the statistics.
+enum class Session { Indefinite, TimedTimeShown, TimedSecondsShown, TriggersWaiting, Counted };
 
 // What is on screen while measuring: only the panel item, or also the
 // preferences window, opened from the panel's menu as a person would, or the
@@ -244,8 +245,9 @@ enum class Session { Indefinite, TimedTimeShown, TimedSecondsShown, TriggersWait
 // that never says it closed opens it (its menu window mapped, then the menu
 // asked for) and closed after 3 s (the window unmapped).
 // Or the preferences window opened from the panel's menu and closed again (its
-// memory measured once it has gone).
-enum class Shown { PanelItem, Preferences, Menu, MenuClosedAfter3s, PreferencesVisited };
+// memory measured once it has gone). Or the About window, whose total awake
+// time counts each second while a counted session runs.
+enum class Shown { PanelItem, Preferences, Menu, MenuClosedAfter3s, PreferencesVisited, About };
 
 // The stored preferences of the session.
 std::string storedPreferences(Session session) {
@@ -270,6 +272,9 @@ std::string storedPreferences(Session session) {
     }
     if (session == Session::TimedSecondsShown) {
         stored += "<key>Show Seconds In Bar Time Remaining</key><integer>1</integer>";
+    }
+    if (session == Session::Counted) {
+        stored += "<key>Enable Statistics</key><integer>1</integer>";
     }
     return stored + "</dict></plist>\n";
 }
@@ -408,8 +413,10 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             menuWindow.map(false);
         } else if (shown != Shown::PanelItem) {
             const bool preferences = shown == Shown::Preferences || shown == Shown::PreferencesVisited;
-            const std::string open = preferences ? "panel_choose('Preferences…')" : "panel_event(0, 'opened')";
-            const std::string opened = preferences ? "OK True" : "OK None";
+            const std::string open = preferences            ? "panel_choose('Preferences…')"
+                                     : shown == Shown::About ? "panel_choose('About Korvane')"
+                                                             : "panel_event(0, 'opened')";
+            const std::string opened = shown == Shown::Menu ? "OK None" : "OK True";
             if (!buses || buses->run(open) != opened) {
                 state.SkipWithError("what is measured could not be opened from the panel's menu");
                 endStarted(started);
@@ -458,6 +465,10 @@ void BM_KorvanePreferencesOpenOnTheDesktop(benchmark::State& state) {
 // Its memory once the window has gone (resident_MB and proportional_MB).
 void BM_KorvaneAfterAVisitToPreferencesOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::Indefinite, Shown::PreferencesVisited);
+}
+// The About window's total counts each second: the floor is one wake-up a second.
+void BM_KorvaneCountedSessionAboutWindowOnTheDesktop(benchmark::State& state) {
+    runKorvane(state, Setting::Desktop, Session::Counted, Shown::About);
 }
 void BM_KorvaneSessionWithoutBus(benchmark::State& state) {
     runKorvane(state, Setting::NoBus, Session::Indefinite, Shown::PanelItem, kQuietWallSeconds);
@@ -598,6 +609,7 @@ BENCHMARK(BM_KorvaneSessionOnPrivateBuses)->Iterations(1)->Unit(benchmark::kSeco
 BENCHMARK(BM_KorvaneSessionOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvanePreferencesOpenOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneAfterAVisitToPreferencesOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvaneCountedSessionAboutWindowOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionWithoutBus)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTimedSessionShownOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTimedSessionMenuHeldOpenOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);

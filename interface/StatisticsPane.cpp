@@ -10,11 +10,6 @@
 namespace ui = platform::ui;
 using platform::Ref;
 
-namespace {
-
-
-}  // namespace
-
 void buildStatisticsPane(AppDelegate& app) {
     if (!app.prefs().prefsStatsView) {
         const auto& enableBox = app.statistics().enableBox;
@@ -27,6 +22,10 @@ void buildStatisticsPane(AppDelegate& app) {
     statistics.paneTotal = ui::TextField::label("");
     statistics.sessionCount = ui::TextField::label("");
     statistics.averageDuration = ui::TextField::label("");
+    // The total and the average include the running session: they change
+    // every second while the pane is on screen.
+    statistics.paneTotal->setCounting(true);
+    statistics.averageDuration->setCounting(true);
     statistics.resetButton = ui::Button::push(app.localizedText("pref_stat_reset"));
     statistics.resetButton->setAction([&app](platform::Object* sender) { app.resetStatistics(sender); },
                                       "resetStatistics:");
@@ -36,6 +35,7 @@ void buildStatisticsPane(AppDelegate& app) {
     }
 
     statistics.aboutTotal = ui::TextField::label("");
+    statistics.aboutTotal->setCounting(true);
     if (app.about().window && app.about().window->contentView()) {
         app.about().window->contentView()->addSubview(statistics.aboutTotal);
     }

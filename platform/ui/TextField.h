@@ -44,6 +44,11 @@ public:
     void setEditable(bool editable) { assignAndAnnounce(editable_, editable); }
     bool isBezeled() const { return bezeled_; }
     void setBezeled(bool bezeled) { bezeled_ = bezeled; }
+    // A label whose text changes while a person watches (a running count):
+    // its digits are drawn at one width and a new text is laid out within
+    // the label's frame, not by the whole window. Set before it is shown.
+    bool isCounting() const { return counting_; }
+    void setCounting(bool counting) { counting_ = counting; }
 
     TextFieldDelegate* delegate() const { return delegate_; }
     void setDelegate(TextFieldDelegate* delegate) { delegate_ = delegate; }
@@ -66,6 +71,7 @@ private:
     std::string placeholder_;
     bool editable_ = true;
     bool bezeled_ = true;
+    bool counting_ = false;
     TextFieldDelegate* delegate_ = nullptr;
 };
 

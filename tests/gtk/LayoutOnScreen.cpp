@@ -16,6 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "tests/gtk/ShownByGtk.h"
 
 namespace ui = platform::ui;
 
@@ -157,10 +158,13 @@ void LayoutOnScreen::checkLayout(const std::string& name, GtkWidget* root, const
             << what << " at " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height
             << " reaches out of its " << frame.width << "x" << frame.height << " window at " << frame.x << ","
             << frame.y;
-        if (GTK_IS_LABEL(widget)) {
+        // A counting label is drawn by the label its holder fills.
+        const auto* field = dynamic_cast<const ui::TextField*>(view);
+        GtkWidget* label = field != nullptr && field->isCounting() ? shown::findWidget(widget, GTK_TYPE_LABEL) : widget;
+        if (GTK_IS_LABEL(label)) {
             int minimum = 0;
             int natural = 0;
-            gtk_widget_get_preferred_height_for_width(widget, rect.width, &minimum, &natural);
+            gtk_widget_get_preferred_height_for_width(label, rect.width, &minimum, &natural);
             EXPECT_LE(natural, rect.height) << what << " needs " << natural << " high, has " << rect.height;
         } else if (!GTK_IS_ENTRY(widget) && !GTK_IS_SCALE(widget) && !GTK_IS_SCROLLED_WINDOW(widget)) {
             int minimum = 0;

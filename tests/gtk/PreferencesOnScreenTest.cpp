@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "features/statistics/SessionStatistics.h"
 #include "app/GeneralPreferences.h"
+#include "app/SessionStartCode.h"
 #include "triggers/editor/TriggersPane.h"
 #include "interface/status/StatusMenu.h"
 #include "platform/ui/PanelTitlePlacement.h"
@@ -325,6 +326,56 @@ TEST_F(PreferencesOnScreen, TheStatisticsFiguresStandInLineWithTheirCaptions) {
         if (!figuresLeft) figuresLeft = figureAt.x;
         EXPECT_EQ(figureAt.x, *figuresLeft) << "out of the figures' column";
     }
+}
+
+// While a session runs, the Statistics pane's total changes every second:
+// the new count is drawn within its label, and the window is not laid out
+// again for it (each lay-out of the whole window costs many times what the
+// count itself does).
+TEST_F(PreferencesOnScreen, TheStatisticsCountChangesWithoutLayingOutTheWindow) {
+    app().showPreferencesWindow();
+    ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "7Statistics"));
+    const auto& total = *app().statistics().paneTotal;
+    ASSERT_TRUE(pumpUntil([&] {
+        GtkWidget* shown = presenters().widgetOf(total);
+        return shown != nullptr && gtk_widget_get_mapped(shown);
+    }));
+    app().startSessionWithDuration(&app(), SessionStartIndefinite);
+    advance(1.0);
+    settle();
+    const auto shownTotal = [&] { return shown::label(presenters().widgetOf(total)).value_or(shown::Label{}).text; };
+    ASSERT_TRUE(pumpUntil([&] { return !shownTotal().empty() && shownTotal() == total.stringValue(); }));
+
+    GtkWidget* window = GTK_WIDGET(presenters().gtkWindowOf(*app().prefs().prefsWindow));
+    int layouts = 0;
+    const gulong counting = g_signal_connect(window, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle*, gpointer count) {
+                                                 ++*static_cast<int*>(count);
+                                             }),
+                                             &layouts);
+    // The window first finishes laying out what was just shown.
+    ASSERT_TRUE(pumpUntil([&] {
+        layouts = 0;
+        settle();
+        return layouts == 0;
+    }, 30.0));
+    for (int tick = 0; tick < 3; ++tick) {
+        const std::string before = shownTotal();
+        advance(1.0);
+        EXPECT_TRUE(pumpUntil([&] { return shownTotal() != before && shownTotal() == total.stringValue(); }))
+            << "still " << before;
+        settle();
+    }
+    g_signal_handler_disconnect(window, counting);
+    EXPECT_EQ(layouts, 0) << "the window was laid out again for a new count";
+    const std::optional<shown::Label> drawn = shown::label(presenters().widgetOf(total));
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_FALSE(drawn->ellipsized);
+    GtkWidget* label = shown::findWidget(presenters().widgetOf(total), GTK_TYPE_LABEL);
+    int minimum = 0;
+    int natural = 0;
+    gtk_widget_get_preferred_height_for_width(label, gtk_widget_get_allocated_width(label), &minimum, &natural);
+    EXPECT_LE(natural, gtk_widget_get_allocated_height(label)) << drawn->text << " is cut";
 }
 
 // The delay beside the General pane's screen-saver slider has the room of its

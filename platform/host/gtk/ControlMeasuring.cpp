@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "platform/host/gtk/ControlPresenters.h"
 #include "platform/host/gtk/ViewPresenter.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 
 namespace platform::host::gtk {
 
@@ -45,9 +47,10 @@ std::optional<graphics::Size> ControlMeasuring::measure(const ui::View& view, st
     gtk_widget_set_size_request(widget, -1, -1);
     gtk_widget_show(widget);
     if (title) {
-        showTitle(widget, *title);
+        showTitle(dynamic_cast<const ui::TextField*>(&view) != nullptr ? shownTextField(widget) : widget, *title);
     }
-    if (width > 0.0 && GTK_IS_LABEL(widget)) {
+    const bool label = dynamic_cast<const ui::TextField*>(&view) != nullptr && GTK_IS_LABEL(shownTextField(widget));
+    if (width > 0.0 && label) {
         int minimum = 0;
         int natural = 0;
         gtk_widget_get_preferred_height_for_width(widget, static_cast<int>(width), &minimum, &natural);

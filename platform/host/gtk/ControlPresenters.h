@@ -23,6 +23,9 @@ namespace platform::host::gtk {
 std::unique_ptr<ViewPresenter> makeButtonPresenter(const Ref<ui::Button>& button, PresenterContext& context);
 std::unique_ptr<ViewPresenter> makePopUpButtonPresenter(const Ref<ui::PopUpButton>& popUp, PresenterContext& context);
 std::unique_ptr<ViewPresenter> makeTextFieldPresenter(const Ref<ui::TextField>& field, PresenterContext& context);
+// The label or entry a text field's widget shows: the widget, or the one
+// child of a counting label's holder.
+GtkWidget* shownTextField(GtkWidget* widget);
 std::unique_ptr<ViewPresenter> makeSegmentedControlPresenter(const Ref<ui::SegmentedControl>& control,
                                                              PresenterContext& context);
 std::unique_ptr<ViewPresenter> makeSliderPresenter(const Ref<ui::Slider>& slider, PresenterContext& context);

@@ -2,6 +2,12 @@
 // the field's user paths), a label otherwise. Leaving an edited entry (Tab,
 // a click elsewhere) ends the editing as Return does, so what was typed is
 // kept either way.
+//
+// A counting label (its text changes every second) sits in a holder that
+// takes the label's frame and stops the label's resize there: a text that
+// fits is laid out within the holder, where any other label's new text has
+// the toolkit lay out its whole window again. Tabular figures keep each
+// new count as wide as the last.
 
 #include "platform/host/gtk/ControlPresenters.h"
 #include "platform/ui/TextField.h"
@@ -10,10 +16,34 @@ namespace platform::host::gtk {
 
 namespace {
 
+GtkWidget* countingHolder(GtkWidget* label) {
+    GtkWidget* holder = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_container_set_resize_mode(GTK_CONTAINER(holder), GTK_RESIZE_QUEUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gtk_box_pack_start(GTK_BOX(holder), label, TRUE, TRUE, 0);
+    gtk_widget_show(label);
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum"));
+    gtk_label_set_attributes(GTK_LABEL(label), attributes);
+    pango_attr_list_unref(attributes);
+    return holder;
+}
+
+GtkWidget* fieldWidget(const ui::TextField& field) {
+    if (field.isEditable()) {
+        return gtk_entry_new();
+    }
+    GtkWidget* label = gtk_label_new("");
+    return field.isCounting() ? countingHolder(label) : label;
+}
+
 class TextFieldPresenter : public ViewPresenter {
 public:
     TextFieldPresenter(const Ref<ui::TextField>& field, PresenterContext& context)
-        : ViewPresenter(field, field->isEditable() ? gtk_entry_new() : gtk_label_new(""), context), field_(*field) {
+        : ViewPresenter(field, fieldWidget(*field), context),
+          field_(*field),
+          label_(shownTextField(widget())) {
         if (GTK_IS_ENTRY(widget())) {
             // The frame decides the width, not the toolkit's wide default.
             gtk_entry_set_width_chars(GTK_ENTRY(widget()), 2);
@@ -33,8 +63,8 @@ public:
                              }),
                              this);
         } else {
-            gtk_label_set_xalign(GTK_LABEL(widget()), 0.0F);
-            gtk_label_set_line_wrap(GTK_LABEL(widget()), TRUE);
+            gtk_label_set_xalign(GTK_LABEL(label_), 0.0F);
+            gtk_label_set_line_wrap(GTK_LABEL(label_), TRUE);
         }
     }
 
@@ -63,16 +93,27 @@ private:
                 gtk_entry_set_placeholder_text(entry, field_.placeholderString().c_str());
             }
             gtk_editable_set_editable(GTK_EDITABLE(entry), field_.isEditable());
-        } else if (text != gtk_label_get_text(GTK_LABEL(widget()))) {
-            gtk_label_set_text(GTK_LABEL(widget()), text.c_str());
+        } else if (text != gtk_label_get_text(GTK_LABEL(label_))) {
+            gtk_label_set_text(GTK_LABEL(label_), text.c_str());
         }
     }
 
     ui::TextField& field_;
+    GtkWidget* label_;  // the label shown, in its holder when counting; the entry when editable
     bool edited_ = false;  // typed into since the editing last ended
 };
 
 }  // namespace
+
+GtkWidget* shownTextField(GtkWidget* widget) {
+    if (!GTK_IS_BOX(widget)) {
+        return widget;
+    }
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* label = children != nullptr ? GTK_WIDGET(children->data) : widget;
+    g_list_free(children);
+    return label;
+}
 
 std::unique_ptr<ViewPresenter> makeTextFieldPresenter(const Ref<ui::TextField>& field, PresenterContext& context) {
     return std::make_unique<TextFieldPresenter>(field, context);
