@@ -13,6 +13,7 @@ void buildFeatureControls(AppDelegate& app) {
     RunningApps& pickers = app.runningApps();
     // One list of rows serves both pickers, so their filter narrows both.
     pickers.runningAppsArrayController = std::make_shared<ui::ArrayController<RunningAppEntry>>(&RunningAppEntry::keyText);
+    pickers.runningAppsArrayController->setImageReader(&RunningAppEntry::keyImage);
     if (pickers.runningAppTable) {
         pickers.runningAppTable->bind(pickers.runningAppsArrayController.get());
         pickers.runningAppTable->setDoubleAction(ui::Action([&app](Object* sender) { app.selectRunningApp(sender); },

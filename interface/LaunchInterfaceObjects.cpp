@@ -40,8 +40,9 @@ void buildPopovers(InterfaceBuilder& b) {
     RunningApps& pickers = app.runningApps();
     pickers.runningAppsPopover = makePopover(app, pickers.runningAppsPopoverVC, pickers.runningAppView);
     pickers.runningAppTable = std::make_shared<ui::TableView>();
-    // One column: the row's name, as the App criterion's picker shows it.
+    // One column: the row's icon and name, as the App criterion's picker shows it.
     pickers.runningAppTable->addColumnsWithIdentifiers({"name"});
+    pickers.runningAppTable->tableColumns().front()->setCellKind(ui::TableCellKind::ImageAndText);
     pickers.runningAppView->addSubview(pickers.runningAppTable);
 
     exceptionLists.screenSaverExcPopover =

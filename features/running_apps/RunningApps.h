@@ -110,7 +110,7 @@ public:
     void maintainRunningAppsAndProcesses(platform::Object* sender);
     // One refresh with the applications' icons.
     void refreshAppsAndProcesses(platform::Object* sender);
-    // [localized name, icon] of a running application.
+    // [localized name, icon] of a running application; no icon when none is known.
     std::pair<std::string, platform::Ref<platform::graphics::Image>> getAppNameAndIcon(
         const platform::ui::RunningApplication& application) const;
     // Whether a picker is on screen: its rows change only for a launch, a

@@ -90,7 +90,6 @@ void RunningApps::maintainRunningAppsAndProcesses(platform::Object* sender) {
             if (shownNames.insert(lowerCase(row.name)).second) visibleRows.push_back(std::move(row));
         };
         const auto& workspace = *platform_.workspace;
-        const auto genericIcon = workspace.iconForFileType("app");
 
         for (const auto& application : workspace.runningApplications()) {
             if (!application || !application->localizedName()) {
@@ -103,7 +102,6 @@ void RunningApps::maintainRunningAppsAndProcesses(platform::Object* sender) {
                 row.image = std::move(icon);
             } else {
                 row.name = *application->localizedName();
-                row.image = genericIcon;
             }
             row.source = RunningAppEntry::kSourceSandbox;
             if (rowNames.contains(row.name) || isOwnName(row.name)) {
@@ -124,7 +122,7 @@ void RunningApps::maintainRunningAppsAndProcesses(platform::Object* sender) {
             rowNames.insert(name);
             processNames.push_back(name);
             if (!regularOnly) {
-                showRow(RunningAppEntry{name, genericIcon, std::string(RunningAppEntry::kSourceVuvuzodo)});
+                showRow(RunningAppEntry{name, nullptr, std::string(RunningAppEntry::kSourceVuvuzodo)});
             }
         }
 
@@ -182,8 +180,9 @@ std::pair<std::string, platform::Ref<platform::graphics::Image>> RunningApps::ge
         const bool installed = std::any_of(folders.begin(), folders.end(), [&path](const auto& folder) {
             return path->find((folder / "applications").string()) != std::string::npos;
         });
+        // An entry naming no icon the theme has carries the generic one: no icon known.
         if (installed) {
-            if (auto icon = workspace.iconForFile(*path)) {
+            if (auto icon = workspace.iconForFile(*path); icon && icon != workspace.iconForFileType("app")) {
                 return {name, icon};
             }
         }
@@ -191,5 +190,5 @@ std::pair<std::string, platform::Ref<platform::graphics::Image>> RunningApps::ge
     if (name == platform_.strings->localized("finder_app_name")) {
         return {name, StatusIconKit::imageOfFinder()};
     }
-    return {name, workspace.iconForFileType("app")};
+    return {name, nullptr};
 }

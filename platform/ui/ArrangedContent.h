@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Object.h"
+#include "platform/graphics/Image.h"
+
 namespace platform::ui {
 
 // What a table shows and selects through: the rows in their shown order
@@ -21,6 +24,8 @@ public:
     virtual bool setSelectionIndexes(std::vector<size_t> indexes) = 0;
     // The text of a shown row's value under a key; nullopt when it has none.
     virtual std::optional<std::string> arrangedKeyText(size_t position, std::string_view key) const = 0;
+    // The picture of a shown row's value under a key; nullptr when it has none.
+    virtual Ref<graphics::Image> arrangedKeyImage(size_t position, std::string_view key) const = 0;
 };
 
 }  // namespace platform::ui

@@ -40,6 +40,7 @@ template <class Row>
 class ArrayController : public Object, public ArrangedContent {
 public:
     using KeyReader = std::function<std::optional<std::string>(const Row&, std::string_view key)>;
+    using ImageReader = std::function<Ref<graphics::Image>(const Row&, std::string_view key)>;
     using List = ObservableList<Row>;
 
     ArrayController() requires std::same_as<Row, Value> : ArrayController(KeyReader(&valueKeyText)) {}
@@ -97,6 +98,12 @@ public:
     std::optional<std::string> arrangedKeyText(size_t position, std::string_view key) const override {
         const Row* row = arrangedObjectAt(position);
         return row != nullptr ? reader_(*row, key) : std::nullopt;
+    }
+    // Without a reader of the rows' pictures, no row has one.
+    void setImageReader(ImageReader reader) { imageReader_ = std::move(reader); }
+    Ref<graphics::Image> arrangedKeyImage(size_t position, std::string_view key) const override {
+        const Row* row = arrangedObjectAt(position);
+        return row != nullptr && imageReader_ ? imageReader_(*row, key) : nullptr;
     }
     std::optional<size_t> contentIndexOfArranged(size_t position) const {
         if (position >= arrangement_.size()) {
@@ -273,6 +280,7 @@ private:
     }
 
     KeyReader reader_;
+    ImageReader imageReader_;
     Ref<List> list_;
     uint64_t taskId_ = 0;
     bool editing_ = false;

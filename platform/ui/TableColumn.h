@@ -10,8 +10,10 @@
 
 namespace platform::ui {
 
-// How a column shows its rows: as text, or as a check box a person ticks.
-enum class TableCellKind { Text, CheckBox };
+// How a column shows its rows: as text, as a check box a person ticks, or as
+// text after a picture (the row's image under the identifier, drawn at the
+// row's height; a row without one shows its text alone).
+enum class TableCellKind { Text, CheckBox, ImageAndText };
 
 // A column of a table: an identifier (the key of the rows it shows), the
 // header's text, a width, and how its cells show.

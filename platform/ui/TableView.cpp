@@ -152,6 +152,13 @@ std::optional<std::string> TableView::cellText(size_t row, const TableColumn& co
     return content_ != nullptr ? content_->arrangedKeyText(row, column.identifier()) : std::nullopt;
 }
 
+Ref<graphics::Image> TableView::cellImage(size_t row, const TableColumn& column) const {
+    if (content_ == nullptr || column.cellKind() != TableCellKind::ImageAndText) {
+        return nullptr;
+    }
+    return content_->arrangedKeyImage(row, column.identifier());
+}
+
 bool TableView::isCellTicked(size_t row, const TableColumn& column) const {
     const Value* record = recordAt(content_, row);
     if (record == nullptr) {

@@ -79,6 +79,9 @@ public:
     // The text of a row's cell (the column's cell text, else the row's value
     // under the identifier); nullopt outside the rows or without a record.
     std::optional<std::string> cellText(size_t row, const TableColumn& column) const;
+    // The picture of a row's cell in an image-and-text column (the row's
+    // image under the identifier); nullptr when it has none.
+    Ref<graphics::Image> cellImage(size_t row, const TableColumn& column) const;
     // Whether a row's check box is ticked.
     bool isCellTicked(size_t row, const TableColumn& column) const;
 

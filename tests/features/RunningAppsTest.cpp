@@ -94,18 +94,21 @@ TEST_F(RunningApps, IconsComeFromInstalledApplicationsOnlyWhenAsked) {
     const auto icon = platform::graphics::Image::make({16, 16}, [](platform::graphics::Context&) { return true; });
     sim().workspace->registerInstalledApplication({"org.example.editor", "/usr/share/applications/editor.desktop", "Editor", icon});
     sim().workspace->registerInstalledApplication({"org.example.tool", "/opt/tool/tool.desktop", "Tool", icon});
+    sim().workspace->registerInstalledApplication({"org.example.plain", "/usr/share/applications/plain.desktop", "Plain", nullptr});
     runApp(750, "Editor");
     runApp(751, "Tool");
     runApp(752, "Files");
+    runApp(753, "Plain");
     refresh();
     EXPECT_NE(app().runningApps().runningAppsArrayController->arrangedObjectAt(0)->image, icon) << "no icon lookup until a picker asks";
 
     app().refreshAppsAndProcesses(&app());
     const auto& rows = app().runningApps().runningAppsArrayController->content();
-    ASSERT_EQ(rowNames(), (std::vector<std::string>{"Editor", "Files", "Tool"}));
+    ASSERT_EQ(rowNames(), (std::vector<std::string>{"Editor", "Files", "Plain", "Tool"}));
     EXPECT_EQ(rows[0].image, icon);
     EXPECT_EQ(rows[1].image, StatusIconKit::imageOfFinder()) << "the file manager gets its drawn picture";
-    EXPECT_EQ(rows[2].image, sim().workspace->iconForFileType("app")) << "installed outside the applications folders";
+    EXPECT_EQ(rows[2].image, nullptr) << "an entry whose icon the theme lacks: no icon known";
+    EXPECT_EQ(rows[3].image, nullptr) << "installed outside the applications folders: no icon known";
 }
 
 TEST_F(RunningApps, APickerOnScreenTakesInLaunchesAndQuitsAndKeepsTheChosenRow) {

@@ -1,6 +1,6 @@
 // The pickers and lists a person reads and edits, read from what GTK draws:
-// the running-apps picker's rows and the session a double click on one
-// starts, the screen-saver exception lists shown, added to and removed from,
+// the running-apps picker's rows (each application's icon before its name)
+// and the session a double click on one starts, the screen-saver exception lists shown, added to and removed from,
 // the custom-duration popover's typed end time, the default-duration pop-up
 // showing a saved custom duration whole.
 
@@ -13,7 +13,11 @@
 #include "app/SessionStartCode.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/running_apps/RunningApps.h"
+#include "platform/foundation/DataFolders.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Value.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/PopUpButton.h"
@@ -139,6 +143,25 @@ INSTANTIATE_TEST_SUITE_P(Picked, RunningAppsOnScreen, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "ByADoubleClick" : "ThenStart");
                          });
+
+// An application installed with an icon shows it before its name; one whose
+// icon is not known shows its name alone.
+TEST_F(PickersOnScreen, ThePickerDrawsAnInstalledApplicationsIconBeforeItsName) {
+    const auto icon = platform::graphics::Image::make({32, 32}, [](platform::graphics::Context& context) {
+        context.fillRect({0, 0, 32, 32});
+        return true;
+    });
+    const auto entry = platform::files::dataFolders(platform::files::processEnvironment()).front() / "applications" / "editor.desktop";
+    sim().workspace->registerInstalledApplication({"org.example.editor", entry.string(), "Editor", icon});
+    runApp(700, "Editor");
+    runApp(701, "Browser");
+    keepOpen(app().runningApps().runningAppsPopover);
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, -3));
+    ASSERT_TRUE(pumpUntil([&] { return app().runningApps().runningAppsPopover->isShown(); }));
+    const auto& table = *app().runningApps().runningAppTable;
+    EXPECT_TRUE(drawsNames(table, {"Browser", "[picture]Editor"}))
+        << "drawn: " << ::testing::PrintToString(drawnNames(table));
+}
 
 // Each exception list: how a person opens it, and the table and +/- it shows.
 struct ExceptionList {

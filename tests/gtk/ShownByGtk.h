@@ -38,8 +38,8 @@ inline GtkWidget* findWidget(GtkWidget* widget, GType kind) {
 
 // A table as a person sees it: the headers of the columns that are shown
 // (visible and given some width), and per row of the view's model the text
-// each of those columns draws. A check box cell reads "[x]" or "[ ]"; a column
-// that draws nothing for a row reads "".
+// each of those columns draws. A check box cell reads "[x]" or "[ ]", a
+// picture "[picture]"; a column that draws nothing for a row reads "".
 struct Table {
     std::vector<std::string> columns;
     // How high the header row GTK draws above the rows is; 0 when none.
@@ -67,7 +67,14 @@ inline std::string renderedCell(GtkTreeViewColumn* column) {
         if (!gtk_cell_renderer_get_visible(renderer)) {
             continue;
         }
-        if (GTK_IS_CELL_RENDERER_TOGGLE(renderer)) {
+        if (GTK_IS_CELL_RENDERER_PIXBUF(renderer)) {
+            cairo_surface_t* surface = nullptr;
+            GdkPixbuf* pixbuf = nullptr;
+            g_object_get(renderer, "surface", &surface, "pixbuf", &pixbuf, nullptr);
+            if (surface != nullptr || pixbuf != nullptr) text += "[picture]";
+            if (surface != nullptr) cairo_surface_destroy(surface);
+            if (pixbuf != nullptr) g_object_unref(pixbuf);
+        } else if (GTK_IS_CELL_RENDERER_TOGGLE(renderer)) {
             text += gtk_cell_renderer_toggle_get_active(GTK_CELL_RENDERER_TOGGLE(renderer)) ? "[x]" : "[ ]";
         } else if (GTK_IS_CELL_RENDERER_TEXT(renderer)) {
             gchar* drawn = nullptr;

@@ -92,6 +92,7 @@ void appEditor(InterfaceBuilder& b, AppDelegate& app) {
     if (pane.triggerAppPickSearch) put(view, pane.triggerAppPickSearch);
     e.triggerAppTable = put(view, std::make_shared<ui::TableView>());
     e.triggerAppTable->addColumnsWithIdentifiers({"name"});
+    e.triggerAppTable->tableColumns().front()->setCellKind(ui::TableCellKind::ImageAndText);
     nameAfter(*e.triggerAppTable, b.text("trig_crit_lbl_app_list"));
     if (pane.triggerAppPickSearch && pane.triggerAppPickSearch->accessibilityLabel.empty()) {
         nameAfter(*pane.triggerAppPickSearch, b.text("apps_search_caption"));

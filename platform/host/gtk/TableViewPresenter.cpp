@@ -1,12 +1,16 @@
 // A table as a tree view: text cells (what the table says each row's cell
-// shows) and check boxes, the selection, and a person's click or double
-// click on a row or a tick in a box taking the table's user paths.
+// shows), check boxes and pictures before texts, the selection, and a
+// person's click or double click on a row or a tick in a box taking the
+// table's user paths.
 
 #include "platform/host/gtk/ControlPresenters.h"
+
+#include <cairo-gobject.h>
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/host/gtk/ImageRaster.h"
 #include "platform/ui/TableView.h"
 
 namespace platform::host::gtk {
@@ -14,6 +18,7 @@ namespace platform::host::gtk {
 namespace {
 
 using Cells = std::vector<std::vector<std::string>>;
+using Pictures = std::vector<std::vector<Ref<graphics::Image>>>;
 
 class TableViewPresenter : public ViewPresenter {
 public:
@@ -56,15 +61,50 @@ private:
         return rows;
     }
 
+    // The picture of each row's cell; nullptr where the cell has none.
+    Pictures pictures() const {
+        Pictures rows(table_.numberOfRows());
+        for (size_t row = 0; row < rows.size(); ++row) {
+            for (const auto& column : table_.tableColumns()) rows[row].push_back(table_.cellImage(row, *column));
+        }
+        return rows;
+    }
+
+    // The picture drawn as high as a line of the row's text, so the row keeps its height.
+    cairo_surface_t* rowPicture(const graphics::Image& image) const {
+        PangoLayout* line = gtk_widget_create_pango_layout(tree_, "Ag");
+        int height = 0;
+        pango_layout_get_pixel_size(line, nullptr, &height);
+        g_object_unref(line);
+        if (height <= 0 || image.size().height <= 0) return nullptr;
+        const double scale = gtk_widget_get_scale_factor(tree_);
+        cairo_surface_t* surface = imageSurface(image, scale * height / image.size().height);
+        if (surface != nullptr) cairo_surface_set_device_scale(surface, scale, scale);
+        return surface;
+    }
+
     void rebuildColumns() {
         auto* view = GTK_TREE_VIEW(tree_);
         while (GtkTreeViewColumn* column = gtk_tree_view_get_column(view, 0)) {
             gtk_tree_view_remove_column(view, column);
         }
         int index = 0;
+        const int pictures = static_cast<int>(table_.tableColumns().size());
         for (const auto& column : table_.tableColumns()) {
             GtkTreeViewColumn* shown = nullptr;
-            if (isCheckBox(*column)) {
+            if (column->cellKind() == ui::TableCellKind::ImageAndText) {
+                shown = gtk_tree_view_column_new();
+                gtk_tree_view_column_set_title(shown, column->headerTitle().c_str());
+                GtkCellRenderer* picture = gtk_cell_renderer_pixbuf_new();
+                GtkCellRenderer* text = gtk_cell_renderer_text_new();
+                guint ypad = 0;
+                g_object_get(text, "ypad", &ypad, nullptr);
+                g_object_set(picture, "ypad", ypad, nullptr);
+                gtk_tree_view_column_pack_start(shown, picture, FALSE);
+                gtk_tree_view_column_add_attribute(shown, picture, "surface", pictures + index);
+                gtk_tree_view_column_pack_start(shown, text, TRUE);
+                gtk_tree_view_column_add_attribute(shown, text, "text", index++);
+            } else if (isCheckBox(*column)) {
                 GtkCellRenderer* toggle = gtk_cell_renderer_toggle_new();
                 g_object_set_data_full(G_OBJECT(toggle), "korv-column", g_strdup(column->identifier().c_str()), g_free);
                 g_signal_connect(toggle, "toggled", G_CALLBACK(+[](GtkCellRendererToggle* cell, gchar* path, gpointer self) {
@@ -114,20 +154,24 @@ private:
 
     void syncFromOtherObjects() override {
         Cells now = cells();
+        Pictures nowPictures = pictures();
         if (table_.tableColumns().size() != shownColumns_) {
             shownColumns_ = table_.tableColumns().size();
             rebuildColumns();
             shownCells_.clear();
         }
         showTitles();
-        if (now != shownCells_ || !gtk_tree_view_get_model(GTK_TREE_VIEW(tree_))) {
+        if (now != shownCells_ || nowPictures != shownPictures_ || !gtk_tree_view_get_model(GTK_TREE_VIEW(tree_))) {
             const auto& columns = table_.tableColumns();
+            // Each column's cells, then each column's pictures.
             std::vector<GType> types(std::max<size_t>(shownColumns_, 1), G_TYPE_STRING);
             for (size_t column = 0; column < columns.size(); ++column) {
                 if (isCheckBox(*columns[column])) types[column] = G_TYPE_BOOLEAN;
             }
+            types.insert(types.end(), columns.size(), CAIRO_GOBJECT_TYPE_SURFACE);
             GtkListStore* store = gtk_list_store_newv(static_cast<gint>(types.size()), types.data());
-            for (const auto& row : now) {
+            for (size_t index = 0; index < now.size(); ++index) {
+                const auto& row = now[index];
                 GtkTreeIter iter;
                 gtk_list_store_append(store, &iter);
                 for (size_t column = 0; column < row.size(); ++column) {
@@ -136,11 +180,18 @@ private:
                     } else {
                         gtk_list_store_set(store, &iter, static_cast<gint>(column), row[column].c_str(), -1);
                     }
+                    if (const auto& picture = nowPictures[index][column]) {
+                        if (cairo_surface_t* surface = rowPicture(*picture)) {
+                            gtk_list_store_set(store, &iter, static_cast<gint>(columns.size() + column), surface, -1);
+                            cairo_surface_destroy(surface);
+                        }
+                    }
                 }
             }
             gtk_tree_view_set_model(GTK_TREE_VIEW(tree_), GTK_TREE_MODEL(store));
             g_object_unref(store);
             shownCells_ = std::move(now);
+            shownPictures_ = std::move(nowPictures);
         }
         GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_));
         gtk_tree_selection_set_mode(selection,
@@ -190,6 +241,7 @@ private:
     GtkWidget* tree_;
     size_t shownColumns_ = static_cast<size_t>(-1);
     Cells shownCells_;
+    Pictures shownPictures_;
 };
 
 }  // namespace
