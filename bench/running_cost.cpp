@@ -147,6 +147,12 @@ void reportBesideFloor(benchmark::State& state, const Cost& korvane, const Cost&
     state.counters["idle_wakeups_per_s"] = floor.wakeups;
 }
 
+// The process's resident and proportional memory now, under names ending in the suffix.
+void reportMemory(benchmark::State& state, const std::string& suffix, pid_t pid) {
+    state.counters["resident_MB" + suffix] = static_cast<double>(residentKilobytes(pid).value_or(0)) / 1024.0;
+    state.counters["proportional_MB" + suffix] = static_cast<double>(proportionalKilobytes(pid).value_or(0)) / 1024.0;
+}
+
 // Measures the running process over the wall time (with the work beside it),
 // once the launch has settled (the loader's and the launch's own work is not
 // counted), then ends it.
@@ -156,8 +162,7 @@ void measure(benchmark::State& state, Started started, bool countMemory, double 
              const std::function<void()>& beside = {}, pid_t plainItem = -1) {
     IdleWaker waker;
     std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
-    const long kilobytes = residentKilobytes(started.pid).value_or(0);
-    const long proportional = proportionalKilobytes(started.pid).value_or(0);
+    if (countMemory) reportMemory(state, "", started.pid);
     std::vector<pid_t> measured{started.pid, waker.pid()};
     if (plainItem > 0) measured.push_back(plainItem);
     const auto costs = costsOver(wallSeconds, measured, beside);
@@ -172,10 +177,6 @@ void measure(benchmark::State& state, Started started, bool countMemory, double 
         if (costs[2]->processorMicroseconds > 0) {
             state.counters["cpu_per_counting_item_cpu"] = costs[0]->processorMicroseconds / costs[2]->processorMicroseconds;
         }
-    }
-    if (countMemory) {
-        state.counters["resident_MB"] = static_cast<double>(kilobytes) / 1024.0;
-        state.counters["proportional_MB"] = static_cast<double>(proportional) / 1024.0;
     }
 }
 
@@ -321,48 +322,79 @@ private:
     xcb_window_t window_ = 0;
 };
 
-// Asks every window of the process on the display to close, as a window
-// manager's close button does (the window's delete message, which a hidden
-// window ignores); answers how many were asked.
-int closeWindowsOf(const std::string& display, pid_t pid) {
-    xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
-    int asked = 0;
-    if (xcb_connection_has_error(x) == 0) {
-        const auto atom = [x](const char* name) {
-            auto* reply = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-            const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-            free(reply);
-            return found;
-        };
-        const xcb_atom_t wmPid = atom("_NET_WM_PID");
-        const xcb_atom_t protocols = atom("WM_PROTOCOLS");
-        const xcb_atom_t deleteWindow = atom("WM_DELETE_WINDOW");
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
-        auto* tree = xcb_query_tree_reply(x, xcb_query_tree(x, screen->root), nullptr);
+// The process's top-level windows on the display that are on screen (mapped
+// and viewable): what a person sees of it.
+class ShownWindows {
+public:
+    explicit ShownWindows(const std::string& display) : x_(xcb_connect(display.c_str(), nullptr)) {}
+    ~ShownWindows() { xcb_disconnect(x_); }
+    ShownWindows(const ShownWindows&) = delete;
+    ShownWindows& operator=(const ShownWindows&) = delete;
+
+    bool ready() const { return xcb_connection_has_error(x_) == 0; }
+
+    std::vector<xcb_window_t> of(pid_t pid) {
+        std::vector<xcb_window_t> shown;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x_)).data->root;
+        auto* tree = xcb_query_tree_reply(x_, xcb_query_tree(x_, root), nullptr);
         const int count = tree ? xcb_query_tree_children_length(tree) : 0;
         const xcb_window_t* children = tree ? xcb_query_tree_children(tree) : nullptr;
         for (int i = 0; i < count; ++i) {
-            auto* owner = xcb_get_property_reply(x, xcb_get_property(x, 0, children[i], wmPid, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+            auto* owner = xcb_get_property_reply(x_, xcb_get_property(x_, 0, children[i], wmPid_, XCB_ATOM_CARDINAL, 0, 1), nullptr);
             const bool ours = owner && xcb_get_property_value_length(owner) == 4 &&
                               *static_cast<uint32_t*>(xcb_get_property_value(owner)) == static_cast<uint32_t>(pid);
-            if (ours) {
-                xcb_client_message_event_t message{};
-                message.response_type = XCB_CLIENT_MESSAGE;
-                message.format = 32;
-                message.window = children[i];
-                message.type = protocols;
-                message.data.data32[0] = deleteWindow;
-                message.data.data32[1] = XCB_CURRENT_TIME;
-                xcb_send_event(x, 0, children[i], XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-                ++asked;
-            }
             free(owner);
+            auto* attributes = xcb_get_window_attributes_reply(x_, xcb_get_window_attributes(x_, children[i]), nullptr);
+            if (ours && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) shown.push_back(children[i]);
+            free(attributes);
         }
         free(tree);
-        free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));  // sent once answered
+        return shown;
     }
-    xcb_disconnect(x);
-    return asked;
+
+    // Asks the window to close as a window manager's close button does, with
+    // the window's delete message.
+    void close(xcb_window_t window) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = protocols_;
+        message.data.data32[0] = deleteWindow_;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(x_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));  // sent once answered
+    }
+
+private:
+    xcb_atom_t atom(const char* name) {
+        auto* reply = xcb_intern_atom_reply(x_, xcb_intern_atom(x_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        free(reply);
+        return found;
+    }
+
+    xcb_connection_t* x_;
+    xcb_atom_t wmPid_ = atom("_NET_WM_PID");
+    xcb_atom_t protocols_ = atom("WM_PROTOCOLS");
+    xcb_atom_t deleteWindow_ = atom("WM_DELETE_WINDOW");
+};
+
+// Closes the process's one window on screen as a person does with its close
+// button, and waits until none of its windows is left on screen; false when
+// there was not exactly one or one stayed.
+bool closeItsWindow(const std::string& display, pid_t pid) {
+    ShownWindows windows(display);
+    if (!windows.ready()) return false;
+    const auto shown = windows.of(pid);
+    if (shown.size() != 1) return false;
+    windows.close(shown.front());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!windows.of(pid).empty()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
 }
 
 // A home folder of korvane's own with the session's stored preferences.
@@ -417,6 +449,10 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
                                      : shown == Shown::About ? "panel_choose('About Korvane')"
                                                              : "panel_event(0, 'opened')";
             const std::string opened = shown == Shown::Menu ? "OK None" : "OK True";
+            if (shown == Shown::PreferencesVisited) {
+                std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
+                reportMemory(state, "_before_visit", started.pid);
+            }
             if (!buses || buses->run(open) != opened) {
                 state.SkipWithError("what is measured could not be opened from the panel's menu");
                 endStarted(started);
@@ -425,9 +461,8 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             // What opened is drawn and settles before the time is measured.
             std::this_thread::sleep_for(std::chrono::seconds(2));
             if (shown == Shown::PreferencesVisited) {
-                state.counters["resident_MB_preferences_open"] =
-                    static_cast<double>(residentKilobytes(started.pid).value_or(0)) / 1024.0;
-                if (!display || closeWindowsOf(display->name(), started.pid) == 0) {
+                reportMemory(state, "_preferences_open", started.pid);
+                if (!display || !closeItsWindow(display->name(), started.pid)) {
                     state.SkipWithError("the preferences window could not be closed");
                     endStarted(started);
                     break;
@@ -462,7 +497,9 @@ void BM_KorvaneSessionOnTheDesktop(benchmark::State& state) {
 void BM_KorvanePreferencesOpenOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::Indefinite, Shown::Preferences);
 }
-// Its memory once the window has gone (resident_MB and proportional_MB).
+// Its memory before the visit, with the window open and once it was closed as
+// a person closes it and no window of korvane's is on screen (resident_MB and
+// proportional_MB, then _before_visit and _preferences_open).
 void BM_KorvaneAfterAVisitToPreferencesOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::Indefinite, Shown::PreferencesVisited);
 }
