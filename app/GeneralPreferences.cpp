@@ -18,6 +18,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PopUpButton.h"
+#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 
@@ -30,17 +31,40 @@ constexpr int64_t kStatusClickRepaired = 2;
 
 }  // namespace
 
+namespace {
+
+constexpr SettingDeclaration kGeneralStartSessionAtLaunch{.key = PrefKey::StartSessionAtLaunch, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralStartSessionOnWake{.key = PrefKey::StartSessionOnWake, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralDefaultDuration{.key = PrefKey::DefaultDuration, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralSessionEndTimeCalculation{.key = PrefKey::SessionEndTimeCalculation, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralCustomDefaultHours{.key = PrefKey::CustomDefaultHours, .kind = StoredKind::Number};
+constexpr SettingDeclaration kGeneralCustomDefaultMinutes{.key = PrefKey::CustomDefaultMinutes, .kind = StoredKind::Number};
+constexpr SettingDeclaration kGeneralCustomDefaultSeconds{.key = PrefKey::CustomDefaultSeconds, .kind = StoredKind::Number};
+constexpr SettingDeclaration kGeneralAllowDisplaySleep{.key = PrefKey::AllowDisplaySleep, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralEndSessionsWhenUserSwitches{.key = PrefKey::EndSessionsWhenUserSwitches, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralEndSessionsOnForcedSleep{.key = PrefKey::EndSessionsOnForcedSleep, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralStatusItemClick{.key = PrefKey::StatusItemClick, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralHideDockIcon{.key = PrefKey::HideDockIcon, .kind = StoredKind::Number, .number = 1, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralReduceMotion{.key = PrefKey::ReduceMotion, .kind = StoredKind::Flag, .savedWithWindow = true};
+
+}  // namespace
+
+const SettingDeclarations& GeneralPreferences::declaredSettings() {
+    static const SettingDeclarations all{&kGeneralStartSessionAtLaunch, &kGeneralStartSessionOnWake, &kGeneralDefaultDuration, &kGeneralSessionEndTimeCalculation, &kGeneralCustomDefaultHours, &kGeneralCustomDefaultMinutes, &kGeneralCustomDefaultSeconds, &kGeneralAllowDisplaySleep, &kGeneralEndSessionsWhenUserSwitches, &kGeneralEndSessionsOnForcedSleep, &kGeneralStatusItemClick, &kGeneralHideDockIcon, &kGeneralReduceMotion};
+    return all;
+}
+
 GeneralPreferences::GeneralPreferences(platform::Platform& platform, platform::UserDefaults& store)
-    : allowDisplaySleep(store, PrefKey::AllowDisplaySleep),
-      startAtLaunch(store, PrefKey::StartSessionAtLaunch),
-      startOnWake(store, PrefKey::StartSessionOnWake),
-      endOnUserSwitch(store, PrefKey::EndSessionsWhenUserSwitches),
-      endOnForcedSleep(store, PrefKey::EndSessionsOnForcedSleep),
-      reduceMotion(store, PrefKey::ReduceMotion),
-      hideDockIcon(store, PrefKey::HideDockIcon),
-      statusItemClick(store, PrefKey::StatusItemClick),
-      defaultDuration(store, PrefKey::DefaultDuration),
-      endTimeCalculation(store, PrefKey::SessionEndTimeCalculation),
+    : allowDisplaySleep(store, kGeneralAllowDisplaySleep.key),
+      startAtLaunch(store, kGeneralStartSessionAtLaunch.key),
+      startOnWake(store, kGeneralStartSessionOnWake.key),
+      endOnUserSwitch(store, kGeneralEndSessionsWhenUserSwitches.key),
+      endOnForcedSleep(store, kGeneralEndSessionsOnForcedSleep.key),
+      reduceMotion(store, kGeneralReduceMotion.key),
+      hideDockIcon(store, kGeneralHideDockIcon.key),
+      statusItemClick(store, kGeneralStatusItemClick.key),
+      defaultDuration(store, kGeneralDefaultDuration.key),
+      endTimeCalculation(store, kGeneralSessionEndTimeCalculation.key),
       platform_(platform),
       store_(store) {}
 

@@ -8,6 +8,7 @@
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
 #include "platform/ui/SettingBinding.h"
+#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;
@@ -25,6 +26,9 @@ class TextField;
 // the program reads the settings.
 class GeneralPreferences {
 public:
+    // The preferences it keeps, as the store registers, checks and saves them.
+    static const SettingDeclarations& declaredSettings();
+
     GeneralPreferences(platform::Platform& platform, platform::UserDefaults& store);
     GeneralPreferences(const GeneralPreferences&) = delete;
     GeneralPreferences& operator=(const GeneralPreferences&) = delete;

@@ -117,6 +117,6 @@ inline constexpr std::string_view PreviousVersionMarker = "Enable Verbose Loggin
 
 }  // namespace PrefKey
 
-// The registration table: every key that has a registered default, with that
-// default (integers, three booleans, one text and a one-element list).
+// The registration table: every declared preference's key with its default
+// (declaredSettings(), app/DeclaredSettings.h).
 const platform::Value::Dictionary& registeredPreferenceDefaults();

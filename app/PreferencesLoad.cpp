@@ -14,6 +14,7 @@
 #include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "app/DeclaredSettings.h"
 #include "app/KeepAwakeStates.h"
 #include "app/PreferenceKeys.h"
 #include "app/StoredPosition.h"
@@ -73,14 +74,6 @@ bool hasKindOf(const Value& stored, const Value& registered) {
         default: return stored.kind() == registered.kind();
     }
 }
-
-// The custom-duration popover keeps its fields' texts as typed, even empty
-// ones, and shows them again at its next opening.
-bool isPopoverFieldText(std::string_view key, const Value& stored) {
-    return stored.isString() && (key == PrefKey::CustomSingleUseHours || key == PrefKey::CustomSingleUseMinutes);
-}
-
-bool isHeldByCheckbox(std::string_view key) { return key == PrefKey::EnableStatistics; }
 
 // A value that is no number cannot be applied; the checkbox keeps its state.
 void loadCheckbox(AppDelegate& app, std::string_view key, ui::Button* box) {
@@ -192,17 +185,21 @@ void applyMachineFacts(AppDelegate& app) {
 
 }  // namespace
 
-// The statistics box is left to its load, where a value that cannot be
-// applied is dropped the same way but the box keeps the state it has.
+// A checkbox's state is left to its box's load, where a value that cannot be
+// applied is dropped the same way but the box keeps the state it has; a typed
+// number's field keeps texts as typed, even empty ones.
 void AppDelegate::dropStoredValuesOfWrongKind() {
     if (defaults == nullptr) {
         return;
     }
-    for (const auto& [key, registered] : registeredPreferenceDefaults()) {
-        const Value stored = defaults->object(key);
-        if (!isHeldByCheckbox(key) && defaults->contains(key) && !hasKindOf(stored, registered) &&
-            !isPopoverFieldText(key, stored)) {
-            dropUnusableValue(*this, key);
+    for (const SettingDeclaration* declared : declaredSettings()) {
+        if (declared->kind == StoredKind::BoxState || !defaults->contains(declared->key)) {
+            continue;
+        }
+        const Value stored = defaults->object(declared->key);
+        const bool typedText = declared->kind == StoredKind::TypedNumber && stored.isString();
+        if (!typedText && !hasKindOf(stored, declared->registered())) {
+            dropUnusableValue(*this, declared->key);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "features/screen_lock/ScreenLock.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "app/DeclaredSettings.h"
 #include "app/PreferenceKeys.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "triggers/editor/TriggersPane.h"
@@ -21,73 +22,30 @@ namespace ui = platform::ui;
 
 namespace {
 
+// Settings store themselves when chosen; the save still writes those the
+// window shows, read values included, so that a key that went back to its
+// default is held again, in the kind the file has always had.
+void writeBack(platform::UserDefaults& store, const SettingDeclaration& declared) {
+    if (declared.kind == StoredKind::Flag) {
+        store.setInteger(declared.key, store.boolForKey(declared.key) ? 1 : 0);
+    } else {
+        store.setInteger(declared.key, store.integerForKey(declared.key));
+    }
+}
+
 void writeControls(AppDelegate& app) {
     platform::UserDefaults& store = *app.defaults;
+    for (const SettingDeclaration* declared : declaredSettings()) {
+        if (declared->savedWithWindow) {
+            writeBack(store, *declared);
+        }
+    }
+    // Two controls hold their values without a setting: their own states are written.
     if (const auto& box = app.statistics().enableBox) {
         store.setInteger(PrefKey::EnableStatistics, box->state());
     }
-    // The closed-display settings are kept by their bindings; a save of the
-    // whole still writes every key, read values included.
-    const ClosedDisplay& closedDisplay = app.closedDisplay();
-    for (const auto* setting : {&closedDisplay.allowSleep, &closedDisplay.lockOnClose, &closedDisplay.playTone,
-                                &closedDisplay.repeatTone, &closedDisplay.adjustVolume}) {
-        store.setInteger(setting->key(), setting->get() ? 1 : 0);
-    }
-    for (const auto* setting : {&closedDisplay.repeatInterval, &closedDisplay.toneVolume}) {
-        store.setInteger(setting->key(), setting->get());
-    }
-    // Settings store themselves when chosen; the save still writes them, so
-    // that a key that went back to its default is held again.
-    const ScreenSaver& saver = app.screenSaver();
-    store.setInteger(PrefKey::AllowScreenSaver, saver.allowed.get() ? 1 : 0);
-    store.setInteger(PrefKey::ScreenSaverDelay, saver.delayStep.get());
-    const ScreenLock& lock = app.screenLock();
-    for (const auto* setting : {&lock.afterInactivity, &lock.usesMouse, &lock.allowsDisplaySleep}) {
-        store.setInteger(setting->key(), setting->get() ? 1 : 0);
-    }
-    store.setInteger(lock.inactivityDelay.key(), lock.inactivityDelay.get());
-    const LowBattery& battery = app.lowBattery();
-    for (const auto* setting : {&battery.endOnLowBattery, &battery.askFirst, &battery.ignoreOnAdapter,
-                                &battery.restartOnAdapter}) {
-        store.setInteger(setting->key(), setting->get() ? 1 : 0);
-    }
-    store.setInteger(battery.threshold.key(), battery.threshold.get());
-    const CursorMover& mover = app.cursorMover();
-    for (const auto* setting : {&mover.moves, &mover.stopWhenAway}) {
-        store.setInteger(setting->key(), setting->get() ? 1 : 0);
-    }
-    for (const auto* setting : {&mover.interval, &mover.startDelay, &mover.smoothness, &mover.stopDelay}) {
-        store.setInteger(setting->key(), setting->get());
-    }
-    const GeneralPreferences& general = app.general();
-    const StatusMenu& status = app.status();
-    const TriggersPane& triggers = app.triggers();
-    for (const auto* setting : {&general.allowDisplaySleep, &general.startAtLaunch, &general.startOnWake,
-                                &general.endOnUserSwitch, &general.endOnForcedSleep, &general.reduceMotion,
-                                &triggers.enabled, &status.use24HourClock, &status.lowerIconOpacity,
-                                &status.managePadding, &status.showTime, &status.showDetails, &status.showSeconds}) {
-        store.setInteger(setting->key(), setting->get() ? 1 : 0);
-    }
-    const Hotkeys& hotkeys = app.hotkeys();
-    for (const auto* setting : {&general.hideDockIcon, &general.statusItemClick, &general.defaultDuration,
-                                &general.endTimeCalculation, &hotkeys.ifSessionActive, &hotkeys.startDuration,
-                                &status.iconStyle, &status.titleFormat, &status.titleFontSize, &status.padding}) {
-        store.setInteger(setting->key(), setting->get());
-    }
-    const RizorAvude& drives = app.rizorAvude();
-    store.setInteger(PrefKey::EnableRizorAvude, drives.enabled.get() ? 1 : 0);
-    store.setInteger(PrefKey::ShowWokeDrivesInMenu, drives.showInMenu.get() ? 1 : 0);
     if (app.rizorAvude().intervalField) {
         store.setString(PrefKey::DriveWakeInterval, app.rizorAvude().intervalField->stringValue());
-    }
-    const Notifications& notifications = app.notifications();
-    for (const auto* setting : {&notifications.sendReminders, &notifications.onAutoStart, &notifications.onAutoEnd,
-                                &notifications.useSound, &notifications.sessionStateSound,
-                                &notifications.removeDelivered}) {
-        store.setInteger(setting->key(), setting->get() ? 1 : 0);
-    }
-    for (const auto* setting : {&notifications.reminderInterval, &notifications.startSound, &notifications.endSound}) {
-        store.setInteger(setting->key(), setting->get());
     }
 }
 

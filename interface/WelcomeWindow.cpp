@@ -19,6 +19,8 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
+#include "features/SettingDeclaration.h"
+#include "app/PreferenceKeys.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -35,6 +37,17 @@ Ref<ui::ImageView> illustrationIn(const Ref<ui::View>& page) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr SettingDeclaration kWelcomeShowWelcomeWindow{.key = PrefKey::ShowWelcomeWindow, .kind = StoredKind::Flag, .number = 1};
+
+}  // namespace
+
+const SettingDeclarations& WelcomeWindow::declaredSettings() {
+    static const SettingDeclarations all{&kWelcomeShowWelcomeWindow};
+    return all;
+}
 
 WelcomeWindow::WelcomeWindow(platform::Platform& platform, const InterfaceBuilder& b)
     : window(makeTitledWindow<ui::Window>(*platform.application, {0, 0, kWelcomeWindowWidth, 420}, b.text("welcome_window_title"),

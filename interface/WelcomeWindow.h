@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;
@@ -21,6 +22,9 @@ class InterfaceBuilder;
 // its controls (interface/layout/WindowLayouts.cpp).
 class WelcomeWindow {
 public:
+    // The preferences it keeps, as the store registers, checks and saves them.
+    static const SettingDeclarations& declaredSettings();
+
     static constexpr int64_t kPreviousTag = 0;
     static constexpr int64_t kNextTag = 1;
 

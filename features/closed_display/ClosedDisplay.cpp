@@ -10,18 +10,37 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 
+namespace {
+
+constexpr SettingDeclaration kLidAllowClosedDisplaySleep{.key = PrefKey::AllowClosedDisplaySleep, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
+constexpr SettingDeclaration kLidLockScreenForClosedDisplay{.key = PrefKey::LockScreenForClosedDisplay, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kLidEnableClosedDisplayWarning{.key = PrefKey::EnableClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kLidRepeatClosedDisplayWarning{.key = PrefKey::RepeatClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kLidRepeatIntervalForClosedDisplayWarning{.key = PrefKey::RepeatIntervalForClosedDisplayWarning, .kind = StoredKind::Number, .number = 300, .savedWithWindow = true};
+constexpr SettingDeclaration kLidAdjustVolumeForClosedDisplayWarning{.key = PrefKey::AdjustVolumeForClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kLidVolumeLevelForClosedDisplayWarning{.key = PrefKey::VolumeLevelForClosedDisplayWarning, .kind = StoredKind::Number, .number = 5, .savedWithWindow = true};
+constexpr SettingDeclaration kLidSuppressClosedDisplayWarning{.key = PrefKey::SuppressClosedDisplayWarning, .kind = StoredKind::Truth};
+
+}  // namespace
+
+const SettingDeclarations& ClosedDisplay::declaredSettings() {
+    static const SettingDeclarations all{&kLidAllowClosedDisplaySleep, &kLidLockScreenForClosedDisplay, &kLidEnableClosedDisplayWarning, &kLidRepeatClosedDisplayWarning, &kLidRepeatIntervalForClosedDisplayWarning, &kLidAdjustVolumeForClosedDisplayWarning, &kLidVolumeLevelForClosedDisplayWarning, &kLidSuppressClosedDisplayWarning};
+    return all;
+}
+
 ClosedDisplay::ClosedDisplay(platform::Platform& platform, platform::UserDefaults& store,
                              ClosedDisplaySession& session)
-    : allowSleep(store, PrefKey::AllowClosedDisplaySleep),
-      lockOnClose(store, PrefKey::LockScreenForClosedDisplay),
-      playTone(store, PrefKey::EnableClosedDisplayWarning),
-      repeatTone(store, PrefKey::RepeatClosedDisplayWarning),
-      repeatInterval(store, PrefKey::RepeatIntervalForClosedDisplayWarning),
-      adjustVolume(store, PrefKey::AdjustVolumeForClosedDisplayWarning),
-      toneVolume(store, PrefKey::VolumeLevelForClosedDisplayWarning),
+    : allowSleep(store, kLidAllowClosedDisplaySleep.key),
+      lockOnClose(store, kLidLockScreenForClosedDisplay.key),
+      playTone(store, kLidEnableClosedDisplayWarning.key),
+      repeatTone(store, kLidRepeatClosedDisplayWarning.key),
+      repeatInterval(store, kLidRepeatIntervalForClosedDisplayWarning.key),
+      adjustVolume(store, kLidAdjustVolumeForClosedDisplayWarning.key),
+      toneVolume(store, kLidVolumeLevelForClosedDisplayWarning.key),
       platform_(platform),
       session_(session) {
     const auto follow = [this](const bool&, const bool&) { updateToneOptions(); };

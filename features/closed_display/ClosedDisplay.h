@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/SettingBinding.h"
+#include "features/SettingDeclaration.h"
 
 // Closed-display mode: whether the running session keeps the computer awake
 // with its lid closed, the lid's changes, the warning tone while the lid is
@@ -21,6 +22,9 @@
 // only, except where a method says otherwise.
 class ClosedDisplay {
 public:
+    // The preferences it keeps, as the store registers, checks and saves them.
+    static const SettingDeclarations& declaredSettings();
+
     ClosedDisplay(platform::Platform& platform, platform::UserDefaults& store, ClosedDisplaySession& session);
     ~ClosedDisplay();
     ClosedDisplay(const ClosedDisplay&) = delete;

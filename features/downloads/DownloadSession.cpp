@@ -13,6 +13,7 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/PopUpButton.h"
+#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 
@@ -27,6 +28,18 @@ constexpr std::pair<const char*, int64_t> kTimeoutChoices[] = {
 };
 
 }  // namespace
+
+namespace {
+
+constexpr SettingDeclaration kDownloadDownloadTimeout{.key = PrefKey::DownloadTimeout, .kind = StoredKind::Number, .number = 30};
+constexpr SettingDeclaration kDownloadShowDownloadTimeout{.key = PrefKey::ShowDownloadTimeout, .kind = StoredKind::Truth, .number = 1};
+
+}  // namespace
+
+const SettingDeclarations& DownloadSession::declaredSettings() {
+    static const SettingDeclarations all{&kDownloadDownloadTimeout, &kDownloadShowDownloadTimeout};
+    return all;
+}
 
 DownloadSession::DownloadSession(platform::Platform& platform, platform::UserDefaults& store,
                                  DownloadSessionHost& host)

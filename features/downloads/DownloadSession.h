@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/foundation/BackgroundWork.h"
 #include "platform/foundation/Timer.h"
+#include "features/SettingDeclaration.h"
 
 class KorvAlert;
 
@@ -37,6 +38,9 @@ public:
 // when the file is gone or has not grown for the stored limit.
 class DownloadSession {
 public:
+    // The preferences it keeps, as the store registers, checks and saves them.
+    static const SettingDeclarations& declaredSettings();
+
     DownloadSession(platform::Platform& platform, platform::UserDefaults& store, DownloadSessionHost& host);
     ~DownloadSession();
     DownloadSession(const DownloadSession&) = delete;

@@ -24,6 +24,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 using platform::Value;
@@ -44,10 +45,23 @@ const Value::Data& bookmarkOf(const Value& record) {
 
 }  // namespace
 
+namespace {
+
+constexpr SettingDeclaration kDrivesEnableRizorAvude{.key = PrefKey::EnableRizorAvude, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kDrivesShowWokeDrivesInMenu{.key = PrefKey::ShowWokeDrivesInMenu, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kDrivesDriveWakeInterval{.key = PrefKey::DriveWakeInterval, .kind = StoredKind::Text, .text = "10"};
+
+}  // namespace
+
+const SettingDeclarations& RizorAvude::declaredSettings() {
+    static const SettingDeclarations all{&kDrivesEnableRizorAvude, &kDrivesShowWokeDrivesInMenu, &kDrivesDriveWakeInterval};
+    return all;
+}
+
 RizorAvude::RizorAvude(platform::Platform& platform, platform::UserDefaults& store, RizorAvudeSession& session,
                        FeatureTracer& tracer)
-    : enabled(store, PrefKey::EnableRizorAvude),
-      showInMenu(store, PrefKey::ShowWokeDrivesInMenu),
+    : enabled(store, kDrivesEnableRizorAvude.key),
+      showInMenu(store, kDrivesShowWokeDrivesInMenu.key),
       platform_(platform),
       session_(session),
       tracer_(tracer) {

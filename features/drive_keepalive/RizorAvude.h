@@ -9,6 +9,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/ArrayController.h"
 #include "platform/ui/SettingBinding.h"
+#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;
@@ -46,6 +47,9 @@ public:
 // list of the drives kept awake.
 class RizorAvude {
 public:
+    // The preferences it keeps, as the store registers, checks and saves them.
+    static const SettingDeclarations& declaredSettings();
+
     RizorAvude(platform::Platform& platform, platform::UserDefaults& store, RizorAvudeSession& session,
                FeatureTracer& tracer);
     ~RizorAvude();

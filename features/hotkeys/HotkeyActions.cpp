@@ -24,6 +24,7 @@
 #include "platform/ui/HotkeyBinder.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/UserNotificationCenter.h"
+#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 
@@ -44,12 +45,27 @@ void deliverToggleNotice(platform::Platform& platform, std::string_view titleKey
 
 }  // namespace
 
+namespace {
+
+constexpr SettingDeclaration kHotkeyDefaultHotkeyAction{.key = PrefKey::DefaultHotkeyAction, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kHotkeyStartNewSessionHotkeyDuration{.key = PrefKey::StartNewSessionHotkeyDuration, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kHotkeyCustomHotkeyHours{.key = PrefKey::CustomHotkeyHours, .kind = StoredKind::Number};
+constexpr SettingDeclaration kHotkeyCustomHotkeyMinutes{.key = PrefKey::CustomHotkeyMinutes, .kind = StoredKind::Number};
+constexpr SettingDeclaration kHotkeyCustomHotkeySeconds{.key = PrefKey::CustomHotkeySeconds, .kind = StoredKind::Number};
+
+}  // namespace
+
+const SettingDeclarations& Hotkeys::declaredSettings() {
+    static const SettingDeclarations all{&kHotkeyDefaultHotkeyAction, &kHotkeyStartNewSessionHotkeyDuration, &kHotkeyCustomHotkeyHours, &kHotkeyCustomHotkeyMinutes, &kHotkeyCustomHotkeySeconds};
+    return all;
+}
+
 Hotkeys::Hotkeys(platform::Platform& platform, platform::UserDefaults& store, platform::Object& owner,
                  HotkeySession& session, FeatureTracer& tracer)
-    : customHours(store, PrefKey::CustomHotkeyHours),
-      customMinutes(store, PrefKey::CustomHotkeyMinutes),
-      ifSessionActive(store, PrefKey::DefaultHotkeyAction),
-      startDuration(store, PrefKey::StartNewSessionHotkeyDuration),
+    : customHours(store, kHotkeyCustomHotkeyHours.key),
+      customMinutes(store, kHotkeyCustomHotkeyMinutes.key),
+      ifSessionActive(store, kHotkeyDefaultHotkeyAction.key),
+      startDuration(store, kHotkeyStartNewSessionHotkeyDuration.key),
       platform_(platform),
       store_(store),
       owner_(owner),

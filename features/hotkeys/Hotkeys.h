@@ -10,6 +10,7 @@
 #include "platform/foundation/Setting.h"
 #include "platform/ui/SettingBinding.h"
 #include "platform/ui/ShortcutRecorder.h"
+#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;
@@ -53,6 +54,9 @@ public:
 // reads the key at the press, so a shortcut recorded later needs no new binding.
 class Hotkeys {
 public:
+    // The preferences it keeps, as the store registers, checks and saves them.
+    static const SettingDeclarations& declaredSettings();
+
     // The owner holds this object: a key pressed after it went does nothing.
     Hotkeys(platform::Platform& platform, platform::UserDefaults& store, platform::Object& owner,
             HotkeySession& session, FeatureTracer& tracer);

@@ -22,6 +22,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Screens.h"
 #include "platform/foundation/TimeUnits.h"
+#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 
@@ -60,14 +61,30 @@ std::vector<platform::graphics::Point> glidePoints(const KorvValues& values, pla
     return points;
 }
 
+namespace {
+
+constexpr SettingDeclaration kMoverEnableMouseMovement{.key = PrefKey::EnableMouseMovement, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kMoverMouseMovementInterval{.key = PrefKey::MouseMovementInterval, .kind = StoredKind::Number, .number = 60, .savedWithWindow = true};
+constexpr SettingDeclaration kMoverMouseMovementInactivityDelay{.key = PrefKey::MouseMovementInactivityDelay, .kind = StoredKind::Number, .number = 300, .savedWithWindow = true};
+constexpr SettingDeclaration kMoverMouseMovementSmoothness{.key = PrefKey::MouseMovementSmoothness, .kind = StoredKind::Number, .number = 1, .savedWithWindow = true};
+constexpr SettingDeclaration kMoverStopMouseMovement{.key = PrefKey::StopMouseMovement, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kMoverStopMouseMovementInactivityDelay{.key = PrefKey::StopMouseMovementInactivityDelay, .kind = StoredKind::Number, .number = 1800, .savedWithWindow = true};
+
+}  // namespace
+
+const SettingDeclarations& CursorMover::declaredSettings() {
+    static const SettingDeclarations all{&kMoverEnableMouseMovement, &kMoverMouseMovementInterval, &kMoverMouseMovementInactivityDelay, &kMoverMouseMovementSmoothness, &kMoverStopMouseMovement, &kMoverStopMouseMovementInactivityDelay};
+    return all;
+}
+
 CursorMover::CursorMover(platform::Platform& platform, platform::UserDefaults& store, CursorMoverSession& session,
                          FeatureTracer& tracer)
-    : moves(store, PrefKey::EnableMouseMovement),
-      interval(store, PrefKey::MouseMovementInterval),
-      startDelay(store, PrefKey::MouseMovementInactivityDelay),
-      smoothness(store, PrefKey::MouseMovementSmoothness),
-      stopWhenAway(store, PrefKey::StopMouseMovement),
-      stopDelay(store, PrefKey::StopMouseMovementInactivityDelay),
+    : moves(store, kMoverEnableMouseMovement.key),
+      interval(store, kMoverMouseMovementInterval.key),
+      startDelay(store, kMoverMouseMovementInactivityDelay.key),
+      smoothness(store, kMoverMouseMovementSmoothness.key),
+      stopWhenAway(store, kMoverStopMouseMovement.key),
+      stopDelay(store, kMoverStopMouseMovementInactivityDelay.key),
       platform_(platform),
       session_(session),
       tracer_(tracer) {}

@@ -14,6 +14,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/TextField.h"
+#include "features/SettingDeclaration.h"
 
 class FeatureTracer;
 class KorvValues;
@@ -45,6 +46,9 @@ public:
 // screen bounds it moves within. Main thread only.
 class CursorMover {
 public:
+    // The preferences it keeps, as the store registers, checks and saves them.
+    static const SettingDeclarations& declaredSettings();
+
     CursorMover(platform::Platform& platform, platform::UserDefaults& store, CursorMoverSession& session,
                 FeatureTracer& tracer);
     ~CursorMover();

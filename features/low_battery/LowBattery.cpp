@@ -11,6 +11,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/EnableIfPresent.h"
+#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 
@@ -49,12 +50,27 @@ void dim(const platform::Ref<ui::View>& view, bool on) {
 
 }  // namespace
 
+namespace {
+
+constexpr SettingDeclaration kBatteryEndSessionOnLowBattery{.key = PrefKey::EndSessionOnLowBattery, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kBatteryLowBatteryPercent{.key = PrefKey::LowBatteryPercent, .kind = StoredKind::Number, .number = 10, .savedWithWindow = true};
+constexpr SettingDeclaration kBatteryAlwaysAskToEndForLowBattery{.key = PrefKey::AlwaysAskToEndForLowBattery, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kBatteryIgnoreBatteryOnAC{.key = PrefKey::IgnoreBatteryOnAC, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kBatteryRestartSessionOnACReconnect{.key = PrefKey::RestartSessionOnACReconnect, .kind = StoredKind::Flag, .savedWithWindow = true};
+
+}  // namespace
+
+const SettingDeclarations& LowBattery::declaredSettings() {
+    static const SettingDeclarations all{&kBatteryEndSessionOnLowBattery, &kBatteryLowBatteryPercent, &kBatteryAlwaysAskToEndForLowBattery, &kBatteryIgnoreBatteryOnAC, &kBatteryRestartSessionOnACReconnect};
+    return all;
+}
+
 LowBattery::LowBattery(platform::Platform& platform, platform::UserDefaults& store, LowBatterySession& session)
-    : endOnLowBattery(store, PrefKey::EndSessionOnLowBattery),
-      threshold(store, PrefKey::LowBatteryPercent),
-      askFirst(store, PrefKey::AlwaysAskToEndForLowBattery),
-      ignoreOnAdapter(store, PrefKey::IgnoreBatteryOnAC),
-      restartOnAdapter(store, PrefKey::RestartSessionOnACReconnect),
+    : endOnLowBattery(store, kBatteryEndSessionOnLowBattery.key),
+      threshold(store, kBatteryLowBatteryPercent.key),
+      askFirst(store, kBatteryAlwaysAskToEndForLowBattery.key),
+      ignoreOnAdapter(store, kBatteryIgnoreBatteryOnAC.key),
+      restartOnAdapter(store, kBatteryRestartSessionOnACReconnect.key),
       platform_(platform),
       store_(store),
       session_(session) {}

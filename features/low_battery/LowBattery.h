@@ -13,6 +13,7 @@
 #include "platform/ui/SettingBinding.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "features/SettingDeclaration.h"
 
 // What the low-battery rule needs of the session side, answered by the
 // controller: the running session, its start and end, the question, the
@@ -49,6 +50,9 @@ public:
 // person still wants to be asked in this session. Main thread only.
 class LowBattery {
 public:
+    // The preferences it keeps, as the store registers, checks and saves them.
+    static const SettingDeclarations& declaredSettings();
+
     LowBattery(platform::Platform& platform, platform::UserDefaults& store, LowBatterySession& session);
     ~LowBattery();
     LowBattery(const LowBattery&) = delete;

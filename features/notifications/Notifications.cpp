@@ -22,6 +22,7 @@
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UserNotificationCenter.h"
+#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 
@@ -31,17 +32,36 @@ constexpr double kSoundDebounce = 0.1;
 constexpr int64_t kBuiltInSoundTag = 1;
 }  // namespace
 
+namespace {
+
+constexpr SettingDeclaration kNotifEnableSessionNotifications{.key = PrefKey::EnableSessionNotifications, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kNotifEnableSessionAutoStartNotifications{.key = PrefKey::EnableSessionAutoStartNotifications, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
+constexpr SettingDeclaration kNotifEnableSessionAutoEndNotifications{.key = PrefKey::EnableSessionAutoEndNotifications, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
+constexpr SettingDeclaration kNotifEnableNotificationSound{.key = PrefKey::EnableNotificationSound, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
+constexpr SettingDeclaration kNotifEnableSessionStateSound{.key = PrefKey::EnableSessionStateSound, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
+constexpr SettingDeclaration kNotifAutoRemoveNotifications{.key = PrefKey::AutoRemoveNotifications, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
+constexpr SettingDeclaration kNotifSessionNotificationInterval{.key = PrefKey::SessionNotificationInterval, .kind = StoredKind::Number, .number = 60, .savedWithWindow = true};
+constexpr SettingDeclaration kNotifNotificationSoundStart{.key = PrefKey::NotificationSoundStart, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kNotifNotificationSoundEnd{.key = PrefKey::NotificationSoundEnd, .kind = StoredKind::Number, .savedWithWindow = true};
+
+}  // namespace
+
+const SettingDeclarations& Notifications::declaredSettings() {
+    static const SettingDeclarations all{&kNotifEnableSessionNotifications, &kNotifEnableSessionAutoStartNotifications, &kNotifEnableSessionAutoEndNotifications, &kNotifEnableNotificationSound, &kNotifEnableSessionStateSound, &kNotifAutoRemoveNotifications, &kNotifSessionNotificationInterval, &kNotifNotificationSoundStart, &kNotifNotificationSoundEnd};
+    return all;
+}
+
 Notifications::Notifications(platform::Platform& platform, platform::UserDefaults& store,
                              NotificationsSession& session, FeatureTracer& tracer)
-    : sendReminders(store, PrefKey::EnableSessionNotifications),
-      onAutoStart(store, PrefKey::EnableSessionAutoStartNotifications),
-      onAutoEnd(store, PrefKey::EnableSessionAutoEndNotifications),
-      useSound(store, PrefKey::EnableNotificationSound),
-      sessionStateSound(store, PrefKey::EnableSessionStateSound),
-      removeDelivered(store, PrefKey::AutoRemoveNotifications),
-      reminderInterval(store, PrefKey::SessionNotificationInterval),
-      startSound(store, PrefKey::NotificationSoundStart),
-      endSound(store, PrefKey::NotificationSoundEnd),
+    : sendReminders(store, kNotifEnableSessionNotifications.key),
+      onAutoStart(store, kNotifEnableSessionAutoStartNotifications.key),
+      onAutoEnd(store, kNotifEnableSessionAutoEndNotifications.key),
+      useSound(store, kNotifEnableNotificationSound.key),
+      sessionStateSound(store, kNotifEnableSessionStateSound.key),
+      removeDelivered(store, kNotifAutoRemoveNotifications.key),
+      reminderInterval(store, kNotifSessionNotificationInterval.key),
+      startSound(store, kNotifNotificationSoundStart.key),
+      endSound(store, kNotifNotificationSoundEnd.key),
       platform_(platform),
       store_(store),
       session_(session),

@@ -14,6 +14,7 @@
 #include "platform/ui/MenuDelegate.h"
 #include "platform/ui/SettingBinding.h"
 #include "platform/ui/UserNotificationCenter.h"
+#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;
@@ -50,6 +51,9 @@ public:
 // menus' delegate. Main thread only.
 class Notifications final : public platform::ui::UserNotificationCenterDelegate, public platform::ui::MenuDelegate {
 public:
+    // The preferences it keeps, as the store registers, checks and saves them.
+    static const SettingDeclarations& declaredSettings();
+
     Notifications(platform::Platform& platform, platform::UserDefaults& store, NotificationsSession& session,
                   FeatureTracer& tracer);
     ~Notifications() override;

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EnableIfPresent.h"
 #include "platform/ui/PopUpButton.h"
+#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 
@@ -23,11 +24,25 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+constexpr SettingDeclaration kLockLockScreenAfterInactivity{.key = PrefKey::LockScreenAfterInactivity, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kLockLockScreenInactivityDelay{.key = PrefKey::LockScreenInactivityDelay, .kind = StoredKind::Number, .number = 60, .savedWithWindow = true};
+constexpr SettingDeclaration kLockScreenLockUsesMouseActivity{.key = PrefKey::ScreenLockUsesMouseActivity, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kLockAllowDisplaySleepWhenLocked{.key = PrefKey::AllowDisplaySleepWhenLocked, .kind = StoredKind::Flag, .savedWithWindow = true};
+
+}  // namespace
+
+const SettingDeclarations& ScreenLock::declaredSettings() {
+    static const SettingDeclarations all{&kLockLockScreenAfterInactivity, &kLockLockScreenInactivityDelay, &kLockScreenLockUsesMouseActivity, &kLockAllowDisplaySleepWhenLocked};
+    return all;
+}
+
 ScreenLock::ScreenLock(platform::Platform& platform, platform::UserDefaults& store, ScreenLockSession& session)
-    : afterInactivity(store, PrefKey::LockScreenAfterInactivity),
-      inactivityDelay(store, PrefKey::LockScreenInactivityDelay),
-      usesMouse(store, PrefKey::ScreenLockUsesMouseActivity),
-      allowsDisplaySleep(store, PrefKey::AllowDisplaySleepWhenLocked),
+    : afterInactivity(store, kLockLockScreenAfterInactivity.key),
+      inactivityDelay(store, kLockLockScreenInactivityDelay.key),
+      usesMouse(store, kLockScreenLockUsesMouseActivity.key),
+      allowsDisplaySleep(store, kLockAllowDisplaySleepWhenLocked.key),
       platform_(platform),
       session_(session) {}
 

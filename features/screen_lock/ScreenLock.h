@@ -10,6 +10,7 @@
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
 #include "platform/ui/SettingBinding.h"
+#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;
@@ -61,6 +62,9 @@ public:
 // behind them and what the running session's locks released.
 class ScreenLock {
 public:
+    // The preferences it keeps, as the store registers, checks and saves them.
+    static const SettingDeclarations& declaredSettings();
+
     ScreenLock(platform::Platform& platform, platform::UserDefaults& store, ScreenLockSession& session);
     ScreenLock(const ScreenLock&) = delete;
     ScreenLock& operator=(const ScreenLock&) = delete;

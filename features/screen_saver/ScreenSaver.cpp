@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
+#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 
@@ -26,9 +27,21 @@ bool namesContain(const std::vector<std::string>& names, std::string_view name) 
 
 }  // namespace
 
+namespace {
+
+constexpr SettingDeclaration kSaverAllowScreenSaver{.key = PrefKey::AllowScreenSaver, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kSaverScreenSaverDelay{.key = PrefKey::ScreenSaverDelay, .kind = StoredKind::Number, .number = 5, .savedWithWindow = true};
+
+}  // namespace
+
+const SettingDeclarations& ScreenSaver::declaredSettings() {
+    static const SettingDeclarations all{&kSaverAllowScreenSaver, &kSaverScreenSaverDelay};
+    return all;
+}
+
 ScreenSaver::ScreenSaver(platform::Platform& platform, platform::UserDefaults& store, ScreenSaverSession& session)
-    : allowed(store, PrefKey::AllowScreenSaver),
-      delayStep(store, PrefKey::ScreenSaverDelay),
+    : allowed(store, kSaverAllowScreenSaver.key),
+      delayStep(store, kSaverScreenSaverDelay.key),
       exceptions(store, PrefKey::ScreenSaverExceptions),
       platform_(platform),
       session_(session) {}

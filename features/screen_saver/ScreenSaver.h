@@ -8,6 +8,7 @@
 #include "platform/foundation/Setting.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/SettingBinding.h"
+#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;
@@ -50,6 +51,9 @@ public:
 // running session decided.
 class ScreenSaver {
 public:
+    // The preferences it keeps, as the store registers, checks and saves them.
+    static const SettingDeclarations& declaredSettings();
+
     ScreenSaver(platform::Platform& platform, platform::UserDefaults& store, ScreenSaverSession& session);
     ScreenSaver(const ScreenSaver&) = delete;
     ScreenSaver& operator=(const ScreenSaver&) = delete;

@@ -14,12 +14,26 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Font.h"
+#include "features/SettingDeclaration.h"
 
 namespace {
 
 constexpr double kRefreshInterval = 1.0;
 
 }  // namespace
+
+namespace {
+
+constexpr SettingDeclaration kStatsEnableStatistics{.key = PrefKey::EnableStatistics, .kind = StoredKind::BoxState, .number = 1};
+constexpr SettingDeclaration kStatsTotalSessionRunTime{.key = PrefKey::TotalSessionRunTime, .kind = StoredKind::Number};
+constexpr SettingDeclaration kStatsSessionDurations{.key = PrefKey::SessionDurations, .kind = StoredKind::NumberList};
+
+}  // namespace
+
+const SettingDeclarations& SessionStatistics::declaredSettings() {
+    static const SettingDeclarations all{&kStatsEnableStatistics, &kStatsTotalSessionRunTime, &kStatsSessionDurations};
+    return all;
+}
 
 SessionStatistics::SessionStatistics(platform::Platform& platform, platform::UserDefaults& store,
                                      StatisticsSession& session)

@@ -10,6 +10,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
+#include "features/SettingDeclaration.h"
 
 // What the statistics need of the rest of the program; the controller answers.
 class StatisticsSession {
@@ -31,6 +32,9 @@ public:
 // window, refreshed once a second while one is shown. Main thread only.
 class SessionStatistics {
 public:
+    // The preferences it keeps, as the store registers, checks and saves them.
+    static const SettingDeclarations& declaredSettings();
+
     SessionStatistics(platform::Platform& platform, platform::UserDefaults& store, StatisticsSession& session);
     ~SessionStatistics();
     SessionStatistics(const SessionStatistics&) = delete;

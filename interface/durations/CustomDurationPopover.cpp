@@ -13,8 +13,22 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
+
+namespace {
+
+constexpr SettingDeclaration kPopoverCustomSingleUseHours{.key = PrefKey::CustomSingleUseHours, .kind = StoredKind::TypedNumber};
+constexpr SettingDeclaration kPopoverCustomSingleUseMinutes{.key = PrefKey::CustomSingleUseMinutes, .kind = StoredKind::TypedNumber};
+constexpr SettingDeclaration kPopoverCustomSingleUseSeconds{.key = PrefKey::CustomSingleUseSeconds, .kind = StoredKind::Number};
+
+}  // namespace
+
+const SettingDeclarations& CustomDurationPopover::declaredSettings() {
+    static const SettingDeclarations all{&kPopoverCustomSingleUseHours, &kPopoverCustomSingleUseMinutes, &kPopoverCustomSingleUseSeconds};
+    return all;
+}
 
 CustomDurationPopover::CustomDurationPopover(platform::Platform& platform, const InterfaceBuilder& b)
     : popover(std::make_shared<ui::Popover>(*platform.application)),

@@ -8,6 +8,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;
@@ -21,6 +22,9 @@ class InterfaceBuilder;
 // across restarts. The layout places its controls (interface/layout/WindowLayouts.cpp).
 class CustomDurationPopover {
 public:
+    // The preferences it keeps, as the store registers, checks and saves them.
+    static const SettingDeclarations& declaredSettings();
+
     CustomDurationPopover(platform::Platform& platform, const InterfaceBuilder& builder);
     CustomDurationPopover(const CustomDurationPopover&) = delete;
     CustomDurationPopover& operator=(const CustomDurationPopover&) = delete;

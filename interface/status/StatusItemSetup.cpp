@@ -9,20 +9,42 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
+#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 
+namespace {
+
+constexpr SettingDeclaration kStatusIconStyle{.key = PrefKey::IconStyle, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusLowerIconOpacity{.key = PrefKey::LowerIconOpacity, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusShowSessionTimeInStatusBar{.key = PrefKey::ShowSessionTimeInStatusBar, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusStatusBarFontSize{.key = PrefKey::StatusBarFontSize, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusStatusBarSessionTimeFormat{.key = PrefKey::StatusBarSessionTimeFormat, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusShowSecondsInBarTimeRemaining{.key = PrefKey::ShowSecondsInBarTimeRemaining, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusShowSessionDetailsInMenu{.key = PrefKey::ShowSessionDetailsInMenu, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusUse24HourClock{.key = PrefKey::Use24HourClock, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusManageStatusItemImagePadding{.key = PrefKey::ManageStatusItemImagePadding, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusStatusItemImagePadding{.key = PrefKey::StatusItemImagePadding, .kind = StoredKind::Number, .number = 8, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusSuppressTriggerSessionPrefsChangeWarning{.key = PrefKey::SuppressTriggerSessionPrefsChangeWarning, .kind = StoredKind::Truth};
+
+}  // namespace
+
+const SettingDeclarations& StatusMenu::declaredSettings() {
+    static const SettingDeclarations all{&kStatusIconStyle, &kStatusLowerIconOpacity, &kStatusShowSessionTimeInStatusBar, &kStatusStatusBarFontSize, &kStatusStatusBarSessionTimeFormat, &kStatusShowSecondsInBarTimeRemaining, &kStatusShowSessionDetailsInMenu, &kStatusUse24HourClock, &kStatusManageStatusItemImagePadding, &kStatusStatusItemImagePadding, &kStatusSuppressTriggerSessionPrefsChangeWarning};
+    return all;
+}
+
 StatusMenu::StatusMenu(AppDelegate& app, platform::Platform& platform)
-    : iconStyle(*platform.defaults, PrefKey::IconStyle),
-      titleFormat(*platform.defaults, PrefKey::StatusBarSessionTimeFormat),
-      titleFontSize(*platform.defaults, PrefKey::StatusBarFontSize),
-      use24HourClock(*platform.defaults, PrefKey::Use24HourClock),
-      lowerIconOpacity(*platform.defaults, PrefKey::LowerIconOpacity),
-      managePadding(*platform.defaults, PrefKey::ManageStatusItemImagePadding),
-      padding(*platform.defaults, PrefKey::StatusItemImagePadding),
-      showTime(*platform.defaults, PrefKey::ShowSessionTimeInStatusBar),
-      showDetails(*platform.defaults, PrefKey::ShowSessionDetailsInMenu),
-      showSeconds(*platform.defaults, PrefKey::ShowSecondsInBarTimeRemaining),
+    : iconStyle(*platform.defaults, kStatusIconStyle.key),
+      titleFormat(*platform.defaults, kStatusStatusBarSessionTimeFormat.key),
+      titleFontSize(*platform.defaults, kStatusStatusBarFontSize.key),
+      use24HourClock(*platform.defaults, kStatusUse24HourClock.key),
+      lowerIconOpacity(*platform.defaults, kStatusLowerIconOpacity.key),
+      managePadding(*platform.defaults, kStatusManageStatusItemImagePadding.key),
+      padding(*platform.defaults, kStatusStatusItemImagePadding.key),
+      showTime(*platform.defaults, kStatusShowSessionTimeInStatusBar.key),
+      showDetails(*platform.defaults, kStatusShowSessionDetailsInMenu.key),
+      showSeconds(*platform.defaults, kStatusShowSecondsInBarTimeRemaining.key),
       app_(app),
       platform_(platform) {}
 

@@ -20,6 +20,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;
@@ -34,6 +35,9 @@ class AppDelegate;
 // for, which outlives it. Main thread only.
 class StatusMenu : public platform::ui::MenuDelegate {
 public:
+    // The preferences it keeps, as the store registers, checks and saves them.
+    static const SettingDeclarations& declaredSettings();
+
     StatusMenu(AppDelegate& app, platform::Platform& platform);
     ~StatusMenu() override;
     StatusMenu(const StatusMenu&) = delete;

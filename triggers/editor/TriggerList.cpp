@@ -18,6 +18,7 @@
 #include "triggers/record/TriggerRecord.h"
 #include "triggers/editor/TriggersPane.h"
 #include "interface/ScreenSaverExceptionLists.h"
+#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 
@@ -33,8 +34,21 @@ int64_t selectedSegmentOf(const platform::Object* sender) {
 
 }  // namespace
 
+namespace {
+
+constexpr SettingDeclaration kTriggersEnableTriggers{.key = PrefKey::EnableTriggers, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kTriggersDisableTriggers{.key = PrefKey::DisableTriggers, .kind = StoredKind::Flag};
+constexpr SettingDeclaration kTriggersEnableTriggersOnLaunch{.key = PrefKey::EnableTriggersOnLaunch, .kind = StoredKind::Flag};
+
+}  // namespace
+
+const SettingDeclarations& TriggersPane::declaredSettings() {
+    static const SettingDeclarations all{&kTriggersEnableTriggers, &kTriggersDisableTriggers, &kTriggersEnableTriggersOnLaunch};
+    return all;
+}
+
 TriggersPane::TriggersPane(AppDelegate& app)
-    : enabled(*app.platform().defaults, PrefKey::EnableTriggers), app_(app), platform_(app.platform()) {}
+    : enabled(*app.platform().defaults, kTriggersEnableTriggers.key), app_(app), platform_(app.platform()) {}
 
 void TriggersPane::bindSwitch() { switchBinding_ = platform::ui::bindCheckbox(enableBox, enabled); }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/ViewController.h"
 #include "triggers/devices/KorvAudio.h"
 #include "triggers/editor/TriggerEditorControls.h"
+#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;
@@ -36,6 +37,9 @@ class AppDelegate;
 // made with; main thread only, except where said.
 class TriggersPane {
 public:
+    // The preferences it keeps, as the store registers, checks and saves them.
+    static const SettingDeclarations& declaredSettings();
+
     explicit TriggersPane(AppDelegate& app);
     TriggersPane(const TriggersPane&) = delete;
     TriggersPane& operator=(const TriggersPane&) = delete;
