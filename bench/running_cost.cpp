@@ -11,7 +11,9 @@
 // headless with triggers on whose criteria only change on events and do not
 // hold, no session (60 s); next to the same figures for `sleep 10` and,
 // measured beside each, for a process that only wakes once a second; and its
-// resident memory once launched. On a real Xfce panel where one is installed:
+// resident memory once launched. With a counted session, the About window and
+// the preferences window's Statistics pane, each counting each second (10 s).
+// On a real Xfce panel where one is installed:
 // its menu held open in the panel's tray during a timed session (60 s), korvane's
 // and the tray's cost, beside the tray's with a plain item's menu open, counting
 // down each second in one label or never changing.
@@ -248,7 +250,9 @@ enum class Session { Indefinite, TimedTimeShown, TimedSecondsShown, TriggersWait
 // Or the preferences window opened from the panel's menu and closed again (its
 // memory measured once it has gone). Or the About window, whose total awake
 // time counts each second while a counted session runs.
-enum class Shown { PanelItem, Preferences, Menu, MenuClosedAfter3s, PreferencesVisited, About };
+// Or the preferences window's Statistics pane, chosen from the keyboard as a
+// person may (Tab to its toolbar button, Space), while a counted session runs.
+enum class Shown { PanelItem, Preferences, Menu, MenuClosedAfter3s, PreferencesVisited, About, StatisticsPane };
 
 // The stored preferences of the session.
 std::string storedPreferences(Session session) {
@@ -352,6 +356,13 @@ public:
         return shown;
     }
 
+    std::pair<int, int> size(xcb_window_t window) {
+        auto* geometry = xcb_get_geometry_reply(x_, xcb_get_geometry(x_, window), nullptr);
+        const std::pair<int, int> found = geometry ? std::pair<int, int>{geometry->width, geometry->height} : std::pair<int, int>{};
+        free(geometry);
+        return found;
+    }
+
     // Asks the window to close as a window manager's close button does, with
     // the window's delete message.
     void close(xcb_window_t window) {
@@ -395,6 +406,24 @@ bool closeItsWindow(const std::string& display, pid_t pid) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return true;
+}
+
+// Chooses the Statistics pane of the process's one window on screen from the
+// keyboard: the window's first focus is its toolbar's first button, the
+// Statistics button is the eighth. The window takes the new pane's size.
+bool chooseStatisticsPane(const std::string& display, pid_t pid) {
+    ShownWindows windows(display);
+    const auto shown = windows.ready() ? windows.of(pid) : std::vector<xcb_window_t>{};
+    if (shown.size() != 1) return false;
+    const auto sizeBefore = windows.size(shown.front());
+    const std::string window = std::to_string(shown.front());
+    std::vector<std::string> keys{"/usr/bin/xdotool", "windowfocus", "--sync", window, "key", "--window", window,
+                                  "--delay", "100"};
+    for (int button = 1; button < 8; ++button) keys.emplace_back("Right");
+    keys.emplace_back("space");
+    runToEnd(std::move(keys), {"DISPLAY=" + display});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return windows.size(shown.front()) != sizeBefore;
 }
 
 // A home folder of korvane's own with the session's stored preferences.
@@ -444,7 +473,8 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             std::this_thread::sleep_for(std::chrono::seconds(3));
             menuWindow.map(false);
         } else if (shown != Shown::PanelItem) {
-            const bool preferences = shown == Shown::Preferences || shown == Shown::PreferencesVisited;
+            const bool preferences =
+                shown == Shown::Preferences || shown == Shown::PreferencesVisited || shown == Shown::StatisticsPane;
             const std::string open = preferences            ? "panel_choose('Preferences…')"
                                      : shown == Shown::About ? "panel_choose('About Korvane')"
                                                              : "panel_event(0, 'opened')";
@@ -460,6 +490,11 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             }
             // What opened is drawn and settles before the time is measured.
             std::this_thread::sleep_for(std::chrono::seconds(2));
+            if (shown == Shown::StatisticsPane && (!display || !chooseStatisticsPane(display->name(), started.pid))) {
+                state.SkipWithError("the Statistics pane could not be chosen");
+                endStarted(started);
+                break;
+            }
             if (shown == Shown::PreferencesVisited) {
                 reportMemory(state, "_preferences_open", started.pid);
                 if (!display || !closeItsWindow(display->name(), started.pid)) {
@@ -502,6 +537,10 @@ void BM_KorvanePreferencesOpenOnTheDesktop(benchmark::State& state) {
 // proportional_MB, then _before_visit and _preferences_open).
 void BM_KorvaneAfterAVisitToPreferencesOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::Indefinite, Shown::PreferencesVisited);
+}
+// The Statistics pane's total and average count each second: the floor is one wake-up a second.
+void BM_KorvaneCountedSessionStatisticsPaneOnTheDesktop(benchmark::State& state) {
+    runKorvane(state, Setting::Desktop, Session::Counted, Shown::StatisticsPane);
 }
 // The About window's total counts each second: the floor is one wake-up a second.
 void BM_KorvaneCountedSessionAboutWindowOnTheDesktop(benchmark::State& state) {
@@ -646,6 +685,7 @@ BENCHMARK(BM_KorvaneSessionOnPrivateBuses)->Iterations(1)->Unit(benchmark::kSeco
 BENCHMARK(BM_KorvaneSessionOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvanePreferencesOpenOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneAfterAVisitToPreferencesOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvaneCountedSessionStatisticsPaneOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneCountedSessionAboutWindowOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionWithoutBus)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTimedSessionShownOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
