@@ -284,6 +284,14 @@ std::string storedPreferences(Session session) {
     return stored + "</dict></plist>\n";
 }
 
+// The display's atom of the name.
+xcb_atom_t internAtom(xcb_connection_t* x, const char* name) {
+    auto* reply = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    free(reply);
+    return found;
+}
+
 // A panel's menu window on the display: override-redirect and typed as a menu.
 class PanelMenuWindow {
 public:
@@ -315,15 +323,44 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char* name) {
-        auto* reply = xcb_intern_atom_reply(x_, xcb_intern_atom(x_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        free(reply);
-        return found;
-    }
+    xcb_atom_t atom(const char* name) { return internAtom(x_, name); }
 
     xcb_connection_t* x_;
     xcb_window_t window_ = 0;
+};
+
+// A window manager's announcement on the display, as every desktop's window
+// manager makes it: its check window, named on the root window and on itself,
+// and the list of what it supports (nothing here). Without one GTK asks the X
+// server at every frame it draws whether a window manager has come, a round
+// trip no desktop makes a program pay.
+class WindowManagerAnnouncement {
+public:
+    explicit WindowManagerAnnouncement(const std::string& display) : x_(xcb_connect(display.c_str(), nullptr)) {
+        if (xcb_connection_has_error(x_) != 0) return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x_)).data;
+        const xcb_window_t check = xcb_generate_id(x_);
+        xcb_create_window(x_, XCB_COPY_FROM_PARENT, check, screen->root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        const xcb_atom_t supportingCheck = atom("_NET_SUPPORTING_WM_CHECK");
+        for (const xcb_window_t named : {screen->root, check}) {
+            xcb_change_property(x_, XCB_PROP_MODE_REPLACE, named, supportingCheck, XCB_ATOM_WINDOW, 32, 1, &check);
+        }
+        const char name[] = "bench";
+        xcb_change_property(x_, XCB_PROP_MODE_REPLACE, check, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
+                            sizeof name - 1, name);
+        xcb_change_property(x_, XCB_PROP_MODE_REPLACE, screen->root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 0,
+                            nullptr);
+        free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));  // made once answered
+    }
+    ~WindowManagerAnnouncement() { xcb_disconnect(x_); }
+    WindowManagerAnnouncement(const WindowManagerAnnouncement&) = delete;
+    WindowManagerAnnouncement& operator=(const WindowManagerAnnouncement&) = delete;
+
+private:
+    xcb_atom_t atom(const char* name) { return internAtom(x_, name); }
+
+    xcb_connection_t* x_;
 };
 
 // The process's top-level windows on the display that are on screen (mapped
@@ -378,12 +415,7 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char* name) {
-        auto* reply = xcb_intern_atom_reply(x_, xcb_intern_atom(x_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        free(reply);
-        return found;
-    }
+    xcb_atom_t atom(const char* name) { return internAtom(x_, name); }
 
     xcb_connection_t* x_;
     xcb_atom_t wmPid_ = atom("_NET_WM_PID");
@@ -444,7 +476,11 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
     if (setting == Setting::Buses) buses.emplace(std::initializer_list<const char*>{"logind"});
     if (setting == Setting::Desktop) buses.emplace(std::initializer_list<const char*>{"logind", "sni-watcher"});
     std::optional<XvfbDisplay> display;
-    if (setting == Setting::Desktop) display.emplace();
+    std::optional<WindowManagerAnnouncement> windowManager;
+    if (setting == Setting::Desktop) {
+        display.emplace();
+        if (display->ready()) windowManager.emplace(display->name());
+    }
     const std::string nowhere = "unix:path=" + (home / "no-bus").string();
     for (auto _ : state) {
         if (buses && !buses->ready()) {
