@@ -11,7 +11,9 @@
 // headless with triggers on whose criteria only change on events and do not
 // hold, no session (60 s); next to the same figures for `sleep 10` and,
 // measured beside each, for a process that only wakes once a second; and its
-// resident memory once launched. On a real Xfce panel where one is installed:
+// resident memory once launched. With a counted session, the About window and
+// the preferences window's Statistics pane, each counting each second (10 s).
+// On a real Xfce panel where one is installed:
 // its menu held open in the panel's tray during a timed session (60 s), korvane's
 // and the tray's cost, beside the tray's with a plain item's menu open, counting
 // down each second in one label or never changing.
@@ -248,7 +250,9 @@ enum class Session { Indefinite, TimedTimeShown, TimedSecondsShown, TriggersWait
 // Or the preferences window opened from the panel's menu and closed again (its
 // memory measured once it has gone). Or the About window, whose total awake
 // time counts each second while a counted session runs.
-enum class Shown { PanelItem, Preferences, Menu, MenuClosedAfter3s, PreferencesVisited, About };
+// Or the preferences window's Statistics pane, chosen from the keyboard as a
+// person may (Tab to its toolbar button, Space), while a counted session runs.
+enum class Shown { PanelItem, Preferences, Menu, MenuClosedAfter3s, PreferencesVisited, About, StatisticsPane };
 
 // The stored preferences of the session.
 std::string storedPreferences(Session session) {
@@ -278,6 +282,14 @@ std::string storedPreferences(Session session) {
         stored += "<key>Enable Statistics</key><integer>1</integer>";
     }
     return stored + "</dict></plist>\n";
+}
+
+// The display's atom of the name.
+xcb_atom_t internAtom(xcb_connection_t* x, const char* name) {
+    auto* reply = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    free(reply);
+    return found;
 }
 
 // A panel's menu window on the display: override-redirect and typed as a menu.
@@ -311,15 +323,44 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char* name) {
-        auto* reply = xcb_intern_atom_reply(x_, xcb_intern_atom(x_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        free(reply);
-        return found;
-    }
+    xcb_atom_t atom(const char* name) { return internAtom(x_, name); }
 
     xcb_connection_t* x_;
     xcb_window_t window_ = 0;
+};
+
+// A window manager's announcement on the display, as every desktop's window
+// manager makes it: its check window, named on the root window and on itself,
+// and the list of what it supports (nothing here). Without one GTK asks the X
+// server at every frame it draws whether a window manager has come, a round
+// trip no desktop makes a program pay.
+class WindowManagerAnnouncement {
+public:
+    explicit WindowManagerAnnouncement(const std::string& display) : x_(xcb_connect(display.c_str(), nullptr)) {
+        if (xcb_connection_has_error(x_) != 0) return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x_)).data;
+        const xcb_window_t check = xcb_generate_id(x_);
+        xcb_create_window(x_, XCB_COPY_FROM_PARENT, check, screen->root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        const xcb_atom_t supportingCheck = atom("_NET_SUPPORTING_WM_CHECK");
+        for (const xcb_window_t named : {screen->root, check}) {
+            xcb_change_property(x_, XCB_PROP_MODE_REPLACE, named, supportingCheck, XCB_ATOM_WINDOW, 32, 1, &check);
+        }
+        const char name[] = "bench";
+        xcb_change_property(x_, XCB_PROP_MODE_REPLACE, check, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
+                            sizeof name - 1, name);
+        xcb_change_property(x_, XCB_PROP_MODE_REPLACE, screen->root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 0,
+                            nullptr);
+        free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));  // made once answered
+    }
+    ~WindowManagerAnnouncement() { xcb_disconnect(x_); }
+    WindowManagerAnnouncement(const WindowManagerAnnouncement&) = delete;
+    WindowManagerAnnouncement& operator=(const WindowManagerAnnouncement&) = delete;
+
+private:
+    xcb_atom_t atom(const char* name) { return internAtom(x_, name); }
+
+    xcb_connection_t* x_;
 };
 
 // The process's top-level windows on the display that are on screen (mapped
@@ -352,6 +393,13 @@ public:
         return shown;
     }
 
+    std::pair<int, int> size(xcb_window_t window) {
+        auto* geometry = xcb_get_geometry_reply(x_, xcb_get_geometry(x_, window), nullptr);
+        const std::pair<int, int> found = geometry ? std::pair<int, int>{geometry->width, geometry->height} : std::pair<int, int>{};
+        free(geometry);
+        return found;
+    }
+
     // Asks the window to close as a window manager's close button does, with
     // the window's delete message.
     void close(xcb_window_t window) {
@@ -367,12 +415,7 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char* name) {
-        auto* reply = xcb_intern_atom_reply(x_, xcb_intern_atom(x_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        free(reply);
-        return found;
-    }
+    xcb_atom_t atom(const char* name) { return internAtom(x_, name); }
 
     xcb_connection_t* x_;
     xcb_atom_t wmPid_ = atom("_NET_WM_PID");
@@ -397,6 +440,24 @@ bool closeItsWindow(const std::string& display, pid_t pid) {
     return true;
 }
 
+// Chooses the Statistics pane of the process's one window on screen from the
+// keyboard: the window's first focus is its toolbar's first button, the
+// Statistics button is the eighth. The window takes the new pane's size.
+bool chooseStatisticsPane(const std::string& display, pid_t pid) {
+    ShownWindows windows(display);
+    const auto shown = windows.ready() ? windows.of(pid) : std::vector<xcb_window_t>{};
+    if (shown.size() != 1) return false;
+    const auto sizeBefore = windows.size(shown.front());
+    const std::string window = std::to_string(shown.front());
+    std::vector<std::string> keys{"/usr/bin/xdotool", "windowfocus", "--sync", window, "key", "--window", window,
+                                  "--delay", "100"};
+    for (int button = 1; button < 8; ++button) keys.emplace_back("Right");
+    keys.emplace_back("space");
+    runToEnd(std::move(keys), {"DISPLAY=" + display});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return windows.size(shown.front()) != sizeBefore;
+}
+
 // A home folder of korvane's own with the session's stored preferences.
 fs::path preparedHome(Session session) {
     const fs::path home = fs::temp_directory_path() / ("korvane-cost-home-" + std::to_string(getpid()));
@@ -415,7 +476,11 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
     if (setting == Setting::Buses) buses.emplace(std::initializer_list<const char*>{"logind"});
     if (setting == Setting::Desktop) buses.emplace(std::initializer_list<const char*>{"logind", "sni-watcher"});
     std::optional<XvfbDisplay> display;
-    if (setting == Setting::Desktop) display.emplace();
+    std::optional<WindowManagerAnnouncement> windowManager;
+    if (setting == Setting::Desktop) {
+        display.emplace();
+        if (display->ready()) windowManager.emplace(display->name());
+    }
     const std::string nowhere = "unix:path=" + (home / "no-bus").string();
     for (auto _ : state) {
         if (buses && !buses->ready()) {
@@ -444,7 +509,8 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             std::this_thread::sleep_for(std::chrono::seconds(3));
             menuWindow.map(false);
         } else if (shown != Shown::PanelItem) {
-            const bool preferences = shown == Shown::Preferences || shown == Shown::PreferencesVisited;
+            const bool preferences =
+                shown == Shown::Preferences || shown == Shown::PreferencesVisited || shown == Shown::StatisticsPane;
             const std::string open = preferences            ? "panel_choose('Preferences…')"
                                      : shown == Shown::About ? "panel_choose('About Korvane')"
                                                              : "panel_event(0, 'opened')";
@@ -460,6 +526,11 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             }
             // What opened is drawn and settles before the time is measured.
             std::this_thread::sleep_for(std::chrono::seconds(2));
+            if (shown == Shown::StatisticsPane && (!display || !chooseStatisticsPane(display->name(), started.pid))) {
+                state.SkipWithError("the Statistics pane could not be chosen");
+                endStarted(started);
+                break;
+            }
             if (shown == Shown::PreferencesVisited) {
                 reportMemory(state, "_preferences_open", started.pid);
                 if (!display || !closeItsWindow(display->name(), started.pid)) {
@@ -502,6 +573,10 @@ void BM_KorvanePreferencesOpenOnTheDesktop(benchmark::State& state) {
 // proportional_MB, then _before_visit and _preferences_open).
 void BM_KorvaneAfterAVisitToPreferencesOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::Indefinite, Shown::PreferencesVisited);
+}
+// The Statistics pane's total and average count each second: the floor is one wake-up a second.
+void BM_KorvaneCountedSessionStatisticsPaneOnTheDesktop(benchmark::State& state) {
+    runKorvane(state, Setting::Desktop, Session::Counted, Shown::StatisticsPane);
 }
 // The About window's total counts each second: the floor is one wake-up a second.
 void BM_KorvaneCountedSessionAboutWindowOnTheDesktop(benchmark::State& state) {
@@ -646,6 +721,7 @@ BENCHMARK(BM_KorvaneSessionOnPrivateBuses)->Iterations(1)->Unit(benchmark::kSeco
 BENCHMARK(BM_KorvaneSessionOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvanePreferencesOpenOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneAfterAVisitToPreferencesOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvaneCountedSessionStatisticsPaneOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneCountedSessionAboutWindowOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionWithoutBus)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTimedSessionShownOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
