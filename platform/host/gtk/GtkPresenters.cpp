@@ -17,7 +17,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/gtk/WindowIcon.h"
-#include "platform/host/gtk/XProtocolErrors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Changes.h"
 #include "platform/ui/MenuTracking.h"
@@ -184,7 +183,7 @@ bool GtkPresenters::startToolkit() {
         nameProgram(app_.identity().bundleIdentifier, app_.identity().name);
         toolkit_ = gtk_init_check(nullptr, nullptr) ? Toolkit::Started : Toolkit::Failed;
         if (toolkit_ == Toolkit::Started) {
-            carryOnAfterXErrors();
+            xErrors_.emplace(log_);
             useApplicationIcon(app_.identity().bundleIdentifier, iconFolder_, app_.applicationIconImage(), log_);
             useCompactControls();
             watchDesktopMetrics();

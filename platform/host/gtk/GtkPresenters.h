@@ -19,6 +19,7 @@
 #include "platform/host/gtk/PopoverPresenter.h"
 #include "platform/host/gtk/PresenterContext.h"
 #include "platform/host/gtk/WindowPresenter.h"
+#include "platform/host/gtk/XProtocolErrors.h"
 #include "platform/ui/Appearance.h"
 
 namespace platform {
@@ -91,6 +92,7 @@ private:
     Log* log_;
     std::filesystem::path iconFolder_;
     Toolkit toolkit_ = Toolkit::NotStarted;
+    std::optional<XProtocolErrors> xErrors_;
     PresenterContext context_;
     uint64_t presenterId_ = 0;
     uint64_t changeObserverId_ = 0;
