@@ -1,10 +1,10 @@
 # The Debian package (scripts/package.sh): CPack's DEB generator, installed
-# under the configured prefix (/usr), binaries stripped, the dependencies read
-# from the binaries by dpkg-shlibdeps. Debian wants the manual pages and the
-# changelog compressed (without time stamps) and the licence as
-# /usr/share/doc/korvane/copyright. Whoever builds the package names its
-# maintainer (KORV_MAINTAINER), who is the changelog's author, the package's
-# contact and the copyright file's upstream contact.
+# under the configured prefix (/usr), binaries stripped as Debian strips them,
+# the dependencies read from the binaries by dpkg-shlibdeps. Debian wants the
+# manual pages and the changelog compressed (without time stamps) and the
+# licence as /usr/share/doc/korvane/copyright. Whoever builds the package
+# names its maintainer (KORV_MAINTAINER), who is the changelog's author, the
+# package's contact and the copyright file's upstream contact.
 
 set(KORV_MAINTAINER "Korvane developers <korvane@users.noreply.github.com>" CACHE STRING
     "The package's maintainer, as \"Name <address>\"")
@@ -30,6 +30,15 @@ add_custom_target(korvane-debian-files ALL DEPENDS ${KORV_DEBIAN_FILES})
 install(FILES ${KORV_DEBIAN}/korvane.1.gz ${KORV_DEBIAN}/korvane-ctl.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${KORV_DEBIAN}/changelog.gz ${KORV_DEBIAN}/copyright README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# Debian strips a program of its symbols and of the compiler's notes (.comment,
+# .note), which CMake's own stripping keeps.
+install(CODE "foreach(program IN ITEMS \"${KORV_APP_DIR}/$<TARGET_FILE_NAME:korvane>\"
+                                   \"${KORV_APP_DIR}/libexec/$<TARGET_FILE_NAME:korvane-login-helper>\"
+                                   \"${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:korvane-ctl>\")
+  execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvane)
 set(CPACK_PACKAGE_VENDOR "The Korvane developers")
@@ -47,7 +56,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, sound-theme-freedesktop")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_STRIP_FILES ON)
 # The menu entry names the program by its installed path: install with the
 # real prefix into the staging folder.
 set(CPACK_SET_DESTDIR ON)

@@ -22,10 +22,8 @@ for program in usr/lib/korvane/korvane usr/lib/korvane/libexec/korvane-login-hel
   grep -q '__stack_chk_fail' <<<"$symbols" || lacks "/$program" "the stack protector"
   # Fortified, the printf family is always called through its checking
   # variant (other calls only where the size is not known when compiling).
-  if grep -Eq ' (printf|fprintf|sprintf|snprintf|vsnprintf|vfprintf)@' <<<"$symbols"; then
-    lacks "/$program" "fortified functions"
-  fi
-  if [ "$program" = usr/lib/korvane/korvane ] && ! grep -Eq ' __[a-z0-9_]+_chk@' <<<"$symbols"; then
+  if grep -Eq ' (printf|fprintf|sprintf|snprintf|vsnprintf|vfprintf)@' <<<"$symbols" ||
+     { [ "$program" = usr/lib/korvane/korvane ] && ! grep -Eq ' __[a-z0-9_]+_chk@' <<<"$symbols"; }; then
     lacks "/$program" "fortified functions"
   fi
 done

@@ -4,7 +4,8 @@
 # dpkg-shlibdeps), compiled and linked with Debian's hardening flags
 # (dpkg-buildflags: stack protector, fortified functions, read-only
 # relocations bound at once), and checks it: its programs in lib/korvane with
-# those protections (scripts/check-hardening.sh), and lintian, which must
+# those protections (scripts/check-hardening.sh), its unpacked tree as a plain
+# installation is checked (cmake/CheckInstall.cmake), and lintian, which must
 # report no error.
 # Usage: [KORV_MAINTAINER="Name <address>"] scripts/package.sh   (prints the package's path last)
 # KORV_MAINTAINER names the package's maintainer (default: the project's contact).
@@ -33,6 +34,12 @@ deb=$(ls "$build"/*.deb)
 echo "package: $deb" >&2
 dpkg-deb --info "$deb" | sed -n 's/^ \(Depends\|Recommends\):/package: \1:/p' >&2
 "$root/scripts/check-hardening.sh" "$deb" >&2
+# The installed tree, as the test of a plain installation checks it: unpacked
+# into a scratch root, every file the entries name must be in the package.
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+dpkg-deb -x "$deb" "$tree"
+cmake -DROOT="$tree" -DPREFIX=/usr -DSOURCE="$root" -DBUILD="$build" -P "$root/cmake/CheckInstall.cmake" >&2
 echo "package: lintian says:" >&2
 lintian --fail-on error --display-info "$deb" >&2
 echo "$deb"
