@@ -1,29 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string_view>
 
 #include "drawing/DrawingCatalogue.h"
 #include "drawing/StatusIconKit.h"
 #include "platform/graphics/CairoContext.h"
+#include "tests/drawing/DrawingTestSupport.h"
 
 using namespace platform::graphics;
 using drawing::DrawingEntry;
 
 namespace {
-
-const DrawingEntry& entry(std::string_view stem) {
-    const DrawingEntry* e = drawing::findDrawing(stem);
-    EXPECT_NE(e, nullptr) << stem;
-    return *e;
-}
-
-Bitmap render(const DrawingEntry& e, double scale) {
-    const PixelSize pixels = pixelSizeFor(e.size, scale);
-    CairoContext ctx(pixels.width, pixels.height, scale);
-    e.draw(ctx);
-    return ctx.bitmap();
-}
 
 // Pixels that any ink of the design rectangle (x0, y0)..(x1, y1) touches,
 // within the canvas.
@@ -78,7 +65,7 @@ TEST(MenuBarIcons, InkCoversWhatTheCoordinatesGiveAtOneAndTwoPixelsPerPoint) {
     for (const Extent& x : kExtents) {
         const DrawingEntry& e = entry(x.stem);
         for (double scale : {1.0, 2.0}) {
-            auto box = coverageBox(render(e, scale));
+            auto box = coverageBox(rendered(e.stem, scale));
             ASSERT_TRUE(box) << x.stem;
             EXPECT_EQ(*box, pixelsTouched(e.size, scale, x.x0, x.y0, x.x1, x.y1)) << x.stem << " at " << scale;
         }
@@ -97,7 +84,7 @@ TEST(MenuBarIcons, MenuBarPicturesAreOpaqueBlackOrNearBlack) {
         {"Coffee002_Off", {8, 14.1}, Color::black()},  // the band round the opening
     };
     for (const auto& c : cases) {
-        const Color got = colorAtPoint(render(entry(c.stem), 4), c.solid);
+        const Color got = colorAtPoint(rendered(c.stem, 4), c.solid);
         EXPECT_NEAR(got.r, c.ink.r, 0.01) << c.stem;
         EXPECT_NEAR(got.g, c.ink.g, 0.01) << c.stem;
         EXPECT_NEAR(got.b, c.ink.b, 0.01) << c.stem;
@@ -144,15 +131,15 @@ TEST(MenuBarIcons, InkAndHolesAtTellingPoints) {
         {"Words_On", {{1.5, 1.5}, {7.5, 1.5}, {13.5, 1.5}, {1.5, 10}, {13.5, 14.5}}, {{1.5, 3.8}, {4.5, 10}, {10.5, 6}}},
     };
     for (const auto& c : cases) {
-        const Bitmap b = render(entry(c.stem), 4);
+        const Bitmap& b = rendered(c.stem, 4);
         for (Point p : c.ink) EXPECT_TRUE(isInk(b, p)) << c.stem << " ink at " << p.x << ", " << p.y;
         for (Point p : c.clear) EXPECT_TRUE(isClear(b, p)) << c.stem << " clear at " << p.x << ", " << p.y;
     }
 }
 
 TEST(MenuBarIcons, PillGapRunsAcrossTheWholeDisc) {
-    const Bitmap off = render(entry("PillOff_status"), 2);
-    const Bitmap on = render(entry("PillOn_status"), 2);
+    const Bitmap& off = rendered("PillOff_status", 2);
+    const Bitmap& on = rendered("PillOn_status", 2);
     // The gap is y 6.5 to 8.5 when idle, x 6.5 to 8.5 while running: rows
     // (columns) 13 to 16 at two pixels per point.
     for (int i = 0; i < 30; ++i) {
@@ -182,8 +169,8 @@ TEST(MenuBarIcons, RunningPicturesOnlyAddTheirContents) {
     };
     constexpr double scale = 2;
     for (const auto& c : cases) {
-        const Bitmap off = render(entry(c.off), scale);
-        const Bitmap on = render(entry(c.on), scale);
+        const Bitmap& off = rendered(c.off, scale);
+        const Bitmap& on = rendered(c.on, scale);
         ASSERT_EQ(off.width, on.width);
         int differing = 0;
         int differingInside = 0;
@@ -208,7 +195,7 @@ TEST(MenuBarIcons, ResizableFormsScaleTheDesign) {
         const Size doubled{e.size.width * 2, e.size.height * 2};
         CairoContext ctx(static_cast<int>(doubled.width), static_cast<int>(doubled.height), 1);
         e.drawWithFrame(ctx, {0, 0, doubled.width, doubled.height}, IconResizingFit);
-        EXPECT_EQ(ctx.bitmap().pixels, render(e, 2).pixels) << stem;
+        EXPECT_EQ(ctx.bitmap().pixels, rendered(e.stem, 2).pixels) << stem;
     }
     // The sun's upward ray then reaches 30.64, above the 30-point frame.
     const DrawingEntry& sun = entry("SunMoonOn_status");
@@ -223,7 +210,7 @@ TEST(MenuBarIcons, ResizableFormsScaleTheDesign) {
     CairoContext wide(92, 30, 2);
     cup.drawWithFrame(wide, {0, 0, 46, 15}, IconResizingFit);
     const Bitmap moved = wide.bitmap();
-    const Bitmap plain = render(cup, 2);
+    const Bitmap& plain = rendered(cup.stem, 2);
     for (int y = 0; y < plain.height; ++y) {
         for (int x = 0; x < plain.width; ++x) ASSERT_EQ(moved.pixel(x + 23, y), plain.pixel(x, y)) << x << ", " << y;
     }

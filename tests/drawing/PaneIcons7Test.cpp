@@ -12,6 +12,7 @@
 #include "drawing/prefs_icons/ScreenFrame.h"
 #include "platform/graphics/CairoContext.h"
 #include "platform/graphics/RecordingContext.h"
+#include "tests/drawing/DrawingTestSupport.h"
 
 // The General, Triggers, Hotkeys, Appearance and Notifications toolbar
 // icons and what they share: the framing and its shadow scale, the rotated
@@ -40,24 +41,9 @@ const Icon kIcons[] = {
     {"Notifications", &StatusIconKit::drawNotificationsIcon, &StatusIconKit::drawNotificationsIconWithFrame},
 };
 
+constexpr Size kCanvas{246, 246};
 constexpr double kScale = 2;
-
-Bitmap render(const std::function<void(Context&)>& paint, double scale = kScale) {
-    PixelSize pixels = pixelSizeFor({246, 246}, scale);
-    CairoContext ctx(pixels.width, pixels.height, scale);
-    paint(ctx);
-    return ctx.bitmap();
-}
-
-bool near(Color a, Color b, double tolerance = 0.012) {
-    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
-           std::fabs(a.b - b.b) <= tolerance && std::fabs(a.a - b.a) <= tolerance;
-}
-
-std::string describe(Color c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-           std::to_string(c.a) + ")";
-}
+constexpr double kColourTolerance = 0.012;
 
 double grey(Color c) { return (c.r + c.g + c.b) / 3; }
 
@@ -183,7 +169,7 @@ TEST(PaneIcons7Framing, UnusableFramesPaintNothingAndLeaveTheContextUsable) {
             icon.drawWithFrame(recorded, c.frame, c.resizing);
             EXPECT_TRUE(recorded.calls().empty()) << icon.name;
 
-            Bitmap after = render([&](Context& ctx) {
+            Bitmap after = render(kCanvas, kScale, [&](Context& ctx) {
                 icon.drawWithFrame(ctx, c.frame, c.resizing);
                 ctx.setFillColor({0, 0, 1, 1});
                 ctx.fillRect({100, 100, 20, 20});
@@ -375,7 +361,8 @@ TEST(PaneIcons7ScreenFrame, RingContoursFollowTheirRoundedRectangles) {
 
 TEST(PaneIcons7ScreenFrame, BareFrameShowsTheBezelInTheScreenAndStaysWithinItsOutline) {
     const double scale = 4;
-    Bitmap bare = render([](Context& ctx) { drawing::prefs_icons::paintScreenFrame(ctx, nullptr, nullptr); }, scale);
+    Bitmap bare =
+        render(kCanvas, scale, [](Context& ctx) { drawing::prefs_icons::paintScreenFrame(ctx, nullptr, nullptr); });
     auto box = coverageRect(bare);
     ASSERT_TRUE(box);
     EXPECT_NEAR(box->minX(), 14.14, 0.25);
@@ -384,13 +371,14 @@ TEST(PaneIcons7ScreenFrame, BareFrameShowsTheBezelInTheScreenAndStaysWithinItsOu
     EXPECT_NEAR(box->maxY(), 222.18, 0.25);
     const Color bezel{0.197, 0.195, 0.195, 1};
     for (Point p : {Point{118, 118}, Point{35, 35}, Point{200, 200}, Point{31.5, 100}}) {
-        EXPECT_TRUE(near(colorAtPoint(bare, p), bezel)) << p.x << "," << p.y << " " << describe(colorAtPoint(bare, p));
+        EXPECT_TRUE(near(colorAtPoint(bare, p), bezel, kColourTolerance))
+            << p.x << "," << p.y << " " << describe(colorAtPoint(bare, p));
     }
     // Drawn into half the size, the bezel outline is 1.5 wide.
-    Bitmap half = render([](Context& ctx) {
-        drawing::prefs_icons::paintPaneIcon(ctx, {246, 246}, {0, 0, 123, 123}, IconResizingFit,
+    Bitmap half = render(kCanvas, scale, [](Context& ctx) {
+        drawing::prefs_icons::paintPaneIcon(ctx, kCanvas, {0, 0, 123, 123}, IconResizingFit,
                                             [&](double) { drawing::prefs_icons::paintScreenFrame(ctx, nullptr, nullptr); });
-    }, scale);
+    });
     int outlinePixels = 0;
     for (int x = 0; x < 40; ++x) {
         const int row = static_cast<int>((246 - 61.5) * scale);  // the middle of the halved picture
@@ -461,11 +449,11 @@ TEST(PaneIcons7Pixels, ColoursAndHolesAtTellingPoints) {
         {"Notifications", {236.5, 190.45}, {0.961, 0.271, 0.227, 1}, "badge beyond the bezel outline"},
     };
     for (const Icon& icon : kIcons) {
-        Bitmap bitmap = render(icon.draw);
+        Bitmap bitmap = render(kCanvas, kScale, icon.draw);
         for (const Sample& s : samples) {
             if (std::string(s.icon) != icon.name) continue;
             Color seen = colorAtPoint(bitmap, s.at);
-            EXPECT_TRUE(near(seen, s.expected))
+            EXPECT_TRUE(near(seen, s.expected, kColourTolerance))
                 << icon.name << " " << s.what << " at " << s.at.x << "," << s.at.y << ": " << describe(seen);
         }
     }
@@ -474,19 +462,19 @@ TEST(PaneIcons7Pixels, ColoursAndHolesAtTellingPoints) {
 TEST(PaneIcons7Pixels, WellShadowIsDarkestTopLeftAndOnlyGeneralCastsADropShadow) {
     // Triggers casts no drop shadow that could mix in: inside the well, just
     // within its left and right, top and bottom edges.
-    Bitmap triggers = render(&StatusIconKit::drawTriggersIcon);
+    Bitmap triggers = render(kCanvas, kScale, &StatusIconKit::drawTriggersIcon);
     EXPECT_LT(grey(colorAtPoint(triggers, {84, 125})) + 0.05, grey(colorAtPoint(triggers, {165.5, 125})));
     EXPECT_LT(grey(colorAtPoint(triggers, {124.7, 197.3})) + 0.05, grey(colorAtPoint(triggers, {124.7, 53.3})));
 
     // General's face shadow falls to the lower right onto the tile, not to the upper left.
-    Bitmap general = render(&StatusIconKit::drawGeneralIcon);
+    Bitmap general = render(kCanvas, kScale, &StatusIconKit::drawGeneralIcon);
     EXPECT_LT(grey(colorAtPoint(general, {168.5, 50})), 0.96);
     EXPECT_GT(grey(colorAtPoint(general, {80.5, 200})), 0.98);
     EXPECT_LT(grey(colorAtPoint(general, {84, 125})), 0.8) << "the well's inner shadow";
 }
 
 TEST(PaneIcons7Pixels, ScreenGradientChangesOnlyFromTopToBottom) {
-    Bitmap bitmap = render(&StatusIconKit::drawNotificationsIcon);
+    Bitmap bitmap = render(kCanvas, kScale, &StatusIconKit::drawNotificationsIcon);
     for (double y : {40.0, 80.0, 122.8, 160.0, 200.0}) {
         Color left = colorAtPoint(bitmap, {40, y});
         for (double x : {80.0, 120.0, 140.0}) {
@@ -494,7 +482,7 @@ TEST(PaneIcons7Pixels, ScreenGradientChangesOnlyFromTopToBottom) {
         }
     }
     // Stretched to half height the gradient still runs over the squashed screen.
-    Bitmap squashed = render([](Context& ctx) {
+    Bitmap squashed = render(kCanvas, kScale, [](Context& ctx) {
         StatusIconKit::drawNotificationsIconWithFrame(ctx, {0, 0, 246, 123}, IconResizingStretch);
     });
     EXPECT_TRUE(near(colorAtPoint(squashed, {118, 102.8}), {1, 0.916, 0.736, 1}, 0.02));

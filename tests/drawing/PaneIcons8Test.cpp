@@ -5,7 +5,6 @@
 #include <limits>
 #include <numbers>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "drawing/StatusIconKit.h"
 #include "platform/graphics/CairoContext.h"
 #include "platform/graphics/RecordingContext.h"
+#include "tests/drawing/DrawingTestSupport.h"
 
 // The Rizor Avude, Sessions and Statistics toolbar icons and the companion
 // picture: colours at telling points (holes left by even-odd fills and
@@ -26,41 +26,12 @@ using Kind = RecordedCall::Kind;
 
 namespace {
 
-const DrawingEntry& entry(const std::string& stem) {
-    const DrawingEntry* e = drawing::findDrawing(stem);
-    if (!e) throw std::runtime_error("no drawing " + stem);
-    return *e;
-}
-
 // The colour of one pixel `pixelSize` points wide centred on the design point p.
 Color colourAt(const std::string& stem, Point p, double pixelSize) {
     CairoContext ctx(1, 1, 1 / pixelSize);
     ctx.translate(-(p.x - pixelSize / 2), -(p.y - pixelSize / 2));
     entry(stem).draw(ctx);
     return colorAt(ctx.bitmap(), 0, 0);
-}
-
-Bitmap render(const std::string& stem, double scale) {
-    const DrawingEntry& e = entry(stem);
-    PixelSize pixels = pixelSizeFor(e.size, scale);
-    CairoContext ctx(pixels.width, pixels.height, scale);
-    e.draw(ctx);
-    return ctx.bitmap();
-}
-
-bool near(Color a, Color b, double tolerance) {
-    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
-           std::fabs(a.b - b.b) <= tolerance && std::fabs(a.a - b.a) <= tolerance;
-}
-
-std::string describe(Color c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-           std::to_string(c.a) + ")";
-}
-
-std::string describe(Rect r) {
-    return "(" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + ") to (" + std::to_string(r.maxX()) +
-           ", " + std::to_string(r.maxY()) + ")";
 }
 
 // The vertices of each contour of a path of straight segments (the move and
@@ -218,7 +189,7 @@ TEST(PaneIcons8, InkStaysWithinItsOutline) {
         {"VuvuzodoIcon", 4, {14.14, 12.12, 221.74 - 14.14, 222.18 - 12.12}},
     };
     for (const Case& c : cases) {
-        auto ink = coverageRect(render(c.stem, c.scale));
+        auto ink = coverageRect(rendered(c.stem, c.scale));
         ASSERT_TRUE(ink) << c.stem;
         const double slack = 1 / c.scale;
         EXPECT_NEAR(ink->minX(), c.ink.minX(), slack) << c.stem << ": " << describe(*ink);

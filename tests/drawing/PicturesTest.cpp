@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "drawing/DrawingCatalogue.h"
@@ -13,6 +11,7 @@
 #include "platform/graphics/CairoContext.h"
 #include "platform/graphics/RecordingContext.h"
 #include "platform/graphics/TextLayout.h"
+#include "tests/drawing/DrawingTestSupport.h"
 
 // Pixel facts of the interface pictures and the drawings nothing shows:
 // where their ink lies, their colours at telling points, the holes their
@@ -24,72 +23,10 @@ using Kind = RecordedCall::Kind;
 
 namespace {
 
-const DrawingEntry& entry(const std::string& stem) {
-    const DrawingEntry* e = drawing::findDrawing(stem);
-    if (!e) throw std::runtime_error("no drawing " + stem);
-    return *e;
-}
-
-Bitmap render(Size canvas, double scale, const std::function<void(Context&)>& paint) {
-    PixelSize pixels = pixelSizeFor(canvas, scale);
-    CairoContext ctx(pixels.width, pixels.height, scale);
-    paint(ctx);
-    return ctx.bitmap();
-}
-
-// Each drawing at each scale is rasterized once for the whole test program.
-const Bitmap& render(const std::string& stem, double scale) {
-    static std::map<std::pair<std::string, double>, Bitmap> rendered;
-    auto key = std::make_pair(stem, scale);
-    auto found = rendered.find(key);
-    if (found != rendered.end()) return found->second;
-    const DrawingEntry& e = entry(stem);
-    return rendered.emplace(key, render(e.size, scale, e.draw)).first->second;
-}
-
-bool near(Color a, Color b, double tolerance = 0.02) {
-    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
-           std::fabs(a.b - b.b) <= tolerance && std::fabs(a.a - b.a) <= tolerance;
-}
-
-std::string describe(Color c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-           std::to_string(c.a) + ")";
-}
-
-bool nearRect(Rect a, Rect b, double tolerance) {
-    return std::fabs(a.minX() - b.minX()) <= tolerance && std::fabs(a.minY() - b.minY()) <= tolerance &&
-           std::fabs(a.maxX() - b.maxX()) <= tolerance && std::fabs(a.maxY() - b.maxY()) <= tolerance;
-}
-
-std::string describe(Rect r) {
-    return "(" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + ") to (" + std::to_string(r.maxX()) +
-           ", " + std::to_string(r.maxY()) + ")";
-}
-
-// Design-space bounds of the pixels inside `window` whose colour passes `match`.
-std::optional<Rect> boundsWhere(const Bitmap& b, Rect window, const std::function<bool(Color)>& match) {
-    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-    bool any = false;
-    const double s = b.scale;
-    for (int py = 0; py < b.height; ++py) {
-        for (int px = 0; px < b.width; ++px) {
-            double x = (px + 0.5) / s, y = (b.height - py - 0.5) / s;
-            if (!window.contains({x, y}) || !match(colorAt(b, px, py))) continue;
-            any = true;
-            minX = std::min(minX, px / s);
-            maxX = std::max(maxX, (px + 1) / s);
-            minY = std::min(minY, (b.height - py - 1) / s);
-            maxY = std::max(maxY, (b.height - py) / s);
-        }
-    }
-    if (!any) return std::nullopt;
-    return Rect{minX, minY, maxX - minX, maxY - minY};
-}
-
 constexpr Color kClear{0, 0, 0, 0};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kBlack{0, 0, 0, 1};
+constexpr double kColourTolerance = 0.02;
 
 // On the dial's ring line, half-way round its upper-right quarter.
 const Point kBetweenTheArcs{25.5 + 22.25 * std::cos(std::numbers::pi / 4),
@@ -129,9 +66,9 @@ TEST(Pictures, InkCoversTheGivenBoxes) {
         {"NonTriggerIcon", 1, {0, 7, 212, 198}, 1},
     };
     for (const Case& c : cases) {
-        auto ink = coverageRect(render(c.stem, c.scale));
+        auto ink = coverageRect(rendered(c.stem, c.scale));
         ASSERT_TRUE(ink) << c.stem;
-        EXPECT_TRUE(nearRect(*ink, c.ink, c.tolerance + 1 / c.scale)) << c.stem << ": " << describe(*ink);
+        EXPECT_TRUE(within(*ink, c.ink, c.tolerance + 1 / c.scale)) << c.stem << ": " << describe(*ink);
     }
 }
 
@@ -228,11 +165,11 @@ TEST(Pictures, ColoursAtTellingPoints) {
         {"AnimateTea", 2, {116.25, 41}, kClear, "handle's hole"},
     };
     for (const Case& c : cases) {
-        Color seen = colorAtPoint(render(c.stem, c.scale), c.at);
+        Color seen = colorAtPoint(rendered(c.stem, c.scale), c.at);
         if (c.expected.a == 0) {
             EXPECT_LT(seen.a, 0.02) << c.stem << " " << c.what;
         } else {
-            EXPECT_TRUE(near(seen, c.expected)) << c.stem << " " << c.what << ": " << describe(seen);
+            EXPECT_TRUE(near(seen, c.expected, kColourTolerance)) << c.stem << " " << c.what << ": " << describe(seen);
         }
     }
 }
@@ -244,17 +181,17 @@ TEST(Pictures, BadgeLetteringFillsTheBoxOfEachWord) {
                           {2535.63, 363.18, 281.38, 249.99},
                           {2891.4, 199.99, 1062.36, 518.77}};
     const double scale = 0.5;
-    const Bitmap& badge = render("BuyMeCoffee", scale);
+    const Bitmap& badge = rendered("BuyMeCoffee", scale);
     for (const Rect& word : words) {
         auto ink = boundsWhere(badge, word.insetBy(-3, -100), [](Color c) { return near(c, kWhite, 0.1); });
         ASSERT_TRUE(ink) << describe(word);
-        EXPECT_TRUE(nearRect(*ink, word, 2 / scale)) << describe(word) << " inked " << describe(*ink);
+        EXPECT_TRUE(within(*ink, word, 2 / scale)) << describe(word) << " inked " << describe(*ink);
     }
 }
 
 TEST(Pictures, WavePatternsAreOneTurnedAQuarterClockwise) {
-    const Bitmap& upright = render("WavesOverlay02", 1);
-    const Bitmap& turned = render("WavesOverlay01", 1);
+    const Bitmap& upright = rendered("WavesOverlay02", 1);
+    const Bitmap& turned = rendered("WavesOverlay01", 1);
     int clear = 0, compared = 0, differing = 0;
     for (int y = 10; y < 490; y += 3) {
         for (int x = 10; x < 490; x += 3) {
@@ -276,7 +213,7 @@ TEST(Pictures, WavePatternsAreOneTurnedAQuarterClockwise) {
 }
 
 TEST(Pictures, WavesShadeFromTealAtTheUpperLeftToPinkAtTheLowerRight) {
-    const Bitmap& waves = render("WavesOverlay02", 4);
+    const Bitmap& waves = rendered("WavesOverlay02", 4);
     auto strongest = [&](Rect window) {
         Color best = kClear;
         for (double y = window.minY(); y < window.maxY(); y += 0.25) {
@@ -308,7 +245,7 @@ TEST(Pictures, FinderFrameFormsScaleAndCentre) {
                           [&](Context& ctx) { StatusIconKit::drawFinderWithFrame(ctx, c.frame, IconResizingFit); });
         auto ink = coverageRect(b);
         ASSERT_TRUE(ink);
-        EXPECT_TRUE(nearRect(*ink, c.ink, 0.3)) << describe(*ink);
+        EXPECT_TRUE(within(*ink, c.ink, 0.3)) << describe(*ink);
     }
 }
 
@@ -324,12 +261,12 @@ TEST(Pictures, SoftShadowsShowAroundThePlainFigures) {
         {"AnimateCircle", {49.5, 49.5}, {10, 49.5}},
     };
     for (const Case& c : cases) {
-        const Bitmap& design = render(c.stem, 2);
+        const Bitmap& design = rendered(c.stem, 2);
         Color beside = colorAtPoint(design, c.besideEdge);
         EXPECT_GT(beside.a, 0.02) << c.stem;
         EXPECT_LT(beside.a, 0.2) << c.stem;
         EXPECT_LT(beside.r, 0.05) << c.stem;
-        EXPECT_TRUE(near(colorAtPoint(design, c.inside), kWhite)) << c.stem;
+        EXPECT_TRUE(near(colorAtPoint(design, c.inside), kWhite, kColourTolerance)) << c.stem;
         EXPECT_LT(colorAtPoint(design, {49.5, 1}).a, 0.01) << c.stem;
 
         // At twice the size the shadow reaches twice as far with the same strength.
@@ -343,10 +280,10 @@ TEST(Pictures, SoftShadowsShowAroundThePlainFigures) {
 }
 
 TEST(Pictures, HeartGrooveIsShadedInsideTheHeartOnly) {
-    const Bitmap& heart = render("HeartAlone", 1);
+    const Bitmap& heart = rendered("HeartAlone", 1);
     Color groove = colorAtPoint(heart, {510.5, 500});
     Color beside = colorAtPoint(heart, {300, 500});
-    EXPECT_TRUE(near(beside, {1, 0.304, 0.304, 1})) << describe(beside);
+    EXPECT_TRUE(near(beside, {1, 0.304, 0.304, 1}, kColourTolerance)) << describe(beside);
     EXPECT_EQ(groove.a, 1);
     EXPECT_LT(groove.r, beside.r - 0.05) << describe(groove);
     EXPECT_LT(colorAtPoint(heart, {510.5, 1000}).a, 0.01);
@@ -429,7 +366,7 @@ TEST(Pictures, DrawingsWithoutAFrameFormPaintAtTheCurrentOriginAndRestoreTheStat
         }));
         ASSERT_TRUE(atOrigin && moved) << stem;
         // Only what lies past the canvas edge at the origin differs.
-        EXPECT_TRUE(nearRect(moved->offsetBy(-10, -10), *atOrigin, 1)) << stem;
+        EXPECT_TRUE(within(moved->offsetBy(-10, -10), *atOrigin, 1)) << stem;
     }
 }
 

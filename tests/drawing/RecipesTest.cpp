@@ -4,17 +4,12 @@
 #include "drawing/Resizing.h"
 #include "platform/graphics/CairoContext.h"
 #include "platform/graphics/RecordingContext.h"
+#include "tests/drawing/DrawingTestSupport.h"
 
 using namespace platform::graphics;
 using Kind = RecordedCall::Kind;
 
 namespace {
-
-Bitmap render(Size points, double scale, const std::function<void(Context&)>& paint) {
-    CairoContext ctx(static_cast<int>(points.width * scale), static_cast<int>(points.height * scale), scale);
-    paint(ctx);
-    return ctx.bitmap();
-}
 
 std::vector<Kind> kinds(const RecordingContext& ctx) {
     std::vector<Kind> out;

@@ -7,6 +7,7 @@
 #include "drawing/StatusIconKit.h"
 #include "platform/graphics/CairoContext.h"
 #include "platform/graphics/RecordingContext.h"
+#include "tests/drawing/DrawingTestSupport.h"
 
 using namespace platform::graphics;
 using drawing::DrawingEntry;
@@ -16,13 +17,6 @@ namespace {
 
 // A scale that keeps the largest side at 96 pixels or less.
 double smallScale(Size size) { return std::min(1.0, 96.0 / std::max(size.width, size.height)); }
-
-Bitmap render(Size design, double scale, const std::function<void(Context&)>& paint) {
-    PixelSize pixels = pixelSizeFor(design, scale);
-    CairoContext ctx(pixels.width, pixels.height, scale);
-    paint(ctx);
-    return ctx.bitmap();
-}
 
 TEST(DrawingCatalogue, ListsEveryDrawingOnceWithItsForms) {
     auto all = drawing::drawingCatalogue();

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <string>
 
 #include "drawing/DrawingCatalogue.h"
 #include "drawing/StatusIconKit.h"
 #include "platform/graphics/RecordingContext.h"
-#include "tests/drawing/WelcomeTestSupport.h"
+#include "tests/drawing/DrawingTestSupport.h"
 
 // The features and more-features illustrations of the welcome window, dark
 // and light: where their floor rule, devices, window parts and text lines
@@ -19,15 +18,11 @@ using Kind = RecordedCall::Kind;
 
 namespace {
 
-bool near(Color a, Color b) {
-    constexpr double t = 0.006;  // finer than the nearest two greys of a palette
-    return std::fabs(a.r - b.r) <= t && std::fabs(a.g - b.g) <= t && std::fabs(a.b - b.b) <= t &&
-           std::fabs(a.a - b.a) <= t;
-}
+constexpr double kColourTolerance = 0.006;  // finer than the nearest two greys of a palette
 
 // Design-space bounds of the whole pixels inside `window` painted in `colour`.
 std::optional<Rect> boundsOf(const Bitmap& b, Rect window, Color colour) {
-    return boundsWhere(b, window, [&](Color p) { return near(p, colour); });
+    return boundsWhere(b, window, [&](Color p) { return near(p, colour, kColourTolerance); });
 }
 
 constexpr Color kWhite{1, 1, 1, 1};
@@ -130,8 +125,7 @@ TEST(WelcomeFeatures, ColoursAtTellingPoints) {
     };
     for (const Case& c : cases) {
         Color found = colorAtPoint(rendered(c.stem), c.at);
-        EXPECT_TRUE(near(found, c.colour)) << c.stem << " " << c.what << ": (" << found.r << ", " << found.g << ", "
-                                           << found.b << ", " << found.a << ")";
+        EXPECT_TRUE(near(found, c.colour, kColourTolerance)) << c.stem << " " << c.what << ": " << describe(found);
     }
 }
 

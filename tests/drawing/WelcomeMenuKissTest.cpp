@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,7 +7,7 @@
 #include "drawing/DrawingCatalogue.h"
 #include "drawing/StatusIconKit.h"
 #include "platform/graphics/RecordingContext.h"
-#include "tests/drawing/WelcomeTestSupport.h"
+#include "tests/drawing/DrawingTestSupport.h"
 
 // The menu and thank-you illustrations of the welcome window, dark and
 // light: where their floor rule, panels, highlight and text lines lie and in
@@ -20,12 +19,6 @@ using Kind = RecordedCall::Kind;
 
 namespace {
 
-bool near(Color a, Color b) {
-    constexpr double t = 0.012;
-    return std::fabs(a.r - b.r) <= t && std::fabs(a.g - b.g) <= t && std::fabs(a.b - b.b) <= t &&
-           std::fabs(a.a - b.a) <= t;
-}
-
 constexpr Color kClear{0, 0, 0, 0};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kBlack{0, 0, 0, 1};
@@ -34,6 +27,7 @@ constexpr Color kFloorLight{0.835, 0.835, 0.835, 1};
 constexpr Color kHighlight{0.078, 0.376, 0.808, 1};
 constexpr Color kMenuTextLight{0.165, 0.165, 0.165, 1};
 constexpr Color kPalm{1, 0.784, 0.624, 1};
+constexpr double kColourTolerance = 0.012;
 
 // Whole pixels only: an edge may sit up to a pixel inside the shape's exact
 // outline where it cuts a pixel.
@@ -64,7 +58,8 @@ TEST(WelcomeMenuAndThankYou, PartsLieInTheirBoxesInTheirColours) {
         {"KissLight", "right eye", {1400, 611, 70, 60}, {0.275, 0.275, 0.286, 1}, {1412.4, 613.07, 44.6, 44.5}},
     };
     for (const Case& c : cases) {
-        auto found = boundsWhere(rendered(c.stem), c.window, [&](Color p) { return near(p, c.colour); });
+        auto found =
+            boundsWhere(rendered(c.stem), c.window, [&](Color p) { return near(p, c.colour, kColourTolerance); });
         ASSERT_TRUE(found) << c.stem << " " << c.part;
         EXPECT_TRUE(within(*found, c.expected, 1.2))
             << c.stem << " " << c.part << ": found " << describe(*found) << ", expected " << describe(c.expected);
@@ -100,7 +95,7 @@ TEST(WelcomeMenuAndThankYou, LaterShapesCoverEarlierOnes) {
     };
     for (const Case& c : cases) {
         Color found = colorAtPoint(rendered(c.stem, c.scale), c.at);
-        EXPECT_TRUE(near(found, c.colour)) << c.stem << ": " << c.what << " is " << describe(found);
+        EXPECT_TRUE(near(found, c.colour, kColourTolerance)) << c.stem << ": " << c.what << " is " << describe(found);
     }
 }
 
