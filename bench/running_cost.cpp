@@ -158,10 +158,11 @@ void reportMemory(benchmark::State& state, const std::string& suffix, pid_t pid)
 // Measures the running process over the wall time (with the work beside it),
 // once the launch has settled (the loader's and the launch's own work is not
 // counted), then ends it.
-// A plain item measured in the same window is reported beside korvane, as
-// counting_item.
+// A plain program measured in the same window is reported beside korvane
+// under its name (counting_item, counting_window).
 void measure(benchmark::State& state, Started started, bool countMemory, double wallSeconds = kWallSeconds,
-             const std::function<void()>& beside = {}, pid_t plainItem = -1) {
+             const std::function<void()>& beside = {}, pid_t plainItem = -1,
+             const std::string& plainName = "counting_item") {
     IdleWaker waker;
     std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
     if (countMemory) reportMemory(state, "", started.pid);
@@ -175,9 +176,9 @@ void measure(benchmark::State& state, Started started, bool countMemory, double 
     }
     reportBesideFloor(state, *costs[0], *costs[1]);
     if (plainItem > 0) {
-        report(state, "counting_item", *costs[2]);
+        report(state, plainName, *costs[2]);
         if (costs[2]->processorMicroseconds > 0) {
-            state.counters["cpu_per_counting_item_cpu"] = costs[0]->processorMicroseconds / costs[2]->processorMicroseconds;
+            state.counters["cpu_per_" + plainName + "_cpu"] = costs[0]->processorMicroseconds / costs[2]->processorMicroseconds;
         }
     }
 }
@@ -540,20 +541,27 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
                 }
             }
         }
-        // The least a menu counting down sends, on the same bus in the same window.
+        // The least a menu counting down sends, on the same bus in the same
+        // window; the least a GTK window counting each second draws, on the same display.
         Started plainItem;
         if (shown == Shown::Menu && buses) {
             plainItem = spawn({"/usr/bin/python3", std::string(KORV_SOURCE_DIR) + "/bench/plain_status_item.py", "--counting"},
                               {"PATH=/usr/bin:/bin", "DBUS_SESSION_BUS_ADDRESS=" + buses->sessionAddress()});
+        } else if (shown == Shown::StatisticsPane && display) {
+            plainItem = spawn({"/usr/bin/python3", std::string(KORV_SOURCE_DIR) + "/bench/plain_counting_window.py"},
+                              {"PATH=/usr/bin:/bin", "LANG=C.UTF-8", "NO_AT_BRIDGE=1", "DISPLAY=" + display->name(),
+                               "HOME=" + home.string(), "XDG_RUNTIME_DIR=" + (home / "runtime").string()});
+        }
+        if (shown == Shown::Menu || shown == Shown::StatisticsPane) {
             if (plainItem.pid < 0 || !waitForLog(plainItem.log, "READY")) {
-                state.SkipWithError("the plain item did not start");
+                state.SkipWithError("the plain program to measure beside korvane did not start");
                 endStarted(plainItem);
                 endStarted(started);
                 break;
             }
         }
         measure(state, started, true, wallSeconds, besideWork(beside, started.pid, buses ? &*buses : nullptr, home),
-                plainItem.pid);
+                plainItem.pid, shown == Shown::StatisticsPane ? "counting_window" : "counting_item");
         endStarted(plainItem);
     }
     fs::remove_all(home);
