@@ -139,6 +139,9 @@ public:
     // --- app/PreferencesSave.cpp: the controls go back to the store ------------
     void savePreferences(platform::Object* sender);
     void blockPreferencesSaving();
+    // From the launch on, any change of the store reaches the file on the run
+    // loop's next pass while saving is allowed: a choice is kept when it is made.
+    void writePreferencesAfterChanges();
 
     // --- app/DependentControls.cpp: controls that follow other controls --------
     void reactToPrefsChange(platform::Object* sender);
@@ -582,5 +585,6 @@ public:
 
     // --- Preferences: saving ----------------------------------------------------
     bool allowPrefsSave = false;  // NO until the launch allows it; a reset blocks it for the run
+    bool preferencesWriteQueued = false;  // a write of the file waits for the run loop
     platform::Ref<platform::ui::Alert> resetPrefsAlert;  // the reset question while it is up
 };

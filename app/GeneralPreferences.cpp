@@ -33,24 +33,40 @@ constexpr int64_t kStatusClickRepaired = 2;
 
 namespace {
 
-constexpr SettingDeclaration kGeneralStartSessionAtLaunch{.key = PrefKey::StartSessionAtLaunch, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kGeneralStartSessionOnWake{.key = PrefKey::StartSessionOnWake, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kGeneralDefaultDuration{.key = PrefKey::DefaultDuration, .kind = StoredKind::Number, .savedWithWindow = true};
-constexpr SettingDeclaration kGeneralSessionEndTimeCalculation{.key = PrefKey::SessionEndTimeCalculation, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralStartSessionAtLaunch{
+    .key = PrefKey::StartSessionAtLaunch, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralStartSessionOnWake{
+    .key = PrefKey::StartSessionOnWake, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralDefaultDuration{
+    .key = PrefKey::DefaultDuration, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralSessionEndTimeCalculation{
+    .key = PrefKey::SessionEndTimeCalculation, .kind = StoredKind::Number, .savedWithWindow = true};
 constexpr SettingDeclaration kGeneralCustomDefaultHours{.key = PrefKey::CustomDefaultHours, .kind = StoredKind::Number};
-constexpr SettingDeclaration kGeneralCustomDefaultMinutes{.key = PrefKey::CustomDefaultMinutes, .kind = StoredKind::Number};
-constexpr SettingDeclaration kGeneralCustomDefaultSeconds{.key = PrefKey::CustomDefaultSeconds, .kind = StoredKind::Number};
-constexpr SettingDeclaration kGeneralAllowDisplaySleep{.key = PrefKey::AllowDisplaySleep, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kGeneralEndSessionsWhenUserSwitches{.key = PrefKey::EndSessionsWhenUserSwitches, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kGeneralEndSessionsOnForcedSleep{.key = PrefKey::EndSessionsOnForcedSleep, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kGeneralStatusItemClick{.key = PrefKey::StatusItemClick, .kind = StoredKind::Number, .savedWithWindow = true};
-constexpr SettingDeclaration kGeneralHideDockIcon{.key = PrefKey::HideDockIcon, .kind = StoredKind::Number, .number = 1, .savedWithWindow = true};
-constexpr SettingDeclaration kGeneralReduceMotion{.key = PrefKey::ReduceMotion, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralCustomDefaultMinutes{
+    .key = PrefKey::CustomDefaultMinutes, .kind = StoredKind::Number};
+constexpr SettingDeclaration kGeneralCustomDefaultSeconds{
+    .key = PrefKey::CustomDefaultSeconds, .kind = StoredKind::Number};
+constexpr SettingDeclaration kGeneralAllowDisplaySleep{
+    .key = PrefKey::AllowDisplaySleep, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralEndSessionsWhenUserSwitches{
+    .key = PrefKey::EndSessionsWhenUserSwitches, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralEndSessionsOnForcedSleep{
+    .key = PrefKey::EndSessionsOnForcedSleep, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralStatusItemClick{
+    .key = PrefKey::StatusItemClick, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralHideDockIcon{
+    .key = PrefKey::HideDockIcon, .kind = StoredKind::Number, .number = 1, .savedWithWindow = true};
+constexpr SettingDeclaration kGeneralReduceMotion{
+    .key = PrefKey::ReduceMotion, .kind = StoredKind::Flag, .savedWithWindow = true};
 
 }  // namespace
 
 const SettingDeclarations& GeneralPreferences::declaredSettings() {
-    static const SettingDeclarations all{&kGeneralStartSessionAtLaunch, &kGeneralStartSessionOnWake, &kGeneralDefaultDuration, &kGeneralSessionEndTimeCalculation, &kGeneralCustomDefaultHours, &kGeneralCustomDefaultMinutes, &kGeneralCustomDefaultSeconds, &kGeneralAllowDisplaySleep, &kGeneralEndSessionsWhenUserSwitches, &kGeneralEndSessionsOnForcedSleep, &kGeneralStatusItemClick, &kGeneralHideDockIcon, &kGeneralReduceMotion};
+    static const SettingDeclarations all{
+        &kGeneralStartSessionAtLaunch, &kGeneralStartSessionOnWake, &kGeneralDefaultDuration,
+        &kGeneralSessionEndTimeCalculation, &kGeneralCustomDefaultHours, &kGeneralCustomDefaultMinutes,
+        &kGeneralCustomDefaultSeconds, &kGeneralAllowDisplaySleep, &kGeneralEndSessionsWhenUserSwitches,
+        &kGeneralEndSessionsOnForcedSleep, &kGeneralStatusItemClick, &kGeneralHideDockIcon, &kGeneralReduceMotion};
     return all;
 }
 

@@ -16,6 +16,8 @@
 #include "features/screen_saver/ScreenSaver.h"
 #include "triggers/editor/TriggersPane.h"
 #include "app/SessionStartCode.h"
+#include "app/WhileAlive.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace ui = platform::ui;
@@ -91,6 +93,25 @@ void AppDelegate::savePreferences(platform::Object* sender) {
          defaults->integerForKey(PrefKey::CustomHotkeyMinutes) == 0)) {
         editDefaultDuration(hotkeyDuration.get());
     }
+}
+
+void AppDelegate::writePreferencesAfterChanges() {
+    if (defaults == nullptr || !platform().runLoop) {
+        return;
+    }
+    defaults->addChangeObserver(whileAlive(*this, [](AppDelegate& app) {
+        if (app.preferencesWriteQueued || !app.allowPrefsSave) {
+            return;
+        }
+        app.preferencesWriteQueued = true;
+        // Posted work, not a timer: it runs on the loop's next pass without a wake-up of its own.
+        app.platform().runLoop->post(whileAlive(app, [](AppDelegate& queued) {
+            queued.preferencesWriteQueued = false;
+            if (queued.allowPrefsSave) {
+                queued.defaults->synchronize();
+            }
+        }));
+    }));
 }
 
 void AppDelegate::blockPreferencesSaving() {

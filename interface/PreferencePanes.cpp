@@ -223,17 +223,11 @@ Ref<ui::View> notificationsPane(InterfaceBuilder& b) {
     auto pane = b.beginPane("5Notifications");
     app.prefs().prefsNotifView = pane;
     Notifications::Controls& c = app.notifications().controls;
-    c.sendReminders = b.checkbox("pref_notif_reminders");
     c.reminderInterval = b.field();
-    c.onAutoStart = b.checkbox("pref_notif_auto_start");
-    c.onAutoEnd = b.checkbox("pref_notif_auto_end");
-    c.useSound = b.checkbox("pref_notif_use_sound");
-    c.sessionStateSound = b.checkbox("pref_notif_session_state_sound");
     c.startSound = b.popUp();
     fillSounds(b, *c.startSound);
     c.endSound = b.popUp();
     fillSounds(b, *c.endSound);
-    c.removeDelivered = b.checkbox("pref_notif_remove_delivered");
     return pane;
 }
 
@@ -290,9 +284,7 @@ void wireSaving(AppDelegate& app) {
         general.startAtLaunch.get(), general.startOnWake.get(), general.endOnUserSwitch.get(),
         general.reduceMotion.get(), general.hideDockIcon.get(), status.pAppr_Use24Clock.get(),
         app.triggers().enableBox.get(), app.rizorAvude().enableBox.get(), status.pAppr_LowIconOpac.get(),
-        status.pAppr_StatusItemPad.get(), status.pAppr_ShowTimeBar.get(), notif.sendReminders.get(),
-        notif.onAutoStart.get(), notif.onAutoEnd.get(), notif.useSound.get(),
-        notif.sessionStateSound.get(), notif.removeDelivered.get(), app.lowBattery().controls.endOnLowBattery.get(),
+        status.pAppr_StatusItemPad.get(), status.pAppr_ShowTimeBar.get(), app.lowBattery().controls.endOnLowBattery.get(),
         status.pAppr_ShowSessDetails.get(), status.pAppr_StatusTitleInclSecs.get(), app.rizorAvude().showInMenuBox.get(),
         app.lowBattery().controls.ignoreOnAdapter.get(), app.lowBattery().controls.askFirst.get(),
         app.lowBattery().controls.restartOnAdapter.get(),

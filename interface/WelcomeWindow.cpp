@@ -40,7 +40,8 @@ Ref<ui::ImageView> illustrationIn(const Ref<ui::View>& page) {
 
 namespace {
 
-constexpr SettingDeclaration kWelcomeShowWelcomeWindow{.key = PrefKey::ShowWelcomeWindow, .kind = StoredKind::Flag, .number = 1};
+constexpr SettingDeclaration kWelcomeShowWelcomeWindow{
+    .key = PrefKey::ShowWelcomeWindow, .kind = StoredKind::Flag, .number = 1};
 
 }  // namespace
 

@@ -16,19 +16,32 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr SettingDeclaration kLidAllowClosedDisplaySleep{.key = PrefKey::AllowClosedDisplaySleep, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
-constexpr SettingDeclaration kLidLockScreenForClosedDisplay{.key = PrefKey::LockScreenForClosedDisplay, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kLidEnableClosedDisplayWarning{.key = PrefKey::EnableClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kLidRepeatClosedDisplayWarning{.key = PrefKey::RepeatClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kLidRepeatIntervalForClosedDisplayWarning{.key = PrefKey::RepeatIntervalForClosedDisplayWarning, .kind = StoredKind::Number, .number = 300, .savedWithWindow = true};
-constexpr SettingDeclaration kLidAdjustVolumeForClosedDisplayWarning{.key = PrefKey::AdjustVolumeForClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kLidVolumeLevelForClosedDisplayWarning{.key = PrefKey::VolumeLevelForClosedDisplayWarning, .kind = StoredKind::Number, .number = 5, .savedWithWindow = true};
-constexpr SettingDeclaration kLidSuppressClosedDisplayWarning{.key = PrefKey::SuppressClosedDisplayWarning, .kind = StoredKind::Truth};
+constexpr SettingDeclaration kLidAllowClosedDisplaySleep{
+    .key = PrefKey::AllowClosedDisplaySleep, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
+constexpr SettingDeclaration kLidLockScreenForClosedDisplay{
+    .key = PrefKey::LockScreenForClosedDisplay, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kLidEnableClosedDisplayWarning{
+    .key = PrefKey::EnableClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kLidRepeatClosedDisplayWarning{
+    .key = PrefKey::RepeatClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kLidRepeatIntervalForClosedDisplayWarning{
+    .key = PrefKey::RepeatIntervalForClosedDisplayWarning, .kind = StoredKind::Number, .number = 300,
+    .savedWithWindow = true};
+constexpr SettingDeclaration kLidAdjustVolumeForClosedDisplayWarning{
+    .key = PrefKey::AdjustVolumeForClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kLidVolumeLevelForClosedDisplayWarning{
+    .key = PrefKey::VolumeLevelForClosedDisplayWarning, .kind = StoredKind::Number, .number = 5, .savedWithWindow = true};
+constexpr SettingDeclaration kLidSuppressClosedDisplayWarning{
+    .key = PrefKey::SuppressClosedDisplayWarning, .kind = StoredKind::Truth};
 
 }  // namespace
 
 const SettingDeclarations& ClosedDisplay::declaredSettings() {
-    static const SettingDeclarations all{&kLidAllowClosedDisplaySleep, &kLidLockScreenForClosedDisplay, &kLidEnableClosedDisplayWarning, &kLidRepeatClosedDisplayWarning, &kLidRepeatIntervalForClosedDisplayWarning, &kLidAdjustVolumeForClosedDisplayWarning, &kLidVolumeLevelForClosedDisplayWarning, &kLidSuppressClosedDisplayWarning};
+    static const SettingDeclarations all{
+        &kLidAllowClosedDisplaySleep, &kLidLockScreenForClosedDisplay, &kLidEnableClosedDisplayWarning,
+        &kLidRepeatClosedDisplayWarning, &kLidRepeatIntervalForClosedDisplayWarning,
+        &kLidAdjustVolumeForClosedDisplayWarning, &kLidVolumeLevelForClosedDisplayWarning,
+        &kLidSuppressClosedDisplayWarning};
     return all;
 }
 

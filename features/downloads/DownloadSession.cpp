@@ -31,8 +31,10 @@ constexpr std::pair<const char*, int64_t> kTimeoutChoices[] = {
 
 namespace {
 
-constexpr SettingDeclaration kDownloadDownloadTimeout{.key = PrefKey::DownloadTimeout, .kind = StoredKind::Number, .number = 30};
-constexpr SettingDeclaration kDownloadShowDownloadTimeout{.key = PrefKey::ShowDownloadTimeout, .kind = StoredKind::Truth, .number = 1};
+constexpr SettingDeclaration kDownloadDownloadTimeout{
+    .key = PrefKey::DownloadTimeout, .kind = StoredKind::Number, .number = 30};
+constexpr SettingDeclaration kDownloadShowDownloadTimeout{
+    .key = PrefKey::ShowDownloadTimeout, .kind = StoredKind::Truth, .number = 1};
 
 }  // namespace
 

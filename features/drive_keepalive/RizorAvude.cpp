@@ -47,14 +47,18 @@ const Value::Data& bookmarkOf(const Value& record) {
 
 namespace {
 
-constexpr SettingDeclaration kDrivesEnableRizorAvude{.key = PrefKey::EnableRizorAvude, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kDrivesShowWokeDrivesInMenu{.key = PrefKey::ShowWokeDrivesInMenu, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kDrivesDriveWakeInterval{.key = PrefKey::DriveWakeInterval, .kind = StoredKind::Text, .text = "10"};
+constexpr SettingDeclaration kDrivesEnableRizorAvude{
+    .key = PrefKey::EnableRizorAvude, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kDrivesShowWokeDrivesInMenu{
+    .key = PrefKey::ShowWokeDrivesInMenu, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kDrivesDriveWakeInterval{
+    .key = PrefKey::DriveWakeInterval, .kind = StoredKind::Text, .text = "10"};
 
 }  // namespace
 
 const SettingDeclarations& RizorAvude::declaredSettings() {
-    static const SettingDeclarations all{&kDrivesEnableRizorAvude, &kDrivesShowWokeDrivesInMenu, &kDrivesDriveWakeInterval};
+    static const SettingDeclarations all{
+        &kDrivesEnableRizorAvude, &kDrivesShowWokeDrivesInMenu, &kDrivesDriveWakeInterval};
     return all;
 }
 

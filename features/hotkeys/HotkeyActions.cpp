@@ -47,16 +47,22 @@ void deliverToggleNotice(platform::Platform& platform, std::string_view titleKey
 
 namespace {
 
-constexpr SettingDeclaration kHotkeyDefaultHotkeyAction{.key = PrefKey::DefaultHotkeyAction, .kind = StoredKind::Number, .savedWithWindow = true};
-constexpr SettingDeclaration kHotkeyStartNewSessionHotkeyDuration{.key = PrefKey::StartNewSessionHotkeyDuration, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kHotkeyDefaultHotkeyAction{
+    .key = PrefKey::DefaultHotkeyAction, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kHotkeyStartNewSessionHotkeyDuration{
+    .key = PrefKey::StartNewSessionHotkeyDuration, .kind = StoredKind::Number, .savedWithWindow = true};
 constexpr SettingDeclaration kHotkeyCustomHotkeyHours{.key = PrefKey::CustomHotkeyHours, .kind = StoredKind::Number};
-constexpr SettingDeclaration kHotkeyCustomHotkeyMinutes{.key = PrefKey::CustomHotkeyMinutes, .kind = StoredKind::Number};
-constexpr SettingDeclaration kHotkeyCustomHotkeySeconds{.key = PrefKey::CustomHotkeySeconds, .kind = StoredKind::Number};
+constexpr SettingDeclaration kHotkeyCustomHotkeyMinutes{
+    .key = PrefKey::CustomHotkeyMinutes, .kind = StoredKind::Number};
+constexpr SettingDeclaration kHotkeyCustomHotkeySeconds{
+    .key = PrefKey::CustomHotkeySeconds, .kind = StoredKind::Number};
 
 }  // namespace
 
 const SettingDeclarations& Hotkeys::declaredSettings() {
-    static const SettingDeclarations all{&kHotkeyDefaultHotkeyAction, &kHotkeyStartNewSessionHotkeyDuration, &kHotkeyCustomHotkeyHours, &kHotkeyCustomHotkeyMinutes, &kHotkeyCustomHotkeySeconds};
+    static const SettingDeclarations all{
+        &kHotkeyDefaultHotkeyAction, &kHotkeyStartNewSessionHotkeyDuration, &kHotkeyCustomHotkeyHours,
+        &kHotkeyCustomHotkeyMinutes, &kHotkeyCustomHotkeySeconds};
     return all;
 }
 

@@ -63,17 +63,26 @@ std::vector<platform::graphics::Point> glidePoints(const KorvValues& values, pla
 
 namespace {
 
-constexpr SettingDeclaration kMoverEnableMouseMovement{.key = PrefKey::EnableMouseMovement, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kMoverMouseMovementInterval{.key = PrefKey::MouseMovementInterval, .kind = StoredKind::Number, .number = 60, .savedWithWindow = true};
-constexpr SettingDeclaration kMoverMouseMovementInactivityDelay{.key = PrefKey::MouseMovementInactivityDelay, .kind = StoredKind::Number, .number = 300, .savedWithWindow = true};
-constexpr SettingDeclaration kMoverMouseMovementSmoothness{.key = PrefKey::MouseMovementSmoothness, .kind = StoredKind::Number, .number = 1, .savedWithWindow = true};
-constexpr SettingDeclaration kMoverStopMouseMovement{.key = PrefKey::StopMouseMovement, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kMoverStopMouseMovementInactivityDelay{.key = PrefKey::StopMouseMovementInactivityDelay, .kind = StoredKind::Number, .number = 1800, .savedWithWindow = true};
+constexpr SettingDeclaration kMoverEnableMouseMovement{
+    .key = PrefKey::EnableMouseMovement, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kMoverMouseMovementInterval{
+    .key = PrefKey::MouseMovementInterval, .kind = StoredKind::Number, .number = 60, .savedWithWindow = true};
+constexpr SettingDeclaration kMoverMouseMovementInactivityDelay{
+    .key = PrefKey::MouseMovementInactivityDelay, .kind = StoredKind::Number, .number = 300, .savedWithWindow = true};
+constexpr SettingDeclaration kMoverMouseMovementSmoothness{
+    .key = PrefKey::MouseMovementSmoothness, .kind = StoredKind::Number, .number = 1, .savedWithWindow = true};
+constexpr SettingDeclaration kMoverStopMouseMovement{
+    .key = PrefKey::StopMouseMovement, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kMoverStopMouseMovementInactivityDelay{
+    .key = PrefKey::StopMouseMovementInactivityDelay, .kind = StoredKind::Number, .number = 1800,
+    .savedWithWindow = true};
 
 }  // namespace
 
 const SettingDeclarations& CursorMover::declaredSettings() {
-    static const SettingDeclarations all{&kMoverEnableMouseMovement, &kMoverMouseMovementInterval, &kMoverMouseMovementInactivityDelay, &kMoverMouseMovementSmoothness, &kMoverStopMouseMovement, &kMoverStopMouseMovementInactivityDelay};
+    static const SettingDeclarations all{
+        &kMoverEnableMouseMovement, &kMoverMouseMovementInterval, &kMoverMouseMovementInactivityDelay,
+        &kMoverMouseMovementSmoothness, &kMoverStopMouseMovement, &kMoverStopMouseMovementInactivityDelay};
     return all;
 }
 

@@ -52,16 +52,23 @@ void dim(const platform::Ref<ui::View>& view, bool on) {
 
 namespace {
 
-constexpr SettingDeclaration kBatteryEndSessionOnLowBattery{.key = PrefKey::EndSessionOnLowBattery, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kBatteryLowBatteryPercent{.key = PrefKey::LowBatteryPercent, .kind = StoredKind::Number, .number = 10, .savedWithWindow = true};
-constexpr SettingDeclaration kBatteryAlwaysAskToEndForLowBattery{.key = PrefKey::AlwaysAskToEndForLowBattery, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kBatteryIgnoreBatteryOnAC{.key = PrefKey::IgnoreBatteryOnAC, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kBatteryRestartSessionOnACReconnect{.key = PrefKey::RestartSessionOnACReconnect, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kBatteryEndSessionOnLowBattery{
+    .key = PrefKey::EndSessionOnLowBattery, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kBatteryLowBatteryPercent{
+    .key = PrefKey::LowBatteryPercent, .kind = StoredKind::Number, .number = 10, .savedWithWindow = true};
+constexpr SettingDeclaration kBatteryAlwaysAskToEndForLowBattery{
+    .key = PrefKey::AlwaysAskToEndForLowBattery, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kBatteryIgnoreBatteryOnAC{
+    .key = PrefKey::IgnoreBatteryOnAC, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kBatteryRestartSessionOnACReconnect{
+    .key = PrefKey::RestartSessionOnACReconnect, .kind = StoredKind::Flag, .savedWithWindow = true};
 
 }  // namespace
 
 const SettingDeclarations& LowBattery::declaredSettings() {
-    static const SettingDeclarations all{&kBatteryEndSessionOnLowBattery, &kBatteryLowBatteryPercent, &kBatteryAlwaysAskToEndForLowBattery, &kBatteryIgnoreBatteryOnAC, &kBatteryRestartSessionOnACReconnect};
+    static const SettingDeclarations all{
+        &kBatteryEndSessionOnLowBattery, &kBatteryLowBatteryPercent, &kBatteryAlwaysAskToEndForLowBattery,
+        &kBatteryIgnoreBatteryOnAC, &kBatteryRestartSessionOnACReconnect};
     return all;
 }
 

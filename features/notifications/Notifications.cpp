@@ -34,31 +34,50 @@ constexpr int64_t kBuiltInSoundTag = 1;
 
 namespace {
 
-constexpr SettingDeclaration kNotifEnableSessionNotifications{.key = PrefKey::EnableSessionNotifications, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kNotifEnableSessionAutoStartNotifications{.key = PrefKey::EnableSessionAutoStartNotifications, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
-constexpr SettingDeclaration kNotifEnableSessionAutoEndNotifications{.key = PrefKey::EnableSessionAutoEndNotifications, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
-constexpr SettingDeclaration kNotifEnableNotificationSound{.key = PrefKey::EnableNotificationSound, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
-constexpr SettingDeclaration kNotifEnableSessionStateSound{.key = PrefKey::EnableSessionStateSound, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
-constexpr SettingDeclaration kNotifAutoRemoveNotifications{.key = PrefKey::AutoRemoveNotifications, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
-constexpr SettingDeclaration kNotifSessionNotificationInterval{.key = PrefKey::SessionNotificationInterval, .kind = StoredKind::Number, .number = 60, .savedWithWindow = true};
-constexpr SettingDeclaration kNotifNotificationSoundStart{.key = PrefKey::NotificationSoundStart, .kind = StoredKind::Number, .savedWithWindow = true};
-constexpr SettingDeclaration kNotifNotificationSoundEnd{.key = PrefKey::NotificationSoundEnd, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kNotifEnableSessionNotifications{
+    .key = PrefKey::EnableSessionNotifications, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_notif_reminders", .helpTopic = 17};
+constexpr SettingDeclaration kNotifEnableSessionAutoStartNotifications{
+    .key = PrefKey::EnableSessionAutoStartNotifications, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true,
+    .caption = "pref_notif_auto_start", .helpTopic = 18};
+constexpr SettingDeclaration kNotifEnableSessionAutoEndNotifications{
+    .key = PrefKey::EnableSessionAutoEndNotifications, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true,
+    .caption = "pref_notif_auto_end"};
+constexpr SettingDeclaration kNotifEnableNotificationSound{
+    .key = PrefKey::EnableNotificationSound, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true,
+    .caption = "pref_notif_use_sound", .helpTopic = 19};
+constexpr SettingDeclaration kNotifEnableSessionStateSound{
+    .key = PrefKey::EnableSessionStateSound, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true,
+    .caption = "pref_notif_session_state_sound"};
+constexpr SettingDeclaration kNotifAutoRemoveNotifications{
+    .key = PrefKey::AutoRemoveNotifications, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true,
+    .caption = "pref_notif_remove_delivered", .helpTopic = 20};
+constexpr SettingDeclaration kNotifSessionNotificationInterval{
+    .key = PrefKey::SessionNotificationInterval, .kind = StoredKind::Number, .number = 60, .savedWithWindow = true};
+constexpr SettingDeclaration kNotifNotificationSoundStart{
+    .key = PrefKey::NotificationSoundStart, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kNotifNotificationSoundEnd{
+    .key = PrefKey::NotificationSoundEnd, .kind = StoredKind::Number, .savedWithWindow = true};
 
 }  // namespace
 
 const SettingDeclarations& Notifications::declaredSettings() {
-    static const SettingDeclarations all{&kNotifEnableSessionNotifications, &kNotifEnableSessionAutoStartNotifications, &kNotifEnableSessionAutoEndNotifications, &kNotifEnableNotificationSound, &kNotifEnableSessionStateSound, &kNotifAutoRemoveNotifications, &kNotifSessionNotificationInterval, &kNotifNotificationSoundStart, &kNotifNotificationSoundEnd};
+    static const SettingDeclarations all{
+        &kNotifEnableSessionNotifications, &kNotifEnableSessionAutoStartNotifications,
+        &kNotifEnableSessionAutoEndNotifications, &kNotifEnableNotificationSound, &kNotifEnableSessionStateSound,
+        &kNotifAutoRemoveNotifications, &kNotifSessionNotificationInterval, &kNotifNotificationSoundStart,
+        &kNotifNotificationSoundEnd};
     return all;
 }
 
 Notifications::Notifications(platform::Platform& platform, platform::UserDefaults& store,
                              NotificationsSession& session, FeatureTracer& tracer)
-    : sendReminders(store, kNotifEnableSessionNotifications.key),
-      onAutoStart(store, kNotifEnableSessionAutoStartNotifications.key),
-      onAutoEnd(store, kNotifEnableSessionAutoEndNotifications.key),
-      useSound(store, kNotifEnableNotificationSound.key),
-      sessionStateSound(store, kNotifEnableSessionStateSound.key),
-      removeDelivered(store, kNotifAutoRemoveNotifications.key),
+    : sendReminders(store, platform.strings.get(), kNotifEnableSessionNotifications),
+      onAutoStart(store, platform.strings.get(), kNotifEnableSessionAutoStartNotifications),
+      onAutoEnd(store, platform.strings.get(), kNotifEnableSessionAutoEndNotifications),
+      useSound(store, platform.strings.get(), kNotifEnableNotificationSound),
+      sessionStateSound(store, platform.strings.get(), kNotifEnableSessionStateSound),
+      removeDelivered(store, platform.strings.get(), kNotifAutoRemoveNotifications),
       reminderInterval(store, kNotifSessionNotificationInterval.key),
       startSound(store, kNotifNotificationSoundStart.key),
       endSound(store, kNotifNotificationSoundEnd.key),
@@ -83,12 +102,6 @@ Notifications::~Notifications() {
 }
 
 void Notifications::bindControls() {
-    bindings_.push_back(ui::bindCheckbox(controls.sendReminders, sendReminders));
-    bindings_.push_back(ui::bindCheckbox(controls.onAutoStart, onAutoStart));
-    bindings_.push_back(ui::bindCheckbox(controls.onAutoEnd, onAutoEnd));
-    bindings_.push_back(ui::bindCheckbox(controls.useSound, useSound));
-    bindings_.push_back(ui::bindCheckbox(controls.sessionStateSound, sessionStateSound));
-    bindings_.push_back(ui::bindCheckbox(controls.removeDelivered, removeDelivered));
     bindings_.push_back(ui::bindWholeNumber(controls.reminderInterval, reminderInterval));
     bindings_.push_back(ui::bindSelectedIndex(controls.startSound, startSound));
     bindings_.push_back(ui::bindSelectedIndex(controls.endSound, endSound));

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "features/CheckboxSetting.h"
 #include "features/FeatureTrace.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
@@ -61,12 +62,12 @@ public:
     Notifications& operator=(const Notifications&) = delete;
 
     // --- Its preferences -------------------------------------------------------------
-    platform::Setting<bool> sendReminders;
-    platform::Setting<bool> onAutoStart;        // a start nobody clicked is told
-    platform::Setting<bool> onAutoEnd;          // an end nobody clicked is told
-    platform::Setting<bool> useSound;           // "Enable Notification Sound"
-    platform::Setting<bool> sessionStateSound;  // starts and ends sound
-    platform::Setting<bool> removeDelivered;    // reminders go a minute after each tick
+    CheckboxSetting sendReminders;
+    CheckboxSetting onAutoStart;        // a start nobody clicked is told
+    CheckboxSetting onAutoEnd;          // an end nobody clicked is told
+    CheckboxSetting useSound;           // "Enable Notification Sound"
+    CheckboxSetting sessionStateSound;  // starts and ends sound
+    CheckboxSetting removeDelivered;    // reminders go a minute after each tick
     platform::Setting<std::int64_t> reminderInterval;  // minutes between reminders; 0 waits an hour
     // Positions in the sound pop-ups: the first item is the system's beep.
     platform::Setting<std::int64_t> startSound;
@@ -75,20 +76,31 @@ public:
     // --- Its controls in the Notifications pane (made by the pane) ---------------------
     struct Controls {
         platform::Ref<platform::ui::View> pane;
-        platform::Ref<platform::ui::Button> sendReminders;
+        const platform::Ref<platform::ui::Button>& sendReminders;
         platform::Ref<platform::ui::TextField> reminderInterval;
-        platform::Ref<platform::ui::Button> onAutoStart;
-        platform::Ref<platform::ui::Button> onAutoEnd;
-        platform::Ref<platform::ui::Button> useSound;
-        platform::Ref<platform::ui::Button> sessionStateSound;
+        const platform::Ref<platform::ui::Button>& onAutoStart;
+        const platform::Ref<platform::ui::Button>& onAutoEnd;
+        const platform::Ref<platform::ui::Button>& useSound;
+        const platform::Ref<platform::ui::Button>& sessionStateSound;
         // Built-in sounds tag 1, then the user's own sounds behind a separator tagged 99.
         platform::Ref<platform::ui::PopUpButton> startSound;
         platform::Ref<platform::ui::PopUpButton> endSound;
         platform::Ref<platform::ui::SegmentedControl> soundAddRemove;  // add a sound, or show the folder
-        platform::Ref<platform::ui::Button> removeDelivered;
+        const platform::Ref<platform::ui::Button>& removeDelivered;
     };
-    Controls controls;
-    // The boxes show their settings; choosing a sound plays it; the add/remove
+    // The boxes are their settings' own.
+    Controls controls{.pane = {},
+                      .sendReminders = sendReminders.box(),
+                      .reminderInterval = {},
+                      .onAutoStart = onAutoStart.box(),
+                      .onAutoEnd = onAutoEnd.box(),
+                      .useSound = useSound.box(),
+                      .sessionStateSound = sessionStateSound.box(),
+                      .startSound = {},
+                      .endSound = {},
+                      .soundAddRemove = {},
+                      .removeDelivered = removeDelivered.box()};
+    // The field and pop-ups show their settings; choosing a sound plays it; the add/remove
     // control is made and placed; opening a sound pop-up lists the sounds afresh.
     void bindControls();
     // From the launch on: the reminder box starts and stops the chain, whoever changes it.

@@ -26,15 +26,21 @@ namespace {
 
 namespace {
 
-constexpr SettingDeclaration kLockLockScreenAfterInactivity{.key = PrefKey::LockScreenAfterInactivity, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kLockLockScreenInactivityDelay{.key = PrefKey::LockScreenInactivityDelay, .kind = StoredKind::Number, .number = 60, .savedWithWindow = true};
-constexpr SettingDeclaration kLockScreenLockUsesMouseActivity{.key = PrefKey::ScreenLockUsesMouseActivity, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kLockAllowDisplaySleepWhenLocked{.key = PrefKey::AllowDisplaySleepWhenLocked, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kLockLockScreenAfterInactivity{
+    .key = PrefKey::LockScreenAfterInactivity, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kLockLockScreenInactivityDelay{
+    .key = PrefKey::LockScreenInactivityDelay, .kind = StoredKind::Number, .number = 60, .savedWithWindow = true};
+constexpr SettingDeclaration kLockScreenLockUsesMouseActivity{
+    .key = PrefKey::ScreenLockUsesMouseActivity, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kLockAllowDisplaySleepWhenLocked{
+    .key = PrefKey::AllowDisplaySleepWhenLocked, .kind = StoredKind::Flag, .savedWithWindow = true};
 
 }  // namespace
 
 const SettingDeclarations& ScreenLock::declaredSettings() {
-    static const SettingDeclarations all{&kLockLockScreenAfterInactivity, &kLockLockScreenInactivityDelay, &kLockScreenLockUsesMouseActivity, &kLockAllowDisplaySleepWhenLocked};
+    static const SettingDeclarations all{
+        &kLockLockScreenAfterInactivity, &kLockLockScreenInactivityDelay, &kLockScreenLockUsesMouseActivity,
+        &kLockAllowDisplaySleepWhenLocked};
     return all;
 }
 

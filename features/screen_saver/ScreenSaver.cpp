@@ -29,8 +29,10 @@ bool namesContain(const std::vector<std::string>& names, std::string_view name) 
 
 namespace {
 
-constexpr SettingDeclaration kSaverAllowScreenSaver{.key = PrefKey::AllowScreenSaver, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kSaverScreenSaverDelay{.key = PrefKey::ScreenSaverDelay, .kind = StoredKind::Number, .number = 5, .savedWithWindow = true};
+constexpr SettingDeclaration kSaverAllowScreenSaver{
+    .key = PrefKey::AllowScreenSaver, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kSaverScreenSaverDelay{
+    .key = PrefKey::ScreenSaverDelay, .kind = StoredKind::Number, .number = 5, .savedWithWindow = true};
 
 }  // namespace
 

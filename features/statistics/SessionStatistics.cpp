@@ -24,7 +24,8 @@ constexpr double kRefreshInterval = 1.0;
 
 namespace {
 
-constexpr SettingDeclaration kStatsEnableStatistics{.key = PrefKey::EnableStatistics, .kind = StoredKind::BoxState, .number = 1};
+constexpr SettingDeclaration kStatsEnableStatistics{
+    .key = PrefKey::EnableStatistics, .kind = StoredKind::BoxState, .number = 1};
 constexpr SettingDeclaration kStatsTotalSessionRunTime{.key = PrefKey::TotalSessionRunTime, .kind = StoredKind::Number};
 constexpr SettingDeclaration kStatsSessionDurations{.key = PrefKey::SessionDurations, .kind = StoredKind::NumberList};
 

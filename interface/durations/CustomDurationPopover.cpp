@@ -19,14 +19,18 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr SettingDeclaration kPopoverCustomSingleUseHours{.key = PrefKey::CustomSingleUseHours, .kind = StoredKind::TypedNumber};
-constexpr SettingDeclaration kPopoverCustomSingleUseMinutes{.key = PrefKey::CustomSingleUseMinutes, .kind = StoredKind::TypedNumber};
-constexpr SettingDeclaration kPopoverCustomSingleUseSeconds{.key = PrefKey::CustomSingleUseSeconds, .kind = StoredKind::Number};
+constexpr SettingDeclaration kPopoverCustomSingleUseHours{
+    .key = PrefKey::CustomSingleUseHours, .kind = StoredKind::TypedNumber};
+constexpr SettingDeclaration kPopoverCustomSingleUseMinutes{
+    .key = PrefKey::CustomSingleUseMinutes, .kind = StoredKind::TypedNumber};
+constexpr SettingDeclaration kPopoverCustomSingleUseSeconds{
+    .key = PrefKey::CustomSingleUseSeconds, .kind = StoredKind::Number};
 
 }  // namespace
 
 const SettingDeclarations& CustomDurationPopover::declaredSettings() {
-    static const SettingDeclarations all{&kPopoverCustomSingleUseHours, &kPopoverCustomSingleUseMinutes, &kPopoverCustomSingleUseSeconds};
+    static const SettingDeclarations all{
+        &kPopoverCustomSingleUseHours, &kPopoverCustomSingleUseMinutes, &kPopoverCustomSingleUseSeconds};
     return all;
 }
 

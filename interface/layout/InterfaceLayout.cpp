@@ -6,6 +6,7 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "features/CheckboxSetting.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -165,6 +166,12 @@ Box withHelp(AppDelegate& app, Box row, int64_t topic) {
 
 Box withHelp(AppDelegate& app, const Ref<ui::View>& view, int64_t topic) {
     return Box::row().add(view).spacer().add(helpButton(app, topic));
+}
+
+Box checkboxRow(AppDelegate& app, const CheckboxSetting& setting) {
+    const int64_t topic = setting.declared().helpTopic;
+    return topic == SettingDeclaration::kNoHelpTopic ? Box::row().add(setting.box())
+                                                     : withHelp(app, setting.box(), topic);
 }
 
 }  // namespace layout

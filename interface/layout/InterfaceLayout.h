@@ -11,6 +11,7 @@
 #include "platform/ui/Window.h"
 
 class AppDelegate;
+class CheckboxSetting;
 
 // Lays out every window, pane, sheet and popover of the built interface in
 // rows and columns from the controls' natural sizes, after adding the trigger
@@ -61,5 +62,7 @@ std::string longestScreenSaverDelayText(AppDelegate& app);
 // The row with a help button for the topic at its right edge.
 Box withHelp(AppDelegate& app, Box row, int64_t topic);
 Box withHelp(AppDelegate& app, const platform::Ref<platform::ui::View>& view, int64_t topic);
+// A declared checkbox's row: its box, with its help topic's button when it declares one.
+Box checkboxRow(AppDelegate& app, const CheckboxSetting& setting);
 
 }  // namespace layout

@@ -271,22 +271,23 @@ Box hotkeysPane(AppDelegate& app, const layout::Measurer& measurer) {
 }
 
 Box notificationsPane(AppDelegate& app) {
-    const Notifications::Controls& notif = app.notifications().controls;
+    const Notifications& notifications = app.notifications();
+    const Notifications::Controls& notif = notifications.controls;
     notif.reminderInterval->setFrameSize({80, 0});
     notif.soundAddRemove->accessibilityLabel = app.localizedText("pref_notif_sounds_caption");
     return pane()
-        .add(layout::withHelp(app, notif.sendReminders, 17))
+        .add(layout::checkboxRow(app, notifications.sendReminders))
         .add(indented(layout::captioned(app, "pref_notif_interval_caption", notif.reminderInterval)))
-        .add(layout::withHelp(app, notif.onAutoStart, 18))
-        .add(notif.onAutoEnd)
+        .add(layout::checkboxRow(app, notifications.onAutoStart))
+        .add(layout::checkboxRow(app, notifications.onAutoEnd))
         .gap(kSectionGap)
-        .add(layout::withHelp(app, notif.useSound, 19))
-        .add(notif.sessionStateSound)
+        .add(layout::checkboxRow(app, notifications.useSound))
+        .add(layout::checkboxRow(app, notifications.sessionStateSound))
         .add(indented(layout::captioned(app, "pref_notif_start_sound_caption", notif.startSound)))
         .add(indented(layout::captioned(app, "pref_notif_end_sound_caption", notif.endSound)))
         .add(indented(layout::captioned(app, "pref_notif_sounds_caption", notif.soundAddRemove)))
         .gap(kSectionGap)
-        .add(layout::withHelp(app, notif.removeDelivered, 20))
+        .add(layout::checkboxRow(app, notifications.removeDelivered))
         .add(moreHelp(app, {24}));
 }
 

@@ -15,22 +15,37 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr SettingDeclaration kStatusIconStyle{.key = PrefKey::IconStyle, .kind = StoredKind::Number, .savedWithWindow = true};
-constexpr SettingDeclaration kStatusLowerIconOpacity{.key = PrefKey::LowerIconOpacity, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kStatusShowSessionTimeInStatusBar{.key = PrefKey::ShowSessionTimeInStatusBar, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kStatusStatusBarFontSize{.key = PrefKey::StatusBarFontSize, .kind = StoredKind::Number, .savedWithWindow = true};
-constexpr SettingDeclaration kStatusStatusBarSessionTimeFormat{.key = PrefKey::StatusBarSessionTimeFormat, .kind = StoredKind::Number, .savedWithWindow = true};
-constexpr SettingDeclaration kStatusShowSecondsInBarTimeRemaining{.key = PrefKey::ShowSecondsInBarTimeRemaining, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kStatusShowSessionDetailsInMenu{.key = PrefKey::ShowSessionDetailsInMenu, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
-constexpr SettingDeclaration kStatusUse24HourClock{.key = PrefKey::Use24HourClock, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kStatusManageStatusItemImagePadding{.key = PrefKey::ManageStatusItemImagePadding, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kStatusStatusItemImagePadding{.key = PrefKey::StatusItemImagePadding, .kind = StoredKind::Number, .number = 8, .savedWithWindow = true};
-constexpr SettingDeclaration kStatusSuppressTriggerSessionPrefsChangeWarning{.key = PrefKey::SuppressTriggerSessionPrefsChangeWarning, .kind = StoredKind::Truth};
+constexpr SettingDeclaration kStatusIconStyle{
+    .key = PrefKey::IconStyle, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusLowerIconOpacity{
+    .key = PrefKey::LowerIconOpacity, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusShowSessionTimeInStatusBar{
+    .key = PrefKey::ShowSessionTimeInStatusBar, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusStatusBarFontSize{
+    .key = PrefKey::StatusBarFontSize, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusStatusBarSessionTimeFormat{
+    .key = PrefKey::StatusBarSessionTimeFormat, .kind = StoredKind::Number, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusShowSecondsInBarTimeRemaining{
+    .key = PrefKey::ShowSecondsInBarTimeRemaining, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusShowSessionDetailsInMenu{
+    .key = PrefKey::ShowSessionDetailsInMenu, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusUse24HourClock{
+    .key = PrefKey::Use24HourClock, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusManageStatusItemImagePadding{
+    .key = PrefKey::ManageStatusItemImagePadding, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusStatusItemImagePadding{
+    .key = PrefKey::StatusItemImagePadding, .kind = StoredKind::Number, .number = 8, .savedWithWindow = true};
+constexpr SettingDeclaration kStatusSuppressTriggerSessionPrefsChangeWarning{
+    .key = PrefKey::SuppressTriggerSessionPrefsChangeWarning, .kind = StoredKind::Truth};
 
 }  // namespace
 
 const SettingDeclarations& StatusMenu::declaredSettings() {
-    static const SettingDeclarations all{&kStatusIconStyle, &kStatusLowerIconOpacity, &kStatusShowSessionTimeInStatusBar, &kStatusStatusBarFontSize, &kStatusStatusBarSessionTimeFormat, &kStatusShowSecondsInBarTimeRemaining, &kStatusShowSessionDetailsInMenu, &kStatusUse24HourClock, &kStatusManageStatusItemImagePadding, &kStatusStatusItemImagePadding, &kStatusSuppressTriggerSessionPrefsChangeWarning};
+    static const SettingDeclarations all{
+        &kStatusIconStyle, &kStatusLowerIconOpacity, &kStatusShowSessionTimeInStatusBar, &kStatusStatusBarFontSize,
+        &kStatusStatusBarSessionTimeFormat, &kStatusShowSecondsInBarTimeRemaining, &kStatusShowSessionDetailsInMenu,
+        &kStatusUse24HourClock, &kStatusManageStatusItemImagePadding, &kStatusStatusItemImagePadding,
+        &kStatusSuppressTriggerSessionPrefsChangeWarning};
     return all;
 }
 

@@ -36,14 +36,17 @@ int64_t selectedSegmentOf(const platform::Object* sender) {
 
 namespace {
 
-constexpr SettingDeclaration kTriggersEnableTriggers{.key = PrefKey::EnableTriggers, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kTriggersEnableTriggers{
+    .key = PrefKey::EnableTriggers, .kind = StoredKind::Flag, .savedWithWindow = true};
 constexpr SettingDeclaration kTriggersDisableTriggers{.key = PrefKey::DisableTriggers, .kind = StoredKind::Flag};
-constexpr SettingDeclaration kTriggersEnableTriggersOnLaunch{.key = PrefKey::EnableTriggersOnLaunch, .kind = StoredKind::Flag};
+constexpr SettingDeclaration kTriggersEnableTriggersOnLaunch{
+    .key = PrefKey::EnableTriggersOnLaunch, .kind = StoredKind::Flag};
 
 }  // namespace
 
 const SettingDeclarations& TriggersPane::declaredSettings() {
-    static const SettingDeclarations all{&kTriggersEnableTriggers, &kTriggersDisableTriggers, &kTriggersEnableTriggersOnLaunch};
+    static const SettingDeclarations all{
+        &kTriggersEnableTriggers, &kTriggersDisableTriggers, &kTriggersEnableTriggersOnLaunch};
     return all;
 }
 
