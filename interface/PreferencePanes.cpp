@@ -133,12 +133,10 @@ Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
     auto pane = b.beginPane("1Sessions");
     app.prefs().prefsSessionView = pane;
     ScreenLock::Controls& lock = app.screenLock().controls;
-    lock.allowsDisplaySleep = b.checkbox("pref_sess_locked_allows_display_sleep");
     app.closedDisplay().controls.lockOnClose = b.checkbox("pref_sess_lock_on_lid_close");
     lock.afterInactivity = b.checkbox("pref_sess_lock_after_inactivity");
     lock.inactivityDelay = b.popUp();
     fillTagged(b, *lock.inactivityDelay, {60, 120, 300, 600, 900, 1800, 3600, 7200});
-    lock.usesMouse = b.checkbox("pref_sess_lock_uses_mouse");
     CursorMover::Controls& mover = app.cursorMover().controls;
     mover.moves = b.checkbox("pref_sess_move_mouse");
     mover.interval = b.popUp();
@@ -289,8 +287,7 @@ void wireSaving(AppDelegate& app) {
         app.lowBattery().controls.ignoreOnAdapter.get(), app.lowBattery().controls.askFirst.get(),
         app.lowBattery().controls.restartOnAdapter.get(),
         app.statistics().enableBox.get(),
-        app.screenLock().controls.afterInactivity.get(), app.screenLock().controls.usesMouse.get(),
-        app.screenLock().controls.allowsDisplaySleep.get(), general.endOnForcedSleep.get(),
+        app.screenLock().controls.afterInactivity.get(), general.endOnForcedSleep.get(),
         app.cursorMover().controls.moves.get(), app.cursorMover().controls.stopWhenAway.get(), app.screenSaver().delaySlider.get(),
         app.lowBattery().controls.threshold.get(), status.pAppr_StatusItemPadSldr.get(), app.cursorMover().controls.smoothness.get(),
         app.rizorAvude().intervalField.get(), notif.reminderInterval.get(), tone.playTone.get(),

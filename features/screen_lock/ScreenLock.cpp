@@ -30,10 +30,14 @@ constexpr SettingDeclaration kLockLockScreenAfterInactivity{
     .key = PrefKey::LockScreenAfterInactivity, .kind = StoredKind::Flag, .savedWithWindow = true};
 constexpr SettingDeclaration kLockLockScreenInactivityDelay{
     .key = PrefKey::LockScreenInactivityDelay, .kind = StoredKind::Number, .number = 60, .savedWithWindow = true};
-constexpr SettingDeclaration kLockScreenLockUsesMouseActivity{
-    .key = PrefKey::ScreenLockUsesMouseActivity, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kLockAllowDisplaySleepWhenLocked{
-    .key = PrefKey::AllowDisplaySleepWhenLocked, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kLockScreenLockUsesMouseActivity{.key = PrefKey::ScreenLockUsesMouseActivity,
+                                                              .kind = StoredKind::Flag,
+                                                              .savedWithWindow = true,
+                                                              .caption = "pref_sess_lock_uses_mouse"};
+constexpr SettingDeclaration kLockAllowDisplaySleepWhenLocked{.key = PrefKey::AllowDisplaySleepWhenLocked,
+                                                              .kind = StoredKind::Flag,
+                                                              .savedWithWindow = true,
+                                                              .caption = "pref_sess_locked_allows_display_sleep"};
 
 }  // namespace
 
@@ -47,16 +51,14 @@ const SettingDeclarations& ScreenLock::declaredSettings() {
 ScreenLock::ScreenLock(platform::Platform& platform, platform::UserDefaults& store, ScreenLockSession& session)
     : afterInactivity(store, kLockLockScreenAfterInactivity.key),
       inactivityDelay(store, kLockLockScreenInactivityDelay.key),
-      usesMouse(store, kLockScreenLockUsesMouseActivity.key),
-      allowsDisplaySleep(store, kLockAllowDisplaySleepWhenLocked.key),
+      usesMouse(store, platform.strings.get(), kLockScreenLockUsesMouseActivity),
+      allowsDisplaySleep(store, platform.strings.get(), kLockAllowDisplaySleepWhenLocked),
       platform_(platform),
       session_(session) {}
 
 void ScreenLock::bindControls() {
     bindings_.push_back(ui::bindCheckbox(controls.afterInactivity, afterInactivity));
     bindings_.push_back(ui::bindSelectedTag(controls.inactivityDelay, inactivityDelay));
-    bindings_.push_back(ui::bindCheckbox(controls.usesMouse, usesMouse));
-    bindings_.push_back(ui::bindCheckbox(controls.allowsDisplaySleep, allowsDisplaySleep));
 }
 
 void ScreenLock::repairStoredChoices() { repairSelectedTag(*platform_.log, controls.inactivityDelay.get(), inactivityDelay); }

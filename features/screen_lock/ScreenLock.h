@@ -10,6 +10,7 @@
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
 #include "platform/ui/SettingBinding.h"
+#include "features/CheckboxSetting.h"
 #include "features/SettingDeclaration.h"
 
 namespace platform {
@@ -72,20 +73,27 @@ public:
     // --- Its preferences -----------------------------------------------------
     platform::Setting<bool> afterInactivity;
     platform::Setting<std::int64_t> inactivityDelay;  // seconds, the pop-up's tag
-    platform::Setting<bool> usesMouse;  // also wait for no input event of any kind
-    platform::Setting<bool> allowsDisplaySleep;  // a lock lets the running session's display sleep
+    CheckboxSetting usesMouse;           // also wait for no input event of any kind
+    CheckboxSetting allowsDisplaySleep;  // a lock lets the running session's display sleep
 
     // --- Its controls (made by the panes and the status menu) ------------------
     struct Controls {
         platform::Ref<platform::ui::TextField> heading;
-        platform::Ref<platform::ui::Button> allowsDisplaySleep;
+        const platform::Ref<platform::ui::Button>& allowsDisplaySleep;
         platform::Ref<platform::ui::Button> afterInactivity;
         platform::Ref<platform::ui::PopUpButton> inactivityDelay;
         platform::Ref<platform::ui::StackView> inactivityRow;  // the box and its delay
-        platform::Ref<platform::ui::Button> usesMouse;
+        const platform::Ref<platform::ui::Button>& usesMouse;
         platform::Ref<platform::ui::Button> quickPreference;  // the status menu's "lock after inactivity"
     };
-    Controls controls;
+    // The two boxes are their settings' own.
+    Controls controls{.heading = {},
+                      .allowsDisplaySleep = allowsDisplaySleep.box(),
+                      .afterInactivity = {},
+                      .inactivityDelay = {},
+                      .inactivityRow = {},
+                      .usesMouse = usesMouse.box(),
+                      .quickPreference = {}};
     void bindControls();
     // A stored delay that the pop-up does not offer reads as the registered default again.
     void repairStoredChoices();

@@ -186,10 +186,10 @@ Box allSessionsGroup(AppDelegate& app) {
     auto lockAndDisplay =
         Box::column()
             .add(layout::withHelp(app, lock.heading, 42))
-            .add(lock.allowsDisplaySleep)
+            .add(layout::checkboxRow(app, app.screenLock().allowsDisplaySleep))
             .add(closedDisplay.lockOnClose)
             .add(checkboxWithAmount(lock.afterInactivity, lock.inactivityDelay).group(lock.inactivityRow))
-            .add(lock.usesMouse)
+            .add(layout::checkboxRow(app, app.screenLock().usesMouse))
             .gap(kSectionGap)
             .add(layout::caption(app, "pref_cdm_heading"))
             .add(closedDisplay.playTone)
