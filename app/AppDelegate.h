@@ -139,8 +139,8 @@ public:
     // --- app/PreferencesSave.cpp: the controls go back to the store ------------
     void savePreferences(platform::Object* sender);
     void blockPreferencesSaving();
-    // From the launch on, any change of the store reaches the file on the run
-    // loop's next pass while saving is allowed: a choice is kept when it is made.
+    // Once the launch is done, any change of the store reaches the file on the
+    // run loop's next pass while saving is allowed: a choice is kept when it is made.
     void writePreferencesAfterChanges();
 
     // --- app/DependentControls.cpp: controls that follow other controls --------

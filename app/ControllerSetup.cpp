@@ -125,6 +125,5 @@ void AppDelegate::setUpController() {
 
     ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
     allowPrefsSave = true;
-    writePreferencesAfterChanges();
     status().statusMenuOpen = false;
 }

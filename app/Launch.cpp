@@ -137,6 +137,9 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
             setInitialPositionOfWindow(window);
         }
         showWelcomeWindowAtLaunch();
+        // Only from here: what the launch itself stores (lists completed, values
+        // put right) waits for the next save, so a start alone rewrites nothing.
+        writePreferencesAfterChanges();
     }
 }
 
