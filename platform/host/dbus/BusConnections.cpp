@@ -181,6 +181,14 @@ void BusConnections::serve(Connection& connection) {
             connectAgain(connection);
             break;
         }
+        if (processed < 0 && sd_bus_is_open(connection.bus) > 0) {
+            // A handler of ours refused a message (sd-bus hands its error on):
+            // the connection itself is fine and goes on with the next one.
+            log_.writeOnce(std::string("dbus.refused.") + connection.name,
+                           std::string("A message on the ") + connection.name +
+                               " bus could not be handled: " + std::strerror(-processed));
+            continue;
+        }
         if (processed < 0) {
             log_.writeOnce(std::string("dbus.lost.") + connection.name,
                            std::string("The ") + connection.name +
