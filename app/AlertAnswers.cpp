@@ -6,6 +6,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/FeatureLinks.h"
+#include "features/low_battery/LowBattery.h"
+#include "features/notifications/Notifications.h"
 #include "interface/alerts/AutoDismissingAlerts.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"

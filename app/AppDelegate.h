@@ -10,17 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/IdleLink.h"
 #include "app/KorvSession.h"
 #include "app/KorvValues.h"
 #include "app/Launch.h"
 #include "app/SystemObservations.h"
-#include "features/closed_display/ClosedDisplay.h"
-#include "features/companion/CompanionFolder.h"
-#include "features/drive_keepalive/RizorAvude.h"
-#include "features/hotkeys/Hotkeys.h"
-#include "features/low_battery/LowBattery.h"
-#include "features/notifications/Notifications.h"
 #include "interface/AboutWindow.h"
 #include "interface/CustomImageSheet.h"
 #include "interface/WelcomeWindow.h"
@@ -77,6 +70,26 @@ class AutoDismissingAlerts;
 class ScreenSaverExceptionLists;
 class RunningApps;
 class RunningAppsSession;
+
+// The session features and the adapters they call back through are only named
+// here: a file that uses one includes its header, so a change to a feature's
+// header rebuilds the files that use it, not everything that sees the controller.
+class ClosedDisplay;
+class ClosedDisplaySession;
+class CompanionFolder;
+class CompanionSession;
+class CursorMover;
+class FeatureTracer;
+class HotkeySession;
+class Hotkeys;
+class IdleLink;
+class IdleWatch;
+class LowBattery;
+class LowBatterySession;
+class Notifications;
+class NotificationsSession;
+class RizorAvude;
+class RizorAvudeSession;
 
 // The application controller: one object for the whole run holding the
 // state and most operations of the core, the interface, the session features

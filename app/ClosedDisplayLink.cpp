@@ -5,6 +5,8 @@
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
 #include "features/FeatureTrace.h"
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/notifications/Notifications.h"
 #include "platform/foundation/Strings.h"
 #include "triggers/editor/TriggersPane.h"
 

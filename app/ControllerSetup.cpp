@@ -3,6 +3,10 @@
 #include <limits>
 
 #include "app/AppDelegate.h"
+#include "app/IdleLink.h"
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/low_battery/LowBattery.h"
+#include "features/notifications/Notifications.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "app/DebugConsole.h"
 #include "app/GeneralPreferences.h"

@@ -2,6 +2,7 @@
 // hidden to match, then everything is saved.
 
 #include "app/AppDelegate.h"
+#include "features/low_battery/LowBattery.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "app/DebugTrace.h"
 #include "interface/status/PictureTitleNote.h"

@@ -9,6 +9,7 @@
 #include "app/DebugTrace.h"
 #include "app/SessionStartCode.h"
 #include "features/downloads/DownloadSession.h"
+#include "features/notifications/Notifications.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/alerts/AutoDismissingAlerts.h"
 

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/GeneralPreferences.h"
 #include "app/ControlReads.h"
+#include "features/closed_display/ClosedDisplay.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"

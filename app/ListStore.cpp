@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
+#include "features/drive_keepalive/RizorAvude.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"

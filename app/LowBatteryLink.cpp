@@ -9,6 +9,7 @@
 #include "features/FeatureTrace.h"
 #include "app/KeepAwakeStates.h"
 #include "features/low_battery/LowBattery.h"
+#include "features/notifications/Notifications.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/ui/Application.h"
 #include "platform/foundation/Strings.h"

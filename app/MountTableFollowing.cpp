@@ -6,6 +6,7 @@
 #include "app/MountTableFollowing.h"
 
 #include "app/AppDelegate.h"
+#include "features/drive_keepalive/RizorAvude.h"
 #include "platform/Platform.h"
 #include "platform/system/FollowedMountWatch.h"
 #include "platform/ui/Popover.h"

@@ -9,6 +9,7 @@
 #include "app/FeatureLinks.h"
 #include "app/SessionStartCode.h"
 #include "features/companion/CompanionFolder.h"
+#include "features/notifications/Notifications.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/windows/ShowWindowTag.h"
 #include "platform/foundation/Files.h"

@@ -3,6 +3,7 @@
 // the light or dark look (the welcome pictures follow).
 
 #include "app/AppDelegate.h"
+#include "features/idle/CursorMover.h"
 #include "platform/ui/Screens.h"
 
 void AppDelegate::displayConfigChanged(const platform::Notification&) {

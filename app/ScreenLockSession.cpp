@@ -10,6 +10,7 @@
 #include "app/WhileAlive.h"
 #include "features/PermissionSettings.h"
 #include "features/FeatureTrace.h"
+#include "features/closed_display/ClosedDisplay.h"
 #include "features/idle/IdleWatch.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "platform/ui/Alert.h"

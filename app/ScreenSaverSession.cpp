@@ -5,6 +5,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
+#include "features/closed_display/ClosedDisplay.h"
 #include "features/idle/IdleWatch.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaver.h"

@@ -10,7 +10,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/GeneralPreferences.h"
+#include "features/closed_display/ClosedDisplay.h"
 #include "features/downloads/DownloadSession.h"
+#include "features/idle/IdleWatch.h"
+#include "features/low_battery/LowBattery.h"
+#include "features/notifications/Notifications.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"

@@ -7,6 +7,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/GeneralPreferences.h"
+#include "features/drive_keepalive/RizorAvude.h"
+#include "features/idle/IdleWatch.h"
+#include "features/low_battery/LowBattery.h"
+#include "features/notifications/Notifications.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/statistics/SessionStatistics.h"
 #include "features/screen_lock/ScreenLock.h"

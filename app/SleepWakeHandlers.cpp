@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/GeneralPreferences.h"
 #include "app/KeepAwakeStates.h"
+#include "features/notifications/Notifications.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 

@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ControlReads.h"
+#include "features/drive_keepalive/RizorAvude.h"
 #include "platform/foundation/Files.h"
 #include "triggers/editor/TriggersPane.h"
 

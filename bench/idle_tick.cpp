@@ -5,6 +5,8 @@
 
 #include "app/SessionStartCode.h"
 #include "bench/LaunchedController.h"
+#include "features/idle/CursorMover.h"
+#include "features/idle/IdleWatch.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/sim/SimInputActivity.h"
 #include "platform/sim/SimPlatform.h"

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/low_battery/LowBattery.h"
+#include "features/notifications/Notifications.h"
 #include "features/running_apps/RunningApps.h"
 #include "triggers/editor/TriggersPane.h"
 

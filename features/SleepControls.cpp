@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
+#include "features/idle/CursorMover.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "interface/ScreenSaverExceptionLists.h"

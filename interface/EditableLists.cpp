@@ -6,6 +6,7 @@
 #include "interface/EditableLists.h"
 
 #include "app/AppDelegate.h"
+#include "features/drive_keepalive/RizorAvude.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "platform/ui/SegmentedControl.h"
 #include "triggers/editor/TriggersPane.h"

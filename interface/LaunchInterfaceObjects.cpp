@@ -8,6 +8,9 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/idle/CursorMover.h"
+#include "features/low_battery/LowBattery.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/InterfaceBuilder.h"

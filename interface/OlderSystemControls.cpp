@@ -3,6 +3,8 @@
 // next save stores them off; some pickers keep the light look there.
 
 #include "app/AppDelegate.h"
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/idle/CursorMover.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "platform/ui/Application.h"

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
+#include "features/drive_keepalive/RizorAvude.h"
 #include "platform/foundation/Strings.h"
 #include "triggers/editor/TriggersPane.h"
 

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
+#include "features/drive_keepalive/RizorAvude.h"
+#include "features/notifications/Notifications.h"
 #include "features/running_apps/RunningApps.h"
 #include "platform/ui/Application.h"
 #include "triggers/editor/TriggersPane.h"

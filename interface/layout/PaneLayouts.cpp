@@ -13,6 +13,12 @@
 
 #include "app/AppDelegate.h"
 #include "app/GeneralPreferences.h"
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/drive_keepalive/RizorAvude.h"
+#include "features/hotkeys/Hotkeys.h"
+#include "features/idle/CursorMover.h"
+#include "features/low_battery/LowBattery.h"
+#include "features/notifications/Notifications.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/statistics/SessionStatistics.h"

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "features/hotkeys/Hotkeys.h"
+#include "features/notifications/Notifications.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"

@@ -9,6 +9,8 @@
 #include "app/GeneralPreferences.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "features/hotkeys/Hotkeys.h"
+#include "features/low_battery/LowBattery.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/effects/KorvWindow.h"
 #include "interface/status/StatusMenuItemTag.h"

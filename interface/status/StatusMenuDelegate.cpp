@@ -5,6 +5,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
+#include "features/drive_keepalive/RizorAvude.h"
+#include "features/hotkeys/Hotkeys.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "platform/foundation/RunLoop.h"

@@ -9,6 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GeneralPreferences.h"
+#include "features/hotkeys/Hotkeys.h"
 #include "interface/WebLinks.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"

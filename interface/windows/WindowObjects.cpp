@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "features/notifications/Notifications.h"
 #include "interface/InterfaceBuilder.h"
 #include "platform/ui/Application.h"
 #include "interface/windows/PopoverCloseButton.h"

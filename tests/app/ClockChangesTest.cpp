@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PreferenceKeys.h"
 #include "app/SessionStartCode.h"
 #include "platform/sim/SimInputActivity.h"
 #include "platform/ui/Alert.h"
@@ -92,8 +93,8 @@ public:
     void startSession(int64_t code) { start(code); }
     void startUntil(double seconds) { app().startUntilClockSession(now() + seconds); }
     void remindEveryMinute() {
-        app().notifications().reminderInterval.set(1);
-        app().notifications().sendReminders.set(true);
+        store(PrefKey::SessionNotificationInterval, 1);
+        store(PrefKey::EnableSessionNotifications, true);
     }
     // A held Trigger session whose end the person answers by switching the
     // triggers off for five minutes.
@@ -250,7 +251,7 @@ TEST_F(ClockChanges, ACountdownEndsFiftyMinutesAfterWakingFromAHalfHourSleepTenM
 TEST_F(ClockChanges, AnUntilATimeSessionWhoseEndPassesInASleepEndsOnWaking) {
     store("Show Welcome Window", 0);
     launch();
-    app().notifications().onAutoEnd.set(true);
+    store(PrefKey::EnableSessionAutoEndNotifications, true);
     app().startUntilClockSession(now() + 3600.0);
     advance(600);
     ASSERT_TRUE(active());

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "features/drive_keepalive/RizorAvude.h"
+#include "features/low_battery/LowBattery.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/PropertyList.h"

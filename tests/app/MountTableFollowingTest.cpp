@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "features/drive_keepalive/RizorAvude.h"
 #include "platform/sim/ScriptedUser.h"
 #include "platform/system/MountWatch.h"
 #include "platform/ui/Popover.h"

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/drive_keepalive/RizorAvude.h"
+#include "features/low_battery/LowBattery.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Strings.h"
 #include "tests/app/AppFixture.h"

@@ -7,6 +7,12 @@
 #include <string>
 #include <typeinfo>
 
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/drive_keepalive/RizorAvude.h"
+#include "features/hotkeys/Hotkeys.h"
+#include "features/idle/CursorMover.h"
+#include "features/low_battery/LowBattery.h"
+#include "features/notifications/Notifications.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "app/AppDelegate.h"
 #include "platform/foundation/Files.h"

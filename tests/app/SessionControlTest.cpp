@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "app/PreferenceKeys.h"
+#include "features/idle/CursorMover.h"
+#include "features/idle/IdleWatch.h"
+#include "features/low_battery/LowBattery.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
@@ -58,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SessionControl, CountdownTitleFollowsTheTicksAndAutoEndNotifies) {
     app().status().showTime.set(true);
-    app().notifications().onAutoEnd.set(true);
+    store(PrefKey::EnableSessionAutoEndNotifications, true);
     start(3);
     EXPECT_EQ(title(), " 00:03");
     advance(1);
@@ -172,7 +176,7 @@ TEST_F(SessionControl, UntilClockSessionStartsOnceTitlesAtOnceAndEndsAtItsTime) 
     setTime(1, 23, 30);
     app().general().endTimeCalculation.set(1);
     app().status().showTime.set(true);
-    app().notifications().onAutoEnd.set(true);
+    store(PrefKey::EnableSessionAutoEndNotifications, true);
     start(3600);
 
     EXPECT_EQ(session().sessionEndTime(), "12:30 AM");  // the 12-hour clock

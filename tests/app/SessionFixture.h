@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/PreferenceKeys.h"
 #include "app/SessionStartCode.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Date.h"
@@ -75,10 +76,10 @@ protected:
             useDistinctSessionSounds();
         }
     }
+    // Both pop-ups list the built-in sounds first: Default, Chime, Glass, ...
     void useDistinctSessionSounds() const {
-        Notifications& notifications = app().notifications();
-        notifications.startSound.set(notifications.controls.startSound->indexOfItemWithTitle("Chime"));
-        notifications.endSound.set(notifications.controls.endSound->indexOfItemWithTitle("Glass"));
+        store(PrefKey::NotificationSoundStart, 1);  // Chime
+        store(PrefKey::NotificationSoundEnd, 2);    // Glass
     }
     // How many sounds were heard: "start" or "end". Sounds within a tenth of
     // a second of the previous one are skipped.

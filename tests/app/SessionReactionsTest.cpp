@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "features/low_battery/LowBattery.h"
+#include "features/notifications/Notifications.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/running_apps/RunningApps.h"
 #include "platform/foundation/Log.h"

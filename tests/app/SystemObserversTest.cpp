@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/PreferenceKeys.h"
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/idle/CursorMover.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "drawing/StatusIconKit.h"
 #include "features/screen_saver/ScreenSaver.h"
@@ -126,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SystemObservers, WakeStartsADefaultSessionWithTheWakeReasonAndNotifies) {
     app().general().defaultDuration.set(app().general().controls.defaultDuration->indexOfItemWithTag(900));
     app().general().startOnWake.set(true);
-    app().notifications().onAutoStart.set(true);
+    store(PrefKey::EnableSessionAutoStartNotifications, true);
     app().general().allowDisplaySleep.set(false);
     app().screenSaver().allowed.set(true);
     app().closedDisplay().allowSleep.set(true);

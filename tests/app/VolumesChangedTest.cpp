@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "features/drive_keepalive/RizorAvude.h"
 #include "platform/ui/Workspace.h"
 #include "triggers/editor/TriggersPane.h"
 

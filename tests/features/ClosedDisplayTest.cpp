@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "features/closed_display/ClosedDisplay.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
 #include "platform/sim/SimDisplays.h"

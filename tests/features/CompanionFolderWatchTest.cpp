@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "features/companion/CompanionFolder.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/FolderWatch.h"
 #include "platform/sim/SimBackgroundWork.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "features/companion/CompanionFolder.h"
 #include "platform/foundation/FolderWatch.h"
 #include "features/running_apps/RunningApps.h"
 #include "platform/sim/SimBackgroundWork.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/PreferenceKeys.h"
+#include "features/notifications/Notifications.h"
 #include "interface/help/HelpActions.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"

@@ -7,6 +7,7 @@
 
 #include "app/SessionStartCode.h"
 #include "features/drive_keepalive/KorvBookmark.h"
+#include "features/drive_keepalive/RizorAvude.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sim/SimDriveFolders.h"
 #include "tests/app/SessionFixture.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PreferenceKeys.h"
 #include "drawing/StatusIconKit.h"
 #include "features/running_apps/RunningApps.h"
 #include "platform/sim/ScriptedUser.h"
@@ -148,7 +149,7 @@ TEST_F(RunningApps, SearchIgnoresCaseAndAccents) {
 TEST_F(RunningApps, AnAppBasedSessionEndsWhenItsApplicationQuits) {
     runApp(730, "Editor");
     runApp(731, "Browser");
-    app().notifications().onAutoEnd.set(true);
+    store(PrefKey::EnableSessionAutoEndNotifications, true);
     startAppSession("Editor");
     EXPECT_EQ(session().activationReason(), std::optional<std::string>("Editor is running"));
     EXPECT_EQ(stored("Last Selected App"), platform::Value("Editor"));

@@ -9,6 +9,9 @@
 #include <map>
 #include <string>
 
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/drive_keepalive/RizorAvude.h"
+#include "features/low_battery/LowBattery.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Strings.h"
 #include "platform/system/ScriptingBridge.h"

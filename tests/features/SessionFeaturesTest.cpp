@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/low_battery/LowBattery.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
 #include "platform/ui/StackView.h"

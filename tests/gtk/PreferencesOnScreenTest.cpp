@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "features/notifications/Notifications.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/ui/ImageView.h"

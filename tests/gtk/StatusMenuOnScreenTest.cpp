@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/SessionStartCode.h"
+#include "features/hotkeys/Hotkeys.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/Strings.h"

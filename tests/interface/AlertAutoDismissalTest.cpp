@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/PreferenceKeys.h"
+#include "features/low_battery/LowBattery.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
@@ -85,7 +86,7 @@ TEST_F(AlertAutoDismissal, TheTimerTicksOnlyWhileTheQuestionIsUp) {
 TEST_F(AlertAutoDismissal, TheLowBatteryActionNotifiesWhenAutomaticEndsAreAnnounced) {
     start(SessionStartIndefinite);
     setIdle(100);
-    app().notifications().onAutoEnd.set(true);
+    store(PrefKey::EnableSessionAutoEndNotifications, true);
     app().lowBattery().threshold.set(20);
     user().answerNextAlert(Answer::waiting(61));
     app().runAutoDismissableAlert(question("End Session For Low Battery"));

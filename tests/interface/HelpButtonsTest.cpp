@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "features/notifications/Notifications.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/help/KorvHelpMessages.h"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/idle/CursorMover.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/ScreenSaverExceptionLists.h"

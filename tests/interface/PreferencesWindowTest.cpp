@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/hotkeys/Hotkeys.h"
+#include "features/idle/CursorMover.h"
+#include "features/low_battery/LowBattery.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Layer.h"

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/drive_keepalive/RizorAvude.h"
+#include "features/idle/CursorMover.h"
+#include "features/low_battery/LowBattery.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"

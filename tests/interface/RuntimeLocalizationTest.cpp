@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "features/drive_keepalive/RizorAvude.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/SegmentedControl.h"

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "app/KorvSession.h"
+#include "features/hotkeys/Hotkeys.h"
+#include "features/low_battery/LowBattery.h"
+#include "features/notifications/Notifications.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"

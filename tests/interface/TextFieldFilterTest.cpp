@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "features/drive_keepalive/RizorAvude.h"
+#include "features/notifications/Notifications.h"
 #include "platform/ui/Application.h"
 #include "tests/app/AppFixture.h"
 #include "triggers/editor/TriggersPane.h"

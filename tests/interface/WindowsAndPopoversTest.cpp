@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/PreferenceKeys.h"
+#include "features/hotkeys/Hotkeys.h"
 #include "features/running_apps/RunningApps.h"
 #include "platform/foundation/Calendar.h"
 #include "interface/alerts/KorvAlert.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/PreferenceKeys.h"
+#include "features/closed_display/ClosedDisplay.h"
 #include "platform/foundation/Files.h"
 #include "features/running_apps/RunningApps.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -112,8 +114,8 @@ TEST_F(Engine, AMountedVolumeHoldsFromTheNextTick) {
 
 TEST_F(Engine, TakeOverEndsTheOldSessionAndStartsTheNewOneInOnePassWithItsNotifications) {
     launchWith({trigger("Home", {{"SSID", "Home"}}), trigger("Plugged", {{"BatteryThreshold", "0"}, {"RequireAC", "1"}})});
-    app().notifications().onAutoStart.set(true);
-    app().notifications().onAutoEnd.set(true);
+    store(PrefKey::EnableSessionAutoStartNotifications, true);
+    store(PrefKey::EnableSessionAutoEndNotifications, true);
     ASSERT_EQ(owner(), "Plugged");
 
     const auto notified = notificationCount();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/PreferenceKeys.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
@@ -338,7 +339,7 @@ TEST_F(TriggerSheetByHand, TheListMovesSwitchesAndEditsItsTriggersAndTheirExcept
 // box chose: ticked, the computer may sleep with its display closed.
 TEST_F(TriggerSheetByHand, TheStartNoticeSaysWhatTheClosedDisplayBoxChose) {
     launchWith({});
-    app().notifications().onAutoStart.set(true);
+    store(PrefKey::EnableSessionAutoStartNotifications, true);
     struct Case {
         bool ticked;
         const char* said;

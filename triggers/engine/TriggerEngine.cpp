@@ -18,6 +18,8 @@
 #include "app/KeepAwakeStates.h"
 #include "app/DebugTrace.h"
 #include "app/MountTableFollowing.h"
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/notifications/Notifications.h"
 #include "features/running_apps/RunningApps.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"

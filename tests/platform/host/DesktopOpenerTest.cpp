@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "features/notifications/Notifications.h"
 #include "interface/help/HelpActions.h"
 #include "platform/foundation/Process.h"
 #include "platform/host/opener/DesktopOpener.h"

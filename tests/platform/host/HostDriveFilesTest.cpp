@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "features/drive_keepalive/RizorAvude.h"
 #include "platform/host/files/HostDownloadFiles.h"
 #include "platform/host/files/HostDriveFolders.h"
 #include "app/SessionStartCode.h"

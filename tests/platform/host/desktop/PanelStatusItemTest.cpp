@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/KorvSession.h"
+#include "features/idle/CursorMover.h"
 #include "interface/status/CompactTitle.h"
 #include "interface/status/PictureTitleNote.h"
 #include "interface/status/StatusMenuItemTag.h"
