@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DeclaredSettings.h"
+#include "features/notifications/Notifications.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
