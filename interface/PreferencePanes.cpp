@@ -99,10 +99,7 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
     app.prefs().prefsGenView = pane;
     GeneralPreferences::Controls& general = app.general().controls;
     general.launchAtLogin = b.checkbox("pref_gen_launch_at_login");
-    general.startAtLaunch = b.checkbox("pref_gen_session_at_launch");
-    general.startOnWake = b.checkbox("pref_gen_session_on_wake");
     general.hideDockIcon = b.checkbox("pref_gen_hide_dock_icon");
-    general.reduceMotion = b.checkbox("pref_gen_reduce_motion");
     general.statusItemClick = b.popUp();
     fillByPosition(b, *general.statusItemClick,
                    {"pref_gen_click_opens_menu", "pref_gen_click_toggles_session", "pref_gen_click_alt_opens_menu"});
@@ -111,13 +108,10 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
     general.editDefaultDuration = b.pushButton("pref_gen_edit_duration");
     general.endTimeCalculation = b.popUp();
     fillByPosition(b, *general.endTimeCalculation, {"pref_gen_end_countdown", "pref_gen_end_clock"});
-    general.allowDisplaySleep = b.checkbox("pref_gen_allow_display_sleep");
     app.closedDisplay().controls.allowSleep = b.checkbox("pref_gen_allow_closed_display_sleep");
     app.screenSaver().allowBox = b.checkbox("pref_gen_allow_screen_saver");
     app.screenSaver().delaySlider = b.slider(0, 22, 23);  // ScreenSaverDelayStep
     app.screenSaver().delayLabel = b.label();
-    general.endOnUserSwitch = b.checkbox("pref_gen_end_on_user_switch");
-    general.endOnForcedSleep = b.checkbox("pref_gen_end_on_forced_sleep");
     // The way back after "Do not ask again", and to the defaults of everything;
     // the layout finds them in the pane by their actions.
     b.pushButton("pref_gen_reset_warnings")
@@ -278,16 +272,15 @@ void wireSaving(AppDelegate& app) {
         notif.endSound.get(),
         app.screenLock().controls.inactivityDelay.get(),
         app.cursorMover().controls.interval.get(), app.cursorMover().controls.startDelay.get(),
-        app.cursorMover().controls.stopDelay.get(), general.allowDisplaySleep.get(), app.screenSaver().allowBox.get(),
-        general.startAtLaunch.get(), general.startOnWake.get(), general.endOnUserSwitch.get(),
-        general.reduceMotion.get(), general.hideDockIcon.get(), status.pAppr_Use24Clock.get(),
+        app.cursorMover().controls.stopDelay.get(), app.screenSaver().allowBox.get(),
+        general.hideDockIcon.get(), status.pAppr_Use24Clock.get(),
         app.triggers().enableBox.get(), app.rizorAvude().enableBox.get(), status.pAppr_LowIconOpac.get(),
         status.pAppr_StatusItemPad.get(), status.pAppr_ShowTimeBar.get(), app.lowBattery().controls.endOnLowBattery.get(),
         status.pAppr_ShowSessDetails.get(), status.pAppr_StatusTitleInclSecs.get(), app.rizorAvude().showInMenuBox.get(),
         app.lowBattery().controls.ignoreOnAdapter.get(), app.lowBattery().controls.askFirst.get(),
         app.lowBattery().controls.restartOnAdapter.get(),
         app.statistics().enableBox.get(),
-        app.screenLock().controls.afterInactivity.get(), general.endOnForcedSleep.get(),
+        app.screenLock().controls.afterInactivity.get(),
         app.cursorMover().controls.moves.get(), app.cursorMover().controls.stopWhenAway.get(), app.screenSaver().delaySlider.get(),
         app.lowBattery().controls.threshold.get(), status.pAppr_StatusItemPadSldr.get(), app.cursorMover().controls.smoothness.get(),
         app.rizorAvude().intervalField.get(), notif.reminderInterval.get(), tone.playTone.get(),
@@ -298,12 +291,8 @@ void wireSaving(AppDelegate& app) {
         savesOnAction(app, *control);
     }
     // These act at once, then save like the others.
-    general.allowDisplaySleep->setAction(
-        [&app](Object* sender) {
-            app.enableDisableDisplaySleep(sender);
-            app.savePreferences(sender);
-        },
-        "enableDisableDisplaySleep:");
+    general.allowDisplaySleep->setAction([&app](Object* sender) { app.enableDisableDisplaySleep(sender); },
+                                         "enableDisableDisplaySleep:");
     general.statusItemClick->setAction(
         [&app, &status](Object* sender) {
             status.applyStatusItemClickSetting();

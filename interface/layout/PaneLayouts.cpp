@@ -136,14 +136,14 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
     }
     return column
         .add(general.launchAtLogin)
-        .add(layout::withHelp(app, general.startAtLaunch, 2))
-        .add(general.startOnWake)
+        .add(layout::checkboxRow(app, app.general().startAtLaunch))
+        .add(layout::checkboxRow(app, app.general().startOnWake))
         .add(general.hideDockIcon)
         // The reset buttons end the first group on the right, where its rows
         // leave room: a row of their own would take the pane past a small
         // screen at a large text scale.
         .add(Box::row()
-                 .add(general.reduceMotion)
+                 .add(app.general().reduceMotion.box())
                  .spacer()
                  .add(layout::buttonSending(app.prefs().prefsGenView.get(), "resetAllWarnings:"))
                  .add(layout::buttonSending(app.prefs().prefsGenView.get(), "askToResetAllPrefs:")))
@@ -152,12 +152,12 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
         .add(layout::withHelp(app, std::move(duration), 4))
         .add(layout::withHelp(app, layout::captioned(app, "pref_gen_end_time_caption", general.endTimeCalculation), 5))
         .gap(kSectionGap)
-        .add(layout::withHelp(app, general.allowDisplaySleep, 6))
+        .add(layout::checkboxRow(app, app.general().allowDisplaySleep))
         .add(layout::withHelp(app, app.closedDisplay().controls.allowSleep, 41))
         .add(layout::withHelp(app, Box::row().add(saver.allowBox).add(saver.exceptionsButton), 7))
         .add(indented(layout::captioned(app, "pref_gen_ss_delay_caption", saver.delaySlider).addFitting(saver.delayLabel, {layout::longestScreenSaverDelayText(app)})))
-        .add(layout::withHelp(app, general.endOnUserSwitch, 8))
-        .add(layout::withHelp(app, general.endOnForcedSleep, 44))
+        .add(layout::checkboxRow(app, app.general().endOnUserSwitch))
+        .add(layout::checkboxRow(app, app.general().endOnForcedSleep))
         .gap(kSectionGap)
         .add(moreHelp(app, {1, 3, 43}));
 }
