@@ -108,7 +108,6 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
     general.editDefaultDuration = b.pushButton("pref_gen_edit_duration");
     general.endTimeCalculation = b.popUp();
     fillByPosition(b, *general.endTimeCalculation, {"pref_gen_end_countdown", "pref_gen_end_clock"});
-    app.closedDisplay().controls.allowSleep = b.checkbox("pref_gen_allow_closed_display_sleep");
     app.screenSaver().allowBox = b.checkbox("pref_gen_allow_screen_saver");
     app.screenSaver().delaySlider = b.slider(0, 22, 23);  // ScreenSaverDelayStep
     app.screenSaver().delayLabel = b.label();
@@ -127,36 +126,25 @@ Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
     auto pane = b.beginPane("1Sessions");
     app.prefs().prefsSessionView = pane;
     ScreenLock::Controls& lock = app.screenLock().controls;
-    app.closedDisplay().controls.lockOnClose = b.checkbox("pref_sess_lock_on_lid_close");
-    lock.afterInactivity = b.checkbox("pref_sess_lock_after_inactivity");
     lock.inactivityDelay = b.popUp();
     fillTagged(b, *lock.inactivityDelay, {60, 120, 300, 600, 900, 1800, 3600, 7200});
     CursorMover::Controls& mover = app.cursorMover().controls;
-    mover.moves = b.checkbox("pref_sess_move_mouse");
     mover.interval = b.popUp();
     fillTagged(b, *mover.interval, {30, 60, 120, 300, 600});
     mover.startDelay = b.popUp();
     fillTagged(b, *mover.startDelay, {60, 120, 300, 600, 900, 1800});
     mover.smoothness = b.slider(1, 10, 10);
-    mover.stopWhenAway = b.checkbox("pref_sess_stop_move_mouse");
     mover.stopDelay = b.popUp();
     fillTagged(b, *mover.stopDelay, {900, 1800, 3600, 7200, 14400});
     // Low battery: a threshold above 100 ends the session as soon as the
     // machine runs on battery power.
     LowBattery::Controls& battery = app.lowBattery().controls;
-    battery.endOnLowBattery = b.checkbox("pref_batt_end_low_battery");
     battery.threshold = b.slider(1, 101, 0);
     battery.thresholdLabel = b.label();
-    battery.askFirst = b.checkbox("pref_batt_ask_to_end");
-    battery.ignoreOnAdapter = b.checkbox("pref_batt_ignore_on_ac");
-    battery.restartOnAdapter = b.checkbox("pref_batt_restart_on_ac");
     // The warning tone while the display is closed.
     ClosedDisplay::Controls& tone = app.closedDisplay().controls;
-    tone.playTone = b.checkbox("pref_cdm_warning_tone");
-    tone.repeatTone = b.checkbox("pref_cdm_repeat_tone");
     tone.repeatInterval = b.popUp();
     fillTagged(b, *tone.repeatInterval, {30, 60, 120, 300, 600, 900, 1800});
-    tone.adjustVolume = b.checkbox("pref_cdm_adjust_volume");
     tone.toneVolume = b.popUp();
     for (const int64_t percent : {5, 10, 25, 50, 75, 100}) {
         InterfaceBuilder::addItem(*tone.toneVolume, InterfaceBuilder::percentTitle(percent), percent);
@@ -283,8 +271,8 @@ void wireSaving(AppDelegate& app) {
         app.screenLock().controls.afterInactivity.get(),
         app.cursorMover().controls.moves.get(), app.cursorMover().controls.stopWhenAway.get(), app.screenSaver().delaySlider.get(),
         app.lowBattery().controls.threshold.get(), status.pAppr_StatusItemPadSldr.get(), app.cursorMover().controls.smoothness.get(),
-        app.rizorAvude().intervalField.get(), notif.reminderInterval.get(), tone.playTone.get(),
-        tone.repeatTone.get(), tone.repeatInterval.get(), tone.adjustVolume.get(), tone.toneVolume.get(),
+        app.rizorAvude().intervalField.get(), notif.reminderInterval.get(), tone.repeatInterval.get(),
+        tone.toneVolume.get(),
         keys.startEndRecorder.get(), keys.startRecorder.get(), keys.endRecorder.get(), keys.showMenuRecorder.get(),
         keys.displaySleepRecorder.get(), keys.screenSaverRecorder.get()};
     for (ui::Control* control : controls) {
