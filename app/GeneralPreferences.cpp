@@ -34,9 +34,11 @@ constexpr int64_t kStatusClickRepaired = 2;
 namespace {
 
 constexpr SettingDeclaration kGeneralStartSessionAtLaunch{
-    .key = PrefKey::StartSessionAtLaunch, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::StartSessionAtLaunch, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_gen_session_at_launch", .helpTopic = 2};
 constexpr SettingDeclaration kGeneralStartSessionOnWake{
-    .key = PrefKey::StartSessionOnWake, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::StartSessionOnWake, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_gen_session_on_wake"};
 constexpr SettingDeclaration kGeneralDefaultDuration{
     .key = PrefKey::DefaultDuration, .kind = StoredKind::Number, .savedWithWindow = true};
 constexpr SettingDeclaration kGeneralSessionEndTimeCalculation{
@@ -47,17 +49,21 @@ constexpr SettingDeclaration kGeneralCustomDefaultMinutes{
 constexpr SettingDeclaration kGeneralCustomDefaultSeconds{
     .key = PrefKey::CustomDefaultSeconds, .kind = StoredKind::Number};
 constexpr SettingDeclaration kGeneralAllowDisplaySleep{
-    .key = PrefKey::AllowDisplaySleep, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::AllowDisplaySleep, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_gen_allow_display_sleep", .helpTopic = 6};
 constexpr SettingDeclaration kGeneralEndSessionsWhenUserSwitches{
-    .key = PrefKey::EndSessionsWhenUserSwitches, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::EndSessionsWhenUserSwitches, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_gen_end_on_user_switch", .helpTopic = 8};
 constexpr SettingDeclaration kGeneralEndSessionsOnForcedSleep{
-    .key = PrefKey::EndSessionsOnForcedSleep, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::EndSessionsOnForcedSleep, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_gen_end_on_forced_sleep", .helpTopic = 44};
 constexpr SettingDeclaration kGeneralStatusItemClick{
     .key = PrefKey::StatusItemClick, .kind = StoredKind::Number, .savedWithWindow = true};
 constexpr SettingDeclaration kGeneralHideDockIcon{
     .key = PrefKey::HideDockIcon, .kind = StoredKind::Number, .number = 1, .savedWithWindow = true};
 constexpr SettingDeclaration kGeneralReduceMotion{
-    .key = PrefKey::ReduceMotion, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::ReduceMotion, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_gen_reduce_motion"};
 
 }  // namespace
 
@@ -71,12 +77,12 @@ const SettingDeclarations& GeneralPreferences::declaredSettings() {
 }
 
 GeneralPreferences::GeneralPreferences(platform::Platform& platform, platform::UserDefaults& store)
-    : allowDisplaySleep(store, kGeneralAllowDisplaySleep.key),
-      startAtLaunch(store, kGeneralStartSessionAtLaunch.key),
-      startOnWake(store, kGeneralStartSessionOnWake.key),
-      endOnUserSwitch(store, kGeneralEndSessionsWhenUserSwitches.key),
-      endOnForcedSleep(store, kGeneralEndSessionsOnForcedSleep.key),
-      reduceMotion(store, kGeneralReduceMotion.key),
+    : allowDisplaySleep(store, platform.strings.get(), kGeneralAllowDisplaySleep),
+      startAtLaunch(store, platform.strings.get(), kGeneralStartSessionAtLaunch),
+      startOnWake(store, platform.strings.get(), kGeneralStartSessionOnWake),
+      endOnUserSwitch(store, platform.strings.get(), kGeneralEndSessionsWhenUserSwitches),
+      endOnForcedSleep(store, platform.strings.get(), kGeneralEndSessionsOnForcedSleep),
+      reduceMotion(store, platform.strings.get(), kGeneralReduceMotion),
       hideDockIcon(store, kGeneralHideDockIcon.key),
       statusItemClick(store, kGeneralStatusItemClick.key),
       defaultDuration(store, kGeneralDefaultDuration.key),
@@ -87,14 +93,6 @@ GeneralPreferences::GeneralPreferences(platform::Platform& platform, platform::U
 std::int64_t GeneralPreferences::defaultSessionDuration() const { return durationAtPosition(defaultDuration.get()); }
 
 void GeneralPreferences::bindControls() {
-    for (auto [box, setting] : {std::pair{&controls.allowDisplaySleep, &allowDisplaySleep},
-                                std::pair{&controls.startAtLaunch, &startAtLaunch},
-                                std::pair{&controls.startOnWake, &startOnWake},
-                                std::pair{&controls.endOnUserSwitch, &endOnUserSwitch},
-                                std::pair{&controls.endOnForcedSleep, &endOnForcedSleep},
-                                std::pair{&controls.reduceMotion, &reduceMotion}}) {
-        bindings_.push_back(ui::bindCheckbox(*box, *setting));
-    }
     bindings_.emplace_back(
         controls.hideDockIcon, hideDockIcon,
         std::function<std::int64_t(const ui::Button&)>([](const ui::Button& box) { return box.state(); }),

@@ -8,6 +8,7 @@
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
 #include "platform/ui/SettingBinding.h"
+#include "features/CheckboxSetting.h"
 #include "features/SettingDeclaration.h"
 
 namespace platform {
@@ -34,12 +35,12 @@ public:
     GeneralPreferences& operator=(const GeneralPreferences&) = delete;
 
     // --- Its preferences -----------------------------------------------------
-    platform::Setting<bool> allowDisplaySleep;  // a session lets the display sleep
-    platform::Setting<bool> startAtLaunch;
-    platform::Setting<bool> startOnWake;
-    platform::Setting<bool> endOnUserSwitch;
-    platform::Setting<bool> endOnForcedSleep;  // a sleep the program could not stop ends a session not started by Triggers
-    platform::Setting<bool> reduceMotion;
+    CheckboxSetting allowDisplaySleep;  // a session lets the display sleep
+    CheckboxSetting startAtLaunch;
+    CheckboxSetting startOnWake;
+    CheckboxSetting endOnUserSwitch;
+    CheckboxSetting endOnForcedSleep;  // a sleep the program could not stop ends a session not started by Triggers
+    CheckboxSetting reduceMotion;
     // The box's state: 1 hides the Dock icon, 0 shows it, -1 (mixed) leaves it as it is.
     platform::Setting<std::int64_t> hideDockIcon;
     platform::Setting<std::int64_t> statusItemClick;     // a StatusItemClick position
@@ -53,17 +54,17 @@ public:
     // --- Its controls (made by the preference panes) ----------------------------
     struct Controls {
         platform::Ref<platform::ui::Button> launchAtLogin;  // mirrors the desktop's login items, stored there
-        platform::Ref<platform::ui::Button> startAtLaunch;
-        platform::Ref<platform::ui::Button> startOnWake;
+        const platform::Ref<platform::ui::Button>& startAtLaunch;
+        const platform::Ref<platform::ui::Button>& startOnWake;
         platform::Ref<platform::ui::Button> hideDockIcon;
-        platform::Ref<platform::ui::Button> reduceMotion;
+        const platform::Ref<platform::ui::Button>& reduceMotion;
         platform::Ref<platform::ui::PopUpButton> statusItemClick;
         platform::Ref<platform::ui::PopUpButton> defaultDuration;  // tags: seconds or start codes, -2 custom
         platform::Ref<platform::ui::Button> editDefaultDuration;   // shown while the custom duration is chosen
         platform::Ref<platform::ui::PopUpButton> endTimeCalculation;
-        platform::Ref<platform::ui::Button> allowDisplaySleep;
-        platform::Ref<platform::ui::Button> endOnUserSwitch;
-        platform::Ref<platform::ui::Button> endOnForcedSleep;
+        const platform::Ref<platform::ui::Button>& allowDisplaySleep;
+        const platform::Ref<platform::ui::Button>& endOnUserSwitch;
+        const platform::Ref<platform::ui::Button>& endOnForcedSleep;
         // Where no panel shows the status item, what its menu would offer,
         // and how to come back here (interface/preferences/WithoutPanel.h).
         platform::Ref<platform::ui::TextField> withoutPanelNote;
@@ -72,7 +73,24 @@ public:
         platform::Ref<platform::ui::Button> quit;
         std::shared_ptr<void> panelObservation;  // whether a panel shows the item, followed while this lives
     };
-    Controls controls;
+    // The yes/no boxes are their settings' own.
+    Controls controls{.launchAtLogin = {},
+                      .startAtLaunch = startAtLaunch.box(),
+                      .startOnWake = startOnWake.box(),
+                      .hideDockIcon = {},
+                      .reduceMotion = reduceMotion.box(),
+                      .statusItemClick = {},
+                      .defaultDuration = {},
+                      .editDefaultDuration = {},
+                      .endTimeCalculation = {},
+                      .allowDisplaySleep = allowDisplaySleep.box(),
+                      .endOnUserSwitch = endOnUserSwitch.box(),
+                      .endOnForcedSleep = endOnForcedSleep.box(),
+                      .withoutPanelNote = {},
+                      .startSession = {},
+                      .endSession = {},
+                      .quit = {},
+                      .panelObservation = {}};
     void bindControls();
     // Load: stored positions the pop-ups cannot show read as their first item,
     // and the click choice of an older version becomes its successor at once.

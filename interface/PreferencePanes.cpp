@@ -105,10 +105,7 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
     app.prefs().prefsGenView = pane;
     GeneralPreferences::Controls& general = app.general().controls;
     general.launchAtLogin = b.checkbox("pref_gen_launch_at_login");
-    general.startAtLaunch = b.checkbox("pref_gen_session_at_launch");
-    general.startOnWake = b.checkbox("pref_gen_session_on_wake");
     general.hideDockIcon = b.checkbox("pref_gen_hide_dock_icon");
-    general.reduceMotion = b.checkbox("pref_gen_reduce_motion");
     general.statusItemClick = b.popUp();
     fillByPosition(b, *general.statusItemClick,
                    {"pref_gen_click_opens_menu", "pref_gen_click_toggles_session", "pref_gen_click_alt_opens_menu"});
@@ -117,13 +114,9 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
     general.editDefaultDuration = b.pushButton("pref_gen_edit_duration");
     general.endTimeCalculation = b.popUp();
     fillByPosition(b, *general.endTimeCalculation, {"pref_gen_end_countdown", "pref_gen_end_clock"});
-    general.allowDisplaySleep = b.checkbox("pref_gen_allow_display_sleep");
-    app.closedDisplay().controls.allowSleep = b.checkbox("pref_gen_allow_closed_display_sleep");
     app.screenSaver().allowBox = b.checkbox("pref_gen_allow_screen_saver");
     app.screenSaver().delaySlider = b.slider(0, 22, 23);  // ScreenSaverDelayStep
     app.screenSaver().delayLabel = b.label();
-    general.endOnUserSwitch = b.checkbox("pref_gen_end_on_user_switch");
-    general.endOnForcedSleep = b.checkbox("pref_gen_end_on_forced_sleep");
     // The way back after "Do not ask again", and to the defaults of everything;
     // the layout finds them in the pane by their actions.
     b.pushButton("pref_gen_reset_warnings")
@@ -139,36 +132,25 @@ Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
     auto pane = b.beginPane("1Sessions");
     app.prefs().prefsSessionView = pane;
     ScreenLock::Controls& lock = app.screenLock().controls;
-    app.closedDisplay().controls.lockOnClose = b.checkbox("pref_sess_lock_on_lid_close");
-    lock.afterInactivity = b.checkbox("pref_sess_lock_after_inactivity");
     lock.inactivityDelay = b.popUp();
     fillTagged(b, *lock.inactivityDelay, {60, 120, 300, 600, 900, 1800, 3600, 7200});
     CursorMover::Controls& mover = app.cursorMover().controls;
-    mover.moves = b.checkbox("pref_sess_move_mouse");
     mover.interval = b.popUp();
     fillTagged(b, *mover.interval, {30, 60, 120, 300, 600});
     mover.startDelay = b.popUp();
     fillTagged(b, *mover.startDelay, {60, 120, 300, 600, 900, 1800});
     mover.smoothness = b.slider(1, 10, 10);
-    mover.stopWhenAway = b.checkbox("pref_sess_stop_move_mouse");
     mover.stopDelay = b.popUp();
     fillTagged(b, *mover.stopDelay, {900, 1800, 3600, 7200, 14400});
     // Low battery: a threshold above 100 ends the session as soon as the
     // machine runs on battery power.
     LowBattery::Controls& battery = app.lowBattery().controls;
-    battery.endOnLowBattery = b.checkbox("pref_batt_end_low_battery");
     battery.threshold = b.slider(1, 101, 0);
     battery.thresholdLabel = b.label();
-    battery.askFirst = b.checkbox("pref_batt_ask_to_end");
-    battery.ignoreOnAdapter = b.checkbox("pref_batt_ignore_on_ac");
-    battery.restartOnAdapter = b.checkbox("pref_batt_restart_on_ac");
     // The warning tone while the display is closed.
     ClosedDisplay::Controls& tone = app.closedDisplay().controls;
-    tone.playTone = b.checkbox("pref_cdm_warning_tone");
-    tone.repeatTone = b.checkbox("pref_cdm_repeat_tone");
     tone.repeatInterval = b.popUp();
     fillTagged(b, *tone.repeatInterval, {30, 60, 120, 300, 600, 900, 1800});
-    tone.adjustVolume = b.checkbox("pref_cdm_adjust_volume");
     tone.toneVolume = b.popUp();
     for (const int64_t percent : {5, 10, 25, 50, 75, 100}) {
         InterfaceBuilder::addItem(*tone.toneVolume, InterfaceBuilder::percentTitle(percent), percent);
@@ -284,32 +266,27 @@ void wireSaving(AppDelegate& app) {
         notif.endSound.get(),
         app.screenLock().controls.inactivityDelay.get(),
         app.cursorMover().controls.interval.get(), app.cursorMover().controls.startDelay.get(),
-        app.cursorMover().controls.stopDelay.get(), general.allowDisplaySleep.get(), app.screenSaver().allowBox.get(),
-        general.startAtLaunch.get(), general.startOnWake.get(), general.endOnUserSwitch.get(),
-        general.reduceMotion.get(), general.hideDockIcon.get(), status.pAppr_Use24Clock.get(),
+        app.cursorMover().controls.stopDelay.get(), app.screenSaver().allowBox.get(),
+        general.hideDockIcon.get(), status.pAppr_Use24Clock.get(),
         app.triggers().enableBox.get(), app.rizorAvude().enableBox.get(), status.pAppr_LowIconOpac.get(),
         status.pAppr_StatusItemPad.get(), status.pAppr_ShowTimeBar.get(), app.lowBattery().controls.endOnLowBattery.get(),
         status.pAppr_ShowSessDetails.get(), status.pAppr_StatusTitleInclSecs.get(), app.rizorAvude().showInMenuBox.get(),
         app.lowBattery().controls.ignoreOnAdapter.get(), app.lowBattery().controls.askFirst.get(),
         app.lowBattery().controls.restartOnAdapter.get(),
         app.statistics().enableBox.get(),
-        app.screenLock().controls.afterInactivity.get(), general.endOnForcedSleep.get(),
+        app.screenLock().controls.afterInactivity.get(),
         app.cursorMover().controls.moves.get(), app.cursorMover().controls.stopWhenAway.get(), app.screenSaver().delaySlider.get(),
         app.lowBattery().controls.threshold.get(), status.pAppr_StatusItemPadSldr.get(), app.cursorMover().controls.smoothness.get(),
-        app.rizorAvude().intervalField.get(), notif.reminderInterval.get(), tone.playTone.get(),
-        tone.repeatTone.get(), tone.repeatInterval.get(), tone.adjustVolume.get(), tone.toneVolume.get(),
+        app.rizorAvude().intervalField.get(), notif.reminderInterval.get(), tone.repeatInterval.get(),
+        tone.toneVolume.get(),
         keys.startEndRecorder.get(), keys.startRecorder.get(), keys.endRecorder.get(), keys.showMenuRecorder.get(),
         keys.displaySleepRecorder.get(), keys.screenSaverRecorder.get()};
     for (ui::Control* control : controls) {
         savesOnAction(app, *control);
     }
     // These act at once, then save like the others.
-    general.allowDisplaySleep->setAction(
-        [&app](Object* sender) {
-            app.enableDisableDisplaySleep(sender);
-            app.savePreferences(sender);
-        },
-        "enableDisableDisplaySleep:");
+    general.allowDisplaySleep->setAction([&app](Object* sender) { app.enableDisableDisplaySleep(sender); },
+                                         "enableDisableDisplaySleep:");
     general.statusItemClick->setAction(
         [&app, &status](Object* sender) {
             status.applyStatusItemClickSetting();

@@ -17,18 +17,23 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr SettingDeclaration kLidAllowClosedDisplaySleep{
-    .key = PrefKey::AllowClosedDisplaySleep, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
+    .key = PrefKey::AllowClosedDisplaySleep, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true,
+    .caption = "pref_gen_allow_closed_display_sleep", .helpTopic = 41};
 constexpr SettingDeclaration kLidLockScreenForClosedDisplay{
-    .key = PrefKey::LockScreenForClosedDisplay, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::LockScreenForClosedDisplay, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_sess_lock_on_lid_close"};
 constexpr SettingDeclaration kLidEnableClosedDisplayWarning{
-    .key = PrefKey::EnableClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::EnableClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_cdm_warning_tone"};
 constexpr SettingDeclaration kLidRepeatClosedDisplayWarning{
-    .key = PrefKey::RepeatClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::RepeatClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_cdm_repeat_tone"};
 constexpr SettingDeclaration kLidRepeatIntervalForClosedDisplayWarning{
     .key = PrefKey::RepeatIntervalForClosedDisplayWarning, .kind = StoredKind::Number, .number = 300,
     .savedWithWindow = true};
 constexpr SettingDeclaration kLidAdjustVolumeForClosedDisplayWarning{
-    .key = PrefKey::AdjustVolumeForClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::AdjustVolumeForClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_cdm_adjust_volume"};
 constexpr SettingDeclaration kLidVolumeLevelForClosedDisplayWarning{
     .key = PrefKey::VolumeLevelForClosedDisplayWarning, .kind = StoredKind::Number, .number = 5, .savedWithWindow = true};
 constexpr SettingDeclaration kLidSuppressClosedDisplayWarning{
@@ -47,12 +52,12 @@ const SettingDeclarations& ClosedDisplay::declaredSettings() {
 
 ClosedDisplay::ClosedDisplay(platform::Platform& platform, platform::UserDefaults& store,
                              ClosedDisplaySession& session)
-    : allowSleep(store, kLidAllowClosedDisplaySleep.key),
-      lockOnClose(store, kLidLockScreenForClosedDisplay.key),
-      playTone(store, kLidEnableClosedDisplayWarning.key),
-      repeatTone(store, kLidRepeatClosedDisplayWarning.key),
+    : allowSleep(store, platform.strings.get(), kLidAllowClosedDisplaySleep),
+      lockOnClose(store, platform.strings.get(), kLidLockScreenForClosedDisplay),
+      playTone(store, platform.strings.get(), kLidEnableClosedDisplayWarning),
+      repeatTone(store, platform.strings.get(), kLidRepeatClosedDisplayWarning),
       repeatInterval(store, kLidRepeatIntervalForClosedDisplayWarning.key),
-      adjustVolume(store, kLidAdjustVolumeForClosedDisplayWarning.key),
+      adjustVolume(store, platform.strings.get(), kLidAdjustVolumeForClosedDisplayWarning),
       toneVolume(store, kLidVolumeLevelForClosedDisplayWarning.key),
       platform_(platform),
       session_(session) {
@@ -74,12 +79,7 @@ ClosedDisplay::~ClosedDisplay() {
 }
 
 void ClosedDisplay::bindControls() {
-    bindings_.push_back(ui::bindCheckbox(controls.allowSleep, allowSleep));
-    bindings_.push_back(ui::bindCheckbox(controls.lockOnClose, lockOnClose));
-    bindings_.push_back(ui::bindCheckbox(controls.playTone, playTone));
-    bindings_.push_back(ui::bindCheckbox(controls.repeatTone, repeatTone));
     bindings_.push_back(ui::bindSelectedTag(controls.repeatInterval, repeatInterval));
-    bindings_.push_back(ui::bindCheckbox(controls.adjustVolume, adjustVolume));
     bindings_.push_back(ui::bindSelectedTag(controls.toneVolume, toneVolume));
     updateToneOptions();
 }

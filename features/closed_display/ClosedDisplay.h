@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/SettingBinding.h"
+#include "features/CheckboxSetting.h"
 #include "features/SettingDeclaration.h"
 
 // Closed-display mode: whether the running session keeps the computer awake
@@ -31,25 +32,32 @@ public:
     ClosedDisplay& operator=(const ClosedDisplay&) = delete;
 
     // --- Its preferences ---------------------------------------------------
-    platform::Setting<bool> allowSleep;  // a single-use session lets the computer sleep with the lid closed
-    platform::Setting<bool> lockOnClose;
-    platform::Setting<bool> playTone;
-    platform::Setting<bool> repeatTone;
+    CheckboxSetting allowSleep;  // a single-use session lets the computer sleep with the lid closed
+    CheckboxSetting lockOnClose;
+    CheckboxSetting playTone;
+    CheckboxSetting repeatTone;
     platform::Setting<std::int64_t> repeatInterval;  // seconds
-    platform::Setting<bool> adjustVolume;
+    CheckboxSetting adjustVolume;
     platform::Setting<std::int64_t> toneVolume;  // percent
 
     // --- Its controls in the preferences panes (made by the panes) ---------
     struct Controls {
-        platform::Ref<platform::ui::Button> allowSleep;
-        platform::Ref<platform::ui::Button> lockOnClose;
-        platform::Ref<platform::ui::Button> playTone;
-        platform::Ref<platform::ui::Button> repeatTone;
+        const platform::Ref<platform::ui::Button>& allowSleep;
+        const platform::Ref<platform::ui::Button>& lockOnClose;
+        const platform::Ref<platform::ui::Button>& playTone;
+        const platform::Ref<platform::ui::Button>& repeatTone;
         platform::Ref<platform::ui::PopUpButton> repeatInterval;
-        platform::Ref<platform::ui::Button> adjustVolume;
+        const platform::Ref<platform::ui::Button>& adjustVolume;
         platform::Ref<platform::ui::PopUpButton> toneVolume;
     };
-    Controls controls;
+    // The yes/no boxes are their settings' own.
+    Controls controls{.allowSleep = allowSleep.box(),
+                      .lockOnClose = lockOnClose.box(),
+                      .playTone = playTone.box(),
+                      .repeatTone = repeatTone.box(),
+                      .repeatInterval = {},
+                      .adjustVolume = adjustVolume.box(),
+                      .toneVolume = {}};
     // Once the panes made the controls: each shows its setting and stores a
     // person's choice, and the tone's options are enabled while they apply.
     void bindControls();

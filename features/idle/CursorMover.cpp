@@ -64,7 +64,8 @@ std::vector<platform::graphics::Point> glidePoints(const KorvValues& values, pla
 namespace {
 
 constexpr SettingDeclaration kMoverEnableMouseMovement{
-    .key = PrefKey::EnableMouseMovement, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::EnableMouseMovement, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_sess_move_mouse"};
 constexpr SettingDeclaration kMoverMouseMovementInterval{
     .key = PrefKey::MouseMovementInterval, .kind = StoredKind::Number, .number = 60, .savedWithWindow = true};
 constexpr SettingDeclaration kMoverMouseMovementInactivityDelay{
@@ -72,7 +73,8 @@ constexpr SettingDeclaration kMoverMouseMovementInactivityDelay{
 constexpr SettingDeclaration kMoverMouseMovementSmoothness{
     .key = PrefKey::MouseMovementSmoothness, .kind = StoredKind::Number, .number = 1, .savedWithWindow = true};
 constexpr SettingDeclaration kMoverStopMouseMovement{
-    .key = PrefKey::StopMouseMovement, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::StopMouseMovement, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_sess_stop_move_mouse"};
 constexpr SettingDeclaration kMoverStopMouseMovementInactivityDelay{
     .key = PrefKey::StopMouseMovementInactivityDelay, .kind = StoredKind::Number, .number = 1800,
     .savedWithWindow = true};
@@ -88,11 +90,11 @@ const SettingDeclarations& CursorMover::declaredSettings() {
 
 CursorMover::CursorMover(platform::Platform& platform, platform::UserDefaults& store, CursorMoverSession& session,
                          FeatureTracer& tracer)
-    : moves(store, kMoverEnableMouseMovement.key),
+    : moves(store, platform.strings.get(), kMoverEnableMouseMovement),
       interval(store, kMoverMouseMovementInterval.key),
       startDelay(store, kMoverMouseMovementInactivityDelay.key),
       smoothness(store, kMoverMouseMovementSmoothness.key),
-      stopWhenAway(store, kMoverStopMouseMovement.key),
+      stopWhenAway(store, platform.strings.get(), kMoverStopMouseMovement),
       stopDelay(store, kMoverStopMouseMovementInactivityDelay.key),
       platform_(platform),
       session_(session),
@@ -101,11 +103,9 @@ CursorMover::CursorMover(platform::Platform& platform, platform::UserDefaults& s
 CursorMover::~CursorMover() = default;
 
 void CursorMover::bindControls() {
-    bindings_.push_back(ui::bindCheckbox(controls.moves, moves));
     bindings_.push_back(ui::bindSelectedTag(controls.interval, interval));
     bindings_.push_back(ui::bindSelectedTag(controls.startDelay, startDelay));
     bindings_.push_back(ui::bindWholeNumber(controls.smoothness, smoothness));
-    bindings_.push_back(ui::bindCheckbox(controls.stopWhenAway, stopWhenAway));
     bindings_.push_back(ui::bindSelectedTag(controls.stopDelay, stopDelay));
 }
 

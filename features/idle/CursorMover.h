@@ -14,6 +14,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/TextField.h"
+#include "features/CheckboxSetting.h"
 #include "features/SettingDeclaration.h"
 
 class FeatureTracer;
@@ -56,26 +57,35 @@ public:
     CursorMover& operator=(const CursorMover&) = delete;
 
     // --- Its preferences (delays and interval in seconds, the pop-ups' tags) ---
-    platform::Setting<bool> moves;
+    CheckboxSetting moves;
     platform::Setting<std::int64_t> interval;
     platform::Setting<std::int64_t> startDelay;
     platform::Setting<std::int64_t> smoothness;  // glide steps per 100 points of distance
-    platform::Setting<bool> stopWhenAway;
+    CheckboxSetting stopWhenAway;
     platform::Setting<std::int64_t> stopDelay;
 
     // --- Its controls (made by the Sessions pane and the status menu) ----------
     struct Controls {
-        platform::Ref<platform::ui::Button> moves;
+        const platform::Ref<platform::ui::Button>& moves;
         platform::Ref<platform::ui::PopUpButton> interval;
         platform::Ref<platform::ui::PopUpButton> startDelay;
         platform::Ref<platform::ui::Slider> smoothness;
-        platform::Ref<platform::ui::Button> stopWhenAway;
+        const platform::Ref<platform::ui::Button>& stopWhenAway;
         platform::Ref<platform::ui::PopUpButton> stopDelay;
         platform::Ref<platform::ui::TextField> heading;
         platform::Ref<platform::ui::StackView> group;      // the rows below the heading
         platform::Ref<platform::ui::Button> quickToggle;  // the status menu's quick preference
     };
-    Controls controls;
+    // The yes/no boxes are their settings' own.
+    Controls controls{.moves = moves.box(),
+                      .interval = {},
+                      .startDelay = {},
+                      .smoothness = {},
+                      .stopWhenAway = stopWhenAway.box(),
+                      .stopDelay = {},
+                      .heading = {},
+                      .group = {},
+                      .quickToggle = {}};
     void bindControls();
     // A stored delay or interval that its pop-up does not offer reads as the
     // registered default again.

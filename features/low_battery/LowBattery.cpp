@@ -53,15 +53,19 @@ void dim(const platform::Ref<ui::View>& view, bool on) {
 namespace {
 
 constexpr SettingDeclaration kBatteryEndSessionOnLowBattery{
-    .key = PrefKey::EndSessionOnLowBattery, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::EndSessionOnLowBattery, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_batt_end_low_battery"};
 constexpr SettingDeclaration kBatteryLowBatteryPercent{
     .key = PrefKey::LowBatteryPercent, .kind = StoredKind::Number, .number = 10, .savedWithWindow = true};
 constexpr SettingDeclaration kBatteryAlwaysAskToEndForLowBattery{
-    .key = PrefKey::AlwaysAskToEndForLowBattery, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::AlwaysAskToEndForLowBattery, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_batt_ask_to_end"};
 constexpr SettingDeclaration kBatteryIgnoreBatteryOnAC{
-    .key = PrefKey::IgnoreBatteryOnAC, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::IgnoreBatteryOnAC, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_batt_ignore_on_ac", .helpTopic = 10};
 constexpr SettingDeclaration kBatteryRestartSessionOnACReconnect{
-    .key = PrefKey::RestartSessionOnACReconnect, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::RestartSessionOnACReconnect, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_batt_restart_on_ac"};
 
 }  // namespace
 
@@ -73,11 +77,11 @@ const SettingDeclarations& LowBattery::declaredSettings() {
 }
 
 LowBattery::LowBattery(platform::Platform& platform, platform::UserDefaults& store, LowBatterySession& session)
-    : endOnLowBattery(store, kBatteryEndSessionOnLowBattery.key),
+    : endOnLowBattery(store, platform.strings.get(), kBatteryEndSessionOnLowBattery),
       threshold(store, kBatteryLowBatteryPercent.key),
-      askFirst(store, kBatteryAlwaysAskToEndForLowBattery.key),
-      ignoreOnAdapter(store, kBatteryIgnoreBatteryOnAC.key),
-      restartOnAdapter(store, kBatteryRestartSessionOnACReconnect.key),
+      askFirst(store, platform.strings.get(), kBatteryAlwaysAskToEndForLowBattery),
+      ignoreOnAdapter(store, platform.strings.get(), kBatteryIgnoreBatteryOnAC),
+      restartOnAdapter(store, platform.strings.get(), kBatteryRestartSessionOnACReconnect),
       platform_(platform),
       store_(store),
       session_(session) {}
@@ -92,11 +96,7 @@ LowBattery::~LowBattery() {
 }
 
 void LowBattery::bindControls() {
-    bindings_.push_back(ui::bindCheckbox(controls.endOnLowBattery, endOnLowBattery));
     bindings_.push_back(ui::bindWholeNumber(controls.threshold, threshold));
-    bindings_.push_back(ui::bindCheckbox(controls.askFirst, askFirst));
-    bindings_.push_back(ui::bindCheckbox(controls.ignoreOnAdapter, ignoreOnAdapter));
-    bindings_.push_back(ui::bindCheckbox(controls.restartOnAdapter, restartOnAdapter));
 }
 
 void LowBattery::watchSettings() {

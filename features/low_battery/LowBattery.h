@@ -13,6 +13,7 @@
 #include "platform/ui/SettingBinding.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "features/CheckboxSetting.h"
 #include "features/SettingDeclaration.h"
 
 // What the low-battery rule needs of the session side, answered by the
@@ -59,24 +60,32 @@ public:
     LowBattery& operator=(const LowBattery&) = delete;
 
     // --- Its preferences -------------------------------------------------------
-    platform::Setting<bool> endOnLowBattery;
+    CheckboxSetting endOnLowBattery;
     platform::Setting<std::int64_t> threshold;  // percent; above 100: as soon as the adapter goes
-    platform::Setting<bool> askFirst;
-    platform::Setting<bool> ignoreOnAdapter;
-    platform::Setting<bool> restartOnAdapter;
+    CheckboxSetting askFirst;
+    CheckboxSetting ignoreOnAdapter;
+    CheckboxSetting restartOnAdapter;
 
     // --- Its controls (made by the panes and the status menu) ----------------
     struct Controls {
-        platform::Ref<platform::ui::Button> endOnLowBattery;
+        const platform::Ref<platform::ui::Button>& endOnLowBattery;
         platform::Ref<platform::ui::Slider> threshold;
         platform::Ref<platform::ui::TextField> thresholdLabel;
-        platform::Ref<platform::ui::Button> askFirst;
-        platform::Ref<platform::ui::Button> ignoreOnAdapter;
-        platform::Ref<platform::ui::Button> restartOnAdapter;
+        const platform::Ref<platform::ui::Button>& askFirst;
+        const platform::Ref<platform::ui::Button>& ignoreOnAdapter;
+        const platform::Ref<platform::ui::Button>& restartOnAdapter;
         platform::Ref<platform::ui::Button> quickToggle;  // the status menu's quick preference
         platform::Ref<platform::ui::View> powerRow;       // the power-source row, where one is shown
     };
-    Controls controls;
+    // The yes/no boxes are their settings' own.
+    Controls controls{.endOnLowBattery = endOnLowBattery.box(),
+                      .threshold = {},
+                      .thresholdLabel = {},
+                      .askFirst = askFirst.box(),
+                      .ignoreOnAdapter = ignoreOnAdapter.box(),
+                      .restartOnAdapter = restartOnAdapter.box(),
+                      .quickToggle = {},
+                      .powerRow = {}};
     // Once the controls are made: each shows its setting and stores a
     // person's choice.
     void bindControls();

@@ -27,7 +27,8 @@ namespace {
 namespace {
 
 constexpr SettingDeclaration kLockLockScreenAfterInactivity{
-    .key = PrefKey::LockScreenAfterInactivity, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::LockScreenAfterInactivity, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_sess_lock_after_inactivity"};
 constexpr SettingDeclaration kLockLockScreenInactivityDelay{
     .key = PrefKey::LockScreenInactivityDelay, .kind = StoredKind::Number, .number = 60, .savedWithWindow = true};
 constexpr SettingDeclaration kLockScreenLockUsesMouseActivity{.key = PrefKey::ScreenLockUsesMouseActivity,
@@ -49,7 +50,7 @@ const SettingDeclarations& ScreenLock::declaredSettings() {
 }
 
 ScreenLock::ScreenLock(platform::Platform& platform, platform::UserDefaults& store, ScreenLockSession& session)
-    : afterInactivity(store, kLockLockScreenAfterInactivity.key),
+    : afterInactivity(store, platform.strings.get(), kLockLockScreenAfterInactivity),
       inactivityDelay(store, kLockLockScreenInactivityDelay.key),
       usesMouse(store, platform.strings.get(), kLockScreenLockUsesMouseActivity),
       allowsDisplaySleep(store, platform.strings.get(), kLockAllowDisplaySleepWhenLocked),
@@ -57,7 +58,6 @@ ScreenLock::ScreenLock(platform::Platform& platform, platform::UserDefaults& sto
       session_(session) {}
 
 void ScreenLock::bindControls() {
-    bindings_.push_back(ui::bindCheckbox(controls.afterInactivity, afterInactivity));
     bindings_.push_back(ui::bindSelectedTag(controls.inactivityDelay, inactivityDelay));
 }
 

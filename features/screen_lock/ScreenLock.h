@@ -71,7 +71,7 @@ public:
     ScreenLock& operator=(const ScreenLock&) = delete;
 
     // --- Its preferences -----------------------------------------------------
-    platform::Setting<bool> afterInactivity;
+    CheckboxSetting afterInactivity;
     platform::Setting<std::int64_t> inactivityDelay;  // seconds, the pop-up's tag
     CheckboxSetting usesMouse;           // also wait for no input event of any kind
     CheckboxSetting allowsDisplaySleep;  // a lock lets the running session's display sleep
@@ -80,16 +80,16 @@ public:
     struct Controls {
         platform::Ref<platform::ui::TextField> heading;
         const platform::Ref<platform::ui::Button>& allowsDisplaySleep;
-        platform::Ref<platform::ui::Button> afterInactivity;
+        const platform::Ref<platform::ui::Button>& afterInactivity;
         platform::Ref<platform::ui::PopUpButton> inactivityDelay;
         platform::Ref<platform::ui::StackView> inactivityRow;  // the box and its delay
         const platform::Ref<platform::ui::Button>& usesMouse;
         platform::Ref<platform::ui::Button> quickPreference;  // the status menu's "lock after inactivity"
     };
-    // The two boxes are their settings' own.
+    // The three boxes are their settings' own.
     Controls controls{.heading = {},
                       .allowsDisplaySleep = allowsDisplaySleep.box(),
-                      .afterInactivity = {},
+                      .afterInactivity = afterInactivity.box(),
                       .inactivityDelay = {},
                       .inactivityRow = {},
                       .usesMouse = usesMouse.box(),

@@ -142,14 +142,14 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
     }
     return column
         .add(general.launchAtLogin)
-        .add(layout::withHelp(app, general.startAtLaunch, 2))
-        .add(general.startOnWake)
+        .add(layout::checkboxRow(app, app.general().startAtLaunch))
+        .add(layout::checkboxRow(app, app.general().startOnWake))
         .add(general.hideDockIcon)
         // The reset buttons end the first group on the right, where its rows
         // leave room: a row of their own would take the pane past a small
         // screen at a large text scale.
         .add(Box::row()
-                 .add(general.reduceMotion)
+                 .add(app.general().reduceMotion.box())
                  .spacer()
                  .add(layout::buttonSending(app.prefs().prefsGenView.get(), "resetAllWarnings:"))
                  .add(layout::buttonSending(app.prefs().prefsGenView.get(), "askToResetAllPrefs:")))
@@ -158,12 +158,12 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
         .add(layout::withHelp(app, std::move(duration), 4))
         .add(layout::withHelp(app, layout::captioned(app, "pref_gen_end_time_caption", general.endTimeCalculation), 5))
         .gap(kSectionGap)
-        .add(layout::withHelp(app, general.allowDisplaySleep, 6))
-        .add(layout::withHelp(app, app.closedDisplay().controls.allowSleep, 41))
+        .add(layout::checkboxRow(app, app.general().allowDisplaySleep))
+        .add(layout::checkboxRow(app, app.closedDisplay().allowSleep))
         .add(layout::withHelp(app, Box::row().add(saver.allowBox).add(saver.exceptionsButton), 7))
         .add(indented(layout::captioned(app, "pref_gen_ss_delay_caption", saver.delaySlider).addFitting(saver.delayLabel, {layout::longestScreenSaverDelayText(app)})))
-        .add(layout::withHelp(app, general.endOnUserSwitch, 8))
-        .add(layout::withHelp(app, general.endOnForcedSleep, 44))
+        .add(layout::checkboxRow(app, app.general().endOnUserSwitch))
+        .add(layout::checkboxRow(app, app.general().endOnForcedSleep))
         .gap(kSectionGap)
         .add(moreHelp(app, {1, 3, 43}));
 }
@@ -179,8 +179,8 @@ Box nonTriggerSessionsGroup(AppDelegate& app) {
         .add(indented(layout::captioned(app, "pref_batt_threshold_caption", battery.threshold)
                           .add(battery.thresholdLabel, 230)))
         .add(indented(battery.askFirst))
-        .add(layout::withHelp(app, battery.ignoreOnAdapter, 10))
-        .add(battery.restartOnAdapter)
+        .add(layout::checkboxRow(app, app.lowBattery().ignoreOnAdapter))
+        .add(layout::checkboxRow(app, app.lowBattery().restartOnAdapter))
         .group(app.prefs().pSess_NonTriggerSssnStckVw);
 }
 
@@ -193,19 +193,19 @@ Box allSessionsGroup(AppDelegate& app) {
         Box::column()
             .add(layout::withHelp(app, lock.heading, 42))
             .add(layout::checkboxRow(app, app.screenLock().allowsDisplaySleep))
-            .add(closedDisplay.lockOnClose)
+            .add(layout::checkboxRow(app, app.closedDisplay().lockOnClose))
             .add(checkboxWithAmount(lock.afterInactivity, lock.inactivityDelay).group(lock.inactivityRow))
             .add(layout::checkboxRow(app, app.screenLock().usesMouse))
             .gap(kSectionGap)
             .add(layout::caption(app, "pref_cdm_heading"))
-            .add(closedDisplay.playTone)
+            .add(layout::checkboxRow(app, app.closedDisplay().playTone))
             .add(indented(checkboxWithAmount(closedDisplay.repeatTone, closedDisplay.repeatInterval)))
             .add(indented(checkboxWithAmount(closedDisplay.adjustVolume, closedDisplay.toneVolume)));
     auto cursorMover =
         Box::column()
             .add(layout::withHelp(app, app.cursorMover().controls.heading, 48))
             .add(Box::column()
-                     .add(app.cursorMover().controls.moves)
+                     .add(layout::checkboxRow(app, app.cursorMover().moves))
                      .add(indented(layout::captioned(app, "pref_sess_move_interval_caption", app.cursorMover().controls.interval)))
                      .add(indented(layout::captioned(app, "pref_sess_move_delay_caption", app.cursorMover().controls.startDelay)))
                      .add(indented(layout::captioned(app, "pref_sess_move_smooth_caption", app.cursorMover().controls.smoothness)))
