@@ -152,8 +152,8 @@ public:
     // --- app/PreferencesSave.cpp: the controls go back to the store ------------
     void savePreferences(platform::Object* sender);
     void blockPreferencesSaving();
-    // Once the launch is done, any change of the store reaches the file on the
-    // run loop's next pass while saving is allowed: a choice is kept when it is made.
+    // Once the launch is done, any change of the store reaches the file at once
+    // while saving is allowed: a choice is kept when it is made.
     void writePreferencesAfterChanges();
 
     // --- app/DependentControls.cpp: controls that follow other controls --------
@@ -598,6 +598,6 @@ public:
 
     // --- Preferences: saving ----------------------------------------------------
     bool allowPrefsSave = false;  // NO until the launch allows it; a reset blocks it for the run
-    bool preferencesWriteQueued = false;  // a write of the file waits for the run loop
+    bool preferencesWriting = false;  // the store is being written to its file
     platform::Ref<platform::ui::Alert> resetPrefsAlert;  // the reset question while it is up
 };

@@ -23,7 +23,6 @@
 #include "triggers/editor/TriggersPane.h"
 #include "app/SessionStartCode.h"
 #include "app/WhileAlive.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace ui = platform::ui;
@@ -102,21 +101,18 @@ void AppDelegate::savePreferences(platform::Object* sender) {
 }
 
 void AppDelegate::writePreferencesAfterChanges() {
-    if (defaults == nullptr || !platform().runLoop) {
+    if (defaults == nullptr) {
         return;
     }
     defaults->addChangeObserver(whileAlive(*this, [](AppDelegate& app) {
-        if (app.preferencesWriteQueued || !app.allowPrefsSave) {
+        // Written at once: a choice is on disk the moment it is made, so a crash
+        // right after loses nothing. A write's own notices do not write again.
+        if (app.preferencesWriting || !app.allowPrefsSave) {
             return;
         }
-        app.preferencesWriteQueued = true;
-        // Posted work, not a timer: it runs on the loop's next pass without a wake-up of its own.
-        app.platform().runLoop->post(whileAlive(app, [](AppDelegate& queued) {
-            queued.preferencesWriteQueued = false;
-            if (queued.allowPrefsSave) {
-                queued.defaults->synchronize();
-            }
-        }));
+        app.preferencesWriting = true;
+        app.defaults->synchronize();
+        app.preferencesWriting = false;
     }));
 }
 

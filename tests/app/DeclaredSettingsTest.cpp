@@ -31,18 +31,16 @@ protected:
     Value onDisk(std::string_view key) const { return platform::UserDefaults(defaults().path(), *sim().log).object(key); }
 };
 
-TEST_F(DeclaredCheckbox, ItsChoiceReachesTheFileOnTheNextPassUnlessSavingIsBlocked) {
+TEST_F(DeclaredCheckbox, ItsChoiceReachesTheFileAtOnceUnlessSavingIsBlocked) {
     const auto& box = app().notifications().controls.onAutoEnd;
     EXPECT_EQ(box->title(), sim().strings->localized("pref_notif_auto_end"));
     ASSERT_TRUE(user().click(*box));
     EXPECT_FALSE(app().notifications().onAutoEnd.get());
-    advance(0);
     EXPECT_EQ(onDisk("Enable Session Auto End Notifications"), Value(0));
 
     // Blocked, a change made by the program stays off the file too.
     app().blockPreferencesSaving();
     defaults().setString("Last Selected App", "Text Editor");
-    advance(0);
     EXPECT_TRUE(onDisk("Last Selected App").isNull());
 }
 
