@@ -139,9 +139,9 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
         platform.inputActivity = std::make_unique<NoInputActivity>();
         fallBack("system.input", "No idle-time source on this machine, the idle time is reported unknown");
     }
-    if (bus && platform.distributedCenter &&
-        (bus->connected(dbus::BusKind::Session) || bus->connecting(dbus::BusKind::Session))) {
-        platform.screenSaver = std::make_unique<DesktopScreenSaver>(*bus, *platform.distributedCenter, log);
+    if (auto saver = bus && platform.distributedCenter ? DesktopScreenSaver::make(*bus, *platform.distributedCenter)
+                                                       : nullptr) {
+        platform.screenSaver = std::move(saver);
     } else {
         platform.screenSaver = std::make_unique<NoScreenSaver>();
         fallBack("system.screenSaver", "No screen saver answers on this desktop, it cannot be started");

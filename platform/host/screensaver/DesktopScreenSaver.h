@@ -1,17 +1,14 @@
 #pragma once
 
-#include <array>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/system/ScreenSaver.h"
 
 namespace platform {
-class Log;
 class NotificationCenter;
-}  // namespace platform
+}
 
 namespace platform::host {
 
@@ -19,28 +16,22 @@ namespace platform::host {
 // else the freedesktop one where the desktop implements it (KDE). Started
 // with SetActive(true); its ActiveChanged signal is told on the distributed
 // centre.
-//
-// Which one answers is asked without the bus starting either (a desktop
-// installed but not running would be started, and waited for) and without
-// waiting for the answer: until it comes nothing can be started. It is asked
-// again whenever either name changes owner, so a screen saver that starts
-// after us is used from then on (said in the log, as is none answering).
 class DesktopScreenSaver : public system::ScreenSaver {
 public:
-    // Asks at once; on a late bus the question goes out once the bus answers.
-    DesktopScreenSaver(dbus::BusConnections& bus, NotificationCenter& distributed, Log& log);
+    // Null when neither answers (an answer of NotSupported counts as none).
+    static std::unique_ptr<DesktopScreenSaver> make(dbus::BusConnections& bus, NotificationCenter& distributed);
     ~DesktopScreenSaver() override;
 
     bool start() override;
-    // The service that answered last; empty while none has.
-    std::string service() const;
-    // Asks now and waits for the answers (a late bus that has just answered):
-    // whether one answers.
-    bool answersNow();
+    const std::string& service() const { return service_; }
 
 private:
-    struct Probe;
-    std::shared_ptr<Probe> probe_;
+    DesktopScreenSaver(dbus::BusConnections& bus, std::string service, std::string path)
+        : bus_(bus), service_(std::move(service)), path_(std::move(path)) {}
+
+    dbus::BusConnections& bus_;
+    std::string service_;  // also the interface's name
+    std::string path_;
 };
 
 }  // namespace platform::host

@@ -48,7 +48,7 @@ TEST(IdleAndScreenSaverTest, WithoutAnySourceTheIdleTimeIsUnknown) {
     EXPECT_EQ(host.platform.inputActivity->secondsSinceLastInputEvent(), 0.0);
     EXPECT_FALSE(host.platform.screenSaver->start()) << "nothing could start it";
     EXPECT_TRUE(host.platform.log->contains("No idle-time source on this machine"));
-    EXPECT_TRUE(host.runUntil([&] { return host.platform.log->contains("No screen saver answers on this desktop"); }));
+    EXPECT_TRUE(host.platform.log->contains("No screen saver answers on this desktop"));
 }
 
 TEST(IdleAndScreenSaverTest, TheScreenSaverStartsAndItsChangesAreTold) {
@@ -57,11 +57,11 @@ TEST(IdleAndScreenSaverTest, TheScreenSaverStartsAndItsChangesAreTold) {
         HostOnBuses host({desktop});
         ASSERT_TRUE(host.buses.ready());
         platform::NotificationCenter distributed;
-        platform::host::DesktopScreenSaver saver(*host.bus, distributed, *host.platform.log);
-        ASSERT_TRUE(host.runUntil([&] { return !saver.service().empty(); }));
+        auto saver = platform::host::DesktopScreenSaver::make(*host.bus, distributed);
+        ASSERT_TRUE(saver);
         std::vector<std::string> notices;
         distributed.addObserver("", nullptr, [&](const platform::Notification& n) { notices.push_back(n.name); });
-        EXPECT_TRUE(saver.start());
+        EXPECT_TRUE(saver->start());
         ASSERT_TRUE(host.runUntil([&] { return !notices.empty(); }));
         EXPECT_EQ(notices, std::vector<std::string>{"com.apple.screensaver.didstart"});
     }
