@@ -32,10 +32,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugConsole.h"
-#include "app/GeneralPreferences.h"
 #include "app/Launch.h"
-#include "features/scripting/ScriptOperations.h"
-#include "features/statistics/SessionStatistics.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"

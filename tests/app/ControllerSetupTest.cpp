@@ -4,13 +4,14 @@
 #include <limits>
 #include <string>
 
+#include "app/GeneralPreferences.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/companion/CompanionFolder.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/idle/CursorMover.h"
 #include "features/notifications/Notifications.h"
-#include "platform/ui/Screens.h"
 #include "features/running_apps/RunningApps.h"
+#include "platform/ui/Screens.h"
 #include "platform/ui/UserNotification.h"
 #include "tests/app/SessionFixture.h"
 

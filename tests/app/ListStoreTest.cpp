@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GeneralPreferences.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "platform/sim/SimDriveFolders.h"

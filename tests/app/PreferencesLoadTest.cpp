@@ -9,6 +9,8 @@
 #include <ostream>
 #include <string>
 
+#include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"
@@ -16,8 +18,8 @@
 #include "features/low_battery/LowBattery.h"
 #include "features/notifications/Notifications.h"
 #include "features/screen_lock/ScreenLock.h"
-#include "app/AppDelegate.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "features/statistics/SessionStatistics.h"
 #include "platform/sim/SimLidState.h"
 #include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/AppFixture.h"

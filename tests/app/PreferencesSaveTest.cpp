@@ -7,6 +7,8 @@
 #include <string>
 #include <typeinfo>
 
+#include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"
@@ -14,7 +16,6 @@
 #include "features/low_battery/LowBattery.h"
 #include "features/notifications/Notifications.h"
 #include "features/screen_lock/ScreenLock.h"
-#include "app/AppDelegate.h"
 #include "platform/foundation/Files.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Shortcut.h"

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "app/GeneralPreferences.h"
 #include "app/PreferenceKeys.h"
 #include "features/idle/CursorMover.h"
 #include "features/idle/IdleWatch.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "features/scripting/ScriptOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"

@@ -3,16 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "app/GeneralPreferences.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/notifications/Notifications.h"
-#include "features/screen_saver/ScreenSaver.h"
 #include "features/running_apps/RunningApps.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/sim/SimInputActivity.h"
 #include "platform/sim/SimUsbDevices.h"
 #include "platform/ui/UserNotification.h"
 #include "platform/ui/Workspace.h"
-#include "platform/sim/SimInputActivity.h"
 #include "tests/app/SessionFixture.h"
 #include "triggers/editor/TriggersPane.h"
 

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/GeneralPreferences.h"
 #include "app/PreferenceKeys.h"
+#include "drawing/StatusIconKit.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/idle/CursorMover.h"
 #include "features/screen_lock/ScreenLock.h"
-#include "drawing/StatusIconKit.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "features/scripting/ScriptOperations.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sim/SimWifiNetwork.h"
 #include "platform/system/NetworkReachability.h"

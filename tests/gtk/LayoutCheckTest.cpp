@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "features/screen_saver/ScreenSaver.h"
+#include "app/GeneralPreferences.h"
 #include "features/running_apps/RunningApps.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/StatusBar.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/ViewController.h"
 #include "tests/gtk/LayoutOnScreen.h"
 #include "triggers/editor/TriggersPane.h"

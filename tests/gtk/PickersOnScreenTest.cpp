@@ -10,17 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "app/GeneralPreferences.h"
 #include "app/SessionStartCode.h"
-#include "features/screen_saver/ScreenSaver.h"
 #include "features/running_apps/RunningApps.h"
+#include "features/screen_saver/ScreenSaver.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/DataFolders.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Popover.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/Popover.h"
 #include "platform/ui/RunningApplication.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
@@ -31,7 +33,6 @@
 #include "tests/gtk/ShownByGtk.h"
 #include "triggers/editor/TriggerEditorControls.h"
 #include "triggers/editor/TriggersPane.h"
-#include "interface/ScreenSaverExceptionLists.h"
 
 namespace ui = platform::ui;
 using platform::Ref;

@@ -10,23 +10,24 @@
 #include <utility>
 #include <vector>
 
+#include "app/GeneralPreferences.h"
 #include "features/notifications/Notifications.h"
-#include "features/screen_saver/ScreenSaver.h"
 #include "features/running_apps/RunningApps.h"
+#include "features/screen_saver/ScreenSaver.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "interface/help/KorvHelpMessages.h"
+#include "interface/windows/PopoverCloseButton.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/foundation/Strings.h"
-#include "platform/ui/Popover.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/Popover.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/app/AppFixture.h"
-#include "triggers/record/TriggerRecord.h"
 #include "triggers/editor/TriggersPane.h"
-#include "interface/ScreenSaverExceptionLists.h"
-#include "interface/windows/PopoverCloseButton.h"
+#include "triggers/record/TriggerRecord.h"
 
 namespace {
 

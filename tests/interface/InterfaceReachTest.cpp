@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GeneralPreferences.h"
 #include "app/KorvSession.h"
 #include "app/PreferenceKeys.h"
 #include "app/SessionKind.h"

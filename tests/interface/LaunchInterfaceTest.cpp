@@ -8,18 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "app/GeneralPreferences.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/idle/CursorMover.h"
-#include "features/screen_lock/ScreenLock.h"
 #include "features/running_apps/RunningApps.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "interface/effects/KorvVisuals.h"
+#include "interface/windows/PopoverCloseButton.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/StatusBar.h"
 #include "tests/app/AppFixture.h"
 #include "triggers/editor/TriggersPane.h"
-#include "interface/windows/PopoverCloseButton.h"
 
 namespace {
 

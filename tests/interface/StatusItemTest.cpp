@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GeneralPreferences.h"
 #include "app/SessionStartCode.h"
 #include "interface/status/CompactTitle.h"
 #include "platform/foundation/Calendar.h"

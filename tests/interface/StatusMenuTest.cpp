@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GeneralPreferences.h"
 #include "app/KorvSession.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"

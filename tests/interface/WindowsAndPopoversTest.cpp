@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/GeneralPreferences.h"
 #include "app/PreferenceKeys.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/running_apps/RunningApps.h"
-#include "platform/foundation/Calendar.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "interface/alerts/KorvAlert.h"
+#include "interface/windows/PopoverCloseButton.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/RunningApplication.h"
 #include "platform/ui/Screens.h"
@@ -16,8 +19,6 @@
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
 #include "triggers/editor/TriggersPane.h"
-#include "interface/ScreenSaverExceptionLists.h"
-#include "interface/windows/PopoverCloseButton.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/GeneralPreferences.h"
 #include "app/KorvSession.h"
 #include "features/idle/CursorMover.h"
 #include "interface/status/CompactTitle.h"
@@ -28,9 +29,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/panel/PanelStatusItem.h"
-#include "platform/ui/Changes.h"
 #include "platform/host/panel/WatcherRegistration.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Changes.h"
 #include "platform/ui/MenuTracking.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusBarButton.h"
