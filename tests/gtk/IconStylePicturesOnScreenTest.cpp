@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -161,4 +162,71 @@ TEST_F(IconStylePictures, TheMenuShowsEachStylesPictureAlternatingOnlyWhileItIsD
         secondPasses();
         EXPECT_EQ(drawnPictures(), settled) << "still alternating after " << second + 2 << " s";
     }
+}
+
+namespace {
+
+struct Ink {
+    int red = 0, green = 0, blue = 0;
+};
+
+// The colour of the most opaque pixel among the first `width` columns of what
+// GTK draws for the widget (a picture's pixels, on no background).
+Ink inkOf(GtkWidget* widget, int width) {
+    cairo_surface_t* surface = shown::drawn(widget);
+    uint32_t opaque = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+        for (int x = 0; x < std::min(width, cairo_image_surface_get_width(surface)); ++x) {
+            const uint32_t pixel = shown::pixelAt(surface, x, y);
+            if ((pixel >> 24) > (opaque >> 24)) opaque = pixel;
+        }
+    }
+    cairo_surface_destroy(surface);
+    const int alpha = static_cast<int>(opaque >> 24);
+    const auto channel = [&](int shift) {
+        return alpha == 0 ? 0 : static_cast<int>((opaque >> shift) & 0xff) * 255 / alpha;
+    };
+    return {channel(16), channel(8), channel(0)};
+}
+
+Ink textColourOf(GtkWidget* widget) {
+    GdkRGBA colour;
+    gtk_style_context_get_color(gtk_widget_get_style_context(widget), GTK_STATE_FLAG_NORMAL, &colour);
+    return {static_cast<int>(colour.red * 255), static_cast<int>(colour.green * 255), static_cast<int>(colour.blue * 255)};
+}
+
+bool alike(const Ink& a, const Ink& b) {
+    return std::abs(a.red - b.red) <= 24 && std::abs(a.green - b.green) <= 24 && std::abs(a.blue - b.blue) <= 24;
+}
+
+}  // namespace
+
+// The chosen style's picture on the closed pop-up is drawn in the text's
+// colour, and follows the desktop's look when it changes: a picture left in the
+// other look's colour all but vanishes on the button. (The test display keeps
+// one theme, so a style sheet gives the text a dark look's light colour.)
+TEST_F(IconStylePictures, TheChosenPictureFollowsTheDesktopsTextColour) {
+    GtkWidget* cells = gtk_bin_get_child(GTK_BIN(combo_));
+    ASSERT_TRUE(cells != nullptr && GTK_IS_CELL_VIEW(cells));
+    const int pictureWidth = 16;
+    const auto drawnInk = [&] { return inkOf(cells, pictureWidth); };
+    const auto settle = [&] { GtkDesktop::pumpUntil([] { return false; }, 0.3, runModel()); };
+    settle();
+    const Ink lightText = textColourOf(cells);
+    EXPECT_TRUE(alike(drawnInk(), lightText));
+
+    GtkCssProvider* darkLook = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(darkLook, "combobox, combobox * { color: rgb(236, 236, 236); }", -1, nullptr);
+    GdkScreen* screen = gtk_widget_get_screen(combo_);
+    gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(darkLook),
+                                              GTK_STYLE_PROVIDER_PRIORITY_USER);
+    settle();
+    const Ink darkText = textColourOf(cells);
+    EXPECT_FALSE(alike(darkText, lightText)) << "the style sheet did not reach the pop-up";
+    EXPECT_TRUE(alike(drawnInk(), darkText)) << "dark";
+
+    gtk_style_context_remove_provider_for_screen(screen, GTK_STYLE_PROVIDER(darkLook));
+    g_object_unref(darkLook);
+    settle();
+    EXPECT_TRUE(alike(drawnInk(), lightText)) << "light again";
 }

@@ -59,6 +59,12 @@ public:
                              static_cast<PopUpButtonPresenter*>(self)->popupShownChanged();
                          }),
                          this);
+        // A new theme or a light/dark switch changes the text's colour, which
+        // template pictures were drawn in.
+        g_signal_connect(combo, "style-updated", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                             static_cast<PopUpButtonPresenter*>(self)->syncPictures();
+                         }),
+                         this);
     }
 
     ~PopUpButtonPresenter() override {
@@ -140,6 +146,10 @@ private:
         GtkTreeModel* rows = gtk_combo_box_get_model(GTK_COMBO_BOX(widget()));
         GdkRGBA tint;
         gtk_style_context_get_color(gtk_widget_get_style_context(widget()), GTK_STATE_FLAG_NORMAL, &tint);
+        if (!gdk_rgba_equal(&tint, &shownTint_)) {
+            shownPictures_.assign(shownPictures_.size(), nullptr);
+            shownTint_ = tint;
+        }
         const double scale = gtk_widget_get_scale_factor(widget());
         const auto& items = popUp_.itemArray();
         GtkTreeIter row;
@@ -159,6 +169,7 @@ private:
     ui::PopUpButton& popUp_;
     std::vector<std::string> shownTitles_;
     std::vector<Ref<graphics::Image>> shownPictures_;
+    GdkRGBA shownTint_{};
     guint closeSource_ = 0;
 };
 
