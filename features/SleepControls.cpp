@@ -58,7 +58,6 @@ void buildSleepControls(AppDelegate& app) {
         drives.addRemove->setAction([&drives](Object* sender) { drives.addRemoveAction(sender); },
                                     "rizorAvudeTableAddRemoveAction:");
     }
-    drives.bindControls();
 
     saver.exceptionsButton = ui::Button::push(app.platform().strings->localized("pref_gen_screen_saver_exceptions"));
     connect(saver.exceptionsButton, exceptionLists, &ScreenSaverExceptionLists::showScreenSaverExceptionsPopover,

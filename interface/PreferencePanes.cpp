@@ -170,8 +170,6 @@ Ref<ui::View> drivesPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("3RizorAvude");
     app.prefs().prefsDriveView = pane;
-    app.rizorAvude().enableBox = b.checkbox("pref_drive_enable");
-    app.rizorAvude().showInMenuBox = b.checkbox("pref_drive_show_in_menu");
     app.rizorAvude().intervalField = b.field();
     app.general().bindControls();
     return pane;
@@ -268,9 +266,9 @@ void wireSaving(AppDelegate& app) {
         app.cursorMover().controls.interval.get(),
         app.cursorMover().controls.stopDelay.get(), app.screenSaver().allowBox.get(),
         general.hideDockIcon.get(), status.pAppr_Use24Clock.get(),
-        app.triggers().enableBox.get(), app.rizorAvude().enableBox.get(), status.pAppr_LowIconOpac.get(),
+        app.triggers().enableBox.get(), status.pAppr_LowIconOpac.get(),
         status.pAppr_StatusItemPad.get(), status.pAppr_ShowTimeBar.get(),
-        status.pAppr_ShowSessDetails.get(), status.pAppr_StatusTitleInclSecs.get(), app.rizorAvude().showInMenuBox.get(),
+        status.pAppr_ShowSessDetails.get(), status.pAppr_StatusTitleInclSecs.get(),
         app.statistics().enableBox.get(),
         app.screenSaver().delaySlider.get(),
         app.lowBattery().controls.threshold.get(), status.pAppr_StatusItemPadSldr.get(), app.cursorMover().controls.smoothness.get(),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "features/closed_display/ClosedDisplay.h"
+#include "features/drive_keepalive/RizorAvude.h"
 #include "features/idle/CursorMover.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/screen_lock/ScreenLock.h"
@@ -215,6 +216,28 @@ TEST_F(SettingReactions, TheCursorMoverWithoutPermissionGoesOffAndAsksOnce) {
         EXPECT_EQ(user().alertsShown().back()->messageText(), sim().strings->localized("move_cursor_request_title"));
         app().endAnySheet(&app());
     }
+}
+
+// The drives' switch and its list in the menu are boxes of their settings:
+// whoever switches, the wake timer and the pane's controls follow once.
+TEST_F(SettingReactions, RizorAvudeFollowsItsSwitch) {
+    RizorAvude& drives = app().rizorAvude();
+    for (const Way& way : ways()) {
+        SCOPED_TRACE(way.name);
+        watchRuns();
+        way.write(drives.enabled, true);
+        EXPECT_TRUE(drives.timer->isValid());
+        EXPECT_EQ(drives.enableBox->state(), On);
+        EXPECT_TRUE(drives.intervalField->isEnabled());
+        EXPECT_EQ(runs("enableDisableRizorAvude"), 1u);
+        way.write(drives.showInMenu, true);
+        EXPECT_EQ(drives.showInMenuBox->state(), On);
+        way.write(drives.showInMenu, false);
+        way.write(drives.enabled, false);
+        EXPECT_FALSE(drives.timer->isValid());
+        EXPECT_FALSE(drives.intervalField->isEnabled());
+    }
+    EXPECT_EQ(drives.enableBox->title(), sim().strings->localized("pref_drive_enable"));
 }
 
 }  // namespace
