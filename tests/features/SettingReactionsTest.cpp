@@ -74,6 +74,35 @@ TEST_F(SettingReactions, DisplaySleepReachesTheRunningSessionOnce) {
         EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
         app().killSession();
     }
+
+    // The quick preference, likewise once.
+    start(SessionStartIndefinite);
+    const auto released = logCount("Display should be allowed to sleep, but currently an assertion is keeping it awake.");
+    ASSERT_TRUE(user().openMenu(app().status().statusMenu));
+    ASSERT_TRUE(user().click(*app().status().qp_AllwDsplySlp));
+    EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem}));
+    EXPECT_EQ(logCount("Display should be allowed to sleep, but currently an assertion is keeping it awake."),
+              released + 1);
+}
+
+// The quick preferences only set the preference: in a Trigger session each
+// click is answered by one warning, whether the new preference differs from
+// what the session does (its reaction warns) or agrees with it (the menu warns).
+TEST_F(SettingReactions, AQuickPreferenceInATriggerSessionWarnsOnceEitherWay) {
+    startHeldTrigger();  // it keeps the display awake and lets the lid sleep
+    const std::size_t warningsBefore = alertsTitled("sess_is_trigger_title");
+    std::size_t clicks = 0;
+    for (const auto& box : {app().status().qp_AllwDsplySlp, app().status().qp_AllwDsplySlp,
+                            app().status().qp_AllwSysSlpClsdDsply, app().status().qp_AllwSysSlpClsdDsply}) {
+        SCOPED_TRACE(clicks);
+        ASSERT_TRUE(user().openMenu(app().status().statusMenu));
+        user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
+        ASSERT_TRUE(user().click(*box));
+        EXPECT_EQ(alertsTitled("sess_is_trigger_title"), warningsBefore + ++clicks);
+    }
+    EXPECT_EQ(held(), (std::vector<std::string>{kTriggerSystem, kTriggerDisplay})) << "the session is left alone";
+    EXPECT_FALSE(logged("Display should"));
+    EXPECT_FALSE(logged("CDM is"));
 }
 
 TEST_F(SettingReactions, ClosedDisplaySleepReachesTheRunningSessionOnce) {
