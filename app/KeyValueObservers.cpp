@@ -10,9 +10,12 @@
 #include "app/GeneralPreferences.h"
 #include "app/DebugTrace.h"
 #include "app/MountTableFollowing.h"
+#include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
+#include "features/idle/CursorMover.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/notifications/Notifications.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "interface/preferences/WithoutPanel.h"
 #include "triggers/editor/TriggersPane.h"
 #include "platform/ui/Workspace.h"
@@ -106,4 +109,9 @@ void AppDelegate::setupButtonObservers() {
     rizorAvude_->showInMenu.observe([this](const bool&, const bool&) { followMountTable(*this); });
     lowBattery_->watchSettings();
     notifications_->watchSettings();
+    // A running session's display and lid follow their preferences, whoever changes them.
+    general_->allowDisplaySleep.observe([this](const bool&, const bool&) { enableDisableDisplaySleep(this); });
+    closedDisplay_->watchSettings();
+    screenLock_->watchSettings(closedDisplay_->lockOnClose);
+    cursorMover_->watchSettings();
 }

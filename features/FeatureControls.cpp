@@ -53,14 +53,6 @@ void buildFeatureControls(AppDelegate& app) {
     app.closedDisplay().bindControls();
     app.lowBattery().bindControls();
     app.notifications().bindControls();
-    if (const auto& allowSleep = app.closedDisplay().controls.allowSleep) {
-        allowSleep->setAction(
-            [&app](Object* sender) {
-                app.enableDisableLidSleep(sender);
-                app.savePreferences(sender);
-            },
-            "enableDisableLidSleep:");
-    }
     if (app.triggers().trigger_AllowClosedDisplaySleep) {
         app.triggers().trigger_AllowClosedDisplaySleep->setAction(
             [&app](Object* sender) { app.triggerEnableDisableLidSleep(sender); }, "triggerEnableDisableLidSleep:");

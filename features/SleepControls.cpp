@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/idle/CursorMover.h"
 #include "features/screen_lock/ScreenLock.h"
@@ -42,14 +41,7 @@ void connectThenSave(const platform::Ref<Control>& control, AppDelegate& app, vo
 
 void buildSleepControls(AppDelegate& app) {
     ScreenSaverExceptionLists& exceptionLists = app.screenSaverExceptions();
-    CursorMover& mover = app.cursorMover();
-    connectThenSave(mover.controls.moves, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
-    connectThenSave(mover.controls.stopWhenAway, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
-    connectThenSave(mover.controls.startDelay, app, &AppDelegate::updateMouseMoveUI, "updateMouseMoveUI:");
-    mover.bindControls();
-    connectThenSave(app.closedDisplay().controls.lockOnClose, app, &AppDelegate::enableDisableScreenLock, "enableDisableScreenLock:");
-    connectThenSave(app.screenLock().controls.afterInactivity, app, &AppDelegate::enableDisableScreenLock,
-                    "enableDisableScreenLock:");
+    app.cursorMover().bindControls();
     app.screenLock().bindControls();
     ScreenSaver& saver = app.screenSaver();
     connectThenSave(saver.allowBox, app, &AppDelegate::enableDisableScreenSaverTimer, "enableDisableScreenSaverTimer:");
@@ -66,7 +58,6 @@ void buildSleepControls(AppDelegate& app) {
         drives.addRemove->setAction([&drives](Object* sender) { drives.addRemoveAction(sender); },
                                     "rizorAvudeTableAddRemoveAction:");
     }
-    drives.bindControls();
 
     saver.exceptionsButton = ui::Button::push(app.platform().strings->localized("pref_gen_screen_saver_exceptions"));
     connect(saver.exceptionsButton, exceptionLists, &ScreenSaverExceptionLists::showScreenSaverExceptionsPopover,

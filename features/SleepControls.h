@@ -2,8 +2,10 @@
 
 class AppDelegate;
 
-// The controls of the idle features, the screen saver, the screen lock, the
-// low-battery rule, download sessions and Rizor Avude act through their
-// operations: connects them, and adds the status menu's download item.
-// Called by the main interface after the panes and popovers exist.
+// Binds the cursor mover's and the screen lock's pop-ups and slider (their
+// boxes are their settings' own, which the features follow) and connects the
+// controls that act through an operation: the screen saver's box, slider and
+// exceptions button, the exception lists' controls and the drive table's
+// add/remove control. Called by the main interface after the panes and
+// popovers exist.
 void buildSleepControls(AppDelegate& app);

@@ -170,8 +170,6 @@ Ref<ui::View> drivesPane(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     auto pane = b.beginPane("3RizorAvude");
     app.prefs().prefsDriveView = pane;
-    app.rizorAvude().enableBox = b.checkbox("pref_drive_enable");
-    app.rizorAvude().showInMenuBox = b.checkbox("pref_drive_show_in_menu");
     app.rizorAvude().intervalField = b.field();
     app.general().bindControls();
     return pane;
@@ -265,17 +263,14 @@ void wireSaving(AppDelegate& app) {
         status.pAppr_StatusTitleFormat.get(), status.pAppr_statusTitleFontSz.get(), notif.startSound.get(),
         notif.endSound.get(),
         app.screenLock().controls.inactivityDelay.get(),
-        app.cursorMover().controls.interval.get(), app.cursorMover().controls.startDelay.get(),
+        app.cursorMover().controls.interval.get(),
         app.cursorMover().controls.stopDelay.get(), app.screenSaver().allowBox.get(),
         general.hideDockIcon.get(), status.pAppr_Use24Clock.get(),
-        app.triggers().enableBox.get(), app.rizorAvude().enableBox.get(), status.pAppr_LowIconOpac.get(),
-        status.pAppr_StatusItemPad.get(), status.pAppr_ShowTimeBar.get(), app.lowBattery().controls.endOnLowBattery.get(),
-        status.pAppr_ShowSessDetails.get(), status.pAppr_StatusTitleInclSecs.get(), app.rizorAvude().showInMenuBox.get(),
-        app.lowBattery().controls.ignoreOnAdapter.get(), app.lowBattery().controls.askFirst.get(),
-        app.lowBattery().controls.restartOnAdapter.get(),
+        app.triggers().enableBox.get(), status.pAppr_LowIconOpac.get(),
+        status.pAppr_StatusItemPad.get(), status.pAppr_ShowTimeBar.get(),
+        status.pAppr_ShowSessDetails.get(), status.pAppr_StatusTitleInclSecs.get(),
         app.statistics().enableBox.get(),
-        app.screenLock().controls.afterInactivity.get(),
-        app.cursorMover().controls.moves.get(), app.cursorMover().controls.stopWhenAway.get(), app.screenSaver().delaySlider.get(),
+        app.screenSaver().delaySlider.get(),
         app.lowBattery().controls.threshold.get(), status.pAppr_StatusItemPadSldr.get(), app.cursorMover().controls.smoothness.get(),
         app.rizorAvude().intervalField.get(), notif.reminderInterval.get(), tone.repeatInterval.get(),
         tone.toneVolume.get(),
@@ -285,8 +280,6 @@ void wireSaving(AppDelegate& app) {
         savesOnAction(app, *control);
     }
     // These act at once, then save like the others.
-    general.allowDisplaySleep->setAction([&app](Object* sender) { app.enableDisableDisplaySleep(sender); },
-                                         "enableDisableDisplaySleep:");
     general.statusItemClick->setAction(
         [&app, &status](Object* sender) {
             status.applyStatusItemClickSetting();

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
-#include "app/GeneralPreferences.h"
 
 namespace {
 
@@ -26,9 +25,6 @@ void actsThenSaves(const platform::Ref<Control>& control, AppDelegate& app, Act 
 
 void wireSessionControls(AppDelegate& app) {
     StatusMenu& status = app.status();
-    actsThenSaves(app.general().controls.allowDisplaySleep, app,
-                  [&app](platform::Object* sender) { app.enableDisableDisplaySleep(sender); },
-                  "enableDisableDisplaySleep:");
     actsThenSaves(status.pAppr_IconStyle, app, [&status](platform::Object* sender) { status.updateStatusIcon(sender); },
                   "updateStatusIcon:");
     actsThenSaves(

@@ -126,6 +126,10 @@ void ClosedDisplay::manageMode() {
     session_.showAllowedInMenu(!session_.closedDisplayModeOn());
 }
 
+void ClosedDisplay::watchSettings() {
+    allowSleep.observe([this](const bool&, const bool&) { preferenceChanged(); });
+}
+
 void ClosedDisplay::preferenceChanged() {
     ClosedDisplayTrace trace(session_, "enableDisableLidSleep");
     auto& log = *platform_.log;

@@ -93,6 +93,9 @@ public:
     void restorePendingVolume();
 
     // --- The two allow boxes ---------------------------------------------------
+    // From the launch on, a change of the allow-sleep preference, by its box,
+    // the quick preferences or a script alike, reaches preferenceChanged.
+    void watchSettings();
     // The preference changed: reaches a running single-use session at once.
     void preferenceChanged();
     // The trigger editor's box: only switching it off warns.

@@ -47,10 +47,15 @@ const Value::Data& bookmarkOf(const Value& record) {
 
 namespace {
 
-constexpr SettingDeclaration kDrivesEnableRizorAvude{
-    .key = PrefKey::EnableRizorAvude, .kind = StoredKind::Flag, .savedWithWindow = true};
-constexpr SettingDeclaration kDrivesShowWokeDrivesInMenu{
-    .key = PrefKey::ShowWokeDrivesInMenu, .kind = StoredKind::Flag, .savedWithWindow = true};
+constexpr SettingDeclaration kDrivesEnableRizorAvude{.key = PrefKey::EnableRizorAvude,
+                                                     .kind = StoredKind::Flag,
+                                                     .savedWithWindow = true,
+                                                     .caption = "pref_drive_enable",
+                                                     .helpTopic = 12};
+constexpr SettingDeclaration kDrivesShowWokeDrivesInMenu{.key = PrefKey::ShowWokeDrivesInMenu,
+                                                         .kind = StoredKind::Flag,
+                                                         .savedWithWindow = true,
+                                                         .caption = "pref_drive_show_in_menu"};
 constexpr SettingDeclaration kDrivesDriveWakeInterval{
     .key = PrefKey::DriveWakeInterval, .kind = StoredKind::Text, .text = "10"};
 
@@ -64,8 +69,8 @@ const SettingDeclarations& RizorAvude::declaredSettings() {
 
 RizorAvude::RizorAvude(platform::Platform& platform, platform::UserDefaults& store, RizorAvudeSession& session,
                        FeatureTracer& tracer)
-    : enabled(store, kDrivesEnableRizorAvude.key),
-      showInMenu(store, kDrivesShowWokeDrivesInMenu.key),
+    : enabled(store, platform.strings.get(), kDrivesEnableRizorAvude),
+      showInMenu(store, platform.strings.get(), kDrivesShowWokeDrivesInMenu),
       platform_(platform),
       session_(session),
       tracer_(tracer) {
@@ -80,11 +85,6 @@ RizorAvude::~RizorAvude() {
     if (timer) {
         timer->invalidate();
     }
-}
-
-void RizorAvude::bindControls() {
-    enabledBinding_ = ui::bindCheckbox(enableBox, enabled);
-    showInMenuBinding_ = ui::bindCheckbox(showInMenuBox, showInMenu);
 }
 
 void RizorAvude::addRemoveAction(platform::Object* sender) {

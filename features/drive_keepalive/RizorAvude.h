@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "features/CheckboxSetting.h"
 #include "features/FeatureTrace.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ArrayController.h"
-#include "platform/ui/SettingBinding.h"
 #include "features/SettingDeclaration.h"
 
 namespace platform {
@@ -56,12 +56,13 @@ public:
     RizorAvude(const RizorAvude&) = delete;
     RizorAvude& operator=(const RizorAvude&) = delete;
 
-    platform::Setting<bool> enabled;
-    platform::Setting<bool> showInMenu;  // the drives kept awake are listed in the status menu
+    CheckboxSetting enabled;
+    CheckboxSetting showInMenu;  // the drives kept awake are listed in the status menu
 
-    // The pane's controls; made with the preference panes, then bound.
-    platform::Ref<platform::ui::Button> enableBox;
-    platform::Ref<platform::ui::Button> showInMenuBox;
+    // The pane's controls: the two boxes are their settings' own; the rest is
+    // made with the preference panes.
+    const platform::Ref<platform::ui::Button>& enableBox = enabled.box();
+    const platform::Ref<platform::ui::Button>& showInMenuBox = showInMenu.box();
     platform::Ref<platform::ui::TextField> intervalField;  // seconds between two writes
     // The kept-awake drives (DriveRecords) in table order, their table and its
     // add/remove control (two levels below the pane).
@@ -72,7 +73,6 @@ public:
     bool storedListUnreadable = false;
     // The quick preference in the status menu.
     platform::Ref<platform::ui::Button> quickPreferenceBox;
-    void bindControls();
 
     // Valid exactly while Rizor Avude runs; until then one without an action.
     platform::Ref<platform::Timer> timer;
@@ -101,6 +101,4 @@ private:
     platform::Platform& platform_;
     RizorAvudeSession& session_;
     FeatureTracer& tracer_;
-    platform::ui::SettingBinding enabledBinding_;
-    platform::ui::SettingBinding showInMenuBinding_;
 };

@@ -162,9 +162,21 @@ void CursorMover::glideTo(float targetX, float targetY, int32_t steps) {
     }
 }
 
-void CursorMover::showOptions(bool chosenByPerson) {
+void CursorMover::watchSettings() {
+    const auto follow = [this](const auto&, const auto&) {
+        if (!showing_) {
+            showOptions(true);
+        }
+    };
+    moves.observe(follow);
+    stopWhenAway.observe(follow);
+    startDelay.observe(follow);
+}
+
+void CursorMover::showOptions(bool chosen) {
     FeatureTrace trace(tracer_, "updateMouseMoveUI");
-    if (chosenByPerson && moves.get() && !(platform_.pointer && platform_.pointer->canMovePointer(true))) {
+    showing_ = true;
+    if (chosen && moves.get() && !(platform_.pointer && platform_.pointer->canMovePointer(true))) {
         moves.set(false);
         stopWhenAway.set(false);
         askPermission();
@@ -193,6 +205,7 @@ void CursorMover::showOptions(bool chosenByPerson) {
             stopDelay.set(firstAbove->tag());
         }
     }
+    showing_ = false;
 }
 
 void CursorMover::askPermission() {

@@ -90,10 +90,14 @@ public:
     // A stored delay or interval that its pop-up does not offer reads as the
     // registered default again.
     void repairStoredChoices();
+    // From the launch on, a change of moving, stopping or the start delay, by
+    // a control, the quick preferences or a script alike, reaches showOptions
+    // as a choice: the mover asks for its permission then.
+    void watchSettings();
     // The options follow the box, and the stop delay stays above the start
-    // delay; a person switching the mover on is asked for the permission the
+    // delay; a choice that leaves the mover on asks for the permission the
     // desktop needs, and the boxes go off without it.
-    void showOptions(bool chosenByPerson);
+    void showOptions(bool chosen);
     void permissionReply(int64_t response);
     // The quick toggle shows the preference and its start delay.
     void showQuickToggle();
@@ -113,6 +117,7 @@ private:
 
     platform::Platform& platform_;
     CursorMoverSession& session_;
+    bool showing_ = false;  // within showOptions: what it switches off itself starts no second pass
     FeatureTracer& tracer_;
     // A glide already posted finds the mover gone once this is released.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

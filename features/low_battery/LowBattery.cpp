@@ -103,6 +103,8 @@ void LowBattery::watchSettings() {
     endOnLowBattery.observe([this](const bool&, const bool&) { ruleSwitched(); });
     askFirst.observe([this](const bool&, const bool& now) { stillAsking = now; });
     threshold.observe([this](const std::int64_t&, const std::int64_t&) { thresholdChanged(); });
+    // Restarting on the adapter only means something while the battery counts there.
+    ignoreOnAdapter.observe([this](const bool&, const bool&) { showOptions(); });
 }
 
 void LowBattery::showOptions() {

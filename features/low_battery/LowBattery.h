@@ -89,9 +89,9 @@ public:
     // Once the controls are made: each shows its setting and stores a
     // person's choice.
     void bindControls();
-    // From the launch on, a change of the rule, the question or the
-    // threshold, by a control, a script or the quick preferences alike, is
-    // followed at once.
+    // From the launch on, a change of the rule, the question, the threshold or
+    // ignoring the battery on the adapter, by a control, a script or the quick
+    // preferences alike, is followed at once.
     void watchSettings();
     // The dependent controls: the threshold and the options only while the
     // rule is on; restarting on the adapter only where it can happen.

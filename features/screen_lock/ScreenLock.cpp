@@ -106,18 +106,33 @@ void ScreenLock::lockOrSayWhyNot() {
         login->lockScreen();
         return;
     }
+    // The alert below says why: switching the options off asks for no permission.
+    answering_ = true;
     session_.stopLockingOnLidClose();
     usesMouse.set(false);
     afterInactivity.set(false);
+    answering_ = false;
     ui::enableIfPresent(controls.usesMouse, false);
     ui::enableIfPresent(controls.inactivityDelay, false);
     KorvAlert::displayAlert(platform_, platform_.strings->localized("alert_lck_scrn_fail_title"),
                             platform_.strings->localized("alert_lck_scrn_fail_body"));
 }
 
+void ScreenLock::watchSettings(platform::Setting<bool>& locksOnLidClose) {
+    const auto follow = [this](const bool&, const bool&) {
+        if (!answering_) {
+            preferenceChanged();
+        }
+    };
+    afterInactivity.observe(follow);
+    locksOnLidClose.observe(follow);
+}
+
 void ScreenLock::preferenceChanged() {
     session_.trace("enableDisableScreenLock", true);
+    answering_ = true;
     askPermissionOrSave();
+    answering_ = false;
     updateOptions();
     session_.trace("enableDisableScreenLock", false);
 }

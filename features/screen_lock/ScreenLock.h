@@ -105,6 +105,10 @@ public:
     void lock();
     // The desktop locks, or would once the person grants it in its settings.
     bool canBeOffered() const;
+    // From the launch on, a change of either lock preference (this one's after
+    // inactivity, the closed display's on closing), by its box, the quick
+    // preferences, a script or the program alike, reaches preferenceChanged.
+    void watchSettings(platform::Setting<bool>& locksOnLidClose);
     // A lock box changed: switching one on asks for the permission first.
     void preferenceChanged();
     void permissionReply(int64_t response);
@@ -124,6 +128,7 @@ private:
 
     platform::Platform& platform_;
     ScreenLockSession& session_;
+    bool answering_ = false;  // the lock's own switching off of its options asks nothing again
     bool displaySleepAllowedAtLock_ = false;  // the last lock in a session found the display allowed to sleep
     bool lockedThisSession_ = false;          // a lock was handled in the running session
     std::vector<platform::ui::SettingBinding> bindings_;

@@ -97,7 +97,11 @@ void StatusMenu::quickPrefsAction(platform::Object* sender) {
     const auto* box = dynamic_cast<const ui::Button*>(sender);
     const bool actsOnSession = box != nullptr && box->tag() == kActsOnSessionTag;
     const bool triggerRunning = app_.korvSession && app_.korvSession->isActive() && app_.korvSession->isTrigger();
+    const uint64_t warningsBefore = triggerSessionWarnings_;
 
+    // Display sleep and closed-display sleep reach the running session through
+    // their settings' reactions, which in a Trigger session warn where the new
+    // preference differs from what the session does.
     if (qp_AllwDsplySlp) {
         app_.general().allowDisplaySleep.set(isNotOff(qp_AllwDsplySlp));
     }
@@ -111,7 +115,9 @@ void StatusMenu::quickPrefsAction(platform::Object* sender) {
         app_.lowBattery().endOnLowBattery.set(isNotOff(quickToggle));
     }
 
-    if (actsOnSession && triggerRunning) {
+    // A click in a Trigger session is answered by one warning: here, unless a
+    // setting's reaction gave it already.
+    if (actsOnSession && triggerRunning && triggerSessionWarnings_ == warningsBefore) {
         const auto& strings = *platform_.strings;
         std::string feature;
         std::string buttonTitle;
@@ -126,14 +132,8 @@ void StatusMenu::quickPrefsAction(platform::Object* sender) {
             buttonTitle = strings.localized("sess_is_trigger_ss_bttn_title");
         }
         handleTriggerSessionPropertyChangeFromPrefs(box->state() != ui::ControlState::Off, feature, buttonTitle);
-    } else if (actsOnSession) {
-        if (isSender(sender, qp_AllwDsplySlp)) {
-            app_.enableDisableDisplaySleep(&app_);
-        } else if (isSender(sender, qp_AllwSysSlpClsdDsply)) {
-            app_.enableDisableLidSleep(&app_);
-        } else if (isSender(sender, qp_AllwScrnSvr)) {
-            app_.enableDisableScreenSaverTimer(&app_);
-        }
+    } else if (actsOnSession && !triggerRunning && isSender(sender, qp_AllwScrnSvr)) {
+        app_.enableDisableScreenSaverTimer(&app_);
     }
 
     const auto& qp_LckScrn = app_.screenLock().controls.quickPreference;
@@ -146,11 +146,6 @@ void StatusMenu::quickPrefsAction(platform::Object* sender) {
     const auto& qp_MvCrsr = app_.cursorMover().controls.quickToggle;
     if (qp_MvCrsr) {
         app_.cursorMover().moves.set(isNotOff(qp_MvCrsr));
-    }
-    if (isSender(sender, qp_LckScrn)) {
-        app_.enableDisableScreenLock(&app_);
-    } else if (isSender(sender, qp_MvCrsr)) {
-        app_.updateMouseMoveUI(&app_);
     }
 
     if (qp_EnblTrggs) {
@@ -165,6 +160,7 @@ void StatusMenu::quickPrefsAction(platform::Object* sender) {
 void StatusMenu::handleTriggerSessionPropertyChangeFromPrefs(bool newState, const std::string& featureName,
                                                              const std::string& menuItemTitle) {
     DebugScope scope(app_, "handleTriggerSessionPropertyChangeFromPrefs", DebugExit::EndPrefix);
+    ++triggerSessionWarnings_;
     const auto& strings = *platform_.strings;
     const std::string allowWord = strings.localized(newState ? "gen_use_allow" : "gen_use_prevent");
     const std::string checkWord = strings.localized(newState ? "gen_use_check" : "gen_use_uncheck");

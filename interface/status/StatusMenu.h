@@ -206,6 +206,9 @@ private:
 
     AppDelegate& app_;
     platform::Platform& platform_;
+    // Counts the Trigger-session warnings asked for, shown or suppressed, so that a
+    // quick preference whose setting's reaction already warned does not warn again.
+    uint64_t triggerSessionWarnings_ = 0;
     std::vector<platform::ui::SettingBinding> appearanceBindings_;  // after the settings they bind
 };
 
