@@ -225,18 +225,12 @@ Ref<ui::View> appearancePane(InterfaceBuilder& b) {
     status.pAppr_IconStyle = b.popUp();
     fillIconStyles(b, *status.pAppr_IconStyle);
     makeCustomImageSheet(b);
-    status.pAppr_LowIconOpac = b.checkbox("pref_appr_lower_opacity");
-    status.pAppr_ShowTimeBar = b.checkbox("pref_appr_show_time");
     status.pAppr_StatusTitleFormat = b.popUp();
     fillByPosition(b, *status.pAppr_StatusTitleFormat, {"pref_appr_format_digits", "pref_appr_format_units"});
     status.pAppr_statusTitleFontSz = b.popUp();
     fillByPosition(b, *status.pAppr_statusTitleFontSz,
                    {"pref_appr_font_14", "pref_appr_font_11", "pref_appr_font_system"});
     makePictureTitleNote(b);
-    status.pAppr_StatusTitleInclSecs = b.checkbox("pref_appr_show_seconds");
-    status.pAppr_Use24Clock = b.checkbox("pref_appr_24_hour_clock");
-    status.pAppr_ShowSessDetails = b.checkbox("pref_appr_session_details");
-    status.pAppr_StatusItemPad = b.checkbox("pref_appr_image_padding");
     status.pAppr_StatusItemPadSldr = b.slider(0, 20, 21);
     status.pAppr_StatusItemPadSldrLbl = b.label();
     status.bindAppearanceControls();
@@ -267,10 +261,10 @@ void wireSaving(AppDelegate& app) {
         app.screenLock().controls.inactivityDelay.get(),
         app.cursorMover().controls.interval.get(), app.cursorMover().controls.startDelay.get(),
         app.cursorMover().controls.stopDelay.get(), app.screenSaver().allowBox.get(),
-        general.hideDockIcon.get(), status.pAppr_Use24Clock.get(),
-        app.triggers().enableBox.get(), app.rizorAvude().enableBox.get(), status.pAppr_LowIconOpac.get(),
-        status.pAppr_StatusItemPad.get(), status.pAppr_ShowTimeBar.get(), app.lowBattery().controls.endOnLowBattery.get(),
-        status.pAppr_ShowSessDetails.get(), status.pAppr_StatusTitleInclSecs.get(), app.rizorAvude().showInMenuBox.get(),
+        general.hideDockIcon.get(),
+        app.triggers().enableBox.get(), app.rizorAvude().enableBox.get(),
+        app.lowBattery().controls.endOnLowBattery.get(),
+        app.rizorAvude().showInMenuBox.get(),
         app.lowBattery().controls.ignoreOnAdapter.get(), app.lowBattery().controls.askFirst.get(),
         app.lowBattery().controls.restartOnAdapter.get(),
         app.statistics().enableBox.get(),

@@ -38,9 +38,4 @@ void wireSessionControls(AppDelegate& app) {
     actsThenSaves(
         status.pAppr_StatusItemPadSldr, app,
         [&status](platform::Object* sender) { status.setStatusBarItemLength(sender); }, "setStatusBarItemLength:");
-    if (status.pAppr_StatusItemPad) {
-        // The length update saves the preferences itself for this sender.
-        status.pAppr_StatusItemPad->setAction(
-            [&status](platform::Object* sender) { status.setStatusBarItemLength(sender); }, "setStatusBarItemLength:");
-    }
 }

@@ -1,11 +1,15 @@
 // The Appearance pane's controls bound to the settings the status item and
-// its menu read, and the repair of stored pop-up positions at load.
+// its menu read, the controls that depend on those settings, the reactions of
+// the item and the menu to them, and the repair of stored pop-up positions at
+// load.
 
 #include <utility>
 
 #include "app/AppDelegate.h"
 #include "app/StoredPosition.h"
+#include "interface/status/PictureTitleNote.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/EnableIfPresent.h"
 
 namespace ui = platform::ui;
 
@@ -14,13 +18,6 @@ void StatusMenu::bindAppearanceControls() {
                                   std::pair{&pAppr_statusTitleFontSz, &titleFontSize}}) {
         appearanceBindings_.push_back(ui::bindSelectedIndex(*popUp, *setting));
     }
-    for (auto [box, setting] : {std::pair{&pAppr_Use24Clock, &use24HourClock},
-                                std::pair{&pAppr_LowIconOpac, &lowerIconOpacity},
-                                std::pair{&pAppr_StatusItemPad, &managePadding}, std::pair{&pAppr_ShowTimeBar, &showTime},
-                                std::pair{&pAppr_ShowSessDetails, &showDetails},
-                                std::pair{&pAppr_StatusTitleInclSecs, &showSeconds}}) {
-        appearanceBindings_.push_back(ui::bindCheckbox(*box, *setting));
-    }
     appearanceBindings_.push_back(ui::bindWholeNumber(pAppr_StatusItemPadSldr, padding));
 }
 
@@ -28,5 +25,43 @@ void StatusMenu::repairStoredChoices() {
     for (auto [popUp, setting] : {std::pair{&pAppr_IconStyle, &iconStyle}, std::pair{&pAppr_StatusTitleFormat, &titleFormat},
                                   std::pair{&pAppr_statusTitleFontSz, &titleFontSize}}) {
         repairStoredPosition(*popUp, *setting, *platform_.defaults, *platform_.log, EmptyChoice::FirstItem);
+    }
+}
+
+void StatusMenu::followSettings() {
+    showTime.observe([this](const bool&, const bool&) {
+        enableTitleOptions();
+        enablePaddingOptions();
+        updateStatusMenu();
+        updateStatusIcon(&app_);
+    });
+    managePadding.observe([this](const bool&, const bool&) {
+        enablePaddingOptions();
+        setStatusBarItemLength(&app_);
+    });
+    // A changed title form shows at the running count's next second.
+    for (platform::Setting<bool>* titleForm : {&showSeconds, &use24HourClock, &showTime}) {
+        titleForm->observe([this](const bool&, const bool&) { app_.planSessionTick(true); });
+    }
+}
+
+void StatusMenu::enableTitleOptions() {
+    const bool timeShown = showTime.get();
+    // Where the panel draws the time into the icon, the letters fill the square.
+    ui::enableIfPresent(pAppr_statusTitleFontSz, timeShown && !panelDrawsTitleInPicture(app_));
+    ui::enableIfPresent(pAppr_StatusTitleFormat, timeShown);
+    ui::enableIfPresent(pAppr_Use24Clock, timeShown);
+    ui::enableIfPresent(pAppr_StatusTitleInclSecs, timeShown);
+}
+
+void StatusMenu::enablePaddingOptions() {
+    const bool paddingPossible = !showTime.get();
+    ui::enableIfPresent(pAppr_StatusItemPad, paddingPossible);
+    if (!paddingPossible) {
+        managePadding.set(false);
+    }
+    ui::enableIfPresent(pAppr_StatusItemPadSldr, managePadding.get());
+    if (pAppr_StatusItemPadSldrLbl) {
+        pAppr_StatusItemPadSldrLbl->setHidden(!pAppr_StatusItemPad || !pAppr_StatusItemPad->isEnabled());
     }
 }

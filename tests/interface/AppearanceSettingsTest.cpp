@@ -1,6 +1,7 @@
 // The Appearance pane as a person uses it: each control clicked, chosen or
 // slid is stored under its key, and the status item or its menu shows the
-// choice.
+// choice. A change written to the store by anyone else reaches the same
+// reactions and the controls that depend on it.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ public:
     using AppFixture::advanceCountingWakeUps;
     using AppFixture::app;
     using AppFixture::sim;
+    using AppFixture::store;
+    using AppFixture::stored;
     using AppFixture::user;
     using SessionFixture::setTime;
     using SessionFixture::title;
@@ -48,6 +51,14 @@ public:
         ASSERT_TRUE(user().click(*status().pAppr_ShowTimeBar));
         startHour();
     }
+    // The title's options as the person finds them.
+    void expectTitleOptionsUsable(bool usable) const {
+        EXPECT_EQ(status().pAppr_StatusTitleFormat->isEnabled(), usable);
+        EXPECT_EQ(status().pAppr_statusTitleFontSz->isEnabled(), usable);
+        EXPECT_EQ(status().pAppr_Use24Clock->isEnabled(), usable);
+        EXPECT_EQ(status().pAppr_StatusTitleInclSecs->isEnabled(), usable);
+    }
+    double pictureWidth() const { return button().image() ? button().image()->size().width : 0.0; }
 };
 
 struct AppearanceCase {
@@ -154,6 +165,77 @@ INSTANTIATE_TEST_SUITE_P(
                            }
                            ADD_FAILURE() << "no pictures for the chosen style";
                        }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Changes made elsewhere ------------------------------------------------------------------------
+
+// A script or another program writes the store, not the control (the program's
+// own changes set the setting, which writes the store the same way): the pane
+// shows it, the controls that depend on it follow, and the status item shows it.
+struct ElsewhereCase {
+    const char* name;
+    const char* key;
+    int64_t written;
+    std::function<void(AppearancePane&)> before;
+    std::function<void(AppearancePane&)> effect;
+    friend void PrintTo(const ElsewhereCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ChangedElsewhere : public AppearancePane, public ::testing::WithParamInterface<ElsewhereCase> {};
+
+TEST_P(ChangedElsewhere, ReachesTheItemAndThePane) {
+    const ElsewhereCase& c = GetParam();
+    if (c.before) {
+        c.before(*this);
+    }
+    store(c.key, Value(c.written));
+    c.effect(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ChangedElsewhere,
+    ::testing::Values(
+        ElsewhereCase{"TimeShownTakesThePaddingAway", "Show Session Time In Status Bar", 1,
+                      [](AppearancePane& t) {
+                          t.store("Manage Status Item Image Padding", 1);
+                          t.startHour();
+                      },
+                      [](AppearancePane& t) {
+                          EXPECT_EQ(t.status().pAppr_ShowTimeBar->state(), platform::ui::ControlState::On);
+                          EXPECT_EQ(t.title(), " 01:00");
+                          t.expectTitleOptionsUsable(true);
+                          EXPECT_FALSE(t.status().pAppr_StatusItemPad->isEnabled());
+                          EXPECT_EQ(t.status().pAppr_StatusItemPad->state(), platform::ui::ControlState::Off);
+                          EXPECT_FALSE(t.status().pAppr_StatusItemPadSldr->isEnabled());
+                          EXPECT_TRUE(t.status().pAppr_StatusItemPadSldrLbl->isHidden());
+                          EXPECT_EQ(t.stored("Manage Status Item Image Padding"), Value(0));
+                      }},
+        ElsewhereCase{"TimeHiddenGivesThePaddingBack", "Show Session Time In Status Bar", 0,
+                      [](AppearancePane& t) {
+                          t.store("Show Session Time In Status Bar", 1);
+                          t.app().reactToPrefsChange(&t.app());
+                          t.startHour();
+                      },
+                      [](AppearancePane& t) {
+                          EXPECT_EQ(t.title(), "");
+                          t.expectTitleOptionsUsable(false);
+                          EXPECT_TRUE(t.status().pAppr_StatusItemPad->isEnabled());
+                          EXPECT_FALSE(t.status().pAppr_StatusItemPadSldrLbl->isHidden());
+                          EXPECT_FALSE(t.status().pAppr_StatusItemPadSldr->isEnabled()) << "padding is still off";
+                      }},
+        ElsewhereCase{"PaddingOnFreesItsSlider", "Manage Status Item Image Padding", 1, nullptr,
+                      [](AppearancePane& t) {
+                          EXPECT_EQ(t.status().pAppr_StatusItemPad->state(), platform::ui::ControlState::On);
+                          EXPECT_TRUE(t.status().pAppr_StatusItemPadSldr->isEnabled());
+                          EXPECT_DOUBLE_EQ(t.status().statusItem->length(), t.pictureWidth() + 8.0);
+                      }},
+        ElsewhereCase{"SecondsTickEverySecond", "Show Seconds In Bar Time Remaining", 1,
+                      [](AppearancePane& t) {
+                          t.store("Show Session Time In Status Bar", 1);
+                          t.startHour();
+                          t.advance(2);  // the title's next change is a minute away
+                      },
+                      [](AppearancePane& t) { EXPECT_EQ(t.advanceCountingWakeUps(10), 10u); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

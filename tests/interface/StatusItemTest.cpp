@@ -128,11 +128,12 @@ TEST_F(StatusItem, PaddingFixesTheLengthAroundTheImage) {
     EXPECT_EQ(title(), " 00:05");
 }
 
+// Padding on, then the time shown by anyone: the padding box is unticked and
+// off, its slider off and its label gone.
 TEST_F(StatusItem, PaddingCheckboxGivesWayToTheTimeTitle) {
-    app().status().showTime.set(true);
     app().status().managePadding.set(true);
-    app().status().pAppr_StatusItemPad->setEnabled(true);
-    app().status().setStatusBarItemLength(app().status().pAppr_StatusItemPad.get());
+    ASSERT_TRUE(app().status().pAppr_StatusItemPadSldr->isEnabled());
+    app().status().showTime.set(true);
     EXPECT_EQ(app().status().pAppr_StatusItemPad->state(), Off);
     EXPECT_FALSE(app().status().pAppr_StatusItemPad->isEnabled());
     EXPECT_FALSE(app().status().pAppr_StatusItemPadSldr->isEnabled());
