@@ -255,7 +255,7 @@ void wireSaving(AppDelegate& app) {
     const Hotkeys& keys = app.hotkeys();
     const std::initializer_list<ui::Control*> controls{
         general.defaultDuration.get(), general.statusItemClick.get(), general.endTimeCalculation.get(),
-        app.hotkeys().ifSessionActiveMenu.get(), app.hotkeys().startDurationMenu.get(), status.pAppr_IconStyle.get(),
+        app.hotkeys().ifSessionActiveMenu.get(), app.hotkeys().startDurationMenu.get(),
         status.pAppr_StatusTitleFormat.get(), status.pAppr_statusTitleFontSz.get(), notif.startSound.get(),
         notif.endSound.get(),
         app.screenLock().controls.inactivityDelay.get(),
@@ -281,18 +281,6 @@ void wireSaving(AppDelegate& app) {
     // These act at once, then save like the others.
     general.allowDisplaySleep->setAction([&app](Object* sender) { app.enableDisableDisplaySleep(sender); },
                                          "enableDisableDisplaySleep:");
-    general.statusItemClick->setAction(
-        [&app, &status](Object* sender) {
-            status.applyStatusItemClickSetting();
-            app.savePreferences(sender);
-        },
-        "savePreferences:");
-    status.pAppr_IconStyle->setAction(
-        [&app, &status](Object* sender) {
-            status.updateStatusIcon(sender);
-            app.savePreferences(sender);
-        },
-        "updateStatusIcon:");
     // The desktop keeps this one, not the preferences.
     general.launchAtLogin->setAction([&app](Object*) { app.general().launchAtLoginChosen(); }, "updateLaunchAtLogin:");
     for (ui::Button* edit : {general.editDefaultDuration.get(), app.hotkeys().editStartDuration.get()}) {

@@ -25,17 +25,7 @@ void actsThenSaves(const platform::Ref<Control>& control, AppDelegate& app, Act 
 }  // namespace
 
 void wireSessionControls(AppDelegate& app) {
-    StatusMenu& status = app.status();
     actsThenSaves(app.general().controls.allowDisplaySleep, app,
                   [&app](platform::Object* sender) { app.enableDisableDisplaySleep(sender); },
                   "enableDisableDisplaySleep:");
-    actsThenSaves(status.pAppr_IconStyle, app, [&status](platform::Object* sender) { status.updateStatusIcon(sender); },
-                  "updateStatusIcon:");
-    actsThenSaves(
-        status.pAppr_statusTitleFontSz, app, [&status](platform::Object*) { status.updateStatusItemFontSize(); },
-        "updateStatusItemFontSize");
-    // Sent at every step of a drag: the label and the item follow the knob.
-    actsThenSaves(
-        status.pAppr_StatusItemPadSldr, app,
-        [&status](platform::Object* sender) { status.setStatusBarItemLength(sender); }, "setStatusBarItemLength:");
 }

@@ -3,9 +3,11 @@
 // the item and the menu to them, and the repair of stored pop-up positions at
 // load.
 
+#include <cstdint>
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "app/StoredPosition.h"
 #include "interface/status/PictureTitleNote.h"
 #include "platform/foundation/Log.h"
@@ -14,6 +16,10 @@
 namespace ui = platform::ui;
 
 void StatusMenu::bindAppearanceControls() {
+    // Marked before the binding stores the choice, so that the setting's
+    // observer leaves the custom style to the action.
+    pAppr_IconStyle->addValueObserver([this](ui::Control&) { iconStyleChosenInPopUp_ = true; });
+    pAppr_IconStyle->setAction([this](platform::Object* sender) { iconStyleChosen(sender); }, "updateStatusIcon:");
     for (auto [popUp, setting] : {std::pair{&pAppr_IconStyle, &iconStyle}, std::pair{&pAppr_StatusTitleFormat, &titleFormat},
                                   std::pair{&pAppr_statusTitleFontSz, &titleFontSize}}) {
         appearanceBindings_.push_back(ui::bindSelectedIndex(*popUp, *setting));
@@ -43,6 +49,18 @@ void StatusMenu::followSettings() {
     for (platform::Setting<bool>* titleForm : {&showSeconds, &use24HourClock, &showTime}) {
         titleForm->observe([this](const bool&, const bool&) { app_.planSessionTick(true); });
     }
+    titleFormat.observe([this](const std::int64_t&, const std::int64_t&) { app_.planSessionTick(true); });
+    titleFontSize.observe([this](const std::int64_t&, const std::int64_t&) { updateStatusItemFontSize(); });
+    // Each step of a drag of the slider: the label and the item's length follow.
+    padding.observe([this](const std::int64_t&, const std::int64_t&) { setStatusBarItemLength(&app_); });
+    iconStyle.observe([this](const std::int64_t&, const std::int64_t&) {
+        if (redrawingIcon_ || (iconStyleChosenInPopUp_ && customIconStyleSelected())) {
+            return;
+        }
+        updateStatusIcon(&app_);
+    });
+    clickSettingObservation_ = app_.general().statusItemClick.observe(
+        [this](const std::int64_t&, const std::int64_t&) { applyStatusItemClickSetting(); });
 }
 
 void StatusMenu::enableTitleOptions() {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "app/PreferenceKeys.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -79,6 +80,10 @@ StatusMenu::~StatusMenu() {
     }
     if (pendingTriggersQuestion != 0 && platform_.runLoop) {
         platform_.runLoop->cancelPerform(pendingTriggersQuestion);
+    }
+    // The General pane's settings outlive this object.
+    if (clickSettingObservation_ != 0) {
+        app_.general().statusItemClick.unobserve(clickSettingObservation_);
     }
 }
 

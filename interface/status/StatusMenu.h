@@ -173,8 +173,11 @@ public:
     CheckboxSetting showDetails;              // the session details at the top of the menu
     CheckboxSetting showSeconds;
     // The Appearance pane's pop-ups and slider show these settings once made
-    // (the yes/no settings own their boxes).
+    // (the yes/no settings own their boxes); the icon-style pop-up gets its action.
     void bindAppearanceControls();
+    // The icon-style pop-up's action: a person who chose the custom style is
+    // asked for its pictures (the setting's observer draws any other style).
+    void iconStyleChosen(platform::Object* sender);
     // Load: stored positions the pop-ups cannot show read as their first item.
     void repairStoredChoices();
     // Once the launch is done: the item, the menu and the pane's dependent
@@ -215,10 +218,16 @@ public:
 private:
     // The About, preferences or welcome window, or a session popover, is on screen.
     bool aWindowIsShown() const;
+    // The icon-style pop-up's selected item is the custom pictures'.
+    bool customIconStyleSelected() const;
 
     AppDelegate& app_;
     platform::Platform& platform_;
     std::vector<platform::ui::SettingBinding> appearanceBindings_;  // after the settings they bind
+    // From a person's choice in the icon-style pop-up until its action has run.
+    bool iconStyleChosenInPopUp_ = false;
+    bool redrawingIcon_ = false;  // the drawing puts the style back to the first itself
+    uint64_t clickSettingObservation_ = 0;  // the General pane's click setting, followed from the launch's end
 };
 
 // The debug console's row for a highlighted item of any menu the program is the delegate of.

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
 
+#include "app/GeneralPreferences.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "platform/foundation/Strings.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/StatusItem.h"
 #include "tests/app/SessionFixture.h"
@@ -25,10 +28,12 @@ public:
     using AppFixture::advance;
     using AppFixture::advanceCountingWakeUps;
     using AppFixture::app;
+    using AppFixture::logCount;
     using AppFixture::sim;
     using AppFixture::store;
     using AppFixture::stored;
     using AppFixture::user;
+    using SessionFixture::active;
     using SessionFixture::setTime;
     using SessionFixture::title;
 
@@ -59,6 +64,15 @@ public:
         EXPECT_EQ(status().pAppr_StatusTitleInclSecs->isEnabled(), usable);
     }
     double pictureWidth() const { return button().image() ? button().image()->size().width : 0.0; }
+    // The idle picture of the style at the pop-up's position.
+    platform::Ref<platform::graphics::Image> pictureOfStyle(int64_t position) const {
+        const auto item = status().pAppr_IconStyle->itemAtIndex(position);
+        for (const auto& row : status().statusIconsDict) {
+            if (row.item == item) return row.inactiveImage;
+        }
+        ADD_FAILURE() << "no pictures for the style at " << position;
+        return nullptr;
+    }
 };
 
 struct AppearanceCase {
@@ -155,16 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         AppearanceCase{"IconStyle", "Icon Style", nullptr,
                        [](AppearancePane& t) { return t.user().choose(*t.status().pAppr_IconStyle, 4); }, Value(4),
-                       [](AppearancePane& t) {
-                           const auto chosen = t.status().pAppr_IconStyle->itemAtIndex(4);
-                           for (const auto& row : t.status().statusIconsDict) {
-                               if (row.item == chosen) {
-                                   EXPECT_EQ(t.button().image(), row.inactiveImage);
-                                   return;
-                               }
-                           }
-                           ADD_FAILURE() << "no pictures for the chosen style";
-                       }}),
+                       [](AppearancePane& t) { EXPECT_EQ(t.button().image(), t.pictureOfStyle(4)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Changes made elsewhere ------------------------------------------------------------------------
@@ -235,7 +240,60 @@ INSTANTIATE_TEST_SUITE_P(
                           t.startHour();
                           t.advance(2);  // the title's next change is a minute away
                       },
-                      [](AppearancePane& t) { EXPECT_EQ(t.advanceCountingWakeUps(10), 10u); }}),
+                      [](AppearancePane& t) { EXPECT_EQ(t.advanceCountingWakeUps(10), 10u); }},
+        ElsewhereCase{"IconStyle", "Icon Style", 4, nullptr,
+                      [](AppearancePane& t) {
+                          EXPECT_EQ(t.status().pAppr_IconStyle->indexOfSelectedItem(), 4);
+                          EXPECT_EQ(t.button().image(), t.pictureOfStyle(4));
+                      }},
+        ElsewhereCase{"CustomStyleWithoutPicturesTakesTheFirst", "Icon Style", 19, nullptr,
+                      [](AppearancePane& t) {
+                          EXPECT_EQ(t.logCount("Custom status icon image data is missing or corrupted, using default icon"),
+                                    1u);
+                          EXPECT_EQ(t.status().pAppr_IconStyle->indexOfSelectedItem(), 0);
+                          EXPECT_EQ(t.button().image(), t.pictureOfStyle(0));
+                          EXPECT_EQ(t.app().prefs().prefsWindow->attachedSheet(), nullptr) << "nobody to ask";
+                      }},
+        ElsewhereCase{"SmallTitle", "Status Bar Font Size", 1,
+                      [](AppearancePane& t) {
+                          t.store("Show Session Time In Status Bar", 1);
+                          t.startHour();
+                      },
+                      [](AppearancePane& t) {
+                          EXPECT_EQ(t.status().pAppr_statusTitleFontSz->indexOfSelectedItem(), 1);
+                          const auto font = t.button().attributedTitle()->attributesAt(0).font;
+                          ASSERT_TRUE(font);
+                          EXPECT_EQ(font->size, 11.0) << "without waiting for the next tick";
+                      }},
+        ElsewhereCase{"PaddingPixels", "Status Item Image Padding", 3,
+                      [](AppearancePane& t) { t.store("Manage Status Item Image Padding", 1); },
+                      [](AppearancePane& t) {
+                          EXPECT_EQ(t.status().pAppr_StatusItemPadSldr->integerValue(), 3);
+                          EXPECT_DOUBLE_EQ(t.status().statusItem->length(), t.pictureWidth() + 3.0);
+                          EXPECT_EQ(t.status().pAppr_StatusItemPadSldrLbl->stringValue(), "3 pixels");
+                      }},
+        ElsewhereCase{"ClickTogglesTheSession", "Status Item Click", 1, nullptr,
+                      [](AppearancePane& t) {
+                          EXPECT_EQ(t.app().general().controls.statusItemClick->indexOfSelectedItem(), 1);
+                          EXPECT_FALSE(t.status().statusItem->opensMenuOnClick());
+                          ASSERT_TRUE(t.user().clickStatusItem(*t.status().statusItem));
+                          EXPECT_TRUE(t.active());
+                      }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A person's choice of a style is drawn once, as the setting changes; the
+// custom style asks for its pictures and leaves the icon until they come.
+TEST_F(AppearancePane, AChosenStyleIsDrawnOnceAndTheCustomOneAsksFirst) {
+    watchRuns();
+    ASSERT_TRUE(user().choose(*status().pAppr_IconStyle, 4));
+    EXPECT_EQ(runs("updateStatusIcon"), 1u);
+    EXPECT_EQ(button().image(), pictureOfStyle(4));
+
+    app().prefs().prefsWindow->makeKeyAndOrderFront();
+    ASSERT_TRUE(user().chooseTag(*status().pAppr_IconStyle, 99));
+    EXPECT_EQ(app().prefs().prefsWindow->attachedSheet(), app().customImageSheet().sheet);
+    EXPECT_EQ(button().image(), pictureOfStyle(4));
+    EXPECT_EQ(stored("Icon Style"), Value(19));
+}
 
 }  // namespace

@@ -197,10 +197,9 @@ TEST_F(StatusItem, IconFollowsTheSessionStateAndDimsWhileIdle) {
 TEST_F(StatusItem, CustomImagesAreScaledAndMissingOnesFallBackToTheFirstStyle) {
     const int64_t customStyle = app().status().pAppr_IconStyle->indexOfItemWithTag(99);
     ASSERT_GE(customStyle, 0);
-    app().status().iconStyle.set(customStyle);
     app().customImageSheet().inactiveWell->setImage(itemPicture(64, 32));
     app().customImageSheet().activeWell->setImage(itemPicture(32, 32));
-    app().status().updateStatusIcon(&app());
+    app().status().iconStyle.set(customStyle);  // drawn as the setting changes
     ASSERT_TRUE(button().image());
     EXPECT_DOUBLE_EQ(button().image()->size().width, 32.0);
     EXPECT_DOUBLE_EQ(button().image()->size().height, 16.0);
