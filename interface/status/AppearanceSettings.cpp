@@ -16,10 +16,12 @@
 namespace ui = platform::ui;
 
 void StatusMenu::bindAppearanceControls() {
-    // Marked before the binding stores the choice, so that the setting's
-    // observer leaves the custom style to the action.
-    pAppr_IconStyle->addValueObserver([this](ui::Control&) { iconStyleChosenInPopUp_ = true; });
-    pAppr_IconStyle->setAction([this](platform::Object* sender) { iconStyleChosen(sender); }, "updateStatusIcon:");
+    if (pAppr_IconStyle) {
+        // Marked before the binding stores the choice, so that the setting's
+        // observer leaves the custom style to the action.
+        pAppr_IconStyle->addValueObserver([this](ui::Control&) { iconStyleChosenInPopUp_ = true; });
+        pAppr_IconStyle->setAction([this](platform::Object* sender) { iconStyleChosen(sender); }, "updateStatusIcon:");
+    }
     for (auto [popUp, setting] : {std::pair{&pAppr_IconStyle, &iconStyle}, std::pair{&pAppr_StatusTitleFormat, &titleFormat},
                                   std::pair{&pAppr_statusTitleFontSz, &titleFontSize}}) {
         appearanceBindings_.push_back(ui::bindSelectedIndex(*popUp, *setting));
