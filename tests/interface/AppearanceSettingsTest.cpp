@@ -281,14 +281,30 @@ INSTANTIATE_TEST_SUITE_P(
                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A person's choice of a style is drawn once, as the setting changes; the
-// custom style asks for its pictures and leaves the icon until they come.
-TEST_F(AppearancePane, AChosenStyleIsDrawnOnceAndTheCustomOneAsksFirst) {
-    watchRuns();
-    ASSERT_TRUE(user().choose(*status().pAppr_IconStyle, 4));
-    EXPECT_EQ(runs("updateStatusIcon"), 1u);
+// A person's change redraws the item once, as the setting changes, not again
+// for the control's action.
+TEST_F(AppearancePane, APersonsChangeRedrawsTheItemOnce) {
+    const struct {
+        const char* what;
+        std::function<bool()> change;
+    } cases[] = {
+        {"style", [&] { return user().choose(*status().pAppr_IconStyle, 4); }},
+        {"time shown", [&] { return user().click(*status().pAppr_ShowTimeBar); }},
+        {"time hidden", [&] { return user().click(*status().pAppr_ShowTimeBar); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        watchRuns();
+        ASSERT_TRUE(c.change());
+        EXPECT_EQ(runs("updateStatusIcon"), 1u);
+    }
     EXPECT_EQ(button().image(), pictureOfStyle(4));
+}
 
+// The custom style chosen by a person asks for its pictures and leaves the
+// icon until they come.
+TEST_F(AppearancePane, TheCustomStyleAsksForItsPicturesFirst) {
+    ASSERT_TRUE(user().choose(*status().pAppr_IconStyle, 4));
     app().prefs().prefsWindow->makeKeyAndOrderFront();
     ASSERT_TRUE(user().chooseTag(*status().pAppr_IconStyle, 99));
     EXPECT_EQ(app().prefs().prefsWindow->attachedSheet(), app().customImageSheet().sheet);
