@@ -93,12 +93,9 @@ void AppDelegate::setupButtonObservers() {
         checkboxObservations.emplace_back(checkbox, id);
     }
     observeScreenSaverPreference();
-    // The engine and the item's title follow their settings, whoever changes them.
+    // The engine, the status item and its menu follow their settings, whoever changes them.
     triggers_->enabled.observe([this](const bool&, const bool&) { initialTriggerValueLoad(triggers_->enableBox.get()); });
-    status_->showTime.observe([this](const bool&, const bool&) {
-        status_->updateStatusMenu();
-        status_->updateStatusIcon(this);
-    });
+    status_->followSettings();
     // The Dock icon follows its setting, whoever changes it.
     general_->hideDockIcon.observe([this](const int64_t&, const int64_t&) { showHideDockIcon(this); });
     // Rizor Avude follows its setting, whoever changes it (the box, a script, the quick preferences).

@@ -8,7 +8,6 @@
 #include "interface/EditableLists.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/LaunchInterfaceObjects.h"
-#include "interface/SessionWiring.h"
 #include "interface/status/StatusMenuItems.h"
 #include "interface/windows/TitledWindow.h"
 #include "interface/layout/InterfaceLayout.h"
@@ -50,7 +49,6 @@ void buildMainInterface(AppDelegate& app) {
         ui::Button::checkbox(builder.text("trigger_allow_closed_display_sleep"));
     // The trigger editor's volume pop-up, filled with the mounted volumes.
     app.triggers().triggerVol_VolSelector = std::make_shared<ui::PopUpButton>();
-    wireSessionControls(app);
     buildFeatureControls(app);
     // After the running-application lists: the App criterion editor shows them.
     buildTriggerEditor(builder);

@@ -223,18 +223,12 @@ Ref<ui::View> appearancePane(InterfaceBuilder& b) {
     status.pAppr_IconStyle = b.popUp();
     fillIconStyles(b, *status.pAppr_IconStyle);
     makeCustomImageSheet(b);
-    status.pAppr_LowIconOpac = b.checkbox("pref_appr_lower_opacity");
-    status.pAppr_ShowTimeBar = b.checkbox("pref_appr_show_time");
     status.pAppr_StatusTitleFormat = b.popUp();
     fillByPosition(b, *status.pAppr_StatusTitleFormat, {"pref_appr_format_digits", "pref_appr_format_units"});
     status.pAppr_statusTitleFontSz = b.popUp();
     fillByPosition(b, *status.pAppr_statusTitleFontSz,
                    {"pref_appr_font_14", "pref_appr_font_11", "pref_appr_font_system"});
     makePictureTitleNote(b);
-    status.pAppr_StatusTitleInclSecs = b.checkbox("pref_appr_show_seconds");
-    status.pAppr_Use24Clock = b.checkbox("pref_appr_24_hour_clock");
-    status.pAppr_ShowSessDetails = b.checkbox("pref_appr_session_details");
-    status.pAppr_StatusItemPad = b.checkbox("pref_appr_image_padding");
     status.pAppr_StatusItemPadSldr = b.slider(0, 20, 21);
     status.pAppr_StatusItemPadSldrLbl = b.label();
     status.bindAppearanceControls();
@@ -259,16 +253,13 @@ void wireSaving(AppDelegate& app) {
     const Hotkeys& keys = app.hotkeys();
     const std::initializer_list<ui::Control*> controls{
         general.defaultDuration.get(), general.statusItemClick.get(), general.endTimeCalculation.get(),
-        app.hotkeys().ifSessionActiveMenu.get(), app.hotkeys().startDurationMenu.get(), status.pAppr_IconStyle.get(),
+        app.hotkeys().ifSessionActiveMenu.get(), app.hotkeys().startDurationMenu.get(),
         status.pAppr_StatusTitleFormat.get(), status.pAppr_statusTitleFontSz.get(), notif.startSound.get(),
         notif.endSound.get(),
         app.screenLock().controls.inactivityDelay.get(),
         app.cursorMover().controls.interval.get(),
         app.cursorMover().controls.stopDelay.get(), app.screenSaver().allowBox.get(),
-        general.hideDockIcon.get(), status.pAppr_Use24Clock.get(),
-        app.triggers().enableBox.get(), status.pAppr_LowIconOpac.get(),
-        status.pAppr_StatusItemPad.get(), status.pAppr_ShowTimeBar.get(),
-        status.pAppr_ShowSessDetails.get(), status.pAppr_StatusTitleInclSecs.get(),
+        general.hideDockIcon.get(), app.triggers().enableBox.get(),
         app.statistics().enableBox.get(),
         app.screenSaver().delaySlider.get(),
         app.lowBattery().controls.threshold.get(), status.pAppr_StatusItemPadSldr.get(), app.cursorMover().controls.smoothness.get(),
@@ -279,19 +270,6 @@ void wireSaving(AppDelegate& app) {
     for (ui::Control* control : controls) {
         savesOnAction(app, *control);
     }
-    // These act at once, then save like the others.
-    general.statusItemClick->setAction(
-        [&app, &status](Object* sender) {
-            status.applyStatusItemClickSetting();
-            app.savePreferences(sender);
-        },
-        "savePreferences:");
-    status.pAppr_IconStyle->setAction(
-        [&app, &status](Object* sender) {
-            status.updateStatusIcon(sender);
-            app.savePreferences(sender);
-        },
-        "updateStatusIcon:");
     // The desktop keeps this one, not the preferences.
     general.launchAtLogin->setAction([&app](Object*) { app.general().launchAtLoginChosen(); }, "updateLaunchAtLogin:");
     for (ui::Button* edit : {general.editDefaultDuration.get(), app.hotkeys().editStartDuration.get()}) {

@@ -304,21 +304,21 @@ Box appearancePane(AppDelegate& app) {
                               layout::captioned(app, "pref_appr_icon_caption", status.pAppr_IconStyle)
                                   .add(layout::linkButton(app, "pref_appr_more_images", WebPage::StatusImagesArticle)),
                               21))
-        .add(status.pAppr_LowIconOpac)
-        .add(Box::row().add(status.pAppr_StatusItemPad))
+        .add(layout::checkboxRow(app, status.lowerIconOpacity))
+        .add(layout::checkboxRow(app, status.managePadding))
         .add(indented(layout::captioned(app, "pref_appr_padding_caption", status.pAppr_StatusItemPadSldr)
                           .addFitting(status.pAppr_StatusItemPadSldrLbl,
                                       {std::to_string(static_cast<int>(status.pAppr_StatusItemPadSldr->maxValue())) +
                                        " " + app.localizedText("gen_use_pixels")})))
         .gap(kSectionGap)
-        .add(layout::withHelp(app, status.pAppr_ShowTimeBar, 22))
+        .add(layout::checkboxRow(app, status.showTime))
         .add(indented(layout::captioned(app, "pref_appr_format_caption", status.pAppr_StatusTitleFormat)))
         .add(indented(layout::captioned(app, "pref_appr_font_caption", status.pAppr_statusTitleFontSz)))
         .add(indented(pictureTitleNote(app)))
-        .add(indented(status.pAppr_StatusTitleInclSecs))
-        .add(indented(status.pAppr_Use24Clock))
+        .add(indented(layout::checkboxRow(app, status.showSeconds)))
+        .add(indented(layout::checkboxRow(app, status.use24HourClock)))
         .gap(kSectionGap)
-        .add(layout::withHelp(app, status.pAppr_ShowSessDetails, 23));
+        .add(layout::checkboxRow(app, status.showDetails));
 }
 
 // The three figures in one column beside their captions, each on the line of

@@ -14,10 +14,23 @@ constexpr double kCustomIconHeight = 16.0;
 constexpr const char* kBrokenCountTitle = " 00: -1";
 }  // namespace
 
+bool StatusMenu::customIconStyleSelected() const {
+    const auto selected = pAppr_IconStyle ? pAppr_IconStyle->itemAtIndex(iconStyle.get()) : nullptr;
+    return selected && selected->tag() == kCustomIconStyleTag;
+}
+
+void StatusMenu::iconStyleChosen(platform::Object* sender) {
+    iconStyleChosenInPopUp_ = false;
+    if (customIconStyleSelected()) {
+        updateStatusIcon(sender);
+    }
+    app_.savePreferences(sender);
+}
+
 void StatusMenu::updateStatusIcon(platform::Object* sender) {
     DebugScope scope(app_, "updateStatusIcon", DebugExit::EndPrefix);
     const auto selected = pAppr_IconStyle ? pAppr_IconStyle->itemAtIndex(iconStyle.get()) : nullptr;
-    const bool customStyle = selected && selected->tag() == kCustomIconStyleTag;
+    const bool customStyle = customIconStyleSelected();
 
     if (customStyle && isSender(sender, pAppr_IconStyle)) {
         // Choosing the custom style asks for the pictures first; the icon
@@ -45,7 +58,10 @@ void StatusMenu::updateStatusIcon(platform::Object* sender) {
             kCustomIconHeight, platform_.log.get());
         if (!inactiveImage || !activeImage) {
             platform_.log->write("Custom status icon image data is missing or corrupted, using default icon");
+            // Drawn here, not by the setting's observer.
+            redrawingIcon_ = true;
             iconStyle.set(0);
+            redrawingIcon_ = false;
             // Redrawing with the custom item still selected (the pop-up's first
             // item may be that item) would come back here for ever: then the
             // icon table's first style is drawn instead.

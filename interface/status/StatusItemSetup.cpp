@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
 #include "app/PreferenceKeys.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -18,21 +19,27 @@ namespace {
 constexpr SettingDeclaration kStatusIconStyle{
     .key = PrefKey::IconStyle, .kind = StoredKind::Number, .savedWithWindow = true};
 constexpr SettingDeclaration kStatusLowerIconOpacity{
-    .key = PrefKey::LowerIconOpacity, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::LowerIconOpacity, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_appr_lower_opacity"};
 constexpr SettingDeclaration kStatusShowSessionTimeInStatusBar{
-    .key = PrefKey::ShowSessionTimeInStatusBar, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::ShowSessionTimeInStatusBar, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_appr_show_time", .helpTopic = 22};
 constexpr SettingDeclaration kStatusStatusBarFontSize{
     .key = PrefKey::StatusBarFontSize, .kind = StoredKind::Number, .savedWithWindow = true};
 constexpr SettingDeclaration kStatusStatusBarSessionTimeFormat{
     .key = PrefKey::StatusBarSessionTimeFormat, .kind = StoredKind::Number, .savedWithWindow = true};
 constexpr SettingDeclaration kStatusShowSecondsInBarTimeRemaining{
-    .key = PrefKey::ShowSecondsInBarTimeRemaining, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::ShowSecondsInBarTimeRemaining, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_appr_show_seconds"};
 constexpr SettingDeclaration kStatusShowSessionDetailsInMenu{
-    .key = PrefKey::ShowSessionDetailsInMenu, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true};
+    .key = PrefKey::ShowSessionDetailsInMenu, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true,
+    .caption = "pref_appr_session_details", .helpTopic = 23};
 constexpr SettingDeclaration kStatusUse24HourClock{
-    .key = PrefKey::Use24HourClock, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::Use24HourClock, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_appr_24_hour_clock"};
 constexpr SettingDeclaration kStatusManageStatusItemImagePadding{
-    .key = PrefKey::ManageStatusItemImagePadding, .kind = StoredKind::Flag, .savedWithWindow = true};
+    .key = PrefKey::ManageStatusItemImagePadding, .kind = StoredKind::Flag, .savedWithWindow = true,
+    .caption = "pref_appr_image_padding"};
 constexpr SettingDeclaration kStatusStatusItemImagePadding{
     .key = PrefKey::StatusItemImagePadding, .kind = StoredKind::Number, .number = 8, .savedWithWindow = true};
 constexpr SettingDeclaration kStatusSuppressTriggerSessionPrefsChangeWarning{
@@ -53,13 +60,13 @@ StatusMenu::StatusMenu(AppDelegate& app, platform::Platform& platform)
     : iconStyle(*platform.defaults, kStatusIconStyle.key),
       titleFormat(*platform.defaults, kStatusStatusBarSessionTimeFormat.key),
       titleFontSize(*platform.defaults, kStatusStatusBarFontSize.key),
-      use24HourClock(*platform.defaults, kStatusUse24HourClock.key),
-      lowerIconOpacity(*platform.defaults, kStatusLowerIconOpacity.key),
-      managePadding(*platform.defaults, kStatusManageStatusItemImagePadding.key),
+      use24HourClock(*platform.defaults, platform.strings.get(), kStatusUse24HourClock),
+      lowerIconOpacity(*platform.defaults, platform.strings.get(), kStatusLowerIconOpacity),
+      managePadding(*platform.defaults, platform.strings.get(), kStatusManageStatusItemImagePadding),
       padding(*platform.defaults, kStatusStatusItemImagePadding.key),
-      showTime(*platform.defaults, kStatusShowSessionTimeInStatusBar.key),
-      showDetails(*platform.defaults, kStatusShowSessionDetailsInMenu.key),
-      showSeconds(*platform.defaults, kStatusShowSecondsInBarTimeRemaining.key),
+      showTime(*platform.defaults, platform.strings.get(), kStatusShowSessionTimeInStatusBar),
+      showDetails(*platform.defaults, platform.strings.get(), kStatusShowSessionDetailsInMenu),
+      showSeconds(*platform.defaults, platform.strings.get(), kStatusShowSecondsInBarTimeRemaining),
       app_(app),
       platform_(platform) {}
 
@@ -73,6 +80,10 @@ StatusMenu::~StatusMenu() {
     }
     if (pendingTriggersQuestion != 0 && platform_.runLoop) {
         platform_.runLoop->cancelPerform(pendingTriggersQuestion);
+    }
+    // The General pane's settings outlive this object.
+    if (clickSettingObservation_ != 0) {
+        app_.general().statusItemClick.unobserve(clickSettingObservation_);
     }
 }
 

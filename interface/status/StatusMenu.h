@@ -20,6 +20,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "features/CheckboxSetting.h"
 #include "features/SettingDeclaration.h"
 
 namespace platform {
@@ -164,28 +165,42 @@ public:
     platform::Setting<std::int64_t> iconStyle;      // the icon-style pop-up's position
     platform::Setting<std::int64_t> titleFormat;    // a StatusTitleFormat
     platform::Setting<std::int64_t> titleFontSize;  // position: 14 points, 11 points, the system's size
-    platform::Setting<bool> use24HourClock;
-    platform::Setting<bool> lowerIconOpacity;  // the idle picture dimmed
-    platform::Setting<bool> managePadding;     // the item as wide as its picture and the padding
-    platform::Setting<std::int64_t> padding;   // pixels beside the picture
-    platform::Setting<bool> showTime;          // the time left as the item's title
-    platform::Setting<bool> showDetails;       // the session details at the top of the menu
-    platform::Setting<bool> showSeconds;
-    // The Appearance pane's controls show these settings once made.
+    CheckboxSetting use24HourClock;
+    CheckboxSetting lowerIconOpacity;         // the idle picture dimmed
+    CheckboxSetting managePadding;            // the item as wide as its picture and the padding
+    platform::Setting<std::int64_t> padding;  // pixels beside the picture
+    CheckboxSetting showTime;                 // the time left as the item's title
+    CheckboxSetting showDetails;              // the session details at the top of the menu
+    CheckboxSetting showSeconds;
+    // The Appearance pane's pop-ups and slider show these settings once made
+    // (the yes/no settings own their boxes); the icon-style pop-up gets its action.
     void bindAppearanceControls();
+    // The icon-style pop-up's action: a person who chose the custom style is
+    // asked for its pictures (the setting's observer draws any other style).
+    void iconStyleChosen(platform::Object* sender);
     // Load: stored positions the pop-ups cannot show read as their first item.
     void repairStoredChoices();
+    // Once the launch is done: the item, the menu and the pane's dependent
+    // controls follow these settings (and the click setting), whoever changes them.
+    void followSettings();
+    // The time title's options are usable while the time is shown (the text
+    // size not while the panel draws the time into the picture).
+    void enableTitleOptions();
+    // Padding applies to the picture alone: its box is usable (else unticked)
+    // while the time is not shown, its slider while padding is on.
+    void enablePaddingOptions();
 
     // --- The Appearance pane's controls (made by the preference panes) -------------
     platform::Ref<platform::ui::PopUpButton> pAppr_IconStyle;  // positions of StatusIconStyle, custom tag 99
     platform::Ref<platform::ui::PopUpButton> pAppr_StatusTitleFormat;
     platform::Ref<platform::ui::PopUpButton> pAppr_statusTitleFontSz;
-    platform::Ref<platform::ui::Button> pAppr_Use24Clock;
-    platform::Ref<platform::ui::Button> pAppr_LowIconOpac;
-    platform::Ref<platform::ui::Button> pAppr_StatusItemPad;
-    platform::Ref<platform::ui::Button> pAppr_ShowTimeBar;
-    platform::Ref<platform::ui::Button> pAppr_ShowSessDetails;
-    platform::Ref<platform::ui::Button> pAppr_StatusTitleInclSecs;
+    // The yes/no boxes are their settings' own.
+    const platform::Ref<platform::ui::Button>& pAppr_Use24Clock = use24HourClock.box();
+    const platform::Ref<platform::ui::Button>& pAppr_LowIconOpac = lowerIconOpacity.box();
+    const platform::Ref<platform::ui::Button>& pAppr_StatusItemPad = managePadding.box();
+    const platform::Ref<platform::ui::Button>& pAppr_ShowTimeBar = showTime.box();
+    const platform::Ref<platform::ui::Button>& pAppr_ShowSessDetails = showDetails.box();
+    const platform::Ref<platform::ui::Button>& pAppr_StatusTitleInclSecs = showSeconds.box();
     platform::Ref<platform::ui::Slider> pAppr_StatusItemPadSldr;
     platform::Ref<platform::ui::TextField> pAppr_StatusItemPadSldrLbl;
 
@@ -203,6 +218,8 @@ public:
 private:
     // The About, preferences or welcome window, or a session popover, is on screen.
     bool aWindowIsShown() const;
+    // The icon-style pop-up's selected item is the custom pictures'.
+    bool customIconStyleSelected() const;
 
     AppDelegate& app_;
     platform::Platform& platform_;
@@ -210,6 +227,10 @@ private:
     // quick preference whose setting's reaction already warned does not warn again.
     uint64_t triggerSessionWarnings_ = 0;
     std::vector<platform::ui::SettingBinding> appearanceBindings_;  // after the settings they bind
+    // From a person's choice in the icon-style pop-up until its action has run.
+    bool iconStyleChosenInPopUp_ = false;
+    bool redrawingIcon_ = false;  // the drawing puts the style back to the first itself
+    uint64_t clickSettingObservation_ = 0;  // the General pane's click setting, followed from the launch's end
 };
 
 // The debug console's row for a highlighted item of any menu the program is the delegate of.

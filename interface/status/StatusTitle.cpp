@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/StatusTitleFormat.h"
 #include "interface/status/SystemBlockNote.h"
@@ -121,7 +120,7 @@ void StatusMenu::updateStatusItemToolTip() {
     statusItem->button()->setToolTip(tip);
 }
 
-void StatusMenu::setStatusBarItemLength(platform::Object* sender) {
+void StatusMenu::setStatusBarItemLength(platform::Object*) {
     DebugScope scope(app_, "setStatusBarItemLength", DebugExit::EndPrefix);
     const int64_t pixels = padding.get();
     const bool timeTitleOff = !showTime.get();
@@ -143,19 +142,5 @@ void StatusMenu::setStatusBarItemLength(platform::Object* sender) {
         const auto& strings = *platform_.strings;
         pAppr_StatusItemPadSldrLbl->setStringValue(platform::format(
             "%i %@", {pixels, strings.localized(pixels < 2 ? "gen_use_pixel" : "gen_use_pixels")}));
-    }
-
-    if (isSender(sender, pAppr_StatusItemPad)) {
-        app_.savePreferences(&app_);
-        pAppr_StatusItemPad->setEnabled(timeTitleOff);
-        if (!timeTitleOff) {
-            managePadding.set(false);
-        }
-        if (pAppr_StatusItemPadSldr) {
-            pAppr_StatusItemPadSldr->setEnabled(managePadding.get());
-        }
-        if (pAppr_StatusItemPadSldrLbl) {
-            pAppr_StatusItemPadSldrLbl->setHidden(!pAppr_StatusItemPad->isEnabled());
-        }
     }
 }

@@ -129,6 +129,7 @@ platform::Ref<platform::graphics::Image> AppDelegate::imageFromStoredData(const 
 void AppDelegate::saveCustomStatusIcons(Object* sender) {
     DebugScope scope(*this, "saveCustomStatusIcons");
     const CustomImageSheet& images = customImageSheet();
+    const int64_t styleBefore = status().iconStyle.get();
     endAnySheet(images.cancelButton.get());
     if (defaults && isSender(sender, images.cancelButton)) {
         if (!images.showStored(*defaults)) {
@@ -141,6 +142,9 @@ void AppDelegate::saveCustomStatusIcons(Object* sender) {
                                 localizedText("cust_img_save_err_body"));
         status().iconStyle.set(0);
     }
-    status().updateStatusIcon(this);
+    // The first style, put back, has been drawn by the setting's observer.
+    if (status().iconStyle.get() == styleBefore) {
+        status().updateStatusIcon(this);
+    }
     status().updateStatusIconPickerOn();
 }

@@ -147,15 +147,14 @@ TEST_F(AppFixture, TheWarningTonesControlsAndARecordedHotkeyReachTheFileAtOnce) 
     }
 }
 
-// The time-title options follow their checkbox only when the dependent
-// update runs: after a checkbox's save, not after a pop-up's.
+// The sweep of the dependent controls runs after a checkbox's save, not after
+// a pop-up's: its own debug row says when it ran.
 TEST_F(AppFixture, OnlyACheckboxSenderRunsTheDependentUpdate) {
-    ASSERT_FALSE(app().status().pAppr_StatusTitleFormat->isEnabled());
-    app().status().showTime.set(true);
+    watchRuns();
     app().savePreferences(app().status().pAppr_IconStyle.get());
-    EXPECT_FALSE(app().status().pAppr_StatusTitleFormat->isEnabled());
+    EXPECT_EQ(runs("reactToPrefsChange"), 0u);
     app().savePreferences(app().status().pAppr_ShowTimeBar.get());
-    EXPECT_TRUE(app().status().pAppr_StatusTitleFormat->isEnabled());
+    EXPECT_EQ(runs("reactToPrefsChange"), 1u);
     const ui::Button& box = *app().status().pAppr_ShowTimeBar;
     EXPECT_TRUE(typeid(box) == typeid(ui::Button));
 }

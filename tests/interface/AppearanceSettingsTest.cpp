@@ -1,15 +1,19 @@
 // The Appearance pane as a person uses it: each control clicked, chosen or
 // slid is stored under its key, and the status item or its menu shows the
-// choice.
+// choice. A change written to the store by anyone else reaches the same
+// reactions and the controls that depend on it.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
 
+#include "app/GeneralPreferences.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "platform/foundation/Strings.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/StatusItem.h"
 #include "tests/app/SessionFixture.h"
@@ -24,8 +28,12 @@ public:
     using AppFixture::advance;
     using AppFixture::advanceCountingWakeUps;
     using AppFixture::app;
+    using AppFixture::logCount;
     using AppFixture::sim;
+    using AppFixture::store;
+    using AppFixture::stored;
     using AppFixture::user;
+    using SessionFixture::active;
     using SessionFixture::setTime;
     using SessionFixture::title;
 
@@ -47,6 +55,23 @@ public:
     void startHourShowingTime() {
         ASSERT_TRUE(user().click(*status().pAppr_ShowTimeBar));
         startHour();
+    }
+    // The title's options as the person finds them.
+    void expectTitleOptionsUsable(bool usable) const {
+        EXPECT_EQ(status().pAppr_StatusTitleFormat->isEnabled(), usable);
+        EXPECT_EQ(status().pAppr_statusTitleFontSz->isEnabled(), usable);
+        EXPECT_EQ(status().pAppr_Use24Clock->isEnabled(), usable);
+        EXPECT_EQ(status().pAppr_StatusTitleInclSecs->isEnabled(), usable);
+    }
+    double pictureWidth() const { return button().image() ? button().image()->size().width : 0.0; }
+    // The idle picture of the style at the pop-up's position.
+    platform::Ref<platform::graphics::Image> pictureOfStyle(int64_t position) const {
+        const auto item = status().pAppr_IconStyle->itemAtIndex(position);
+        for (const auto& row : status().statusIconsDict) {
+            if (row.item == item) return row.inactiveImage;
+        }
+        ADD_FAILURE() << "no pictures for the style at " << position;
+        return nullptr;
     }
 };
 
@@ -144,16 +169,147 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         AppearanceCase{"IconStyle", "Icon Style", nullptr,
                        [](AppearancePane& t) { return t.user().choose(*t.status().pAppr_IconStyle, 4); }, Value(4),
-                       [](AppearancePane& t) {
-                           const auto chosen = t.status().pAppr_IconStyle->itemAtIndex(4);
-                           for (const auto& row : t.status().statusIconsDict) {
-                               if (row.item == chosen) {
-                                   EXPECT_EQ(t.button().image(), row.inactiveImage);
-                                   return;
-                               }
-                           }
-                           ADD_FAILURE() << "no pictures for the chosen style";
-                       }}),
+                       [](AppearancePane& t) { EXPECT_EQ(t.button().image(), t.pictureOfStyle(4)); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- Changes made elsewhere ------------------------------------------------------------------------
+
+// A script or another program writes the store, not the control (the program's
+// own changes set the setting, which writes the store the same way): the pane
+// shows it, the controls that depend on it follow, and the status item shows it.
+struct ElsewhereCase {
+    const char* name;
+    const char* key;
+    int64_t written;
+    std::function<void(AppearancePane&)> before;
+    std::function<void(AppearancePane&)> effect;
+    friend void PrintTo(const ElsewhereCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ChangedElsewhere : public AppearancePane, public ::testing::WithParamInterface<ElsewhereCase> {};
+
+TEST_P(ChangedElsewhere, ReachesTheItemAndThePane) {
+    const ElsewhereCase& c = GetParam();
+    if (c.before) {
+        c.before(*this);
+    }
+    store(c.key, Value(c.written));
+    c.effect(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ChangedElsewhere,
+    ::testing::Values(
+        ElsewhereCase{"TimeShownTakesThePaddingAway", "Show Session Time In Status Bar", 1,
+                      [](AppearancePane& t) {
+                          t.store("Manage Status Item Image Padding", 1);
+                          t.startHour();
+                      },
+                      [](AppearancePane& t) {
+                          EXPECT_EQ(t.status().pAppr_ShowTimeBar->state(), platform::ui::ControlState::On);
+                          EXPECT_EQ(t.title(), " 01:00");
+                          t.expectTitleOptionsUsable(true);
+                          EXPECT_FALSE(t.status().pAppr_StatusItemPad->isEnabled());
+                          EXPECT_EQ(t.status().pAppr_StatusItemPad->state(), platform::ui::ControlState::Off);
+                          EXPECT_FALSE(t.status().pAppr_StatusItemPadSldr->isEnabled());
+                          EXPECT_TRUE(t.status().pAppr_StatusItemPadSldrLbl->isHidden());
+                          EXPECT_EQ(t.stored("Manage Status Item Image Padding"), Value(0));
+                      }},
+        ElsewhereCase{"TimeHiddenGivesThePaddingBack", "Show Session Time In Status Bar", 0,
+                      [](AppearancePane& t) {
+                          t.store("Show Session Time In Status Bar", 1);
+                          t.app().reactToPrefsChange(&t.app());
+                          t.startHour();
+                      },
+                      [](AppearancePane& t) {
+                          EXPECT_EQ(t.title(), "");
+                          t.expectTitleOptionsUsable(false);
+                          EXPECT_TRUE(t.status().pAppr_StatusItemPad->isEnabled());
+                          EXPECT_FALSE(t.status().pAppr_StatusItemPadSldrLbl->isHidden());
+                          EXPECT_FALSE(t.status().pAppr_StatusItemPadSldr->isEnabled()) << "padding is still off";
+                      }},
+        ElsewhereCase{"PaddingOnFreesItsSlider", "Manage Status Item Image Padding", 1, nullptr,
+                      [](AppearancePane& t) {
+                          EXPECT_EQ(t.status().pAppr_StatusItemPad->state(), platform::ui::ControlState::On);
+                          EXPECT_TRUE(t.status().pAppr_StatusItemPadSldr->isEnabled());
+                          EXPECT_DOUBLE_EQ(t.status().statusItem->length(), t.pictureWidth() + 8.0);
+                      }},
+        ElsewhereCase{"SecondsTickEverySecond", "Show Seconds In Bar Time Remaining", 1,
+                      [](AppearancePane& t) {
+                          t.store("Show Session Time In Status Bar", 1);
+                          t.startHour();
+                          t.advance(2);  // the title's next change is a minute away
+                      },
+                      [](AppearancePane& t) { EXPECT_EQ(t.advanceCountingWakeUps(10), 10u); }},
+        ElsewhereCase{"IconStyle", "Icon Style", 4, nullptr,
+                      [](AppearancePane& t) {
+                          EXPECT_EQ(t.status().pAppr_IconStyle->indexOfSelectedItem(), 4);
+                          EXPECT_EQ(t.button().image(), t.pictureOfStyle(4));
+                      }},
+        ElsewhereCase{"CustomStyleWithoutPicturesTakesTheFirst", "Icon Style", 19, nullptr,
+                      [](AppearancePane& t) {
+                          EXPECT_EQ(t.logCount("Custom status icon image data is missing or corrupted, using default icon"),
+                                    1u);
+                          EXPECT_EQ(t.status().pAppr_IconStyle->indexOfSelectedItem(), 0);
+                          EXPECT_EQ(t.button().image(), t.pictureOfStyle(0));
+                          EXPECT_EQ(t.app().prefs().prefsWindow->attachedSheet(), nullptr) << "nobody to ask";
+                      }},
+        ElsewhereCase{"SmallTitle", "Status Bar Font Size", 1,
+                      [](AppearancePane& t) {
+                          t.store("Show Session Time In Status Bar", 1);
+                          t.startHour();
+                      },
+                      [](AppearancePane& t) {
+                          EXPECT_EQ(t.status().pAppr_statusTitleFontSz->indexOfSelectedItem(), 1);
+                          const auto font = t.button().attributedTitle()->attributesAt(0).font;
+                          ASSERT_TRUE(font);
+                          EXPECT_EQ(font->size, 11.0) << "without waiting for the next tick";
+                      }},
+        ElsewhereCase{"PaddingPixels", "Status Item Image Padding", 3,
+                      [](AppearancePane& t) { t.store("Manage Status Item Image Padding", 1); },
+                      [](AppearancePane& t) {
+                          EXPECT_EQ(t.status().pAppr_StatusItemPadSldr->integerValue(), 3);
+                          EXPECT_DOUBLE_EQ(t.status().statusItem->length(), t.pictureWidth() + 3.0);
+                          EXPECT_EQ(t.status().pAppr_StatusItemPadSldrLbl->stringValue(), "3 pixels");
+                      }},
+        ElsewhereCase{"ClickTogglesTheSession", "Status Item Click", 1, nullptr,
+                      [](AppearancePane& t) {
+                          EXPECT_EQ(t.app().general().controls.statusItemClick->indexOfSelectedItem(), 1);
+                          EXPECT_FALSE(t.status().statusItem->opensMenuOnClick());
+                          ASSERT_TRUE(t.user().clickStatusItem(*t.status().statusItem));
+                          EXPECT_TRUE(t.active());
+                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A person's change redraws the item once, as the setting changes, not again
+// for the control's action.
+TEST_F(AppearancePane, APersonsChangeRedrawsTheItemOnce) {
+    const struct {
+        const char* what;
+        std::function<bool()> change;
+    } cases[] = {
+        {"style", [&] { return user().choose(*status().pAppr_IconStyle, 4); }},
+        {"time shown", [&] { return user().click(*status().pAppr_ShowTimeBar); }},
+        {"time hidden", [&] { return user().click(*status().pAppr_ShowTimeBar); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        watchRuns();
+        ASSERT_TRUE(c.change());
+        EXPECT_EQ(runs("updateStatusIcon"), 1u);
+    }
+    EXPECT_EQ(button().image(), pictureOfStyle(4));
+}
+
+// The custom style chosen by a person asks for its pictures and leaves the
+// icon until they come.
+TEST_F(AppearancePane, TheCustomStyleAsksForItsPicturesFirst) {
+    ASSERT_TRUE(user().choose(*status().pAppr_IconStyle, 4));
+    app().prefs().prefsWindow->makeKeyAndOrderFront();
+    ASSERT_TRUE(user().chooseTag(*status().pAppr_IconStyle, 99));
+    EXPECT_EQ(app().prefs().prefsWindow->attachedSheet(), app().customImageSheet().sheet);
+    EXPECT_EQ(button().image(), pictureOfStyle(4));
+    EXPECT_EQ(stored("Icon Style"), Value(19));
+}
 
 }  // namespace

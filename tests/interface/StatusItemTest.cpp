@@ -129,11 +129,12 @@ TEST_F(StatusItem, PaddingFixesTheLengthAroundTheImage) {
     EXPECT_EQ(title(), " 00:05");
 }
 
+// Padding on, then the time shown by anyone: the padding box is unticked and
+// off, its slider off and its label gone.
 TEST_F(StatusItem, PaddingCheckboxGivesWayToTheTimeTitle) {
-    app().status().showTime.set(true);
     app().status().managePadding.set(true);
-    app().status().pAppr_StatusItemPad->setEnabled(true);
-    app().status().setStatusBarItemLength(app().status().pAppr_StatusItemPad.get());
+    ASSERT_TRUE(app().status().pAppr_StatusItemPadSldr->isEnabled());
+    app().status().showTime.set(true);
     EXPECT_EQ(app().status().pAppr_StatusItemPad->state(), Off);
     EXPECT_FALSE(app().status().pAppr_StatusItemPad->isEnabled());
     EXPECT_FALSE(app().status().pAppr_StatusItemPadSldr->isEnabled());
@@ -197,10 +198,9 @@ TEST_F(StatusItem, IconFollowsTheSessionStateAndDimsWhileIdle) {
 TEST_F(StatusItem, CustomImagesAreScaledAndMissingOnesFallBackToTheFirstStyle) {
     const int64_t customStyle = app().status().pAppr_IconStyle->indexOfItemWithTag(99);
     ASSERT_GE(customStyle, 0);
-    app().status().iconStyle.set(customStyle);
     app().customImageSheet().inactiveWell->setImage(itemPicture(64, 32));
     app().customImageSheet().activeWell->setImage(itemPicture(32, 32));
-    app().status().updateStatusIcon(&app());
+    app().status().iconStyle.set(customStyle);  // drawn as the setting changes
     ASSERT_TRUE(button().image());
     EXPECT_DOUBLE_EQ(button().image()->size().width, 32.0);
     EXPECT_DOUBLE_EQ(button().image()->size().height, 16.0);
