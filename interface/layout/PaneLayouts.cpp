@@ -299,7 +299,8 @@ Box notificationsPane(AppDelegate& app) {
 
 Box appearancePane(AppDelegate& app) {
     StatusMenu& status = app.status();
-    return pane()
+    Box column = pane();
+    column
         .add(layout::withHelp(app,
                               layout::captioned(app, "pref_appr_icon_caption", status.pAppr_IconStyle)
                                   .add(layout::linkButton(app, "pref_appr_more_images", WebPage::StatusImagesArticle)),
@@ -313,12 +314,17 @@ Box appearancePane(AppDelegate& app) {
         .gap(kSectionGap)
         .add(layout::checkboxRow(app, status.showTime))
         .add(indented(layout::captioned(app, "pref_appr_format_caption", status.pAppr_StatusTitleFormat)))
-        .add(indented(layout::captioned(app, "pref_appr_font_caption", status.pAppr_statusTitleFontSz)))
-        .add(indented(pictureTitleNote(app)))
-        .add(indented(layout::checkboxRow(app, status.showSeconds)))
+        .add(indented(layout::captioned(app, "pref_appr_font_caption", status.pAppr_statusTitleFontSz)));
+    // The note has a row only on a panel that draws the time into the icon;
+    // elsewhere the time's options follow one another without a blank line.
+    if (panelDrawsTitleInPicture(app)) {
+        column.add(indented(pictureTitleNote(app)));
+    }
+    column.add(indented(layout::checkboxRow(app, status.showSeconds)))
         .add(indented(layout::checkboxRow(app, status.use24HourClock)))
         .gap(kSectionGap)
         .add(layout::checkboxRow(app, status.showDetails));
+    return column;
 }
 
 // The three figures in one column beside their captions, each on the line of

@@ -6,6 +6,7 @@
 
 #include "app/AppDelegate.h"
 #include "interface/InterfaceBuilder.h"
+#include "interface/layout/InterfaceLayout.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/PanelTitlePlacement.h"
 
@@ -27,9 +28,15 @@ platform::Ref<ui::View> makePictureTitleNote(InterfaceBuilder& builder) {
     app.platform().localCenter->addObserver(
         std::string(ui::panelTitlePlacementNotification), nullptr,
         [note = std::weak_ptr(note), size = std::weak_ptr(status.pAppr_statusTitleFontSz),
-         time = std::weak_ptr(status.pAppr_ShowTimeBar)](const platform::Notification& notice) {
+         time = std::weak_ptr(status.pAppr_ShowTimeBar),
+         controller = app.weak_from_this()](const platform::Notification& notice) {
             const bool inPicture = notice.userInfo.boolOr(false);
-            if (const auto shown = note.lock()) shown->setHidden(!inPicture);
+            const auto shown = note.lock();
+            if (shown && shown->isHidden() == inPicture) {
+                shown->setHidden(!inPicture);
+                // The note's row comes or goes with it.
+                if (const auto app = controller.lock()) layOutInterfaceAgain(static_cast<AppDelegate&>(*app));
+            }
             const auto popUp = size.lock();
             const auto box = time.lock();
             if (popUp && box) popUp->setEnabled(box->state() == ui::ControlState::On && !inPicture);

@@ -244,9 +244,25 @@ TEST_F(PreferencesOnScreen, OnAPanelThatDrawsTheTimeIntoTheIconTheTextSizeIsOffA
     settle();
     GtkDesktop::screenshot(presenters().gtkWindowOf(*app().prefs().prefsWindow), "preferences-appearance-picture-panel");
 
+    // The note has its row between the text size and the seconds.
+    const auto frameOf = [&](const platform::ui::View& control) {
+        return shown::allocation(presenters().widgetOf(control));
+    };
+    const GdkRectangle noteFrame = shown::allocation(shown::labelReading(window, note));
+    EXPECT_GE(noteFrame.y, frameOf(*status.pAppr_statusTitleFontSz).y + frameOf(*status.pAppr_statusTitleFontSz).height);
+    EXPECT_GE(frameOf(*status.pAppr_StatusTitleInclSecs).y, noteFrame.y + noteFrame.height);
+
     panelSays(false);
     EXPECT_TRUE(pumpUntil([&] { return sensitive(*status.pAppr_statusTitleFontSz); }));
     EXPECT_TRUE(pumpUntil([&] { return shown::labelReading(window, note) == nullptr; })) << "the note goes";
+    // And its row with it: the seconds follow the text size as the text size follows the format.
+    const auto spaceAbove = [&](const platform::ui::View& lower, const platform::ui::View& upper) {
+        return frameOf(lower).y - (frameOf(upper).y + frameOf(upper).height);
+    };
+    EXPECT_TRUE(pumpUntil([&] {
+        return spaceAbove(*status.pAppr_StatusTitleInclSecs, *status.pAppr_statusTitleFontSz) <=
+               spaceAbove(*status.pAppr_statusTitleFontSz, *status.pAppr_StatusTitleFormat) + 2;
+    })) << "a blank line is left where the note was";
 }
 
 // A person types a number into a field and leaves it by Tab or by clicking
