@@ -45,6 +45,8 @@ Reply callNow(sd_bus* bus, const MethodCall& call) {
     return answerOf(called, error, reply);
 }
 
+int matchInstalled(sd_bus_message*, void*, sd_bus_error*) { return 0; }
+
 int takeFileDescriptor(sd_bus_message* reply) {
     int fd = -1;
     if (sd_bus_message_read(reply, "h", &fd) < 0 || fd < 0) return -1;

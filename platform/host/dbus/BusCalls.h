@@ -22,6 +22,12 @@ Reply callNow(sd_bus* bus, const MethodCall& call);
 // it outlives the message and is closed on exec; -1 when there is none.
 int takeFileDescriptor(sd_bus_message* reply);
 
+// The answer to a match added without waiting. Without it sd-bus closes the
+// whole connection when that answer is an error, or is read after the call's
+// time-out (a main thread busy for longer, as at the start): the match is most
+// likely in place anyway, and the bus is worth more than one signal.
+int matchInstalled(sd_bus_message* answer, void* userdata, sd_bus_error* error);
+
 // Whether the caller of a method runs as the user this program runs as.
 bool callerIsThisUser(sd_bus_message* call);
 

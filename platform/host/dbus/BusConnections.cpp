@@ -13,6 +13,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/host/dbus/BusCalls.h"
 
 namespace platform::host::dbus {
 
@@ -26,12 +27,6 @@ sd_bus* open(BusKind kind) {
     sd_bus_set_method_call_timeout(bus, std::chrono::microseconds(BusConnections::kCallTimeout).count());
     return bus;
 }
-
-// A match added on a late bus is answered once the bus answers. sd-bus would
-// close the connection when that answer is an error, or is read after the
-// call's time-out (a busy main thread): the match is most likely in place
-// anyway, and the bus is worth more than one signal.
-int matchInstalled(sd_bus_message*, void*, sd_bus_error*) { return 0; }
 
 std::uint64_t monotonicNow() {
     timespec now{};

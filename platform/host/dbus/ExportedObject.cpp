@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/foundation/Log.h"
+#include "platform/host/dbus/BusCalls.h"
 #include "platform/host/dbus/BusConnections.h"
 
 namespace platform::host::dbus {
@@ -31,7 +32,8 @@ std::unique_ptr<ExportedObject> ExportedObject::make(BusConnections& bus, const 
         const std::string rule = std::string("type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
                                              "member='NameAcquired',arg0='") +
                                  place.name + "'";
-        if (sd_bus_add_match_async(connection, &object->acquired_, rule.c_str(), nameAcquired, nullptr, object.get()) < 0) {
+        if (sd_bus_add_match_async(connection, &object->acquired_, rule.c_str(), nameAcquired, matchInstalled,
+                                   object.get()) < 0) {
             return false;
         }
         // Queued, never refused: a program that holds the name first (left

@@ -6,16 +6,19 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/host/dbus/BusCalls.h"
+#include "platform/host/dbus/ExportedObject.h"
 #include "tests/platform/host/desktop/HostOnBuses.h"
 
 namespace {
 
 using platform::host::dbus::BusConnections;
 using platform::host::dbus::BusKind;
+using platform::host::dbus::ExportedObject;
 using platform::host::dbus::MethodCall;
 using platform::host::dbus::Reply;
 
@@ -98,6 +101,29 @@ TEST(BusConnectionsTest, AnAnswerThatCameWhileTheMainThreadWasBusyCountsAndOnlyA
     const auto waited = std::chrono::steady_clock::now() - sent;
     EXPECT_GE(waited, BusConnections::kCallTimeout);
     EXPECT_LT(waited, std::chrono::seconds(20)) << "the mock answers after 30 s";
+}
+
+// The start keeps the main thread busy for longer than a call may take while
+// the bus answers the watch for our name: the late answer costs nothing, the
+// connection stays.
+TEST(BusConnectionsTest, ANameWatchAnsweredWhileTheMainThreadWasBusyKeepsTheConnection) {
+    HostOnBuses host({});
+    ASSERT_TRUE(host.buses.ready());
+    static const sd_bus_vtable kNothing[] = {SD_BUS_VTABLE_START(0), SD_BUS_VTABLE_END};
+    const auto object = ExportedObject::make(
+        *host.bus, {"/org/korvane/ExportTest", "org.korvane.ExportTest", kNothing, "org.korvane.ExportTest"}, nullptr);
+    ASSERT_NE(object, nullptr);
+    std::this_thread::sleep_for(BusConnections::kCallTimeout * 3);
+
+    std::optional<std::string> error;
+    host.bus->send<std::string>(BusKind::Session,
+                                {"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId", {}},
+                                [](const Reply& reply) { return reply.error; },
+                                [&](std::string answered) { error = answered; });
+    EXPECT_TRUE(host.runUntil([&] { return error.has_value(); }));
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(host.bus->connected(BusKind::Session));
+    EXPECT_FALSE(host.platform.log->contains("The session bus went away"));
 }
 
 // A bus whose daemon does not answer (stopped) holds the start about a second,
