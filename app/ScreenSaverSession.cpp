@@ -67,7 +67,12 @@ void AppDelegate::makeScreenSaver() {
 void AppDelegate::observeScreenSaverPreference() {
     // A change of the preference, from the box, a script or the quick
     // preferences alike, is a change the running session may have to follow.
-    screenSaver_->allowed.observe([this](const bool&, const bool&) { reactToPrefsChange(this); });
+    screenSaver_->allowed.observe([this](const bool&, const bool&) {
+        enableDisableScreenSaverTimer(this);
+        reactToPrefsChange(this);
+    });
+    // Each step of a drag of the slider: the label follows the knob.
+    screenSaver_->delayStep.observe([this](const int64_t&, const int64_t&) { updateScreenSaverSliderLabel(this); });
 }
 
 void AppDelegate::setCrrntSssnVls() { screenSaver_->takeSessionValues(); }
@@ -83,7 +88,6 @@ void AppDelegate::updateCurrentSessionScreenSaverExceptions(platform::Object*) {
 
 void AppDelegate::enableDisableScreenSaverTimer(platform::Object*) {
     DebugScope scope(*this, "enableDisableScreenSaverTimer");
-    savePreferences(this);
     const bool allowed = screenSaver_->allowed.get();
     if (korvSession->isActive() && korvSession->isTrigger()) {
         status().handleTriggerSessionPropertyChangeFromPrefs(

@@ -22,21 +22,6 @@ void connect(const platform::Ref<Control>& control, Owner& owner, void (Owner::*
     }
 }
 
-// A preference control acts at once, then saves like every other control
-// of the preferences window.
-template <class Control>
-void connectThenSave(const platform::Ref<Control>& control, AppDelegate& app, void (AppDelegate::*action)(Object*),
-                     std::string name) {
-    if (control) {
-        control->setAction(
-            [&app, action](Object* sender) {
-                (app.*action)(sender);
-                app.savePreferences(sender);
-            },
-            std::move(name));
-    }
-}
-
 }  // namespace
 
 void buildSleepControls(AppDelegate& app) {
@@ -44,8 +29,6 @@ void buildSleepControls(AppDelegate& app) {
     app.cursorMover().bindControls();
     app.screenLock().bindControls();
     ScreenSaver& saver = app.screenSaver();
-    connectThenSave(saver.allowBox, app, &AppDelegate::enableDisableScreenSaverTimer, "enableDisableScreenSaverTimer:");
-    connectThenSave(saver.delaySlider, app, &AppDelegate::updateScreenSaverSliderLabel, "updateScreenSaverSliderLabel:");
     connect(exceptionLists.ssExcAddRemove, exceptionLists, &ScreenSaverExceptionLists::addRemoveScreenSaverException,
             "addRemoveScreenSaverException:");
     connect(exceptionLists.trigger_ssExcAddRemove, exceptionLists,

@@ -99,9 +99,10 @@ void StatusMenu::quickPrefsAction(platform::Object* sender) {
     const bool triggerRunning = app_.korvSession && app_.korvSession->isActive() && app_.korvSession->isTrigger();
     const uint64_t warningsBefore = triggerSessionWarnings_;
 
-    // Display sleep and closed-display sleep reach the running session through
-    // their settings' reactions, which in a Trigger session warn where the new
-    // preference differs from what the session does.
+    // Display sleep, closed-display sleep and the screen saver reach the running
+    // session through their settings' reactions, which in a Trigger session warn
+    // where the new preference differs from what the session does (the screen
+    // saver's at every change).
     if (qp_AllwDsplySlp) {
         app_.general().allowDisplaySleep.set(isNotOff(qp_AllwDsplySlp));
     }
@@ -132,8 +133,6 @@ void StatusMenu::quickPrefsAction(platform::Object* sender) {
             buttonTitle = strings.localized("sess_is_trigger_ss_bttn_title");
         }
         handleTriggerSessionPropertyChangeFromPrefs(box->state() != ui::ControlState::Off, feature, buttonTitle);
-    } else if (actsOnSession && !triggerRunning && isSender(sender, qp_AllwScrnSvr)) {
-        app_.enableDisableScreenSaverTimer(&app_);
     }
 
     const auto& qp_LckScrn = app_.screenLock().controls.quickPreference;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GeneralPreferences.h"
@@ -14,9 +16,14 @@
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/idle/CursorMover.h"
 #include "features/low_battery/LowBattery.h"
+#include "features/idle/IdleWatch.h"
 #include "features/screen_lock/ScreenLock.h"
+#include "features/screen_saver/ScreenSaver.h"
+#include "platform/foundation/Strings.h"
+#include "platform/sim/SimInputActivity.h"
 #include "platform/sim/SimLoginSession.h"
 #include "platform/sim/SimPointer.h"
+#include "platform/sim/SimScreenSaver.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Window.h"
@@ -36,22 +43,29 @@ protected:
         app().prefs().pSess_AllSssnStckVw->setHidden(false);
         app().prefs().pSess_NonTriggerSssnStckVw->setHidden(false);
     }
+    // A yes/no preference and the box that shows it: its own, or one its feature binds.
+    struct BoxedSetting {
+        BoxedSetting(CheckboxSetting& own) : setting(own), box(*own.box()) {}
+        BoxedSetting(platform::Setting<bool>& bound, ui::Button& shownIn) : setting(bound), box(shownIn) {}
+        platform::Setting<bool>& setting;
+        ui::Button& box;
+    };
     // The three ways a yes/no preference changes: a script's write to the
     // store, the program's own set, a person's click on the box (which flips it).
     struct Way {
         const char* name;
-        std::function<void(CheckboxSetting&, bool)> write;
+        std::function<void(const BoxedSetting&, bool)> write;
     };
     std::vector<Way> ways() {
         return {
             {"a script writes the store",
-             [this](CheckboxSetting& setting, bool on) { defaults().setInteger(setting.key(), on ? 1 : 0); }},
+             [this](const BoxedSetting& it, bool on) { defaults().setInteger(it.setting.key(), on ? 1 : 0); }},
             {"the program sets it",
-             [](CheckboxSetting& setting, bool on) { setting.set(on); }},
+             [](const BoxedSetting& it, bool on) { it.setting.set(on); }},
             {"the person clicks the box",
-             [this](CheckboxSetting& setting, bool on) {
-                 ASSERT_NE(setting.get(), on);
-                 ASSERT_TRUE(user().click(*setting.box()));
+             [this](const BoxedSetting& it, bool on) {
+                 ASSERT_NE(it.setting.get(), on);
+                 ASSERT_TRUE(user().click(it.box));
              }},
         };
     }
@@ -94,7 +108,8 @@ TEST_F(SettingReactions, AQuickPreferenceInATriggerSessionWarnsOnceEitherWay) {
     const std::size_t warningsBefore = alertsTitled("sess_is_trigger_title");
     std::size_t clicks = 0;
     for (const auto& box : {app().status().qp_AllwDsplySlp, app().status().qp_AllwDsplySlp,
-                            app().status().qp_AllwSysSlpClsdDsply, app().status().qp_AllwSysSlpClsdDsply}) {
+                            app().status().qp_AllwSysSlpClsdDsply, app().status().qp_AllwSysSlpClsdDsply,
+                            app().status().qp_AllwScrnSvr, app().status().qp_AllwScrnSvr}) {
         SCOPED_TRACE(clicks);
         ASSERT_TRUE(user().openMenu(app().status().statusMenu));
         user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
@@ -104,6 +119,7 @@ TEST_F(SettingReactions, AQuickPreferenceInATriggerSessionWarnsOnceEitherWay) {
     EXPECT_EQ(held(), (std::vector<std::string>{kTriggerSystem, kTriggerDisplay})) << "the session is left alone";
     EXPECT_FALSE(logged("Display should"));
     EXPECT_FALSE(logged("CDM is"));
+    EXPECT_FALSE(app().screenSaver().sessionAllows) << "the trigger's screen saver choice stays";
 }
 
 TEST_F(SettingReactions, ClosedDisplaySleepReachesTheRunningSessionOnce) {
@@ -121,6 +137,75 @@ TEST_F(SettingReactions, ClosedDisplaySleepReachesTheRunningSessionOnce) {
         way.write(allow, true);
         EXPECT_FALSE(session().cdmEnabled());
         app().killSession();
+    }
+}
+
+TEST_F(SettingReactions, TheScreenSaverPreferenceReachesTheRunningSessionOnce) {
+    ScreenSaver& saver = app().screenSaver();
+    const BoxedSetting allowed{saver.allowed, *saver.allowBox};
+    for (const Way& way : ways()) {
+        SCOPED_TRACE(way.name);
+        start(SessionStartIndefinite);
+        ASSERT_FALSE(app().idleWatch().sampling()) << "nothing needs the idle time yet";
+        watchRuns();
+        way.write(allowed, true);
+        EXPECT_EQ(runs("enableDisableScreenSaverTimer"), 1u);
+        EXPECT_EQ(runs("reactToPrefsChange"), 1u);
+        EXPECT_TRUE(saver.sessionAllows);
+        EXPECT_EQ(app().status().csMenu_AllowSS->state(), On) << "the session's own box follows";
+        EXPECT_TRUE(app().idleWatch().sampling()) << "the session now samples the idle time for it";
+        EXPECT_EQ(saver.allowBox->state(), On);
+        EXPECT_TRUE(saver.delaySlider->isEnabled());
+        way.write(allowed, false);
+        EXPECT_FALSE(saver.sessionAllows);
+        EXPECT_FALSE(app().idleWatch().sampling());
+        EXPECT_FALSE(saver.delaySlider->isEnabled());
+        app().killSession();
+    }
+}
+
+// The delay from a script, the program or each step of a person's drag: the
+// label shows it at once and the running session starts the screen saver
+// after it.
+TEST_F(SettingReactions, TheScreenSaverDelayIsFollowedAtEveryStep) {
+    ScreenSaver& saver = app().screenSaver();
+    const auto& strings = *sim().strings;
+    const auto shown = [&](int hours, int minutes) {
+        return std::to_string(hours) + strings.localized("duration_abbrv_hours_h") + " " + std::to_string(minutes) +
+               strings.localized("duration_abbrv_minutes_m") + " " + strings.localized("gen_use_of_inactivity");
+    };
+    const auto idleFor = [this](int64_t seconds) {
+        sim().system().inputActivity->setIdleNanoseconds(seconds << 30);
+        sim().system().inputActivity->setSecondsSinceLastInputEvent(static_cast<double>(seconds));
+    };
+    const auto saverStarts = [this] { return sim().system().screenSaver->record().count("start"); };
+    const struct {
+        const char* name;
+        std::function<void(std::int64_t)> write;
+    } ways[] = {
+        {"a script writes the store", [&](std::int64_t step) { defaults().setInteger(saver.delayStep.key(), step); }},
+        {"the program sets it", [&](std::int64_t step) { saver.delayStep.set(step); }},
+        {"the person drags the slider",
+         [&](std::int64_t step) { ASSERT_TRUE(user().slide(*saver.delaySlider, static_cast<double>(step))); }},
+    };
+    saver.allowed.set(true);
+    idleFor(0);
+    start(SessionStartIndefinite);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        for (const auto& [step, label] : {std::pair{22, shown(5, 0)}, std::pair{4, shown(0, 30)}, std::pair{3, shown(0, 15)}}) {
+            way.write(step);
+            EXPECT_EQ(saver.delayLabel->stringValue(), label) << step;
+        }
+        const auto started = saverStarts();
+        idleFor(14 * 60);
+        advance(1);
+        EXPECT_EQ(saverStarts(), started) << "not before the quarter of an hour";
+        idleFor(15 * 60);
+        advance(1);
+        EXPECT_EQ(saverStarts(), started + 1);
+        idleFor(0);
+        way.write(5);  // away from the next case's first step
     }
 }
 
