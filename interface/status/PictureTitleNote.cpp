@@ -23,23 +23,22 @@ platform::Ref<ui::View> makePictureTitleNote(InterfaceBuilder& builder) {
     auto note = builder.label(builder.text("pref_appr_picture_title_note"));
     note->identifier = kIdentifier;
     note->setHidden(true);
-    StatusMenu& status = app.status();
     // Only weak references: the notice may come after the interface is gone.
     app.platform().localCenter->addObserver(
         std::string(ui::panelTitlePlacementNotification), nullptr,
-        [note = std::weak_ptr(note), size = std::weak_ptr(status.pAppr_statusTitleFontSz),
-         time = std::weak_ptr(status.pAppr_ShowTimeBar),
-         controller = app.weak_from_this()](const platform::Notification& notice) {
+        [note = std::weak_ptr(note), controller = app.weak_from_this()](const platform::Notification& notice) {
             const bool inPicture = notice.userInfo.boolOr(false);
             const auto shown = note.lock();
-            if (shown && shown->isHidden() == inPicture) {
+            const auto app = controller.lock();
+            if (!shown || !app) return;
+            auto& owner = static_cast<AppDelegate&>(*app);
+            if (shown->isHidden() == inPicture) {
                 shown->setHidden(!inPicture);
                 // The note's row comes or goes with it.
-                if (const auto app = controller.lock()) layOutInterfaceAgain(static_cast<AppDelegate&>(*app));
+                layOutInterfaceAgain(owner);
             }
-            const auto popUp = size.lock();
-            const auto box = time.lock();
-            if (popUp && box) popUp->setEnabled(box->state() == ui::ControlState::On && !inPicture);
+            // The text size has no use where the panel fits the time to the icon.
+            owner.status().enableTitleOptions();
         });
     return note;
 }
