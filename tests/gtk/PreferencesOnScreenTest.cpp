@@ -19,6 +19,7 @@
 #include "interface/layout/InterfaceLayout.h"
 #include "platform/sim/ScriptedProcessRunner.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/StatusBar.h"
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
@@ -251,6 +252,12 @@ TEST_F(PreferencesOnScreen, OnAPanelThatDrawsTheTimeIntoTheIconTheTextSizeIsOffA
     const GdkRectangle noteFrame = shown::allocation(shown::labelReading(window, note));
     EXPECT_GE(noteFrame.y, frameOf(*status.pAppr_statusTitleFontSz).y + frameOf(*status.pAppr_statusTitleFontSz).height);
     EXPECT_GE(frameOf(*status.pAppr_StatusTitleInclSecs).y, noteFrame.y + noteFrame.height);
+
+    // Without a panel that shows the icon the note has nothing to speak of.
+    sim().application->statusBar().setShown(false);
+    EXPECT_TRUE(pumpUntil([&] { return shown::labelReading(window, note) == nullptr; })) << "no panel, no note";
+    sim().application->statusBar().setShown(true);
+    EXPECT_TRUE(pumpUntil([&] { return shown::labelReading(window, note) != nullptr; })) << "the panel is back";
 
     panelSays(false);
     EXPECT_TRUE(pumpUntil([&] { return sensitive(*status.pAppr_statusTitleFontSz); }));
