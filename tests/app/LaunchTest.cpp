@@ -107,6 +107,9 @@ TEST_F(FullLaunch, RunsTheStoredSessionThenCompletesAndStoresTheTriggers) {
     EXPECT_EQ(triggers[0]["Screen Saver Delay"].asInteger(), app().screenSaver().delaySlider->integerValue());
     EXPECT_EQ(triggers[1]["Screen Saver Delay"].asInteger(), 7);
     EXPECT_EQ(triggers[0]["Screen Saver Exceptions"], Value::array({"Keynote"}));
+    // On disk by the end of the launch: a crash before the quit does not
+    // convert or complete them again (from a global list changed meanwhile).
+    EXPECT_EQ(platform::UserDefaults(defaults().path(), *sim().log).object("Trigger Data"), triggers);
 
     // Completing the records was no change of the list; adding one is.
     watchRuns();
