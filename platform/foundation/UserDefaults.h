@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -72,6 +73,9 @@ public:
     std::vector<std::string> persistentKeys() const;
     // Registered defaults with the persistent domain laid over them.
     Value::Dictionary dictionaryRepresentation() const;
+    // How long the file a save writes would be were key to hold value
+    // (counted, not written).
+    std::size_t savedLengthWith(std::string_view key, const Value& value) const;
 
     // Writes the persistent domain when it changed since the last load or save.
     // False (with a log line) when the file could not be written; the previous
