@@ -169,7 +169,7 @@ bool UserDefaults::synchronize() {
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), folderError);
     if (folderError) {
         error = "cannot create folder " + file_.parent_path().string() + ": " + folderError.message();
-    } else if (writePropertyListFile(file_, persistent_, &error)) {
+    } else if ((!writeGuard_ || writeGuard_(&error)) && writePropertyListFile(file_, persistent_, &error)) {
         dirty_ = false;
         return true;
     }

@@ -95,6 +95,11 @@ public:
     void refuseSettings() { refusesSettings_ = true; }
     bool refusesSettings() const { return refusesSettings_; }
 
+    // Asked before each write of the file; a refusal (why says what stands in
+    // the way) leaves the file as it is and the changes for a later save.
+    using WriteGuard = std::function<bool(std::string* why)>;
+    void setWriteGuard(WriteGuard guard) { writeGuard_ = std::move(guard); }
+
     // Runs the observer after each change of the persistent domain with the
     // key that changed (set or removed), and with an empty key after a reload.
     // Answers an id for removeChangeObserver (never 0).
@@ -119,6 +124,7 @@ private:
     // A file that could not be read: whatever it holds is not ours to replace.
     bool unreadableFileInPlace_ = false;
     bool refusesSettings_ = false;
+    WriteGuard writeGuard_;
     std::vector<std::pair<std::uint64_t, ChangeObserver>> changeObservers_;
     std::uint64_t nextObserverId_ = 1;
 };

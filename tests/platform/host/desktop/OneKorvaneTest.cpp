@@ -125,4 +125,50 @@ TEST(OneKorvaneTest, StartsWithAndWithoutTheRuntimeFolderTakeOneLock) {
     }
 }
 
+// A preferences folder Korvane may not write in (a read-only mount) does not
+// stop the start: the lock file there is held open for reading, or, where the
+// folder has none, the lock is kept in the runtime folder; a second start
+// still ends.
+TEST(OneKorvaneTest, AReadOnlyPreferencesFolderStillStartsOneKorvane) {
+    const char* const readOnlyPreferences = R"(set -e
+mount --bind "$HOME/.config/Korvane" "$HOME/.config/Korvane"
+mount -o remount,bind,ro "$HOME/.config/Korvane"
+exec "$@")";
+    if (!privateMountsWork("exec \"$@\"")) GTEST_SKIP() << "no private mount namespace on this machine";
+    for (const bool lockFileThere : {true, false}) {
+        SCOPED_TRACE(lockFileThere ? "with the lock file of an earlier run" : "without a lock file");
+        TemporaryFolder home;
+        writePreferences(home, "<key>Start Session At Launch</key><integer>1</integer>");
+        if (lockFileThere) home.write(".config/Korvane/korvane.lock", "");
+        const std::string nowhere = "unix:path=" + (home.path() / "no-bus").string();
+        RunningKorvane first(home, nowhere, nowhere, {}, inPrivateMounts(readOnlyPreferences));
+        ASSERT_TRUE(first.waitForLog("Korvane is running")) << first.log();
+        expectSecondStartEndsAtOnce(home, nowhere, nowhere, {}, inMountsOf(first.pid()));
+        ASSERT_EQ(first.stop(SIGTERM), 0) << first.log();
+    }
+}
+
+// The preferences folder moved aside while Korvane runs: a second start still
+// finds the first, and a first that finds another Korvane keeping the folder
+// now there does not write over its preferences.
+TEST(OneKorvaneTest, APreferencesFolderMovedAsideTakesNoSecondKorvaneAndIsNotWrittenOver) {
+    TemporaryFolder home;
+    writePreferences(home, "<key>Start Session At Launch</key><integer>1</integer>");
+    const std::string nowhere = "unix:path=" + (home.path() / "no-bus").string();
+    const auto folder = home.path() / ".config/Korvane";
+    RunningKorvane first(home, nowhere, nowhere);
+    ASSERT_TRUE(first.waitForLog("Korvane is running")) << first.log();
+    std::filesystem::rename(folder, home.path() / ".config/Korvane.aside");
+    expectSecondStartEndsAtOnce(home, nowhere, nowhere, {});
+
+    // A start that shares no runtime folder with the first finds no lock of
+    // its own session; once it keeps the folder, the first's quit leaves it be.
+    RunningKorvane second(home, nowhere, nowhere, {RunningKorvane::kNoRuntimeFolder});
+    ASSERT_TRUE(second.waitForLog("Korvane is running")) << second.log();
+    const std::string secondsFile = contents(folder / "com.qz.Korvane.plist");
+    ASSERT_EQ(first.stop(SIGTERM), 0) << first.log();
+    EXPECT_GE(first.count("another Korvane keeps its preferences in " + folder.string() + " now"), 1) << first.log();
+    EXPECT_EQ(contents(folder / "com.qz.Korvane.plist"), secondsFile);
+}
+
 }  // namespace
