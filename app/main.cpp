@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
     // The store writes only where this Korvane holds the lock: a folder moved
     // aside while it runs is not written over another Korvane's.
     platform->defaults->setWriteGuard([&instance](std::string* why) { return instance.followPreferencesFolder(why); });
+    instance.followFolderMoves(*platform->runLoop, *platform->log);
     quitSignals.watch(*platform);
     auto frontEnd = platform::host::DesktopFrontEnd::start(*platform);
     // Without windows an alert would wait for an answer forever, so it is

@@ -1,7 +1,9 @@
 #include "platform/host/instance/InstanceLock.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,8 @@
 #include <cstring>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace platform::host {
 
@@ -95,17 +99,55 @@ bool InstanceLock::followPreferencesFolder(std::string* problem) {
     return false;
 }
 
+void InstanceLock::followFolderMoves(RunLoop& loop, Log& log) {
+    if (folder_.empty() || folderWatch_ >= 0) return;
+    folderWatch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (folderWatch_ < 0) return;
+    watchFolder();
+    loop.watch(folderWatch_, POLLIN, [this, &log](short) { folderMoved(log); });
+}
+
+void InstanceLock::watchFolder() {
+    inotify_add_watch(folderWatch_, folder_.c_str(), IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR);
+}
+
+void InstanceLock::folderMoved(Log& log) {
+    alignas(inotify_event) char buffer[4096];
+    bool gone = false;
+    ssize_t length = 0;
+    while ((length = ::read(folderWatch_, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            gone = gone || (event->mask & (IN_MOVE_SELF | IN_DELETE_SELF)) != 0;
+            // The watch of a moved folder would follow it to where it went.
+            if (event->mask & IN_MOVE_SELF) inotify_rm_watch(folderWatch_, event->wd);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    if (!gone) return;
+    std::string problem;
+    if (followPreferencesFolder(&problem)) {
+        log.write("The preferences folder was moved or removed; Korvane keeps its lock in " + folder_.string());
+    } else {
+        log.write("The preferences folder was moved or removed and its lock cannot be taken again: " + problem);
+    }
+    watchFolder();
+}
+
 InstanceLock::InstanceLock(InstanceLock&& other) noexcept
     : outcome_(other.outcome_),
       folder_(std::move(other.folder_)),
       folderLock_(other.folderLock_),
       runtimeLock_(other.runtimeLock_),
-      problem_(std::move(other.problem_)) {
+      problem_(std::move(other.problem_)),
+      folderWatch_(other.folderWatch_) {
+    other.folderWatch_ = -1;
     other.folderLock_ = -1;
     other.runtimeLock_ = -1;
 }
 
 InstanceLock::~InstanceLock() {
+    if (folderWatch_ >= 0) ::close(folderWatch_);
     if (folderLock_ >= 0) ::close(folderLock_);
     if (runtimeLock_ >= 0) ::close(runtimeLock_);
 }

@@ -3,6 +3,11 @@
 #include <filesystem>
 #include <string>
 
+namespace platform {
+class Log;
+class RunLoop;
+}  // namespace platform
+
 namespace platform::host {
 
 // One Korvane per user: an advisory lock (flock) on a file beside the
@@ -46,6 +51,10 @@ public:
     // False, with the reason, when another Korvane holds that one: its
     // preferences are not ours to write over.
     bool followPreferencesFolder(std::string* problem);
+    // Follows the preferences folder as soon as it is moved aside or removed,
+    // so a later start finds the lock in the folder now there. The lock must
+    // stay where it is from then on, and outlive the loop's watches.
+    void followFolderMoves(RunLoop& loop, Log& log);
 
     static constexpr const char* kFileName = "korvane.lock";
 
@@ -57,11 +66,15 @@ private:
           runtimeLock_(runtimeLock),
           problem_(std::move(problem)) {}
 
+    void watchFolder();
+    void folderMoved(Log& log);
+
     Outcome outcome_;
     std::filesystem::path folder_;
     int folderLock_ = -1;
     int runtimeLock_ = -1;
     std::string problem_;
+    int folderWatch_ = -1;  // inotify on the preferences folder itself
 };
 
 }  // namespace platform::host

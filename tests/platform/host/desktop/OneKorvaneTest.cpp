@@ -148,10 +148,10 @@ exec "$@")";
     }
 }
 
-// The preferences folder moved aside while Korvane runs: a second start still
-// finds the first, and a first that finds another Korvane keeping the folder
-// now there does not write over its preferences.
-TEST(OneKorvaneTest, APreferencesFolderMovedAsideTakesNoSecondKorvaneAndIsNotWrittenOver) {
+// The preferences folder moved aside while Korvane runs: the lock follows it
+// at once, so a second start finds the first even where it shares no runtime
+// folder with it, and the first's quit writes the folder now there.
+TEST(OneKorvaneTest, APreferencesFolderMovedAsideLetsNoSecondKorvaneStart) {
     TemporaryFolder home;
     writePreferences(home, "<key>Start Session At Launch</key><integer>1</integer>");
     const std::string nowhere = "unix:path=" + (home.path() / "no-bus").string();
@@ -159,16 +159,13 @@ TEST(OneKorvaneTest, APreferencesFolderMovedAsideTakesNoSecondKorvaneAndIsNotWri
     RunningKorvane first(home, nowhere, nowhere);
     ASSERT_TRUE(first.waitForLog("Korvane is running")) << first.log();
     std::filesystem::rename(folder, home.path() / ".config/Korvane.aside");
-    expectSecondStartEndsAtOnce(home, nowhere, nowhere, {});
-
-    // A start that shares no runtime folder with the first finds no lock of
-    // its own session; once it keeps the folder, the first's quit leaves it be.
-    RunningKorvane second(home, nowhere, nowhere, {RunningKorvane::kNoRuntimeFolder});
-    ASSERT_TRUE(second.waitForLog("Korvane is running")) << second.log();
-    const std::string secondsFile = contents(folder / "com.qz.Korvane.plist");
+    ASSERT_TRUE(first.waitForLog("Korvane keeps its lock in " + folder.string())) << first.log();
+    for (const auto& more : {std::vector<std::string>{}, std::vector<std::string>{RunningKorvane::kNoRuntimeFolder}}) {
+        SCOPED_TRACE(more.empty() ? "sharing the runtime folder" : "without a runtime folder");
+        expectSecondStartEndsAtOnce(home, nowhere, nowhere, more);
+    }
     ASSERT_EQ(first.stop(SIGTERM), 0) << first.log();
-    EXPECT_GE(first.count("another Korvane keeps its preferences in " + folder.string() + " now"), 1) << first.log();
-    EXPECT_EQ(contents(folder / "com.qz.Korvane.plist"), secondsFile);
+    EXPECT_NE(contents(folder / "com.qz.Korvane.plist").find("Start Session At Launch"), std::string::npos);
 }
 
 }  // namespace
