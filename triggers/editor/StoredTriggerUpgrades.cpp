@@ -75,16 +75,28 @@ void TriggersPane::backFillTriggerScreenSaverSettings() {
     // the global settings), so the copies never cost more than that in memory
     // and every later save can still be written.
     std::size_t length = app_.defaults->savedLengthWith(PrefKey::TriggerData, completed);
+    // What each added entry takes at least, so a copy that cannot fit is never made.
+    const std::size_t delayEntry =
+        platform::xmlDictionaryEntryLength("Screen Saver Delay", Value(delay), kStoredTriggerDepth + 1);
+    const std::size_t exceptionsEntry =
+        platform::xmlDictionaryEntryLength("Screen Saver Exceptions", exceptions, kStoredTriggerDepth + 1);
     std::size_t leftAsTheyWere = 0;
     for (auto& record : *completed.asArray()) {
-        if (record.contains("Screen Saver Delay") && record.contains("Screen Saver Exceptions")) {
+        const bool hasDelay = record.contains("Screen Saver Delay");
+        const bool hasExceptions = record.contains("Screen Saver Exceptions");
+        if (hasDelay && hasExceptions) {
+            continue;
+        }
+        if (length + (hasDelay ? 0 : delayEntry) + (hasExceptions ? 0 : exceptionsEntry) >
+            platform::kMaxPropertyListBytes) {
+            ++leftAsTheyWere;
             continue;
         }
         Value filled = record;
-        if (!filled.contains("Screen Saver Delay")) {
+        if (!hasDelay) {
             filled.set("Screen Saver Delay", delay);
         }
-        if (!filled.contains("Screen Saver Exceptions")) {
+        if (!hasExceptions) {
             filled.set("Screen Saver Exceptions", exceptions);
         }
         const std::size_t grown = length + platform::xmlPropertyListLength(filled, kStoredTriggerDepth) -
