@@ -30,12 +30,14 @@ std::unique_ptr<PanelStatusItem> PanelStatusItem::make(dbus::BusConnections& bus
                                                        Ref<ui::Menu> menu,
                                                        std::unique_ptr<MenuWindowWatch> menuWindows,
                                                        std::optional<PanelTitle> title, CompactTitle compactTitle,
-                                                       PanelLook panelLook) {
+                                                       PanelLook panelLook, std::optional<bool> submenusInside) {
     std::unique_ptr<PanelStatusItem> item(new PanelStatusItem(application, std::move(menu)));
     item->menuWindows_ = std::move(menuWindows);
     item->chosenTitle_ = title;
     item->compactTitle_ = std::move(compactTitle);
     item->panelLook_ = std::move(panelLook);
+    item->chosenSubmenusInside_ = submenusInside;
+    item->ids_.setFolding(submenusInside.value_or(false));
     // Until the watcher's program is known, the picture: most panels draw no label.
     item->title_ = title.value_or(PanelTitle::Picture);
     item->announceTitlePlacement();
@@ -107,6 +109,7 @@ PanelItemState PanelStatusItem::itemState() {
 void PanelStatusItem::watcherFound(const std::string& program) {
     watcherProgram_ = program;
     title_ = chosenTitle_.value_or(titleShownBy(program));
+    ids_.setFolding(chosenSubmenusInside_.value_or(submenusOpenInside(program)));
     announceTitlePlacement();
     refresh();
 }

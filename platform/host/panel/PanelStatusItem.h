@@ -56,7 +56,8 @@ public:
                                                  Ref<ui::Menu> menu,
                                                  std::unique_ptr<MenuWindowWatch> menuWindows = nullptr,
                                                  std::optional<PanelTitle> title = std::nullopt,
-                                                 CompactTitle compactTitle = {}, PanelLook panelLook = {});
+                                                 CompactTitle compactTitle = {}, PanelLook panelLook = {},
+                                                 std::optional<bool> submenusInside = std::nullopt);
     ~PanelStatusItem();
     PanelStatusItem(const PanelStatusItem&) = delete;
     PanelStatusItem& operator=(const PanelStatusItem&) = delete;
@@ -114,6 +115,8 @@ private:
     std::vector<PanelPixmap> plainIcon_;
     // Where the title goes, and the one drawn into icon_.
     std::optional<PanelTitle> chosenTitle_;
+    // Whether the panel lays submenus out inside the menu, where given.
+    std::optional<bool> chosenSubmenusInside_;
     PanelTitle title_ = PanelTitle::Picture;
     std::optional<PanelTitle> announcedTitle_;
     std::optional<std::string> pictureTitle_;
