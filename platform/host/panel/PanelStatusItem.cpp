@@ -23,6 +23,8 @@ constexpr double kClickOpensMenuWithin = 0.06;
 // "closed" may come just before the "clicked" of the entry that closed the
 // menu: the choice then still finds the menu tracked.
 constexpr double kCloseAfterPanel = 0.1;
+// The longest two clicks of one double click (the desktops' 400 ms, and some).
+constexpr double kDoubleClickWithin = 0.5;
 
 }  // namespace
 
@@ -210,6 +212,15 @@ void PanelStatusItem::click(ui::MouseButton mouse, graphics::Point at, const Pan
     // What the click opens below the item opens there. A panel that cannot
     // tell where its item is (on Wayland) sends 0, 0.
     if (at.x != 0.0 || at.y != 0.0) reportedClickPoint_ = at;
+    // The shell's extension opens the menu itself on a first click, and on
+    // the second of a double click closes it and sends a click: that
+    // gesture's menu was the panel's, and no second menu follows it.
+    const bool panelMenuJustShown =
+        panelShowsMenu_ || app_.runLoop().clock().monotonic() - panelMenuClosedAt_ < kDoubleClickWithin;
+    if (mouse == ui::MouseButton::Left && item->opensMenuOnClick() && panelMenuJustShown) {
+        respond({});
+        return;
+    }
     const auto event = ui::Event::mouseUp(mouse, 0, at);
     app_.sendEvent(event, [&] { item->button()->click(event.type); });
     // A panel shows the item's menu only on its own: when the click opened
@@ -244,6 +255,7 @@ void PanelStatusItem::menuEvent(int32_t id, const std::string& event) {
 // Opened, the menu is tracked for as long as the panel shows it; closed, a
 // moment later (a choice that closed it may still be on its way).
 void PanelStatusItem::panelShowsMenu(bool shown) {
+    if (panelShowsMenu_ && !shown) panelMenuClosedAt_ = app_.runLoop().clock().monotonic();
     panelShowsMenu_ = shown;
     if (shown) {
         if (!menuIsTracked()) openMenu();

@@ -133,6 +133,7 @@ private:
     // Whether this panel says so at all.
     bool panelAnnouncesMenu_ = false;
     double aboutToShowAt_ = 0.0;  // monotonic, like the rest of these times
+    double panelMenuClosedAt_ = -1e9;
     // When the menu was last seen tracked after it was not: a menu the
     // application opened on its own gets its time from then.
     bool menuWasTracked_ = false;

@@ -271,6 +271,40 @@ TEST_F(PanelStatusItemTest, ClicksOnTheItemTakeTheStatusItemsPath) {
     EXPECT_TRUE(until([&] { return !active(); }));
 }
 
+// One click gesture, one menu. The shell's extension opens the menu itself on
+// a first click and sends a click for the second of a double click, with its
+// menu still shown or just closed by that second click: no menu of Korvane's
+// follows. A click of its own is a gesture of its own, and opens the menu.
+TEST_F(PanelStatusItemTest, TheSecondClickOfADoubleClickOpensNoMenuAfterThePanels) {
+    app().general().statusItemClick.set(StatusItemClickOpensMenu);
+    const struct {
+        const char* gesture;
+        bool panelClosesItsMenu;
+    } gestures[] = {{"the panel's menu stays", false}, {"the panel closed its menu", true}};
+    for (const auto& g : gestures) {
+        SCOPED_TRACE(g.gesture);
+        ASSERT_TRUE(openInPanel());
+        if (g.panelClosesItsMenu) {
+            ASSERT_EQ(py("panel_event(0, 'closed')"), "OK None");
+        }
+        EXPECT_EQ(clickAndWait("Activate"), "OK ('OK', None)");
+        for (int pass = 0; pass < 25; ++pass) {
+            advance(0.02);
+            ASSERT_FALSE(menuDrawnByKorvane()) << "a menu of Korvane's own at " << pass;
+        }
+        EXPECT_EQ(menuTracked(), !g.panelClosesItsMenu) << "the panel's menu, as the panel shows it";
+        if (!g.panelClosesItsMenu) {
+            ASSERT_EQ(py("panel_event(0, 'closed')"), "OK None");
+        }
+        ASSERT_TRUE(until([&] { return !menuTracked(); }));
+        advance(1.0);
+    }
+    EXPECT_EQ(clickAndWait("Activate"), "OK ('OK', None)");
+    EXPECT_TRUE(menuDrawnByKorvane());
+    sim().application->menuTracking().close();
+    EXPECT_FALSE(active());
+}
+
 // A panel opens the menu itself on a plain click when the item says it is a
 // menu; a panel that calls Activate anyway gets what the click setting says.
 TEST_F(PanelStatusItemTest, ItemIsMenuFollowsTheClickSettingAndActivateDoesWhatItSays) {
