@@ -2,9 +2,7 @@
 // temporary folders, read by a real-time run loop: every way a program makes,
 // changes or removes a file is seen, also in folders that do not exist yet.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -38,17 +36,6 @@ bool soon(platform::RunLoop& loop, const std::function<bool()>& condition) {
     return condition();
 }
 
-// KDE's way with a new file: an unnamed file written whole, then linked into
-// place (seen only as IN_CREATE: no close-write, no move follows).
-void linkIntoPlace(const fs::path& file, const std::string& text) {
-    const int fd = ::open(file.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0) << "this file system makes no unnamed files";
-    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    ASSERT_EQ(::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.c_str(), AT_SYMLINK_FOLLOW), 0);
-    ::close(fd);
-}
-
 void writeInPlace(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
 
 void renameOver(const fs::path& file, const std::string& text) {
@@ -62,11 +49,11 @@ TEST(ConfigFilesWatchTest, EveryWayAFileComesChangesOrGoesIsSeenInEveryFolder) {
         const char* way;
         std::function<void(const fs::path&)> act;
     } ways[] = {
-        {"linked into place", [](const fs::path& f) { linkIntoPlace(f, "[Theme]\nname=breeze-dark\n"); }},
+        {"linked into place", [](const fs::path& f) { ASSERT_TRUE(linkIntoPlace(f, "[Theme]\nname=breeze-dark\n")); }},
         {"written in place", [](const fs::path& f) { writeInPlace(f, "[Theme]\nname=a\n"); }},
         {"renamed over", [](const fs::path& f) { renameOver(f, "[Theme]\nname=b\n"); }},
         {"removed", [](const fs::path& f) { fs::remove(f); }},
-        {"linked into place again", [](const fs::path& f) { linkIntoPlace(f, "[Theme]\nname=c\n"); }},
+        {"linked into place again", [](const fs::path& f) { ASSERT_TRUE(linkIntoPlace(f, "[Theme]\nname=c\n")); }},
     };
     TemporaryFolder root;
     const fs::path user = root.path() / "config", defaults = root.path() / "config/kdedefaults";
@@ -86,7 +73,7 @@ TEST(ConfigFilesWatchTest, EveryWayAFileComesChangesOrGoesIsSeenInEveryFolder) {
     loop.runFor(0.05);
     const int before = seen;
     writeInPlace(user / "kwinrc", "x");
-    linkIntoPlace(defaults / "kdeglobals", "x");
+    ASSERT_TRUE(linkIntoPlace(defaults / "kdeglobals", "x"));
     loop.runFor(0.2);
     EXPECT_EQ(seen, before);
 }
@@ -103,13 +90,13 @@ TEST(ConfigFilesWatchTest, FoldersThatDoNotExistYetAreWatchedFromTheMomentTheyAp
 
     // Made with their file at once, as a program writing its first setting does.
     fs::create_directories(defaults);
-    linkIntoPlace(defaults / "plasmarc", "x");
+    ASSERT_TRUE(linkIntoPlace(defaults / "plasmarc", "x"));
     EXPECT_TRUE(soon(loop, [&] { return seen > 0; }));
     // Then each is watched in its own right.
     for (const fs::path& folder : {user, defaults}) {
         loop.runFor(0.05);
         const int before = seen;
-        linkIntoPlace(folder / "plasmarc.tmp", "x");
+        ASSERT_TRUE(linkIntoPlace(folder / "plasmarc.tmp", "x"));
         fs::rename(folder / "plasmarc.tmp", folder / "plasmarc");
         EXPECT_TRUE(soon(loop, [&] { return seen > before; })) << folder;
     }
@@ -119,7 +106,7 @@ TEST(ConfigFilesWatchTest, FoldersThatDoNotExistYetAreWatchedFromTheMomentTheyAp
     fs::create_directories(defaults);
     loop.runFor(0.05);
     const int before = seen;
-    linkIntoPlace(defaults / "plasmarc", "x");
+    ASSERT_TRUE(linkIntoPlace(defaults / "plasmarc", "x"));
     EXPECT_TRUE(soon(loop, [&] { return seen > before; }));
 }
 
@@ -137,15 +124,15 @@ TEST(ConfigFilesWatchTest, PlasmasPanelFollowsTheFirstChangeOnANewAccount) {
 
     // A Global Theme (Breeze Twilight) chosen first: its defaults' folder is new.
     fs::create_directories(defaults);
-    linkIntoPlace(defaults / "plasmarc", "[Theme]\nname=breeze-dark\n");
+    ASSERT_TRUE(linkIntoPlace(defaults / "plasmarc", "[Theme]\nname=breeze-dark\n"));
     EXPECT_TRUE(soon(loop, [&] { return source.lookFor("plasmashell") == platform::ui::Appearance::Dark; }));
     EXPECT_GT(announced, 0);
     // Then a Plasma style of the user's own, the user's first plasmarc.
-    linkIntoPlace(user / "plasmarc", "[Theme]\nname=breeze-light\n");
+    ASSERT_TRUE(linkIntoPlace(user / "plasmarc", "[Theme]\nname=breeze-light\n"));
     EXPECT_TRUE(soon(loop, [&] { return source.lookFor("plasmashell") == platform::ui::Appearance::Light; }));
     // And kdeglobals, new too, where the style follows the colours.
     renameOver(user / "plasmarc", "[Theme]\nname=default\n");
-    linkIntoPlace(user / "kdeglobals", "[General]\nColorScheme=BreezeDark\n");
+    ASSERT_TRUE(linkIntoPlace(user / "kdeglobals", "[General]\nColorScheme=BreezeDark\n"));
     EXPECT_TRUE(soon(loop, [&] { return source.lookFor("plasmashell") == platform::ui::Appearance::Dark; }));
     platform::ui::unobserveInterfaceChanges(counting);
 }
