@@ -189,6 +189,7 @@ bool GtkPresenters::startToolkit() {
         toolkit_ = gtk_init_check(nullptr, nullptr) ? Toolkit::Started : Toolkit::Failed;
         if (toolkit_ == Toolkit::Started) {
             xErrors_.emplace(log_);
+            nameProgramClass(app_.identity().name);
             useApplicationIcon(app_.identity().bundleIdentifier, iconFolder_, app_.applicationIconImage(), log_);
             useCompactControls();
             watchDesktopMetrics();
