@@ -47,6 +47,7 @@ private:
     bool connect();
     void readEvents();
     bool isMenuWindow(xcb_window_t window);
+    bool couldShowMenu(xcb_window_t window);
     // The topmost menu window mapped now, if any.
     xcb_window_t shownMenuWindow();
     void found(xcb_window_t window);
