@@ -67,7 +67,7 @@ void followPortalColorScheme(dbus::BusConnections& bus, PortalSchemeReport repor
         bus.mainLoop().post([report] { report(std::nullopt); });
         return;
     }
-    bus.subscribe(dbus::BusKind::Session, "", dbus::kDesktopPortalPath, kSettings, "SettingChanged",
+    bus.subscribe(dbus::BusKind::Session, dbus::kDesktopPortal, dbus::kDesktopPortalPath, kSettings, "SettingChanged",
                   [report](sd_bus_message* signal) {
                       const char* space = nullptr;
                       const char* key = nullptr;

@@ -465,6 +465,24 @@ def match_rules(name):
     return plain(driver.GetAllMatchRules(dbus_interface='org.freedesktop.DBus.Debug.Stats').get(owner, []))
 
 
+def process_match_rules(pid):
+    """Every match rule that the process's connections hold on either bus, as
+    the bus daemons hold them (their debug statistics)."""
+    rules = []
+    for system_bus in (False, True):
+        bus = DBusTestCase.get_dbus(system_bus)
+        driver = bus.get_object('org.freedesktop.DBus', '/org/freedesktop/DBus')
+        held = driver.GetAllMatchRules(dbus_interface='org.freedesktop.DBus.Debug.Stats')
+        for name, named in held.items():
+            try:
+                owner_pid = driver.GetConnectionUnixProcessID(name, dbus_interface='org.freedesktop.DBus')
+            except dbus.exceptions.DBusException:
+                continue  # gone meanwhile
+            if owner_pid == pid:
+                rules.extend(str(rule) for rule in named)
+    return rules
+
+
 def panel_object(path):
     return DBusTestCase.get_dbus(False).get_object(panel_item(), path)
 
