@@ -144,6 +144,10 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
         // Only from here: what the launch itself stores (lists completed, values
         // put right) waits for the next save, so a start alone rewrites nothing.
         writePreferencesAfterChanges();
+        if (defaults != nullptr) {
+            // A delay chosen anew may bring a check of the idle sampling due sooner.
+            defaults->addChangeObserver(whileAlive(*this, [](AppDelegate& app) { app.followIdleSampling(); }));
+        }
     }
 }
 
