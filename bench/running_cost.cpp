@@ -9,7 +9,7 @@
 // the menu opened the way a panel that never says it closed does (its menu
 // window mapped), closed after 3 s and measured from a second later (60 s);
 // with the menu readied by the panel at registration and never shown, beside a
-// window manager's own untyped window, from a minute on (60 s);
+// window manager's own untyped windows, from a minute on (60 s);
 // headless with triggers on whose criteria only change on events and do not
 // hold, no session (60 s); next to the same figures for `sleep 10` and,
 // measured beside each, for a process that only wakes once a second; and its
@@ -258,7 +258,7 @@ enum class Session { Indefinite, TimedTimeShown, TimedSecondsShown, TriggersWait
 // person may (Tab to its toolbar button, Space), while a counted session runs.
 // Or nothing on screen, where the panel readied the menu once when the item
 // registered and never showed it (as GNOME Shell's extension does), beside a
-// window manager's own untyped window mapped for good; measured once the
+// window manager's own untyped windows mapped for good; measured once the
 // limit for menus never seen has passed.
 enum class Shown {
     PanelItem,
@@ -310,12 +310,13 @@ xcb_atom_t internAtom(xcb_connection_t* x, const char* name) {
 }
 
 // A window on the display that the window manager leaves alone
-// (override-redirect): a panel's menu window, typed as a menu, or the small
-// untyped window a window manager keeps mapped off the screen for good (the
-// focus window of GNOME's), which no panel shows a menu in.
+// (override-redirect): a panel's menu window, typed as a menu, or one of the
+// untyped windows a window manager keeps mapped for good (GNOME's focus
+// window, 1x1 off the screen, and its guard window over the whole screen),
+// which no panel shows a menu in.
 class PanelMenuWindow {
 public:
-    enum class Kind { PanelMenu, WindowManagersOwn };
+    enum class Kind { PanelMenu, WindowManagersFocus, WindowManagersGuard };
     explicit PanelMenuWindow(const std::string& display, Kind kind = Kind::PanelMenu)
         : x_(xcb_connect(display.c_str(), nullptr)) {
         if (xcb_connection_has_error(x_) != 0) return;
@@ -323,9 +324,13 @@ public:
         window_ = xcb_generate_id(x_);
         const uint32_t overrideRedirect = 1;
         const bool menu = kind == Kind::PanelMenu;
-        xcb_create_window(x_, XCB_COPY_FROM_PARENT, window_, screen->root, menu ? 10 : -100, menu ? 10 : -100,
-                          menu ? 120 : 1, menu ? 200 : 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                          XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+        const bool guard = kind == Kind::WindowManagersGuard;
+        const int16_t at = menu ? 10 : guard ? 0 : -100;
+        const uint16_t width = menu ? 120 : guard ? screen->width_in_pixels : 1;
+        const uint16_t height = menu ? 200 : guard ? screen->height_in_pixels : 1;
+        xcb_create_window(x_, XCB_COPY_FROM_PARENT, window_, screen->root, at, at, width, height, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_OVERRIDE_REDIRECT,
+                          &overrideRedirect);
         if (menu) {
             const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE");
             const xcb_atom_t popupMenu = atom("_NET_WM_WINDOW_TYPE_POPUP_MENU");
@@ -523,10 +528,13 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             break;
         }
         if (shown == Shown::MenuReadiedAtRegistration) {
-            PanelMenuWindow windowManagers(display ? display->name() : std::string(),
-                                           PanelMenuWindow::Kind::WindowManagersOwn);
-            if (windowManagers.ready()) windowManagers.map(true);
-            if (!windowManagers.ready() || !buses || buses->run("start_host('preloading')") != "OK None" ||
+            const std::string on = display ? display->name() : std::string();
+            PanelMenuWindow focus(on, PanelMenuWindow::Kind::WindowManagersFocus);
+            PanelMenuWindow guard(on, PanelMenuWindow::Kind::WindowManagersGuard);
+            for (PanelMenuWindow* window : {&focus, &guard}) {
+                if (window->ready()) window->map(true);
+            }
+            if (!focus.ready() || !guard.ready() || !buses || buses->run("start_host('preloading')") != "OK None" ||
                 buses->run("wait_for(lambda: hosts['preloading'].readied) == 1") != "OK True") {
                 state.SkipWithError("no panel readied the menu");
                 endStarted(started);
@@ -651,7 +659,7 @@ void BM_KorvaneTimedSessionMenuClosedAfter3sOnTheDesktop(benchmark::State& state
     runKorvane(state, Setting::Desktop, Session::TimedTimeShown, Shown::MenuClosedAfter3s, kQuietWallSeconds);
 }
 // A panel that readied the menu at registration and never showed it, beside a
-// window manager's own window: once a minute, when the time shown changes.
+// window manager's own windows: once a minute, when the time shown changes.
 void BM_KorvaneTimedSessionMenuReadiedAtRegistrationOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::TimedTimeShown, Shown::MenuReadiedAtRegistration, kQuietWallSeconds);
 }

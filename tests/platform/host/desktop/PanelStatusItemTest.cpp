@@ -524,19 +524,27 @@ TEST_F(PanelMenuWindowTest, TheMenuCountsAsShownWhileItsWindowIsMappedAndClosesW
 }
 
 // A panel that readies the menu when the item registers and never shows it,
-// on a desktop whose window manager keeps a small untyped window of its own
-// mapped for good (override-redirect, 1x1, off the screen): that window is
-// no menu, so the menu closes at the limit for menus never seen, and from
-// then on the item wakes for nothing between two changes of the minute.
+// on a desktop whose window manager keeps untyped windows of its own mapped
+// for good (override-redirect: GNOME's 1x1 focus window off the screen, its
+// guard window over the whole screen): they are no menu, so the menu closes
+// at the limit for menus never seen, and from then on the item wakes for
+// nothing between two changes of the minute.
 TEST_F(PanelMenuWindowTest, AMenuReadiedAtRegistrationClosesAtTheLimitBesideTheWindowManagersOwnWindows) {
     ASSERT_TRUE(display.ready());
     makeWindows();
-    const xcb_window_t focusWindow = xcb_generate_id(x);
-    const uint32_t overrideRedirect = 1;
-    xcb_create_window(x, XCB_COPY_FROM_PARENT, focusWindow, xcb_setup_roots_iterator(xcb_get_setup(x)).data->root,
-                      -100, -100, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                      XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
-    map(focusWindow, true);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    const struct {
+        int16_t x, y;
+        uint16_t width, height;
+    } windowManagers[] = {{-100, -100, 1, 1}, {0, 0, screen->width_in_pixels, screen->height_in_pixels}};
+    for (const auto& at : windowManagers) {
+        const xcb_window_t window = xcb_generate_id(x);
+        const uint32_t overrideRedirect = 1;
+        xcb_create_window(x, XCB_COPY_FROM_PARENT, window, screen->root, at.x, at.y, at.width, at.height, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
+                          &overrideRedirect);
+        map(window, true);
+    }
     app().status().showTime.set(true);
     start(3600);
     ASSERT_TRUE(active());
