@@ -17,8 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,22 +27,18 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/ArrayController.h"
-#include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
-#include "platform/ui/PopUpButton.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/RunningApplication.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ShortcutRecorder.h"
-#include "platform/ui/Slider.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
-#include "platform/ui/ViewController.h"
 #include "platform/ui/Workspace.h"
 #include "tests/gtk/LayoutOnScreen.h"
 #include "tests/gtk/ShownByGtk.h"
@@ -507,8 +503,7 @@ protected:
             ++popoversSeen_;
             const Ref<ui::Window> window = popover->window();
             if (window) tour(*window, depth + 1);
-            if (popover->isShown()) popover->close();
-            settleBriefly();
+            closePopoverOnScreen(*popover);
         }
         for (ui::Window* window : shownWindows()) {
             if (std::find(windowsBefore.begin(), windowsBefore.end(), window) != windowsBefore.end()) continue;
@@ -540,6 +535,30 @@ protected:
             GtkWindow* again = presenters().gtkWindowOf(*kept);
             return again != nullptr && gtk_widget_get_mapped(GTK_WIDGET(again));
         });
+    }
+
+    // Escape in a popover's own window (one next to the panel's icon), else
+    // a click elsewhere. A popover that closes only by its own buttons
+    // (application-defined) is closed as those would close it.
+    void closePopoverOnScreen(ui::Popover& popover) {
+        if (!popover.isShown()) return;
+        if (const auto kept = keptOpen_.find(&popover); kept != keptOpen_.end()) {
+            popover.setBehavior(kept->second);
+            keptOpen_.erase(kept);
+        }
+        if (popover.behavior() == ui::PopoverBehavior::ApplicationDefined) {
+            popover.close();
+            settleBriefly();
+            return;
+        }
+        GtkWindow* own = popover.window() ? presenters().gtkWindowOf(*popover.window()) : nullptr;
+        if (own != nullptr && gtk_widget_get_mapped(GTK_WIDGET(own))) {
+            GtkDesktop::shared()->pressKey(GDK_KEY_Escape, GtkDesktop::screenPoint(GTK_WIDGET(own)));
+        } else {
+            user().clickOutside();
+        }
+        EXPECT_TRUE(pumpUntil([&] { return !popover.isShown(); }, 2.0)) << "a popover that does not close";
+        settleBriefly();
     }
 
     // The window's close button, as GTK takes it from the window manager
@@ -583,6 +602,7 @@ protected:
         // A popover is looked at, not left as the virtual display moves the focus.
         for (ui::Popover* popover : shownPopovers()) {
             if (std::find(before.begin(), before.end(), popover) == before.end()) {
+                keptOpen_.emplace(popover, popover->behavior());
                 popover->setBehavior(ui::PopoverBehavior::ApplicationDefined);
             }
         }
@@ -595,6 +615,8 @@ protected:
     std::chrono::steady_clock::time_point lastModalPass_;
     uint64_t changesId_ = 0;
     uint64_t changes_ = 0;
+    // The popovers kept open while looked at, with their own behaviour.
+    std::map<ui::Popover*, ui::PopoverBehavior> keptOpen_;
     std::set<const ui::View*> actedOn_;
     std::set<const ui::TableView*> tablesRead_;
     std::set<std::string> toolbarItemsClicked_;
@@ -635,6 +657,13 @@ TEST_F(InterfaceTour, EveryItemOfTheMenuAndWhatItShowsWorksForAPerson) {
     EXPECT_FALSE(dimmed_.empty());
     RecordProperty("controls", acted_);
     EXPECT_EQ(complaints.heard(), std::vector<std::string>{});
+    // Last, the menu's Quit ends the program.
+    ASSERT_TRUE(user().openMenu(app().status().statusMenu));
+    const auto& items = app().status().statusMenu->items();
+    const auto quit = std::find_if(items.begin(), items.end(), [](const auto& item) { return item->action().name == kQuitAction; });
+    ASSERT_NE(quit, items.end());
+    ASSERT_TRUE(user().chooseItem(*quit));
+    EXPECT_TRUE(sim().application->isTerminated());
 }
 
 // Every window the menu opens, closed by its close button while each popover
@@ -650,7 +679,7 @@ TEST_F(InterfaceTour, WindowsCloseInAnyOrderWhileAPopoverIsShown) {
         ASSERT_TRUE(choose(item));
         if (shownPopovers().size() > popoversBefore.size()) opensPopover.push_back(item);
         if (shownWindows().size() > windowsBefore.size()) opensWindow.push_back(item);
-        for (ui::Popover* popover : shownPopovers()) popover->close();
+        for (ui::Popover* popover : shownPopovers()) closePopoverOnScreen(*popover);
         for (ui::Window* window : shownWindows()) closeWindowOnScreen(*window);
     }
     ASSERT_FALSE(opensWindow.empty());
@@ -662,17 +691,27 @@ TEST_F(InterfaceTour, WindowsCloseInAnyOrderWhileAPopoverIsShown) {
                              (popoverFirst ? ", the popover first" : ""));
                 ASSERT_TRUE(choose(popoverFirst ? popoverItem : windowItem));
                 ASSERT_TRUE(choose(popoverFirst ? windowItem : popoverItem));
-                const auto popovers = shownPopovers();
                 for (ui::Window* window : shownWindows()) closeWindowOnScreen(*window);
                 expectScreenFollowsModel("the window closed");
-                for (ui::Popover* popover : popovers) {
-                    if (popover->isShown()) popover->close();
-                }
-                settle();
+                for (ui::Popover* popover : shownPopovers()) closePopoverOnScreen(*popover);
                 EXPECT_TRUE(shownPopovers().empty());
                 EXPECT_TRUE(shownWindows().empty());
             }
         }
+    }
+    // All the windows at once with a popover, closed first to last and last to first.
+    for (const bool lastFirst : {false, true}) {
+        SCOPED_TRACE(lastFirst ? "the windows closed last to first" : "the windows closed first to last");
+        for (const auto& item : opensWindow) ASSERT_TRUE(choose(item));
+        ASSERT_TRUE(choose(opensPopover.front()));
+        auto windows = shownWindows();
+        if (lastFirst) std::reverse(windows.begin(), windows.end());
+        for (ui::Window* window : windows) {
+            closeWindowOnScreen(*window);
+            expectScreenFollowsModel("a window closed");
+        }
+        for (ui::Popover* popover : shownPopovers()) closePopoverOnScreen(*popover);
+        EXPECT_TRUE(shownWindows().empty());
     }
     EXPECT_EQ(complaints.heard(), std::vector<std::string>{});
 }
