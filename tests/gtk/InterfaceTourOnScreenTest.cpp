@@ -666,8 +666,8 @@ TEST_F(InterfaceTour, EveryItemOfTheMenuAndWhatItShowsWorksForAPerson) {
     EXPECT_TRUE(sim().application->isTerminated());
 }
 
-// Every window the menu opens, closed by its close button while each popover
-// the menu opens is shown, and the other way round.
+// Every window the menu opens (and the welcome window), closed by its close
+// button while each popover the menu opens is shown, and the other way round.
 TEST_F(InterfaceTour, WindowsCloseInAnyOrderWhileAPopoverIsShown) {
     SKIP_WITHOUT_DESKTOP();
     ToolkitComplaints complaints;
@@ -698,6 +698,17 @@ TEST_F(InterfaceTour, WindowsCloseInAnyOrderWhileAPopoverIsShown) {
                 EXPECT_TRUE(shownWindows().empty());
             }
         }
+    }
+    // The welcome window of a first start, closed while each popover of the menu is shown.
+    for (const auto& popoverItem : opensPopover) {
+        SCOPED_TRACE("the welcome window and \"" + popoverItem->title() + "\"");
+        store("Show Welcome Window", 1);
+        app().showWelcomeWindowAtLaunch();
+        ASSERT_TRUE(choose(popoverItem));
+        for (ui::Window* window : shownWindows()) closeWindowOnScreen(*window);
+        expectScreenFollowsModel("the welcome window closed");
+        for (ui::Popover* popover : shownPopovers()) closePopoverOnScreen(*popover);
+        EXPECT_TRUE(shownWindows().empty());
     }
     // All the windows at once with a popover, closed first to last and last to first.
     for (const bool lastFirst : {false, true}) {
