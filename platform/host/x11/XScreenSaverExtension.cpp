@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/host/x11/XDisplayOpening.h"
+
 namespace platform::host {
 
 namespace {
@@ -14,7 +16,7 @@ Display* asDisplay(void* display) { return static_cast<Display*>(display); }
 std::unique_ptr<XScreenSaverExtension> XScreenSaverExtension::open() {
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name) return nullptr;
-    Display* display = XOpenDisplay(name);
+    Display* display = x11::openDisplay(name);
     if (!display) return nullptr;
     int event = 0, error = 0;
     if (!XScreenSaverQueryExtension(display, &event, &error)) {
