@@ -70,7 +70,12 @@ void buildEditableLists(AppDelegate& app) {
     app.rizorAvude().table->setAction([&app](platform::Object* sender) { app.saveTableData(sender); },
                                    "saveTableData:");
     app.rizorAvude().addRemove = placeList(app, app.prefs().prefsDriveView.get(), app.rizorAvude().table);
-    app.rizorAvude().table->addColumnsWithIdentifiers({"name", "keepAlive"});
+    // The columns show the drive records' own keys; a tick in the box edits
+    // the record, which is stored at once.
+    app.rizorAvude().table->addColumnsWithIdentifiers({"Name", "KeepAliveAlways"});
+    const Ref<ui::TableColumn>& keepAlive = app.rizorAvude().table->tableColumns()[1];
+    keepAlive->setCellKind(ui::TableCellKind::CheckBox);
+    keepAlive->setAction(ui::Action([&app](platform::Object* sender) { app.saveTableData(sender); }, "saveTableData:"));
 
     exceptionLists.screenSaverExc_ArrayController = std::make_shared<ui::ArrayController<Value>>();
     exceptionLists.screenSaverExceptionAppsTable = boundTable(*exceptionLists.screenSaverExc_ArrayController);

@@ -137,7 +137,10 @@ bool TableView::clickCheckBox(int64_t row, std::string_view columnIdentifier) {
         return false;
     }
     Value switched = *record;
-    (*switched.asDictionary())[column->identifier()] = !isCellTicked(static_cast<size_t>(row), *column);
+    // A record that keeps the state as a number 0 or 1 keeps it so.
+    const bool ticked = !isCellTicked(static_cast<size_t>(row), *column);
+    Value& state = (*switched.asDictionary())[column->identifier()];
+    state = state.isInteger() ? Value(int64_t{ticked ? 1 : 0}) : Value(ticked);
     clickedRow_ = row;
     records->replaceObjectAtArrangedIndex(static_cast<size_t>(row), std::move(switched));
     column->action().send(this);

@@ -89,6 +89,21 @@ TEST_F(ListStore, OnlyAnEditInTheDriveTableWritesTheDrivesMarker) {
     EXPECT_EQ(drives.writes()[0].folder, "/media/user/Backup/");
 }
 
+// A person's tick in a drive's keep-awake box is stored at once, the record
+// keeping the state as the number 0 or 1 it holds.
+TEST_F(ListStore, ATickInADrivesBoxIsStoredAtOnceAsTheRecordsNumber) {
+    Value backup = drive("Backup");
+    backup.set("KeepAliveAlways", int64_t{0});
+    store("Rizor Avude Data", Value::array({backup}));
+    launchAndLoad();
+    for (const int64_t ticked : {int64_t{1}, int64_t{0}}) {
+        ASSERT_TRUE(user().clickCheckBox(*app().rizorAvude().table, 0, "KeepAliveAlways"));
+        const Value state = stored("Rizor Avude Data")[0]["KeepAliveAlways"];
+        EXPECT_TRUE(state.isInteger()) << ticked;
+        EXPECT_EQ(state, Value(ticked));
+    }
+}
+
 TEST_F(ListStore, AbsentListsLoadEmptyAndAreStoredAsEmptyLists) {
     launchAndLoad();
     EXPECT_EQ(app().triggers().triggers_ArrayController->arrangedCount(), 0u);

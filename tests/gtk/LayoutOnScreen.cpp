@@ -88,6 +88,7 @@ void LayoutOnScreen::SetUp() {
     // Laid out with the fonts the toolkit draws with, as the program is.
     sim().textMeasurer = std::make_unique<ui::FontTextMeasurer>();
     store("Show Welcome Window", 0);
+    beforeLaunch();
     launch();
     presenters_ = std::make_unique<platform::host::gtk::GtkPresenters>(*sim().application);
 }

@@ -22,6 +22,8 @@ protected:
     bool launchesInSetUp() const override { return false; }
     void SetUp() override;
     void TearDown() override;
+    // What the store and the machine hold before the launch.
+    virtual void beforeLaunch() {}
 
     platform::host::gtk::GtkPresenters& presenters() const { return *presenters_; }
     bool pumpUntil(const std::function<bool()>& done, double seconds = 5.0) const;

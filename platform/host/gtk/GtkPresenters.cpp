@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/host/gtk/PresenterLists.h"
 #include "platform/host/gtk/WindowIcon.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Changes.h"
@@ -35,19 +36,6 @@ constexpr const char* kNoDisplay = "No display to show windows on: the interface
 bool nextToStatusItem(const ui::Popover* popover) {
     const ui::View* anchor = popover != nullptr && popover->positioning() ? popover->positioning()->view : nullptr;
     return dynamic_cast<const ui::StatusBarButton*>(anchor) != nullptr;
-}
-
-template <class Presenters, class Test>
-void eraseWhere(Presenters& presenters, Test test) {
-    // Taken out first: a presenter's destruction may run GTK signals that look at the list.
-    Presenters gone;
-    for (auto& presenter : presenters) {
-        if (test(*presenter)) {
-            gone.push_back(std::move(presenter));
-        }
-    }
-    std::erase_if(presenters, [](const auto& presenter) { return !presenter; });
-    gone.clear();
 }
 
 // The theme's buttons, pop-ups and fields are taller than the rows the
@@ -284,16 +272,17 @@ void GtkPresenters::sync() {
                      appearance == ui::Appearance::Dark ? TRUE : FALSE, nullptr);
         shownAppearance_ = appearance;
     }
-    eraseWhere(alerts_, [](const AlertPresenter& presenter) { return !presenter.alert()->isUp(); });
+    erasePresentersWhere(alerts_, [](const auto& presenter) { return !presenter->alert()->isUp(); });
     // A dialog destroyed from outside comes back while its alert waits.
     for (auto& presenter : alerts_) {
         if (presenter->lost()) {
             const Ref<ui::Alert> alert = presenter->alert();
-            presenter.reset();
-            presenter = std::make_unique<AlertPresenter>(alert, context_, alertParent(*alert));
+            // The lost one is destroyed once its successor holds its place.
+            auto remade = std::make_unique<AlertPresenter>(alert, context_, alertParent(*alert));
+            presenter.swap(remade);
         }
     }
-    eraseWhere(panels_, [](const FilePanelPresenter& presenter) { return !presenter.panel()->isUp(); });
+    erasePresentersWhere(panels_, [](const auto& presenter) { return !presenter->panel()->isUp(); });
     for (const auto& alert : alerts_) {
         alert->sync();
     }
@@ -340,8 +329,8 @@ void GtkPresenters::syncWindows() {
     // A popover points at a widget of a window: when a window was destroyed
     // from outside, the popovers are made anew with the windows.
     const bool windowLost = std::any_of(windows_.begin(), windows_.end(), [](const auto& presenter) { return presenter->lost(); });
-    eraseWhere(popovers_, [&](const PopoverPresenter& presenter) {
-        return windowLost || std::find(shownPopovers.begin(), shownPopovers.end(), presenter.popover().get()) ==
+    erasePresentersWhere(popovers_, [&](const auto& presenter) {
+        return windowLost || std::find(shownPopovers.begin(), shownPopovers.end(), presenter->popover().get()) ==
                                  shownPopovers.end();
     });
     // A popover next to a view on screen is a GTK popover; one next to a view
@@ -368,7 +357,7 @@ void GtkPresenters::syncWindows() {
         const ui::Window* parent = presenter->window()->sheetParent();
         if (parent != nullptr && goes(*presenter) && !presenter->lost()) regainFocus.push_back(parent);
     }
-    eraseWhere(windows_, goes);
+    erasePresentersWhere(windows_, [&](const auto& presenter) { return goes(*presenter); });
     for (const ui::Window* parent : regainFocus) {
         if (GtkWindow* shown = gtkWindowOf(*parent); shown != nullptr && parent->isVisible()) gtk_window_present(shown);
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/host/gtk/PresenterLists.h"
+
 namespace platform::host::gtk {
 
 namespace {
@@ -88,7 +90,7 @@ const ViewPresenter* PopoverPresenter::find(const ui::View& view) const {
 
 void PopoverPresenter::syncChildWindows() {
     const auto& windows = popover_->window()->childWindows();
-    std::erase_if(children_, [&](const auto& child) {
+    erasePresentersWhere(children_, [&](const auto& child) {
         return std::none_of(windows.begin(), windows.end(), [&](const Ref<ui::Window>& window) {
             return window.get() == child.first && window->isVisible() && window->contentView() == child.second->view();
         });

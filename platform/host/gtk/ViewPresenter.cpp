@@ -104,25 +104,36 @@ void ViewPresenter::unplace(ViewPresenter& child) { gtk_container_remove(GTK_CON
 
 void ViewPresenter::syncChildren() {
     const std::vector<Ref<ui::View>> subviews = shownSubviews();
-    std::vector<std::unique_ptr<ViewPresenter>> kept;
-    kept.reserve(subviews.size());
-    for (const Ref<ui::View>& subview : subviews) {
-        const auto found = std::find_if(children_.begin(), children_.end(),
-                                        [&](const auto& child) { return child && child->view() == subview; });
-        if (found != children_.end()) {
-            kept.push_back(std::move(*found));
-            place(*kept.back(), false);
-        } else if (auto made = makeViewPresenter(subview, context_)) {
-            kept.push_back(std::move(made));
-            place(*kept.back(), true);
+    // Placing, taking off and destroying widgets runs GTK's signals, and what
+    // they look up must find every child: the list stays whole meanwhile and
+    // only moves, which run no GTK, make the new one.
+    const auto presenterOf = [&](const Ref<ui::View>& subview) {
+        return std::find_if(children_.begin(), children_.end(),
+                            [&](const auto& child) { return child && child->view() == subview; });
+    };
+    std::vector<std::unique_ptr<ViewPresenter>> made(subviews.size());
+    for (size_t i = 0; i < subviews.size(); ++i) {
+        if (const auto found = presenterOf(subviews[i]); found != children_.end()) {
+            place(**found, false);
+        } else if ((made[i] = makeViewPresenter(subviews[i], context_))) {
+            place(*made[i], true);
         }
     }
-    for (auto& gone : children_) {
-        if (gone) {
-            unplace(*gone);
+    for (const auto& child : children_) {
+        if (std::find(subviews.begin(), subviews.end(), child->view()) == subviews.end()) unplace(*child);
+    }
+    std::vector<std::unique_ptr<ViewPresenter>> next;
+    next.reserve(subviews.size());
+    for (size_t i = 0; i < subviews.size(); ++i) {
+        if (made[i]) {
+            next.push_back(std::move(made[i]));
+        } else if (const auto found = presenterOf(subviews[i]); found != children_.end()) {
+            next.push_back(std::move(*found));
         }
     }
-    children_ = std::move(kept);
+    children_.swap(next);
+    // The children no longer shown go now, with the list whole.
+    next.clear();
     for (const auto& child : children_) {
         child->sync();
     }
