@@ -123,6 +123,10 @@ void DesktopNotifications::present(const ui::UserNotification& notification) {
                                 if (r >= 0) r = sd_bus_message_close_container(message);
                                 return r < 0 ? r : sd_bus_message_append(message, "i", -1);
                             }};
+    // The answer is waited for however late it comes: a busy desktop shell
+    // answers once it has drawn the banner, and the notification it has shown
+    // and listed by then can only be taken away by the number it answers.
+    notify.wait = dbus::AnswerWait::UntilAnswered;
     awaited_[notification.identifier] = false;
     bus_.send<std::optional<std::uint32_t>>(
         dbus::BusKind::Session, std::move(notify),

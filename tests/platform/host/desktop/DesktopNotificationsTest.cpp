@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -95,6 +96,23 @@ TEST(DesktopNotificationsTest, WhatIsStillShownIsClosedWhenTheProgramGoes) {
     EXPECT_EQ(host.buses.run("sorted(wait_for(lambda: len(calls('notifications', 'CloseNotification')) == 2 and "
                              "calls('notifications', 'CloseNotification')))"),
               "OK [[1], [2]]");
+}
+
+// A desktop shell busy drawing its banners answers Notify late, the
+// notification on screen and in its list meanwhile: the number is waited for,
+// however late, since only it lets the notification be taken away.
+TEST(DesktopNotificationsTest, ANotificationAnsweredLateIsStillClosed) {
+    HostOnBuses host({"notifications"}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.userNotifications);
+    ASSERT_EQ(host.buses.run("slow_notifications(1.5)"), "OK None");
+    auto& center = *host.platform.userNotifications;
+    auto shown = platform::host::DesktopNotifications::make(*host.bus, center, kSender);
+    ASSERT_TRUE(shown);
+    for (const char* identifier : {"start", "end"}) center.deliver(notification(identifier, std::nullopt));
+    ASSERT_TRUE(host.runUntil([&] { return shown->shownCount() == 2; }, std::chrono::seconds(20)));
+
+    center.removeAllDeliveredNotifications();
+    EXPECT_EQ(host.buses.run("wait_for(lambda: notifications_shown() == []) or notifications_shown()"), "OK True");
 }
 
 // Servers that show the body as one line run the subtitle into the text:

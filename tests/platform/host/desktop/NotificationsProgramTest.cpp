@@ -63,3 +63,42 @@ TEST(NotificationsProgramTest, ANotificationNamesItsSenderReadsAsSentencesAndGoe
 }
 
 }  // namespace
+
+// A Trigger session tells its start and its end; both leave the server's
+// list at the next start, and whatever is still listed leaves at the quit,
+// though the server answers each Notify late, as a busy desktop shell does.
+TEST(NotificationsProgramTest, ATriggerSessionsStartAndEndNoticesLeaveTheListAtTheNextStartAndAtTheQuit) {
+    ProgramOnDesktop desktop({"logind", "notifications", "networkmanager"},
+                             "<key>Show Welcome Window</key><integer>0</integer>"
+                             "<key>Enable Triggers On Launch</key><true/>"
+                             "<key>Trigger Data</key><array><dict><key>Name</key><string>At home</string>"
+                             "<key>Enabled</key><true/><key>SSID</key><string>Home</string></dict></array>");
+    ASSERT_TRUE(desktop.ready());
+    auto korvane = desktop.start();
+    ASSERT_TRUE(korvane->started());
+    ASSERT_TRUE(korvane->waitForLog("Korvane is running")) << korvane->log();
+    auto& buses = desktop.buses;
+    ASSERT_EQ(buses.run("slow_notifications(1)"), "OK None");
+    const auto notices = [&](int count) {
+        return buses.run("wait_for(lambda: len(calls('notifications', 'Notify')) >= " + std::to_string(count) +
+                         ") and [c[3] for c in calls('notifications', 'Notify')]");
+    };
+
+    ASSERT_EQ(buses.run("join_wifi('Home')").rfind("OK", 0), 0u);
+    ASSERT_EQ(notices(1), "OK ['A trigger started a session']") << korvane->log();
+    ASSERT_EQ(buses.run("leave_wifi('Home')"), "OK None");
+    ASSERT_EQ(notices(2), "OK ['A trigger started a session', \"The trigger's session has ended\"]") << korvane->log();
+    EXPECT_EQ(buses.run("time.sleep(1) or notifications_shown()"), "OK [1, 2]") << korvane->log();
+
+    ASSERT_EQ(buses.run("join_wifi('Home')").rfind("OK", 0), 0u);
+    ASSERT_EQ(notices(3).rfind("OK ['A trigger started a session', \"The trigger's session has ended\", 'A trigger", 0), 0u)
+        << korvane->log();
+    EXPECT_EQ(buses.run("wait_for(lambda: notifications_shown() == [3]) and notifications_shown()"), "OK [3]")
+        << korvane->log();
+    // The third's number has come back before the quit.
+    EXPECT_EQ(buses.run("time.sleep(2)"), "OK None");
+
+    const int status = korvane->stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane->log();
+    EXPECT_EQ(buses.run("notifications_shown()"), "OK []") << korvane->log();
+}

@@ -191,6 +191,25 @@ def calls(service, method):
             if name == method]
 
 
+def notifications_shown():
+    """The numbers of the notifications the stand-in server still shows: it
+    numbers them from 1 in the order of the Notify calls, none replaces
+    another, and a CloseNotification takes one away."""
+    closed = {args[0] for args in calls('notifications', 'CloseNotification')}
+    count = len(calls('notifications', 'Notify'))
+    return [number for number in range(1, count + 1) if number not in closed]
+
+
+def slow_notifications(seconds):
+    """The notification server answers Notify only after the given time, as a
+    desktop shell busy drawing the banner does: the notification is on screen
+    and listed meanwhile."""
+    mocks['notifications'].AddMethod('org.freedesktop.Notifications', 'Notify', 'susssasa{sv}i', 'u',
+                                     f'time.sleep({seconds})\n'
+                                     'ret = args[1] or self.next_id\n'
+                                     'self.next_id += 0 if args[1] else 1', dbus_interface=MOCK)
+
+
 def plain(value):
     if isinstance(value, (dbus.Boolean,)):
         return bool(value)
@@ -354,12 +373,15 @@ def join_wifi(ssid, primary=True):
 
 
 def leave_wifi(ssid):
-    """The Wi-Fi device leaves the network and forgets its access point."""
+    """The Wi-Fi device leaves the network and forgets its access point and
+    connection, so that it can join the network again."""
     nm = mocks['networkmanager']
     active = '/org/freedesktop/NetworkManager/ActiveConnection/a_' + path_part(ssid)
     if nm_manager().Get(NM_MANAGER, 'PrimaryConnection', dbus_interface=PROPS) == active:
         nm_manager().Set(NM_MANAGER, 'PrimaryConnection', dbus.ObjectPath('/'), dbus_interface=PROPS)
     nm.RemoveActiveConnection(NM_WIFI_DEVICE, active, dbus_interface=MOCK)
+    nm.RemoveWifiConnection(NM_WIFI_DEVICE, '/org/freedesktop/NetworkManager/Settings/c_' + path_part(ssid),
+                            dbus_interface=MOCK)
     nm.RemoveAccessPoint(NM_WIFI_DEVICE, '/org/freedesktop/NetworkManager/AccessPoint/ap_' + path_part(ssid),
                          dbus_interface=MOCK)
 
