@@ -635,6 +635,23 @@ def panel_answer(number):
     return pending[number]
 
 
+def call_korvane(name, path, interface, method, signature, args):
+    """Calls a method of the running program as any client of the bus may,
+    with arguments of any size: ('OK', answer) or ('ERR', error name)."""
+    bus = dbus.bus.BusConnection(os.environ['DBUS_SESSION_BUS_ADDRESS'])
+    try:
+        return ('OK', plain(bus.call_blocking(name, path, interface, method, signature, args, timeout=120)))
+    except dbus.exceptions.DBusException as error:
+        return ('ERR', error.get_dbus_name())
+    finally:
+        bus.close()
+
+
+def menu_call(method, signature, *args):
+    """A call of the item's menu (call_korvane)."""
+    return call_korvane(panel_item(), '/MenuBar', DBUSMENU, method, signature, args)
+
+
 def portal():
     """The desktop portal's object, made on first use; its interfaces are added by each service."""
     if 'portal' not in mocks:
