@@ -620,6 +620,26 @@ void takeNewName(sd_bus* connection, Shared& shared) {
     shared.registration.start(shared.name);
 }
 
+// Puts the item, its menu and its name on the session bus's connection now,
+// in place of what an earlier connection held; false when it cannot.
+bool exportObjects(Shared& shared) {
+    shared.itemSlot = sd_bus_slot_unref(shared.itemSlot);
+    shared.menuSlot = sd_bus_slot_unref(shared.menuSlot);
+    const auto exported = shared.bus.call<bool>(dbus::BusKind::Session, [&shared](sd_bus* connection) -> std::optional<bool> {
+        if (sd_bus_add_object_vtable(connection, &shared.itemSlot, PanelBusObjects::kItemPath,
+                                     PanelBusObjects::kItemInterface, kItemVtable, &shared) < 0 ||
+            sd_bus_add_object_vtable(connection, &shared.menuSlot, PanelBusObjects::kMenuPath,
+                                     PanelBusObjects::kMenuInterface, kMenuVtable, &shared) < 0 ||
+            sd_bus_request_name(connection, shared.name.c_str(), 0) < 0) {
+            shared.itemSlot = sd_bus_slot_unref(shared.itemSlot);
+            shared.menuSlot = sd_bus_slot_unref(shared.menuSlot);
+            return false;
+        }
+        return true;
+    });
+    return exported && *exported;
+}
+
 }  // namespace
 
 std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusConnections& bus, PanelHandler handler,
@@ -632,19 +652,7 @@ std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusConnections& bus
     shared->self = shared;
     shared->name = newItemName();
     shared->menu.entries[0] = {};
-    const auto exported = bus.call<bool>(dbus::BusKind::Session, [shared](sd_bus* connection) -> std::optional<bool> {
-        if (sd_bus_add_object_vtable(connection, &shared->itemSlot, kItemPath, kItemInterface, kItemVtable,
-                                     shared.get()) < 0 ||
-            sd_bus_add_object_vtable(connection, &shared->menuSlot, kMenuPath, kMenuInterface, kMenuVtable,
-                                     shared.get()) < 0 ||
-            sd_bus_request_name(connection, shared->name.c_str(), 0) < 0) {
-            shared->itemSlot = sd_bus_slot_unref(shared->itemSlot);
-            shared->menuSlot = sd_bus_slot_unref(shared->menuSlot);
-            return false;
-        }
-        return true;
-    });
-    if (!exported || !*exported) {
+    if (!exportObjects(*shared)) {
         bus.log().writeOnce("panel.bus", "The status item cannot be put on the session bus: it is not in the panel");
         return nullptr;
     }
@@ -669,7 +677,21 @@ std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusConnections& bus
                       if (shared && shared->alive && shared->shown) shared->registration.start(shared->name);
                   });
     askWatcherProgram(shared);
-    return std::unique_ptr<PanelBusObjects>(new PanelBusObjects(bus, std::move(shared)));
+    auto objects = std::unique_ptr<PanelBusObjects>(new PanelBusObjects(bus, std::move(shared)));
+    // The item's objects and name went with the connection the bus dropped:
+    // they are put on the new one under a new name, which the panel is told.
+    objects->reconnected_ = bus.whenConnectedAgain(dbus::BusKind::Session, [weak] {
+        const auto shared = weak.lock();
+        if (!shared || !shared->alive) return;
+        shared->name = newItemName();
+        if (!exportObjects(*shared)) {
+            shared->bus.log().write("The status item cannot be put on the session bus again: it is not in the panel");
+            return;
+        }
+        if (shared->shown) shared->registration.start(shared->name);
+        askWatcherProgram(shared);
+    });
+    return objects;
 }
 
 PanelBusObjects::PanelBusObjects(dbus::BusConnections& bus, std::shared_ptr<Shared> shared)
@@ -678,6 +700,7 @@ PanelBusObjects::PanelBusObjects(dbus::BusConnections& bus, std::shared_ptr<Shar
 const std::string& PanelBusObjects::busName() const { return shared_->name; }
 
 PanelBusObjects::~PanelBusObjects() {
+    reconnected_.reset();
     shared_->alive = false;
     shared_->registration.stop();
     bus_.run(dbus::BusKind::Session,
@@ -687,22 +710,25 @@ PanelBusObjects::~PanelBusObjects() {
     shared_->menuSlot = sd_bus_slot_unref(shared_->menuSlot);
 }
 
+// What the item and its menu show is taken at once, so that a connection made
+// again after the bus dropped ours answers with it even when the signals of
+// the changes meanwhile went nowhere.
 void PanelBusObjects::showItem(const PanelItemState& state) {
-    bus_.post(dbus::BusKind::Session, [shared = shared_, state](sd_bus* connection) {
-        const bool icon = shared->item.icon != state.icon;
-        const bool label = shared->item.label != state.label;
-        const bool tooltip = shared->item.tooltip != state.tooltip;
-        const bool itemIsMenu = shared->item.itemIsMenu != state.itemIsMenu;
-        shared->item = state;
+    Shared& shared = *shared_;
+    const bool icon = shared.item.icon != state.icon;
+    const bool label = shared.item.label != state.label;
+    const bool tooltip = shared.item.tooltip != state.tooltip;
+    const bool itemIsMenu = shared.item.itemIsMenu != state.itemIsMenu;
+    const bool first = !std::exchange(shared.shown, true);
+    shared.item = state;
+    bus_.post(dbus::BusKind::Session, [shared = shared_, icon, label, tooltip, itemIsMenu, first](sd_bus* connection) {
+        const std::string& text = shared->item.label;
         if (icon) sd_bus_emit_signal(connection, kItemPath, kItemInterface, "NewIcon", "");
-        if (label) {
-            sd_bus_emit_signal(connection, kItemPath, kItemInterface, "XAyatanaNewLabel", "ss", state.label.c_str(),
-                               state.label.c_str());
-        }
+        if (label) sd_bus_emit_signal(connection, kItemPath, kItemInterface, "XAyatanaNewLabel", "ss", text.c_str(), text.c_str());
         if (tooltip) sd_bus_emit_signal(connection, kItemPath, kItemInterface, "NewToolTip", "");
         if (itemIsMenu) sd_bus_emit_properties_changed(connection, kItemPath, kItemInterface, "ItemIsMenu", nullptr);
         if (!shared->alive) return;
-        if (!std::exchange(shared->shown, true)) {
+        if (first) {
             shared->registration.start(shared->name);
         } else if (itemIsMenu) {
             takeNewName(connection, *shared);
@@ -715,10 +741,10 @@ void PanelBusObjects::showMenu(const MenuLayout& layout, const MenuLayoutChange&
         showEntries(change);
         return;
     }
-    bus_.post(dbus::BusKind::Session, [shared = shared_, layout, change](sd_bus* connection) {
-        shared->menu = layout;
-        ++shared->revision;
-        sd_bus_emit_signal(connection, kMenuPath, kMenuInterface, "LayoutUpdated", "ui", shared->revision, 0);
+    shared_->menu = layout;
+    ++shared_->revision;
+    bus_.post(dbus::BusKind::Session, [shared = shared_, revision = shared_->revision, change](sd_bus* connection) {
+        sd_bus_emit_signal(connection, kMenuPath, kMenuInterface, "LayoutUpdated", "ui", revision, 0);
         // A panel may read the new layout with only a few of its properties
         // and keep the rest it knew: the entries that stayed and changed are
         // told as well.
@@ -728,16 +754,14 @@ void PanelBusObjects::showMenu(const MenuLayout& layout, const MenuLayoutChange&
 
 void PanelBusObjects::showEntries(const MenuLayoutChange& change) {
     if (change.empty()) return;
-    bus_.post(dbus::BusKind::Session, [shared = shared_, change](sd_bus* connection) {
-        for (const auto& [id, properties] : change.properties) {
-            auto& shown = shared->menu.entries[id].properties;
-            for (const auto& [name, value] : properties) shown[name] = value;
-        }
-        for (const auto& [id, names] : change.removed) {
-            for (const auto& name : names) shared->menu.entries[id].properties.erase(name);
-        }
-        sendPropertiesUpdated(connection, change);
-    });
+    for (const auto& [id, properties] : change.properties) {
+        auto& shown = shared_->menu.entries[id].properties;
+        for (const auto& [name, value] : properties) shown[name] = value;
+    }
+    for (const auto& [id, names] : change.removed) {
+        for (const auto& name : names) shared_->menu.entries[id].properties.erase(name);
+    }
+    bus_.post(dbus::BusKind::Session, [change](sd_bus* connection) { sendPropertiesUpdated(connection, change); });
 }
 
 }  // namespace platform::host::panel

@@ -14,6 +14,7 @@
 
 #include "tests/platform/host/desktop/KorvaneCtl.h"
 #include "tests/platform/host/desktop/ProgramOnDesktop.h"
+#include "tests/platform/host/desktop/RunningKorvane.h"
 
 namespace {
 
@@ -117,6 +118,42 @@ TEST(HostileCallsTest, EveryServedMethodAnswersCallsOfAnySizeAndKorvaneKeepsItsS
     EXPECT_EQ(korvane->log().find("bus went away"), std::string::npos) << korvane->log();
     const int status = korvane->stop(SIGTERM);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane->log();
+}
+
+// The session bus's daemon ends Korvane's connection and runs on, as it does
+// with a client that sent it more than it carries: Korvane connects again and
+// serves its item, its menu and scripts there, in the same session.
+TEST(HostileCallsTest, AConnectionTheSessionBusEndsIsMadeAgainWithTheItemItsMenuAndScripting) {
+    ProgramOnDesktop desktop({"logind", "screensaver", "sni-watcher"});
+    auto& buses = desktop.buses;
+    ASSERT_TRUE(desktop.ready());
+    const std::string relay = buses.run("session_relay()");
+    ASSERT_EQ(relay.substr(0, 4), "OK '") << relay;
+    RunningKorvane korvane(desktop.home, buses.systemAddress(), relay.substr(4, relay.size() - 5),
+                           {"DISPLAY=" + desktop.display.name()});
+    ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+    ASSERT_EQ(buses.run("wait_for(panel_item) is not None"), "OK True") << korvane.log();
+    const std::string item = buses.run("panel_item()").substr(3);
+    ASSERT_EQ(ctl(buses.sessionAddress(), {"start new session"}).out, "true\n") << korvane.log();
+    ASSERT_EQ(buses.run("wait_for(lambda: any(p.get('label') == 'End Session' for _, _, p in panel_layout()))"),
+              "OK True");
+    const std::string entries = buses.run("[p.get('label') for _, _, p in panel_layout()]");
+
+    ASSERT_EQ(buses.run("cut_relayed()"), "OK 1");
+    EXPECT_TRUE(korvane.waitForLog("Korvane is connected to the session bus again")) << korvane.log();
+    EXPECT_EQ(buses.run("wait_for(lambda: panel_item() != " + item + " and panel_item() in panel_listed())"), "OK True")
+        << korvane.log();
+    EXPECT_EQ(buses.run("[p.get('label') for _, _, p in panel_layout()]"), entries);
+    EXPECT_EQ(ctl(buses.sessionAddress(), {"session is active"}).out, "true\n") << korvane.log();
+
+    // And again, soon after: the connection is made again after a pause.
+    ASSERT_EQ(buses.run("cut_relayed()"), "OK 1");
+    EXPECT_EQ(buses.run("wait_for(lambda: relayed_items() == 1 and call_korvane('com.qz.Korvane', '/com/qz/Korvane', "
+                        "'com.qz.Korvane.Scripting', 'Perform', 'sa{ss}', ('session is active', {})) == ('OK', True))"),
+              "OK True")
+        << korvane.log();
+    const int status = korvane.stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane.log();
 }
 
 }  // namespace
