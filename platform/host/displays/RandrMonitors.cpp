@@ -6,6 +6,7 @@
 // Last: the X headers define macros (Bool, None) that clash with our names.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#include "platform/host/x11/XConnectionLoss.h"
 
 namespace platform::host {
 
@@ -61,7 +62,7 @@ std::vector<DisplayConnector> readMonitors(Display* display) {
 }  // namespace
 
 std::optional<ConnectorDisplays::Reader> openRandrMonitors() {
-    std::shared_ptr<Display> display(XOpenDisplay(nullptr), [](Display* d) {
+    std::shared_ptr<Display> display(x11::openDisplay(nullptr), [](Display* d) {
         if (d) XCloseDisplay(d);
     });
     if (!display) return std::nullopt;

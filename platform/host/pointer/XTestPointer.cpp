@@ -2,11 +2,12 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include "platform/host/x11/XConnectionLoss.h"
 
 namespace platform::host {
 
 std::unique_ptr<XTestPointer> XTestPointer::open() {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = x11::openDisplay(nullptr);
     if (!display) return nullptr;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {

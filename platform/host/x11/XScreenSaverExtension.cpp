@@ -4,6 +4,7 @@
 #include <X11/extensions/scrnsaver.h>
 
 #include <cstdlib>
+#include "platform/host/x11/XConnectionLoss.h"
 
 namespace platform::host {
 
@@ -14,7 +15,7 @@ Display* asDisplay(void* display) { return static_cast<Display*>(display); }
 std::unique_ptr<XScreenSaverExtension> XScreenSaverExtension::open() {
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name) return nullptr;
-    Display* display = XOpenDisplay(name);
+    Display* display = x11::openDisplay(name);
     if (!display) return nullptr;
     int event = 0, error = 0;
     if (!XScreenSaverQueryExtension(display, &event, &error)) {
