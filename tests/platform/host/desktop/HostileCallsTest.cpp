@@ -138,6 +138,8 @@ TEST(HostileCallsTest, AConnectionTheSessionBusEndsIsMadeAgainWithTheItemItsMenu
     ASSERT_EQ(buses.run("wait_for(lambda: any(p.get('label') == 'End Session' for _, _, p in panel_layout()))"),
               "OK True");
     const std::string entries = buses.run("[p.get('label') for _, _, p in panel_layout()]");
+    // The session keeps the display on through the screen saver's inhibitor.
+    ASSERT_EQ(buses.run("wait_for(lambda: len(calls('screensaver', 'Inhibit')) == 1)"), "OK True") << korvane.log();
 
     ASSERT_EQ(buses.run("cut_relayed()"), "OK 1");
     EXPECT_TRUE(korvane.waitForLog("Korvane is connected to the session bus again")) << korvane.log();
@@ -145,6 +147,8 @@ TEST(HostileCallsTest, AConnectionTheSessionBusEndsIsMadeAgainWithTheItemItsMenu
         << korvane.log();
     EXPECT_EQ(buses.run("[p.get('label') for _, _, p in panel_layout()]"), entries);
     EXPECT_EQ(ctl(buses.sessionAddress(), {"session is active"}).out, "true\n") << korvane.log();
+    // The desktop dropped the inhibitor with the connection: it is taken again.
+    EXPECT_EQ(buses.run("wait_for(lambda: len(calls('screensaver', 'Inhibit')) == 2)"), "OK True") << korvane.log();
 
     // And again, soon after: the connection is made again after a pause.
     ASSERT_EQ(buses.run("cut_relayed()"), "OK 1");
