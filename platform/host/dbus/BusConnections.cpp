@@ -372,6 +372,12 @@ void BusConnections::connectAgain(Connection& connection) {
         connection.waiting.push_back(std::move(call));
     }
     connection.pending.clear();
+    // A daemon that ends each connection at once is not asked in a tight loop.
+    closeToReopen(connection, connection.retryPause);
+    connection.retryPause = std::min(connection.retryPause * 2, std::chrono::seconds(kLongestRetryPause));
+}
+
+void BusConnections::closeToReopen(Connection& connection, std::chrono::seconds pause) {
     for (const auto& subscription : subscriptions_) {
         if (subscription->kind != connection.kind) continue;
         sd_bus_slot_unref(subscription->slot);
@@ -380,31 +386,21 @@ void BusConnections::connectAgain(Connection& connection) {
     detach(connection);
     sd_bus_close_unref(connection.bus);
     connection.bus = nullptr;
-    // A daemon that ends each connection at once is not asked in a tight loop.
     connection.retry = mainLoop_.performAfterDelay(
-        static_cast<double>(connection.retryPause.count()),
+        static_cast<double>(pause.count()),
         [alive = std::weak_ptr<bool>(alive_), this, &connection] {
             if (const auto still = alive.lock(); still && *still) reopen(connection);
         },
         RunLoopModes::Common);
-    connection.retryPause = std::min(connection.retryPause * 2, std::chrono::seconds(kLongestRetryPause));
 }
 
 void BusConnections::connectAfterLoss(Connection& connection) {
     log_.writeOnce(std::string("dbus.again.lost.") + connection.name,
                    std::string("Korvane's connection to the ") + connection.name +
                        " bus ended: Korvane connects to it again if the bus still runs");
-    // sd-bus has answered the calls that were on their way while it closed.
+    // sd-bus answers the calls on their way as it closes; any left answer an error.
     std::vector<ReplyHandler> unanswered;
     while (!connection.pending.empty()) unanswered.push_back(finish(*connection.pending.begin()->second));
-    for (const auto& subscription : subscriptions_) {
-        if (subscription->kind != connection.kind) continue;
-        sd_bus_slot_unref(subscription->slot);
-        subscription->slot = nullptr;
-    }
-    detach(connection);
-    sd_bus_close_unref(connection.bus);
-    connection.bus = nullptr;
     connection.ready = false;
     connection.late = true;
     connection.lost = true;
@@ -420,12 +416,7 @@ void BusConnections::connectAfterLoss(Connection& connection) {
     } else {
         connection.retryPause = kRetryPause;
     }
-    connection.retry = mainLoop_.performAfterDelay(
-        static_cast<double>(pause.count()),
-        [alive = std::weak_ptr<bool>(alive_), this, &connection] {
-            if (const auto still = alive.lock(); still && *still) reopen(connection);
-        },
-        RunLoopModes::Common);
+    closeToReopen(connection, pause);
     for (const ReplyHandler& handler : unanswered) {
         const Reply ended{nullptr, "org.freedesktop.DBus.Error.Disconnected"};
         handler(ended);

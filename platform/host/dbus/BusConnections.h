@@ -257,6 +257,9 @@ private:
     // the calls and matches are kept and the bus is connected to again.
     void connectAgain(Connection& connection);
     void reopen(Connection& connection);
+    // Closes the connection, keeping its signal matches for the next one,
+    // which is made after the pause.
+    void closeToReopen(Connection& connection, std::chrono::seconds pause);
     // A connection that was up and ended: connected to again while its daemon
     // can be reached.
     void connectAfterLoss(Connection& connection);
