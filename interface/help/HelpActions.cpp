@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/StatusBar.h"
 
 namespace ui = platform::ui;
 
@@ -41,7 +42,8 @@ void showHelpMenu(AppDelegate& app, platform::Object* sender) {
 void displayHelpMessage(platform::Platform& platform, platform::Object* sender) {
     const int64_t topic = helpTagOf(sender);
     const auto [title, body] =
-        KorvHelpMessages::getMessage(*platform.strings, platform.application->systemVersion(), topic);
+        KorvHelpMessages::getMessage(*platform.strings, platform.application->systemVersion(), topic,
+                                     platform.application->statusBar().isShown());
     if (topic != kCompanionTopic) {
         KorvAlert::displayAlert(platform, title, body, ui::AlertStyle::Informational);
         return;

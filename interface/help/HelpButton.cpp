@@ -4,6 +4,7 @@
 #include "interface/help/HelpActions.h"
 #include "interface/help/KorvHelpMessages.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/StatusBar.h"
 
 namespace ui = platform::ui;
 
@@ -15,7 +16,8 @@ platform::Ref<ui::Button> makeHelpButton(AppDelegate& app, int64_t topic) {
                       "displayHelpMessage:");
     if (app.platform().strings) {
         button->accessibilityLabel =
-            KorvHelpMessages::getMessage(*app.platform().strings, app.platform().application->systemVersion(), topic)[0];
+            KorvHelpMessages::getMessage(*app.platform().strings, app.platform().application->systemVersion(), topic,
+                                         app.platform().application->statusBar().isShown())[0];
     }
     return button;
 }

@@ -84,11 +84,17 @@ void KorvHelpMessages::showHelpMenu(platform::Platform& platform, ui::Button& bu
 }
 
 std::array<std::string, 2> KorvHelpMessages::getMessage(const platform::StringsTable& strings,
-                                                        const ui::SystemVersion& version, int64_t id) {
+                                                        const ui::SystemVersion& version, int64_t id,
+                                                        bool panelShowsIcon) {
     if (id < kFirstTopic || id > kLastTopic) {
         return {strings.localized("error_generic_went_wrong_title"), strings.localized("error_generic_went_wrong_body")};
     }
     const std::string stem(kStems[static_cast<size_t>(id - 1)]);
+    // A topic that tells of the icon in the panel says instead how to reach
+    // Korvane where no panel shows it.
+    if (const std::string withoutPanel = stem + "_body_without_panel"; !panelShowsIcon && strings.contains(withoutPanel)) {
+        return {strings.localized(stem + "_title"), strings.localized(withoutPanel)};
+    }
     if (id == kOtherTopic) {
         return {strings.localized(stem + "_title"),
                 strings.localized(version.isAtLeast(10, 14) ? "help_message_other_body_post_highsierra"

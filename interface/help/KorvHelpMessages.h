@@ -41,8 +41,10 @@ public:
                              const platform::Ref<platform::ui::Menu>& menu, int64_t segment,
                              const platform::ui::Action& itemAction);
 
-    // The localized title and body of a topic; an unknown id gives the
-    // generic went-wrong title and body.
+    // The localized title and body of a topic (where no panel shows the icon,
+    // the body that says how to reach Korvane then, if the topic has one); an
+    // unknown id gives the generic went-wrong title and body.
     static std::array<std::string, 2> getMessage(const platform::StringsTable& strings,
-                                                 const platform::ui::SystemVersion& version, int64_t id);
+                                                 const platform::ui::SystemVersion& version, int64_t id,
+                                                 bool panelShowsIcon);
 };

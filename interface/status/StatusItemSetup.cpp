@@ -34,9 +34,10 @@ constexpr SettingDeclaration kStatusShowSecondsInBarTimeRemaining{
 constexpr SettingDeclaration kStatusShowSessionDetailsInMenu{
     .key = PrefKey::ShowSessionDetailsInMenu, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true,
     .caption = "pref_appr_session_details", .helpTopic = 23};
+// Not written back by a save of the whole window: its default is the locale's
+// clock, which a stored copy would freeze; the box stores a person's choice.
 constexpr SettingDeclaration kStatusUse24HourClock{
-    .key = PrefKey::Use24HourClock, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_appr_24_hour_clock"};
+    .key = PrefKey::Use24HourClock, .kind = StoredKind::Flag, .caption = "pref_appr_24_hour_clock"};
 constexpr SettingDeclaration kStatusManageStatusItemImagePadding{
     .key = PrefKey::ManageStatusItemImagePadding, .kind = StoredKind::Flag, .savedWithWindow = true,
     .caption = "pref_appr_image_padding"};

@@ -155,6 +155,13 @@ TEST_F(FullLaunch, TheClockOfTheLocaleIsTheDefaultAndAStoredChoiceWins) {
     defaults().removeObject("Use 24 Hour Clock");
     launch();
     EXPECT_EQ(app().status().pAppr_Use24Clock->state(), platform::ui::ControlState::On);
+    // A save of the whole window keeps the locale's clock out of the file, so a
+    // later change of locale is still followed; the person's own choice is kept.
+    app().savePreferences(&app());
+    EXPECT_TRUE(stored("Use 24 Hour Clock").isNull());
+    app().status().showTime.set(true);  // the clock's box is usable while the time is shown
+    ASSERT_TRUE(user().click(*app().status().pAppr_Use24Clock));
+    EXPECT_EQ(stored("Use 24 Hour Clock"), Value(0));
 }
 
 TEST_F(FullLaunch, WithoutABatteryNoPowerCallbackIsInstalled) {

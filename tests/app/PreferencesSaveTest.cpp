@@ -33,9 +33,10 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
         EXPECT_EQ(stored(key).kind(), Value::Kind::Integer) << key;
         ++written;
     };
-    // The status item's settings, the trigger switch and the forced-sleep ending, kept by their bindings.
+    // The status item's settings, the trigger switch and the forced-sleep ending, kept by their bindings
+    // (the 24-hour clock only once a person chose it: its default follows the locale).
     for (const char* key :
-         {"Icon Style", "Status Bar Session Time Format", "Status Bar Font Size", "Use 24 Hour Clock", "Enable Triggers",
+         {"Icon Style", "Status Bar Session Time Format", "Status Bar Font Size", "Enable Triggers",
           "Lower Icon Opacity", "Manage Status Item Image Padding", "Show Session Time In Status Bar",
           "Show Session Details In Menu", "Show Seconds In Bar Time Remaining", "End Sessions On Forced Sleep"}) {
         expectInteger(key);
@@ -86,7 +87,7 @@ TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
         expectInteger(key);
     }
     EXPECT_EQ(stored("Drive Wake Interval"), Value("10"));
-    EXPECT_EQ(written + 1, 60u);
+    EXPECT_EQ(written + 1, 59u);
 }
 
 TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "interface/help/HelpActions.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/MenuTracking.h"
 #include "platform/ui/SystemVersion.h"
 #include "platform/ui/Workspace.h"
@@ -63,17 +66,17 @@ protected:
 TEST_F(HelpMessages, EveryTopicHasATitleAndABodyInTheStringsTable) {
     for (int64_t id = KorvHelpMessages::kFirstTopic; id <= KorvHelpMessages::kLastTopic; ++id) {
         for (const auto& version : {kHighSierra, kMojave}) {
-            const auto [title, body] = KorvHelpMessages::getMessage(strings(), version, id);
+            const auto [title, body] = KorvHelpMessages::getMessage(strings(), version, id, true);
             EXPECT_FALSE(title.empty() || title.ends_with("_title")) << "topic " << id;
             EXPECT_FALSE(body.empty() || body.find("_body") != std::string::npos) << "topic " << id;
         }
     }
-    EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kHighSierra, 3)[1],
+    EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kHighSierra, 3, true)[1],
               strings().localized("help_message_other_body_pre_mojave"));
-    EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kMojave, 3)[1],
+    EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kMojave, 3, true)[1],
               strings().localized("help_message_other_body_post_highsierra"));
     for (const int64_t unknown : {0, 49}) {
-        EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kMojave, unknown)[0],
+        EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kMojave, unknown, false)[0],
                   strings().localized("error_generic_went_wrong_title"));
     }
 }
@@ -97,6 +100,28 @@ TEST_F(HelpMessages, APaneButtonPopsUpItsTopicsAndAChosenTopicIsShown) {
     showHelpMenu(app(), noMenu.get());
     EXPECT_FALSE(tracking.isTracking()) << "a tag without topics shows no menu";
     EXPECT_TRUE(app().prefs().helpMenu->items().empty());
+}
+
+// Where no panel shows the icon, the topics that tell of it say how to reach
+// Korvane instead; the others read as with a panel.
+TEST_F(HelpMessages, WithoutAPanelNoTopicSendsThePersonToTheIcon) {
+    const auto chosenTopicText = [this](int64_t tag, int64_t topic) {
+        auto button = helpButton(tag);
+        showHelpMenu(app(), button.get());
+        user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
+        EXPECT_TRUE(user().chooseItemWithTag(topic)) << "topic " << topic;
+        const auto shown = user().alertsShown();
+        return shown.empty() ? std::string() : shown.back()->informativeText();
+    };
+    sim().application->statusBar().setShown(false);
+    for (const auto& [tag, topic] : {std::pair<int64_t, int64_t>{1, 1}, {1, 3}, {4, 16}}) {
+        const std::string text = chosenTopicText(tag, topic);
+        EXPECT_FALSE(text.empty()) << "topic " << topic;
+        EXPECT_EQ(text.find("in the panel"), std::string::npos) << "topic " << topic << ": " << text;
+    }
+    EXPECT_EQ(chosenTopicText(1, 2), strings().localized("help_message_quick_launch_wake_body"));
+    sim().application->statusBar().setShown(true);
+    EXPECT_EQ(chosenTopicText(1, 1), strings().localized("help_message_quick_start_body"));
 }
 
 TEST_F(HelpMessages, TheCompanionTopicOpensItsArticleOnlyFromItsSecondButton) {

@@ -10,7 +10,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/SmallFiles.h"
-#include "platform/host/x11/XConnectionLoss.h"
+#include "platform/host/x11/XDisplayOpening.h"
 #include "platform/ui/RunningApplication.h"
 #include "platform/ui/Workspace.h"
 
@@ -76,7 +76,7 @@ WindowedApplications readWindowedApplications(Display* display) {
 }
 
 std::unique_ptr<EwmhApplications> EwmhApplications::open(ui::Workspace& workspace, RunLoop& loop) {
-    Display* display = x11::openDisplay(nullptr);
+    Display* display = x11::openDisplay();
     if (!display) return nullptr;
     std::unique_ptr<EwmhApplications> applications(new EwmhApplications(workspace, loop, display));
     XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);

@@ -4,7 +4,7 @@
 #include <poll.h>
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/host/x11/XConnectionLoss.h"
+#include "platform/host/x11/XDisplayOpening.h"
 
 // Last: the X headers define macros (Bool, None) that clash with our names.
 #include <X11/Xlib.h>
@@ -13,7 +13,7 @@
 namespace platform::host {
 
 std::unique_ptr<DisplayChangeEvents> DisplayChangeEvents::fromX(RunLoop& loop, Changed changed) {
-    std::shared_ptr<Display> display(x11::openDisplay(nullptr), [](Display* d) {
+    std::shared_ptr<Display> display(x11::openDisplay(), [](Display* d) {
         if (d) XCloseDisplay(d);
     });
     int eventBase = 0, errorBase = 0;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/host/x11/XDisplayOpening.h"
+
 // Last: the X headers define macros (Bool, None) that clash with our names.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
-#include "platform/host/x11/XConnectionLoss.h"
 
 namespace platform::host {
 
@@ -62,7 +63,7 @@ std::vector<DisplayConnector> readMonitors(Display* display) {
 }  // namespace
 
 std::optional<ConnectorDisplays::Reader> openRandrMonitors() {
-    std::shared_ptr<Display> display(x11::openDisplay(nullptr), [](Display* d) {
+    std::shared_ptr<Display> display(x11::openDisplay(), [](Display* d) {
         if (d) XCloseDisplay(d);
     });
     if (!display) return std::nullopt;

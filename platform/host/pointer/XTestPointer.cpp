@@ -2,12 +2,13 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include "platform/host/x11/XConnectionLoss.h"
+
+#include "platform/host/x11/XDisplayOpening.h"
 
 namespace platform::host {
 
 std::unique_ptr<XTestPointer> XTestPointer::open() {
-    Display* display = x11::openDisplay(nullptr);
+    Display* display = x11::openDisplay();
     if (!display) return nullptr;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {

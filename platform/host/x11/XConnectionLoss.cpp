@@ -36,12 +36,6 @@ void connectionLost(Display* display, void*) {
 
 }  // namespace
 
-Display* openDisplay(const char* name) {
-    Display* display = XOpenDisplay(name);
-    if (display != nullptr) followLoss(display);
-    return display;
-}
-
 void followLoss(Display* display) {
     // Process-wide, and set again by the toolkit when it opens its display.
     XSetIOErrorHandler(sayNothing);

@@ -4,7 +4,8 @@
 #include <X11/extensions/scrnsaver.h>
 
 #include <cstdlib>
-#include "platform/host/x11/XConnectionLoss.h"
+
+#include "platform/host/x11/XDisplayOpening.h"
 
 namespace platform::host {
 

@@ -49,6 +49,11 @@ public:
         XDestroyWindow(display_, window);
         publish();
     }
+    // A window manager's list lags behind a window that its client destroys.
+    void destroyButKeepListed(Window window) {
+        XDestroyWindow(display_, window);
+        XSync(display_, False);
+    }
     void activate(Window window) {
         long id = static_cast<long>(window);
         XChangeProperty(display_, DefaultRootWindow(display_), atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32,
@@ -117,6 +122,32 @@ TEST(EwmhApplicationsTest, LaunchesActivationsAndQuitsReachTheWorkspace) {
                                                "WorkspaceDidActivateApplication Editor",
                                                "WorkspaceDidTerminateApplication Terminal"}));
     EXPECT_FALSE(workspace.runningApplication(4002));
+}
+
+// Reading a window that is already gone is an X error, which must not end the
+// program: before the toolkit starts, Xlib's own handler would exit.
+TEST(EwmhApplicationsTest, AListedWindowThatIsAlreadyGoneIsPassedOver) {
+    XvfbDisplay xvfb;
+    if (!xvfb.ready()) GTEST_SKIP() << "no virtual X display here";
+    FakeWindowManager manager;
+    ASSERT_TRUE(manager.ready());
+    manager.open("Editor", 4101);
+    manager.destroyButKeepListed(manager.open("Closing", 4102));
+
+    platform::RealClock clock;
+    platform::Log log(platform::Log::Sink::Capture);
+    platform::RunLoop loop(clock, log);
+    platform::NotificationCenter center;
+    platform::ui::Workspace workspace(center, log);
+    auto applications = platform::host::EwmhApplications::open(workspace, loop);
+    ASSERT_TRUE(applications);
+    EXPECT_TRUE(workspace.runningApplication(4101));
+    EXPECT_FALSE(workspace.runningApplication(4102));
+    // The reader goes on following the list.
+    manager.open("Terminal", 4103);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!workspace.runningApplication(4103) && std::chrono::steady_clock::now() < end) loop.runFor(0.02);
+    EXPECT_TRUE(workspace.runningApplication(4103));
 }
 
 TEST(EwmhApplicationsTest, NoneWithoutAnXDisplay) {

@@ -14,7 +14,7 @@ namespace {
 
 TEST(XConnectionLossTest, EveryXlibDisplayIsOpenedWithItsLossHandled) {
     const std::filesystem::path root = KORV_SOURCE_DIR;
-    const std::filesystem::path opener = root / "platform/host/x11/XConnectionLoss.cpp";
+    const std::filesystem::path opener = root / "platform/host/x11/XDisplayOpening.cpp";
     std::vector<std::string> bare;
     for (const char* folder : {"app", "platform", "features", "interface", "triggers", "drawing"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
