@@ -177,6 +177,9 @@ public:
     void checkSessionClock();  // the until-clock session's tick
     // Ends the session, whatever state it is in; runs every step every time.
     void killSession();
+    // Ends a running session without its end sound, for the new one that
+    // starts at once; called only once the new start is sure to happen.
+    void endSessionForNewOne();
     // Keeps the single-use display assertion in line with "Allow Display Sleep".
     void enableDisableDisplaySleep(platform::Object* sender);
     // The end of an until-clock start: end-time text, the common start steps,

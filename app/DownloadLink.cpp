@@ -9,7 +9,6 @@
 #include "app/DebugTrace.h"
 #include "app/SessionStartCode.h"
 #include "features/downloads/DownloadSession.h"
-#include "features/notifications/Notifications.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/alerts/AutoDismissingAlerts.h"
 
@@ -30,11 +29,7 @@ public:
         return app_.runAutoDismissableAlert(alert);
     }
     bool sessionActive() const override { return app_.korvSession->isActive(); }
-    void endSessionQuietly() override {
-        app_.notifications().allowEndSessionNotification = false;
-        app_.killSession();
-        app_.notifications().allowEndSessionNotification = true;
-    }
+    void endSessionQuietly() override { app_.endSessionForNewOne(); }
     void startDownloadSession() override {
         app_.korvSession->setDownload(true);
         app_.startSessionWithDuration(app_.status().statusMenu.get(), SessionStartIndefinite);

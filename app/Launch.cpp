@@ -141,8 +141,13 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
             setInitialPositionOfWindow(window);
         }
         showWelcomeWindowAtLaunch();
-        // Only from here: what the launch itself stores (lists completed, values
-        // put right) waits for the next save, so a start alone rewrites nothing.
+        // What the launch itself changed in the store (stored triggers converted
+        // and completed, values put right) is written now, once: a crash before
+        // the quit would otherwise redo it, from whatever the store holds by
+        // then. A start that changed nothing writes nothing.
+        if (allowPrefsSave && defaults != nullptr) {
+            defaults->synchronize();
+        }
         writePreferencesAfterChanges();
     }
 }

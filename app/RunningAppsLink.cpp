@@ -69,14 +69,8 @@ public:
         return app_.triggers().triggerAppPickSearch;
     }
 
-    void endSessionBeforeNewOne() override {
-        if (app_.korvSession && app_.korvSession->isActive()) {
-            // The new session follows at once: the end gets no sound of its own.
-            app_.notifications().allowEndSessionNotification = false;
-            app_.killSession();
-            app_.notifications().allowEndSessionNotification = true;
-        }
-    }
+    bool sessionActive() const override { return app_.korvSession && app_.korvSession->isActive(); }
+    void endSessionBeforeNewOne() override { app_.endSessionForNewOne(); }
     void startAppBasedSession(const std::string& name, const std::string& reason) override {
         app_.korvSession->setActivationReason(reason);
         app_.korvSession->setAppBased(true);

@@ -11,6 +11,7 @@
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Strings.h"
 #include "triggers/editor/TriggersPane.h"
+#include "triggers/record/TriggerRecord.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ public:
         if (app_.triggers().triggers_ArrayController && app_.currentActiveTrigger) {
             for (const auto& record : app_.triggers().triggers_ArrayController->arrangedObjects()) {
                 if (record["Name"].isString() && record["Name"].stringOr("") == *app_.currentActiveTrigger) {
-                    list = record["Screen Saver Exceptions"];
+                    list = trigger::screenSaverSettingOf(record, "Screen Saver Exceptions",
+                                                         app_.screenSaver().exceptions.get());
                 }
             }
         }

@@ -162,12 +162,7 @@ void AppDelegate::startOtherTimedSession(platform::Object*) {
             return;
         }
     }
-    if (korvSession && korvSession->isActive()) {
-        // The replaced session ends without its end sound.
-        notifications_->allowEndSessionNotification = false;
-        killSession();
-        notifications_->allowEndSessionNotification = true;
-    }
+    endSessionForNewOne();
     if (customDuration().popover && customDuration().popover->isShown()) {
         customDuration().popover->performClose();
     }
@@ -180,6 +175,14 @@ void AppDelegate::startOtherTimedSession(platform::Object*) {
     const auto& calendar = *platform_.calendar;
     const platform::DateComponents at = calendar.components(picked);
     startUntilClockSession(nextOccurrence(calendar, platform_.clock->now(), at.hour, at.minute, at.second));
+}
+
+void AppDelegate::endSessionForNewOne() {
+    if (korvSession && korvSession->isActive()) {
+        notifications_->allowEndSessionNotification = false;
+        killSession();
+        notifications_->allowEndSessionNotification = true;
+    }
 }
 
 void AppDelegate::checkSessionTime() {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,8 +24,10 @@
 #include "app/CommandLine.h"
 #include "app/Launch.h"
 #include "interface/status/CompactTitle.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/host/DesktopFrontEnd.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/instance/InstanceLock.h"
@@ -82,6 +85,13 @@ private:
     int fd_ = -1;
 };
 
+// The session's runtime folder (XDG_RUNTIME_DIR), when it names one.
+std::filesystem::path runtimeFolder(const platform::files::EnvironmentLookup& environment) {
+    const auto value = environment("XDG_RUNTIME_DIR");
+    if (!value || !std::filesystem::path(*value).is_absolute()) return {};
+    return *value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,7 +105,8 @@ int main(int argc, char** argv) {
     // Without a lock two could share one store, so a start that cannot take
     // one does not go on.
     using platform::host::InstanceLock;
-    const auto instance = InstanceLock::take(platform::files::preferencesFolder(platform::files::processEnvironment()));
+    const auto environment = platform::files::processEnvironment();
+    auto instance = InstanceLock::take(platform::files::preferencesFolder(environment), runtimeFolder(environment));
     if (instance.outcome() == InstanceLock::Outcome::HeldByOther) {
         platform::Log log(platform::Log::Sink::StandardError);
         log.write("Korvane is already running for this user; this start ends here");
@@ -118,6 +129,10 @@ int main(int argc, char** argv) {
     }
     QuitSignals quitSignals;
     auto platform = platform::host::makeHostPlatform();
+    // The store writes only where this Korvane holds the lock: a folder moved
+    // aside while it runs is not written over another Korvane's.
+    platform->defaults->setWriteGuard([&instance](std::string* why) { return instance.followPreferencesFolder(why); });
+    instance.followFolderMoves(*platform->runLoop, *platform->log);
     quitSignals.watch(*platform);
     // The X server can go before the session manager says the session ends
     // (a logout): Korvane then shuts down as for a quit signal.

@@ -9,6 +9,7 @@
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/DebugTrace.h"
 #include "features/screen_saver/ScreenSaverExceptionNames.h"
+#include "triggers/record/TriggerRecord.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/LogText.h"
 #include "platform/foundation/Strings.h"
@@ -45,8 +46,11 @@ void ScreenSaverExceptionLists::showScreenSaverExceptionsPopover(platform::Objec
         // As last edited in this sheet, else the edited trigger's own list.
         loadScreenSaverExceptionsToTable(Value(*e.tempNewTriggerScreenSaverExceptions), *rows);
     } else {
-        loadScreenSaverExceptionsToTable(e.currentTriggerEdit ? (*e.currentTriggerEdit)["Screen Saver Exceptions"] : Value(),
-                                         *rows);
+        loadScreenSaverExceptionsToTable(
+            e.currentTriggerEdit ? trigger::screenSaverSettingOf(*e.currentTriggerEdit, "Screen Saver Exceptions",
+                                                                 app_.screenSaver().exceptions.get())
+                                 : Value(),
+            *rows);
     }
     popover->show(view ? view->bounds() : platform::graphics::Rect{},
                   view ? std::static_pointer_cast<ui::View>(view->shared_from_this()) : platform::Ref<ui::View>(),

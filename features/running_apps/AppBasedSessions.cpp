@@ -34,19 +34,20 @@ void RunningApps::showPicker(const platform::Ref<platform::ui::View>& anchor) {
 
 void RunningApps::selectRunningApp(platform::Object*) {
     FeatureTrace scope(tracer_, "selectRunningApp");
-    session_.endSessionBeforeNewOne();
-
     const int64_t selected = runningAppTable ? runningAppTable->selectedRow() : -1;
     const RunningAppEntry* row =
         runningAppsArrayController && selected >= 0 ? runningAppsArrayController->arrangedObjectAt(static_cast<size_t>(selected))
                                                     : nullptr;
     if (row == nullptr) {
-        // No row chosen: the session that was ended above stays ended.
+        // No row chosen starts nothing, so the running session is left as it
+        // is: a press that starts nothing must not cost the person the
+        // keep-awake they have. The alert says so.
         platform_.application->beep();
         const auto& strings = *platform_.strings;
         auto alert = std::make_shared<platform::ui::Alert>(*platform_.application);
         alert->setMessageText(strings.localized("alert_app_select_title"));
-        alert->setInformativeText(strings.localized("alert_app_select_body"));
+        alert->setInformativeText(strings.localized(session_.sessionActive() ? "alert_app_select_body_session_kept"
+                                                                             : "alert_app_select_body"));
         platform_.application->activate(true);
         alert->runModal();
         session_.reopenPicker();
@@ -54,6 +55,7 @@ void RunningApps::selectRunningApp(platform::Object*) {
     }
 
     const std::string name = row->name;
+    session_.endSessionBeforeNewOne();
     lastSelectedApp = name;
     store_.setString("Last Selected App", name);
     session_.startAppBasedSession(name,

@@ -51,6 +51,7 @@ public:
     virtual platform::Ref<platform::ui::Button> triggerHelperBox() const = 0;
     virtual platform::Ref<platform::ui::TextField> triggerSearchField() const = 0;
 
+    virtual bool sessionActive() const = 0;
     // Ends the running session without its end sound: a new one follows.
     virtual void endSessionBeforeNewOne() = 0;
     // Starts a session that lasts while the named application runs.

@@ -55,6 +55,8 @@ CustomDurationPopover::CustomDurationPopover(platform::Platform& platform, const
     popover->setContentViewController(controller);
     forPart->addSubview(hours);
     forPart->addSubview(minutes);
+    // The time is typed in one field; the clock beside it shows that time.
+    clock->setStyle(ui::DatePickerStyle::ClockAndCalendar);
     for (const auto& picker : {timePicker, clock}) {
         untilPart->addSubview(picker);
         picker->setAction([this](platform::Object* sender) { keepTimesEqual(sender); }, "untilTimeChanged:");
@@ -94,6 +96,9 @@ void CustomDurationPopover::show(platform::UserDefaults& store, const platform::
         }
     }
     const auto& wanted = typeSelector->selectedSegment() != 0 ? untilPart : forPart;
+    // What the person types goes into the part shown, without a click first.
+    popover->window()->setInitialFirstResponder(wanted == untilPart ? platform::Ref<ui::View>(timePicker)
+                                                                   : platform::Ref<ui::View>(hours));
     if (shown != nullptr) {
         if (shown != wanted.get()) {
             KorvVisuals::replaceSubviewWithFadeInEffect(platform_.application->animations(), shownPart, shown, wanted);

@@ -36,7 +36,7 @@ public:
     platform::Ref<platform::ui::TextField> hours;
     platform::Ref<platform::ui::TextField> minutes;
     platform::Ref<platform::ui::DatePicker> timePicker;
-    platform::Ref<platform::ui::DatePicker> clock;  // kept equal to timePicker
+    platform::Ref<platform::ui::DatePicker> clock;  // kept equal to timePicker, drawn as a clock face
     platform::Ref<platform::ui::View> shownPart;    // shows one of the two parts below
     platform::Ref<platform::ui::View> forPart;      // hours and minutes
     platform::Ref<platform::ui::View> untilPart;    // the time of day

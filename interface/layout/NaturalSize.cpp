@@ -40,6 +40,8 @@ constexpr double kPopUpSlack = 6.0;
 constexpr double kSliderWidth = 200.0;
 constexpr double kRecorderWidth = 150.0;
 constexpr double kDatePickerWidth = 120.0;
+// A clock face: room for its twelve marks and two hands to read at a glance.
+constexpr double kClockFaceSide = 56.0;
 
 double textWidth(std::string_view text, const Measurer& measurer) {
     return std::ceil(measurer.text().measure(text, ui::Font{}).width * kTextSlack);
@@ -82,6 +84,8 @@ bool widthIsChosen(const ui::View& view) {
            dynamic_cast<const ui::DatePicker*>(&view) != nullptr;
 }
 
+bool isClockFace(const ui::DatePicker& picker) { return picker.style() == ui::DatePickerStyle::ClockAndCalendar; }
+
 // The size from the text measured in the system font and the toolkit's usual
 // room around it.
 Size textMeasuredSize(const ui::View& view, std::string_view title, const layout::Measurer& measurer) {
@@ -122,7 +126,10 @@ Size textMeasuredSize(const ui::View& view, std::string_view title, const layout
     if (dynamic_cast<const ui::ShortcutRecorder*>(&view) != nullptr) {
         return {frameOr(frame.width, kRecorderWidth), kBorderedHeight};
     }
-    if (dynamic_cast<const ui::DatePicker*>(&view) != nullptr) {
+    if (const auto* picker = dynamic_cast<const ui::DatePicker*>(&view)) {
+        if (isClockFace(*picker)) {
+            return {frameOr(frame.width, kClockFaceSide), frameOr(frame.height, kClockFaceSide)};
+        }
         return {frameOr(frame.width, kDatePickerWidth), kBorderedHeight};
     }
     return frame;
@@ -139,8 +146,9 @@ Size naturalSizeWithTitle(const ui::View& view, std::string_view title, const Me
         return measured;
     }
     if (widthIsChosen(view)) {
-        // A picture button keeps the height its frame gives the picture.
-        const bool picture = dynamic_cast<const ui::Button*>(&view) != nullptr;
+        // A picture button keeps the height its frame gives the picture, a clock face its side.
+        const auto* picker = dynamic_cast<const ui::DatePicker*>(&view);
+        const bool picture = dynamic_cast<const ui::Button*>(&view) != nullptr || (picker && isClockFace(*picker));
         return {std::max(measured.width, drawn->width), picture ? std::max(measured.height, drawn->height) : drawn->height};
     }
     if (dynamic_cast<const ui::PopUpButton*>(&view) != nullptr) {

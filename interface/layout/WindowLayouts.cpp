@@ -159,7 +159,6 @@ void layOutPopovers(AppDelegate& app, const layout::Measurer& measurer) {
                              .add(layout::captioned(app, "other_time_minutes_caption", custom.minutes))
                              .layOut(*custom.forPart, measurer);
     auto until = Box::row().add(layout::captioned(app, "other_time_clock_caption", custom.timePicker)).add(custom.clock);
-    custom.clock->accessibilityLabel = custom.timePicker->accessibilityLabel;
     const auto untilSize = until.layOut(*custom.untilPart, measurer);
     const double width = std::max(forSize.width, untilSize.width);
     const double height = std::max(forSize.height, untilSize.height);

@@ -9,7 +9,6 @@
 
 #include "app/AppDelegate.h"
 #include "features/hotkeys/Hotkeys.h"
-#include "features/notifications/Notifications.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "app/ControlReads.h"
 #include "app/DebugTrace.h"
@@ -142,11 +141,6 @@ void StatusMenu::startTimedSessionFromStatusMenu(platform::Object* sender) {
     if (item == nullptr) {
         return;
     }
-    if (app_.korvSession && app_.korvSession->isActive()) {
-        // The session being replaced ends without its end sound.
-        app_.notifications().allowEndSessionNotification = false;
-        app_.killSession();
-        app_.notifications().allowEndSessionNotification = true;
-    }
+    app_.endSessionForNewOne();
     app_.startSessionWithDuration(statusMenu.get(), item->tag());
 }

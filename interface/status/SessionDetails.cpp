@@ -57,7 +57,9 @@ void StatusMenu::addCurrentSessionDetails() {
     }
     if (showDetails.get() && !statusMenu->itemWithTag(StatusMenuItemSessionDetails)) {
         statusMenu->insertItem(createSessionDetailsMenuItem(), 0);
-        statusMenu->insertItem(createTaggedSeparatorItem(), 1);
+        const auto separator = createTaggedSeparatorItem();
+        separator->setFoldTitle(sessionSectionTitle());
+        statusMenu->insertItem(separator, 1);
     }
 }
 
@@ -76,6 +78,7 @@ platform::Ref<ui::MenuItem> StatusMenu::createSessionDetailsMenuItem() {
     updateSessionDetailsMenuItem(&app_);
     sessionDetailsMenuItem->setView(currentSessionMI_View);
     sessionDetailsMenuItem->setTag(StatusMenuItemSessionDetails);
+    sessionDetailsMenuItem->setFoldTitle(sessionSectionTitle());
     if (currentSessionMI_View) {
         currentSessionMI_View->setNeedsDisplay(true);
     }
@@ -95,6 +98,10 @@ void StatusMenu::updateSessionDetailsMenuItem(platform::Object*) {
     currentSessionMI_View->setFrameSize({std::max(kMinimumDetailsWidth, width), kDetailsHeight});
 }
 
+std::string StatusMenu::sessionSectionTitle() const {
+    return trimLineBreaks(platform_.strings->localized("csdv_lbl_title"));
+}
+
 std::string StatusMenu::sessionTimeRemainingText() {
     app_.refreshTimeRemaining();
     const KorvSession& session = *app_.korvSession;
@@ -108,7 +115,7 @@ ui::AttributedString StatusMenu::buildSessionDetailsString() {
     const auto& strings = *platform_.strings;
     const KorvSession& session = *app_.korvSession;
 
-    const std::string title = trimLineBreaks(strings.localized("csdv_lbl_title"));
+    const std::string title = sessionSectionTitle();
     std::string text = title;
     text += kDetailIndent;
     text += sessionTimeRemainingText();

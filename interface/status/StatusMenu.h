@@ -68,6 +68,9 @@ public:
     // The details text into its field, and the details view's size.
     void updateSessionDetailsMenuItem(platform::Object* sender);
     platform::ui::AttributedString buildSessionDetailsString();
+    // The title of the running session's section: the details' first line,
+    // and where a panel keeps the menu short, the submenu the section folds into.
+    std::string sessionSectionTitle() const;
     // The running session's time left as the details line tells it.
     std::string sessionTimeRemainingText();
     // The details text again (each second while the menu is open in a session).

@@ -118,9 +118,11 @@ public:
 
 // The running session's checkboxes and the label of its end hotkey; the
 // section and its separator are hidden until a session runs, the label also
-// while no end-session hotkey is recorded.
+// while no end-session hotkey is recorded. A panel that keeps the menu short
+// shows the section (with the details above it) as one submenu.
 void buildCurrentSessionSection(StatusMenuBuilder& m, ui::Menu& menu) {
     AppDelegate& app = m.app_;
+    const std::string sectionTitle = app.status().sessionSectionTitle();
     app.status().csMenu_AllowDispSleep =
         m.checkbox(menu, "statbar_mi_allow_display_sleep", &StatusMenu::enableDisableDisplaySleepFromMenu,
                    "enableDisableDisplaySleepFromMenu:");
@@ -140,6 +142,8 @@ void buildCurrentSessionSection(StatusMenuBuilder& m, ui::Menu& menu) {
     auto separator = ui::MenuItem::separator();
     separator->setTag(StatusMenuItemSessionSeparator);
     menu.addItem(separator);
+    // The menu holds this section alone so far.
+    for (const auto& item : menu.items()) item->setFoldTitle(sectionTitle);
 }
 
 void buildStartSection(StatusMenuBuilder& m, ui::Menu& menu) {

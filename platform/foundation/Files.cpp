@@ -97,6 +97,22 @@ fs::path applicationSupportFolder(const EnvironmentLookup& env) {
 
 fs::path preferencesFolder(const EnvironmentLookup& env) { return xdgFolder(env, "XDG_CONFIG_HOME", ".config"); }
 
+std::vector<fs::path> configurationFolders(const EnvironmentLookup& env) {
+    std::vector<fs::path> folders;
+    if (const fs::path ours = preferencesFolder(env); !ours.empty()) folders.push_back(ours.parent_path());
+    const auto listed = env ? env("XDG_CONFIG_DIRS") : std::nullopt;
+    const std::string dirs = listed && !listed->empty() ? *listed : "/etc/xdg";
+    for (size_t start = 0; start <= dirs.size();) {
+        const size_t end = std::min(dirs.find(':', start), dirs.size());
+        const fs::path folder(dirs.substr(start, end - start));
+        if (folder.is_absolute() && std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(folder);
+        }
+        start = end + 1;
+    }
+    return folders;
+}
+
 bool createDirectories(const fs::path& path) {
     if (path.empty()) return false;
     std::error_code ec;

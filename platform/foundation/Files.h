@@ -23,6 +23,12 @@ EnvironmentLookup processEnvironment();
 std::filesystem::path applicationSupportFolder(const EnvironmentLookup& env);
 // ${XDG_CONFIG_HOME:-$HOME/.config}/Korvane, same rules.
 std::filesystem::path preferencesFolder(const EnvironmentLookup& env);
+// The folders a desktop's configuration files cascade through, the one whose
+// word wins first: ${XDG_CONFIG_HOME:-$HOME/.config}, then each folder of
+// ${XDG_CONFIG_DIRS:-/etc/xdg} in its order (relative ones ignored). A desktop
+// keeps its defaults in the later ones: a file there counts until the user's
+// own file says otherwise.
+std::vector<std::filesystem::path> configurationFolders(const EnvironmentLookup& env);
 
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool createDirectories(const std::filesystem::path& path);

@@ -390,7 +390,13 @@ std::optional<Value> readPropertyListFile(const std::filesystem::path& path, std
 }
 
 bool writePropertyListFile(const std::filesystem::path& path, const Value& value, std::string* error) {
-    std::string xml = toXmlPropertyList(value);
+    // Never a file the reader refuses: the next start would lose all of it.
+    bool tooLong = false;
+    std::string xml = writeXmlPropertyList(value, kMaxPropertyListBytes, &tooLong);
+    if (tooLong) {
+        return fail(error, "it would be larger than " + std::to_string(kMaxPropertyListBytes) +
+                               " bytes, more than a start reads back; the file there is kept");
+    }
     if (xml.empty()) return fail(error, "value cannot be stored in a property list");
     return files::writeFileAtomically(path, xml, error);
 }

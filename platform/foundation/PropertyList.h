@@ -43,7 +43,8 @@ std::optional<Value> readPropertyListFile(const std::filesystem::path& path, std
 
 // Writes the XML form atomically: a temporary file in the same folder, flushed
 // to disk, renamed over path, then the folder flushed. On failure the previous
-// file is untouched and no temporary file is left behind.
+// file is untouched and no temporary file is left behind. A value whose text
+// would pass kMaxPropertyListBytes, which the reader refuses, is not written.
 bool writePropertyListFile(const std::filesystem::path& path, const Value& value, std::string* error = nullptr);
 
 }  // namespace platform

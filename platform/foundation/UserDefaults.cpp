@@ -142,6 +142,14 @@ Value::Dictionary UserDefaults::dictionaryRepresentation() const {
     return combined;
 }
 
+std::size_t UserDefaults::savedLengthWith(std::string_view key, const Value& value) const {
+    const Value::Dictionary& stored = *persistent_.asDictionary();
+    const auto found = stored.find(std::string(key));
+    const std::size_t replaced = found == stored.end() ? 0 : xmlDictionaryEntryLength(key, found->second, 1);
+    const std::size_t whole = xmlPropertyListLength(persistent_);
+    return (whole > replaced ? whole - replaced : 0) + xmlDictionaryEntryLength(key, value, 1);
+}
+
 bool UserDefaults::synchronize() {
     if (!dirty_) return true;
     if (unreadableFileInPlace_) return false;  // said at load; the owner says it again at quit
@@ -161,7 +169,7 @@ bool UserDefaults::synchronize() {
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), folderError);
     if (folderError) {
         error = "cannot create folder " + file_.parent_path().string() + ": " + folderError.message();
-    } else if (writePropertyListFile(file_, persistent_, &error)) {
+    } else if ((!writeGuard_ || writeGuard_(&error)) && writePropertyListFile(file_, persistent_, &error)) {
         dirty_ = false;
         return true;
     }

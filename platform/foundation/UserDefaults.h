@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -72,6 +73,9 @@ public:
     std::vector<std::string> persistentKeys() const;
     // Registered defaults with the persistent domain laid over them.
     Value::Dictionary dictionaryRepresentation() const;
+    // How long the file a save writes would be were key to hold value
+    // (counted, not written).
+    std::size_t savedLengthWith(std::string_view key, const Value& value) const;
 
     // Writes the persistent domain when it changed since the last load or save.
     // False (with a log line) when the file could not be written; the previous
@@ -90,6 +94,11 @@ public:
     // the next start as it is. The program's own records are still written.
     void refuseSettings() { refusesSettings_ = true; }
     bool refusesSettings() const { return refusesSettings_; }
+
+    // Asked before each write of the file; a refusal (why says what stands in
+    // the way) leaves the file as it is and the changes for a later save.
+    using WriteGuard = std::function<bool(std::string* why)>;
+    void setWriteGuard(WriteGuard guard) { writeGuard_ = std::move(guard); }
 
     // Runs the observer after each change of the persistent domain with the
     // key that changed (set or removed), and with an empty key after a reload.
@@ -115,6 +124,7 @@ private:
     // A file that could not be read: whatever it holds is not ours to replace.
     bool unreadableFileInPlace_ = false;
     bool refusesSettings_ = false;
+    WriteGuard writeGuard_;
     std::vector<std::pair<std::uint64_t, ChangeObserver>> changeObservers_;
     std::uint64_t nextObserverId_ = 1;
 };

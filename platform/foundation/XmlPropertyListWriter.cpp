@@ -50,14 +50,17 @@ std::size_t estimatedLength(const Value& value, std::size_t indent) {
     }
 }
 
+// Writes into out, or only counts what it would write when out is null. It
+// stops once the text grows past the limit, so a value too large to be stored
+// never costs more than the limit (and one text) in memory.
 class XmlWriter {
 public:
-    explicit XmlWriter(std::string& out) : out_(out) {}
+    XmlWriter(std::string* out, std::size_t limit) : out_(out), limit_(limit) {}
 
     // False when the value, or any item of it, null or not, is nested deeper
-    // than kMaxPropertyListDepth.
+    // than kMaxPropertyListDepth, and when the text grew past the limit.
     bool write(const Value& value, std::size_t indent) {
-        if (indent + 1 > kMaxPropertyListDepth) return false;
+        if (indent + 1 > kMaxPropertyListDepth || tooLong()) return false;
         switch (value.kind()) {
             case Value::Kind::Null: return true;
             case Value::Kind::Bool:
@@ -72,9 +75,9 @@ public:
             case Value::Kind::Real: writeReal(*value.asReal(), indent); return true;
             case Value::Kind::String: {
                 tabs(indent);
-                out_ += "<string>";
+                put("<string>");
                 if (!escaped(*value.stringPointer())) return false;
-                out_ += "</string>\n";
+                put("</string>\n");
                 return true;
             }
             case Value::Kind::Data: writeData(*value.asData(), indent); return true;
@@ -103,11 +106,7 @@ public:
                 line(indent, "<dict>");
                 for (const auto& [key, item] : entries) {
                     if (item.isNull()) continue;
-                    tabs(indent + 1);
-                    out_ += "<key>";
-                    if (!escaped(key)) return false;
-                    out_ += "</key>\n";
-                    if (!write(item, indent + 1)) return false;
+                    if (!writeKey(key, indent + 1) || !write(item, indent + 1)) return false;
                 }
                 line(indent, "</dict>");
                 return true;
@@ -116,24 +115,45 @@ public:
         return true;
     }
 
+    bool writeKey(std::string_view key, std::size_t indent) {
+        tabs(indent);
+        put("<key>");
+        if (!escaped(key)) return false;
+        put("</key>\n");
+        return true;
+    }
+
+    void put(std::string_view text) {
+        length_ += text.size();
+        if (out_ && !tooLong()) out_->append(text);
+    }
+
+    bool tooLong() const { return length_ > limit_; }
+    std::size_t length() const { return length_; }
+
 private:
-    void tabs(std::size_t count) { out_.append(count, '\t'); }
+    void put(char c) { put(std::string_view(&c, 1)); }
+
+    void tabs(std::size_t count) {
+        length_ += count;
+        if (out_ && !tooLong()) out_->append(count, '\t');
+    }
 
     void line(std::size_t indent, std::string_view text) {
         tabs(indent);
-        out_ += text;
-        out_ += '\n';
+        put(text);
+        put('\n');
     }
 
     void element(std::size_t indent, std::string_view name, std::string_view text) {
         tabs(indent);
-        out_ += '<';
-        out_ += name;
-        out_ += '>';
-        out_ += text;
-        out_ += "</";
-        out_ += name;
-        out_ += ">\n";
+        put("<");
+        put(name);
+        put(">");
+        put(text);
+        put("</");
+        put(name);
+        put(">\n");
     }
 
     // False for text XML cannot carry, which is never cut to fit. A carriage
@@ -150,11 +170,11 @@ private:
                 case '\r': entity = "&#13;"; break;
                 default: continue;
             }
-            out_.append(text, start, i - start);
-            out_ += entity;
+            put(text.substr(start, i - start));
+            put(entity);
             start = i + 1;
         }
-        out_.append(text, start);
+        put(text.substr(start));
         return true;
     }
 
@@ -173,31 +193,31 @@ private:
         std::size_t lineIndent = std::min(indent, kMaxDataIndent);
         std::size_t width = kDataLineWidth - 8 * lineIndent;
         std::size_t column = 0;
-        auto put = [&](char c) {
+        auto digit = [&](char c) {
             if (column == 0) tabs(lineIndent);
-            out_ += c;
+            put(c);
             if (++column == width) {
-                out_ += '\n';
+                put('\n');
                 column = 0;
             }
         };
         std::size_t i = 0;
         for (; i + 3 <= bytes.size(); i += 3) {
             std::uint32_t group = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-            put(kAlphabet[(group >> 18) & 63]);
-            put(kAlphabet[(group >> 12) & 63]);
-            put(kAlphabet[(group >> 6) & 63]);
-            put(kAlphabet[group & 63]);
+            digit(kAlphabet[(group >> 18) & 63]);
+            digit(kAlphabet[(group >> 12) & 63]);
+            digit(kAlphabet[(group >> 6) & 63]);
+            digit(kAlphabet[group & 63]);
         }
         if (i < bytes.size()) {
             bool two = i + 1 < bytes.size();
             std::uint32_t group = (std::uint32_t{bytes[i]} << 16) | (two ? std::uint32_t{bytes[i + 1]} << 8 : 0);
-            put(kAlphabet[(group >> 18) & 63]);
-            put(kAlphabet[(group >> 12) & 63]);
-            put(two ? kAlphabet[(group >> 6) & 63] : '=');
-            put('=');
+            digit(kAlphabet[(group >> 18) & 63]);
+            digit(kAlphabet[(group >> 12) & 63]);
+            digit(two ? kAlphabet[(group >> 6) & 63] : '=');
+            digit('=');
         }
-        if (column != 0) out_ += '\n';
+        if (column != 0) put('\n');
         line(indent, "</data>");
     }
 
@@ -242,7 +262,9 @@ private:
         element(indent, "date", std::string_view(text, sizeof text - 1));
     }
 
-    std::string& out_;
+    std::string* out_;
+    std::size_t limit_;
+    std::size_t length_ = 0;
 };
 
 }  // namespace
@@ -272,14 +294,37 @@ bool holdsOnlyXmlText(const Value& value) {
     return true;
 }
 
-std::string writeXmlPropertyList(const Value& value) {
+std::string writeXmlPropertyList(const Value& value, std::size_t limit, bool* tooLong) {
+    if (tooLong) *tooLong = false;
     if (value.isNull()) return {};
     std::string out;
-    out.reserve(kHeader.size() + estimatedLength(value, 0) + kFooter.size());
-    out += kHeader;
-    if (!XmlWriter(out).write(value, 0)) return {};
-    out += kFooter;
+    out.reserve(std::min(kHeader.size() + estimatedLength(value, 0) + kFooter.size(), limit));
+    XmlWriter writer(&out, limit);
+    writer.put(kHeader);
+    const bool written = writer.write(value, 0);
+    writer.put(kFooter);
+    if (writer.tooLong()) {
+        if (tooLong) *tooLong = true;
+        return {};
+    }
+    if (!written) return {};
     return out;
+}
+
+std::size_t xmlPropertyListLength(const Value& value, std::size_t depth) {
+    if (value.isNull()) return 0;
+    XmlWriter counter(nullptr, std::numeric_limits<std::size_t>::max());
+    if (depth == 0) counter.put(kHeader);
+    if (!counter.write(value, depth)) return 0;
+    if (depth == 0) counter.put(kFooter);
+    return counter.length();
+}
+
+std::size_t xmlDictionaryEntryLength(std::string_view key, const Value& value, std::size_t depth) {
+    if (value.isNull()) return 0;
+    XmlWriter counter(nullptr, std::numeric_limits<std::size_t>::max());
+    if (!counter.writeKey(key, depth) || !counter.write(value, depth)) return 0;
+    return counter.length();
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/appearance/DesktopAppearance.h"
@@ -78,7 +79,7 @@ void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu, std::function<
         panelLook_ = std::make_unique<panel::PanelLookSource>(
             *platform_.runLoop,
             panel::PanelLookSource::Desktop{
-                platform_.preferencesFolder.parent_path(), desktop != nullptr ? desktop : "",
+                files::configurationFolders(files::processEnvironment()), desktop != nullptr ? desktop : "",
                 [appearance] { return appearance != nullptr ? appearance->themeLook() : std::nullopt; },
                 [&application] { return application.systemAppearance(); }});
         // A person may say where the panel shows the title (its host unknown here).

@@ -125,9 +125,14 @@ std::unique_ptr<Platform> makeHostPlatform() {
     platform->appearance = DesktopAppearance::follow(
         *platform->bus, *platform->application,
         {inEnvironment("DISPLAY") ? std::getenv("DISPLAY") : nullptr,
-         inEnvironment("DISPLAY") || inEnvironment("WAYLAND_DISPLAY")});
+         inEnvironment("DISPLAY") || inEnvironment("WAYLAND_DISPLAY"),
+         inEnvironment("XDG_CURRENT_DESKTOP") ? std::getenv("XDG_CURRENT_DESKTOP") : "", files::configurationFolders(env)});
     installHostHotkeys(*platform->hotkeys, *platform->runLoop, *platform->log, platform->bus.get());
-    if (auto* drm = dynamic_cast<ConnectorDisplays*>(platform->displays.get())) drm->follow(*platform->runLoop, *platform->screens);
+    if (auto* drm = dynamic_cast<ConnectorDisplays*>(platform->displays.get())) {
+        drm->follow(*platform->runLoop, *platform->screens);
+        drm->followToolkitScale(*platform->runLoop, inEnvironment("DISPLAY") ? std::getenv("DISPLAY") : nullptr,
+                                std::getenv("GDK_SCALE"));
+    }
     platform->windowedApplications = EwmhApplications::open(*platform->workspace, *platform->runLoop);
     if (!platform->windowedApplications) {
         platform->log->writeOnce("ui.runningApplications",

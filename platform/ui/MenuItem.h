@@ -70,6 +70,14 @@ public:
     const Ref<View>& view() const { return view_; }
     void setView(Ref<View> view) { assignAndAnnounce(view_, std::move(view)); }
 
+    // Where a panel lays submenus out inside the menu itself, an opened one
+    // gets only the height the menu's other rows leave: there the top-level
+    // items that share a fold title are shown together as one submenu under
+    // that title, at the place of the first, so the menu stays short enough
+    // for its submenus. Empty: the item is shown where it is.
+    const std::string& foldTitle() const { return foldTitle_; }
+    void setFoldTitle(std::string title) { assignAndAnnounce(foldTitle_, std::move(title)); }
+
     const Action& action() const { return action_; }
     void setAction(Action action) { action_ = std::move(action); }
     void setAction(Action::Handler handler, std::string name = {}) {
@@ -97,6 +105,7 @@ private:
     Ref<graphics::Image> image_;
     Ref<Menu> submenu_;
     Ref<View> view_;
+    std::string foldTitle_;
     Action action_;
     Value represented_;
     Menu* menu_ = nullptr;

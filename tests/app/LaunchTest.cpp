@@ -107,12 +107,38 @@ TEST_F(FullLaunch, RunsTheStoredSessionThenCompletesAndStoresTheTriggers) {
     EXPECT_EQ(triggers[0]["Screen Saver Delay"].asInteger(), app().screenSaver().delaySlider->integerValue());
     EXPECT_EQ(triggers[1]["Screen Saver Delay"].asInteger(), 7);
     EXPECT_EQ(triggers[0]["Screen Saver Exceptions"], Value::array({"Keynote"}));
+    // On disk by the end of the launch: a crash before the quit does not
+    // convert or complete them again (from a global list changed meanwhile).
+    EXPECT_EQ(platform::UserDefaults(defaults().path(), *sim().log).object("Trigger Data"), triggers);
 
     // Completing the records was no change of the list; adding one is.
     watchRuns();
     const auto before = runs("setBoolsForAppAndProcessMonitoring");
     app().triggers().triggers_ArrayController->contentList()->append(Value::dictionary({{"Name", "Train"}}));
     EXPECT_EQ(runs("setBoolsForAppAndProcessMonitoring"), before + 1);
+}
+
+// Copies of a large global exception list into every trigger would make a
+// file the next start refuses (and lose every preference with it): the
+// copies stop short of that, the rest follow the global list, and the file
+// written at the end of the launch is read back whole.
+TEST_F(FullLaunch, CompletingTheTriggersNeverGrowsTheStoreBeyondWhatAStartReadsBack) {
+    const Value global = Value::array({Value::dictionary({{"name", std::string(21u << 20, 'x')}})});
+    store("Screen Saver Exceptions", global);
+    Value::Array triggers;
+    for (const char* name : {"A", "B", "C", "D"}) triggers.push_back(Value::dictionary({{"Name", name}}));
+    store("Trigger Data", Value::array(triggers));
+    launch();
+
+    EXPECT_TRUE(logged("2 trigger(s) keep following the global screen saver settings"));
+    const Value& completed = stored("Trigger Data");
+    ASSERT_EQ(completed.size(), 4u);
+    EXPECT_EQ(completed[0]["Screen Saver Exceptions"], global);
+    EXPECT_EQ(completed[1]["Screen Saver Exceptions"], global);
+    EXPECT_FALSE(completed[2].contains("Screen Saver Exceptions"));
+    EXPECT_FALSE(completed[3].contains("Screen Saver Exceptions"));
+    EXPECT_LE(fs::file_size(defaults().path()), platform::kMaxPropertyListBytes);
+    EXPECT_TRUE(platform::UserDefaults(defaults().path(), *sim().log).object("Trigger Data") == completed);
 }
 
 TEST_F(FullLaunch, BuildsTheIconStyleTable) {

@@ -161,16 +161,16 @@ TEST_F(RunningApps, AnAppBasedSessionEndsWhenItsApplicationQuits) {
     EXPECT_EQ(lastNotification(), "Session ended | Editor is no longer running | ");
 }
 
-TEST_F(RunningApps, StartingWithNoRowSelectedEndsTheSessionAndReopensThePicker) {
+TEST_F(RunningApps, StartingWithNoRowSelectedKeepsTheSessionAndReopensThePicker) {
     start(SessionStartIndefinite);
     advance(0.2);  // past the start sound's debounce
     const auto beeps = sim().application->beepCount();
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
     app().selectRunningApp(app().runningApps().runningAppTable.get());
-    EXPECT_FALSE(active()) << "the session ended for the new one stays ended";
+    EXPECT_TRUE(active()) << "a start that starts nothing ends nothing";
     EXPECT_EQ(sim().application->beepCount(), beeps + 1);
     EXPECT_TRUE(app().runningApps().runningAppsPopover->isShown()) << "the picker opens again";
-    EXPECT_EQ(sounds("end"), 0u) << "the end before a new session is silent";
+    EXPECT_EQ(sounds("end"), 0u);
 }
 
 TEST_F(RunningApps, TheProcessesWithoutWindowsAreWantedOnlyWhileTheListsAreNeededOrAPickerShows) {

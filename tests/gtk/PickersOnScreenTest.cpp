@@ -303,19 +303,28 @@ TEST_F(PickersOnScreen, OnlyTitledListsDrawAHeaderRow) {
     }
 }
 
-// "Until": the end time typed in "End at:", then Tab and Start or Start at once.
-class UntilOnScreen : public PickersOnScreen, public ::testing::WithParamInterface<bool> {};
+// "Until": the end time typed in "End at:", the one field the view has (the
+// clock beside it shows the time typed), clicked first or typed at once as the
+// view opens, then Tab and Start or Start at once.
+struct UntilTyping {
+    const char* name;
+    bool clickFirst;
+    bool tabFirst;
+};
+
+class UntilOnScreen : public PickersOnScreen, public ::testing::WithParamInterface<UntilTyping> {};
 
 TEST_P(UntilOnScreen, ATypedEndTimeIsTakenByTheStartWhateverFollowsTheTyping) {
-    const bool tabFirst = GetParam();
+    const UntilTyping how = GetParam();
     keepOpen(app().customDuration().popover);
     ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, -2));
     ASSERT_TRUE(pumpUntil([&] { return app().customDuration().popover->isShown(); }));
     ASSERT_TRUE(clickSegment(*app().customDuration().typeSelector, 1));
     GtkWidget* endAt = shownWidget(*app().customDuration().timePicker);
-    GtkWidget* twin = shownWidget(*app().customDuration().clock);
+    GtkWidget* clock = shownWidget(*app().customDuration().clock);
     ASSERT_NE(endAt, nullptr);
-    ASSERT_NE(twin, nullptr);
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(shown::findWidget(clock, GTK_TYPE_ENTRY), nullptr) << "the clock takes no typing";
 
     // Three minutes after the time the pickers open with, as the entry shows times.
     const double wanted = app().customDuration().timePicker->dateValue().seconds + 180;
@@ -326,15 +335,22 @@ TEST_P(UntilOnScreen, ATypedEndTimeIsTakenByTheStartWhateverFollowsTheTyping) {
     g_date_time_unref(local);
 
     const GdkPoint at = GtkDesktop::screenPoint(endAt);
-    GtkDesktop::shared()->click(at);
-    settle();
-    GtkDesktop::shared()->pressKey(GDK_KEY_End, at);
-    for (int i = 0; i < 12; ++i) GtkDesktop::shared()->pressKey(GDK_KEY_BackSpace, at);
+    if (how.clickFirst) {
+        GtkDesktop::shared()->click(at);
+        settle();
+        GtkDesktop::shared()->pressKey(GDK_KEY_End, at);
+        for (int i = 0; i < 12; ++i) GtkDesktop::shared()->pressKey(GDK_KEY_BackSpace, at);
+    } else {
+        ASSERT_TRUE(pumpUntil([&] { return gtk_widget_is_focus(endAt); })) << "the keyboard waits in the field";
+    }
     GtkDesktop::shared()->typeText(typed, at);
     settle();
-    EXPECT_TRUE(pumpUntil([&] { return std::string(gtk_entry_get_text(GTK_ENTRY(twin))) == typed; }))
-        << "the twin picker shows " << gtk_entry_get_text(GTK_ENTRY(twin)) << " while " << typed << " is typed";
-    if (tabFirst) {
+    EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(endAt))), typed);
+    EXPECT_TRUE(pumpUntil([&] {
+        const char* name = atk_object_get_name(gtk_widget_get_accessible(clock));
+        return name != nullptr && name == typed;
+    })) << "the clock shows the time typed";
+    if (how.tabFirst) {
         GtkDesktop::shared()->pressKey(GDK_KEY_Tab, at);
         settle();
     }
@@ -347,10 +363,11 @@ TEST_P(UntilOnScreen, ATypedEndTimeIsTakenByTheStartWhateverFollowsTheTyping) {
     EXPECT_NEAR(end->seconds - sim().clock->now().seconds, 180.0, 60.0) << "typed " << typed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, UntilOnScreen, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "ThenTabThenStart" : "ThenStart");
-                         });
+INSTANTIATE_TEST_SUITE_P(Typed, UntilOnScreen,
+                         ::testing::Values(UntilTyping{"ClickedThenStart", true, false},
+                                           UntilTyping{"ClickedThenTabThenStart", true, true},
+                                           UntilTyping{"AtOnceThenStart", false, false}),
+                         [](const ::testing::TestParamInfo<UntilTyping>& info) { return std::string(info.param.name); });
 
 // Start with the For fields emptied: nothing to count, so the running
 // session goes on, the popover stays for the person and the refusal beeps.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "features/idle/CursorMover.h"
 #include "features/notifications/Notifications.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/host/gtk/GtkPresenters.h"
@@ -317,6 +318,86 @@ TEST_F(PreferencesOnScreen, ANumberTypedIntoAFieldIsStoredWhenThePersonLeavesIt)
         EXPECT_TRUE(pumpUntil([&] { return stored("Session Notification Interval").integerOr(-1) == c.digit - GDK_KEY_0; }))
             << stored("Session Notification Interval").integerOr(-1);
     }
+}
+
+// The cursor mover's stop delay stays above its start delay: the shorter
+// choices are drawn dimmed in the pop-up's menu, announced as not enabled,
+// and a click on one chooses nothing, while a longer one is chosen.
+TEST_F(PreferencesOnScreen, AStopDelayChoiceThatCannotBeChosenIsDrawnDimmed) {
+    CursorMover& mover = app().cursorMover();
+    mover.moves.set(true);
+    mover.stopWhenAway.set(true);
+    mover.startDelay.set(1800);
+    ASSERT_EQ(mover.stopDelay.get(), 3600) << "moved above the start delay";
+    app().showPreferencesWindow();
+    ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
+    GtkDesktop& desktop = *GtkDesktop::shared();
+    desktop.click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefs().prefsWindow, "1Sessions")));
+    ASSERT_TRUE(pumpUntil([&] {
+        GtkWidget* picker = presenters().widgetOf(*app().prefs().pSess_PrefsPicker);
+        return picker != nullptr && gtk_widget_get_mapped(picker);
+    }));
+    settle();
+    GList* segments = gtk_container_get_children(GTK_CONTAINER(presenters().widgetOf(*app().prefs().pSess_PrefsPicker)));
+    desktop.clickWidget(GTK_WIDGET(g_list_nth_data(segments, 1)));
+    g_list_free(segments);
+    ASSERT_TRUE(pumpUntil([&] { return app().prefs().pSess_PrefsPicker->selectedSegment() == 1; }));
+    GtkWidget* combo = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        combo = presenters().widgetOf(*mover.controls.stopDelay);
+        return combo != nullptr && gtk_widget_get_mapped(combo) && gtk_widget_is_sensitive(combo);
+    }));
+    settle();
+
+    // The menu as the person opens it, its items in the pop-up's order.
+    const auto openMenu = [&] {
+        desktop.clickWidget(combo);
+        GtkWidget* menu = nullptr;
+        pumpUntil([&] {
+            AtkObject* popup = gtk_combo_box_get_popup_accessible(GTK_COMBO_BOX(combo));
+            menu = popup != nullptr ? gtk_accessible_get_widget(GTK_ACCESSIBLE(popup)) : nullptr;
+            return menu != nullptr && gtk_widget_get_mapped(menu);
+        });
+        settle();
+        std::vector<GtkWidget*> items;
+        if (menu != nullptr) {
+            GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+            for (GList* child = children; child != nullptr; child = child->next) items.push_back(GTK_WIDGET(child->data));
+            g_list_free(children);
+        }
+        return items;
+    };
+    const auto announcedEnabled = [](GtkWidget* item) {
+        AtkStateSet* states = atk_object_ref_state_set(gtk_widget_get_accessible(item));
+        const bool enabled = atk_state_set_contains_state(states, ATK_STATE_ENABLED);
+        g_object_unref(states);
+        return enabled;
+    };
+    std::vector<GtkWidget*> items = openMenu();
+    const auto& modelItems = mover.controls.stopDelay->itemArray();
+    ASSERT_EQ(items.size(), modelItems.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(modelItems[i]->tag());
+        const bool choosable = modelItems[i]->tag() > 1800;
+        EXPECT_EQ(gtk_widget_is_sensitive(items[i]) != FALSE, choosable);
+        EXPECT_EQ(announcedEnabled(items[i]), choosable);
+    }
+
+    desktop.clickWidget(items[0]);  // 15 minutes, below the start delay
+    settle();
+    if (pumpUntil([&] { return gtk_widget_get_mapped(items[0]); }, 0.2)) {
+        desktop.pressKey(GDK_KEY_Escape, GtkDesktop::screenPoint(items[0]));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !gtk_widget_get_mapped(items[0]); }));
+    settle();
+    EXPECT_EQ(mover.stopDelay.get(), 3600);
+    EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(combo)), 2) << "the pop-up still shows the kept choice";
+
+    items = openMenu();
+    ASSERT_EQ(items.size(), modelItems.size());
+    desktop.clickWidget(items[3]);  // two hours
+    EXPECT_TRUE(pumpUntil([&] { return mover.stopDelay.get() == 7200; }));
+    EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(combo)), 3);
 }
 
 // The Statistics pane's figures stand in one column, each on the line of its

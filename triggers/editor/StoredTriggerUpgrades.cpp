@@ -2,18 +2,26 @@
 // DNS criterion's text becomes address records, and every trigger gets the
 // screen-saver settings it lacks.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/PreferenceKeys.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/XmlPropertyList.h"
 #include "triggers/editor/TriggersPane.h"
 
 using platform::Value;
 
 namespace {
+
+// Where a trigger record sits in the preferences file: the file's dictionary,
+// the list under "Trigger Data", then the record.
+constexpr std::size_t kStoredTriggerDepth = 2;
 
 std::vector<Value> storedList(platform::UserDefaults* defaults, std::string_view key) {
     if (!defaults) {
@@ -61,15 +69,51 @@ void TriggersPane::backFillTriggerScreenSaverSettings() {
     }
     const int64_t delay = app_.screenSaver().delayStep.get();
     const Value exceptions = Value::array(storedList(app_.defaults, PrefKey::ScreenSaverExceptions));
-    auto records = triggers_ArrayController->content();
-    for (auto& record : records) {
-        if (!record.contains("Screen Saver Delay")) {
-            record.set("Screen Saver Delay", delay);
+    Value completed = Value::array(triggers_ArrayController->content());
+    // Each copy of the global list makes the file longer: a trigger whose copy
+    // would take it past what a start reads back stays as it is (it follows
+    // the global settings), so the copies never cost more than that in memory
+    // and every later save can still be written.
+    std::size_t length = app_.defaults->savedLengthWith(PrefKey::TriggerData, completed);
+    // What each added entry takes at least, so a copy that cannot fit is never made.
+    const std::size_t delayEntry =
+        platform::xmlDictionaryEntryLength("Screen Saver Delay", Value(delay), kStoredTriggerDepth + 1);
+    const std::size_t exceptionsEntry =
+        platform::xmlDictionaryEntryLength("Screen Saver Exceptions", exceptions, kStoredTriggerDepth + 1);
+    std::size_t leftAsTheyWere = 0;
+    for (auto& record : *completed.asArray()) {
+        const bool hasDelay = record.contains("Screen Saver Delay");
+        const bool hasExceptions = record.contains("Screen Saver Exceptions");
+        if (hasDelay && hasExceptions) {
+            continue;
         }
-        if (!record.contains("Screen Saver Exceptions")) {
-            record.set("Screen Saver Exceptions", exceptions);
+        if (length + (hasDelay ? 0 : delayEntry) + (hasExceptions ? 0 : exceptionsEntry) >
+            platform::kMaxPropertyListBytes) {
+            ++leftAsTheyWere;
+            continue;
         }
+        Value filled = record;
+        if (!hasDelay) {
+            filled.set("Screen Saver Delay", delay);
+        }
+        if (!hasExceptions) {
+            filled.set("Screen Saver Exceptions", exceptions);
+        }
+        const std::size_t grown = length + platform::xmlPropertyListLength(filled, kStoredTriggerDepth) -
+                                  platform::xmlPropertyListLength(record, kStoredTriggerDepth);
+        if (grown > platform::kMaxPropertyListBytes) {
+            ++leftAsTheyWere;
+            continue;
+        }
+        length = grown;
+        record = std::move(filled);
     }
+    if (leftAsTheyWere > 0) {
+        platform_.log->write(std::to_string(leftAsTheyWere) +
+                             " trigger(s) keep following the global screen saver settings: copying them in would "
+                             "make the preferences file larger than a start reads back");
+    }
+    const auto& records = *completed.asArray();
     // Completing a record is no change of the list: its task sits this out.
     const auto& list = triggers_ArrayController->contentList();
     const bool taskWasRegistered = triggerMonitoringToken != 0;
@@ -88,5 +132,5 @@ void TriggersPane::backFillTriggerScreenSaverSettings() {
     if (storedTriggerDataUnreadable && records.empty()) {
         return;  // the unreadable stored value stays, as the list store keeps it
     }
-    app_.defaults->setObject(PrefKey::TriggerData, Value::array(std::move(records)));
+    app_.defaults->setObject(PrefKey::TriggerData, std::move(completed));
 }

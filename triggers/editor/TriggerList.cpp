@@ -16,6 +16,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "triggers/record/TriggerRecord.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "triggers/editor/TriggersPane.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "features/SettingDeclaration.h"
@@ -275,13 +276,13 @@ void TriggersPane::editTrigger(platform::Object*) {
     }
 
     if (e.triggerSSSlider) {
-        const Value& delay = record.contains("Screen Saver Delay") || !app_.defaults
-                                 ? record["Screen Saver Delay"]
-                                 : app_.defaults->object("Screen Saver Delay");
+        const Value delay =
+            trigger::screenSaverSettingOf(record, "Screen Saver Delay", app_.screenSaver().delayStep.get());
         e.triggerSSSlider->setDoubleValue(static_cast<double>(trigger::integerValue(delay)));
     }
     if (const auto& exceptions = app_.screenSaverExceptions().trigger_screenSaverExc_ArrayController) {
-        exceptions->setContent(arrayOf(record["Screen Saver Exceptions"]));
+        exceptions->setContent(arrayOf(trigger::screenSaverSettingOf(record, "Screen Saver Exceptions",
+                                                                     app_.screenSaver().exceptions.get())));
     }
 
     if (refused) {

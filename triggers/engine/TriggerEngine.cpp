@@ -21,6 +21,7 @@
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/notifications/Notifications.h"
 #include "features/running_apps/RunningApps.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
@@ -347,7 +348,8 @@ void AppDelegate::checkForTriggerActivation() {
     closedDisplay().triggerAllowsSleep = trigger::flag(*winner, "AllowSysSleepOnClsdDisp", true);
     if (winner->contains("AllowScreenSaver")) {
         ct_AllowScrnSvr = true;
-        ct_ScreenSaverDelay = static_cast<uint64_t>(trigger::integerValue((*winner)["Screen Saver Delay"]));
+        ct_ScreenSaverDelay = static_cast<uint64_t>(trigger::integerValue(
+            trigger::screenSaverSettingOf(*winner, "Screen Saver Delay", screenSaver().delayStep.get())));
     } else {
         ct_AllowScrnSvr = false;
     }

@@ -14,6 +14,10 @@ bool flag(const platform::Value& record, std::string_view key, bool whenAbsent) 
 
 int64_t integerValue(const platform::Value& value) { return value.integerOr(0); }
 
+platform::Value screenSaverSettingOf(const platform::Value& record, std::string_view key, platform::Value global) {
+    return record.contains(key) ? record[key] : std::move(global);
+}
+
 const platform::Value::Array& arrayOf(const platform::Value& value) {
     static const platform::Value::Array kNone;
     const auto* array = value.asArray();

@@ -85,6 +85,10 @@ int64_t integerValue(const platform::Value& value);
 const platform::Value::Array& arrayOf(const platform::Value& value);
 // The "TypeIDs" of the record from the marker keys present (any value).
 platform::Value typeIDsOf(const platform::Value& record);
+// The trigger's own "Screen Saver Delay" or "Screen Saver Exceptions", else
+// the global setting: the launch gives every trigger a copy of the global
+// ones, unless the copy would make the preferences file too large to read.
+platform::Value screenSaverSettingOf(const platform::Value& record, std::string_view key, platform::Value global);
 
 // The keys a trigger's evaluation reads.
 enum class Key : uint8_t {

@@ -7,6 +7,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/host/appearance/PortalAppearance.h"
 #include "platform/host/dbus/BusConnections.h"
+#include "platform/host/files/ConfigFilesWatch.h"
+#include "platform/host/kde/KdeConfig.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Changes.h"
 
@@ -32,7 +34,25 @@ std::optional<ui::Appearance> themeLook(const std::optional<std::string>& theme)
 
 }  // namespace
 
+OwnSettings ownSettingsOf(std::string_view currentDesktop) {
+    // A list such as "ubuntu:GNOME" or "KDE".
+    for (size_t start = 0; start <= currentDesktop.size();) {
+        const size_t end = std::min(currentDesktop.find(':', start), currentDesktop.size());
+        const std::string_view name = currentDesktop.substr(start, end - start);
+        if (name == "KDE") return OwnSettings::KdeColorScheme;
+        if (name == "GNOME") return OwnSettings::GSettings;
+        start = end + 1;
+    }
+    return OwnSettings::None;
+}
+
 std::optional<ui::Appearance> appearanceOf(const AppearanceReadings& readings) {
+    if (readings.own == OwnSettings::KdeColorScheme && readings.kdeColorScheme) return readings.kdeColorScheme;
+    if (readings.own == OwnSettings::GSettings) {
+        if (readings.colorScheme == "prefer-dark") return ui::Appearance::Dark;
+        if (readings.colorScheme == "prefer-light") return ui::Appearance::Light;
+        if (const auto theme = themeLookOf(readings)) return theme;
+    }
     if (readings.portalScheme == kPortalDark) return ui::Appearance::Dark;
     if (readings.portalScheme == kPortalLight) return ui::Appearance::Light;
     if (readings.colorScheme == "prefer-dark") return ui::Appearance::Dark;
@@ -49,6 +69,17 @@ std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnection
                                                              Sources sources) {
     std::unique_ptr<DesktopAppearance> followed(new DesktopAppearance(application));
     std::weak_ptr<DesktopAppearance*> self = followed->self_;
+    followed->readings_.own = ownSettingsOf(sources.currentDesktop);
+    if (followed->readings_.own == OwnSettings::KdeColorScheme) {
+        followed->kdeGlobals_ = ConfigFilesWatch::start(
+            bus.mainLoop(), sources.configFolders, {"kdeglobals"}, [self, folders = sources.configFolders] {
+                if (const auto alive = self.lock()) {
+                    (*alive)->readings_.kdeColorScheme = kde::colorSchemeLook(folders);
+                    (*alive)->apply();
+                }
+            });
+        followed->readings_.kdeColorScheme = kde::colorSchemeLook(sources.configFolders);
+    }
     if (sources.gsettings) {
         followed->gsettings_ = GSettingsTheme::open([self] {
             if (const auto alive = self.lock()) {
@@ -74,7 +105,7 @@ std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnection
                                            }
                                        });
     }
-    followPortalColorScheme(bus, [self](std::optional<std::uint32_t> scheme) {
+    followed->portal_ = followPortalColorScheme(bus, [self](std::optional<std::uint32_t> scheme) {
         if (const auto alive = self.lock()) {
             (*alive)->readings_.portalScheme = scheme;
             (*alive)->portalAnswered_ = true;
@@ -84,6 +115,8 @@ std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnection
     followed->apply();
     return followed;
 }
+
+DesktopAppearance::DesktopAppearance(ui::Application& application) : app_(application) {}
 
 DesktopAppearance::~DesktopAppearance() = default;
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/host/appearance/GSettingsTheme.h"
 #include "platform/host/appearance/XSettingsTheme.h"
@@ -19,18 +22,31 @@ class BusConnections;
 
 namespace platform::host {
 
+class ConfigFilesWatch;
+
+// The desktop whose own settings are known: GNOME keeps its look in
+// GSettings, KDE in its colour scheme (kdeglobals).
+enum class OwnSettings { None, GSettings, KdeColorScheme };
+OwnSettings ownSettingsOf(std::string_view currentDesktop);
+
 // What the desktop's sources last said about its look.
 struct AppearanceReadings {
     std::optional<std::uint32_t> portalScheme;  // the settings portal: 1 dark, 2 light, 0 no preference
     std::optional<std::string> colorScheme;     // GSettings: "prefer-dark", "prefer-light", "default"
     std::optional<std::string> xsettingsTheme;  // the X settings manager's theme name
     std::optional<std::string> gtkTheme;        // GSettings' theme name
+    OwnSettings own = OwnSettings::None;        // the running desktop's
+    std::optional<ui::Appearance> kdeColorScheme = std::nullopt;
 };
 
-// The look the readings ask for: the portal's preference, else the desktop's
-// own colour scheme, else its theme (a name with "dark" in it is a dark
-// theme: the X settings manager's name, which the running toolkits use,
-// before the stored one); nothing when no source tells.
+// The look the readings ask for. The running desktop's own setting first,
+// where it is known: the portal's back end may be another desktop's, answering
+// from that desktop's settings. On GNOME its colour scheme, else its theme
+// (a scheme of "default" is GNOME's light style over the theme); on KDE its
+// colour scheme. Elsewhere the portal's preference, else GSettings' colour
+// scheme, else the theme (a name with "dark" in it is a dark theme: the X
+// settings manager's name, which the running toolkits use, before the stored
+// one); nothing when no source tells.
 std::optional<ui::Appearance> appearanceOf(const AppearanceReadings& readings);
 
 // The look the GTK theme's name says (the X settings manager's, else the
@@ -47,6 +63,8 @@ public:
     struct Sources {
         const char* xDisplay = nullptr;  // the X settings manager's display; nullptr: none
         bool gsettings = false;
+        std::string currentDesktop = {};  // XDG_CURRENT_DESKTOP
+        std::vector<std::filesystem::path> configFolders = {};  // where KDE's colour scheme cascades
     };
     static std::unique_ptr<DesktopAppearance> follow(dbus::BusConnections& bus, ui::Application& application,
                                                      Sources sources);
@@ -56,7 +74,7 @@ public:
     DesktopAppearance& operator=(const DesktopAppearance&) = delete;
 
 private:
-    explicit DesktopAppearance(ui::Application& application) : app_(application) {}
+    explicit DesktopAppearance(ui::Application& application);
     void apply();
 
     ui::Application& app_;
@@ -65,6 +83,8 @@ private:
     std::optional<ui::Appearance> themeLook_;
     std::unique_ptr<GSettingsTheme> gsettings_;
     std::unique_ptr<XSettingsThemeWatch> xsettings_;
+    std::unique_ptr<ConfigFilesWatch> kdeGlobals_;
+    std::shared_ptr<void> portal_;
     // Readings handed over after the object is gone are dropped.
     std::shared_ptr<DesktopAppearance*> self_ = std::make_shared<DesktopAppearance*>(this);
 };

@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/dbus/DesktopPortal.h"
+#include "platform/host/dbus/NameReturnWatch.h"
 
 namespace platform::host {
 
@@ -33,9 +34,14 @@ std::optional<std::uint32_t> readScheme(sd_bus_message* message) {
     return scheme;
 }
 
+// Asked of a portal that runs, never starting one: where none runs the
+// desktop's own settings tell, and a portal the bus started could be another
+// desktop's back end, answering from that desktop's settings.
 dbus::MethodCall readSchemeCall(const char* method) {
-    return {dbus::kDesktopPortal, dbus::kDesktopPortalPath, kSettings, method,
-            [](sd_bus_message* message) { return sd_bus_message_append(message, "ss", kNamespace, kKey); }};
+    return {dbus::kDesktopPortal, dbus::kDesktopPortalPath, kSettings, method, [](sd_bus_message* message) {
+                const int appended = sd_bus_message_append(message, "ss", kNamespace, kKey);
+                return appended < 0 ? appended : sd_bus_message_set_auto_start(message, 0);
+            }};
 }
 
 // Whether the portal answered the read, and the scheme it answered.
@@ -46,26 +52,31 @@ SchemeAnswer schemeAnswer(const dbus::Reply& reply) {
     return {true, readScheme(reply.message.get())};
 }
 
-// Asks with ReadOne, and with the older Read where ReadOne gets no answer.
-void readSchemeNow(dbus::BusConnections& bus, PortalSchemeReport report) {
+// Asks with ReadOne, and with the older Read where ReadOne gets no answer;
+// `answered` says whether either answered.
+void readSchemeNow(dbus::BusConnections& bus, PortalSchemeReport report, std::function<void(bool)> answered) {
     bus.send<SchemeAnswer>(dbus::BusKind::Session, readSchemeCall("ReadOne"), schemeAnswer,
-                           [&bus, report](SchemeAnswer answer) {
+                           [&bus, report, answered](SchemeAnswer answer) {
                                if (answer.first) {
                                    report(answer.second);
+                                   answered(true);
                                    return;
                                }
                                bus.send<SchemeAnswer>(dbus::BusKind::Session, readSchemeCall("Read"), schemeAnswer,
-                                                      [report](SchemeAnswer older) { report(older.second); });
+                                                      [report, answered](SchemeAnswer older) {
+                                                          report(older.second);
+                                                          answered(older.first);
+                                                      });
                            });
 }
 
 }  // namespace
 
-void followPortalColorScheme(dbus::BusConnections& bus, PortalSchemeReport report) {
+std::shared_ptr<void> followPortalColorScheme(dbus::BusConnections& bus, PortalSchemeReport report) {
     // A late session bus is asked once it answers: the read and the match wait for it.
     if (!bus.connected(dbus::BusKind::Session) && !bus.connecting(dbus::BusKind::Session)) {
         bus.mainLoop().post([report] { report(std::nullopt); });
-        return;
+        return nullptr;
     }
     bus.subscribe(dbus::BusKind::Session, "", dbus::kDesktopPortalPath, kSettings, "SettingChanged",
                   [report](sd_bus_message* signal) {
@@ -75,7 +86,17 @@ void followPortalColorScheme(dbus::BusConnections& bus, PortalSchemeReport repor
                       if (std::strcmp(space, kNamespace) != 0 || std::strcmp(key, kKey) != 0) return;
                       if (const auto scheme = readScheme(signal)) report(scheme);
                   });
-    readSchemeNow(bus, report);
+    readSchemeNow(bus, report, [](bool) {});
+    // A portal that starts later (for another program) is read then; one
+    // that has just taken its name may not answer yet.
+    auto started = std::make_shared<std::shared_ptr<void>>();
+    *started = dbus::followNameReturns(bus, dbus::BusKind::Session, dbus::kDesktopPortal, [&bus, report,
+                                                                                         guard = std::weak_ptr<void>(started)] {
+        dbus::retakeUntilDone(
+            bus, guard, [&bus, report](std::function<void(bool)> answered) { readSchemeNow(bus, report, answered); },
+            [](bool) {});
+    });
+    return started;
 }
 
 }  // namespace platform::host

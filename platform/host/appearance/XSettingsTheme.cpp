@@ -12,6 +12,7 @@ namespace platform::host {
 
 namespace {
 
+constexpr uint8_t kWholeNumber = 0;
 constexpr uint8_t kText = 1;
 constexpr uint8_t kColour = 2;
 constexpr uint8_t kMostSignificantFirst = 1;
@@ -80,6 +81,10 @@ std::optional<std::string> xsettingsText(std::span<const uint8_t> blob, std::str
             const auto value = length ? read.text(*length) : std::nullopt;
             if (!value) return std::nullopt;
             if (*settingName == name) return std::string(*value);
+        } else if (*type == kWholeNumber) {
+            const auto value = read.number(4);
+            if (!value) return std::nullopt;
+            if (*settingName == name) return std::to_string(static_cast<int32_t>(*value));
         } else if (!read.skip(*type == kColour ? 8 : 4)) {
             return std::nullopt;
         }

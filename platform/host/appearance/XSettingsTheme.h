@@ -18,12 +18,14 @@ class RunLoop;
 namespace platform::host {
 
 // A text setting of an X settings manager's "_XSETTINGS_SETTINGS" blob (its
-// byte order, serial, then each setting's type, name, serial and value);
-// nothing when the blob is cut short or the setting is absent or not a text.
+// byte order, serial, then each setting's type, name, serial and value), a
+// whole number as its decimal text; nothing when the blob is cut short or the
+// setting is absent or a colour.
 std::optional<std::string> xsettingsText(std::span<const uint8_t> blob, std::string_view name);
 
-// A text setting the display's X settings manager gives its toolkits (the
-// theme name "Net/ThemeName", the sound theme "Net/SoundThemeName"): read at
+// A setting the display's X settings manager gives its toolkits (the theme
+// name "Net/ThemeName", the sound theme "Net/SoundThemeName", the scale
+// "Gdk/WindowScalingFactor"), as xsettingsText reads it: read at
 // start, and again whenever the manager changes its settings, goes, or
 // another one takes over. Each new reading (nothing: no manager or no such
 // setting) is handed to the main loop. The display is watched by the main

@@ -23,22 +23,24 @@ constexpr std::size_t kMaxIconBytes = 4u << 20;
 constexpr double kIconPoints = 32;
 constexpr int kIconPixels = 64;  // sharp on a display of two pixels per point
 
-// The icon theme GTK's settings file names ("gtk-icon-theme-name" of
-// gtk-3.0/settings.ini in the user's configuration folder), read as GTK reads it.
+// The icon theme GTK's settings files name ("gtk-icon-theme-name" of
+// gtk-3.0/settings.ini), read as GTK reads them: the user's file first, then
+// the desktop's defaults in the other configuration folders.
 std::optional<std::string> settingsIconTheme(const files::EnvironmentLookup& env) {
-    const fs::path ours = files::preferencesFolder(env);
-    if (ours.empty()) return std::nullopt;
-    const auto text = files::readRegularFile(ours.parent_path() / "gtk-3.0" / "settings.ini", kMaxSettingsBytes);
-    if (!text) return std::nullopt;
-    GKeyFile* file = g_key_file_new();
-    gchar* theme = g_key_file_load_from_data(file, text->data(), text->size(), G_KEY_FILE_NONE, nullptr)
-                       ? g_key_file_get_string(file, "Settings", "gtk-icon-theme-name", nullptr)
-                       : nullptr;
-    g_key_file_unref(file);
-    std::optional<std::string> name;
-    if (theme != nullptr && *theme != '\0') name = theme;
-    g_free(theme);
-    return name;
+    for (const fs::path& folder : files::configurationFolders(env)) {
+        const auto text = files::readRegularFile(folder / "gtk-3.0" / "settings.ini", kMaxSettingsBytes);
+        if (!text) continue;
+        GKeyFile* file = g_key_file_new();
+        gchar* theme = g_key_file_load_from_data(file, text->data(), text->size(), G_KEY_FILE_NONE, nullptr)
+                           ? g_key_file_get_string(file, "Settings", "gtk-icon-theme-name", nullptr)
+                           : nullptr;
+        g_key_file_unref(file);
+        std::optional<std::string> name;
+        if (theme != nullptr && *theme != '\0') name = theme;
+        g_free(theme);
+        if (name) return name;
+    }
+    return std::nullopt;
 }
 
 // The picture's pixels as premultiplied ARGB, at the scale that makes it an

@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/host/SmallFiles.h"
+#include "platform/host/appearance/XSettingsTheme.h"
 #include "platform/host/displays/DisplayChangeEvents.h"
 #include "platform/ui/Screens.h"
 
@@ -131,7 +132,7 @@ bool ConnectorDisplays::isInMirrorSet(system::DisplayId display) const {
 
 void ConnectorDisplays::follow(RunLoop& loop, ui::Screens& screens) {
     screens_ = &screens;
-    if (!connectors_.empty()) screens.setScreens(screensFor(connectors_));
+    if (!connectors_.empty()) screens.setScreens(screensFor(connectors_, pixelsPerPoint_));
     if (timer_) timer_->invalidate();
     timer_ = nullptr;
     changes_.reset();
@@ -150,17 +151,39 @@ bool ConnectorDisplays::refresh() {
     auto now = read_();
     if (now == connectors_) return false;
     connectors_ = std::move(now);
-    if (screens_) screens_->setScreens(screensFor(connectors_));
+    if (screens_) screens_->setScreens(screensFor(connectors_, pixelsPerPoint_));
     return true;
 }
 
-std::vector<ui::Screen> ConnectorDisplays::screensFor(const std::vector<DisplayConnector>& connectors) {
+void ConnectorDisplays::followToolkitScale(RunLoop& loop, const char* xDisplay, const char* gdkScale) {
+    const auto useScale = [this](std::optional<std::int64_t> scale) {
+        const int pixels = scale && *scale >= 1 && *scale <= 8 ? static_cast<int>(*scale) : 1;
+        if (pixels == pixelsPerPoint_) return;
+        pixelsPerPoint_ = pixels;
+        if (screens_ && !connectors_.empty()) screens_->setScreens(screensFor(connectors_, pixelsPerPoint_));
+    };
+    // The toolkit takes the environment's word over the settings manager's.
+    if (gdkScale != nullptr && *gdkScale != '\0') {
+        useScale(parseInteger(gdkScale));
+        return;
+    }
+    if (xDisplay == nullptr) return;
+    scaleWatch_ = XSettingsThemeWatch::start(xDisplay, loop, "Gdk/WindowScalingFactor",
+                                             [useScale](const std::optional<std::string>& scale) {
+                                                 useScale(scale ? parseInteger(*scale) : std::nullopt);
+                                             });
+}
+
+std::vector<ui::Screen> ConnectorDisplays::screensFor(const std::vector<DisplayConnector>& connectors,
+                                                      int pixelsPerPoint) {
     std::vector<ui::Screen> screens;
     if (connectors.empty()) return screens;
     const ui::Screen fallback = ui::Screens::defaultScreen();
-    const auto sizeOf = [&fallback](const DisplayConnector& c) {
-        return std::pair<double, double>{c.width > 0 ? c.width : fallback.frame.width,
-                                         c.height > 0 ? c.height : fallback.frame.height};
+    const double scale = std::max(1, pixelsPerPoint);
+    // In pixels: the fallback's points at the scale.
+    const auto sizeOf = [&fallback, scale](const DisplayConnector& c) {
+        return std::pair<double, double>{c.width > 0 ? c.width : fallback.frame.width * scale,
+                                         c.height > 0 ? c.height : fallback.frame.height * scale};
     };
     const DisplayConnector& main = connectors.front();
     const auto [mainX, mainY] = main.origin.value_or(std::pair{0, 0});
@@ -171,8 +194,9 @@ std::vector<ui::Screen> ConnectorDisplays::screensFor(const std::vector<DisplayC
         // The server's space has y going down from the top; ours goes up from the main screen's bottom.
         const double x = connector.origin ? connector.origin->first - mainX : nextX;
         const double y = connector.origin ? mainBottom - (connector.origin->second + height) : 0;
+        const graphics::Rect frame{x / scale, y / scale, width / scale, height / scale};
         const double menuBar = screens.empty() ? kMenuBarHeight : 0;
-        screens.push_back({{x, y, width, height}, {x, y, width, height - menuBar}, connector.id, connector.name});
+        screens.push_back({frame, {frame.x, frame.y, frame.width, frame.height - menuBar}, connector.id, connector.name});
         nextX = std::max(nextX, x + width);
     }
     return screens;

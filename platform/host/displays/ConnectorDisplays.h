@@ -23,6 +23,7 @@ class Screens;
 namespace platform::host {
 
 class DisplayChangeEvents;
+class XSettingsThemeWatch;
 
 // A display output with a display attached.
 struct DisplayConnector {
@@ -76,12 +77,18 @@ public:
 
     // Hands the connectors to the screens now and after every change.
     void follow(RunLoop& loop, ui::Screens& screens);
+    // The screens are in points, as the windows placed on them are: at a
+    // toolkit scale of 2 a point is two pixels. The scale GTK draws with:
+    // GDK_SCALE where set, else the X settings manager's
+    // "Gdk/WindowScalingFactor" on that display (followed), else 1.
+    void followToolkitScale(RunLoop& loop, const char* xDisplay, const char* gdkScale);
     // Reads the connectors again; true when they changed.
     bool refresh();
 
     // The screens for the connectors, in the space whose origin is the main
-    // screen's bottom-left corner (y up).
-    static std::vector<ui::Screen> screensFor(const std::vector<DisplayConnector>& connectors);
+    // screen's bottom-left corner (y up), in points of that many pixels.
+    static std::vector<ui::Screen> screensFor(const std::vector<DisplayConnector>& connectors,
+                                              int pixelsPerPoint = 1);
 
 private:
     const DisplayConnector* find(system::DisplayId display) const;
@@ -92,6 +99,8 @@ private:
     ui::Screens* screens_ = nullptr;
     std::unique_ptr<DisplayChangeEvents> changes_;
     Ref<Timer> timer_;
+    int pixelsPerPoint_ = 1;
+    std::unique_ptr<XSettingsThemeWatch> scaleWatch_;
 };
 
 }  // namespace platform::host

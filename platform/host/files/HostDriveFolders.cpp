@@ -158,8 +158,7 @@ std::optional<bool> HostDriveFolders::isOnLocalVolume(const std::string& path) c
 std::optional<std::string> HostDriveFolders::volumeName(const std::string& path) const {
     const auto mount = mountOf(mounts(), path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path);
     if (!mount) return std::nullopt;
-    if (mount->point == "/") return std::string("/");
-    return std::filesystem::path(mount->point).filename().string();
+    return volumeNameOfMountPoint(mount->point);
 }
 
 bool HostDriveFolders::isWritable(const std::string& path) const { return ::access(path.c_str(), W_OK) == 0; }
@@ -167,7 +166,7 @@ bool HostDriveFolders::isWritable(const std::string& path) const { return ::acce
 std::vector<std::string> HostDriveFolders::mountedVolumeNames() const {
     std::set<std::string> names;
     for (const std::string& point : driveMountPoints(mounts())) {
-        names.insert(std::filesystem::path(point).filename().string());
+        names.insert(volumeNameOfMountPoint(point));
     }
     // What the desktop mounted for the user counts too, network shares included.
     std::error_code error;

@@ -1,7 +1,7 @@
 #include "platform/host/files/MountTable.h"
 
-#include <array>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 namespace platform::host {
@@ -22,14 +22,6 @@ std::string unescape(std::string_view text) {
         }
     }
     return path;
-}
-
-bool isSystemMount(const std::string& point) {
-    static constexpr std::array<std::string_view, 4> kSystem{"/", "/usr", "/var", "/boot"};
-    for (const std::string_view system : kSystem) {
-        if (point == system) return true;
-    }
-    return point.rfind("/boot/", 0) == 0;
 }
 
 }  // namespace
@@ -60,12 +52,17 @@ std::vector<MountEntry> parseMountInfo(std::string_view mountInfo) {
 std::set<std::string> driveMountPoints(const std::vector<MountEntry>& mounts) {
     std::set<std::string> points;
     for (const MountEntry& mount : mounts) {
-        // A bind mount shows a folder of a drive mounted elsewhere: the drive counts once, at its own mount.
+        // A folder mounted on its own (a subvolume, a bind mount) counts too:
+        // a drive folder chosen below it is named after it.
         const bool blockDevice = mount.source.rfind("/dev/", 0) == 0;
-        if (!blockDevice || mount.root != "/" || mount.type == "squashfs" || isSystemMount(mount.point)) continue;
+        if (!blockDevice || mount.type == "squashfs") continue;
         points.insert(mount.point);
     }
     return points;
+}
+
+std::string volumeNameOfMountPoint(const std::string& point) {
+    return point == "/" ? point : std::filesystem::path(point).filename().string();
 }
 
 }  // namespace platform::host

@@ -30,6 +30,8 @@ std::unique_ptr<ViewPresenter> makeSegmentedControlPresenter(const Ref<ui::Segme
                                                              PresenterContext& context);
 std::unique_ptr<ViewPresenter> makeSliderPresenter(const Ref<ui::Slider>& slider, PresenterContext& context);
 std::unique_ptr<ViewPresenter> makeDatePickerPresenter(const Ref<ui::DatePicker>& picker, PresenterContext& context);
+// A picker of the clock style: a clock face showing its time.
+std::unique_ptr<ViewPresenter> makeClockFacePresenter(const Ref<ui::DatePicker>& picker, PresenterContext& context);
 std::unique_ptr<ViewPresenter> makeImageViewPresenter(const Ref<ui::ImageView>& imageView, PresenterContext& context);
 std::unique_ptr<ViewPresenter> makeTableViewPresenter(const Ref<ui::TableView>& table, PresenterContext& context);
 std::unique_ptr<ViewPresenter> makeShortcutRecorderPresenter(const Ref<ui::ShortcutRecorder>& recorder,

@@ -104,6 +104,11 @@ std::unique_ptr<GtkPresenters> GtkPresenters::startOnDisplay(Platform& platform)
         return nullptr;
     }
     auto presenters = std::make_unique<GtkPresenters>(*platform.application, platform.log.get());
+    if (ui::HotkeyBinder* hotkeys = platform.hotkeys.get()) {
+        presenters->context_.globalShortcut = [hotkeys](const ui::Shortcut& shortcut) {
+            return hotkeys->press(shortcut) > 0;
+        };
+    }
     // The icon themes' folder beside the data folder: share/icons of an
     // installation, the build tree's drawn icons.
     if (!platform.resourcesFolder.empty()) {
@@ -184,6 +189,7 @@ bool GtkPresenters::startToolkit() {
         toolkit_ = gtk_init_check(nullptr, nullptr) ? Toolkit::Started : Toolkit::Failed;
         if (toolkit_ == Toolkit::Started) {
             xErrors_.emplace(log_);
+            nameProgramClass(app_.identity().name);
             useApplicationIcon(app_.identity().bundleIdentifier, iconFolder_, app_.applicationIconImage(), log_);
             useCompactControls();
             watchDesktopMetrics();

@@ -7,6 +7,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MenuTracking.h"
+#include "platform/ui/Shortcut.h"
 #include "platform/ui/TextField.h"
 
 namespace platform::host::gtk {
@@ -174,17 +175,23 @@ void MenuPresenter::chosen(GtkWidget* shownItem) {
     }
 }
 
-// The keys beside the items work while the menu holds the keyboard.
+// The keys beside the items work while the menu holds the keyboard, and so
+// do the global shortcuts, whose own grabs hear nothing meanwhile: the
+// show-menu hotkey closes the menu it opened.
 gboolean MenuPresenter::keyPressed(const GdkEventKey& key) {
     const gunichar character = gdk_keyval_to_unicode(gdk_keyval_to_lower(key.keyval));
     const uint64_t modifiers = modifierFlagsOf(key.state);
     if (character == 0 || modifiers == 0) return FALSE;
     char text[8] = {};
     g_unichar_to_utf8(character, text);
-    const auto item = context_.application.menuTracking().itemForKeyEquivalent(text, modifiers);
-    if (!item) return FALSE;
-    context_.act([&] { context_.input.chooseMenuItem(item); });
-    return TRUE;
+    if (const auto item = context_.application.menuTracking().itemForKeyEquivalent(text, modifiers)) {
+        context_.act([&] { context_.input.chooseMenuItem(item); });
+        return TRUE;
+    }
+    if (!context_.globalShortcut) return FALSE;
+    bool pressed = false;
+    context_.act([&] { pressed = context_.globalShortcut(ui::Shortcut::forKey(text, modifiers)); });
+    return pressed ? TRUE : FALSE;
 }
 
 // GTK opens a menu only with the pointer and the keyboard grabbed, and gives

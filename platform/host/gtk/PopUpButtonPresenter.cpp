@@ -1,6 +1,7 @@
 // A pop-up button as a combo box: its items, each with its picture beside
-// its title (separators drawn as rules), the selected item, and a person's
-// choice taking the pop-up's user path. While the combo box's menu is down
+// its title (separators drawn as rules), dimmed while the item is disabled,
+// so a person can neither choose it nor hear it announced as enabled, the
+// selected item, and a person's choice taking the pop-up's user path. While the combo box's menu is down
 // the pop-up's menu is open in the application's menu tracking, so its
 // delegate hears it open and close and timers of the tracking mode run, as
 // for any menu a person holds open; pictures changed meanwhile show at once.
@@ -21,15 +22,16 @@ namespace {
 constexpr const char* kSeparatorText = "\x1f";
 
 // The combo box's rows: the title (the text column the combo box text reads),
-// its id (unused) and the picture.
-enum Column { kTitleColumn, kIdColumn, kPictureColumn };
+// its id (unused), the picture and whether the item can be chosen.
+enum Column { kTitleColumn, kIdColumn, kPictureColumn, kEnabledColumn };
 
 class PopUpButtonPresenter : public ViewPresenter {
 public:
     PopUpButtonPresenter(const Ref<ui::PopUpButton>& popUp, PresenterContext& context)
         : ViewPresenter(popUp, gtk_combo_box_text_new(), context), popUp_(*popUp) {
         auto* combo = GTK_COMBO_BOX(widget());
-        GtkListStore* rows = gtk_list_store_new(3, G_TYPE_STRING, G_TYPE_STRING, CAIRO_GOBJECT_TYPE_SURFACE);
+        GtkListStore* rows =
+            gtk_list_store_new(4, G_TYPE_STRING, G_TYPE_STRING, CAIRO_GOBJECT_TYPE_SURFACE, G_TYPE_BOOLEAN);
         gtk_combo_box_set_model(combo, GTK_TREE_MODEL(rows));
         g_object_unref(rows);
         gtk_combo_box_set_row_separator_func(
@@ -51,6 +53,14 @@ public:
         gtk_cell_layout_pack_start(GTK_CELL_LAYOUT(combo), picture, FALSE);
         gtk_cell_layout_reorder(GTK_CELL_LAYOUT(combo), picture, 0);
         gtk_cell_layout_add_attribute(GTK_CELL_LAYOUT(combo), picture, "surface", kPictureColumn);
+        // The combo box makes a row's menu item insensitive, and skips the
+        // row in its keyboard and wheel steps, when its cells are.
+        cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(combo));
+        for (GList* cell = cells; cell != nullptr; cell = cell->next) {
+            gtk_cell_layout_add_attribute(GTK_CELL_LAYOUT(combo), GTK_CELL_RENDERER(cell->data), "sensitive",
+                                          kEnabledColumn);
+        }
+        g_list_free(cells);
         g_signal_connect(combo, "changed", G_CALLBACK(+[](GtkComboBox*, gpointer self) {
                              static_cast<PopUpButtonPresenter*>(self)->changed();
                          }),
@@ -126,8 +136,10 @@ private:
             }
             shownTitles_ = std::move(titles);
             shownPictures_.assign(shownTitles_.size(), nullptr);
+            shownEnabled_.assign(shownTitles_.size(), kUnknown);
         }
         syncPictures();
+        syncEnabled();
         const int64_t selected = popUp_.indexOfSelectedItem();
         if (gtk_combo_box_get_active(GTK_COMBO_BOX(combo)) != selected) {
             gtk_combo_box_set_active(GTK_COMBO_BOX(combo), static_cast<int>(selected));
@@ -166,8 +178,27 @@ private:
         }
     }
 
+    // Each row's sensitivity, changed in place and only where it changed.
+    void syncEnabled() {
+        GtkTreeModel* rows = gtk_combo_box_get_model(GTK_COMBO_BOX(widget()));
+        const auto& items = popUp_.itemArray();
+        GtkTreeIter row;
+        bool more = gtk_tree_model_get_iter_first(rows, &row) != FALSE;
+        for (size_t i = 0; i < items.size() && i < shownEnabled_.size() && more; ++i) {
+            const signed char enabled = items[i]->isEnabled() ? 1 : 0;
+            if (enabled != shownEnabled_[i]) {
+                gtk_list_store_set(GTK_LIST_STORE(rows), &row, kEnabledColumn, enabled == 1, -1);
+                shownEnabled_[i] = enabled;
+            }
+            more = gtk_tree_model_iter_next(rows, &row) != FALSE;
+        }
+    }
+
+    static constexpr signed char kUnknown = -1;
+
     ui::PopUpButton& popUp_;
     std::vector<std::string> shownTitles_;
+    std::vector<signed char> shownEnabled_;
     std::vector<Ref<graphics::Image>> shownPictures_;
     GdkRGBA shownTint_{};
     guint closeSource_ = 0;

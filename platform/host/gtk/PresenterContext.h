@@ -6,6 +6,7 @@
 
 namespace platform::ui {
 class Application;
+struct Shortcut;
 }
 
 namespace platform::host::gtk {
@@ -26,6 +27,10 @@ struct PresenterContext {
     // Asks for every widget to be brought up to the model soon (after a
     // person's act, which may have changed anything).
     std::function<void()> requestSync;
+    // While a menu of ours holds the keyboard, no key reaches the grabs of
+    // the global shortcuts: a press is handed here, answering whether it was
+    // one of them (whose action then ran).
+    std::function<bool(const ui::Shortcut&)> globalShortcut;
 
     // Runs a person's act unless the widgets are being synced, then asks for a sync.
     template <class Act>

@@ -148,7 +148,8 @@ std::unique_ptr<ViewPresenter> makeViewPresenter(const Ref<ui::View>& view, Pres
         return makeSliderPresenter(slider, context);
     }
     if (auto picker = std::dynamic_pointer_cast<ui::DatePicker>(view)) {
-        return makeDatePickerPresenter(picker, context);
+        return picker->style() == ui::DatePickerStyle::ClockAndCalendar ? makeClockFacePresenter(picker, context)
+                                                                         : makeDatePickerPresenter(picker, context);
     }
     if (auto imageView = std::dynamic_pointer_cast<ui::ImageView>(view)) {
         return makeImageViewPresenter(imageView, context);

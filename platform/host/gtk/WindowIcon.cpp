@@ -33,8 +33,9 @@ void nameProgram(const std::string& entryId, const std::string& applicationName)
     if (g_strcmp0(g_get_application_name(), applicationName.c_str()) != 0) {
         g_set_application_name(applicationName.c_str());
     }
-    gdk_set_program_class(applicationName.c_str());
 }
+
+void nameProgramClass(const std::string& applicationName) { gdk_set_program_class(applicationName.c_str()); }
 
 void useApplicationIcon(const std::string& iconName, const std::filesystem::path& iconFolder,
                         const Ref<graphics::Image>& drawn, Log* log) {

@@ -19,6 +19,9 @@ namespace platform::host::gtk {
 // titles fall back to the application's name: both are the name a person
 // knows. Set before the toolkit opens its display.
 void nameProgram(const std::string& entryId, const std::string& applicationName);
+// The class part, the application's name: set once the toolkit has started,
+// whose start names the class after the program's name.
+void nameProgramClass(const std::string& applicationName);
 
 // Every window's icon: the icon theme's icon of that name, the icons
 // beside Korvane's data folder searched too (an installation's share/icons,

@@ -120,6 +120,22 @@ void WindowPresenter::sync() {
         gtk_window_set_skip_taskbar_hint(gtkWindow(), !inTaskbar);
     }
     gtk_widget_show(gtkWindow_);
+    focusFirstResponder();
+}
+
+void WindowPresenter::focusFirstResponder() {
+    const Ref<ui::View>& responder = window_->initialFirstResponder();
+    if (!responder || !content_ || responder.get() == focusedResponder_) {
+        return;
+    }
+    // Given once the responder is drawn (a part still coming waits for a
+    // later sync), then left to the person until the model names another.
+    const ViewPresenter* shown = content_->find(*responder);
+    if (shown == nullptr || !gtk_widget_is_visible(shown->widget())) {
+        return;
+    }
+    gtk_widget_grab_focus(shown->widget());
+    focusedResponder_ = responder.get();
 }
 
 void WindowPresenter::syncFrame() {

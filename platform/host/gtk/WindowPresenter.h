@@ -44,6 +44,9 @@ public:
 
 private:
     void syncFrame();
+    // The keyboard goes to the window's first responder when the window
+    // shows it, and again whenever the model names another one.
+    void focusFirstResponder();
 
     Ref<ui::Window> window_;
     PresenterContext& context_;
@@ -54,6 +57,7 @@ private:
     GtkWidget* box_;
     std::unique_ptr<ToolbarPresenter> toolbar_;
     std::unique_ptr<ViewPresenter> content_;
+    const ui::View* focusedResponder_ = nullptr;
     graphics::Rect shownFrame_{-1, -1, -1, -1};
     std::string shownTitle_ = "\x01";
 };

@@ -1,46 +1,155 @@
 #include "platform/host/instance/InstanceLock.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace platform::host {
 
-InstanceLock InstanceLock::take(const std::filesystem::path& preferencesFolder) {
-    if (preferencesFolder.empty()) {
-        return InstanceLock(Outcome::Unavailable, -1,
-                            "no folder for the preferences (neither XDG_CONFIG_HOME nor HOME is an absolute path)");
+namespace {
+
+enum class Attempt { Held, HeldByOther, Failed };
+
+struct LockAttempt {
+    Attempt result = Attempt::Failed;
+    int fd = -1;
+    std::string problem;
+};
+
+// Locks the lock file in folder (made when missing). Not followed through a
+// link: the file is ours, in our folder.
+LockAttempt lockIn(const std::filesystem::path& folder) {
+    if (!files::createDirectories(folder)) return {Attempt::Failed, -1, folder.string() + " cannot be made"};
+    const std::filesystem::path file = folder / InstanceLock::kFileName;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int openError = errno;
+    if (fd < 0 && (openError == EROFS || openError == EACCES || openError == EPERM)) {
+        // A folder we may not write in: a lock needs only a file to be held on.
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     }
-    if (!files::createDirectories(preferencesFolder)) {
-        return InstanceLock(Outcome::Unavailable, -1, preferencesFolder.string() + " cannot be made");
-    }
-    const std::filesystem::path file = preferencesFolder / kFileName;
-    // Not followed through a link: the file is ours, beside our store.
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return InstanceLock(Outcome::Unavailable, -1, file.string() + ": " + std::strerror(errno));
+    if (fd < 0) return {Attempt::Failed, -1, file.string() + ": " + std::strerror(openError)};
     int locked = 0;
     do {
         locked = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
-    if (locked == 0) return InstanceLock(Outcome::Held, fd, {});
+    if (locked == 0) return {Attempt::Held, fd, {}};
     const int error = errno;
     ::close(fd);
-    if (error == EWOULDBLOCK) return InstanceLock(Outcome::HeldByOther, -1, {});
-    return InstanceLock(Outcome::Unavailable, -1, file.string() + ": " + std::strerror(error));
+    if (error == EWOULDBLOCK) return {Attempt::HeldByOther, -1, {}};
+    return {Attempt::Failed, -1, file.string() + ": " + std::strerror(error)};
+}
+
+bool sameFile(int fd, const std::filesystem::path& path) {
+    struct stat held {};
+    struct stat there {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &there) == 0 && held.st_dev == there.st_dev &&
+           held.st_ino == there.st_ino;
+}
+
+}  // namespace
+
+InstanceLock InstanceLock::take(const std::filesystem::path& preferencesFolder,
+                                const std::filesystem::path& runtimeFolder) {
+    LockAttempt beside = preferencesFolder.empty()
+                             ? LockAttempt{Attempt::Failed, -1,
+                                           "no folder for the preferences (neither XDG_CONFIG_HOME nor HOME is an "
+                                           "absolute path)"}
+                             : lockIn(preferencesFolder);
+    if (beside.result == Attempt::HeldByOther) return InstanceLock(Outcome::HeldByOther, {}, -1, -1, {});
+    LockAttempt runtime;
+    // The runtime folder is the system's, made at login: never made here.
+    if (!runtimeFolder.empty() && files::isDirectory(runtimeFolder)) runtime = lockIn(runtimeFolder);
+    if (runtime.result == Attempt::HeldByOther) {
+        if (beside.fd >= 0) ::close(beside.fd);
+        return InstanceLock(Outcome::HeldByOther, {}, -1, -1, {});
+    }
+    if (beside.result == Attempt::Failed && runtime.result == Attempt::Failed) {
+        return InstanceLock(Outcome::Unavailable, {}, -1, -1, beside.problem);
+    }
+    return InstanceLock(Outcome::Held, preferencesFolder, beside.fd, runtime.fd, {});
+}
+
+bool InstanceLock::followPreferencesFolder(std::string* problem) {
+    if (folder_.empty()) return true;
+    if (folderLock_ >= 0 && sameFile(folderLock_, folder_ / kFileName)) return true;
+    LockAttempt there = lockIn(folder_);
+    if (there.result == Attempt::Held) {
+        if (folderLock_ >= 0) ::close(folderLock_);
+        folderLock_ = there.fd;
+        return true;
+    }
+    if (there.result == Attempt::HeldByOther) {
+        if (problem) *problem = "another Korvane keeps its preferences in " + folder_.string() + " now";
+        return false;
+    }
+    // No lock can be made there (a folder we may not write in): the runtime
+    // folder's lock still keeps a second Korvane out.
+    if (runtimeLock_ >= 0) return true;
+    if (problem) *problem = there.problem;
+    return false;
+}
+
+void InstanceLock::followFolderMoves(RunLoop& loop, Log& log) {
+    if (folder_.empty() || folderWatch_ >= 0) return;
+    folderWatch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (folderWatch_ < 0) return;
+    watchFolder();
+    loop.watch(folderWatch_, POLLIN, [this, &log](short) { folderMoved(log); });
+}
+
+void InstanceLock::watchFolder() {
+    inotify_add_watch(folderWatch_, folder_.c_str(), IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR);
+}
+
+void InstanceLock::folderMoved(Log& log) {
+    alignas(inotify_event) char buffer[4096];
+    bool gone = false;
+    ssize_t length = 0;
+    while ((length = ::read(folderWatch_, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            gone = gone || (event->mask & (IN_MOVE_SELF | IN_DELETE_SELF)) != 0;
+            // The watch of a moved folder would follow it to where it went.
+            if (event->mask & IN_MOVE_SELF) inotify_rm_watch(folderWatch_, event->wd);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    if (!gone) return;
+    std::string problem;
+    if (followPreferencesFolder(&problem)) {
+        log.write("The preferences folder was moved or removed; Korvane keeps its lock in " + folder_.string());
+    } else {
+        log.write("The preferences folder was moved or removed and its lock cannot be taken again: " + problem);
+    }
+    watchFolder();
 }
 
 InstanceLock::InstanceLock(InstanceLock&& other) noexcept
-    : outcome_(other.outcome_), fd_(other.fd_), problem_(std::move(other.problem_)) {
-    other.fd_ = -1;
+    : outcome_(other.outcome_),
+      folder_(std::move(other.folder_)),
+      folderLock_(other.folderLock_),
+      runtimeLock_(other.runtimeLock_),
+      problem_(std::move(other.problem_)),
+      folderWatch_(other.folderWatch_) {
+    other.folderWatch_ = -1;
+    other.folderLock_ = -1;
+    other.runtimeLock_ = -1;
 }
 
 InstanceLock::~InstanceLock() {
-    if (fd_ >= 0) ::close(fd_);
+    if (folderWatch_ >= 0) ::close(folderWatch_);
+    if (folderLock_ >= 0) ::close(folderLock_);
+    if (runtimeLock_ >= 0) ::close(runtimeLock_);
 }
 
 }  // namespace platform::host

@@ -3,6 +3,11 @@
 #include <filesystem>
 #include <string>
 
+namespace platform {
+class Log;
+class RunLoop;
+}  // namespace platform
+
 namespace platform::host {
 
 // One Korvane per user: an advisory lock (flock) on a file beside the
@@ -10,6 +15,12 @@ namespace platform::host {
 // second to quit writing away the first's statistics). It needs no message
 // bus, it does not depend on the runtime folder or the session the start
 // comes from, and the kernel lets it go when the process ends, however it ends.
+//
+// The lock needs no writing: in a preferences folder Korvane may not write
+// in, the lock file there is opened for reading. Where a runtime folder is
+// known a second lock is kept there as well, so a start still finds the
+// running Korvane when the preferences folder offers no lock file (read-only
+// and without one) or was moved aside while Korvane runs.
 class InstanceLock {
 public:
     enum class Outcome {
@@ -19,8 +30,10 @@ public:
     };
 
     // Tries to take the lock beside the store in the preferences folder,
-    // making the folder when it is missing; empty: no folder is known.
-    static InstanceLock take(const std::filesystem::path& preferencesFolder);
+    // making the folder when it is missing, and in the runtime folder when
+    // one is given; empty: no such folder is known.
+    static InstanceLock take(const std::filesystem::path& preferencesFolder,
+                             const std::filesystem::path& runtimeFolder = {});
 
     InstanceLock(InstanceLock&& other) noexcept;
     InstanceLock& operator=(InstanceLock&&) = delete;
@@ -32,15 +45,36 @@ public:
     // Why no lock could be made (Unavailable only).
     const std::string& problem() const { return problem_; }
 
+    // Asked before the store is written into the preferences folder: the lock
+    // follows the folder, so when the folder (or its lock file) was moved
+    // aside the lock is taken again in the one now there, made when missing.
+    // False, with the reason, when another Korvane holds that one: its
+    // preferences are not ours to write over.
+    bool followPreferencesFolder(std::string* problem);
+    // Follows the preferences folder as soon as it is moved aside or removed,
+    // so a later start finds the lock in the folder now there. The lock must
+    // stay where it is from then on, and outlive the loop's watches.
+    void followFolderMoves(RunLoop& loop, Log& log);
+
     static constexpr const char* kFileName = "korvane.lock";
 
 private:
-    InstanceLock(Outcome outcome, int fd, std::string problem)
-        : outcome_(outcome), fd_(fd), problem_(std::move(problem)) {}
+    InstanceLock(Outcome outcome, std::filesystem::path folder, int folderLock, int runtimeLock, std::string problem)
+        : outcome_(outcome),
+          folder_(std::move(folder)),
+          folderLock_(folderLock),
+          runtimeLock_(runtimeLock),
+          problem_(std::move(problem)) {}
+
+    void watchFolder();
+    void folderMoved(Log& log);
 
     Outcome outcome_;
-    int fd_ = -1;
+    std::filesystem::path folder_;
+    int folderLock_ = -1;
+    int runtimeLock_ = -1;
     std::string problem_;
+    int folderWatch_ = -1;  // inotify on the preferences folder itself
 };
 
 }  // namespace platform::host

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -25,6 +26,11 @@ struct ShownEntry {
     // the entry can be copied.
     std::optional<std::string> labelText;
     std::string_view text() const { return labelText ? std::string_view(*labelText) : label; }
+    // A line of the text that is left out: the title of the fold shown
+    // above it, which would otherwise be said twice.
+    std::string_view omittedLine;
+    // The first item of a fold, for the entry that opens the fold.
+    const ui::MenuItem* foldOf = nullptr;
     bool enabled = true;
     bool visible = true;
     // For controls; an item is a checkmark from its first tick on.
@@ -50,6 +56,27 @@ std::string panelLabel(std::string_view text) {
     }
     return label;
 }
+
+// A panel draws an entry's label on one line (one shows only the middle of
+// several): each line of a text is an entry of its own, empty lines and the
+// omitted one left out.
+std::vector<std::string_view> linesOf(const ShownEntry& shown) {
+    std::vector<std::string_view> lines;
+    if (shown.separator) return lines;
+    const std::string_view text = shown.text();
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (!line.empty() && line != shown.omittedLine) lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The entries a text takes: one even when no line is left.
+size_t entriesOf(const ShownEntry& shown) { return std::max<size_t>(1, linesOf(shown).size()); }
 
 // The panel names keys as the keyboard's key names: a punctuation key by its
 // name ("comma"), a letter or digit as itself.
@@ -121,18 +148,19 @@ ShownEntry itemEntry(const ui::MenuItem& item, int depth) {
 // entries or change what several show. The whole layout and the changes
 // since it both read the menu through this one walk, so they cannot disagree.
 template <typename Open, typename Close, typename Holds>
-void walkControls(const ui::View& view, bool enabled, bool visible, const Open& open, const Close& close,
-                  const Holds& holds) {
+void walkControls(const ui::View& view, bool enabled, bool visible, std::string_view omitted, const Open& open,
+                  const Close& close, const Holds& holds) {
     const auto* control = dynamic_cast<const ui::Control*>(&view);
     if (control == nullptr || !view.subviews().empty()) holds(view, view);
     const bool inherited = visible;
     visible = visible && !view.isHidden();
     for (const auto& subview : view.subviews()) {
-        walkControls(*subview, enabled, visible, open, close, holds);
+        walkControls(*subview, enabled, visible, omitted, open, close, holds);
     }
     if (control == nullptr) return;
     // Its own hidden flag is read again with it.
     ShownEntry entry = controlEntry(*control, enabled, visible);
+    entry.omittedLine = omitted;
     entry.inheritedEnabled = enabled;
     entry.inheritedVisible = inherited;
     open(entry);
@@ -140,18 +168,53 @@ void walkControls(const ui::View& view, bool enabled, bool visible, const Open& 
 }
 
 template <typename Open, typename Close, typename Holds>
-void walkMenu(const ui::Menu& menu, int depth, const Open& open, const Close& close, const Holds& holds) {
+void walkMenu(const ui::Menu& menu, int depth, bool fold, const Open& open, const Close& close, const Holds& holds);
+
+template <typename Open, typename Close, typename Holds>
+void walkItem(const ui::MenuItem& item, int depth, std::string_view omitted, const Open& open, const Close& close,
+              const Holds& holds) {
+    if (item.view()) {
+        holds(item, item);
+        walkControls(*item.view(), item.isEnabled(), !item.isHidden(), omitted, open, close, holds);
+        return;
+    }
+    ShownEntry entry = itemEntry(item, depth);
+    entry.omittedLine = omitted;
+    if (item.submenu()) holds(item, item);
+    open(entry);
+    if (entry.submenu) walkMenu(*item.submenu(), depth + 1, false, open, close, holds);
+    close();
+}
+
+// With fold, the top-level items that share a fold title are walked as the
+// one entry of their fold, at the place of the first, holding them. Each
+// folded item holds entries: a change of any (hidden, shown) walks again.
+template <typename Open, typename Close, typename Holds>
+void walkMenu(const ui::Menu& menu, int depth, bool fold, const Open& open, const Close& close, const Holds& holds) {
     holds(menu, menu);
-    for (const auto& item : menu.items()) {
-        if (item->view()) {
-            holds(*item, *item);
-            walkControls(*item->view(), item->isEnabled(), !item->isHidden(), open, close, holds);
+    std::set<std::string_view> folded;
+    const auto& items = menu.items();
+    for (const auto& item : items) {
+        const std::string& title = item->foldTitle();
+        if (!fold || title.empty()) {
+            walkItem(*item, depth, {}, open, close, holds);
             continue;
         }
-        ShownEntry entry = itemEntry(*item, depth);
-        if (item->submenu()) holds(*item, *item);
+        if (!folded.insert(title).second) continue;
+        ShownEntry entry;
+        entry.foldOf = item.get();
+        entry.label = title;
+        entry.submenu = true;
+        entry.visible = false;
+        for (const auto& member : items) {
+            if (member->foldTitle() != title) continue;
+            holds(*member, *member);
+            entry.visible = entry.visible || (!member->isHidden() && !member->isSeparatorItem());
+        }
         open(entry);
-        if (entry.submenu) walkMenu(*item->submenu(), depth + 1, open, close, holds);
+        for (const auto& member : items) {
+            if (member->foldTitle() == title) walkItem(*member, depth + 1, title, open, close, holds);
+        }
         close();
     }
 }
@@ -199,8 +262,14 @@ uint64_t printOf(const ShownEntry& shown) {
     return print.value();
 }
 
+// A fold's entry stands for its first item's fold title.
 const void* objectOf(const ShownEntry& shown) {
+    if (shown.foldOf) return &shown.foldOf->foldTitle();
     return shown.item ? static_cast<const void*>(shown.item) : static_cast<const void*>(shown.control);
+}
+
+uint64_t changeCountOf(const ShownEntry& shown) {
+    return shown.item ? shown.item->changeCount() : shown.control ? shown.control->changeCount() : 0;
 }
 
 // The properties of one entry that stayed: the new values, and the names it
@@ -219,10 +288,13 @@ void compareEntries(int32_t id, const MenuEntry& before, const MenuEntry& after,
     if (!gone.empty()) change.removed.emplace_back(id, std::move(gone));
 }
 
-// What the panel is told of one entry; an item once ticked keeps its check box.
-MenuProperties propertiesOf(const ShownEntry& shown, bool& ticked) {
+// What the panel is told of one entry, its first line; an item once ticked
+// keeps its check box. A text whose every line is left out shows nothing.
+MenuProperties propertiesOf(const ShownEntry& shown, const std::vector<std::string_view>& lines, bool& ticked) {
     if (shown.separator) return {{"type", std::string("separator")}, {"visible", shown.visible}};
-    MenuProperties properties = standardEntry(shown.text(), shown.enabled, shown.visible);
+    const bool allOmitted = lines.empty() && !shown.text().empty();
+    MenuProperties properties =
+        standardEntry(lines.empty() ? std::string_view() : lines.front(), shown.enabled, shown.visible && !allOmitted);
     ShownEntry::Toggle toggle = shown.toggle;
     if (shown.item) {
         ticked = ticked || shown.state != 0;
@@ -263,9 +335,12 @@ MenuLayout MenuIds::layoutOf(const ui::Menu& menu) {
     counted_ = true;
     std::vector<int32_t> parents{0};
     const auto open = [&](const ShownEntry& shown) {
-        const Ref<Object> held = shown.item ? const_cast<ui::MenuItem*>(shown.item)->shared_from_this()
-                                            : const_cast<ui::Control*>(shown.control)->weak_from_this().lock();
-        const int32_t id = held ? idOf(held) : -1;
+        const Ref<Object> held = shown.foldOf ? const_cast<ui::MenuItem*>(shown.foldOf)->shared_from_this()
+                                 : shown.item ? const_cast<ui::MenuItem*>(shown.item)->shared_from_this()
+                                              : const_cast<ui::Control*>(shown.control)->weak_from_this().lock();
+        const auto lines = linesOf(shown);
+        // A fold's entry takes its first item's spare id 0, a text's further lines 1, 2, ...
+        const int32_t id = !held ? -1 : shown.foldOf ? spareId(held, 0) : idOf(held);
         counted_ = counted_ && held != nullptr;
         Walked walked;
         walked.object = objectOf(shown);
@@ -275,34 +350,57 @@ MenuLayout MenuIds::layoutOf(const ui::Menu& menu) {
         walked.id = id;
         walked.item = shown.item;
         walked.control = shown.control;
+        walked.omittedLine = std::string(shown.omittedLine);
+        walked.lines = std::max<size_t>(1, lines.size());
         walked.inheritedEnabled = shown.inheritedEnabled;
         walked.inheritedVisible = shown.inheritedVisible;
         walked.alive = held;
-        walked.changes = shown.item ? shown.item->changeCount() : shown.control->changeCount();
-        walked_.push_back(std::move(walked));
+        walked.changes = changeCountOf(shown);
         parents.push_back(id);
-        if (id < 0) return;
-        layout.entries[parents[parents.size() - 2]].children.push_back(id);
-        layout.entries[id].properties = propertiesOf(shown, ticked_[id]);
+        if (id >= 0) {
+            auto& siblings = layout.entries[parents[parents.size() - 2]].children;
+            siblings.push_back(id);
+            layout.entries[id].properties = propertiesOf(shown, lines, ticked_[id]);
+            for (size_t line = 1; line < lines.size(); ++line) {
+                const int32_t lineId = spareId(held, line);
+                if (!shown.foldOf) shown_[lineId] = held;
+                siblings.push_back(lineId);
+                layout.entries[lineId].properties = standardEntry(lines[line], shown.enabled, shown.visible);
+                walked.lineIds.push_back(lineId);
+            }
+        }
+        walked_.push_back(std::move(walked));
     };
-    walkMenu(menu, 0, open, [&] { parents.pop_back(); }, [&](const Object& holder, const ui::ChangeCount& counted) {
+    walkMenu(menu, 0, fold_, open, [&] { parents.pop_back(); }, [&](const Object& holder, const ui::ChangeCount& counted) {
         holders_.push_back({&counted, holder.weak_from_this(), counted.changeCount()});
     });
     // Forget the objects that are gone, so their addresses can be reused.
-    std::erase_if(ids_, [](const auto& entry) { return entry.second.first.expired(); });
+    std::erase_if(ids_, [this](const auto& entry) {
+        const bool gone = entry.second.first.expired();
+        if (gone) spareIds_.erase(entry.first);
+        return gone;
+    });
     return layout;
 }
 
+// Every line stays an entry of its own: a text whose count of lines changed
+// is never noted here, the menu is then read again whole.
 void MenuIds::noteChanges(Walked& walked, const ShownEntry& shown, MenuLayout& layout, MenuLayoutChange& change) {
-    walked.changes = shown.item ? shown.item->changeCount() : shown.control->changeCount();
+    walked.changes = changeCountOf(shown);
     const uint64_t print = printOf(shown);
     if (print == walked.print) return;
     walked.print = print;
     if (walked.id < 0) return;
-    MenuEntry& entry = layout.entries[walked.id];
-    MenuEntry now{propertiesOf(shown, ticked_[walked.id]), {}};
-    compareEntries(walked.id, entry, now, change);
-    entry.properties = std::move(now.properties);
+    const auto lines = linesOf(shown);
+    const auto note = [&](int32_t id, MenuProperties properties) {
+        MenuEntry& entry = layout.entries[id];
+        compareEntries(id, entry, MenuEntry{properties, {}}, change);
+        entry.properties = std::move(properties);
+    };
+    note(walked.id, propertiesOf(shown, lines, ticked_[walked.id]));
+    for (size_t line = 1; line < lines.size() && line <= walked.lineIds.size(); ++line) {
+        note(walked.lineIds[line - 1], standardEntry(lines[line], shown.enabled, shown.visible));
+    }
 }
 
 bool MenuIds::changedEntriesOnly(MenuLayout& layout, MenuLayoutChange& change) {
@@ -313,17 +411,22 @@ bool MenuIds::changedEntriesOnly(MenuLayout& layout, MenuLayoutChange& change) {
     // Each entry that changed, read alone; all are known to be in their
     // places before any is noted.
     const auto readAgain = [](const Walked& walked) {
-        return walked.item ? itemEntry(*walked.item, static_cast<int>(walked.depth) - 1)
-                           : controlEntry(*walked.control, walked.inheritedEnabled,
-                                          walked.inheritedVisible && !walked.control->isHidden());
+        ShownEntry shown = walked.item ? itemEntry(*walked.item, static_cast<int>(walked.depth) - 1)
+                                       : controlEntry(*walked.control, walked.inheritedEnabled,
+                                                      walked.inheritedVisible && !walked.control->isHidden());
+        shown.omittedLine = walked.omittedLine;
+        return shown;
     };
+    // A fold's entry changes only with its items, which are holders.
     const auto changedSince = [](const Walked& walked) {
+        if (!walked.item && !walked.control) return false;
         return (walked.item ? walked.item->changeCount() : walked.control->changeCount()) != walked.changes;
     };
     for (const Walked& walked : walked_) {
         if (!changedSince(walked)) continue;
-        // A submenu or subviews that came: entries may have come with them.
-        if (readAgain(walked).submenu != walked.submenu ||
+        // A submenu, subviews or lines that came: entries may have come with them.
+        const ShownEntry shown = readAgain(walked);
+        if (shown.submenu != walked.submenu || entriesOf(shown) != walked.lines ||
             (walked.control && !walked.control->subviews().empty())) {
             return false;
         }
@@ -346,7 +449,7 @@ std::optional<MenuLayoutChange> MenuIds::changesSince(const ui::Menu& menu, Menu
         ++depth;
         if (moved) return;
         if (at == walked_.size() || walked_[at].object != objectOf(shown) || walked_[at].depth != depth - 1 ||
-            walked_[at].submenu != shown.submenu) {
+            walked_[at].submenu != shown.submenu || walked_[at].lines != entriesOf(shown)) {
             moved = true;
             return;
         }
@@ -355,7 +458,7 @@ std::optional<MenuLayoutChange> MenuIds::changesSince(const ui::Menu& menu, Menu
         last.inheritedVisible = shown.inheritedVisible;
         noteChanges(last, shown, layout, change);
     };
-    walkMenu(menu, 0, open, [&] { --depth; }, [&](const Object& holder, const ui::ChangeCount& counted) {
+    walkMenu(menu, 0, fold_, open, [&] { --depth; }, [&](const Object& holder, const ui::ChangeCount& counted) {
         holders.push_back({&counted, holder.weak_from_this(), counted.changeCount()});
     });
     if (moved || at != walked_.size()) return std::nullopt;
@@ -375,9 +478,29 @@ bool MenuIds::anyShownGone() const {
 
 int32_t MenuIds::idOf(const Ref<Object>& object) {
     auto& entry = ids_[object.get()];
-    if (entry.first.expired() || entry.first.lock() != object) entry = {object, next_++};
+    if (entry.first.expired() || entry.first.lock() != object) {
+        entry = {object, next_++};
+        spareIds_.erase(object.get());
+    }
     shown_[entry.second] = object;
     return entry.second;
+}
+
+int32_t MenuIds::spareId(const Ref<Object>& object, size_t slot) {
+    idOf(object);  // its ids go when it goes
+    auto& spares = spareIds_[object.get()];
+    const auto found = spares.find(slot);
+    if (found != spares.end()) return found->second;
+    return spares[slot] = next_++;
+}
+
+void MenuIds::setFolding(bool fold) {
+    if (fold == fold_) return;
+    fold_ = fold;
+    // Nothing stays in place: the next change reads the menu whole.
+    walked_.clear();
+    holders_.clear();
+    counted_ = false;
 }
 
 }  // namespace platform::host::panel

@@ -66,6 +66,10 @@ public:
     // read once; either way only the changed entries are built, so a
     // countdown's text changing each second costs next to nothing.
     std::optional<MenuLayoutChange> changesSince(const ui::Menu& menu, MenuLayout& layout);
+    // Whether the top-level items that share a fold title are shown as one
+    // submenu (for a panel that gives an opened submenu only the height
+    // left below the menu's other rows); the next layout is taken whole.
+    void setFolding(bool fold);
     // The menu item or control of an id of the last layout; empty when gone.
     Ref<Object> shown(int32_t id) const;
     // Whether an object of the last layout is gone: a new one may have taken
@@ -85,6 +89,11 @@ private:
         int32_t id = -1;
         const ui::MenuItem* item = nullptr;
         const ui::Control* control = nullptr;
+        // The line left out of its text, and how many lines it showed, each
+        // an entry: the first with id, the others with lineIds.
+        std::string omittedLine;
+        size_t lines = 0;
+        std::vector<int32_t> lineIds;
         bool inheritedEnabled = true;
         bool inheritedVisible = true;
         std::weak_ptr<Object> alive;
@@ -100,12 +109,15 @@ private:
     };
 
     int32_t idOf(const Ref<Object>& shown);
+    // Further ids of an object, by slot, as long-lived as its own.
+    int32_t spareId(const Ref<Object>& shown, size_t slot);
     // The changes of the entries whose own count changed, read alone, into
     // change; false (nothing read) when the menu must be walked.
     bool changedEntriesOnly(MenuLayout& layout, MenuLayoutChange& change);
     void noteChanges(Walked& walked, const ShownEntry& shown, MenuLayout& layout, MenuLayoutChange& change);
 
     std::map<const Object*, std::pair<std::weak_ptr<Object>, int32_t>> ids_;
+    std::map<const Object*, std::map<size_t, int32_t>> spareIds_;
     std::map<int32_t, std::weak_ptr<Object>> shown_;
     // Items once shown with a tick keep their check box when it goes.
     std::map<int32_t, bool> ticked_;
@@ -115,6 +127,7 @@ private:
     std::vector<Holder> holders_;
     // Whether every object read could be held, so its changes can be counted.
     bool counted_ = false;
+    bool fold_ = false;
 };
 
 }  // namespace platform::host::panel

@@ -36,6 +36,8 @@ PanelTitle titleShownBy(std::string_view watcherProgram) {
     return drawsLabels ? PanelTitle::Label : PanelTitle::Picture;
 }
 
+bool submenusOpenInside(std::string_view watcherProgram) { return watcherProgram == "gnome-shell"; }
+
 std::optional<PanelTitle> chosenPanelTitle(const char* setting) {
     const std::string_view chosen = setting != nullptr ? setting : "";
     if (chosen == "label") return PanelTitle::Label;

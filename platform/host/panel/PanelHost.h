@@ -23,6 +23,11 @@ std::string programOfProcess(pid_t pid);
 // waybar) draw the picture alone, so an unknown host gets the picture.
 PanelTitle titleShownBy(std::string_view watcherProgram);
 
+// Whether the panel whose watcher runs in that program lays an opened
+// submenu out inside the menu, giving it only the height the menu's other
+// rows leave (the shell's extension): the menu is then kept short.
+bool submenusOpenInside(std::string_view watcherProgram);
+
 // A person's choice over what the panel is taken to do: KORVANE_PANEL_TITLE
 // set to "label" or "picture"; nothing when unset (or set to anything else).
 std::optional<PanelTitle> chosenPanelTitle(const char* setting);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -29,11 +28,5 @@ struct PanelLookFacts {
 // Plasma's panel follows the Plasma style; Xfce's panel is drawn with the GTK
 // theme; any other panel follows the desktop's preference.
 ui::Appearance panelLookOf(const PanelLookFacts& facts);
-
-// Plasma's panel from the files in the configuration folder (~/.config): a
-// Plasma style of its own light or dark (plasmarc's [Theme] name), else the
-// colour scheme's window background (kdeglobals), which the default style
-// follows; Plasma's own default, light, where neither file tells.
-ui::Appearance plasmaPanelStyle(const std::filesystem::path& configFolder);
 
 }  // namespace platform::host::panel

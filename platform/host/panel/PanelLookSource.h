@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/host/panel/PanelLook.h"
 
@@ -11,16 +13,21 @@ namespace platform {
 class RunLoop;
 }
 
+namespace platform::host {
+class ConfigFilesWatch;
+}
+
 namespace platform::host::panel {
 
 // Gathers the facts of the panel's look on the running desktop. Plasma's
-// files are read once its panel is first asked for and again whenever either
-// file is written (the interface is then told of a change, so the icon is
-// drawn anew); nothing is watched on the other desktops.
+// files are read once its panel is first asked for and again whenever one of
+// them changes in any configuration folder, also where it did not exist yet
+// (the interface is then told of a change, so the icon is drawn anew);
+// nothing is watched on the other desktops.
 class PanelLookSource {
 public:
     struct Desktop {
-        std::filesystem::path configFolder;  // ~/.config
+        std::vector<std::filesystem::path> configFolders;  // files::configurationFolders
         std::string currentDesktop;          // XDG_CURRENT_DESKTOP
         std::function<std::optional<ui::Appearance>()> gtkTheme;
         std::function<ui::Appearance()> preference;
@@ -35,13 +42,11 @@ public:
 
 private:
     void followPlasma();
-    void plasmaFilesChanged();
 
     RunLoop& loop_;
     Desktop desktop_;
     std::optional<ui::Appearance> plasmaStyle_;
-    int inotify_ = -1;
-    uint64_t watch_ = 0;
+    std::unique_ptr<ConfigFilesWatch> watch_;
 };
 
 }  // namespace platform::host::panel

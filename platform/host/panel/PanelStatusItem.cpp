@@ -23,6 +23,8 @@ constexpr double kClickOpensMenuWithin = 0.06;
 // "closed" may come just before the "clicked" of the entry that closed the
 // menu: the choice then still finds the menu tracked.
 constexpr double kCloseAfterPanel = 0.1;
+// The longest two clicks of one double click (the desktops' 400 ms, and some).
+constexpr double kDoubleClickWithin = 0.5;
 
 }  // namespace
 
@@ -30,12 +32,14 @@ std::unique_ptr<PanelStatusItem> PanelStatusItem::make(dbus::BusConnections& bus
                                                        Ref<ui::Menu> menu,
                                                        std::unique_ptr<MenuWindowWatch> menuWindows,
                                                        std::optional<PanelTitle> title, CompactTitle compactTitle,
-                                                       PanelLook panelLook) {
+                                                       PanelLook panelLook, std::optional<bool> submenusInside) {
     std::unique_ptr<PanelStatusItem> item(new PanelStatusItem(application, std::move(menu)));
     item->menuWindows_ = std::move(menuWindows);
     item->chosenTitle_ = title;
     item->compactTitle_ = std::move(compactTitle);
     item->panelLook_ = std::move(panelLook);
+    item->chosenSubmenusInside_ = submenusInside;
+    item->ids_.setFolding(submenusInside.value_or(false));
     // Until the watcher's program is known, the picture: most panels draw no label.
     item->title_ = title.value_or(PanelTitle::Picture);
     item->announceTitlePlacement();
@@ -107,6 +111,7 @@ PanelItemState PanelStatusItem::itemState() {
 void PanelStatusItem::watcherFound(const std::string& program) {
     watcherProgram_ = program;
     title_ = chosenTitle_.value_or(titleShownBy(program));
+    ids_.setFolding(chosenSubmenusInside_.value_or(submenusOpenInside(program)));
     announceTitlePlacement();
     refresh();
 }
@@ -207,6 +212,15 @@ void PanelStatusItem::click(ui::MouseButton mouse, graphics::Point at, const Pan
     // What the click opens below the item opens there. A panel that cannot
     // tell where its item is (on Wayland) sends 0, 0.
     if (at.x != 0.0 || at.y != 0.0) reportedClickPoint_ = at;
+    // The shell's extension opens the menu itself on a first click, and on
+    // the second of a double click closes it and sends a click: that
+    // gesture's menu was the panel's, and no second menu follows it.
+    const bool panelMenuJustShown =
+        panelShowsMenu_ || app_.runLoop().clock().monotonic() - panelMenuClosedAt_ < kDoubleClickWithin;
+    if (mouse == ui::MouseButton::Left && item->opensMenuOnClick() && panelMenuJustShown) {
+        respond({});
+        return;
+    }
     const auto event = ui::Event::mouseUp(mouse, 0, at);
     app_.sendEvent(event, [&] { item->button()->click(event.type); });
     // A panel shows the item's menu only on its own: when the click opened
@@ -241,6 +255,7 @@ void PanelStatusItem::menuEvent(int32_t id, const std::string& event) {
 // Opened, the menu is tracked for as long as the panel shows it; closed, a
 // moment later (a choice that closed it may still be on its way).
 void PanelStatusItem::panelShowsMenu(bool shown) {
+    if (panelShowsMenu_ && !shown) panelMenuClosedAt_ = app_.runLoop().clock().monotonic();
     panelShowsMenu_ = shown;
     if (shown) {
         if (!menuIsTracked()) openMenu();

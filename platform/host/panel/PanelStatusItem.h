@@ -56,7 +56,8 @@ public:
                                                  Ref<ui::Menu> menu,
                                                  std::unique_ptr<MenuWindowWatch> menuWindows = nullptr,
                                                  std::optional<PanelTitle> title = std::nullopt,
-                                                 CompactTitle compactTitle = {}, PanelLook panelLook = {});
+                                                 CompactTitle compactTitle = {}, PanelLook panelLook = {},
+                                                 std::optional<bool> submenusInside = std::nullopt);
     ~PanelStatusItem();
     PanelStatusItem(const PanelStatusItem&) = delete;
     PanelStatusItem& operator=(const PanelStatusItem&) = delete;
@@ -114,6 +115,8 @@ private:
     std::vector<PanelPixmap> plainIcon_;
     // Where the title goes, and the one drawn into icon_.
     std::optional<PanelTitle> chosenTitle_;
+    // Whether the panel lays submenus out inside the menu, where given.
+    std::optional<bool> chosenSubmenusInside_;
     PanelTitle title_ = PanelTitle::Picture;
     std::optional<PanelTitle> announcedTitle_;
     std::optional<std::string> pictureTitle_;
@@ -130,6 +133,7 @@ private:
     // Whether this panel says so at all.
     bool panelAnnouncesMenu_ = false;
     double aboutToShowAt_ = 0.0;  // monotonic, like the rest of these times
+    double panelMenuClosedAt_ = -1e9;
     // When the menu was last seen tracked after it was not: a menu the
     // application opened on its own gets its time from then.
     bool menuWasTracked_ = false;

@@ -386,6 +386,38 @@ TEST_F(UserDefaultsTest, FailedWriteReturnsFalseLogsAndKeepsTheChangeForLater) {
     EXPECT_EQ(readBytes(folder_ / "blocker"), "a regular file");
 }
 
+TEST_F(UserDefaultsTest, ASaveIsCountedExactlyAndNeverWritesWhatTheNextLoadRefuses) {
+    UserDefaults defaults(file_, log_);
+    defaults.setString("Drive Wake Interval", "30");
+    // The count a save is judged by is the length of the file it writes, for a
+    // key new or stored, nested records, escapes and data alike.
+    const Value records = Value::array({Value::dictionary({{"name", "R&D <tools>"}, {"Data", Value::data({1, 2, 3, 4})}}),
+                                        Value::dictionary({}), Value::array({})});
+    for (const auto& [key, value] : std::vector<std::pair<std::string, Value>>{
+             {"Trigger Data", records}, {"Trigger Data", Value::array({})}, {"Drive Wake Interval", 45}}) {
+        SCOPED_TRACE(key);
+        const std::size_t counted = defaults.savedLengthWith(key, value);
+        defaults.setObject(key, value);
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_EQ(counted, fs::file_size(file_));
+    }
+    const std::string before = readBytes(file_);
+
+    // One byte past the reader's limit is refused and the last good file kept;
+    // at the limit itself it is written and read back.
+    const std::size_t overhead = defaults.savedLengthWith("Large", Value(""));
+    defaults.setString("Large", std::string(kMaxPropertyListBytes + 1 - overhead, 'a'));
+    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_TRUE(log_.contains("more than a start reads back"));
+    EXPECT_TRUE(readBytes(file_) == before) << "the last good file was replaced";
+    EXPECT_EQ(folderEntries(file_.parent_path()), std::vector<std::string>{std::string(kDefaultsFileName)});
+
+    defaults.setString("Large", std::string(kMaxPropertyListBytes - overhead, 'a'));
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(fs::file_size(file_), kMaxPropertyListBytes);
+    EXPECT_EQ(UserDefaults(file_, log_).stringForKey("Large").size(), kMaxPropertyListBytes - overhead);
+}
+
 // Limits the size of files this process may write, so that a save fails half
 // way through even for root.
 class FileSizeLimit {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/foundation/Clock.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Screens.h"
 #include "platform/host/displays/RandrMonitors.h"
 #include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/XSettingsManager.h"
 #include "tests/platform/host/XvfbDisplay.h"
 
 // After the test framework and our headers, which have names X defines as macros.
@@ -59,6 +61,47 @@ TEST(ConnectorDisplaysTest, TheServersPlacesTurnIntoScreenSpaceFromTheMainScreen
     EXPECT_EQ(screens[0].frame, (platform::graphics::Rect{0, 0, 1920, 1080}));
     EXPECT_EQ(screens[1].frame, (platform::graphics::Rect{-2560, -160, 2560, 1440}));
     EXPECT_EQ(screens[1].visibleFrame, screens[1].frame);
+}
+
+// At a toolkit scale of 2 (a point of two pixels) the screens are in the
+// points the windows placed on them are measured in, so a window centred on
+// the main screen is centred on it.
+TEST(ConnectorDisplaysTest, TheScreensAreInPointsAtTheToolkitsScale) {
+    platform::host::DisplayConnector main{1, "eDP-1", true, false, 2560, 1600, std::pair{0, 0}};
+    platform::host::DisplayConnector right{2, "DP-1", false, false, 3840, 2160, std::pair{2560, 0}};
+    const auto screens = ConnectorDisplays::screensFor({main, right}, 2);
+    EXPECT_EQ(screens[0].frame, (platform::graphics::Rect{0, 0, 1280, 800}));
+    EXPECT_EQ(screens[0].visibleFrame, (platform::graphics::Rect{0, 0, 1280, 776}));
+    EXPECT_EQ(screens[1].frame, (platform::graphics::Rect{1280, -280, 1920, 1080}));
+
+    XvfbDisplay xvfb(2560, 1600);
+    if (!xvfb.ready()) GTEST_SKIP() << "no virtual X display here";
+    platform::RealClock clock;
+    platform::Log log(platform::Log::Sink::Capture);
+    platform::RunLoop loop(clock, log);
+    platform::NotificationCenter local;
+    const auto widthWith = [&](const char* gdkScale, XSettingsManager* manager, const char* factor) {
+        platform::ui::Screens shown(local);
+        auto monitors = platform::host::openRandrMonitors();
+        if (!monitors) return -1.0;
+        ConnectorDisplays displays(std::move(*monitors));
+        displays.follow(loop, shown);
+        displays.followToolkitScale(loop, xvfb.name().c_str(), gdkScale);
+        if (manager != nullptr) manager->set(factor);
+        const double wanted = 2560.0 / std::atoi(factor);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (shown.screens()[0].frame.width != wanted && std::chrono::steady_clock::now() < end) loop.runFor(0.02);
+        return shown.screens()[0].frame.width;
+    };
+    // The environment's word first, as the toolkit takes it.
+    EXPECT_EQ(widthWith("2", nullptr, "2"), 1280);
+    EXPECT_EQ(widthWith("", nullptr, "1"), 2560);
+    // Else the settings manager's, followed as it changes.
+    XSettingsManager manager(xvfb.name(), "Gdk/WindowScalingFactor", XSettingsManager::Kind::WholeNumber);
+    manager.start("2");
+    EXPECT_EQ(widthWith(nullptr, nullptr, "2"), 1280);
+    EXPECT_EQ(widthWith(nullptr, &manager, "1"), 2560);
+    EXPECT_EQ(widthWith("1", &manager, "1"), 2560);
 }
 
 TEST(ConnectorDisplaysTest, TheMonitorsOfAnXDisplay) {

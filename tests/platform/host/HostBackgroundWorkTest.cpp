@@ -127,6 +127,11 @@ TEST(HostBackgroundWorkTest, AFolderWatchReportsEntryChangesOnItsQueueUntilCance
         EXPECT_NE(seen.threads.front(), std::this_thread::get_id());
     }
 
+    // A file linked into place comes as a new entry too.
+    seen.clear();
+    ASSERT_TRUE(linkIntoPlace(folder.path() / "ProcessList.new", "Finder\n"));
+    EXPECT_TRUE(eventually(loop, [&] { return seen.all() == (platform::kFolderEventWrite | platform::kFolderEventExtend); }));
+
     seen.clear();
     std::filesystem::remove(folder.path() / "early.txt");
     EXPECT_TRUE(eventually(loop, [&] { return seen.all() == platform::kFolderEventWrite; }));

@@ -8,7 +8,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -137,7 +139,10 @@ TEST_F(HostDriveFolders, MountTableNamesTheVolumeAndWhetherItIsLocal) {
     EXPECT_EQ(table.volumeName("/home/u/"), "/");
 }
 
-TEST_F(HostDriveFolders, EveryDriveIsAMountedVolumeWhereverItIsMountedButTheSystemsOwnAreNot) {
+// A drive record is matched by its volume's name, so every name a chosen
+// folder can be given must be among the mounted volumes while it is mounted:
+// the system's own file systems, subvolumes and bind mounts included.
+TEST_F(HostDriveFolders, EveryVolumeAFolderIsNamedAfterIsAMountedVolume) {
     temporary.write("mountinfo",
                     "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n"
                     "23 22 259:3 / /usr rw - ext4 /dev/nvme0n1p3 rw\n"
@@ -152,14 +157,48 @@ TEST_F(HostDriveFolders, EveryDriveIsAMountedVolumeWhereverItIsMountedButTheSyst
                     "33 22 7:0 / /snap/core/1 ro - squashfs /dev/loop0 ro\n"
                     "34 22 8:33 /sub /srv/bound rw - ext4 /dev/sdc1 rw\n"
                     "35 22 0:50 / /mnt/share rw - nfs4 server:/x rw\n"
-                    "36 22 8:17 / /media/u/My\\040Stick rw - vfat /dev/sdb1 rw\n");
+                    "36 22 8:17 / /media/u/My\\040Stick rw - vfat /dev/sdb1 rw\n"
+                    "37 22 0:49 /@home /home rw - btrfs /dev/sde2 rw\n");
     fs::create_directories(root() / "volumes" / "Shared Folder");
     platform::host::HostDriveFolders table(root() / "volumes", root() / "mountinfo");
-    EXPECT_EQ(table.mountedVolumeNames(),
-              (std::vector<std::string>{"My Stick", "Shared Folder", "backup", "data", "photos"}))
-        << "drives on block devices anywhere, and what the desktop mounted for the user";
-    EXPECT_EQ(table.volumeName("/mnt/backup/work/"), "backup") << "a drive's folder names its drive";
+    const std::vector<std::string> mounted = table.mountedVolumeNames();
+    EXPECT_EQ(mounted, (std::vector<std::string>{"/", "My Stick", "Shared Folder", "backup", "boot", "bound", "data",
+                                                 "efi", "home", "photos", "usr", "var"}))
+        << "file systems on block devices anywhere, and what the desktop mounted for the user";
+    const struct {
+        const char* folder;
+        const char* volume;
+    } folders[] = {
+        {"/opt/work/", "/"},              // the system disk, where the home folder stands in for its root
+        {"/home/u/", "home"},             // a subvolume
+        {"/var/tmp/", "var"},             // a system file system of its own
+        {"/mnt/backup/work/", "backup"},  // a drive mounted by the system
+        {"/srv/bound/x/", "bound"},       // a bind mount
+        {"/media/u/My Stick/", "My Stick"},
+    };
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.folder);
+        const auto name = table.volumeName(folder.folder);
+        EXPECT_EQ(name, folder.volume);
+        EXPECT_NE(std::find(mounted.begin(), mounted.end(), name.value_or("")), mounted.end())
+            << "a record named " << name.value_or("(none)") << " would never be written";
+    }
+    EXPECT_EQ(std::count(mounted.begin(), mounted.end(), "core"), 0) << "package images are no drives";
 }
+
+// The home folder is the given one while it lives.
+class HomeFolder {
+public:
+    explicit HomeFolder(const fs::path& home) : previous_(std::getenv("HOME") ? std::getenv("HOME") : "") {
+        ::setenv("HOME", home.c_str(), 1);
+    }
+    ~HomeFolder() { ::setenv("HOME", previous_.c_str(), 1); }
+    HomeFolder(const HomeFolder&) = delete;
+    HomeFolder& operator=(const HomeFolder&) = delete;
+
+private:
+    std::string previous_;
+};
 
 // The person's path: a folder on a drive mounted at /mnt (as fstab mounts
 // one) is chosen in the drives pane and kept awake during a session.
@@ -188,6 +227,40 @@ TEST_F(DriveMountedAnywhere, IsChosenInThePaneAndWrittenDuringASession) {
     ASSERT_TRUE(app().rizorAvude().timer && app().rizorAvude().timer->isValid());
     advance(app().rizorAvude().timer->interval());
     EXPECT_TRUE(fs::exists(drive / ".Korvane.RizorAvude")) << "mounted outside the removable-media folder";
+}
+
+// Choosing the system disk's root adds the home folder in its place, after the
+// alert that says so; it lies on the system's own file system and is kept
+// awake like any mounted drive, and the menu says so.
+TEST_F(DriveMountedAnywhere, TheSystemDisksRootKeepsTheHomeFolderAwake) {
+    TemporaryFolder temporary;
+    const fs::path home = temporary.path() / "home" / "u";
+    fs::create_directories(home);
+    struct stat status {};
+    ASSERT_EQ(::stat(home.c_str(), &status), 0);
+    temporary.write("mountinfo", "22 1 " + std::to_string(major(status.st_dev)) + ":" +
+                                     std::to_string(minor(status.st_dev)) + " / / rw shared:1 - ext4 /dev/nvme0n1p2 rw\n");
+    sim().driveFolders =
+        std::make_unique<platform::host::HostDriveFolders>(temporary.path() / "media", temporary.path() / "mountinfo");
+    const HomeFolder homeFolder(home);
+
+    ASSERT_TRUE(user().click(*app().rizorAvude().enableBox));
+    ASSERT_TRUE(user().click(*app().rizorAvude().showInMenuBox));
+    user().answerNextPanel({true, {"/"}});
+    user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
+    ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
+    ASSERT_EQ(alertsTitled("alert_rizoravude_tech_det_title"), 1u);
+    ASSERT_EQ(app().rizorAvude().drives->arrangedCount(), 1u) << testing::PrintToString(sim().log->lines());
+    const platform::Value record = *app().rizorAvude().drives->arrangedObjectAt(0);
+    EXPECT_EQ(record["Path"].stringOr(""), home.string() + "/");
+    EXPECT_EQ(record["Name"].stringOr(""), "/");
+
+    start(SessionStartIndefinite);
+    advance(app().rizorAvude().timer->interval());
+    EXPECT_TRUE(fs::exists(home / ".Korvane.RizorAvude")) << "the system's own file system is written too";
+    app().updateRizorAvudeList(nullptr);
+    EXPECT_NE(app().rizorAvude().menuDriveList->stringValue().find("/ [ ✓ ]"), std::string::npos)
+        << app().rizorAvude().menuDriveList->stringValue();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,6 +40,20 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Makes the file the way KDE and others make a new file: an unnamed file
+// written whole, then linked into place, which a folder watch sees only as
+// its creation (no close after writing, no move). False when the file system
+// makes no unnamed files.
+inline bool linkIntoPlace(const std::filesystem::path& file, const std::string& text) {
+    const int fd = ::open(file.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const bool linked = written && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    ::close(fd);
+    return linked;
+}
 
 // A temporary copy of a fixture that a test may change; removed at the end.
 class FixtureCopy {

@@ -73,7 +73,9 @@ public:
             std::filesystem::permissions(folder.path() / "bin" / program, std::filesystem::perms::owner_all);
         }
         const std::string bin = (folder.path() / "bin").string();
-        folder.write("home/.config/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name = Papirus\n");
+        // The desktop's default theme; the user's own file names none.
+        folder.write("etc/xdg/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name = Papirus\n");
+        folder.write("home/.config/gtk-3.0/settings.ini", "[Settings]\ngtk-font-name = Sans 10\n");
         folder.write("user/icons/Papirus/index.theme", themeIndex("Papirus", "breeze,hicolor", "48x48/apps", 48, "Fixed"));
         folder.write("system/icons/breeze/index.theme", themeIndex("Breeze", "", "scalable/apps", 48, "Scalable"));
         folder.write("system/icons/hicolor/index.theme", themeIndex("Hicolor", "", "32x32/apps", 32, "Threshold"));
@@ -113,7 +115,8 @@ public:
     std::map<std::string, std::string> environment() const {
         return {{"HOME", (folder.path() / "home").string()},
                 {"XDG_DATA_HOME", (folder.path() / "user").string()},
-                {"XDG_DATA_DIRS", (folder.path() / "system").string()}};
+                {"XDG_DATA_DIRS", (folder.path() / "system").string()},
+                {"XDG_CONFIG_DIRS", (folder.path() / "etc/xdg").string()}};
     }
     platform::files::EnvironmentLookup lookup() const {
         return [values = environment()](std::string_view name) -> std::optional<std::string> {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/host/instance/InstanceLock.h"
 #include "tests/platform/host/HostFixtures.h"
@@ -39,6 +40,36 @@ TEST(InstanceLockTest, WithoutAUsablePlaceNoLockIsTakenAndTheProblemIsSaid) {
         EXPECT_EQ(lock.outcome(), Outcome::Unavailable);
         EXPECT_FALSE(lock.problem().empty());
     }
+}
+
+// The store writes only where the lock is held: a folder moved aside while
+// this Korvane runs is taken again, unless another holds the one now there.
+// Where the preferences folder offers no lock, the runtime folder's is held.
+TEST(InstanceLockTest, TheLockFollowsThePreferencesFolderAndTheRuntimeFolderHoldsOneToo) {
+    TemporaryFolder home;
+    const fs::path preferences = home.path() / ".config/Korvane";
+    const fs::path runtime = home.path() / "runtime";
+    fs::create_directory(runtime);
+    InstanceLock first = InstanceLock::take(preferences, runtime);
+    ASSERT_EQ(first.outcome(), Outcome::Held);
+    std::string problem;
+    EXPECT_TRUE(first.followPreferencesFolder(&problem));
+
+    fs::rename(preferences, home.path() / ".config/Korvane.aside");
+    std::optional<InstanceLock> other(InstanceLock::take(preferences));
+    ASSERT_EQ(other->outcome(), Outcome::Held);
+    EXPECT_FALSE(first.followPreferencesFolder(&problem));
+    EXPECT_NE(problem.find("another Korvane"), std::string::npos) << problem;
+    other.reset();
+    EXPECT_TRUE(first.followPreferencesFolder(&problem));
+    EXPECT_EQ(InstanceLock::take(preferences).outcome(), Outcome::HeldByOther);
+
+    home.write("a-file", "");
+    EXPECT_EQ(InstanceLock::take(home.path() / "a-file", runtime).outcome(), Outcome::HeldByOther);
+    TemporaryFolder elsewhere;
+    const auto runtimeOnly = InstanceLock::take(home.path() / "a-file", elsewhere.path());
+    EXPECT_EQ(runtimeOnly.outcome(), Outcome::Held);
+    EXPECT_EQ(InstanceLock::take(home.path() / "a-file", elsewhere.path()).outcome(), Outcome::HeldByOther);
 }
 
 }  // namespace

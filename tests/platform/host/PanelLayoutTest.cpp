@@ -182,6 +182,9 @@ TEST(PanelLayoutTest, ChangesSinceTheLastLayoutAreFoundWithoutBuildingItAgain) {
         {"a view hidden", Seen::Properties, [&] { b.box->setHidden(true); }},
         {"a label's text", Seen::Properties, [&] { b.details->setStringValue("Details 59"); }},
         {"a label emptied", Seen::Properties, [&] { b.details->setStringValue(""); }},
+        {"a label given a second line", Seen::Structure, [&] { b.details->setStringValue("Details\nline"); }},
+        {"a label's second line", Seen::Properties, [&] { b.details->setStringValue("Details\nline two"); }},
+        {"a label back to one line", Seen::Structure, [&] { b.details->setStringValue("Details"); }},
         {"a view's item disabled", Seen::Properties, [&] { b.viewItem->setEnabled(false); }},
         {"a box shown again in a disabled view", Seen::Properties, [&] { b.box->setHidden(false); }},
         {"the view's item hidden", Seen::Properties, [&] { b.viewItem->setHidden(true); }},
@@ -219,6 +222,87 @@ TEST(PanelLayoutTest, ChangesSinceTheLastLayoutAreFoundWithoutBuildingItAgain) {
     b.ticked.reset();
     EXPECT_TRUE(ids.anyShownGone());
     EXPECT_FALSE(ids.changesSince(*b.menu, layout).has_value());
+}
+
+std::vector<std::string> labelsOf(const MenuLayout& layout, int32_t parent) {
+    std::vector<std::string> labels;
+    for (const int32_t id : layout.entries.at(parent).children) {
+        const auto& properties = layout.entries.at(id).properties;
+        labels.push_back(properties.contains("label") ? std::get<std::string>(properties.at("label")) : "-");
+    }
+    return labels;
+}
+
+// A panel draws a label on one line (Plasma's shows only the middle one of
+// three): each line is an entry, clicking any of a control's lines clicks it.
+TEST(PanelLayoutTest, EachLineOfATextIsAnEntryOfItsOwn) {
+    ui::Menu menu;
+    auto view = std::make_shared<ui::View>(platform::graphics::Rect{0, 0, 200, 60});
+    auto details = ui::TextField::label("Current session\n    5m left\n\n    Started by hand\n");
+    auto twoLines = ui::Button::push("End\nnow");
+    view->addSubview(details);
+    view->addSubview(twoLines);
+    auto viewItem = ui::MenuItem::make("");
+    viewItem->setView(view);
+    menu.addItem(viewItem);
+    const auto item = menu.addItemWithTitle("Quit\nKorvane");
+    MenuIds ids;
+    const MenuLayout layout = ids.layoutOf(menu);
+    EXPECT_EQ(labelsOf(layout, 0), (std::vector<std::string>{"Current session", "    5m left", "    Started by hand",
+                                                             "End", "now", "Quit", "Korvane"}));
+    const auto& top = layout.entries.at(0).children;
+    for (size_t i = 0; i < top.size(); ++i) {
+        const bool label = i < 3;
+        EXPECT_EQ(std::get<bool>(property(layout, top[i], "enabled")), !label) << i;
+        EXPECT_EQ(ids.shown(top[i]), label ? platform::Ref<platform::Object>(details)
+                                     : i < 5 ? platform::Ref<platform::Object>(twoLines)
+                                             : platform::Ref<platform::Object>(item))
+            << i;
+    }
+}
+
+// Where a panel gives an opened submenu only the height the menu's other
+// rows leave, the items that share a fold title are one submenu under it.
+TEST(PanelLayoutTest, ItemsThatShareAFoldTitleAreOneSubmenuWhereFolded) {
+    ui::Menu menu;
+    auto view = std::make_shared<ui::View>(platform::graphics::Rect{0, 0, 200, 60});
+    auto details = ui::TextField::label("Current session\n    5m left");
+    view->addSubview(details);
+    auto viewItem = ui::MenuItem::make("");
+    viewItem->setView(view);
+    menu.addItem(viewItem);
+    auto separator = ui::MenuItem::separator();
+    menu.addItem(separator);
+    const auto start = menu.addItemWithTitle("Start");
+    auto box = ui::Button::checkbox("Allow");
+    auto boxItem = ui::MenuItem::make("Allow");
+    boxItem->setView(box);
+    menu.addItem(boxItem);
+    for (const auto& folded : {viewItem, separator, boxItem}) folded->setFoldTitle("Current session");
+
+    MenuIds ids;
+    EXPECT_EQ(labelsOf(ids.layoutOf(menu), 0),
+              (std::vector<std::string>{"Current session", "    5m left", "-", "Start", "Allow"}))
+        << "shown in place where not folded";
+    ids.setFolding(true);
+    MenuLayout layout = ids.layoutOf(menu);
+    ASSERT_EQ(labelsOf(layout, 0), (std::vector<std::string>{"Current session", "Start"}));
+    const int32_t fold = layout.entries.at(0).children[0];
+    EXPECT_EQ(std::get<std::string>(property(layout, fold, "children-display")), "submenu");
+    EXPECT_TRUE(std::get<bool>(property(layout, fold, "enabled")));
+    EXPECT_EQ(ids.shown(fold), nullptr) << "the fold itself does nothing when clicked";
+    EXPECT_EQ(labelsOf(layout, fold), (std::vector<std::string>{"    5m left", "-", "Allow"}))
+        << "its title is not said twice";
+
+    // A line of the fold changes in place; the fold goes when all it holds is hidden.
+    details->setStringValue("Current session\n    4m left");
+    ASSERT_TRUE(ids.changesSince(menu, layout).has_value());
+    EXPECT_EQ(layout, ids.layoutOf(menu));
+    for (const auto& folded : {viewItem, boxItem}) folded->setHidden(true);
+    const auto hidden = ids.changesSince(menu, layout);
+    ASSERT_TRUE(hidden.has_value());
+    EXPECT_FALSE(std::get<bool>(property(layout, fold, "visible")));
+    EXPECT_EQ(layout, ids.layoutOf(menu));
 }
 
 TEST(PanelLayoutTest, TheIconIsUnpremultipliedArgbInNetworkOrderAndTemplatesTakeThePanelsColour) {

@@ -2,15 +2,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "drawing/StatusIconKit.h"
 #include "platform/host/panel/PanelIcon.h"
+#include "platform/host/kde/KdeConfig.h"
 #include "platform/host/panel/PanelLook.h"
 
 namespace {
@@ -21,7 +24,7 @@ using platform::host::panel::PanelKind;
 using platform::host::panel::PanelLookFacts;
 using platform::host::panel::panelLookOf;
 using platform::host::panel::PanelPixmap;
-using platform::host::panel::plasmaPanelStyle;
+using platform::host::kde::plasmaStyleLook;
 constexpr auto Light = ui::Appearance::Light;
 constexpr auto Dark = ui::Appearance::Dark;
 
@@ -63,51 +66,73 @@ TEST(PanelLookTest, EachPanelHasTheLookItsDesktopDrawsItIn) {
     }
 }
 
-class TempConfig {
+// KDE's configuration folders as a Plasma login sets them: the user's own,
+// the Global Theme's defaults, the system's.
+class KdeFolders {
 public:
-    TempConfig() : folder_(std::filesystem::temp_directory_path() / ("korvane-panel-look-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+    KdeFolders() {
+        std::filesystem::remove_all(root_);
+        for (const auto& folder : folders()) std::filesystem::create_directories(folder);
     }
-    ~TempConfig() { std::filesystem::remove_all(folder_); }
-    const std::filesystem::path& folder() const { return folder_; }
-    void write(const char* name, const char* text) const {
-        std::filesystem::remove(folder_ / name);
-        if (text != nullptr) std::ofstream(folder_ / name) << text;
+    ~KdeFolders() { std::filesystem::remove_all(root_); }
+    std::vector<std::filesystem::path> folders() const {
+        return {root_ / "home/.config", root_ / "home/.config/kdedefaults", root_ / "etc/xdg"};
+    }
+    // The file in each folder, in that order; nullptr: none there.
+    void write(const char* name, const std::array<const char*, 3>& texts) const {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const auto file = folders()[i] / name;
+            std::filesystem::remove(file);
+            if (texts[i] != nullptr) std::ofstream(file) << texts[i];
+        }
     }
 
 private:
-    std::filesystem::path folder_;
+    std::filesystem::path root_ =
+        std::filesystem::temp_directory_path() / ("korvane-panel-look-" + std::to_string(::getpid()));
 };
 
-TEST(PanelLookTest, PlasmasPanelIsReadFromItsFiles) {
+constexpr const char* kLightColours = "[Colors:Window]\nBackgroundNormal=239,240,241\n\n[General]\nColorScheme=BreezeLight\n";
+constexpr const char* kDarkColours = "[General]\nColorScheme=BreezeDark\n\n[Colors:Window]\nBackgroundNormal=32,35,38\n";
+
+TEST(PanelLookTest, PlasmasPanelIsReadFromItsFilesAsTheyCascade) {
+    using Files = std::array<const char*, 3>;  // the user's, the Global Theme's, the system's
     const struct {
         const char* look;
-        const char* plasmarc;
-        const char* kdeglobals;
+        Files plasmarc;
+        Files kdeglobals;
         ui::Appearance panel;
     } cases[] = {
-        {"a new user (no files)", nullptr, nullptr, Light},
-        {"Breeze", "[Theme]\nname=default\n",
-         "[Colors:Window]\nBackgroundNormal=239,240,241\n\n[General]\nColorScheme=BreezeLight\n", Light},
-        {"Breeze Twilight", "[Theme]\nname=breeze-dark\n",
-         "[Colors:Window]\nBackgroundNormal=239,240,241\n\n[General]\nColorScheme=BreezeLight\n", Dark},
+        {"a new user (no files)", {}, {}, Light},
+        {"Breeze", {"[Theme]\nname=default\n"}, {kLightColours}, Light},
+        {"Breeze Twilight", {"[Theme]\nname=breeze-dark\n"}, {kLightColours}, Dark},
         // Without the desktop portal's answer too: its colours say it.
-        {"Breeze Dark", "[Theme]\nname=default\n",
-         "[General]\nColorScheme=BreezeDark\n\n[Colors:Window]\nBackgroundAlternate=49,54,59\nBackgroundNormal=32,35,38\n",
-         Dark},
-        {"Breeze Dark, no plasmarc", nullptr, "[Colors:Window]\r\nBackgroundNormal=32,35,38\r\n", Dark},
-        {"Breeze Dark, scheme named only", nullptr, "[General]\nColorScheme=BreezeDark\n", Dark},
-        {"Breeze Dark style, KDE's flags", "[Theme][$i]\nname[$i]=breeze-dark\n", nullptr, Dark},
-        {"Breeze Light style on dark colours", "[Theme]\nname=breeze-light\n",
-         "[Colors:Window]\nBackgroundNormal=32,35,38\n", Light},
-        {"another group's name key", "[Wallpaper]\nname=dark-forest\n[Theme]\nname=default\n", nullptr, Light},
+        {"Breeze Dark", {"[Theme]\nname=default\n"}, {kDarkColours}, Dark},
+        {"Breeze Dark, no plasmarc", {}, {"[Colors:Window]\r\nBackgroundNormal=32,35,38\r\n"}, Dark},
+        {"Breeze Dark, scheme named only", {}, {"[General]\nColorScheme=BreezeDark\n"}, Dark},
+        {"Breeze Dark style, KDE's flags", {"[Theme][$i]\nname[$i]=breeze-dark\n"}, {}, Dark},
+        {"Breeze Light style on dark colours", {"[Theme]\nname=breeze-light\n"}, {kDarkColours}, Light},
+        {"another group's name key", {"[Wallpaper]\nname=dark-forest\n[Theme]\nname=default\n"}, {}, Light},
+        // A Global Theme chosen on an account that never changed a look: its
+        // choices are in the defaults' folder alone.
+        {"Global Theme Breeze Twilight", {nullptr, "[Theme]\nname=breeze-dark\n"}, {nullptr, kLightColours}, Dark},
+        {"Global Theme Breeze Dark", {nullptr, "[Theme]\nname=default\n"}, {nullptr, kDarkColours}, Dark},
+        {"Global Theme Breeze", {nullptr, "[Theme]\nname=default\n"}, {nullptr, kLightColours}, Light},
+        // The user's own word wins over the theme's, key by key.
+        {"Twilight, then a light style", {"[Theme]\nname=breeze-light\n", "[Theme]\nname=breeze-dark\n"}, {}, Light},
+        {"Breeze Dark, then light colours", {nullptr, "[Theme]\nname=default\n"}, {kLightColours, kDarkColours}, Light},
+        {"a user file without the key", {"[Theme]\nother=1\n", "[Theme]\nname=breeze-dark\n"}, {}, Dark},
+        // What the system marks immutable stays, whatever the user wrote.
+        {"the system's immutable style", {"[Theme]\nname=breeze-light\n", nullptr, "[Theme]\nname[$i]=breeze-dark\n"}, {}, Dark},
+        {"the system's immutable group", {"[Theme]\nname=breeze-light\n", nullptr, "[Theme][$i]\nname=breeze-dark\n"}, {}, Dark},
+        {"the system's default style", {nullptr, nullptr, "[Theme]\nname=breeze-dark\n"}, {kLightColours}, Dark},
+        {"the system's default under the theme's", {nullptr, "[Theme]\nname=breeze-light\n", "[Theme]\nname=breeze-dark\n"}, {}, Light},
     };
-    const TempConfig config;
+    const KdeFolders config;
     for (const auto& c : cases) {
         config.write("plasmarc", c.plasmarc);
         config.write("kdeglobals", c.kdeglobals);
-        EXPECT_EQ(plasmaPanelStyle(config.folder()), c.panel) << c.look;
+        EXPECT_EQ(plasmaStyleLook(config.folders()), c.panel) << c.look;
     }
 }
 

@@ -13,9 +13,11 @@
 // screen's settings selection and keeps its settings on its window.
 class XSettingsManager {
 public:
-    // It keeps the one text setting of that name (after a number setting).
-    XSettingsManager(const std::string& display, std::string name)
-        : connection_(xcb_connect(display.c_str(), nullptr)), name_(std::move(name)) {
+    // It keeps the one setting of that name (after a number setting): a text,
+    // or a whole number given as its decimal text.
+    enum class Kind { Text, WholeNumber };
+    XSettingsManager(const std::string& display, std::string name, Kind kind = Kind::Text)
+        : connection_(xcb_connect(display.c_str(), nullptr)), name_(std::move(name)), kind_(kind) {
         screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
         window_ = xcb_generate_id(connection_);
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen_->root, 0, 0, 1, 1, 0,
@@ -47,7 +49,12 @@ public:
         number(blob, 2);
         setting(blob, 0, "Net/DoubleClickTime", {});
         number(blob, 400);
-        setting(blob, 1, name_, value);
+        if (kind_ == Kind::WholeNumber) {
+            setting(blob, 0, name_, {});
+            number(blob, static_cast<uint32_t>(std::stoi(value)));
+        } else {
+            setting(blob, 1, name_, value);
+        }
         const xcb_atom_t settings = atom("_XSETTINGS_SETTINGS");
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, settings, settings, 8,
                             static_cast<uint32_t>(blob.size()), blob.data());
@@ -90,5 +97,6 @@ private:
     xcb_screen_t* screen_;
     xcb_window_t window_;
     std::string name_;
+    Kind kind_;
     uint32_t serial_ = 0;
 };

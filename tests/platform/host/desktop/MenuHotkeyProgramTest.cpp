@@ -8,9 +8,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/ui/Event.h"
 #include "platform/ui/Shortcut.h"
@@ -81,7 +81,7 @@ bool waitForMenu(xcb_connection_t* connection, bool shown, std::chrono::seconds 
     return true;
 }
 
-void pressKey(Display* display, KeySym key, std::initializer_list<KeySym> modifiers) {
+void pressKey(Display* display, KeySym key, const std::vector<KeySym>& modifiers) {
     const auto fake = [display](KeySym symbol, bool down) {
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down ? True : False, CurrentTime);
     };
@@ -131,19 +131,29 @@ TEST(MenuHotkeyProgramTest, TheShowMenuHotkeyOpensTheMenuAtEveryPress) {
     }
     ASSERT_TRUE(grabbedByProgram(keyboard, XK_m)) << korvane->log();
 
-    int opened = 0;
-    for (int press = 0; press < kPresses; ++press) {
-        pressKey(keyboard, XK_m, {XK_Control_L, XK_Alt_L});
-        if (!waitForMenu(looker, true)) continue;
-        ++opened;
-        // The menu holds the keyboard: Escape closes it.
-        pressKey(keyboard, XK_Escape, {});
-        ASSERT_TRUE(waitForMenu(looker, false)) << "press " << press;
-        // A person's next press comes a moment after the menu went, not in
-        // the same instant.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A person's pace, and presses as quick as the menu allows; closed by
+    // Escape, or by the hotkey again, which the open menu's grab of the
+    // keyboard keeps from the hotkey's own grab.
+    const struct {
+        const char* how;
+        std::chrono::milliseconds pause;
+        KeySym closeKey;
+        std::vector<KeySym> closeModifiers;
+    } paces[] = {{"a person's pace, closed by Escape", std::chrono::milliseconds(300), XK_Escape, {}},
+                 {"50 ms apart, closed by the hotkey", std::chrono::milliseconds(50), XK_m, {XK_Control_L, XK_Alt_L}}};
+    for (const auto& pace : paces) {
+        SCOPED_TRACE(pace.how);
+        int opened = 0;
+        for (int press = 0; press < kPresses; ++press) {
+            pressKey(keyboard, XK_m, {XK_Control_L, XK_Alt_L});
+            if (!waitForMenu(looker, true)) continue;
+            ++opened;
+            pressKey(keyboard, pace.closeKey, pace.closeModifiers);
+            ASSERT_TRUE(waitForMenu(looker, false)) << "press " << press << "\n" << korvane->log();
+            std::this_thread::sleep_for(pace.pause);
+        }
+        EXPECT_EQ(opened, kPresses) << korvane->log();
     }
-    EXPECT_EQ(opened, kPresses) << korvane->log();
 
     xcb_disconnect(looker);
     XCloseDisplay(keyboard);

@@ -125,4 +125,47 @@ TEST(OneKorvaneTest, StartsWithAndWithoutTheRuntimeFolderTakeOneLock) {
     }
 }
 
+// A preferences folder Korvane may not write in (a read-only mount) does not
+// stop the start: the lock file there is held open for reading, or, where the
+// folder has none, the lock is kept in the runtime folder; a second start
+// still ends.
+TEST(OneKorvaneTest, AReadOnlyPreferencesFolderStillStartsOneKorvane) {
+    const char* const readOnlyPreferences = R"(set -e
+mount --bind "$HOME/.config/Korvane" "$HOME/.config/Korvane"
+mount -o remount,bind,ro "$HOME/.config/Korvane"
+exec "$@")";
+    if (!privateMountsWork("exec \"$@\"")) GTEST_SKIP() << "no private mount namespace on this machine";
+    for (const bool lockFileThere : {true, false}) {
+        SCOPED_TRACE(lockFileThere ? "with the lock file of an earlier run" : "without a lock file");
+        TemporaryFolder home;
+        writePreferences(home, "<key>Start Session At Launch</key><integer>1</integer>");
+        if (lockFileThere) home.write(".config/Korvane/korvane.lock", "");
+        const std::string nowhere = "unix:path=" + (home.path() / "no-bus").string();
+        RunningKorvane first(home, nowhere, nowhere, {}, inPrivateMounts(readOnlyPreferences));
+        ASSERT_TRUE(first.waitForLog("Korvane is running")) << first.log();
+        expectSecondStartEndsAtOnce(home, nowhere, nowhere, {}, inMountsOf(first.pid()));
+        ASSERT_EQ(first.stop(SIGTERM), 0) << first.log();
+    }
+}
+
+// The preferences folder moved aside while Korvane runs: the lock follows it
+// at once, so a second start finds the first even where it shares no runtime
+// folder with it, and the first's quit writes the folder now there.
+TEST(OneKorvaneTest, APreferencesFolderMovedAsideLetsNoSecondKorvaneStart) {
+    TemporaryFolder home;
+    writePreferences(home, "<key>Start Session At Launch</key><integer>1</integer>");
+    const std::string nowhere = "unix:path=" + (home.path() / "no-bus").string();
+    const auto folder = home.path() / ".config/Korvane";
+    RunningKorvane first(home, nowhere, nowhere);
+    ASSERT_TRUE(first.waitForLog("Korvane is running")) << first.log();
+    std::filesystem::rename(folder, home.path() / ".config/Korvane.aside");
+    ASSERT_TRUE(first.waitForLog("Korvane keeps its lock in " + folder.string())) << first.log();
+    for (const auto& more : {std::vector<std::string>{}, std::vector<std::string>{RunningKorvane::kNoRuntimeFolder}}) {
+        SCOPED_TRACE(more.empty() ? "sharing the runtime folder" : "without a runtime folder");
+        expectSecondStartEndsAtOnce(home, nowhere, nowhere, more);
+    }
+    ASSERT_EQ(first.stop(SIGTERM), 0) << first.log();
+    EXPECT_NE(contents(folder / "com.qz.Korvane.plist").find("Start Session At Launch"), std::string::npos);
+}
+
 }  // namespace

@@ -36,6 +36,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusBarButton.h"
 #include "platform/ui/StatusItem.h"
+#include "platform/ui/TextField.h"
 #include "tests/app/SessionFixture.h"
 #include "tests/platform/host/HostFixtures.h"
 #include "tests/platform/host/XvfbDisplay.h"
@@ -51,6 +52,14 @@ using platform::host::panel::PanelStatusItem;
 using platform::host::panel::PanelTitle;
 using platform::host::panel::WatcherRegistration;
 
+// The details' line that counts the time: a panel shows each line of a text
+// as an entry of its own.
+std::string detailsTimeLine(const ui::TextField& details) {
+    const std::string text = details.stringValue();
+    const size_t start = text.find('\n') + 1;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
 class PanelStatusItemTest : public SessionFixture {
 protected:
     void SetUp() override {
@@ -59,7 +68,8 @@ protected:
         bus = std::make_unique<platform::host::dbus::BusConnections>(*sim().runLoop, *sim().log);
         panel = PanelStatusItem::make(
             *bus, *sim().application, app().status().statusMenu, menuWindows(), panelTitle(),
-            [this] { return compactStatusTitle(app()); }, [this](const std::string&) { return panelLook; });
+            [this] { return compactStatusTitle(app()); }, [this](const std::string&) { return panelLook; },
+            submenusInside());
         ASSERT_TRUE(panel);
         ASSERT_TRUE(until([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
         // What a panel hears, on connections of its own, from the item's
@@ -85,6 +95,8 @@ protected:
     virtual std::unique_ptr<MenuWindowWatch> menuWindows() { return nullptr; }
     // These panels draw the title as a label beside the picture.
     virtual std::optional<PanelTitle> panelTitle() { return PanelTitle::Label; }
+    // These panels open submenus in menus of their own.
+    virtual std::optional<bool> submenusInside() { return false; }
 
     // One line of Python in the panel's process: "OK <value>" or "ERR <why>".
     // The main loop serves the buses meanwhile, virtual time standing still.
@@ -259,6 +271,40 @@ TEST_F(PanelStatusItemTest, ClicksOnTheItemTakeTheStatusItemsPath) {
     EXPECT_TRUE(until([&] { return !active(); }));
 }
 
+// One click gesture, one menu. The shell's extension opens the menu itself on
+// a first click and sends a click for the second of a double click, with its
+// menu still shown or just closed by that second click: no menu of Korvane's
+// follows. A click of its own is a gesture of its own, and opens the menu.
+TEST_F(PanelStatusItemTest, TheSecondClickOfADoubleClickOpensNoMenuAfterThePanels) {
+    app().general().statusItemClick.set(StatusItemClickOpensMenu);
+    const struct {
+        const char* gesture;
+        bool panelClosesItsMenu;
+    } gestures[] = {{"the panel's menu stays", false}, {"the panel closed its menu", true}};
+    for (const auto& g : gestures) {
+        SCOPED_TRACE(g.gesture);
+        ASSERT_TRUE(openInPanel());
+        if (g.panelClosesItsMenu) {
+            ASSERT_EQ(py("panel_event(0, 'closed')"), "OK None");
+        }
+        EXPECT_EQ(clickAndWait("Activate"), "OK ('OK', None)");
+        for (int pass = 0; pass < 25; ++pass) {
+            advance(0.02);
+            ASSERT_FALSE(menuDrawnByKorvane()) << "a menu of Korvane's own at " << pass;
+        }
+        EXPECT_EQ(menuTracked(), !g.panelClosesItsMenu) << "the panel's menu, as the panel shows it";
+        if (!g.panelClosesItsMenu) {
+            ASSERT_EQ(py("panel_event(0, 'closed')"), "OK None");
+        }
+        ASSERT_TRUE(until([&] { return !menuTracked(); }));
+        advance(1.0);
+    }
+    EXPECT_EQ(clickAndWait("Activate"), "OK ('OK', None)");
+    EXPECT_TRUE(menuDrawnByKorvane());
+    sim().application->menuTracking().close();
+    EXPECT_FALSE(active());
+}
+
 // A panel opens the menu itself on a plain click when the item says it is a
 // menu; a panel that calls Activate anyway gets what the click setting says.
 TEST_F(PanelStatusItemTest, ItemIsMenuFollowsTheClickSettingAndActivateDoesWhatItSays) {
@@ -300,7 +346,7 @@ TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsAndTheLabelFollowEa
     ASSERT_TRUE(until([&] { return active(); }));
     ASSERT_TRUE(openInPanel());
     ASSERT_TRUE(until([&] {
-        return py("panel_entry(" + literal(app().status().currentSessionMI_Title->stringValue()) + ") is not None") ==
+        return py("panel_entry(" + literal(detailsTimeLine(*app().status().currentSessionMI_Title)) + ") is not None") ==
                "OK True";
     }));
     const std::string tooltipBefore = py("panel_property('ToolTip')[3]");
@@ -313,7 +359,7 @@ TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsAndTheLabelFollowEa
         const std::string details = app().status().currentSessionMI_Title->stringValue();
         EXPECT_TRUE(until([&] { return heard["ItemsPropertiesUpdated"] > entryUpdates; }));
         EXPECT_TRUE(until([&] {
-            return py("panel_entry(" + literal(app().status().currentSessionMI_Title->stringValue()) +
+            return py("panel_entry(" + literal(detailsTimeLine(*app().status().currentSessionMI_Title)) +
                       ") is not None") == "OK True";
         })) << details;
         EXPECT_TRUE(until([&] { return py("panel_property('XAyatanaLabel')") == "OK " + quoted(title()); }));
@@ -411,7 +457,7 @@ TEST_F(PanelStatusItemTest, APanelThatNeverSaysItOpenedTheMenuStillHearsItsChang
         sim().virtualClock().advanceTo(sim().virtualClock().now() + 1.0);
         app().checkSessionTime();
         EXPECT_TRUE(until([&] {
-            return py("panel_entry(" + literal(app().status().currentSessionMI_Title->stringValue()) +
+            return py("panel_entry(" + literal(detailsTimeLine(*app().status().currentSessionMI_Title)) +
                       ") is not None") == "OK True";
         })) << second;
     }
@@ -472,7 +518,7 @@ protected:
         }
     }
     bool detailsInPanel() {
-        return py("panel_entry(" + literal(app().status().currentSessionMI_Title->stringValue()) + ") is not None") ==
+        return py("panel_entry(" + literal(detailsTimeLine(*app().status().currentSessionMI_Title)) + ") is not None") ==
                "OK True";
     }
 
@@ -680,6 +726,52 @@ TEST_F(PanelStatusItemTest, APanelThatReadsANewLayoutInPartShowsTheSessionsCheck
         }
     }
     EXPECT_EQ(py("hosts['menu'].failures"), "OK []");
+}
+
+// A panel draws an entry's label on one line (Plasma's shows the middle one
+// of three): the session's header reaches it line by line, and no label of
+// the menu holds a line break.
+TEST_F(PanelStatusItemTest, EveryLineOfTheSessionsHeaderReachesThePanelAsAnEntry) {
+    ASSERT_EQ(py("start_host('menu')"), "OK None");
+    ASSERT_TRUE(clickEntry(titleOf(900)));
+    ASSERT_TRUE(until([&] { return active(); }));
+    const std::string label = "OK {'visible': True, 'enabled': False, 'toggle-state': 0}";
+    for (const std::string line : {"Current session", "    Started by hand"}) {
+        EXPECT_TRUE(until([&] { return py("hosts['menu'].entry(" + literal(line) + ")") == label; })) << line;
+    }
+    const std::string timeLine = "    " + app().status().sessionTimeRemainingText();
+    EXPECT_EQ(py("hosts['menu'].entry(" + literal(timeLine) + ")"), label) << timeLine;
+    EXPECT_EQ(py("[p['label'] for p in hosts['menu'].entries.values() if '\\n' in p.get('label', '')]"), "OK []");
+    EXPECT_EQ(py("hosts['menu'].failures"), "OK []");
+}
+
+// The shell's extension opens a submenu inside the menu, below its row, with
+// only the height the other rows leave: on the small screens people have,
+// at text scale 1 and 1.25, every submenu still shows rows to choose from,
+// and Quit stays on the screen, with or without a session.
+class PanelInsideSubmenusTest : public PanelStatusItemTest {
+protected:
+    std::optional<bool> submenusInside() override { return true; }
+};
+
+TEST_F(PanelInsideSubmenusTest, EverySubmenuShowsRowsAndQuitStaysOnTheScreenDuringASession) {
+    ASSERT_EQ(py("start_host('inside')"), "OK None");
+    const std::string end = "hosts['inside'].shows(" + literal(app().status().endCurrentSessionButton->title()) + ")";
+    for (const bool session : {false, true}) {
+        SCOPED_TRACE(session);
+        if (session) {
+            ASSERT_TRUE(clickEntry(titleOf(900)));
+            ASSERT_TRUE(until([&] { return active(); }));
+        }
+        ASSERT_TRUE(until([&] { return py(end) == (session ? "OK True" : "OK False"); }));
+        for (const int screenHeight : {800, 768}) {
+            for (const char* scale : {"1.0", "1.25"}) {
+                EXPECT_EQ(py("hosts['inside'].cramped(" + std::to_string(screenHeight) + ", " + scale + ", 3)"), "OK []")
+                    << screenHeight << " at text scale " << scale;
+            }
+        }
+    }
+    EXPECT_EQ(py("hosts['inside'].failures"), "OK []");
 }
 
 // A panel that reads whether a click opens the item's menu only when the

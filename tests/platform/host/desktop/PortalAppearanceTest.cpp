@@ -10,12 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/host/appearance/DesktopAppearance.h"
+#include "platform/host/appearance/PortalAppearance.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/ui/Application.h"
 #include "tests/platform/host/XSettingsManager.h"
 #include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/HostOnBuses.h"
+#include "tests/platform/host/desktop/PrivateBusDaemon.h"
 
 namespace {
 
@@ -96,6 +101,65 @@ TEST(PortalAppearanceTest, ThePortalFirstThenTheColourSchemeThenTheThemesName) {
             << c.readings.portalScheme.value_or(99) << " " << c.readings.colorScheme.value_or("-") << " "
             << c.readings.xsettingsTheme.value_or("-") << " " << c.readings.gtkTheme.value_or("-");
     }
+}
+
+// Where the portal and the running desktop's own setting disagree (a portal
+// back end of another desktop answers from that desktop's settings), the
+// desktop's own wins.
+TEST(PortalAppearanceTest, TheRunningDesktopsOwnSettingWinsOverThePortal) {
+    using platform::host::OwnSettings;
+    const auto dark = Appearance::Dark, light = Appearance::Light;
+    const struct {
+        const char* desktop;
+        AppearanceReadings readings;
+        std::optional<Appearance> look;
+    } cases[] = {
+        {"GNOME", {2u, "prefer-dark", std::nullopt, "Adwaita"}, dark},
+        {"ubuntu:GNOME", {1u, "prefer-light", std::nullopt, "Adwaita"}, light},
+        {"GNOME", {1u, "default", std::nullopt, "Adwaita"}, light},
+        {"GNOME", {2u, "default", std::nullopt, "Adwaita-dark"}, dark},
+        // An older GNOME without a colour scheme: its theme.
+        {"GNOME", {1u, std::nullopt, std::nullopt, "Adwaita"}, light},
+        {"KDE", {2u, "prefer-light", "Breeze", "Breeze", OwnSettings::None, dark}, dark},
+        {"KDE", {1u, "prefer-dark", "Breeze", "Breeze", OwnSettings::None, light}, light},
+        // Elsewhere the portal first, as before.
+        {"XFCE", {1u, "prefer-light", "Greybird", "Greybird"}, dark},
+    };
+    for (const auto& c : cases) {
+        AppearanceReadings readings = c.readings;
+        readings.own = platform::host::ownSettingsOf(c.desktop);
+        EXPECT_EQ(platform::host::appearanceOf(readings), c.look)
+            << c.desktop << " " << readings.portalScheme.value_or(99) << " " << readings.colorScheme.value_or("-");
+    }
+}
+
+// A portal installed but not running is not started to be asked, and is read
+// once something else starts it.
+TEST(PortalAppearanceTest, APortalThatDoesNotRunIsNotStartedAndIsReadOnceItRuns) {
+    {
+        PrivateBusDaemon session(std::vector<PrivateBusDaemon::Service>{{"org.freedesktop.portal.Desktop", "exit 0"}});
+        ASSERT_TRUE(session.ready());
+        setenv("DBUS_SESSION_BUS_ADDRESS", session.address().c_str(), 1);
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/korvane-test-bus", 1);
+        platform::RealClock clock;
+        platform::Log log{platform::Log::Sink::Capture};
+        platform::RunLoop loop{clock, log};
+        platform::host::dbus::BusConnections bus(loop, log);
+        ASSERT_TRUE(bus.connected(platform::host::dbus::BusKind::Session));
+        bool reported = false;
+        const auto followed = platform::host::followPortalColorScheme(bus, [&](auto) { reported = true; });
+        for (int i = 0; i < 500 && !reported; ++i) loop.runFor(0.01);
+        EXPECT_TRUE(reported);
+        EXPECT_FALSE(session.started("org.freedesktop.portal.Desktop"));
+    }
+    HostOnBuses host({}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.application);
+    auto& application = *host.platform.application;
+    const auto followed = DesktopAppearance::follow(*host.bus, application, {});
+    EXPECT_TRUE(host.runUntil([&] { return host.platform.log->contains("no light or dark preference"); }));
+    ASSERT_EQ(host.buses.run("start('portal-settings')"), "OK None");
+    ASSERT_EQ(host.buses.run("set_color_scheme(1, announce=False)"), "OK None");
+    EXPECT_TRUE(host.runUntil([&] { return application.systemAppearance() == Appearance::Dark; }));
 }
 
 // GSettings in memory: what the desktop's settings daemon would write.

@@ -451,8 +451,9 @@ hosts = {}
 
 
 def start_host(kind):
-    """Starts a stand-in panel (panel_hosts.py): 'menu' or 'registration'."""
-    host = {'menu': panel_hosts.MenuHost, 'registration': panel_hosts.RegistrationHost}[kind]
+    """Starts a stand-in panel (panel_hosts.py): 'menu', 'inside' or 'registration'."""
+    host = {'menu': panel_hosts.MenuHost, 'inside': panel_hosts.InsideSubmenuHost,
+            'registration': panel_hosts.RegistrationHost}[kind]
     hosts[kind] = host(os.environ['DBUS_SESSION_BUS_ADDRESS'])
 
 

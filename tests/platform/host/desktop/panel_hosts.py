@@ -8,6 +8,12 @@ it knew keeps every other property it had, unless ItemsPropertiesUpdated
 tells it otherwise; only entries new to it are read whole. It also fails an
 item that lacks a property it reads (as a proxy built from the item does).
 
+InsideSubmenuHost lays the menu out as the shell's extension does: every
+line of a label a line of text in its row, a submenu opened inside the menu
+below its row, given only the height the menu's other rows leave on the
+screen (it scrolls within that), and a menu taller than the screen cut off
+at its bottom edge.
+
 RegistrationHost reads whether the item is its menu (ItemIsMenu) once, when
 the item registers, and forgets the item when its name leaves the bus.
 """
@@ -120,10 +126,12 @@ class MenuHost(Host):
 
     def _read_layout(self, names):
         read = {}
+        children = {}
         root = self._layout(names)
 
         def walk(entry):
             read[entry[0]] = entry[1]
+            children[entry[0]] = [child[0] for child in entry[2]]
             for child in entry[2]:
                 walk(child)
         walk(root)
@@ -143,6 +151,7 @@ class MenuHost(Host):
                 else:
                     kept[entry_id] = dict(whole.get(entry_id, properties))
             self.entries = kept
+            self.children = children
             self.top = [child[0] for child in root[2]]
 
     def _layout_updated(self):
@@ -158,6 +167,12 @@ class MenuHost(Host):
                 for name in names:
                     self.entries.get(entry_id, {}).pop(name, None)
 
+    def shows(self, label):
+        """Whether a visible entry of the menu or of a submenu has the label."""
+        with self.lock:
+            return any(p.get('label') == label.replace('_', '__') and p.get('visible', True)
+                       for p in self.entries.values())
+
     def entry(self, label):
         """What the host shows of the menu's own entry with the label (None: no such entry)."""
         with self.lock:
@@ -167,6 +182,76 @@ class MenuHost(Host):
                     return {'visible': properties.get('visible', True), 'enabled': properties.get('enabled', True),
                             'toggle-state': properties.get('toggle-state', -1)}
         return None
+
+
+class InsideSubmenuHost(MenuHost):
+    # The shell's measures in pixels at text scale 1: a row's padding and line
+    # of text, a separator, the menu's own padding, the top bar, and the gap
+    # between the menu and the edges of the work area.
+    ROW_PADDING = 18
+    LINE = 19
+    SEPARATOR = 13
+    MENU_PADDING = 11
+    TOP_BAR = 32
+    MARGINS = 16
+
+    def _shown(self, ids):
+        """The visible entries, without the separators the shell hides: those
+        at either end and those after another."""
+        shown = [i for i in ids if self.entries[i].get('visible', True)]
+        kept = []
+        for i in shown:
+            if self.entries[i].get('type') == 'separator' and (not kept or self._separator(kept[-1])):
+                continue
+            kept.append(i)
+        while kept and self._separator(kept[-1]):
+            kept.pop()
+        return kept
+
+    def _separator(self, entry_id):
+        return self.entries[entry_id].get('type') == 'separator'
+
+    def _height(self, entry_id, scale):
+        if self._separator(entry_id):
+            return self.SEPARATOR
+        lines = self.entries[entry_id].get('label', '').count('\n') + 1
+        return self.ROW_PADDING + lines * int(self.LINE * scale)
+
+    def laid_out(self, screen_height, scale):
+        """What a person sees on a screen of that height: the bottom of the
+        menu's last row measured from the screen's top, and for each submenu
+        of the menu (by its label) how many of its rows show when it is
+        opened."""
+        with self.lock:
+            top_bar = round(self.TOP_BAR * scale)
+            most = screen_height - top_bar - self.MARGINS
+            rows = self._shown(self.top)
+            height = self.MENU_PADDING + sum(self._height(i, scale) for i in rows)
+            submenus = {}
+            for i in rows:
+                if self.entries[i].get('children-display') != 'submenu':
+                    continue
+                inner = self._shown(self.children.get(i, []))
+                room = max(0, most - height)
+                shown, used = 0, 0
+                for j in inner:
+                    used += self._height(j, scale)
+                    if used > room:
+                        break
+                    shown += 1 if not self._separator(j) else 0
+                submenus[self.entries[i].get('label')] = (shown, sum(1 for j in inner if not self._separator(j)))
+            return {'bottom': top_bar + self.MARGINS // 2 + height, 'submenus': submenus}
+
+    def cramped(self, screen_height, scale, fewest):
+        """What a person cannot reach on such a screen: each submenu that
+        shows fewer than the fewest rows (or than all it has), and the menu's
+        bottom when it is below the screen's."""
+        laid = self.laid_out(screen_height, scale)
+        failures = [f'{label}: {shown} of {rows} rows' for label, (shown, rows) in laid['submenus'].items()
+                    if shown < min(fewest, rows)]
+        if laid['bottom'] > screen_height:
+            failures.append(f'bottom at {laid["bottom"]}')
+        return failures
 
 
 class RegistrationHost(Host):

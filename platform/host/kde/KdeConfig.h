@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/Appearance.h"
+
+namespace platform::host::kde {
+
+// One value of KDE's configuration as its own programs see it: the file of
+// that name in each configuration folder (the user's first, as
+// files::configurationFolders lists them), the first folder that holds the key
+// winning, unless a later folder marks the key or its group immutable
+// ("[$i]"), which a desktop's administrator does to keep it. A Global Theme
+// writes its choices into a folder of defaults after the user's, so a new
+// account has them there alone. Nothing where no file holds the key.
+std::optional<std::string> configValue(const std::vector<std::filesystem::path>& folders, std::string_view file,
+                                       std::string_view group, std::string_view key);
+
+// The colour scheme's light or dark look: its window background
+// (kdeglobals' [Colors:Window] BackgroundNormal), else its name; light, KDE's
+// default, where neither is told.
+ui::Appearance colorSchemeLook(const std::vector<std::filesystem::path>& folders);
+
+// Plasma's panel: a Plasma style of its own light or dark (plasmarc's
+// [Theme] name), else the colour scheme's look, which the default style
+// follows.
+ui::Appearance plasmaStyleLook(const std::vector<std::filesystem::path>& folders);
+
+}  // namespace platform::host::kde
