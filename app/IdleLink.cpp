@@ -9,6 +9,7 @@
 #include "app/WhileAlive.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "features/screen_saver/ScreenSaverDelay.h"
 
 bool IdleLink::sessionActive() const { return app_.korvSession && app_.korvSession->isActive(); }
 
@@ -21,15 +22,33 @@ IdleConsumers IdleLink::consumers() const {
                          app_.trggr_Override_ScrnSvr};
 }
 
-int64_t IdleLink::readIdleSeconds() const { return app_.korvValues->SystemIdleTime(); }
-
-uint64_t IdleLink::readSecondsSinceInput() const {
-    return static_cast<uint64_t>(static_cast<int64_t>(app_.korvValues->secsSinceLastHIDEvent()));
+std::vector<IdleThreshold> IdleLink::thresholds() const {
+    std::vector<IdleThreshold> due;
+    const ScreenLock& lock = app_.screenLock();
+    if (lock.afterInactivity.get()) {
+        const auto delay = static_cast<double>(lock.inactivityDelay.get());
+        due.push_back({delay, lock.usesMouse.get() ? delay : 0.0});
+    }
+    const CursorMover& mover = app_.cursorMover();
+    if (mover.moves.get()) {
+        due.push_back({static_cast<double>(mover.startDelay.get()), static_cast<double>(mover.interval.get())});
+    }
+    if (screenSaverAllowed()) {
+        const auto delay = static_cast<double>(screenSaverDelaySeconds(app_.screenSaver().sessionDelayStep()));
+        due.push_back({delay, delay});
+    }
+    return due;
 }
+
+std::optional<double> IdleLink::readIdleSeconds() const { return app_.korvValues->idleSeconds(); }
+
+double IdleLink::readSecondsSinceInput() const { return app_.korvValues->secondsSinceLastInput(); }
 
 void IdleLink::checkLock() { app_.checkIfScreenShouldLockForIdle(); }
 
-void IdleLink::checkCursor() { app_.checkIfMouseShouldMove(); }
+bool IdleLink::checkCursor() {
+    return app_.cursorMover().moveIfDue(app_.idleWatch().idleSeconds(), app_.idleWatch().secondsSinceInput());
+}
 
 bool IdleLink::screenSaverAllowed() const { return app_.scrnSvrAllwdFrCrrntSssn(); }
 
@@ -50,8 +69,6 @@ void AppDelegate::followIdleSampling() { idleWatch_->follow(); }
 
 void AppDelegate::updateSysIdleTime() { idleWatch_->sample(); }
 
-void AppDelegate::checkIfMouseShouldMove() {
-    cursorMover_->moveIfDue(idleWatch_->idleSeconds(), idleWatch_->secondsSinceInput());
-}
+void AppDelegate::checkIfMouseShouldMove() { idleLink_->checkCursor(); }
 
 void AppDelegate::updateMouseMoveUI(platform::Object* sender) { cursorMover_->showOptions(sender != this); }

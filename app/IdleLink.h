@@ -14,10 +14,11 @@ public:
 
     bool sessionActive() const override;
     IdleConsumers consumers() const override;
-    int64_t readIdleSeconds() const override;
-    uint64_t readSecondsSinceInput() const override;
+    std::vector<IdleThreshold> thresholds() const override;
+    std::optional<double> readIdleSeconds() const override;
+    double readSecondsSinceInput() const override;
     void checkLock() override;
-    void checkCursor() override;
+    bool checkCursor() override;
     bool screenSaverAllowed() const override;
     void checkScreenSaver() override;
 

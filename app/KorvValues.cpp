@@ -246,7 +246,7 @@ std::array<std::string, 4> KorvValues::calculateDaysHrsMinsSecsFromSecs(std::int
 // --- Idle time and remote users ---------------------------------------------------------------
 
 std::int32_t KorvValues::secsSinceLastHIDEvent() const {
-    const double seconds = std::trunc(services_.inputActivity.secondsSinceLastInputEvent());
+    const double seconds = std::trunc(secondsSinceLastInput());
     if (!std::isfinite(seconds)) {
         return 0;
     }
@@ -254,14 +254,23 @@ std::int32_t KorvValues::secsSinceLastHIDEvent() const {
                                                         std::numeric_limits<std::int32_t>::max()));
 }
 
+double KorvValues::secondsSinceLastInput() const { return services_.inputActivity.secondsSinceLastInputEvent(); }
+
+std::optional<double> KorvValues::idleSeconds() const {
+    const auto nanoseconds = services_.inputActivity.idleNanoseconds();
+    if (!nanoseconds) {
+        return std::nullopt;
+    }
+    return static_cast<double>(*nanoseconds) / 1e9;
+}
+
 std::int64_t KorvValues::SystemIdleTime() const {
     const auto nanoseconds = services_.inputActivity.idleNanoseconds();
     if (!nanoseconds) {
         return -1;
     }
-    // Units of 2^30 ns, about 7 % longer than a second; the callers' idle
-    // thresholds have always been measured in them.
-    return *nanoseconds >> 30;
+    // Whole seconds: a delay of a minute locks or glides at a minute of idleness.
+    return *nanoseconds / 1'000'000'000;
 }
 
 bool KorvValues::isRemoteUserConnected() const {

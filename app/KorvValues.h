@@ -105,9 +105,13 @@ public:
 
     // --- Idle time and remote users -------------------------------------------------------
     std::int32_t secsSinceLastHIDEvent() const;
-    // The input system's idle time in units of 2^30 ns (callers use them as
-    // seconds); -1 when it cannot be read.
+    // The input system's idle time in whole seconds; -1 when it cannot be read.
     std::int64_t SystemIdleTime() const;
+    // The same to the millisecond, for planning when it reaches a delay;
+    // nullopt when it cannot be read.
+    std::optional<double> idleSeconds() const;
+    // Seconds since the last input event of any kind, to the millisecond.
+    double secondsSinceLastInput() const;
     bool isRemoteUserConnected() const;
 
     // --- Processor, sound, hardware --------------------------------------------------------

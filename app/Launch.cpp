@@ -149,6 +149,10 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
             defaults->synchronize();
         }
         writePreferencesAfterChanges();
+        if (defaults != nullptr) {
+            // A delay chosen anew may bring a check of the idle sampling due sooner.
+            defaults->addChangeObserver(whileAlive(*this, [](AppDelegate& app) { app.followIdleSampling(); }));
+        }
     }
 }
 

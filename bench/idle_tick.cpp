@@ -1,6 +1,6 @@
-// The idle sampler ticks once a second while a feature needs the idle time;
-// with the cursor mover and the screen saver on, one tick reads the idle time
-// and runs both checks. It should stay far below 10 µs.
+// One sample of the idle sampler, taken when a feature's delay can come due:
+// with the cursor mover and the screen saver on, it reads the idle time, runs
+// both checks and plans the next. It should stay far below 10 µs.
 #include <benchmark/benchmark.h>
 
 #include "app/SessionStartCode.h"
@@ -23,7 +23,7 @@ void BM_IdleSamplerTick(benchmark::State& state) {
     app.screenSaver().delayStep.set(5);
     app.startSessionWithDuration(&app, SessionStartIndefinite);
     // Idle long enough for the mover's start delay, not for its interval or the screen saver.
-    launched.sim->system().inputActivity->setIdleNanoseconds(int64_t{200} << 30);
+    launched.sim->system().inputActivity->setIdleNanoseconds(int64_t{200} * 1'000'000'000);
     launched.sim->system().inputActivity->setSecondsSinceLastInputEvent(200);
     for (auto _ : state) {
         app.updateSysIdleTime();

@@ -8,6 +8,8 @@
 // and headless with the seconds asked for in a title nothing shows (60 s); with
 // the menu opened the way a panel that never says it closed does (its menu
 // window mapped), closed after 3 s and measured from a second later (60 s);
+// with the menu readied by the panel at registration and never shown, beside a
+// window manager's own untyped windows, from a minute on (60 s);
 // headless with triggers on whose criteria only change on events and do not
 // hold, no session (60 s); next to the same figures for `sleep 10` and,
 // measured beside each, for a process that only wakes once a second; and its
@@ -47,6 +49,7 @@
 
 #include "bench/ProcessCost.h"
 #include "bench/XfceDesktop.h"
+#include "platform/host/panel/PanelStatusItem.h"
 #include "tests/platform/host/SpawnProcess.h"
 #include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
@@ -253,7 +256,20 @@ enum class Session { Indefinite, TimedTimeShown, TimedSecondsShown, TriggersWait
 // time counts each second while a counted session runs.
 // Or the preferences window's Statistics pane, chosen from the keyboard as a
 // person may (Tab to its toolbar button, Space), while a counted session runs.
-enum class Shown { PanelItem, Preferences, Menu, MenuClosedAfter3s, PreferencesVisited, About, StatisticsPane };
+// Or nothing on screen, where the panel readied the menu once when the item
+// registered and never showed it (as GNOME Shell's extension does), beside a
+// window manager's own untyped windows mapped for good; measured once the
+// limit for menus never seen has passed.
+enum class Shown {
+    PanelItem,
+    Preferences,
+    Menu,
+    MenuClosedAfter3s,
+    MenuReadiedAtRegistration,
+    PreferencesVisited,
+    About,
+    StatisticsPane
+};
 
 // The stored preferences of the session.
 std::string storedPreferences(Session session) {
@@ -293,20 +309,33 @@ xcb_atom_t internAtom(xcb_connection_t* x, const char* name) {
     return found;
 }
 
-// A panel's menu window on the display: override-redirect and typed as a menu.
+// A window on the display that the window manager leaves alone
+// (override-redirect): a panel's menu window, typed as a menu, or one of the
+// untyped windows a window manager keeps mapped for good (GNOME's focus
+// window, 1x1 off the screen, and its guard window over the whole screen),
+// which no panel shows a menu in.
 class PanelMenuWindow {
 public:
-    explicit PanelMenuWindow(const std::string& display) : x_(xcb_connect(display.c_str(), nullptr)) {
+    enum class Kind { PanelMenu, WindowManagersFocus, WindowManagersGuard };
+    explicit PanelMenuWindow(const std::string& display, Kind kind = Kind::PanelMenu)
+        : x_(xcb_connect(display.c_str(), nullptr)) {
         if (xcb_connection_has_error(x_) != 0) return;
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x_)).data;
         window_ = xcb_generate_id(x_);
         const uint32_t overrideRedirect = 1;
-        xcb_create_window(x_, XCB_COPY_FROM_PARENT, window_, screen->root, 10, 10, 120, 200, 0,
+        const bool menu = kind == Kind::PanelMenu;
+        const bool guard = kind == Kind::WindowManagersGuard;
+        const int16_t at = menu ? 10 : guard ? 0 : -100;
+        const uint16_t width = menu ? 120 : guard ? screen->width_in_pixels : 1;
+        const uint16_t height = menu ? 200 : guard ? screen->height_in_pixels : 1;
+        xcb_create_window(x_, XCB_COPY_FROM_PARENT, window_, screen->root, at, at, width, height, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_OVERRIDE_REDIRECT,
                           &overrideRedirect);
-        const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE");
-        const xcb_atom_t menu = atom("_NET_WM_WINDOW_TYPE_POPUP_MENU");
-        xcb_change_property(x_, XCB_PROP_MODE_REPLACE, window_, type, XCB_ATOM_ATOM, 32, 1, &menu);
+        if (menu) {
+            const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE");
+            const xcb_atom_t popupMenu = atom("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+            xcb_change_property(x_, XCB_PROP_MODE_REPLACE, window_, type, XCB_ATOM_ATOM, 32, 1, &popupMenu);
+        }
         xcb_flush(x_);
     }
     ~PanelMenuWindow() { xcb_disconnect(x_); }
@@ -498,6 +527,24 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             state.SkipWithError("korvane did not finish its launch");
             break;
         }
+        if (shown == Shown::MenuReadiedAtRegistration) {
+            const std::string on = display ? display->name() : std::string();
+            PanelMenuWindow focus(on, PanelMenuWindow::Kind::WindowManagersFocus);
+            PanelMenuWindow guard(on, PanelMenuWindow::Kind::WindowManagersGuard);
+            for (PanelMenuWindow* window : {&focus, &guard}) {
+                if (window->ready()) window->map(true);
+            }
+            if (!focus.ready() || !guard.ready() || !buses || buses->run("start_host('preloading')") != "OK None" ||
+                buses->run("wait_for(lambda: hosts['preloading'].readied) == 1") != "OK True") {
+                state.SkipWithError("no panel readied the menu");
+                endStarted(started);
+                break;
+            }
+            std::this_thread::sleep_for(
+                std::chrono::duration<double>(platform::host::panel::PanelStatusItem::kUnannouncedMenuLimit));
+            measure(state, started, false, wallSeconds);
+            continue;
+        }
         if (shown == Shown::MenuClosedAfter3s) {
             PanelMenuWindow menuWindow(display ? display->name() : std::string());
             if (!menuWindow.ready() || !buses) {
@@ -610,6 +657,11 @@ void BM_KorvaneTimedSessionSecondsTitleHeadless(benchmark::State& state) {
 // nothing of the menu is sent.
 void BM_KorvaneTimedSessionMenuClosedAfter3sOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::TimedTimeShown, Shown::MenuClosedAfter3s, kQuietWallSeconds);
+}
+// A panel that readied the menu at registration and never showed it, beside a
+// window manager's own windows: once a minute, when the time shown changes.
+void BM_KorvaneTimedSessionMenuReadiedAtRegistrationOnTheDesktop(benchmark::State& state) {
+    runKorvane(state, Setting::Desktop, Session::TimedTimeShown, Shown::MenuReadiedAtRegistration, kQuietWallSeconds);
 }
 // Clients that only pass by on the buses, and mounts nothing reads: no wake-up.
 void BM_KorvaneSessionBeside30SystemBusClients(benchmark::State& state) {
@@ -736,6 +788,7 @@ BENCHMARK(BM_KorvaneTimedSessionShownOnTheDesktop)->Iterations(1)->Unit(benchmar
 BENCHMARK(BM_KorvaneTimedSessionMenuHeldOpenOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTimedSessionSecondsTitleHeadless)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTimedSessionMenuClosedAfter3sOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KorvaneTimedSessionMenuReadiedAtRegistrationOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTriggersWaitingForEventsHeadless)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionBeside30SystemBusClients)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionBeside30SessionBusClients)->Iterations(1)->Unit(benchmark::kSecond);

@@ -122,7 +122,7 @@ void CursorMover::followMainScreen() {
     maxY = cursorBound(frame.height);
 }
 
-void CursorMover::moveIfDue(uint64_t idleSeconds, uint64_t secondsSinceInput) {
+bool CursorMover::moveIfDue(uint64_t idleSeconds, uint64_t secondsSinceInput) {
     CursorMoverFacts facts;
     facts.sessionActive = session_.sessionActive();
     facts.moves = moves.get();
@@ -134,7 +134,7 @@ void CursorMover::moveIfDue(uint64_t idleSeconds, uint64_t secondsSinceInput) {
     facts.secondsSinceInput = secondsSinceInput;
     facts.screenSaverRunning = session_.screenSaverRunning();
     if (!cursorMoveIsDue(facts)) {
-        return;
+        return false;
     }
     const KorvValues& values = session_.values();
     const auto x = static_cast<float>(values.randomNumberBetween(0, static_cast<int64_t>(maxX)));
@@ -145,6 +145,7 @@ void CursorMover::moveIfDue(uint64_t idleSeconds, uint64_t secondsSinceInput) {
             glideTo(x, y, steps);
         }
     });
+    return true;
 }
 
 void CursorMover::glideTo(float targetX, float targetY, int32_t steps) {

@@ -107,8 +107,8 @@ public:
     uint64_t maxX = 0;
     uint64_t maxY = 0;
     void followMainScreen();
-    // One idle sample: a glide to a random target when one is due.
-    void moveIfDue(uint64_t idleSeconds, uint64_t secondsSinceInput);
+    // One idle sample: a glide to a random target when one is due (true then).
+    bool moveIfDue(uint64_t idleSeconds, uint64_t secondsSinceInput);
     // Glides the pointer from where it is to the target in eased steps.
     void glideTo(float targetX, float targetY, int32_t steps);
 

@@ -1,11 +1,17 @@
 #include "features/idle/IdleWatch.h"
 
+#include <cmath>
+
 #include "app/TickTolerance.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace {
 
-constexpr double kIdleSamplingInterval = 1.0;
+// A sample planned for the moment a reading reaches a whole second comes a
+// little after it, so that the reading, truncated, is that second.
+constexpr double kPastTheSecond = 0.05;
+
+uint64_t wholeSeconds(double seconds) { return seconds > 0 ? static_cast<uint64_t>(std::floor(seconds)) : 0; }
 
 }  // namespace
 
@@ -24,29 +30,58 @@ void IdleWatch::follow() {
         stop();
         return;
     }
-    if (sampling()) {
-        return;
+    // What changed may bring a check due sooner than planned; a sample due
+    // within that time already stays, however often this is asked.
+    const double soonest = platform_.runLoop->clock().monotonic() + kFreshReadingLead;
+    if (!sampling() || timer_->fireTime() > soonest) {
+        sampleFreshly();
     }
-    timer_ = platform_.runLoop->scheduleTimer(kIdleSamplingInterval, true, [this](platform::Timer&) { sample(); });
+}
+
+void IdleWatch::sampleFreshly() {
+    stop();
+    session_.readIdleSeconds();
+    session_.readSecondsSinceInput();
+    timer_ = platform_.runLoop->scheduleTimer(kFreshReadingLead, false, [this](platform::Timer&) { sample(); });
+    timer_->setTolerance(kSessionTickTolerance);
+}
+
+void IdleWatch::plan(double seconds) {
+    stop();
+    if (seconds <= kFreshReadingLead) {
+        // The readings of the sample just taken are fresh still.
+        timer_ = platform_.runLoop->scheduleTimer(seconds, false, [this](platform::Timer&) { sample(); });
+    } else {
+        timer_ = platform_.runLoop->scheduleTimer(seconds - kFreshReadingLead, false,
+                                                  [this](platform::Timer&) { sampleFreshly(); });
+    }
     timer_->setTolerance(kSessionTickTolerance);
 }
 
 void IdleWatch::sample() {
+    stop();
     const IdleConsumers consumers = session_.consumers();
-    if (!idleSampleIsNeeded(consumers)) {
+    if (!session_.sessionActive() || !idleSampleIsNeeded(consumers)) {
         return;
     }
     // An idle time that cannot be read counts as an active user.
-    const int64_t idle = session_.readIdleSeconds();
-    idleSeconds_ = idle < 0 ? 0 : static_cast<uint64_t>(idle);
-    secondsSinceInput_ = session_.readSecondsSinceInput();
+    const double idle = session_.readIdleSeconds().value_or(0.0);
+    double quietInput = session_.readSecondsSinceInput();
+    idleSeconds_ = wholeSeconds(idle);
+    secondsSinceInput_ = wholeSeconds(quietInput);
     if (consumers.lockOnInactivity) {
         session_.checkLock();
     }
-    if (consumers.moveMouse) {
-        session_.checkCursor();
+    if (consumers.moveMouse && session_.checkCursor()) {
+        quietInput = 0;
     }
     if (session_.screenSaverAllowed()) {
         session_.checkScreenSaver();
     }
+    // A check may have ended the session, or planned anew through follow().
+    if (!session_.sessionActive() || sampling()) {
+        return;
+    }
+    const double wait = secondsUntilNextIdleSample(session_.thresholds(), idle, quietInput);
+    plan(wait + kPastTheSecond);
 }

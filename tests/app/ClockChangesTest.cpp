@@ -43,7 +43,7 @@ protected:
     }
     bool triggersOn() const { return app().triggerTimer && app().triggerTimer->isValid(); }
     // The system's idle counter, read the way the program reads it (in units of 2^30 ns).
-    void setIdleSeconds(int64_t seconds) const { sim().system().inputActivity->setIdleNanoseconds(seconds << 30); }
+    void setIdleSeconds(int64_t seconds) const { sim().system().inputActivity->setIdleNanoseconds(seconds * 1'000'000'000); }
 
     // Lets time pass a second at a time, up to the limit; answers the seconds
     // after the start at which what is looked for was first seen.

@@ -126,11 +126,12 @@ TEST(DisplayProbesTest, ExternalScreenMirrorAndLock) {
     EXPECT_FALSE(h.values->isScreenLocked());
 }
 
-TEST(IdleProbesTest, IdleTimeIsInUnitsOfTwoToTheThirtyNanoseconds) {
+// Whole seconds: a minute's delay is met at a minute of idleness.
+TEST(IdleProbesTest, IdleTimeIsInWholeSeconds) {
     ValuesHarness h;
     EXPECT_EQ(h.values->SystemIdleTime(), -1);
     const std::pair<std::int64_t, std::int64_t> cases[] = {
-        {1LL << 30, 1}, {1000000000LL, 0}, {0, 0}, {60LL << 30, 60}, {60'000'000'000LL, 55}};
+        {999'999'999LL, 0}, {1'000'000'000LL, 1}, {0, 0}, {59'999'000'000LL, 59}, {60'000'000'000LL, 60}};
     for (const auto& [nanoseconds, units] : cases) {
         h.input.setIdleNanoseconds(nanoseconds);
         EXPECT_EQ(h.values->SystemIdleTime(), units) << nanoseconds;

@@ -265,17 +265,18 @@ TEST_F(SessionControl, AnOpenStatusMenuFollowsTheCountdownEachSecond) {
     ASSERT_TRUE(user().closeMenu());
 }
 
-// Idle sampling that starts during a session lands on the session's seconds:
-// it shares the countdown's wake-ups instead of adding its own.
-TEST_F(SessionControl, IdleSamplingStartedMidSessionSharesTheCountdownsWakeUps) {
-    app().status().showTime.set(true);
-    app().status().showSeconds.set(true);
+// Idle sampling that starts during a session wakes the program when the
+// feature that needs it can come due, not each second: the cursor mover
+// switched on with a person just active waits for its start delay.
+TEST_F(SessionControl, IdleSamplingStartedMidSessionWakesOnlyWhenTheMoverCanComeDue) {
     start(7200);
     advance(5.5);
+    app().cursorMover().startDelay.set(300);
     ASSERT_TRUE(user().click(*app().cursorMover().controls.quickToggle));  // the cursor mover, from the status menu
     ASSERT_TRUE(app().idleWatch().sampling());
-    advance(1);  // the click's own one-off work
-    EXPECT_EQ(advanceCountingWakeUps(10), 10u);
+    advance(1);  // the click's own one-off work, and the first sample
+    EXPECT_EQ(advanceCountingWakeUps(290), 0u);
+    EXPECT_TRUE(app().idleWatch().sampling());
 }
 
 // --- The custom-duration popover -------------------------------------------------------------

@@ -124,10 +124,11 @@ TEST_F(SessionReactions, StartAddsDetailsSamplesIdleTimeAndClearsNotifications) 
     const auto samples = [this] { return sim().system().inputActivity->record().count("idleNanoseconds"); };
     const auto before = samples();
     advance(3);
-    EXPECT_EQ(samples(), before + 3);
+    EXPECT_GT(samples(), before) << "the screen saver's delay is followed";
     app().killSession();
-    advance(3);
-    EXPECT_EQ(samples(), before + 3) << "idle sampling stops with the session";
+    const auto atTheEnd = samples();
+    advance(600);
+    EXPECT_EQ(samples(), atTheEnd) << "idle sampling stops with the session";
 }
 
 TEST_F(SessionReactions, EndRemovesDetailsClearsTitleDimsIconAndRecords) {

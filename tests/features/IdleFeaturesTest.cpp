@@ -180,8 +180,13 @@ TEST(ScreenSaverDelay, StepsBecomeMinutesAndANegativeStepNeverStarts) {
 
 class IdleFeatures : public SessionFixture {
 protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        sim().system().inputActivity->followClock(sim().virtualClock());
+    }
+    // The person's last input was that long ago, and they stay away from now on.
     void idleFor(int64_t seconds) {
-        sim().system().inputActivity->setIdleNanoseconds(seconds << 30);
+        sim().system().inputActivity->setIdleNanoseconds(seconds * 1'000'000'000);
         sim().system().inputActivity->setSecondsSinceLastInputEvent(static_cast<double>(seconds));
     }
     void screenSaverNotice(std::string_view name) { sim().distributedCenter->post(std::string(name)); }
@@ -200,7 +205,9 @@ TEST_F(IdleFeatures, TheSliderLabelShowsHoursAndMinutesOfInactivity) {
     EXPECT_EQ(label(), "5" + strings.localized("duration_abbrv_hours_h") + " 0" + tail);
 }
 
-TEST_F(IdleFeatures, MoverScreenSaverAndLockActWhileThePersonIsAwayAndStopWhenTheyReturn) {
+// Each acts within a second of its delay, and between two of them nothing
+// wakes the program: the sampler wakes when the first can come due.
+TEST_F(IdleFeatures, MoverScreenSaverAndLockActAtTheirDelaysWhileThePersonIsAwayAndStopWhenTheyReturn) {
     app().cursorMover().moves.set(true);
     app().cursorMover().startDelay.set(60);
     app().cursorMover().interval.set(30);
@@ -210,42 +217,68 @@ TEST_F(IdleFeatures, MoverScreenSaverAndLockActWhileThePersonIsAwayAndStopWhenTh
     app().screenSaver().delayStep.set(0);  // one minute
     idleFor(0);
     start(SessionStartIndefinite);
-    advance(5);
+    const std::size_t startWakeUps = advanceCountingWakeUps(59);
     EXPECT_EQ(moves(), 0u);
     EXPECT_EQ(saverStarts(), 0u);
+    EXPECT_LE(startWakeUps, 3u) << "the idle sampler ticked while nothing was due";
 
-    idleFor(61);
-    advance(1);
-    EXPECT_GE(moves(), 1u) << "the cursor glides after its start delay";
+    advance(1.5);
+    EXPECT_GE(moves(), 1u) << "the cursor glides at its start delay";
     EXPECT_EQ(saverStarts(), 1u);
     EXPECT_EQ(locks(), 0u);
-    EXPECT_TRUE(logged("System has been idle for 61s, screensaver set to start after 60s, starting screensaver"));
+    EXPECT_TRUE(logged("System has been idle for 60s, screensaver set to start after 60s, starting screensaver"));
     screenSaverNotice(platform::system::kScreenSaverDidStartNotification);
 
     const auto glided = moves();
-    idleFor(130);
-    advance(1);
+    advance(60);
     EXPECT_EQ(moves(), glided) << "no glide while the screen saver runs";
     EXPECT_EQ(saverStarts(), 1u);
-    EXPECT_EQ(locks(), 1u);
-    advance(3);
+    EXPECT_EQ(locks(), 1u) << "locked at two minutes";
+    advance(60);
     EXPECT_EQ(locks(), 1u) << "a locked screen is not locked again";
 
-    // The person returns.
+    // The person returns at three minutes and leaves again.
     sim().system().loginSession->setScreenLocked(false);
     screenSaverNotice(platform::system::kScreenSaverDidStopNotification);
     app().closedDisplay().displayJustOpened = true;
     idleFor(0);
-    advance(3);
+    advance(58);
     EXPECT_EQ(moves(), glided);
     EXPECT_EQ(saverStarts(), 1u);
-    EXPECT_EQ(locks(), 1u);
+    advance(3);
     EXPECT_FALSE(app().closedDisplay().displayJustOpened) << "activity ends the lid's grace period";
+    EXPECT_GT(moves(), glided) << "a minute after the return, the cursor glides again";
+    EXPECT_EQ(saverStarts(), 2u);
+    EXPECT_EQ(locks(), 1u);
 
     app().killSession();
     idleFor(500);
-    advance(3);
-    EXPECT_EQ(app().idleWatch().idleSeconds(), 0u) << "no sampling without a session";
+    EXPECT_FALSE(app().idleWatch().sampling());
+    advance(600);
+    EXPECT_LT(app().idleWatch().idleSeconds(), 500u) << "no sampling without a session";
+}
+
+// The first glide comes at the start delay, and the next ones each interval
+// after the last, while the person stays away.
+TEST_F(IdleFeatures, TheCursorGlidesAtItsStartDelayThenAtEachInterval) {
+    for (const int64_t startDelay : {60, 120}) {
+        SCOPED_TRACE(startDelay);
+        app().cursorMover().moves.set(true);
+        app().cursorMover().startDelay.set(startDelay);
+        app().cursorMover().interval.set(60);
+        idleFor(0);
+        start(SessionStartIndefinite);
+        advance(static_cast<double>(startDelay) - 1);
+        const auto before = moves();
+        advance(1.5);
+        EXPECT_GT(moves(), before) << "the first glide";
+        const auto first = moves();
+        advance(59);
+        EXPECT_EQ(moves(), first);
+        advance(1.5);
+        EXPECT_GT(moves(), first) << "the next glide";
+        app().killSession();
+    }
 }
 
 TEST_F(IdleFeatures, ASampleThatCannotBeReadCountsAsAnActiveUser) {
@@ -255,10 +288,12 @@ TEST_F(IdleFeatures, ASampleThatCannotBeReadCountsAsAnActiveUser) {
     advance(1);
     EXPECT_EQ(app().idleWatch().idleSeconds(), 5000u);
     sim().system().inputActivity->setIdleNanoseconds(std::nullopt);
-    advance(1);
+    advance(61);
     EXPECT_EQ(app().idleWatch().idleSeconds(), 0u);
 }
 
+// An exception holds the screen saver back; once it quits, the next sample
+// (no later than the delay after the last) starts it.
 TEST_F(IdleFeatures, AnExceptionThatRunsHoldsTheScreenSaverBack) {
     app().screenSaver().allowed.set(true);
     app().screenSaver().delayStep.set(0);
@@ -275,7 +310,7 @@ TEST_F(IdleFeatures, AnExceptionThatRunsHoldsTheScreenSaverBack) {
     EXPECT_EQ(saverStarts(), 0u);
 
     sim().workspace->applicationTerminated(4242);
-    advance(1);
+    advance(60);
     EXPECT_EQ(saverStarts(), 1u) << "the lists are refreshed before the test";
 }
 
@@ -287,19 +322,23 @@ TEST_F(IdleFeatures, ATriggerSessionStartsTheScreenSaverOnlyWithADelay) {
     idleFor(1'000'000);
     advance(2);
     EXPECT_EQ(saverStarts(), 0u) << "no delay chosen: never";
+    // The trigger engine hands the session its owner's options and has them followed.
     app().ct_ScreenSaverDelay = 1;  // five minutes
+    app().followIdleSampling();
     advance(1);
     EXPECT_EQ(saverStarts(), 1u);
 }
 
-TEST_F(IdleFeatures, TheLockAsksItsPermissionThenLocksOncePerTickUntilLocked) {
+// A lock the desktop takes no notice of is tried again at the next sample,
+// a delay later, for as long as the person stays away.
+TEST_F(IdleFeatures, TheLockAsksItsPermissionThenTriesAgainUntilLocked) {
     auto& session = *sim().system().loginSession;
-    session.setLockAccepted(false);  // the desktop takes no notice: the next tick tries again
+    session.setLockAccepted(false);
     app().screenLock().afterInactivity.set(true);
     app().screenLock().inactivityDelay.set(60);
     start(SessionStartIndefinite);
     idleFor(60);
-    advance(2);
+    advance(62);
     const std::vector<std::string> expected{"canLockScreen prompt", "lockScreen", "canLockScreen prompt", "lockScreen"};
     std::vector<std::string> lockCalls;
     for (const auto& call : session.record().calls()) {
@@ -310,7 +349,7 @@ TEST_F(IdleFeatures, TheLockAsksItsPermissionThenLocksOncePerTickUntilLocked) {
 }
 
 // The person sets the lock in the Sessions pane: what they choose is stored at
-// once and is what the running session's idle ticks follow.
+// once and is what the running session's idle sampling follows, to the second.
 TEST_F(IdleFeatures, TheLockFollowsWhatThePersonChoosesInTheSessionsPane) {
     app().showPreferencesWindow();
     ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "1Sessions"));
@@ -324,11 +363,20 @@ TEST_F(IdleFeatures, TheLockFollowsWhatThePersonChoosesInTheSessionsPane) {
 
     start(SessionStartIndefinite);
     idleFor(90);
-    advance(2);
+    advance(29);
     EXPECT_EQ(locks(), 0u) << "two minutes were chosen";
-    idleFor(120);
-    advance(2);
+    advance(1.5);
+    EXPECT_EQ(locks(), 1u) << "at two minutes";
+
+    // A shorter delay chosen while the person is away counts at once.
+    sim().system().loginSession->setScreenLocked(false);
+    idleFor(0);
+    advance(30);
+    ASSERT_TRUE(user().chooseTag(*lock.inactivityDelay, 60));
+    advance(29);
     EXPECT_EQ(locks(), 1u);
+    advance(1.5);
+    EXPECT_EQ(locks(), 2u) << "at the new minute";
 }
 
 TEST_F(IdleFeatures, AnApplicationIsAddedToTheExceptionsOnce) {

@@ -174,10 +174,12 @@ TEST_F(SettingReactions, TheScreenSaverDelayIsFollowedAtEveryStep) {
         return std::to_string(hours) + strings.localized("duration_abbrv_hours_h") + " " + std::to_string(minutes) +
                strings.localized("duration_abbrv_minutes_m") + " " + strings.localized("gen_use_of_inactivity");
     };
-    const auto idleFor = [this](int64_t seconds) {
-        sim().system().inputActivity->setIdleNanoseconds(seconds << 30);
-        sim().system().inputActivity->setSecondsSinceLastInputEvent(static_cast<double>(seconds));
+    // The person leaves: from then on idle.
+    const auto leave = [this] {
+        sim().system().inputActivity->setIdleNanoseconds(0);
+        sim().system().inputActivity->setSecondsSinceLastInputEvent(0);
     };
+    sim().system().inputActivity->followClock(sim().virtualClock());
     const auto saverStarts = [this] { return sim().system().screenSaver->record().count("start"); };
     const struct {
         const char* name;
@@ -189,7 +191,7 @@ TEST_F(SettingReactions, TheScreenSaverDelayIsFollowedAtEveryStep) {
          [&](std::int64_t step) { ASSERT_TRUE(user().slide(*saver.delaySlider, static_cast<double>(step))); }},
     };
     saver.allowed.set(true);
-    idleFor(0);
+    leave();
     start(SessionStartIndefinite);
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
@@ -198,13 +200,11 @@ TEST_F(SettingReactions, TheScreenSaverDelayIsFollowedAtEveryStep) {
             EXPECT_EQ(saver.delayLabel->stringValue(), label) << step;
         }
         const auto started = saverStarts();
-        idleFor(14 * 60);
-        advance(1);
+        leave();
+        advance(15 * 60 - 1);
         EXPECT_EQ(saverStarts(), started) << "not before the quarter of an hour";
-        idleFor(15 * 60);
-        advance(1);
-        EXPECT_EQ(saverStarts(), started + 1);
-        idleFor(0);
+        advance(1.5);
+        EXPECT_EQ(saverStarts(), started + 1) << "at the quarter of an hour";
         way.write(5);  // away from the next case's first step
     }
 }

@@ -28,7 +28,7 @@ protected:
     // The idle time the input system reports, in the units the program counts as seconds.
     void setIdle(std::optional<int64_t> seconds) {
         sim().system().inputActivity->setIdleNanoseconds(
-            seconds ? std::optional<int64_t>(*seconds << 30) : std::nullopt);
+            seconds ? std::optional<int64_t>(*seconds * 1'000'000'000) : std::nullopt);
     }
     platform::Ref<KorvAlert> question(std::optional<std::string> action) {
         auto alert = std::make_shared<KorvAlert>(*sim().application);

@@ -206,7 +206,7 @@ TEST_F(Engine, IdleTimeIsSampledAfreshWithoutASession) {
     launchWith({trigger("Away", {{"IdleTime", "5"}, {"IdleTimeOperator", 0}}),
                 trigger("Here", {{"IdleTime", "1"}, {"IdleTimeOperator", 1}, {"SSID", "Office"}})});
     EXPECT_FALSE(active());
-    input.setIdleNanoseconds(int64_t{301} << 30);
+    input.setIdleNanoseconds(int64_t{301} * 1'000'000'000);
     advance(1);
     EXPECT_EQ(owner(), "Away") << "more than 5 minutes idle starts a session without one running";
 

@@ -125,7 +125,7 @@ TEST_F(TriggerDisabling, ARememberedAnswerSwitchesOffWithoutAsking) {
 
 TEST_F(TriggerDisabling, AnUnansweredQuestionForAnAbsentUserSwitchesOffIndefinitely) {
     startHeldTrigger();
-    sim().system().inputActivity->setIdleNanoseconds(int64_t{90} << 30);
+    sim().system().inputActivity->setIdleNanoseconds(int64_t{90} * 1'000'000'000);
     user().answerNextAlert(Answer::waiting(61));
     app().askToDisableTriggers();
     EXPECT_FALSE(triggersOn());

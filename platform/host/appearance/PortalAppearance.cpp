@@ -78,7 +78,7 @@ std::shared_ptr<void> followPortalColorScheme(dbus::BusConnections& bus, PortalS
         bus.mainLoop().post([report] { report(std::nullopt); });
         return nullptr;
     }
-    bus.subscribe(dbus::BusKind::Session, "", dbus::kDesktopPortalPath, kSettings, "SettingChanged",
+    bus.subscribe(dbus::BusKind::Session, dbus::kDesktopPortal, dbus::kDesktopPortalPath, kSettings, "SettingChanged",
                   [report](sd_bus_message* signal) {
                       const char* space = nullptr;
                       const char* key = nullptr;

@@ -189,9 +189,9 @@ std::unique_ptr<PortalHotkeys> PortalHotkeys::make(dbus::BusConnections& bus, Pr
     if (!version || *version == 0) return nullptr;
     auto shared = std::make_shared<Pressed>(std::move(pressed));
     auto state = std::make_shared<State>(State{bus, shared, {}, {}, {}, {}, {}, 0, 0, {}});
-    bus.subscribe(dbus::BusKind::Session, "", "", kRequest, "Response",
+    bus.subscribe(dbus::BusKind::Session, dbus::kDesktopPortal, "", kRequest, "Response",
                   [state](sd_bus_message* signal) { state->answered(signal, state); });
-    bus.subscribe(dbus::BusKind::Session, "", dbus::kDesktopPortalPath, kShortcuts, "Activated",
+    bus.subscribe(dbus::BusKind::Session, dbus::kDesktopPortal, dbus::kDesktopPortalPath, kShortcuts, "Activated",
                   [state](sd_bus_message* signal) { state->activated(signal); });
     return std::unique_ptr<PortalHotkeys>(new PortalHotkeys(std::move(state), std::move(shared)));
 }

@@ -66,7 +66,7 @@ std::unique_ptr<DesktopNotifications> DesktopNotifications::make(dbus::BusConnec
     RunLoop& loop = bus.mainLoop();
     std::weak_ptr<DesktopNotifications*> self = shown->self_;
     for (const bool invoked : {true, false}) {
-        bus.subscribe(dbus::BusKind::Session, "", kNotificationPath, kNotificationService, invoked ? "ActionInvoked" : "NotificationClosed",
+        bus.subscribe(dbus::BusKind::Session, kNotificationService, kNotificationPath, kNotificationService, invoked ? "ActionInvoked" : "NotificationClosed",
                       [&loop, self, invoked](sd_bus_message* signal) {
                           std::uint32_t id = 0;
                           std::uint32_t reason = 0;

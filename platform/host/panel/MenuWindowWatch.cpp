@@ -16,6 +16,8 @@ namespace {
 // A menu that just opened lies on top of every other window: only the top
 // of the stack is looked through.
 constexpr int kTopmostLooked = 16;
+// No menu, one entry and its border, is smaller than this on either side.
+constexpr int kSmallestMenuSide = 8;
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
     auto* reply = xcb_intern_atom_reply(
@@ -85,7 +87,7 @@ void MenuWindowWatch::readEvents() {
         const uint8_t type = event->response_type & 0x7f;
         if (type == XCB_MAP_NOTIFY && window_ == XCB_NONE) {
             const auto& map = *reinterpret_cast<const xcb_map_notify_event_t*>(event);
-            if (map.override_redirect != 0 && isMenuWindow(map.window)) found(map.window);
+            if (map.override_redirect != 0 && isMenuWindow(map.window, true)) found(map.window);
         } else if (type == XCB_UNMAP_NOTIFY && window_ != XCB_NONE &&
                    reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window == window_) {
             lost();
@@ -105,16 +107,22 @@ void MenuWindowWatch::readEvents() {
 }
 
 // Another process's window typed as a menu; one without a type counts too,
-// as long as it is not ours.
-bool MenuWindowWatch::isMenuWindow(xcb_window_t window) {
+// as long as it is not ours, was mapped while we looked and could show a
+// menu: a window manager keeps untyped windows of its own mapped for good
+// (GNOME's: a 1x1 one off the screen for the focus, one over the whole
+// screen as a guard), and taking one of them for the menu would keep the
+// menu open for ever.
+bool MenuWindowWatch::isMenuWindow(xcb_window_t window, bool mappedWhileLooking) {
     auto* type = xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, window, windowType_, XCB_ATOM_ATOM, 0, 8), nullptr);
     auto* pid = xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, window, pid_, XCB_ATOM_CARDINAL, 0, 1),
                                        nullptr);
     bool menu = true;
+    bool typed = false;
     if (type != nullptr && type->format == 32 && xcb_get_property_value_length(type) >= 4) {
         const auto* types = static_cast<const xcb_atom_t*>(xcb_get_property_value(type));
         const int count = xcb_get_property_value_length(type) / 4;
+        typed = true;
         menu = false;
         for (int i = 0; i < count; ++i) menu = menu || types[i] == popupMenu_ || types[i] == dropdownMenu_;
     }
@@ -124,7 +132,24 @@ bool MenuWindowWatch::isMenuWindow(xcb_window_t window) {
     }
     free(type);
     free(pid);
-    return menu;
+    return menu && (typed || (mappedWhileLooking && couldShowMenu(window)));
+}
+
+// On the screen, at least one entry's size and not all of it.
+bool MenuWindowWatch::couldShowMenu(xcb_window_t window) {
+    auto* geometry = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+    auto* screen = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, root_), nullptr);
+    bool could = false;
+    if (geometry != nullptr && screen != nullptr) {
+        const int right = geometry->x + geometry->width;
+        const int bottom = geometry->y + geometry->height;
+        const bool wholeScreen = geometry->width >= screen->width && geometry->height >= screen->height;
+        could = geometry->width >= kSmallestMenuSide && geometry->height >= kSmallestMenuSide && !wholeScreen &&
+                right > 0 && bottom > 0 && geometry->x < screen->width && geometry->y < screen->height;
+    }
+    free(geometry);
+    free(screen);
+    return could;
 }
 
 xcb_window_t MenuWindowWatch::shownMenuWindow() {
@@ -140,7 +165,7 @@ xcb_window_t MenuWindowWatch::shownMenuWindow() {
         const bool candidate = attributes != nullptr && attributes->override_redirect != 0 &&
                                attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         free(attributes);
-        if (candidate && isMenuWindow(children[i])) menu = children[i];
+        if (candidate && isMenuWindow(children[i], false)) menu = children[i];
     }
     free(tree);
     return menu;

@@ -46,7 +46,8 @@ public:
 private:
     bool connect();
     void readEvents();
-    bool isMenuWindow(xcb_window_t window);
+    bool isMenuWindow(xcb_window_t window, bool mappedWhileLooking);
+    bool couldShowMenu(xcb_window_t window);
     // The topmost menu window mapped now, if any.
     xcb_window_t shownMenuWindow();
     void found(xcb_window_t window);

@@ -1,8 +1,5 @@
 #include "platform/host/panel/PanelPresence.h"
 
-#include <optional>
-#include <string_view>
-
 #include "platform/host/dbus/PropertyReads.h"
 #include "platform/host/panel/PanelBusObjects.h"
 
@@ -37,17 +34,13 @@ PanelPresence::PanelPresence(dbus::BusConnections& bus, ui::StatusBar& bar)
     const auto askAgain = [weak](sd_bus_message*) {
         if (const auto shared = weak.lock(); shared && shared->alive) askWhetherShown(shared);
     };
+    // Only the watcher's own signals and its own name's changes reach us: the
+    // clients that come and go on the bus all day wake nothing.
     for (const char* member : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
-        bus.subscribe(dbus::BusKind::Session, "", "", PanelBusObjects::kWatcher, member, askAgain);
+        bus.subscribe(dbus::BusKind::Session, PanelBusObjects::kWatcher, "", PanelBusObjects::kWatcher, member,
+                      askAgain);
     }
-    bus.subscribe(dbus::BusKind::Session, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                  "NameOwnerChanged", [askAgain](sd_bus_message* signal) {
-                      const char* name = nullptr;
-                      if (sd_bus_message_read(signal, "s", &name) >= 0 &&
-                          std::string_view(name) == PanelBusObjects::kWatcher) {
-                          askAgain(signal);
-                      }
-                  });
+    bus.watchNameOwner(dbus::BusKind::Session, PanelBusObjects::kWatcher, askAgain);
     askWhetherShown(shared_);
 }
 

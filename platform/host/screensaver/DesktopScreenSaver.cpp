@@ -24,7 +24,7 @@ std::unique_ptr<DesktopScreenSaver> DesktopScreenSaver::make(dbus::BusConnection
         if (!answers) continue;
         std::unique_ptr<DesktopScreenSaver> saver(new DesktopScreenSaver(bus, candidate.service, candidate.path));
         RunLoop& loop = bus.mainLoop();
-        bus.subscribe(dbus::BusKind::Session, "", candidate.path, candidate.service, "ActiveChanged",
+        bus.subscribe(dbus::BusKind::Session, candidate.service, candidate.path, candidate.service, "ActiveChanged",
                       [&loop, &distributed](sd_bus_message* signal) {
                           int active = 0;
                           if (sd_bus_message_read(signal, "b", &active) < 0) return;

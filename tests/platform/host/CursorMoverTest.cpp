@@ -89,7 +89,7 @@ TEST_F(CursorMoverOnX, TheGlideMovesTheXPointerFromWhereItIsAlongTheEasedPath) {
     ASSERT_EQ(app().cursorMover().controls.moves->state(), platform::ui::ControlState::On) << "X lets the pointer be moved";
     ASSERT_TRUE(user().slide(*app().cursorMover().controls.smoothness, 10));
     ASSERT_TRUE(xMovePointer(100, 80, false));
-    sim().system().inputActivity->setIdleNanoseconds(int64_t{400} << 30);
+    sim().system().inputActivity->setIdleNanoseconds(int64_t{400} * 1'000'000'000);
     sim().system().inputActivity->setSecondsSinceLastInputEvent(400);
     start(SessionStartIndefinite);
     advance(1);

@@ -569,6 +569,54 @@ TEST_F(PanelMenuWindowTest, TheMenuCountsAsShownWhileItsWindowIsMappedAndClosesW
     EXPECT_TRUE(until([&] { return !menuTracked(); }, 0.05));
 }
 
+// A panel that readies the menu when the item registers and never shows it,
+// on a desktop whose window manager keeps untyped windows of its own mapped
+// for good (override-redirect: GNOME's 1x1 focus window off the screen, its
+// guard window over the whole screen): they are no menu, so the menu closes
+// at the limit for menus never seen, and from then on the item wakes for
+// nothing between two changes of the minute.
+TEST_F(PanelMenuWindowTest, AMenuReadiedAtRegistrationClosesAtTheLimitBesideTheWindowManagersOwnWindows) {
+    ASSERT_TRUE(display.ready());
+    makeWindows();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    const struct {
+        int16_t x, y;
+        uint16_t width, height;
+    } windowManagers[] = {{-100, -100, 1, 1}, {0, 0, screen->width_in_pixels, screen->height_in_pixels}};
+    for (const auto& at : windowManagers) {
+        const xcb_window_t window = xcb_generate_id(x);
+        const uint32_t overrideRedirect = 1;
+        xcb_create_window(x, XCB_COPY_FROM_PARENT, window, screen->root, at.x, at.y, at.width, at.height, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
+                          &overrideRedirect);
+        map(window, true);
+    }
+    app().status().showTime.set(true);
+    start(3600);
+    ASSERT_TRUE(active());
+
+    ASSERT_EQ(py("start_host('preloading')"), "OK None");
+    ASSERT_TRUE(until([&] { return py("hosts['preloading'].readied") == "OK 1"; }));
+    EXPECT_TRUE(menuTracked()) << "readied, the menu may be on screen";
+    advance(PanelStatusItem::kUnannouncedMenuLimit + 1.0);
+    sync();
+    ASSERT_FALSE(menuTracked()) << "the window manager's window was taken for the menu";
+
+    // Just past a change of the minute, then up to the next one.
+    const std::string minute = title();
+    ASSERT_TRUE(until([&] { return title() != minute; }, 0.25));
+    sync();
+    const int signals = heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"] + heard["XAyatanaNewLabel"] +
+                        heard["NewToolTip"] + heard["PropertiesChanged"];
+    const std::string shown = title();
+    EXPECT_EQ(advanceCountingWakeUps(58.0), 0u);
+    sync();
+    EXPECT_EQ(title(), shown);
+    EXPECT_EQ(heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"] + heard["XAyatanaNewLabel"] +
+                  heard["NewToolTip"] + heard["PropertiesChanged"],
+              signals);
+}
+
 // A panel that draws no label (the mocked watcher runs in no program known
 // to draw one): the countdown is drawn into the item's picture, a square as
 // large as the panel's slot, its letters filling most of it, and changes

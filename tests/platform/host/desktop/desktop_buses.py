@@ -451,9 +451,9 @@ hosts = {}
 
 
 def start_host(kind):
-    """Starts a stand-in panel (panel_hosts.py): 'menu', 'inside' or 'registration'."""
+    """Starts a stand-in panel (panel_hosts.py): 'menu', 'inside', 'registration' or 'preloading'."""
     host = {'menu': panel_hosts.MenuHost, 'inside': panel_hosts.InsideSubmenuHost,
-            'registration': panel_hosts.RegistrationHost}[kind]
+            'registration': panel_hosts.RegistrationHost, 'preloading': panel_hosts.PreloadingHost}[kind]
     hosts[kind] = host(os.environ['DBUS_SESSION_BUS_ADDRESS'])
 
 
@@ -463,6 +463,24 @@ def match_rules(name):
     driver = bus.get_object('org.freedesktop.DBus', '/org/freedesktop/DBus')
     owner = name if name.startswith(':') else bus.get_name_owner(name)
     return plain(driver.GetAllMatchRules(dbus_interface='org.freedesktop.DBus.Debug.Stats').get(owner, []))
+
+
+def process_match_rules(pid):
+    """Every match rule that the process's connections hold on either bus, as
+    the bus daemons hold them (their debug statistics)."""
+    rules = []
+    for system_bus in (False, True):
+        bus = DBusTestCase.get_dbus(system_bus)
+        driver = bus.get_object('org.freedesktop.DBus', '/org/freedesktop/DBus')
+        held = driver.GetAllMatchRules(dbus_interface='org.freedesktop.DBus.Debug.Stats')
+        for name, named in held.items():
+            try:
+                owner_pid = driver.GetConnectionUnixProcessID(name, dbus_interface='org.freedesktop.DBus')
+            except dbus.exceptions.DBusException:
+                continue  # gone meanwhile
+            if owner_pid == pid:
+                rules.extend(str(rule) for rule in named)
+    return rules
 
 
 def panel_object(path):

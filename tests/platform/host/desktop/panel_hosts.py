@@ -16,6 +16,8 @@ at its bottom edge.
 
 RegistrationHost reads whether the item is its menu (ItemIsMenu) once, when
 the item registers, and forgets the item when its name leaves the bus.
+
+PreloadingHost readies the menu once at registration and never shows it.
 """
 
 import threading
@@ -272,3 +274,18 @@ class RegistrationHost(Host):
         """Whether each item the host shows is its menu, as read when it registered."""
         with self.lock:
             return sorted(self.items.values())
+
+
+class PreloadingHost(Host):
+    """Readies the item's menu once, when the item registers (AboutToShow(0),
+    then its layout), and never shows it: no event says it opened or closed."""
+
+    def __init__(self, address):
+        self.readied = 0
+        super().__init__(address)
+
+    def item_came(self, name):
+        self.call(name, '/MenuBar', DBUSMENU, 'AboutToShow', GLib.Variant('(i)', (0,)), '(b)')
+        self.call(name, '/MenuBar', DBUSMENU, 'GetLayout', GLib.Variant('(iias)', (0, -1, [])), '(u(ia{sv}av))')
+        with self.lock:
+            self.readied += 1
