@@ -2,10 +2,11 @@
 // desktop when there is one (headless otherwise), and runs the main loop until
 // it is asked to quit. SIGINT, SIGTERM, SIGHUP (its terminal closed), SIGUSR1,
 // SIGUSR2 and SIGALRM ask the application to terminate, which runs its
-// shut-down on the main thread; SIGPIPE is ignored, so a log whose reader has
-// gone costs only the lost lines. A user runs one Korvane: a
-// second start finds the first by the lock beside its preferences, asks it to
-// show its Preferences window (unless the login helper started it) and ends.
+// shut-down on the main thread, and so does the X server going away; SIGPIPE
+// is ignored, so a log whose reader has gone costs only the lost lines. A user
+// runs one Korvane: a second start finds the first by the lock beside its
+// preferences, asks it to show its Preferences window (unless the login helper
+// started it) and ends.
 
 #include <poll.h>
 #include <pthread.h>
@@ -31,6 +32,7 @@
 #include "platform/host/HostPlatform.h"
 #include "platform/host/instance/InstanceLock.h"
 #include "platform/host/instance/ReopenRequests.h"
+#include "platform/host/x11/XConnectionLoss.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
@@ -132,6 +134,14 @@ int main(int argc, char** argv) {
     platform->defaults->setWriteGuard([&instance](std::string* why) { return instance.followPreferencesFolder(why); });
     instance.followFolderMoves(*platform->runLoop, *platform->log);
     quitSignals.watch(*platform);
+    // The X server can go before the session manager says the session ends
+    // (a logout): Korvane then shuts down as for a quit signal.
+    platform::host::x11::whenLost([&platform] {
+        platform->runLoop->post([&platform] {
+            platform->log->write("The X display went away: Korvane ends as when it is asked to quit");
+            platform->application->terminate(nullptr);
+        });
+    });
     auto frontEnd = platform::host::DesktopFrontEnd::start(*platform);
     // Without windows an alert would wait for an answer forever, so it is
     // logged and answered with its cancel (Escape) button, or abandoned when

@@ -6,9 +6,10 @@
 // refuses prints its message on standard error and exits 1; a malformed
 // command line or an unknown option prints the usage and exits 2; without a
 // running Korvane it says so and exits 3; when Korvane does not answer in time
-// it says so and exits 4; when it has too many calls waiting it says so and
-// exits 5, so that a script can try again; when the name Korvane answers under
-// belongs to a program of another user, it trusts nothing from it and exits 6.
+// it says so and exits 4; when it is busy (too many calls waiting, or the bus
+// has not yet said who calls) it says so and exits 5, so that a script can try
+// again; when the name Korvane answers under belongs to a program of another
+// user, it trusts nothing from it and exits 6.
 // --help and --version answer without calling Korvane.
 
 #include <systemd/sd-bus.h>
@@ -172,7 +173,7 @@ int perform(sd_bus* bus, std::span<char* const> words) {
             std::fputs("korvane-ctl: Korvane is not running\n", stderr);
             status = kNotRunning;
         } else if (sd_bus_error_has_name(&error, kBusyError)) {
-            std::fputs("korvane-ctl: Korvane has too many calls waiting; try again shortly\n", stderr);
+            std::fputs("korvane-ctl: Korvane is busy; try again shortly\n", stderr);
             status = kBusy;
         } else if (isTimeOut(called, error)) {
             std::fputs("korvane-ctl: Korvane did not answer in time\n", stderr);

@@ -102,8 +102,17 @@ void BusConnections::connectBoth() {
 void BusConnections::noteReady(Connection& connection) {
     if (connection.ready || sd_bus_is_ready(connection.bus) <= 0) return;
     connection.ready = true;
-    connection.retryPause = kRetryPause;
     for (auto& [key, call] : connection.pending) call->unsent.reset();
+    // A connection that keeps ending soon after it is made again is made
+    // again ever more slowly (connectAfterLoss).
+    if (!connection.lost) connection.retryPause = kRetryPause;
+    if (std::exchange(connection.lost, false)) {
+        log_.write(std::string("Korvane is connected to the ") + connection.name + " bus again");
+        mainLoop_.post([alive = std::weak_ptr<bool>(alive_), this, kind = connection.kind] {
+            if (const auto still = alive.lock(); still && *still) runReconnectTasks(kind);
+        });
+        return;
+    }
     if (!connection.late) return;
     log_.write(std::string("The ") + connection.name + " bus answers now: what waited for it goes out");
     mainLoop_.post([alive = std::weak_ptr<bool>(alive_), this, kind = connection.kind] {
@@ -116,6 +125,22 @@ std::shared_ptr<void> BusConnections::whenAnswering(BusKind kind, std::function<
     auto token = std::make_shared<std::function<void()>>(std::move(task));
     answeringTasks_.emplace_back(kind, token);
     return token;
+}
+
+std::shared_ptr<void> BusConnections::whenConnectedAgain(BusKind kind, std::function<void()> task) {
+    auto token = std::make_shared<std::function<void()>>(std::move(task));
+    reconnectTasks_.emplace_back(kind, token);
+    return token;
+}
+
+void BusConnections::runReconnectTasks(BusKind kind) {
+    std::erase_if(reconnectTasks_, [](const auto& entry) { return entry.second.expired(); });
+    std::vector<std::shared_ptr<std::function<void()>>> due;
+    for (const auto& [on, weak] : reconnectTasks_) {
+        if (on != kind) continue;
+        if (auto task = weak.lock()) due.push_back(std::move(task));
+    }
+    for (const auto& task : due) (*task)();
 }
 
 void BusConnections::runAnsweringTasks(BusKind kind) {
@@ -184,11 +209,13 @@ void BusConnections::serve(Connection& connection) {
                                " bus could not be handled: " + std::strerror(-processed));
             continue;
         }
+        if (processed < 0 && connection.ready) {
+            connectAfterLoss(connection);
+            break;
+        }
         if (processed < 0) {
             log_.writeOnce(std::string("dbus.lost.") + connection.name,
-                           std::string("The ") + connection.name +
-                               (connection.ready ? " bus went away, its services are no longer used"
-                                                 : " bus never answered, its services are not used"));
+                           std::string("The ") + connection.name + " bus never answered, its services are not used");
             close(connection, false);
         } else if (processed == 0) {
             break;
@@ -345,6 +372,12 @@ void BusConnections::connectAgain(Connection& connection) {
         connection.waiting.push_back(std::move(call));
     }
     connection.pending.clear();
+    // A daemon that ends each connection at once is not asked in a tight loop.
+    closeToReopen(connection, connection.retryPause);
+    connection.retryPause = std::min(connection.retryPause * 2, std::chrono::seconds(kLongestRetryPause));
+}
+
+void BusConnections::closeToReopen(Connection& connection, std::chrono::seconds pause) {
     for (const auto& subscription : subscriptions_) {
         if (subscription->kind != connection.kind) continue;
         sd_bus_slot_unref(subscription->slot);
@@ -353,18 +386,59 @@ void BusConnections::connectAgain(Connection& connection) {
     detach(connection);
     sd_bus_close_unref(connection.bus);
     connection.bus = nullptr;
-    // A daemon that ends each connection at once is not asked in a tight loop.
     connection.retry = mainLoop_.performAfterDelay(
-        static_cast<double>(connection.retryPause.count()),
+        static_cast<double>(pause.count()),
         [alive = std::weak_ptr<bool>(alive_), this, &connection] {
             if (const auto still = alive.lock(); still && *still) reopen(connection);
         },
         RunLoopModes::Common);
-    connection.retryPause = std::min(connection.retryPause * 2, std::chrono::seconds(kLongestRetryPause));
+}
+
+void BusConnections::connectAfterLoss(Connection& connection) {
+    log_.writeOnce(std::string("dbus.again.lost.") + connection.name,
+                   std::string("Korvane's connection to the ") + connection.name +
+                       " bus ended: Korvane connects to it again if the bus still runs");
+    // sd-bus answers the calls on their way as it closes; any left answer an error.
+    std::vector<ReplyHandler> unanswered;
+    while (!connection.pending.empty()) unanswered.push_back(finish(*connection.pending.begin()->second));
+    connection.ready = false;
+    connection.late = true;
+    connection.lost = true;
+    // At once, unless the last connection also ended within the longest pause.
+    const std::uint64_t now = monotonicNow();
+    const auto longest = static_cast<std::uint64_t>(std::chrono::microseconds(kLongestRetryPause).count());
+    const bool again = connection.lostAt != 0 && now - connection.lostAt < longest;
+    connection.lostAt = now;
+    std::chrono::seconds pause{0};
+    if (again) {
+        pause = connection.retryPause;
+        connection.retryPause = std::min(connection.retryPause * 2, std::chrono::seconds(kLongestRetryPause));
+    } else {
+        connection.retryPause = kRetryPause;
+    }
+    closeToReopen(connection, pause);
+    for (const ReplyHandler& handler : unanswered) {
+        const Reply ended{nullptr, "org.freedesktop.DBus.Error.Disconnected"};
+        handler(ended);
+    }
+}
+
+void BusConnections::giveUp(Connection& connection) {
+    log_.writeOnce(std::string("dbus.lost.") + connection.name,
+                   std::string("The ") + connection.name + " bus went away, its services are no longer used");
+    connection.lost = false;
+    close(connection, false);
 }
 
 void BusConnections::reopen(Connection& connection) {
     connection.bus = open(connection.kind);
+    // A daemon that cannot be reached after it had answered has gone: the
+    // session or the system is ending.
+    if (!connection.bus && connection.lost) {
+        connection.retry = 0;
+        giveUp(connection);
+        return;
+    }
     if (!connection.bus) {
         connectAgain(connection);
         return;

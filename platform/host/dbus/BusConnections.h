@@ -72,6 +72,16 @@ int newMethodCall(sd_bus* bus, const MethodCall& call, Message& message);
 // kLongestRetryPause while connecting fails, and the calls and signals that
 // waited for it go out on the new connection once it answers.
 //
+// A connection that ends while its daemon runs on (the daemon refused a
+// message of ours, or dropped us for another reason) is connected to again at
+// once (after a pause doubling from kRetryPause when it ended within
+// kLongestRetryPause of the last time), keeping its signal matches and the
+// calls made meanwhile;
+// the calls that were on their way answer an error. Once the new connection
+// answers, what was exported on the old one is exported again
+// (whenConnectedAgain). Only a daemon that can no longer be reached counts as
+// the bus gone.
+//
 // A method call on a bus times out after kCallTimeout unless it waits until
 // answered.
 class BusConnections {
@@ -162,6 +172,11 @@ public:
     // found missing can be probed then. Nothing runs for a bus that answers
     // already or is missing. The task runs while the returned token lives.
     std::shared_ptr<void> whenAnswering(BusKind kind, std::function<void()> task);
+    // Runs the task on a later pass of the main loop each time the bus
+    // answers on a connection made again after the last one ended while its
+    // daemon ran on: objects and names held on the old connection are gone
+    // with it. The task runs while the returned token lives.
+    std::shared_ptr<void> whenConnectedAgain(BusKind kind, std::function<void()> task);
 
 private:
     using ReplyHandler = std::function<void(const Reply&)>;
@@ -201,6 +216,8 @@ private:
         bool serving = false;
         bool ready = false;  // the daemon has answered (our Hello)
         bool late = false;   // it had not when the start stopped waiting
+        bool lost = false;   // connected to again after it ended while its daemon ran
+        std::uint64_t lostAt = 0;  // when it last ended so (CLOCK_MONOTONIC, microseconds)
         BusKind kind = BusKind::System;
         std::map<PendingCall*, std::unique_ptr<PendingCall>> pending;
         // While a late bus is connected to again: the pause before the next
@@ -240,6 +257,14 @@ private:
     // the calls and matches are kept and the bus is connected to again.
     void connectAgain(Connection& connection);
     void reopen(Connection& connection);
+    // Closes the connection, keeping its signal matches for the next one,
+    // which is made after the pause.
+    void closeToReopen(Connection& connection, std::chrono::seconds pause);
+    // A connection that was up and ended: connected to again while its daemon
+    // can be reached.
+    void connectAfterLoss(Connection& connection);
+    // Closes a connection for good, saying that its bus went away.
+    void giveUp(Connection& connection);
     // Keeps the subscription, its match on the bus (or on a late bus's next connection).
     // Adds the match on the bus: at once on a bus that answers, else once it does.
     int match(Connection& connection, Subscription& subscription);
@@ -248,6 +273,7 @@ private:
     // Stops watching the connection's descriptors.
     void detach(Connection& connection);
     void runAnsweringTasks(BusKind kind);
+    void runReconnectTasks(BusKind kind);
 
     RunLoop& mainLoop_;
     Log& log_;
@@ -256,6 +282,7 @@ private:
     std::deque<std::pair<BusKind, Work>> queue_;
     std::vector<std::unique_ptr<Subscription>> subscriptions_;
     std::vector<std::pair<BusKind, std::weak_ptr<std::function<void()>>>> answeringTasks_;
+    std::vector<std::pair<BusKind, std::weak_ptr<std::function<void()>>>> reconnectTasks_;
     // Tells tasks posted for the queue whether this object is still there.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

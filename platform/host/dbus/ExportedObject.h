@@ -14,7 +14,9 @@ class BusConnections;
 // bus hands it over when that program lets it go, which the log says, as it
 // says that meanwhile callers of the name reach the other program. Dropped,
 // it gives the name back (or leaves the queue) and frees the object's slot,
-// also after the bus went away (the slot holds the closed connection).
+// also after the bus went away (the slot holds the closed connection). A
+// session bus connected to again after our connection ended gets the object
+// and the name again.
 class ExportedObject {
 public:
     struct Place {
@@ -32,14 +34,20 @@ public:
     ExportedObject& operator=(const ExportedObject&) = delete;
 
 private:
-    ExportedObject(BusConnections& bus, const char* name) : bus_(bus), name_(name) {}
+    ExportedObject(BusConnections& bus, const Place& place, void* userdata)
+        : bus_(bus), place_(place), userdata_(userdata) {}
     static int nameAcquired(sd_bus_message* signal, void* userdata, sd_bus_error*);
+    // Puts the object and its name on the session bus's connection now, in
+    // place of what an earlier connection held; false when it cannot.
+    bool exportObject();
 
     BusConnections& bus_;
+    Place place_;
+    void* userdata_;
     sd_bus_slot* slot_ = nullptr;
     sd_bus_slot* acquired_ = nullptr;  // the bus's word that the name is ours
-    const char* name_;
     bool waitingForName_ = false;
+    std::shared_ptr<void> reconnected_;
 };
 
 }  // namespace platform::host::dbus

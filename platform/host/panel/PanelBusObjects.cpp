@@ -5,6 +5,7 @@
 #include <atomic>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/foundation/Log.h"
@@ -74,11 +75,52 @@ int appendValue(sd_bus_message* m, const MenuProperty& value) {
     return r < 0 ? r : sd_bus_message_close_container(m);
 }
 
+// What a message built from a client's question may still take. A question
+// can name one entry any number of times; a daemon given a message larger
+// than it carries (64 MiB in one array, 128 MiB in all, less where it is set
+// so) ends the connection. Far more than any menu needs.
+class AnswerBudget {
+public:
+    static constexpr std::size_t kMostBytes = 8u << 20;
+    // What one part may take at most besides its text: padding to its
+    // alignment, a length, a signature, a terminating NUL.
+    static constexpr std::size_t kPart = 16;
+
+    // Takes the bytes; false (and nothing more taken) once they do not fit.
+    bool take(std::size_t bytes) {
+        if (bytes > left_) {
+            left_ = 0;
+            return false;
+        }
+        left_ -= bytes;
+        return true;
+    }
+
+private:
+    std::size_t left_ = kMostBytes;
+};
+// What a handler answers when its answer would not fit in its budget.
+constexpr int kAnswerTooLarge = -E2BIG;
+
+std::size_t boundOf(const MenuProperty& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return AnswerBudget::kPart + text->size();
+    const auto* combos = std::get_if<std::vector<std::vector<std::string>>>(&value);
+    if (combos == nullptr) return AnswerBudget::kPart;
+    std::size_t bytes = AnswerBudget::kPart;
+    for (const auto& combo : *combos) {
+        bytes += AnswerBudget::kPart;
+        for (const auto& key : combo) bytes += AnswerBudget::kPart + key.size();
+    }
+    return bytes;
+}
+
 // An entry's properties as a{sv}; only the named ones when names are given.
-int appendProperties(sd_bus_message* m, const MenuProperties& properties, const std::set<std::string>& names) {
+int appendProperties(sd_bus_message* m, const MenuProperties& properties, const std::set<std::string>& names,
+                     AnswerBudget& budget) {
     int r = sd_bus_message_open_container(m, 'a', "{sv}");
     for (const auto& [name, value] : properties) {
         if (!names.empty() && !names.contains(name)) continue;
+        if (r >= 0 && !budget.take(2 * AnswerBudget::kPart + name.size() + boundOf(value))) r = kAnswerTooLarge;
         if (r >= 0) r = sd_bus_message_open_container(m, 'e', "sv");
         if (r >= 0) r = sd_bus_message_append(m, "s", name.c_str());
         if (r >= 0) r = appendValue(m, value);
@@ -89,16 +131,16 @@ int appendProperties(sd_bus_message* m, const MenuProperties& properties, const 
 
 // (ia{sv}av): the entry, and its children down to the depth (-1: all).
 int appendEntry(sd_bus_message* m, const MenuLayout& layout, int32_t id, int depth,
-                const std::set<std::string>& names) {
+                const std::set<std::string>& names, AnswerBudget& budget) {
     const MenuEntry& entry = layout.entries.at(id);
-    int r = sd_bus_message_open_container(m, 'r', "ia{sv}av");
+    int r = budget.take(4 * AnswerBudget::kPart) ? sd_bus_message_open_container(m, 'r', "ia{sv}av") : kAnswerTooLarge;
     if (r >= 0) r = sd_bus_message_append(m, "i", id);
-    if (r >= 0) r = appendProperties(m, entry.properties, names);
+    if (r >= 0) r = appendProperties(m, entry.properties, names, budget);
     if (r >= 0) r = sd_bus_message_open_container(m, 'a', "v");
     if (depth != 0) {
         for (const int32_t child : entry.children) {
             if (r >= 0) r = sd_bus_message_open_container(m, 'v', "(ia{sv}av)");
-            if (r >= 0) r = appendEntry(m, layout, child, depth < 0 ? -1 : depth - 1, names);
+            if (r >= 0) r = appendEntry(m, layout, child, depth < 0 ? -1 : depth - 1, names, budget);
             if (r >= 0) r = sd_bus_message_close_container(m);
         }
     }
@@ -174,12 +216,35 @@ private:
 
 // Hands the request to the main thread. With a call to answer, the answer
 // goes back on the bus once the main thread has acted.
-void handOver(Shared& shared, PanelRequest request, sd_bus_message* call = nullptr, Replier replier = nullptr) {
+void handOver(Shared& shared, PanelRequest request, sd_bus_message* call, Replier replier) {
     auto owner = shared.self.lock();
     auto pending = std::make_shared<PendingCall>(owner, call, replier);
     shared.bus.mainLoop().post([owner, request = std::move(request), pending]() {
         if (owner->alive) owner->handler(request, [pending](const PanelAnswer& answer) { pending->answer(answer); });
     });
+}
+
+// Hands requests that need no answer to the main thread, in one task: a call
+// that names many entries costs one pass of the main loop, not one per entry.
+void handOver(Shared& shared, std::vector<PanelRequest> requests) {
+    if (requests.empty()) return;
+    auto owner = shared.self.lock();
+    shared.bus.mainLoop().post([owner, requests = std::move(requests)]() {
+        for (const PanelRequest& request : requests) {
+            if (owner->alive) owner->handler(request, [](const PanelAnswer&) {});
+        }
+    });
+}
+
+// Answers a list of entry ids (ai), or (aiai) with another list before it.
+int replyIds(sd_bus_message* call, const std::vector<int32_t>* first, const std::vector<int32_t>& ids) {
+    sd_bus_message* reply = nullptr;
+    int r = sd_bus_message_new_method_return(call, &reply);
+    const dbus::Message held(reply);
+    for (const auto* list : {first, &ids}) {
+        if (list != nullptr && r >= 0) r = sd_bus_message_append_array(reply, 'i', list->data(), list->size() * sizeof(int32_t));
+    }
+    return r < 0 ? r : sd_bus_send(nullptr, reply, nullptr);
 }
 
 Shared& sharedOf(void* userdata) { return *static_cast<Shared*>(userdata); }
@@ -280,6 +345,17 @@ int menuProperty(sd_bus*, const char*, const char*, const char* property, sd_bus
     return sd_bus_message_append(reply, "s", name == "TextDirection" ? "ltr" : "normal");
 }
 
+// Sends the answer built (r: how its building went); one too large for the
+// bus is refused instead, which a client can be told and the bus carries.
+int sendAnswer(const Shared& shared, sd_bus_message* reply, int r, sd_bus_error* error) {
+    if (r == kAnswerTooLarge) {
+        shared.bus.log().writeOnce("panel.answerTooLarge",
+                                   "A client asked Korvane's menu for more than one message can carry: refused");
+        return sd_bus_error_set(error, SD_BUS_ERROR_LIMITS_EXCEEDED, "The answer would be larger than a message may be");
+    }
+    return r < 0 ? r : sd_bus_send(nullptr, reply, nullptr);
+}
+
 int getLayout(sd_bus_message* call, void* userdata, sd_bus_error* error) {
     const Shared& shared = sharedOf(userdata);
     int32_t parent = 0, depth = -1;
@@ -291,9 +367,10 @@ int getLayout(sd_bus_message* call, void* userdata, sd_bus_error* error) {
     sd_bus_message* reply = nullptr;
     int r = sd_bus_message_new_method_return(call, &reply);
     const dbus::Message held(reply);
+    AnswerBudget budget;
     if (r >= 0) r = sd_bus_message_append(reply, "u", shared.revision);
-    if (r >= 0) r = appendEntry(reply, shared.menu, parent, depth, *names);
-    return r < 0 ? r : sd_bus_send(nullptr, reply, nullptr);
+    if (r >= 0) r = appendEntry(reply, shared.menu, parent, depth, *names, budget);
+    return sendAnswer(shared, reply, r, error);
 }
 
 int getGroupProperties(sd_bus_message* call, void* userdata, sd_bus_error* error) {
@@ -307,17 +384,20 @@ int getGroupProperties(sd_bus_message* call, void* userdata, sd_bus_error* error
     sd_bus_message* reply = nullptr;
     int r = sd_bus_message_new_method_return(call, &reply);
     const dbus::Message held(reply);
+    AnswerBudget budget;
     if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "(ia{sv})");
     for (const int32_t id : *ids) {
         const auto entry = shared.menu.entries.find(id);
         if (entry == shared.menu.entries.end()) continue;
+        if (r >= 0 && !budget.take(3 * AnswerBudget::kPart)) r = kAnswerTooLarge;
         if (r >= 0) r = sd_bus_message_open_container(reply, 'r', "ia{sv}");
         if (r >= 0) r = sd_bus_message_append(reply, "i", id);
-        if (r >= 0) r = appendProperties(reply, entry->second.properties, *names);
+        if (r >= 0) r = appendProperties(reply, entry->second.properties, *names, budget);
         if (r >= 0) r = sd_bus_message_close_container(reply);
+        if (r < 0) break;
     }
     if (r >= 0) r = sd_bus_message_close_container(reply);
-    return r < 0 ? r : sd_bus_send(nullptr, reply, nullptr);
+    return sendAnswer(shared, reply, r, error);
 }
 
 int getProperty(sd_bus_message* call, void* userdata, sd_bus_error* error) {
@@ -352,6 +432,12 @@ bool readEvent(sd_bus_message* call, PanelRequest& request) {
     return true;
 }
 
+// The events the item acts on; others (a vendor's own) change nothing and
+// are not handed to the main thread.
+bool actedOn(const std::string& event) {
+    return event == "clicked" || event == "hovered" || event == "opened" || event == "closed";
+}
+
 // Events need no answer of the main thread: the panel goes on at once.
 int event(sd_bus_message* call, void* userdata, sd_bus_error* error) {
     Shared& shared = sharedOf(userdata);
@@ -359,17 +445,38 @@ int event(sd_bus_message* call, void* userdata, sd_bus_error* error) {
     PanelRequest request;
     if (!readEvent(call, request)) return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "Event takes (i, s, v, u)");
     if (!shared.menu.entries.contains(request.id)) return sd_bus_error_set(error, kUnknownEntry, "No such menu entry");
-    handOver(shared, std::move(request));
+    if (actedOn(request.event)) handOver(shared, {std::move(request)});
     return sd_bus_reply_method_return(call, "");
 }
+
+// The ids a call names that are no entry of the menu, each once and in the
+// order first named: the answer is never larger than the question.
+class UnknownIds {
+public:
+    explicit UnknownIds(const MenuLayout& menu) : menu_(menu) {}
+    // Whether the id is an entry of the menu; the others are kept.
+    bool known(int32_t id) {
+        if (menu_.entries.contains(id)) return true;
+        if (seen_.insert(id).second) ids.push_back(id);
+        return false;
+    }
+    std::vector<int32_t> ids;
+
+private:
+    const MenuLayout& menu_;
+    std::unordered_set<int32_t> seen_;
+};
 
 int eventGroup(sd_bus_message* call, void* userdata, sd_bus_error* error) {
     Shared& shared = sharedOf(userdata);
     if (const int refused = refuseOtherUsers(call, error)) return refused;
-    std::vector<int32_t> unknown;
     if (sd_bus_message_enter_container(call, 'a', "(isvu)") < 0) {
         return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "EventGroup takes a(isvu)");
     }
+    UnknownIds unknown(shared.menu);
+    // The same event of an entry twice in one call acts once.
+    std::set<std::pair<int32_t, std::string>> acted;
+    std::vector<PanelRequest> requests;
     for (;;) {
         const int entered = sd_bus_message_enter_container(call, 'r', "isvu");
         if (entered == 0) break;
@@ -377,15 +484,12 @@ int eventGroup(sd_bus_message* call, void* userdata, sd_bus_error* error) {
         if (entered < 0 || !readEvent(call, request) || sd_bus_message_exit_container(call) < 0) {
             return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "EventGroup takes a(isvu)");
         }
-        if (shared.menu.entries.contains(request.id)) {
-            handOver(shared, std::move(request));
-        } else {
-            unknown.push_back(request.id);
+        if (unknown.known(request.id) && actedOn(request.event) && acted.emplace(request.id, request.event).second) {
+            requests.push_back(std::move(request));
         }
     }
-    return sd_bus_reply_method_return(call, "ai", static_cast<unsigned>(unknown.size()), unknown.data()) >= 0
-               ? 1
-               : -EIO;
+    handOver(shared, std::move(requests));
+    return replyIds(call, nullptr, unknown.ids);
 }
 
 // The main thread opens the menu (or says the submenu opens) and answers
@@ -406,22 +510,22 @@ int aboutToShow(sd_bus_message* call, void* userdata, sd_bus_error* error) {
 int aboutToShowGroup(sd_bus_message* call, void* userdata, sd_bus_error* error) {
     Shared& shared = sharedOf(userdata);
     if (const int refused = refuseOtherUsers(call, error)) return refused;
-    const auto ids = readIds(call);
-    if (!ids) return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "AboutToShowGroup takes (ai)");
-    std::vector<int32_t> unknown;
-    for (const int32_t id : *ids) {
-        if (shared.menu.entries.contains(id)) {
-            PanelRequest request;
-            request.kind = Kind::AboutToShow;
-            request.id = id;
-            handOver(shared, std::move(request));
-        } else {
-            unknown.push_back(id);
-        }
+    const auto asked = readIds(call);
+    if (!asked) return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "AboutToShowGroup takes (ai)");
+    UnknownIds unknown(shared.menu);
+    std::set<int32_t> shown;
+    std::vector<PanelRequest> requests;
+    for (const int32_t id : *asked) {
+        if (!unknown.known(id) || !shown.insert(id).second) continue;
+        PanelRequest request;
+        request.kind = Kind::AboutToShow;
+        request.id = id;
+        requests.push_back(std::move(request));
     }
+    handOver(shared, std::move(requests));
     // Changes reach the panel as LayoutUpdated once the main thread has acted.
-    return sd_bus_reply_method_return(call, "aiai", 0u, nullptr, static_cast<unsigned>(unknown.size()),
-                                      unknown.data());
+    const std::vector<int32_t> noUpdates;
+    return replyIds(call, &noUpdates, unknown.ids);
 }
 
 const sd_bus_vtable kMenuVtable[] = {
@@ -452,11 +556,12 @@ void sendPropertiesUpdated(sd_bus* bus, const MenuLayoutChange& change) {
         return;
     }
     const dbus::Message held(signal);
+    AnswerBudget budget;
     int r = sd_bus_message_open_container(signal, 'a', "(ia{sv})");
     for (const auto& [id, properties] : change.properties) {
         if (r >= 0) r = sd_bus_message_open_container(signal, 'r', "ia{sv}");
         if (r >= 0) r = sd_bus_message_append(signal, "i", id);
-        if (r >= 0) r = appendProperties(signal, properties, {});
+        if (r >= 0) r = appendProperties(signal, properties, {}, budget);
         if (r >= 0) r = sd_bus_message_close_container(signal);
     }
     if (r >= 0) r = sd_bus_message_close_container(signal);
@@ -515,6 +620,26 @@ void takeNewName(sd_bus* connection, Shared& shared) {
     shared.registration.start(shared.name);
 }
 
+// Puts the item, its menu and its name on the session bus's connection now,
+// in place of what an earlier connection held; false when it cannot.
+bool exportObjects(Shared& shared) {
+    shared.itemSlot = sd_bus_slot_unref(shared.itemSlot);
+    shared.menuSlot = sd_bus_slot_unref(shared.menuSlot);
+    const auto exported = shared.bus.call<bool>(dbus::BusKind::Session, [&shared](sd_bus* connection) -> std::optional<bool> {
+        if (sd_bus_add_object_vtable(connection, &shared.itemSlot, PanelBusObjects::kItemPath,
+                                     PanelBusObjects::kItemInterface, kItemVtable, &shared) < 0 ||
+            sd_bus_add_object_vtable(connection, &shared.menuSlot, PanelBusObjects::kMenuPath,
+                                     PanelBusObjects::kMenuInterface, kMenuVtable, &shared) < 0 ||
+            sd_bus_request_name(connection, shared.name.c_str(), 0) < 0) {
+            shared.itemSlot = sd_bus_slot_unref(shared.itemSlot);
+            shared.menuSlot = sd_bus_slot_unref(shared.menuSlot);
+            return false;
+        }
+        return true;
+    });
+    return exported && *exported;
+}
+
 }  // namespace
 
 std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusConnections& bus, PanelHandler handler,
@@ -527,19 +652,7 @@ std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusConnections& bus
     shared->self = shared;
     shared->name = newItemName();
     shared->menu.entries[0] = {};
-    const auto exported = bus.call<bool>(dbus::BusKind::Session, [shared](sd_bus* connection) -> std::optional<bool> {
-        if (sd_bus_add_object_vtable(connection, &shared->itemSlot, kItemPath, kItemInterface, kItemVtable,
-                                     shared.get()) < 0 ||
-            sd_bus_add_object_vtable(connection, &shared->menuSlot, kMenuPath, kMenuInterface, kMenuVtable,
-                                     shared.get()) < 0 ||
-            sd_bus_request_name(connection, shared->name.c_str(), 0) < 0) {
-            shared->itemSlot = sd_bus_slot_unref(shared->itemSlot);
-            shared->menuSlot = sd_bus_slot_unref(shared->menuSlot);
-            return false;
-        }
-        return true;
-    });
-    if (!exported || !*exported) {
+    if (!exportObjects(*shared)) {
         bus.log().writeOnce("panel.bus", "The status item cannot be put on the session bus: it is not in the panel");
         return nullptr;
     }
@@ -564,7 +677,21 @@ std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusConnections& bus
                       if (shared && shared->alive && shared->shown) shared->registration.start(shared->name);
                   });
     askWatcherProgram(shared);
-    return std::unique_ptr<PanelBusObjects>(new PanelBusObjects(bus, std::move(shared)));
+    auto objects = std::unique_ptr<PanelBusObjects>(new PanelBusObjects(bus, std::move(shared)));
+    // The item's objects and name went with the connection the bus dropped:
+    // they are put on the new one under a new name, which the panel is told.
+    objects->reconnected_ = bus.whenConnectedAgain(dbus::BusKind::Session, [weak] {
+        const auto shared = weak.lock();
+        if (!shared || !shared->alive) return;
+        shared->name = newItemName();
+        if (!exportObjects(*shared)) {
+            shared->bus.log().write("The status item cannot be put on the session bus again: it is not in the panel");
+            return;
+        }
+        if (shared->shown) shared->registration.start(shared->name);
+        askWatcherProgram(shared);
+    });
+    return objects;
 }
 
 PanelBusObjects::PanelBusObjects(dbus::BusConnections& bus, std::shared_ptr<Shared> shared)
@@ -573,6 +700,7 @@ PanelBusObjects::PanelBusObjects(dbus::BusConnections& bus, std::shared_ptr<Shar
 const std::string& PanelBusObjects::busName() const { return shared_->name; }
 
 PanelBusObjects::~PanelBusObjects() {
+    reconnected_.reset();
     shared_->alive = false;
     shared_->registration.stop();
     bus_.run(dbus::BusKind::Session,
@@ -582,22 +710,25 @@ PanelBusObjects::~PanelBusObjects() {
     shared_->menuSlot = sd_bus_slot_unref(shared_->menuSlot);
 }
 
+// What the item and its menu show is taken at once, so that a connection made
+// again after the bus dropped ours answers with it even when the signals of
+// the changes meanwhile went nowhere.
 void PanelBusObjects::showItem(const PanelItemState& state) {
-    bus_.post(dbus::BusKind::Session, [shared = shared_, state](sd_bus* connection) {
-        const bool icon = shared->item.icon != state.icon;
-        const bool label = shared->item.label != state.label;
-        const bool tooltip = shared->item.tooltip != state.tooltip;
-        const bool itemIsMenu = shared->item.itemIsMenu != state.itemIsMenu;
-        shared->item = state;
+    Shared& shared = *shared_;
+    const bool icon = shared.item.icon != state.icon;
+    const bool label = shared.item.label != state.label;
+    const bool tooltip = shared.item.tooltip != state.tooltip;
+    const bool itemIsMenu = shared.item.itemIsMenu != state.itemIsMenu;
+    const bool first = !std::exchange(shared.shown, true);
+    shared.item = state;
+    bus_.post(dbus::BusKind::Session, [shared = shared_, icon, label, tooltip, itemIsMenu, first](sd_bus* connection) {
+        const std::string& text = shared->item.label;
         if (icon) sd_bus_emit_signal(connection, kItemPath, kItemInterface, "NewIcon", "");
-        if (label) {
-            sd_bus_emit_signal(connection, kItemPath, kItemInterface, "XAyatanaNewLabel", "ss", state.label.c_str(),
-                               state.label.c_str());
-        }
+        if (label) sd_bus_emit_signal(connection, kItemPath, kItemInterface, "XAyatanaNewLabel", "ss", text.c_str(), text.c_str());
         if (tooltip) sd_bus_emit_signal(connection, kItemPath, kItemInterface, "NewToolTip", "");
         if (itemIsMenu) sd_bus_emit_properties_changed(connection, kItemPath, kItemInterface, "ItemIsMenu", nullptr);
         if (!shared->alive) return;
-        if (!std::exchange(shared->shown, true)) {
+        if (first) {
             shared->registration.start(shared->name);
         } else if (itemIsMenu) {
             takeNewName(connection, *shared);
@@ -610,10 +741,10 @@ void PanelBusObjects::showMenu(const MenuLayout& layout, const MenuLayoutChange&
         showEntries(change);
         return;
     }
-    bus_.post(dbus::BusKind::Session, [shared = shared_, layout, change](sd_bus* connection) {
-        shared->menu = layout;
-        ++shared->revision;
-        sd_bus_emit_signal(connection, kMenuPath, kMenuInterface, "LayoutUpdated", "ui", shared->revision, 0);
+    shared_->menu = layout;
+    ++shared_->revision;
+    bus_.post(dbus::BusKind::Session, [shared = shared_, revision = shared_->revision, change](sd_bus* connection) {
+        sd_bus_emit_signal(connection, kMenuPath, kMenuInterface, "LayoutUpdated", "ui", revision, 0);
         // A panel may read the new layout with only a few of its properties
         // and keep the rest it knew: the entries that stayed and changed are
         // told as well.
@@ -623,16 +754,14 @@ void PanelBusObjects::showMenu(const MenuLayout& layout, const MenuLayoutChange&
 
 void PanelBusObjects::showEntries(const MenuLayoutChange& change) {
     if (change.empty()) return;
-    bus_.post(dbus::BusKind::Session, [shared = shared_, change](sd_bus* connection) {
-        for (const auto& [id, properties] : change.properties) {
-            auto& shown = shared->menu.entries[id].properties;
-            for (const auto& [name, value] : properties) shown[name] = value;
-        }
-        for (const auto& [id, names] : change.removed) {
-            for (const auto& name : names) shared->menu.entries[id].properties.erase(name);
-        }
-        sendPropertiesUpdated(connection, change);
-    });
+    for (const auto& [id, properties] : change.properties) {
+        auto& shown = shared_->menu.entries[id].properties;
+        for (const auto& [name, value] : properties) shown[name] = value;
+    }
+    for (const auto& [id, names] : change.removed) {
+        for (const auto& name : names) shared_->menu.entries[id].properties.erase(name);
+    }
+    bus_.post(dbus::BusKind::Session, [change](sd_bus* connection) { sendPropertiesUpdated(connection, change); });
 }
 
 }  // namespace platform::host::panel

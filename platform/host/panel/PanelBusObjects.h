@@ -50,7 +50,8 @@ using WatcherHandler = std::function<void(const std::string& program)>;
 // ("/StatusNotifierItem", org.kde.StatusNotifierItem) and its menu
 // ("/MenuBar", com.canonical.dbusmenu), under a name of their own that is
 // registered with the panel's watcher once the item first shows something,
-// and again whenever a watcher or a panel appears (WatcherRegistration).
+// and again whenever a watcher or a panel appears (WatcherRegistration), and
+// under a new name on a session bus connected to again after it dropped ours.
 // Properties and layouts are answered on the bus from what the main
 // thread last showed; clicks and menu events go to the main thread's handler
 // and are answered once it has acted.
@@ -88,6 +89,7 @@ private:
 
     dbus::BusConnections& bus_;
     std::shared_ptr<Shared> shared_;
+    std::shared_ptr<void> reconnected_;
 };
 
 }  // namespace platform::host::panel

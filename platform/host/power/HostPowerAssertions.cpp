@@ -41,6 +41,11 @@ HostPowerAssertions::HostPowerAssertions(dbus::BusConnections& bus, Log& log,
       pid_(static_cast<std::int32_t>(::getpid())),
       notices_(notices) {
     followCookieServices();
+    // The desktop drops the cookies of a connection that ends: on the one made
+    // again after the bus dropped ours, each service's are taken anew.
+    connectedAgain_ = bus.whenConnectedAgain(dbus::BusKind::Session, [this] {
+        for (const auto& service : followedServices_) retakeCookies(service, "as Korvane's connection to the session bus was made again");
+    });
 }
 
 void HostPowerAssertions::followCookieServices() {
@@ -50,7 +55,7 @@ void HostPowerAssertions::followCookieServices() {
         const std::string service = (*inhibitor)->service;
         followed.push_back(service);
         if (auto watch = dbus::followNameReturns(bus_, dbus::BusKind::Session, service,
-                                                 [this, service] { retakeCookies(service); })) {
+                                                 [this, service] { retakeCookies(service, "which started again"); })) {
             serviceWatches_.push_back(std::move(watch));
         }
     }
@@ -127,7 +132,7 @@ std::vector<std::string> HostPowerAssertions::useDesktopInhibitors(std::optional
     return taken;
 }
 
-void HostPowerAssertions::retakeCookies(const std::string& service) {
+void HostPowerAssertions::retakeCookies(const std::string& service, const std::string& because) {
     std::string label;
     for (auto& held : held_) {
         const auto& inhibitor = inhibitorOf(held);
@@ -138,10 +143,9 @@ void HostPowerAssertions::retakeCookies(const std::string& service) {
     if (label.empty()) return;
     dbus::retakeUntilDone(
         bus_, alive_, [this, service](std::function<void(bool)> report) { takeMissingCookies(service, report); },
-        [this, label](bool complete) {
-            log_.write(complete ? "Korvane took its inhibitors again from " + label + ", which started again"
-                                : "Korvane could not take all its inhibitors again from " + label +
-                                      ", which started again");
+        [this, label, because](bool complete) {
+            log_.write(complete ? "Korvane took its inhibitors again from " + label + ", " + because
+                                : "Korvane could not take all its inhibitors again from " + label + ", " + because);
         });
 }
 

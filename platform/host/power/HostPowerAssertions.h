@@ -103,9 +103,10 @@ private:
     static bool keepsSystemAwake(const Held& held);
     static const char* reasonShown(const Held& held);
     const std::optional<CookieInhibitor>& inhibitorOf(const Held& held) const;
-    // A desktop service that holds our cookies started again: they are taken
-    // anew, with one log line.
-    void retakeCookies(const std::string& service);
+    // A desktop service that held our cookies lost them (it started again,
+    // or our connection to it ended): they are taken anew, with one log line
+    // that says because what.
+    void retakeCookies(const std::string& service, const std::string& because);
     void takeMissingCookies(const std::string& service, std::function<void(bool)> report);
     void followCookieServices();
 
@@ -119,6 +120,7 @@ private:
     std::int32_t pid_;
     std::vector<std::string> followedServices_;
     std::vector<std::shared_ptr<void>> serviceWatches_;
+    std::shared_ptr<void> connectedAgain_;
     bool saidNoIdleBlock_ = false;
     NotificationCenter* notices_;
     bool toldWithheld_ = false;

@@ -103,6 +103,7 @@ void reply(sd_bus_message* call, const system::ScriptAnswer& answer) {
 }
 
 constexpr const char* kOtherUser = "Only the user running Korvane may script it";
+constexpr const char* kNotToldInTime = "Korvane could not yet tell who is calling; try again shortly";
 // Callers remembered at most; known ones are forgotten when there are more.
 constexpr std::size_t kMostCallers = 1024;
 // How long the bus may take to say who a caller is.
@@ -125,6 +126,19 @@ void admit(Shared* shared, WaitingCall call) {
         call.held.reset();
         release(*shared, call.bytes);
     });
+}
+
+// A caller of another user is refused. One the bus has not named in time
+// (a loaded machine, our own loop held) is no other user: it is told to try
+// again, as when too many calls wait, and its next call asks the bus again.
+void refuse(const Shared& shared, sd_bus_message* call, bool otherUser) {
+    if (otherUser) {
+        sd_bus_reply_method_errorf(call, SD_BUS_ERROR_ACCESS_DENIED, "%s", kOtherUser);
+        return;
+    }
+    shared.bus.log().writeOnce("scripting.whoCalls",
+                               "The bus did not say in time who sent a script call: it was asked to try again");
+    sd_bus_reply_method_errorf(call, ScriptingBusService::kBusyError, "%s", kNotToldInTime);
 }
 
 struct WhoCalls {
@@ -154,7 +168,7 @@ int heardWhoCalls(sd_bus_message* answer, void* userdata, sd_bus_error*) {
         if (thisUser.value_or(false)) {
             admit(&shared, std::move(call));
         } else {
-            sd_bus_reply_method_errorf(call.held->get(), SD_BUS_ERROR_ACCESS_DENIED, "%s", kOtherUser);
+            refuse(shared, call.held->get(), thisUser.has_value());
             release(shared, call.bytes);
         }
     }
@@ -215,7 +229,8 @@ int perform(sd_bus_message* call, void* userdata, sd_bus_error* error) {
         const std::size_t bytes = caller.calls.front().bytes;
         shared->callers.erase(sender);
         release(*shared, bytes);
-        return sd_bus_error_set(error, SD_BUS_ERROR_ACCESS_DENIED, kOtherUser);
+        refuse(*shared, call, false);
+        return 1;
     }
     return 1;
 }

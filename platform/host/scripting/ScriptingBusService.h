@@ -14,15 +14,17 @@ namespace platform::host {
 // means no record. Each call is handed to the main loop, performed through the
 // scripting bridge and answered on the bus; a boolean answer is a
 // variant "b", an integer one "i", a command's error a D-Bus error with its
-// message. Calls from a connection of another user are refused, and so are
-// calls beyond a small number waiting for the main loop (at once, as busy).
+// message. Calls from a connection of another user are refused; calls beyond
+// a small number waiting for the main loop, and calls whose sender the bus
+// has not named in time, are answered at once as busy.
 class ScriptingBusService {
 public:
     static constexpr const char* kBusName = "com.qz.Korvane";
     static constexpr const char* kObjectPath = "/com/qz/Korvane";
     static constexpr const char* kInterface = "com.qz.Korvane.Scripting";
     static constexpr const char* kCommandError = "com.qz.Korvane.Scripting.Error";
-    // The answer when too many calls are waiting for the main loop.
+    // The answer when too many calls are waiting for the main loop, or the
+    // bus has not said in time who calls: try again.
     static constexpr const char* kBusyError = "com.qz.Korvane.Scripting.Busy";
 
     // Nothing (and one log line) without a session bus or when the name is taken.

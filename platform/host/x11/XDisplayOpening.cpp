@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/foundation/Log.h"
+#include "platform/host/x11/XConnectionLoss.h"
 
 namespace platform::host::x11 {
 
@@ -28,7 +29,9 @@ int sayAndCarryOn(Display*, XErrorEvent* error) {
 Display* openDisplay(const char* name) {
     static std::once_flag handlerSet;
     std::call_once(handlerSet, [] { XSetErrorHandler(sayAndCarryOn); });
-    return XOpenDisplay(name);
+    Display* display = XOpenDisplay(name);
+    if (display != nullptr) followLoss(display);
+    return display;
 }
 
 }  // namespace platform::host::x11

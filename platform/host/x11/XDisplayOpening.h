@@ -7,7 +7,8 @@
 // connection is opened here, which first puts in place, once per process, a
 // handler that says the error in the log and carries on. The toolkit, once
 // started, puts its own in front, which leaves the errors of connections it
-// did not open alone as well.
+// did not open alone as well. The server going away is handed to the
+// program's shut-down (followLoss).
 //
 // Returns the display (Xlib's Display*), or null where none can be opened.
 // name: the display to open, or null for DISPLAY's.

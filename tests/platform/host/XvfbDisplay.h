@@ -52,10 +52,7 @@ public:
         ready_ = true;
     }
     ~XvfbDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        stop();
         if (namedNoBus_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
         if (saved_.empty()) {
             unsetenv("DISPLAY");
@@ -65,6 +62,15 @@ public:
     }
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+
+    // Ends the X server, as a logout does (DISPLAY still names it).
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
 
     bool ready() const { return ready_; }
     const std::string& name() const { return name_; }

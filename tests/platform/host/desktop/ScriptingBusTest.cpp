@@ -11,17 +11,21 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <systemd/sd-bus.h>
 
 #include "bench/ProcessCost.h"
+#include "platform/host/scripting/ScriptingBusService.h"
+#include "platform/system/ScriptingBridge.h"
 #include "tests/platform/host/HostFixtures.h"
 #include "tests/platform/host/RunProgram.h"
 #include "tests/platform/host/SpawnProcess.h"
 #include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
+#include "tests/platform/host/desktop/HostOnBuses.h"
 #include "tests/platform/host/desktop/KorvaneCtl.h"
 #include "tests/platform/host/desktop/RunningKorvane.h"
 
@@ -245,6 +249,74 @@ TEST(ScriptingSquatterTest, KorvaneCtlDoesNotTrustTheNameOfAnotherUsersProgram) 
     EXPECT_EQ(answer.exitCode, 6) << answer.out << answer.err;
     EXPECT_EQ(answer.out, "");
     EXPECT_NE(answer.err.find("belongs to a program of another user (user id 65534)"), std::string::npos) << answer.err;
+}
+
+}  // namespace
+
+namespace {
+
+int keepReply(sd_bus_message* reply, void* userdata, sd_bus_error*) {
+    auto* answer = static_cast<std::string*>(userdata);
+    const sd_bus_error* error = sd_bus_message_get_error(reply);
+    *answer = error != nullptr ? std::string(error->name) : "answered";
+    return 0;
+}
+
+// Sends "session is active" from the client; answer says its answer once it comes.
+void askIsActive(sd_bus* client, std::string& answer) {
+    sd_bus_message* call = nullptr;
+    ASSERT_GE(sd_bus_message_new_method_call(client, &call, "com.qz.Korvane", "/com/qz/Korvane",
+                                             "com.qz.Korvane.Scripting", "Perform"),
+              0);
+    ASSERT_GE(sd_bus_message_append(call, "sa{ss}", "session is active", 0), 0);
+    ASSERT_GE(sd_bus_call_async(client, nullptr, call, keepReply, &answer, 30'000'000), 0);
+    sd_bus_message_unref(call);
+    ASSERT_GE(sd_bus_flush(client), 0);
+}
+
+// The bus names a caller late when the machine is loaded or the main loop
+// was held: that is no other user. The call is told to try again, and the
+// next one is performed.
+TEST(ScriptingCallerTest, ACallerTheBusNamesLateIsToldToTryAgainAndItsNextCallIsPerformed) {
+    HostOnBuses host({});
+    ASSERT_TRUE(host.bus);
+    platform::system::ScriptingBridge bridge;
+    int performed = 0;
+    bridge.setPerformer([&](const platform::system::ScriptCommand&) {
+        ++performed;
+        return platform::system::ScriptAnswer(true);
+    });
+    auto service = platform::host::ScriptingBusService::make(*host.bus, bridge);
+    ASSERT_TRUE(service);
+    sd_bus* client = clientOf(host.buses.sessionAddress());
+    ASSERT_NE(client, nullptr);
+    const auto answered = [&](const std::string& answer) {
+        return host.runUntil([&] {
+            while (sd_bus_process(client, nullptr) > 0) {
+            }
+            return !answer.empty();
+        });
+    };
+
+    // The daemon carries the call, then answers nothing until the main loop
+    // has run for longer than the bus is given to say who calls.
+    std::string late;
+    ASSERT_NO_FATAL_FAILURE(askIsActive(client, late));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(host.buses.run("pause_bus(False, True)"), "OK None");
+    host.platform.runLoop->runFor(2.5);
+    ASSERT_EQ(host.buses.run("pause_bus(False, False)"), "OK None");
+    ASSERT_TRUE(answered(late));
+    EXPECT_EQ(late, platform::host::ScriptingBusService::kBusyError);
+    EXPECT_EQ(performed, 0);
+
+    std::string next;
+    ASSERT_NO_FATAL_FAILURE(askIsActive(client, next));
+    ASSERT_TRUE(answered(next));
+    EXPECT_EQ(next, "answered");
+    EXPECT_EQ(performed, 1);
+    service.reset();
+    sd_bus_flush_close_unref(client);
 }
 
 }  // namespace

@@ -676,6 +676,90 @@ def panel_answer(number):
     return pending[number]
 
 
+def call_korvane(name, path, interface, method, signature, args):
+    """Calls a method of the running program as any client of the bus may,
+    with arguments of any size: ('OK', answer) or ('ERR', error name)."""
+    bus = dbus.bus.BusConnection(os.environ['DBUS_SESSION_BUS_ADDRESS'])
+    try:
+        return ('OK', plain(bus.call_blocking(name, path, interface, method, signature, args, timeout=120)))
+    except dbus.exceptions.DBusException as error:
+        return ('ERR', error.get_dbus_name())
+    finally:
+        bus.close()
+
+
+def menu_call(method, signature, *args):
+    """A call of the item's menu (call_korvane)."""
+    return call_korvane(panel_item(), '/MenuBar', DBUSMENU, method, signature, args)
+
+
+relayed = []
+
+
+def session_relay():
+    """A socket that carries each connection made to it on to the session
+    bus, whose connection that registered a status item cut_relayed() ends
+    while the bus runs on, as a daemon ends the connection of a client it
+    refuses. Answers its address."""
+    target = os.environ['DBUS_SESSION_BUS_ADDRESS'].split(',')[0]
+    kind, _, where = target.partition('=')
+    upstream_address = ('\0' + where) if kind == 'unix:abstract' else where
+    path = os.path.join(DBusTestCase.get_services_dir().rsplit('/', 1)[0], 'relay')
+    server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    server.bind(path)
+    server.listen()
+    marker = b'RegisterStatusNotifierItem'
+
+    def pump(source, sink, pair=None):
+        seen = b''
+        try:
+            while True:
+                data = source.recv(65536)
+                if not data:
+                    break
+                if pair is not None and not pair['item']:
+                    seen = seen[-len(marker):] + data
+                    pair['item'] = marker in seen
+                sink.sendall(data)
+        except OSError:
+            pass
+        for end in (source, sink):
+            try:
+                end.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+    def accept():
+        while True:
+            client, _ = server.accept()
+            upstream = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            upstream.connect(upstream_address)
+            pair = {'ends': (client, upstream), 'item': False}
+            relayed.append(pair)
+            threading.Thread(target=pump, args=(client, upstream, pair), daemon=True).start()
+            threading.Thread(target=pump, args=(upstream, client), daemon=True).start()
+    threading.Thread(target=accept, daemon=True).start()
+    return 'unix:path=' + path
+
+
+def relayed_items():
+    """How many of the relay's connections have registered a status item."""
+    return sum(1 for pair in relayed if pair['item'])
+
+
+def cut_relayed():
+    """Ends the relay's connections that registered a status item; answers how many."""
+    cut = [pair for pair in relayed if pair['item']]
+    for pair in cut:
+        for end in pair['ends']:
+            try:
+                end.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+        relayed.remove(pair)
+    return len(cut)
+
+
 def portal():
     """The desktop portal's object, made on first use; its interfaces are added by each service."""
     if 'portal' not in mocks:
