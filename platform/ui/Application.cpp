@@ -132,6 +132,11 @@ void Application::sendEvent(const Event& event, const std::function<void()>& han
     }
 }
 
+void Application::setApplicationIconImage(Ref<graphics::Image> image) {
+    iconImage_ = std::move(image);
+    announceInterfaceChange();
+}
+
 // --- Windows ------------------------------------------------------------------------------------
 
 void Application::registerWindow(Window& window) { windows_.push_back(&window); }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
@@ -184,7 +185,8 @@ bool GtkPresenters::startToolkit() {
         toolkit_ = gtk_init_check(nullptr, nullptr) ? Toolkit::Started : Toolkit::Failed;
         if (toolkit_ == Toolkit::Started) {
             xErrors_.emplace(log_);
-            useApplicationIcon(app_.identity().bundleIdentifier, iconFolder_, app_.applicationIconImage(), log_);
+            themedIcon_ = useThemedIcon(app_.identity().bundleIdentifier, iconFolder_);
+            followDrawnIcon();
             useCompactControls();
             watchDesktopMetrics();
             app_.setControlMeasurer(&measuring_);
@@ -272,6 +274,7 @@ void GtkPresenters::sync() {
     // The toolkit and its display connection wait for the first window: until
     // then the program's wake-ups do not pass through them.
     if (toolkit_ != Toolkit::Started && (!anythingToShow() || !startToolkit())) return;
+    followDrawnIcon();
     const ui::Appearance appearance = app_.effectiveAppearance();
     if (appearance != shownAppearance_) {
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
@@ -294,6 +297,17 @@ void GtkPresenters::sync() {
     syncWindows();
     syncMenu();
     context_.syncAll = false;
+}
+
+// Where the icon theme has no icon of Korvane's, its drawn picture stands in,
+// also when the application gives it only after its first window showed.
+void GtkPresenters::followDrawnIcon() {
+    const Ref<graphics::Image>& drawn = app_.applicationIconImage();
+    if (themedIcon_ || (drawnIcon_ && *drawnIcon_ == drawn)) return;
+    drawnIcon_ = drawn;
+    if (!useDrawnIcon(drawn) && log_ != nullptr && !std::exchange(defaultIconSaid_, true)) {
+        log_->write("Korvane's icon was not found: its windows show the desktop's default icon");
+    }
 }
 
 void GtkPresenters::syncMenu() {
