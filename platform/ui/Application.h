@@ -238,6 +238,7 @@ private:
 
     std::vector<Window*> windows_;
     std::vector<Ref<Window>> visibleWindows_;  // kept alive while shown
+    uint64_t frontOrders_ = 0;                 // windows ordered front so far
     Window* keyWindow_ = nullptr;
     std::vector<ModalSession> modalSessions_;
     uint64_t nextModalId_ = 1;

@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/host/gtk/PresentNow.h"
 #include "platform/host/gtk/WindowIcon.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Changes.h"
@@ -260,10 +261,12 @@ void GtkPresenters::presented(Object& alertOrPanel) {
     const auto kept = alertOrPanel.weak_from_this().lock();
     if (auto alert = std::dynamic_pointer_cast<ui::Alert>(kept)) {
         if (alert->isUp() && !dialogOf(*alert)) {
+            floatOnlyTheFrontmost(true);
             alerts_.push_back(std::make_unique<AlertPresenter>(alert, context_, alertParent(*alert)));
         }
     } else if (auto panel = std::dynamic_pointer_cast<ui::SavePanel>(kept)) {
         if (panel->isUp()) {
+            floatOnlyTheFrontmost(true);
             GtkWindow* parent = panel->isSheet() ? parentFor(panel->window()->sheetParent()) : nullptr;
             panels_.push_back(std::make_unique<FilePanelPresenter>(panel, context_, parent));
         }
@@ -378,7 +381,7 @@ void GtkPresenters::syncWindows() {
     }
     eraseWhere(windows_, goes);
     for (const ui::Window* parent : regainFocus) {
-        if (GtkWindow* shown = gtkWindowOf(*parent); shown != nullptr && parent->isVisible()) gtk_window_present(shown);
+        if (GtkWindow* shown = gtkWindowOf(*parent); shown != nullptr && parent->isVisible()) presentNow(shown);
     }
     // Parents before their sheets and children, which are transient for them.
     std::vector<ui::Window*> shown;
@@ -424,6 +427,16 @@ void GtkPresenters::syncWindows() {
     for (const auto& window : windows_) {
         window->sync();
     }
+    floatOnlyTheFrontmost(!alerts_.empty() || !panels_.empty());
+    // The frontmost shows last, on top of those ordered front before it.
+    std::vector<WindowPresenter*> byOrder;
+    for (const auto& window : windows_) byOrder.push_back(window.get());
+    std::stable_sort(byOrder.begin(), byOrder.end(), [](const WindowPresenter* a, const WindowPresenter* b) {
+        return a->window()->frontOrder() < b->window()->frontOrder();
+    });
+    for (WindowPresenter* window : byOrder) {
+        window->show();
+    }
     for (const auto& popover : popovers_) {
         popover->sync();
     }
@@ -438,6 +451,27 @@ void GtkPresenters::syncWindows() {
                 return G_SOURCE_REMOVE;
             },
             nullptr, nullptr);
+    }
+}
+
+// Our floating windows (the welcome window, the status item's popovers)
+// float above other programs' windows, never above a window of ours ordered
+// front after them: window managers keep a new window that a floating one
+// would cover below the window in focus. Only the frontmost of ours floats,
+// and none while an alert or a chooser is up; a sheet or child window goes
+// with its parent.
+void GtkPresenters::floatOnlyTheFrontmost(bool modalUp) {
+    const auto topLevel = [](const ui::Window& window) {
+        return window.sheetParent() == nullptr && window.parentWindow() == nullptr;
+    };
+    uint64_t front = 0;
+    for (const auto& presenter : windows_) {
+        if (topLevel(*presenter->window())) front = std::max(front, presenter->window()->frontOrder());
+    }
+    for (const auto& presenter : windows_) {
+        const ui::Window& window = *presenter->window();
+        presenter->setFloating(window.level() > ui::WindowLevel::Normal && !modalUp && topLevel(window) &&
+                               window.frontOrder() == front);
     }
 }
 

@@ -85,6 +85,7 @@ private:
     void presented(Object& alertOrPanel);
     void syncWindows();
     void syncMenu();
+    void floatOnlyTheFrontmost(bool modalUp);
     void followDrawnIcon();
     GtkWindow* parentFor(const ui::Window* window) const;
     bool belongsToAlertOrPanel(const ui::Window& window) const;
