@@ -95,7 +95,6 @@ void StatusMenu::menuDidClose(ui::Menu& menu) {
         statusItemClicked(endCurrentSessionButton.get());
     }
     statusMenuOpen = false;
-    updateStatusItemToolTip();  // held back while the menu was open
     if (statusItem) {
         statusItem->button()->highlight(false);
     }

@@ -22,6 +22,7 @@
 
 #include "app/GeneralPreferences.h"
 #include "app/KorvSession.h"
+#include "features/hotkeys/Hotkeys.h"
 #include "features/idle/CursorMover.h"
 #include "interface/status/CompactTitle.h"
 #include "interface/status/PictureTitleNote.h"
@@ -30,6 +31,9 @@
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/panel/PanelStatusItem.h"
 #include "platform/host/panel/WatcherRegistration.h"
+#include "platform/system/ScriptingBridge.h"
+#include "platform/ui/Shortcut.h"
+#include "platform/ui/ShortcutRecorder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Changes.h"
 #include "platform/ui/MenuTracking.h"
@@ -391,6 +395,50 @@ TEST_F(PanelStatusItemTest, TheMenuIsTrackedWhileThePanelShowsIt) {
 
     // Unknown entries are refused.
     EXPECT_EQ(py("panel_event(100000, 'clicked')").substr(0, 3), "ERR");
+}
+
+// Some panels ask for the menu as they build it, at registration, without
+// showing it (the shell's extension): sessions started and ended meanwhile
+// by a script or a hotkey reach the item's label and tooltip at once, not
+// only once a person opened and closed the menu.
+TEST_F(PanelStatusItemTest, WhatTheItemShowsFollowsSessionsNoMenuStartedWhileThePanelOnlyAskedForIt) {
+    app().status().showTime.set(true);
+    const ui::Shortcut startKey = ui::Shortcut::forKey("s", ui::ModifierFlag::Command | ui::ModifierFlag::Option);
+    const ui::Shortcut endKey = ui::Shortcut::forKey("e", ui::ModifierFlag::Command | ui::ModifierFlag::Option);
+    ASSERT_TRUE(user().recordShortcut(*app().hotkeys().startRecorder, startKey));
+    ASSERT_TRUE(user().recordShortcut(*app().hotkeys().endRecorder, endKey));
+    const auto script = [this](const char* command) {
+        sim().scripting->perform(platform::system::ScriptCommand{command, std::nullopt});
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> start;
+        std::function<void()> end;
+    };
+    const Way ways[] = {
+        {"script", [&] { script("start new session"); }, [&] { script("end session"); }},
+        {"hotkey", [&] { user().pressHotkey(startKey); }, [&] { user().pressHotkey(endKey); }},
+    };
+    const auto panelShowsTheItem = [&] {
+        const auto& button = *app().status().statusItem->button();
+        return until([&] {
+            return py("panel_property('ToolTip')[3]") == "OK " + literal(button.toolTip()) &&
+                   py("panel_property('XAyatanaLabel')") == "OK " + quoted(button.title());
+        });
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShow', 0").substr(0, 3), "OK ");
+        way.start();
+        ASSERT_TRUE(until([&] { return active(); }));
+        EXPECT_EQ(app().status().statusItem->button()->toolTip(), "No end time");
+        EXPECT_TRUE(panelShowsTheItem()) << py("panel_property('ToolTip')");
+        way.end();
+        ASSERT_TRUE(until([&] { return !active(); }));
+        EXPECT_EQ(app().status().statusItem->button()->toolTip(), "");
+        EXPECT_TRUE(panelShowsTheItem()) << py("panel_property('ToolTip')");
+        advance(PanelStatusItem::kUnannouncedMenuLimit);
+    }
 }
 
 // A panel that only asks for the menu (AboutToShowGroup) and never says it
