@@ -85,7 +85,7 @@ void MenuWindowWatch::readEvents() {
         const uint8_t type = event->response_type & 0x7f;
         if (type == XCB_MAP_NOTIFY && window_ == XCB_NONE) {
             const auto& map = *reinterpret_cast<const xcb_map_notify_event_t*>(event);
-            if (map.override_redirect != 0 && isMenuWindow(map.window)) found(map.window);
+            if (map.override_redirect != 0 && isMenuWindow(map.window, true)) found(map.window);
         } else if (type == XCB_UNMAP_NOTIFY && window_ != XCB_NONE &&
                    reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window == window_) {
             lost();
@@ -104,14 +104,16 @@ void MenuWindowWatch::readEvents() {
     if (xcb_connection_has_error(connection_) != 0) lost();
 }
 
-// Another process's window typed as a menu; one without a type counts too,
-// as long as it is not ours.
-bool MenuWindowWatch::isMenuWindow(xcb_window_t window) {
+// Another process's window typed as a menu. One without a type counts only
+// when it comes while the watch looks: a desktop keeps windows of its own up
+// all along (a compositing shell's stage, its guard window), which would
+// otherwise pass for a menu shown for ever.
+bool MenuWindowWatch::isMenuWindow(xcb_window_t window, bool untypedCounts) {
     auto* type = xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, window, windowType_, XCB_ATOM_ATOM, 0, 8), nullptr);
     auto* pid = xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, window, pid_, XCB_ATOM_CARDINAL, 0, 1),
                                        nullptr);
-    bool menu = true;
+    bool menu = untypedCounts;
     if (type != nullptr && type->format == 32 && xcb_get_property_value_length(type) >= 4) {
         const auto* types = static_cast<const xcb_atom_t*>(xcb_get_property_value(type));
         const int count = xcb_get_property_value_length(type) / 4;
@@ -140,7 +142,7 @@ xcb_window_t MenuWindowWatch::shownMenuWindow() {
         const bool candidate = attributes != nullptr && attributes->override_redirect != 0 &&
                                attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         free(attributes);
-        if (candidate && isMenuWindow(children[i])) menu = children[i];
+        if (candidate && isMenuWindow(children[i], false)) menu = children[i];
     }
     free(tree);
     return menu;

@@ -46,7 +46,7 @@ public:
 private:
     bool connect();
     void readEvents();
-    bool isMenuWindow(xcb_window_t window);
+    bool isMenuWindow(xcb_window_t window, bool untypedCounts);
     // The topmost menu window mapped now, if any.
     xcb_window_t shownMenuWindow();
     void found(xcb_window_t window);
