@@ -22,6 +22,7 @@
 
 #include "app/GeneralPreferences.h"
 #include "app/KorvSession.h"
+#include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/idle/CursorMover.h"
 #include "interface/status/CompactTitle.h"
@@ -440,6 +441,28 @@ TEST_F(PanelStatusItemTest, WhatTheItemShowsFollowsSessionsNoMenuStartedWhileThe
             EXPECT_TRUE(panelShowsTheItem()) << py("panel_property('ToolTip')");
             advance(PanelStatusItem::kUnannouncedMenuLimit);
         }
+    }
+}
+
+// A panel draws the menu it holds as it asks for it (Xfce's tray): the
+// drives kept awake are in the layout before the first opening, which then
+// grows nothing. A menu that grew while drawn opened scrolled, a blank band
+// on top and the last entries out of reach.
+TEST_F(PanelStatusItemTest, TheDrivesKeptAwakeAreInTheMenuBeforeItOpens) {
+    const std::string drivesEntry =
+        "any(p.get('label', '').startswith('Drives kept awake') for _, _, p in panel_layout())";
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "enabled" : "not enabled");
+        app().rizorAvude().enabled.set(enabled);
+        app().rizorAvude().showInMenu.set(true);
+        EXPECT_TRUE(until([&] { return py(drivesEntry) == "OK True"; })) << py("panel_layout()");
+        const int layouts = heard["LayoutUpdated"];
+        EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShow', 0").substr(0, 3), "OK ");
+        advance(PanelStatusItem::kUnshownMenuLimit + 0.1);
+        EXPECT_EQ(heard["LayoutUpdated"], layouts) << "the menu grew as it opened";
+
+        app().rizorAvude().showInMenu.set(false);
+        EXPECT_TRUE(until([&] { return py(drivesEntry) == "OK False"; }));
     }
 }
 
