@@ -103,7 +103,10 @@ void AppDelegate::setupButtonObservers() {
         enableDisableRizorAvude(this);
         followMountTable(*this);
     });
-    rizorAvude_->showInMenu.observe([this](const bool&, const bool&) { followMountTable(*this); });
+    rizorAvude_->showInMenu.observe([this](const bool&, const bool&) {
+        updateRizorAvudeList(this);
+        followMountTable(*this);
+    });
     lowBattery_->watchSettings();
     notifications_->watchSettings();
     // A running session's display and lid follow their preferences, whoever changes them.

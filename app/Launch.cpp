@@ -19,6 +19,7 @@
 #include "features/notifications/Notifications.h"
 #include "features/scripting/ScriptOperations.h"
 #include "app/PreferenceKeys.h"
+#include "drawing/StatusIconKit.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -35,6 +36,9 @@ constexpr std::string_view kPreviousVersionMarker = "Enable Verbose Logging";
 
 std::shared_ptr<AppDelegate> launchApplication(platform::Platform& platform, LaunchStep stopAfter) {
     AppDelegate::initializeClass(platform);
+    // Before anything can show: the previous version's question, asked
+    // before the rest of the launch, carries the icon like every later window.
+    if (platform.application) platform.application->setApplicationIconImage(StatusIconKit::imageOfHeartPill());
     auto app = std::make_shared<AppDelegate>(platform);
     buildMainInterface(*app);
     platform.application->setWillTerminate([controller = std::weak_ptr<AppDelegate>(app)] {

@@ -15,6 +15,7 @@ public:
     bool onNetwork() const override { return app_.korvValues && !app_.korvValues->getIPAddresses().empty(); }
     void saveList() override { app_.saveTableData(app_.rizorAvude().drives.get()); }
     void removeSelectedRow(platform::Object* sender) override { app_.removeObjectFromTable(sender); }
+    void linesChanged() override { app_.status().placeDrivesItem(); }
 
 private:
     AppDelegate& app_;

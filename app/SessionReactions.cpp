@@ -78,6 +78,9 @@ void AppDelegate::sessionStateChanged() {
         idleWatch_->stop();
         followIdleSampling();
         updateCurrentSessionScreenSaverExceptions(this);
+        // Its end (or that it has none) holds from the start, whether or
+        // not a title shows and ticks.
+        status().updateStatusItemToolTip();
     } else {
         status().updateStatusItemTitle("");
     }

@@ -5,12 +5,10 @@
 #include "platform/ui/Application.h"
 #include "interface/windows/PopoverCloseButton.h"
 
-// The pictures of the windows' icon (where the desktop has none of
-// Korvane's), the popovers' close button, the copy button of the trigger's
+// The pictures of the popovers' close button, the copy button of the trigger's
 // screen-saver exceptions (drawn in the menu's text colour, so a template),
 // the tip button and the preference toolbar's items.
 void AppDelegate::setInterfacePictures() {
-    platform_.application->setApplicationIconImage(StatusIconKit::imageOfHeartPill());
     if (popoverClose().popoverCloseButton) {
         popoverClose().popoverCloseButton->setImage(StatusIconKit::imageOfCloseButton());
     }

@@ -201,6 +201,7 @@ void RizorAvude::updateList() {
         }
     }
     updateMenuItem();
+    session_.linesChanged();
 }
 
 void RizorAvude::updateMenuItem() {

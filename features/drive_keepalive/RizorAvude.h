@@ -37,6 +37,9 @@ public:
     virtual void saveList() = 0;
     // The remove half of the add/remove control: the selected row goes.
     virtual void removeSelectedRow(platform::Object* sender) = 0;
+    // The drives' lines were made anew: the status menu shows them, or no
+    // longer does.
+    virtual void linesChanged() = 0;
 };
 
 // Rizor Avude: keeps the chosen drives from spinning down by rewriting a small

@@ -130,6 +130,8 @@ public:
     // --- StatusMenuDelegate.cpp: the menus opening and closing ----------------------
     void menuWillOpen(platform::ui::Menu& menu) override;
     void menuDidClose(platform::ui::Menu& menu) override;
+    // The drives kept awake at the menu's top while the preference shows them.
+    void placeDrivesItem();
     void menuWillHighlightItem(platform::ui::Menu& menu, platform::ui::MenuItem* item) override;
     // The status item's button back to acting on clicks, without a menu.
     void restoreStatusItemClickMode();

@@ -57,6 +57,21 @@ void StatusMenu::menuWillOpen(ui::Menu& menu) {
     }
     synchronizeQuickPreferences();
 
+    placeDrivesItem();
+
+    if (statusMenu->itemWithTag(StatusMenuItemSessionDetails)) {
+        updateSessionDetailsMenuItem(&app_);
+    }
+    updateStatusMenu();
+}
+
+// Placed as soon as the drives' lines change, not only as the menu opens: a
+// panel draws the menu it holds before it hears of a new entry, and one
+// that grew while drawn opens scrolled, a blank band on top.
+void StatusMenu::placeDrivesItem() {
+    if (!statusMenu) {
+        return;
+    }
     const bool drivesShown = app_.rizorAvude().showInMenu.get();
     const auto drivesItem = statusMenu->itemWithTag(StatusMenuItemRizorAvude);
     if (drivesShown && !drivesItem && !app_.rizorAvude().keptAliveLines.empty()) {
@@ -68,11 +83,6 @@ void StatusMenu::menuWillOpen(ui::Menu& menu) {
     } else if (!drivesShown && drivesItem) {
         statusMenu->removeItem(drivesItem.get());
     }
-
-    if (statusMenu->itemWithTag(StatusMenuItemSessionDetails)) {
-        updateSessionDetailsMenuItem(&app_);
-    }
-    updateStatusMenu();
 }
 
 void StatusMenu::menuDidClose(ui::Menu& menu) {
@@ -95,7 +105,6 @@ void StatusMenu::menuDidClose(ui::Menu& menu) {
         statusItemClicked(endCurrentSessionButton.get());
     }
     statusMenuOpen = false;
-    updateStatusItemToolTip();  // held back while the menu was open
     if (statusItem) {
         statusItem->button()->highlight(false);
     }

@@ -97,10 +97,11 @@ void StatusMenu::updateStatusItemTitle(const std::string& title) {
 // Every title change passes here. The tooltip says only what stays true
 // until the next change of the title, whenever that comes: the time a timed
 // session ends, or that the session has no end time of its own; never a
-// count that would stand still between ticks. No tooltip shows over the open
-// menu, which ticks every second: it is made when the menu closes.
+// count that would stand still between ticks. So it follows the session also
+// while the menu is open (a panel may ask for the menu without showing it):
+// the open menu's ticks leave it as it is.
 void StatusMenu::updateStatusItemToolTip() {
-    if (!statusItem || !statusItem->button() || statusMenuOpen) {
+    if (!statusItem || !statusItem->button()) {
         return;
     }
     std::string tip;

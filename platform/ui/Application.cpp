@@ -132,6 +132,11 @@ void Application::sendEvent(const Event& event, const std::function<void()>& han
     }
 }
 
+void Application::setApplicationIconImage(Ref<graphics::Image> image) {
+    iconImage_ = std::move(image);
+    announceInterfaceChange();
+}
+
 // --- Windows ------------------------------------------------------------------------------------
 
 void Application::registerWindow(Window& window) { windows_.push_back(&window); }
@@ -148,12 +153,13 @@ void Application::windowShown(Window& window) {
     if (!alive) {
         return;
     }
+    window.frontOrder_ = ++frontOrders_;
     const auto held = std::find_if(visibleWindows_.begin(), visibleWindows_.end(),
                                    [&window](const Ref<Window>& w) { return w.get() == &window; });
     if (held == visibleWindows_.end()) {
         visibleWindows_.push_back(std::static_pointer_cast<Window>(alive));
-        announceInterfaceChange();
     }
+    announceInterfaceChange();
 }
 
 void Application::windowHidden(Window& window) {

@@ -140,9 +140,10 @@ public:
     void setAppearance(std::optional<Appearance> appearance);
     Appearance effectiveAppearance() const { return appearance_.value_or(systemAppearance_); }
     // The application's own picture: its windows' icon where the desktop
-    // knows none by the application's name.
+    // knows none by the application's name. Given later than a first window,
+    // it reaches that window too (an interface change).
     const Ref<graphics::Image>& applicationIconImage() const { return iconImage_; }
-    void setApplicationIconImage(Ref<graphics::Image> image) { iconImage_ = std::move(image); }
+    void setApplicationIconImage(Ref<graphics::Image> image);
 
     // --- Events ----------------------------------------------------------------------------
     // The event being handled, or the last one handled; none before the first.
@@ -237,6 +238,7 @@ private:
 
     std::vector<Window*> windows_;
     std::vector<Ref<Window>> visibleWindows_;  // kept alive while shown
+    uint64_t frontOrders_ = 0;                 // windows ordered front so far
     Window* keyWindow_ = nullptr;
     std::vector<ModalSession> modalSessions_;
     uint64_t nextModalId_ = 1;

@@ -83,6 +83,8 @@ public:
 
     // --- Ordering and key state ------------------------------------------------------
     bool isVisible() const { return visible_; }
+    // Shows the window in front of the application's other windows, also
+    // when it is shown already.
     void orderFront();
     // Hides the window and its child windows; a key window resigns.
     void orderOut();
@@ -90,6 +92,9 @@ public:
     void makeKeyWindow();
     void makeKeyAndOrderFront();
     bool isKeyWindow() const;
+    // When the window was last ordered front: the later, the nearer the
+    // front among the application's windows (0: never).
+    uint64_t frontOrder() const { return frontOrder_; }
     // Borderless windows cannot by default.
     virtual bool canBecomeKeyWindow() const { return styleMask_ != WindowStyle::Borderless; }
     virtual bool canBecomeMainWindow() const { return styleMask_ != WindowStyle::Borderless; }
@@ -165,6 +170,7 @@ private:
     std::optional<FrameChange> lastFrameChange_;
     Ref<View> contentView_;
     bool visible_ = false;
+    uint64_t frontOrder_ = 0;
     int level_ = WindowLevel::Normal;
     uint32_t styleMask_;
     bool zoomHidden_ = false;

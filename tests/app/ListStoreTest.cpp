@@ -154,16 +154,20 @@ TEST_F(ListStore, AnEditInTheDriveTableWakesTheDrivesAndRefreshesTheMenu) {
     app().saveTableData(app().rizorAvude().table.get());
     EXPECT_EQ(runs("wakeDrives"), 0u);  // timer not running
 
+    // The menu's drive lines follow the setting itself too: only what the
+    // save adds is counted.
     app().rizorAvude().timer = runningTimer();
     app().rizorAvude().showInMenu.set(true);
+    size_t listed = runs("updateRizorAvudeList");
     app().saveTableData(app().rizorAvude().table.get());
     EXPECT_EQ(runs("wakeDrives"), 1u);
-    EXPECT_EQ(runs("updateRizorAvudeList"), 1u);
+    EXPECT_EQ(runs("updateRizorAvudeList"), listed + 1);
 
     app().rizorAvude().showInMenu.set(false);
+    listed = runs("updateRizorAvudeList");
     app().saveTableData(app().rizorAvude().table.get());
     EXPECT_EQ(runs("wakeDrives"), 2u);
-    EXPECT_EQ(runs("updateRizorAvudeList"), 1u);
+    EXPECT_EQ(runs("updateRizorAvudeList"), listed);
     EXPECT_TRUE(usbWatched()) << "no new USB decision";
 }
 

@@ -1,15 +1,19 @@
 // The question on the first start after an upgrade, on a virtual display
 // before any other window of the program: "Back Up…" brings the desktop's
 // save chooser, titled and proposing the backup's name; Escape cancels it
-// and the question comes back, where Quit ends the program.
+// and the question comes back, where Quit ends the program. Shown before the
+// rest of the launch, the question and the chooser carry Korvane's icon all
+// the same.
 
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
+#include "tests/gtk/ShownIcons.h"
 #include "tests/gtk/ShownByGtk.h"
 
 namespace {
@@ -40,6 +44,8 @@ TEST_F(MigrationOnScreen, BackUpShowsTheSaveChooserAndEscapeBringsTheQuestionBac
     int passesShown = 0;
     std::string title;
     std::string proposedName;
+    std::vector<ShownIcon> questionIcons;
+    std::vector<ShownIcon> chooserIcons;
     GtkDesktop& desktop = *GtkDesktop::shared();
     // Each step waits until what it acts on has been on screen for a moment.
     const auto shownAWhile = [&](GtkWidget* widget) {
@@ -52,6 +58,7 @@ TEST_F(MigrationOnScreen, BackUpShowsTheSaveChooserAndEscapeBringsTheQuestionBac
         switch (step) {
             case Step::BackUp:
                 if (GtkWidget* question = questionOnScreen(); shownAWhile(question)) {
+                    questionIcons = iconsOf(question);
                     desktop.click(GtkDesktop::screenPoint(gtk_dialog_get_widget_for_response(GTK_DIALOG(question), 2)));
                     step = Step::Chooser;
                 }
@@ -59,6 +66,7 @@ TEST_F(MigrationOnScreen, BackUpShowsTheSaveChooserAndEscapeBringsTheQuestionBac
             case Step::Chooser:
                 if (GtkWidget* chooser = shown::fileChooser(); shownAWhile(chooser)) {
                     GtkDesktop::screenshot(GTK_WINDOW(chooser), "migration-backup-chooser");
+                    chooserIcons = iconsOf(chooser);
                     title = gtk_window_get_title(GTK_WINDOW(chooser)) ? gtk_window_get_title(GTK_WINDOW(chooser)) : "";
                     gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(chooser));
                     proposedName = name ? name : "";
@@ -81,6 +89,8 @@ TEST_F(MigrationOnScreen, BackUpShowsTheSaveChooserAndEscapeBringsTheQuestionBac
     ASSERT_EQ(step, Step::Quit) << "the save chooser never came, or stayed";
     EXPECT_EQ(title, sim().strings->localized("korv3_prefs_cnvrt_backup_title"));
     EXPECT_EQ(proposedName, "Korvane3Preferences.plist");
+    EXPECT_TRUE(carriesDrawnPicture(questionIcons, 32)) << "the question shows the desktop's default icon";
+    EXPECT_TRUE(carriesDrawnPicture(chooserIcons, 32)) << "the save chooser shows the desktop's default icon";
     EXPECT_TRUE(pumpUntil([] { return shown::fileChooser() == nullptr; }));
 
     // Half a second later the question is asked again; Quit ends the program.

@@ -14,9 +14,9 @@
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/ui/Application.h"
 #include "tests/gtk/ModelOnScreen.h"
+#include "tests/gtk/ShownIcons.h"
 
 // Last: the X headers define macros that clash with names above.
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 
@@ -24,41 +24,6 @@ namespace fs = std::filesystem;
 namespace gtk = platform::host::gtk;
 
 namespace {
-
-struct ShownIcon {
-    int width = 0;
-    int height = 0;
-    double coverage = 0;  // the share of pixels drawn (alpha over half)
-};
-
-// The icons the window carries in _NET_WM_ICON, as the window manager reads them.
-std::vector<ShownIcon> iconsOf(GtkWidget* window) {
-    Display* display = GDK_DISPLAY_XDISPLAY(gtk_widget_get_display(window));
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::vector<ShownIcon> icons;
-    if (XGetWindowProperty(display, GtkDesktop::xWindowOf(window), XInternAtom(display, "_NET_WM_ICON", False), 0,
-                           1 << 20, False, XA_CARDINAL, &type, &format, &count, &after, &data) != Success) {
-        return icons;
-    }
-    // Format 32 comes as longs: width, height, then ARGB pixels, icon after icon.
-    const auto* values = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long at = 0; at + 2 <= count;) {
-        ShownIcon icon{static_cast<int>(values[at]), static_cast<int>(values[at + 1])};
-        const unsigned long pixels = static_cast<unsigned long>(icon.width) * icon.height;
-        if (pixels == 0 || at + 2 + pixels > count) break;
-        const auto drawn = std::count_if(values + at + 2, values + at + 2 + pixels,
-                                         [](unsigned long argb) { return ((argb >> 24) & 0xff) > 0x80; });
-        icon.coverage = static_cast<double>(drawn) / static_cast<double>(pixels);
-        icons.push_back(icon);
-        at += 2 + pixels;
-    }
-    XFree(data);
-    return icons;
-}
 
 std::pair<std::string, std::string> classOf(GtkWidget* window) {
     XClassHint hint{};
@@ -106,13 +71,22 @@ TEST_F(WindowIconOnScreen, AWindowCarriesTheDrawnPictureAndTheDesktopEntrysClass
     EXPECT_STREQ(g_get_application_name(), "Korvane");
     const std::vector<ShownIcon> icons = iconsOf(shown);
     for (const int pixels : {16, 32, 48}) {
-        const auto found = std::find_if(icons.begin(), icons.end(),
-                                        [&](const ShownIcon& icon) { return icon.width == pixels && icon.height == pixels; });
-        ASSERT_NE(found, icons.end()) << pixels << " pixels";
-        // The heart and pill fill a good part of their square, not all of it.
-        EXPECT_GT(found->coverage, 0.2) << pixels << " pixels";
-        EXPECT_LT(found->coverage, 0.95) << pixels << " pixels";
+        EXPECT_TRUE(carriesDrawnPicture(icons, pixels)) << pixels << " pixels";
     }
+}
+
+// A window shown before the application gave its picture (early in the
+// launch) takes it once it is given.
+TEST_F(WindowIconOnScreen, AWindowShownBeforeThePictureTakesItWhenGiven) {
+    sim_->application->setApplicationIconImage(nullptr);
+    window_->makeKeyAndOrderFront();
+    GtkWindow* shown = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        shown = presenters_->gtkWindowOf(*window_);
+        return shown != nullptr && gtk_widget_get_mapped(GTK_WIDGET(shown));
+    }));
+    sim_->application->setApplicationIconImage(StatusIconKit::imageOfHeartPill());
+    EXPECT_TRUE(pumpUntil([&] { return carriesDrawnPicture(iconsOf(GTK_WIDGET(shown)), 32); }));
 }
 
 // Installed, the icon theme's icon of the entry's name is used: here one

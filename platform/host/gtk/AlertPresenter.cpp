@@ -1,6 +1,7 @@
 #include "platform/host/gtk/AlertPresenter.h"
 
 #include "platform/host/gtk/ImageRaster.h"
+#include "platform/host/gtk/PresentNow.h"
 
 namespace platform::host::gtk {
 
@@ -76,7 +77,7 @@ AlertPresenter::AlertPresenter(Ref<ui::Alert> alert, PresenterContext& context, 
     g_signal_connect(dialog_, "delete-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean { return TRUE; }), nullptr);
     sync();
-    gtk_window_present(GTK_WINDOW(dialog_));
+    presentNow(GTK_WINDOW(dialog_));
 }
 
 AlertPresenter::~AlertPresenter() {

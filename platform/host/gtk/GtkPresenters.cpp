@@ -12,10 +12,12 @@
 #include <optional>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/host/gtk/PresentNow.h"
 #include "platform/host/gtk/PresenterLists.h"
 #include "platform/host/gtk/WindowIcon.h"
 #include "platform/ui/Application.h"
@@ -178,7 +180,8 @@ bool GtkPresenters::startToolkit() {
         if (toolkit_ == Toolkit::Started) {
             xErrors_.emplace(log_);
             nameProgramClass(app_.identity().name);
-            useApplicationIcon(app_.identity().bundleIdentifier, iconFolder_, app_.applicationIconImage(), log_);
+            themedIcon_ = useThemedIcon(app_.identity().bundleIdentifier, iconFolder_);
+            followDrawnIcon();
             useCompactControls();
             watchDesktopMetrics();
             app_.setControlMeasurer(&measuring_);
@@ -252,10 +255,12 @@ void GtkPresenters::presented(Object& alertOrPanel) {
     const auto kept = alertOrPanel.weak_from_this().lock();
     if (auto alert = std::dynamic_pointer_cast<ui::Alert>(kept)) {
         if (alert->isUp() && !dialogOf(*alert)) {
+            floatOnlyTheFrontmost(true);
             alerts_.push_back(std::make_unique<AlertPresenter>(alert, context_, alertParent(*alert)));
         }
     } else if (auto panel = std::dynamic_pointer_cast<ui::SavePanel>(kept)) {
         if (panel->isUp()) {
+            floatOnlyTheFrontmost(true);
             GtkWindow* parent = panel->isSheet() ? parentFor(panel->window()->sheetParent()) : nullptr;
             panels_.push_back(std::make_unique<FilePanelPresenter>(panel, context_, parent));
         }
@@ -266,6 +271,7 @@ void GtkPresenters::sync() {
     // The toolkit and its display connection wait for the first window: until
     // then the program's wake-ups do not pass through them.
     if (toolkit_ != Toolkit::Started && (!anythingToShow() || !startToolkit())) return;
+    followDrawnIcon();
     const ui::Appearance appearance = app_.effectiveAppearance();
     if (appearance != shownAppearance_) {
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
@@ -289,6 +295,17 @@ void GtkPresenters::sync() {
     syncWindows();
     syncMenu();
     context_.syncAll = false;
+}
+
+// Where the icon theme has no icon of Korvane's, its drawn picture stands in,
+// also when the application gives it only after its first window showed.
+void GtkPresenters::followDrawnIcon() {
+    const Ref<graphics::Image>& drawn = app_.applicationIconImage();
+    if (themedIcon_ || (drawnIcon_ && *drawnIcon_ == drawn)) return;
+    drawnIcon_ = drawn;
+    if (!useDrawnIcon(drawn) && log_ != nullptr && !std::exchange(defaultIconSaid_, true)) {
+        log_->write("Korvane's icon was not found: its windows show the desktop's default icon");
+    }
 }
 
 void GtkPresenters::syncMenu() {
@@ -359,7 +376,7 @@ void GtkPresenters::syncWindows() {
     }
     erasePresentersWhere(windows_, [&](const auto& presenter) { return goes(*presenter); });
     for (const ui::Window* parent : regainFocus) {
-        if (GtkWindow* shown = gtkWindowOf(*parent); shown != nullptr && parent->isVisible()) gtk_window_present(shown);
+        if (GtkWindow* shown = gtkWindowOf(*parent); shown != nullptr && parent->isVisible()) presentNow(shown);
     }
     // Parents before their sheets and children, which are transient for them.
     std::vector<ui::Window*> shown;
@@ -405,6 +422,16 @@ void GtkPresenters::syncWindows() {
     for (const auto& window : windows_) {
         window->sync();
     }
+    floatOnlyTheFrontmost(!alerts_.empty() || !panels_.empty());
+    // The frontmost shows last, on top of those ordered front before it.
+    std::vector<WindowPresenter*> byOrder;
+    for (const auto& window : windows_) byOrder.push_back(window.get());
+    std::stable_sort(byOrder.begin(), byOrder.end(), [](const WindowPresenter* a, const WindowPresenter* b) {
+        return a->window()->frontOrder() < b->window()->frontOrder();
+    });
+    for (WindowPresenter* window : byOrder) {
+        window->show();
+    }
     for (const auto& popover : popovers_) {
         popover->sync();
     }
@@ -419,6 +446,27 @@ void GtkPresenters::syncWindows() {
                 return G_SOURCE_REMOVE;
             },
             nullptr, nullptr);
+    }
+}
+
+// Our floating windows (the welcome window, the status item's popovers)
+// float above other programs' windows, never above a window of ours ordered
+// front after them: window managers keep a new window that a floating one
+// would cover below the window in focus. Only the frontmost of ours floats,
+// and none while an alert or a chooser is up; a sheet or child window goes
+// with its parent.
+void GtkPresenters::floatOnlyTheFrontmost(bool modalUp) {
+    const auto topLevel = [](const ui::Window& window) {
+        return window.sheetParent() == nullptr && window.parentWindow() == nullptr;
+    };
+    uint64_t front = 0;
+    for (const auto& presenter : windows_) {
+        if (topLevel(*presenter->window())) front = std::max(front, presenter->window()->frontOrder());
+    }
+    for (const auto& presenter : windows_) {
+        const ui::Window& window = *presenter->window();
+        presenter->setFloating(window.level() > ui::WindowLevel::Normal && !modalUp && topLevel(window) &&
+                               window.frontOrder() == front);
     }
 }
 

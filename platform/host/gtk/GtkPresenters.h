@@ -12,6 +12,7 @@
 
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
 #include "platform/host/gtk/AlertPresenter.h"
 #include "platform/host/gtk/ControlMeasuring.h"
 #include "platform/host/gtk/FilePanelPresenter.h"
@@ -84,6 +85,8 @@ private:
     void presented(Object& alertOrPanel);
     void syncWindows();
     void syncMenu();
+    void floatOnlyTheFrontmost(bool modalUp);
+    void followDrawnIcon();
     GtkWindow* parentFor(const ui::Window* window) const;
     bool belongsToAlertOrPanel(const ui::Window& window) const;
 
@@ -92,6 +95,9 @@ private:
     Log* log_;
     std::filesystem::path iconFolder_;
     Toolkit toolkit_ = Toolkit::NotStarted;
+    bool themedIcon_ = false;
+    std::optional<Ref<graphics::Image>> drawnIcon_;  // the picture last given to the windows, once one was
+    bool defaultIconSaid_ = false;
     std::optional<XProtocolErrors> xErrors_;
     PresenterContext context_;
     uint64_t presenterId_ = 0;

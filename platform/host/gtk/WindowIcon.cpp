@@ -2,7 +2,6 @@
 
 #include <gtk/gtk.h>
 
-#include "platform/foundation/Log.h"
 #include "platform/host/gtk/ImageRaster.h"
 
 namespace platform::host::gtk {
@@ -37,23 +36,31 @@ void nameProgram(const std::string& entryId, const std::string& applicationName)
 
 void nameProgramClass(const std::string& applicationName) { gdk_set_program_class(applicationName.c_str()); }
 
-void useApplicationIcon(const std::string& iconName, const std::filesystem::path& iconFolder,
-                        const Ref<graphics::Image>& drawn, Log* log) {
+bool useThemedIcon(const std::string& iconName, const std::filesystem::path& iconFolder) {
     GtkIconTheme* theme = gtk_icon_theme_get_default();
     if (!iconFolder.empty()) {
         gtk_icon_theme_append_search_path(theme, iconFolder.c_str());
     }
-    if (gtk_icon_theme_has_icon(theme, iconName.c_str())) {
-        gtk_window_set_default_icon_name(iconName.c_str());
-        return;
-    }
+    if (!gtk_icon_theme_has_icon(theme, iconName.c_str())) return false;
+    gtk_window_set_default_icon_name(iconName.c_str());
+    return true;
+}
+
+bool useDrawnIcon(const Ref<graphics::Image>& drawn) {
     GList* icons = drawn ? drawnIcons(*drawn) : nullptr;
-    if (icons != nullptr) {
-        gtk_window_set_default_icon_list(icons);
-        g_list_free_full(icons, g_object_unref);
-    } else if (log != nullptr) {
-        log->write("Korvane's icon was not found: its windows show the desktop's default icon");
+    if (icons == nullptr) return false;
+    gtk_window_set_default_icon_list(icons);
+    // GTK gives the default only to windows that had one when they showed:
+    // those shown before any picture was known take it here.
+    GList* shown = gtk_window_list_toplevels();
+    for (GList* window = shown; window != nullptr; window = window->next) {
+        if (gtk_widget_get_realized(GTK_WIDGET(window->data)) && gtk_window_get_icon(GTK_WINDOW(window->data)) == nullptr) {
+            gtk_window_set_icon_list(GTK_WINDOW(window->data), icons);
+        }
     }
+    g_list_free(shown);
+    g_list_free_full(icons, g_object_unref);
+    return true;
 }
 
 }  // namespace platform::host::gtk

@@ -6,10 +6,6 @@
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Image.h"
 
-namespace platform {
-class Log;
-}
-
 namespace platform::host::gtk {
 
 // Taskbars group a program's windows under the desktop entry whose id (or
@@ -23,11 +19,13 @@ void nameProgram(const std::string& entryId, const std::string& applicationName)
 // whose start names the class after the program's name.
 void nameProgramClass(const std::string& applicationName);
 
-// Every window's icon: the icon theme's icon of that name, the icons
-// beside Korvane's data folder searched too (an installation's share/icons,
-// the build tree's); else the application's drawn picture at the sizes
-// taskbars ask for; else none, said once in the log.
-void useApplicationIcon(const std::string& iconName, const std::filesystem::path& iconFolder,
-                        const Ref<graphics::Image>& drawn, Log* log);
+// Every window's icon, where the icon theme has one of that name (the icons
+// beside Korvane's data folder searched too: an installation's share/icons,
+// the build tree's); false where it has none.
+bool useThemedIcon(const std::string& iconName, const std::filesystem::path& iconFolder);
+
+// Else the application's drawn picture, at the sizes taskbars ask for; false
+// when there is none to draw.
+bool useDrawnIcon(const Ref<graphics::Image>& drawn);
 
 }  // namespace platform::host::gtk

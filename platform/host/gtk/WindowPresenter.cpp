@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/host/gtk/PopoverPlacement.h"
+#include "platform/host/gtk/PresentNow.h"
 #include "platform/host/gtk/WorkArea.h"
 #include "platform/ui/Application.h"
 
@@ -42,7 +43,6 @@ WindowPresenter::WindowPresenter(Ref<ui::Window> window, PresenterContext& conte
     gtk_window_set_decorated(gtkWindow(), (window_->styleMask() & ui::WindowStyle::Titled) != 0);
     gtk_window_set_resizable(gtkWindow(), (window_->styleMask() & ui::WindowStyle::Resizable) != 0);
     gtk_window_set_deletable(gtkWindow(), (window_->styleMask() & ui::WindowStyle::Closable) != 0);
-    gtk_window_set_keep_above(gtkWindow(), window_->level() > ui::WindowLevel::Normal);
     g_signal_connect(gtkWindow_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
                          auto* presenter = static_cast<WindowPresenter*>(self);
                          presenter->context_.act(
@@ -119,7 +119,20 @@ void WindowPresenter::sync() {
     if (gtk_window_get_skip_taskbar_hint(gtkWindow()) == inTaskbar) {
         gtk_window_set_skip_taskbar_hint(gtkWindow(), !inTaskbar);
     }
-    gtk_widget_show(gtkWindow_);
+}
+
+void WindowPresenter::setFloating(bool floating) {
+    if (floating_ != floating) {
+        floating_ = floating;
+        gtk_window_set_keep_above(gtkWindow(), floating ? TRUE : FALSE);
+    }
+}
+
+void WindowPresenter::show() {
+    if (window_->frontOrder() != presentedOrder_) {
+        presentedOrder_ = window_->frontOrder();
+        presentNow(gtkWindow());
+    }
     focusFirstResponder();
 }
 
@@ -129,7 +142,7 @@ void WindowPresenter::focusFirstResponder() {
         return;
     }
     // Given once the responder is drawn (a part still coming waits for a
-    // later sync), then left to the person until the model names another.
+    // later pass), then left to the person until the model names another.
     const ViewPresenter* shown = content_->find(*responder);
     if (shown == nullptr || !gtk_widget_is_visible(shown->widget())) {
         return;

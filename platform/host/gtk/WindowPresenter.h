@@ -36,7 +36,13 @@ public:
 
     const Ref<ui::Window>& window() const { return window_; }
     GtkWindow* gtkWindow() const { return GTK_WINDOW(gtkWindow_); }
+    // Brings the widgets up to the model; the window shows with show().
     void sync();
+    // Whether it floats above other programs' windows.
+    void setFloating(bool floating);
+    // Shows the window, in front with the keyboard each time the model
+    // ordered it front since.
+    void show();
     const ViewPresenter* find(const ui::View& view) const { return content_ ? content_->find(view) : nullptr; }
     const ToolbarPresenter* toolbar() const { return toolbar_.get(); }
     // Destroyed from outside: to be replaced.
@@ -60,6 +66,8 @@ private:
     const ui::View* focusedResponder_ = nullptr;
     graphics::Rect shownFrame_{-1, -1, -1, -1};
     std::string shownTitle_ = "\x01";
+    std::optional<bool> floating_;
+    uint64_t presentedOrder_ = 0;
 };
 
 // Where a frame of the model (origin at the bottom left of the main screen)

@@ -142,8 +142,10 @@ void PanelStatusItem::update() {
 bool PanelStatusItem::refreshItem() {
     PanelItemState state = itemState();
     // No tooltip shows over an open menu, and a panel answers a new one by
-    // reading every property, the icon's too: it waits for the menu to close.
-    if (menuIsTracked()) state.tooltip = shown_.tooltip;
+    // reading every property, the icon's too: it waits for the menu the panel
+    // shows to close. A menu the panel only asked for (some ask as they build
+    // it, at registration) holds nothing back.
+    if (menuIsTracked() && panelShowsMenu_) state.tooltip = shown_.tooltip;
     if (!iconChanged_ && state.label == shown_.label && state.tooltip == shown_.tooltip &&
         state.itemIsMenu == shown_.itemIsMenu) {
         return false;

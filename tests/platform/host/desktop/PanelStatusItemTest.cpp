@@ -22,6 +22,8 @@
 
 #include "app/GeneralPreferences.h"
 #include "app/KorvSession.h"
+#include "features/drive_keepalive/RizorAvude.h"
+#include "features/hotkeys/Hotkeys.h"
 #include "features/idle/CursorMover.h"
 #include "interface/status/CompactTitle.h"
 #include "interface/status/PictureTitleNote.h"
@@ -30,6 +32,9 @@
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/panel/PanelStatusItem.h"
 #include "platform/host/panel/WatcherRegistration.h"
+#include "platform/system/ScriptingBridge.h"
+#include "platform/ui/Shortcut.h"
+#include "platform/ui/ShortcutRecorder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Changes.h"
 #include "platform/ui/MenuTracking.h"
@@ -439,6 +444,74 @@ TEST_F(PanelStatusItemTest, TheMenuIsTrackedWhileThePanelShowsIt) {
     EXPECT_EQ(py("panel_event(100000, 'clicked')").substr(0, 3), "ERR");
 }
 
+// Sessions no menu started, by a script or a hotkey, reach the item's label
+// and tooltip at once, with the time in the title or without, also while a
+// panel had only asked for the menu as it builds it (the shell's extension
+// does at registration): not only once a person opened and closed the menu.
+TEST_F(PanelStatusItemTest, WhatTheItemShowsFollowsSessionsNoMenuStartedWhileThePanelOnlyAskedForIt) {
+    const ui::Shortcut startKey = ui::Shortcut::forKey("s", ui::ModifierFlag::Command | ui::ModifierFlag::Option);
+    const ui::Shortcut endKey = ui::Shortcut::forKey("e", ui::ModifierFlag::Command | ui::ModifierFlag::Option);
+    ASSERT_TRUE(user().recordShortcut(*app().hotkeys().startRecorder, startKey));
+    ASSERT_TRUE(user().recordShortcut(*app().hotkeys().endRecorder, endKey));
+    const auto script = [this](const char* command) {
+        sim().scripting->perform(platform::system::ScriptCommand{command, std::nullopt});
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> start;
+        std::function<void()> end;
+    };
+    const Way ways[] = {
+        {"script", [&] { script("start new session"); }, [&] { script("end session"); }},
+        {"hotkey", [&] { user().pressHotkey(startKey); }, [&] { user().pressHotkey(endKey); }},
+    };
+    const auto panelShowsTheItem = [&] {
+        const auto& button = *app().status().statusItem->button();
+        return until([&] {
+            return py("panel_property('ToolTip')[3]") == "OK " + literal(button.toolTip()) &&
+                   py("panel_property('XAyatanaLabel')") == "OK " + quoted(button.title());
+        });
+    };
+    for (const bool timeShown : {false, true}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(way.name) + (timeShown ? ", time shown" : ", no time shown"));
+            app().status().showTime.set(timeShown);
+            EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShow', 0").substr(0, 3), "OK ");
+            way.start();
+            ASSERT_TRUE(until([&] { return active(); }));
+            EXPECT_EQ(app().status().statusItem->button()->toolTip(), "No end time");
+            EXPECT_TRUE(panelShowsTheItem()) << py("panel_property('ToolTip')");
+            way.end();
+            ASSERT_TRUE(until([&] { return !active(); }));
+            EXPECT_EQ(app().status().statusItem->button()->toolTip(), "");
+            EXPECT_TRUE(panelShowsTheItem()) << py("panel_property('ToolTip')");
+            advance(PanelStatusItem::kUnannouncedMenuLimit);
+        }
+    }
+}
+
+// A panel draws the menu it holds as it asks for it (Xfce's tray): the
+// drives kept awake are in the layout before the first opening, which then
+// grows nothing. A menu that grew while drawn opened scrolled, a blank band
+// on top and the last entries out of reach.
+TEST_F(PanelStatusItemTest, TheDrivesKeptAwakeAreInTheMenuBeforeItOpens) {
+    const std::string drivesEntry =
+        "any(p.get('label', '').startswith('Drives kept awake') for _, _, p in panel_layout())";
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "enabled" : "not enabled");
+        app().rizorAvude().enabled.set(enabled);
+        app().rizorAvude().showInMenu.set(true);
+        EXPECT_TRUE(until([&] { return py(drivesEntry) == "OK True"; })) << py("panel_layout()");
+        const int layouts = heard["LayoutUpdated"];
+        EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShow', 0").substr(0, 3), "OK ");
+        advance(PanelStatusItem::kUnshownMenuLimit + 0.1);
+        EXPECT_EQ(heard["LayoutUpdated"], layouts) << "the menu grew as it opened";
+
+        app().rizorAvude().showInMenu.set(false);
+        EXPECT_TRUE(until([&] { return py(drivesEntry) == "OK False"; }));
+    }
+}
+
 // A panel that only asks for the menu (AboutToShowGroup) and never says it
 // opened or closed it: the menu counts as shown for a while, and what changes
 // meanwhile reaches the panel.
@@ -476,7 +549,9 @@ protected:
         if (x != nullptr) xcb_disconnect(x);
         PanelStatusItemTest::TearDown();
     }
-    // The panel's menu window, made unmapped; a tooltip window beside it.
+    // The panel's menu window, made unmapped; a tooltip window beside it; a
+    // window of the desktop's own without a type (a compositing shell keeps
+    // such windows up all along).
     void makeWindows() {
         x = xcb_connect(display.name().c_str(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(x), 0);
@@ -490,12 +565,14 @@ protected:
         };
         const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE");
         for (auto [window, kind] : {std::pair{&menuWindow, "_NET_WM_WINDOW_TYPE_POPUP_MENU"},
-                                    std::pair{&tooltipWindow, "_NET_WM_WINDOW_TYPE_TOOLTIP"}}) {
+                                    std::pair{&tooltipWindow, "_NET_WM_WINDOW_TYPE_TOOLTIP"},
+                                    std::pair{&desktopWindow, static_cast<const char*>(nullptr)}}) {
             *window = xcb_generate_id(x);
             const uint32_t overrideRedirect = 1;
             xcb_create_window(x, XCB_COPY_FROM_PARENT, *window, screen->root, 10, 10, 120, 200, 0,
                               XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_OVERRIDE_REDIRECT,
                               &overrideRedirect);
+            if (kind == nullptr) continue;
             const xcb_atom_t typed = atom(kind);
             xcb_change_property(x, XCB_PROP_MODE_REPLACE, *window, type, XCB_ATOM_ATOM, 32, 1, &typed);
         }
@@ -526,7 +603,24 @@ protected:
     xcb_connection_t* x = nullptr;
     xcb_window_t menuWindow = XCB_NONE;
     xcb_window_t tooltipWindow = XCB_NONE;
+    xcb_window_t desktopWindow = XCB_NONE;
 };
+
+// The desktop's own untyped window, up before the panel asks for the menu
+// as it builds it (the shell's extension does at registration), is no menu
+// shown: a session a script starts meanwhile has its tooltip in the panel.
+TEST_F(PanelMenuWindowTest, ADesktopsOwnWindowUpAllAlongIsNoMenuShown) {
+    ASSERT_TRUE(display.ready());
+    makeWindows();
+    map(desktopWindow, true);
+    EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShow', 0").substr(0, 3), "OK ");
+    sim().scripting->perform(platform::system::ScriptCommand{"start new session", std::nullopt});
+    ASSERT_TRUE(until([&] { return active(); }));
+    EXPECT_TRUE(until([&] { return py("panel_property('ToolTip')[3]") == "OK 'No end time'"; }))
+        << py("panel_property('ToolTip')");
+    advance(PanelStatusItem::kUnannouncedMenuLimit + 1.0);
+    EXPECT_FALSE(menuTracked()) << "the menu passed for shown while the desktop's window is up";
+}
 
 TEST_F(PanelMenuWindowTest, TheMenuCountsAsShownWhileItsWindowIsMappedAndClosesWhenItGoes) {
     ASSERT_TRUE(display.ready());
