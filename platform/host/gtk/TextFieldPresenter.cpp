@@ -64,7 +64,10 @@ public:
                              this);
         } else {
             gtk_label_set_xalign(GTK_LABEL(label_), 0.0F);
-            gtk_label_set_line_wrap(GTK_LABEL(label_), TRUE);
+            // A wrapping label is measured height-for-width, its text shaped
+            // again for each width asked: a counting one would pay that each
+            // second for a figure that is one line.
+            gtk_label_set_line_wrap(GTK_LABEL(label_), field->isCounting() ? FALSE : TRUE);
         }
     }
 
