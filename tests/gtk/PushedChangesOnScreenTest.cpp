@@ -128,4 +128,35 @@ TEST_F(PushedChangesOnScreen, AViewsChangeVisitsThatViewAloneAndReachesItsWidget
     }
 }
 
+// A counting label is not measured height-for-width (its text shaped again
+// for each width asked) each second while its text fits on one line; a text
+// wider than its frame still wraps and is shown whole.
+TEST_F(PushedChangesOnScreen, ACountingLabelWrapsOnlyWhileItsTextIsWiderThanItsFrame) {
+    auto count = ui::TextField::label("1 second");
+    count->setCounting(true);
+    count->setFrame({20, 100, 160, 40});
+    window_->contentView()->addSubview(count);
+    ASSERT_TRUE(pumpUntil([&] { return mapped(*count); }));
+    const auto shownLabel = [&] {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget(*count)));
+        GtkWidget* label = children != nullptr ? GTK_WIDGET(children->data) : widget(*count);
+        g_list_free(children);
+        return label;
+    };
+    const struct {
+        const char* text;
+        gboolean wraps;
+    } cases[] = {
+        {"2 seconds", FALSE},
+        {"1 day 2 hours 03 minutes 04 seconds and more", TRUE},
+        {"3 seconds", FALSE},
+    };
+    for (const auto& shown : cases) {
+        count->setStringValue(shown.text);
+        dispatchReady();
+        EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(shownLabel())), shown.text);
+        EXPECT_EQ(gtk_label_get_line_wrap(GTK_LABEL(shownLabel())), shown.wraps) << shown.text;
+    }
+}
+
 }  // namespace
