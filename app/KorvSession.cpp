@@ -241,9 +241,17 @@ std::string KorvSession::returnDurationStringForMenu(std::int64_t seconds, bool 
     }
     const platform::Date end = clockBased ? endDate : services_.clock.now() + static_cast<double>(seconds);
     text += " (";
-    text += services_.calendar.format(end, use24HourClock ? "HH:mm" : "h:mm a");
+    text += endTimeText(end, use24HourClock);
     text += ")";
     return text;
+}
+
+const std::string& KorvSession::endTimeText(platform::Date end, bool use24HourClock) const {
+    const double minute = std::floor(end.seconds / 60.0);
+    if (minute != endTimeShown_.minute || use24HourClock != endTimeShown_.use24HourClock) {
+        endTimeShown_ = {minute, use24HourClock, services_.calendar.format(end, use24HourClock ? "HH:mm" : "h:mm a")};
+    }
+    return endTimeShown_.text;
 }
 
 std::string KorvSession::convertDateToString(platform::Date endDate, [[maybe_unused]] bool use24HourClock,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -129,8 +130,19 @@ private:
     void displayAssertionsMayHaveChanged(const platform::system::AssertionId& slot);
     std::string timeText(std::int32_t seconds, bool includeSeconds, std::int64_t format) const;
     std::int64_t wholeSecondsUntil(platform::Date date) const;
+    // The clock time of the end, in hours and minutes.
+    const std::string& endTimeText(platform::Date end, bool use24HourClock) const;
 
     Services services_;
+
+    // The end time as last written: the menu asks each second, the text
+    // changes at most once a minute (the calendar's zone is its own for good).
+    struct EndTimeShown {
+        double minute = std::numeric_limits<double>::quiet_NaN();
+        bool use24HourClock = false;
+        std::string text;
+    };
+    mutable EndTimeShown endTimeShown_;
 
     // Assertion slots: 0 = none held.
     platform::system::AssertionId su_system_Id = 0;

@@ -14,7 +14,8 @@
 // hold, no session (60 s); next to the same figures for `sleep 10` and,
 // measured beside each, for a process that only wakes once a second; and its
 // resident memory once launched. With a counted session, the About window and
-// the preferences window's Statistics pane, each counting each second (10 s).
+// the preferences window's Statistics pane, each counting each second (30 s),
+// beside a plain C GTK window counting in one label (bench/plain_counting_window.c).
 // On a real Xfce panel where one is installed:
 // its menu held open in the panel's tray during a timed session (60 s), korvane's
 // and the tray's cost, beside the tray's with a plain item's menu open, counting
@@ -35,6 +36,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -60,6 +62,8 @@ namespace fs = std::filesystem;
 constexpr double kWallSeconds = 10.0;
 // Long enough to tell "once a minute" from "never".
 constexpr double kQuietWallSeconds = 60.0;
+// Six windows of 5 s for a counting window beside a plain one.
+constexpr double kCountingWallSeconds = 30.0;
 // The launch's own delayed work (its first reads, the panel's questions) is over by then.
 constexpr int kSettleSeconds = 3;
 
@@ -158,11 +162,23 @@ void reportMemory(benchmark::State& state, const std::string& suffix, pid_t pid)
     state.counters["proportional_MB" + suffix] = static_cast<double>(proportionalKilobytes(pid).value_or(0)) / 1024.0;
 }
 
+// A plain program beside korvane is measured with it in this many windows in
+// turn: korvane's processor time over the plain one's in each, the median
+// reported, so that a window where the machine was busy with other work moves
+// the figure little.
+constexpr int kRatioWindows = 6;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
 // Measures the running process over the wall time (with the work beside it),
 // once the launch has settled (the loader's and the launch's own work is not
 // counted), then ends it.
-// A plain program measured in the same window is reported beside korvane
-// under its name (counting_item, counting_window).
+// A plain program measured in the same windows is reported beside korvane
+// under its name (counting_item, counting_window), with the median ratio.
 void measure(benchmark::State& state, Started started, bool countMemory, double wallSeconds = kWallSeconds,
              const std::function<void()>& beside = {}, pid_t plainItem = -1,
              const std::string& plainName = "counting_item") {
@@ -171,18 +187,32 @@ void measure(benchmark::State& state, Started started, bool countMemory, double 
     if (countMemory) reportMemory(state, "", started.pid);
     std::vector<pid_t> measured{started.pid, waker.pid()};
     if (plainItem > 0) measured.push_back(plainItem);
-    const auto costs = costsOver(wallSeconds, measured, beside);
-    endStarted(started);
-    if (!costs[0] || !costs[1] || (plainItem > 0 && !costs[2])) {
-        state.SkipWithError("the process could not be measured");
-        return;
-    }
-    reportBesideFloor(state, *costs[0], *costs[1]);
-    if (plainItem > 0) {
-        report(state, plainName, *costs[2]);
-        if (costs[2]->processorMicroseconds > 0) {
-            state.counters["cpu_per_" + plainName + "_cpu"] = costs[0]->processorMicroseconds / costs[2]->processorMicroseconds;
+    const int windows = plainItem > 0 ? kRatioWindows : 1;
+    std::vector<Cost> sums(measured.size());
+    std::vector<double> ratios;
+    for (int window = 0; window < windows; ++window) {
+        const auto costs = costsOver(wallSeconds / windows, measured, window == 0 ? beside : std::function<void()>{});
+        for (size_t index = 0; index < measured.size(); ++index) {
+            if (!costs[index]) {
+                endStarted(started);
+                state.SkipWithError("the process could not be measured");
+                return;
+            }
+            sums[index].processorMicroseconds += costs[index]->processorMicroseconds / windows;
+            sums[index].wakeups += costs[index]->wakeups / windows;
         }
+        if (plainItem > 0 && costs[2]->processorMicroseconds > 0) {
+            ratios.push_back(costs[0]->processorMicroseconds / costs[2]->processorMicroseconds);
+        }
+    }
+    endStarted(started);
+    reportBesideFloor(state, sums[0], sums[1]);
+    if (plainItem > 0) {
+        report(state, plainName, sums[2]);
+        if (sums[2].processorMicroseconds > 0) {
+            state.counters["cpu_per_" + plainName + "_cpu"] = sums[0].processorMicroseconds / sums[2].processorMicroseconds;
+        }
+        if (!ratios.empty()) state.counters["cpu_per_" + plainName + "_cpu_median"] = median(ratios);
     }
 }
 
@@ -594,12 +624,13 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
         if (shown == Shown::Menu && buses) {
             plainItem = spawn({"/usr/bin/python3", std::string(KORV_SOURCE_DIR) + "/bench/plain_status_item.py", "--counting"},
                               {"PATH=/usr/bin:/bin", "DBUS_SESSION_BUS_ADDRESS=" + buses->sessionAddress()});
-        } else if (shown == Shown::StatisticsPane && display) {
-            plainItem = spawn({"/usr/bin/python3", std::string(KORV_SOURCE_DIR) + "/bench/plain_counting_window.py"},
+        } else if ((shown == Shown::StatisticsPane || shown == Shown::About) && display) {
+            plainItem = spawn({KORV_COUNTING_WINDOW_PATH},
                               {"PATH=/usr/bin:/bin", "LANG=C.UTF-8", "NO_AT_BRIDGE=1", "DISPLAY=" + display->name(),
                                "HOME=" + home.string(), "XDG_RUNTIME_DIR=" + (home / "runtime").string()});
         }
-        if (shown == Shown::Menu || shown == Shown::StatisticsPane) {
+        const bool counting = shown == Shown::Menu || shown == Shown::StatisticsPane || shown == Shown::About;
+        if (counting) {
             if (plainItem.pid < 0 || !waitForLog(plainItem.log, "READY")) {
                 state.SkipWithError("the plain program to measure beside korvane did not start");
                 endStarted(plainItem);
@@ -608,7 +639,7 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             }
         }
         measure(state, started, true, wallSeconds, besideWork(beside, started.pid, buses ? &*buses : nullptr, home),
-                plainItem.pid, shown == Shown::StatisticsPane ? "counting_window" : "counting_item");
+                plainItem.pid, shown == Shown::Menu ? "counting_item" : "counting_window");
         endStarted(plainItem);
     }
     fs::remove_all(home);
@@ -629,13 +660,15 @@ void BM_KorvanePreferencesOpenOnTheDesktop(benchmark::State& state) {
 void BM_KorvaneAfterAVisitToPreferencesOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::Indefinite, Shown::PreferencesVisited);
 }
-// The Statistics pane's total and average count each second: the floor is one wake-up a second.
+// The Statistics pane's total and average count each second: the floor is one
+// wake-up a second; a plain C GTK window counting in one label runs beside it,
+// measured in the same windows (30 s, as six windows of 5 s).
 void BM_KorvaneCountedSessionStatisticsPaneOnTheDesktop(benchmark::State& state) {
-    runKorvane(state, Setting::Desktop, Session::Counted, Shown::StatisticsPane);
+    runKorvane(state, Setting::Desktop, Session::Counted, Shown::StatisticsPane, kCountingWallSeconds);
 }
-// The About window's total counts each second: the floor is one wake-up a second.
+// The About window's total counts each second, beside the same plain window.
 void BM_KorvaneCountedSessionAboutWindowOnTheDesktop(benchmark::State& state) {
-    runKorvane(state, Setting::Desktop, Session::Counted, Shown::About);
+    runKorvane(state, Setting::Desktop, Session::Counted, Shown::About, kCountingWallSeconds);
 }
 void BM_KorvaneSessionWithoutBus(benchmark::State& state) {
     runKorvane(state, Setting::NoBus, Session::Indefinite, Shown::PanelItem, kQuietWallSeconds);

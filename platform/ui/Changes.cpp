@@ -8,7 +8,7 @@ namespace {
 
 struct Observers {
     uint64_t lastId = 0;
-    std::vector<std::pair<uint64_t, std::function<void()>>> list;
+    std::vector<std::pair<uint64_t, std::function<void(const ChangeCount*)>>> list;
 };
 
 // Never destroyed: an object of a static lifetime may still announce while
@@ -18,14 +18,20 @@ Observers& observers() {
     return *all;
 }
 
+void tellObservers(const ChangeCount* changed) {
+    for (const auto& [id, observer] : observers().list) {
+        observer(changed);
+    }
+}
+
 }  // namespace
 
 void ChangeCount::announceChange() {
     ++changes_;
-    announceInterfaceChange();
+    tellObservers(this);
 }
 
-uint64_t observeInterfaceChanges(std::function<void()> observer) {
+uint64_t observeInterfaceChanges(std::function<void(const ChangeCount*)> observer) {
     Observers& all = observers();
     all.list.emplace_back(++all.lastId, std::move(observer));
     return all.lastId;
@@ -35,10 +41,6 @@ void unobserveInterfaceChanges(uint64_t id) {
     std::erase_if(observers().list, [id](const auto& entry) { return entry.first == id; });
 }
 
-void announceInterfaceChange() {
-    for (const auto& [id, observer] : observers().list) {
-        observer();
-    }
-}
+void announceInterfaceChange() { tellObservers(nullptr); }
 
 }  // namespace platform::ui

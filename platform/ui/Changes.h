@@ -43,8 +43,9 @@ private:
 };
 
 // Every announcement, of any object, reaches these observers, which must not
-// add or remove observers while told.
-uint64_t observeInterfaceChanges(std::function<void()> observer);
+// add or remove observers while told. They are told the object that changed,
+// or nullptr for a change that no one object holds.
+uint64_t observeInterfaceChanges(std::function<void(const ChangeCount*)> observer);
 void unobserveInterfaceChanges(uint64_t id);
 // For a change that no one object holds (a window, popover, menu or alert
 // coming or going; the application's appearance).

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/View.h"
 #include "platform/ui/TextField.h"
 #include "tests/gtk/ModelOnScreen.h"
 
@@ -89,6 +90,73 @@ TEST_F(PushedChangesOnScreen, AChangeMadeByATickIsShownWhenTheTicksPassEnds) {
     sim_->runLoop->scheduleTimer(1.0, false, [this](platform::Timer&) { label_->setStringValue("Ticked"); });
     sim_->runLoop->advanceBy(1.0);
     EXPECT_EQ(labelText(), "Ticked");
+}
+
+// A window full of views: a change of one of them is brought to its widget
+// without the sync visiting the others, and the change still shows, whether
+// it is the view's text, place or visibility.
+TEST_F(PushedChangesOnScreen, AViewsChangeVisitsThatViewAloneAndReachesItsWidget) {
+    for (int row = 0; row < 40; ++row) {
+        auto filler = Ref<ui::View>(std::make_shared<ui::View>());
+        filler->setFrame({240, 2.0 * row, 20, 2});
+        window_->contentView()->addSubview(filler);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return mapped(*window_->contentView()->subviews().back()); }));
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::function<bool()> shown;
+    } cases[] = {
+        {"text", [&] { label_->setStringValue("Counted 1"); }, [&] { return labelText() == "Counted 1"; }},
+        {"place", [&] { label_->setFrame({30, 24, 200, 22}); },
+         [&] {
+             int x = 0;
+             int y = 0;
+             gtk_container_child_get(GTK_CONTAINER(widget(*window_->contentView())), widget(*label_), "x", &x, "y", &y,
+                                     nullptr);
+             return x == 30 && y == 24;
+         }},
+        {"hidden", [&] { label_->setHidden(true); }, [&] { return !gtk_widget_get_visible(widget(*label_)); }},
+    };
+    for (const auto& tried : cases) {
+        dispatchReady();
+        const uint64_t before = presenters_->viewsVisited();
+        tried.make();
+        dispatchReady();
+        EXPECT_TRUE(tried.shown()) << tried.change;
+        EXPECT_EQ(presenters_->viewsVisited() - before, 1U) << tried.change;
+    }
+}
+
+// A counting label is not measured height-for-width (its text shaped again
+// for each width asked) each second while its text fits on one line; a text
+// wider than its frame still wraps and is shown whole.
+TEST_F(PushedChangesOnScreen, ACountingLabelWrapsOnlyWhileItsTextIsWiderThanItsFrame) {
+    auto count = ui::TextField::label("1 second");
+    count->setCounting(true);
+    count->setFrame({20, 100, 160, 40});
+    window_->contentView()->addSubview(count);
+    ASSERT_TRUE(pumpUntil([&] { return mapped(*count); }));
+    const auto shownLabel = [&] {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget(*count)));
+        GtkWidget* label = children != nullptr ? GTK_WIDGET(children->data) : widget(*count);
+        g_list_free(children);
+        return label;
+    };
+    const struct {
+        const char* text;
+        gboolean wraps;
+    } cases[] = {
+        {"2 seconds", FALSE},
+        {"1 day 2 hours 03 minutes 04 seconds and more", TRUE},
+        {"3 seconds", FALSE},
+    };
+    for (const auto& shown : cases) {
+        count->setStringValue(shown.text);
+        dispatchReady();
+        EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(shownLabel())), shown.text);
+        EXPECT_EQ(gtk_label_get_line_wrap(GTK_LABEL(shownLabel())), shown.wraps) << shown.text;
+    }
 }
 
 }  // namespace

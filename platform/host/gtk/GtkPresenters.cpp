@@ -111,7 +111,14 @@ GtkPresenters::GtkPresenters(ui::Application& application, Log* log)
     : app_(application), log_(log), context_(application) {
     context_.requestSync = [this] { requestSync(); };
     presenterId_ = app_.addPresenter([this](Object& shown) { presented(shown); });
-    changeObserverId_ = ui::observeInterfaceChanges([this] { requestSync(); });
+    changeObserverId_ = ui::observeInterfaceChanges([this](const ui::ChangeCount* changed) {
+        if (changed == nullptr) {
+            wholeSyncDue_ = true;
+        } else if (!wholeSyncDue_) {
+            changed_.push_back(changed);
+        }
+        scheduleSync();
+    });
     requestSync();
 }
 
@@ -141,6 +148,11 @@ GtkPresenters::~GtkPresenters() {
 }
 
 void GtkPresenters::requestSync() {
+    wholeSyncDue_ = true;
+    scheduleSync();
+}
+
+void GtkPresenters::scheduleSync() {
     if (idleSource_ != 0 || *syncPosted_) {
         return;
     }
@@ -272,6 +284,9 @@ void GtkPresenters::sync() {
     // then the program's wake-ups do not pass through them.
     if (toolkit_ != Toolkit::Started && (!anythingToShow() || !startToolkit())) return;
     followDrawnIcon();
+    if (syncChangedViews()) return;
+    wholeSyncDue_ = false;
+    changed_.clear();
     const ui::Appearance appearance = app_.effectiveAppearance();
     if (appearance != shownAppearance_) {
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
@@ -306,6 +321,38 @@ void GtkPresenters::followDrawnIcon() {
     if (!useDrawnIcon(drawn) && log_ != nullptr && !std::exchange(defaultIconSaid_, true)) {
         log_->write("Korvane's icon was not found: its windows show the desktop's default icon");
     }
+}
+
+bool GtkPresenters::syncChangedViews() {
+    if (wholeSyncDue_ || context_.syncAll) return false;
+    std::vector<const ui::ChangeCount*> changed;
+    changed.swap(changed_);
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    std::vector<ViewPresenter*> touched;
+    for (const ui::ChangeCount* object : changed) {
+        const auto shown = context_.viewPresenters.find(object);
+        // Anything else (a window, a menu, a view not on screen, which may
+        // be coming) is found by walking everything shown.
+        if (shown == context_.viewPresenters.end()) {
+            changed_.clear();
+            return false;
+        }
+        touched.insert(touched.end(), shown->second.begin(), shown->second.end());
+    }
+    // A sync may take a presenter away (a stack's page that went): each is
+    // asked for again before it is touched.
+    for (ViewPresenter* presenter : touched) {
+        const auto shown = context_.viewPresenters.find(presenter->view().get());
+        if (shown != context_.viewPresenters.end() &&
+            std::find(shown->second.begin(), shown->second.end(), presenter) != shown->second.end()) {
+            presenter->syncChanged();
+        }
+    }
+    for (const auto& window : windows_) {
+        window->focusFirstResponder();
+    }
+    return true;
 }
 
 void GtkPresenters::syncMenu() {

@@ -60,6 +60,8 @@ public:
 
     // Brings every presenter up to the model now.
     void sync();
+    // How many view presenters the syncs have visited so far.
+    uint64_t viewsVisited() const { return context_.viewsVisited; }
 
     // Where the model's objects are on screen (nullptr when not shown).
     GtkWindow* gtkWindowOf(const ui::Window& window) const;
@@ -80,9 +82,12 @@ private:
     bool anythingToShow() const;
     bool menuDrawnHere() const;
     GtkWindow* alertParent(const ui::Alert& alert) const;
+    // A sync of everything shown; scheduleSync: of what announced a change.
     void requestSync();
+    void scheduleSync();
     void watchDesktopMetrics();
     void presented(Object& alertOrPanel);
+    bool syncChangedViews();
     void syncWindows();
     void syncMenu();
     void floatOnlyTheFrontmost(bool modalUp);
@@ -102,6 +107,10 @@ private:
     PresenterContext context_;
     uint64_t presenterId_ = 0;
     uint64_t changeObserverId_ = 0;
+    // What announced a change since the last sync: while only views on
+    // screen did, a sync brings just those up to the model.
+    std::vector<const ui::ChangeCount*> changed_;
+    bool wholeSyncDue_ = true;
     guint idleSource_ = 0;
     // A sync posted to the run loop and not yet run (held by the posted task
     // weakly, so that one outliving the presenters does nothing).

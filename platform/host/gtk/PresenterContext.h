@@ -1,15 +1,21 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/ui/UserInput.h"
 
 namespace platform::ui {
 class Application;
+class ChangeCount;
 struct Shortcut;
 }
 
 namespace platform::host::gtk {
+
+class ViewPresenter;
 
 // What every presenter shares: the application, the person's input path, and
 // whether widgets are being brought up to the model (their signals are then
@@ -31,6 +37,12 @@ struct PresenterContext {
     // the global shortcuts: a press is handed here, answering whether it was
     // one of them (whose action then ran).
     std::function<bool(const ui::Shortcut&)> globalShortcut;
+    // The presenters of each view on screen, so that a view's change is
+    // brought to its widget without walking the windows' trees for it.
+    std::unordered_map<const ui::ChangeCount*, std::vector<ViewPresenter*>> viewPresenters;
+    // How many view presenters the syncs have visited: what keeping the
+    // widgets up to the model costs.
+    uint64_t viewsVisited = 0;
 
     // Runs a person's act unless the widgets are being synced, then asks for a sync.
     template <class Act>

@@ -7,7 +7,7 @@
 // takes the label's frame and stops the label's resize there: a text that
 // fits is laid out within the holder, where any other label's new text has
 // the toolkit lay out its whole window again. Tabular figures keep each
-// new count as wide as the last.
+// new count as wide as the last, and it wraps only while it must.
 
 #include "platform/host/gtk/ControlPresenters.h"
 #include "platform/ui/TextField.h"
@@ -64,7 +64,8 @@ public:
                              this);
         } else {
             gtk_label_set_xalign(GTK_LABEL(label_), 0.0F);
-            gtk_label_set_line_wrap(GTK_LABEL(label_), TRUE);
+            // A counting label wraps only while its text needs it (fitCount).
+            gtk_label_set_line_wrap(GTK_LABEL(label_), field->isCounting() ? FALSE : TRUE);
         }
     }
 
@@ -96,11 +97,33 @@ private:
         } else if (text != gtk_label_get_text(GTK_LABEL(label_))) {
             gtk_label_set_text(GTK_LABEL(label_), text.c_str());
         }
+        if (field_.isCounting()) fitCount(text);
+    }
+
+    // A wrapping label is measured height-for-width, its text shaped again
+    // for each width asked: a counting one would pay that each second. It
+    // wraps only while its text is wider than its frame; with tabular figures
+    // a count as long as the last is as wide, so the text is measured again
+    // only when its length or the frame's width changed.
+    void fitCount(const std::string& text) {
+        const double width = field_.frame().width;
+        if (text.size() == fittedLength_ && width == fittedWidth_) return;
+        fittedLength_ = text.size();
+        fittedWidth_ = width;
+        PangoLayout* layout = gtk_widget_create_pango_layout(label_, text.c_str());
+        pango_layout_set_attributes(layout, gtk_label_get_attributes(GTK_LABEL(label_)));
+        int oneLine = 0;
+        pango_layout_get_pixel_size(layout, &oneLine, nullptr);
+        g_object_unref(layout);
+        const gboolean wraps = width > 0 && oneLine > static_cast<int>(width) ? TRUE : FALSE;
+        if (gtk_label_get_line_wrap(GTK_LABEL(label_)) != wraps) gtk_label_set_line_wrap(GTK_LABEL(label_), wraps);
     }
 
     ui::TextField& field_;
     GtkWidget* label_;  // the label shown, in its holder when counting; the entry when editable
     bool edited_ = false;  // typed into since the editing last ended
+    size_t fittedLength_ = 0;  // a counting label's text and frame width when it was last measured
+    double fittedWidth_ = -1;
 };
 
 }  // namespace

@@ -24,10 +24,16 @@ int pixels(double points) { return std::max(0, static_cast<int>(points + 0.5)); 
 }  // namespace
 
 ViewPresenter::ViewPresenter(Ref<ui::View> view, GtkWidget* widget, PresenterContext& context)
-    : context_(context), view_(std::move(view)), widget_(GTK_WIDGET(g_object_ref_sink(widget))) {}
+    : context_(context), view_(std::move(view)), widget_(GTK_WIDGET(g_object_ref_sink(widget))) {
+    context_.viewPresenters[view_.get()].push_back(this);
+}
 
 ViewPresenter::~ViewPresenter() {
     children_.clear();
+    if (const auto shown = context_.viewPresenters.find(view_.get()); shown != context_.viewPresenters.end()) {
+        std::erase(shown->second, this);
+        if (shown->second.empty()) context_.viewPresenters.erase(shown);
+    }
     g_signal_handlers_disconnect_by_data(widget_, this);
     gtk_widget_destroy(widget_);
     g_object_unref(widget_);
@@ -35,12 +41,22 @@ ViewPresenter::~ViewPresenter() {
 
 void ViewPresenter::sync() {
     SyncScope scope(context_);
+    ++context_.viewsVisited;
     if (shownChangeCount_ != view_->changeCount() || context_.syncAll) {
         shownChangeCount_ = view_->changeCount();
         syncView();
     }
     syncFromOtherObjects();
     syncChildren();
+}
+
+void ViewPresenter::syncChanged() {
+    const graphics::Point shownOrigin = shownFrame_.origin();
+    sync();
+    // Its place in its parent is the parent's to set.
+    if (parent_ != nullptr && view_->frame().origin() != shownOrigin) {
+        parent_->place(*this, false);
+    }
 }
 
 void ViewPresenter::syncView() {
@@ -135,6 +151,7 @@ void ViewPresenter::syncChildren() {
     // The children no longer shown go now, with the list whole.
     next.clear();
     for (const auto& child : children_) {
+        child->parent_ = this;
         child->sync();
     }
 }

@@ -32,6 +32,9 @@ public:
     GtkWidget* widget() const { return widget_; }
     const Ref<ui::View>& view() const { return view_; }
     void sync();
+    // Brings this view and its subtree up to the model after the view
+    // announced a change, the rest of its window left as shown.
+    void syncChanged();
     // The presenter of the view in this subtree, or nullptr.
     const ViewPresenter* find(const ui::View& view) const;
 
@@ -57,6 +60,7 @@ private:
 
     Ref<ui::View> view_;
     GtkWidget* widget_;
+    ViewPresenter* parent_ = nullptr;
     std::vector<std::unique_ptr<ViewPresenter>> children_;
     graphics::Rect shownFrame_{-1, -1, -1, -1};
     std::optional<uint64_t> shownChangeCount_;

@@ -47,12 +47,12 @@ public:
     const ToolbarPresenter* toolbar() const { return toolbar_.get(); }
     // Destroyed from outside: to be replaced.
     bool lost() const { return destroyWatch_.lost(); }
-
-private:
-    void syncFrame();
     // The keyboard goes to the window's first responder when the window
     // shows it, and again whenever the model names another one.
     void focusFirstResponder();
+
+private:
+    void syncFrame();
 
     Ref<ui::Window> window_;
     PresenterContext& context_;

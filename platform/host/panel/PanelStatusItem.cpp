@@ -49,7 +49,7 @@ std::unique_ptr<PanelStatusItem> PanelStatusItem::make(dbus::BusConnections& bus
         [presenter](const std::string& program) { presenter->watcherFound(program); });
     if (!item->objects_) return nullptr;
     item->refresh();
-    item->changeObserver_ = ui::observeInterfaceChanges([presenter] { presenter->interfaceChanged(); });
+    item->changeObserver_ = ui::observeInterfaceChanges([presenter](const ui::ChangeCount*) { presenter->interfaceChanged(); });
     return item;
 }
 

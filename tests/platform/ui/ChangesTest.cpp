@@ -15,7 +15,7 @@ namespace {
 
 class ChangesTest : public UiFixture {
 protected:
-    ChangesTest() : observer_(observeInterfaceChanges([this] { ++announced_; })) {}
+    ChangesTest() : observer_(observeInterfaceChanges([this](const ChangeCount*) { ++announced_; })) {}
     ~ChangesTest() override { unobserveInterfaceChanges(observer_); }
 
     // How many announcements the act made, and whether the object's count moved with them.

@@ -1,0 +1,54 @@
+/* A plain GTK 3 window beside which a counting window's cost is measured: one
+ * label whose figure counts each second, the least a GTK window showing a count
+ * each second costs.
+ *
+ * Usage: plain_counting_window  (on the display of DISPLAY)
+ *
+ * Prints "READY" on standard error once the window is on screen, and runs until
+ * it is ended. */
+
+#include <gtk/gtk.h>
+#include <stdio.h>
+
+static void showTotal(GtkLabel* label) {
+    const gint64 seconds = g_get_monotonic_time() / G_USEC_PER_SEC;
+    char text[96];
+    snprintf(text, sizeof text, "%d days %d hours %02d minutes %02d seconds", (int)(seconds / 86400),
+             (int)(seconds / 3600 % 24), (int)(seconds / 60 % 60), (int)(seconds % 60));
+    gtk_label_set_text(label, text);
+}
+
+static gboolean count(gpointer label) {
+    showTotal(GTK_LABEL(label));
+    return G_SOURCE_CONTINUE;
+}
+
+static gboolean shown(GtkWidget* window, GdkEvent* event, gpointer unused) {
+    (void)window;
+    (void)event;
+    (void)unused;
+    fprintf(stderr, "READY\n");
+    fflush(stderr);
+    return FALSE;
+}
+
+int main(int argc, char** argv) {
+    gtk_init(&argc, &argv);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), "Plain counting window");
+    GtkWidget* label = gtk_label_new("");
+    gtk_widget_set_margin_start(label, 20);
+    gtk_widget_set_margin_end(label, 20);
+    gtk_widget_set_margin_top(label, 20);
+    gtk_widget_set_margin_bottom(label, 20);
+    showTotal(GTK_LABEL(label));
+    gtk_container_add(GTK_CONTAINER(window), label);
+    /* Beside the measured program's window, not over it. */
+    gtk_window_move(GTK_WINDOW(window), 520, 320);
+    g_signal_connect(window, "map-event", G_CALLBACK(shown), NULL);
+    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
+    gtk_widget_show_all(window);
+    g_timeout_add(1000, count, label);
+    gtk_main();
+    return 0;
+}
