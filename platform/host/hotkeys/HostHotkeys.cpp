@@ -21,8 +21,8 @@ bool takePortal(ui::HotkeyBinder& binder, dbus::BusConnections* bus) {
 }
 
 // In a Wayland session the X display is the compatibility server's, whose
-// grabs hear keys only while one of its own windows has the focus: the
-// portal comes first there.
+// grabs hear keys only while one of its own windows has the focus: there the
+// portal is the only source that works.
 bool waylandSession() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return wayland != nullptr && *wayland != '\0';
@@ -40,7 +40,7 @@ void installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log, dbus:
         return true;
     };
     const auto portal = [&] { return takePortal(binder, bus); };
-    if (waylandSession() ? portal() || takeGrabs() : takeGrabs() || portal()) return;
+    if (waylandSession() ? portal() : takeGrabs() || portal()) return;
     binder.offeredByDesktop().set(false);
     log.writeOnce("ui.hotkeys", "This desktop offers no global shortcuts, the hotkeys do nothing");
 }
