@@ -13,6 +13,7 @@
 #include "platform/host/hotkeys/HostHotkeys.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/HotkeyBinder.h"
+#include "tests/platform/host/ScopedVariable.h"
 #include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/HostOnBuses.h"
 
@@ -21,30 +22,6 @@ namespace {
 namespace ui = platform::ui;
 constexpr const char* kStartHotkeyKey = "Start Session Hotkey";
 constexpr const char* kSessions = "/org/freedesktop/portal/desktop/session/1/";
-
-// An environment variable set to a value (unset for nullptr) while it lives.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* was = getenv(name)) saved_ = was;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (saved_) {
-            setenv(name_, saved_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 // No X display while it lives, so that the portal is the only source.
 struct WithoutDisplay {
