@@ -210,13 +210,26 @@ void CursorMover::showOptions(bool chosen) {
 }
 
 void CursorMover::askPermission() {
+    // A refusal already on screen says it all: a second attempt meanwhile
+    // (another click in the menu) stacks no copy of it.
+    if (permissionAlert_ && permissionAlert_->isUp()) return;
     const platform::StringsTable& strings = *platform_.strings;
+    const bool settingsPage = platform_.pointer && platform_.pointer->permissionSettingsPage();
     auto alert = std::make_shared<ui::Alert>(*platform_.application);
     alert->setMessageText(strings.localized("move_cursor_request_title"));
-    alert->setInformativeText(strings.localized("move_cursor_request_body"));
-    alert->addButtonWithTitle(strings.localized("alert_open_sys_prefs"));
-    alert->addButtonWithTitle(strings.localized("gen_use_cancel"));
-    session_.showSheet(alert, [this](int64_t response) { permissionReply(response); });
+    if (settingsPage) {
+        alert->setInformativeText(strings.localized("move_cursor_request_body"));
+        alert->addButtonWithTitle(strings.localized("alert_open_sys_prefs"));
+        alert->addButtonWithTitle(strings.localized("gen_use_cancel"));
+    } else {
+        // Nowhere to grant it: the alert only says so.
+        alert->setInformativeText(strings.localized("move_cursor_unavailable_body"));
+        alert->addButtonWithTitle(strings.localized("alert_ok_button_title"));
+    }
+    permissionAlert_ = alert;
+    session_.showSheet(alert, [this, settingsPage](int64_t response) {
+        permissionReply(settingsPage ? response : ui::AlertResponse::SecondButton);
+    });
 }
 
 void CursorMover::permissionReply(int64_t response) {

@@ -122,6 +122,7 @@ private:
     // A glide already posted finds the mover gone once this is released.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::vector<platform::ui::SettingBinding> bindings_;
+    std::shared_ptr<platform::ui::Alert> permissionAlert_;  // the last refusal shown
 };
 
 // The glide's points, from the start towards the target: smoothness steps per

@@ -41,9 +41,7 @@ void showHelpMenu(AppDelegate& app, platform::Object* sender) {
 
 void displayHelpMessage(platform::Platform& platform, platform::Object* sender) {
     const int64_t topic = helpTagOf(sender);
-    const auto [title, body] =
-        KorvHelpMessages::getMessage(*platform.strings, platform.application->systemVersion(), topic,
-                                     platform.application->statusBar().isShown());
+    const auto [title, body] = KorvHelpMessages::getMessage(platform, topic);
     if (topic != kCompanionTopic) {
         KorvAlert::displayAlert(platform, title, body, ui::AlertStyle::Informational);
         return;

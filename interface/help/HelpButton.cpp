@@ -15,9 +15,7 @@ platform::Ref<ui::Button> makeHelpButton(AppDelegate& app, int64_t topic) {
     button->setAction([&platform](platform::Object* sender) { displayHelpMessage(platform, sender); },
                       "displayHelpMessage:");
     if (app.platform().strings) {
-        button->accessibilityLabel =
-            KorvHelpMessages::getMessage(*app.platform().strings, app.platform().application->systemVersion(), topic,
-                                         app.platform().application->statusBar().isShown())[0];
+        button->accessibilityLabel = KorvHelpMessages::getMessage(platform, topic)[0];
     }
     return button;
 }

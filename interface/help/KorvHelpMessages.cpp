@@ -7,9 +7,11 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HotkeyBinder.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/MenuTracking.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/SystemVersion.h"
 
 namespace ui = platform::ui;
@@ -85,20 +87,38 @@ void KorvHelpMessages::showHelpMenu(platform::Platform& platform, ui::Button& bu
 
 std::array<std::string, 2> KorvHelpMessages::getMessage(const platform::StringsTable& strings,
                                                         const ui::SystemVersion& version, int64_t id,
-                                                        bool panelShowsIcon) {
+                                                        bool panelShowsIcon, bool globalShortcuts) {
     if (id < kFirstTopic || id > kLastTopic) {
         return {strings.localized("error_generic_went_wrong_title"), strings.localized("error_generic_went_wrong_body")};
     }
     const std::string stem(kStems[static_cast<size_t>(id - 1)]);
+    const std::string title = strings.localized(stem + "_title");
     // A topic that tells of the icon in the panel says instead how to reach
     // Korvane where no panel shows it.
-    if (const std::string withoutPanel = stem + "_body_without_panel"; !panelShowsIcon && strings.contains(withoutPanel)) {
-        return {strings.localized(stem + "_title"), strings.localized(withoutPanel)};
+    if (const std::string body = reachTextKey(strings, stem + "_body", panelShowsIcon, globalShortcuts);
+        body != stem + "_body") {
+        return {title, strings.localized(body)};
     }
     if (id == kOtherTopic) {
-        return {strings.localized(stem + "_title"),
-                strings.localized(version.isAtLeast(10, 14) ? "help_message_other_body_post_highsierra"
-                                                            : "help_message_other_body_pre_mojave")};
+        return {title, strings.localized(version.isAtLeast(10, 14) ? "help_message_other_body_post_highsierra"
+                                                                   : "help_message_other_body_pre_mojave")};
     }
-    return {strings.localized(stem + "_title"), strings.localized(stem + "_body")};
+    return {title, strings.localized(stem + "_body")};
+}
+
+std::array<std::string, 2> KorvHelpMessages::getMessage(platform::Platform& platform, int64_t id) {
+    return getMessage(*platform.strings, platform.application->systemVersion(), id,
+                      platform.application->statusBar().isShown(), desktopDeliversShortcuts(platform));
+}
+
+bool KorvHelpMessages::desktopDeliversShortcuts(const platform::Platform& platform) {
+    return platform.hotkeys && platform.hotkeys->offeredByDesktop().get();
+}
+
+std::string KorvHelpMessages::reachTextKey(const platform::StringsTable& strings, const std::string& key,
+                                           bool panelShowsIcon, bool globalShortcuts) {
+    const std::string withoutPanel = key + "_without_panel";
+    if (panelShowsIcon || !strings.contains(withoutPanel)) return key;
+    const std::string withoutShortcuts = withoutPanel + "_or_shortcuts";
+    return !globalShortcuts && strings.contains(withoutShortcuts) ? withoutShortcuts : withoutPanel;
 }

@@ -46,5 +46,17 @@ public:
     // unknown id gives the generic went-wrong title and body.
     static std::array<std::string, 2> getMessage(const platform::StringsTable& strings,
                                                  const platform::ui::SystemVersion& version, int64_t id,
-                                                 bool panelShowsIcon);
+                                                 bool panelShowsIcon, bool globalShortcuts);
+
+    // The topic as this desktop needs it told: whether a panel shows the icon
+    // and whether the desktop delivers global shortcuts, read now.
+    static std::array<std::string, 2> getMessage(platform::Platform& platform, int64_t id);
+    static bool desktopDeliversShortcuts(const platform::Platform& platform);
+
+    // The key of the text under `key` that tells how to reach Korvane here:
+    // where no panel shows its icon, `key`_without_panel, and where the
+    // desktop delivers no global shortcuts either, the variant that promises
+    // no hotkey (`key`_without_panel_or_shortcuts); each where the table has it.
+    static std::string reachTextKey(const platform::StringsTable& strings, const std::string& key,
+                                    bool panelShowsIcon, bool globalShortcuts);
 };

@@ -7,11 +7,13 @@
 #include "app/GeneralPreferences.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/WelcomeWindow.h"
+#include "interface/help/KorvHelpMessages.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HotkeyBinder.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TextField.h"
 
@@ -41,7 +43,15 @@ void buildWithoutPanelControls(InterfaceBuilder& b) {
             layOutInterfaceAgain(app);
             app.planSessionTick(true);
         });
-    general.panelObservation = std::shared_ptr<void>(nullptr, [&center, observation](void*) { center.removeObserver(observation); });
+    // The welcome window promises the "Open the menu" hotkey only where the
+    // desktop delivers global shortcuts, which a late portal can change.
+    platform::ui::HotkeyBinder* hotkeys = app.platform().hotkeys.get();
+    const uint64_t shortcuts =
+        hotkeys ? hotkeys->offeredByDesktop().observe([&app](bool, bool) { showWithoutPanel(app); }) : 0;
+    general.panelObservation = std::shared_ptr<void>(nullptr, [&center, observation, hotkeys, shortcuts](void*) {
+        center.removeObserver(observation);
+        if (hotkeys) hotkeys->offeredByDesktop().unobserve(shortcuts);
+    });
 }
 
 void showWithoutPanel(AppDelegate& app) {
@@ -54,10 +64,14 @@ void showWithoutPanel(AppDelegate& app) {
     }
     enableSessionButtons(app);
     // The first and last pages of the welcome window tell how to reach Korvane.
-    const auto pageText = [&app, panelShows](size_t page, const char* key) {
+    const bool shortcuts = KorvHelpMessages::desktopDeliversShortcuts(app.platform());
+    const auto pageText = [&app, panelShows, shortcuts](size_t page, const char* key) {
         const auto& texts = app.welcome().pages[page]->subviews();
         auto* label = texts.size() > 1 ? dynamic_cast<platform::ui::TextField*>(texts[1].get()) : nullptr;
-        if (label != nullptr) label->setStringValue(app.localizedText(panelShows ? key : std::string(key) + "_without_panel"));
+        if (label != nullptr && app.platform().strings) {
+            label->setStringValue(app.localizedText(
+                KorvHelpMessages::reachTextKey(*app.platform().strings, key, panelShows, shortcuts)));
+        }
     };
     pageText(0, "ww_page1_text");
     pageText(4, "ww_page5_text");

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
@@ -101,13 +102,25 @@ void DesktopFrontEnd::showOnReopen(std::function<void()> show) {
     if (bus == nullptr) {
         return;
     }
+    // What the reopening shows comes to the front over another application
+    // only with the token the launcher gave the second start: a desktop that
+    // prevents focus stealing otherwise leaves it behind, or only flashes it.
+    auto reopened = [this, show = std::move(show)](const std::string& activationToken) {
+        show();
+        ui::Window* shown = platform_.application->keyWindow();
+        if (presenters_ == nullptr || shown == nullptr) return;
+        presenters_->bringForward(*shown, activationToken);
+        if (!activationToken.empty()) {
+            platform_.log->write("Brought the window forward with the launcher's activation token " + activationToken);
+        }
+    };
     // A second start finds the running Korvane once its late session bus answers.
     if (bus->connecting(dbus::BusKind::Session)) {
         lateReopen_ = bus->whenAnswering(dbus::BusKind::Session,
-                                         [this, bus, show] { reopen_ = ReopenService::make(*bus, show); });
+                                         [this, bus, reopened] { reopen_ = ReopenService::make(*bus, reopened); });
         return;
     }
-    reopen_ = ReopenService::make(*bus, std::move(show));
+    reopen_ = ReopenService::make(*bus, std::move(reopened));
 }
 
 }  // namespace platform::host

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -330,6 +331,39 @@ TEST_F(SettingReactions, TheCursorMoverWithoutPermissionGoesOffAndAsksOnce) {
         EXPECT_EQ(sheetsOfThePreferencesWindow(), 1u);
         EXPECT_EQ(user().alertsShown().back()->messageText(), sim().strings->localized("move_cursor_request_title"));
         app().endAnySheet(&app());
+    }
+}
+
+// Where nothing grants the permission (a Wayland session without a writable
+// input device), the refusal offers no settings to open, and further attempts
+// while it is shown stack no copies of it.
+TEST_F(SettingReactions, TheCursorMoverWithNowhereToGrantItSaysSoOnce) {
+    sim().system().pointer->setCanMove(false);
+    app().showPreferencesWindow();
+    CursorMover& mover = app().cursorMover();
+    const struct {
+        std::optional<std::string> page;
+        std::vector<std::string> buttons;
+        const char* body;
+    } cases[] = {
+        {std::nullopt, {"alert_ok_button_title"}, "move_cursor_unavailable_body"},
+        {"settings://privacy", {"alert_open_sys_prefs", "gen_use_cancel"}, "move_cursor_request_body"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        sim().system().pointer->setPermissionSettingsPage(c.page);
+        for (const Way& way : ways()) way.write(mover.moves, true);
+        EXPECT_FALSE(mover.moves.get());
+        ASSERT_EQ(sheetsOfThePreferencesWindow(), 1u);
+        const auto alert = user().alertsShown().back();
+        EXPECT_EQ(alert->informativeText(), sim().strings->localized(c.body));
+        std::vector<std::string> buttons;
+        for (const auto& button : alert->buttons()) buttons.push_back(button->title());
+        std::vector<std::string> expected;
+        for (const auto& key : c.buttons) expected.push_back(sim().strings->localized(key));
+        EXPECT_EQ(buttons, expected);
+        ASSERT_TRUE(alert->pressButton(c.buttons.size() - 1));
+        EXPECT_EQ(sheetsOfThePreferencesWindow(), 0u) << "its last button ends it";
     }
 }
 

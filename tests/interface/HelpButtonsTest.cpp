@@ -235,7 +235,7 @@ TEST_F(HelpButtons, EveryTopicIsShownByAButtonAPersonClicks) {
         const auto shown = user().alertsShown();
         ASSERT_EQ(shown.size(), before + 1);
         const auto message =
-            KorvHelpMessages::getMessage(*sim().strings, sim().application->systemVersion(), topic, true);
+            KorvHelpMessages::getMessage(*sim().strings, sim().application->systemVersion(), topic, true, true);
         EXPECT_EQ(shown.back()->messageText(), message[0]);
         EXPECT_EQ(shown.back()->informativeText(), message[1]);
         EXPECT_EQ(shown.back()->alertStyle(), ui::AlertStyle::Informational) << "explained, not announced as a warning";

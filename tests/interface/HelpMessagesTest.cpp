@@ -15,6 +15,8 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/MenuTracking.h"
 #include "platform/ui/SystemVersion.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/HotkeyBinder.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/AppFixture.h"
 
@@ -66,17 +68,17 @@ protected:
 TEST_F(HelpMessages, EveryTopicHasATitleAndABodyInTheStringsTable) {
     for (int64_t id = KorvHelpMessages::kFirstTopic; id <= KorvHelpMessages::kLastTopic; ++id) {
         for (const auto& version : {kHighSierra, kMojave}) {
-            const auto [title, body] = KorvHelpMessages::getMessage(strings(), version, id, true);
+            const auto [title, body] = KorvHelpMessages::getMessage(strings(), version, id, true, true);
             EXPECT_FALSE(title.empty() || title.ends_with("_title")) << "topic " << id;
             EXPECT_FALSE(body.empty() || body.find("_body") != std::string::npos) << "topic " << id;
         }
     }
-    EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kHighSierra, 3, true)[1],
+    EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kHighSierra, 3, true, true)[1],
               strings().localized("help_message_other_body_pre_mojave"));
-    EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kMojave, 3, true)[1],
+    EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kMojave, 3, true, true)[1],
               strings().localized("help_message_other_body_post_highsierra"));
     for (const int64_t unknown : {0, 49}) {
-        EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kMojave, unknown, false)[0],
+        EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kMojave, unknown, false, true)[0],
                   strings().localized("error_generic_went_wrong_title"));
     }
 }
@@ -122,6 +124,38 @@ TEST_F(HelpMessages, WithoutAPanelNoTopicSendsThePersonToTheIcon) {
     EXPECT_EQ(chosenTopicText(1, 2), strings().localized("help_message_quick_launch_wake_body"));
     sim().application->statusBar().setShown(true);
     EXPECT_EQ(chosenTopicText(1, 1), strings().localized("help_message_quick_start_body"));
+}
+
+// The "Open the menu" hotkey is a way to reach Korvane without a panel only
+// where the desktop delivers global shortcuts (not in a Wayland session
+// without the portal's): the quick start topic and the welcome window's first
+// page promise it only there, following the desktop when that changes.
+TEST_F(HelpMessages, WithoutAPanelTheHotkeyIsPromisedOnlyWhereShortcutsWork) {
+    const auto welcomeText = [this] {
+        const auto& texts = app().welcome().pages[0]->subviews();
+        auto* label = texts.size() > 1 ? dynamic_cast<ui::TextField*>(texts[1].get()) : nullptr;
+        return label ? label->stringValue() : std::string();
+    };
+    const auto quickStartText = [this] {
+        auto button = helpButton(1);
+        showHelpMenu(app(), button.get());
+        user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
+        EXPECT_TRUE(user().chooseItemWithTag(1));
+        const auto shown = user().alertsShown();
+        return shown.empty() ? std::string() : shown.back()->informativeText();
+    };
+    const struct {
+        bool panel, shortcuts, promised;
+    } cases[] = {{false, true, true}, {false, false, false}, {true, false, false}, {true, true, false}};
+    for (const auto& c : cases) {
+        sim().application->statusBar().setShown(c.panel);
+        sim().hotkeys->offeredByDesktop().set(c.shortcuts);
+        for (const std::string& text : {welcomeText(), quickStartText()}) {
+            EXPECT_FALSE(text.empty());
+            EXPECT_EQ(text.find("\"Open the menu\"") != std::string::npos, c.promised)
+                << "panel " << c.panel << ", shortcuts " << c.shortcuts << ": " << text;
+        }
+    }
 }
 
 TEST_F(HelpMessages, TheCompanionTopicOpensItsArticleOnlyFromItsSecondButton) {

@@ -5,6 +5,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -519,6 +522,26 @@ void GtkPresenters::floatOnlyTheFrontmost(bool modalUp) {
 
 GtkWindow* GtkPresenters::parentFor(const ui::Window* window) const {
     return window != nullptr ? gtkWindowOf(*window) : nullptr;
+}
+
+void GtkPresenters::bringForward(const ui::Window& window, const std::string& activationToken) {
+    sync();
+    GtkWindow* shown = gtkWindowOf(window);
+    if (shown == nullptr) return;
+    if (!activationToken.empty()) {
+        GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(shown));
+#ifdef GDK_WINDOWING_WAYLAND
+        // The Wayland backend activates the next window it focuses with the
+        // display's token.
+        if (GDK_IS_WAYLAND_DISPLAY(display)) {
+            gdk_wayland_display_set_startup_notification_id(display, activationToken.c_str());
+        } else
+#endif
+        {
+            gtk_window_set_startup_id(shown, activationToken.c_str());
+        }
+    }
+    gtk_window_present(shown);
 }
 
 GtkWindow* GtkPresenters::gtkWindowOf(const ui::Window& window) const {

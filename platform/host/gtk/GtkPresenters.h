@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include <functional>
 #include <filesystem>
 #include <map>
@@ -62,6 +64,11 @@ public:
     void sync();
     // How many view presenters the syncs have visited so far.
     uint64_t viewsVisited() const { return context_.viewsVisited; }
+
+    // Raises the shown window over other applications' windows; the
+    // launcher's activation token (Wayland) or startup id (X11), where there
+    // is one, is what lets a desktop that prevents focus stealing allow it.
+    void bringForward(const ui::Window& window, const std::string& activationToken);
 
     // Where the model's objects are on screen (nullptr when not shown).
     GtkWindow* gtkWindowOf(const ui::Window& window) const;

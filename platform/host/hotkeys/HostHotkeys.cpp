@@ -1,8 +1,7 @@
 #include "platform/host/hotkeys/HostHotkeys.h"
 
-#include <cstdlib>
-
 #include "platform/foundation/Log.h"
+#include "platform/host/WaylandSession.h"
 #include "platform/host/hotkeys/PortalHotkeys.h"
 #include "platform/host/hotkeys/X11Hotkeys.h"
 #include "platform/ui/HotkeyBinder.h"
@@ -20,14 +19,6 @@ bool takePortal(ui::HotkeyBinder& binder, dbus::BusConnections* bus) {
     return true;
 }
 
-// In a Wayland session the X display is the compatibility server's, whose
-// grabs hear keys only while one of its own windows has the focus: the
-// portal comes first there.
-bool waylandSession() {
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return wayland != nullptr && *wayland != '\0';
-}
-
 }  // namespace
 
 void installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log, dbus::BusConnections* bus) {
@@ -40,7 +31,9 @@ void installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log, dbus:
         return true;
     };
     const auto portal = [&] { return takePortal(binder, bus); };
-    if (waylandSession() ? portal() || takeGrabs() : takeGrabs() || portal()) return;
+    // Grabs on a Wayland session's X server hear keys only while one of its
+    // own windows has the focus: there the portal is the only source.
+    if (waylandSession() ? portal() : takeGrabs() || portal()) return;
     binder.offeredByDesktop().set(false);
     log.writeOnce("ui.hotkeys", "This desktop offers no global shortcuts, the hotkeys do nothing");
 }

@@ -15,10 +15,12 @@ class BusConnections;
 
 namespace platform::host {
 
-// Gives the binder the desktop's source of global shortcuts, chosen once: the
-// X server's key grabs where there is an X display, else the desktop portal's
-// global shortcuts where the desktop implements them. Without either the
-// binder is told that the desktop offers none, and the log says so once.
+// Gives the binder the desktop's source of global shortcuts, chosen once: in a
+// Wayland session the desktop portal's global shortcuts where the desktop
+// implements them (never grabs on its X compatibility server, which hear keys
+// only while an X window has the focus); elsewhere the X server's key grabs
+// where there is an X display, else the portal. Without any the binder is
+// told that the desktop offers none, and the log says so once.
 void installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log, dbus::BusConnections* bus);
 
 // A session bus that was late answers: the portal's global shortcuts are

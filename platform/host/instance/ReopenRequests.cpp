@@ -3,6 +3,7 @@
 #include <systemd/sd-bus.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -16,7 +17,7 @@ namespace platform::host {
 
 struct ReopenService::Shared {
     dbus::BusConnections& bus;
-    std::function<void()> reopened;
+    ReopenService::Reopened reopened;
     bool alive = true;
     std::weak_ptr<Shared> self;
 };
@@ -27,15 +28,42 @@ namespace {
 // running Korvane answers from its main loop, which a long launch may hold.
 constexpr uint64_t kAskTimeoutMicroseconds = 5'000'000;
 
+// The platform data's "activation-token" (Wayland), else its
+// "desktop-startup-id" (X11); empty without either.
+std::string activationTokenOf(sd_bus_message* call) {
+    std::string token;
+    std::string startupId;
+    if (sd_bus_message_enter_container(call, 'a', "{sv}") < 0) return {};
+    while (sd_bus_message_enter_container(call, 'e', "sv") > 0) {
+        const char* key = nullptr;
+        char type = 0;
+        const char* contents = nullptr;
+        if (sd_bus_message_read(call, "s", &key) < 0 || key == nullptr) return {};
+        std::string* wanted = std::strcmp(key, "activation-token") == 0    ? &token
+                              : std::strcmp(key, "desktop-startup-id") == 0 ? &startupId
+                                                                            : nullptr;
+        const char* value = nullptr;
+        if (wanted != nullptr && sd_bus_message_peek_type(call, &type, &contents) > 0 && contents != nullptr &&
+            std::strcmp(contents, "s") == 0) {
+            if (sd_bus_message_read(call, "v", "s", &value) < 0) return {};
+            if (value != nullptr) *wanted = value;
+        } else if (sd_bus_message_skip(call, "v") < 0) {
+            return {};
+        }
+        if (sd_bus_message_exit_container(call) < 0) return {};
+    }
+    return token.empty() ? startupId : token;
+}
+
 int activate(sd_bus_message* call, void* userdata, sd_bus_error* error) {
     auto* shared = static_cast<ReopenService::Shared*>(userdata);
     if (!dbus::callerIsThisUser(call)) {
         return sd_bus_error_set(error, SD_BUS_ERROR_ACCESS_DENIED, "Only the user running Korvane may reopen it");
     }
     // Answered at once: what the reopening shows is the main loop's to do.
-    shared->bus.mainLoop().post([weak = shared->self] {
+    shared->bus.mainLoop().post([weak = shared->self, token = activationTokenOf(call)] {
         const auto alive = weak.lock();
-        if (alive && alive->alive) alive->reopened();
+        if (alive && alive->alive) alive->reopened(token);
     });
     return sd_bus_reply_method_return(call, "");
 }
@@ -48,7 +76,7 @@ const sd_bus_vtable kVtable[] = {
 
 }  // namespace
 
-std::unique_ptr<ReopenService> ReopenService::make(dbus::BusConnections& bus, std::function<void()> reopened) {
+std::unique_ptr<ReopenService> ReopenService::make(dbus::BusConnections& bus, Reopened reopened) {
     if (!bus.connected(dbus::BusKind::Session)) {
         bus.log().writeOnce("reopen.bus", "No session bus: starting Korvane again cannot show the running one");
         return nullptr;
@@ -70,6 +98,23 @@ ReopenService::~ReopenService() {
     shared_->alive = false;
     object_.reset();
 }
+
+namespace {
+
+// The platform data of Activate: the tokens this start was launched with.
+int appendActivationTokens(sd_bus_message* call) {
+    int r = sd_bus_message_open_container(call, 'a', "{sv}");
+    for (const auto& [variable, key] : {std::pair{"XDG_ACTIVATION_TOKEN", "activation-token"},
+                                        std::pair{"DESKTOP_STARTUP_ID", "desktop-startup-id"}}) {
+        const char* value = std::getenv(variable);
+        if (r < 0 || value == nullptr || *value == '\0') continue;
+        r = sd_bus_message_append(call, "{sv}", key, "s", value);
+    }
+    if (r >= 0) r = sd_bus_message_close_container(call);
+    return r;
+}
+
+}  // namespace
 
 std::string askRunningKorvaneToReopen() {
     sd_bus* bus = nullptr;
@@ -96,7 +141,7 @@ std::string askRunningKorvaneToReopen() {
     sd_bus_message* call = nullptr;
     int r = sd_bus_message_new_method_call(bus, &call, owner.connection.c_str(), ReopenService::kObjectPath,
                                            ReopenService::kInterface, "Activate");
-    if (r >= 0) r = sd_bus_message_append(call, "a{sv}", 0);
+    if (r >= 0) r = appendActivationTokens(call);
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
     if (r >= 0) r = sd_bus_call(bus, call, kAskTimeoutMicroseconds, &error, &reply);

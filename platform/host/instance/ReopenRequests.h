@@ -14,7 +14,9 @@ namespace platform::host {
 // ("org.freedesktop.Application", its Activate method) on the object
 // "/com/qz/Korvane", under the name the scripting channel owns
 // ("com.qz.Korvane"). The running Korvane takes it as the application
-// reopened: the handler runs on the main loop (the Preferences window shows).
+// reopened: the handler runs on the main loop (the Preferences window shows)
+// with the launcher's activation token the second start was given, which lets
+// the window come to the front over another application (empty without one).
 // Only the same user's starts are taken.
 class ReopenService {
 public:
@@ -23,7 +25,8 @@ public:
     static constexpr const char* kInterface = "org.freedesktop.Application";
 
     // Nothing (and one log line) without a session bus.
-    static std::unique_ptr<ReopenService> make(dbus::BusConnections& bus, std::function<void()> reopened);
+    using Reopened = std::function<void(const std::string& activationToken)>;
+    static std::unique_ptr<ReopenService> make(dbus::BusConnections& bus, Reopened reopened);
     ~ReopenService();
     ReopenService(const ReopenService&) = delete;
     ReopenService& operator=(const ReopenService&) = delete;
@@ -38,7 +41,9 @@ private:
 };
 
 // The second start's side: asks the Korvane running on this session bus to
-// reopen, waiting a few seconds at most. Empty when it was asked, else why not.
+// reopen, waiting a few seconds at most, and passes on the token its launcher
+// gave it (XDG_ACTIVATION_TOKEN on Wayland, DESKTOP_STARTUP_ID on X11). Empty
+// when it was asked, else why not.
 std::string askRunningKorvaneToReopen();
 
 }  // namespace platform::host

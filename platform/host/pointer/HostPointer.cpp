@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/foundation/Log.h"
+#include "platform/host/WaylandSession.h"
 
 namespace platform::host {
 
@@ -12,8 +13,11 @@ SyntheticPointer* HostPointer::pointer() const {
         const auto [width, height] = screenSize_ ? screenSize_() : std::pair{0, 0};
         pointer_ = makeSyntheticPointer(width, height);
         if (!pointer_) {
-            log_.write("The pointer cannot be moved on this desktop (no X display, no writable /dev/uinput), "
-                       "the cursor mover stays off");
+            log_.write(waylandSession()
+                           ? "The pointer cannot be moved where this Wayland session sees it (no writable "
+                             "/dev/uinput), the cursor mover stays off"
+                           : "The pointer cannot be moved on this desktop (no X display, no writable /dev/uinput), "
+                             "the cursor mover stays off");
         }
     }
     return pointer_.get();

@@ -18,7 +18,8 @@ public:
     virtual std::optional<std::pair<int, int>> position() const = 0;
 };
 
-// The X display's test extension when there is an X display, else a virtual
+// The X display's test extension when there is an X display outside a Wayland
+// session, else a virtual
 // pointing device of the kernel's (/dev/uinput) when this user may make one,
 // spanning a screen of the given size; null when neither works, which is the
 // answer to whether the pointer can be moved at all.

@@ -19,6 +19,7 @@
 #include "platform/host/pointer/UinputPointer.h"
 #include "platform/host/pointer/XTestPointer.h"
 #include "tests/platform/host/HostFixtures.h"
+#include "tests/platform/host/ScopedVariable.h"
 #include "tests/platform/host/XPointer.h"
 #include "tests/platform/host/XvfbDisplay.h"
 
@@ -36,6 +37,21 @@ TEST(SyntheticPointerTest, MovesThePointerOnTheXDisplay) {
     // Its position is the X server's, also after another program moved it.
     ASSERT_TRUE(xMovePointer(50, 60, false));
     EXPECT_EQ(pointer->position(), std::make_pair(50, 60));
+}
+
+// In a Wayland session the X display is the compatibility server's, whose
+// pointer the compositor never sees move: the pointer is never moved there.
+TEST(SyntheticPointerTest, AWaylandSessionLeavesItsXServersPointerAlone) {
+    XvfbDisplay display(800, 600);
+    if (!display.ready()) GTEST_SKIP() << "no virtual X display here";
+    for (const bool wayland : {false, true}) {
+        ScopedVariable session{"WAYLAND_DISPLAY", wayland ? "wayland-0" : nullptr};
+        ASSERT_TRUE(xMovePointer(50, 60, false));
+        auto pointer = platform::host::makeSyntheticPointer(800, 600);
+        if (pointer) pointer->moveTo(10, 20);
+        EXPECT_EQ(xPointerPosition(), wayland ? std::make_pair(50, 60) : std::make_pair(10, 20))
+            << (wayland ? "Wayland session" : "X session");
+    }
 }
 
 // The event node of the input device of that name, waited for (bounded): udev makes it after the device.

@@ -13,6 +13,7 @@
 #include "platform/host/hotkeys/HostHotkeys.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/HotkeyBinder.h"
+#include "tests/platform/host/ScopedVariable.h"
 #include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/HostOnBuses.h"
 
@@ -21,30 +22,6 @@ namespace {
 namespace ui = platform::ui;
 constexpr const char* kStartHotkeyKey = "Start Session Hotkey";
 constexpr const char* kSessions = "/org/freedesktop/portal/desktop/session/1/";
-
-// An environment variable set to a value (unset for nullptr) while it lives.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* was = getenv(name)) saved_ = was;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (saved_) {
-            setenv(name_, saved_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 // No X display while it lives, so that the portal is the only source.
 struct WithoutDisplay {
@@ -102,20 +79,33 @@ TEST(PortalHotkeysTest, APortalWithoutGlobalShortcutsOffersNone) {
     EXPECT_TRUE(host.platform.log->contains("This desktop offers no global shortcuts"));
 }
 
-// With an X display too, a Wayland session takes the portal (the X display is
-// the compatibility server's) and an X session the key grabs.
-TEST(PortalHotkeysTest, AWaylandSessionTakesThePortalBeforeTheXDisplay) {
+// The session and what the host offers decide the source: a Wayland session
+// takes only the portal (grabs on its X compatibility server would hear keys
+// only while an X window has the focus), an X session its grabs first.
+TEST(PortalHotkeysTest, TheSessionAndThePortalDecideWhereHotkeysComeFrom) {
     XvfbDisplay display;
     ASSERT_TRUE(display.ready());
-    for (const bool wayland : {true, false}) {
-        ScopedVariable x{"DISPLAY", display.name().c_str()};
-        ScopedVariable session{"WAYLAND_DISPLAY", wayland ? "wayland-0" : nullptr};
-        HostOnBuses host({"portal-shortcuts"}, HostOnBuses::With::InterfaceServices);
+    const struct {
+        bool wayland, x, portal;
+        bool offered, onPortal;
+    } cases[] = {
+        {true, true, true, true, true},     {true, true, false, false, false}, {true, false, true, true, true},
+        {true, false, false, false, false}, {false, true, true, true, false},  {false, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        ScopedVariable x{"DISPLAY", c.x ? display.name().c_str() : nullptr};
+        ScopedVariable session{"WAYLAND_DISPLAY", c.wayland ? "wayland-0" : nullptr};
+        HostOnBuses host({c.portal ? "portal-shortcuts" : "portal-settings"}, HostOnBuses::With::InterfaceServices);
         ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
         auto& binder = bindOneShortcut(host);
-        EXPECT_TRUE(binder.offeredByDesktop().get());
-        EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 2) != []"), wayland ? "OK True" : "OK False")
-            << (wayland ? "Wayland session" : "X session");
+        const std::string row = std::string(c.wayland ? "Wayland" : "X") + " session, " +
+                                (c.x ? "an X display, " : "no X display, ") + (c.portal ? "a portal" : "no portal");
+        EXPECT_EQ(binder.offeredByDesktop().get(), c.offered) << row;
+        EXPECT_EQ(host.platform.log->contains("This desktop offers no global shortcuts"), !c.offered) << row;
+        if (c.portal) {
+            EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 2) != []"), c.onPortal ? "OK True" : "OK False")
+                << row;
+        }
     }
 }
 

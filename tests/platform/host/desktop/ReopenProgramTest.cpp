@@ -18,6 +18,7 @@ constexpr const char* kSecondStartEnds = "Korvane is already running for this us
 constexpr const char* kNoPanel = "No panel shows status items now";
 constexpr const char* kAsked = "The running Korvane was asked to show its Preferences window";
 constexpr const char* kPreferences = "Korvane Preferences";
+constexpr const char* kBroughtForward = "Brought the window forward with the launcher's activation token ";
 
 TEST(ReopenProgramTest, ASecondStartShowsThePreferencesOfTheRunningKorvaneAndALoginStartOpensNothing) {
     // No watcher: no panel shows status items.
@@ -34,13 +35,21 @@ TEST(ReopenProgramTest, ASecondStartShowsThePreferencesOfTheRunningKorvaneAndALo
     EXPECT_FALSE(desktop.showsWithin(kPreferences, std::chrono::seconds(2))) << first->log();
     EXPECT_EQ(atLogin->count(kAsked), 0) << atLogin->log();
 
-    // A person starts it from the desktop's menu.
-    const auto again = desktop.start();
+    // A person starts it from the desktop's menu, whose launcher gives the
+    // start a token that lets its window come to the front.
+    const auto again = desktop.start({"DESKTOP_STARTUP_ID=launcher-1_TIME42"});
     const int status = again->waitForExit();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << again->log();
     EXPECT_EQ(again->count(kSecondStartEnds), 1) << again->log();
     EXPECT_EQ(again->count(kAsked), 1) << again->log();
     EXPECT_TRUE(desktop.showsWithin(kPreferences, std::chrono::seconds(30))) << first->log();
+    EXPECT_TRUE(first->waitForLog(std::string(kBroughtForward) + "launcher-1_TIME42")) << first->log();
+
+    // In a Wayland session the launcher's activation token is the one that counts.
+    const auto onWayland =
+        desktop.start({"DESKTOP_STARTUP_ID=launcher-2_TIME43", "XDG_ACTIVATION_TOKEN=wayland-token-2"});
+    EXPECT_EQ(onWayland->waitForExit(), 0) << onWayland->log();
+    EXPECT_TRUE(first->waitForLog(std::string(kBroughtForward) + "wayland-token-2")) << first->log();
 
     first->readAvailableLog();
     EXPECT_EQ(first->count(kNoPanel), 1) << first->log();
