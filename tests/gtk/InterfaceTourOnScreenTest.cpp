@@ -129,7 +129,7 @@ protected:
     void SetUp() override {
         LayoutOnScreen::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        changesId_ = ui::observeInterfaceChanges([this] { ++changes_; });
+        changesId_ = ui::observeInterfaceChanges([this](const ui::ChangeCount*) { ++changes_; });
         answerModalRunsOnScreen();
     }
     void TearDown() override {

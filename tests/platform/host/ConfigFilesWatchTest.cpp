@@ -119,7 +119,7 @@ TEST(ConfigFilesWatchTest, PlasmasPanelFollowsTheFirstChangeOnANewAccount) {
     platform::RunLoop loop{watchClock};
     platform::host::panel::PanelLookSource source(loop, {{user, defaults}, "KDE", nullptr, nullptr});
     int announced = 0;
-    const uint64_t counting = platform::ui::observeInterfaceChanges([&] { ++announced; });
+    const uint64_t counting = platform::ui::observeInterfaceChanges([&](const platform::ui::ChangeCount*) { ++announced; });
     EXPECT_EQ(source.lookFor("plasmashell"), platform::ui::Appearance::Light);
 
     // A Global Theme (Breeze Twilight) chosen first: its defaults' folder is new.
