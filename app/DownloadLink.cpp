@@ -7,10 +7,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
-#include "app/SessionStartCode.h"
+#include "core/SessionStartCode.h"
 #include "features/downloads/DownloadSession.h"
-#include "interface/alerts/KorvAlert.h"
 #include "interface/alerts/AutoDismissingAlerts.h"
+#include "interface/alerts/KorvAlert.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 #include <string_view>
 #include <utility>
 
-#include "app/DurationChoices.h"
-#include "app/PreferenceKeys.h"
-#include "app/StoredPosition.h"
+#include "core/DurationChoices.h"
+#include "core/PreferenceKeys.h"
+#include "core/SessionStartCode.h"
+#include "core/SettingDeclaration.h"
+#include "core/StoredPosition.h"
 #include "platform/Platform.h"
-#include "app/SessionStartCode.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PopUpButton.h"
-#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "app/LoginItemController.h"
+#include "core/SettingDeclaration.h"
+#include "features/CheckboxSetting.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
 #include "platform/ui/SettingBinding.h"
-#include "features/CheckboxSetting.h"
-#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;

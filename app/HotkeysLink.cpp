@@ -2,9 +2,9 @@
 // menu answer them, and the launch binds the keys by name.
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "app/FeatureLinks.h"
-#include "app/SessionStartCode.h"
+#include "core/ControlReads.h"
+#include "core/SessionStartCode.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"

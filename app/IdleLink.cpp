@@ -5,8 +5,8 @@
 #include "app/IdleLink.h"
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "app/WhileAlive.h"
+#include "core/ControlReads.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverDelay.h"

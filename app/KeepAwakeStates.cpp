@@ -2,7 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GeneralPreferences.h"
-#include "app/ControlReads.h"
+#include "core/ControlReads.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Format.h"

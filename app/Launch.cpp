@@ -8,23 +8,23 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
-#include "app/MountTableFollowing.h"
-#include "app/WhileAlive.h"
 #include "app/DebugTrace.h"
 #include "app/KorvPrefsConverter.h"
 #include "app/Launch.h"
+#include "app/MountTableFollowing.h"
+#include "app/WhileAlive.h"
+#include "core/PreferenceKeys.h"
+#include "drawing/StatusIconKit.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/companion/CompanionFolder.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/notifications/Notifications.h"
 #include "features/scripting/ScriptOperations.h"
-#include "app/PreferenceKeys.h"
-#include "drawing/StatusIconKit.h"
+#include "interface/MainInterface.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "interface/MainInterface.h"
 #include "triggers/editor/TriggersPane.h"
 
 namespace {

@@ -4,16 +4,16 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "app/DebugTrace.h"
-#include "features/FeatureTrace.h"
 #include "app/KeepAwakeStates.h"
+#include "core/ControlReads.h"
+#include "features/FeatureTrace.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/notifications/Notifications.h"
-#include "interface/alerts/KorvAlert.h"
-#include "platform/ui/Application.h"
-#include "platform/foundation/Strings.h"
 #include "interface/alerts/AutoDismissingAlerts.h"
+#include "interface/alerts/KorvAlert.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Application.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "app/FeatureLinks.h"
-#include "app/SessionStartCode.h"
+#include "core/ControlReads.h"
+#include "core/SessionStartCode.h"
 #include "features/companion/CompanionFolder.h"
 #include "features/notifications/Notifications.h"
 #include "features/running_apps/RunningApps.h"

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "app/FeatureLinks.h"
-#include "triggers/editor/TriggersPane.h"
+#include "core/ControlReads.h"
 #include "features/scripting/ScriptOperations.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 

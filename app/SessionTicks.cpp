@@ -14,12 +14,12 @@
 #include <cmath>
 
 #include "app/AppDelegate.h"
-#include "app/TickTolerance.h"
+#include "core/TickTolerance.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/TimeUnits.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
-#include "platform/foundation/TimeUnits.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
+#include "core/ControlReads.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "platform/foundation/Files.h"
 #include "triggers/editor/TriggersPane.h"

@@ -3,8 +3,8 @@
 // both checks and plans the next. It should stay far below 10 µs.
 #include <benchmark/benchmark.h>
 
-#include "app/SessionStartCode.h"
 #include "bench/LaunchedController.h"
+#include "core/SessionStartCode.h"
 #include "features/idle/CursorMover.h"
 #include "features/idle/IdleWatch.h"
 #include "features/screen_saver/ScreenSaver.h"

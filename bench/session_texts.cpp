@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/KorvSession.h"
-#include "app/KorvValues.h"
+#include "core/KorvSession.h"
+#include "core/KorvValues.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"

@@ -7,7 +7,7 @@
 set(KORV_X11_INCLUDE "<X11/|<gdk/gdkx")
 if(KORV_UNITY)
   file(GLOB_RECURSE korv_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.h ${CMAKE_SOURCE_DIR}/tests/*.h
-       ${CMAKE_SOURCE_DIR}/app/*.h ${CMAKE_SOURCE_DIR}/interface/*.h ${CMAKE_SOURCE_DIR}/features/*.h
+       ${CMAKE_SOURCE_DIR}/core/*.h ${CMAKE_SOURCE_DIR}/app/*.h ${CMAKE_SOURCE_DIR}/interface/*.h ${CMAKE_SOURCE_DIR}/features/*.h
        ${CMAKE_SOURCE_DIR}/triggers/*.h ${CMAKE_SOURCE_DIR}/drawing/*.h)
   foreach(round RANGE 2)
     foreach(header IN LISTS korv_headers)

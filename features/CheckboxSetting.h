@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/SettingDeclaration.h"
+#include "core/SettingDeclaration.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
 #include "platform/ui/Button.h"

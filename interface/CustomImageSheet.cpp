@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "interface/InterfaceBuilder.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"

@@ -9,6 +9,9 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "app/GeneralPreferences.h"
+#include "core/DurationChoices.h"
+#include "core/SessionStartCode.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"
@@ -17,13 +20,10 @@
 #include "features/notifications/Notifications.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
-#include "app/DurationChoices.h"
-#include "app/GeneralPreferences.h"
-#include "app/SessionStartCode.h"
 #include "features/statistics/SessionStatistics.h"
 #include "interface/InterfaceBuilder.h"
-#include "interface/status/PictureTitleNote.h"
 #include "interface/preferences/WithoutPanel.h"
+#include "interface/status/PictureTitleNote.h"
 #include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;

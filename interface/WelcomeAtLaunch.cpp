@@ -1,5 +1,5 @@
 #include "app/AppDelegate.h"
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"

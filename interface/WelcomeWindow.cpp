@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "core/PreferenceKeys.h"
+#include "core/SettingDeclaration.h"
 #include "drawing/StatusIconKit.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/effects/KorvVisuals.h"
@@ -19,8 +21,6 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
-#include "features/SettingDeclaration.h"
-#include "app/PreferenceKeys.h"
 
 namespace ui = platform::ui;
 using platform::Ref;

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/SettingDeclaration.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;

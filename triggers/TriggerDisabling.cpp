@@ -9,15 +9,15 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "interface/alerts/KorvAlert.h"
-#include "triggers/editor/TriggersPane.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 

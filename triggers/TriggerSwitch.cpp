@@ -5,9 +5,9 @@
 // engine and a Trigger session ends.
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "app/DebugTrace.h"
 #include "app/MountTableFollowing.h"
+#include "core/ControlReads.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Workspace.h"

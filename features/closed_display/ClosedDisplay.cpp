@@ -5,12 +5,12 @@
 
 #include "features/closed_display/ClosedDisplay.h"
 
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
+#include "core/SettingDeclaration.h"
 #include "features/StoredChoice.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/SettingDeclaration.h"
+#include "features/CheckboxSetting.h"
 #include "features/closed_display/ClosedDisplayRule.h"
 #include "features/closed_display/ClosedDisplaySession.h"
 #include "platform/Platform.h"
@@ -14,8 +16,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/SettingBinding.h"
-#include "features/CheckboxSetting.h"
-#include "features/SettingDeclaration.h"
 
 // Closed-display mode: whether the running session keeps the computer awake
 // with its lid closed, the lid's changes, the warning tone while the lid is

@@ -4,7 +4,8 @@
 #include <limits>
 #include <utility>
 
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
+#include "core/SettingDeclaration.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/PopUpButton.h"
-#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "core/SettingDeclaration.h"
 #include "features/downloads/DownloadMeasure.h"
 #include "platform/Platform.h"
 #include "platform/foundation/BackgroundWork.h"
 #include "platform/foundation/Timer.h"
-#include "features/SettingDeclaration.h"
 
 class KorvAlert;
 

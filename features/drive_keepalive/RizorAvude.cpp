@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
+#include "core/SettingDeclaration.h"
 #include "features/drive_keepalive/DriveKeepAliveRule.h"
 #include "features/drive_keepalive/KorvBookmark.h"
 #include "interface/alerts/KorvAlert.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
-#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 using platform::Value;

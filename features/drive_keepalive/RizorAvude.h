@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/SettingDeclaration.h"
 #include "features/CheckboxSetting.h"
 #include "features/FeatureTrace.h"
 #include "platform/foundation/Object.h"
@@ -9,7 +10,6 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ArrayController.h"
-#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;

@@ -6,11 +6,12 @@
 #include <string_view>
 #include <tuple>
 
-#include "app/DurationChoices.h"
-#include "app/PreferenceKeys.h"
-#include "app/SessionDuration.h"
-#include "app/SessionStartCode.h"
-#include "app/StoredPosition.h"
+#include "core/DurationChoices.h"
+#include "core/PreferenceKeys.h"
+#include "core/SessionDuration.h"
+#include "core/SessionStartCode.h"
+#include "core/SettingDeclaration.h"
+#include "core/StoredPosition.h"
 #include "features/hotkeys/HotkeyRule.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "interface/alerts/KorvAlert.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/HotkeyBinder.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/UserNotificationCenter.h"
-#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 

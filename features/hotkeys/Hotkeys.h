@@ -4,13 +4,13 @@
 #include <optional>
 #include <vector>
 
+#include "core/SettingDeclaration.h"
 #include "features/FeatureTrace.h"
 #include "features/hotkeys/HotkeyRule.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
 #include "platform/ui/SettingBinding.h"
 #include "platform/ui/ShortcutRecorder.h"
-#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;

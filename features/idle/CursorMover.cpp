@@ -8,9 +8,10 @@
 #include <string>
 #include <thread>
 
-#include "app/CursorBounds.h"
-#include "app/KorvValues.h"
-#include "app/PreferenceKeys.h"
+#include "core/CursorBounds.h"
+#include "core/KorvValues.h"
+#include "core/PreferenceKeys.h"
+#include "core/SettingDeclaration.h"
 #include "features/FeatureTrace.h"
 #include "features/PermissionSettings.h"
 #include "features/StoredChoice.h"
@@ -18,11 +19,10 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/TimeUnits.h"
 #include "platform/system/Pointer.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Screens.h"
-#include "platform/foundation/TimeUnits.h"
-#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 

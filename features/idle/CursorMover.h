@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/SettingDeclaration.h"
+#include "features/CheckboxSetting.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Setting.h"
 #include "platform/graphics/Geometry.h"
@@ -14,8 +16,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/TextField.h"
-#include "features/CheckboxSetting.h"
-#include "features/SettingDeclaration.h"
 
 class FeatureTracer;
 class KorvValues;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/TickTolerance.h"
+#include "core/TickTolerance.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace {

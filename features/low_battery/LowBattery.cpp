@@ -2,7 +2,8 @@
 
 #include <cctype>
 
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
+#include "core/SettingDeclaration.h"
 #include "features/low_battery/LowBatteryRule.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
@@ -11,7 +12,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/EnableIfPresent.h"
-#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 

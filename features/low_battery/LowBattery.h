@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "app/PowerStateRecord.h"
+#include "core/PowerStateRecord.h"
+#include "core/SettingDeclaration.h"
+#include "features/CheckboxSetting.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Setting.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Slider.h"
 #include "platform/ui/SettingBinding.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
-#include "features/CheckboxSetting.h"
-#include "features/SettingDeclaration.h"
 
 // What the low-battery rule needs of the session side, answered by the
 // controller: the running session, its start and end, the question, the

@@ -7,8 +7,9 @@
 
 #include <utility>
 
-#include "app/PreferenceKeys.h"
-#include "app/StoredPosition.h"
+#include "core/PreferenceKeys.h"
+#include "core/SettingDeclaration.h"
+#include "core/StoredPosition.h"
 #include "features/notifications/NotificationRule.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Format.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UserNotificationCenter.h"
-#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 

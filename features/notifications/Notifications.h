@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/SettingDeclaration.h"
 #include "features/CheckboxSetting.h"
 #include "features/FeatureTrace.h"
 #include "platform/foundation/Object.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/MenuDelegate.h"
 #include "platform/ui/SettingBinding.h"
 #include "platform/ui/UserNotificationCenter.h"
-#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;

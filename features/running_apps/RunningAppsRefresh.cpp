@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/ControlReads.h"
+#include "core/ControlReads.h"
 #include "drawing/StatusIconKit.h"
 #include "features/FeatureTrace.h"
 #include "features/running_apps/RunningApps.h"

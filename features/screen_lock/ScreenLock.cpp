@@ -3,7 +3,8 @@
 
 #include "features/screen_lock/ScreenLock.h"
 
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
+#include "core/SettingDeclaration.h"
 #include "features/StoredChoice.h"
 #include "features/screen_lock/IdleLock.h"
 #include "interface/alerts/KorvAlert.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EnableIfPresent.h"
 #include "platform/ui/PopUpButton.h"
-#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 

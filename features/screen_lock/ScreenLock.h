@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/SettingDeclaration.h"
+#include "features/CheckboxSetting.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
 #include "platform/ui/SettingBinding.h"
-#include "features/CheckboxSetting.h"
-#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;

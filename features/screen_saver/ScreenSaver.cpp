@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
+#include "core/SettingDeclaration.h"
 #include "features/screen_saver/ScreenSaverDelay.h"
 #include "features/screen_saver/ScreenSaverExceptionNames.h"
 #include "features/screen_saver/ScreenSaverRule.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
-#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 

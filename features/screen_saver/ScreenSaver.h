@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/SettingDeclaration.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/SettingBinding.h"
-#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/GeneralPreferences.h"
-#include "app/KorvSession.h"
-#include "app/SessionStartCode.h"
+#include "core/KorvSession.h"
+#include "core/SessionStartCode.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/screen_saver/ScreenSaver.h"

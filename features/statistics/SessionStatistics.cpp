@@ -4,8 +4,9 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/KorvValues.h"
-#include "app/PreferenceKeys.h"
+#include "core/KorvValues.h"
+#include "core/PreferenceKeys.h"
+#include "core/SettingDeclaration.h"
 #include "features/statistics/StatisticsArithmetic.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
@@ -14,7 +15,6 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Font.h"
-#include "features/SettingDeclaration.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "core/SettingDeclaration.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
-#include "features/SettingDeclaration.h"
 
 // What the statistics need of the rest of the program; the controller answers.
 class StatisticsSession {

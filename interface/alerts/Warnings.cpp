@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "interface/WebLinks.h"
 #include "app/DebugTrace.h"
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
+#include "interface/WebLinks.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"

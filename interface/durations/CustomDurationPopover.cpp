@@ -5,7 +5,8 @@
 
 #include <memory>
 
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
+#include "core/SettingDeclaration.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/effects/KorvVisuals.h"
 #include "platform/Platform.h"
@@ -13,7 +14,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SettingDeclaration.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
-#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/Platform.h"

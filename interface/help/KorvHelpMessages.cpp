@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/KorvValues.h"
+#include "core/KorvValues.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"

@@ -8,7 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GeneralPreferences.h"
-#include "app/StoredPosition.h"
+#include "core/StoredPosition.h"
 #include "interface/status/PictureTitleNote.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/EnableIfPresent.h"

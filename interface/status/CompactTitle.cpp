@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/KorvSession.h"
-#include "app/StatusTitleFormat.h"
+#include "core/KorvSession.h"
+#include "core/StatusTitleFormat.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/TimeUnits.h"

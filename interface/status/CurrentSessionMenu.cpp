@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+#include "core/ControlReads.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/screen_saver/ScreenSaver.h"
-#include "app/ControlReads.h"
-#include "app/DebugTrace.h"
 #include "interface/status/StatusMenuItemTag.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
+#include "core/ControlReads.h"
+#include "core/PreferenceKeys.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/screen_saver/ScreenSaver.h"
-#include "app/ControlReads.h"
-#include "app/DebugTrace.h"
-#include "app/PreferenceKeys.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"

@@ -8,23 +8,23 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/DebugTrace.h"
 #include "app/GeneralPreferences.h"
+#include "core/ControlReads.h"
+#include "core/PreferenceKeys.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/idle/CursorMover.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
-#include "app/ControlReads.h"
-#include "app/DebugTrace.h"
-#include "app/PreferenceKeys.h"
 #include "interface/alerts/KorvAlert.h"
-#include "triggers/editor/TriggersPane.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/TimeUnits.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "platform/foundation/TimeUnits.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 

@@ -2,8 +2,8 @@
 // session's state, dimmed while idle when asked, and the time title.
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "core/ControlReads.h"
 #include "interface/effects/KorvVisuals.h"
 #include "platform/foundation/Log.h"
 

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
-#include "app/GeneralPreferences.h"
-#include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "app/GeneralPreferences.h"
+#include "core/ControlReads.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
 #include "interface/alerts/KorvAlert.h"

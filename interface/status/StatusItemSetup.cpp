@@ -5,12 +5,12 @@
 
 #include "app/AppDelegate.h"
 #include "app/GeneralPreferences.h"
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
+#include "core/SettingDeclaration.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
-#include "features/SettingDeclaration.h"
 
 namespace ui = platform::ui;
 

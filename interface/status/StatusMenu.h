@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/SettingDeclaration.h"
+#include "features/CheckboxSetting.h"
 #include "interface/IconStyleEntry.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
@@ -20,8 +22,6 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "features/CheckboxSetting.h"
-#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;

@@ -15,11 +15,11 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "core/SessionStartCode.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/idle/CursorMover.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/screen_lock/ScreenLock.h"
-#include "app/SessionStartCode.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/WebLinks.h"
 #include "interface/effects/KorvMenu.h"

@@ -6,7 +6,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
-#include "app/StatusTitleFormat.h"
+#include "core/StatusTitleFormat.h"
 #include "interface/status/SystemBlockNote.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/GeneralPreferences.h"
-#include "app/ControlReads.h"
 #include "app/DebugTrace.h"
+#include "app/GeneralPreferences.h"
 #include "app/MountTableFollowing.h"
-#include "app/PreferenceKeys.h"
 #include "app/WhileAlive.h"
+#include "core/ControlReads.h"
+#include "core/PreferenceKeys.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "interface/alerts/KorvAlert.h"

@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/GeneralPreferences.h"
-#include "features/hotkeys/Hotkeys.h"
-#include "interface/WebLinks.h"
-#include "app/ControlReads.h"
 #include "app/DebugTrace.h"
-#include "app/PreferenceKeys.h"
-#include "app/SessionStartCode.h"
+#include "app/GeneralPreferences.h"
+#include "core/ControlReads.h"
+#include "core/PreferenceKeys.h"
+#include "core/SessionStartCode.h"
+#include "features/hotkeys/Hotkeys.h"
 #include "interface/InterfaceBuilder.h"
+#include "interface/WebLinks.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/UserDefaults.h"
 

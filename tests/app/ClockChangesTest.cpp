@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/PreferenceKeys.h"
-#include "app/SessionStartCode.h"
+#include "core/PreferenceKeys.h"
+#include "core/SessionStartCode.h"
 #include "platform/sim/SimInputActivity.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/PopUpButton.h"

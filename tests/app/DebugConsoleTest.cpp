@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/DebugTrace.h"
-#include "app/SessionStartCode.h"
+#include "core/SessionStartCode.h"
 #include "tests/app/AppFixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/DurationChoices.h"
 #include "app/GeneralPreferences.h"
+#include "core/DurationChoices.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "platform/ui/PopUpButton.h"
 #include "tests/app/AppFixture.h"

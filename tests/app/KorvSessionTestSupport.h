@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/KorvSession.h"
+#include "core/KorvSession.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/StatusTitleFormat.h"
+#include "core/StatusTitleFormat.h"
 #include "tests/app/KorvSessionTestSupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/KorvValues.h"
+#include "core/KorvValues.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/DeclaredSettings.h"
 #include "app/GeneralPreferences.h"
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/GeneralPreferences.h"
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "features/idle/CursorMover.h"
 #include "features/idle/IdleWatch.h"
 #include "features/low_battery/LowBattery.h"

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/PreferenceKeys.h"
-#include "app/SessionStartCode.h"
+#include "core/PreferenceKeys.h"
+#include "core/SessionStartCode.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Strings.h"

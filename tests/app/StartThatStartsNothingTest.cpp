@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "core/SessionStartCode.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/durations/CustomDurationPopover.h"
 #include "interface/layout/InterfaceLayout.h"
@@ -16,7 +17,6 @@
 #include "platform/foundation/Strings.h"
 #include "platform/sim/ScriptedUser.h"
 #include "platform/system/ScriptingBridge.h"
-#include "app/SessionStartCode.h"
 #include "tests/app/SessionFixture.h"
 
 namespace {

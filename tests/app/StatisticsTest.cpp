@@ -9,9 +9,9 @@
 #include <ostream>
 #include <string>
 
-#include "app/SessionStartCode.h"
-#include "platform/foundation/RunLoop.h"
+#include "core/SessionStartCode.h"
 #include "features/statistics/SessionStatistics.h"
+#include "platform/foundation/RunLoop.h"
 #include "tests/app/AppFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/GeneralPreferences.h"
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "drawing/StatusIconKit.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/idle/CursorMover.h"

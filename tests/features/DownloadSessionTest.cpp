@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SessionStartCode.h"
+#include "core/SessionStartCode.h"
 #include "features/downloads/DownloadMeasure.h"
 #include "features/downloads/DownloadSession.h"
 #include "platform/foundation/RunLoop.h"

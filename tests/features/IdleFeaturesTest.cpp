@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "core/SessionStartCode.h"
 #include "features/closed_display/ClosedDisplay.h"
-#include "features/idle/IdleWatch.h"
-#include "features/screen_lock/ScreenLock.h"
-#include "app/SessionStartCode.h"
 #include "features/idle/CursorMover.h"
 #include "features/idle/CursorMoverRule.h"
 #include "features/idle/IdleDecisions.h"
+#include "features/idle/IdleWatch.h"
 #include "features/screen_lock/IdleLock.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverDelay.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sim/SimInputActivity.h"
@@ -27,7 +28,6 @@
 #include "platform/system/ScreenSaver.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
-#include "interface/ScreenSaverExceptionLists.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/SessionStartCode.h"
+#include "core/SessionStartCode.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/low_battery/LowBatteryRule.h"
 #include "platform/foundation/Strings.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "features/notifications/Notifications.h"
 #include "interface/help/HelpActions.h"
 #include "platform/foundation/Format.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/SessionStartCode.h"
+#include "core/SessionStartCode.h"
 #include "features/drive_keepalive/KorvBookmark.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "platform/foundation/Strings.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "drawing/StatusIconKit.h"
 #include "features/running_apps/RunningApps.h"
 #include "platform/sim/ScriptedUser.h"

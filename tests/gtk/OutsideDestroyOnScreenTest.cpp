@@ -2,7 +2,7 @@
 // "xdotool windowclose"): the program goes on, and the window the model
 // still shows comes back on screen.
 
-#include "app/SessionStartCode.h"
+#include "core/SessionStartCode.h"
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/ui/Application.h"
 #include "tests/app/SessionFixture.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/GeneralPreferences.h"
-#include "app/SessionStartCode.h"
+#include "core/SessionStartCode.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "interface/ScreenSaverExceptionLists.h"

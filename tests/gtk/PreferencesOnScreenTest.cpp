@@ -6,25 +6,25 @@
 #include <functional>
 #include <optional>
 
+#include "app/GeneralPreferences.h"
+#include "core/SessionStartCode.h"
 #include "features/idle/CursorMover.h"
 #include "features/notifications/Notifications.h"
 #include "features/screen_saver/ScreenSaver.h"
-#include "platform/host/gtk/GtkPresenters.h"
-#include "platform/ui/ImageView.h"
 #include "features/statistics/SessionStatistics.h"
-#include "app/GeneralPreferences.h"
-#include "app/SessionStartCode.h"
-#include "triggers/editor/TriggersPane.h"
-#include "interface/status/StatusMenu.h"
-#include "platform/ui/PanelTitlePlacement.h"
 #include "interface/layout/InterfaceLayout.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/host/gtk/GtkPresenters.h"
 #include "platform/sim/ScriptedProcessRunner.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/PanelTitlePlacement.h"
 #include "platform/ui/StatusBar.h"
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
 #include "tests/gtk/ShownByGtk.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace gtk = platform::host::gtk;
 

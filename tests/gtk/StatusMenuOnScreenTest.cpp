@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/SessionStartCode.h"
+#include "core/SessionStartCode.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "interface/ScreenSaverExceptionLists.h"

@@ -5,17 +5,17 @@
 #include <optional>
 #include <string>
 
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "features/low_battery/LowBattery.h"
+#include "interface/alerts/AutoDismissingAlerts.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimInputActivity.h"
-#include "platform/ui/Workspace.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UserNotificationCenter.h"
+#include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
-#include "interface/alerts/AutoDismissingAlerts.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/GeneralPreferences.h"
-#include "app/KorvSession.h"
-#include "app/PreferenceKeys.h"
-#include "app/SessionKind.h"
-#include "app/SessionStartCode.h"
+#include "core/KorvSession.h"
+#include "core/PreferenceKeys.h"
+#include "core/SessionKind.h"
+#include "core/SessionStartCode.h"
 #include "features/running_apps/RunningApps.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/GeneralPreferences.h"
-#include "app/SessionStartCode.h"
+#include "core/SessionStartCode.h"
 #include "interface/status/CompactTitle.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/GeneralPreferences.h"
-#include "app/KorvSession.h"
+#include "core/KorvSession.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/notifications/Notifications.h"

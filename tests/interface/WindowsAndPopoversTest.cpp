@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/GeneralPreferences.h"
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/ScreenSaverExceptionLists.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/KorvValues.h"
+#include "core/KorvValues.h"
 #include "platform/foundation/Clock.h"
 #include "platform/sim/SimPlatform.h"
 #include "triggers/engine/Criteria.h"

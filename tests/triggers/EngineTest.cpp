@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "features/closed_display/ClosedDisplay.h"
-#include "platform/foundation/Files.h"
 #include "features/running_apps/RunningApps.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
 #include "platform/sim/SimInputActivity.h"

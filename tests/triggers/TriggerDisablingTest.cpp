@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
+#include "interface/alerts/AutoDismissingAlerts.h"
 #include "platform/sim/SimInputActivity.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PopUpButton.h"
 #include "tests/app/SessionFixture.h"
 #include "triggers/editor/TriggersPane.h"
-#include "interface/alerts/AutoDismissingAlerts.h"
 
 namespace {
 

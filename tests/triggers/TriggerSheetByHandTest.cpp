@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "interface/ScreenSaverExceptionLists.h"
+#include "interface/windows/PopoverCloseButton.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sim/ScriptedUser.h"
@@ -23,7 +24,6 @@
 #include "tests/app/SessionFixture.h"
 #include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
-#include "interface/windows/PopoverCloseButton.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
 #include "app/MountTableFollowing.h"
+#include "core/ControlReads.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"

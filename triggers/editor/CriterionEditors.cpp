@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
+#include "core/ControlReads.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
-#include "triggers/editor/TriggersPane.h"
 #include "platform/ui/EnableIfPresent.h"
+#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"

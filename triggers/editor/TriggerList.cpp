@@ -5,9 +5,11 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
-#include "app/PreferenceKeys.h"
-#include "triggers/editor/TriggerListDrag.h"
+#include "core/ControlReads.h"
+#include "core/PreferenceKeys.h"
+#include "core/SettingDeclaration.h"
+#include "features/screen_saver/ScreenSaver.h"
+#include "interface/ScreenSaverExceptionLists.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
@@ -15,11 +17,9 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "triggers/record/TriggerRecord.h"
-#include "features/screen_saver/ScreenSaver.h"
+#include "triggers/editor/TriggerListDrag.h"
 #include "triggers/editor/TriggersPane.h"
-#include "interface/ScreenSaverExceptionLists.h"
-#include "features/SettingDeclaration.h"
+#include "triggers/record/TriggerRecord.h"
 
 namespace ui = platform::ui;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
+#include "core/ControlReads.h"
 #include "interface/ScreenSaverExceptionLists.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
-#include "app/ControlReads.h"
+#include "core/ControlReads.h"
 #include "interface/alerts/KorvAlert.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"

@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "core/SettingDeclaration.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
 #include "platform/foundation/Value.h"
 #include "platform/system/UsbDevices.h"
 #include "platform/ui/ArrayController.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Popover.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/Popover.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/SettingBinding.h"
 #include "platform/ui/TableView.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/ViewController.h"
 #include "triggers/devices/KorvAudio.h"
 #include "triggers/editor/TriggerEditorControls.h"
-#include "features/SettingDeclaration.h"
 
 namespace platform {
 struct Platform;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/KorvValues.h"
+#include "core/KorvValues.h"
 #include "platform/foundation/Calendar.h"
 #include "triggers/record/TriggerRecord.h"
 

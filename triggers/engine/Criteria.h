@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/InterfaceAddressEntry.h"
+#include "core/InterfaceAddressEntry.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
 #include "triggers/record/TriggerRecord.h"

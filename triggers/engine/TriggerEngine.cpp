@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/ControlReads.h"
-#include "app/KeepAwakeStates.h"
 #include "app/DebugTrace.h"
+#include "app/KeepAwakeStates.h"
 #include "app/MountTableFollowing.h"
+#include "core/ControlReads.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/notifications/Notifications.h"
 #include "features/running_apps/RunningApps.h"
@@ -28,10 +28,10 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/system/PrimaryServiceNames.h"
+#include "triggers/editor/TriggersPane.h"
 #include "triggers/engine/Criteria.h"
 #include "triggers/engine/TriggerWakeups.h"
 #include "triggers/record/TriggerRecord.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/KorvValues.h"
-#include "app/SessionStartCode.h"
+#include "core/KorvValues.h"
+#include "core/SessionStartCode.h"
 #include "features/idle/CursorMover.h"
 #include "features/idle/CursorMoverRule.h"
 #include "platform/foundation/Log.h"

@@ -18,10 +18,10 @@
 #include <variant>
 #include <vector>
 
+#include "core/SessionStartCode.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "platform/host/files/HostDownloadFiles.h"
 #include "platform/host/files/HostDriveFolders.h"
-#include "app/SessionStartCode.h"
 #include "tests/app/SessionFixture.h"
 #include "tests/platform/host/HostFixtures.h"
 

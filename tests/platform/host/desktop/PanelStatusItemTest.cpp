@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/GeneralPreferences.h"
-#include "app/KorvSession.h"
+#include "core/KorvSession.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/idle/CursorMover.h"
@@ -33,11 +33,11 @@
 #include "platform/host/panel/PanelStatusItem.h"
 #include "platform/host/panel/WatcherRegistration.h"
 #include "platform/system/ScriptingBridge.h"
-#include "platform/ui/Shortcut.h"
-#include "platform/ui/ShortcutRecorder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Changes.h"
 #include "platform/ui/MenuTracking.h"
+#include "platform/ui/Shortcut.h"
+#include "platform/ui/ShortcutRecorder.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusBarButton.h"
 #include "platform/ui/StatusItem.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/SessionKind.h"
+#include "core/SessionKind.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Observable.h"

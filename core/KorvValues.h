@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CPUUsageRecord.h"
-#include "app/InterfaceAddressEntry.h"
-#include "app/PowerStateRecord.h"
+#include "core/CPUUsageRecord.h"
+#include "core/InterfaceAddressEntry.h"
+#include "core/PowerStateRecord.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Geometry.h"

@@ -1,9 +1,9 @@
-#include "app/KorvSession.h"
+#include "core/KorvSession.h"
 
 #include <cmath>
 #include <limits>
 
-#include "app/StatusTitleFormat.h"
+#include "core/StatusTitleFormat.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"

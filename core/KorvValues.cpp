@@ -1,4 +1,4 @@
-#include "app/KorvValues.h"
+#include "core/KorvValues.h"
 
 #include <arpa/inet.h>
 

@@ -1,4 +1,4 @@
-#include "features/SettingDeclaration.h"
+#include "core/SettingDeclaration.h"
 
 platform::Value SettingDeclaration::registered() const {
     switch (kind) {

@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include "platform/foundation/Value.h"
-
 // The keys of the preferences store, spelled exactly as they are stored
 // (some spellings look wrong; they are the stored names and must stay).
 namespace PrefKey {
@@ -116,7 +114,3 @@ inline constexpr std::string_view LastKnownAppVersion = "Last Known App Version"
 inline constexpr std::string_view PreviousVersionMarker = "Enable Verbose Logging";
 
 }  // namespace PrefKey
-
-// The registration table: every declared preference's key with its default
-// (declaredSettings(), app/DeclaredSettings.h).
-const platform::Value::Dictionary& registeredPreferenceDefaults();

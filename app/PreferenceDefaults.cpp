@@ -1,7 +1,6 @@
-#include "app/PreferenceKeys.h"
-
 #include "app/AppDelegate.h"
 #include "app/DeclaredSettings.h"
+#include "core/PreferenceKeys.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/SessionStartCode.h"
+#include "core/SessionStartCode.h"
 
 // The duration pop-ups (the default duration, the start hotkey's) hold 28
 // positions, as many as the stored positions of earlier versions can name:

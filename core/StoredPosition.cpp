@@ -1,4 +1,4 @@
-#include "app/StoredPosition.h"
+#include "core/StoredPosition.h"
 
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
