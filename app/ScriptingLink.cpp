@@ -7,7 +7,7 @@
 #include "app/FeatureLinks.h"
 #include "core/ControlReads.h"
 #include "features/scripting/ScriptOperations.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 
 namespace ui = platform::ui;
 

@@ -7,7 +7,7 @@
 #include "app/GeneralPreferences.h"
 #include "app/DebugTrace.h"
 #include "interface/ScreenSaverExceptionLists.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 
 void AppDelegate::buildPrefsViews() { prefs().buildPanes(); }
 

@@ -13,7 +13,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/LogText.h"
 #include "platform/foundation/Strings.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 #include "interface/ScreenSaverExceptionLists.h"
 
 namespace ui = platform::ui;
