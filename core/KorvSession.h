@@ -112,6 +112,9 @@ public:
     // a StatusTitleFormat (any other value gives an empty time text).
     std::string returnDurationString(std::int64_t seconds, std::int64_t includeSeconds, bool appBased, bool trigger,
                                      bool clockBased, bool download, std::int64_t format) const;
+    // The clock time of the end, in hours and minutes (written again only
+    // when its minute or the clock's form changes).
+    const std::string& endTimeText(platform::Date end, bool use24HourClock) const;
     // The remaining-time line of the session details.
     std::string returnDurationStringForMenu(std::int64_t seconds, bool appBased, bool trigger, bool clockBased,
                                             bool download, platform::Date endDate, bool use24HourClock) const;
@@ -130,8 +133,6 @@ private:
     void displayAssertionsMayHaveChanged(const platform::system::AssertionId& slot);
     std::string timeText(std::int32_t seconds, bool includeSeconds, std::int64_t format) const;
     std::int64_t wholeSecondsUntil(platform::Date date) const;
-    // The clock time of the end, in hours and minutes.
-    const std::string& endTimeText(platform::Date end, bool use24HourClock) const;
 
     Services services_;
 

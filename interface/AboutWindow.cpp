@@ -21,6 +21,7 @@ using platform::graphics::Rect;
 namespace {
 
 constexpr double kIconSize = 64.0;
+constexpr double kTotalFontSize = 14.0;
 
 }  // namespace
 
@@ -34,6 +35,7 @@ AboutWindow::AboutWindow(platform::Platform& platform, const InterfaceBuilder& b
           StatusIconKit::imageOfHeartPill(), {kIconSize, kIconSize}, platform.log.get()))),
       versionLine(ui::TextField::label("")),
       ownerLine(ui::TextField::label("")),
+      totalTitle(ui::TextField::label(b.text("pref_stat_lbl_how_long_title"))),
       creditsButton(ui::Button::push(b.text("about_bttn_credits"))),
       credits(std::make_shared<ui::Window>(*platform.application, Rect{0, 0, 340, 180})),
       creditsDone(ui::Button::push(b.text("about_bttn_done"))),
@@ -44,6 +46,9 @@ AboutWindow::AboutWindow(platform::Platform& platform, const InterfaceBuilder& b
     about.addSubview(appIcon);
     about.addSubview(versionLine);
     about.addSubview(ownerLine);
+    // In the total's size, which the statistics give it.
+    totalTitle->setFont(ui::Font::system(kTotalFontSize));
+    about.addSubview(totalTitle);
     about.addSubview(creditsButton);
 
     auto sheet = std::make_shared<ui::View>(Rect{0, 0, 340, 180});

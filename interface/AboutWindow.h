@@ -12,7 +12,7 @@ class InterfaceBuilder;
 
 // The About window: the application's icon beside its version and ownership
 // lines, the credits (a sheet of the window) and the tip button. The
-// Statistics pane's total and the debug-mode checkbox are added to it by
+// Statistics pane's total (after this window's words that lead to it) and the debug-mode checkbox are added to it by
 // their own areas; the layout places everything (interface/layout/WindowLayouts.cpp).
 class AboutWindow {
 public:
@@ -25,6 +25,9 @@ public:
     platform::Ref<platform::ui::ImageView> appIcon;  // the application's icon beside its version lines
     platform::Ref<platform::ui::TextField> versionLine;
     platform::Ref<platform::ui::TextField> ownerLine;
+    // The words before the total awake time, in a label of their own: the
+    // count beside them changes each second and is laid out alone.
+    platform::Ref<platform::ui::TextField> totalTitle;
     platform::Ref<platform::ui::Button> creditsButton;
     platform::Ref<platform::ui::Window> credits;      // the credits sheet
     platform::Ref<platform::ui::Button> creditsDone;  // ends the credits sheet

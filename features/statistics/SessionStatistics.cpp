@@ -138,10 +138,9 @@ void SessionStatistics::showTotalLabels(int64_t totalSeconds) {
     const platform::StringsTable& strings = *platform_.strings;
     const std::initializer_list<platform::FormatArg> totalArgs = {shownTexts_[0], shownTexts_[1], shownTexts_[2],
                                                                   shownTexts_[3]};
+    // The About window writes the words before it in a label of its own.
     if (aboutTotal) {
-        aboutTotal->setStringValue(platform::format(
-            strings.localized("pref_stat_lbl_how_long_title") + strings.localized("pref_stat_lbl_how_long_about"),
-            totalArgs));
+        aboutTotal->setStringValue(platform::format(strings.localized("pref_stat_lbl_how_long_about"), totalArgs));
     }
     if (paneTotal) {
         paneTotal->setStringValue(platform::format(strings.localized("pref_stat_lbl_how_long_prefs"), totalArgs));

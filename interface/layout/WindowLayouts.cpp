@@ -97,7 +97,11 @@ void layOutAbout(AppDelegate& app, const layout::Measurer& measurer) {
     const double lines = inner - iconWidth;
     column.add(Box::row()
                    .add(about.appIcon, about.appIcon->frame().width, about.appIcon->frame().height)
-                   .add(Box::column().add(about.versionLine, lines).add(about.ownerLine, lines).add(app.statistics().aboutTotal, lines)));
+                   .add(Box::column()
+                            .add(about.versionLine, lines)
+                            .add(about.ownerLine, lines)
+                            .add(about.totalTitle, lines)
+                            .add(app.statistics().aboutTotal, lines)));
     about.tipButton->accessibilityLabel = app.localizedText("about_bttn_tip");
     column.add(Box::row().add(about.creditsButton).add(about.tipButton, 110, 36));
     column.add(std::move(links));

@@ -37,6 +37,14 @@ std::string trimLineBreaks(std::string text) {
     return text;
 }
 
+// The details' figures are drawn at one width, so a text that differs from
+// the one last measured only in its digits is as wide: the open menu's count,
+// which changes every second, is not measured again.
+std::string digitsAsZeros(std::string text) {
+    std::replace_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }, '0');
+    return text;
+}
+
 size_t characterCount(std::string_view text) {
     return static_cast<size_t>(
         std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
@@ -90,10 +98,15 @@ void StatusMenu::updateSessionDetailsMenuItem(platform::Object*) {
         return;
     }
     currentSessionMI_Title->setAttributedStringValue(buildSessionDetailsString());
+    std::string shape = digitsAsZeros(currentSessionMI_Title->stringValue());
+    if (shape == measuredDetails_) {
+        return;
+    }
     double width = 0.0;
     if (platform_.textMeasurer) {
         currentSessionMI_Title->sizeToFit(*platform_.textMeasurer);
         width = platform_.textMeasurer->measure(currentSessionMI_Title->stringValue(), ui::Font{}).width;
+        measuredDetails_ = std::move(shape);
     }
     currentSessionMI_View->setFrameSize({std::max(kMinimumDetailsWidth, width), kDetailsHeight});
 }

@@ -236,6 +236,8 @@ private:
     bool iconStyleChosenInPopUp_ = false;
     bool redrawingIcon_ = false;  // the drawing puts the style back to the first itself
     uint64_t clickSettingObservation_ = 0;  // the General pane's click setting, followed from the launch's end
+    // The details text last measured, its digits as zeros ("" until measured).
+    std::string measuredDetails_;
 };
 
 // The debug console's row for a highlighted item of any menu the program is the delegate of.

@@ -8,7 +8,6 @@
 #include "app/DebugTrace.h"
 #include "core/StatusTitleFormat.h"
 #include "interface/status/SystemBlockNote.h"
-#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 
@@ -114,7 +113,7 @@ void StatusMenu::updateStatusItemToolTip() {
             end = platform_.clock->now() + left;
         }
         tip = end ? platform::format(platform_.strings->localized("status_tip_ends_at"),
-                                     {platform_.calendar->format(*end, use24HourClock.get() ? "HH:mm" : "h:mm a")})
+                                     {app_.korvSession->endTimeText(*end, use24HourClock.get())})
                   : sessionTimeRemainingText();
         if (const std::string note = systemBlockNote(platform_); !note.empty()) tip += "\n" + note;
     }

@@ -42,7 +42,10 @@ protected:
     }
 
     std::string totalPrefsLabel() const { return app().statistics().paneTotal->stringValue(); }
-    std::string totalAboutLabel() const { return app().statistics().aboutTotal->stringValue(); }
+    // What the About window says: its words before the total, then the total.
+    std::string totalAboutLabel() const {
+        return app().about().totalTitle->stringValue() + app().statistics().aboutTotal->stringValue();
+    }
     std::string countLabel() const { return app().statistics().sessionCount->stringValue(); }
     std::string averageLabel() const { return app().statistics().averageDuration->stringValue(); }
     int64_t storedTotal() const { return defaults().integerForKey("Total Session Run Time"); }

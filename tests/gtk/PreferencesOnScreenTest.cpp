@@ -516,17 +516,25 @@ TEST_F(PreferencesOnScreen, TheSlidersValuesReadOnOneLineInEveryFont) {
 }
 
 // The About window's total awake time is as wide as the window the link
-// buttons make: a large font does not fold it into a narrow column.
+// buttons make: a large font does not fold it into a narrow column. The count,
+// which changes each second, has a line of its own below the words that lead
+// to it, so that it never folds the sentence anew.
 TEST_F(PreferencesOnScreen, TheAboutWindowsTotalTakesTheWindowsWidthInEveryFont) {
     auto sender = platform::ui::Button::push("");
     sender->setTag(-20);
     app().showAnyWindow(sender.get());
     ASSERT_TRUE(onScreen(*app().about().window));
     inEveryLook([&] {
+        const std::optional<shown::Label> words = shown::label(presenters().widgetOf(*app().about().totalTitle));
         const std::optional<shown::Label> total = shown::label(presenters().widgetOf(*app().statistics().aboutTotal));
+        ASSERT_TRUE(words.has_value());
         ASSERT_TRUE(total.has_value());
-        EXPECT_NE(total->text.find("awake for"), std::string::npos) << total->text;
-        EXPECT_LE(total->lines, 2) << total->text;
+        EXPECT_NE(words->text.find("awake for"), std::string::npos) << words->text;
+        EXPECT_EQ(words->lines, 1) << words->text;
+        EXPECT_NE(total->text.find("seconds"), std::string::npos) << total->text;
+        EXPECT_EQ(total->lines, 1) << total->text;
+        GtkWidget* count = shown::findWidget(presenters().widgetOf(*app().statistics().aboutTotal), GTK_TYPE_LABEL);
+        EXPECT_FALSE(gtk_label_get_line_wrap(GTK_LABEL(count))) << "the count is measured for each width it is given";
     });
 }
 

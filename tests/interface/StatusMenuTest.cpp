@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/ui/Shortcut.h"
 #include "platform/ui/ShortcutRecorder.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextMeasurer.h"
 #include "tests/app/SessionFixture.h"
 
 namespace {
@@ -427,6 +429,41 @@ TEST_F(StatusMenu, CountdownTitleAndDetailsTickWhileTheMenuIsOpen) {
     advance(3);
     EXPECT_EQ(title(), " 02:02");
     EXPECT_EQ(detailLines().at(0).rfind("02m 02s remaining", 0), 0u) << details();
+}
+
+// Counts the characters measured, measuring them with the measurer it wraps.
+class CountingMeasurer : public ui::TextMeasurer {
+public:
+    explicit CountingMeasurer(std::unique_ptr<ui::TextMeasurer> wrapped) : wrapped_(std::move(wrapped)) {}
+    double advance(char32_t character, const ui::Font& font) const override {
+        ++measured;
+        return wrapped_->advance(character, font);
+    }
+    double lineHeight(const ui::Font& font) const override { return wrapped_->lineHeight(font); }
+    mutable size_t measured = 0;
+
+private:
+    std::unique_ptr<ui::TextMeasurer> wrapped_;
+};
+
+// The open menu's count changes each second in figures of one width: its
+// details are measured again only when more than their digits changed, and
+// then sized to the new text.
+TEST_F(StatusMenu, TheOpenMenusCountIsMeasuredOnlyWhenMoreThanItsDigitsChange) {
+    start(3600 + 3);
+    openMenu();
+    auto counting = std::make_unique<CountingMeasurer>(std::move(sim().textMeasurer));
+    CountingMeasurer& measurer = *counting;
+    sim().textMeasurer = std::move(counting);
+    advance(2);
+    EXPECT_EQ(detailLines().at(0).rfind("1h 00m 01s remaining", 0), 0u) << details();
+    EXPECT_EQ(measurer.measured, 0u) << "a count that only changed its digits was measured";
+
+    advance(2);
+    ASSERT_EQ(detailLines().at(0).rfind("59m 59s remaining", 0), 0u) << details();
+    EXPECT_GT(measurer.measured, 0u) << "a count that lost its hours was not measured";
+    const double width = measurer.measure(details(), ui::Font{}).width;
+    EXPECT_DOUBLE_EQ(app().status().currentSessionMI_View->frame().width, std::max(310.0, width));
 }
 
 // --- Screen-saver delay label -----------------------------------------------------------------------
