@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
+#include "platform/host/dbus/NameReturnWatch.h"
 #include "platform/host/logind/Logind.h"
 #include "platform/ui/UserNotificationCenter.h"
 
@@ -129,7 +131,7 @@ void DesktopNotifications::serverChanged(bool hadOwner, bool owned) {
         return;
     }
     if (!wasPresent) bus_.log().write("A notification server has started, notifications are shown");
-    for (const auto& notification : std::exchange(held_, {})) present(notification);
+    for (const auto& notification : std::exchange(held_, {})) send(notification, dbus::kRetakeAttempts - 1);
 }
 
 void DesktopNotifications::close(std::uint32_t id) {
@@ -146,10 +148,14 @@ std::string DesktopNotifications::body(const ui::UserNotification& notification)
 }
 
 void DesktopNotifications::present(const ui::UserNotification& notification) {
-    if (!present_) {
+    if (present_) {
+        send(notification, 0);
+    } else {
         held_.push_back(notification);
-        return;
     }
+}
+
+void DesktopNotifications::send(const ui::UserNotification& notification, int retriesLeft) {
     // No replaced number, the default action, the server's own time-out; the
     // sender's entry and, when it has one, the sound as hints.
     dbus::MethodCall notify{kNotificationService, kNotificationPath, kNotificationService, "Notify",
@@ -173,24 +179,49 @@ void DesktopNotifications::present(const ui::UserNotification& notification) {
     awaited_[notification.identifier] = false;
     bus_.sendAnsweredInOrder(
         dbus::BusKind::Session, std::move(notify),
-        [self = std::weak_ptr<DesktopNotifications*>(self_), identifier = notification.identifier](const dbus::Reply& reply) {
+        [self = std::weak_ptr<DesktopNotifications*>(self_), notification, retriesLeft](const dbus::Reply& reply) {
             std::uint32_t number = 0;
             const bool numbered = reply && sd_bus_message_read(reply.message.get(), "u", &number) >= 0;
             const auto alive = self.lock();
-            if (alive) (*alive)->shown(identifier, numbered ? std::optional(number) : std::nullopt);
+            if (alive) (*alive)->shown(notification, numbered ? std::optional(number) : std::nullopt, retriesLeft);
         });
 }
 
-void DesktopNotifications::shown(const std::string& identifier, std::optional<std::uint32_t> number) {
+void DesktopNotifications::shown(const ui::UserNotification& notification, std::optional<std::uint32_t> number,
+                                 int retriesLeft) {
+    const std::string& identifier = notification.identifier;
     const auto awaited = awaited_.find(identifier);
     const bool removed = awaited != awaited_.end() && awaited->second;
     if (awaited != awaited_.end()) awaited_.erase(awaited);
+    if (!number && !removed && retriesLeft > 0 && present_) {
+        // A server that has just taken its name may not serve its methods
+        // yet: the notification waits among the held ones (a removal still
+        // takes it) and is sent again.
+        held_.push_back(notification);
+        bus_.mainLoop().performAfterDelay(
+            dbus::kRetakeInterval,
+            [self = std::weak_ptr<DesktopNotifications*>(self_), identifier, retriesLeft] {
+                if (const auto alive = self.lock()) (*alive)->sendHeld(identifier, retriesLeft - 1);
+            },
+            RunLoopModes::Common);
+        return;
+    }
     if (!number) return;
     if (removed) {
         close(*number);
     } else {
         shown_[identifier] = *number;
     }
+}
+
+void DesktopNotifications::sendHeld(const std::string& identifier, int retriesLeft) {
+    if (!present_) return;
+    const auto held = std::find_if(held_.begin(), held_.end(),
+                                   [&](const auto& waiting) { return waiting.identifier == identifier; });
+    if (held == held_.end()) return;
+    const ui::UserNotification notification = *held;
+    held_.erase(held);
+    send(notification, retriesLeft);
 }
 
 void DesktopNotifications::remove(const ui::UserNotification& notification) {

@@ -66,9 +66,12 @@ private:
     DesktopNotifications(dbus::BusConnections& bus, ui::UserNotificationCenter& center, Sender sender)
         : bus_(bus), center_(center), sender_(std::move(sender)) {}
     void present(const ui::UserNotification& notification);
+    // Sends Notify; one that fails is sent again that many more times.
+    void send(const ui::UserNotification& notification, int retriesLeft);
+    void sendHeld(const std::string& identifier, int retriesLeft);
     void remove(const ui::UserNotification& notification);
     // The server's answer to Notify: its number, nullopt when it showed nothing.
-    void shown(const std::string& identifier, std::optional<std::uint32_t> number);
+    void shown(const ui::UserNotification& notification, std::optional<std::uint32_t> number, int retriesLeft);
     void close(std::uint32_t id);
     void invoked(std::uint32_t id);
     void closed(std::uint32_t id, std::uint32_t reason);
