@@ -96,7 +96,8 @@ std::unique_ptr<DesktopNotifications> DesktopNotifications::make(dbus::BusConnec
                       });
     }
     shown->activatable_ = dbus::isActivatable(bus, dbus::BusKind::Session, kNotificationService);
-    shown->present_ = shown->activatable_ || dbus::hasOwner(bus, dbus::BusKind::Session, kNotificationService);
+    shown->owned_ = dbus::hasOwner(bus, dbus::BusKind::Session, kNotificationService);
+    shown->present_ = shown->activatable_ || shown->owned_;
     if (!shown->present_) {
         bus.log().write("No notification server on this desktop yet, notifications are shown once one starts");
     }
@@ -125,12 +126,13 @@ void DesktopNotifications::serverChanged(bool hadOwner, bool owned) {
     // counts afresh: an old number could name another program's notification.
     if (hadOwner) shown_.clear();
     const bool wasPresent = present_;
+    owned_ = owned;
     present_ = owned || activatable_;
     if (!present_) {
         bus_.log().write("The notification server has gone, notifications are shown once one starts again");
         return;
     }
-    if (!wasPresent) bus_.log().write("A notification server has started, notifications are shown");
+    if (!wasPresent || !held_.empty()) bus_.log().write("A notification server has started, notifications are shown");
     for (const auto& notification : std::exchange(held_, {})) send(notification, dbus::kRetakeAttempts - 1);
 }
 
@@ -193,6 +195,12 @@ void DesktopNotifications::shown(const ui::UserNotification& notification, std::
     const auto awaited = awaited_.find(identifier);
     const bool removed = awaited != awaited_.end() && awaited->second;
     if (awaited != awaited_.end()) awaited_.erase(awaited);
+    if (!number && !removed && present_ && !owned_) {
+        // The bus could not start a server for it: it waits for one that
+        // takes the name.
+        held_.push_back(notification);
+        return;
+    }
     if (!number && !removed && retriesLeft > 0 && present_) {
         // A server that has just taken its name may not serve its methods
         // yet: the notification waits among the held ones (a removal still

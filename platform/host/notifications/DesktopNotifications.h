@@ -85,7 +85,8 @@ private:
     std::map<std::string, bool, std::less<>> awaited_;         // sent, no number yet → removed meanwhile
     std::vector<ui::UserNotification> held_;                   // presented while no server was there
     bool activatable_ = false;
-    bool present_ = false;
+    bool owned_ = false;
+    bool present_ = false;  // owned or activatable
     std::shared_ptr<DesktopNotifications*> self_ = std::make_shared<DesktopNotifications*>(this);
 };
 

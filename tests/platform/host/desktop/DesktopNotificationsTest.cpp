@@ -133,6 +133,25 @@ TEST(DesktopNotificationsTest, WhatIsSaidBeforeTheServerStartsIsShownOnceItDoes)
     EXPECT_EQ(host.buses.run("len(calls('notifications', 'Notify'))"), "OK 1");
 }
 
+// A server the bus would start counts as there; when it cannot be started,
+// the notification waits for a server that takes the name.
+TEST(DesktopNotificationsTest, WhatAServerThatCannotBeStartedMissedIsShownByTheOneThatComes) {
+    HostOnBuses host({}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.userNotifications);
+    ASSERT_EQ(host.buses.run("install_failing_notifications()"), "OK True");
+    auto& center = *host.platform.userNotifications;
+    auto shown = platform::host::DesktopNotifications::make(*host.bus, center, kSender);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->serverPresent());
+    center.deliver(notification("kept", std::nullopt));
+    // The bus tries to start the server and answers that it could not.
+    host.runUntil([] { return false; }, std::chrono::seconds(2));
+
+    ASSERT_EQ(host.buses.run("start('notifications')"), "OK None");
+    ASSERT_TRUE(host.runUntil([&] { return shown->shownCount() == 1; }, std::chrono::seconds(20)));
+    EXPECT_EQ(host.buses.run("len(calls('notifications', 'Notify'))"), "OK 1");
+}
+
 // Servers that show the body as one line run the subtitle into the text:
 // the subtitle ends as a sentence.
 TEST(DesktopNotificationsTest, TheBodyReadsAsSentences) {

@@ -201,6 +201,17 @@ def notifications_shown():
     return [number for number in range(1, count + 1) if number not in closed]
 
 
+def install_failing_notifications():
+    """A notification server the session bus would start, whose program
+    fails at once; answers whether the bus lists it."""
+    with open(os.path.join(DBusTestCase.get_services_dir(), 'failing-notifications.service'), 'w',
+              encoding='utf-8') as service:
+        service.write('[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n')
+    driver = DBusTestCase.get_dbus(False).get_object('org.freedesktop.DBus', '/org/freedesktop/DBus')
+    driver.ReloadConfig(dbus_interface='org.freedesktop.DBus')
+    return 'org.freedesktop.Notifications' in driver.ListActivatableNames(dbus_interface='org.freedesktop.DBus')
+
+
 def notifications_received():
     """How many Notify calls the slow server has taken, answered or not (it
     cannot be asked while it makes one wait)."""
