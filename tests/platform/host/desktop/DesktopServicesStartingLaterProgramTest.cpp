@@ -29,7 +29,8 @@ TEST(DesktopServicesStartingLaterProgramTest, EachServiceThatStartsAfterKorvaneI
          "sorted(wait_for(lambda: len(calls('gnome-session', 'Inhibit')) == 2, 10) and "
          "[c[3] for c in calls('gnome-session', 'Inhibit')])",
          "OK [4, 8]"},
-        {"screensaver", "Korvane uses the screen saver, the screen saver's idle time now", nullptr, nullptr},
+        // Its inhibitor may come on a line of its own, when the bus answers it first.
+        {"screensaver", "the screen saver, the screen saver's idle time now", nullptr, nullptr},
         {"mutter-idle", "Korvane uses the compositor's idle monitor now", nullptr, nullptr},
     };
     for (const Case& c : cases) {
