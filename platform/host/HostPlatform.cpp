@@ -85,6 +85,15 @@ struct HostPlatform final : Platform {
     std::unique_ptr<BackgroundProcesses> backgroundProcesses;
 };
 
+// The desktop's notification server, followed from now on: it may start
+// after Korvane does, and start again.
+void followNotificationServer(HostPlatform& host, const DesktopNotifications::Sender& sender) {
+    host.notifications = DesktopNotifications::make(*host.bus, *host.userNotifications, sender);
+    if (!host.notifications) {
+        host.log->writeOnce("ui.notifications", "No session bus to reach a notification server, notifications are not shown");
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> makeHostPlatform() {
@@ -150,11 +159,8 @@ std::unique_ptr<Platform> makeHostPlatform() {
     }
     const auto sender = DesktopNotifications::Sender::of(platform->application->identity().bundleIdentifier,
                                                          platform->resourcesFolder);
-    platform->notifications = DesktopNotifications::make(*platform->bus, *platform->userNotifications, sender);
     const bool sessionBusLate = platform->bus->connecting(dbus::BusKind::Session);
-    if (!platform->notifications && !sessionBusLate) {
-        log.writeOnce("ui.notifications", "No notification server on this desktop, notifications are not shown");
-    }
+    if (!sessionBusLate) followNotificationServer(*platform, sender);
     // Scripts reach Korvane, and the desktop's notifications and shortcuts
     // serve it, once its late session bus answers.
     HostPlatform* host = platform.get();
@@ -165,10 +171,8 @@ std::unique_ptr<Platform> makeHostPlatform() {
              return std::nullopt;
          },
          [host, sender]() -> std::optional<std::string> {
-             host->notifications = DesktopNotifications::make(*host->bus, *host->userNotifications, sender);
-             if (host->notifications) return "the notification server";
-             host->log->writeOnce("ui.notifications",
-                                  "No notification server on this desktop, notifications are not shown");
+             followNotificationServer(*host, sender);
+             if (host->notifications && host->notifications->serverPresent()) return "the notification server";
              return std::nullopt;
          },
          [host]() -> std::optional<std::string> {

@@ -28,9 +28,11 @@ using LateSessionService = std::function<std::optional<std::string>()>;
 // screen saver; when the bus answers, the desktop's inhibitors are taken up
 // (at once for the assertions held), the screen saver and the session's idle
 // sources are probed again, and so is each of `more`, with one log line that
-// says what Korvane uses now. Nothing is done (and null returned) for a bus
-// that answers or is missing; the probing stops when the returned token is
-// dropped, which must happen before the platform's services go.
+// says what Korvane uses now. On a bus that answers, the same services are
+// taken up when one of them starts after Korvane (each one's name is
+// followed), with a line that says so. Null for a missing bus; the probing
+// stops when the returned token is dropped, which must happen before the
+// platform's services go.
 std::shared_ptr<void> followLateSessionBus(Platform& platform, dbus::BusConnections& bus,
                                            std::vector<LateSessionService> more);
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform::host::dbus {
@@ -73,6 +74,22 @@ bool hasOwner(BusConnections& bus, BusKind kind, const char* name) {
         if (!reply || sd_bus_message_read(reply.message.get(), "b", &owned) < 0) owned = 0;
     });
     return owned != 0;
+}
+
+bool isActivatable(BusConnections& bus, BusKind kind, const char* name) {
+    bool listed = false;
+    bus.run(kind, [&listed, name](sd_bus* connection) {
+        const Reply reply = callMethod(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                       "org.freedesktop.DBus", "ListActivatableNames");
+        char** names = nullptr;
+        if (!reply || sd_bus_message_read_strv(reply.message.get(), &names) < 0 || names == nullptr) return;
+        for (char** each = names; *each != nullptr; ++each) {
+            listed = listed || std::strcmp(*each, name) == 0;
+            std::free(*each);
+        }
+        std::free(names);
+    });
+    return listed;
 }
 
 namespace {

@@ -34,6 +34,10 @@ bool callerIsThisUser(sd_bus_message* call);
 // Whether the service has an owner on that bus now; false without the bus.
 bool hasOwner(BusConnections& bus, BusKind kind, const char* name);
 
+// Whether the bus starts the service when it is called (its service file is
+// installed); false without the bus.
+bool isActivatable(BusConnections& bus, BusKind kind, const char* name);
+
 // For a PropertiesChanged signal of the interface: the new value of the
 // boolean property when the signal carries it.
 std::optional<bool> changedBoolProperty(sd_bus_message* signal, const char* interface, const char* property);

@@ -321,6 +321,19 @@ void BusConnections::run(BusKind kind, const Work& work) {
     served(kind);
 }
 
+bool BusConnections::serveUntil(BusKind kind, std::chrono::milliseconds limit, const std::function<bool()>& done) {
+    Connection& on = connection(kind);
+    const std::uint64_t end = monotonicNow() + static_cast<std::uint64_t>(std::chrono::microseconds(limit).count());
+    for (;;) {
+        if (on.bus) serve(on);
+        if (done()) return true;
+        const std::uint64_t now = monotonicNow();
+        if (!on.bus || now >= end) return false;
+        // sd-bus wakes at its own deadlines too; ours are checked by serve().
+        if (sd_bus_wait(on.bus, end - now) < 0) return done();
+    }
+}
+
 void BusConnections::postToMain(RunLoop& loop, std::function<void()> task) { loop.post(std::move(task)); }
 
 void BusConnections::send(BusKind kind, MethodCall call, ReplyHandler handler) {

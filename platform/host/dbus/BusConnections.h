@@ -129,6 +129,12 @@ public:
         return answer;
     }
 
+    // Serves the bus on its own, outside the main loop, until done() holds
+    // or the time is up: at the shut-down, once the main loop has stopped,
+    // the answers still owed come to the handlers that take them as soon as
+    // they are read (sendAnsweredInOrder). Answers whether done() held.
+    bool serveUntil(BusKind kind, std::chrono::milliseconds limit, const std::function<bool()>& done);
+
     // Sends the call and returns at once: nothing waits for the answer. read
     // takes what it needs from the reply; answered gets that on a later pass
     // of the main loop, in every mode. A missing bus answers an error, a

@@ -2,13 +2,17 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
+#include "platform/host/dbus/NameReturnWatch.h"
 #include "platform/host/logind/Logind.h"
 #include "platform/ui/UserNotificationCenter.h"
 
@@ -61,10 +65,18 @@ DesktopNotifications::Sender DesktopNotifications::Sender::of(const std::string&
 
 std::unique_ptr<DesktopNotifications> DesktopNotifications::make(dbus::BusConnections& bus,
                                                                  ui::UserNotificationCenter& center, Sender sender) {
-    if (!dbus::hasOwner(bus, dbus::BusKind::Session, kNotificationService)) return nullptr;
     std::unique_ptr<DesktopNotifications> shown(new DesktopNotifications(bus, center, std::move(sender)));
     RunLoop& loop = bus.mainLoop();
     std::weak_ptr<DesktopNotifications*> self = shown->self_;
+    // Followed before the owner is asked: a server that starts in between is
+    // not missed. Taken in the bus's order, before the answers that follow it.
+    const bool followed =
+        bus.watchNameOwner(dbus::BusKind::Session, kNotificationService, [self](sd_bus_message* signal) {
+            const char *name = nullptr, *before = nullptr, *after = nullptr;
+            if (sd_bus_message_read(signal, "sss", &name, &before, &after) < 0) return;
+            if (const auto alive = self.lock()) (*alive)->serverChanged(*before != '\0', *after != '\0');
+        });
+    if (!followed) return nullptr;
     for (const bool invoked : {true, false}) {
         bus.subscribe(dbus::BusKind::Session, kNotificationService, kNotificationPath, kNotificationService, invoked ? "ActionInvoked" : "NotificationClosed",
                       [&loop, self, invoked](sd_bus_message* signal) {
@@ -83,6 +95,12 @@ std::unique_ptr<DesktopNotifications> DesktopNotifications::make(dbus::BusConnec
                           });
                       });
     }
+    shown->activatable_ = dbus::isActivatable(bus, dbus::BusKind::Session, kNotificationService);
+    shown->owned_ = dbus::hasOwner(bus, dbus::BusKind::Session, kNotificationService);
+    shown->present_ = shown->activatable_ || shown->owned_;
+    if (!shown->present_) {
+        bus.log().write("No notification server on this desktop yet, notifications are shown once one starts");
+    }
     center.setPresenter([raw = shown.get()](const ui::UserNotification& n) { raw->present(n); });
     center.setRemover([raw = shown.get()](const ui::UserNotification& n) { raw->remove(n); });
     return shown;
@@ -91,8 +109,31 @@ std::unique_ptr<DesktopNotifications> DesktopNotifications::make(dbus::BusConnec
 DesktopNotifications::~DesktopNotifications() {
     center_.setPresenter(nullptr);
     center_.setRemover(nullptr);
-    // The application's notifications leave with it.
+    // The application's notifications leave with it, the ones whose number
+    // is still on its way too: the main loop has stopped, so the bus is
+    // served here until they come.
+    for (auto& [identifier, removed] : awaited_) removed = true;
+    if (!awaited_.empty() &&
+        !bus_.serveUntil(dbus::BusKind::Session, kOwedNumbersWait, [this] { return awaited_.empty(); })) {
+        bus_.log().write("The notification server did not say which notifications it showed last: they may "
+                         "stay in the desktop's list");
+    }
     for (const auto& shown : shown_) close(shown.second);
+}
+
+void DesktopNotifications::serverChanged(bool hadOwner, bool owned) {
+    // The server that went took its notifications along, and the next one
+    // counts afresh: an old number could name another program's notification.
+    if (hadOwner) shown_.clear();
+    const bool wasPresent = present_;
+    owned_ = owned;
+    present_ = owned || activatable_;
+    if (!present_) {
+        bus_.log().write("The notification server has gone, notifications are shown once one starts again");
+        return;
+    }
+    if (!wasPresent || !held_.empty()) bus_.log().write("A notification server has started, notifications are shown");
+    for (const auto& notification : std::exchange(held_, {})) send(notification, dbus::kRetakeAttempts - 1);
 }
 
 void DesktopNotifications::close(std::uint32_t id) {
@@ -109,6 +150,14 @@ std::string DesktopNotifications::body(const ui::UserNotification& notification)
 }
 
 void DesktopNotifications::present(const ui::UserNotification& notification) {
+    if (present_) {
+        send(notification, 0);
+    } else {
+        held_.push_back(notification);
+    }
+}
+
+void DesktopNotifications::send(const ui::UserNotification& notification, int retriesLeft) {
     // No replaced number, the default action, the server's own time-out; the
     // sender's entry and, when it has one, the sound as hints.
     dbus::MethodCall notify{kNotificationService, kNotificationPath, kNotificationService, "Notify",
@@ -126,25 +175,45 @@ void DesktopNotifications::present(const ui::UserNotification& notification) {
     // The answer is waited for however late it comes: a busy desktop shell
     // answers once it has drawn the banner, and the notification it has shown
     // and listed by then can only be taken away by the number it answers.
+    // It is taken as soon as it is read, so that one owed at the end comes
+    // while the bus alone is served.
     notify.wait = dbus::AnswerWait::UntilAnswered;
     awaited_[notification.identifier] = false;
-    bus_.send<std::optional<std::uint32_t>>(
+    bus_.sendAnsweredInOrder(
         dbus::BusKind::Session, std::move(notify),
-        [](const dbus::Reply& reply) -> std::optional<std::uint32_t> {
+        [self = std::weak_ptr<DesktopNotifications*>(self_), notification, retriesLeft](const dbus::Reply& reply) {
             std::uint32_t number = 0;
-            if (!reply || sd_bus_message_read(reply.message.get(), "u", &number) < 0) return std::nullopt;
-            return number;
-        },
-        [self = std::weak_ptr<DesktopNotifications*>(self_), identifier = notification.identifier](auto number) {
+            const bool numbered = reply && sd_bus_message_read(reply.message.get(), "u", &number) >= 0;
             const auto alive = self.lock();
-            if (alive) (*alive)->shown(identifier, number);
+            if (alive) (*alive)->shown(notification, numbered ? std::optional(number) : std::nullopt, retriesLeft);
         });
 }
 
-void DesktopNotifications::shown(const std::string& identifier, std::optional<std::uint32_t> number) {
+void DesktopNotifications::shown(const ui::UserNotification& notification, std::optional<std::uint32_t> number,
+                                 int retriesLeft) {
+    const std::string& identifier = notification.identifier;
     const auto awaited = awaited_.find(identifier);
     const bool removed = awaited != awaited_.end() && awaited->second;
     if (awaited != awaited_.end()) awaited_.erase(awaited);
+    if (!number && !removed && present_ && !owned_) {
+        // The bus could not start a server for it: it waits for one that
+        // takes the name.
+        held_.push_back(notification);
+        return;
+    }
+    if (!number && !removed && retriesLeft > 0 && present_) {
+        // A server that has just taken its name may not serve its methods
+        // yet: the notification waits among the held ones (a removal still
+        // takes it) and is sent again.
+        held_.push_back(notification);
+        bus_.mainLoop().performAfterDelay(
+            dbus::kRetakeInterval,
+            [self = std::weak_ptr<DesktopNotifications*>(self_), identifier, retriesLeft] {
+                if (const auto alive = self.lock()) (*alive)->sendHeld(identifier, retriesLeft - 1);
+            },
+            RunLoopModes::Common);
+        return;
+    }
     if (!number) return;
     if (removed) {
         close(*number);
@@ -153,7 +222,18 @@ void DesktopNotifications::shown(const std::string& identifier, std::optional<st
     }
 }
 
+void DesktopNotifications::sendHeld(const std::string& identifier, int retriesLeft) {
+    if (!present_) return;
+    const auto held = std::find_if(held_.begin(), held_.end(),
+                                   [&](const auto& waiting) { return waiting.identifier == identifier; });
+    if (held == held_.end()) return;
+    const ui::UserNotification notification = *held;
+    held_.erase(held);
+    send(notification, retriesLeft);
+}
+
 void DesktopNotifications::remove(const ui::UserNotification& notification) {
+    std::erase_if(held_, [&](const auto& held) { return held.identifier == notification.identifier; });
     // One still on its way to the server is closed when its number comes.
     if (const auto awaited = awaited_.find(notification.identifier); awaited != awaited_.end()) awaited->second = true;
     const auto found = shown_.find(notification.identifier);

@@ -1,17 +1,19 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/host/dbus/BusConnections.h"
+#include "platform/ui/UserNotification.h"
 
 namespace platform::ui {
 class UserNotificationCenter;
-struct UserNotification;
 }  // namespace platform::ui
 
 namespace platform::host {
@@ -21,6 +23,12 @@ namespace platform::host {
 // folded into the body), a removed one is closed with CloseNotification,
 // and a click (ActionInvoked) reaches the centre's delegate. The server's
 // numbers are kept per identifier so that "remove all" can close them.
+//
+// The server's name is followed: a desktop may start its server after
+// Korvane, and restart it. What is presented while there is none waits for
+// the one that comes (unless removed meanwhile); the numbers of a server that
+// has gone are forgotten, since the next one counts afresh. A server the bus
+// starts on the first call counts as there.
 class DesktopNotifications {
 public:
     // Whom the notifications are from: the desktop entry's id (without
@@ -35,10 +43,14 @@ public:
         static Sender of(const std::string& desktopEntry, const std::filesystem::path& resourcesFolder);
     };
 
-    // Null when no notification server answers on the session bus.
+    // Null when the session bus cannot be followed (there is none).
     static std::unique_ptr<DesktopNotifications> make(dbus::BusConnections& bus, ui::UserNotificationCenter& center,
                                                       Sender sender);
+    // What is still shown is closed. A notification whose number has not
+    // come back yet (sent just before the end) is waited for, at most
+    // kOwedNumbersWait, so that it leaves too.
     ~DesktopNotifications();
+    static constexpr std::chrono::seconds kOwedNumbersWait{5};
     DesktopNotifications(const DesktopNotifications&) = delete;
     DesktopNotifications& operator=(const DesktopNotifications&) = delete;
 
@@ -47,23 +59,34 @@ public:
     static std::string body(const ui::UserNotification& notification);
 
     std::size_t shownCount() const { return shown_.size(); }
+    // Whether a server takes the notifications now.
+    bool serverPresent() const { return present_; }
 
 private:
     DesktopNotifications(dbus::BusConnections& bus, ui::UserNotificationCenter& center, Sender sender)
         : bus_(bus), center_(center), sender_(std::move(sender)) {}
     void present(const ui::UserNotification& notification);
+    // Sends Notify; one that fails is sent again that many more times.
+    void send(const ui::UserNotification& notification, int retriesLeft);
+    void sendHeld(const std::string& identifier, int retriesLeft);
     void remove(const ui::UserNotification& notification);
     // The server's answer to Notify: its number, nullopt when it showed nothing.
-    void shown(const std::string& identifier, std::optional<std::uint32_t> number);
+    void shown(const ui::UserNotification& notification, std::optional<std::uint32_t> number, int retriesLeft);
     void close(std::uint32_t id);
     void invoked(std::uint32_t id);
     void closed(std::uint32_t id, std::uint32_t reason);
+    // The server's name has changed hands: from an owner or none, to an owner or none.
+    void serverChanged(bool hadOwner, bool owned);
 
     dbus::BusConnections& bus_;
     ui::UserNotificationCenter& center_;
     const Sender sender_;
     std::map<std::string, std::uint32_t, std::less<>> shown_;  // identifier → server's number
     std::map<std::string, bool, std::less<>> awaited_;         // sent, no number yet → removed meanwhile
+    std::vector<ui::UserNotification> held_;                   // presented while no server was there
+    bool activatable_ = false;
+    bool owned_ = false;
+    bool present_ = false;  // owned or activatable
     std::shared_ptr<DesktopNotifications*> self_ = std::make_shared<DesktopNotifications*>(this);
 };
 

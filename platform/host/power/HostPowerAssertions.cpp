@@ -127,8 +127,18 @@ std::vector<std::string> HostPowerAssertions::useDesktopInhibitors(std::optional
         if (keepsSystemAwake(held)) held.cookieAsked = true;
         wanting.push_back(held.record.id);
     }
-    // Refused, the assertion stays as it was held until now.
-    for (const auto id : wanting) takeCookie(id, [](bool) {});
+    // A service that has just taken its name may not serve its methods yet:
+    // it is asked again for a while. Refused, the assertion stays as it was
+    // held until now.
+    for (const auto id : wanting) {
+        dbus::retakeUntilDone(
+            bus_, alive_,
+            [this, id](std::function<void(bool)> report) {
+                if (find(id) == nullptr) return report(true);
+                takeCookie(id, std::move(report));
+            },
+            [](bool) {});
+    }
     return taken;
 }
 

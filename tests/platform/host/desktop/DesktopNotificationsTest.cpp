@@ -115,6 +115,43 @@ TEST(DesktopNotificationsTest, ANotificationAnsweredLateIsStillClosed) {
     EXPECT_EQ(host.buses.run("wait_for(lambda: notifications_shown() == []) or notifications_shown()"), "OK True");
 }
 
+// A server that starts after Korvane shows what was said while there was
+// none, but for what was taken back meanwhile.
+TEST(DesktopNotificationsTest, WhatIsSaidBeforeTheServerStartsIsShownOnceItDoes) {
+    HostOnBuses host({}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.userNotifications);
+    auto& center = *host.platform.userNotifications;
+    auto shown = platform::host::DesktopNotifications::make(*host.bus, center, kSender);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->serverPresent());
+    for (const char* identifier : {"kept", "taken back"}) center.deliver(notification(identifier, std::nullopt));
+    center.removeDeliveredNotification("taken back");
+
+    ASSERT_EQ(host.buses.run("start('notifications')"), "OK None");
+    ASSERT_TRUE(host.runUntil([&] { return shown->shownCount() == 1; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(shown->serverPresent());
+    EXPECT_EQ(host.buses.run("len(calls('notifications', 'Notify'))"), "OK 1");
+}
+
+// A server the bus would start counts as there; when it cannot be started,
+// the notification waits for a server that takes the name.
+TEST(DesktopNotificationsTest, WhatAServerThatCannotBeStartedMissedIsShownByTheOneThatComes) {
+    HostOnBuses host({}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.userNotifications);
+    ASSERT_EQ(host.buses.run("install_failing_notifications()"), "OK True");
+    auto& center = *host.platform.userNotifications;
+    auto shown = platform::host::DesktopNotifications::make(*host.bus, center, kSender);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->serverPresent());
+    center.deliver(notification("kept", std::nullopt));
+    // The bus tries to start the server and answers that it could not.
+    host.runUntil([] { return false; }, std::chrono::seconds(2));
+
+    ASSERT_EQ(host.buses.run("start('notifications')"), "OK None");
+    ASSERT_TRUE(host.runUntil([&] { return shown->shownCount() == 1; }, std::chrono::seconds(20)));
+    EXPECT_EQ(host.buses.run("len(calls('notifications', 'Notify'))"), "OK 1");
+}
+
 // Servers that show the body as one line run the subtitle into the text:
 // the subtitle ends as a sentence.
 TEST(DesktopNotificationsTest, TheBodyReadsAsSentences) {

@@ -102,3 +102,61 @@ TEST(NotificationsProgramTest, ATriggerSessionsStartAndEndNoticesLeaveTheListAtT
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane->log();
     EXPECT_EQ(buses.run("notifications_shown()"), "OK []") << korvane->log();
 }
+
+// A desktop may start its notification server after Korvane, and start it
+// again: what was said while there was none is shown once one comes, and the
+// numbers of a server that has gone are not used on the next one, which
+// counts afresh (its number 1 is another notification).
+TEST(NotificationsProgramTest, AServerThatStartsLateOrAgainShowsTheNoticesAndOnlyItsOwnAreClosed) {
+    ProgramOnDesktop desktop({"logind", "networkmanager"},
+                             "<key>Show Welcome Window</key><integer>0</integer>"
+                             "<key>Enable Triggers On Launch</key><true/>"
+                             "<key>Trigger Data</key><array><dict><key>Name</key><string>At home</string>"
+                             "<key>Enabled</key><true/><key>SSID</key><string>Home</string></dict></array>");
+    ASSERT_TRUE(desktop.ready());
+    auto korvane = desktop.start();
+    ASSERT_TRUE(korvane->started());
+    ASSERT_TRUE(korvane->waitForLog("Korvane is running")) << korvane->log();
+    EXPECT_EQ(korvane->count("No notification server on this desktop yet"), 1) << korvane->log();
+    auto& buses = desktop.buses;
+    const auto titles = [&](int count) {
+        return buses.run("wait_for(lambda: len(calls('notifications', 'Notify')) >= " + std::to_string(count) +
+                         ") and [c[3] for c in calls('notifications', 'Notify')]");
+    };
+
+    ASSERT_EQ(buses.run("join_wifi('Home')").rfind("OK", 0), 0u);
+    ASSERT_EQ(buses.run("wait_for(lambda: korvane('session is active'))"), "OK True") << korvane->log();
+    ASSERT_EQ(buses.run("start('notifications')"), "OK None");
+    EXPECT_EQ(titles(1), "OK ['A trigger started a session']") << korvane->log();
+
+    ASSERT_EQ(buses.run("restart('notifications')"), "OK None");
+    ASSERT_EQ(buses.run("leave_wifi('Home')"), "OK None");
+    EXPECT_EQ(titles(1), "OK [\"The trigger's session has ended\"]") << korvane->log();
+    // The next start takes the notices of the last one away: on this server
+    // only its own number 1.
+    ASSERT_EQ(buses.run("join_wifi('Home')").rfind("OK", 0), 0u);
+    EXPECT_EQ(titles(2), "OK [\"The trigger's session has ended\", 'A trigger started a session']") << korvane->log();
+    EXPECT_EQ(buses.run("wait_for(lambda: notifications_shown() == [2]) and notifications_shown()"), "OK [2]")
+        << korvane->log();
+
+    const int status = korvane->stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane->log();
+    EXPECT_EQ(buses.run("calls('notifications', 'CloseNotification')"), "OK [[1], [2]]") << korvane->log();
+}
+
+// Quit in the instant after a notification went out, its number not come
+// back yet: the shut-down waits for it, so that it leaves the desktop's list too.
+TEST(NotificationsProgramTest, ANotificationWhoseNumberIsOwedAtTheQuitStillLeaves) {
+    ProgramOnDesktop desktop({"logind", "notifications"}, (std::string(kSessionAtLaunch) + kNoWelcomeWindow).c_str());
+    ASSERT_TRUE(desktop.ready());
+    auto& buses = desktop.buses;
+    ASSERT_EQ(buses.run("slow_notifications(2)"), "OK None");
+    auto korvane = desktop.start();
+    ASSERT_TRUE(korvane->started());
+    ASSERT_EQ(buses.run("wait_for(notifications_received)"), "OK 1") << korvane->log();
+
+    const int status = korvane->stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane->log();
+    EXPECT_EQ(buses.run("wait_for(lambda: notifications_shown() == [], 5) or notifications_shown()"), "OK True")
+        << korvane->log();
+}

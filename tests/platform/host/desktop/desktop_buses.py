@@ -85,6 +85,7 @@ def start(service):
     elif service == 'notifications':
         daemon, obj = DBusTestCase.spawn_server_template('notification_daemon', {}, stdout=MOCK_LOG)
         daemons.append(daemon)
+        processes['org.freedesktop.Notifications'] = daemon
         mocks['notifications'] = obj
     elif service == 'gnome-screensaver':
         daemon, obj = DBusTestCase.spawn_server_template('gnome_screensaver', {}, stdout=MOCK_LOG)
@@ -200,11 +201,37 @@ def notifications_shown():
     return [number for number in range(1, count + 1) if number not in closed]
 
 
+def install_failing_notifications():
+    """A notification server the session bus would start, whose program
+    fails at once; answers whether the bus lists it."""
+    with open(os.path.join(DBusTestCase.get_services_dir(), 'failing-notifications.service'), 'w',
+              encoding='utf-8') as service:
+        service.write('[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n')
+    driver = DBusTestCase.get_dbus(False).get_object('org.freedesktop.DBus', '/org/freedesktop/DBus')
+    driver.ReloadConfig(dbus_interface='org.freedesktop.DBus')
+    return 'org.freedesktop.Notifications' in driver.ListActivatableNames(dbus_interface='org.freedesktop.DBus')
+
+
+def notifications_received():
+    """How many Notify calls the slow server has taken, answered or not (it
+    cannot be asked while it makes one wait)."""
+    try:
+        with open(received_notices(), encoding='utf-8') as taken:
+            return len(taken.read())
+    except FileNotFoundError:
+        return 0
+
+
+def received_notices():
+    return os.path.join(DBusTestCase.get_services_dir().rsplit('/', 1)[0], 'notices-received')
+
+
 def slow_notifications(seconds):
     """The notification server answers Notify only after the given time, as a
     desktop shell busy drawing the banner does: the notification is on screen
     and listed meanwhile."""
     mocks['notifications'].AddMethod('org.freedesktop.Notifications', 'Notify', 'susssasa{sv}i', 'u',
+                                     f'open({received_notices()!r}, "a").write("n")\n'
                                      f'time.sleep({seconds})\n'
                                      'ret = args[1] or self.next_id\n'
                                      'self.next_id += 0 if args[1] else 1', dbus_interface=MOCK)
@@ -244,7 +271,7 @@ def wait_for(predicate, seconds=20.0):
 def stop(service):
     """Ends a mocked service; its name leaves the bus."""
     names = {'mutter-idle': 'org.gnome.Mutter.IdleMonitor', 'screensaver': 'org.freedesktop.ScreenSaver',
-             'sni-watcher': SNI_WATCHER, 'resolved': RESOLVED}
+             'sni-watcher': SNI_WATCHER, 'resolved': RESOLVED, 'notifications': 'org.freedesktop.Notifications'}
     daemon = processes[names[service]]
     daemon.terminate()
     daemon.wait(timeout=5)
