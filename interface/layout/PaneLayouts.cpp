@@ -37,8 +37,8 @@ using platform::Ref;
 
 namespace {
 
-constexpr double kIndent = 28.0;
-constexpr double kSectionGap = 10.0;
+using layout::kPaneIndent;
+using layout::kPaneSectionGap;
 constexpr double kGeneralRowSpacing = 6.0;
 constexpr double kPaneListWidth = 460.0;  // the least; wider where the list's columns need it
 constexpr double kListScrollBarAndFrame = 30.0;
@@ -51,8 +51,8 @@ constexpr double kStatisticsValueWidth = 260.0;
 constexpr double kSessionsGroupTop = 44.0;
 
 // The row pushed in under the control it belongs to.
-Box indented(Box row) { return Box::row().gap(kIndent).add(std::move(row)); }
-Box indented(const Ref<ui::View>& view) { return Box::row().gap(kIndent).add(view); }
+Box indented(Box row) { return Box::row().gap(kPaneIndent).add(std::move(row)); }
+Box indented(const Ref<ui::View>& view) { return Box::row().gap(kPaneIndent).add(view); }
 
 // A checkbox and the pop-up that sets its amount: the box names the pop-up.
 Box checkboxWithAmount(const Ref<ui::Button>& box, const Ref<ui::View>& amount) {
@@ -67,7 +67,7 @@ Box moreHelp(AppDelegate& app, std::initializer_list<int64_t> topics) {
     auto row = Box::row().add(layout::caption(app, "pref_help_caption"));
     for (const int64_t topic : topics) {
         auto button = layout::helpButton(app, topic);
-        row.gap(kSectionGap).add(layout::label(app, button->accessibilityLabel)).add(button);
+        row.gap(kPaneSectionGap).add(layout::label(app, button->accessibilityLabel)).add(button);
     }
     return row;
 }
@@ -94,7 +94,7 @@ Box editableList(AppDelegate& app, std::string_view captionKey, const Ref<ui::Ta
     addRemove->accessibilityLabel = name;
     auto controls = Box::row().add(addRemove);
     for (const auto& control : besideAddRemove) {
-        controls.gap(kSectionGap).add(control);
+        controls.gap(kPaneSectionGap).add(control);
     }
     auto column = Box::column(4).add(table, listWidth(*table), kListHeight).add(std::move(controls));
     if (table && table->superview() != nullptr) {
@@ -153,18 +153,18 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
                  .spacer()
                  .add(layout::buttonSending(app.prefs().prefsGenView.get(), "resetAllWarnings:"))
                  .add(layout::buttonSending(app.prefs().prefsGenView.get(), "askToResetAllPrefs:")))
-        .gap(kSectionGap)
+        .gap(kPaneSectionGap)
         .add(layout::captioned(app, "pref_gen_click_caption", general.statusItemClick))
         .add(layout::withHelp(app, std::move(duration), 4))
         .add(layout::withHelp(app, layout::captioned(app, "pref_gen_end_time_caption", general.endTimeCalculation), 5))
-        .gap(kSectionGap)
+        .gap(kPaneSectionGap)
         .add(layout::checkboxRow(app, app.general().allowDisplaySleep))
         .add(layout::checkboxRow(app, app.closedDisplay().allowSleep))
         .add(layout::withHelp(app, Box::row().add(saver.allowBox).add(saver.exceptionsButton), 7))
         .add(indented(layout::captioned(app, "pref_gen_ss_delay_caption", saver.delaySlider).addFitting(saver.delayLabel, {layout::longestScreenSaverDelayText(app)})))
         .add(layout::checkboxRow(app, app.general().endOnUserSwitch))
         .add(layout::checkboxRow(app, app.general().endOnForcedSleep))
-        .gap(kSectionGap)
+        .gap(kPaneSectionGap)
         .add(moreHelp(app, {1, 3, 43}));
 }
 
@@ -196,7 +196,7 @@ Box allSessionsGroup(AppDelegate& app) {
             .add(layout::checkboxRow(app, app.closedDisplay().lockOnClose))
             .add(checkboxWithAmount(lock.afterInactivity, lock.inactivityDelay).group(lock.inactivityRow))
             .add(layout::checkboxRow(app, app.screenLock().usesMouse))
-            .gap(kSectionGap)
+            .gap(kPaneSectionGap)
             .add(layout::caption(app, "pref_cdm_heading"))
             .add(layout::checkboxRow(app, app.closedDisplay().playTone))
             .add(indented(checkboxWithAmount(closedDisplay.repeatTone, closedDisplay.repeatInterval)))
@@ -211,7 +211,7 @@ Box allSessionsGroup(AppDelegate& app) {
                      .add(indented(layout::captioned(app, "pref_sess_move_smooth_caption", app.cursorMover().controls.smoothness)))
                      .add(indented(checkboxWithAmount(app.cursorMover().controls.stopWhenAway, app.cursorMover().controls.stopDelay)))
                      .group(app.cursorMover().controls.group));
-    return Box::row(3 * kSectionGap)
+    return Box::row(3 * kPaneSectionGap)
         .align(layout::Align::Start)
         .add(std::move(lockAndDisplay))
         .add(std::move(cursorMover))
@@ -267,34 +267,21 @@ Box hotkeysPane(AppDelegate& app, const layout::Measurer& measurer) {
     auto column = pane()
                       .add(layout::captioned(app, "pref_hotk_if_active_caption", app.hotkeys().ifSessionActiveMenu))
                       .add(std::move(duration))
-                      .gap(kSectionGap)
+                      .gap(kPaneSectionGap)
                       .add(std::move(table));
     // Below the recorders it speaks of; where it is hidden, only room at the bottom is left.
     if (unavailable != app.prefs().prefsHotKeyView->subviews().end()) {
-        column.gap(kSectionGap).add(*unavailable, 600);
+        column.gap(kPaneSectionGap).add(*unavailable, 600);
     }
     return column;
 }
 
 Box notificationsPane(AppDelegate& app) {
-    const Notifications& notifications = app.notifications();
-    const Notifications::Controls& notif = notifications.controls;
+    const Notifications::Controls& notif = app.notifications().controls;
     notif.reminderInterval->setFrameSize({80, 0});
-    notif.soundAddRemove->accessibilityLabel = app.localizedText("pref_notif_sounds_caption");
-    return pane()
-        .add(layout::checkboxRow(app, notifications.sendReminders))
-        .add(indented(layout::captioned(app, "pref_notif_interval_caption", notif.reminderInterval)))
-        .add(layout::checkboxRow(app, notifications.onAutoStart))
-        .add(layout::checkboxRow(app, notifications.onAutoEnd))
-        .gap(kSectionGap)
-        .add(layout::checkboxRow(app, notifications.useSound))
-        .add(layout::checkboxRow(app, notifications.sessionStateSound))
-        .add(indented(layout::captioned(app, "pref_notif_start_sound_caption", notif.startSound)))
-        .add(indented(layout::captioned(app, "pref_notif_end_sound_caption", notif.endSound)))
-        .add(indented(layout::captioned(app, "pref_notif_sounds_caption", notif.soundAddRemove)))
-        .gap(kSectionGap)
-        .add(layout::checkboxRow(app, notifications.removeDelivered))
-        .add(moreHelp(app, {24}));
+    Box column = pane();
+    layout::addPaneRows(app, column, app.notifications().paneRows());
+    return column.add(moreHelp(app, {24}));
 }
 
 Box appearancePane(AppDelegate& app) {
@@ -311,7 +298,7 @@ Box appearancePane(AppDelegate& app) {
                           .addFitting(status.pAppr_StatusItemPadSldrLbl,
                                       {std::to_string(static_cast<int>(status.pAppr_StatusItemPadSldr->maxValue())) +
                                        " " + app.localizedText("gen_use_pixels")})))
-        .gap(kSectionGap)
+        .gap(kPaneSectionGap)
         .add(layout::checkboxRow(app, status.showTime))
         .add(indented(layout::captioned(app, "pref_appr_format_caption", status.pAppr_StatusTitleFormat)))
         .add(indented(layout::captioned(app, "pref_appr_font_caption", status.pAppr_statusTitleFontSz)));
@@ -322,7 +309,7 @@ Box appearancePane(AppDelegate& app) {
     }
     column.add(indented(layout::checkboxRow(app, status.showSeconds)))
         .add(indented(layout::checkboxRow(app, status.use24HourClock)))
-        .gap(kSectionGap)
+        .gap(kPaneSectionGap)
         .add(layout::checkboxRow(app, status.showDetails));
     return column;
 }
@@ -348,9 +335,9 @@ Box statisticsPane(AppDelegate& app, const layout::Measurer& measurer, double wi
     }
     return pane()
         .add(app.statistics().enableBox)
-        .gap(kSectionGap)
+        .gap(kPaneSectionGap)
         .add(std::move(figures))
-        .gap(kSectionGap)
+        .gap(kPaneSectionGap)
         .add(app.statistics().resetButton);
 }
 
