@@ -169,19 +169,9 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
 }
 
 Box nonTriggerSessionsGroup(AppDelegate& app) {
-    const LowBattery::Controls& battery = app.lowBattery().controls;
-    return Box::column()
-        .add(layout::withHelp(
-            app,
-            Box::row().addFitting(battery.endOnLowBattery, {app.localizedText("pref_sess_nt_end_if_chrg"),
-                                                             app.localizedText("pref_sess_nt_end_when") + " "}),
-            9))
-        .add(indented(layout::captioned(app, "pref_batt_threshold_caption", battery.threshold)
-                          .add(battery.thresholdLabel, 230)))
-        .add(indented(battery.askFirst))
-        .add(layout::checkboxRow(app, app.lowBattery().ignoreOnAdapter))
-        .add(layout::checkboxRow(app, app.lowBattery().restartOnAdapter))
-        .group(app.prefs().pSess_NonTriggerSssnStckVw);
+    Box column = Box::column();
+    layout::addPaneRows(app, column, app.lowBattery().paneRows());
+    return column.group(app.prefs().pSess_NonTriggerSssnStckVw);
 }
 
 // Two columns: the screen lock and the closed display on the left, the cursor
