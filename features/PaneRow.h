@@ -36,6 +36,8 @@ struct PaneRow {
 
     // A declared checkbox's row: its box, with its declared help topic.
     static PaneRow checkbox(const CheckboxSetting& setting);
+    // A declared checkbox and the control that sets its amount, which the box names.
+    static PaneRow checkboxWithAmount(const CheckboxSetting& setting, platform::Ref<platform::ui::View> amount);
     // The same row set apart from the rows above, or pushed in.
     PaneRow apart() const;
     PaneRow pushedIn() const;

@@ -191,16 +191,10 @@ Box allSessionsGroup(AppDelegate& app) {
             .add(layout::checkboxRow(app, app.closedDisplay().playTone))
             .add(indented(checkboxWithAmount(closedDisplay.repeatTone, closedDisplay.repeatInterval)))
             .add(indented(checkboxWithAmount(closedDisplay.adjustVolume, closedDisplay.toneVolume)));
-    auto cursorMover =
-        Box::column()
-            .add(layout::withHelp(app, app.cursorMover().controls.heading, 48))
-            .add(Box::column()
-                     .add(layout::checkboxRow(app, app.cursorMover().moves))
-                     .add(indented(layout::captioned(app, "pref_sess_move_interval_caption", app.cursorMover().controls.interval)))
-                     .add(indented(layout::captioned(app, "pref_sess_move_delay_caption", app.cursorMover().controls.startDelay)))
-                     .add(indented(layout::captioned(app, "pref_sess_move_smooth_caption", app.cursorMover().controls.smoothness)))
-                     .add(indented(checkboxWithAmount(app.cursorMover().controls.stopWhenAway, app.cursorMover().controls.stopDelay)))
-                     .group(app.cursorMover().controls.group));
+    auto cursorMover = Box::column().add(layout::paneRow(app, app.cursorMover().paneHeading()));
+    Box moverRows = Box::column();
+    layout::addPaneRows(app, moverRows, app.cursorMover().paneRows());
+    cursorMover.add(std::move(moverRows.group(app.cursorMover().controls.group)));
     return Box::row(3 * kPaneSectionGap)
         .align(layout::Align::Start)
         .add(std::move(lockAndDisplay))
