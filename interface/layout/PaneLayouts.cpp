@@ -177,7 +177,6 @@ Box nonTriggerSessionsGroup(AppDelegate& app) {
 // Two columns: the screen lock and the closed display on the left, the cursor
 // mover on the right.
 Box allSessionsGroup(AppDelegate& app) {
-    const ClosedDisplay::Controls& closedDisplay = app.closedDisplay().controls;
     const ScreenLock::Controls& lock = app.screenLock().controls;
     auto lockAndDisplay =
         Box::column()
@@ -185,12 +184,8 @@ Box allSessionsGroup(AppDelegate& app) {
             .add(layout::checkboxRow(app, app.screenLock().allowsDisplaySleep))
             .add(layout::checkboxRow(app, app.closedDisplay().lockOnClose))
             .add(checkboxWithAmount(lock.afterInactivity, lock.inactivityDelay).group(lock.inactivityRow))
-            .add(layout::checkboxRow(app, app.screenLock().usesMouse))
-            .gap(kPaneSectionGap)
-            .add(layout::caption(app, "pref_cdm_heading"))
-            .add(layout::checkboxRow(app, app.closedDisplay().playTone))
-            .add(indented(checkboxWithAmount(closedDisplay.repeatTone, closedDisplay.repeatInterval)))
-            .add(indented(checkboxWithAmount(closedDisplay.adjustVolume, closedDisplay.toneVolume)));
+            .add(layout::checkboxRow(app, app.screenLock().usesMouse));
+    layout::addPaneRows(app, lockAndDisplay, app.closedDisplay().paneRows());
     auto cursorMover = Box::column().add(layout::paneRow(app, app.cursorMover().paneHeading()));
     Box moverRows = Box::column();
     layout::addPaneRows(app, moverRows, app.cursorMover().paneRows());
