@@ -54,14 +54,6 @@ constexpr double kSessionsGroupTop = 44.0;
 Box indented(Box row) { return Box::row().gap(kPaneIndent).add(std::move(row)); }
 Box indented(const Ref<ui::View>& view) { return Box::row().gap(kPaneIndent).add(view); }
 
-// A checkbox and the pop-up that sets its amount: the box names the pop-up.
-Box checkboxWithAmount(const Ref<ui::Button>& box, const Ref<ui::View>& amount) {
-    if (box && amount) {
-        amount->accessibilityLabel = box->title();
-    }
-    return Box::row().add(box).add(amount);
-}
-
 // Help topics with no control of their own: their titles and buttons.
 Box moreHelp(AppDelegate& app, std::initializer_list<int64_t> topics) {
     auto row = Box::row().add(layout::caption(app, "pref_help_caption"));
@@ -177,14 +169,8 @@ Box nonTriggerSessionsGroup(AppDelegate& app) {
 // Two columns: the screen lock and the closed display on the left, the cursor
 // mover on the right.
 Box allSessionsGroup(AppDelegate& app) {
-    const ScreenLock::Controls& lock = app.screenLock().controls;
-    auto lockAndDisplay =
-        Box::column()
-            .add(layout::withHelp(app, lock.heading, 42))
-            .add(layout::checkboxRow(app, app.screenLock().allowsDisplaySleep))
-            .add(layout::checkboxRow(app, app.closedDisplay().lockOnClose))
-            .add(checkboxWithAmount(lock.afterInactivity, lock.inactivityDelay).group(lock.inactivityRow))
-            .add(layout::checkboxRow(app, app.screenLock().usesMouse));
+    Box lockAndDisplay = Box::column();
+    layout::addPaneRows(app, lockAndDisplay, app.screenLock().paneRows({PaneRow::checkbox(app.closedDisplay().lockOnClose)}));
     layout::addPaneRows(app, lockAndDisplay, app.closedDisplay().paneRows());
     auto cursorMover = Box::column().add(layout::paneRow(app, app.cursorMover().paneHeading()));
     Box moverRows = Box::column();
