@@ -1,4 +1,6 @@
 #include "features/notifications/Notifications.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TextField.h"
 
 // The reminders and what tells of automatic starts and ends, the sounds, then
 // what becomes of delivered notifications; each amount under the box it serves.
