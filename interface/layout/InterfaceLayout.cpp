@@ -2,9 +2,10 @@
 
 #include "app/AppDelegate.h"
 #include "features/CheckboxSetting.h"
+#include "features/screen_saver/ScreenSaver.h"
+#include "features/screen_saver/ScreenSaverDelay.h"
 #include "interface/help/HelpButton.h"
 #include "interface/preferences/WithoutPanel.h"
-#include "platform/foundation/Format.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 
@@ -158,9 +159,7 @@ Ref<ui::Button> linkButton(AppDelegate& app, std::string_view titleKey, WebPage 
 }
 
 std::string longestScreenSaverDelayText(AppDelegate& app) {
-    return platform::format("%i%@ %i%@ %@", {22, app.localizedText("duration_abbrv_hours_h"), 59,
-                                             app.localizedText("duration_abbrv_minutes_m"),
-                                             app.localizedText("gen_use_of_inactivity")});
+    return app.screenSaver().delayText(kWidestScreenSaverDelayMinutes);
 }
 
 Box withHelp(AppDelegate& app, Box row, int64_t topic) {

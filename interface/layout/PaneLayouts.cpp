@@ -121,7 +121,6 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
         name.pop_back();
     }
     general.defaultDuration->accessibilityLabel = name;
-    const ScreenSaver& saver = app.screenSaver();
     // The tallest pane: its rows sit a little closer than the others', so that
     // at a large text scale it fits a small screen below the title bar the
     // toolkit draws on Wayland, as well as below a window manager's.
@@ -132,8 +131,7 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
         column.add(general.withoutPanelNote)
             .add(Box::row().add(general.startSession).add(general.endSession).spacer().add(general.quit));
     }
-    return column
-        .add(general.launchAtLogin)
+    column.add(general.launchAtLogin)
         .add(layout::checkboxRow(app, app.general().startAtLaunch))
         .add(layout::checkboxRow(app, app.general().startOnWake))
         .add(general.hideDockIcon)
@@ -151,10 +149,9 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
         .add(layout::withHelp(app, layout::captioned(app, "pref_gen_end_time_caption", general.endTimeCalculation), 5))
         .gap(kPaneSectionGap)
         .add(layout::checkboxRow(app, app.general().allowDisplaySleep))
-        .add(layout::checkboxRow(app, app.closedDisplay().allowSleep))
-        .add(layout::withHelp(app, Box::row().add(saver.allowBox).add(saver.exceptionsButton), 7))
-        .add(indented(layout::captioned(app, "pref_gen_ss_delay_caption", saver.delaySlider).addFitting(saver.delayLabel, {layout::longestScreenSaverDelayText(app)})))
-        .add(layout::checkboxRow(app, app.general().endOnUserSwitch))
+        .add(layout::checkboxRow(app, app.closedDisplay().allowSleep));
+    layout::addPaneRows(app, column, app.screenSaver().paneRows());
+    return column.add(layout::checkboxRow(app, app.general().endOnUserSwitch))
         .add(layout::checkboxRow(app, app.general().endOnForcedSleep))
         .gap(kPaneSectionGap)
         .add(moreHelp(app, {1, 3, 43}));
