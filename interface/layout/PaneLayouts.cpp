@@ -192,12 +192,9 @@ Box triggersPane(AppDelegate& app) {
 
 Box drivesPane(AppDelegate& app) {
     app.rizorAvude().intervalField->setFrameSize({80, 0});
-    return pane()
-        .add(layout::checkboxRow(app, app.rizorAvude().enabled))
-        .add(layout::checkboxRow(app, app.rizorAvude().showInMenu))
-        .add(layout::captioned(app, "pref_drive_interval_caption", app.rizorAvude().intervalField))
-        .add(layout::caption(app, "pref_drive_list_caption"))
-        .add(editableList(app, "pref_drive_list_caption", app.rizorAvude().table, app.rizorAvude().addRemove));
+    Box column = pane();
+    layout::addPaneRows(app, column, app.rizorAvude().paneRows());
+    return column.add(editableList(app, "pref_drive_list_caption", app.rizorAvude().table, app.rizorAvude().addRemove));
 }
 
 Box hotkeysPane(AppDelegate& app, const layout::Measurer& measurer) {
