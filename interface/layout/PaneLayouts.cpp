@@ -78,10 +78,7 @@ double listWidth(const ui::TableView& table) {
 // caption; the list's other controls in a row beside the +/-.
 Box editableList(AppDelegate& app, std::string_view captionKey, const Ref<ui::TableView>& table,
                  const Ref<ui::SegmentedControl>& addRemove, std::initializer_list<Ref<ui::View>> besideAddRemove = {}) {
-    std::string name = app.localizedText(captionKey);
-    if (!name.empty() && name.back() == ':') {
-        name.pop_back();
-    }
+    const std::string name = layout::captionName(app.localizedText(captionKey));
     table->accessibilityLabel = name;
     addRemove->accessibilityLabel = name;
     auto controls = Box::row().add(addRemove);
@@ -115,12 +112,9 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
                         .add(layout::caption(app, "pref_gen_default_duration_caption"))
                         .add(general.defaultDuration, defaultDurationWidth(app, measurer))
                         .add(general.editDefaultDuration);
-    std::string name = app.localizedText("pref_gen_default_duration_caption");
+    const std::string name = app.localizedText("pref_gen_default_duration_caption");
     general.editDefaultDuration->accessibilityLabel = name;
-    if (!name.empty() && name.back() == ':') {
-        name.pop_back();
-    }
-    general.defaultDuration->accessibilityLabel = name;
+    general.defaultDuration->accessibilityLabel = layout::captionName(name);
     // The tallest pane: its rows sit a little closer than the others', so that
     // at a large text scale it fits a small screen below the title bar the
     // toolkit draws on Wayland, as well as below a window manager's.
