@@ -8,6 +8,7 @@
 
 #include "core/SettingDeclaration.h"
 #include "features/CheckboxSetting.h"
+#include "features/PaneRow.h"
 #include "features/closed_display/ClosedDisplayRule.h"
 #include "features/closed_display/ClosedDisplaySession.h"
 #include "platform/Platform.h"
@@ -58,6 +59,9 @@ public:
                       .repeatInterval = {},
                       .adjustVolume = adjustVolume.box(),
                       .toneVolume = {}};
+    // The Sessions pane's rows of the warning tone, top to bottom
+    // (ClosedDisplayPaneRows.cpp); its other boxes have rows of their own.
+    PaneRows paneRows() const;
     // Once the panes made the controls: each shows its setting and stores a
     // person's choice, and the tone's options are enabled while they apply.
     void bindControls();

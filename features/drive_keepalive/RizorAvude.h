@@ -5,6 +5,7 @@
 #include "core/SettingDeclaration.h"
 #include "features/CheckboxSetting.h"
 #include "features/FeatureTrace.h"
+#include "features/PaneRow.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
 #include "platform/foundation/Timer.h"
@@ -72,6 +73,9 @@ public:
     platform::Ref<platform::ui::ArrayController<platform::Value>> drives;
     platform::Ref<platform::ui::TableView> table;
     platform::Ref<platform::ui::SegmentedControl> addRemove;
+    // The pane's rows above the drive list, top to bottom (RizorAvudePaneRows.cpp);
+    // the list itself is placed as every editable list is.
+    PaneRows paneRows() const;
     // The stored list could not be read at launch: it is kept as it is.
     bool storedListUnreadable = false;
     // The quick preference in the status menu.

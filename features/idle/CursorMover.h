@@ -7,6 +7,7 @@
 
 #include "core/SettingDeclaration.h"
 #include "features/CheckboxSetting.h"
+#include "features/PaneRow.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Setting.h"
 #include "platform/graphics/Geometry.h"
@@ -86,6 +87,10 @@ public:
                       .heading = {},
                       .group = {},
                       .quickToggle = {}};
+    // The Sessions pane's heading of the mover, and the rows below it, top to
+    // bottom (CursorMoverPaneRows.cpp).
+    PaneRow paneHeading() const;
+    PaneRows paneRows() const;
     void bindControls();
     // A stored delay or interval that its pop-up does not offer reads as the
     // registered default again.

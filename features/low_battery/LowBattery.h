@@ -7,6 +7,7 @@
 #include "core/PowerStateRecord.h"
 #include "core/SettingDeclaration.h"
 #include "features/CheckboxSetting.h"
+#include "features/PaneRow.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Setting.h"
 #include "platform/foundation/Timer.h"
@@ -86,6 +87,9 @@ public:
                       .restartOnAdapter = restartOnAdapter.box(),
                       .quickToggle = {},
                       .powerRow = {}};
+    // The Sessions pane's rows for sessions not started by Triggers, top to
+    // bottom (LowBatteryPaneRows.cpp).
+    PaneRows paneRows() const;
     // Once the controls are made: each shows its setting and stores a
     // person's choice.
     void bindControls();

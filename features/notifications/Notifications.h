@@ -10,6 +10,7 @@
 #include "core/SettingDeclaration.h"
 #include "features/CheckboxSetting.h"
 #include "features/FeatureTrace.h"
+#include "features/PaneRow.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
 #include "platform/foundation/Timer.h"
@@ -100,6 +101,8 @@ public:
                       .endSound = {},
                       .soundAddRemove = {},
                       .removeDelivered = removeDelivered.box()};
+    // The pane's rows, top to bottom (NotificationsPaneRows.cpp).
+    PaneRows paneRows() const;
     // The field and pop-ups show their settings; choosing a sound plays it; the add/remove
     // control is made and placed; opening a sound pop-up lists the sounds afresh.
     void bindControls();

@@ -9,6 +9,7 @@
 
 #include "core/SettingDeclaration.h"
 #include "features/CheckboxSetting.h"
+#include "features/PaneRow.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
 #include "platform/ui/SettingBinding.h"
@@ -94,6 +95,10 @@ public:
                       .inactivityRow = {},
                       .usesMouse = usesMouse.box(),
                       .quickPreference = {}};
+    // The Sessions pane's rows of the lock, top to bottom, with the rows of
+    // other features' own ways to lock (closing the display) after whether a
+    // lock lets the display sleep (ScreenLockPaneRows.cpp).
+    PaneRows paneRows(const PaneRows& otherLocks) const;
     void bindControls();
     // A stored delay that the pop-up does not offer reads as the registered default again.
     void repairStoredChoices();

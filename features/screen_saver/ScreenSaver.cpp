@@ -122,9 +122,12 @@ void ScreenSaver::showDelay() {
     if (!delayLabel) {
         return;
     }
-    const int64_t minutes = screenSaverSliderMinutes(static_cast<double>(delayStep.get()));
+    delayLabel->setStringValue(delayText(screenSaverSliderMinutes(static_cast<double>(delayStep.get()))));
+}
+
+std::string ScreenSaver::delayText(int64_t minutes) const {
     const platform::StringsTable& strings = *platform_.strings;
-    delayLabel->setStringValue(platform::format(
-        "%i%@ %i%@ %@", {(minutes / 60) % 60, strings.localized("duration_abbrv_hours_h"), minutes % 60,
-                         strings.localized("duration_abbrv_minutes_m"), strings.localized("gen_use_of_inactivity")}));
+    return platform::format("%i%@ %i%@ %@",
+                            {(minutes / 60) % 60, strings.localized("duration_abbrv_hours_h"), minutes % 60,
+                             strings.localized("duration_abbrv_minutes_m"), strings.localized("gen_use_of_inactivity")});
 }

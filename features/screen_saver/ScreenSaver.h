@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/SettingDeclaration.h"
+#include "features/PaneRow.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
 #include "platform/foundation/Value.h"
@@ -68,6 +69,10 @@ public:
     platform::Ref<platform::ui::TextField> delayLabel;
     platform::Ref<platform::ui::Button> exceptionsButton;
     void bindControls();
+    // The General pane's rows of the screen saver, top to bottom (ScreenSaverPaneRows.cpp).
+    PaneRows paneRows() const;
+    // What the delay label says for a delay ("1h 15m of inactivity").
+    std::string delayText(std::int64_t minutes) const;
 
     // The running session's: whether it may start the screen saver, and the
     // names that hold it back.

@@ -28,3 +28,7 @@ inline int64_t screenSaverSliderMinutes(double value) {
     if (value < 3) return 0;
     return static_cast<int64_t>((value - 2) * 15);
 }
+
+// The delay whose label is widest, two digits of hours and of minutes: a
+// delay label as wide as its text keeps its width as the slider moves.
+constexpr int64_t kWidestScreenSaverDelayMinutes = 22 * 60 + 59;

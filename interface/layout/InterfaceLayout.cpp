@@ -1,12 +1,13 @@
 #include "interface/layout/InterfaceLayout.h"
 
 #include "app/AppDelegate.h"
+#include "features/CheckboxSetting.h"
+#include "features/screen_saver/ScreenSaver.h"
+#include "features/screen_saver/ScreenSaverDelay.h"
 #include "interface/help/HelpButton.h"
 #include "interface/preferences/WithoutPanel.h"
-#include "platform/foundation/Format.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
-#include "features/CheckboxSetting.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -136,14 +137,17 @@ Ref<ui::View> buttonSending(const ui::View* container, std::string_view action) 
     return nullptr;
 }
 
+std::string captionName(std::string caption) {
+    if (!caption.empty() && caption.back() == ':') {
+        caption.pop_back();
+    }
+    return caption;
+}
+
 Box captioned(AppDelegate& app, std::string_view captionKey, const Ref<ui::View>& control) {
     auto label = caption(app, captionKey);
     if (control) {
-        std::string name = label->stringValue();
-        if (!name.empty() && name.back() == ':') {
-            name.pop_back();
-        }
-        control->accessibilityLabel = name;
+        control->accessibilityLabel = captionName(label->stringValue());
     }
     return Box::row().add(label).add(control);
 }
@@ -155,9 +159,7 @@ Ref<ui::Button> linkButton(AppDelegate& app, std::string_view titleKey, WebPage 
 }
 
 std::string longestScreenSaverDelayText(AppDelegate& app) {
-    return platform::format("%i%@ %i%@ %@", {22, app.localizedText("duration_abbrv_hours_h"), 59,
-                                             app.localizedText("duration_abbrv_minutes_m"),
-                                             app.localizedText("gen_use_of_inactivity")});
+    return app.screenSaver().delayText(kWidestScreenSaverDelayMinutes);
 }
 
 Box withHelp(AppDelegate& app, Box row, int64_t topic) {
@@ -168,10 +170,6 @@ Box withHelp(AppDelegate& app, const Ref<ui::View>& view, int64_t topic) {
     return Box::row().add(view).spacer().add(helpButton(app, topic));
 }
 
-Box checkboxRow(AppDelegate& app, const CheckboxSetting& setting) {
-    const int64_t topic = setting.declared().helpTopic;
-    return topic == SettingDeclaration::kNoHelpTopic ? Box::row().add(setting.box())
-                                                     : withHelp(app, setting.box(), topic);
-}
+Box checkboxRow(AppDelegate& app, const CheckboxSetting& setting) { return paneRow(app, PaneRow::checkbox(setting)); }
 
 }  // namespace layout

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "features/PaneRow.h"
 #include "interface/WebLinks.h"
 #include "interface/layout/Box.h"
 #include "platform/ui/Button.h"
@@ -42,10 +43,17 @@ void fitWindow(const platform::Ref<platform::ui::Window>& window, const Box& box
 // controls, else the platform's text measurer.
 Measurer measurerOf(AppDelegate& app);
 
+// How far a row is pushed in under the row whose choice it depends on, and the
+// room that sets a pane's sections apart.
+constexpr double kPaneIndent = 28.0;
+constexpr double kPaneSectionGap = 10.0;
+
 // A caption from the strings table, and the control it names: assistive
 // technology reads the caption as the control's name.
 Box captioned(AppDelegate& app, std::string_view captionKey, const platform::Ref<platform::ui::View>& control);
 platform::Ref<platform::ui::TextField> caption(AppDelegate& app, std::string_view key);
+// The name a caption gives its control: its text without the closing colon.
+std::string captionName(std::string caption);
 // A label with the text; made once, like the captions and buttons below, and
 // taken again when the interface is laid out anew.
 platform::Ref<platform::ui::TextField> label(AppDelegate& app, const std::string& text);
@@ -64,5 +72,9 @@ Box withHelp(AppDelegate& app, Box row, int64_t topic);
 Box withHelp(AppDelegate& app, const platform::Ref<platform::ui::View>& view, int64_t topic);
 // A declared checkbox's row: its box, with its help topic's button when it declares one.
 Box checkboxRow(AppDelegate& app, const CheckboxSetting& setting);
+// The row a feature declared for its pane (interface/layout/PaneRowLayout.cpp),
+// and its rows added to a pane's column in their order.
+Box paneRow(AppDelegate& app, const PaneRow& declared);
+void addPaneRows(AppDelegate& app, Box& column, const PaneRows& rows);
 
 }  // namespace layout

@@ -37,8 +37,8 @@ using platform::Ref;
 
 namespace {
 
-constexpr double kIndent = 28.0;
-constexpr double kSectionGap = 10.0;
+using layout::kPaneIndent;
+using layout::kPaneSectionGap;
 constexpr double kGeneralRowSpacing = 6.0;
 constexpr double kPaneListWidth = 460.0;  // the least; wider where the list's columns need it
 constexpr double kListScrollBarAndFrame = 30.0;
@@ -51,23 +51,15 @@ constexpr double kStatisticsValueWidth = 260.0;
 constexpr double kSessionsGroupTop = 44.0;
 
 // The row pushed in under the control it belongs to.
-Box indented(Box row) { return Box::row().gap(kIndent).add(std::move(row)); }
-Box indented(const Ref<ui::View>& view) { return Box::row().gap(kIndent).add(view); }
-
-// A checkbox and the pop-up that sets its amount: the box names the pop-up.
-Box checkboxWithAmount(const Ref<ui::Button>& box, const Ref<ui::View>& amount) {
-    if (box && amount) {
-        amount->accessibilityLabel = box->title();
-    }
-    return Box::row().add(box).add(amount);
-}
+Box indented(Box row) { return Box::row().gap(kPaneIndent).add(std::move(row)); }
+Box indented(const Ref<ui::View>& view) { return Box::row().gap(kPaneIndent).add(view); }
 
 // Help topics with no control of their own: their titles and buttons.
 Box moreHelp(AppDelegate& app, std::initializer_list<int64_t> topics) {
     auto row = Box::row().add(layout::caption(app, "pref_help_caption"));
     for (const int64_t topic : topics) {
         auto button = layout::helpButton(app, topic);
-        row.gap(kSectionGap).add(layout::label(app, button->accessibilityLabel)).add(button);
+        row.gap(kPaneSectionGap).add(layout::label(app, button->accessibilityLabel)).add(button);
     }
     return row;
 }
@@ -86,15 +78,12 @@ double listWidth(const ui::TableView& table) {
 // caption; the list's other controls in a row beside the +/-.
 Box editableList(AppDelegate& app, std::string_view captionKey, const Ref<ui::TableView>& table,
                  const Ref<ui::SegmentedControl>& addRemove, std::initializer_list<Ref<ui::View>> besideAddRemove = {}) {
-    std::string name = app.localizedText(captionKey);
-    if (!name.empty() && name.back() == ':') {
-        name.pop_back();
-    }
+    const std::string name = layout::captionName(app.localizedText(captionKey));
     table->accessibilityLabel = name;
     addRemove->accessibilityLabel = name;
     auto controls = Box::row().add(addRemove);
     for (const auto& control : besideAddRemove) {
-        controls.gap(kSectionGap).add(control);
+        controls.gap(kPaneSectionGap).add(control);
     }
     auto column = Box::column(4).add(table, listWidth(*table), kListHeight).add(std::move(controls));
     if (table && table->superview() != nullptr) {
@@ -123,13 +112,9 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
                         .add(layout::caption(app, "pref_gen_default_duration_caption"))
                         .add(general.defaultDuration, defaultDurationWidth(app, measurer))
                         .add(general.editDefaultDuration);
-    std::string name = app.localizedText("pref_gen_default_duration_caption");
+    const std::string name = app.localizedText("pref_gen_default_duration_caption");
     general.editDefaultDuration->accessibilityLabel = name;
-    if (!name.empty() && name.back() == ':') {
-        name.pop_back();
-    }
-    general.defaultDuration->accessibilityLabel = name;
-    const ScreenSaver& saver = app.screenSaver();
+    general.defaultDuration->accessibilityLabel = layout::captionName(name);
     // The tallest pane: its rows sit a little closer than the others', so that
     // at a large text scale it fits a small screen below the title bar the
     // toolkit draws on Wayland, as well as below a window manager's.
@@ -140,8 +125,7 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
         column.add(general.withoutPanelNote)
             .add(Box::row().add(general.startSession).add(general.endSession).spacer().add(general.quit));
     }
-    return column
-        .add(general.launchAtLogin)
+    column.add(general.launchAtLogin)
         .add(layout::checkboxRow(app, app.general().startAtLaunch))
         .add(layout::checkboxRow(app, app.general().startOnWake))
         .add(general.hideDockIcon)
@@ -153,65 +137,37 @@ Box generalPane(AppDelegate& app, const layout::Measurer& measurer) {
                  .spacer()
                  .add(layout::buttonSending(app.prefs().prefsGenView.get(), "resetAllWarnings:"))
                  .add(layout::buttonSending(app.prefs().prefsGenView.get(), "askToResetAllPrefs:")))
-        .gap(kSectionGap)
+        .gap(kPaneSectionGap)
         .add(layout::captioned(app, "pref_gen_click_caption", general.statusItemClick))
         .add(layout::withHelp(app, std::move(duration), 4))
         .add(layout::withHelp(app, layout::captioned(app, "pref_gen_end_time_caption", general.endTimeCalculation), 5))
-        .gap(kSectionGap)
+        .gap(kPaneSectionGap)
         .add(layout::checkboxRow(app, app.general().allowDisplaySleep))
-        .add(layout::checkboxRow(app, app.closedDisplay().allowSleep))
-        .add(layout::withHelp(app, Box::row().add(saver.allowBox).add(saver.exceptionsButton), 7))
-        .add(indented(layout::captioned(app, "pref_gen_ss_delay_caption", saver.delaySlider).addFitting(saver.delayLabel, {layout::longestScreenSaverDelayText(app)})))
-        .add(layout::checkboxRow(app, app.general().endOnUserSwitch))
+        .add(layout::checkboxRow(app, app.closedDisplay().allowSleep));
+    layout::addPaneRows(app, column, app.screenSaver().paneRows());
+    return column.add(layout::checkboxRow(app, app.general().endOnUserSwitch))
         .add(layout::checkboxRow(app, app.general().endOnForcedSleep))
-        .gap(kSectionGap)
+        .gap(kPaneSectionGap)
         .add(moreHelp(app, {1, 3, 43}));
 }
 
 Box nonTriggerSessionsGroup(AppDelegate& app) {
-    const LowBattery::Controls& battery = app.lowBattery().controls;
-    return Box::column()
-        .add(layout::withHelp(
-            app,
-            Box::row().addFitting(battery.endOnLowBattery, {app.localizedText("pref_sess_nt_end_if_chrg"),
-                                                             app.localizedText("pref_sess_nt_end_when") + " "}),
-            9))
-        .add(indented(layout::captioned(app, "pref_batt_threshold_caption", battery.threshold)
-                          .add(battery.thresholdLabel, 230)))
-        .add(indented(battery.askFirst))
-        .add(layout::checkboxRow(app, app.lowBattery().ignoreOnAdapter))
-        .add(layout::checkboxRow(app, app.lowBattery().restartOnAdapter))
-        .group(app.prefs().pSess_NonTriggerSssnStckVw);
+    Box column = Box::column();
+    layout::addPaneRows(app, column, app.lowBattery().paneRows());
+    return column.group(app.prefs().pSess_NonTriggerSssnStckVw);
 }
 
 // Two columns: the screen lock and the closed display on the left, the cursor
 // mover on the right.
 Box allSessionsGroup(AppDelegate& app) {
-    const ClosedDisplay::Controls& closedDisplay = app.closedDisplay().controls;
-    const ScreenLock::Controls& lock = app.screenLock().controls;
-    auto lockAndDisplay =
-        Box::column()
-            .add(layout::withHelp(app, lock.heading, 42))
-            .add(layout::checkboxRow(app, app.screenLock().allowsDisplaySleep))
-            .add(layout::checkboxRow(app, app.closedDisplay().lockOnClose))
-            .add(checkboxWithAmount(lock.afterInactivity, lock.inactivityDelay).group(lock.inactivityRow))
-            .add(layout::checkboxRow(app, app.screenLock().usesMouse))
-            .gap(kSectionGap)
-            .add(layout::caption(app, "pref_cdm_heading"))
-            .add(layout::checkboxRow(app, app.closedDisplay().playTone))
-            .add(indented(checkboxWithAmount(closedDisplay.repeatTone, closedDisplay.repeatInterval)))
-            .add(indented(checkboxWithAmount(closedDisplay.adjustVolume, closedDisplay.toneVolume)));
-    auto cursorMover =
-        Box::column()
-            .add(layout::withHelp(app, app.cursorMover().controls.heading, 48))
-            .add(Box::column()
-                     .add(layout::checkboxRow(app, app.cursorMover().moves))
-                     .add(indented(layout::captioned(app, "pref_sess_move_interval_caption", app.cursorMover().controls.interval)))
-                     .add(indented(layout::captioned(app, "pref_sess_move_delay_caption", app.cursorMover().controls.startDelay)))
-                     .add(indented(layout::captioned(app, "pref_sess_move_smooth_caption", app.cursorMover().controls.smoothness)))
-                     .add(indented(checkboxWithAmount(app.cursorMover().controls.stopWhenAway, app.cursorMover().controls.stopDelay)))
-                     .group(app.cursorMover().controls.group));
-    return Box::row(3 * kSectionGap)
+    Box lockAndDisplay = Box::column();
+    layout::addPaneRows(app, lockAndDisplay, app.screenLock().paneRows({PaneRow::checkbox(app.closedDisplay().lockOnClose)}));
+    layout::addPaneRows(app, lockAndDisplay, app.closedDisplay().paneRows());
+    auto cursorMover = Box::column().add(layout::paneRow(app, app.cursorMover().paneHeading()));
+    Box moverRows = Box::column();
+    layout::addPaneRows(app, moverRows, app.cursorMover().paneRows());
+    cursorMover.add(std::move(moverRows.group(app.cursorMover().controls.group)));
+    return Box::row(3 * kPaneSectionGap)
         .align(layout::Align::Start)
         .add(std::move(lockAndDisplay))
         .add(std::move(cursorMover))
@@ -230,12 +186,9 @@ Box triggersPane(AppDelegate& app) {
 
 Box drivesPane(AppDelegate& app) {
     app.rizorAvude().intervalField->setFrameSize({80, 0});
-    return pane()
-        .add(layout::checkboxRow(app, app.rizorAvude().enabled))
-        .add(layout::checkboxRow(app, app.rizorAvude().showInMenu))
-        .add(layout::captioned(app, "pref_drive_interval_caption", app.rizorAvude().intervalField))
-        .add(layout::caption(app, "pref_drive_list_caption"))
-        .add(editableList(app, "pref_drive_list_caption", app.rizorAvude().table, app.rizorAvude().addRemove));
+    Box column = pane();
+    layout::addPaneRows(app, column, app.rizorAvude().paneRows());
+    return column.add(editableList(app, "pref_drive_list_caption", app.rizorAvude().table, app.rizorAvude().addRemove));
 }
 
 Box hotkeysPane(AppDelegate& app, const layout::Measurer& measurer) {
@@ -267,34 +220,21 @@ Box hotkeysPane(AppDelegate& app, const layout::Measurer& measurer) {
     auto column = pane()
                       .add(layout::captioned(app, "pref_hotk_if_active_caption", app.hotkeys().ifSessionActiveMenu))
                       .add(std::move(duration))
-                      .gap(kSectionGap)
+                      .gap(kPaneSectionGap)
                       .add(std::move(table));
     // Below the recorders it speaks of; where it is hidden, only room at the bottom is left.
     if (unavailable != app.prefs().prefsHotKeyView->subviews().end()) {
-        column.gap(kSectionGap).add(*unavailable, 600);
+        column.gap(kPaneSectionGap).add(*unavailable, 600);
     }
     return column;
 }
 
 Box notificationsPane(AppDelegate& app) {
-    const Notifications& notifications = app.notifications();
-    const Notifications::Controls& notif = notifications.controls;
+    const Notifications::Controls& notif = app.notifications().controls;
     notif.reminderInterval->setFrameSize({80, 0});
-    notif.soundAddRemove->accessibilityLabel = app.localizedText("pref_notif_sounds_caption");
-    return pane()
-        .add(layout::checkboxRow(app, notifications.sendReminders))
-        .add(indented(layout::captioned(app, "pref_notif_interval_caption", notif.reminderInterval)))
-        .add(layout::checkboxRow(app, notifications.onAutoStart))
-        .add(layout::checkboxRow(app, notifications.onAutoEnd))
-        .gap(kSectionGap)
-        .add(layout::checkboxRow(app, notifications.useSound))
-        .add(layout::checkboxRow(app, notifications.sessionStateSound))
-        .add(indented(layout::captioned(app, "pref_notif_start_sound_caption", notif.startSound)))
-        .add(indented(layout::captioned(app, "pref_notif_end_sound_caption", notif.endSound)))
-        .add(indented(layout::captioned(app, "pref_notif_sounds_caption", notif.soundAddRemove)))
-        .gap(kSectionGap)
-        .add(layout::checkboxRow(app, notifications.removeDelivered))
-        .add(moreHelp(app, {24}));
+    Box column = pane();
+    layout::addPaneRows(app, column, app.notifications().paneRows());
+    return column.add(moreHelp(app, {24}));
 }
 
 Box appearancePane(AppDelegate& app) {
@@ -311,7 +251,7 @@ Box appearancePane(AppDelegate& app) {
                           .addFitting(status.pAppr_StatusItemPadSldrLbl,
                                       {std::to_string(static_cast<int>(status.pAppr_StatusItemPadSldr->maxValue())) +
                                        " " + app.localizedText("gen_use_pixels")})))
-        .gap(kSectionGap)
+        .gap(kPaneSectionGap)
         .add(layout::checkboxRow(app, status.showTime))
         .add(indented(layout::captioned(app, "pref_appr_format_caption", status.pAppr_StatusTitleFormat)))
         .add(indented(layout::captioned(app, "pref_appr_font_caption", status.pAppr_statusTitleFontSz)));
@@ -322,7 +262,7 @@ Box appearancePane(AppDelegate& app) {
     }
     column.add(indented(layout::checkboxRow(app, status.showSeconds)))
         .add(indented(layout::checkboxRow(app, status.use24HourClock)))
-        .gap(kSectionGap)
+        .gap(kPaneSectionGap)
         .add(layout::checkboxRow(app, status.showDetails));
     return column;
 }
@@ -348,9 +288,9 @@ Box statisticsPane(AppDelegate& app, const layout::Measurer& measurer, double wi
     }
     return pane()
         .add(app.statistics().enableBox)
-        .gap(kSectionGap)
+        .gap(kPaneSectionGap)
         .add(std::move(figures))
-        .gap(kSectionGap)
+        .gap(kPaneSectionGap)
         .add(app.statistics().resetButton);
 }
 
