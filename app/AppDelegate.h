@@ -68,6 +68,7 @@ class PopoverCloseButton;
 class AbsentUserAnswers;
 class AutoDismissingAlerts;
 class ScreenSaverExceptionLists;
+class ScreenSaverExceptionSession;
 class RunningApps;
 class RunningAppsSession;
 
@@ -356,7 +357,7 @@ public:
     void wakeDrives(platform::Object* sender);
     void updateRizorAvudeList(platform::Object* sender);
 
-    // --- features/SupportFolders.cpp: support folders and the companion ---------
+    // --- app/SupportFolders.cpp: support folders and the companion ---------
     void createRequiredDirectories();
     bool checkForKorvaneVuvuzodo();
 
@@ -540,6 +541,7 @@ public:
     std::unique_ptr<DownloadSessionHost> downloadHost_;  // before the download session that holds it
     std::unique_ptr<DownloadSession> downloadSession_;
     std::unique_ptr<TriggersPane> triggers_;
+    std::unique_ptr<ScreenSaverExceptionSession> screenSaverExceptionsLink_;  // before the lists that hold it
     std::unique_ptr<ScreenSaverExceptionLists> screenSaverExceptions_;
     std::unique_ptr<ScriptSession> scriptingLink_;  // before the script operations that hold it
     std::unique_ptr<ScriptOperations> scripting_;

@@ -8,7 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "features/drive_keepalive/RizorAvude.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"

@@ -13,6 +13,7 @@
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/idle/IdleWatch.h"
 #include "features/screen_lock/ScreenLock.h"
+#include "interface/alerts/KorvAlert.h"
 #include "platform/ui/Alert.h"
 
 namespace {
@@ -47,6 +48,9 @@ public:
         ::openPermissionSettings(app_.platform(), page);
     }
     void endSheet() override { app_.endAnySheet(&app_); }
+    void showMessage(const std::string& title, const std::string& body) override {
+        KorvAlert::displayAlert(app_.platform(), title, body);
+    }
     void trace(const char* operation, bool entering) override {
         app_.featureTracer_->trace(operation, entering);
     }

@@ -18,7 +18,7 @@
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverDelay.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sim/SimInputActivity.h"

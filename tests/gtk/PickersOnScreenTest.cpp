@@ -14,7 +14,7 @@
 #include "core/SessionStartCode.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaver.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "platform/foundation/DataFolders.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Value.h"

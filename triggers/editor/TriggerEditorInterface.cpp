@@ -11,7 +11,7 @@
 
 #include "app/AppDelegate.h"
 #include "interface/InterfaceBuilder.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "platform/ui/Window.h"
 #include "triggers/editor/CriterionEditorViews.h"
 #include "triggers/editor/CriterionNames.h"
