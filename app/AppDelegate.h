@@ -311,11 +311,6 @@ public:
     // --- app/LowBatteryLink.cpp: the low-battery rule (features/low_battery/) ------
     LowBattery& lowBattery() const { return *lowBattery_; }
     void makeLowBattery();
-    void disableBatteryFunctions();
-    void checkBattery();
-    void endSessionForLowBattery();
-    void enableDisableBatteryMonitor(platform::Object* sender);
-    void updateBatterySliderLabel(platform::Object* sender);
 
     // --- app/IdleLink.cpp: idle sampling and the cursor mover (features/idle/) -----
     IdleWatch& idleWatch() const { return *idleWatch_; }
