@@ -129,7 +129,6 @@ public:
     SessionStatistics& statistics() const { return *statistics_; }
     void makeStatistics();
     void startSessionDurationAccumulation();
-    int64_t countedSessionSeconds() const;
     bool howLongIsShown() const;
     void followShownHowLong();
     void recordFinishedSessionStatistics();
@@ -317,7 +316,6 @@ public:
     CursorMover& cursorMover() const { return *cursorMover_; }
     void updateSysIdleTime();
     void followIdleSampling();
-    void checkIfMouseShouldMove();
     void updateMouseMoveUI(platform::Object* sender);
 
     // --- app/ScreenSaverSession.cpp: the screen saver (features/screen_saver/) ------
@@ -337,7 +335,6 @@ public:
     void checkIfScreenShouldLockForIdle();
     void lockScreen();
     void enableDisableScreenLock(platform::Object* sender);
-    void handleLockPermissionReply(int64_t response);
 
     // --- app/DownloadLink.cpp: download sessions (features/downloads/) ----------
     DownloadSession& downloadSession() const { return *downloadSession_; }

@@ -73,4 +73,3 @@ void AppDelegate::lockScreen() { screenLock_->lock(); }
 
 void AppDelegate::enableDisableScreenLock(platform::Object*) { screenLock_->preferenceChanged(); }
 
-void AppDelegate::handleLockPermissionReply(int64_t response) { screenLock_->permissionReply(response); }

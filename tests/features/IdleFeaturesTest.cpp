@@ -421,7 +421,7 @@ TEST_F(IdleFeatures, EachPermissionIsCheckedByTheServiceItGuards) {
     EXPECT_EQ(session.record().count("lockScreen"), 0u);
     EXPECT_EQ(app().screenLock().controls.afterInactivity->state(), platform::ui::ControlState::Off);
     EXPECT_FALSE(app().screenLock().controls.inactivityDelay->isEnabled());
-    app().handleLockPermissionReply(platform::ui::AlertResponse::FirstButton);
+    app().screenLock().permissionReply(platform::ui::AlertResponse::FirstButton);
     ASSERT_FALSE(sim().workspace->openRequests().empty());
 }
 
