@@ -278,13 +278,11 @@ public:
     void cdmAlert();
     // Shut-down: a volume restore of the warning tone still waiting is done now.
     void restorePendingSystemSound();
-    void enableDisableLidSleep(platform::Object* sender);
     void triggerEnableDisableLidSleep(platform::Object* sender);
 
     // --- app/RunningAppsLink.cpp: the running-application lists and pickers (features/running_apps/) -
     RunningApps& runningApps() const { return *runningApps_; }
     void maintainRunningAppsAndProcesses(platform::Object* sender);
-    void refreshAppsAndProcesses(platform::Object* sender);
     std::pair<std::string, platform::Ref<platform::graphics::Image>> getAppNameAndIcon(
         const platform::ui::RunningApplication& application) const;
     void changePredicate(platform::Object* sender);
@@ -334,7 +332,6 @@ public:
     void makeScreenLock();
     void checkIfScreenShouldLockForIdle();
     void lockScreen();
-    void enableDisableScreenLock(platform::Object* sender);
 
     // --- app/DownloadLink.cpp: download sessions (features/downloads/) ----------
     DownloadSession& downloadSession() const { return *downloadSession_; }
@@ -344,7 +341,6 @@ public:
 
     // --- app/RizorAvudeLink.cpp: keeping drives awake (features/drive_keepalive/) ---
     RizorAvude& rizorAvude() { return *rizorAvude_; }
-    void addNewDrive(platform::Object* sender);
     void enableDisableRizorAvude(platform::Object* sender);
     void wakeDrives(platform::Object* sender);
     void updateRizorAvudeList(platform::Object* sender);

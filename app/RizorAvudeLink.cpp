@@ -29,8 +29,6 @@ private:
 
 std::unique_ptr<RizorAvudeSession> makeRizorAvudeLink(AppDelegate& app) { return std::make_unique<RizorAvudeLink>(app); }
 
-void AppDelegate::addNewDrive(platform::Object*) { rizorAvude_->addDrive(); }
-
 void AppDelegate::enableDisableRizorAvude(platform::Object*) { rizorAvude_->enabledChanged(); }
 
 void AppDelegate::wakeDrives(platform::Object*) { rizorAvude_->wakeDrives(); }

@@ -1,6 +1,6 @@
 // The controller's side of the screen lock: what the running session tells
-// it, and the operations the idle sampler, the closed-display feature, the
-// lock boxes and the tests call by name.
+// it, and the operations the idle sampler, the closed-display feature and
+// the tests call by name.
 
 #include <memory>
 #include <string>
@@ -70,6 +70,3 @@ void AppDelegate::makeScreenLock() {
 void AppDelegate::checkIfScreenShouldLockForIdle() { screenLock_->lockIfIdle(); }
 
 void AppDelegate::lockScreen() { screenLock_->lock(); }
-
-void AppDelegate::enableDisableScreenLock(platform::Object*) { screenLock_->preferenceChanged(); }
-

@@ -410,7 +410,7 @@ TEST_F(IdleFeatures, EachPermissionIsCheckedByTheServiceItGuards) {
 
     // The lock is allowed: switching it on saves, the mover's answer does not matter.
     app().screenLock().afterInactivity.set(true);
-    app().enableDisableScreenLock(app().screenLock().controls.afterInactivity.get());
+    app().screenLock().preferenceChanged();
     EXPECT_EQ(app().screenLock().controls.afterInactivity->state(), platform::ui::ControlState::On);
     EXPECT_TRUE(app().screenLock().controls.usesMouse->isEnabled());
 
