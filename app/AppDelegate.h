@@ -354,7 +354,7 @@ public:
     void watchCompanionFolder();
     std::vector<std::string> getAdditionalProcessesFromKorvaneVuvuzodo();
 
-    // --- The Triggers pane (triggers/editor/) and the exception lists (interface/) ---
+    // --- The Triggers pane (triggers/editor/) and the exception lists (features/screen_saver/)
     TriggersPane& triggers() const { return *triggers_; }
     ScreenSaverExceptionLists& screenSaverExceptions() const { return *screenSaverExceptions_; }
 
