@@ -294,14 +294,14 @@ public:
     void setBoolsForAppAndProcessMonitoring();
     bool appFocusMonitoringIsNeeded() const;
 
-    // --- triggers/engine/TriggerEngine.cpp: the evaluation pass -----------------
+    // --- app/triggers/TriggerEngine.cpp: the evaluation pass --------------------
     void checkForTriggerActivation();
 
-    // --- triggers/engine/CPUSampling.cpp: the processor load of the CPU criteria -
+    // --- app/triggers/CPUSampling.cpp: the processor load of the CPU criteria ----
     void checkIfCPUTimerShouldBeRunning();
     void getCPUUsage();
 
-    // --- triggers/inputs/TriggerInputs.cpp: the inputs the engine reads ---------
+    // --- app/triggers/TriggerInputs.cpp: the inputs the engine reads ------------
     // Seeds the stored inputs (network, displays, power) when triggers go on.
     void readTriggerInputs();
 
@@ -354,11 +354,11 @@ public:
     void watchCompanionFolder();
     std::vector<std::string> getAdditionalProcessesFromKorvaneVuvuzodo();
 
-    // --- The Triggers pane (triggers/editor/) and the exception lists (features/screen_saver/)
+    // --- The Triggers pane (interface/triggers/) and the exception lists (features/screen_saver/)
     TriggersPane& triggers() const { return *triggers_; }
     ScreenSaverExceptionLists& screenSaverExceptions() const { return *screenSaverExceptions_; }
 
-    // --- triggers/TriggerSwitch.cpp: the trigger engine's master switch ---------
+    // --- app/triggers/TriggerSwitch.cpp: the trigger engine's master switch -----
     void initialTriggerValueLoad(platform::Object* sender);
 
     // --- app/Launch.cpp: the launch sequence and what it installs -------------
@@ -460,7 +460,7 @@ public:
     void warnAboutClosedDisplaySleep();
     void resetAllWarnings(platform::Object* sender);
 
-    // --- triggers/TriggerDisabling.cpp: switching Triggers off for a while -------
+    // --- app/triggers/TriggerDisabling.cpp: switching Triggers off for a while ---
     void askToDisableTriggers();
     void reEnableTriggers(platform::Object* sender);
     // Unticks the switch and runs it.

@@ -7,8 +7,8 @@
 #include "features/FeatureTrace.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/notifications/Notifications.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Strings.h"
-#include "triggers/editor/TriggersPane.h"
 
 bool ClosedDisplayLink::sessionActive() const { return app_.korvSession && app_.korvSession->isActive(); }
 

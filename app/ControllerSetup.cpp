@@ -26,7 +26,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 #include "interface/alerts/AutoDismissingAlerts.h"
 #include "interface/windows/PopoverCloseButton.h"
 

@@ -14,7 +14,7 @@
 #include "interface/WelcomeWindow.h"
 #include "interface/durations/CustomDurationPopover.h"
 #include "interface/status/StatusMenu.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 
 const SettingDeclarations& declaredSettings() {
     static const SettingDeclarations all = [] {

@@ -7,7 +7,7 @@
 #include "features/low_battery/LowBattery.h"
 #include "features/notifications/Notifications.h"
 #include "features/running_apps/RunningApps.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 
 using platform::Object;
 namespace ui = platform::ui;

@@ -17,7 +17,7 @@
 #include "features/notifications/Notifications.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "interface/preferences/WithoutPanel.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/ui/Workspace.h"
 
 namespace {

@@ -21,11 +21,11 @@
 #include "features/notifications/Notifications.h"
 #include "features/scripting/ScriptOperations.h"
 #include "interface/MainInterface.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "app/AppDelegate.h"
 #include "features/drive_keepalive/RizorAvude.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/Platform.h"
 #include "platform/system/FollowedMountWatch.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/ViewController.h"
-#include "triggers/editor/TriggersPane.h"
 #include "triggers/engine/TriggerWakeups.h"
 
 void followMountTable(AppDelegate& app) {

@@ -25,12 +25,12 @@
 #include "features/screen_lock/ScreenLock.h"
 #include "features/statistics/SessionStatistics.h"
 #include "interface/effects/KorvVisuals.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Value;

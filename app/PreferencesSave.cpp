@@ -22,8 +22,8 @@
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/statistics/SessionStatistics.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/UserDefaults.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 

@@ -11,10 +11,10 @@
 #include "features/companion/CompanionFolder.h"
 #include "features/notifications/Notifications.h"
 #include "features/running_apps/RunningApps.h"
+#include "interface/triggers/TriggersPane.h"
 #include "interface/windows/ShowWindowTag.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Strings.h"
-#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 using platform::Value;

@@ -9,8 +9,8 @@
 #include "features/idle/IdleWatch.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Strings.h"
-#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace {

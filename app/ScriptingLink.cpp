@@ -8,7 +8,7 @@
 #include "core/ControlReads.h"
 #include "features/scripting/ScriptOperations.h"
 #include "interface/alerts/KorvAlert.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 
 namespace ui = platform::ui;
 

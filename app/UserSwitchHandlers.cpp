@@ -3,7 +3,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GeneralPreferences.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Log.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "app/AppDelegate.h"
 #include "core/ControlReads.h"
 #include "features/drive_keepalive/RizorAvude.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Files.h"
-#include "triggers/editor/TriggersPane.h"
 
 void AppDelegate::volumesChanged() {
     const auto names = platform::files::list(platform_.volumesFolder);

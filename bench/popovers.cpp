@@ -12,11 +12,11 @@
 #include "features/running_apps/RunningApps.h"
 #include "interface/MainInterface.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBarButton.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "bench/LaunchedController.h"
 #include "bench/TriggerRecords.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/ArrayController.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

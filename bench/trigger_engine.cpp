@@ -9,13 +9,13 @@
 #include "bench/LaunchedController.h"
 #include "bench/TriggerRecords.h"
 #include "features/running_apps/RunningApps.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Files.h"
 #include "platform/sim/SimBluetoothDevices.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimProcessorLoad.h"
 #include "platform/system/ProcessorLoad.h"
 #include "platform/ui/ArrayController.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

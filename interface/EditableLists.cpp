@@ -8,8 +8,8 @@
 #include "app/AppDelegate.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/ui/SegmentedControl.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Ref;

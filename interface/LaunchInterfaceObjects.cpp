@@ -18,7 +18,7 @@
 #include "interface/effects/KorvMenu.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 #include "interface/windows/PopoverCloseButton.h"
 
 namespace ui = platform::ui;

@@ -12,12 +12,12 @@
 #include "interface/windows/TitledWindow.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "core/StatusMenuItemTag.h"
-#include "triggers/editor/TriggerEditorInterface.h"
+#include "interface/triggers/TriggerEditorInterface.h"
 #include "interface/StatisticsInterface.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ViewController.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 
 namespace ui = platform::ui;
 

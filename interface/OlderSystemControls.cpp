@@ -7,8 +7,8 @@
 #include "features/idle/CursorMover.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_lock/ScreenLock.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/ui/Application.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 

@@ -7,7 +7,7 @@
 #include "app/AppDelegate.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 
 namespace ui = platform::ui;
 

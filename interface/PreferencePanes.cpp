@@ -24,7 +24,7 @@
 #include "interface/InterfaceBuilder.h"
 #include "interface/preferences/WithoutPanel.h"
 #include "interface/status/PictureTitleNote.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Object;

@@ -7,7 +7,7 @@
 #include "app/GeneralPreferences.h"
 #include "app/DebugTrace.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 
 void AppDelegate::buildPrefsViews() { prefs().buildPanes(); }
 

@@ -8,8 +8,8 @@
 
 #include "app/AppDelegate.h"
 #include "features/drive_keepalive/RizorAvude.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Strings.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Ref;

@@ -9,8 +9,8 @@
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/notifications/Notifications.h"
 #include "features/running_apps/RunningApps.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/ui/Application.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Ref;

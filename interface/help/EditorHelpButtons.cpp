@@ -5,7 +5,7 @@
 
 #include "app/AppDelegate.h"
 #include "interface/help/HelpButton.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 
 void addEditorHelpButtons(AppDelegate& app) {
     auto& e = app.triggers().triggerEditor;

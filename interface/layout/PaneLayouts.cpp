@@ -25,11 +25,11 @@
 #include "interface/layout/InterfaceLayout.h"
 #include "interface/layout/NaturalSize.h"
 #include "interface/status/PictureTitleNote.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TextMeasurer.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using layout::Box;

@@ -13,9 +13,9 @@
 
 #include "app/AppDelegate.h"
 #include "interface/layout/InterfaceLayout.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/TableView.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using layout::Box;

@@ -19,12 +19,12 @@
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "interface/alerts/KorvAlert.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/TimeUnits.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 

@@ -16,11 +16,11 @@
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/alerts/KorvAlert.h"
+#include "interface/triggers/TriggersPane.h"
 #include "interface/windows/PopoverCloseButton.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Ref;

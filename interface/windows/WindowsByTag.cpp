@@ -6,11 +6,11 @@
 #include "app/DebugTrace.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/alerts/KorvAlert.h"
+#include "interface/triggers/TriggersPane.h"
 #include "interface/windows/ShowWindowTag.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBarButton.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Ref;

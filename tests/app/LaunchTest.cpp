@@ -15,11 +15,11 @@
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimSystemServices.h"
-#include "triggers/editor/TriggersPane.h"
 
 using platform::Value;
 

@@ -10,10 +10,10 @@
 #include "app/GeneralPreferences.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/sim/SimDriveFolders.h"
 #include "platform/sim/SimUsbDevices.h"
 #include "tests/app/AppFixture.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "features/drive_keepalive/RizorAvude.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/sim/ScriptedUser.h"
 #include "platform/system/MountWatch.h"
 #include "platform/ui/Popover.h"
 #include "tests/app/SessionFixture.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/statistics/SessionStatistics.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/sim/SimLidState.h"
 #include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/AppFixture.h"
-#include "triggers/editor/TriggersPane.h"
 
 using platform::Value;
 namespace ui = platform::ui;

@@ -12,9 +12,9 @@
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Strings.h"
 #include "tests/app/AppFixture.h"
-#include "triggers/editor/TriggersPane.h"
 
 using platform::Value;
 namespace ui = platform::ui;

@@ -12,6 +12,7 @@
 
 #include "core/PreferenceKeys.h"
 #include "core/SessionStartCode.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Strings.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/AppFixture.h"
-#include "triggers/editor/TriggersPane.h"
 
 inline constexpr const char* kSingleSystem = "Korvane (Single-Use - System)";
 inline constexpr const char* kSingleDisplay = "Korvane (Single-Use - Display)";

@@ -8,6 +8,7 @@
 #include "features/notifications/Notifications.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimInputActivity.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/UserNotification.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "features/drive_keepalive/RizorAvude.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/ui/Workspace.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

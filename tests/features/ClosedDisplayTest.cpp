@@ -16,7 +16,7 @@
 #include "platform/system/LidMessages.h"
 #include "platform/ui/SoundPlayer.h"
 #include "tests/app/SessionFixture.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "core/PreferenceKeys.h"
 #include "drawing/StatusIconKit.h"
 #include "features/running_apps/RunningApps.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/sim/ScriptedUser.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "FuzzHost.h"
 #include "app/AppDelegate.h"
 #include "app/Launch.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 
 namespace {
 

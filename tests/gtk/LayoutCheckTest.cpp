@@ -14,6 +14,7 @@
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Popover.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ViewController.h"
 #include "tests/gtk/LayoutOnScreen.h"
-#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace ui = platform::ui;

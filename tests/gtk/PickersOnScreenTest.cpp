@@ -15,6 +15,8 @@
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
+#include "interface/triggers/TriggerEditorControls.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/DataFolders.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Value.h"
@@ -31,8 +33,6 @@
 #include "platform/ui/Workspace.h"
 #include "tests/gtk/LayoutOnScreen.h"
 #include "tests/gtk/ShownByGtk.h"
-#include "triggers/editor/TriggerEditorControls.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 using platform::Ref;

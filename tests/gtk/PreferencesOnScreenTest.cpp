@@ -14,6 +14,7 @@
 #include "features/statistics/SessionStatistics.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "interface/status/StatusMenu.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/sim/ScriptedProcessRunner.h"
 #include "platform/ui/Application.h"
@@ -24,7 +25,6 @@
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
 #include "tests/gtk/ShownByGtk.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace gtk = platform::host::gtk;
 

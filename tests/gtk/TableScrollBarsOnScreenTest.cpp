@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "interface/triggers/TriggersPane.h"
 #include "platform/host/gtk/GtkPresenters.h"
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace gtk = platform::host::gtk;
 using platform::Value;

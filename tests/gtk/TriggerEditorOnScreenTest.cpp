@@ -15,7 +15,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 #include "interface/windows/PopoverCloseButton.h"
 

@@ -16,6 +16,7 @@
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/help/KorvHelpMessages.h"
+#include "interface/triggers/TriggersPane.h"
 #include "interface/windows/PopoverCloseButton.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Alert.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/app/AppFixture.h"
-#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace {

@@ -15,12 +15,12 @@
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/effects/KorvVisuals.h"
+#include "interface/triggers/TriggersPane.h"
 #include "interface/windows/PopoverCloseButton.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/StatusBar.h"
 #include "tests/app/AppFixture.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

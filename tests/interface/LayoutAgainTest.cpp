@@ -10,13 +10,13 @@
 
 #include <map>
 
+#include "interface/triggers/TriggersPane.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/AppFixture.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include "features/hotkeys/Hotkeys.h"
 #include "features/idle/CursorMover.h"
 #include "features/low_battery/LowBattery.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ToolbarItem.h"
 #include "tests/app/AppFixture.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

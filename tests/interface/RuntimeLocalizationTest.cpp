@@ -7,12 +7,12 @@
 
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/screen_lock/ScreenLock.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Toolbar.h"
 #include "tests/app/AppFixture.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

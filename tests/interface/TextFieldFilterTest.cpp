@@ -5,9 +5,9 @@
 
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/notifications/Notifications.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/ui/Application.h"
 #include "tests/app/AppFixture.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

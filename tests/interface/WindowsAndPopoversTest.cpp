@@ -10,6 +10,7 @@
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/alerts/KorvAlert.h"
+#include "interface/triggers/TriggersPane.h"
 #include "interface/windows/PopoverCloseButton.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/Application.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/StatusBarButton.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "app/MountTableFollowing.h"
 #include "core/ControlReads.h"
 #include "interface/layout/InterfaceLayout.h"
+#include "interface/triggers/CriterionNames.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
-#include "triggers/editor/CriterionNames.h"
-#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace ui = platform::ui;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/SettingDeclaration.h"
+#include "interface/triggers/TriggerEditorControls.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
 #include "platform/foundation/Value.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "triggers/devices/KorvAudio.h"
-#include "triggers/editor/TriggerEditorControls.h"
 
 namespace platform {
 struct Platform;
@@ -47,16 +47,16 @@ public:
     // --- app/ListStore.cpp: the stored list becomes the list's content at launch
     void loadTriggerList();
 
-    // --- triggers/editor/StoredTriggerUpgrades.cpp: older stored triggers -------
+    // --- interface/triggers/StoredTriggerUpgrades.cpp: older stored triggers -------
     // A trigger's "DNS" text of comma-separated addresses becomes {"Address"} records.
     void convertTriggerDNSTexts();
     // Gives every trigger the missing screen-saver settings and stores the list.
     void backFillTriggerScreenSaverSettings();
 
-    // --- triggers/record/TriggerTypeIDs.cpp: criterion type lists of the triggers
+    // --- interface/triggers/TriggerTypeIDs.cpp: criterion type lists of the triggers
     void addTriggerTypeID();
 
-    // --- triggers/devices/UsbDeviceInput.cpp: attached USB devices ------------
+    // --- app/triggers/UsbDeviceInput.cpp: attached USB devices -----------
     // Decides whether USB devices are watched (forced on, the USB editor
     // shown, or an enabled USB trigger while triggers are on) and applies it.
     void checkForUSBMonitoringRequirement(bool force);
@@ -68,16 +68,16 @@ public:
     void fillUSBDevicePopUp();
     void showNoRecognisedUSBDevice();
 
-    // --- triggers/devices/BluetoothDeviceInput.cpp: paired Bluetooth devices ----
+    // --- app/triggers/BluetoothDeviceInput.cpp: paired Bluetooth devices ---
     void updateBluetoothDeviceList();
 
-    // --- triggers/devices/AudioOutputInput.cpp: the audio monitor's changes ------
+    // --- app/triggers/AudioOutputInput.cpp: the audio monitor's changes -----
     void updateCurrentOutputDevice();
     // Called on the audio notification thread; hands the pop-up to the main loop.
     void updateHeadphonesConnected(bool connected);
     void updateTriggerAudioOutputList();
 
-    // --- triggers/editor/TriggerList.cpp: the trigger list's actions ------------
+    // --- interface/triggers/TriggerList.cpp: the trigger list's actions ------------
     void triggerTableAddRemoveAction(platform::Object* sender);
     void triggerTableReorderAction(platform::Object* sender);
     void addNewTrigger(platform::Object* sender);
@@ -91,13 +91,13 @@ public:
     bool handleTriggerListChange();
     void registerTriggerListTask();
 
-    // --- triggers/editor/TriggerValidation.cpp, TriggerSave.cpp: the sheet's save -
+    // --- interface/triggers/TriggerValidation.cpp, TriggerSave.cpp: the sheet's save -
     void errorCheckTriggerConfig(platform::Object* sender);
     // The validation's report: the failing rules' texts in order; "" when all pass.
     std::string triggerConfigErrors() const;
     void saveNewTrigger(const std::vector<std::string>& typeIDs);
 
-    // --- triggers/editor/CriteriaTable.cpp: the criteria rows and the popover ---
+    // --- interface/triggers/CriteriaTable.cpp: the criteria rows and the popover ---
     void triggerCriteriaAddRemoveAction(platform::Object* sender);
     // The sender's tag is a criterion editor's tag.
     void loadTriggerTypeView(platform::Object* sender);
@@ -109,13 +109,13 @@ public:
     // The one-line summary of a criterion type's editor controls.
     std::string criterionValueText(int typeID) const;
 
-    // --- triggers/editor/CriterionEditors.cpp: dependent controls and reset ------
+    // --- interface/triggers/CriterionEditors.cpp: dependent controls and reset ------
     void reactiveTriggerConfig(platform::Object* sender);
     // The sheet's screen-saver delay label from its slider.
     void updateTriggerScreenSaverSliderLabel(platform::Object* sender);
     void cleanTriggerConfigWindow();
 
-    // --- triggers/editor/ValuePickers.cpp: values filled from the machine -------
+    // --- interface/triggers/ValuePickers.cpp: values filled from the machine -------
     void getCurrentSSIDForNewTrigger(platform::Object* sender);
     void getCurrentIPForNewTrigger(platform::Object* sender);
     void selectIPAddressFromPicker(platform::Object* sender);
@@ -125,7 +125,7 @@ public:
     void updateTriggerDnsTable(platform::Object* sender);
     void triggerAppCriterionSelectionChanged(platform::Object* sender);
 
-    // --- The switch: while on, the engine runs (triggers/TriggerSwitch.cpp) ------
+    // --- The switch: while on, the engine runs (app/triggers/TriggerSwitch.cpp) ------
     platform::Setting<bool> enabled;
     platform::Ref<platform::ui::Button> enableBox;
     void bindSwitch();

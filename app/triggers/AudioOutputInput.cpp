@@ -5,9 +5,9 @@
 
 #include "app/AppDelegate.h"
 #include "app/WhileAlive.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
-#include "triggers/editor/TriggersPane.h"
 #include "triggers/engine/TriggerWakeups.h"
 
 void TriggersPane::updateCurrentOutputDevice() {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/system/UsbDevices.h"
-#include "triggers/editor/TriggersPane.h"
 #include "triggers/engine/TriggerWakeups.h"
 #include "triggers/record/TriggerRecord.h"
 

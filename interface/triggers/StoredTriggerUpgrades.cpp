@@ -9,11 +9,11 @@
 #include "app/AppDelegate.h"
 #include "core/PreferenceKeys.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/XmlPropertyList.h"
-#include "triggers/editor/TriggersPane.h"
 
 using platform::Value;
 

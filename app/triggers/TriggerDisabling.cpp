@@ -11,13 +11,13 @@
 #include "app/DebugTrace.h"
 #include "core/PreferenceKeys.h"
 #include "interface/alerts/KorvAlert.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "interface/triggers/TriggerListDrag.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Strings.h"
@@ -17,8 +19,6 @@
 #include "platform/ui/Application.h"
 #include "tests/app/DecimalCommaLocale.h"
 #include "tests/app/SessionFixture.h"
-#include "triggers/editor/TriggerListDrag.h"
-#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include "core/ControlReads.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/EnableIfPresent.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 

@@ -8,11 +8,11 @@
 
 #include "core/ControlReads.h"
 #include "interface/alerts/KorvAlert.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
-#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace ui = platform::ui;

@@ -3,8 +3,8 @@
 
 #include <utility>
 
+#include "interface/triggers/TriggersPane.h"
 #include "platform/Platform.h"
-#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 void TriggersPane::addTriggerTypeID() {

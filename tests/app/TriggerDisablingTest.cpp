@@ -6,11 +6,11 @@
 
 #include "core/PreferenceKeys.h"
 #include "interface/alerts/AutoDismissingAlerts.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/sim/SimInputActivity.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PopUpButton.h"
 #include "tests/app/SessionFixture.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

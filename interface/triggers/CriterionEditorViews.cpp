@@ -3,7 +3,7 @@
 // +/-) and its add button; the interface's layout gives each control its
 // caption and place (interface/layout/TriggerEditorLayout.cpp).
 
-#include "triggers/editor/CriterionEditorViews.h"
+#include "interface/triggers/CriterionEditorViews.h"
 #include "features/running_apps/RunningApps.h"
 
 #include <initializer_list>
@@ -12,8 +12,8 @@
 
 #include "app/AppDelegate.h"
 #include "interface/InterfaceBuilder.h"
-#include "triggers/editor/EditorLayout.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/EditorLayout.h"
+#include "interface/triggers/TriggersPane.h"
 
 namespace ui = platform::ui;
 using editor_layout::caption;

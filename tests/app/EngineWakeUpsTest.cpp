@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

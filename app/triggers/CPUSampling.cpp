@@ -5,7 +5,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 void AppDelegate::checkIfCPUTimerShouldBeRunning() {

@@ -10,6 +10,7 @@
 
 #include "core/PreferenceKeys.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
+#include "interface/triggers/TriggersPane.h"
 #include "interface/windows/PopoverCloseButton.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/RunningApplication.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/SessionFixture.h"
-#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace {

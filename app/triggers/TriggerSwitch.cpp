@@ -8,10 +8,10 @@
 #include "app/DebugTrace.h"
 #include "app/MountTableFollowing.h"
 #include "core/ControlReads.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Workspace.h"
-#include "triggers/editor/TriggersPane.h"
 #include "triggers/engine/TriggerWakeups.h"
 
 namespace {

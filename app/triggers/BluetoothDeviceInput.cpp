@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "interface/triggers/TriggersPane.h"
 #include "platform/Platform.h"
-#include "triggers/editor/TriggersPane.h"
 
 void TriggersPane::updateBluetoothDeviceList() {
     if (!triggerBluetooth_Selector || !platform_.bluetoothDevices) {

@@ -14,7 +14,7 @@
 #include "platform/sim/SimUsbDevices.h"
 #include "platform/foundation/Strings.h"
 #include "tests/app/SessionFixture.h"
-#include "triggers/editor/TriggersPane.h"
+#include "interface/triggers/TriggersPane.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ArrayController.h"
 #include "tests/app/SessionFixture.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/alerts/KorvAlert.h"
+#include "interface/triggers/TriggerListDrag.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "triggers/editor/TriggerListDrag.h"
-#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace ui = platform::ui;

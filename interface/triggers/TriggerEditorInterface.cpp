@@ -2,7 +2,7 @@
 // criteria menu, the IP address picker and the wiring of every control to
 // the controller's operations.
 
-#include "triggers/editor/TriggerEditorInterface.h"
+#include "interface/triggers/TriggerEditorInterface.h"
 
 #include <initializer_list>
 #include <memory>
@@ -12,11 +12,11 @@
 #include "app/AppDelegate.h"
 #include "interface/InterfaceBuilder.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
+#include "interface/triggers/CriterionEditorViews.h"
+#include "interface/triggers/CriterionNames.h"
+#include "interface/triggers/EditorLayout.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/ui/Window.h"
-#include "triggers/editor/CriterionEditorViews.h"
-#include "triggers/editor/CriterionNames.h"
-#include "triggers/editor/EditorLayout.h"
-#include "triggers/editor/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace ui = platform::ui;
