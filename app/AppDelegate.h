@@ -68,6 +68,7 @@ class PopoverCloseButton;
 class AbsentUserAnswers;
 class AutoDismissingAlerts;
 class ScreenSaverExceptionLists;
+class ScreenSaverExceptionSession;
 class RunningApps;
 class RunningAppsSession;
 
@@ -128,7 +129,6 @@ public:
     SessionStatistics& statistics() const { return *statistics_; }
     void makeStatistics();
     void startSessionDurationAccumulation();
-    int64_t countedSessionSeconds() const;
     bool howLongIsShown() const;
     void followShownHowLong();
     void recordFinishedSessionStatistics();
@@ -278,13 +278,11 @@ public:
     void cdmAlert();
     // Shut-down: a volume restore of the warning tone still waiting is done now.
     void restorePendingSystemSound();
-    void enableDisableLidSleep(platform::Object* sender);
     void triggerEnableDisableLidSleep(platform::Object* sender);
 
     // --- app/RunningAppsLink.cpp: the running-application lists and pickers (features/running_apps/) -
     RunningApps& runningApps() const { return *runningApps_; }
     void maintainRunningAppsAndProcesses(platform::Object* sender);
-    void refreshAppsAndProcesses(platform::Object* sender);
     std::pair<std::string, platform::Ref<platform::graphics::Image>> getAppNameAndIcon(
         const platform::ui::RunningApplication& application) const;
     void changePredicate(platform::Object* sender);
@@ -310,18 +308,12 @@ public:
     // --- app/LowBatteryLink.cpp: the low-battery rule (features/low_battery/) ------
     LowBattery& lowBattery() const { return *lowBattery_; }
     void makeLowBattery();
-    void disableBatteryFunctions();
-    void checkBattery();
-    void endSessionForLowBattery();
-    void enableDisableBatteryMonitor(platform::Object* sender);
-    void updateBatterySliderLabel(platform::Object* sender);
 
     // --- app/IdleLink.cpp: idle sampling and the cursor mover (features/idle/) -----
     IdleWatch& idleWatch() const { return *idleWatch_; }
     CursorMover& cursorMover() const { return *cursorMover_; }
     void updateSysIdleTime();
     void followIdleSampling();
-    void checkIfMouseShouldMove();
     void updateMouseMoveUI(platform::Object* sender);
 
     // --- app/ScreenSaverSession.cpp: the screen saver (features/screen_saver/) ------
@@ -340,8 +332,6 @@ public:
     void makeScreenLock();
     void checkIfScreenShouldLockForIdle();
     void lockScreen();
-    void enableDisableScreenLock(platform::Object* sender);
-    void handleLockPermissionReply(int64_t response);
 
     // --- app/DownloadLink.cpp: download sessions (features/downloads/) ----------
     DownloadSession& downloadSession() const { return *downloadSession_; }
@@ -351,12 +341,11 @@ public:
 
     // --- app/RizorAvudeLink.cpp: keeping drives awake (features/drive_keepalive/) ---
     RizorAvude& rizorAvude() { return *rizorAvude_; }
-    void addNewDrive(platform::Object* sender);
     void enableDisableRizorAvude(platform::Object* sender);
     void wakeDrives(platform::Object* sender);
     void updateRizorAvudeList(platform::Object* sender);
 
-    // --- features/SupportFolders.cpp: support folders and the companion ---------
+    // --- app/SupportFolders.cpp: support folders and the companion ---------
     void createRequiredDirectories();
     bool checkForKorvaneVuvuzodo();
 
@@ -365,7 +354,7 @@ public:
     void watchCompanionFolder();
     std::vector<std::string> getAdditionalProcessesFromKorvaneVuvuzodo();
 
-    // --- The Triggers pane (interface/triggers/) and the exception lists (interface/) ---
+    // --- The Triggers pane (interface/triggers/) and the exception lists (features/screen_saver/)
     TriggersPane& triggers() const { return *triggers_; }
     ScreenSaverExceptionLists& screenSaverExceptions() const { return *screenSaverExceptions_; }
 
@@ -540,6 +529,7 @@ public:
     std::unique_ptr<DownloadSessionHost> downloadHost_;  // before the download session that holds it
     std::unique_ptr<DownloadSession> downloadSession_;
     std::unique_ptr<TriggersPane> triggers_;
+    std::unique_ptr<ScreenSaverExceptionSession> screenSaverExceptionsLink_;  // before the lists that hold it
     std::unique_ptr<ScreenSaverExceptionLists> screenSaverExceptions_;
     std::unique_ptr<ScriptSession> scriptingLink_;  // before the script operations that hold it
     std::unique_ptr<ScriptOperations> scripting_;

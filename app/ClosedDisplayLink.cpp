@@ -64,8 +64,6 @@ void AppDelegate::cdmAlert() { closedDisplay_->soundWarning(); }
 
 void AppDelegate::restorePendingSystemSound() { closedDisplay_->restorePendingVolume(); }
 
-void AppDelegate::enableDisableLidSleep(platform::Object*) { closedDisplay_->preferenceChanged(); }
-
 void AppDelegate::triggerEnableDisableLidSleep(platform::Object*) {
     closedDisplay_->triggerBoxChanged(triggers().trigger_AllowClosedDisplaySleep &&
                                       triggers().trigger_AllowClosedDisplaySleep->state() != platform::ui::ControlState::Off);

@@ -13,6 +13,7 @@
 #include "features/scripting/ScriptOperations.h"
 #include "features/downloads/DownloadSession.h"
 #include "features/screen_saver/ScreenSaver.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "features/statistics/SessionStatistics.h"
 #include "app/ClosedDisplayLink.h"
 #include "app/FeatureLinks.h"
@@ -26,7 +27,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "interface/triggers/TriggersPane.h"
-#include "interface/ScreenSaverExceptionLists.h"
 #include "interface/alerts/AutoDismissingAlerts.h"
 #include "interface/windows/PopoverCloseButton.h"
 
@@ -36,8 +36,7 @@ AppDelegate::AppDelegate(platform::Platform& platform)
       general_(std::make_unique<GeneralPreferences>(platform, *platform.defaults)),
       closedDisplayLink_(std::make_unique<ClosedDisplayLink>(*this)),
       closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)),
-      triggers_(std::make_unique<TriggersPane>(*this)),
-      screenSaverExceptions_(std::make_unique<ScreenSaverExceptionLists>(*this)) {
+      triggers_(std::make_unique<TriggersPane>(*this)) {
     makeScreenSaver();
     featureTracer_ = makeConsoleTracer(*this);
     rizorAvudeLink_ = makeRizorAvudeLink(*this);
@@ -56,11 +55,15 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     cursorMover_ = std::make_unique<CursorMover>(platform, *platform.defaults, *idleLink_, *featureTracer_);
     runningAppsLink_ = makeRunningAppsLink(*this);
     runningApps_ = std::make_unique<RunningApps>(platform, *platform.defaults, *runningAppsLink_, *featureTracer_);
+    screenSaverExceptionsLink_ = makeScreenSaverExceptionsLink(*this);
+    screenSaverExceptions_ = std::make_unique<ScreenSaverExceptionLists>(platform, *screenSaver_, *runningApps_,
+                                                                         *screenSaverExceptionsLink_, *featureTracer_);
     makeStatistics();
     makeDownloadSession();
     scriptingLink_ = makeScriptingLink(*this);
-    scripting_ = std::make_unique<ScriptOperations>(platform, *this, *scriptingLink_, *general_, *screenSaver_,
-                                                    *closedDisplay_, *rizorAvude_, *featureTracer_);
+    scripting_ = std::make_unique<ScriptOperations>(platform, *this, *scriptingLink_, general_->allowDisplaySleep,
+                                                    general_->reduceMotion, *screenSaver_, *closedDisplay_,
+                                                    *rizorAvude_, *featureTracer_);
     status_ = std::make_unique<StatusMenu>(*this, platform);
     prefs_ = std::make_unique<PreferencesWindow>(platform);
     popoverClose_ = std::make_unique<PopoverCloseButton>(platform, [this] {

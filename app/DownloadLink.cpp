@@ -2,6 +2,7 @@
 // session asks of the controller, and the operations the status menu,
 // scripts and tests call by name.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "features/downloads/DownloadSession.h"
 #include "interface/alerts/AutoDismissingAlerts.h"
 #include "interface/alerts/KorvAlert.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -24,10 +26,14 @@ public:
             app_.alerts().currentAlert->abandon();
         }
     }
-    int64_t ask(const std::shared_ptr<KorvAlert>& alert) override {
+    int64_t ask(const std::function<void(platform::ui::Alert& question)>& compose) override {
+        auto alert = std::make_shared<KorvAlert>(*app_.platform().application);
+        compose(*alert);
+        KorvAlert::makeKorvaneFrontmost(*app_.platform().application);
         app_.alerts().currentAlert = alert;
         return app_.runAutoDismissableAlert(alert);
     }
+    void bringToFront() override { KorvAlert::makeKorvaneFrontmost(*app_.platform().application); }
     bool sessionActive() const override { return app_.korvSession->isActive(); }
     void endSessionQuietly() override { app_.endSessionForNewOne(); }
     void startDownloadSession() override {

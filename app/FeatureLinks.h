@@ -10,6 +10,7 @@ class HotkeySession;
 class NotificationsSession;
 class RizorAvudeSession;
 class RunningAppsSession;
+class ScreenSaverExceptionSession;
 class ScriptSession;
 
 // The controller's sides of the features it holds: each answers its feature
@@ -21,4 +22,5 @@ std::unique_ptr<HotkeySession> makeHotkeysLink(AppDelegate& app);
 std::unique_ptr<NotificationsSession> makeNotificationsLink(AppDelegate& app);
 std::unique_ptr<ScriptSession> makeScriptingLink(AppDelegate& app);
 std::unique_ptr<RunningAppsSession> makeRunningAppsLink(AppDelegate& app);
+std::unique_ptr<ScreenSaverExceptionSession> makeScreenSaverExceptionsLink(AppDelegate& app);
 std::unique_ptr<AbsentUserAnswers> makeAlertAnswers(AppDelegate& app);

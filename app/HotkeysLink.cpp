@@ -6,6 +6,7 @@
 #include "core/ControlReads.h"
 #include "core/SessionStartCode.h"
 #include "features/hotkeys/Hotkeys.h"
+#include "interface/alerts/KorvAlert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"
 
@@ -41,6 +42,7 @@ public:
     void rememberFrontmostApplication() override {
         app_.status().previousFrontmostApp = app_.platform().application->workspace().frontmostApplication();
     }
+    void bringToFront() override { KorvAlert::makeKorvaneFrontmost(*app_.platform().application); }
     void showStatusMenu(platform::Object* sender) override { app_.status().showStatusMenu(sender); }
     std::optional<bool> flipDisplaySleep() override {
         const auto& box = app_.status().csMenu_AllowDispSleep;

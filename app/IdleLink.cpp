@@ -69,6 +69,4 @@ void AppDelegate::followIdleSampling() { idleWatch_->follow(); }
 
 void AppDelegate::updateSysIdleTime() { idleWatch_->sample(); }
 
-void AppDelegate::checkIfMouseShouldMove() { idleLink_->checkCursor(); }
-
 void AppDelegate::updateMouseMoveUI(platform::Object* sender) { cursorMover_->showOptions(sender != this); }

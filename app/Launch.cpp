@@ -93,7 +93,7 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
         batteryInstalled = powerState.hasBattery();
         if (!batteryInstalled) {
             platform_.log->write("No battery found, disabling battery dependent functions");
-            disableBatteryFunctions();
+            lowBattery_->switchOffForGood();
         } else if (platform_.powerSources) {
             powerSourceObservation = platform_.powerSources->addChangeObserver(
                 whileAlive(*this, [](AppDelegate& app) { app.handlePowerSourceChange(); }));
@@ -124,8 +124,8 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
         reactToPrefsChange(this);
         initialTriggerValueLoad(this);
         enableDisableRizorAvude(this);
-        enableDisableBatteryMonitor(this);
-        updateBatterySliderLabel(this);
+        lowBattery_->followRule();
+        lowBattery_->thresholdChanged();
         volumesChanged();
         followMountTable(*this);
         maintainRunningAppsAndProcesses(this);
@@ -173,6 +173,6 @@ void AppDelegate::handlePowerSourceChange() {
         triggerTimer->fire();
     }
     if (lowBattery_->watching()) {
-        checkBattery();
+        lowBattery_->check();
     }
 }

@@ -8,7 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "features/drive_keepalive/RizorAvude.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,5 +1,5 @@
 // The controller's side of the low-battery rule: what the running session
-// tells it, and the operations scripts, tests and the launch call by name.
+// tells it.
 
 #include <memory>
 
@@ -78,13 +78,3 @@ void AppDelegate::makeLowBattery() {
     lowBatterySession_ = std::make_unique<ControllerLowBatterySession>(*this);
     lowBattery_ = std::make_unique<LowBattery>(platform_, *platform_.defaults, *lowBatterySession_);
 }
-
-void AppDelegate::disableBatteryFunctions() { lowBattery_->switchOffForGood(); }
-
-void AppDelegate::checkBattery() { lowBattery_->check(); }
-
-void AppDelegate::endSessionForLowBattery() { lowBattery_->endOrAsk(); }
-
-void AppDelegate::enableDisableBatteryMonitor(platform::Object*) { lowBattery_->followRule(); }
-
-void AppDelegate::updateBatterySliderLabel(platform::Object*) { lowBattery_->thresholdChanged(); }

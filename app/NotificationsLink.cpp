@@ -3,6 +3,8 @@
 #include "app/AppDelegate.h"
 #include "app/FeatureLinks.h"
 #include "features/notifications/Notifications.h"
+#include "interface/alerts/KorvAlert.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -19,6 +21,10 @@ public:
         if (app_.allowPrefsSave) {
             app_.savePreferences(&app_);
         }
+    }
+    void bringToFront() override { KorvAlert::makeKorvaneFrontmost(*app_.platform().application); }
+    void showMessage(const std::string& title, const std::string& body) override {
+        KorvAlert::displayAlert(app_.platform(), title, body);
     }
 
 private:

@@ -186,7 +186,7 @@ void applyMachineFacts(AppDelegate& app) {
     closedDisplay.displayClosed = false;
     disable(app.status().qp_AllwSysSlpClsdDsply);
     disable(app.triggers().trigger_AllowClosedDisplaySleep);
-    app.disableBatteryFunctions();
+    app.lowBattery().switchOffForGood();
 }
 
 }  // namespace

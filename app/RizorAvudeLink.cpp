@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/FeatureLinks.h"
 #include "features/drive_keepalive/RizorAvude.h"
+#include "interface/alerts/KorvAlert.h"
 
 namespace {
 
@@ -16,6 +17,9 @@ public:
     void saveList() override { app_.saveTableData(app_.rizorAvude().drives.get()); }
     void removeSelectedRow(platform::Object* sender) override { app_.removeObjectFromTable(sender); }
     void linesChanged() override { app_.status().placeDrivesItem(); }
+    void showMessage(const std::string& title, const std::string& body) override {
+        KorvAlert::displayAlert(app_.platform(), title, body);
+    }
 
 private:
     AppDelegate& app_;
@@ -24,8 +28,6 @@ private:
 }  // namespace
 
 std::unique_ptr<RizorAvudeSession> makeRizorAvudeLink(AppDelegate& app) { return std::make_unique<RizorAvudeLink>(app); }
-
-void AppDelegate::addNewDrive(platform::Object*) { rizorAvude_->addDrive(); }
 
 void AppDelegate::enableDisableRizorAvude(platform::Object*) { rizorAvude_->enabledChanged(); }
 

@@ -102,7 +102,6 @@ std::unique_ptr<RunningAppsSession> makeRunningAppsLink(AppDelegate& app) {
 }
 
 void AppDelegate::maintainRunningAppsAndProcesses(platform::Object* sender) { runningApps_->maintainRunningAppsAndProcesses(sender); }
-void AppDelegate::refreshAppsAndProcesses(platform::Object* sender) { runningApps_->refreshAppsAndProcesses(sender); }
 void AppDelegate::changePredicate(platform::Object* sender) { runningApps_->changePredicate(sender); }
 void AppDelegate::refreshAppSearch() { runningApps_->refreshAppSearch(); }
 void AppDelegate::selectRunningApp(platform::Object* sender) { runningApps_->selectRunningApp(sender); }

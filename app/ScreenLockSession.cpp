@@ -1,6 +1,6 @@
 // The controller's side of the screen lock: what the running session tells
-// it, and the operations the idle sampler, the closed-display feature, the
-// lock boxes and the tests call by name.
+// it, and the operations the idle sampler, the closed-display feature and
+// the tests call by name.
 
 #include <memory>
 #include <string>
@@ -13,6 +13,7 @@
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/idle/IdleWatch.h"
 #include "features/screen_lock/ScreenLock.h"
+#include "interface/alerts/KorvAlert.h"
 #include "platform/ui/Alert.h"
 
 namespace {
@@ -47,6 +48,9 @@ public:
         ::openPermissionSettings(app_.platform(), page);
     }
     void endSheet() override { app_.endAnySheet(&app_); }
+    void showMessage(const std::string& title, const std::string& body) override {
+        KorvAlert::displayAlert(app_.platform(), title, body);
+    }
     void trace(const char* operation, bool entering) override {
         app_.featureTracer_->trace(operation, entering);
     }
@@ -66,7 +70,3 @@ void AppDelegate::makeScreenLock() {
 void AppDelegate::checkIfScreenShouldLockForIdle() { screenLock_->lockIfIdle(); }
 
 void AppDelegate::lockScreen() { screenLock_->lock(); }
-
-void AppDelegate::enableDisableScreenLock(platform::Object*) { screenLock_->preferenceChanged(); }
-
-void AppDelegate::handleLockPermissionReply(int64_t response) { screenLock_->permissionReply(response); }

@@ -7,6 +7,7 @@
 #include "app/FeatureLinks.h"
 #include "core/ControlReads.h"
 #include "features/scripting/ScriptOperations.h"
+#include "interface/alerts/KorvAlert.h"
 #include "interface/triggers/TriggersPane.h"
 
 namespace ui = platform::ui;
@@ -35,6 +36,9 @@ public:
     }
     bool triggersEnabled() const override { return app_.triggers().enabled.get(); }
     void setTriggersEnabled(bool enabled) override { app_.triggers().enabled.set(enabled); }
+    void showMessage(const std::string& title, const std::string& body) override {
+        KorvAlert::displayAlert(app_.platform(), title, body);
+    }
 
 private:
     void setAndApply(const platform::Ref<ui::Button>& box, bool on, void (StatusMenu::*apply)(platform::Object*)) {

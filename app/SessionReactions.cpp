@@ -16,7 +16,7 @@
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/statistics/SessionStatistics.h"
-#include "interface/status/StatusMenuItemTag.h"
+#include "core/StatusMenuItemTag.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -100,7 +100,7 @@ void AppDelegate::sessionStarted() {
         korvSession->startSinglePowerAssertions(general_->allowDisplaySleep.get());
         // A start below the battery threshold is judged at once.
         if (lowBattery_->watching()) {
-            checkBattery();
+            lowBattery_->check();
         }
     } else {
         korvSession->startTriggerPowerAssertions(ct_AllowDispSleep);

@@ -41,8 +41,6 @@ void AppDelegate::makeStatistics() {
 
 void AppDelegate::startSessionDurationAccumulation() { statistics_->startCounting(); }
 
-int64_t AppDelegate::countedSessionSeconds() const { return statistics_->countedSeconds(); }
-
 bool AppDelegate::howLongIsShown() const { return statisticsSession_->totalShown(); }
 
 void AppDelegate::followShownHowLong() { statistics_->followShownTotal(); }

@@ -11,7 +11,7 @@
 #include "bench/LaunchedController.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/MainInterface.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimPlatform.h"

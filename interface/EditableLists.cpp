@@ -7,7 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "features/drive_keepalive/RizorAvude.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/ui/SegmentedControl.h"
 

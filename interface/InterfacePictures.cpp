@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 #include "drawing/StatusIconKit.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/effects/KorvVisuals.h"
 #include "platform/ui/Application.h"
 #include "interface/windows/PopoverCloseButton.h"

@@ -14,7 +14,7 @@
 #include "features/screen_lock/ScreenLock.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/InterfaceBuilder.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/effects/KorvMenu.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"

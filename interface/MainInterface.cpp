@@ -3,15 +3,15 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "features/FeatureControls.h"
-#include "features/SleepControls.h"
+#include "app/FeatureControls.h"
+#include "app/SleepControls.h"
 #include "interface/EditableLists.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/LaunchInterfaceObjects.h"
 #include "interface/status/StatusMenuItems.h"
 #include "interface/windows/TitledWindow.h"
 #include "interface/layout/InterfaceLayout.h"
-#include "interface/status/StatusMenuItemTag.h"
+#include "core/StatusMenuItemTag.h"
 #include "interface/triggers/TriggerEditorInterface.h"
 #include "interface/StatisticsInterface.h"
 #include "platform/ui/Application.h"

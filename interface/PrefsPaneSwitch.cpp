@@ -6,7 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/GeneralPreferences.h"
 #include "app/DebugTrace.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
 
 void AppDelegate::buildPrefsViews() { prefs().buildPanes(); }

@@ -6,11 +6,12 @@
 
 #include "core/PreferenceKeys.h"
 #include "core/SettingDeclaration.h"
-#include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/PopUpButton.h"
@@ -53,13 +54,6 @@ std::optional<std::string> DownloadSession::chooseFile() {
     const platform::StringsTable& strings = *platform_.strings;
     host_.abandonQuestion();
     if (store_.boolForKey(PrefKey::ShowDownloadTimeout)) {
-        auto alert = std::make_shared<KorvAlert>(*platform_.application);
-        alert->addButtonWithTitle(strings.localized("gen_use_continue"));
-        alert->addButtonWithTitle(strings.localized("gen_use_cancel"))->setKeyEquivalent("\x1b");
-        alert->setMessageText(strings.localized("file_dwnld_title"));
-        alert->setInformativeText(strings.localized("file_dwnld_body"));
-        alert->setShowsSuppressionButton(true);
-        alert->suppressionButton()->setTitle(strings.localized("alert_dont_ask_again"));
         auto limits = std::make_shared<ui::PopUpButton>(false);
         limits->setFrame({0, 0, 200, 24});
         for (const auto& [key, tag] : kTimeoutChoices) {
@@ -69,21 +63,30 @@ std::optional<std::string> DownloadSession::chooseFile() {
                 limits->addItemWithTitle(strings.localized(key))->setTag(tag);
             }
         }
-        alert->setAccessoryView(limits);
-        alert->setAlertStyle(ui::AlertStyle::Warning);
-        KorvAlert::makeKorvaneFrontmost(*platform_.application);
-        if (host_.ask(alert) != ui::AlertResponse::FirstButton) {
+        platform::Ref<ui::Button> dontAskAgain;
+        const auto compose = [&](ui::Alert& alert) {
+            alert.addButtonWithTitle(strings.localized("gen_use_continue"));
+            alert.addButtonWithTitle(strings.localized("gen_use_cancel"))->setKeyEquivalent("\x1b");
+            alert.setMessageText(strings.localized("file_dwnld_title"));
+            alert.setInformativeText(strings.localized("file_dwnld_body"));
+            alert.setShowsSuppressionButton(true);
+            alert.suppressionButton()->setTitle(strings.localized("alert_dont_ask_again"));
+            dontAskAgain = alert.suppressionButton();
+            alert.setAccessoryView(limits);
+            alert.setAlertStyle(ui::AlertStyle::Warning);
+        };
+        if (host_.ask(compose) != ui::AlertResponse::FirstButton) {
             return std::nullopt;
         }
         store_.setInteger(PrefKey::DownloadTimeout, limits->selectedTag());
-        store_.setBool(PrefKey::ShowDownloadTimeout, alert->suppressionButton()->state() != ui::ControlState::On);
+        store_.setBool(PrefKey::ShowDownloadTimeout, dontAskAgain->state() != ui::ControlState::On);
     }
 
     auto panel = std::make_shared<ui::OpenPanel>(*platform_.application);
     panel->setTitle(platform_.strings->localized("dialog_download_title"));
     panel->setCanChooseFiles(true);
     panel->setCanChooseDirectories(false);
-    KorvAlert::makeKorvaneFrontmost(*platform_.application);
+    host_.bringToFront();
     panel->runModal();
     if (panel->urls().empty()) {
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,7 +12,9 @@
 #include "platform/foundation/BackgroundWork.h"
 #include "platform/foundation/Timer.h"
 
-class KorvAlert;
+namespace platform::ui {
+class Alert;
+}
 
 // What a download session needs of the session side; the controller answers.
 class DownloadSessionHost {
@@ -19,8 +22,12 @@ public:
     virtual ~DownloadSessionHost() = default;
     // The question on screen, if any, goes without its default action.
     virtual void abandonQuestion() = 0;
-    // Shows the question, which closes itself for an absent person; its answer.
-    virtual int64_t ask(const std::shared_ptr<KorvAlert>& alert) = 0;
+    // Shows a question that compose fills in (texts, buttons, accessory), the
+    // program brought to the front first; it closes itself for an absent
+    // person. Its answer.
+    virtual int64_t ask(const std::function<void(platform::ui::Alert& question)>& compose) = 0;
+    // Makes the program the frontmost one, ahead of the others.
+    virtual void bringToFront() = 0;
     virtual bool sessionActive() const = 0;
     // Ends the running session without the end's notification.
     virtual void endSessionQuietly() = 0;

@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <random>
 
-#include "interface/alerts/KorvAlert.h"
+#include "features/drive_keepalive/RizorAvude.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/LogText.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/OpenPanel.h"
 
 namespace ui = platform::ui;
@@ -100,7 +101,7 @@ void KorvBookmark::createBookmark(const std::string& folder, ui::ArrayController
     const auto made = drives->makeBookmark(folder);
     if (!made.bookmark) {
         platform_.log->write("Error creating bookmark for URL (file://" + platform::escapedForLog(folder) + "): " + made.error);
-        KorvAlert::displayAlert(platform_, platform_.strings->localized("error_generic_went_wrong_title"), made.error);
+        session_.showMessage(platform_.strings->localized("error_generic_went_wrong_title"), made.error);
         return;
     }
     const auto name = getVolumeName(folder);

@@ -10,12 +10,13 @@
 namespace platform {
 struct Platform;
 }
+class RizorAvudeSession;
 
 // The chosen drive folders: choosing one, keeping it as a bookmark, finding
 // it again and writing its keep-alive marker. Made afresh for each use.
 class KorvBookmark : public platform::Object {
 public:
-    explicit KorvBookmark(platform::Platform& platform) : platform_(platform) {}
+    KorvBookmark(platform::Platform& platform, RizorAvudeSession& session) : platform_(platform), session_(session) {}
 
     // What a choice gave: whether the folder is writable, its path ("" on
     // cancel, with writable set) and its volume's name when known.
@@ -42,4 +43,5 @@ public:
 
 private:
     platform::Platform& platform_;
+    RizorAvudeSession& session_;  // shows a failed bookmark's message
 };

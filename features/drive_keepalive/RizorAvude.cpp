@@ -8,10 +8,9 @@
 
 #include "core/PreferenceKeys.h"
 #include "core/SettingDeclaration.h"
+#include "core/StatusMenuItemTag.h"
 #include "features/drive_keepalive/DriveKeepAliveRule.h"
 #include "features/drive_keepalive/KorvBookmark.h"
-#include "interface/alerts/KorvAlert.h"
-#include "interface/status/StatusMenuItemTag.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/LogText.h"
@@ -101,7 +100,7 @@ void RizorAvude::addDrive() {
     if (!drives) {
         return;
     }
-    auto bookmarks = std::make_shared<KorvBookmark>(platform_);
+    auto bookmarks = std::make_shared<KorvBookmark>(platform_, session_);
     const KorvBookmark::Choice choice = bookmarks->scopeABookmark(*drives);
     if (!choice.writable && !choice.path.empty()) {
         platform_.log->write("A bookmark needs to be removed. The following path is not writable: " +
@@ -111,9 +110,8 @@ void RizorAvude::addDrive() {
             if (rows[i]["Path"].stringOr("") != choice.path) continue;
             drives->removeObjectAtArrangedIndex(i);
             platform_.log->write("Removed bookmark, notifying user...");
-            KorvAlert::makeKorvaneFrontmost(*platform_.application);
-            KorvAlert::displayAlert(platform_, platform_.strings->localized("drive_alive_write_err_title"),
-                                    platform_.strings->localized("drive_alive_write_err_body"));
+            session_.showMessage(platform_.strings->localized("drive_alive_write_err_title"),
+                                 platform_.strings->localized("drive_alive_write_err_body"));
         }
     }
     session_.saveList();
@@ -171,7 +169,7 @@ void RizorAvude::wakeDrives() {
 }
 
 void RizorAvude::writeMarker(const Value& record) {
-    KorvBookmark(platform_).startAccessingBookmark(bookmarkOf(record), record["Path"].stringOr(""));
+    KorvBookmark(platform_, session_).startAccessingBookmark(bookmarkOf(record), record["Path"].stringOr(""));
 }
 
 void RizorAvude::updateList() {
@@ -185,7 +183,7 @@ void RizorAvude::updateList() {
         keptAliveLines.emplace_back(strings.localized("csdv_drive_alive_not_config"));
     } else if (platform_.driveFolders) {
         const std::vector<std::string> mounted = platform_.driveFolders->mountedVolumeNames();
-        KorvBookmark bookmarks(platform_);
+        KorvBookmark bookmarks(platform_, session_);
         for (const auto& record : records) {
             const std::string path = record["Path"].stringOr("");
             const std::string name = record["Name"].stringOr("");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/SettingDeclaration.h"
@@ -41,6 +42,9 @@ public:
     // The drives' lines were made anew: the status menu shows them, or no
     // longer does.
     virtual void linesChanged() = 0;
+    // A message with one OK button, the program brought to the front first;
+    // returns once the person answered it.
+    virtual void showMessage(const std::string& title, const std::string& body) = 0;
 };
 
 // Rizor Avude: keeps the chosen drives from spinning down by rewriting a small

@@ -14,7 +14,6 @@
 #include "core/StoredPosition.h"
 #include "features/hotkeys/HotkeyRule.h"
 #include "features/hotkeys/Hotkeys.h"
-#include "interface/alerts/KorvAlert.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -190,7 +189,7 @@ void Hotkeys::toggleStatusMenu() {
         return;
     }
     session_.rememberFrontmostApplication();
-    KorvAlert::makeKorvaneFrontmost(*platform_.application);
+    session_.bringToFront();
     platform_.runLoop->performAfterDelay(kShowMenuDelay, [weak = owner_.weak_from_this(), this] {
         if (weak.lock()) {
             session_.showStatusMenu(showMenuRecorder ? static_cast<platform::Object*>(showMenuRecorder.get())

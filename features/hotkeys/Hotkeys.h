@@ -42,6 +42,8 @@ public:
     virtual void closeStatusMenu() = 0;
     // The application in front now is activated again once the menu closes.
     virtual void rememberFrontmostApplication() = 0;
+    // Makes the program the frontmost one, ahead of the others.
+    virtual void bringToFront() = 0;
     virtual void showStatusMenu(platform::Object* sender) = 0;
     // The running session's display-sleep or screen-saver box is flipped and
     // acted on; its new state, or nothing without a running session.

@@ -43,6 +43,11 @@ public:
     // A sound was chosen in a pop-up and played: the preferences are saved
     // unless saving is blocked.
     virtual void soundChosen() = 0;
+    // Makes the program the frontmost one, ahead of the others.
+    virtual void bringToFront() = 0;
+    // A message with one OK button, the program brought to the front first;
+    // returns once the person answered it.
+    virtual void showMessage(const std::string& title, const std::string& body) = 0;
 };
 
 // The program's notifications: every delivery with its sound, the session

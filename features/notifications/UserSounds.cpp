@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "features/notifications/Notifications.h"
-#include "interface/alerts/KorvAlert.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Format.h"
@@ -122,7 +121,7 @@ void Notifications::soundAddRemoveAction(platform::Object* sender) {
 }
 
 void Notifications::addNewSound() {
-    KorvAlert::makeKorvaneFrontmost(*platform_.application);
+    session_.bringToFront();
     auto panel = std::make_shared<ui::OpenPanel>(*platform_.application);
     panel->setTitle(platform_.strings->localized("dialog_sound_title"));
     panel->setAllowedFileTypes({"wav", "WAV", "mp3", "MP3", "aiff", "AIFF", "m4a", "M4A", "aac", "AAC"});
@@ -150,8 +149,8 @@ void Notifications::addNewSound() {
             platform_.log->write("Successfully copied new sound file(s)");
         } else {
             platform_.log->write("Sound file(s) copy failed");
-            KorvAlert::displayAlert(platform_, platform_.strings->localized("error_generic_went_wrong_title"),
-                                    platform_.strings->localized("error_generic_went_wrong_body"));
+            session_.showMessage(platform_.strings->localized("error_generic_went_wrong_title"),
+                                 platform_.strings->localized("error_generic_went_wrong_body"));
         }
     }
 }

@@ -7,7 +7,6 @@
 #include "core/SettingDeclaration.h"
 #include "features/StoredChoice.h"
 #include "features/screen_lock/IdleLock.h"
-#include "interface/alerts/KorvAlert.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -114,8 +113,8 @@ void ScreenLock::lockOrSayWhyNot() {
     answering_ = false;
     ui::enableIfPresent(controls.usesMouse, false);
     ui::enableIfPresent(controls.inactivityDelay, false);
-    KorvAlert::displayAlert(platform_, platform_.strings->localized("alert_lck_scrn_fail_title"),
-                            platform_.strings->localized("alert_lck_scrn_fail_body"));
+    session_.showMessage(platform_.strings->localized("alert_lck_scrn_fail_title"),
+                         platform_.strings->localized("alert_lck_scrn_fail_body"));
 }
 
 void ScreenLock::watchSettings(platform::Setting<bool>& locksOnLidClose) {

@@ -53,6 +53,9 @@ public:
                            std::function<void(int64_t response)> reply) = 0;
     virtual void openPermissionSettings(const std::optional<std::string>& page) = 0;
     virtual void endSheet() = 0;
+    // A message with one OK button, the program brought to the front first;
+    // returns once the person answered it.
+    virtual void showMessage(const std::string& title, const std::string& body) = 0;
     // Brackets an operation in the debug console.
     virtual void trace(const char* operation, bool entering) = 0;
 };

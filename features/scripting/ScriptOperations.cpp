@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 
-#include "app/GeneralPreferences.h"
 #include "core/KorvSession.h"
 #include "core/SessionStartCode.h"
 #include "features/closed_display/ClosedDisplay.h"
@@ -20,10 +19,10 @@
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/scripting/KorvScript.h"
 #include "features/scripting/ScriptActs.h"
-#include "interface/alerts/KorvAlert.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Setting.h"
 #include "platform/foundation/Strings.h"
 #include "platform/system/ScriptingBridge.h"
 
@@ -71,12 +70,14 @@ std::optional<int64_t> scriptDurationCode(const std::string& durationText, const
 }  // namespace
 
 ScriptOperations::ScriptOperations(platform::Platform& platform, platform::Object& owner, ScriptSession& session,
-                                   GeneralPreferences& general, ScreenSaver& screenSaver,
+                                   platform::Setting<bool>& allowDisplaySleep,
+                                   const platform::Setting<bool>& reduceMotion, ScreenSaver& screenSaver,
                                    ClosedDisplay& closedDisplay, RizorAvude& rizorAvude, FeatureTracer& tracer)
     : platform_(platform),
       owner_(owner),
       session_(session),
-      general_(general),
+      allowDisplaySleep_(allowDisplaySleep),
+      reduceMotion_(reduceMotion),
       screenSaver_(screenSaver),
       closedDisplay_(closedDisplay),
       rizorAvude_(rizorAvude),
@@ -107,8 +108,8 @@ void ScriptOperations::showFailureAlertLater() {
             return;
         }
         const auto& strings = *platform_.strings;
-        KorvAlert::displayAlert(platform_, strings.localized("alert_applescript_fail_title"),
-                                strings.localized("alert_applescript_fail_body"));
+        session_.showMessage(strings.localized("alert_applescript_fail_title"),
+                             strings.localized("alert_applescript_fail_body"));
         failureAlertQueued_ = false;
     });
 }
@@ -120,7 +121,7 @@ void ScriptOperations::startSession(const std::string& duration, const std::stri
     if (!record) {
         return;
     }
-    const bool displayMaySleep = display.empty() ? general_.allowDisplaySleep.get() : display == "YES";
+    const bool displayMaySleep = display.empty() ? allowDisplaySleep_.get() : display == "YES";
     std::optional<int64_t> code;
     if (duration.empty()) {
         platform_.log->write("Starting a script-triggered session with all of the default options");
@@ -161,12 +162,12 @@ void ScriptOperations::endSession() { session_.endSession(); }
 bool ScriptOperations::sessionActive() const { return session_.session() && session_.session()->isActive(); }
 
 bool ScriptOperations::displaySleepAllowed() const {
-    return sessionActive() ? session_.session()->returnCanDisplaySleep() : general_.allowDisplaySleep.get();
+    return sessionActive() ? session_.session()->returnCanDisplaySleep() : allowDisplaySleep_.get();
 }
 
 void ScriptOperations::preventDisplaySleep() {
     if (!sessionActive()) {
-        general_.allowDisplaySleep.set(false);
+        allowDisplaySleep_.set(false);
     } else if (session_.session()->returnCanDisplaySleep()) {
         session_.setSessionDisplaySleep(false);
     }
@@ -174,7 +175,7 @@ void ScriptOperations::preventDisplaySleep() {
 
 void ScriptOperations::allowDisplaySleep() {
     if (!sessionActive()) {
-        general_.allowDisplaySleep.set(true);
+        allowDisplaySleep_.set(true);
     } else if (!session_.session()->returnCanDisplaySleep()) {
         session_.setSessionDisplaySleep(true);
     }
@@ -259,4 +260,4 @@ void ScriptOperations::enableRizorAvude(bool enable) {
     rizorAvude_.enabledChanged();
 }
 
-bool ScriptOperations::reducesMotion() const { return general_.reduceMotion.get(); }
+bool ScriptOperations::reducesMotion() const { return reduceMotion_.get(); }

@@ -8,9 +8,10 @@
 namespace platform {
 struct Platform;
 class Object;
+template <class T>
+class Setting;
 }  // namespace platform
 class ClosedDisplay;
-class GeneralPreferences;
 class KorvSession;
 class RizorAvude;
 class ScreenSaver;
@@ -38,6 +39,9 @@ public:
     virtual bool triggersEnabled() const = 0;
     // Ticks or unticks the Triggers switch; the switch's observation acts on it.
     virtual void setTriggersEnabled(bool enabled) = 0;
+    // A message with one OK button, the program brought to the front first;
+    // returns once the person answered it.
+    virtual void showMessage(const std::string& title, const std::string& body) = 0;
 };
 
 // What scripts ask: a session from a script's options, the session's state,
@@ -47,9 +51,12 @@ public:
 class ScriptOperations {
 public:
     // The owner holds this object: a failure alert still waiting after it went does nothing.
+    // The two settings are the General pane's: whether a session lets the
+    // display sleep, and "Reduce Motion".
     ScriptOperations(platform::Platform& platform, platform::Object& owner, ScriptSession& session,
-                     GeneralPreferences& general, ScreenSaver& screenSaver, ClosedDisplay& closedDisplay,
-                     RizorAvude& rizorAvude, FeatureTracer& tracer);
+                     platform::Setting<bool>& allowDisplaySleep, const platform::Setting<bool>& reduceMotion,
+                     ScreenSaver& screenSaver, ClosedDisplay& closedDisplay, RizorAvude& rizorAvude,
+                     FeatureTracer& tracer);
     ScriptOperations(const ScriptOperations&) = delete;
     ScriptOperations& operator=(const ScriptOperations&) = delete;
 
@@ -89,7 +96,8 @@ private:
     platform::Platform& platform_;
     platform::Object& owner_;
     ScriptSession& session_;
-    GeneralPreferences& general_;
+    platform::Setting<bool>& allowDisplaySleep_;
+    const platform::Setting<bool>& reduceMotion_;
     ScreenSaver& screenSaver_;
     ClosedDisplay& closedDisplay_;
     RizorAvude& rizorAvude_;

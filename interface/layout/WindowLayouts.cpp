@@ -9,7 +9,7 @@
 #include "app/DebugConsole.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/statistics/SessionStatistics.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/ViewController.h"

@@ -9,7 +9,7 @@
 #include "interface/WelcomeWindow.h"
 #include "interface/help/KorvHelpMessages.h"
 #include "interface/layout/InterfaceLayout.h"
-#include "interface/status/StatusMenuItemTag.h"
+#include "core/StatusMenuItemTag.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"

@@ -12,7 +12,7 @@
 #include "core/ControlReads.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/screen_saver/ScreenSaver.h"
-#include "interface/status/StatusMenuItemTag.h"
+#include "core/StatusMenuItemTag.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Control.h"

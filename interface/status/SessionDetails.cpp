@@ -7,7 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DebugTrace.h"
-#include "interface/status/StatusMenuItemTag.h"
+#include "core/StatusMenuItemTag.h"
 #include "interface/status/SystemBlockNote.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"

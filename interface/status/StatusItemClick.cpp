@@ -13,7 +13,7 @@
 #include "features/low_battery/LowBattery.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/effects/KorvWindow.h"
-#include "interface/status/StatusMenuItemTag.h"
+#include "core/StatusMenuItemTag.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"

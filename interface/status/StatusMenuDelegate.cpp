@@ -8,7 +8,7 @@
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/running_apps/RunningApps.h"
-#include "interface/status/StatusMenuItemTag.h"
+#include "core/StatusMenuItemTag.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Popover.h"

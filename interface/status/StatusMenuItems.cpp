@@ -23,7 +23,7 @@
 #include "interface/InterfaceBuilder.h"
 #include "interface/WebLinks.h"
 #include "interface/effects/KorvMenu.h"
-#include "interface/status/StatusMenuItemTag.h"
+#include "core/StatusMenuItemTag.h"
 #include "interface/windows/ShowWindowTag.h"
 
 namespace ui = platform::ui;

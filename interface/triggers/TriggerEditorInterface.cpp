@@ -11,7 +11,7 @@
 
 #include "app/AppDelegate.h"
 #include "interface/InterfaceBuilder.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/CriterionEditorViews.h"
 #include "interface/triggers/CriterionNames.h"
 #include "interface/triggers/EditorLayout.h"

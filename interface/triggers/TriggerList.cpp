@@ -9,7 +9,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/SettingDeclaration.h"
 #include "features/screen_saver/ScreenSaver.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/triggers/TriggerListDrag.h"
 #include "interface/triggers/TriggersPane.h"

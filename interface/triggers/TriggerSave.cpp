@@ -8,7 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "core/ControlReads.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"

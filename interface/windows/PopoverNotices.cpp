@@ -14,7 +14,7 @@
 #include "core/ControlReads.h"
 #include "core/PreferenceKeys.h"
 #include "features/running_apps/RunningApps.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/triggers/TriggersPane.h"
 #include "interface/windows/PopoverCloseButton.h"

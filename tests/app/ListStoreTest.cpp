@@ -9,7 +9,7 @@
 
 #include "app/GeneralPreferences.h"
 #include "features/drive_keepalive/RizorAvude.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/sim/SimDriveFolders.h"
 #include "platform/sim/SimUsbDevices.h"

@@ -65,7 +65,7 @@ TEST_F(Statistics, SessionsAreCountedFromTheirFirstSecondAndRecordedAtTheirEnd) 
     EXPECT_TRUE(logged("Session ended. Duration was 3"));
     EXPECT_EQ(stored("Session Durations"), durations({0, 3}));
     EXPECT_EQ(storedTotal(), 3);
-    EXPECT_EQ(app().countedSessionSeconds(), 0);
+    EXPECT_EQ(app().statistics().countedSeconds(), 0);
     EXPECT_EQ(countLabel(), "1");
 
     // The labels stand still between sessions.
@@ -198,7 +198,7 @@ TEST_F(Statistics, CollectingSwitchedOffDuringASessionRecordsNothing) {
     EXPECT_FALSE(logged("Session ended. Duration was"));
     EXPECT_EQ(storedTotal(), 50);
     EXPECT_EQ(stored("Session Durations"), Value());
-    EXPECT_EQ(app().countedSessionSeconds(), 0);
+    EXPECT_EQ(app().statistics().countedSeconds(), 0);
 
     // Switched on again only after the session: nothing from that session.
     user().click(*app().statistics().enableBox);
@@ -215,7 +215,7 @@ TEST_F(Statistics, CollectingSwitchedOnDuringASessionCountsOnFromTheStoredTotal)
     user().click(*app().statistics().enableBox);  // off
     startIndefiniteSession();
     advance(5);
-    EXPECT_EQ(app().countedSessionSeconds(), 0);
+    EXPECT_EQ(app().statistics().countedSeconds(), 0);
     store("Total Session Run Time", 60);
     showStatisticsPane();
     user().click(*app().statistics().enableBox);  // on: counted from its first second

@@ -18,7 +18,7 @@
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverDelay.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sim/SimInputActivity.h"
@@ -410,7 +410,7 @@ TEST_F(IdleFeatures, EachPermissionIsCheckedByTheServiceItGuards) {
 
     // The lock is allowed: switching it on saves, the mover's answer does not matter.
     app().screenLock().afterInactivity.set(true);
-    app().enableDisableScreenLock(app().screenLock().controls.afterInactivity.get());
+    app().screenLock().preferenceChanged();
     EXPECT_EQ(app().screenLock().controls.afterInactivity->state(), platform::ui::ControlState::On);
     EXPECT_TRUE(app().screenLock().controls.usesMouse->isEnabled());
 
@@ -421,7 +421,7 @@ TEST_F(IdleFeatures, EachPermissionIsCheckedByTheServiceItGuards) {
     EXPECT_EQ(session.record().count("lockScreen"), 0u);
     EXPECT_EQ(app().screenLock().controls.afterInactivity->state(), platform::ui::ControlState::Off);
     EXPECT_FALSE(app().screenLock().controls.inactivityDelay->isEnabled());
-    app().handleLockPermissionReply(platform::ui::AlertResponse::FirstButton);
+    app().screenLock().permissionReply(platform::ui::AlertResponse::FirstButton);
     ASSERT_FALSE(sim().workspace->openRequests().empty());
 }
 

@@ -61,9 +61,9 @@ protected:
         SessionFixture::SetUp();
         sim().system().powerSources->setBattery(15, false);
         app().lowBattery().threshold.set(20);
-        app().updateBatterySliderLabel(app().lowBattery().controls.threshold.get());
+        app().lowBattery().thresholdChanged();
         app().lowBattery().endOnLowBattery.set(true);
-        app().enableDisableBatteryMonitor(&app());
+        app().lowBattery().followRule();
     }
 };
 
@@ -106,10 +106,10 @@ TEST_F(LowBattery, TheAdapterComingBackStartsADefaultSession) {
 
 TEST_F(LowBattery, TheSliderLabelShowsThePercentOrTheAdapterRule) {
     app().lowBattery().threshold.set(100);
-    app().updateBatterySliderLabel(nullptr);
+    app().lowBattery().thresholdChanged();
     EXPECT_EQ(app().lowBattery().controls.thresholdLabel->stringValue(), "100%");
     app().lowBattery().threshold.set(101);
-    app().updateBatterySliderLabel(nullptr);
+    app().lowBattery().thresholdChanged();
     EXPECT_EQ(app().lowBattery().controls.thresholdLabel->stringValue(), sim().strings->localized("pref_sess_nt_ac_not_connected"));
     EXPECT_EQ(app().lowBattery().controls.ignoreOnAdapter->state(), platform::ui::ControlState::Off);
 }

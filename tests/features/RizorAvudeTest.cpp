@@ -121,13 +121,13 @@ TEST_F(RizorAvude, ANotWritableChoiceIsRemovedAgainWithAnAlert) {
     drives().addFolder("/media/user/Locked/", {"Locked", true, false});
     user().answerNextPanel({true, {"/media/user/Locked/"}});
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
-    app().addNewDrive(nullptr);
+    app().rizorAvude().addDrive();
     EXPECT_EQ(app().rizorAvude().drives->arrangedCount(), 0u);
     EXPECT_TRUE(logged("Removed bookmark, notifying user..."));
 
     drives().addFolder("/media/user/Music/", {"Music"});
     user().answerNextPanel({true, {"/media/user/Music/"}});
-    app().addNewDrive(nullptr);
+    app().rizorAvude().addDrive();
     ASSERT_EQ(app().rizorAvude().drives->arrangedCount(), 1u);
     const Value record = *app().rizorAvude().drives->arrangedObjectAt(0);
     EXPECT_EQ(record["Path"], Value("/media/user/Music/"));

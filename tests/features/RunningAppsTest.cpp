@@ -103,7 +103,7 @@ TEST_F(RunningApps, IconsComeFromInstalledApplicationsOnlyWhenAsked) {
     refresh();
     EXPECT_NE(app().runningApps().runningAppsArrayController->arrangedObjectAt(0)->image, icon) << "no icon lookup until a picker asks";
 
-    app().refreshAppsAndProcesses(&app());
+    app().runningApps().refreshAppsAndProcesses(&app());
     const auto& rows = app().runningApps().runningAppsArrayController->content();
     ASSERT_EQ(rowNames(), (std::vector<std::string>{"Editor", "Files", "Plain", "Tool"}));
     EXPECT_EQ(rows[0].image, icon);

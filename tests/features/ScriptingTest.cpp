@@ -202,7 +202,7 @@ TEST_F(Scripting, AStartIsAnsweredBeforeTheQuestionItRaises) {
     app().lowBattery().threshold.set(20);
     app().lowBattery().endOnLowBattery.set(true);
     app().lowBattery().askFirst.set(true);
-    app().enableDisableBatteryMonitor(&app());
+    app().lowBattery().followRule();
     const std::vector<std::optional<Options>> starts{
         std::nullopt, Options{{"duration", "30"}, {"interval", "60"}, {"displaySleepAllowed", "no"}}};
     for (const auto& options : starts) {

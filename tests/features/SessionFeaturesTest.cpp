@@ -78,7 +78,7 @@ TEST_F(SessionFeatures, WithoutBatteryTheLowBatteryRuleIsSwitchedOffForGood) {
     app().lowBattery().askFirst.set(true);
     store("Low Battery Percent", 25);
 
-    app().disableBatteryFunctions();
+    app().lowBattery().switchOffForGood();
     EXPECT_TRUE(logged("Disabling battery functions - none detected"));
     for (const char* key : {"End Session On Low Battery", "Low Battery Percent", "Ignore Battery on AC",
                             "Restart DD Session on AC Reconnect", "Always Ask to End For Low Battery"}) {

@@ -13,7 +13,7 @@
 #include "app/GeneralPreferences.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaver.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/ui/Application.h"

@@ -14,7 +14,7 @@
 #include "core/SessionStartCode.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaver.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggerEditorControls.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/DataFolders.h"

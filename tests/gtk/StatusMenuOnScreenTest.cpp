@@ -11,7 +11,7 @@
 #include "core/SessionStartCode.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/screen_saver/ScreenSaver.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "platform/foundation/Strings.h"
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/sim/ScriptedUser.h"

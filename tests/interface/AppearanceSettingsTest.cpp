@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/GeneralPreferences.h"
-#include "interface/status/StatusMenuItemTag.h"
+#include "core/StatusMenuItemTag.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/AttributedString.h"

@@ -14,7 +14,7 @@
 #include "features/notifications/Notifications.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaver.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/help/KorvHelpMessages.h"
 #include "interface/triggers/TriggersPane.h"
 #include "interface/windows/PopoverCloseButton.h"

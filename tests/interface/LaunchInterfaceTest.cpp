@@ -13,7 +13,7 @@
 #include "features/idle/CursorMover.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_lock/ScreenLock.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/effects/KorvVisuals.h"
 #include "interface/triggers/TriggersPane.h"
 #include "interface/windows/PopoverCloseButton.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/PreferenceKeys.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
 #include "interface/windows/PopoverCloseButton.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -8,7 +8,7 @@
 #include "core/PreferenceKeys.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/running_apps/RunningApps.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/triggers/TriggersPane.h"
 #include "interface/windows/PopoverCloseButton.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "features/running_apps/RunningApps.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"

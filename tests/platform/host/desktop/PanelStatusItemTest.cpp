@@ -27,7 +27,7 @@
 #include "features/idle/CursorMover.h"
 #include "interface/status/CompactTitle.h"
 #include "interface/status/PictureTitleNote.h"
-#include "interface/status/StatusMenuItemTag.h"
+#include "core/StatusMenuItemTag.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/panel/PanelStatusItem.h"

@@ -1,4 +1,4 @@
-#include "features/FeatureControls.h"
+#include "app/FeatureControls.h"
 
 #include <memory>
 

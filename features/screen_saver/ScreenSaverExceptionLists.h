@@ -11,17 +11,39 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
+#include <memory>
+
+#include "features/FeatureTrace.h"
+
 namespace platform {
 struct Platform;
 }  // namespace platform
-class AppDelegate;
+class RunningApps;
+class ScreenSaver;
+
+// What the exception lists need of the trigger sheet and the controller's
+// tables; the controller answers.
+class ScreenSaverExceptionSession {
+public:
+    virtual ~ScreenSaverExceptionSession() = default;
+    // Whether the control is the trigger sheet's exceptions button.
+    virtual bool isTriggerSheetButton(const platform::Object* sender) const = 0;
+    // The edited trigger's list: as last edited in the sheet, else the
+    // trigger's own (the global list for a trigger without one).
+    virtual platform::Value editedTriggerExceptions() const = 0;
+    // The remove half of an add/remove control: the selected row goes.
+    virtual void removeSelectedRow(platform::Object* sender) = 0;
+    // The running applications and processes read afresh.
+    virtual void refreshRunningLists() = 0;
+};
 
 // The two popovers that edit a screen-saver exception list, each with its
 // table and add/remove control: the global list of the preferences and the
 // list of the trigger being edited. Main thread only.
 class ScreenSaverExceptionLists {
 public:
-    explicit ScreenSaverExceptionLists(AppDelegate& app);
+    ScreenSaverExceptionLists(platform::Platform& platform, ScreenSaver& screenSaver, RunningApps& running,
+                              ScreenSaverExceptionSession& session, FeatureTracer& tracer);
     ScreenSaverExceptionLists(const ScreenSaverExceptionLists&) = delete;
     ScreenSaverExceptionLists& operator=(const ScreenSaverExceptionLists&) = delete;
 
@@ -50,6 +72,11 @@ public:
     platform::Ref<platform::ui::Menu> ssExcRunAppMenu;  // the running applications offered by the add segment
 
 private:
-    AppDelegate& app_;
     platform::Platform& platform_;
+    ScreenSaver& screenSaver_;
+    RunningApps& running_;
+    ScreenSaverExceptionSession& session_;
+    FeatureTracer& tracer_;
+    // Held while this object lives: an add menu's item chosen after it went does nothing.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

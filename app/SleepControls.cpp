@@ -1,4 +1,4 @@
-#include "features/SleepControls.h"
+#include "app/SleepControls.h"
 
 #include <memory>
 
@@ -7,7 +7,7 @@
 #include "features/idle/CursorMover.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "platform/foundation/Strings.h"
 
 using platform::Object;

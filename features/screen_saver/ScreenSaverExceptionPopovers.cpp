@@ -4,22 +4,23 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/AppDelegate.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaver.h"
-#include "app/DebugTrace.h"
+#include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "features/screen_saver/ScreenSaverExceptionNames.h"
-#include "triggers/record/TriggerRecord.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/LogText.h"
 #include "platform/foundation/Strings.h"
-#include "interface/triggers/TriggersPane.h"
-#include "interface/ScreenSaverExceptionLists.h"
+#include "platform/ui/Application.h"
 
 namespace ui = platform::ui;
 using platform::Value;
 
-ScreenSaverExceptionLists::ScreenSaverExceptionLists(AppDelegate& app) : app_(app), platform_(app.platform()) {}
+ScreenSaverExceptionLists::ScreenSaverExceptionLists(platform::Platform& platform, ScreenSaver& screenSaver,
+                                                     RunningApps& running, ScreenSaverExceptionSession& session,
+                                                     FeatureTracer& tracer)
+    : platform_(platform), screenSaver_(screenSaver), running_(running), session_(session), tracer_(tracer) {}
 
 void ScreenSaverExceptionLists::loadScreenSaverExceptionsToTable(const Value& list,
                                                                  ui::ArrayController<Value>& controller) {
@@ -33,46 +34,34 @@ void ScreenSaverExceptionLists::loadScreenSaverExceptionsToTable(const Value& li
 }
 
 void ScreenSaverExceptionLists::showScreenSaverExceptionsPopover(platform::Object* sender) {
-    DebugScope scope(app_, "showScreenSaverExceptionsPopover");
+    FeatureTrace trace(tracer_, "showScreenSaverExceptionsPopover");
     auto* view = dynamic_cast<ui::View*>(sender);
-    const auto& e = app_.triggers().triggerEditor;
-    const bool forTrigger = sender != nullptr && sender == e.triggerSSExceptions.get();
+    const bool forTrigger = sender != nullptr && session_.isTriggerSheetButton(sender);
     const auto& popover = forTrigger ? trigger_screenSaverExcPopover : screenSaverExcPopover;
     const auto& rows = forTrigger ? trigger_screenSaverExc_ArrayController : screenSaverExc_ArrayController;
     if (!rows || !popover) return;
-    if (!forTrigger) {
-        loadScreenSaverExceptionsToTable(app_.screenSaver().exceptions.get(), *rows);
-    } else if (e.tempNewTriggerScreenSaverExceptions) {
-        // As last edited in this sheet, else the edited trigger's own list.
-        loadScreenSaverExceptionsToTable(Value(*e.tempNewTriggerScreenSaverExceptions), *rows);
-    } else {
-        loadScreenSaverExceptionsToTable(
-            e.currentTriggerEdit ? trigger::screenSaverSettingOf(*e.currentTriggerEdit, "Screen Saver Exceptions",
-                                                                 app_.screenSaver().exceptions.get())
-                                 : Value(),
-            *rows);
-    }
+    loadScreenSaverExceptionsToTable(forTrigger ? session_.editedTriggerExceptions() : screenSaver_.exceptions.get(),
+                                     *rows);
     popover->show(view ? view->bounds() : platform::graphics::Rect{},
                   view ? std::static_pointer_cast<ui::View>(view->shared_from_this()) : platform::Ref<ui::View>(),
                   ui::RectEdge::MinY);
 }
 
 void ScreenSaverExceptionLists::addRemoveScreenSaverException(platform::Object* sender) {
-    DebugScope scope(app_, "addRemoveScreenSaverException");
+    FeatureTrace trace(tracer_, "addRemoveScreenSaverException");
     const auto* control = dynamic_cast<const ui::SegmentedControl*>(sender);
     if (!control) return;
     if (control->selectedSegment() != 0) {
-        app_.removeObjectFromTable(sender);
+        session_.removeSelectedRow(sender);
         return;
     }
     ssExcRunAppMenu = std::make_shared<ui::Menu>();
-    const std::weak_ptr<platform::Object> controller = app_.weak_from_this();
     const auto addItem = [&](const std::string& title) {
         auto item = ui::MenuItem::make(title);
         item->setAction(
-            [controller](platform::Object* chosen) {
-                if (const auto app = std::static_pointer_cast<AppDelegate>(controller.lock())) {
-                    app->screenSaverExceptions().addAppToScreenSaverExceptionList(chosen);
+            [alive = std::weak_ptr<int>(alive_), this](platform::Object* chosen) {
+                if (alive.lock()) {
+                    addAppToScreenSaverExceptionList(chosen);
                 }
             },
             "addAppToScreenSaverExceptionList:");
@@ -80,11 +69,10 @@ void ScreenSaverExceptionLists::addRemoveScreenSaverException(platform::Object* 
     };
     addItem(std::string(kRemoteConnectionsException));
     ssExcRunAppMenu->addItem(ui::MenuItem::separator());
-    RunningApps& running = app_.runningApps();
-    running.allowAppAndProcessRefresh = true;
-    app_.maintainRunningAppsAndProcesses(&app_);
-    std::vector<std::string> names = running.runningProcessNames;
-    names.insert(names.end(), running.runningAppNames.begin(), running.runningAppNames.end());
+    running_.allowAppAndProcessRefresh = true;
+    session_.refreshRunningLists();
+    std::vector<std::string> names = running_.runningProcessNames;
+    names.insert(names.end(), running_.runningAppNames.begin(), running_.runningAppNames.end());
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
             return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
@@ -98,7 +86,7 @@ void ScreenSaverExceptionLists::addRemoveScreenSaverException(platform::Object* 
 }
 
 void ScreenSaverExceptionLists::addAppToScreenSaverExceptionList(platform::Object* sender) {
-    DebugScope scope(app_, "addAppToScreenSaverExceptionList");
+    FeatureTrace trace(tracer_, "addAppToScreenSaverExceptionList");
     const auto* item = dynamic_cast<const ui::MenuItem*>(sender);
     const bool forTrigger = trigger_screenSaverExcPopover && trigger_screenSaverExcPopover->isShown();
     auto& controller = forTrigger ? trigger_screenSaverExc_ArrayController : screenSaverExc_ArrayController;
@@ -115,6 +103,6 @@ void ScreenSaverExceptionLists::addAppToScreenSaverExceptionList(platform::Objec
 
 void ScreenSaverExceptionLists::copyScreenSaverExceptions(platform::Object*) {
     if (trigger_screenSaverExc_ArrayController) {
-        loadScreenSaverExceptionsToTable(app_.screenSaver().exceptions.get(), *trigger_screenSaverExc_ArrayController);
+        loadScreenSaverExceptionsToTable(screenSaver_.exceptions.get(), *trigger_screenSaverExc_ArrayController);
     }
 }
