@@ -10,10 +10,12 @@
 
 namespace platform::host {
 
+bool HostPointer::portalRoute() const {
+    return waylandSession() && routes_.bus && PortalPointer::offered(*routes_.bus);
+}
+
 std::unique_ptr<SyntheticPointer> HostPointer::makePointer(std::pair<int, int> screen) const {
-    if (!waylandSession() || !routes_.bus || !PortalPointer::offered(*routes_.bus)) {
-        return makeSyntheticPointer(screen.first, screen.second, routes_.scale);
-    }
+    if (!portalRoute()) return makeSyntheticPointer(screen.first, screen.second, routes_.scale);
     // The desktop's own question is the way it wants to be asked; a device of
     // the kernel's would pass it by.
     return PortalPointer::start(*routes_.bus, {screen.first / 2, screen.second / 2}, routes_.portalTokenFile,
@@ -24,7 +26,6 @@ std::unique_ptr<SyntheticPointer> HostPointer::makePointer(std::pair<int, int> s
                                     routes_.bus->mainLoop().post([this, alive = std::weak_ptr<bool>(alive_)] {
                                         if (!alive.lock()) return;
                                         pointer_.reset();
-                                        withdrawnByDesktop_ = true;
                                         withdrawn();
                                     });
                                 });
@@ -46,13 +47,15 @@ SyntheticPointer* HostPointer::pointer() const {
 }
 
 bool HostPointer::canMovePointer(bool prompt) {
-    // The person chose the mover again after the desktop's no: the desktop asks again.
-    if (prompt && withdrawnByDesktop_) {
-        withdrawnByDesktop_ = false;
-        tried_ = false;
-    }
+    // Chosen again after no way was found, or after the desktop said no: look again.
+    if (prompt && tried_ && !pointer_) tried_ = false;
+    // The portal's session, and the desktop's question with it, wait for the
+    // first move: the program asks this also at its start, whether the mover
+    // is on or not.
+    if (!tried_ && portalRoute()) return true;
     return pointer() != nullptr;
 }
+
 std::optional<graphics::Point> HostPointer::location() const {
     SyntheticPointer* synthetic = pointer();
     const auto position = synthetic ? synthetic->position() : std::nullopt;

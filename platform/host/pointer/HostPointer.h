@@ -30,8 +30,9 @@ struct PointerRoutes {
 // The pointer moved by synthesized events: outside a Wayland session the X
 // display's test extension; in one, the desktop portal's remote desktop where
 // it offers a pointer (the desktop asks the person once), else a virtual
-// device of the kernel's. It is made the first time the cursor mover asks,
-// so a program that never moves the pointer opens nothing. Each move it
+// device of the kernel's. It is made the first time the cursor mover moves
+// it, so a program that never moves the pointer opens nothing (and the
+// desktop asks nothing). Each move it
 // posts is noted in ownMoves, which the idle time leaves out. Main thread only.
 class HostPointer : public system::Pointer {
 public:
@@ -48,16 +49,16 @@ public:
 
 private:
     SyntheticPointer* pointer() const;
+    bool portalRoute() const;
     std::unique_ptr<SyntheticPointer> makePointer(std::pair<int, int> screen) const;
 
     Log& log_;
     ScreenSize screenSize_;
     std::shared_ptr<OwnPointerMoves> ownMoves_;
     PointerRoutes routes_;
-    // Made on first use, also by a read of the location; made again only
-    // when asked with a prompt after the desktop withdrew it.
+    // Made on the first move or read of the location; looked for again when
+    // asked with a prompt after none was found or the desktop withdrew it.
     mutable bool tried_ = false;
-    mutable bool withdrawnByDesktop_ = false;
     mutable std::unique_ptr<SyntheticPointer> pointer_;
     // What was posted to the main loop finds the pointer gone once this is released.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

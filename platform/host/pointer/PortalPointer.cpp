@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/host/SmallFiles.h"
+#include "platform/host/dbus/BusCalls.h"
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/dbus/DesktopPortal.h"
 #include "platform/host/dbus/PortalRequests.h"
@@ -24,6 +25,7 @@ constexpr std::uint32_t kPointerDevice = 2;
 // Kept until the person revokes it (the portal's persist mode 2), from the portal's version 2 on.
 constexpr std::uint32_t kPersistUntilRevoked = 2;
 constexpr std::uint32_t kFirstPersistingVersion = 2;
+constexpr int kStartingPortalReads = 4;
 // Numbers the sessions of this process: a request's handle names its token, and two must not meet.
 unsigned portalPointerSessions = 0;
 
@@ -143,9 +145,15 @@ struct PortalPointer::State {
 };
 
 bool PortalPointer::offered(dbus::BusConnections& bus) {
-    const auto version = remoteDesktopProperty(bus, "version");
-    const auto devices = remoteDesktopProperty(bus, "AvailableDeviceTypes");
-    return version && *version >= 1 && devices && (*devices & kPointerDevice) != 0;
+    // A portal that does not run yet is started by the first call, and may
+    // take longer to answer than a call waits.
+    const int tries = dbus::hasOwner(bus, dbus::BusKind::Session, dbus::kDesktopPortal) ? 1 : kStartingPortalReads;
+    for (int read = 0; read < tries; ++read) {
+        if (const auto devices = remoteDesktopProperty(bus, "AvailableDeviceTypes")) {
+            return (*devices & kPointerDevice) != 0;
+        }
+    }
+    return false;
 }
 
 std::unique_ptr<PortalPointer> PortalPointer::start(dbus::BusConnections& bus, std::pair<int, int> centre,

@@ -86,7 +86,8 @@ TEST(PortalPointerTest, ARefusalOrAClosedSessionWithdrawsThePointerUntilChosenAg
             ASSERT_EQ(host.run("answer_remote_desktop_start(1)"), "OK None");
         }
         auto pointer = host.launch();
-        ASSERT_TRUE(pointer->canMovePointer(true)) << "asked; the answer comes later";
+        ASSERT_TRUE(pointer->canMovePointer(true));
+        pointer->postMove(Point{10, 10});  // asks; the answer comes later
         if (!refused) {
             ASSERT_TRUE(host.moveWhenAllowed(*pointer, Point{100, 100}));
             ASSERT_EQ(host.run("close_portal_session(remote_desktop_sessions()[0])"), "OK None");
@@ -122,7 +123,10 @@ TEST(PortalPointerTest, TheSessionAndThePortalDecideTheRoute) {
         EXPECT_EQ(pointer.canMovePointer(true), c.movable);
         EXPECT_EQ(host.platform.log->contains("the cursor mover stays off"), !c.movable);
         if (c.portal) {
-            EXPECT_EQ(host.run("len(calls('portal', 'CreateSession'))"), c.wayland ? "OK 1" : "OK 0");
+            EXPECT_EQ(host.run("len(calls('portal', 'CreateSession'))"), "OK 0") << "nothing asked before a move";
+            pointer.postMove(Point{10, 10});
+            EXPECT_EQ(host.run("wait_for(lambda: calls('portal', 'CreateSession'), 1) != []"),
+                      c.wayland ? "OK True" : "OK False");
         }
     }
 }
