@@ -172,6 +172,15 @@ void CursorMover::watchSettings() {
     moves.observe(follow);
     stopWhenAway.observe(follow);
     startDelay.observe(follow);
+    if (platform_.pointer) {
+        // A desktop that answers its question later, or takes back what it
+        // allowed, turns the mover off with the message of a refusal at once.
+        platform_.pointer->whenWithdrawn([this, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.lock() || !moves.get()) return;
+            moves.set(false);
+            askPermission();
+        });
+    }
 }
 
 void CursorMover::showOptions(bool chosen) {

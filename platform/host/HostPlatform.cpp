@@ -68,6 +68,7 @@ struct HostPlatform final : Platform {
         inputActivity.reset();
         lid.reset();
         screenSaver.reset();
+        pointer.reset();
         bus.reset();
     }
 

@@ -147,11 +147,15 @@ void installHostSystemServices(Platform& platform, const std::filesystem::path& 
         fallBack("system.screenSaver", "No screen saver answers on this desktop, it cannot be started");
     }
     // The screens exist by the time the cursor mover first moves the pointer.
+    const auto* connectors = dynamic_cast<const ConnectorDisplays*>(platform.displays.get());
+    PointerRoutes pointerRoutes{
+        bus, platform.preferencesFolder.empty() ? std::filesystem::path{} : platform.preferencesFolder / "pointer-permission",
+        [connectors] { return connectors ? connectors->pixelsPerPoint() : 1; }};
     platform.pointer = std::make_unique<HostPointer>(log, [&platform]() -> std::pair<int, int> {
         const auto screen = platform.screens ? platform.screens->mainScreen() : std::nullopt;
         if (!screen) return {0, 0};
         return {static_cast<int>(screen->frame.width), static_cast<int>(screen->frame.height)};
-    }, ownPointerMoves);
+    }, ownPointerMoves, std::move(pointerRoutes));
     platform.downloadFiles = std::make_unique<HostDownloadFiles>();
     platform.driveFolders = std::make_unique<HostDriveFolders>(platform.volumesFolder, root / "proc/self/mountinfo");
     const auto networkManager =

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/graphics/Geometry.h"
 
@@ -22,6 +24,19 @@ public:
     virtual bool postMove(graphics::Point point) = 0;
     // The desktop's settings page that grants the permission, where it has one.
     virtual std::optional<std::string> permissionSettingsPage() const = 0;
+
+    // Runs on the main thread when the pointer can no longer be moved after
+    // canMovePointer said it could: the desktop's answer to its question came
+    // later, and was no, or the desktop withdrew what it had allowed.
+    void whenWithdrawn(std::function<void()> withdrawn) { withdrawn_ = std::move(withdrawn); }
+
+protected:
+    void withdrawn() const {
+        if (withdrawn_) withdrawn_();
+    }
+
+private:
+    std::function<void()> withdrawn_;
 };
 
 }  // namespace platform::system

@@ -82,6 +82,7 @@ public:
     // GDK_SCALE where set, else the X settings manager's
     // "Gdk/WindowScalingFactor" on that display (followed), else 1.
     void followToolkitScale(RunLoop& loop, const char* xDisplay, const char* gdkScale);
+    int pixelsPerPoint() const { return pixelsPerPoint_; }
     // Reads the connectors again; true when they changed.
     bool refresh();
 

@@ -3,19 +3,42 @@
 #include <cmath>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/host/WaylandSession.h"
+#include "platform/host/dbus/BusConnections.h"
+#include "platform/host/pointer/PortalPointer.h"
 
 namespace platform::host {
+
+bool HostPointer::portalRoute() const {
+    return waylandSession() && routes_.bus && PortalPointer::offered(*routes_.bus);
+}
+
+std::unique_ptr<SyntheticPointer> HostPointer::makePointer(std::pair<int, int> screen) const {
+    if (!portalRoute()) return makeSyntheticPointer(screen.first, screen.second, routes_.scale);
+    // The desktop's own question is the way it wants to be asked; a device of
+    // the kernel's would pass it by.
+    return PortalPointer::start(*routes_.bus, {screen.first / 2, screen.second / 2}, routes_.portalTokenFile,
+                                [this](const std::string& why) {
+                                    log_.write("The pointer can no longer be moved (" + why +
+                                               "), the cursor mover stays off");
+                                    // Let go of the session after its own answer has run.
+                                    routes_.bus->mainLoop().post([this, alive = std::weak_ptr<bool>(alive_)] {
+                                        if (!alive.lock()) return;
+                                        pointer_.reset();
+                                        withdrawn();
+                                    });
+                                });
+}
 
 SyntheticPointer* HostPointer::pointer() const {
     if (!tried_) {
         tried_ = true;
-        const auto [width, height] = screenSize_ ? screenSize_() : std::pair{0, 0};
-        pointer_ = makeSyntheticPointer(width, height);
+        pointer_ = makePointer(screenSize_ ? screenSize_() : std::pair{0, 0});
         if (!pointer_) {
             log_.write(waylandSession()
-                           ? "The pointer cannot be moved where this Wayland session sees it (no writable "
-                             "/dev/uinput), the cursor mover stays off"
+                           ? "The pointer cannot be moved where this Wayland session sees it (no remote desktop "
+                             "portal with a pointer, no writable /dev/uinput), the cursor mover stays off"
                            : "The pointer cannot be moved on this desktop (no X display, no writable /dev/uinput), "
                              "the cursor mover stays off");
         }
@@ -23,7 +46,15 @@ SyntheticPointer* HostPointer::pointer() const {
     return pointer_.get();
 }
 
-bool HostPointer::canMovePointer(bool) { return pointer() != nullptr; }
+bool HostPointer::canMovePointer(bool prompt) {
+    // Chosen again after no way was found, or after the desktop said no: look again.
+    if (prompt && tried_ && !pointer_) tried_ = false;
+    // The portal's session, and the desktop's question with it, wait for the
+    // first move: the program asks this also at its start, whether the mover
+    // is on or not.
+    if (!tried_ && portalRoute()) return true;
+    return pointer() != nullptr;
+}
 
 std::optional<graphics::Point> HostPointer::location() const {
     SyntheticPointer* synthetic = pointer();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,20 +13,34 @@
 namespace platform {
 class Log;
 }
+namespace platform::host::dbus {
+class BusConnections;
+}
 
 namespace platform::host {
 
-// The pointer moved by synthesized events: the X display's test extension,
-// else a virtual device of the kernel's. It is made the first time the cursor
-// mover asks, so a program that never moves the pointer opens nothing. Each
-// move it posts is noted in ownMoves, which the idle time leaves out.
+// Where the pointer's routes that need more than the environment are found.
+struct PointerRoutes {
+    dbus::BusConnections* bus = nullptr;
+    // Where the portal's permission is kept between launches.
+    std::filesystem::path portalTokenFile;
+    PixelsPerPoint scale;
+};
+
+// The pointer moved by synthesized events: outside a Wayland session the X
+// display's test extension; in one, the desktop portal's remote desktop where
+// it offers a pointer (the desktop asks the person once), else a virtual
+// device of the kernel's. It is made the first time the cursor mover moves
+// it, so a program that never moves the pointer opens nothing (and the
+// desktop asks nothing). Each move it
+// posts is noted in ownMoves, which the idle time leaves out. Main thread only.
 class HostPointer : public system::Pointer {
 public:
-    // The screen's size in pixels, which a virtual device must span.
+    // The main screen's size in points, which a virtual device must span.
     using ScreenSize = std::function<std::pair<int, int>()>;
 
-    HostPointer(Log& log, ScreenSize screenSize, std::shared_ptr<OwnPointerMoves> ownMoves)
-        : log_(log), screenSize_(std::move(screenSize)), ownMoves_(std::move(ownMoves)) {}
+    HostPointer(Log& log, ScreenSize screenSize, std::shared_ptr<OwnPointerMoves> ownMoves, PointerRoutes routes = {})
+        : log_(log), screenSize_(std::move(screenSize)), ownMoves_(std::move(ownMoves)), routes_(std::move(routes)) {}
 
     bool canMovePointer(bool prompt) override;
     std::optional<graphics::Point> location() const override;
@@ -34,13 +49,19 @@ public:
 
 private:
     SyntheticPointer* pointer() const;
+    bool portalRoute() const;
+    std::unique_ptr<SyntheticPointer> makePointer(std::pair<int, int> screen) const;
 
     Log& log_;
     ScreenSize screenSize_;
     std::shared_ptr<OwnPointerMoves> ownMoves_;
-    // Made on first use, also by a read of the location.
+    PointerRoutes routes_;
+    // Made on the first move or read of the location; looked for again when
+    // asked with a prompt after none was found or the desktop withdrew it.
     mutable bool tried_ = false;
     mutable std::unique_ptr<SyntheticPointer> pointer_;
+    // What was posted to the main loop finds the pointer gone once this is released.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace platform::host

@@ -3,11 +3,13 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
+
 #include "platform/host/x11/XDisplayOpening.h"
 
 namespace platform::host {
 
-std::unique_ptr<XTestPointer> XTestPointer::open() {
+std::unique_ptr<XTestPointer> XTestPointer::open(PixelsPerPoint scale) {
     Display* display = x11::openDisplay();
     if (!display) return nullptr;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
@@ -15,14 +17,17 @@ std::unique_ptr<XTestPointer> XTestPointer::open() {
         XCloseDisplay(display);
         return nullptr;
     }
-    return std::unique_ptr<XTestPointer>(new XTestPointer(display));
+    return std::unique_ptr<XTestPointer>(new XTestPointer(display, std::move(scale)));
 }
 
 XTestPointer::~XTestPointer() { XCloseDisplay(display_); }
 
+int XTestPointer::scale() const { return std::max(1, scale_ ? scale_() : 1); }
+
 bool XTestPointer::moveTo(int x, int y) {
+    const int pixels = scale();
     // -1: the screen the pointer is on now.
-    const bool sent = XTestFakeMotionEvent(display_, -1, x, y, CurrentTime) != 0;
+    const bool sent = XTestFakeMotionEvent(display_, -1, x * pixels, y * pixels, CurrentTime) != 0;
     XFlush(display_);
     return sent;
 }
@@ -35,7 +40,8 @@ std::optional<std::pair<int, int>> XTestPointer::position() const {
     if (!XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &windowX, &windowY, &buttons)) {
         return std::nullopt;
     }
-    return std::pair{x, y};
+    const int pixels = scale();
+    return std::pair{x / pixels, y / pixels};
 }
 
 }  // namespace platform::host

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "platform/host/pointer/SyntheticPointer.h"
 
@@ -9,11 +10,15 @@ typedef struct _XDisplay Display;
 namespace platform::host {
 
 // The pointer moved through the X display's test extension (the display
-// named by DISPLAY). For the main thread only.
+// named by DISPLAY). The X server counts in device pixels, the program in
+// points: at a toolkit scale of 2 a point given here is two pixels there, so
+// that a target anywhere on the screen in points lands anywhere on it in
+// pixels. For the main thread only.
 class XTestPointer : public SyntheticPointer {
 public:
-    // Null without an X display or without the extension on it.
-    static std::unique_ptr<XTestPointer> open();
+    // Null without an X display or without the extension on it. Without a
+    // scale, a point is a pixel.
+    static std::unique_ptr<XTestPointer> open(PixelsPerPoint scale = {});
     ~XTestPointer() override;
     XTestPointer(const XTestPointer&) = delete;
     XTestPointer& operator=(const XTestPointer&) = delete;
@@ -23,9 +28,11 @@ public:
     std::optional<std::pair<int, int>> position() const override;
 
 private:
-    explicit XTestPointer(Display* display) : display_(display) {}
+    XTestPointer(Display* display, PixelsPerPoint scale) : display_(display), scale_(std::move(scale)) {}
+    int scale() const;
 
     Display* display_;
+    PixelsPerPoint scale_;
 };
 
 }  // namespace platform::host

@@ -26,6 +26,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toolbar.h"
 #include "tests/app/SessionFixture.h"
+#include "tests/platform/host/ScopedVariable.h"
 #include "tests/platform/host/XPointer.h"
 #include "tests/platform/host/XvfbDisplay.h"
 
@@ -135,6 +136,69 @@ TEST(CursorMoverIdle, TheProgramsOwnMovesLeaveTheUserIdleAndAnotherProgramsMoveD
     ASSERT_TRUE(xMovePointer(300, 200, true));
     std::this_thread::sleep_for(milliseconds(50));
     EXPECT_LT(userIdle(), 300) << "a move the program did not make is the user's";
+}
+
+// The screens are in points, the X server in pixels: at a toolkit scale of 2
+// a target near the screen's far corner in points lands near the X screen's
+// far corner, not in its top-left quarter, and the pointer's place reads back
+// in points.
+TEST(CursorMoverScale, APointReachesTheSamePlaceOfTheXScreenAtEachScale) {
+    ScopedVariable session{"WAYLAND_DISPLAY", nullptr};
+    XvfbDisplay display(1600, 1200);
+    if (!display.ready()) GTEST_SKIP() << "no virtual X display here";
+    platform::Log log(platform::Log::Sink::Capture);
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        platform::host::HostPointer pointer(log, [scale] { return std::pair{1600 / scale, 1200 / scale}; },
+                                            std::make_shared<OwnPointerMoves>(),
+                                            platform::host::PointerRoutes{nullptr, {}, [scale] { return scale; }});
+        const Point corner{1600.0 / scale - 10, 1200.0 / scale - 10};
+        ASSERT_TRUE(pointer.postMove(corner));
+        EXPECT_EQ(xPointerPosition(), std::make_pair(1600 - 10 * scale, 1200 - 10 * scale));
+        EXPECT_EQ(pointer.location(), corner);
+    }
+}
+
+// A pointer whose desktop answers later, or takes back what it allowed.
+class WithdrawablePointer : public platform::system::Pointer {
+public:
+    bool canMovePointer(bool) override { return true; }
+    std::optional<Point> location() const override { return Point{0, 0}; }
+    bool postMove(Point) override { return true; }
+    std::optional<std::string> permissionSettingsPage() const override { return std::nullopt; }
+    void withdraw() const { withdrawn(); }
+};
+
+class CursorMoverWithdrawn : public SessionFixture {
+protected:
+    bool launchesInSetUp() const override { return false; }
+};
+
+// The person's path: the box is on, the desktop then says no; the box goes
+// off with the one alert that says the pointer cannot be moved, and a second
+// no while it is shown stacks no copy.
+TEST_F(CursorMoverWithdrawn, TheDesktopsLaterNoTurnsTheMoverOffWithOneAlert) {
+    auto owned = std::make_unique<WithdrawablePointer>();
+    WithdrawablePointer& pointer = *owned;
+    sim().pointer = std::move(owned);
+    launch();
+    app().showPreferencesWindow();
+    CursorMover& mover = app().cursorMover();
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "1Sessions"));
+    if (mover.controls.moves->isHiddenOrHasHiddenAncestor()) {
+        ASSERT_TRUE(user().clickSegment(*app().prefs().pSess_PrefsPicker, 1 - app().prefs().pSess_PrefsPicker->selectedSegment()));
+    }
+    ASSERT_TRUE(user().click(*mover.controls.moves));
+    ASSERT_EQ(mover.controls.moves->state(), platform::ui::ControlState::On);
+    const std::size_t alertsBefore = user().alertsShown().size();
+
+    pointer.withdraw();
+    pointer.withdraw();
+    EXPECT_EQ(mover.controls.moves->state(), platform::ui::ControlState::Off);
+    EXPECT_FALSE(mover.moves.get());
+    EXPECT_FALSE(mover.controls.interval->isEnabled()) << "its options follow the box";
+    ASSERT_EQ(user().alertsShown().size(), alertsBefore + 1);
+    EXPECT_EQ(user().alertsShown().back()->informativeText(), sim().strings->localized("move_cursor_unavailable_body"));
 }
 
 // A quarter of an hour in whole seconds: the mover's decision each second on

@@ -4,7 +4,7 @@
 Usage: desktop_buses.py SERVICE...  (logind, upower, notifications,
 gnome-screensaver, screensaver, mutter-idle, gnome-session, networkmanager,
 resolved, bluez, sni-watcher, sni-watcher-dropping, sni-watcher-deaf,
-portal-settings, portal-settings-old, portal-shortcuts,
+portal-settings, portal-settings-old, portal-shortcuts, portal-remote-desktop,
 slow-korvane, busy-korvane)
 
 Prints "READY <system address> <session address>" once everything answers,
@@ -46,6 +46,8 @@ PORTAL = 'org.freedesktop.portal.Desktop'
 PORTAL_PATH = '/org/freedesktop/portal/desktop'
 PORTAL_SETTINGS = 'org.freedesktop.portal.Settings'
 PORTAL_SHORTCUTS = 'org.freedesktop.portal.GlobalShortcuts'
+PORTAL_REMOTE_DESKTOP = 'org.freedesktop.portal.RemoteDesktop'
+PORTAL_SESSION = 'org.freedesktop.portal.Session'
 
 # The watchers, by how many of the first registrations they take they list none.
 SNI_WATCHERS = {'sni-watcher': 0, 'sni-watcher-dropping': 1, 'sni-watcher-deaf': 1000}
@@ -180,6 +182,28 @@ def start(service):
              '[dbus.UInt32(0), {"shortcuts": dbus.Array(args[1], signature="(sa{sv})", variant_level=1)}]); '
              'ret = handle'),
         ], dbus_interface=MOCK)
+    elif service == 'portal-remote-desktop':
+        # A pointer and persistence; each request answers at once, before its own reply.
+        portal().AddProperty(PORTAL_REMOTE_DESKTOP, 'version', dbus.UInt32(2), dbus_interface=MOCK)
+        portal().AddProperty(PORTAL_REMOTE_DESKTOP, 'AvailableDeviceTypes', dbus.UInt32(3), dbus_interface=MOCK)
+        portal().AddMethods(PORTAL_REMOTE_DESKTOP, [
+            ('CreateSession', 'a{sv}', 'o',
+             'handle = "/org/freedesktop/portal/desktop/request/1/" + args[0]["handle_token"]; '
+             'session = "/org/freedesktop/portal/desktop/session/1/" + args[0]["session_handle_token"]; '
+             'self.AddObject(handle, "org.freedesktop.portal.Request", {}, []); '
+             'self.AddObject(session, "org.freedesktop.portal.Session", {}, [("Close", "", "", "")]); '
+             'objects[handle].EmitSignal("org.freedesktop.portal.Request", "Response", "ua{sv}", '
+             '[dbus.UInt32(0), {"session_handle": dbus.String(session, variant_level=1)}]); '
+             'ret = handle'),
+            ('SelectDevices', 'oa{sv}', 'o',
+             'handle = "/org/freedesktop/portal/desktop/request/1/" + args[1]["handle_token"]; '
+             'self.AddObject(handle, "org.freedesktop.portal.Request", {}, []); '
+             'objects[handle].EmitSignal("org.freedesktop.portal.Request", "Response", "ua{sv}", '
+             '[dbus.UInt32(0), dbus.Dictionary({}, signature="sv")]); '
+             'ret = handle'),
+            ('NotifyPointerMotion', 'oa{sv}dd', '', ''),
+        ], dbus_interface=MOCK)
+        answer_remote_desktop_start(0)
     else:
         raise ValueError(f'unknown service {service}')
 
@@ -244,6 +268,8 @@ def plain(value):
         return int(value)
     if isinstance(value, (dbus.String, dbus.ObjectPath)):
         return str(value)
+    if isinstance(value, dbus.Double):
+        return float(value)
     if isinstance(value, (dbus.Array, list, dbus.Struct, tuple)):
         return [plain(v) for v in value]
     if isinstance(value, dbus.Dictionary):
@@ -809,6 +835,46 @@ def press_portal_shortcut(session, shortcut_id):
     portal().EmitSignal(PORTAL_SHORTCUTS, 'Activated', 'osta{sv}',
                         [dbus.ObjectPath(session), shortcut_id, dbus.UInt64(0), dbus.Dictionary({}, signature='sv')],
                         dbus_interface=MOCK)
+
+
+def answer_remote_desktop_start(response):
+    """What the person answers the remote desktop's dialog from now on: 0
+    allowed (with a restore token), 1 refused."""
+    portal().AddMethods(PORTAL_REMOTE_DESKTOP, [
+        ('Start', 'osa{sv}', 'o',
+         'handle = "/org/freedesktop/portal/desktop/request/1/" + args[2]["handle_token"]; '
+         'self.AddObject(handle, "org.freedesktop.portal.Request", {}, []); '
+         f'results = {{"devices": dbus.UInt32(2, variant_level=1), '
+         f'"restore_token": dbus.String("token-" + str(len(self.call_log)), variant_level=1)}} if {response} == 0 '
+         'else dbus.Dictionary({}, signature="sv"); '
+         'objects[handle].EmitSignal("org.freedesktop.portal.Request", "Response", "ua{sv}", '
+         f'[dbus.UInt32({response}), results]); '
+         'ret = handle'),
+    ], dbus_interface=MOCK)
+
+
+def remote_desktop_selections():
+    """Each SelectDevices call's options but its handle token."""
+    return [{key: value for key, value in args[1].items() if key != 'handle_token'}
+            for args in calls('portal', 'SelectDevices')]
+
+
+def remote_desktop_sessions():
+    """The session of each CreateSession of the remote desktop, in order."""
+    return ['/org/freedesktop/portal/desktop/session/1/' + args[0]['session_handle_token']
+            for args in calls('portal', 'CreateSession')]
+
+
+def pointer_motions():
+    """Each NotifyPointerMotion as (session, dx, dy)."""
+    return [(args[0], args[2], args[3]) for args in calls('portal', 'NotifyPointerMotion')]
+
+
+def close_portal_session(session):
+    """The desktop ends the session (the person stopped sharing, say)."""
+    DBusTestCase.get_dbus(False).get_object(PORTAL, session).EmitSignal(
+        PORTAL_SESSION, 'Closed', 'a{sv}', dbus.Array([dbus.Dictionary({}, signature='sv')], signature='v'),
+        dbus_interface=MOCK)
 
 
 def set_color_scheme(scheme, announce=True):

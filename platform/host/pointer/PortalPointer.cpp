@@ -1,0 +1,197 @@
+#include "platform/host/pointer/PortalPointer.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <system_error>
+
+#include "platform/foundation/Log.h"
+#include "platform/host/SmallFiles.h"
+#include "platform/host/dbus/BusCalls.h"
+#include "platform/host/dbus/BusConnections.h"
+#include "platform/host/dbus/DesktopPortal.h"
+#include "platform/host/dbus/PortalRequests.h"
+#include "platform/host/dbus/PropertyReads.h"
+
+namespace platform::host {
+
+namespace {
+
+constexpr const char* kRemoteDesktop = "org.freedesktop.portal.RemoteDesktop";
+constexpr const char* kPortalSession = "org.freedesktop.portal.Session";
+constexpr std::uint32_t kPointerDevice = 2;
+// Kept until the person revokes it (the portal's persist mode 2), from the portal's version 2 on.
+constexpr std::uint32_t kPersistUntilRevoked = 2;
+constexpr std::uint32_t kFirstPersistingVersion = 2;
+constexpr int kStartingPortalReads = 4;
+// Numbers the sessions of this process: a request's handle names its token, and two must not meet.
+unsigned portalPointerSessions = 0;
+
+std::optional<std::uint32_t> remoteDesktopProperty(dbus::BusConnections& bus, const char* name) {
+    return bus.call<std::uint32_t>(dbus::BusKind::Session, [name](sd_bus* connection) {
+        return dbus::readUInt32Property(connection, dbus::kDesktopPortal, dbus::kDesktopPortalPath, kRemoteDesktop,
+                                        name);
+    });
+}
+
+}  // namespace
+
+struct PortalPointer::State {
+    dbus::BusConnections& bus;
+    std::shared_ptr<dbus::PortalRequests> requests;
+    std::filesystem::path tokenFile;
+    bool persists = false;
+    Ended ended;  // cleared when the pointer is let go
+    std::string token;  // this session's, for its requests' handles
+    std::string session;
+    bool started = false;
+    bool over = false;
+    std::pair<double, double> position;
+
+    void end(const std::string& why) {
+        if (over) return;
+        over = true;
+        started = false;
+        requests->forgetAll();
+        if (ended) ended(why);
+    }
+
+    // The session's next step once the portal granted the last: the session's
+    // devices chosen, then the session started.
+    void createSession(const std::shared_ptr<State>& self) {
+        requests->request({dbus::kDesktopPortal, dbus::kDesktopPortalPath, kRemoteDesktop, "CreateSession",
+                           [token = token](sd_bus_message* call) {
+                               return sd_bus_message_append(call, "a{sv}", 2, "handle_token", "s", token.c_str(),
+                                                            "session_handle_token", "s", token.c_str());
+                           }},
+                          "The desktop portal did not open a remote desktop session for the pointer",
+                          [weak = std::weak_ptr<State>(self)](std::uint32_t response, sd_bus_message* results) {
+                              auto state = weak.lock();
+                              if (!state) return;
+                              const auto handle = dbus::portalResultText(results, "session_handle");
+                              if (response != 0 || !handle) return state->end("the desktop refused its session");
+                              state->session = *handle;
+                              state->followClosing(state);
+                              state->selectPointer(state);
+                          });
+    }
+
+    void followClosing(const std::shared_ptr<State>& self) {
+        bus.subscribe(dbus::BusKind::Session, dbus::kDesktopPortal, session, kPortalSession, "Closed",
+                      [weak = std::weak_ptr<State>(self)](sd_bus_message*) {
+                          if (auto state = weak.lock()) state->end("the desktop closed its session");
+                      });
+    }
+
+    void selectPointer(const std::shared_ptr<State>& self) {
+        const std::string restore = persists ? readTrimmed(tokenFile).value_or("") : "";
+        requests->request(
+            {dbus::kDesktopPortal, dbus::kDesktopPortalPath, kRemoteDesktop, "SelectDevices",
+             [session = session, persists = persists, handle = token + "_devices", restore](sd_bus_message* call) {
+                 int made = sd_bus_message_append(call, "o", session.c_str());
+                 if (made >= 0) made = sd_bus_message_open_container(call, 'a', "{sv}");
+                 if (made >= 0) made = sd_bus_message_append(call, "{sv}", "handle_token", "s", handle.c_str());
+                 if (made >= 0) made = sd_bus_message_append(call, "{sv}", "types", "u", kPointerDevice);
+                 if (made >= 0 && persists) {
+                     made = sd_bus_message_append(call, "{sv}", "persist_mode", "u", kPersistUntilRevoked);
+                 }
+                 if (made >= 0 && !restore.empty()) {
+                     made = sd_bus_message_append(call, "{sv}", "restore_token", "s", restore.c_str());
+                 }
+                 if (made >= 0) made = sd_bus_message_close_container(call);
+                 return made;
+             }},
+            "The desktop portal did not give the remote desktop session a pointer",
+            [weak = std::weak_ptr<State>(self)](std::uint32_t response, sd_bus_message*) {
+                auto state = weak.lock();
+                if (!state) return;
+                if (response != 0) return state->end("the desktop refused it a pointer");
+                state->start(state);
+            });
+    }
+
+    void start(const std::shared_ptr<State>& self) {
+        // Start is what shows the desktop's dialog: its answer waits on the person.
+        requests->request({dbus::kDesktopPortal, dbus::kDesktopPortalPath, kRemoteDesktop, "Start",
+                           [session = session, handle = token + "_start"](sd_bus_message* call) {
+                               return sd_bus_message_append(call, "osa{sv}", session.c_str(), "", 1, "handle_token",
+                                                            "s", handle.c_str());
+                           }},
+                          "The desktop portal did not start the remote desktop session",
+                          [weak = std::weak_ptr<State>(self)](std::uint32_t response, sd_bus_message* results) {
+                              auto state = weak.lock();
+                              if (!state) return;
+                              if (response != 0) return state->end("the person did not allow it");
+                              state->started = true;
+                              if (const auto token = dbus::portalResultText(results, "restore_token")) {
+                                  state->keepToken(*token);
+                              }
+                          });
+    }
+
+    void keepToken(const std::string& token) {
+        if (tokenFile.empty()) return;
+        std::error_code error;
+        std::filesystem::create_directories(tokenFile.parent_path(), error);
+        {
+            std::ofstream file(tokenFile, std::ios::trunc);
+            file << token << '\n';
+        }
+        // The token lets its holder move the pointer without asking: the user's alone.
+        ::chmod(tokenFile.c_str(), S_IRUSR | S_IWUSR);
+    }
+};
+
+bool PortalPointer::offered(dbus::BusConnections& bus) {
+    // A portal that does not run yet is started by the first call, and may
+    // take longer to answer than a call waits.
+    const int tries = dbus::hasOwner(bus, dbus::BusKind::Session, dbus::kDesktopPortal) ? 1 : kStartingPortalReads;
+    for (int read = 0; read < tries; ++read) {
+        if (const auto devices = remoteDesktopProperty(bus, "AvailableDeviceTypes")) {
+            return (*devices & kPointerDevice) != 0;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<PortalPointer> PortalPointer::start(dbus::BusConnections& bus, std::pair<int, int> centre,
+                                                    std::filesystem::path tokenFile, Ended ended) {
+    const auto version = remoteDesktopProperty(bus, "version");
+    auto state = std::make_shared<State>(State{bus, dbus::PortalRequests::follow(bus), std::move(tokenFile),
+                                               version.value_or(0) >= kFirstPersistingVersion, std::move(ended),
+                                               "korvane_pointer" + std::to_string(++portalPointerSessions), {}, false,
+                                               false, {centre.first, centre.second}});
+    state->createSession(state);
+    return std::unique_ptr<PortalPointer>(new PortalPointer(std::move(state)));
+}
+
+PortalPointer::~PortalPointer() {
+    state_->ended = nullptr;
+    state_->requests->forgetAll();
+    if (!state_->session.empty() && !state_->over) {
+        state_->bus.send(dbus::BusKind::Session, {dbus::kDesktopPortal, state_->session, kPortalSession, "Close", {}});
+    }
+}
+
+bool PortalPointer::moveTo(int x, int y) {
+    State& state = *state_;
+    if (!state.started) return false;
+    const double dx = x - state.position.first;
+    const double dy = y - state.position.second;
+    state.bus.send(dbus::BusKind::Session,
+                   {dbus::kDesktopPortal, dbus::kDesktopPortalPath, kRemoteDesktop, "NotifyPointerMotion",
+                    [session = state.session, dx, dy](sd_bus_message* call) {
+                        return sd_bus_message_append(call, "oa{sv}dd", session.c_str(), 0, dx, dy);
+                    }});
+    state.position = {x, y};
+    return true;
+}
+
+std::optional<std::pair<int, int>> PortalPointer::position() const {
+    return std::pair{static_cast<int>(std::lround(state_->position.first)),
+                     static_cast<int>(std::lround(state_->position.second))};
+}
+
+}  // namespace platform::host

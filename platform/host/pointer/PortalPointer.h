@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/host/pointer/SyntheticPointer.h"
+
+namespace platform::host::dbus {
+class BusConnections;
+}
+
+namespace platform::host {
+
+// The pointer moved through the desktop portal's remote desktop: a session
+// of it with a pointer device, which the desktop asks the person to allow
+// once; the compositor itself then moves its pointer, and counts it as
+// activity. Where the portal can keep the permission, the token it gives is
+// kept in a file, so that the next launch asks nothing. The compositor does
+// not say where its pointer is: moves are sent relative to the last point
+// reported, the screen's centre before the first. Main thread only.
+class PortalPointer : public SyntheticPointer {
+public:
+    // Why the session ended; the words complete "the cursor mover stays off because ...".
+    using Ended = std::function<void(const std::string& why)>;
+
+    // Whether the portal offers a pointer to a remote desktop session (asked
+    // and waited for, briefly).
+    static bool offered(dbus::BusConnections& bus);
+    // Asks for the session; ended runs on the main thread when the person
+    // refuses or the desktop closes it, never after this object is gone.
+    static std::unique_ptr<PortalPointer> start(dbus::BusConnections& bus, std::pair<int, int> centre,
+                                                std::filesystem::path tokenFile, Ended ended);
+    ~PortalPointer() override;
+    PortalPointer(const PortalPointer&) = delete;
+    PortalPointer& operator=(const PortalPointer&) = delete;
+
+    // False until the person has allowed the session, and once it ended.
+    bool moveTo(int x, int y) override;
+    std::optional<std::pair<int, int>> position() const override;
+
+    struct State;
+
+private:
+    explicit PortalPointer(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace platform::host

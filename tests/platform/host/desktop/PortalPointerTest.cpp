@@ -1,0 +1,134 @@
+// The pointer moved through the desktop portal's remote desktop, in a Wayland
+// session: the portal is played by a mock on the private session bus, and the
+// person's answer to its dialog by the mock's answer to Start.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/host/SmallFiles.h"
+#include "platform/host/pointer/HostPointer.h"
+#include "tests/platform/host/ScopedVariable.h"
+#include "tests/platform/host/desktop/HostOnBuses.h"
+
+namespace {
+
+using platform::graphics::Point;
+using platform::host::HostPointer;
+using platform::host::OwnPointerMoves;
+
+// A Wayland session with no X display, and no device of the kernel's to fall back on.
+struct WaylandWithoutX {
+    ScopedVariable display{"DISPLAY", nullptr};
+    ScopedVariable wayland{"WAYLAND_DISPLAY", "wayland-0"};
+};
+
+struct PortalPointerHost : HostOnBuses {
+    PortalPointerHost() : HostOnBuses({"portal-remote-desktop"}) {}
+
+    std::unique_ptr<HostPointer> launch() {
+        auto pointer = std::make_unique<HostPointer>(
+            *platform.log, [] { return std::pair{800, 600}; }, std::make_shared<OwnPointerMoves>(),
+            platform::host::PointerRoutes{bus.get(), tokens.path() / "pointer-permission", {}});
+        pointer->whenWithdrawn([this] { ++withdrawals; });
+        return pointer;
+    }
+    // Posts moves until one goes out: the first once the person has allowed the session.
+    bool moveWhenAllowed(HostPointer& pointer, Point to) {
+        return runUntil([&] { return pointer.postMove(to); });
+    }
+
+    TemporaryFolder tokens;
+    int withdrawals = 0;
+};
+
+TEST(PortalPointerTest, AnAllowedSessionMovesThePointerAndTheNextLaunchAsksWithItsToken) {
+    WaylandWithoutX session;
+    PortalPointerHost host;
+    ASSERT_TRUE(host.buses.ready());
+    auto pointer = host.launch();
+    ASSERT_TRUE(pointer->canMovePointer(true)) << "the portal offers a pointer";
+    ASSERT_TRUE(host.moveWhenAllowed(*pointer, Point{100, 100}));
+    ASSERT_TRUE(pointer->postMove(Point{110, 95}));
+    EXPECT_EQ(pointer->location(), (Point{110, 95}));
+
+    const std::string first = host.run("remote_desktop_sessions()[0]").substr(3);
+    EXPECT_EQ(host.run("wait_for(lambda: len(pointer_motions()) == 2) and pointer_motions()"),
+              "OK [(" + first + ", -300.0, -200.0), (" + first + ", 10.0, -5.0)]")
+        << "relative to the screen's centre, then to the last point";
+    EXPECT_EQ(host.run("remote_desktop_selections()"), "OK [{'types': 2, 'persist_mode': 2}]");
+    const auto token = platform::host::readTrimmed(host.tokens.path() / "pointer-permission");
+    ASSERT_TRUE(token.has_value());
+    EXPECT_EQ(std::filesystem::status(host.tokens.path() / "pointer-permission").permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    pointer.reset();
+    EXPECT_EQ(host.run("wait_for(lambda: session_closed(" + first + "))"), "OK True");
+    auto again = host.launch();
+    ASSERT_TRUE(host.moveWhenAllowed(*again, Point{400, 300}));
+    EXPECT_EQ(host.run("remote_desktop_selections()[1]"),
+              "OK {'types': 2, 'persist_mode': 2, 'restore_token': '" + *token + "'}")
+        << "the permission given last time";
+    EXPECT_EQ(host.withdrawals, 0);
+}
+
+// The person's no, and the desktop closing a session it had allowed: the
+// pointer says so once, moves nothing more, and a new choice asks again.
+TEST(PortalPointerTest, ARefusalOrAClosedSessionWithdrawsThePointerUntilChosenAgain) {
+    WaylandWithoutX session;
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "closed by the desktop");
+        PortalPointerHost host;
+        ASSERT_TRUE(host.buses.ready());
+        if (refused) {
+            ASSERT_EQ(host.run("answer_remote_desktop_start(1)"), "OK None");
+        }
+        auto pointer = host.launch();
+        ASSERT_TRUE(pointer->canMovePointer(true));
+        pointer->postMove(Point{10, 10});  // asks; the answer comes later
+        if (!refused) {
+            ASSERT_TRUE(host.moveWhenAllowed(*pointer, Point{100, 100}));
+            ASSERT_EQ(host.run("close_portal_session(remote_desktop_sessions()[0])"), "OK None");
+        }
+        ASSERT_TRUE(host.runUntil([&] { return host.withdrawals > 0; }));
+        EXPECT_FALSE(pointer->postMove(Point{200, 200}));
+        EXPECT_FALSE(pointer->canMovePointer(false)) << "nothing asks again unprompted";
+        EXPECT_TRUE(host.platform.log->contains("The pointer can no longer be moved ("));
+        EXPECT_TRUE(host.platform.log->contains("the cursor mover stays off"));
+        EXPECT_EQ(host.withdrawals, 1);
+
+        ASSERT_EQ(host.run("answer_remote_desktop_start(0)"), "OK None");
+        ASSERT_TRUE(pointer->canMovePointer(true));
+        EXPECT_TRUE(host.moveWhenAllowed(*pointer, Point{300, 300})) << "the person chose the mover again";
+        EXPECT_EQ(host.run("len(calls('portal', 'CreateSession'))"), "OK 2");
+    }
+}
+
+// Where the portal is the route: only in a Wayland session, only when it has
+// a pointer. (No /dev/uinput writable here, nor an X display.)
+TEST(PortalPointerTest, TheSessionAndThePortalDecideTheRoute) {
+    const struct {
+        bool wayland, portal, movable;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.wayland ? "Wayland" : "no Wayland") + (c.portal ? ", a portal" : ", no portal"));
+        ScopedVariable display{"DISPLAY", nullptr};
+        ScopedVariable wayland{"WAYLAND_DISPLAY", c.wayland ? "wayland-0" : nullptr};
+        HostOnBuses host({c.portal ? "portal-remote-desktop" : "portal-settings"});
+        ASSERT_TRUE(host.buses.ready());
+        HostPointer pointer(*host.platform.log, [] { return std::pair{800, 600}; }, std::make_shared<OwnPointerMoves>(),
+                            platform::host::PointerRoutes{host.bus.get(), {}, {}});
+        EXPECT_EQ(pointer.canMovePointer(true), c.movable);
+        EXPECT_EQ(host.platform.log->contains("the cursor mover stays off"), !c.movable);
+        if (c.portal) {
+            EXPECT_EQ(host.run("len(calls('portal', 'CreateSession'))"), "OK 0") << "nothing asked before a move";
+            pointer.postMove(Point{10, 10});
+            EXPECT_EQ(host.run("wait_for(lambda: calls('portal', 'CreateSession'), 1) != []"),
+                      c.wayland ? "OK True" : "OK False");
+        }
+    }
+}
+
+}  // namespace
