@@ -194,6 +194,7 @@ bool GtkPresenters::startToolkit() {
         toolkit_ = gtk_init_check(nullptr, nullptr) ? Toolkit::Started : Toolkit::Failed;
         if (toolkit_ == Toolkit::Started) {
             xErrors_.emplace(log_);
+            popupFirstFrames_.emplace();
             nameProgramClass(app_.identity().name);
             themedIcon_ = useThemedIcon(app_.identity().bundleIdentifier, iconFolder_);
             followDrawnIcon();

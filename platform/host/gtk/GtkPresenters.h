@@ -20,6 +20,7 @@
 #include "platform/host/gtk/FilePanelPresenter.h"
 #include "platform/host/gtk/MenuPresenter.h"
 #include "platform/host/gtk/PopoverPresenter.h"
+#include "platform/host/gtk/PopupFirstFrames.h"
 #include "platform/host/gtk/PresenterContext.h"
 #include "platform/host/gtk/WindowPresenter.h"
 #include "platform/host/gtk/XProtocolErrors.h"
@@ -111,6 +112,7 @@ private:
     std::optional<Ref<graphics::Image>> drawnIcon_;  // the picture last given to the windows, once one was
     bool defaultIconSaid_ = false;
     std::optional<XProtocolErrors> xErrors_;
+    std::optional<PopupFirstFrames> popupFirstFrames_;
     PresenterContext context_;
     uint64_t presenterId_ = 0;
     uint64_t changeObserverId_ = 0;
