@@ -13,17 +13,10 @@
 #include "core/DurationChoices.h"
 #include "core/PreferenceKeys.h"
 #include "core/SessionStartCode.h"
-#include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"
-#include "features/idle/CursorMover.h"
-#include "features/low_battery/LowBattery.h"
-#include "features/notifications/Notifications.h"
-#include "features/screen_lock/ScreenLock.h"
-#include "features/screen_saver/ScreenSaver.h"
 #include "features/statistics/SessionStatistics.h"
 #include "platform/foundation/UserDefaults.h"
-#include "triggers/editor/TriggersPane.h"
 
 namespace ui = platform::ui;
 
