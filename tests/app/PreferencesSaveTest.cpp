@@ -30,14 +30,14 @@ namespace ui = platform::ui;
 namespace {
 
 // Read from the declarations, so that a setting added later is covered too:
-// a save holds every setting declared saved with the window, as it reads and
-// in the kind its declaration gives it, the two controls that keep their own
-// values, and nothing else.
-TEST_F(AppFixture, ASaveWritesEveryDeclaredSavedKeyAsItReadsAndNothingElse) {
+// on a fresh store, a save holds every setting declared saved with the window
+// at its default in the kind its declaration gives it, the two controls that
+// keep their own values, and nothing else.
+TEST_F(AppFixture, ASaveWritesEveryDeclaredSavedKeyInItsKindAndNothingElse) {
     std::map<std::string, Value> reads;
     for (const SettingDeclaration* declared : declaredSettings()) {
         if (declared->savedWithWindow) {
-            reads.emplace(declared->key, defaults().object(declared->key));
+            reads.emplace(declared->key, declared->registered());
         }
     }
     ASSERT_FALSE(reads.empty());
