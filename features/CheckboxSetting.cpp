@@ -10,4 +10,6 @@ CheckboxSetting::CheckboxSetting(platform::UserDefaults& store, const platform::
       declared_(declared),
       box_(platform::ui::Button::checkbox(strings != nullptr ? strings->localized(declared.caption)
                                                              : std::string(declared.caption))),
-      binding_(platform::ui::bindCheckbox(box_, *this)) {}
+      binding_(platform::ui::bindCheckbox(box_, *this)) {
+    box_->identifier = std::string(declared.key);
+}

@@ -15,6 +15,8 @@ class StringsTable;
 // change, and a person's choice is stored in the setting. Whoever reacts to
 // the preference observes the setting, not the box; the pane that places the
 // box gives it its row (layout::checkboxRow, with the declared help topic).
+// The box's identifier is the stored key, by which it is found among a pane's
+// views whatever its title says at the time.
 class CheckboxSetting : public platform::Setting<bool> {
 public:
     // With no strings table the caption's key is the box's title.

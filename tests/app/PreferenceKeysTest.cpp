@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,13 +114,16 @@ const std::vector<std::pair<std::string, Value>>& expectedDefaults() {
 
 TEST(PreferenceKeys, RegistrationTableHoldsExactlyTheKeysWithTheirKindsAndDefaults) {
     const auto& registered = registeredPreferenceDefaults();
-    ASSERT_EQ(expectedDefaults().size(), 78u);
-    EXPECT_EQ(registered.size(), expectedDefaults().size());
+    std::set<std::string> written;
     for (const auto& [key, value] : expectedDefaults()) {
+        EXPECT_TRUE(written.insert(key).second) << key << " is written out twice";
         const auto found = registered.find(key);
         ASSERT_NE(found, registered.end()) << key;
         // Equality of values includes their kind: a boolean is no integer here.
         EXPECT_EQ(found->second, value) << key;
+    }
+    for (const auto& [key, value] : registered) {
+        EXPECT_TRUE(written.contains(key)) << key << " is registered but not written out here";
     }
 }
 

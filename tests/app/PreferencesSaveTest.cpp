@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <typeinfo>
 
 #include "app/AppDelegate.h"
+#include "app/DeclaredSettings.h"
 #include "app/GeneralPreferences.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
@@ -26,68 +29,34 @@ namespace ui = platform::ui;
 
 namespace {
 
-TEST_F(AppFixture, ASaveWritesEveryControlHeldKeyWithItsKind) {
+// Read from the declarations, so that a setting added later is covered too:
+// on a fresh store, a save holds every setting declared saved with the window
+// at its default in the kind its declaration gives it, the two controls that
+// keep their own values, and nothing else.
+TEST_F(AppFixture, ASaveWritesEveryDeclaredSavedKeyInItsKindAndNothingElse) {
+    std::map<std::string, Value> reads;
+    for (const SettingDeclaration* declared : declaredSettings()) {
+        if (declared->savedWithWindow) {
+            reads.emplace(declared->key, declared->registered());
+        }
+    }
+    ASSERT_FALSE(reads.empty());
+    const auto keysBefore = defaults().persistentKeys();
     app().savePreferences(&app());
-    size_t written = 0;
-    const auto expectInteger = [&](std::string_view key) {
-        EXPECT_EQ(stored(key).kind(), Value::Kind::Integer) << key;
-        ++written;
-    };
-    // The status item's settings, the trigger switch and the forced-sleep ending, kept by their bindings
-    // (the 24-hour clock only once a person chose it: its default follows the locale).
-    for (const char* key :
-         {"Icon Style", "Status Bar Session Time Format", "Status Bar Font Size", "Enable Triggers",
-          "Lower Icon Opacity", "Manage Status Item Image Padding", "Show Session Time In Status Bar",
-          "Show Session Details In Menu", "Show Seconds In Bar Time Remaining", "End Sessions On Forced Sleep"}) {
-        expectInteger(key);
+
+    for (const auto& [key, value] : reads) {
+        // Equality of values includes their kind: a boolean or a text written as a number fails.
+        EXPECT_EQ(stored(key), value) << key;
     }
-    // The closed-display feature's settings, kept by their bindings.
-    const ClosedDisplay& closedDisplay = app().closedDisplay();
-    for (const std::string& key :
-         {closedDisplay.allowSleep.key(), closedDisplay.lockOnClose.key(), closedDisplay.playTone.key(),
-          closedDisplay.repeatTone.key(), closedDisplay.repeatInterval.key(), closedDisplay.adjustVolume.key(),
-          closedDisplay.toneVolume.key()}) {
-        expectInteger(key);
+    EXPECT_EQ(stored("Enable Statistics"), Value(1)) << "the statistics box's state";
+    EXPECT_EQ(stored("Drive Wake Interval"), Value("10")) << "the drives' interval field's text";
+    const std::set<std::string> before(keysBefore.begin(), keysBefore.end());
+    for (const std::string& key : defaults().persistentKeys()) {
+        if (!before.contains(key)) {
+            EXPECT_TRUE(reads.contains(key) || key == "Enable Statistics" || key == "Drive Wake Interval")
+                << key << " is written by a save without being declared saved with the window";
+        }
     }
-    // The screen lock's, likewise.
-    const ScreenLock& lock = app().screenLock();
-    for (const std::string& key : {lock.afterInactivity.key(), lock.inactivityDelay.key(), lock.usesMouse.key(),
-                                   lock.allowsDisplaySleep.key()}) {
-        expectInteger(key);
-    }
-    // The notifications' boxes and sound pop-ups, likewise.
-    const Notifications& notifications = app().notifications();
-    for (const std::string& key :
-         {notifications.sendReminders.key(), notifications.onAutoStart.key(), notifications.onAutoEnd.key(),
-          notifications.useSound.key(), notifications.sessionStateSound.key(), notifications.removeDelivered.key(),
-          std::string("Notification Sound Start"), std::string("Notification Sound End")}) {
-        expectInteger(key);
-    }
-    // The General pane's and the hotkeys pane's, likewise.
-    const GeneralPreferences& general = app().general();
-    for (const std::string& key :
-         {general.allowDisplaySleep.key(), general.startAtLaunch.key(), general.startOnWake.key(),
-          general.endOnUserSwitch.key(), general.reduceMotion.key(), general.hideDockIcon.key(),
-          general.statusItemClick.key(), general.defaultDuration.key(), general.endTimeCalculation.key(),
-          app().hotkeys().ifSessionActive.key(), app().hotkeys().startDuration.key()}) {
-        expectInteger(key);
-    }
-    expectInteger("Enable Statistics");  // the statistics box, loaded and saved with the checkboxes
-    // The cursor mover's, likewise.
-    const CursorMover& mover = app().cursorMover();
-    for (const std::string& key : {mover.moves.key(), mover.interval.key(), mover.startDelay.key(),
-                                   mover.stopWhenAway.key(), mover.stopDelay.key()}) {
-        expectInteger(key);
-    }
-    for (const char* key :
-         {"Allow Screen Saver", "Screen Saver Delay", "Low Battery Percent", "End Session On Low Battery",
-          "Always Ask to End For Low Battery", "Ignore Battery on AC", "Restart DD Session on AC Reconnect",
-          "Status Item Image Padding", "Mouse Movement Smoothness", "Session Notification Interval",
-          "Enable Rizor Avude", "Show Woke Drives In Menu"}) {
-        expectInteger(key);
-    }
-    EXPECT_EQ(stored("Drive Wake Interval"), Value("10"));
-    EXPECT_EQ(written + 1, 59u);
 }
 
 TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {

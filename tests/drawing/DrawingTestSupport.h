@@ -12,10 +12,10 @@
 
 #include "drawing/DrawingCatalogue.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/CairoContext.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
+#include "tests/platform/graphics/Render.h"
 
 // What the drawing tests share: drawings rasterized (each catalogue picture
 // once per scale), colours and boxes compared within a tolerance and spelt
@@ -27,14 +27,7 @@ inline const drawing::DrawingEntry& entry(std::string_view stem) {
     return *e;
 }
 
-// `paint` on a clear canvas of `canvas` points at `scale` pixels per point.
-inline platform::graphics::Bitmap render(platform::graphics::Size canvas, double scale,
-                                         const std::function<void(platform::graphics::Context&)>& paint) {
-    const platform::graphics::PixelSize pixels = platform::graphics::pixelSizeFor(canvas, scale);
-    platform::graphics::CairoContext ctx(pixels.width, pixels.height, scale);
-    paint(ctx);
-    return ctx.bitmap();
-}
+using graphics_test::render;
 
 // A catalogue drawing on its design canvas, rasterized once per scale for the
 // whole test program (the welcome pictures are thousands of points wide).

@@ -3,14 +3,17 @@
 #include <functional>
 
 #include "platform/graphics/CairoContext.h"
+#include "platform/graphics/Image.h"
 
 namespace graphics_test {
 
 using namespace platform::graphics;
 
-// Paints into a fresh canvas of `points` at `scale` and answers the pixels.
+// Paints into a clear canvas of `points` at `scale` pixels per point (the
+// pixels counted as an image of that size counts them) and answers the pixels.
 inline Bitmap render(Size points, double scale, const std::function<void(Context&)>& paint) {
-    CairoContext ctx(static_cast<int>(points.width * scale), static_cast<int>(points.height * scale), scale);
+    const PixelSize pixels = pixelSizeFor(points, scale);
+    CairoContext ctx(pixels.width, pixels.height, scale);
     paint(ctx);
     return ctx.bitmap();
 }

@@ -115,14 +115,18 @@ TEST_F(SettingBindingTest, AControlShowsItsSettingAndAPersonsChoiceIsStoredBefor
     EXPECT_FALSE(flag.get());
 }
 
+// The binding holds its control weakly: a control that went first is not kept
+// alive by it, and neither a later change of the setting nor the undoing of
+// the binding reaches for it (under the sanitizer such a touch fails the run).
 TEST_F(SettingBindingTest, AControlThatWentFirstIsLeftAlone) {
     Setting<bool> flag(defaults, "Flag");
     auto box = std::make_shared<Button>();
+    const std::weak_ptr<Button> held = box;
     SettingBinding binding = bindCheckbox(box, flag);
     box.reset();
-    flag.set(false);
+    EXPECT_TRUE(held.expired()) << "the binding keeps the control alive";
+    flag.set(true);
     binding.unbind();
-    SUCCEED();
 }
 
 TEST_F(SettingBindingTest, AStoreThatRefusesSettingsKeepsEveryChoiceOutButTheProgramsOwnRecords) {

@@ -5,16 +5,12 @@
 #include <gtest/gtest.h>
 #include <systemd/sd-bus.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
 
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/Log.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/NameReturnWatch.h"
+#include "tests/platform/host/desktop/OnPrivateBus.h"
 #include "tests/platform/host/desktop/PrivateBusDaemon.h"
 
 namespace {
@@ -39,12 +35,8 @@ sd_bus* newClient() {
 TEST(NameReturnWatchTest, OnlyTheFollowedNamesOwnerChangesReachTheConnection) {
     PrivateBusDaemon system({});
     ASSERT_TRUE(system.ready());
-    setenv("DBUS_SYSTEM_BUS_ADDRESS", system.address().c_str(), 1);
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/korvane-test-bus", 1);
-    platform::RealClock clock;
-    platform::Log log{platform::Log::Sink::Capture};
-    platform::RunLoop loop{clock, log};
-    platform::host::dbus::BusConnections bus(loop, log);
+    OnPrivateBus program(system, BusKind::System);
+    auto& bus = program.bus;
     std::vector<std::string> heard;
     sd_bus_slot* filter = nullptr;
     bus.run(BusKind::System, [&](sd_bus* connection) { sd_bus_add_filter(connection, &filter, countOwnerChanges, &heard); });
@@ -65,7 +57,7 @@ TEST(NameReturnWatchTest, OnlyTheFollowedNamesOwnerChangesReachTheConnection) {
     ASSERT_NE(service, nullptr);
     ASSERT_GE(sd_bus_request_name(service, "org.korvane.Followed", 0), 0);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (returns == 0 && std::chrono::steady_clock::now() < end) loop.runFor(0.02);
+    while (returns == 0 && std::chrono::steady_clock::now() < end) program.loop.runFor(0.02);
     EXPECT_EQ(returns, 1);
     EXPECT_EQ(heard, std::vector<std::string>{"org.korvane.Followed"});
     sd_bus_flush_close_unref(service);

@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/Log.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/host/appearance/DesktopAppearance.h"
 #include "platform/host/appearance/PortalAppearance.h"
 #include "platform/host/dbus/BusConnections.h"
@@ -20,6 +17,7 @@
 #include "tests/platform/host/XSettingsManager.h"
 #include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/HostOnBuses.h"
+#include "tests/platform/host/desktop/OnPrivateBus.h"
 #include "tests/platform/host/desktop/PrivateBusDaemon.h"
 
 namespace {
@@ -139,16 +137,11 @@ TEST(PortalAppearanceTest, APortalThatDoesNotRunIsNotStartedAndIsReadOnceItRuns)
     {
         PrivateBusDaemon session(std::vector<PrivateBusDaemon::Service>{{"org.freedesktop.portal.Desktop", "exit 0"}});
         ASSERT_TRUE(session.ready());
-        setenv("DBUS_SESSION_BUS_ADDRESS", session.address().c_str(), 1);
-        setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/korvane-test-bus", 1);
-        platform::RealClock clock;
-        platform::Log log{platform::Log::Sink::Capture};
-        platform::RunLoop loop{clock, log};
-        platform::host::dbus::BusConnections bus(loop, log);
-        ASSERT_TRUE(bus.connected(platform::host::dbus::BusKind::Session));
+        OnPrivateBus program(session, platform::host::dbus::BusKind::Session);
+        ASSERT_TRUE(program.bus.connected(platform::host::dbus::BusKind::Session));
         bool reported = false;
-        const auto followed = platform::host::followPortalColorScheme(bus, [&](auto) { reported = true; });
-        for (int i = 0; i < 500 && !reported; ++i) loop.runFor(0.01);
+        const auto followed = platform::host::followPortalColorScheme(program.bus, [&](auto) { reported = true; });
+        for (int i = 0; i < 500 && !reported; ++i) program.loop.runFor(0.01);
         EXPECT_TRUE(reported);
         EXPECT_FALSE(session.started("org.freedesktop.portal.Desktop"));
     }
