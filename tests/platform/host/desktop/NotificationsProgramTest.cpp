@@ -17,6 +17,12 @@ namespace {
 
 constexpr const char* kSessionAtLaunch = "<key>Start Session At Launch</key><integer>1</integer>";
 constexpr const char* kNoWelcomeWindow = "<key>Show Welcome Window</key><integer>0</integer>";
+// Triggers on from the launch, with one that starts a session on the Wi-Fi network "Home".
+constexpr const char* kHomeWifiTrigger =
+    "<key>Show Welcome Window</key><integer>0</integer>"
+    "<key>Enable Triggers On Launch</key><true/>"
+    "<key>Trigger Data</key><array><dict><key>Name</key><string>At home</string>"
+    "<key>Enabled</key><true/><key>SSID</key><string>Home</string></dict></array>";
 
 TEST(NotificationsProgramTest, ANotificationNamesItsSenderReadsAsSentencesAndGoesWithTheProgram) {
     struct Case {
@@ -69,10 +75,7 @@ TEST(NotificationsProgramTest, ANotificationNamesItsSenderReadsAsSentencesAndGoe
 // though the server answers each Notify late, as a busy desktop shell does.
 TEST(NotificationsProgramTest, ATriggerSessionsStartAndEndNoticesLeaveTheListAtTheNextStartAndAtTheQuit) {
     ProgramOnDesktop desktop({"logind", "notifications", "networkmanager"},
-                             "<key>Show Welcome Window</key><integer>0</integer>"
-                             "<key>Enable Triggers On Launch</key><true/>"
-                             "<key>Trigger Data</key><array><dict><key>Name</key><string>At home</string>"
-                             "<key>Enabled</key><true/><key>SSID</key><string>Home</string></dict></array>");
+                             kHomeWifiTrigger);
     ASSERT_TRUE(desktop.ready());
     auto korvane = desktop.start();
     ASSERT_TRUE(korvane->started());
@@ -109,10 +112,7 @@ TEST(NotificationsProgramTest, ATriggerSessionsStartAndEndNoticesLeaveTheListAtT
 // counts afresh (its number 1 is another notification).
 TEST(NotificationsProgramTest, AServerThatStartsLateOrAgainShowsTheNoticesAndOnlyItsOwnAreClosed) {
     ProgramOnDesktop desktop({"logind", "networkmanager"},
-                             "<key>Show Welcome Window</key><integer>0</integer>"
-                             "<key>Enable Triggers On Launch</key><true/>"
-                             "<key>Trigger Data</key><array><dict><key>Name</key><string>At home</string>"
-                             "<key>Enabled</key><true/><key>SSID</key><string>Home</string></dict></array>");
+                             kHomeWifiTrigger);
     ASSERT_TRUE(desktop.ready());
     auto korvane = desktop.start();
     ASSERT_TRUE(korvane->started());

@@ -47,6 +47,16 @@ PORTAL_PATH = '/org/freedesktop/portal/desktop'
 PORTAL_SETTINGS = 'org.freedesktop.portal.Settings'
 PORTAL_SHORTCUTS = 'org.freedesktop.portal.GlobalShortcuts'
 PORTAL_REMOTE_DESKTOP = 'org.freedesktop.portal.RemoteDesktop'
+# A portal's CreateSession that grants the session at once, its answer
+# coming before its own reply (as a portal may).
+PORTAL_CREATE_SESSION = ('CreateSession', 'a{sv}', 'o',
+    'handle = "/org/freedesktop/portal/desktop/request/1/" + args[0]["handle_token"]; '
+    'session = "/org/freedesktop/portal/desktop/session/1/" + args[0]["session_handle_token"]; '
+    'self.AddObject(handle, "org.freedesktop.portal.Request", {}, []); '
+    'self.AddObject(session, "org.freedesktop.portal.Session", {}, [("Close", "", "", "")]); '
+    'objects[handle].EmitSignal("org.freedesktop.portal.Request", "Response", "ua{sv}", '
+    '[dbus.UInt32(0), {"session_handle": dbus.String(session, variant_level=1)}]); '
+    'ret = handle')
 PORTAL_SESSION = 'org.freedesktop.portal.Session'
 
 # The watchers, by how many of the first registrations they take they list none.
@@ -167,14 +177,7 @@ def start(service):
         # Each request answers at once, before its own reply (as a portal may).
         portal().AddProperty(PORTAL_SHORTCUTS, 'version', dbus.UInt32(1), dbus_interface=MOCK)
         portal().AddMethods(PORTAL_SHORTCUTS, [
-            ('CreateSession', 'a{sv}', 'o',
-             'handle = "/org/freedesktop/portal/desktop/request/1/" + args[0]["handle_token"]; '
-             'session = "/org/freedesktop/portal/desktop/session/1/" + args[0]["session_handle_token"]; '
-             'self.AddObject(handle, "org.freedesktop.portal.Request", {}, []); '
-             'self.AddObject(session, "org.freedesktop.portal.Session", {}, [("Close", "", "", "")]); '
-             'objects[handle].EmitSignal("org.freedesktop.portal.Request", "Response", "ua{sv}", '
-             '[dbus.UInt32(0), {"session_handle": dbus.String(session, variant_level=1)}]); '
-             'ret = handle'),
+            PORTAL_CREATE_SESSION,
             ('BindShortcuts', 'oa(sa{sv})sa{sv}', 'o',
              'handle = "/org/freedesktop/portal/desktop/request/1/" + args[3]["handle_token"]; '
              'self.AddObject(handle, "org.freedesktop.portal.Request", {}, []); '
@@ -187,14 +190,7 @@ def start(service):
         portal().AddProperty(PORTAL_REMOTE_DESKTOP, 'version', dbus.UInt32(2), dbus_interface=MOCK)
         portal().AddProperty(PORTAL_REMOTE_DESKTOP, 'AvailableDeviceTypes', dbus.UInt32(3), dbus_interface=MOCK)
         portal().AddMethods(PORTAL_REMOTE_DESKTOP, [
-            ('CreateSession', 'a{sv}', 'o',
-             'handle = "/org/freedesktop/portal/desktop/request/1/" + args[0]["handle_token"]; '
-             'session = "/org/freedesktop/portal/desktop/session/1/" + args[0]["session_handle_token"]; '
-             'self.AddObject(handle, "org.freedesktop.portal.Request", {}, []); '
-             'self.AddObject(session, "org.freedesktop.portal.Session", {}, [("Close", "", "", "")]); '
-             'objects[handle].EmitSignal("org.freedesktop.portal.Request", "Response", "ua{sv}", '
-             '[dbus.UInt32(0), {"session_handle": dbus.String(session, variant_level=1)}]); '
-             'ret = handle'),
+            PORTAL_CREATE_SESSION,
             ('SelectDevices', 'oa{sv}', 'o',
              'handle = "/org/freedesktop/portal/desktop/request/1/" + args[1]["handle_token"]; '
              'self.AddObject(handle, "org.freedesktop.portal.Request", {}, []); '
