@@ -115,7 +115,7 @@ public:
     GeneralPreferences& general() const { return *general_; }
     ScriptOperations& scripting() const { return *scripting_; }
 
-    // --- app/DebugTrace.cpp: the debug console (app/DebugConsole.h) ----------
+    // --- app/DebugTrace.cpp: the debug console (interface/debug/DebugConsole.h) ---
     DebugConsole& debugConsole() const { return *debugConsole_; }
     bool debug() const;
     void updateConsole(const std::string& source, const std::string& message);

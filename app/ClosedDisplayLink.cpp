@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "features/FeatureTrace.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/notifications/Notifications.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/AppVersion.h"
+#include "core/AppVersion.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/DeclaredSettings.h"
 
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/downloads/DownloadSession.h"
 #include "features/drive_keepalive/RizorAvude.h"

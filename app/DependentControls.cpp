@@ -4,10 +4,10 @@
 #include "app/AppDelegate.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/screen_lock/ScreenLock.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 
 void AppDelegate::reactToPrefsChange(platform::Object*) {
-    DebugScope scope(*this, "reactToPrefsChange");
+    DebugScope scope(*debugConsole_, "reactToPrefsChange");
     status_->enableTitleOptions();
     lowBattery_->showOptions();
     screenLock_->updateOptions();

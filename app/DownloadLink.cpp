@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "core/SessionStartCode.h"
 #include "features/downloads/DownloadSession.h"
 #include "interface/alerts/AutoDismissingAlerts.h"
@@ -60,13 +60,13 @@ void AppDelegate::makeDownloadSession() {
 }
 
 void AppDelegate::selectFileForMonitoring(platform::Object*) {
-    DebugScope scope(*this, "selectFileForMonitoring");
+    DebugScope scope(*debugConsole_, "selectFileForMonitoring");
     if (const auto path = downloadSession_->chooseFile()) {
         startDownloadSession(*path);
     }
 }
 
 void AppDelegate::startDownloadSession(const std::string& path) {
-    DebugScope scope(*this, "startDownloadSession");
+    DebugScope scope(*debugConsole_, "startDownloadSession");
     downloadSession_->start(path);
 }

@@ -1,7 +1,7 @@
 #include "app/KeepAwakeStates.h"
 
 #include "app/AppDelegate.h"
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/ControlReads.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/screen_saver/ScreenSaver.h"

@@ -7,8 +7,8 @@
 #include <array>
 
 #include "app/AppDelegate.h"
-#include "app/GeneralPreferences.h"
-#include "app/DebugTrace.h"
+#include "features/general/GeneralPreferences.h"
+#include "interface/debug/DebugScope.h"
 #include "app/MountTableFollowing.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
@@ -79,7 +79,7 @@ void AppDelegate::observeSessionAndRunningApplications() {
 }
 
 void AppDelegate::setupButtonObservers() {
-    DebugScope scope(*this, "setupButtonObservers");
+    DebugScope scope(*debugConsole_, "setupButtonObservers");
     const platform::Ref<platform::ui::Button> checkboxes[] = {welcome().dontShowAgain};
     for (const auto& checkbox : checkboxes) {
         if (!checkbox) {

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "app/KorvPrefsConverter.h"
 #include "app/Launch.h"
 #include "app/MountTableFollowing.h"
@@ -53,7 +53,7 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
     std::optional<DebugScope> scope;
     if (runs(LaunchStep::ControllerSetUp)) {
         resetConsole();
-        scope.emplace(*this, "applicationDidFinishLaunching");
+        scope.emplace(*debugConsole_, "applicationDidFinishLaunching");
 
         if (platform_.defaults && platform_.defaults->contains(kPreviousVersionMarker)) {
             // The converter owns the rest of this run: nothing else is set up.

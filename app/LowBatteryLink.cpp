@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "app/KeepAwakeStates.h"
 #include "core/ControlReads.h"
 #include "features/FeatureTrace.h"

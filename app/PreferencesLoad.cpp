@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "app/DeclaredSettings.h"
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "app/KeepAwakeStates.h"
 #include "core/ControlReads.h"
 #include "core/PreferenceKeys.h"
@@ -211,7 +211,7 @@ void AppDelegate::dropStoredValuesOfWrongKind() {
 }
 
 void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
-    DebugScope scope(*this, "loadPrefsFromDefaults");
+    DebugScope scope(*debugConsole_, "loadPrefsFromDefaults");
     if (defaults == nullptr) {
         return;
     }

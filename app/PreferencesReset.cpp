@@ -9,7 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "features/screen_lock/ScreenLock.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -23,7 +23,7 @@ constexpr double kResetRelaunchDelay = 1.0;
 }  // namespace
 
 void AppDelegate::askToResetAllPrefs(platform::Object*) {
-    DebugScope scope(*this, "askToResetAllPrefs");
+    DebugScope scope(*debugConsole_, "askToResetAllPrefs");
     platform::ui::Application& application = *platform().application;
     auto alert = std::make_shared<platform::ui::Alert>(application);
     // The message is the body key's text, the question; the title key's text,

@@ -5,9 +5,9 @@
 #include <typeinfo>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "app/DeclaredSettings.h"
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "app/WhileAlive.h"
 #include "core/ControlReads.h"
 #include "core/DurationChoices.h"
@@ -59,7 +59,7 @@ bool isPlainButton(const platform::Object* sender) {
 }  // namespace
 
 void AppDelegate::savePreferences(platform::Object* sender) {
-    DebugScope scope(*this, "savePreferences");
+    DebugScope scope(*debugConsole_, "savePreferences");
     if (!allowPrefsSave || defaults == nullptr) {
         return;
     }
@@ -111,7 +111,7 @@ void AppDelegate::writePreferencesAfterChanges() {
 }
 
 void AppDelegate::blockPreferencesSaving() {
-    DebugScope scope(*this, "blockPreferencesSaving");
+    DebugScope scope(*debugConsole_, "blockPreferencesSaving");
     allowPrefsSave = false;
     // Controls bound to settings store a choice themselves: blocked, they store nothing either.
     if (defaults != nullptr) {

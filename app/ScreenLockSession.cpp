@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "app/WhileAlive.h"
 #include "features/PermissionSettings.h"
 #include "features/FeatureTrace.h"

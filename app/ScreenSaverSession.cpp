@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/idle/IdleWatch.h"
 #include "features/running_apps/RunningApps.h"
@@ -84,12 +84,12 @@ void AppDelegate::checkIfScreenSaverShouldActivate() { screenSaver_->startIfDue(
 bool AppDelegate::scrnSvrAllwdFrCrrntSssn() const { return screenSaver_->sessionAllows; }
 
 void AppDelegate::updateCurrentSessionScreenSaverExceptions(platform::Object*) {
-    DebugScope scope(*this, "updateCurrentSessionScreenSaverExceptions", DebugExit::EndPrefix);
+    DebugScope scope(*debugConsole_, "updateCurrentSessionScreenSaverExceptions", DebugExit::EndPrefix);
     screenSaver_->takeSessionExceptions();
 }
 
 void AppDelegate::enableDisableScreenSaverTimer(platform::Object*) {
-    DebugScope scope(*this, "enableDisableScreenSaverTimer");
+    DebugScope scope(*debugConsole_, "enableDisableScreenSaverTimer");
     const bool allowed = screenSaver_->allowed.get();
     if (korvSession->isActive() && korvSession->isTrigger()) {
         status().handleTriggerSessionPropertyChangeFromPrefs(
@@ -106,6 +106,6 @@ void AppDelegate::enableDisableScreenSaverTimer(platform::Object*) {
 }
 
 void AppDelegate::updateScreenSaverSliderLabel(platform::Object*) {
-    DebugScope scope(*this, "updateScreenSaverSliderLabel");
+    DebugScope scope(*debugConsole_, "updateScreenSaverSliderLabel");
     screenSaver_->showDelay();
 }

@@ -9,8 +9,8 @@
 #include <limits>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
-#include "app/GeneralPreferences.h"
+#include "interface/debug/DebugScope.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/ControlReads.h"
 #include "core/SessionDuration.h"
 #include "core/SessionStartCode.h"
@@ -52,7 +52,7 @@ platform::Date nextOccurrence(const platform::Calendar& calendar, platform::Date
 }  // namespace
 
 void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t duration) {
-    DebugScope scope(*this, "startSessionWithDuration");
+    DebugScope scope(*debugConsole_, "startSessionWithDuration");
     if (!korvSession) {
         return;
     }
@@ -145,7 +145,7 @@ void AppDelegate::startUntilClockSession(platform::Date endDate) {
 }
 
 void AppDelegate::startOtherTimedSession(platform::Object*) {
-    DebugScope scope(*this, "startOtherTimedSession");
+    DebugScope scope(*debugConsole_, "startOtherTimedSession");
     const int64_t segment = customDuration().typeSelector ? customDuration().typeSelector->selectedSegment() : 0;
     const int64_t hours = customDuration().hours ? customDuration().hours->integerValue() : 0;
     const int64_t minutes = customDuration().minutes ? customDuration().minutes->integerValue() : 0;
@@ -186,7 +186,7 @@ void AppDelegate::endSessionForNewOne() {
 }
 
 void AppDelegate::checkSessionTime() {
-    DebugScope scope(*this, "checkSessionTime");
+    DebugScope scope(*debugConsole_, "checkSessionTime");
     if (!korvSession || !korvSession->isActive()) {
         if (sessionTimer) {
             sessionTimer->invalidate();
@@ -223,7 +223,7 @@ void AppDelegate::checkSessionTime() {
 }
 
 void AppDelegate::checkSessionClock() {
-    DebugScope scope(*this, "checkSessionClock");
+    DebugScope scope(*debugConsole_, "checkSessionClock");
     const std::optional<platform::Date> end =
         sessionTimer ? sessionTimer->userInfo().asDate() : std::optional<platform::Date>();
     if (!end || !korvSession) {
@@ -266,7 +266,7 @@ void AppDelegate::checkSessionClock() {
 }
 
 void AppDelegate::killSession() {
-    DebugScope scope(*this, "killSession");
+    DebugScope scope(*debugConsole_, "killSession");
     closedDisplay().stopRepeatingTone();
     if (sessionTimer) {
         sessionTimer->invalidate();
@@ -310,7 +310,7 @@ void AppDelegate::killSession() {
 }
 
 void AppDelegate::enableDisableDisplaySleep(platform::Object*) {
-    DebugScope scope(*this, "enableDisableDisplaySleep");
+    DebugScope scope(*debugConsole_, "enableDisableDisplaySleep");
     if (!korvSession || !korvSession->isActive()) {
         return;
     }

@@ -6,8 +6,8 @@
 // started it, and every end releases them.
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
-#include "app/GeneralPreferences.h"
+#include "interface/debug/DebugScope.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/ControlReads.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/idle/IdleWatch.h"
@@ -32,7 +32,7 @@ const void* AppDelegate::runningApplicationsObservationContext() { return &kRunn
 
 void AppDelegate::observeValueForKeyPath(std::string_view keyPath, const platform::Object* object,
                                          const platform::Value& change, const void* context) {
-    DebugScope scope(*this, "observeValueForKeyPath", DebugExit::EndPrefix);
+    DebugScope scope(*debugConsole_, "observeValueForKeyPath", DebugExit::EndPrefix);
     const bool isRecord = korvSession && object == korvSession.get();
 
     if (context == runningApplicationsObservationContext()) {

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -26,7 +26,7 @@ void guarded(platform::Log& log, const char* step, Fn fn) {
 }  // namespace
 
 void AppDelegate::applicationWillTerminate() {
-    DebugScope scope(*this, "applicationWillTerminate");
+    DebugScope scope(*debugConsole_, "applicationWillTerminate");
     auto& log = *platform_.log;
     guarded(log, "session end", [this] { killSession(); });
     guarded(log, "output volume", [this] { restorePendingSystemSound(); });

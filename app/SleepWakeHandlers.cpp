@@ -1,7 +1,7 @@
 // Sleep, wake and power-off of the machine.
 
 #include "app/AppDelegate.h"
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "app/KeepAwakeStates.h"
 #include "features/notifications/Notifications.h"
 #include "platform/foundation/Strings.h"

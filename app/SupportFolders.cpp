@@ -2,7 +2,7 @@
 // the companion is installed) and the folder of the user's sounds.
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "platform/foundation/Files.h"
 
 namespace {
@@ -10,7 +10,7 @@ constexpr const char* kCompanionBundleIdentifier = "com.qz.Korvane-Vuvuzodo";
 }
 
 void AppDelegate::createRequiredDirectories() {
-    DebugScope scope(*this, "createRequiredDirectories", DebugExit::EndPrefix);
+    DebugScope scope(*debugConsole_, "createRequiredDirectories", DebugExit::EndPrefix);
     const auto& support = platform_.applicationSupportFolder;
     if (support.empty()) {
         return;

@@ -5,7 +5,7 @@
 // workspace centre (applications, sleep, wake, power-off, user switching).
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "interface/status/SystemBlockNote.h"
 #include "platform/system/LoginSession.h"
 #include "platform/system/NetworkReachability.h"
@@ -27,7 +27,7 @@ constexpr std::string_view kScreenIsUnlocked = platform::system::kScreenIsUnlock
 }  // namespace
 
 void AppDelegate::setUpObservers() {
-    DebugScope scope(*this, "setUpObservers");
+    DebugScope scope(*debugConsole_, "setUpObservers");
     if (systemObservations.registrationCount() > 0) {
         return;
     }

@@ -2,7 +2,7 @@
 // the trigger engine after a pause, so the inputs it reads have settled.
 
 #include "app/AppDelegate.h"
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Log.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/AppVersion.h"
+#include "core/AppVersion.h"
 #include "drawing/StatusIconKit.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/effects/KorvView.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
-#include "app/DebugConsole.h"
+#include "interface/debug/DebugConsole.h"
 #include "interface/StatisticsInterface.h"
 #include "platform/foundation/Strings.h"
 

@@ -3,8 +3,8 @@
 // preferences.
 
 #include "app/AppDelegate.h"
-#include "app/GeneralPreferences.h"
-#include "app/DebugTrace.h"
+#include "features/general/GeneralPreferences.h"
+#include "interface/debug/DebugScope.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace {
@@ -48,7 +48,7 @@ void AppDelegate::showHideDockIcon(platform::Object*) {
 }
 
 void AppDelegate::windowWillClose(const platform::Notification&) {
-    DebugScope scope(*this, "windowWillClose");
+    DebugScope scope(*debugConsole_, "windowWillClose");
     if (allowPrefsSave) {
         savePreferences(this);
     }

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/DurationChoices.h"
 #include "core/SessionStartCode.h"
 #include "features/closed_display/ClosedDisplay.h"

@@ -4,15 +4,15 @@
 // line up to date and ends any sheet.
 
 #include "app/AppDelegate.h"
-#include "app/GeneralPreferences.h"
-#include "app/DebugTrace.h"
+#include "features/general/GeneralPreferences.h"
+#include "interface/debug/DebugScope.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
 
 void AppDelegate::buildPrefsViews() { prefs().buildPanes(); }
 
 void AppDelegate::updatePrefsView(platform::Object* sender) {
-    DebugScope scope(*this, "updatePrefsView");
+    DebugScope scope(*debugConsole_, "updatePrefsView");
     for (const auto& popover : {screenSaverExceptions().screenSaverExcPopover,
                                 screenSaverExceptions().trigger_screenSaverExcPopover, triggers().triggerConfigPopver}) {
         if (popover && popover->isShown()) {
@@ -27,6 +27,6 @@ void AppDelegate::updatePrefsView(platform::Object* sender) {
 }
 
 void AppDelegate::updatePrefsSessionsView(platform::Object*) {
-    DebugScope scope(*this, "updatePrefsSessionsView");
+    DebugScope scope(*debugConsole_, "updatePrefsSessionsView");
     prefs().showSessionsGroup(general_->reduceMotion.get());
 }

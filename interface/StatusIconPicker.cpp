@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace {
@@ -49,11 +49,11 @@ void showPickerPictures(AppDelegate& app, StatusMenu& status, bool running) {
 }  // namespace
 
 void StatusMenu::updateStatusIconPickerOn() {
-    DebugScope scope(app_, "updateStatusIconPickerOn");
+    DebugScope scope(app_.debugConsole(), "updateStatusIconPickerOn");
     showPickerPictures(app_, *this, false);
 }
 
 void StatusMenu::updateStatusIconPickerOff() {
-    DebugScope scope(app_, "updateStatusIconPickerOff");
+    DebugScope scope(app_.debugConsole(), "updateStatusIconPickerOff");
     showPickerPictures(app_, *this, true);
 }

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppVersion.h"
+#include "core/AppVersion.h"
 #include "platform/host/dbus/NameOwner.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <exception>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "interface/triggers/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
 void AppDelegate::checkIfCPUTimerShouldBeRunning() {
-    DebugScope scope(*this, "checkIfCPUTimerShouldBeRunning", DebugExit::EndPrefix);
+    DebugScope scope(*debugConsole_, "checkIfCPUTimerShouldBeRunning", DebugExit::EndPrefix);
     if (!triggers().triggers_ArrayController) {
         return;
     }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "core/PreferenceKeys.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/triggers/TriggersPane.h"
@@ -101,7 +101,7 @@ void AppDelegate::armTriggerReenable(int64_t seconds) {
 }
 
 void AppDelegate::reEnableTriggers(platform::Object*) {
-    DebugScope scope(*this, "reEnableTriggers");
+    DebugScope scope(*debugConsole_, "reEnableTriggers");
     if (!(platform_.clock->now() > reenableTriggersDate)) {
         return;
     }
@@ -118,7 +118,7 @@ void AppDelegate::reEnableTriggers(platform::Object*) {
 }
 
 void AppDelegate::askToDisableTriggers() {
-    DebugScope scope(*this, "askToDisableTriggers");
+    DebugScope scope(*debugConsole_, "askToDisableTriggers");
     if (!triggerSessionRuns(*this) || !defaults) {
         return;
     }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "app/KeepAwakeStates.h"
 #include "app/MountTableFollowing.h"
 #include "core/ControlReads.h"
@@ -294,7 +294,7 @@ static void planWakeups(AppDelegate& app) {
 }
 
 void AppDelegate::checkForTriggerActivation() {
-    DebugScope scope(*this, "checkForTriggerActivation", DebugExit::EndPrefix);
+    DebugScope scope(*debugConsole_, "checkForTriggerActivation", DebugExit::EndPrefix);
     if (!korvSession || !korvValues || !triggers().triggers_ArrayController) {
         return;
     }

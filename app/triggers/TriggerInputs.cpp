@@ -3,7 +3,7 @@
 // triggers are on; switching triggers on reads them all once.
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 
 void AppDelegate::readTriggerInputs() {
     debugCalled("readTriggerInputs");

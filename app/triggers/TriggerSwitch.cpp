@@ -5,7 +5,7 @@
 // engine and a Trigger session ends.
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "app/MountTableFollowing.h"
 #include "core/ControlReads.h"
 #include "interface/triggers/TriggersPane.h"
@@ -19,7 +19,7 @@ constexpr double kEngineInterval = 1.0;
 }
 
 void AppDelegate::initialTriggerValueLoad(platform::Object* sender) {
-    DebugScope scope(*this, "initialTriggerValueLoad", DebugExit::EndPrefix);
+    DebugScope scope(*debugConsole_, "initialTriggerValueLoad", DebugExit::EndPrefix);
     const bool on = triggers().enabled.get();
 
     // Switching on by hand cancels a pending re-enable.

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "core/PreferenceKeys.h"
 #include "interface/WebLinks.h"
 #include "interface/alerts/KorvAlert.h"
@@ -16,7 +16,7 @@
 namespace ui = platform::ui;
 
 void AppDelegate::warnAboutClosedDisplaySleep() {
-    DebugScope scope(*this, "warnAboutClosedDisplaySleep");
+    DebugScope scope(*debugConsole_, "warnAboutClosedDisplaySleep");
     if (status().statusMenu) {
         status().statusMenu->cancelTracking();
     }
@@ -43,7 +43,7 @@ void AppDelegate::warnAboutClosedDisplaySleep() {
 }
 
 void AppDelegate::resetAllWarnings(platform::Object*) {
-    DebugScope scope(*this, "resetAllWarnings");
+    DebugScope scope(*debugConsole_, "resetAllWarnings");
     if (!defaults) {
         return;
     }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/DebugConsole.h"
+#include "interface/debug/DebugConsole.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/statistics/SessionStatistics.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/WelcomeWindow.h"
 #include "interface/help/KorvHelpMessages.h"

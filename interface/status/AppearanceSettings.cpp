@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/StoredPosition.h"
 #include "interface/status/PictureTitleNote.h"
 #include "platform/foundation/Log.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "core/ControlReads.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/screen_saver/ScreenSaver.h"
@@ -94,7 +94,7 @@ void StatusMenu::showCurrentSessionSection(bool shown) {
 }
 
 void StatusMenu::updateCurrentSessionMenu() {
-    DebugScope scope(app_, "updateCurrentSessionMenu");
+    DebugScope scope(app_.debugConsole(), "updateCurrentSessionMenu");
     if (!app_.korvSession || !statusMenu) {
         return;
     }
@@ -136,7 +136,7 @@ void StatusMenu::updateCurrentSessionMenu() {
 }
 
 void StatusMenu::startTimedSessionFromStatusMenu(platform::Object* sender) {
-    DebugScope scope(app_, "startTimedSessionFromStatusMenu");
+    DebugScope scope(app_.debugConsole(), "startTimedSessionFromStatusMenu");
     const auto* item = dynamic_cast<const ui::MenuItem*>(sender);
     if (item == nullptr) {
         return;

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "core/ControlReads.h"
 #include "core/PreferenceKeys.h"
 #include "features/closed_display/ClosedDisplay.h"
@@ -25,7 +25,7 @@ constexpr double kClosedDisplayWarningDelay = 0.5;
 bool StatusMenu::sessionIsRunning() const { return app_.korvSession && app_.korvSession->isActive(); }
 
 void StatusMenu::enableDisableDisplaySleepFromMenu(platform::Object*) {
-    DebugScope scope(app_, "enableDisableDisplaySleepFromMenu");
+    DebugScope scope(app_.debugConsole(), "enableDisableDisplaySleepFromMenu");
     if (!sessionIsRunning()) {
         return;
     }
@@ -62,7 +62,7 @@ void StatusMenu::enableDisableDisplaySleepFromMenu(platform::Object*) {
 }
 
 void StatusMenu::enableDisableScreenSaverTimerFromMenu(platform::Object*) {
-    DebugScope scope(app_, "enableDisableScreenSaverTimerFromMenu");
+    DebugScope scope(app_.debugConsole(), "enableDisableScreenSaverTimerFromMenu");
     if (!sessionIsRunning()) {
         return;
     }
@@ -80,7 +80,7 @@ void StatusMenu::enableDisableScreenSaverTimerFromMenu(platform::Object*) {
 }
 
 void StatusMenu::askForScreenSaverDelay(platform::Object*) {
-    DebugScope scope(app_, "askForScreenSaverDelay");
+    DebugScope scope(app_.debugConsole(), "askForScreenSaverDelay");
     auto carrier = std::make_shared<KorvAlert>(*platform_.application);
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
     const int64_t step = carrier->askForScreenSaverDelay(*platform_.strings);
@@ -90,7 +90,7 @@ void StatusMenu::askForScreenSaverDelay(platform::Object*) {
 }
 
 void StatusMenu::enableDisableClosedDisplaySleepFromMenu(platform::Object*) {
-    DebugScope scope(app_, "enableDisableClosedDisplaySleepFromMenu");
+    DebugScope scope(app_.debugConsole(), "enableDisableClosedDisplaySleepFromMenu");
     if (!sessionIsRunning()) {
         return;
     }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
-#include "app/GeneralPreferences.h"
+#include "interface/debug/DebugScope.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/ControlReads.h"
 #include "core/PreferenceKeys.h"
 #include "features/closed_display/ClosedDisplay.h"
@@ -93,7 +93,7 @@ void StatusMenu::synchronizeQuickPreferences() {
 }
 
 void StatusMenu::quickPrefsAction(platform::Object* sender) {
-    DebugScope scope(app_, "quickPrefsAction");
+    DebugScope scope(app_.debugConsole(), "quickPrefsAction");
     const auto* box = dynamic_cast<const ui::Button*>(sender);
     const bool actsOnSession = box != nullptr && box->tag() == kActsOnSessionTag;
     const bool triggerRunning = app_.korvSession && app_.korvSession->isActive() && app_.korvSession->isTrigger();
@@ -158,7 +158,7 @@ void StatusMenu::quickPrefsAction(platform::Object* sender) {
 
 void StatusMenu::handleTriggerSessionPropertyChangeFromPrefs(bool newState, const std::string& featureName,
                                                              const std::string& menuItemTitle) {
-    DebugScope scope(app_, "handleTriggerSessionPropertyChangeFromPrefs", DebugExit::EndPrefix);
+    DebugScope scope(app_.debugConsole(), "handleTriggerSessionPropertyChangeFromPrefs", DebugExit::EndPrefix);
     ++triggerSessionWarnings_;
     const auto& strings = *platform_.strings;
     const std::string allowWord = strings.localized(newState ? "gen_use_allow" : "gen_use_prevent");

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "core/StatusMenuItemTag.h"
 #include "interface/status/SystemBlockNote.h"
 #include "platform/foundation/Clock.h"
@@ -53,7 +53,7 @@ size_t characterCount(std::string_view text) {
 }  // namespace
 
 void StatusMenu::addCurrentSessionDetails() {
-    DebugScope scope(app_, "addCurrentSessionDetails", DebugExit::EndPrefix);
+    DebugScope scope(app_.debugConsole(), "addCurrentSessionDetails", DebugExit::EndPrefix);
     if (!statusMenu) {
         return;
     }
@@ -157,7 +157,7 @@ ui::AttributedString StatusMenu::buildSessionDetailsString() {
 }
 
 void StatusMenu::updateStatusMenu() {
-    DebugScope scope(app_, "updateStatusMenu", DebugExit::EndPrefix);
+    DebugScope scope(app_.debugConsole(), "updateStatusMenu", DebugExit::EndPrefix);
     if (!app_.korvSession || !currentSessionMI_Title || !currentSessionMI_View) {
         platform_.log->write(
             "Could not update session details menu item, it may no longer exist if the session has ended.");

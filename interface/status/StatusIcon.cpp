@@ -2,7 +2,7 @@
 // session's state, dimmed while idle when asked, and the time title.
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "core/ControlReads.h"
 #include "interface/effects/KorvVisuals.h"
 #include "platform/foundation/Log.h"
@@ -28,7 +28,7 @@ void StatusMenu::iconStyleChosen(platform::Object* sender) {
 }
 
 void StatusMenu::updateStatusIcon(platform::Object* sender) {
-    DebugScope scope(app_, "updateStatusIcon", DebugExit::EndPrefix);
+    DebugScope scope(app_.debugConsole(), "updateStatusIcon", DebugExit::EndPrefix);
     const auto selected = pAppr_IconStyle ? pAppr_IconStyle->itemAtIndex(iconStyle.get()) : nullptr;
     const bool customStyle = customIconStyleSelected();
 

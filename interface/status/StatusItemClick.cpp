@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
-#include "app/GeneralPreferences.h"
+#include "interface/debug/DebugScope.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/ControlReads.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
@@ -59,7 +59,7 @@ bool isAlternateClick(const std::optional<ui::Event>& event) {
 }  // namespace
 
 void StatusMenu::statusItemClicked(platform::Object* sender) {
-    DebugScope scope(app_, "statusItemClicked", DebugExit::EndPrefix);
+    DebugScope scope(app_.debugConsole(), "statusItemClicked", DebugExit::EndPrefix);
     const bool running = app_.korvSession && app_.korvSession->isActive();
     const bool triggerRunning = running && app_.korvSession->isTrigger();
     const auto resetLowBatteryFlags = [this] {
@@ -128,7 +128,7 @@ void StatusMenu::askToDisableTriggersSoon() {
 }
 
 void StatusMenu::showStatusMenu(platform::Object* sender) {
-    DebugScope scope(app_, "showStatusMenu");
+    DebugScope scope(app_.debugConsole(), "showStatusMenu");
     if (app_.general().hideDockIcon.get() == 0) {
         KorvAlert::makeKorvaneFrontmost(*platform_.application);
     }
@@ -159,7 +159,7 @@ void StatusMenu::showStatusMenu(platform::Object* sender) {
 }
 
 void StatusMenu::popUpKorvaneStatusItemMenu() {
-    DebugScope scope(app_, "popUpKorvaneStatusItemMenu");
+    DebugScope scope(app_.debugConsole(), "popUpKorvaneStatusItemMenu");
     if (!statusMenu || !statusItem) {
         return;
     }

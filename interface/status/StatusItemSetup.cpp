@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/PreferenceKeys.h"
 #include "core/SettingDeclaration.h"
 #include "platform/foundation/RunLoop.h"

@@ -4,7 +4,7 @@
 // preferences up to date as it opens.
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/running_apps/RunningApps.h"
@@ -21,7 +21,7 @@ constexpr double kMenuReactivationDelay = 0.1;
 }  // namespace
 
 void StatusMenu::menuWillOpen(ui::Menu& menu) {
-    DebugScope scope(app_, "menuWillOpen");
+    DebugScope scope(app_.debugConsole(), "menuWillOpen");
     if (pAppr_IconStyle && &menu == pAppr_IconStyle->menu().get()) {
         statusIconPickerOpen = true;
         updateStatusIconPickerOn();
@@ -86,7 +86,7 @@ void StatusMenu::placeDrivesItem() {
 }
 
 void StatusMenu::menuDidClose(ui::Menu& menu) {
-    DebugScope scope(app_, "menuDidClose");
+    DebugScope scope(app_.debugConsole(), "menuDidClose");
     if (pAppr_IconStyle && &menu == pAppr_IconStyle->menu().get()) {
         statusIconPickerOpen = false;
         updateStatusIconPickerOff();

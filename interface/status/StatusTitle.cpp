@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "core/StatusTitleFormat.h"
 #include "interface/status/SystemBlockNote.h"
 #include "platform/foundation/Format.h"
@@ -41,7 +41,7 @@ constexpr double kSmallTitleSize = 11.0;
 }  // namespace
 
 void StatusMenu::applyStatusItemAttributedTitle(const std::string& title) {
-    DebugScope scope(app_, "applyStatusItemAttributedTitle", DebugExit::EndPrefix);
+    DebugScope scope(app_.debugConsole(), "applyStatusItemAttributedTitle", DebugExit::EndPrefix);
     std::string text = title;
 
     // Tidying: a leading zero-hours part goes, except for an until-clock session.
@@ -67,7 +67,7 @@ void StatusMenu::applyStatusItemAttributedTitle(const std::string& title) {
 }
 
 void StatusMenu::updateStatusItemFontSize() {
-    DebugScope scope(app_, "updateStatusItemFontSize");
+    DebugScope scope(app_.debugConsole(), "updateStatusItemFontSize");
     if (!statusItem || !statusItem->button()) {
         return;
     }
@@ -76,7 +76,7 @@ void StatusMenu::updateStatusItemFontSize() {
 }
 
 void StatusMenu::updateStatusItemAttributedTitle(const platform::ui::AttributedString& title) {
-    DebugScope scope(app_, "updateStatusItemAttributedTitle", DebugExit::EndPrefix);
+    DebugScope scope(app_.debugConsole(), "updateStatusItemAttributedTitle", DebugExit::EndPrefix);
     if (statusItem && statusItem->button()) {
         statusItem->button()->setAttributedTitle(title);
     }
@@ -85,7 +85,7 @@ void StatusMenu::updateStatusItemAttributedTitle(const platform::ui::AttributedS
 }
 
 void StatusMenu::updateStatusItemTitle(const std::string& title) {
-    DebugScope scope(app_, "updateStatusItemTitle", DebugExit::EndPrefix);
+    DebugScope scope(app_.debugConsole(), "updateStatusItemTitle", DebugExit::EndPrefix);
     if (statusItem && statusItem->button()) {
         statusItem->button()->setTitle(title);
     }
@@ -121,7 +121,7 @@ void StatusMenu::updateStatusItemToolTip() {
 }
 
 void StatusMenu::setStatusBarItemLength(platform::Object*) {
-    DebugScope scope(app_, "setStatusBarItemLength", DebugExit::EndPrefix);
+    DebugScope scope(app_.debugConsole(), "setStatusBarItemLength", DebugExit::EndPrefix);
     const int64_t pixels = padding.get();
     const bool timeTitleOff = !showTime.get();
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
-#include "app/GeneralPreferences.h"
+#include "interface/debug/DebugScope.h"
+#include "features/general/GeneralPreferences.h"
 #include "app/MountTableFollowing.h"
 #include "app/WhileAlive.h"
 #include "core/ControlReads.h"
@@ -40,7 +40,7 @@ bool isShown(const Ref<ui::Popover>& popover) { return popover && popover->isSho
 
 void AppDelegate::popoverWillShow(const platform::Notification& notification) {
     TriggersPane& pane = triggers();
-    DebugScope scope(*this, "popoverWillShow");
+    DebugScope scope(*debugConsole_, "popoverWillShow");
     ui::Popover* popover = popoverOf(notification);
     if (popover == nullptr) {
         return;
@@ -74,7 +74,7 @@ void AppDelegate::popoverWillShow(const platform::Notification& notification) {
 }
 
 void AppDelegate::popoverDidShow(const platform::Notification& notification) {
-    DebugScope scope(*this, "popoverDidShow");
+    DebugScope scope(*debugConsole_, "popoverDidShow");
     ui::Popover* popover = popoverOf(notification);
     if (popover == nullptr) {
         return;
@@ -93,7 +93,7 @@ void AppDelegate::popoverDidShow(const platform::Notification& notification) {
 void AppDelegate::popoverDidClose(const platform::Notification& notification) {
     TriggersPane& pane = triggers();
     ScreenSaverExceptionLists& exceptionLists = screenSaverExceptions();
-    DebugScope scope(*this, "popoverDidClose");
+    DebugScope scope(*debugConsole_, "popoverDidClose");
     ui::Popover* popover = popoverOf(notification);
     if (popover == nullptr) {
         return;
@@ -151,7 +151,7 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
 }
 
 void AppDelegate::closePopover(platform::Object* sender) {
-    DebugScope scope(*this, "closePopover");
+    DebugScope scope(*debugConsole_, "closePopover");
     const Ref<ui::Popover> popover = popoverClose().carrierHolding(sender);
     if (!popover) {
         return;

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
-#include "app/GeneralPreferences.h"
+#include "interface/debug/DebugScope.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/ControlReads.h"
 #include "core/PreferenceKeys.h"
 #include "core/SessionStartCode.h"
@@ -61,31 +61,31 @@ void makeCustomImageSheet(InterfaceBuilder& b) {
 }
 
 void AppDelegate::updateWelcomeWindow(Object* sender) {
-    DebugScope scope(*this, "updateWelcomeWindow");
+    DebugScope scope(*debugConsole_, "updateWelcomeWindow");
     welcome().turnPage(sender);
 }
 
 void AppDelegate::updateWelcomeViewImages() {
-    DebugScope scope(*this, "updateWelcomeViewImages");
+    DebugScope scope(*debugConsole_, "updateWelcomeViewImages");
     welcome().showPictures();
 }
 
 void AppDelegate::fillAboutWindowText() { about().fillText(); }
 
 void AppDelegate::switchAboutWindowView(Object* /*sender*/) {
-    DebugScope scope(*this, "switchAboutWindowView");
+    DebugScope scope(*debugConsole_, "switchAboutWindowView");
     about().showCredits();
 }
 
 void AppDelegate::updateOtherTimeWindow(Object*) {
-    DebugScope scope(*this, "updateOtherTimeWindow");
+    DebugScope scope(*debugConsole_, "updateOtherTimeWindow");
     if (defaults) {
         customDuration().show(*defaults, status().statusItem ? status().statusItem->button() : nullptr);
     }
 }
 
 void AppDelegate::editDefaultDuration(Object* sender) {
-    DebugScope scope(*this, "editDefaultDuration");
+    DebugScope scope(*debugConsole_, "editDefaultDuration");
     if (!defaults) {
         return;
     }
@@ -101,7 +101,7 @@ void AppDelegate::editDefaultDuration(Object* sender) {
 }
 
 void AppDelegate::saveDefaultDuration(Object*) {
-    DebugScope scope(*this, "saveDefaultDuration");
+    DebugScope scope(*debugConsole_, "saveDefaultDuration");
     endAnySheet(this);
     if (!defaults) {
         return;
@@ -127,7 +127,7 @@ platform::Ref<platform::graphics::Image> AppDelegate::imageFromStoredData(const 
 }
 
 void AppDelegate::saveCustomStatusIcons(Object* sender) {
-    DebugScope scope(*this, "saveCustomStatusIcons");
+    DebugScope scope(*debugConsole_, "saveCustomStatusIcons");
     const CustomImageSheet& images = customImageSheet();
     const int64_t styleBefore = status().iconStyle.get();
     endAnySheet(images.cancelButton.get());

@@ -3,7 +3,7 @@
 // closes the one that holds it.
 
 #include "app/AppDelegate.h"
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/triggers/TriggersPane.h"
@@ -44,7 +44,7 @@ void endSheetsOf(const Ref<ui::Window>& window) {
 }  // namespace
 
 void AppDelegate::showAnyWindow(platform::Object* sender) {
-    DebugScope scope(*this, "showAnyWindow");
+    DebugScope scope(*debugConsole_, "showAnyWindow");
     const auto tag = windowTagOf(sender);
     if (!tag) {
         return;
@@ -96,7 +96,7 @@ void AppDelegate::closeAnyWindow(platform::Object* sender) {
 }
 
 void AppDelegate::endAnySheet(platform::Object* sender) {
-    DebugScope scope(*this, "endAnySheet");
+    DebugScope scope(*debugConsole_, "endAnySheet");
     endSheetsOf(prefs().prefsWindow);
     endSheetsOf(about().window);
     if (sender == this) {
@@ -126,13 +126,13 @@ void AppDelegate::windowDidBecomeKey(const platform::Notification& notification)
 }
 
 void AppDelegate::windowWillBeginSheet(const platform::Notification&) {
-    DebugScope scope(*this, "windowWillBeginSheet");
+    DebugScope scope(*debugConsole_, "windowWillBeginSheet");
     const auto& sheet = triggers().triggerEditor.triggerConfigWindow;
     triggers().runningAppsTriggerWindowIsOpen = sheet && sheet->isSheet();
 }
 
 void AppDelegate::windowDidEndSheet(const platform::Notification&) {
-    DebugScope scope(*this, "windowDidEndSheet");
+    DebugScope scope(*debugConsole_, "windowDidEndSheet");
     const auto& sheet = triggers().triggerEditor.triggerConfigWindow;
     triggers().runningAppsTriggerWindowIsOpen = sheet && sheet->isSheet();
 }

@@ -31,7 +31,7 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
-#include "app/DebugConsole.h"
+#include "interface/debug/DebugConsole.h"
 #include "app/Launch.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/companion/CompanionFolder.h"
 #include "features/drive_keepalive/RizorAvude.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DebugTrace.h"
+#include "interface/debug/DebugScope.h"
 #include "core/SessionStartCode.h"
 #include "tests/app/AppFixture.h"
 
@@ -26,8 +26,8 @@ protected:
     void switchDebug() { ASSERT_TRUE(user().click(*app().debugConsole().toggle)); }
 
     // The instrumented forms, as an operation of the controller writes them.
-    void operationWithEnd() { DebugScope scope(app(), "killSession"); }
-    void operationWithEND() { DebugScope scope(app(), "updateStatusIcon", DebugExit::EndPrefix); }
+    void operationWithEnd() { DebugScope scope(app().debugConsole(), "killSession"); }
+    void operationWithEND() { DebugScope scope(app().debugConsole(), "updateStatusIcon", DebugExit::EndPrefix); }
 };
 
 // Whether `expected` appears in `rows` in this order (other rows between).
@@ -86,10 +86,10 @@ TEST_F(DebugConsole, RowForms) {
     operationWithEND();
     app().debugCalled("buildSessionDetailsString");
     {
-        DebugScope scope(app(), "enableDisableRizorAvudeFromScript", DebugExit::None);
+        DebugScope scope(app().debugConsole(), "enableDisableRizorAvudeFromScript", DebugExit::None);
     }
     {
-        DebugScope scope(app(), "checkSessionTime");
+        DebugScope scope(app().debugConsole(), "checkSessionTime");
         scope.dismiss();
     }
     app().debugRow("Screen locked (screenLocked)");
@@ -110,11 +110,11 @@ TEST_F(DebugConsole, RowForms) {
 
 TEST_F(DebugConsole, EachRowIsTestedAgainstDebugModeOnItsOwn) {
     {
-        DebugScope scope(app(), "savePreferences");
+        DebugScope scope(app().debugConsole(), "savePreferences");
         app().enableDisableDebugMode(&app());  // on inside the operation
     }
     {
-        DebugScope scope(app(), "loadPrefsFromDefaults");
+        DebugScope scope(app().debugConsole(), "loadPrefsFromDefaults");
         app().enableDisableDebugMode(&app());  // off inside the operation
     }
     app().debugCalled("getSSStateForScript");

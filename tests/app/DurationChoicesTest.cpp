@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/DurationChoices.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "platform/ui/PopUpButton.h"

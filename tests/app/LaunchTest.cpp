@@ -1,7 +1,7 @@
 // The program's whole launch and its shut-down on the simulated host.
 
 #include "AppFixture.h"
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 
 #include <stdlib.h>
 

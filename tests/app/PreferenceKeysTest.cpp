@@ -13,7 +13,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DeclaredSettings.h"
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/PreferenceKeys.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"

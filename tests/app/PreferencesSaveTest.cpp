@@ -11,7 +11,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DeclaredSettings.h"
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/PreferenceKeys.h"
 #include "features/idle/CursorMover.h"
 #include "features/idle/IdleWatch.h"

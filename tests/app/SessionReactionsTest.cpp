@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/notifications/Notifications.h"
 #include "features/running_apps/RunningApps.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/PreferenceKeys.h"
 #include "drawing/StatusIconKit.h"
 #include "features/closed_display/ClosedDisplay.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Shortcut.h"

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/low_battery/LowBattery.h"

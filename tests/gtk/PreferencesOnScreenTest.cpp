@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/SessionStartCode.h"
 #include "features/idle/CursorMover.h"
 #include "features/notifications/Notifications.h"

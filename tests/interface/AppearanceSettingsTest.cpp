@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/StatusMenuItemTag.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/Image.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/KorvSession.h"
 #include "core/PreferenceKeys.h"
 #include "core/SessionKind.h"

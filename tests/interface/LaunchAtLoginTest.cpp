@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "platform/sim/SimLoginItems.h"
 #include "tests/app/AppFixture.h"
 

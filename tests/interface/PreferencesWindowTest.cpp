@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/idle/CursorMover.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/SessionStartCode.h"
 #include "interface/status/CompactTitle.h"
 #include "platform/foundation/Calendar.h"

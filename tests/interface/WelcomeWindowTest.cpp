@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppVersion.h"
+#include "core/AppVersion.h"
 #include "drawing/StatusIconKit.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Appearance.h"

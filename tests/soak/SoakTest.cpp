@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
 #include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/AppFixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppVersion.h"
+#include "core/AppVersion.h"
 #include "tests/platform/host/HostFixtures.h"
 #include "tests/platform/host/RunProgram.h"
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 #include "core/KorvSession.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"

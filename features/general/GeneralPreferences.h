@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/LoginItemController.h"
+#include "features/general/LoginItemController.h"
 #include "core/SettingDeclaration.h"
 #include "features/CheckboxSetting.h"
 #include "platform/foundation/Object.h"

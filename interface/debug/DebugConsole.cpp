@@ -1,4 +1,4 @@
-#include "app/DebugConsole.h"
+#include "interface/debug/DebugConsole.h"
 
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"

@@ -1,4 +1,4 @@
-#include "app/GeneralPreferences.h"
+#include "features/general/GeneralPreferences.h"
 
 #include <functional>
 #include <string>

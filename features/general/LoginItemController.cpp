@@ -1,4 +1,4 @@
-#include "app/LoginItemController.h"
+#include "features/general/LoginItemController.h"
 
 #include "platform/system/LoginItems.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-class AppDelegate;
+class DebugConsole;
 
 // Writes the console rows that bracket one of the controller's operations, so
 // the order in which the controller reacts to timers, notifications and user
@@ -9,11 +9,10 @@ class AppDelegate;
 // entry row without its exit row, or the other way round.
 //
 //     void AppDelegate::killSession() {
-//         DebugScope scope(*this, "killSession");                  // START: killSession ... killSession end
+//         DebugScope scope(debugConsole(), "killSession");          // START: killSession ... killSession end
 //         ...
 //     }
-//     DebugScope scope(*this, "updateStatusIcon", DebugExit::EndPrefix);  // START: ... END: updateStatusIcon
-//     debugCalled("buildSessionDetailsString");                     // CALLED: buildSessionDetailsString
+//     DebugScope scope(console, "updateStatusIcon", DebugExit::EndPrefix);  // START: ... END: updateStatusIcon
 //
 // The name must outlive the scope (a string literal): it is not copied, which
 // keeps a scope cheap on the hot paths (the one-second ticks).
@@ -25,7 +24,7 @@ enum class DebugExit {
 
 class DebugScope {
 public:
-    DebugScope(AppDelegate& app, const char* name, DebugExit exit = DebugExit::NameEnd);
+    DebugScope(DebugConsole& console, const char* name, DebugExit exit = DebugExit::NameEnd);
     ~DebugScope();
 
     DebugScope(const DebugScope&) = delete;
@@ -35,7 +34,7 @@ public:
     void dismiss() { exit_ = DebugExit::None; }
 
 private:
-    AppDelegate& app_;
+    DebugConsole& console_;
     const char* name_;
     DebugExit exit_;
 };
