@@ -71,6 +71,8 @@ class ScreenSaverExceptionLists;
 class ScreenSaverExceptionSession;
 class RunningApps;
 class RunningAppsSession;
+class PaneActions;
+struct PaneObjects;
 
 // The session features and the adapters they call back through are only named
 // here: a file that uses one includes its header, so a change to a feature's
@@ -414,7 +416,10 @@ public:
     // --- interface/InterfacePictures.cpp: pictures given at launch --------------
     void setInterfacePictures();
 
-    // --- interface/PrefsPaneSwitch.cpp: the preferences window (interface/preferences/) ---
+    // --- app/PaneActionsLink.cpp: what the preference panes are made from (interface/preferences/PaneObjects.h) ---
+    PaneObjects& panes() const { return *panes_; }
+
+    // --- app/windows/PrefsPaneSwitch.cpp: the preferences window (interface/preferences/) ---
     PreferencesWindow& prefs() const { return *prefs_; }
     void buildPrefsViews();
     void updatePrefsView(platform::Object* sender);
@@ -535,6 +540,8 @@ public:
     std::unique_ptr<ScriptOperations> scripting_;
     std::unique_ptr<StatusMenu> status_;  // the status item and its menu
     std::unique_ptr<PreferencesWindow> prefs_;
+    std::unique_ptr<PaneActions> paneActions_;  // before the pane objects that hold it
+    std::unique_ptr<PaneObjects> panes_;
     std::unique_ptr<PopoverCloseButton> popoverClose_;
     std::unique_ptr<AbsentUserAnswers> alertAnswers_;  // before the questions that hold it
     std::unique_ptr<AutoDismissingAlerts> alerts_;

@@ -17,6 +17,9 @@
 #include "features/statistics/SessionStatistics.h"
 #include "app/ClosedDisplayLink.h"
 #include "app/FeatureLinks.h"
+#include "app/PaneActionsLink.h"
+#include "interface/preferences/PaneActions.h"
+#include "interface/preferences/PaneObjects.h"
 #include "features/FeatureTrace.h"
 #include "features/companion/CompanionFolder.h"
 #include "features/drive_keepalive/RizorAvude.h"
@@ -66,6 +69,8 @@ AppDelegate::AppDelegate(platform::Platform& platform)
                                                     *rizorAvude_, *featureTracer_);
     status_ = std::make_unique<StatusMenu>(*this, platform);
     prefs_ = std::make_unique<PreferencesWindow>(platform);
+    paneActions_ = makePaneActionsLink(*this);
+    panes_ = makePaneObjects(*this, *paneActions_);
     popoverClose_ = std::make_unique<PopoverCloseButton>(platform, [this] {
         return std::vector{screenSaverExceptions().screenSaverExcPopover,
                            screenSaverExceptions().trigger_screenSaverExcPopover, triggers().triggerConfigPopver};

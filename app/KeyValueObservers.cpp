@@ -42,7 +42,7 @@ void AppDelegate::observeSessionAndRunningApplications() {
         KorvSession* record = korvSession.get();
         record->activeProperty().observe([this, record](const bool&, const bool& active) {
             observeValueForKeyPath("active", record, platform::Value::dictionary({{"new", active}}), nullptr);
-            enableSessionButtons(*this);
+            enableSessionButtons(general_->controls, record->isActive());
         });
         // Every second of a countdown: the handler reads the record itself,
         // so the change carries no values (and the tick makes none).

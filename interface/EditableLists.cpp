@@ -5,9 +5,11 @@
 
 #include "interface/EditableLists.h"
 
-#include "app/AppDelegate.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
+#include "interface/preferences/PaneActions.h"
+#include "interface/preferences/PaneObjects.h"
+#include "interface/preferences/PreferencesWindow.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/ui/SegmentedControl.h"
 
@@ -19,15 +21,15 @@ namespace {
 
 constexpr size_t kRemoveSegment = 1;
 
-Ref<ui::SegmentedControl> addRemoveControl(AppDelegate& app) {
+Ref<ui::SegmentedControl> addRemoveControl(PaneActions& actions) {
     auto control = std::make_shared<ui::SegmentedControl>(2, ui::SegmentSwitchTracking::Momentary);
     control->setLabel("+", 0);
     control->setLabel("-", kRemoveSegment);
     control->setAction(
-        [&app](platform::Object* sender) {
+        [&actions](platform::Object* sender) {
             auto* self = dynamic_cast<ui::SegmentedControl*>(sender);
             if (self != nullptr && self->selectedSegment() == static_cast<int64_t>(kRemoveSegment)) {
-                app.removeObjectFromTable(sender);
+                actions.removeObjectFromTable(sender);
             }
         },
         "addRemove:");
@@ -36,8 +38,8 @@ Ref<ui::SegmentedControl> addRemoveControl(AppDelegate& app) {
 
 // The table and its +/- control share a box inside the holder, so the
 // control sits two levels below the holder.
-Ref<ui::SegmentedControl> placeList(AppDelegate& app, ui::View* holder, const Ref<ui::TableView>& table) {
-    auto control = addRemoveControl(app);
+Ref<ui::SegmentedControl> placeList(PaneActions& actions, ui::View* holder, const Ref<ui::TableView>& table) {
+    auto control = addRemoveControl(actions);
     if (holder != nullptr) {
         auto box = std::make_shared<ui::View>(platform::graphics::Rect{0, 0, 300, 200});
         box->addSubview(table);
@@ -55,39 +57,41 @@ Ref<ui::TableView> boundTable(ui::ArrayController<Value>& controller) {
 
 }  // namespace
 
-void buildEditableLists(AppDelegate& app) {
-    ScreenSaverExceptionLists& exceptionLists = app.screenSaverExceptions();
-    TriggersPane& pane = app.triggers();
+void buildEditableLists(const PaneObjects& panes) {
+    PaneActions& actions = panes.actions;
+    ScreenSaverExceptionLists& exceptionLists = panes.screenSaverExceptions;
+    RizorAvude& drives = panes.rizorAvude;
+    TriggersPane& pane = panes.triggers;
     pane.triggers_ArrayController = std::make_shared<ui::ArrayController<Value>>();
     pane.triggerNamesTable = boundTable(*pane.triggers_ArrayController);
-    pane.triggerNamesTable->setAction([&app](platform::Object* sender) { app.saveTableData(sender); },
+    pane.triggerNamesTable->setAction([&actions](platform::Object* sender) { actions.saveTableData(sender); },
                                      "saveTableData:");
-    pane.triggerAddRemove = placeList(app, app.prefs().prefsTrigView.get(), pane.triggerNamesTable);
+    pane.triggerAddRemove = placeList(actions, panes.window.prefsTrigView.get(), pane.triggerNamesTable);
     pane.triggerNamesTable->addColumnsWithIdentifiers({"name", "enabled"});
 
-    app.rizorAvude().drives = std::make_shared<ui::ArrayController<Value>>();
-    app.rizorAvude().table = boundTable(*app.rizorAvude().drives);
-    app.rizorAvude().table->setAction([&app](platform::Object* sender) { app.saveTableData(sender); },
+    drives.drives = std::make_shared<ui::ArrayController<Value>>();
+    drives.table = boundTable(*drives.drives);
+    drives.table->setAction([&actions](platform::Object* sender) { actions.saveTableData(sender); },
                                    "saveTableData:");
-    app.rizorAvude().addRemove = placeList(app, app.prefs().prefsDriveView.get(), app.rizorAvude().table);
+    drives.addRemove = placeList(actions, panes.window.prefsDriveView.get(), drives.table);
     // The columns show the drive records' own keys; a tick in the box edits
     // the record, which is stored at once.
-    app.rizorAvude().table->addColumnsWithIdentifiers({"Name", "KeepAliveAlways"});
-    const Ref<ui::TableColumn>& keepAlive = app.rizorAvude().table->tableColumns()[1];
+    drives.table->addColumnsWithIdentifiers({"Name", "KeepAliveAlways"});
+    const Ref<ui::TableColumn>& keepAlive = drives.table->tableColumns()[1];
     keepAlive->setCellKind(ui::TableCellKind::CheckBox);
-    keepAlive->setAction(ui::Action([&app](platform::Object* sender) { app.saveTableData(sender); }, "saveTableData:"));
+    keepAlive->setAction(ui::Action([&actions](platform::Object* sender) { actions.saveTableData(sender); }, "saveTableData:"));
 
     exceptionLists.screenSaverExc_ArrayController = std::make_shared<ui::ArrayController<Value>>();
     exceptionLists.screenSaverExceptionAppsTable = boundTable(*exceptionLists.screenSaverExc_ArrayController);
     exceptionLists.ssExcAddRemove =
-        placeList(app, exceptionLists.screenSaverExcPopView.get(), exceptionLists.screenSaverExceptionAppsTable);
+        placeList(actions, exceptionLists.screenSaverExcPopView.get(), exceptionLists.screenSaverExceptionAppsTable);
     exceptionLists.screenSaverExceptionAppsTable->addColumnsWithIdentifiers({"name"});
 
     exceptionLists.trigger_screenSaverExc_ArrayController = std::make_shared<ui::ArrayController<Value>>();
     exceptionLists.trigger_screenSaverExceptionAppsTable =
         boundTable(*exceptionLists.trigger_screenSaverExc_ArrayController);
     exceptionLists.trigger_ssExcAddRemove =
-        placeList(app, exceptionLists.trigger_screenSaverExcPopView.get(),
+        placeList(actions, exceptionLists.trigger_screenSaverExcPopView.get(),
                   exceptionLists.trigger_screenSaverExceptionAppsTable);
     exceptionLists.trigger_screenSaverExceptionAppsTable->addColumnsWithIdentifiers({"name"});
 }

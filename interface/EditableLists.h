@@ -1,7 +1,7 @@
 #pragma once
 
-class AppDelegate;
+struct PaneObjects;
 
 // The editable lists with their tables and +/- controls, placed in the panes
 // and popovers that show them. Runs after those are built.
-void buildEditableLists(AppDelegate& app);
+void buildEditableLists(const PaneObjects& panes);

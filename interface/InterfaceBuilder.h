@@ -54,7 +54,6 @@ private:
     platform::Ref<platform::ui::View> pane_;
 };
 
-void buildPreferencePanes(InterfaceBuilder& builder, platform::ui::View& container);
 // The popovers', windows' and sheets' objects (interface/windows/WindowObjects.cpp).
 void buildWindowObjects(InterfaceBuilder& builder);
 // The windows of interface/, made and wired to the controller (interface/windows/WindowLinks.cpp).

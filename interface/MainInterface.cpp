@@ -8,6 +8,7 @@
 #include "interface/EditableLists.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/LaunchInterfaceObjects.h"
+#include "interface/PreferencePanes.h"
 #include "interface/status/StatusMenuItems.h"
 #include "interface/windows/TitledWindow.h"
 #include "interface/layout/InterfaceLayout.h"
@@ -27,7 +28,7 @@ void buildPreferencesWindow(InterfaceBuilder& b) {
     AppDelegate& app = b.app();
     app.prefs().prefsWindow =
         makeTitledWindow(*app.platform().application, {0, 0, 600, 480}, b.text("prefs_window_title"), "prefsWindow");
-    buildPreferencePanes(b, *app.prefs().prefsWindow->contentView());
+    buildPreferencePanes(b, app.panes(), *app.prefs().prefsWindow->contentView());
 }
 
 }  // namespace
@@ -36,12 +37,12 @@ void buildMainInterface(AppDelegate& app) {
     InterfaceBuilder builder(app);
     buildPreferencesWindow(builder);
     makeWelcomeAndAboutWindows(builder);
-    buildStatisticsPane(app);
+    buildStatisticsPane(app.panes(), app.about());
     buildDebugConsole(app);
     buildStatusMenu(builder);
     makeCustomDurationPopover(builder);
     buildLaunchInterfaceObjects(builder);
-    buildEditableLists(app);
+    buildEditableLists(app.panes());
     buildWindowObjects(builder);
     // The trigger editor's closed-display option: its sheet is built with the
     // trigger editor; the option exists from the start so the load can set it.

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <utility>
 
-#include "app/AppDelegate.h"
 #include "features/general/GeneralPreferences.h"
 #include "core/DurationChoices.h"
 #include "core/SessionStartCode.h"
@@ -22,6 +21,10 @@
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/statistics/SessionStatistics.h"
 #include "interface/InterfaceBuilder.h"
+#include "interface/PreferencePanes.h"
+#include "interface/preferences/PaneActions.h"
+#include "interface/preferences/PaneObjects.h"
+#include "interface/preferences/PreferencesWindow.h"
 #include "interface/preferences/WithoutPanel.h"
 #include "interface/status/PictureTitleNote.h"
 #include "interface/triggers/TriggersPane.h"
@@ -35,8 +38,8 @@ namespace {
 // A position pop-up's own tag of the custom icon-style item.
 constexpr int64_t kPaneCustomStyleTag = 99;
 
-void savesOnAction(AppDelegate& app, ui::Control& control) {
-    control.setAction([&app](Object* sender) { app.savePreferences(sender); }, "savePreferences:");
+void savesOnAction(PaneActions& actions, ui::Control& control) {
+    control.setAction([&actions](Object* sender) { actions.savePreferences(sender); }, "savePreferences:");
 }
 
 // Item by item the positions that durationAtPosition reads.
@@ -99,11 +102,10 @@ void fillSounds(InterfaceBuilder& b, ui::PopUpButton& popUp) {
     }
 }
 
-Ref<ui::View> generalPane(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
+Ref<ui::View> generalPane(InterfaceBuilder& b, const PaneObjects& p) {
     auto pane = b.beginPane("0General");
-    app.prefs().prefsGenView = pane;
-    GeneralPreferences::Controls& general = app.general().controls;
+    p.window.prefsGenView = pane;
+    GeneralPreferences::Controls& general = p.general.controls;
     general.launchAtLogin = b.checkbox("pref_gen_launch_at_login");
     general.hideDockIcon = b.checkbox("pref_gen_hide_dock_icon");
     general.statusItemClick = b.popUp();
@@ -114,27 +116,27 @@ Ref<ui::View> generalPane(InterfaceBuilder& b) {
     general.editDefaultDuration = b.pushButton("pref_gen_edit_duration");
     general.endTimeCalculation = b.popUp();
     fillByPosition(b, *general.endTimeCalculation, {"pref_gen_end_countdown", "pref_gen_end_clock"});
-    app.screenSaver().allowBox = b.checkbox("pref_gen_allow_screen_saver");
-    app.screenSaver().delaySlider = b.slider(0, 22, 23);  // ScreenSaverDelayStep
-    app.screenSaver().delayLabel = b.label();
+    p.screenSaver.allowBox = b.checkbox("pref_gen_allow_screen_saver");
+    p.screenSaver.delaySlider = b.slider(0, 22, 23);  // ScreenSaverDelayStep
+    p.screenSaver.delayLabel = b.label();
     // The way back after "Do not ask again", and to the defaults of everything;
     // the layout finds them in the pane by their actions.
     b.pushButton("pref_gen_reset_warnings")
-        ->setAction([&app](Object* sender) { app.resetAllWarnings(sender); }, "resetAllWarnings:");
+        ->setAction([&actions = p.actions](Object* sender) { actions.resetAllWarnings(sender); }, "resetAllWarnings:");
     b.pushButton("pref_gen_reset_all_prefs")
-        ->setAction([&app](Object* sender) { app.askToResetAllPrefs(sender); }, "askToResetAllPrefs:");
-    buildWithoutPanelControls(b);
+        ->setAction([&actions = p.actions](Object* sender) { actions.askToResetAllPrefs(sender); },
+                    "askToResetAllPrefs:");
+    buildWithoutPanelControls(b, p);
     return pane;
 }
 
-Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
+Ref<ui::View> sessionsPane(InterfaceBuilder& b, const PaneObjects& p) {
     auto pane = b.beginPane("1Sessions");
-    app.prefs().prefsSessionView = pane;
-    ScreenLock::Controls& lock = app.screenLock().controls;
+    p.window.prefsSessionView = pane;
+    ScreenLock::Controls& lock = p.screenLock.controls;
     lock.inactivityDelay = b.popUp();
     fillTagged(b, *lock.inactivityDelay, {60, 120, 300, 600, 900, 1800, 3600, 7200});
-    CursorMover::Controls& mover = app.cursorMover().controls;
+    CursorMover::Controls& mover = p.cursorMover.controls;
     mover.interval = b.popUp();
     fillTagged(b, *mover.interval, {30, 60, 120, 300, 600});
     mover.startDelay = b.popUp();
@@ -144,11 +146,11 @@ Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
     fillTagged(b, *mover.stopDelay, {900, 1800, 3600, 7200, 14400});
     // Low battery: a threshold above 100 ends the session as soon as the
     // machine runs on battery power.
-    LowBattery::Controls& battery = app.lowBattery().controls;
+    LowBattery::Controls& battery = p.lowBattery.controls;
     battery.threshold = b.slider(1, 101, 0);
     battery.thresholdLabel = b.label();
     // The warning tone while the display is closed.
-    ClosedDisplay::Controls& tone = app.closedDisplay().controls;
+    ClosedDisplay::Controls& tone = p.closedDisplay.controls;
     tone.repeatInterval = b.popUp();
     fillTagged(b, *tone.repeatInterval, {30, 60, 120, 300, 600, 900, 1800});
     tone.toneVolume = b.popUp();
@@ -158,28 +160,26 @@ Ref<ui::View> sessionsPane(InterfaceBuilder& b) {
     return pane;
 }
 
-Ref<ui::View> triggersPane(InterfaceBuilder& b) {
+Ref<ui::View> triggersPane(InterfaceBuilder& b, const PaneObjects& p) {
     auto pane = b.beginPane("2Triggers");
-    b.app().prefs().prefsTrigView = pane;
-    b.app().triggers().enableBox = b.checkbox("pref_trig_enable");
-    b.app().triggers().bindSwitch();
+    p.window.prefsTrigView = pane;
+    p.triggers.enableBox = b.checkbox("pref_trig_enable");
+    p.triggers.bindSwitch();
     return pane;
 }
 
-Ref<ui::View> drivesPane(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
+Ref<ui::View> drivesPane(InterfaceBuilder& b, const PaneObjects& p) {
     auto pane = b.beginPane("3RizorAvude");
-    app.prefs().prefsDriveView = pane;
-    app.rizorAvude().intervalField = b.field();
-    app.general().bindControls();
+    p.window.prefsDriveView = pane;
+    p.rizorAvude.intervalField = b.field();
+    p.general.bindControls();
     return pane;
 }
 
-Ref<ui::View> hotkeysPane(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
+Ref<ui::View> hotkeysPane(InterfaceBuilder& b, const PaneObjects& p) {
     auto pane = b.beginPane("4Hotkeys");
-    app.prefs().prefsHotKeyView = pane;
-    Hotkeys& keys = app.hotkeys();
+    p.window.prefsHotKeyView = pane;
+    Hotkeys& keys = p.hotkeys;
     keys.ifSessionActiveMenu = b.popUp();
     fillByPosition(b, *keys.ifSessionActiveMenu, {"pref_hotk_end_and_start", "pref_hotk_end_only"});
     keys.startDurationMenu = b.popUp();
@@ -193,7 +193,7 @@ Ref<ui::View> hotkeysPane(InterfaceBuilder& b) {
     // Said where the desktop delivers no global shortcuts, hidden elsewhere.
     auto unavailable = b.label(b.text("pref_hotk_unavailable"));
     unavailable->identifier = "hotkeysUnavailable";
-    if (const auto& hotkeys = app.platform().hotkeys) {
+    if (const auto& hotkeys = p.platform.hotkeys) {
         unavailable->setHidden(hotkeys->offeredByDesktop().get());
         hotkeys->offeredByDesktop().observe([note = std::weak_ptr(unavailable)](bool, bool offered) {
             if (auto shown = note.lock()) shown->setHidden(offered);
@@ -202,11 +202,10 @@ Ref<ui::View> hotkeysPane(InterfaceBuilder& b) {
     return pane;
 }
 
-Ref<ui::View> notificationsPane(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
+Ref<ui::View> notificationsPane(InterfaceBuilder& b, const PaneObjects& p) {
     auto pane = b.beginPane("5Notifications");
-    app.prefs().prefsNotifView = pane;
-    Notifications::Controls& c = app.notifications().controls;
+    p.window.prefsNotifView = pane;
+    Notifications::Controls& c = p.notifications.controls;
     c.reminderInterval = b.field();
     c.startSound = b.popUp();
     fillSounds(b, *c.startSound);
@@ -215,11 +214,10 @@ Ref<ui::View> notificationsPane(InterfaceBuilder& b) {
     return pane;
 }
 
-Ref<ui::View> appearancePane(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
-    StatusMenu& status = app.status();
+Ref<ui::View> appearancePane(InterfaceBuilder& b, const PaneObjects& p) {
+    StatusMenu& status = p.status;
     auto pane = b.beginPane("6Appearance");
-    app.prefs().prefsAppearView = pane;
+    p.window.prefsAppearView = pane;
     status.pAppr_IconStyle = b.popUp();
     fillIconStyles(b, *status.pAppr_IconStyle);
     makeCustomImageSheet(b);
@@ -235,54 +233,56 @@ Ref<ui::View> appearancePane(InterfaceBuilder& b) {
     return pane;
 }
 
-Ref<ui::View> statisticsPane(InterfaceBuilder& b) {
+Ref<ui::View> statisticsPane(InterfaceBuilder& b, const PaneObjects& p) {
     auto pane = b.beginPane("7Statistics");
-    b.app().prefs().prefsStatsView = pane;
-    b.app().statistics().enableBox = b.checkbox("pref_stat_enable");
+    p.window.prefsStatsView = pane;
+    p.statistics.enableBox = b.checkbox("pref_stat_enable");
     return pane;
 }
 
 // Every control holding a stored preference saves the preferences when the
 // user changes it; features that act on a change at once observe or re-wire
 // their controls themselves.
-void wireSaving(AppDelegate& app) {
-    StatusMenu& status = app.status();
-    const Notifications::Controls& notif = app.notifications().controls;
-    const GeneralPreferences::Controls& general = app.general().controls;
-    const ClosedDisplay::Controls& tone = app.closedDisplay().controls;
-    const Hotkeys& keys = app.hotkeys();
+void wireSaving(const PaneObjects& p) {
+    StatusMenu& status = p.status;
+    const Notifications::Controls& notif = p.notifications.controls;
+    const GeneralPreferences::Controls& general = p.general.controls;
+    const ClosedDisplay::Controls& tone = p.closedDisplay.controls;
+    const Hotkeys& keys = p.hotkeys;
     const std::initializer_list<ui::Control*> controls{
         general.defaultDuration.get(), general.statusItemClick.get(), general.endTimeCalculation.get(),
-        app.hotkeys().ifSessionActiveMenu.get(), app.hotkeys().startDurationMenu.get(),
+        p.hotkeys.ifSessionActiveMenu.get(), p.hotkeys.startDurationMenu.get(),
         status.pAppr_StatusTitleFormat.get(), status.pAppr_statusTitleFontSz.get(), notif.startSound.get(),
         notif.endSound.get(),
-        app.screenLock().controls.inactivityDelay.get(),
-        app.cursorMover().controls.interval.get(),
-        app.cursorMover().controls.stopDelay.get(),
-        general.hideDockIcon.get(), app.triggers().enableBox.get(),
-        app.statistics().enableBox.get(),
-        app.lowBattery().controls.threshold.get(), status.pAppr_StatusItemPadSldr.get(), app.cursorMover().controls.smoothness.get(),
-        app.rizorAvude().intervalField.get(), notif.reminderInterval.get(), tone.repeatInterval.get(),
+        p.screenLock.controls.inactivityDelay.get(),
+        p.cursorMover.controls.interval.get(),
+        p.cursorMover.controls.stopDelay.get(),
+        general.hideDockIcon.get(), p.triggers.enableBox.get(),
+        p.statistics.enableBox.get(),
+        p.lowBattery.controls.threshold.get(), status.pAppr_StatusItemPadSldr.get(), p.cursorMover.controls.smoothness.get(),
+        p.rizorAvude.intervalField.get(), notif.reminderInterval.get(), tone.repeatInterval.get(),
         tone.toneVolume.get(),
         keys.startEndRecorder.get(), keys.startRecorder.get(), keys.endRecorder.get(), keys.showMenuRecorder.get(),
         keys.displaySleepRecorder.get(), keys.screenSaverRecorder.get()};
     for (ui::Control* control : controls) {
-        savesOnAction(app, *control);
+        savesOnAction(p.actions, *control);
     }
     // The desktop keeps this one, not the preferences.
-    general.launchAtLogin->setAction([&app](Object*) { app.general().launchAtLoginChosen(); }, "updateLaunchAtLogin:");
-    for (ui::Button* edit : {general.editDefaultDuration.get(), app.hotkeys().editStartDuration.get()}) {
-        edit->setAction([&app](Object* sender) { app.editDefaultDuration(sender); }, "editDefaultDuration:");
+    general.launchAtLogin->setAction([&settings = p.general](Object*) { settings.launchAtLoginChosen(); },
+                                     "updateLaunchAtLogin:");
+    for (ui::Button* edit : {general.editDefaultDuration.get(), p.hotkeys.editStartDuration.get()}) {
+        edit->setAction([&actions = p.actions](Object* sender) { actions.editDefaultDuration(sender); },
+                        "editDefaultDuration:");
     }
 }
 
 }  // namespace
 
-void buildPreferencePanes(InterfaceBuilder& builder, ui::View& container) {
+void buildPreferencePanes(InterfaceBuilder& builder, const PaneObjects& panes, ui::View& container) {
     for (auto* makePane : {generalPane, sessionsPane, triggersPane, drivesPane, hotkeysPane, notificationsPane,
                            appearancePane, statisticsPane}) {
-        container.addSubview(makePane(builder));
+        container.addSubview(makePane(builder, panes));
     }
     builder.endPane();
-    wireSaving(builder.app());
+    wireSaving(panes);
 }

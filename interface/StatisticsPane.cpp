@@ -2,23 +2,25 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppDelegate.h"
 #include "features/statistics/SessionStatistics.h"
+#include "interface/AboutWindow.h"
 #include "interface/StatisticsInterface.h"
+#include "interface/preferences/PaneActions.h"
+#include "interface/preferences/PaneObjects.h"
+#include "interface/preferences/PreferencesWindow.h"
 #include "platform/foundation/Strings.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
 
-void buildStatisticsPane(AppDelegate& app) {
-    if (!app.prefs().prefsStatsView) {
-        const auto& enableBox = app.statistics().enableBox;
-        ui::View* holder = enableBox ? enableBox->superview() : nullptr;
-        app.prefs().prefsStatsView = holder ? std::static_pointer_cast<ui::View>(holder->shared_from_this())
-                                    : std::make_shared<ui::View>();
+void buildStatisticsPane(const PaneObjects& panes, AboutWindow& about) {
+    Ref<ui::View>& paneView = panes.window.prefsStatsView;
+    SessionStatistics& statistics = panes.statistics;
+    if (!paneView) {
+        ui::View* holder = statistics.enableBox ? statistics.enableBox->superview() : nullptr;
+        paneView = holder ? std::static_pointer_cast<ui::View>(holder->shared_from_this()) : std::make_shared<ui::View>();
     }
     // The layout places them with their captions (interface/layout/).
-    SessionStatistics& statistics = app.statistics();
     statistics.paneTotal = ui::TextField::label("");
     statistics.sessionCount = ui::TextField::label("");
     statistics.averageDuration = ui::TextField::label("");
@@ -26,18 +28,19 @@ void buildStatisticsPane(AppDelegate& app) {
     // every second while the pane is on screen.
     statistics.paneTotal->setCounting(true);
     statistics.averageDuration->setCounting(true);
-    statistics.resetButton = ui::Button::push(app.localizedText("pref_stat_reset"));
-    statistics.resetButton->setAction([&app](platform::Object* sender) { app.resetStatistics(sender); },
+    PaneActions& actions = panes.actions;
+    statistics.resetButton = ui::Button::push(panes.text("pref_stat_reset"));
+    statistics.resetButton->setAction([&actions](platform::Object* sender) { actions.resetStatistics(sender); },
                                       "resetStatistics:");
     for (const Ref<ui::View>& view : std::initializer_list<Ref<ui::View>>{
              statistics.paneTotal, statistics.sessionCount, statistics.averageDuration, statistics.resetButton}) {
-        app.prefs().prefsStatsView->addSubview(view);
+        paneView->addSubview(view);
     }
 
     statistics.aboutTotal = ui::TextField::label("");
     statistics.aboutTotal->setCounting(true);
-    if (app.about().window && app.about().window->contentView()) {
-        app.about().window->contentView()->addSubview(statistics.aboutTotal);
+    if (about.window && about.window->contentView()) {
+        about.window->contentView()->addSubview(statistics.aboutTotal);
     }
 
     if (statistics.enableBox) {
@@ -45,8 +48,8 @@ void buildStatisticsPane(AppDelegate& app) {
         // switches counting first.
         const ui::Action previous = statistics.enableBox->action();
         statistics.enableBox->setAction(
-            [&app, previous](platform::Object* sender) {
-                app.enableDisableStatistics(sender);
+            [&actions, previous](platform::Object* sender) {
+                actions.enableDisableStatistics(sender);
                 previous.send(sender);
             },
             "enableDisableStatistics:");

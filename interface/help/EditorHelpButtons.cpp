@@ -28,7 +28,7 @@ void addEditorHelpButtons(AppDelegate& app) {
     };
     for (const auto& [view, topic] : editors) {
         if (view) {
-            auto button = makeHelpButton(app, topic);
+            auto button = makeHelpButton(app.platform(), topic);
             button->identifier = "help";
             view->addSubview(button);
         }

@@ -3,10 +3,10 @@
 
 #include "interface/help/HelpActions.h"
 
-#include "app/AppDelegate.h"
 #include "interface/WebLinks.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/help/KorvHelpMessages.h"
+#include "interface/preferences/PreferencesWindow.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -29,14 +29,13 @@ int64_t helpTagOf(platform::Object* sender) {
 
 }  // namespace
 
-void showHelpMenu(AppDelegate& app, platform::Object* sender) {
+void showHelpMenu(platform::Platform& platform, const PreferencesWindow& window, platform::Object* sender) {
     auto* button = dynamic_cast<ui::Button*>(sender);
     if (!button) return;
-    const int64_t segment = app.prefs().pSess_PrefsPicker ? app.prefs().pSess_PrefsPicker->selectedSegment() : 0;
-    platform::Platform& platform = app.platform();
+    const int64_t segment = window.pSess_PrefsPicker ? window.pSess_PrefsPicker->selectedSegment() : 0;
     const ui::Action showTopic([&platform](platform::Object* item) { displayHelpMessage(platform, item); },
                                "displayHelpMessage:");
-    KorvHelpMessages::showHelpMenu(platform, *button, app.prefs().helpMenu, segment, showTopic);
+    KorvHelpMessages::showHelpMenu(platform, *button, window.helpMenu, segment, showTopic);
 }
 
 void displayHelpMessage(platform::Platform& platform, platform::Object* sender) {

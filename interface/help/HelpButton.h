@@ -6,10 +6,13 @@
 #include "platform/ui/Button.h"
 
 class AppDelegate;
+namespace platform {
+struct Platform;
+}  // namespace platform
 
 // A small "?" button beside the subject of a help topic: its tag is the
 // topic's id and a click shows the topic.
-platform::Ref<platform::ui::Button> makeHelpButton(AppDelegate& app, int64_t topic);
+platform::Ref<platform::ui::Button> makeHelpButton(platform::Platform& platform, int64_t topic);
 
 // The "?" buttons of the trigger sheet (topic 27) and of the criterion
 // editors (topics 28 to 40 and 45), each added to the view it explains with

@@ -70,7 +70,7 @@ void layOutInterface(AppDelegate& app) {
     if (!app.platform().textMeasurer) {
         return;
     }
-    showWithoutPanel(app);
+    showWithoutPanel(app.panes(), app.welcome());
     layOutAll(app);
     // A front end that draws the controls, or a new font, text scale or theme
     // of the desktop, measures them anew: the interface is laid out again,
@@ -121,7 +121,7 @@ Ref<ui::TextField> label(AppDelegate& app, const std::string& text) {
 }
 
 Ref<ui::Button> helpButton(AppDelegate& app, int64_t topic) {
-    return madeOnce<ui::Button>(app, [&] { return makeHelpButton(app, topic); });
+    return madeOnce<ui::Button>(app, [&] { return makeHelpButton(app.platform(), topic); });
 }
 
 Ref<ui::View> buttonSending(const ui::View* container, std::string_view action) {

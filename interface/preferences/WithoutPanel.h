@@ -1,7 +1,10 @@
 #pragma once
 
-class AppDelegate;
+#include "features/general/GeneralPreferences.h"
+
 class InterfaceBuilder;
+class WelcomeWindow;
+struct PaneObjects;
 
 // Where no panel shows the status item (a desktop without a tray), a person
 // reaches Korvane by starting it again, which opens the Preferences window:
@@ -10,9 +13,9 @@ class InterfaceBuilder;
 // only closes it), and the welcome window tells how to come back.
 
 // The General pane's controls for that, made into the pane being built.
-void buildWithoutPanelControls(InterfaceBuilder& builder);
+void buildWithoutPanelControls(InterfaceBuilder& builder, const PaneObjects& panes);
 // Whether the panel shows the item: hides or shows those controls and picks
 // the welcome window's texts. Once the interface is built.
-void showWithoutPanel(AppDelegate& app);
+void showWithoutPanel(const PaneObjects& panes, WelcomeWindow& welcome);
 // Start while no session runs, End while one does.
-void enableSessionButtons(AppDelegate& app);
+void enableSessionButtons(const GeneralPreferences::Controls& general, bool sessionActive);

@@ -85,7 +85,7 @@ TEST_F(HelpMessages, EveryTopicHasATitleAndABodyInTheStringsTable) {
 
 TEST_F(HelpMessages, APaneButtonPopsUpItsTopicsAndAChosenTopicIsShown) {
     auto button = helpButton(6);
-    showHelpMenu(app(), button.get());
+    showHelpMenu(app().platform(), app().prefs(), button.get());
     auto& tracking = sim().application->menuTracking();
     ASSERT_EQ(tracking.openMenu(), app().prefs().helpMenu);
     ASSERT_EQ(app().prefs().helpMenu->items().size(), 3u);
@@ -99,7 +99,7 @@ TEST_F(HelpMessages, APaneButtonPopsUpItsTopicsAndAChosenTopicIsShown) {
     EXPECT_EQ(shown.back()->messageText(), strings().localized("help_message_menu_bar_text_title"));
 
     auto noMenu = helpButton(3);
-    showHelpMenu(app(), noMenu.get());
+    showHelpMenu(app().platform(), app().prefs(), noMenu.get());
     EXPECT_FALSE(tracking.isTracking()) << "a tag without topics shows no menu";
     EXPECT_TRUE(app().prefs().helpMenu->items().empty());
 }
@@ -109,7 +109,7 @@ TEST_F(HelpMessages, APaneButtonPopsUpItsTopicsAndAChosenTopicIsShown) {
 TEST_F(HelpMessages, WithoutAPanelNoTopicSendsThePersonToTheIcon) {
     const auto chosenTopicText = [this](int64_t tag, int64_t topic) {
         auto button = helpButton(tag);
-        showHelpMenu(app(), button.get());
+        showHelpMenu(app().platform(), app().prefs(), button.get());
         user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
         EXPECT_TRUE(user().chooseItemWithTag(topic)) << "topic " << topic;
         const auto shown = user().alertsShown();
@@ -138,7 +138,7 @@ TEST_F(HelpMessages, WithoutAPanelTheHotkeyIsPromisedOnlyWhereShortcutsWork) {
     };
     const auto quickStartText = [this] {
         auto button = helpButton(1);
-        showHelpMenu(app(), button.get());
+        showHelpMenu(app().platform(), app().prefs(), button.get());
         user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));
         EXPECT_TRUE(user().chooseItemWithTag(1));
         const auto shown = user().alertsShown();
