@@ -5,6 +5,7 @@
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverDelay.h"
 #include "interface/help/HelpButton.h"
+#include "interface/layout/PaneLayouts.h"
 #include "interface/preferences/WithoutPanel.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
@@ -58,7 +59,7 @@ void refitPreferences(AppDelegate& app) {
 void layOutAll(AppDelegate& app) {
     app.layoutState.madeTaken = 0;
     layOutTriggerEditor(app);
-    layOutPreferencePanes(app);
+    layOutPreferencePanes(app, app.panes());
     layOutWindows(app);
     refitPreferences(app);
 }

@@ -28,9 +28,7 @@ void layOutInterfaceAgain(AppDelegate& app);
 // The trigger editor laid out again, its pop-ups having new items.
 void layOutTriggerEditorAgain(AppDelegate& app);
 
-// The parts (interface/layout/PaneLayouts.cpp, interface/layout/WindowLayouts.cpp,
-// interface/layout/TriggerEditorLayout.cpp).
-void layOutPreferencePanes(AppDelegate& app);
+// The parts (interface/layout/WindowLayouts.cpp, interface/layout/TriggerEditorLayout.cpp).
 void layOutWindows(AppDelegate& app);
 void layOutTriggerEditor(AppDelegate& app);
 
