@@ -498,6 +498,10 @@ public:
     platform::UserDefaults* defaults = nullptr;
     std::unique_ptr<KorvValues> korvValues;
     std::unique_ptr<KorvSession> korvSession;
+    // What the preference panes are made from and call; made with the window,
+    // kept until every control that calls it is gone.
+    std::unique_ptr<PaneActions> paneActions_;
+    std::unique_ptr<PaneObjects> panes_;
     std::unique_ptr<DebugConsole> debugConsole_;  // first: every other part writes to it
     std::unique_ptr<GeneralPreferences> general_;  // the General pane's settings, read across the program
     // The session features, each owning its state, settings and controls.
@@ -540,8 +544,6 @@ public:
     std::unique_ptr<ScriptOperations> scripting_;
     std::unique_ptr<StatusMenu> status_;  // the status item and its menu
     std::unique_ptr<PreferencesWindow> prefs_;
-    std::unique_ptr<PaneActions> paneActions_;  // before the pane objects that hold it
-    std::unique_ptr<PaneObjects> panes_;
     std::unique_ptr<PopoverCloseButton> popoverClose_;
     std::unique_ptr<AbsentUserAnswers> alertAnswers_;  // before the questions that hold it
     std::unique_ptr<AutoDismissingAlerts> alerts_;
