@@ -4,11 +4,9 @@
 
 #include "platform/foundation/Object.h"
 #include "platform/ui/Button.h"
+#include "platform/Platform.h"
 
 class AppDelegate;
-namespace platform {
-struct Platform;
-}  // namespace platform
 
 // A small "?" button beside the subject of a help topic: its tag is the
 // topic's id and a click shows the topic.
