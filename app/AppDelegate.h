@@ -163,7 +163,7 @@ public:
     void askToResetAllPrefs(platform::Object* sender);
     void resetPrefsSheetCompletion(int64_t response);
 
-    // --- interface/Relaunch.cpp: starting the program anew ----------------------
+    // --- app/Relaunch.cpp: starting the program anew ----------------------
     void relaunchAfterDelay(double delay);
 
     // --- app/SessionControl.cpp: starting, ticking and ending a session -------
@@ -263,7 +263,7 @@ public:
     // The light or dark look changed: the welcome pictures follow, a second later.
     void themeChanged(const platform::Notification& notification);
 
-    // --- interface/DockIcon.cpp: the Dock icon and window deactivation ----------
+    // --- app/windows/DockIcon.cpp: the Dock icon and window deactivation ----------
     void showHideDockIcon(platform::Object* sender);
     // The checkbox's half of the rule, without the older systems' window levels.
     void applyDockIconPolicy();
@@ -385,13 +385,13 @@ public:
     // list the sender belongs to, then stores both lists.
     void removeObjectFromTable(platform::Object* sender);
 
-    // --- interface/Popovers.cpp: the popovers' behaviour and content ------------
+    // --- app/windows/Popovers.cpp: the popovers' behaviour and content ------------
     void setUpPopovers();
 
-    // --- interface/LaunchHiddenViews.cpp: views the launch hides ----------------
+    // --- app/windows/LaunchHiddenViews.cpp: views the launch hides ----------------
     void hideSessionStacksAndZoomButton();
 
-    // --- interface/windows/WindowLinks.cpp: the windows of interface/, forwarded to them -
+    // --- app/windows/WindowLinks.cpp: the windows of interface/, forwarded to them -
     WelcomeWindow& welcome() const { return *welcome_; }
     AboutWindow& about() const { return *about_; }
     CustomDurationPopover& customDuration() const { return *customDuration_; }
@@ -408,10 +408,10 @@ public:
     void saveCustomStatusIcons(platform::Object* sender);
     platform::Ref<platform::graphics::Image> imageFromStoredData(const platform::Value::Data& storedImage);
 
-    // --- interface/TextFieldFilter.cpp: what the delegated text fields accept --
+    // --- app/windows/TextFieldFilter.cpp: what the delegated text fields accept --
     void controlTextDidChange(platform::ui::TextField& field) override;
 
-    // --- interface/InterfacePictures.cpp: pictures given at launch --------------
+    // --- app/windows/InterfacePictures.cpp: pictures given at launch --------------
     void setInterfacePictures();
 
     // --- interface/PrefsPaneSwitch.cpp: the preferences window (interface/preferences/) ---
@@ -420,21 +420,21 @@ public:
     void updatePrefsView(platform::Object* sender);
     void updatePrefsSessionsView(platform::Object* sender);
 
-    // --- interface/OlderSystemControls.cpp: features missing before 10.14 -------
+    // --- app/windows/OlderSystemControls.cpp: features missing before 10.14 -------
     void removeLockAndCursorControlsOnOlderSystems();
     void useLightAppearanceOnOlderSystems();
 
-    // --- interface/WindowPlacement.cpp: where windows first appear --------------
+    // --- app/windows/WindowPlacement.cpp: where windows first appear --------------
     void setInitialPositionOfWindow(const platform::Ref<platform::ui::Window>& window);
 
-    // --- interface/windows/PopoverNotices.cpp: popovers showing and closing -----
+    // --- app/windows/PopoverNotices.cpp: popovers showing and closing -----
     PopoverCloseButton& popoverClose() const { return *popoverClose_; }
     void popoverWillShow(const platform::Notification& notification);
     void popoverDidShow(const platform::Notification& notification);
     void popoverDidClose(const platform::Notification& notification);
     void closePopover(platform::Object* sender);
 
-    // --- interface/windows/WindowsByTag.cpp: windows and sheets opened and closed -
+    // --- app/windows/WindowsByTag.cpp: windows and sheets opened and closed -
     // Opens the window or popover of the sender's ShowWindowTag.
     void showAnyWindow(platform::Object* sender);
     void showPreferencesWindow();
@@ -456,7 +456,7 @@ public:
     int64_t runAutoDismissableAlert(const platform::Ref<KorvAlert>& alert);
     void closeCurrentAlertWithoutAction();
 
-    // --- interface/alerts/Warnings.cpp: the closed-display warning, remembered answers -
+    // --- app/windows/Warnings.cpp: the closed-display warning, remembered answers -
     void warnAboutClosedDisplaySleep();
     void resetAllWarnings(platform::Object* sender);
 
@@ -467,14 +467,14 @@ public:
     void switchTriggersOff();
     void armTriggerReenable(int64_t seconds);
 
-    // --- interface/WelcomeAtLaunch.cpp: the welcome window at launch -------------
+    // --- app/windows/WelcomeAtLaunch.cpp: the welcome window at launch -------------
     void showWelcomeWindowAtLaunch();
 
     // --- app/HotkeysLink.cpp: the six global hotkeys (features/hotkeys/) ---------
     Hotkeys& hotkeys() { return *hotkeys_; }
     void setUpHotKeyBindings();
 
-    // --- interface/RuntimeLocalization.cpp: texts code sets at launch ---------
+    // --- app/RuntimeLocalization.cpp: texts code sets at launch ---------
     // The strings table's text for the key; the key itself when it has none.
     std::string localizedText(std::string_view key) const;
     void localizeSegmentedControls();

@@ -55,12 +55,3 @@ private:
 };
 
 void buildPreferencePanes(InterfaceBuilder& builder, platform::ui::View& container);
-// The popovers', windows' and sheets' objects (interface/windows/WindowObjects.cpp).
-void buildWindowObjects(InterfaceBuilder& builder);
-// The windows of interface/, made and wired to the controller (interface/windows/WindowLinks.cpp).
-void makeWelcomeAndAboutWindows(InterfaceBuilder& builder);
-void makeCustomDurationPopover(InterfaceBuilder& builder);
-void makeDurationSheet(InterfaceBuilder& builder);
-void makeCustomImageSheet(InterfaceBuilder& builder);
-// The numeric and address fields report their edits to the controller (interface/TextFieldFilter.cpp).
-void connectFilteredTextFields(AppDelegate& app);

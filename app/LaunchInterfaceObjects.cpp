@@ -1,4 +1,4 @@
-#include "interface/LaunchInterfaceObjects.h"
+#include "app/LaunchInterfaceObjects.h"
 
 #include <array>
 #include <initializer_list>

@@ -5,6 +5,8 @@
 // controller knows (the debug trace, the preferences window, other areas'
 // controls).
 
+#include "app/windows/WindowLinks.h"
+
 #include <memory>
 
 #include "app/AppDelegate.h"

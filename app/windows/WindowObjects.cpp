@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/windows/WindowLinks.h"
 #include "features/notifications/Notifications.h"
 #include "interface/InterfaceBuilder.h"
 #include "platform/ui/Application.h"

@@ -1,13 +1,14 @@
-#include "interface/MainInterface.h"
+#include "app/MainInterface.h"
 
 #include <memory>
 
 #include "app/AppDelegate.h"
 #include "app/FeatureControls.h"
 #include "app/SleepControls.h"
+#include "app/windows/WindowLinks.h"
 #include "interface/EditableLists.h"
 #include "interface/InterfaceBuilder.h"
-#include "interface/LaunchInterfaceObjects.h"
+#include "app/LaunchInterfaceObjects.h"
 #include "interface/status/StatusMenuItems.h"
 #include "interface/windows/TitledWindow.h"
 #include "interface/layout/InterfaceLayout.h"
@@ -28,6 +29,7 @@ void buildPreferencesWindow(InterfaceBuilder& b) {
     app.prefs().prefsWindow =
         makeTitledWindow(*app.platform().application, {0, 0, 600, 480}, b.text("prefs_window_title"), "prefsWindow");
     buildPreferencePanes(b, *app.prefs().prefsWindow->contentView());
+    makeCustomImageSheet(b);
 }
 
 }  // namespace
