@@ -19,7 +19,7 @@
 #include "interface/WelcomeWindow.h"
 #include "interface/durations/CustomDurationPopover.h"
 #include "interface/durations/DurationSheet.h"
-#include "interface/layout/LayoutState.h"
+#include "interface/layout/LayoutContext.h"
 #include "interface/preferences/PreferencesWindow.h"
 #include "interface/status/StatusMenu.h"
 #include "platform/Platform.h"
@@ -65,6 +65,7 @@ class KorvPrefsConverter;
 class TriggerWakeups;
 class TriggersPane;
 class PopoverCloseButton;
+class InterfaceLayoutParts;
 class AbsentUserAnswers;
 class AutoDismissingAlerts;
 class ScreenSaverExceptionLists;
@@ -408,6 +409,12 @@ public:
     void saveCustomStatusIcons(platform::Object* sender);
     platform::Ref<platform::graphics::Image> imageFromStoredData(const platform::Value::Data& storedImage);
 
+    // --- app/InterfaceLayoutParts.cpp: the layout of every window and pane -------
+    layout::Context& layout() const { return *layout_; }
+    // The panes' and the trigger editor's layout code still hands the controller
+    // to the layout's helpers, which need only its context.
+    operator layout::Context&() const { return *layout_; }
+
     // --- app/windows/TextFieldFilter.cpp: what the delegated text fields accept --
     void controlTextDidChange(platform::ui::TextField& field) override;
 
@@ -577,9 +584,10 @@ public:
     platform::Ref<platform::Timer> reenableTriggersTimer;  // runs while a timed disable waits to end
     platform::Date reenableTriggersDate;  // when the pending re-enable switches Triggers on
 
-    // --- The interface: what the layout keeps between its passes, the Dock-icon rule due
-    // after a window resigned key.
-    layout::LayoutState layoutState;
+    // --- The interface: the layout's parts and what it keeps between its passes,
+    // the Dock-icon rule due after a window resigned key.
+    std::unique_ptr<InterfaceLayoutParts> layoutParts_;  // before the context that holds it
+    std::unique_ptr<layout::Context> layout_;
     uint64_t pendingDockIconCheck = 0;
 
     // --- Launch and shut-down ---------------------------------------------------

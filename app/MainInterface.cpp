@@ -4,14 +4,15 @@
 
 #include "app/AppDelegate.h"
 #include "app/FeatureControls.h"
+#include "app/InterfaceLayoutParts.h"
 #include "app/SleepControls.h"
 #include "app/windows/WindowLinks.h"
+#include "interface/DebugConsoleWindow.h"
 #include "interface/EditableLists.h"
 #include "interface/InterfaceBuilder.h"
 #include "app/LaunchInterfaceObjects.h"
 #include "interface/status/StatusMenuItems.h"
 #include "interface/windows/TitledWindow.h"
-#include "interface/layout/InterfaceLayout.h"
 #include "core/StatusMenuItemTag.h"
 #include "interface/triggers/TriggerEditorInterface.h"
 #include "interface/StatisticsInterface.h"
@@ -35,11 +36,11 @@ void buildPreferencesWindow(InterfaceBuilder& b) {
 }  // namespace
 
 void buildMainInterface(AppDelegate& app) {
-    InterfaceBuilder builder(app);
+    InterfaceBuilder builder(app.platform(), app);
     buildPreferencesWindow(builder);
     makeWelcomeAndAboutWindows(builder);
     buildStatisticsPane(app);
-    buildDebugConsole(app);
+    buildDebugConsole(builder, app.debugConsole(), app.about());
     buildStatusMenu(builder);
     makeCustomDurationPopover(builder);
     buildLaunchInterfaceObjects(builder);

@@ -13,6 +13,10 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
+namespace platform {
+struct Platform;
+}
+
 class AppDelegate;
 
 // Small helpers for building the interface in code: controls made in a pane,
@@ -20,9 +24,13 @@ class AppDelegate;
 // (interface/layout/).
 class InterfaceBuilder {
 public:
-    explicit InterfaceBuilder(AppDelegate& app);
+    InterfaceBuilder(platform::Platform& platform, AppDelegate& app);
 
+    platform::Platform& platform() const { return platform_; }
+    // The controller, for the pane, status-menu and trigger-editor builders
+    // that still wire their controls to it.
     AppDelegate& app() const { return app_; }
+    // A text of the strings table; the key itself where there is no table.
     std::string text(std::string_view key) const;
 
     // A pane view of the preferences window; later controls go into it.
@@ -50,6 +58,7 @@ public:
 private:
     void place(const platform::Ref<platform::ui::View>& view);
 
+    platform::Platform& platform_;
     AppDelegate& app_;
     platform::Ref<platform::ui::View> pane_;
 };
