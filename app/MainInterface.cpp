@@ -25,27 +25,26 @@ namespace ui = platform::ui;
 
 namespace {
 
-void buildPreferencesWindow(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
+void buildPreferencesWindow(AppDelegate& app, InterfaceBuilder& b) {
     app.prefs().prefsWindow =
         makeTitledWindow(*app.platform().application, {0, 0, 600, 480}, b.text("prefs_window_title"), "prefsWindow");
     buildPreferencePanes(b, *app.prefs().prefsWindow->contentView());
-    makeCustomImageSheet(b);
+    makeCustomImageSheet(app, b);
 }
 
 }  // namespace
 
 void buildMainInterface(AppDelegate& app) {
     InterfaceBuilder builder(app.platform(), app);
-    buildPreferencesWindow(builder);
-    makeWelcomeAndAboutWindows(builder);
+    buildPreferencesWindow(app, builder);
+    makeWelcomeAndAboutWindows(app, builder);
     buildStatisticsPane(app);
     buildDebugConsole(builder, app.debugConsole(), app.about());
     buildStatusMenu(builder);
-    makeCustomDurationPopover(builder);
-    buildLaunchInterfaceObjects(builder);
+    makeCustomDurationPopover(app, builder);
+    buildLaunchInterfaceObjects(app, builder);
     buildEditableLists(app);
-    buildWindowObjects(builder);
+    buildWindowObjects(app, builder);
     // The trigger editor's closed-display option: its sheet is built with the
     // trigger editor; the option exists from the start so the load can set it.
     app.triggers().trigger_AllowClosedDisplaySleep =

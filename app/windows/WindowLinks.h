@@ -5,11 +5,11 @@ class InterfaceBuilder;
 
 // The windows of interface/, made with the main interface and wired to the
 // controller's operations (app/windows/WindowLinks.cpp).
-void makeWelcomeAndAboutWindows(InterfaceBuilder& builder);
-void makeCustomDurationPopover(InterfaceBuilder& builder);
-void makeDurationSheet(InterfaceBuilder& builder);
-void makeCustomImageSheet(InterfaceBuilder& builder);
+void makeWelcomeAndAboutWindows(AppDelegate& app, InterfaceBuilder& builder);
+void makeCustomDurationPopover(AppDelegate& app, InterfaceBuilder& builder);
+void makeDurationSheet(AppDelegate& app, InterfaceBuilder& builder);
+void makeCustomImageSheet(AppDelegate& app, InterfaceBuilder& builder);
 // The popovers', windows' and sheets' objects (app/windows/WindowObjects.cpp).
-void buildWindowObjects(InterfaceBuilder& builder);
+void buildWindowObjects(AppDelegate& app, InterfaceBuilder& builder);
 // The numeric and address fields report their edits to the controller (app/windows/TextFieldFilter.cpp).
 void connectFilteredTextFields(AppDelegate& app);
