@@ -61,6 +61,11 @@ void HostPointer::getReady() {
     if (!tried_ && portalRoute()) pointer();
 }
 
+void HostPointer::letGo() {
+    pointer_.reset();
+    tried_ = false;
+}
+
 std::optional<graphics::Point> HostPointer::location() const {
     SyntheticPointer* synthetic = pointer();
     const auto position = synthetic ? synthetic->position() : std::nullopt;

@@ -47,6 +47,7 @@ public:
     bool postMove(graphics::Point point) override;
     std::optional<std::string> permissionSettingsPage() const override { return std::nullopt; }
     void getReady() override;
+    void letGo() override;
 
 private:
     SyntheticPointer* pointer() const;

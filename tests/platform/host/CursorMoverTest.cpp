@@ -167,10 +167,15 @@ public:
     std::optional<Point> location() const override { return Point{0, 0}; }
     bool postMove(Point) override { return true; }
     std::optional<std::string> permissionSettingsPage() const override { return std::nullopt; }
-    void getReady() override { ++readied; }
+    void getReady() override {
+        ++readied;
+        held = true;
+    }
+    void letGo() override { held = false; }
     void withdraw() const { withdrawn(); }
 
     int readied = 0;
+    bool held = false;
 };
 
 class CursorMoverPermission : public SessionFixture {
@@ -218,12 +223,15 @@ TEST_F(CursorMoverPermission, TheDesktopsLaterNoTurnsTheMoverOffWithOneAlert) {
 // A desktop that asks the person before the pointer moves is asked while
 // they are there: when they tick the box, or at a launch with it on; not at
 // the first glide, which comes once they have gone away, and never for a
-// mover left off.
-TEST_F(CursorMoverPermission, TickingTheMoverReadiesThePointerAndAMoverOffDoesNot) {
+// mover left off. Unticked, the mover holds nothing of the desktop's.
+TEST_F(CursorMoverPermission, TickingTheMoverReadiesThePointerAndUntickingLetsItGo) {
     WithdrawablePointer& pointer = launchWithPointer();
     EXPECT_EQ(pointer.readied, 0) << "the mover is off";
     tickTheMover();
     EXPECT_GE(pointer.readied, 1);
+    EXPECT_TRUE(pointer.held);
+    ASSERT_TRUE(user().click(*app().cursorMover().controls.moves));
+    EXPECT_FALSE(pointer.held);
 }
 
 TEST_F(CursorMoverPermission, AMoverOnAtLaunchReadiesThePointerThen) {

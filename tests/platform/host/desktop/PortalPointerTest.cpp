@@ -77,7 +77,8 @@ TEST(PortalPointerTest, AnAllowedSessionMovesThePointerAndTheNextLaunchAsksWithI
 
 // A portal that keeps no permission and whose Start waits for the person's
 // answer to its dialog, as GNOME 43's: readied, the pointer asks at once,
-// moves nothing while the dialog waits, and moves once the person allows.
+// moves nothing while the dialog waits, moves once the person allows, and
+// closes the session when let go.
 TEST(PortalPointerTest, AReadiedPointerAsksAtOnceAndMovesOnceThePersonAllows) {
     WaylandWithoutX session;
     PortalPointerHost host("portal-remote-desktop-v1");
@@ -102,6 +103,14 @@ TEST(PortalPointerTest, AReadiedPointerAsksAtOnceAndMovesOnceThePersonAllows) {
     EXPECT_TRUE(host.platform.log->contains("it asks again at the next launch"));
     pointer->getReady();
     EXPECT_EQ(host.run("len(calls('portal', 'CreateSession'))"), "OK 1") << "one question per session";
+
+    // The mover switched off ends the session (and the desktop's sign that one runs).
+    pointer->letGo();
+    EXPECT_EQ(host.run("wait_for(lambda: session_closed(remote_desktop_sessions()[0]))"), "OK True");
+    EXPECT_FALSE(pointer->postMove(Point{200, 200}));
+    pointer->getReady();
+    EXPECT_EQ(host.run("wait_for(lambda: len(calls('portal', 'Start')) == 2)"), "OK True")
+        << "switched on again, asked again";
     EXPECT_EQ(host.withdrawals, 0);
 }
 
