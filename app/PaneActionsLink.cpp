@@ -22,7 +22,7 @@ public:
     void quitKorvane(platform::Object* sender) override { app_.quitKorvane(sender); }
     bool sessionActive() const override { return app_.korvSession && app_.korvSession->isActive(); }
     void showWithoutPanel() override { ::showWithoutPanel(app_.panes(), app_.welcome()); }
-    void layOutInterfaceAgain() override { ::layOutInterfaceAgain(app_); }
+    void layOutInterfaceAgain() override { ::layOutInterfaceAgain(app_.layout()); }
     void planSessionTick(bool shownFormChanged) override { app_.planSessionTick(shownFormChanged); }
     void resetStatistics(platform::Object* sender) override { app_.resetStatistics(sender); }
     void enableDisableStatistics(platform::Object* sender) override { app_.enableDisableStatistics(sender); }

@@ -26,6 +26,7 @@
 #include "interface/preferences/PaneObjects.h"
 #include "interface/preferences/PreferencesWindow.h"
 #include "interface/preferences/WithoutPanel.h"
+#include "interface/status/StatusMenu.h"
 #include "interface/status/PictureTitleNote.h"
 #include "interface/triggers/TriggersPane.h"
 
@@ -220,7 +221,6 @@ Ref<ui::View> appearancePane(InterfaceBuilder& b, const PaneObjects& p) {
     p.window.prefsAppearView = pane;
     status.pAppr_IconStyle = b.popUp();
     fillIconStyles(b, *status.pAppr_IconStyle);
-    makeCustomImageSheet(b);
     status.pAppr_StatusTitleFormat = b.popUp();
     fillByPosition(b, *status.pAppr_StatusTitleFormat, {"pref_appr_format_digits", "pref_appr_format_units"});
     status.pAppr_statusTitleFontSz = b.popUp();

@@ -9,7 +9,3 @@ struct PaneObjects;
 // the About window; wires the checkbox to switch counting as well as saving.
 void buildStatisticsPane(const PaneObjects& panes, AboutWindow& about);
 
-// The debug console window (rows table, auto-scroll checkbox, clear button,
-// hidden until debug mode is switched on) and the debug-mode toggle, a
-// checkbox in the About window.
-void buildDebugConsole(AppDelegate& app);

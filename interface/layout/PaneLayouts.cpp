@@ -26,7 +26,6 @@
 #include "interface/layout/PaneLayouts.h"
 #include "interface/preferences/PaneObjects.h"
 #include "interface/preferences/PreferencesWindow.h"
-#include "interface/status/PictureTitleNote.h"
 #include "interface/status/StatusMenu.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Format.h"
@@ -58,7 +57,7 @@ Box indented(Box row) { return Box::row().gap(kPaneIndent).add(std::move(row)); 
 Box indented(const Ref<ui::View>& view) { return Box::row().gap(kPaneIndent).add(view); }
 
 // Help topics with no control of their own: their titles and buttons.
-Box moreHelp(AppDelegate& context, std::initializer_list<int64_t> topics) {
+Box moreHelp(layout::Context& context, std::initializer_list<int64_t> topics) {
     auto row = Box::row().add(layout::caption(context, "pref_help_caption"));
     for (const int64_t topic : topics) {
         auto button = layout::helpButton(context, topic);
@@ -95,6 +94,14 @@ Box editableList(const PaneObjects& p, std::string_view captionKey, const Ref<ui
     return column;
 }
 
+// The pane's own view of that identifier, for views the pane keeps no field of.
+Ref<ui::View> subviewNamed(const ui::View& pane, std::string_view identifier) {
+    const auto& views = pane.subviews();
+    const auto found = std::find_if(views.begin(), views.end(),
+                                    [identifier](const Ref<ui::View>& view) { return view->identifier == identifier; });
+    return found == views.end() ? nullptr : *found;
+}
+
 Box pane(double spacing = Box::kColumnSpacing) { return Box::column(spacing).padding(Box::kMargin); }
 
 // Wide enough for the custom item once a saved custom duration of two-digit
@@ -109,7 +116,7 @@ double defaultDurationWidth(const PaneObjects& p, const layout::Measurer& measur
                     layout::naturalSizeWithTitle(popUp, longest, measurer).width);
 }
 
-Box generalPane(AppDelegate& context, const PaneObjects& p, const layout::Measurer& measurer) {
+Box generalPane(layout::Context& context, const PaneObjects& p, const layout::Measurer& measurer) {
     const GeneralPreferences::Controls& general = p.general.controls;
     auto duration = Box::row()
                         .add(layout::caption(context, "pref_gen_default_duration_caption"))
@@ -154,7 +161,7 @@ Box generalPane(AppDelegate& context, const PaneObjects& p, const layout::Measur
         .add(moreHelp(context, {1, 3, 43}));
 }
 
-Box nonTriggerSessionsGroup(AppDelegate& context, const PaneObjects& p) {
+Box nonTriggerSessionsGroup(layout::Context& context, const PaneObjects& p) {
     Box column = Box::column();
     layout::addPaneRows(context, column, p.lowBattery.paneRows());
     return column.group(p.window.pSess_NonTriggerSssnStckVw);
@@ -162,7 +169,7 @@ Box nonTriggerSessionsGroup(AppDelegate& context, const PaneObjects& p) {
 
 // Two columns: the screen lock and the closed display on the left, the cursor
 // mover on the right.
-Box allSessionsGroup(AppDelegate& context, const PaneObjects& p) {
+Box allSessionsGroup(layout::Context& context, const PaneObjects& p) {
     Box lockAndDisplay = Box::column();
     layout::addPaneRows(context, lockAndDisplay, p.screenLock.paneRows({PaneRow::checkbox(p.closedDisplay.lockOnClose)}));
     layout::addPaneRows(context, lockAndDisplay, p.closedDisplay.paneRows());
@@ -177,7 +184,7 @@ Box allSessionsGroup(AppDelegate& context, const PaneObjects& p) {
         .group(p.window.pSess_AllSssnStckVw);
 }
 
-Box triggersPane(AppDelegate& context, const PaneObjects& p) {
+Box triggersPane(layout::Context& context, const PaneObjects& p) {
     return pane()
         .add(layout::withHelp(context, p.triggers.enableBox, 11))
         .add(layout::caption(context, "pref_trig_list_caption"))
@@ -187,14 +194,14 @@ Box triggersPane(AppDelegate& context, const PaneObjects& p) {
         .add(layout::linkButton(context, "pref_trig_documentation", WebPage::TriggersArticle));
 }
 
-Box drivesPane(AppDelegate& context, const PaneObjects& p) {
+Box drivesPane(layout::Context& context, const PaneObjects& p) {
     p.rizorAvude.intervalField->setFrameSize({80, 0});
     Box column = pane();
     layout::addPaneRows(context, column, p.rizorAvude.paneRows());
     return column.add(editableList(p, "pref_drive_list_caption", p.rizorAvude.table, p.rizorAvude.addRemove));
 }
 
-Box hotkeysPane(AppDelegate& context, const PaneObjects& p, const layout::Measurer& measurer) {
+Box hotkeysPane(layout::Context& context, const PaneObjects& p, const layout::Measurer& measurer) {
     const std::array<std::tuple<Ref<ui::ShortcutRecorder>, std::string_view, int64_t>, 6> recorders{{
         {p.hotkeys.startEndRecorder, "pref_hotk_start_end_caption", 13},
         {p.hotkeys.startRecorder, "pref_hotk_start_caption", 14},
@@ -218,21 +225,20 @@ Box hotkeysPane(AppDelegate& context, const PaneObjects& p, const layout::Measur
                         .add(layout::captioned(context, "pref_hotk_duration_caption", p.hotkeys.startDurationMenu))
                         .add(p.hotkeys.editStartDuration);
     p.hotkeys.editStartDuration->accessibilityLabel = p.text("pref_hotk_duration_caption");
-    auto unavailable = std::find_if(p.window.prefsHotKeyView->subviews().begin(), p.window.prefsHotKeyView->subviews().end(),
-                                    [](const Ref<ui::View>& view) { return view->identifier == "hotkeysUnavailable"; });
+    const Ref<ui::View> unavailable = subviewNamed(*p.window.prefsHotKeyView, "hotkeysUnavailable");
     auto column = pane()
                       .add(layout::captioned(context, "pref_hotk_if_active_caption", p.hotkeys.ifSessionActiveMenu))
                       .add(std::move(duration))
                       .gap(kPaneSectionGap)
                       .add(std::move(table));
     // Below the recorders it speaks of; where it is hidden, only room at the bottom is left.
-    if (unavailable != p.window.prefsHotKeyView->subviews().end()) {
-        column.gap(kPaneSectionGap).add(*unavailable, 600);
+    if (unavailable) {
+        column.gap(kPaneSectionGap).add(unavailable, 600);
     }
     return column;
 }
 
-Box notificationsPane(AppDelegate& context, const PaneObjects& p) {
+Box notificationsPane(layout::Context& context, const PaneObjects& p) {
     const Notifications::Controls& notif = p.notifications.controls;
     notif.reminderInterval->setFrameSize({80, 0});
     Box column = pane();
@@ -240,7 +246,7 @@ Box notificationsPane(AppDelegate& context, const PaneObjects& p) {
     return column.add(moreHelp(context, {24}));
 }
 
-Box appearancePane(AppDelegate& context, const PaneObjects& p) {
+Box appearancePane(layout::Context& context, const PaneObjects& p) {
     StatusMenu& status = p.status;
     Box column = pane();
     column
@@ -260,8 +266,8 @@ Box appearancePane(AppDelegate& context, const PaneObjects& p) {
         .add(indented(layout::captioned(context, "pref_appr_font_caption", status.pAppr_statusTitleFontSz)));
     // The note has a row only on a panel that draws the time into the icon;
     // elsewhere the time's options follow one another without a blank line.
-    if (panelDrawsTitleInPicture(context)) {
-        column.add(indented(pictureTitleNote(context)));
+    if (const Ref<ui::View> note = subviewNamed(*p.window.prefsAppearView, "pictureTitleNote"); note && !note->isHidden()) {
+        column.add(indented(note));
     }
     column.add(indented(layout::checkboxRow(context, status.showSeconds)))
         .add(indented(layout::checkboxRow(context, status.use24HourClock)))
@@ -273,7 +279,7 @@ Box appearancePane(AppDelegate& context, const PaneObjects& p) {
 // The three figures in one column beside their captions, each on the line of
 // its caption; the figures take the pane's width beyond the captions, as
 // their texts grow with the sums.
-Box statisticsPane(AppDelegate& context, const PaneObjects& p, const layout::Measurer& measurer, double width) {
+Box statisticsPane(layout::Context& context, const PaneObjects& p, const layout::Measurer& measurer, double width) {
     const std::array<std::pair<std::string_view, Ref<ui::TextField>>, 3> rows{{
         {"pref_stat_lbl_total", p.statistics.paneTotal},
         {"pref_stat_lbl_sessions", p.statistics.sessionCount},
@@ -299,7 +305,7 @@ Box statisticsPane(AppDelegate& context, const PaneObjects& p, const layout::Mea
 
 }  // namespace
 
-void layOutPreferencePanes(AppDelegate& context, const PaneObjects& p) {
+void layOutPreferencePanes(layout::Context& context, const PaneObjects& p) {
     const layout::Measurer measurer = layout::measurerOf(context);
     if (!p.window.prefsGenView || !p.window.prefsSessionView || !p.window.pSess_PrefsView || !p.window.pSess_PrefsPicker) {
         return;

@@ -1,9 +1,10 @@
 #pragma once
 
-class AppDelegate;
 struct PaneObjects;
+namespace layout {
+class Context;
+}  // namespace layout
 
 // The preference panes placed in rows and columns, each as wide as the
-// widest; the Sessions pane's two groups in their container. The context is
-// what the layout's helpers (interface/layout/InterfaceLayout.h) work with.
-void layOutPreferencePanes(AppDelegate& context, const PaneObjects& panes);
+// widest; the Sessions pane's two groups in their container.
+void layOutPreferencePanes(layout::Context& context, const PaneObjects& panes);
