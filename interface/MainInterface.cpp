@@ -12,7 +12,6 @@
 #include "interface/windows/TitledWindow.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "core/StatusMenuItemTag.h"
-#include "interface/triggers/TriggerEditorInterface.h"
 #include "interface/StatisticsInterface.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
@@ -51,7 +50,7 @@ void buildMainInterface(AppDelegate& app) {
     app.triggers().triggerVol_VolSelector = std::make_shared<ui::PopUpButton>();
     buildFeatureControls(app);
     // After the running-application lists: the App criterion editor shows them.
-    buildTriggerEditor(builder);
+    app.triggers().buildEditor(builder);
     buildSleepControls(app);
     connectFilteredTextFields(app);
     layOutInterface(app);
