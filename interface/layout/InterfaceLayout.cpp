@@ -5,6 +5,7 @@
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverDelay.h"
 #include "interface/help/HelpButton.h"
+#include "interface/layout/TriggerEditorLayout.h"
 #include "interface/preferences/WithoutPanel.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
@@ -53,11 +54,17 @@ void refitPreferences(AppDelegate& app) {
     }
 }
 
+void layOutTriggerEditorPart(AppDelegate& app) {
+    layOutTriggerEditor(app.triggers(), app.screenSaver(),
+                        {layout::measurerOf(app), [&app](const std::string& text) { return layout::label(app, text); },
+                         [&app](std::string_view key) { return app.localizedText(key); }});
+}
+
 // The trigger editor first: laid out again on its own (a criterion editor
 // opening with new items), it takes the same made views from the start.
 void layOutAll(AppDelegate& app) {
     app.layoutState.madeTaken = 0;
-    layOutTriggerEditor(app);
+    layOutTriggerEditorPart(app);
     layOutPreferencePanes(app);
     layOutWindows(app);
     refitPreferences(app);
@@ -66,7 +73,7 @@ void layOutAll(AppDelegate& app) {
 }  // namespace
 
 void layOutInterface(AppDelegate& app) {
-    addEditorHelpButtons(app);
+    addEditorHelpButtons(app.triggers(), [&app](int64_t topic) { return makeHelpButton(app, topic); });
     if (!app.platform().textMeasurer) {
         return;
     }
@@ -92,7 +99,7 @@ void layOutTriggerEditorAgain(AppDelegate& app) {
         return;
     }
     app.layoutState.madeTaken = 0;
-    layOutTriggerEditor(app);
+    layOutTriggerEditorPart(app);
 }
 
 namespace layout {
@@ -158,8 +165,8 @@ Ref<ui::Button> linkButton(AppDelegate& app, std::string_view titleKey, WebPage 
     return button;
 }
 
-std::string longestScreenSaverDelayText(AppDelegate& app) {
-    return app.screenSaver().delayText(kWidestScreenSaverDelayMinutes);
+std::string longestScreenSaverDelayText(const ScreenSaver& screenSaver) {
+    return screenSaver.delayText(kWidestScreenSaverDelayMinutes);
 }
 
 Box withHelp(AppDelegate& app, Box row, int64_t topic) {

@@ -13,6 +13,7 @@
 
 class AppDelegate;
 class CheckboxSetting;
+class ScreenSaver;
 
 // Lays out every window, pane, sheet and popover of the built interface in
 // rows and columns from the controls' natural sizes, after adding the trigger
@@ -28,11 +29,10 @@ void layOutInterfaceAgain(AppDelegate& app);
 // The trigger editor laid out again, its pop-ups having new items.
 void layOutTriggerEditorAgain(AppDelegate& app);
 
-// The parts (interface/layout/PaneLayouts.cpp, interface/layout/WindowLayouts.cpp,
-// interface/layout/TriggerEditorLayout.cpp).
+// The parts (interface/layout/PaneLayouts.cpp, interface/layout/WindowLayouts.cpp;
+// the trigger editor's in interface/layout/TriggerEditorLayout.h).
 void layOutPreferencePanes(AppDelegate& app);
 void layOutWindows(AppDelegate& app);
-void layOutTriggerEditor(AppDelegate& app);
 
 namespace layout {
 
@@ -66,7 +66,7 @@ platform::Ref<platform::ui::Button> linkButton(AppDelegate& app, std::string_vie
 platform::Ref<platform::ui::View> buttonSending(const platform::ui::View* container, std::string_view action);
 // The widest text a screen-saver delay label shows ("22h 59m of
 // inactivity" in the strings table's words), which its width is measured by.
-std::string longestScreenSaverDelayText(AppDelegate& app);
+std::string longestScreenSaverDelayText(const ScreenSaver& screenSaver);
 // The row with a help button for the topic at its right edge.
 Box withHelp(AppDelegate& app, Box row, int64_t topic);
 Box withHelp(AppDelegate& app, const platform::Ref<platform::ui::View>& view, int64_t topic);
