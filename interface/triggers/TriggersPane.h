@@ -69,7 +69,7 @@ public:
     // --- interface/triggers/TriggerTypeIDs.cpp: criterion type lists of the triggers
     void addTriggerTypeID();
 
-    // --- app/triggers/UsbDeviceInput.cpp: attached USB devices -----------
+    // --- interface/triggers/UsbDeviceInput.cpp: attached USB devices -----------
     // Decides whether USB devices are watched (forced on, the USB editor
     // shown, or an enabled USB trigger while triggers are on) and applies it.
     void checkForUSBMonitoringRequirement(bool force);
@@ -81,10 +81,10 @@ public:
     void fillUSBDevicePopUp();
     void showNoRecognisedUSBDevice();
 
-    // --- app/triggers/BluetoothDeviceInput.cpp: paired Bluetooth devices ---
+    // --- interface/triggers/BluetoothDeviceInput.cpp: paired Bluetooth devices ---
     void updateBluetoothDeviceList();
 
-    // --- app/triggers/AudioOutputInput.cpp: the audio monitor's changes -----
+    // --- interface/triggers/AudioOutputInput.cpp: the audio monitor's changes -----
     void updateCurrentOutputDevice();
     // Called on the audio notification thread; hands the pop-up to the main loop.
     void updateHeadphonesConnected(bool connected);

@@ -1,4 +1,4 @@
-// The audio-output monitor's changes reach the controller here: the default
+// The audio-output monitor's changes reach the pane here: the default
 // output's name on the main thread, the headphones state from the audio
 // notification thread, which never waits for the main thread. Running
 // triggers judge the new output at the engine's next second.

@@ -1,5 +1,5 @@
 // The USB devices a USB criterion can name: watched while some feature needs
-// them, kept in the controller's device table, shown in the USB editor's
+// them, kept in the pane's device table, shown in the USB editor's
 // pop-up. A change re-runs the engine at once for the triggers that ask, or at
 // its next second while a session runs.
 
