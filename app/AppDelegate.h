@@ -64,6 +64,7 @@ class DownloadSessionHost;
 class KorvPrefsConverter;
 class TriggerWakeups;
 class TriggersPane;
+class TriggersPaneHost;
 class PopoverCloseButton;
 class InterfaceLayoutParts;
 class AbsentUserAnswers;
@@ -535,6 +536,7 @@ public:
     std::unique_ptr<SessionStatistics> statistics_;
     std::unique_ptr<DownloadSessionHost> downloadHost_;  // before the download session that holds it
     std::unique_ptr<DownloadSession> downloadSession_;
+    std::unique_ptr<TriggersPaneHost> triggersPaneLink_;  // before the pane that holds it
     std::unique_ptr<TriggersPane> triggers_;
     std::unique_ptr<ScreenSaverExceptionSession> screenSaverExceptionsLink_;  // before the lists that hold it
     std::unique_ptr<ScreenSaverExceptionLists> screenSaverExceptions_;
