@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/host/WaylandSession.h"
+#include "platform/host/dbus/DesktopPortal.h"
+#include "platform/host/dbus/NameReturnWatch.h"
 #include "platform/host/hotkeys/PortalHotkeys.h"
 #include "platform/host/hotkeys/X11Hotkeys.h"
 #include "platform/ui/HotkeyBinder.h"
@@ -19,9 +21,32 @@ bool takePortal(ui::HotkeyBinder& binder, dbus::BusConnections* bus) {
     return true;
 }
 
+// The bus starts the portal on the first call for it, and a desktop's portal
+// loads its back ends before it takes its name: longer than a call waits, so
+// at a login the first look finds nothing. The shortcuts are taken when the
+// portal has its name, while none are had from anywhere else.
+std::shared_ptr<void> takePortalWhenItStarts(ui::HotkeyBinder& binder, dbus::BusConnections& bus) {
+    auto started = std::make_shared<std::shared_ptr<void>>();
+    *started = dbus::followNameReturns(
+        bus, dbus::BusKind::Session, dbus::kDesktopPortal, [&binder, &bus, guard = std::weak_ptr<void>(started)] {
+            if (binder.offeredByDesktop().get()) return;
+            dbus::retakeUntilDone(
+                bus, guard,
+                [&binder, &bus](std::function<void(bool)> report) { report(takePortal(binder, &bus)); },
+                [&binder, &bus](bool taken) {
+                    if (!taken) return;
+                    binder.offeredByDesktop().set(true);
+                    bus.log().write(std::string(dbus::kDesktopPortal) +
+                                    " has started: Korvane uses the global shortcuts portal now");
+                });
+        });
+    return *started ? started : nullptr;
+}
+
 }  // namespace
 
-void installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log, dbus::BusConnections* bus) {
+std::shared_ptr<void> installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log,
+                                         dbus::BusConnections* bus) {
     // The binder owns the source, which calls back only while it lives.
     const auto press = [&binder](const ui::Shortcut& shortcut) { binder.press(shortcut); };
     const auto takeGrabs = [&] {
@@ -30,12 +55,15 @@ void installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log, dbus:
         binder.setSource(std::move(grabs));
         return true;
     };
-    const auto portal = [&] { return takePortal(binder, bus); };
     // Grabs on a Wayland session's X server hear keys only while one of its
     // own windows has the focus: there the portal is the only source.
-    if (waylandSession() ? portal() : takeGrabs() || portal()) return;
+    if (!waylandSession() && takeGrabs()) return nullptr;
+    // Followed before the first look, so that a portal this look starts is seen taking its name.
+    auto portalStarts = bus ? takePortalWhenItStarts(binder, *bus) : nullptr;
+    if (takePortal(binder, bus)) return portalStarts;
     binder.offeredByDesktop().set(false);
     log.writeOnce("ui.hotkeys", "This desktop offers no global shortcuts, the hotkeys do nothing");
+    return portalStarts;
 }
 
 bool takeLatePortalHotkeys(ui::HotkeyBinder& binder, dbus::BusConnections& bus) {

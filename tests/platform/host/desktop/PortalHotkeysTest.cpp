@@ -29,14 +29,14 @@ struct WithoutDisplay {
     ScopedVariable wayland{"WAYLAND_DISPLAY", nullptr};
 };
 
-// One key bound to a stored shortcut, and the desktop's source installed.
-ui::HotkeyBinder& bindOneShortcut(HostOnBuses& host) {
+// One key bound to a stored shortcut, and the desktop's source installed;
+// answers what follows a portal starting later.
+std::shared_ptr<void> bindOneShortcut(HostOnBuses& host) {
     auto& binder = *host.platform.hotkeys;
     host.platform.defaults->setObject(
         kStartHotkeyKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
     binder.bind(kStartHotkeyKey, [] {});
-    platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
-    return binder;
+    return platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
 }
 
 TEST(PortalHotkeysTest, BoundInAPortalSessionRunWhenActivatedAndBoundAnewWhenChanged) {
@@ -48,7 +48,8 @@ TEST(PortalHotkeysTest, BoundInAPortalSessionRunWhenActivatedAndBoundAnewWhenCha
     defaults.setObject(kStartHotkeyKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
     int ran = 0;
     binder.bind(kStartHotkeyKey, [&ran] { ++ran; });
-    platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
+    const auto follow =
+        platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
     EXPECT_TRUE(binder.offeredByDesktop().get());
 
     const std::string first = std::string(kSessions) + "korvane1";
@@ -73,8 +74,8 @@ TEST(PortalHotkeysTest, APortalWithoutGlobalShortcutsOffersNone) {
     WithoutDisplay noX;
     HostOnBuses host({"portal-settings"}, HostOnBuses::With::InterfaceServices);
     ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
-    platform::host::installHostHotkeys(*host.platform.hotkeys, *host.platform.runLoop, *host.platform.log,
-                                       host.bus.get());
+    const auto follow = platform::host::installHostHotkeys(*host.platform.hotkeys, *host.platform.runLoop,
+                                                           *host.platform.log, host.bus.get());
     EXPECT_FALSE(host.platform.hotkeys->offeredByDesktop().get());
     EXPECT_TRUE(host.platform.log->contains("This desktop offers no global shortcuts"));
 }
@@ -97,7 +98,8 @@ TEST(PortalHotkeysTest, TheSessionAndThePortalDecideWhereHotkeysComeFrom) {
         ScopedVariable session{"WAYLAND_DISPLAY", c.wayland ? "wayland-0" : nullptr};
         HostOnBuses host({c.portal ? "portal-shortcuts" : "portal-settings"}, HostOnBuses::With::InterfaceServices);
         ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
-        auto& binder = bindOneShortcut(host);
+        const auto follow = bindOneShortcut(host);
+        auto& binder = *host.platform.hotkeys;
         const std::string row = std::string(c.wayland ? "Wayland" : "X") + " session, " +
                                 (c.x ? "an X display, " : "no X display, ") + (c.portal ? "a portal" : "no portal");
         EXPECT_EQ(binder.offeredByDesktop().get(), c.offered) << row;
@@ -118,7 +120,8 @@ TEST(PortalHotkeysTest, ALateSessionBusGivesThePortalsShortcutsOnceItAnswers) {
     HostOnBuses host({"portal-shortcuts"}, HostOnBuses::With::InterfaceServices);
     ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
     ASSERT_TRUE(host.connectWithSessionBusLate());
-    auto& binder = bindOneShortcut(host);
+    const auto follow = bindOneShortcut(host);
+    auto& binder = *host.platform.hotkeys;
     EXPECT_FALSE(binder.offeredByDesktop().get());
 
     ASSERT_EQ(host.buses.run("pause_bus(False, False)"), "OK None");
@@ -126,6 +129,25 @@ TEST(PortalHotkeysTest, ALateSessionBusGivesThePortalsShortcutsOnceItAnswers) {
     EXPECT_TRUE(platform::host::takeLatePortalHotkeys(binder, *host.bus));
     EXPECT_TRUE(binder.offeredByDesktop().get());
     EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 5) != []"), "OK True");
+}
+
+// The bus starts the portal on the first call for it, and a desktop's portal
+// takes its name only once its back ends answer, after that call has given
+// up: the shortcuts come from the portal once it has its name.
+TEST(PortalHotkeysTest, APortalThatTakesItsNameAfterTheFirstLookGivesItsShortcuts) {
+    ScopedVariable x{"DISPLAY", nullptr};
+    ScopedVariable session{"WAYLAND_DISPLAY", "wayland-0"};
+    HostOnBuses host({"logind"}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
+    const auto follow = bindOneShortcut(host);
+    auto& binder = *host.platform.hotkeys;
+    EXPECT_FALSE(binder.offeredByDesktop().get());
+
+    ASSERT_EQ(host.run("start('portal-shortcuts')"), "OK None");
+    EXPECT_TRUE(host.runUntil([&] { return binder.offeredByDesktop().get(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 5)"),
+              "OK [('" + std::string(kSessions) + "korvane1', [('shortcut-0', 'CTRL+ALT+k')])]");
+    EXPECT_TRUE(host.platform.log->contains("org.freedesktop.portal.Desktop has started"));
 }
 
 }  // namespace
