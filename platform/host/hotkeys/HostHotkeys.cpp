@@ -14,7 +14,8 @@ namespace {
 
 // The binder owns the source, which calls back only while it lives.
 bool takePortal(ui::HotkeyBinder& binder, dbus::BusConnections* bus) {
-    auto portal = bus ? PortalHotkeys::make(*bus, [&binder](const ui::Shortcut& shortcut) { binder.press(shortcut); })
+    auto portal = bus ? PortalHotkeys::make(*bus, {[&binder](const ui::Shortcut& shortcut) { binder.press(shortcut); },
+                                                   [&binder] { binder.offeredByDesktop().set(false); }})
                       : nullptr;
     if (!portal) return false;
     binder.setSource(std::move(portal));

@@ -131,6 +131,40 @@ TEST(PortalHotkeysTest, ALateSessionBusGivesThePortalsShortcutsOnceItAnswers) {
     EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 5) != []"), "OK True");
 }
 
+// What the desktop answers the binding decides what the pane says. One that
+// binds none of the shortcuts (it binds only for programs it can name) or
+// whose person cancels its dialog offers Korvane none, and is not asked again
+// when a shortcut changes: each asking would show its dialog again.
+TEST(PortalHotkeysTest, ADesktopThatBindsNoneOfTheShortcutsOffersNoneAndIsNotAskedAgain) {
+    ScopedVariable x{"DISPLAY", nullptr};
+    ScopedVariable session{"WAYLAND_DISPLAY", "wayland-0"};
+    const struct {
+        const char* answer;
+        bool offered;
+    } cases[] = {
+        {"answer_bind_shortcuts(0, True)", true},
+        {"answer_bind_shortcuts(0, False)", false},
+        {"answer_bind_shortcuts(1, True)", false},
+    };
+    for (const auto& c : cases) {
+        HostOnBuses host({"portal-shortcuts"}, HostOnBuses::With::InterfaceServices);
+        ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
+        ASSERT_EQ(host.run(c.answer), "OK None");
+        const auto follow = bindOneShortcut(host);
+        auto& binder = *host.platform.hotkeys;
+        ASSERT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 5) != []"), "OK True") << c.answer;
+        host.runUntil([&] { return !binder.offeredByDesktop().get(); }, std::chrono::seconds(2));
+        EXPECT_EQ(binder.offeredByDesktop().get(), c.offered) << c.answer;
+        EXPECT_EQ(host.platform.log->contains("The desktop did not accept the global shortcuts"), !c.offered)
+            << c.answer;
+
+        host.platform.defaults->setObject(
+            kStartHotkeyKey, ui::Shortcut::forKey("j", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
+        EXPECT_EQ(host.run("wait_for(lambda: len(bound_shortcuts()) == 2, 3)"), c.offered ? "OK True" : "OK False")
+            << c.answer;
+    }
+}
+
 // The bus starts the portal on the first call for it, and a desktop's portal
 // takes its name only once its back ends answer, after that call has given
 // up: the shortcuts come from the portal once it has its name.
