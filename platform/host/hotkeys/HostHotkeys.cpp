@@ -12,12 +12,16 @@ namespace platform::host {
 
 namespace {
 
-// The binder owns the source, which calls back only while it lives.
+// The binder owns the source, which calls back only while it lives. A portal
+// that offers global shortcuts may still bind none for Korvane (one served by
+// another desktop's back end, or one that binds only for programs it can
+// name): the pane says they work only once the desktop has bound them.
 bool takePortal(ui::HotkeyBinder& binder, dbus::BusConnections* bus) {
     auto portal = bus ? PortalHotkeys::make(*bus, {[&binder](const ui::Shortcut& shortcut) { binder.press(shortcut); },
-                                                   [&binder] { binder.offeredByDesktop().set(false); }})
+                                                   [&binder](bool bound) { binder.offeredByDesktop().set(bound); }})
                       : nullptr;
     if (!portal) return false;
+    binder.offeredByDesktop().set(false);
     binder.setSource(std::move(portal));
     return true;
 }
@@ -25,23 +29,29 @@ bool takePortal(ui::HotkeyBinder& binder, dbus::BusConnections* bus) {
 // The bus starts the portal on the first call for it, and a desktop's portal
 // loads its back ends before it takes its name: longer than a call waits, so
 // at a login the first look finds nothing. The shortcuts are taken when the
-// portal has its name, while none are had from anywhere else.
-std::shared_ptr<void> takePortalWhenItStarts(ui::HotkeyBinder& binder, dbus::BusConnections& bus) {
-    auto started = std::make_shared<std::shared_ptr<void>>();
-    *started = dbus::followNameReturns(
-        bus, dbus::BusKind::Session, dbus::kDesktopPortal, [&binder, &bus, guard = std::weak_ptr<void>(started)] {
-            if (binder.offeredByDesktop().get()) return;
+// portal has its name, unless the first look took them after all.
+struct PortalStarts {
+    std::shared_ptr<void> watch;
+    bool taken = false;
+};
+
+std::shared_ptr<PortalStarts> takePortalWhenItStarts(ui::HotkeyBinder& binder, dbus::BusConnections& bus) {
+    auto starts = std::make_shared<PortalStarts>();
+    starts->watch = dbus::followNameReturns(
+        bus, dbus::BusKind::Session, dbus::kDesktopPortal, [&binder, &bus, guard = std::weak_ptr<PortalStarts>(starts)] {
+            if (auto alive = guard.lock(); !alive || alive->taken) return;
             dbus::retakeUntilDone(
                 bus, guard,
                 [&binder, &bus](std::function<void(bool)> report) { report(takePortal(binder, &bus)); },
-                [&binder, &bus](bool taken) {
-                    if (!taken) return;
-                    binder.offeredByDesktop().set(true);
+                [&bus, guard](bool taken) {
+                    auto alive = guard.lock();
+                    if (!taken || !alive) return;
+                    alive->taken = true;
                     bus.log().write(std::string(dbus::kDesktopPortal) +
                                     " has started: Korvane uses the global shortcuts portal now");
                 });
         });
-    return *started ? started : nullptr;
+    return starts->watch ? starts : nullptr;
 }
 
 }  // namespace
@@ -61,7 +71,10 @@ std::shared_ptr<void> installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop
     if (!waylandSession() && takeGrabs()) return nullptr;
     // Followed before the first look, so that a portal this look starts is seen taking its name.
     auto portalStarts = bus ? takePortalWhenItStarts(binder, *bus) : nullptr;
-    if (takePortal(binder, bus)) return portalStarts;
+    if (takePortal(binder, bus)) {
+        if (portalStarts) portalStarts->taken = true;
+        return portalStarts;
+    }
     binder.offeredByDesktop().set(false);
     log.writeOnce("ui.hotkeys", "This desktop offers no global shortcuts, the hotkeys do nothing");
     return portalStarts;
@@ -69,9 +82,7 @@ std::shared_ptr<void> installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop
 
 bool takeLatePortalHotkeys(ui::HotkeyBinder& binder, dbus::BusConnections& bus) {
     if (!waylandSession() && binder.offeredByDesktop().get()) return false;
-    if (!takePortal(binder, &bus)) return false;
-    binder.offeredByDesktop().set(true);
-    return true;
+    return takePortal(binder, &bus);
 }
 
 }  // namespace platform::host

@@ -110,7 +110,10 @@ struct PortalHotkeys::State {
                               if (!state) return;
                               // A desktop may answer that it bound nothing (one that
                               // binds only for programs it can name) rather than refuse.
-                              if (response == 0 && boundCount(results).value_or(state->bound.size()) > 0) return;
+                              if (response == 0 && boundCount(results).value_or(state->bound.size()) > 0) {
+                                  state->tell(true);
+                                  return;
+                              }
                               state->bound.clear();
                               state->decline("The desktop did not accept the global shortcuts, the hotkeys do nothing");
                           });
@@ -119,8 +122,12 @@ struct PortalHotkeys::State {
     void decline(const char* why) {
         declined = true;
         bus.log().write(why);
-        bus.mainLoop().post([callbacks = callbacks] {
-            if (auto alive = callbacks.lock()) alive->declined();
+        tell(false);
+    }
+
+    void tell(bool bound) {
+        bus.mainLoop().post([callbacks = callbacks, bound] {
+            if (auto alive = callbacks.lock()) alive->answered(bound);
         });
     }
 

@@ -22,7 +22,9 @@ class PortalHotkeys final : public ui::GlobalShortcutSource {
 public:
     struct Callbacks {
         std::function<void(const ui::Shortcut&)> pressed;
-        std::function<void()> declined;  // the desktop refused the session or bound none of the shortcuts
+        // Whether the desktop bound the shortcuts: false when it refused the
+        // session or bound none of them.
+        std::function<void(bool bound)> answered;
     };
 
     // Null where the portal has no global shortcuts (no version to read).

@@ -50,11 +50,12 @@ TEST(PortalHotkeysTest, BoundInAPortalSessionRunWhenActivatedAndBoundAnewWhenCha
     binder.bind(kStartHotkeyKey, [&ran] { ++ran; });
     const auto follow =
         platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
-    EXPECT_TRUE(binder.offeredByDesktop().get());
+    EXPECT_FALSE(binder.offeredByDesktop().get()) << "offered before the desktop has bound anything";
 
     const std::string first = std::string(kSessions) + "korvane1";
     EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts())"),
               "OK [('" + first + "', [('shortcut-0', 'CTRL+ALT+k')])]");
+    EXPECT_TRUE(host.runUntil([&] { return binder.offeredByDesktop().get(); }));
     ASSERT_EQ(host.run("press_portal_shortcut('" + first + "', 'shortcut-0')"), "OK None");
     EXPECT_TRUE(host.runUntil([&] { return ran == 1; }));
 
@@ -102,12 +103,13 @@ TEST(PortalHotkeysTest, TheSessionAndThePortalDecideWhereHotkeysComeFrom) {
         auto& binder = *host.platform.hotkeys;
         const std::string row = std::string(c.wayland ? "Wayland" : "X") + " session, " +
                                 (c.x ? "an X display, " : "no X display, ") + (c.portal ? "a portal" : "no portal");
-        EXPECT_EQ(binder.offeredByDesktop().get(), c.offered) << row;
         EXPECT_EQ(host.platform.log->contains("This desktop offers no global shortcuts"), !c.offered) << row;
         if (c.portal) {
             EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 2) != []"), c.onPortal ? "OK True" : "OK False")
                 << row;
         }
+        if (c.onPortal) host.runUntil([&] { return binder.offeredByDesktop().get(); });
+        EXPECT_EQ(binder.offeredByDesktop().get(), c.offered) << row;
     }
 }
 
@@ -127,14 +129,15 @@ TEST(PortalHotkeysTest, ALateSessionBusGivesThePortalsShortcutsOnceItAnswers) {
     ASSERT_EQ(host.buses.run("pause_bus(False, False)"), "OK None");
     ASSERT_TRUE(host.runUntil([&] { return host.bus->connected(BusKind::Session); }, std::chrono::seconds(10)));
     EXPECT_TRUE(platform::host::takeLatePortalHotkeys(binder, *host.bus));
-    EXPECT_TRUE(binder.offeredByDesktop().get());
     EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 5) != []"), "OK True");
+    EXPECT_TRUE(host.runUntil([&] { return binder.offeredByDesktop().get(); }));
 }
 
-// What the desktop answers the binding decides what the pane says. One that
-// binds none of the shortcuts (it binds only for programs it can name) or
-// whose person cancels its dialog offers Korvane none, and is not asked again
-// when a shortcut changes: each asking would show its dialog again.
+// What the desktop answers the binding decides what the pane says: the
+// shortcuts work once it has bound them. One that binds none of them (it binds
+// only for programs it can name) or whose person cancels its dialog offers
+// Korvane none, and is not asked again when a shortcut changes: each asking
+// would show its dialog again.
 TEST(PortalHotkeysTest, ADesktopThatBindsNoneOfTheShortcutsOffersNoneAndIsNotAskedAgain) {
     ScopedVariable x{"DISPLAY", nullptr};
     ScopedVariable session{"WAYLAND_DISPLAY", "wayland-0"};
@@ -153,7 +156,10 @@ TEST(PortalHotkeysTest, ADesktopThatBindsNoneOfTheShortcutsOffersNoneAndIsNotAsk
         const auto follow = bindOneShortcut(host);
         auto& binder = *host.platform.hotkeys;
         ASSERT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 5) != []"), "OK True") << c.answer;
-        host.runUntil([&] { return !binder.offeredByDesktop().get(); }, std::chrono::seconds(2));
+        ASSERT_TRUE(host.runUntil([&] {
+            return binder.offeredByDesktop().get() ||
+                   host.platform.log->contains("The desktop did not accept the global shortcuts");
+        })) << c.answer;
         EXPECT_EQ(binder.offeredByDesktop().get(), c.offered) << c.answer;
         EXPECT_EQ(host.platform.log->contains("The desktop did not accept the global shortcuts"), !c.offered)
             << c.answer;
