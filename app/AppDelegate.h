@@ -191,6 +191,8 @@ public:
     // --- app/SessionTicks.cpp: when the countdown or clock check ticks ----------
     // A countdown of this many seconds starts counting now.
     void startCountdown(int64_t seconds);
+    // The session's one tick timer, for a countdown or (given its end) an until-clock session.
+    void makeSessionTimer(platform::Value clockEnd);
     // The countdown's seconds left by the clock (0 without a countdown).
     int64_t countdownRemaining() const;
     // Brings the record's seconds left up to the clock between ticks.
