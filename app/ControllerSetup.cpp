@@ -30,7 +30,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "app/triggers/TriggersPaneLink.h"
 #include "interface/triggers/TriggersPane.h"
+#include "interface/triggers/TriggersPaneHost.h"
 #include "interface/alerts/AutoDismissingAlerts.h"
 #include "interface/windows/PopoverCloseButton.h"
 
@@ -39,8 +41,7 @@ AppDelegate::AppDelegate(platform::Platform& platform)
       debugConsole_(std::make_unique<DebugConsole>(platform)),
       general_(std::make_unique<GeneralPreferences>(platform, *platform.defaults)),
       closedDisplayLink_(std::make_unique<ClosedDisplayLink>(*this)),
-      closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)),
-      triggers_(std::make_unique<TriggersPane>(*this)) {
+      closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)) {
     makeScreenSaver();
     featureTracer_ = makeConsoleTracer(*this);
     rizorAvudeLink_ = makeRizorAvudeLink(*this);
@@ -70,6 +71,9 @@ AppDelegate::AppDelegate(platform::Platform& platform)
                                                     *rizorAvude_, *featureTracer_);
     status_ = std::make_unique<StatusMenu>(*this, platform);
     prefs_ = std::make_unique<PreferencesWindow>(platform);
+    triggersPaneLink_ = makeTriggersPaneLink(*this);
+    triggers_ = std::make_unique<TriggersPane>(platform, *triggersPaneLink_, *prefs_, *screenSaver_,
+                                               *screenSaverExceptions_, *runningApps_);
     paneActions_ = makePaneActionsLink(*this);
     panes_ = makePaneObjects(*this, *paneActions_);
     popoverClose_ = std::make_unique<PopoverCloseButton>(platform, [this] {

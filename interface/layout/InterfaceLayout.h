@@ -29,8 +29,8 @@ void layOutInterfaceAgain(layout::Context& context);
 // The trigger editor laid out again, its pop-ups having new items.
 void layOutTriggerEditorAgain(layout::Context& context);
 
-// The parts (interface/layout/TriggerEditorLayout.cpp).
-void layOutTriggerEditor(AppDelegate& app);
+// The parts: the panes' in interface/layout/PaneLayouts.h, the trigger editor's in
+// interface/layout/TriggerEditorLayout.h, the windows' in interface/layout/WindowLayouts.h.
 
 namespace layout {
 
