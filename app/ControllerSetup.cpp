@@ -16,6 +16,7 @@
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "features/statistics/SessionStatistics.h"
 #include "app/ClosedDisplayLink.h"
+#include "app/StatusMenuLink.h"
 #include "app/FeatureLinks.h"
 #include "features/FeatureTrace.h"
 #include "features/companion/CompanionFolder.h"
@@ -64,7 +65,11 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     scripting_ = std::make_unique<ScriptOperations>(platform, *this, *scriptingLink_, general_->allowDisplaySleep,
                                                     general_->reduceMotion, *screenSaver_, *closedDisplay_,
                                                     *rizorAvude_, *featureTracer_);
-    status_ = std::make_unique<StatusMenu>(*this, platform);
+    statusMenuLink_ = std::make_unique<StatusMenuLink>(*this);
+    status_ = std::make_unique<StatusMenu>(
+        platform, *debugConsole_, *statusMenuLink_, *statusMenuLink_,
+        StatusMenuFeatures{*general_, *closedDisplay_, *screenSaver_, *lowBattery_, *screenLock_, *cursorMover_,
+                           *rizorAvude_, *hotkeys_, triggers_->enabled});
     prefs_ = std::make_unique<PreferencesWindow>(platform);
     popoverClose_ = std::make_unique<PopoverCloseButton>(platform, [this] {
         return std::vector{screenSaverExceptions().screenSaverExcPopover,

@@ -8,7 +8,6 @@
 #include "interface/EditableLists.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/LaunchInterfaceObjects.h"
-#include "interface/status/StatusMenuItems.h"
 #include "interface/windows/TitledWindow.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "core/StatusMenuItemTag.h"
@@ -38,7 +37,7 @@ void buildMainInterface(AppDelegate& app) {
     makeWelcomeAndAboutWindows(builder);
     buildStatisticsPane(app);
     buildDebugConsole(app);
-    buildStatusMenu(builder);
+    app.status().buildStatusMenu(builder);
     makeCustomDurationPopover(builder);
     buildLaunchInterfaceObjects(builder);
     buildEditableLists(app);

@@ -24,7 +24,6 @@
 #include "features/statistics/SessionStatistics.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "interface/layout/NaturalSize.h"
-#include "interface/status/PictureTitleNote.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/Application.h"
@@ -257,8 +256,8 @@ Box appearancePane(AppDelegate& app) {
         .add(indented(layout::captioned(app, "pref_appr_font_caption", status.pAppr_statusTitleFontSz)));
     // The note has a row only on a panel that draws the time into the icon;
     // elsewhere the time's options follow one another without a blank line.
-    if (panelDrawsTitleInPicture(app)) {
-        column.add(indented(pictureTitleNote(app)));
+    if (status.panelDrawsTitleInPicture()) {
+        column.add(indented(status.pAppr_PictureTitleNote));
     }
     column.add(indented(layout::checkboxRow(app, status.showSeconds)))
         .add(indented(layout::checkboxRow(app, status.use24HourClock)))
