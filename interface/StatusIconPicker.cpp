@@ -36,11 +36,7 @@ void StatusMenu::showPickerPictures(bool running) {
     if (statusIconPickerOpen) {
         platform_.runLoop->scheduleTimer(
             1.0, false,
-            [self = std::weak_ptr<StatusMenu*>(self_), running](platform::Timer&) {
-                if (const auto alive = self.lock()) {
-                    running ? (*alive)->updateStatusIconPickerOn() : (*alive)->updateStatusIconPickerOff();
-                }
-            },
+            whileAlive([this, running] { running ? updateStatusIconPickerOn() : updateStatusIconPickerOff(); }),
             {}, platform::RunLoopModes::Common);
     }
 }

@@ -106,7 +106,7 @@ void StatusMenu::enableDisableClosedDisplaySleepFromMenu(platform::Object*) {
     session_.manageClosedDisplayMode();
     if (!allowsSleep) {
         // Prepared after the menu's action has returned.
-        platform_.runLoop->post([this] { scheduleClosedDisplayWarning(); });
+        platform_.runLoop->post(whileAlive([this] { scheduleClosedDisplayWarning(); }));
     }
 }
 
@@ -114,5 +114,6 @@ void StatusMenu::scheduleClosedDisplayWarning() {
     if (!(platform_.defaults && platform_.defaults->boolForKey(PrefKey::SuppressClosedDisplayWarning)) && statusMenu) {
         statusMenu->cancelTracking();
     }
-    platform_.runLoop->performAfterDelay(kClosedDisplayWarningDelay, [this] { session_.warnAboutClosedDisplaySleep(); });
+    platform_.runLoop->performAfterDelay(kClosedDisplayWarningDelay,
+                                         whileAlive([this] { session_.warnAboutClosedDisplaySleep(); }));
 }

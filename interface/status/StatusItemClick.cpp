@@ -95,7 +95,7 @@ void StatusMenu::statusItemClicked(platform::Object* sender) {
     if (opensMenu) {
         previousFrontmostApp = platform_.application->workspace().frontmostApplication();
         KorvAlert::makeKorvaneFrontmost(*platform_.application);
-        platform_.runLoop->performAfterDelay(kMenuOpenDelay, [this] { showStatusMenu(nullptr); });
+        platform_.runLoop->performAfterDelay(kMenuOpenDelay, whileAlive([this] { showStatusMenu(nullptr); }));
         return;
     }
 
@@ -151,7 +151,8 @@ void StatusMenu::showStatusMenu(platform::Object* sender) {
         if (screens.screenUnderMouse() == screens.mainScreen()) {
             popUpKorvaneStatusItemMenu();
         } else {
-            platform_.runLoop->performAfterDelay(kSecondaryScreenMenuDelay, [this] { popUpKorvaneStatusItemMenu(); });
+            platform_.runLoop->performAfterDelay(kSecondaryScreenMenuDelay,
+                                                 whileAlive([this] { popUpKorvaneStatusItemMenu(); }));
         }
         return;
     }
@@ -196,10 +197,11 @@ void StatusMenu::createAndDestroyInvisibleFocusWindow() {
     window->setLevel(ui::WindowLevel::Floating);
     window->makeKeyAndOrderFront();
     invisibleFocusWindow = window;
-    platform_.runLoop->performAfterDelay(kFocusWindowLifetime, [this, window] {
+    const auto takeAway = [this, window] {
         window->orderOut();
         if (invisibleFocusWindow == window) {
             invisibleFocusWindow.reset();
         }
-    });
+    };
+    platform_.runLoop->performAfterDelay(kFocusWindowLifetime, whileAlive(takeAway));
 }

@@ -298,7 +298,14 @@ private:
     std::string measuredDetails_;
     // The panel's two notices the picture-title note follows, until this object goes.
     std::vector<uint64_t> pictureTitleObservations_;
-    // Later runs (the icon-style pop-up's alternating pictures) reach this
-    // object only while it exists.
-    std::shared_ptr<StatusMenu*> self_ = std::make_shared<StatusMenu*>(this);
+    // Wraps an operation for a later run (a delayed send, a timer) so that
+    // it reaches this object only while it exists: the platform's run loop
+    // outlives it.
+    template <class Fn>
+    auto whileAlive(Fn fn) const {
+        return [alive = std::weak_ptr<const bool>(alive_), fn = std::move(fn)](auto&&...) {
+            if (alive.lock()) fn();
+        };
+    }
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };

@@ -121,7 +121,8 @@ void StatusMenu::menuDidClose(ui::Menu& menu) {
     }
 
     if (!windows_.aWindowIsShown()) {
-        platform_.runLoop->performAfterDelay(kMenuReactivationDelay, [this] { reactivatePreviousFrontmostApp(); });
+        platform_.runLoop->performAfterDelay(kMenuReactivationDelay,
+                                             whileAlive([this] { reactivatePreviousFrontmostApp(); }));
     }
 }
 
