@@ -19,7 +19,7 @@
 #include "interface/WelcomeWindow.h"
 #include "interface/durations/CustomDurationPopover.h"
 #include "interface/durations/DurationSheet.h"
-#include "interface/layout/LayoutState.h"
+#include "interface/layout/LayoutContext.h"
 #include "interface/preferences/PreferencesWindow.h"
 #include "interface/status/StatusMenu.h"
 #include "platform/Platform.h"
@@ -65,6 +65,7 @@ class KorvPrefsConverter;
 class TriggerWakeups;
 class TriggersPane;
 class PopoverCloseButton;
+class InterfaceLayoutParts;
 class AbsentUserAnswers;
 class AutoDismissingAlerts;
 class ScreenSaverExceptionLists;
@@ -164,7 +165,7 @@ public:
     void askToResetAllPrefs(platform::Object* sender);
     void resetPrefsSheetCompletion(int64_t response);
 
-    // --- interface/Relaunch.cpp: starting the program anew ----------------------
+    // --- app/Relaunch.cpp: starting the program anew ----------------------
     void relaunchAfterDelay(double delay);
 
     // --- app/SessionControl.cpp: starting, ticking and ending a session -------
@@ -264,7 +265,7 @@ public:
     // The light or dark look changed: the welcome pictures follow, a second later.
     void themeChanged(const platform::Notification& notification);
 
-    // --- interface/DockIcon.cpp: the Dock icon and window deactivation ----------
+    // --- app/windows/DockIcon.cpp: the Dock icon and window deactivation ----------
     void showHideDockIcon(platform::Object* sender);
     // The checkbox's half of the rule, without the older systems' window levels.
     void applyDockIconPolicy();
@@ -386,13 +387,13 @@ public:
     // list the sender belongs to, then stores both lists.
     void removeObjectFromTable(platform::Object* sender);
 
-    // --- interface/Popovers.cpp: the popovers' behaviour and content ------------
+    // --- app/windows/Popovers.cpp: the popovers' behaviour and content ------------
     void setUpPopovers();
 
-    // --- interface/LaunchHiddenViews.cpp: views the launch hides ----------------
+    // --- app/windows/LaunchHiddenViews.cpp: views the launch hides ----------------
     void hideSessionStacksAndZoomButton();
 
-    // --- interface/windows/WindowLinks.cpp: the windows of interface/, forwarded to them -
+    // --- app/windows/WindowLinks.cpp: the windows of interface/, forwarded to them -
     WelcomeWindow& welcome() const { return *welcome_; }
     AboutWindow& about() const { return *about_; }
     CustomDurationPopover& customDuration() const { return *customDuration_; }
@@ -409,10 +410,16 @@ public:
     void saveCustomStatusIcons(platform::Object* sender);
     platform::Ref<platform::graphics::Image> imageFromStoredData(const platform::Value::Data& storedImage);
 
-    // --- interface/TextFieldFilter.cpp: what the delegated text fields accept --
+    // --- app/InterfaceLayoutParts.cpp: the layout of every window and pane -------
+    layout::Context& layout() const { return *layout_; }
+    // The panes' and the trigger editor's layout code still hands the controller
+    // to the layout's helpers, which need only its context.
+    operator layout::Context&() const { return *layout_; }
+
+    // --- app/windows/TextFieldFilter.cpp: what the delegated text fields accept --
     void controlTextDidChange(platform::ui::TextField& field) override;
 
-    // --- interface/InterfacePictures.cpp: pictures given at launch --------------
+    // --- app/windows/InterfacePictures.cpp: pictures given at launch --------------
     void setInterfacePictures();
 
     // --- interface/PrefsPaneSwitch.cpp: the preferences window (interface/preferences/) ---
@@ -421,21 +428,21 @@ public:
     void updatePrefsView(platform::Object* sender);
     void updatePrefsSessionsView(platform::Object* sender);
 
-    // --- interface/OlderSystemControls.cpp: features missing before 10.14 -------
+    // --- app/windows/OlderSystemControls.cpp: features missing before 10.14 -------
     void removeLockAndCursorControlsOnOlderSystems();
     void useLightAppearanceOnOlderSystems();
 
-    // --- interface/WindowPlacement.cpp: where windows first appear --------------
+    // --- app/windows/WindowPlacement.cpp: where windows first appear --------------
     void setInitialPositionOfWindow(const platform::Ref<platform::ui::Window>& window);
 
-    // --- interface/windows/PopoverNotices.cpp: popovers showing and closing -----
+    // --- app/windows/PopoverNotices.cpp: popovers showing and closing -----
     PopoverCloseButton& popoverClose() const { return *popoverClose_; }
     void popoverWillShow(const platform::Notification& notification);
     void popoverDidShow(const platform::Notification& notification);
     void popoverDidClose(const platform::Notification& notification);
     void closePopover(platform::Object* sender);
 
-    // --- interface/windows/WindowsByTag.cpp: windows and sheets opened and closed -
+    // --- app/windows/WindowsByTag.cpp: windows and sheets opened and closed -
     // Opens the window or popover of the sender's ShowWindowTag.
     void showAnyWindow(platform::Object* sender);
     void showPreferencesWindow();
@@ -457,7 +464,7 @@ public:
     int64_t runAutoDismissableAlert(const platform::Ref<KorvAlert>& alert);
     void closeCurrentAlertWithoutAction();
 
-    // --- interface/alerts/Warnings.cpp: the closed-display warning, remembered answers -
+    // --- app/windows/Warnings.cpp: the closed-display warning, remembered answers -
     void warnAboutClosedDisplaySleep();
     void resetAllWarnings(platform::Object* sender);
 
@@ -468,14 +475,14 @@ public:
     void switchTriggersOff();
     void armTriggerReenable(int64_t seconds);
 
-    // --- interface/WelcomeAtLaunch.cpp: the welcome window at launch -------------
+    // --- app/windows/WelcomeAtLaunch.cpp: the welcome window at launch -------------
     void showWelcomeWindowAtLaunch();
 
     // --- app/HotkeysLink.cpp: the six global hotkeys (features/hotkeys/) ---------
     Hotkeys& hotkeys() { return *hotkeys_; }
     void setUpHotKeyBindings();
 
-    // --- interface/RuntimeLocalization.cpp: texts code sets at launch ---------
+    // --- app/RuntimeLocalization.cpp: texts code sets at launch ---------
     // The strings table's text for the key; the key itself when it has none.
     std::string localizedText(std::string_view key) const;
     void localizeSegmentedControls();
@@ -579,9 +586,10 @@ public:
     platform::Ref<platform::Timer> reenableTriggersTimer;  // runs while a timed disable waits to end
     platform::Date reenableTriggersDate;  // when the pending re-enable switches Triggers on
 
-    // --- The interface: what the layout keeps between its passes, the Dock-icon rule due
-    // after a window resigned key.
-    layout::LayoutState layoutState;
+    // --- The interface: the layout's parts and what it keeps between its passes,
+    // the Dock-icon rule due after a window resigned key.
+    std::unique_ptr<InterfaceLayoutParts> layoutParts_;  // before the context that holds it
+    std::unique_ptr<layout::Context> layout_;
     uint64_t pendingDockIconCheck = 0;
 
     // --- Launch and shut-down ---------------------------------------------------

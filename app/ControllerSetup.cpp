@@ -18,6 +18,7 @@
 #include "app/ClosedDisplayLink.h"
 #include "app/StatusMenuLink.h"
 #include "app/FeatureLinks.h"
+#include "app/InterfaceLayoutParts.h"
 #include "features/FeatureTrace.h"
 #include "features/companion/CompanionFolder.h"
 #include "features/drive_keepalive/RizorAvude.h"
@@ -77,14 +78,16 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     });
     alertAnswers_ = makeAlertAnswers(*this);
     alerts_ = std::make_unique<AutoDismissingAlerts>(platform, *alertAnswers_, *featureTracer_);
+    layoutParts_ = std::make_unique<InterfaceLayoutParts>(*this);
+    layout_ = std::make_unique<layout::Context>(platform, *layoutParts_);
 }
 
 // The platform outlives the controller: whatever of it still calls back into
 // the controller (timers, delayed sends, observations) is stopped first.
 AppDelegate::~AppDelegate() {
     companion_->stop();
-    if (layoutState.metricsObservation != 0 && platform_.localCenter) {
-        platform_.localCenter->removeObserver(layoutState.metricsObservation);
+    if (layout_->state.metricsObservation != 0 && platform_.localCenter) {
+        platform_.localCenter->removeObserver(layout_->state.metricsObservation);
     }
     triggers().ODMonitor.reset();  // its listeners call back from the audio thread
     if (platform_.usbDevices) {

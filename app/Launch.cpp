@@ -20,7 +20,7 @@
 #include "features/low_battery/LowBattery.h"
 #include "features/notifications/Notifications.h"
 #include "features/scripting/ScriptOperations.h"
-#include "interface/MainInterface.h"
+#include "app/MainInterface.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"

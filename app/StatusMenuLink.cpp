@@ -71,7 +71,7 @@ platform::Ref<platform::graphics::Image> StatusMenuLink::customPicture(bool runn
     return well ? well->image() : nullptr;
 }
 
-void StatusMenuLink::layOutInterfaceAgain() { ::layOutInterfaceAgain(app_); }
+void StatusMenuLink::layOutInterfaceAgain() { ::layOutInterfaceAgain(app_.layout()); }
 
 void StatusMenuLink::reactToPrefsChange() { app_.reactToPrefsChange(&app_); }
 

@@ -10,7 +10,7 @@
 #include "app/AppDelegate.h"
 #include "bench/LaunchedController.h"
 #include "features/running_apps/RunningApps.h"
-#include "interface/MainInterface.h"
+#include "app/MainInterface.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/RunLoop.h"

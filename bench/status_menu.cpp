@@ -8,7 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "bench/LaunchedController.h"
-#include "interface/MainInterface.h"
+#include "app/MainInterface.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/panel/MenuLayout.h"
 #include "platform/sim/SimPlatform.h"

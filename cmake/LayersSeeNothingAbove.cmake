@@ -9,9 +9,9 @@ set(layers
   "korv_foundation|platform/foundation/Value.h|core/PreferenceKeys.h app/AppDelegate.h"
   "korv_host|platform/host/HostPlatform.h|core/PreferenceKeys.h drawing/StatusIconKit.h app/AppDelegate.h"
   "korv_drawing|drawing/StatusIconKit.h|core/PreferenceKeys.h app/AppDelegate.h"
-  "korv_core|core/SettingDeclaration.h|drawing/StatusIconKit.h triggers/record/TriggerRecord.h app/AppDelegate.h interface/MainInterface.h"
-  "korv_features|features/CheckboxSetting.h|triggers/record/TriggerRecord.h app/AppDelegate.h interface/MainInterface.h"
-  "korv_triggers|triggers/record/TriggerRecord.h|features/CheckboxSetting.h app/AppDelegate.h interface/MainInterface.h"
+  "korv_core|core/SettingDeclaration.h|drawing/StatusIconKit.h triggers/record/TriggerRecord.h app/AppDelegate.h interface/AboutWindow.h"
+  "korv_features|features/CheckboxSetting.h|triggers/record/TriggerRecord.h app/AppDelegate.h interface/AboutWindow.h"
+  "korv_triggers|triggers/record/TriggerRecord.h|features/CheckboxSetting.h app/AppDelegate.h interface/AboutWindow.h"
 )
 
 function(compile_probe library header outcome)

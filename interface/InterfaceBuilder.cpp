@@ -2,19 +2,18 @@
 
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/Strings.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
 
-namespace {
+InterfaceBuilder::InterfaceBuilder(platform::Platform& platform, AppDelegate& app) : platform_(platform), app_(app) {}
 
-}  // namespace
-
-InterfaceBuilder::InterfaceBuilder(AppDelegate& app) : app_(app) {}
-
-std::string InterfaceBuilder::text(std::string_view key) const { return app_.localizedText(key); }
+std::string InterfaceBuilder::text(std::string_view key) const {
+    return platform_.strings ? platform_.strings->localized(key) : std::string(key);
+}
 
 Ref<ui::View> InterfaceBuilder::beginPane(std::string identifier) {
     pane_ = std::make_shared<ui::View>();

@@ -13,6 +13,10 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
+namespace platform {
+struct Platform;
+}
+
 class AppDelegate;
 
 // Small helpers for building the interface in code: controls made in a pane,
@@ -20,9 +24,13 @@ class AppDelegate;
 // (interface/layout/).
 class InterfaceBuilder {
 public:
-    explicit InterfaceBuilder(AppDelegate& app);
+    InterfaceBuilder(platform::Platform& platform, AppDelegate& app);
 
+    platform::Platform& platform() const { return platform_; }
+    // The controller, for the pane, status-menu and trigger-editor builders
+    // that still wire their controls to it.
     AppDelegate& app() const { return app_; }
+    // A text of the strings table; the key itself where there is no table.
     std::string text(std::string_view key) const;
 
     // A pane view of the preferences window; later controls go into it.
@@ -50,17 +58,9 @@ public:
 private:
     void place(const platform::Ref<platform::ui::View>& view);
 
+    platform::Platform& platform_;
     AppDelegate& app_;
     platform::Ref<platform::ui::View> pane_;
 };
 
 void buildPreferencePanes(InterfaceBuilder& builder, platform::ui::View& container);
-// The popovers', windows' and sheets' objects (interface/windows/WindowObjects.cpp).
-void buildWindowObjects(InterfaceBuilder& builder);
-// The windows of interface/, made and wired to the controller (interface/windows/WindowLinks.cpp).
-void makeWelcomeAndAboutWindows(InterfaceBuilder& builder);
-void makeCustomDurationPopover(InterfaceBuilder& builder);
-void makeDurationSheet(InterfaceBuilder& builder);
-void makeCustomImageSheet(InterfaceBuilder& builder);
-// The numeric and address fields report their edits to the controller (interface/TextFieldFilter.cpp).
-void connectFilteredTextFields(AppDelegate& app);

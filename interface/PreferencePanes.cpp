@@ -221,7 +221,6 @@ Ref<ui::View> appearancePane(InterfaceBuilder& b) {
     app.prefs().prefsAppearView = pane;
     status.pAppr_IconStyle = b.popUp();
     fillIconStyles(b, *status.pAppr_IconStyle);
-    makeCustomImageSheet(b);
     status.pAppr_StatusTitleFormat = b.popUp();
     fillByPosition(b, *status.pAppr_StatusTitleFormat, {"pref_appr_format_digits", "pref_appr_format_units"});
     status.pAppr_statusTitleFontSz = b.popUp();

@@ -7,7 +7,3 @@ class AppDelegate;
 // the About window; wires the checkbox to switch counting as well as saving.
 void buildStatisticsPane(AppDelegate& app);
 
-// The debug console window (rows table, auto-scroll checkbox, clear button,
-// hidden until debug mode is switched on) and the debug-mode toggle, a
-// checkbox in the About window.
-void buildDebugConsole(AppDelegate& app);

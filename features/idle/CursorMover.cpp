@@ -192,6 +192,7 @@ void CursorMover::showOptions(bool chosen) {
         askPermission();
     }
     const bool moving = moves.get();
+    if (platform_.pointer) moving ? platform_.pointer->getReady() : platform_.pointer->letGo();
     for (ui::Control* control : {static_cast<ui::Control*>(controls.stopWhenAway.get()),
                                  static_cast<ui::Control*>(controls.interval.get()),
                                  static_cast<ui::Control*>(controls.startDelay.get()),

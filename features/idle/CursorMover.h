@@ -101,7 +101,8 @@ public:
     void watchSettings();
     // The options follow the box, and the stop delay stays above the start
     // delay; a choice that leaves the mover on asks for the permission the
-    // desktop needs, and the boxes go off without it.
+    // desktop needs, and the boxes go off without it. A mover left on
+    // readies the pointer, at launch as on a choice; one off lets it go.
     void showOptions(bool chosen);
     void permissionReply(int64_t response);
     // The quick toggle shows the preference and its start delay.

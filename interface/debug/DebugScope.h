@@ -8,8 +8,8 @@ class DebugConsole;
 // moment it is written: switching debug mode inside the operation can leave an
 // entry row without its exit row, or the other way round.
 //
-//     void AppDelegate::killSession() {
-//         DebugScope scope(debugConsole(), "killSession");          // START: killSession ... killSession end
+//     void SessionControl::killSession() {
+//         DebugScope scope(console, "killSession");                 // START: killSession ... killSession end
 //         ...
 //     }
 //     DebugScope scope(console, "updateStatusIcon", DebugExit::EndPrefix);  // START: ... END: updateStatusIcon

@@ -1,12 +1,11 @@
 #include "interface/layout/InterfaceLayout.h"
 
-#include "app/AppDelegate.h"
 #include "features/CheckboxSetting.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverDelay.h"
-#include "interface/help/HelpButton.h"
-#include "interface/preferences/WithoutPanel.h"
+#include "platform/Platform.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 
 namespace ui = platform::ui;
@@ -17,9 +16,9 @@ namespace {
 // Every pass places the same views: what the layout makes itself is made on
 // the first pass and taken again, in the same order, on the later ones.
 template <class T, class Make>
-Ref<T> madeOnce(AppDelegate& app, Make make) {
-    auto& made = app.layoutState.madeViews;
-    const size_t next = app.layoutState.madeTaken++;
+Ref<T> madeOnce(layout::Context& context, Make make) {
+    auto& made = context.state.madeViews;
+    const size_t next = context.state.madeTaken++;
     if (next < made.size()) {
         if (auto kept = std::dynamic_pointer_cast<T>(made[next])) {
             return kept;
@@ -31,76 +30,54 @@ Ref<T> madeOnce(AppDelegate& app, Make make) {
     return view;
 }
 
-// Laid out again, the preferences window takes the new size of the pane it shows.
-void refitPreferences(AppDelegate& app) {
-    if (app.prefs().prefsViews.empty()) {
-        return;  // the launch lists the panes after their first layout
-    }
-    app.buildPrefsViews();
-    if (!app.prefs().prefsWindow || !app.prefs().prefsWindow->isVisible()) {
-        return;
-    }
-    const Ref<ui::View> shown = app.prefs().prefsWindow->contentView();
-    for (const auto& entry : app.prefs().prefsViews) {
-        if (entry.view == shown) {
-            const auto frame = app.prefs().prefsWindow->frame();
-            app.prefs().prefsWindow->setFrame({frame.x, frame.y + frame.height - entry.height, entry.width, entry.height});
-        }
-    }
-    // The Sessions pane's height follows the group it shows.
-    if (shown == app.prefs().prefsSessionView) {
-        app.updatePrefsSessionsView(&app);
-    }
-}
-
 // The trigger editor first: laid out again on its own (a criterion editor
 // opening with new items), it takes the same made views from the start.
-void layOutAll(AppDelegate& app) {
-    app.layoutState.madeTaken = 0;
-    layOutTriggerEditor(app);
-    layOutPreferencePanes(app);
-    layOutWindows(app);
-    refitPreferences(app);
+void layOutAll(layout::Context& context) {
+    context.state.madeTaken = 0;
+    layout::InterfaceParts& parts = context.parts();
+    parts.layOutTriggerEditor();
+    parts.layOutPreferencePanes();
+    parts.layOutWindows();
+    parts.refitPreferences();
 }
 
 }  // namespace
 
-void layOutInterface(AppDelegate& app) {
-    addEditorHelpButtons(app);
-    if (!app.platform().textMeasurer) {
-        return;
-    }
-    showWithoutPanel(app);
-    layOutAll(app);
+void layOutInterfaceFollowingMetrics(layout::Context& context) {
+    layOutAll(context);
     // A front end that draws the controls, or a new font, text scale or theme
     // of the desktop, measures them anew: the interface is laid out again,
     // shown windows with it.
-    platform::NotificationCenter* center = app.platform().localCenter.get();
-    if (center != nullptr && app.layoutState.metricsObservation == 0) {
-        app.layoutState.metricsObservation = center->addObserver(
+    platform::NotificationCenter* center = context.platform().localCenter.get();
+    if (center != nullptr && context.state.metricsObservation == 0) {
+        context.state.metricsObservation = center->addObserver(
             std::string(ui::Application::controlMetricsDidChangeNotification), nullptr,
-            [&app](const platform::Notification&) { layOutAll(app); });
+            [&context](const platform::Notification&) { layOutAll(context); });
     }
 }
 
-void layOutInterfaceAgain(AppDelegate& app) {
-    if (app.platform().textMeasurer) layOutAll(app);
+void layOutInterfaceAgain(layout::Context& context) {
+    if (context.platform().textMeasurer) layOutAll(context);
 }
 
-void layOutTriggerEditorAgain(AppDelegate& app) {
-    if (!app.platform().textMeasurer) {
+void layOutTriggerEditorAgain(layout::Context& context) {
+    if (!context.platform().textMeasurer) {
         return;
     }
-    app.layoutState.madeTaken = 0;
-    layOutTriggerEditor(app);
+    context.state.madeTaken = 0;
+    context.parts().layOutTriggerEditor();
 }
 
 namespace layout {
 
-Measurer measurerOf(AppDelegate& app) {
-    const ui::Application* application = app.platform().application.get();
-    return {*app.platform().textMeasurer, application != nullptr ? application->controlMeasurer() : nullptr,
-            &app.layoutState.chosenSizes};
+std::string Context::text(std::string_view key) const {
+    return platform_.strings ? platform_.strings->localized(key) : std::string(key);
+}
+
+Measurer measurerOf(Context& context) {
+    const ui::Application* application = context.platform().application.get();
+    return {*context.platform().textMeasurer, application != nullptr ? application->controlMeasurer() : nullptr,
+            &context.state.chosenSizes};
 }
 
 void fitWindow(const Ref<ui::Window>& window, const Box& box, const Measurer& measurer) {
@@ -112,16 +89,16 @@ void fitWindow(const Ref<ui::Window>& window, const Box& box, const Measurer& me
     window->setFrame({frame.x, frame.y, size.width, size.height});
 }
 
-Ref<ui::TextField> caption(AppDelegate& app, std::string_view key) { return label(app, app.localizedText(key)); }
+Ref<ui::TextField> caption(Context& context, std::string_view key) { return label(context, context.text(key)); }
 
-Ref<ui::TextField> label(AppDelegate& app, const std::string& text) {
-    auto made = madeOnce<ui::TextField>(app, [&] { return ui::TextField::label(text); });
+Ref<ui::TextField> label(Context& context, const std::string& text) {
+    auto made = madeOnce<ui::TextField>(context, [&] { return ui::TextField::label(text); });
     made->setStringValue(text);
     return made;
 }
 
-Ref<ui::Button> helpButton(AppDelegate& app, int64_t topic) {
-    return madeOnce<ui::Button>(app, [&] { return makeHelpButton(app, topic); });
+Ref<ui::Button> helpButton(Context& context, int64_t topic) {
+    return madeOnce<ui::Button>(context, [&] { return context.parts().makeHelpButton(topic); });
 }
 
 Ref<ui::View> buttonSending(const ui::View* container, std::string_view action) {
@@ -144,32 +121,34 @@ std::string captionName(std::string caption) {
     return caption;
 }
 
-Box captioned(AppDelegate& app, std::string_view captionKey, const Ref<ui::View>& control) {
-    auto label = caption(app, captionKey);
+Box captioned(Context& context, std::string_view captionKey, const Ref<ui::View>& control) {
+    auto label = caption(context, captionKey);
     if (control) {
         control->accessibilityLabel = captionName(label->stringValue());
     }
     return Box::row().add(label).add(control);
 }
 
-Ref<ui::Button> linkButton(AppDelegate& app, std::string_view titleKey, WebPage page) {
-    auto button = madeOnce<ui::Button>(app, [&] { return ui::Button::push(app.localizedText(titleKey)); });
-    button->setAction(webPageAction(app.platform(), page));
+Ref<ui::Button> linkButton(Context& context, std::string_view titleKey, WebPage page) {
+    auto button = madeOnce<ui::Button>(context, [&] { return ui::Button::push(context.text(titleKey)); });
+    button->setAction(webPageAction(context.platform(), page));
     return button;
 }
 
-std::string longestScreenSaverDelayText(AppDelegate& app) {
-    return app.screenSaver().delayText(kWidestScreenSaverDelayMinutes);
+std::string longestScreenSaverDelayText(const ScreenSaver& screenSaver) {
+    return screenSaver.delayText(kWidestScreenSaverDelayMinutes);
 }
 
-Box withHelp(AppDelegate& app, Box row, int64_t topic) {
-    return Box::row().add(std::move(row)).spacer().add(helpButton(app, topic));
+Box withHelp(Context& context, Box row, int64_t topic) {
+    return Box::row().add(std::move(row)).spacer().add(helpButton(context, topic));
 }
 
-Box withHelp(AppDelegate& app, const Ref<ui::View>& view, int64_t topic) {
-    return Box::row().add(view).spacer().add(helpButton(app, topic));
+Box withHelp(Context& context, const Ref<ui::View>& view, int64_t topic) {
+    return Box::row().add(view).spacer().add(helpButton(context, topic));
 }
 
-Box checkboxRow(AppDelegate& app, const CheckboxSetting& setting) { return paneRow(app, PaneRow::checkbox(setting)); }
+Box checkboxRow(Context& context, const CheckboxSetting& setting) {
+    return paneRow(context, PaneRow::checkbox(setting));
+}
 
 }  // namespace layout

@@ -9,29 +9,28 @@
 #include "interface/layout/Box.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
+#include "interface/layout/LayoutContext.h"
 #include "platform/ui/Window.h"
 
 class AppDelegate;
 class CheckboxSetting;
+class ScreenSaver;
 
-// Lays out every window, pane, sheet and popover of the built interface in
-// rows and columns from the controls' natural sizes, after adding the trigger
-// editor's help buttons: run once every object is made and titled. It lays
-// them out again whenever the controls' metrics change (the application's
-// notification).
-void layOutInterface(AppDelegate& app);
+// Every window, pane, sheet and popover of the built interface laid out in
+// rows and columns from the controls' natural sizes: run once every object is
+// made and titled. It lays them out again whenever the controls' metrics change
+// (the application's notification).
+void layOutInterfaceFollowingMetrics(layout::Context& context);
 
 // Everything laid out again: what a window shows changed (its texts, which
 // controls it offers).
-void layOutInterfaceAgain(AppDelegate& app);
+void layOutInterfaceAgain(layout::Context& context);
 
 // The trigger editor laid out again, its pop-ups having new items.
-void layOutTriggerEditorAgain(AppDelegate& app);
+void layOutTriggerEditorAgain(layout::Context& context);
 
-// The parts (interface/layout/PaneLayouts.cpp, interface/layout/WindowLayouts.cpp,
-// interface/layout/TriggerEditorLayout.cpp).
+// The parts (interface/layout/PaneLayouts.cpp, interface/layout/TriggerEditorLayout.cpp).
 void layOutPreferencePanes(AppDelegate& app);
-void layOutWindows(AppDelegate& app);
 void layOutTriggerEditor(AppDelegate& app);
 
 namespace layout {
@@ -41,7 +40,7 @@ void fitWindow(const platform::Ref<platform::ui::Window>& window, const Box& box
 
 // The measurer of a layout pass: the front end's toolkit where one draws the
 // controls, else the platform's text measurer.
-Measurer measurerOf(AppDelegate& app);
+Measurer measurerOf(Context& context);
 
 // How far a row is pushed in under the row whose choice it depends on, and the
 // room that sets a pane's sections apart.
@@ -50,31 +49,31 @@ constexpr double kPaneSectionGap = 10.0;
 
 // A caption from the strings table, and the control it names: assistive
 // technology reads the caption as the control's name.
-Box captioned(AppDelegate& app, std::string_view captionKey, const platform::Ref<platform::ui::View>& control);
-platform::Ref<platform::ui::TextField> caption(AppDelegate& app, std::string_view key);
+Box captioned(Context& context, std::string_view captionKey, const platform::Ref<platform::ui::View>& control);
+platform::Ref<platform::ui::TextField> caption(Context& context, std::string_view key);
 // The name a caption gives its control: its text without the closing colon.
 std::string captionName(std::string caption);
 // A label with the text; made once, like the captions and buttons below, and
 // taken again when the interface is laid out anew.
-platform::Ref<platform::ui::TextField> label(AppDelegate& app, const std::string& text);
+platform::Ref<platform::ui::TextField> label(Context& context, const std::string& text);
 // The "?" button of a help topic.
-platform::Ref<platform::ui::Button> helpButton(AppDelegate& app, int64_t topic);
+platform::Ref<platform::ui::Button> helpButton(Context& context, int64_t topic);
 // A button that opens one of the program's web pages.
-platform::Ref<platform::ui::Button> linkButton(AppDelegate& app, std::string_view titleKey, WebPage page);
+platform::Ref<platform::ui::Button> linkButton(Context& context, std::string_view titleKey, WebPage page);
 // The button among the container's own subviews that sends the action (found
 // by its name, for buttons the interface keeps no field of); nullptr when none.
 platform::Ref<platform::ui::View> buttonSending(const platform::ui::View* container, std::string_view action);
 // The widest text a screen-saver delay label shows ("22h 59m of
 // inactivity" in the strings table's words), which its width is measured by.
-std::string longestScreenSaverDelayText(AppDelegate& app);
+std::string longestScreenSaverDelayText(const ScreenSaver& screenSaver);
 // The row with a help button for the topic at its right edge.
-Box withHelp(AppDelegate& app, Box row, int64_t topic);
-Box withHelp(AppDelegate& app, const platform::Ref<platform::ui::View>& view, int64_t topic);
+Box withHelp(Context& context, Box row, int64_t topic);
+Box withHelp(Context& context, const platform::Ref<platform::ui::View>& view, int64_t topic);
 // A declared checkbox's row: its box, with its help topic's button when it declares one.
-Box checkboxRow(AppDelegate& app, const CheckboxSetting& setting);
+Box checkboxRow(Context& context, const CheckboxSetting& setting);
 // The row a feature declared for its pane (interface/layout/PaneRowLayout.cpp),
 // and its rows added to a pane's column in their order.
-Box paneRow(AppDelegate& app, const PaneRow& declared);
-void addPaneRows(AppDelegate& app, Box& column, const PaneRows& rows);
+Box paneRow(Context& context, const PaneRow& declared);
+void addPaneRows(Context& context, Box& column, const PaneRows& rows);
 
 }  // namespace layout

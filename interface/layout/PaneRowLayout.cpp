@@ -12,10 +12,10 @@ namespace ui = platform::ui;
 
 namespace layout {
 
-Box paneRow(AppDelegate& app, const PaneRow& declared) {
+Box paneRow(Context& context, const PaneRow& declared) {
     Box row = Box::row();
     if (!declared.caption.empty()) {
-        auto label = caption(app, declared.caption);
+        auto label = caption(context, declared.caption);
         if (!declared.controls.empty() && declared.controls.front().view) {
             declared.controls.front().view->accessibilityLabel = captionName(label->stringValue());
         }
@@ -39,17 +39,17 @@ Box paneRow(AppDelegate& app, const PaneRow& declared) {
         row.group(declared.group);
     }
     if (declared.helpTopic != SettingDeclaration::kNoHelpTopic) {
-        row = withHelp(app, std::move(row), declared.helpTopic);
+        row = withHelp(context, std::move(row), declared.helpTopic);
     }
     return declared.indented ? Box::row().gap(kPaneIndent).add(std::move(row)) : row;
 }
 
-void addPaneRows(AppDelegate& app, Box& column, const PaneRows& rows) {
+void addPaneRows(Context& context, Box& column, const PaneRows& rows) {
     for (const PaneRow& row : rows) {
         if (row.startsSection) {
             column.gap(kPaneSectionGap);
         }
-        column.add(paneRow(app, row));
+        column.add(paneRow(context, row));
     }
 }
 

@@ -197,7 +197,7 @@ void layOutSheet(AppDelegate& app, const layout::Measurer& measurer) {
     if (!e.triggerConfigWindow) return;
     constexpr double kIndent = 20.0;
     constexpr double kCriteriaWidth = 480.0;
-    const std::string longestDelay = layout::longestScreenSaverDelayText(app);
+    const std::string longestDelay = layout::longestScreenSaverDelayText(app.screenSaver());
     double widestEditor = 0.0;
     for (const Ref<ui::View>& editor : editorsOf(app)) {
         if (editor) widestEditor = std::max(widestEditor, editor->frame().width);

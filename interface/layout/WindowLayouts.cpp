@@ -1,12 +1,18 @@
 // The windows, sheets and popovers in rows and columns; each window or
 // popover takes the size of its content.
 
+#include "interface/layout/WindowLayouts.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "interface/AboutWindow.h"
+#include "interface/CustomImageSheet.h"
+#include "interface/WelcomeWindow.h"
 #include "interface/debug/DebugConsole.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/durations/DurationSheet.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/statistics/SessionStatistics.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
@@ -39,8 +45,7 @@ void fitPopover(const Ref<ui::Popover>& popover, const Ref<ui::View>& view, cons
     }
 }
 
-void layOutWelcome(AppDelegate& app, const layout::Measurer& measurer) {
-    const WelcomeWindow& welcome = app.welcome();
+void layOutWelcome(layout::Context& context, const WelcomeWindow& welcome, const layout::Measurer& measurer) {
     const double inner = kWelcomeWidth - 2 * Box::kMargin;
     // Each page: its title, its text and, where it has one, its illustration.
     const auto pageColumn = [&](const ui::View& page, double top) {
@@ -74,21 +79,21 @@ void layOutWelcome(AppDelegate& app, const layout::Measurer& measurer) {
                            .spacer()
                            .add(welcome.previous)
                            .addFitting(welcome.next,
-                                       {app.localizedText("ww_bttn_next"), app.localizedText("ww_bttn_end")})
+                                       {context.text("ww_bttn_next"), context.text("ww_bttn_end")})
                            .padding(Box::kMargin)),
               measurer);
 }
 
-void layOutAbout(AppDelegate& app, const layout::Measurer& measurer) {
-    const AboutWindow& about = app.about();
+void layOutAbout(layout::Context& context, const LaidOutWindows& windows, const layout::Measurer& measurer) {
+    const AboutWindow& about = windows.about;
     auto links = Box::column(6).align(layout::Align::Center)
                      .add(Box::row()
-                              .add(layout::linkButton(app, "about_bttn_online_help", WebPage::OnlineHelp))
-                              .add(layout::linkButton(app, "about_bttn_contact", WebPage::ContactSupport)))
+                              .add(layout::linkButton(context, "about_bttn_online_help", WebPage::OnlineHelp))
+                              .add(layout::linkButton(context, "about_bttn_contact", WebPage::ContactSupport)))
                      .add(Box::row()
-                              .add(layout::linkButton(app, "about_bttn_follow", WebPage::Developer))
-                              .add(layout::linkButton(app, "about_bttn_rate", WebPage::Review))
-                              .add(layout::linkButton(app, "about_bttn_support", WebPage::SupportDevelopment)));
+                              .add(layout::linkButton(context, "about_bttn_follow", WebPage::Developer))
+                              .add(layout::linkButton(context, "about_bttn_rate", WebPage::Review))
+                              .add(layout::linkButton(context, "about_bttn_support", WebPage::SupportDevelopment)));
     auto column = Box::column().padding(Box::kMargin).align(layout::Align::Center).minWidth(kAboutWidth);
     // The version lines beside the application's icon, which heads them, as
     // wide as the link buttons make the window: a large font widens both.
@@ -101,12 +106,12 @@ void layOutAbout(AppDelegate& app, const layout::Measurer& measurer) {
                             .add(about.versionLine, lines)
                             .add(about.ownerLine, lines)
                             .add(about.totalTitle, lines)
-                            .add(app.statistics().aboutTotal, lines)));
-    about.tipButton->accessibilityLabel = app.localizedText("about_bttn_tip");
+                            .add(windows.statistics.aboutTotal, lines)));
+    about.tipButton->accessibilityLabel = context.text("about_bttn_tip");
     column.add(Box::row().add(about.creditsButton).add(about.tipButton, 110, 36));
     column.add(std::move(links));
-    if (app.debugConsole().toggle) {
-        column.add(app.debugConsole().toggle);
+    if (windows.debugConsole.toggle) {
+        column.add(windows.debugConsole.toggle);
     }
     fitWindow(about.window, column, measurer);
 
@@ -123,50 +128,50 @@ void layOutAbout(AppDelegate& app, const layout::Measurer& measurer) {
     }
 }
 
-void layOutSheets(AppDelegate& app, const layout::Measurer& measurer) {
-    const DurationSheet& duration = app.durationSheet();
+void layOutSheets(layout::Context& context, const LaidOutWindows& windows, const layout::Measurer& measurer) {
+    const DurationSheet& duration = windows.durationSheet;
     duration.hours->setFrameSize({60, 0});
     duration.minutes->setFrameSize({60, 0});
     fitWindow(duration.sheet,
               Box::column()
                   .padding(Box::kMargin)
                   .add(Box::row()
-                           .add(layout::captioned(app, "other_time_hours_caption", duration.hours))
+                           .add(layout::captioned(context, "other_time_hours_caption", duration.hours))
                            .gap(Box::kMargin)
-                           .add(layout::captioned(app, "other_time_minutes_caption", duration.minutes)))
+                           .add(layout::captioned(context, "other_time_minutes_caption", duration.minutes)))
                   .add(Box::row().spacer().add(duration.okButton)),
               measurer);
-    const CustomImageSheet& images = app.customImageSheet();
+    const CustomImageSheet& images = windows.customImageSheet;
     fitWindow(images.sheet,
               Box::column()
                   .padding(Box::kMargin)
                   .add(Box::row(40)
                            .add(Box::column(4).align(layout::Align::Center)
-                                    .add(layout::caption(app, "cust_img_inactive_caption"))
+                                    .add(layout::caption(context, "cust_img_inactive_caption"))
                                     .add(images.inactiveWell, 90, 90))
                            .add(Box::column(4).align(layout::Align::Center)
-                                    .add(layout::caption(app, "cust_img_active_caption"))
+                                    .add(layout::caption(context, "cust_img_active_caption"))
                                     .add(images.activeWell, 90, 90)))
                   .add(Box::row().spacer().add(images.cancelButton).add(images.saveButton)),
               measurer);
-    images.inactiveWell->accessibilityLabel = app.localizedText("cust_img_inactive_caption");
-    images.activeWell->accessibilityLabel = app.localizedText("cust_img_active_caption");
+    images.inactiveWell->accessibilityLabel = context.text("cust_img_inactive_caption");
+    images.activeWell->accessibilityLabel = context.text("cust_img_active_caption");
 }
 
-void layOutPopovers(AppDelegate& app, const layout::Measurer& measurer) {
-    ScreenSaverExceptionLists& exceptionLists = app.screenSaverExceptions();
-    const CustomDurationPopover& custom = app.customDuration();
+void layOutPopovers(layout::Context& context, const LaidOutWindows& windows, const layout::Measurer& measurer) {
+    ScreenSaverExceptionLists& exceptionLists = windows.exceptionLists;
+    const CustomDurationPopover& custom = windows.customDuration;
     custom.hours->setFrameSize({60, 0});
     custom.minutes->setFrameSize({60, 0});
     const auto forSize = Box::row()
-                             .add(layout::captioned(app, "other_time_hours_caption", custom.hours))
-                             .add(layout::captioned(app, "other_time_minutes_caption", custom.minutes))
+                             .add(layout::captioned(context, "other_time_hours_caption", custom.hours))
+                             .add(layout::captioned(context, "other_time_minutes_caption", custom.minutes))
                              .layOut(*custom.forPart, measurer);
-    auto until = Box::row().add(layout::captioned(app, "other_time_clock_caption", custom.timePicker)).add(custom.clock);
+    auto until = Box::row().add(layout::captioned(context, "other_time_clock_caption", custom.timePicker)).add(custom.clock);
     const auto untilSize = until.layOut(*custom.untilPart, measurer);
     const double width = std::max(forSize.width, untilSize.width);
     const double height = std::max(forSize.height, untilSize.height);
-    custom.typeSelector->accessibilityLabel = app.localizedText("other_time_type_label");
+    custom.typeSelector->accessibilityLabel = context.text("other_time_type_label");
     fitPopover(custom.popover, custom.view,
                Box::column()
                    .padding(12)
@@ -174,16 +179,16 @@ void layOutPopovers(AppDelegate& app, const layout::Measurer& measurer) {
                    .add(custom.shownPart, width, height)
                    .add(Box::row().spacer().add(custom.startButton)),
                measurer);
-    RunningApps& pickers = app.runningApps();
+    RunningApps& pickers = windows.runningApps;
     if (pickers.runningAppView && pickers.runningAppTable) {
-        pickers.dontShowHelperApps->setTitle(app.localizedText("apps_hide_helpers"));
+        pickers.dontShowHelperApps->setTitle(context.text("apps_hide_helpers"));
         pickers.sessionAppPickSearch->setFrameSize({200, 0});
-        pickers.runningAppTable->accessibilityLabel = app.localizedText("apps_list_label");
+        pickers.runningAppTable->accessibilityLabel = context.text("apps_list_label");
         const Ref<ui::View> startButton = layout::buttonSending(pickers.runningAppView.get(), "selectRunningApp:");
         fitPopover(pickers.runningAppsPopover, pickers.runningAppView,
                    Box::column()
                        .padding(12)
-                       .add(layout::withHelp(app, layout::captioned(app, "apps_search_caption", pickers.sessionAppPickSearch),
+                       .add(layout::withHelp(context, layout::captioned(context, "apps_search_caption", pickers.sessionAppPickSearch),
                                              26))
                        .add(pickers.runningAppTable, 320, 300)
                        .add(Box::row().add(pickers.dontShowHelperApps).spacer().add(startButton)),
@@ -195,12 +200,12 @@ void layOutPopovers(AppDelegate& app, const layout::Measurer& measurer) {
         if (!view || !table) {
             return;
         }
-        std::string name = app.localizedText("ss_exc_list_caption");
+        std::string name = context.text("ss_exc_list_caption");
         name.pop_back();
         addRemove->accessibilityLabel = table->accessibilityLabel = name;
         // The list spans the popover, as wide as its caption and "?" make it
         // in the desktop's font: it keeps no width of its own beside them.
-        auto captionRow = layout::withHelp(app, layout::caption(app, "ss_exc_list_caption"), 25);
+        auto captionRow = layout::withHelp(context, layout::caption(context, "ss_exc_list_caption"), 25);
         const double listWidth = std::max(kExceptionListMinWidth, captionRow.size(measurer).width);
         auto list = Box::column(4).add(table, listWidth, kExceptionListHeight)
                         .add(Box::row().add(addRemove).spacer().add(extra));
@@ -214,7 +219,7 @@ void layOutPopovers(AppDelegate& app, const layout::Measurer& measurer) {
                exceptionLists.screenSaverExceptionAppsTable,
                exceptionLists.ssExcAddRemove, nullptr);
     if (exceptionLists.trigger_ssExceptionsCopy) {
-        exceptionLists.trigger_ssExceptionsCopy->setTitle(app.localizedText("ss_exc_copy"));
+        exceptionLists.trigger_ssExceptionsCopy->setTitle(context.text("ss_exc_copy"));
     }
     exceptions(exceptionLists.trigger_screenSaverExcPopover, exceptionLists.trigger_screenSaverExcPopView,
                exceptionLists.trigger_screenSaverExceptionAppsTable, exceptionLists.trigger_ssExcAddRemove,
@@ -223,10 +228,10 @@ void layOutPopovers(AppDelegate& app, const layout::Measurer& measurer) {
 
 }  // namespace
 
-void layOutWindows(AppDelegate& app) {
-    const layout::Measurer measurer = layout::measurerOf(app);
-    layOutWelcome(app, measurer);
-    layOutAbout(app, measurer);
-    layOutSheets(app, measurer);
-    layOutPopovers(app, measurer);
+void layOutWindows(layout::Context& context, const LaidOutWindows& windows) {
+    const layout::Measurer measurer = layout::measurerOf(context);
+    layOutWelcome(context, windows.welcome, measurer);
+    layOutAbout(context, windows, measurer);
+    layOutSheets(context, windows, measurer);
+    layOutPopovers(context, windows, measurer);
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// What AppDelegate::showAnyWindow opens, by the tag of the item or button
+// What the controller's showAnyWindow opens, by the tag of the item or button
 // that asks for it; any other tag opens nothing.
 enum ShowWindowTag : int64_t {
     ShowWindowPreferences = 101,

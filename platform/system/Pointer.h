@@ -24,6 +24,13 @@ public:
     virtual bool postMove(graphics::Point point) = 0;
     // The desktop's settings page that grants the permission, where it has one.
     virtual std::optional<std::string> permissionSettingsPage() const = 0;
+    // The mover is on: a desktop that asks the person before the pointer
+    // may be moved asks now, while they are there to answer, and not at the
+    // first move, which comes once they have gone away.
+    virtual void getReady() {}
+    // The mover is off: what it held is let go (a desktop shows the person
+    // that a remote session runs for as long as one is open).
+    virtual void letGo() {}
 
     // Runs on the main thread when the pointer can no longer be moved after
     // canMovePointer said it could: the desktop's answer to its question came

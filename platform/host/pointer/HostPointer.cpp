@@ -49,11 +49,21 @@ SyntheticPointer* HostPointer::pointer() const {
 bool HostPointer::canMovePointer(bool prompt) {
     // Chosen again after no way was found, or after the desktop said no: look again.
     if (prompt && tried_ && !pointer_) tried_ = false;
-    // The portal's session, and the desktop's question with it, wait for the
-    // first move: the program asks this also at its start, whether the mover
-    // is on or not.
+    // The portal's session, and the desktop's question with it, wait until
+    // the mover is readied: the program asks this also at its start, whether
+    // the mover is on or not.
     if (!tried_ && portalRoute()) return true;
     return pointer() != nullptr;
+}
+
+void HostPointer::getReady() {
+    // Only the portal asks the person; the other routes open nothing before the first move.
+    if (!tried_ && portalRoute()) pointer();
+}
+
+void HostPointer::letGo() {
+    pointer_.reset();
+    tried_ = false;
 }
 
 std::optional<graphics::Point> HostPointer::location() const {

@@ -29,11 +29,11 @@ struct PointerRoutes {
 
 // The pointer moved by synthesized events: outside a Wayland session the X
 // display's test extension; in one, the desktop portal's remote desktop where
-// it offers a pointer (the desktop asks the person once), else a virtual
-// device of the kernel's. It is made the first time the cursor mover moves
-// it, so a program that never moves the pointer opens nothing (and the
-// desktop asks nothing). Each move it
-// posts is noted in ownMoves, which the idle time leaves out. Main thread only.
+// it offers a pointer (the desktop asks the person), else a virtual device
+// of the kernel's. It is made the first time the cursor mover moves it, or
+// for the portal when the mover is readied, so a program whose mover stays
+// off opens nothing (and the desktop asks nothing). Each move it posts is
+// noted in ownMoves, which the idle time leaves out. Main thread only.
 class HostPointer : public system::Pointer {
 public:
     // The main screen's size in points, which a virtual device must span.
@@ -46,6 +46,8 @@ public:
     std::optional<graphics::Point> location() const override;
     bool postMove(graphics::Point point) override;
     std::optional<std::string> permissionSettingsPage() const override { return std::nullopt; }
+    void getReady() override;
+    void letGo() override;
 
 private:
     SyntheticPointer* pointer() const;

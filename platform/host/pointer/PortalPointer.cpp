@@ -114,6 +114,8 @@ struct PortalPointer::State {
 
     void start(const std::shared_ptr<State>& self) {
         // Start is what shows the desktop's dialog: its answer waits on the person.
+        bus.log().write("The desktop asks the person to allow Korvane to move the pointer; the cursor mover moves "
+                        "nothing until they do");
         requests->request({dbus::kDesktopPortal, dbus::kDesktopPortalPath, kRemoteDesktop, "Start",
                            [session = session, handle = token + "_start"](sd_bus_message* call) {
                                return sd_bus_message_append(call, "osa{sv}", session.c_str(), "", 1, "handle_token",
@@ -125,9 +127,12 @@ struct PortalPointer::State {
                               if (!state) return;
                               if (response != 0) return state->end("the person did not allow it");
                               state->started = true;
-                              if (const auto token = dbus::portalResultText(results, "restore_token")) {
-                                  state->keepToken(*token);
-                              }
+                              const auto token = dbus::portalResultText(results, "restore_token");
+                              if (token) state->keepToken(*token);
+                              state->bus.log().write(
+                                  token ? "The desktop allows Korvane to move the pointer, and keeps the permission"
+                                        : "The desktop allows Korvane to move the pointer until Korvane quits; it "
+                                          "asks again at the next launch");
                           });
     }
 

@@ -17,9 +17,10 @@ namespace platform::host {
 
 // The pointer moved through the desktop portal's remote desktop: a session
 // of it with a pointer device, which the desktop asks the person to allow
-// once; the compositor itself then moves its pointer, and counts it as
-// activity. Where the portal can keep the permission, the token it gives is
-// kept in a file, so that the next launch asks nothing. The compositor does
+// (its answer may take minutes); the compositor itself then moves its
+// pointer, and counts it as activity. Where the portal can keep the
+// permission (from its version 2), the token it gives is kept in a file, so
+// that the next launch asks nothing; an older one asks at each launch. The compositor does
 // not say where its pointer is: moves are sent relative to the last point
 // reported, the screen's centre before the first. Main thread only.
 class PortalPointer : public SyntheticPointer {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/KorvValues.h"
+#include "core/PreferenceKeys.h"
 #include "core/SessionStartCode.h"
 #include "features/idle/CursorMover.h"
 #include "features/idle/CursorMoverRule.h"
@@ -166,30 +167,48 @@ public:
     std::optional<Point> location() const override { return Point{0, 0}; }
     bool postMove(Point) override { return true; }
     std::optional<std::string> permissionSettingsPage() const override { return std::nullopt; }
+    void getReady() override {
+        ++readied;
+        held = true;
+    }
+    void letGo() override { held = false; }
     void withdraw() const { withdrawn(); }
+
+    int readied = 0;
+    bool held = false;
 };
 
-class CursorMoverWithdrawn : public SessionFixture {
+class CursorMoverPermission : public SessionFixture {
 protected:
     bool launchesInSetUp() const override { return false; }
+
+    WithdrawablePointer& launchWithPointer() {
+        auto owned = std::make_unique<WithdrawablePointer>();
+        WithdrawablePointer& pointer = *owned;
+        sim().pointer = std::move(owned);
+        launch();
+        return pointer;
+    }
+    // The person ticks the mover's box in the Sessions pane.
+    void tickTheMover() {
+        app().showPreferencesWindow();
+        ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "1Sessions"));
+        const auto& picker = app().prefs().pSess_PrefsPicker;
+        if (app().cursorMover().controls.moves->isHiddenOrHasHiddenAncestor()) {
+            ASSERT_TRUE(user().clickSegment(*picker, 1 - picker->selectedSegment()));
+        }
+        ASSERT_TRUE(user().click(*app().cursorMover().controls.moves));
+        ASSERT_EQ(app().cursorMover().controls.moves->state(), platform::ui::ControlState::On);
+    }
 };
 
 // The person's path: the box is on, the desktop then says no; the box goes
 // off with the one alert that says the pointer cannot be moved, and a second
 // no while it is shown stacks no copy.
-TEST_F(CursorMoverWithdrawn, TheDesktopsLaterNoTurnsTheMoverOffWithOneAlert) {
-    auto owned = std::make_unique<WithdrawablePointer>();
-    WithdrawablePointer& pointer = *owned;
-    sim().pointer = std::move(owned);
-    launch();
-    app().showPreferencesWindow();
+TEST_F(CursorMoverPermission, TheDesktopsLaterNoTurnsTheMoverOffWithOneAlert) {
+    WithdrawablePointer& pointer = launchWithPointer();
     CursorMover& mover = app().cursorMover();
-    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "1Sessions"));
-    if (mover.controls.moves->isHiddenOrHasHiddenAncestor()) {
-        ASSERT_TRUE(user().clickSegment(*app().prefs().pSess_PrefsPicker, 1 - app().prefs().pSess_PrefsPicker->selectedSegment()));
-    }
-    ASSERT_TRUE(user().click(*mover.controls.moves));
-    ASSERT_EQ(mover.controls.moves->state(), platform::ui::ControlState::On);
+    tickTheMover();
     const std::size_t alertsBefore = user().alertsShown().size();
 
     pointer.withdraw();
@@ -199,6 +218,27 @@ TEST_F(CursorMoverWithdrawn, TheDesktopsLaterNoTurnsTheMoverOffWithOneAlert) {
     EXPECT_FALSE(mover.controls.interval->isEnabled()) << "its options follow the box";
     ASSERT_EQ(user().alertsShown().size(), alertsBefore + 1);
     EXPECT_EQ(user().alertsShown().back()->informativeText(), sim().strings->localized("move_cursor_unavailable_body"));
+}
+
+// A desktop that asks the person before the pointer moves is asked while
+// they are there: when they tick the box, or at a launch with it on; not at
+// the first glide, which comes once they have gone away, and never for a
+// mover left off. Unticked, the mover holds nothing of the desktop's.
+TEST_F(CursorMoverPermission, TickingTheMoverReadiesThePointerAndUntickingLetsItGo) {
+    WithdrawablePointer& pointer = launchWithPointer();
+    EXPECT_EQ(pointer.readied, 0) << "the mover is off";
+    tickTheMover();
+    EXPECT_GE(pointer.readied, 1);
+    EXPECT_TRUE(pointer.held);
+    ASSERT_TRUE(user().click(*app().cursorMover().controls.moves));
+    EXPECT_FALSE(pointer.held);
+}
+
+TEST_F(CursorMoverPermission, AMoverOnAtLaunchReadiesThePointerThen) {
+    store(PrefKey::EnableMouseMovement, 1);
+    const WithdrawablePointer& pointer = launchWithPointer();
+    ASSERT_TRUE(app().cursorMover().moves.get());
+    EXPECT_GE(pointer.readied, 1);
 }
 
 // A quarter of an hour in whole seconds: the mover's decision each second on

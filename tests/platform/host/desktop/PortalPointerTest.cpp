@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,7 @@ struct WaylandWithoutX {
 };
 
 struct PortalPointerHost : HostOnBuses {
-    PortalPointerHost() : HostOnBuses({"portal-remote-desktop"}) {}
+    explicit PortalPointerHost(const char* portal = "portal-remote-desktop") : HostOnBuses({portal}) {}
 
     std::unique_ptr<HostPointer> launch() {
         auto pointer = std::make_unique<HostPointer>(
@@ -71,6 +72,45 @@ TEST(PortalPointerTest, AnAllowedSessionMovesThePointerAndTheNextLaunchAsksWithI
     EXPECT_EQ(host.run("remote_desktop_selections()[1]"),
               "OK {'types': 2, 'persist_mode': 2, 'restore_token': '" + *token + "'}")
         << "the permission given last time";
+    EXPECT_EQ(host.withdrawals, 0);
+}
+
+// A portal that keeps no permission and whose Start waits for the person's
+// answer to its dialog, as GNOME 43's: readied, the pointer asks at once,
+// moves nothing while the dialog waits, moves once the person allows, and
+// closes the session when let go.
+TEST(PortalPointerTest, AReadiedPointerAsksAtOnceAndMovesOnceThePersonAllows) {
+    WaylandWithoutX session;
+    PortalPointerHost host("portal-remote-desktop-v1");
+    ASSERT_TRUE(host.buses.ready());
+    auto pointer = host.launch();
+    ASSERT_TRUE(pointer->canMovePointer(true));
+    EXPECT_EQ(host.run("len(calls('portal', 'CreateSession'))"), "OK 0") << "nothing asked before the mover is on";
+
+    pointer->getReady();
+    ASSERT_EQ(host.run("wait_for(lambda: len(calls('portal', 'Start')) == 1)"), "OK True");
+    EXPECT_TRUE(host.platform.log->contains("The desktop asks the person to allow Korvane to move the pointer"));
+    host.platform.runLoop->runFor(0.2);
+    EXPECT_FALSE(pointer->postMove(Point{100, 100})) << "the dialog waits";
+    EXPECT_EQ(host.run("pointer_motions()"), "OK []");
+
+    ASSERT_EQ(host.run("person_answers_remote_desktop(0)"), "OK 1");
+    ASSERT_TRUE(host.moveWhenAllowed(*pointer, Point{100, 100}));
+    EXPECT_EQ(host.run("wait_for(lambda: len(pointer_motions()) == 1) and [m[1:] for m in pointer_motions()]"),
+              "OK [(-300.0, -200.0)]");
+    EXPECT_EQ(host.run("remote_desktop_selections()"), "OK [{'types': 2}]") << "no permission to keep";
+    EXPECT_FALSE(std::filesystem::exists(host.tokens.path() / "pointer-permission"));
+    EXPECT_TRUE(host.platform.log->contains("it asks again at the next launch"));
+    pointer->getReady();
+    EXPECT_EQ(host.run("len(calls('portal', 'CreateSession'))"), "OK 1") << "one question per session";
+
+    // The mover switched off ends the session (and the desktop's sign that one runs).
+    pointer->letGo();
+    EXPECT_EQ(host.run("wait_for(lambda: session_closed(remote_desktop_sessions()[0]))"), "OK True");
+    EXPECT_FALSE(pointer->postMove(Point{200, 200}));
+    pointer->getReady();
+    EXPECT_EQ(host.run("wait_for(lambda: len(calls('portal', 'Start')) == 2)"), "OK True")
+        << "switched on again, asked again";
     EXPECT_EQ(host.withdrawals, 0);
 }
 

@@ -5,7 +5,7 @@ Usage: desktop_buses.py SERVICE...  (logind, upower, notifications,
 gnome-screensaver, screensaver, mutter-idle, gnome-session, networkmanager,
 resolved, bluez, sni-watcher, sni-watcher-dropping, sni-watcher-deaf,
 portal-settings, portal-settings-old, portal-shortcuts, portal-remote-desktop,
-slow-korvane, busy-korvane)
+portal-remote-desktop-v1, slow-korvane, busy-korvane)
 
 Prints "READY <system address> <session address>" once everything answers,
 then runs each line read from standard input as a Python expression or
@@ -185,9 +185,13 @@ def start(service):
              '[dbus.UInt32(0), {"shortcuts": dbus.Array(args[1], signature="(sa{sv})", variant_level=1)}]); '
              'ret = handle'),
         ], dbus_interface=MOCK)
-    elif service == 'portal-remote-desktop':
-        # A pointer and persistence; each request answers at once, before its own reply.
-        portal().AddProperty(PORTAL_REMOTE_DESKTOP, 'version', dbus.UInt32(2), dbus_interface=MOCK)
+    elif service in ('portal-remote-desktop', 'portal-remote-desktop-v1'):
+        # A pointer; each request answers at once, before its own reply. The
+        # later portal keeps the permission (version 2) and its Start answers
+        # at once too; version 1 keeps nothing, and its Start waits for the
+        # person to answer the desktop's dialog, as GNOME 43's does.
+        version = 2 if service == 'portal-remote-desktop' else 1
+        portal().AddProperty(PORTAL_REMOTE_DESKTOP, 'version', dbus.UInt32(version), dbus_interface=MOCK)
         portal().AddProperty(PORTAL_REMOTE_DESKTOP, 'AvailableDeviceTypes', dbus.UInt32(3), dbus_interface=MOCK)
         portal().AddMethods(PORTAL_REMOTE_DESKTOP, [
             PORTAL_CREATE_SESSION,
@@ -199,7 +203,7 @@ def start(service):
              'ret = handle'),
             ('NotifyPointerMotion', 'oa{sv}dd', '', ''),
         ], dbus_interface=MOCK)
-        answer_remote_desktop_start(0)
+        answer_remote_desktop_start(0 if version == 2 else None)
     else:
         raise ValueError(f'unknown service {service}')
 
@@ -835,18 +839,40 @@ def press_portal_shortcut(session, shortcut_id):
 
 def answer_remote_desktop_start(response):
     """What the person answers the remote desktop's dialog from now on: 0
-    allowed (with a restore token), 1 refused."""
+    allowed (with a restore token), 1 refused, None only later, by
+    person_answers_remote_desktop."""
+    answer = ('' if response is None else
+              f'results = {{"devices": dbus.UInt32(2, variant_level=1), '
+              f'"restore_token": dbus.String("token-" + str(len(self.call_log)), variant_level=1)}} if {response} == 0 '
+              'else dbus.Dictionary({}, signature="sv"); '
+              'objects[handle].EmitSignal("org.freedesktop.portal.Request", "Response", "ua{sv}", '
+              f'[dbus.UInt32({response}), results]); ')
     portal().AddMethods(PORTAL_REMOTE_DESKTOP, [
         ('Start', 'osa{sv}', 'o',
          'handle = "/org/freedesktop/portal/desktop/request/1/" + args[2]["handle_token"]; '
-         'self.AddObject(handle, "org.freedesktop.portal.Request", {}, []); '
-         f'results = {{"devices": dbus.UInt32(2, variant_level=1), '
-         f'"restore_token": dbus.String("token-" + str(len(self.call_log)), variant_level=1)}} if {response} == 0 '
-         'else dbus.Dictionary({}, signature="sv"); '
-         'objects[handle].EmitSignal("org.freedesktop.portal.Request", "Response", "ua{sv}", '
-         f'[dbus.UInt32({response}), results]); '
-         'ret = handle'),
+         'self.AddObject(handle, "org.freedesktop.portal.Request", {}, []); ' + answer + 'ret = handle'),
     ], dbus_interface=MOCK)
+
+
+# The Start requests the person has answered.
+answered_starts = set()
+
+
+def person_answers_remote_desktop(response):
+    """The person answers the dialog of each Start still waiting: 0 allowed
+    (the devices, no token: a portal that keeps nothing), 1 cancelled. Answers
+    how many were waiting."""
+    waiting = ['/org/freedesktop/portal/desktop/request/1/' + args[2]['handle_token']
+               for args in calls('portal', 'Start')]
+    waiting = [handle for handle in waiting if handle not in answered_starts]
+    results = ({'devices': dbus.UInt32(2, variant_level=1)} if response == 0
+               else dbus.Dictionary({}, signature='sv'))
+    for handle in waiting:
+        answered_starts.add(handle)
+        DBusTestCase.get_dbus(False).get_object(PORTAL, handle).EmitSignal(
+            'org.freedesktop.portal.Request', 'Response', 'ua{sv}', [dbus.UInt32(response), results],
+            dbus_interface=MOCK)
+    return len(waiting)
 
 
 def remote_desktop_selections():

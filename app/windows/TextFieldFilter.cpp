@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/AppDelegate.h"
+#include "app/windows/WindowLinks.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/notifications/Notifications.h"
 #include "features/running_apps/RunningApps.h"

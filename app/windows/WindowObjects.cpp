@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/windows/WindowLinks.h"
 #include "features/notifications/Notifications.h"
 #include "interface/InterfaceBuilder.h"
 #include "platform/ui/Application.h"
@@ -17,8 +18,7 @@ using platform::graphics::Rect;
 
 namespace {
 
-void buildSoundControls(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
+void buildSoundControls(AppDelegate& app) {
     // Its actions are the notifications' (Notifications::bindControls).
     auto& addRemove = app.notifications().controls.soundAddRemove;
     addRemove = std::make_shared<ui::SegmentedControl>(2);
@@ -31,13 +31,12 @@ void buildSoundControls(InterfaceBuilder& b) {
 
 }  // namespace
 
-void buildWindowObjects(InterfaceBuilder& builder) {
-    AppDelegate& app = builder.app();
+void buildWindowObjects(AppDelegate& app, InterfaceBuilder& builder) {
     if (app.popoverClose().popoverCloseButton) {
         app.popoverClose().popoverCloseView = std::make_shared<ui::View>(Rect{0, 0, 16, 16});
         app.popoverClose().popoverCloseView->addSubview(app.popoverClose().popoverCloseButton);
         app.popoverClose().popoverCloseButton->setAction([&app](Object* sender) { app.closePopover(sender); }, "closePopover:");
     }
-    makeDurationSheet(builder);
-    buildSoundControls(builder);
+    makeDurationSheet(app, builder);
+    buildSoundControls(app);
 }

@@ -1,15 +1,17 @@
-#include "interface/MainInterface.h"
+#include "app/MainInterface.h"
 
 #include <memory>
 
 #include "app/AppDelegate.h"
 #include "app/FeatureControls.h"
+#include "app/InterfaceLayoutParts.h"
 #include "app/SleepControls.h"
+#include "app/windows/WindowLinks.h"
+#include "interface/DebugConsoleWindow.h"
 #include "interface/EditableLists.h"
 #include "interface/InterfaceBuilder.h"
-#include "interface/LaunchInterfaceObjects.h"
+#include "app/LaunchInterfaceObjects.h"
 #include "interface/windows/TitledWindow.h"
-#include "interface/layout/InterfaceLayout.h"
 #include "core/StatusMenuItemTag.h"
 #include "interface/triggers/TriggerEditorInterface.h"
 #include "interface/StatisticsInterface.h"
@@ -22,26 +24,26 @@ namespace ui = platform::ui;
 
 namespace {
 
-void buildPreferencesWindow(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
+void buildPreferencesWindow(AppDelegate& app, InterfaceBuilder& b) {
     app.prefs().prefsWindow =
         makeTitledWindow(*app.platform().application, {0, 0, 600, 480}, b.text("prefs_window_title"), "prefsWindow");
     buildPreferencePanes(b, *app.prefs().prefsWindow->contentView());
+    makeCustomImageSheet(app, b);
 }
 
 }  // namespace
 
 void buildMainInterface(AppDelegate& app) {
-    InterfaceBuilder builder(app);
-    buildPreferencesWindow(builder);
-    makeWelcomeAndAboutWindows(builder);
+    InterfaceBuilder builder(app.platform(), app);
+    buildPreferencesWindow(app, builder);
+    makeWelcomeAndAboutWindows(app, builder);
     buildStatisticsPane(app);
-    buildDebugConsole(app);
+    buildDebugConsole(builder, app.debugConsole(), app.about());
     app.status().buildStatusMenu(builder);
-    makeCustomDurationPopover(builder);
-    buildLaunchInterfaceObjects(builder);
+    makeCustomDurationPopover(app, builder);
+    buildLaunchInterfaceObjects(app, builder);
     buildEditableLists(app);
-    buildWindowObjects(builder);
+    buildWindowObjects(app, builder);
     // The trigger editor's closed-display option: its sheet is built with the
     // trigger editor; the option exists from the start so the load can set it.
     app.triggers().trigger_AllowClosedDisplaySleep =

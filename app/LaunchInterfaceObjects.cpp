@@ -1,4 +1,4 @@
-#include "interface/LaunchInterfaceObjects.h"
+#include "app/LaunchInterfaceObjects.h"
 
 #include <array>
 #include <initializer_list>
@@ -37,8 +37,7 @@ Ref<ui::Popover> makePopover(AppDelegate& app, Ref<ui::ViewController>& controll
     return popover;
 }
 
-void buildPopovers(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
+void buildPopovers(AppDelegate& app) {
     ScreenSaverExceptionLists& exceptionLists = app.screenSaverExceptions();
     RunningApps& pickers = app.runningApps();
     pickers.runningAppsPopover = makePopover(app, pickers.runningAppsPopoverVC, pickers.runningAppView);
@@ -67,8 +66,7 @@ void buildPopovers(InterfaceBuilder& b) {
     app.popoverClose().popoverCloseButton->setFrame({0, 0, 16, 16});
 }
 
-void buildPrefsToolbar(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
+void buildPrefsToolbar(AppDelegate& app, InterfaceBuilder& b) {
     constexpr std::array<std::pair<std::string_view, std::string_view>, 8> panes{{
         {"0General", "pref_tb_general"},
         {"1Sessions", "pref_tb_sessions"},
@@ -104,8 +102,7 @@ Ref<ui::StackView> stackOf(std::initializer_list<Ref<ui::View>> views) {
 // The Sessions pane: the lock and cursor-mover groups with their headings
 // apply to every session; the low-battery options to sessions not started by
 // Triggers. Which of the two shows is the pane's own choice.
-void groupSessionsPane(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
+void groupSessionsPane(AppDelegate& app, InterfaceBuilder& b) {
     if (!app.prefs().prefsSessionView) {
         return;
     }
@@ -137,12 +134,11 @@ void groupSessionsPane(InterfaceBuilder& b) {
 
 }  // namespace
 
-void buildLaunchInterfaceObjects(InterfaceBuilder& builder) {
-    AppDelegate& app = builder.app();
-    buildPopovers(builder);
-    buildPrefsToolbar(builder);
+void buildLaunchInterfaceObjects(AppDelegate& app, InterfaceBuilder& builder) {
+    buildPopovers(app);
+    buildPrefsToolbar(app, builder);
     app.prefs().helpMenu = std::make_shared<KorvMenu>();
-    groupSessionsPane(builder);
+    groupSessionsPane(app, builder);
     if (app.status().pAppr_IconStyle) {
         // Opening and closing its menu switches the pictures it shows.
         app.status().pAppr_IconStyle->menu()->setDelegate(&app.status());

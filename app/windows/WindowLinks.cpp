@@ -5,6 +5,8 @@
 // controller knows (the debug trace, the preferences window, other areas'
 // controls).
 
+#include "app/windows/WindowLinks.h"
+
 #include <memory>
 
 #include "app/AppDelegate.h"
@@ -21,8 +23,7 @@
 
 using platform::Object;
 
-void makeWelcomeAndAboutWindows(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
+void makeWelcomeAndAboutWindows(AppDelegate& app, InterfaceBuilder& b) {
     app.welcome_ = std::make_unique<WelcomeWindow>(app.platform(), b);
     for (const auto& button : {app.welcome().previous, app.welcome().next}) {
         button->setAction([&app](Object* sender) { app.updateWelcomeWindow(sender); }, "updateWelcomeWindow:");
@@ -35,8 +36,7 @@ void makeWelcomeAndAboutWindows(InterfaceBuilder& b) {
     about.creditsDone->setAction([&app](Object* sender) { app.endAnySheet(sender); }, "endAnySheet:");
 }
 
-void makeCustomDurationPopover(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
+void makeCustomDurationPopover(AppDelegate& app, InterfaceBuilder& b) {
     app.customDuration_ = std::make_unique<CustomDurationPopover>(app.platform(), b);
     CustomDurationPopover& popover = app.customDuration();
     popover.typeSelector->setAction([&app](Object* sender) { app.updateOtherTimeWindow(sender); },
@@ -45,15 +45,13 @@ void makeCustomDurationPopover(InterfaceBuilder& b) {
                                    "startOtherTimedSession:");
 }
 
-void makeDurationSheet(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
+void makeDurationSheet(AppDelegate& app, InterfaceBuilder& b) {
     app.durationSheet_ = std::make_unique<DurationSheet>(app.platform(), b);
     app.durationSheet().okButton->setAction([&app](Object* sender) { app.saveDefaultDuration(sender); },
                                             "saveDefaultDuration:");
 }
 
-void makeCustomImageSheet(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
+void makeCustomImageSheet(AppDelegate& app, InterfaceBuilder& b) {
     app.customImageSheet_ = std::make_unique<CustomImageSheet>(app.platform(), b);
     for (const auto& button : {app.customImageSheet().cancelButton, app.customImageSheet().saveButton}) {
         button->setAction([&app](Object* sender) { app.saveCustomStatusIcons(sender); }, "saveCustomStatusIcons:");

@@ -1,0 +1,59 @@
+#include "app/InterfaceLayoutParts.h"
+
+#include "app/AppDelegate.h"
+#include "interface/help/HelpButton.h"
+#include "interface/layout/InterfaceLayout.h"
+#include "interface/layout/WindowLayouts.h"
+#include "interface/preferences/WithoutPanel.h"
+
+namespace ui = platform::ui;
+using platform::Ref;
+
+void InterfaceLayoutParts::layOutTriggerEditor() { ::layOutTriggerEditor(app_); }
+
+void InterfaceLayoutParts::layOutPreferencePanes() { ::layOutPreferencePanes(app_); }
+
+void InterfaceLayoutParts::layOutWindows() {
+    ::layOutWindows(app_.layout(), {.welcome = app_.welcome(),
+                                    .about = app_.about(),
+                                    .statistics = app_.statistics(),
+                                    .debugConsole = app_.debugConsole(),
+                                    .durationSheet = app_.durationSheet(),
+                                    .customImageSheet = app_.customImageSheet(),
+                                    .customDuration = app_.customDuration(),
+                                    .runningApps = app_.runningApps(),
+                                    .exceptionLists = app_.screenSaverExceptions()});
+}
+
+void InterfaceLayoutParts::refitPreferences() {
+    PreferencesWindow& prefs = app_.prefs();
+    if (prefs.prefsViews.empty()) {
+        return;  // the launch lists the panes after their first layout
+    }
+    app_.buildPrefsViews();
+    if (!prefs.prefsWindow || !prefs.prefsWindow->isVisible()) {
+        return;
+    }
+    const Ref<ui::View> shown = prefs.prefsWindow->contentView();
+    for (const auto& entry : prefs.prefsViews) {
+        if (entry.view == shown) {
+            const auto frame = prefs.prefsWindow->frame();
+            prefs.prefsWindow->setFrame({frame.x, frame.y + frame.height - entry.height, entry.width, entry.height});
+        }
+    }
+    // The Sessions pane's height follows the group it shows.
+    if (shown == prefs.prefsSessionView) {
+        app_.updatePrefsSessionsView(&app_);
+    }
+}
+
+Ref<ui::Button> InterfaceLayoutParts::makeHelpButton(int64_t topic) { return ::makeHelpButton(app_, topic); }
+
+void layOutInterface(AppDelegate& app) {
+    addEditorHelpButtons(app);
+    if (!app.platform().textMeasurer) {
+        return;
+    }
+    showWithoutPanel(app);
+    layOutInterfaceFollowingMetrics(app.layout());
+}
