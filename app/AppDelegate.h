@@ -64,6 +64,7 @@ class DownloadSessionHost;
 class KorvPrefsConverter;
 class TriggerWakeups;
 class TriggersPane;
+class TriggersPaneHost;
 class PopoverCloseButton;
 class InterfaceLayoutParts;
 class AbsentUserAnswers;
@@ -191,6 +192,8 @@ public:
     // --- app/SessionTicks.cpp: when the countdown or clock check ticks ----------
     // A countdown of this many seconds starts counting now.
     void startCountdown(int64_t seconds);
+    // The session's one tick timer, for a countdown or (given its end) an until-clock session.
+    void makeSessionTimer(platform::Value clockEnd);
     // The countdown's seconds left by the clock (0 without a countdown).
     int64_t countdownRemaining() const;
     // Brings the record's seconds left up to the clock between ticks.
@@ -536,6 +539,7 @@ public:
     std::unique_ptr<SessionStatistics> statistics_;
     std::unique_ptr<DownloadSessionHost> downloadHost_;  // before the download session that holds it
     std::unique_ptr<DownloadSession> downloadSession_;
+    std::unique_ptr<TriggersPaneHost> triggersPaneLink_;  // before the pane that holds it
     std::unique_ptr<TriggersPane> triggers_;
     std::unique_ptr<ScreenSaverExceptionSession> screenSaverExceptionsLink_;  // before the lists that hold it
     std::unique_ptr<ScreenSaverExceptionLists> screenSaverExceptions_;

@@ -28,7 +28,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "app/triggers/TriggersPaneLink.h"
 #include "interface/triggers/TriggersPane.h"
+#include "interface/triggers/TriggersPaneHost.h"
 #include "interface/alerts/AutoDismissingAlerts.h"
 #include "interface/windows/PopoverCloseButton.h"
 
@@ -37,8 +39,7 @@ AppDelegate::AppDelegate(platform::Platform& platform)
       debugConsole_(std::make_unique<DebugConsole>(platform)),
       general_(std::make_unique<GeneralPreferences>(platform, *platform.defaults)),
       closedDisplayLink_(std::make_unique<ClosedDisplayLink>(*this)),
-      closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)),
-      triggers_(std::make_unique<TriggersPane>(*this)) {
+      closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)) {
     makeScreenSaver();
     featureTracer_ = makeConsoleTracer(*this);
     rizorAvudeLink_ = makeRizorAvudeLink(*this);
@@ -72,6 +73,9 @@ AppDelegate::AppDelegate(platform::Platform& platform)
         StatusMenuFeatures{*general_, *closedDisplay_, *screenSaver_, *lowBattery_, *screenLock_, *cursorMover_,
                            *rizorAvude_, *hotkeys_, triggers_->enabled});
     prefs_ = std::make_unique<PreferencesWindow>(platform);
+    triggersPaneLink_ = makeTriggersPaneLink(*this);
+    triggers_ = std::make_unique<TriggersPane>(platform, *triggersPaneLink_, *prefs_, *screenSaver_,
+                                               *screenSaverExceptions_, *runningApps_);
     popoverClose_ = std::make_unique<PopoverCloseButton>(platform, [this] {
         return std::vector{screenSaverExceptions().screenSaverExcPopover,
                            screenSaverExceptions().trigger_screenSaverExcPopover, triggers().triggerConfigPopver};

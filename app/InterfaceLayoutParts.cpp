@@ -3,13 +3,20 @@
 #include "app/AppDelegate.h"
 #include "interface/help/HelpButton.h"
 #include "interface/layout/InterfaceLayout.h"
+#include "interface/layout/TriggerEditorLayout.h"
 #include "interface/layout/WindowLayouts.h"
 #include "interface/preferences/WithoutPanel.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
 
-void InterfaceLayoutParts::layOutTriggerEditor() { ::layOutTriggerEditor(app_); }
+void InterfaceLayoutParts::layOutTriggerEditor() {
+    layout::Context& context = app_.layout();
+    ::layOutTriggerEditor(app_.triggers(), app_.screenSaver(),
+                          {layout::measurerOf(context),
+                           [&context](const std::string& text) { return layout::label(context, text); },
+                           [&context](std::string_view key) { return context.text(key); }});
+}
 
 void InterfaceLayoutParts::layOutPreferencePanes() { ::layOutPreferencePanes(app_); }
 
@@ -50,7 +57,7 @@ void InterfaceLayoutParts::refitPreferences() {
 Ref<ui::Button> InterfaceLayoutParts::makeHelpButton(int64_t topic) { return ::makeHelpButton(app_, topic); }
 
 void layOutInterface(AppDelegate& app) {
-    addEditorHelpButtons(app);
+    addEditorHelpButtons(app.triggers(), [&app](int64_t topic) { return makeHelpButton(app, topic); });
     if (!app.platform().textMeasurer) {
         return;
     }

@@ -62,11 +62,11 @@ void AppDelegate::loadRizorAvudeList() {
 }
 
 void TriggersPane::loadTriggerList() {
-    if (!triggers_ArrayController || app_.defaults == nullptr) {
+    if (!triggers_ArrayController || !platform_.defaults) {
         return;
     }
     triggers_ArrayController->setContent(
-        readStoredList(*app_.defaults, *platform_.log, kTriggerDataKey,
+        readStoredList(*platform_.defaults, *platform_.log, kTriggerDataKey,
                        "The stored trigger list is not a list; it is kept in the preferences unchanged",
                        &storedTriggerDataUnreadable));
 }

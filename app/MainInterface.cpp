@@ -13,7 +13,6 @@
 #include "app/LaunchInterfaceObjects.h"
 #include "interface/windows/TitledWindow.h"
 #include "core/StatusMenuItemTag.h"
-#include "interface/triggers/TriggerEditorInterface.h"
 #include "interface/StatisticsInterface.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
@@ -52,7 +51,7 @@ void buildMainInterface(AppDelegate& app) {
     app.triggers().triggerVol_VolSelector = std::make_shared<ui::PopUpButton>();
     buildFeatureControls(app);
     // After the running-application lists: the App criterion editor shows them.
-    buildTriggerEditor(builder);
+    app.triggers().buildEditor(builder);
     buildSleepControls(app);
     connectFilteredTextFields(app);
     layOutInterface(app);

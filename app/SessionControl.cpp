@@ -128,13 +128,8 @@ void AppDelegate::startUntilClockSession(platform::Date endDate) {
     // that what the start shows (the menu's details, the tooltip) counts to
     // that end. Dated at the end, it fires no earlier, whatever runs during
     // the start.
-    if (sessionTimer) {
-        sessionTimer->invalidate();
-    }
     sessionTickOrigin = platform_.clock->now().seconds;
-    sessionTimer = platform_.runLoop->scheduleTimer(
-        0.0, false, [this](platform::Timer&) { checkSessionClock(); }, platform::Value(endDate),
-        platform::RunLoopModes::Common);
+    makeSessionTimer(platform::Value(endDate));
     sessionTimer->setFireDate(endDate);
 
     startSessionWithDuration(this, SessionStartNoCountdown);

@@ -9,6 +9,9 @@
 // not move it, and it stands still while the machine sleeps. An until-clock
 // session keeps time on the wall clock: its ticks are dated, so the run loop
 // plans them again when the wall clock jumps or the machine wakes.
+//
+// A session has one timer, made as it starts: each tick moves it to the next
+// one rather than making another, so a ticking session makes nothing per second.
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +30,9 @@ using platform::kSecondsPerMinute;
 
 // A tick that lands a hair before its second still counts that second.
 constexpr double kSecondSlack = 1e-6;
+// Each tick moves the timer to the next one it plans; a tick that planned none
+// (the session went without ending its timer) is checked again a second later.
+constexpr double kUnplannedTickInterval = 1.0;
 
 // The next count below the shown one at which what a person sees changes; 0
 // when nothing shown changes before the end. In its last minute the title
@@ -55,7 +61,19 @@ void AppDelegate::startCountdown(int64_t seconds) {
     sessionTickOrigin = platform_.clock->monotonic();
     countdownLength = seconds;
     countingDown = true;
+    makeSessionTimer({});
     planSessionTick();
+}
+
+void AppDelegate::makeSessionTimer(platform::Value clockEnd) {
+    if (sessionTimer) {
+        sessionTimer->invalidate();
+    }
+    const bool counting = !clockEnd.asDate();
+    sessionTimer = platform_.runLoop->scheduleTimer(
+        kUnplannedTickInterval, true,
+        [this, counting](platform::Timer&) { counting ? checkSessionTime() : checkSessionClock(); },
+        std::move(clockEnd), platform::RunLoopModes::Common);
 }
 
 int64_t AppDelegate::countdownRemaining() const {
@@ -91,7 +109,7 @@ std::optional<platform::Date> AppDelegate::clockSessionEnd() const {
 void AppDelegate::planSessionTick(bool shownFormChanged) {
     const bool counting = countingDown;
     const std::optional<platform::Date> clockEnd = counting ? std::nullopt : clockSessionEnd();
-    if (!korvSession || (!counting && !clockEnd)) {
+    if (!korvSession || !sessionTimer || !sessionTimer->isValid() || (!counting && !clockEnd)) {
         return;
     }
     refreshTimeRemaining();
@@ -125,20 +143,11 @@ void AppDelegate::planSessionTick(bool shownFormChanged) {
     const bool atEnd = change >= end;
     const double tick = std::max(atEnd ? end : change, now);
 
-    if (sessionTimer) {
-        sessionTimer->invalidate();
-    }
-    sessionTimer = platform_.runLoop->scheduleTimer(
-        0.0, false,
-        [this, counting](platform::Timer&) { counting ? checkSessionTime() : checkSessionClock(); },
-        clockEnd ? platform::Value(*clockEnd) : platform::Value(), platform::RunLoopModes::Common);
+    // The end comes on time; a tick before it may wait for others.
+    sessionTimer->setTolerance(atEnd ? 0.0 : kSessionTickTolerance);
     if (counting) {
         sessionTimer->setFireTime(tick);
     } else {
         sessionTimer->setFireDate(platform::Date{tick});
-    }
-    // The end comes on time; a tick before it may wait for others.
-    if (!atEnd) {
-        sessionTimer->setTolerance(kSessionTickTolerance);
     }
 }

@@ -54,7 +54,8 @@ void BM_SessionDetailsRefresh(benchmark::State& state) {
 BENCHMARK(BM_SessionDetailsRefresh)->Unit(benchmark::kMicrosecond);
 
 // A second of the open menu in the panel: the countdown's tick changed the
-// details text (not timed), then what changed is found for the panel.
+// details text (not timed), then what changed is found for the panel, looking
+// at the entries that announced a change (looked_at_entries, of menu_entries).
 void BM_OpenMenuChangesForThePanel(benchmark::State& state) {
     Launched launched;
     auto& tracking = launched.sim->application->menuTracking();
@@ -62,6 +63,7 @@ void BM_OpenMenuChangesForThePanel(benchmark::State& state) {
     platform::host::panel::MenuIds ids;
     platform::host::panel::MenuLayout layout = ids.layoutOf(*launched.app->status().statusMenu);
     size_t changed = 0;
+    size_t lookedAt = 0;
     for (auto _ : state) {
         state.PauseTiming();
         launched.sim->runLoop->advanceBy(1.0);
@@ -71,10 +73,14 @@ void BM_OpenMenuChangesForThePanel(benchmark::State& state) {
             layout = ids.layoutOf(*launched.app->status().statusMenu);
         } else {
             changed += change->properties.size();
+            lookedAt += ids.entriesLookedAt();
         }
     }
     tracking.close();
     state.counters["changed_entries"] = benchmark::Counter(static_cast<double>(changed), benchmark::Counter::kAvgIterations);
+    state.counters["looked_at_entries"] =
+        benchmark::Counter(static_cast<double>(lookedAt), benchmark::Counter::kAvgIterations);
+    state.counters["menu_entries"] = static_cast<double>(layout.entries.size() - 1);
 }
 BENCHMARK(BM_OpenMenuChangesForThePanel)->Unit(benchmark::kMicrosecond);
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "core/KorvValues.h"
 #include "core/PreferenceKeys.h"
 #include "core/SettingDeclaration.h"
-#include "features/statistics/StatisticsArithmetic.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
@@ -38,9 +38,17 @@ const SettingDeclarations& SessionStatistics::declaredSettings() {
 
 SessionStatistics::SessionStatistics(platform::Platform& platform, platform::UserDefaults& store,
                                      StatisticsSession& session)
-    : platform_(platform), store_(store), session_(session) {}
+    : platform_(platform), store_(store), session_(session) {
+    storeObserver_ = store_.addChangeObserver([this](std::string_view key) {
+        // An empty key is a reload.
+        if (key.empty() || key == PrefKey::SessionDurations) {
+            recordedRead_ = false;
+        }
+    });
+}
 
 SessionStatistics::~SessionStatistics() {
+    store_.removeChangeObserver(storeObserver_);
     if (refreshTimer_) {
         refreshTimer_->invalidate();
     }
@@ -149,21 +157,23 @@ void SessionStatistics::showTotalLabels(int64_t totalSeconds) {
 
 bool SessionStatistics::showTotals(int64_t totalSeconds) {
     showTotalLabels(totalSeconds);
-    auto durations = recordedDurations(store_.object(PrefKey::SessionDurations));
-    if (!durations) {
+    if (!recordedRead_) {
+        const auto durations = recordedDurations(store_.object(PrefKey::SessionDurations));
+        recorded_ = durations ? std::optional<DurationSum>(sumOf(*durations)) : std::nullopt;
+        recordedRead_ = true;
+    }
+    if (!recorded_) {
         return false;
     }
     // The session being counted is in the count and the average as it is in the total.
-    if (countedFrom_) {
-        durations->push_back(countedSeconds());
-    }
-    const std::array<std::string, 4> average = session_.durationTexts(averageOf(*durations));
+    const DurationSum durations = countedFrom_ ? recorded_->plus(countedSeconds()) : *recorded_;
+    const std::array<std::string, 4> average = session_.durationTexts(durations.average());
     if (averageDuration) {
         averageDuration->setStringValue(
             platform::format("%@ %@ %@ %@", {average[0], average[1], average[2], average[3]}));
     }
     if (sessionCount) {
-        sessionCount->setStringValue(platform::format("%li", {static_cast<int64_t>(durations->size())}));
+        sessionCount->setStringValue(platform::format("%li", {durations.count}));
     }
     return true;
 }

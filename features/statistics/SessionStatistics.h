@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/SettingDeclaration.h"
+#include "features/statistics/StatisticsArithmetic.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Button.h"
@@ -93,6 +94,12 @@ private:
     int64_t countBase_ = 0;
     // Refreshes the shown total labels once a second; only while one is shown.
     platform::Ref<platform::Timer> refreshTimer_;
+    // The recorded sessions as last read from the store, which is read again
+    // only once it changed: a refresh each second reads nothing. Nothing when
+    // the stored list is no list of numbers.
+    std::optional<DurationSum> recorded_;
+    bool recordedRead_ = false;
+    uint64_t storeObserver_ = 0;
     // The total labels' unit texts as last written with their figures, so
     // that a refresh rewrites only what changed.
     std::array<int64_t, 4> shownFigures_{-1, -1, -1, -1};

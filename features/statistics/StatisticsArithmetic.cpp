@@ -31,15 +31,14 @@ int64_t addedToTotal(int64_t total, int64_t seconds, bool* saturated) {
     return seconds > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
-int64_t averageOf(const std::vector<int64_t>& durations) {
-    if (durations.empty()) {
-        return 0;
-    }
-    int64_t sum = 0;
+DurationSum DurationSum::plus(int64_t seconds) const { return {count + 1, addedToTotal(sum, seconds)}; }
+
+DurationSum sumOf(const std::vector<int64_t>& durations) {
+    DurationSum total;
     for (int64_t seconds : durations) {
-        sum = addedToTotal(sum, seconds);
+        total = total.plus(seconds);
     }
-    return sum / static_cast<int64_t>(durations.size());
+    return total;
 }
 
 int64_t countedSeconds(double elapsed) {

@@ -13,8 +13,16 @@
 // when it is not a list of numbers. Only a leading 0 is the placeholder.
 std::optional<std::vector<int64_t>> recordedDurations(const platform::Value& stored);
 
-// The average of the lengths (0 for none); the sum saturates.
-int64_t averageOf(const std::vector<int64_t>& durations);
+// How many lengths there are and their sum, which saturates; kept as it is,
+// one more length (a running session's) adds to it without the others.
+struct DurationSum {
+    int64_t count = 0;
+    int64_t sum = 0;
+    DurationSum plus(int64_t seconds) const;
+    // The average length (0 for none).
+    int64_t average() const { return count == 0 ? 0 : sum / count; }
+};
+DurationSum sumOf(const std::vector<int64_t>& durations);
 
 // total + seconds, held at the integer range's ends instead of wrapping;
 // *saturated tells whether it was held.

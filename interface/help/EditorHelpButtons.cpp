@@ -3,17 +3,17 @@
 
 #include <utility>
 
-#include "app/AppDelegate.h"
 #include "interface/help/HelpButton.h"
 #include "interface/triggers/TriggersPane.h"
 
-void addEditorHelpButtons(AppDelegate& app) {
-    auto& e = app.triggers().triggerEditor;
+void addEditorHelpButtons(TriggersPane& pane,
+                          const std::function<platform::Ref<platform::ui::Button>(int64_t topic)>& makeHelpButton) {
+    auto& e = pane.triggerEditor;
     const std::pair<platform::Ref<platform::ui::View>, int64_t> editors[] = {
         {e.triggerConfigWindow ? e.triggerConfigWindow->contentView() : nullptr, 27},
         {e.triggerType_WLAN, 28},
         {e.triggerType_IP, 29},
-        {app.triggers().triggerType_App, 30},
+        {pane.triggerType_App, 30},
         {e.triggerType_Power, 31},
         {e.triggerType_Schedule, 32},
         {e.triggerType_Display, 33},
@@ -21,14 +21,14 @@ void addEditorHelpButtons(AppDelegate& app) {
         {e.triggerType_Audio, 35},
         {e.triggerType_Bluetooth, 36},
         {e.triggerType_VPN, 37},
-        {app.triggers().triggerType_usbDevice, 38},
+        {pane.triggerType_usbDevice, 38},
         {e.triggerType_CPU, 39},
         {e.triggerType_IdleTime, 40},
         {e.triggerType_DNS, 45},
     };
     for (const auto& [view, topic] : editors) {
         if (view) {
-            auto button = makeHelpButton(app, topic);
+            auto button = makeHelpButton(topic);
             button->identifier = "help";
             view->addSubview(button);
         }

@@ -29,9 +29,9 @@ void layOutInterfaceAgain(layout::Context& context);
 // The trigger editor laid out again, its pop-ups having new items.
 void layOutTriggerEditorAgain(layout::Context& context);
 
-// The parts (interface/layout/PaneLayouts.cpp, interface/layout/TriggerEditorLayout.cpp).
+// The parts (interface/layout/PaneLayouts.cpp; the trigger editor's in
+// interface/layout/TriggerEditorLayout.h, the windows' in interface/layout/WindowLayouts.h).
 void layOutPreferencePanes(AppDelegate& app);
-void layOutTriggerEditor(AppDelegate& app);
 
 namespace layout {
 

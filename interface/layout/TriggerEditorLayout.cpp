@@ -4,6 +4,8 @@
 // at the top right beside the popover's close button, its add button at the
 // bottom right) and the IP address picker.
 
+#include "interface/layout/TriggerEditorLayout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -11,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppDelegate.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Format.h"
@@ -94,19 +95,18 @@ void layOutEditor(const Ref<ui::View>& editor, Box body, const layout::Measurer&
         .layOut(*editor, measurer);
 }
 
-std::vector<Ref<ui::View>> editorsOf(AppDelegate& app) {
-    TriggersPane& pane = app.triggers();
-    auto& e = pane.triggerEditor;
+std::vector<Ref<ui::View>> editorsOf(const TriggersPane& pane) {
+    const auto& e = pane.triggerEditor;
     return {pane.triggerType_App,        e.triggerType_WLAN,      e.triggerType_IP,       e.triggerType_VPN,
             e.triggerType_DNS,          e.triggerType_Display,   e.triggerType_Schedule, e.triggerType_Power,
             e.triggerTypeNoBatt,        e.triggerType_Volume,    pane.triggerType_usbDevice, e.triggerType_Bluetooth,
             e.triggerType_Audio,        e.triggerType_CPU,       e.triggerType_IdleTime};
 }
 
-void layOutEditors(AppDelegate& app, const layout::Measurer& measurer) {
-    TriggersPane& pane = app.triggers();
+void layOutEditors(TriggersPane& pane, const layout::TriggerEditorPass& pass) {
     auto& e = pane.triggerEditor;
-    const auto caption = [&app](const char* key) { return layout::caption(app, key); };
+    const layout::Measurer& measurer = pass.measurer;
+    const auto caption = [&pass](const char* key) { return pass.label(pass.text(key)); };
     layOutEditor(e.triggerType_WLAN,
                  Form{}
                      .line(caption("trig_crit_lbl_wifi"), e.triggerWiFi_ssid, kCriterionFieldWidth)
@@ -145,7 +145,7 @@ void layOutEditors(AppDelegate& app, const layout::Measurer& measurer) {
                               .box(measurer)),
                  measurer);
     const std::string charged =
-        platform::format("%i%% %@", {100, app.localizedText("gen_use_charged")});
+        platform::format("%i%% %@", {100, pass.text("gen_use_charged")});
     layOutEditor(e.triggerType_Power,
                  Box::column()
                      .add(Form{}
@@ -172,13 +172,13 @@ void layOutEditors(AppDelegate& app, const layout::Measurer& measurer) {
         layOutEditor(editor,
                      Form{}
                          .line(caption(captionKey), op)
-                         .line(nullptr, Box::row().add(number, 120).add(layout::label(app, unit)))
+                         .line(nullptr, Box::row().add(number, 120).add(pass.label(unit)))
                          .box(measurer),
                      measurer);
     };
     threshold(e.triggerType_CPU, "trig_crit_lbl_cpu", e.triggerTypeCPU_Operator, e.triggerTypeCPU_PercentInput, "%");
     threshold(e.triggerType_IdleTime, "trig_crit_lbl_idle", e.triggerIdleTime_Operator, e.triggerIdleTime_Minutes,
-              app.localizedText("gen_use_minutes"));
+              pass.text("gen_use_minutes"));
     // The devices' names come when the editor opens, which lays it out again.
     const auto device = [&](const Ref<ui::View>& editor, const char* captionKey, const Ref<ui::PopUpButton>& popUp) {
         layOutEditor(editor, Form{}.line(caption(captionKey), Box::row().add(popUp).minWidth(kCriterionFieldWidth)).box(measurer),
@@ -192,24 +192,25 @@ void layOutEditors(AppDelegate& app, const layout::Measurer& measurer) {
 
 // The session's options on the left; the criteria on the right, so that the
 // criterion popover, drawn inside the sheet, has room at the table's left edge.
-void layOutSheet(AppDelegate& app, const layout::Measurer& measurer) {
-    auto& e = app.triggers().triggerEditor;
+void layOutSheet(TriggersPane& pane, const std::string& longestDelay, const layout::TriggerEditorPass& pass) {
+    auto& e = pane.triggerEditor;
     if (!e.triggerConfigWindow) return;
     constexpr double kIndent = 20.0;
     constexpr double kCriteriaWidth = 480.0;
-    const std::string longestDelay = layout::longestScreenSaverDelayText(app.screenSaver());
     double widestEditor = 0.0;
-    for (const Ref<ui::View>& editor : editorsOf(app)) {
+    for (const Ref<ui::View>& editor : editorsOf(pane)) {
         if (editor) widestEditor = std::max(widestEditor, editor->frame().width);
     }
     // Room for the popover's arrow and border beside the editor.
     constexpr double kPopoverRoom = 40.0;
+    const auto nameCaption = pass.label(pass.text("trig_config_lbl_name"));
+    e.triggerNameField->accessibilityLabel = layout::captionName(nameCaption->stringValue());
     auto session = Box::column()
                        .minWidth(widestEditor + kPopoverRoom - Box::kMargin)
-                       .add(layout::captioned(app, "trig_config_lbl_name", e.triggerNameField))
+                       .add(Box::row().add(nameCaption).add(e.triggerNameField))
                        .gap(8)
                        .add(e.trigger_AllowDispZzz)
-                       .add(app.triggers().trigger_AllowClosedDisplaySleep)
+                       .add(pane.trigger_AllowClosedDisplaySleep)
                        .add(e.trigger_AllowSS)
                        .add(Box::row().gap(kIndent).add(e.triggerSSSlider, 300))
                        .add(Box::row().gap(kIndent).addFitting(e.triggerSSSliderLabel, {longestDelay}))
@@ -218,7 +219,7 @@ void layOutSheet(AppDelegate& app, const layout::Measurer& measurer) {
     shareColumns(e.triggerConfigTable, kCriteriaWidth, {0.35, 0.65});
     auto criteria = Box::column(6)
                         .add(Box::row()
-                                 .add(layout::caption(app, "trig_config_lbl_criteria"))
+                                 .add(pass.label(pass.text("trig_config_lbl_criteria")))
                                  .spacer()
                                  .add(subviewIdentified(*e.triggerConfigWindow->contentView(), "help")))
                         .add(e.triggerConfigTable, kCriteriaWidth, 330)
@@ -228,11 +229,10 @@ void layOutSheet(AppDelegate& app, const layout::Measurer& measurer) {
                   .padding(Box::kMargin)
                   .add(Box::row(32).align(layout::Align::Start).add(std::move(session)).add(std::move(criteria)))
                   .add(Box::row().spacer().add(e.triggerConfigCancel).add(e.triggerConfigSave)),
-              measurer);
+              pass.measurer);
 }
 
-void layOutIpPicker(AppDelegate& app, const layout::Measurer& measurer) {
-    auto& e = app.triggers().triggerEditor;
+void layOutIpPicker(TriggerEditorControls& e, const layout::Measurer& measurer) {
     shareColumns(e.ipAddressTable, kTriggerListWidth, {0.35, 0.65});
     fitWindow(e.ipAddressPickerWindow,
               Box::column(12)
@@ -244,9 +244,8 @@ void layOutIpPicker(AppDelegate& app, const layout::Measurer& measurer) {
 
 }  // namespace
 
-void layOutTriggerEditor(AppDelegate& app) {
-    const layout::Measurer measurer = layout::measurerOf(app);
-    layOutEditors(app, measurer);
-    layOutSheet(app, measurer);
-    layOutIpPicker(app, measurer);
+void layOutTriggerEditor(TriggersPane& pane, const ScreenSaver& screenSaver, const layout::TriggerEditorPass& pass) {
+    layOutEditors(pane, pass);
+    layOutSheet(pane, layout::longestScreenSaverDelayText(screenSaver), pass);
+    layOutIpPicker(pane.triggerEditor, pass.measurer);
 }

@@ -7,12 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppDelegate.h"
-#include "app/MountTableFollowing.h"
 #include "core/ControlReads.h"
-#include "interface/layout/InterfaceLayout.h"
 #include "interface/triggers/CriterionNames.h"
 #include "interface/triggers/TriggersPane.h"
+#include "interface/triggers/TriggersPaneHost.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
@@ -175,7 +174,7 @@ void TriggersPane::triggerCriteriaAddRemoveAction(platform::Object* sender) {
         platform_.application->beep();
         return;
     }
-    reactiveTriggerConfig(&app_);
+    reactiveTriggerConfig(nullptr);
     e.triggersConfig_ArrayController->removeObjectAtArrangedIndex(static_cast<size_t>(selected));
 }
 
@@ -211,12 +210,12 @@ void TriggersPane::loadTriggerTypeView(platform::Object* sender) {
         case 1: view = e.triggerType_WLAN; break;
         case 2: view = e.triggerType_IP; break;
         case 3:
-            updateTriggerVPNLabel(&app_);
+            updateTriggerVPNLabel(nullptr);
             view = e.triggerType_VPN;
             break;
         case 4: view = triggerType_App; break;
         case 5: view = e.triggerType_Schedule; break;
-        case 6: view = app_.batteryInstalled ? e.triggerType_Power : e.triggerTypeNoBatt; break;
+        case 6: view = host_.batteryInstalled() ? e.triggerType_Power : e.triggerTypeNoBatt; break;
         case 7: view = e.triggerType_Display; break;
         case 8: view = e.triggerType_Volume; break;
         case 9:
@@ -236,15 +235,15 @@ void TriggersPane::loadTriggerTypeView(platform::Object* sender) {
     if (!view) view = std::make_shared<ui::View>(platform::graphics::Rect{0, 0, 0, 0});
 
     // Its pop-ups may have new items (the devices there now).
-    layOutTriggerEditorAgain(app_);
+    host_.layOutEditorAgain();
     const auto frame = view->frame();
     triggerConfigPopver->setContentSize({std::trunc(frame.width), std::trunc(frame.height)});
     triggerConfigPopverVC->setView(view);
     if (e.triggerConfigTable) {
         triggerConfigPopver->show(e.triggerConfigTable->bounds(), e.triggerConfigTable, ui::RectEdge::MinX);
     }
-    if (tag == 12) app_.checkIfCPUTimerShouldBeRunning();
-    followMountTable(app_);
+    if (tag == 12) host_.followCPUSampling();
+    host_.followMountTable();
 }
 
 void TriggersPane::updateTriggerConfigTable(platform::Object*) {

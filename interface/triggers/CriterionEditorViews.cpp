@@ -4,13 +4,12 @@
 // caption and place (interface/layout/TriggerEditorLayout.cpp).
 
 #include "interface/triggers/CriterionEditorViews.h"
-#include "features/running_apps/RunningApps.h"
 
 #include <initializer_list>
 #include <memory>
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "features/running_apps/RunningApps.h"
 #include "interface/InterfaceBuilder.h"
 #include "interface/triggers/EditorLayout.h"
 #include "interface/triggers/TriggersPane.h"
@@ -49,8 +48,7 @@ void thresholdEditor(InterfaceBuilder& b, Ref<ui::View>& view, const char* capti
     nameAfter(*number, b.text(captionKey) + " (" + unit + ")");
 }
 
-void networkEditors(InterfaceBuilder& b, AppDelegate& app) {
-    auto& e = app.triggers().triggerEditor;
+void networkEditors(InterfaceBuilder& b, TriggerEditorControls& e) {
     e.triggerType_WLAN = editorView();
     e.triggerWiFi_ssid = put(e.triggerType_WLAN, std::make_shared<ui::TextField>());
     nameAfter(*e.triggerWiFi_ssid, b.text("trig_crit_lbl_wifi"));
@@ -83,8 +81,7 @@ void networkEditors(InterfaceBuilder& b, AppDelegate& app) {
     nameAfter(*e.dnsAddRemove, b.text("trig_crit_lbl_dns_list"));
 }
 
-void appEditor(InterfaceBuilder& b, AppDelegate& app) {
-    TriggersPane& pane = app.triggers();
+void appEditor(InterfaceBuilder& b, TriggersPane& pane, const RunningApps& runningApps) {
     auto& e = pane.triggerEditor;
     // The view, its search field and helper box come with the running-application lists.
     if (!pane.triggerType_App) pane.triggerType_App = std::make_shared<ui::View>();
@@ -97,7 +94,7 @@ void appEditor(InterfaceBuilder& b, AppDelegate& app) {
     if (pane.triggerAppPickSearch && pane.triggerAppPickSearch->accessibilityLabel.empty()) {
         nameAfter(*pane.triggerAppPickSearch, b.text("apps_search_caption"));
     }
-    if (const auto& rows = app.runningApps().runningAppsArrayController) e.triggerAppTable->bind(rows.get());
+    if (const auto& rows = runningApps.runningAppsArrayController) e.triggerAppTable->bind(rows.get());
     if (pane.triggerAppNoShowProc) {
         pane.triggerAppNoShowProc->setTitle(b.text("trig_crit_lbl_app_hide_helpers"));
         put(view, pane.triggerAppNoShowProc);
@@ -105,8 +102,7 @@ void appEditor(InterfaceBuilder& b, AppDelegate& app) {
     e.triggerApp_Frontmost = put(view, ui::Button::checkbox(b.text("trig_crit_lbl_app_frontmost")));
 }
 
-void timeAndPowerEditors(InterfaceBuilder& b, AppDelegate& app) {
-    auto& e = app.triggers().triggerEditor;
+void timeAndPowerEditors(InterfaceBuilder& b, TriggerEditorControls& e) {
     e.triggerType_Schedule = editorView();
     e.triggerSched_DayPick1 = put(e.triggerType_Schedule, std::make_shared<ui::SegmentedControl>(7));
     nameAfter(*e.triggerSched_DayPick1, b.text("trig_crit_lbl_days"));
@@ -150,8 +146,7 @@ void timeAndPowerEditors(InterfaceBuilder& b, AppDelegate& app) {
 }
 
 // Each device editor: its pop-up, named by its caption.
-void deviceEditors(InterfaceBuilder& b, AppDelegate& app) {
-    TriggersPane& pane = app.triggers();
+void deviceEditors(InterfaceBuilder& b, TriggersPane& pane) {
     auto& e = pane.triggerEditor;
     const auto device = [&b](Ref<ui::View>& view, const char* captionKey, const Ref<ui::PopUpButton>& popUp) {
         view = editorView();
@@ -170,12 +165,11 @@ void deviceEditors(InterfaceBuilder& b, AppDelegate& app) {
 
 }  // namespace
 
-void buildCriterionEditorViews(InterfaceBuilder& builder) {
-    AppDelegate& app = builder.app();
-    networkEditors(builder, app);
-    appEditor(builder, app);
-    timeAndPowerEditors(builder, app);
-    deviceEditors(builder, app);
+void buildCriterionEditorViews(InterfaceBuilder& builder, TriggersPane& pane, const RunningApps& runningApps) {
+    networkEditors(builder, pane.triggerEditor);
+    appEditor(builder, pane, runningApps);
+    timeAndPowerEditors(builder, pane.triggerEditor);
+    deviceEditors(builder, pane);
 }
 
 Ref<ui::Button> addCriterionAddButton(InterfaceBuilder& builder, const Ref<ui::View>& editor) {

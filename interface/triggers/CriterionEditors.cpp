@@ -3,11 +3,12 @@
 
 #include <cmath>
 
-#include "app/AppDelegate.h"
 #include "core/ControlReads.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
+#include "interface/triggers/TriggersPaneHost.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
@@ -63,7 +64,7 @@ void TriggersPane::reactiveTriggerConfig(platform::Object* sender) {
     }
 
     // Power, only where there is a battery.
-    if (app_.batteryInstalled && e.triggerPower_Slider) {
+    if (host_.batteryInstalled() && e.triggerPower_Slider) {
         const auto percent = static_cast<int64_t>(e.triggerPower_Slider->doubleValue());
         setText(e.triggerPower_SliderLabel, platform::format("%i%% %@", {percent, strings.localized("gen_use_charged")}));
         for (const auto& box : {e.triggerPower_acConnected, e.triggerPower_acDisconnected,
@@ -99,7 +100,7 @@ void TriggersPane::reactiveTriggerConfig(platform::Object* sender) {
     ui::enableIfPresent(e.triggerSSSlider, saver);
     ui::enableIfPresent(e.triggerSSSliderLabel, saver);
     ui::enableIfPresent(e.triggerSSExceptions, saver);
-    updateTriggerScreenSaverSliderLabel(&app_);
+    updateTriggerScreenSaverSliderLabel(nullptr);
     for (const platform::Ref<ui::View>& view : {platform::Ref<ui::View>(e.triggerSSSlider),
                                                platform::Ref<ui::View>(e.triggerSSSliderLabel),
                                                platform::Ref<ui::View>(e.triggerSSExceptions)}) {
@@ -139,7 +140,7 @@ void TriggersPane::cleanTriggerConfigWindow() {
     setTicked(e.trigger_AllowSS, false);
     setTicked(e.trigger_AllowDispZzz, false);
     setTicked(trigger_AllowClosedDisplaySleep, true);
-    if (const auto& exceptions = app_.screenSaverExceptions().trigger_screenSaverExc_ArrayController) {
+    if (const auto& exceptions = exceptionLists_.trigger_screenSaverExc_ArrayController) {
         exceptions->setContent({});
     }
 
@@ -150,7 +151,7 @@ void TriggersPane::cleanTriggerConfigWindow() {
     setText(e.triggerIP_Address, "");
     setText(e.triggerIP_AddressEndRange, "");
 
-    setTicked(triggerAppNoShowProc, isTicked(app_.runningApps().dontShowHelperApps));
+    setTicked(triggerAppNoShowProc, isTicked(runningApps_.dontShowHelperApps));
     setTicked(e.triggerApp_Frontmost, false);
 
     const platform::Date now = platform_.clock->now();
@@ -184,5 +185,5 @@ void TriggersPane::cleanTriggerConfigWindow() {
 
     if (e.triggersConfig_ArrayController) e.triggersConfig_ArrayController->setContent({});
 
-    reactiveTriggerConfig(&app_);
+    reactiveTriggerConfig(nullptr);
 }

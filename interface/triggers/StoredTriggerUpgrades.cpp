@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
 #include "core/PreferenceKeys.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "interface/triggers/TriggersPane.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
@@ -64,17 +64,18 @@ void TriggersPane::convertTriggerDNSTexts() {
 }
 
 void TriggersPane::backFillTriggerScreenSaverSettings() {
-    if (!triggers_ArrayController || !app_.defaults) {
+    platform::UserDefaults* defaults = platform_.defaults.get();
+    if (!triggers_ArrayController || !defaults) {
         return;
     }
-    const int64_t delay = app_.screenSaver().delayStep.get();
-    const Value exceptions = Value::array(storedList(app_.defaults, PrefKey::ScreenSaverExceptions));
+    const int64_t delay = screenSaver_.delayStep.get();
+    const Value exceptions = Value::array(storedList(defaults, PrefKey::ScreenSaverExceptions));
     Value completed = Value::array(triggers_ArrayController->content());
     // Each copy of the global list makes the file longer: a trigger whose copy
     // would take it past what a start reads back stays as it is (it follows
     // the global settings), so the copies never cost more than that in memory
     // and every later save can still be written.
-    std::size_t length = app_.defaults->savedLengthWith(PrefKey::TriggerData, completed);
+    std::size_t length = defaults->savedLengthWith(PrefKey::TriggerData, completed);
     // What each added entry takes at least, so a copy that cannot fit is never made.
     const std::size_t delayEntry =
         platform::xmlDictionaryEntryLength("Screen Saver Delay", Value(delay), kStoredTriggerDepth + 1);
@@ -132,5 +133,5 @@ void TriggersPane::backFillTriggerScreenSaverSettings() {
     if (storedTriggerDataUnreadable && records.empty()) {
         return;  // the unreadable stored value stays, as the list store keeps it
     }
-    app_.defaults->setObject(PrefKey::TriggerData, std::move(completed));
+    defaults->setObject(PrefKey::TriggerData, std::move(completed));
 }

@@ -1,21 +1,21 @@
 // The trigger list of the Triggers pane, the configuration sheet, the
 // criteria menu, the IP address picker and the wiring of every control to
-// the controller's operations.
-
-#include "interface/triggers/TriggerEditorInterface.h"
+// the pane's operations (Cancel to its host's).
 
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "app/AppDelegate.h"
-#include "interface/InterfaceBuilder.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
+#include "interface/InterfaceBuilder.h"
 #include "interface/triggers/CriterionEditorViews.h"
 #include "interface/triggers/CriterionNames.h"
 #include "interface/triggers/EditorLayout.h"
 #include "interface/triggers/TriggersPane.h"
+#include "interface/triggers/TriggersPaneHost.h"
+#include "platform/Platform.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/Window.h"
 #include "triggers/record/TriggerRecord.h"
 
@@ -44,13 +44,14 @@ Ref<ui::SegmentedControl> twoSegments(std::string first, std::string second) {
 }
 
 // The criteria a trigger holds, by the names a person reads in the sheet.
-std::string criteriaNames(AppDelegate& app, const platform::Value& record) {
+std::string criteriaNames(const platform::Platform& platform, const platform::Value& record) {
     std::string names;
     const platform::Value typeIDs = trigger::typeIDsOf(record);
     for (const auto& id : trigger::arrayOf(typeIDs)) {
         const int64_t type = trigger::integerValue(id);
         if (type < 1 || type > static_cast<int64_t>(kCriterionNames.size())) continue;
-        names += (names.empty() ? "" : ", ") + app.localizedText(kCriterionNames[static_cast<size_t>(type - 1)].displayKey);
+        const std::string_view key = kCriterionNames[static_cast<size_t>(type - 1)].displayKey;
+        names += (names.empty() ? "" : ", ") + (platform.strings ? platform.strings->localized(key) : std::string(key));
     }
     return names;
 }
@@ -58,31 +59,30 @@ std::string criteriaNames(AppDelegate& app, const platform::Value& record) {
 // The list of the Triggers pane: name, enabled box and criteria per row, the
 // +/- and the move control under it. The table and its controls share a box
 // inside the pane, so the list store knows the +/- as the trigger list's.
-void buildTriggerList(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
-    auto& e = app.triggers().triggerEditor;
-    if (!app.triggers().triggerNamesTable || !app.triggers().triggerAddRemove) return;
-    auto& table = *app.triggers().triggerNamesTable;
+void buildTriggerList(InterfaceBuilder& b, TriggersPane& pane, const platform::Platform& platform) {
+    auto& e = pane.triggerEditor;
+    if (!pane.triggerNamesTable || !pane.triggerAddRemove) return;
+    auto& table = *pane.triggerNamesTable;
     while (!table.tableColumns().empty()) table.removeTableColumn(table.tableColumns().back().get());
     table.addColumnsWithIdentifiers({"Name", "Enabled", "TypeIDs"});
     table.tableColumns()[0]->setWidth(170);
     table.tableColumns()[1]->setWidth(70);
     table.tableColumns()[1]->setCellKind(ui::TableCellKind::CheckBox);
     table.tableColumns()[2]->setWidth(270);
-    table.tableColumns()[2]->setCellText([&app](const platform::Value& row) { return criteriaNames(app, row); });
+    table.tableColumns()[2]->setCellText(
+        [&platform](const platform::Value& row) { return criteriaNames(platform, row); });
 
     // Placed beside the +/- with the pane's other controls.
     e.triggerReorder = twoSegments("\u25B2", "\u25BC");
     e.triggerReorder->accessibilityLabel = b.text("pref_trig_move");
-    if (ui::View* box = app.triggers().triggerAddRemove->superview()) box->addSubview(e.triggerReorder);
+    if (ui::View* box = pane.triggerAddRemove->superview()) box->addSubview(e.triggerReorder);
 }
 
 // The sheet: the name, the criteria with their +/-, the session options, the
 // exceptions, then Cancel (Escape) and Save.
-void buildSheet(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
-    auto& e = app.triggers().triggerEditor;
-    e.triggerConfigWindow = std::make_shared<ui::Window>(*app.platform().application,
+void buildSheet(InterfaceBuilder& b, TriggersPane& pane, const platform::Platform& platform) {
+    auto& e = pane.triggerEditor;
+    e.triggerConfigWindow = std::make_shared<ui::Window>(*platform.application,
                                                          platform::graphics::Rect{}, ui::WindowStyle::Titled);
     e.triggerConfigWindow->setTitle(b.text("trig_config_title"));
     const Ref<ui::View>& content = e.triggerConfigWindow->contentView();
@@ -104,7 +104,7 @@ void buildSheet(InterfaceBuilder& b) {
     }
 
     e.trigger_AllowDispZzz = put(content, ui::Button::checkbox(b.text("trigger_allow_display_sleep")));
-    if (app.triggers().trigger_AllowClosedDisplaySleep) put(content, app.triggers().trigger_AllowClosedDisplaySleep);
+    if (pane.trigger_AllowClosedDisplaySleep) put(content, pane.trigger_AllowClosedDisplaySleep);
     e.trigger_AllowSS = put(content, ui::Button::checkbox(b.text("trigger_allow_screen_saver")));
     e.triggerSSSlider = put(content, std::make_shared<ui::Slider>(0, 22, 5));
     e.triggerSSSlider->setNumberOfTickMarks(23);
@@ -119,10 +119,8 @@ void buildSheet(InterfaceBuilder& b) {
 }
 
 // The picker of the current addresses, a sheet on the configuration sheet.
-void buildIpPicker(InterfaceBuilder& b) {
-    AppDelegate& app = b.app();
-    auto& e = app.triggers().triggerEditor;
-    e.ipAddressPickerWindow = std::make_shared<ui::Window>(*app.platform().application, platform::graphics::Rect{},
+void buildIpPicker(InterfaceBuilder& b, TriggerEditorControls& e, const platform::Platform& platform) {
+    e.ipAddressPickerWindow = std::make_shared<ui::Window>(*platform.application, platform::graphics::Rect{},
                                                            ui::WindowStyle::Titled);
     e.ipAddressPickerWindow->setTitle(b.text("trig_crit_ip_picker_title"));
     const Ref<ui::View>& content = e.ipAddressPickerWindow->contentView();
@@ -136,10 +134,8 @@ void buildIpPicker(InterfaceBuilder& b) {
     e.ipAddressPickerChoose = put(content, ui::Button::push(b.text("gen_use_choose")));
 }
 
-void wireTriggerEditor(InterfaceBuilder& builder) {
-    AppDelegate& app = builder.app();
-    TriggersPane& pane = app.triggers();
-    ScreenSaverExceptionLists& lists = app.screenSaverExceptions();
+void wireTriggerEditor(InterfaceBuilder& builder, TriggersPane& pane, TriggersPaneHost& host,
+                       ScreenSaverExceptionLists& lists) {
     auto& e = pane.triggerEditor;
     wire(pane, pane.triggerAddRemove, &TriggersPane::triggerTableAddRemoveAction, "triggerTableAddRemoveAction:");
     wire(pane, e.triggerReorder, &TriggersPane::triggerTableReorderAction, "triggerTableReorderAction:");
@@ -151,7 +147,7 @@ void wireTriggerEditor(InterfaceBuilder& builder) {
     }
 
     wire(pane, e.triggerConfigSave, &TriggersPane::errorCheckTriggerConfig, "errorCheckTriggerConfig:");
-    wire(app, e.triggerConfigCancel, &AppDelegate::endAnySheet, "endAnySheet:");
+    wire(host, e.triggerConfigCancel, &TriggersPaneHost::cancelSheet, "endAnySheet:");
     wire(pane, e.triggerConfigAddRemove, &TriggersPane::triggerCriteriaAddRemoveAction, "triggerCriteriaAddRemoveAction:");
     e.triggerConfigTable->setDoubleAction(ui::Action(
         [&pane](platform::Object* sender) { pane.triggerConfigTableSelectionButton(sender); }, "triggerConfigTableSelectionButton:"));
@@ -195,10 +191,10 @@ void wireTriggerEditor(InterfaceBuilder& builder) {
 
 }  // namespace
 
-void buildTriggerEditor(InterfaceBuilder& builder) {
-    buildTriggerList(builder);
-    buildSheet(builder);
-    buildCriterionEditorViews(builder);
-    buildIpPicker(builder);
-    wireTriggerEditor(builder);
+void TriggersPane::buildEditor(InterfaceBuilder& builder) {
+    buildTriggerList(builder, *this, platform_);
+    buildSheet(builder, *this, platform_);
+    buildCriterionEditorViews(builder, *this, runningApps_);
+    buildIpPicker(builder, triggerEditor, platform_);
+    wireTriggerEditor(builder, *this, host_, exceptionLists_);
 }

@@ -4,15 +4,17 @@
 
 #include <string>
 
-#include "app/AppDelegate.h"
 #include "core/ControlReads.h"
 #include "core/PreferenceKeys.h"
 #include "core/SettingDeclaration.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/alerts/KorvAlert.h"
-#include "interface/triggers/TriggerListDrag.h"
+#include "features/running_apps/RunningApps.h"
+#include "interface/preferences/PreferencesWindow.h"
 #include "interface/triggers/TriggersPane.h"
+#include "interface/triggers/TriggersPaneHost.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
@@ -51,13 +53,20 @@ const SettingDeclarations& TriggersPane::declaredSettings() {
     return all;
 }
 
-TriggersPane::TriggersPane(AppDelegate& app)
-    : enabled(*app.platform().defaults, kTriggersEnableTriggers.key), app_(app), platform_(app.platform()) {}
+TriggersPane::TriggersPane(platform::Platform& platform, TriggersPaneHost& host, PreferencesWindow& preferences,
+                           ScreenSaver& screenSaver, ScreenSaverExceptionLists& exceptionLists, RunningApps& runningApps)
+    : enabled(*platform.defaults, kTriggersEnableTriggers.key),
+      platform_(platform),
+      host_(host),
+      preferences_(preferences),
+      screenSaver_(screenSaver),
+      exceptionLists_(exceptionLists),
+      runningApps_(runningApps) {}
 
 void TriggersPane::bindSwitch() { switchBinding_ = platform::ui::bindCheckbox(enableBox, enabled); }
 
 bool TriggersPane::handleTriggerListChange() {
-    app_.setBoolsForAppAndProcessMonitoring();
+    host_.followAppAndProcessMonitoring();
     return true;
 }
 
@@ -78,7 +87,7 @@ void TriggersPane::triggerTableAddRemoveAction(platform::Object* sender) {
     if (selectedSegmentOf(sender) == 0) {
         addNewTrigger(sender);
     } else {
-        app_.removeObjectFromTable(sender);
+        host_.removeSelectedRow(sender);
     }
 }
 
@@ -90,11 +99,8 @@ void TriggersPane::triggerTableReorderAction(platform::Object* sender) {
     }
 }
 
-namespace {
-
-// Moves a record to another index of the list and stores the lists.
-bool moveTriggerRecord(AppDelegate& app, size_t from, size_t to) {
-    auto& list = app.triggers().triggers_ArrayController;
+bool TriggersPane::moveTriggerRecord(size_t from, size_t to) {
+    auto& list = triggers_ArrayController;
     if (!list || from >= list->content().size() || to >= list->content().size() || from == to) {
         return false;
     }
@@ -102,47 +108,45 @@ bool moveTriggerRecord(AppDelegate& app, size_t from, size_t to) {
     list->removeObjectAtArrangedIndex(from);
     list->insertAtContentIndex(to, moving);
     // The moved trigger stays selected, so that the next click moves it on.
-    if (app.triggers().triggerNamesTable) app.triggers().triggerNamesTable->selectRowIndexes({to}, false);
-    app.saveTableData(&app);
-    if (app.korvSession && app.korvSession->isActive() && app.korvSession->isTrigger()) {
-        app.killSession();
+    if (triggerNamesTable) triggerNamesTable->selectRowIndexes({to}, false);
+    host_.saveLists(nullptr);
+    if (host_.triggerSessionRunning()) {
+        host_.endSession();
     }
     return true;
 }
 
-void moveSelectedTrigger(AppDelegate& app, int delta) {
-    const int64_t row = app.triggers().triggerNamesTable ? app.triggers().triggerNamesTable->selectedRow() : -1;
-    if (row < 0 || row + delta < 0 ||
-        !moveTriggerRecord(app, static_cast<size_t>(row), static_cast<size_t>(row + delta))) {
-        app.platform().application->beep();
+void TriggersPane::moveSelectedTrigger(int delta) {
+    const int64_t row = triggerNamesTable ? triggerNamesTable->selectedRow() : -1;
+    if (row < 0 || row + delta < 0 || !moveTriggerRecord(static_cast<size_t>(row), static_cast<size_t>(row + delta))) {
+        platform_.application->beep();
     }
 }
 
-}  // namespace
-
-bool dropTriggerRow(AppDelegate& app, size_t from, size_t dropPosition) {
+bool TriggersPane::dropTriggerRow(size_t from, size_t dropPosition) {
     // Rows below the dragged one move up by one once it is taken out.
-    return moveTriggerRecord(app, from, dropPosition > from ? dropPosition - 1 : dropPosition);
+    return moveTriggerRecord(from, dropPosition > from ? dropPosition - 1 : dropPosition);
 }
 
-void TriggersPane::moveTriggerUp(platform::Object*) { moveSelectedTrigger(app_, -1); }
+void TriggersPane::moveTriggerUp(platform::Object*) { moveSelectedTrigger(-1); }
 
-void TriggersPane::moveTriggerDown(platform::Object*) { moveSelectedTrigger(app_, 1); }
+void TriggersPane::moveTriggerDown(platform::Object*) { moveSelectedTrigger(1); }
 
 void TriggersPane::enableDisableTrigger(platform::Object* sender) {
-    if (app_.korvSession && app_.korvSession->isActive() && app_.korvSession->isTrigger() && triggers_ArrayController) {
+    if (host_.triggerSessionRunning() && triggers_ArrayController) {
+        const auto& owner = host_.activeTrigger();
         bool ownerEnabled = false;
         for (const auto& record : triggers_ArrayController->content()) {
-            if (app_.currentActiveTrigger && record["Name"].stringOr("") == *app_.currentActiveTrigger) {
+            if (owner && record["Name"].stringOr("") == *owner) {
                 ownerEnabled = trigger::flag(record, "Enabled");
                 break;
             }
         }
-        if (!ownerEnabled) app_.killSession();
+        if (!ownerEnabled) host_.endSession();
     }
-    if (app_.triggerTimer && app_.triggerTimer->isValid()) app_.checkForTriggerActivation();
-    app_.updateCurrentSessionScreenSaverExceptions(&app_);
-    app_.saveTableData(sender);
+    if (host_.engineRunning()) host_.evaluateTriggers();
+    host_.followSessionScreenSaverExceptions();
+    host_.saveLists(sender);
 }
 
 void TriggersPane::addNewTrigger(platform::Object*) {
@@ -150,8 +154,8 @@ void TriggersPane::addNewTrigger(platform::Object*) {
     cleanTriggerConfigWindow();
     e.currentTriggerEdit.reset();
     e.aNewTrigger = Value::dictionary({{"Name", "New Trigger"}});
-    app_.endAnySheet(&app_);
-    if (app_.prefs().prefsWindow && e.triggerConfigWindow) app_.prefs().prefsWindow->beginSheet(e.triggerConfigWindow);
+    host_.endSheets();
+    if (preferences_.prefsWindow && e.triggerConfigWindow) preferences_.prefsWindow->beginSheet(e.triggerConfigWindow);
 }
 
 void TriggersPane::editTrigger(platform::Object*) {
@@ -168,7 +172,7 @@ void TriggersPane::editTrigger(platform::Object*) {
     e.currentTriggerEditIndex = static_cast<uint64_t>(row);
     e.currentTriggerEdit = triggers_ArrayController->content()[static_cast<size_t>(row)];
     const Value& record = *e.currentTriggerEdit;
-    app_.endAnySheet(&app_);
+    host_.endSheets();
 
     const std::string name = record["Name"].stringOr("");
     e.aNewTrigger = Value::dictionary({{"Name", name}});
@@ -179,7 +183,7 @@ void TriggersPane::editTrigger(platform::Object*) {
     if (record.contains("AllowSysSleepOnClsdDisp")) setTicked(trigger_AllowClosedDisplaySleep, false);
     if (record.contains("AllowScreenSaver")) setTicked(e.trigger_AllowSS, true);
 
-    app_.maintainRunningAppsAndProcesses(&app_);
+    runningApps_.maintainRunningAppsAndProcesses(nullptr);
 
     bool refused = false;
     const auto cantEdit = [&](std::string_view key, const std::string& stored) {
@@ -216,7 +220,7 @@ void TriggersPane::editTrigger(platform::Object*) {
         if (e.triggerIP_AddressEndRange) e.triggerIP_AddressEndRange->setStringValue(record["IPAddressEndRange"].stringOr(""));
     }
     if (has(trigger::TriggerTypeVPN)) {
-        updateTriggerVPNLabel(&app_);
+        updateTriggerVPNLabel(nullptr);
         const std::string stored = record["VPN"].stringOr("");
         if (!e.triggerTypeVPN_ServiceName || e.triggerTypeVPN_ServiceName->stringValue() != stored) {
             cantEdit("trig_err_vpn_edit", stored);
@@ -277,19 +281,19 @@ void TriggersPane::editTrigger(platform::Object*) {
 
     if (e.triggerSSSlider) {
         const Value delay =
-            trigger::screenSaverSettingOf(record, "Screen Saver Delay", app_.screenSaver().delayStep.get());
+            trigger::screenSaverSettingOf(record, "Screen Saver Delay", screenSaver_.delayStep.get());
         e.triggerSSSlider->setDoubleValue(static_cast<double>(trigger::integerValue(delay)));
     }
-    if (const auto& exceptions = app_.screenSaverExceptions().trigger_screenSaverExc_ArrayController) {
+    if (const auto& exceptions = exceptionLists_.trigger_screenSaverExc_ArrayController) {
         exceptions->setContent(arrayOf(trigger::screenSaverSettingOf(record, "Screen Saver Exceptions",
-                                                                     app_.screenSaver().exceptions.get())));
+                                                                     screenSaver_.exceptions.get())));
     }
 
     if (refused) {
         cleanTriggerConfigWindow();
         return;
     }
-    reactiveTriggerConfig(&app_);
-    if (app_.prefs().prefsWindow && e.triggerConfigWindow) app_.prefs().prefsWindow->beginSheet(e.triggerConfigWindow);
-    updateTriggerConfigTable(&app_);
+    reactiveTriggerConfig(nullptr);
+    if (preferences_.prefsWindow && e.triggerConfigWindow) preferences_.prefsWindow->beginSheet(e.triggerConfigWindow);
+    updateTriggerConfigTable(nullptr);
 }

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
 #include "core/ControlReads.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
+#include "interface/triggers/TriggersPaneHost.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
@@ -102,7 +103,7 @@ void TriggersPane::saveNewTrigger(const std::vector<std::string>& typeIDs) {
     if (isTicked(e.trigger_AllowSS)) {
         record["AllowScreenSaver"] = true;
         record["Screen Saver Delay"] = static_cast<int64_t>(e.triggerSSSlider ? e.triggerSSSlider->doubleValue() : 0);
-        const auto& exceptions = app_.screenSaverExceptions().trigger_screenSaverExc_ArrayController;
+        const auto& exceptions = exceptionLists_.trigger_screenSaverExc_ArrayController;
         record["Screen Saver Exceptions"] = Value(exceptions ? exceptions->content() : Value::Array{});
     }
     const Value saved(std::move(record));
@@ -133,7 +134,7 @@ void TriggersPane::saveNewTrigger(const std::vector<std::string>& typeIDs) {
             triggers_ArrayController->addObject(saved);
         }
     }
-    app_.saveTableData(&app_);
+    host_.saveLists(nullptr);
 
     if (e.triggerConfigWindow) {
         if (auto* parent = e.triggerConfigWindow->sheetParent()) parent->endSheet(e.triggerConfigWindow.get(), 0);

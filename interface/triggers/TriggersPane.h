@@ -28,21 +28,34 @@
 namespace platform {
 struct Platform;
 }  // namespace platform
-class AppDelegate;
+class InterfaceBuilder;
+class PreferencesWindow;
+class RunningApps;
+class ScreenSaver;
+class ScreenSaverExceptionLists;
+class TriggersPaneHost;
 
 // The Triggers pane: the trigger list with its controls, the configuration
 // sheet with its criterion editors and popover, and the device inputs whose
 // pop-ups the editors show (USB devices, Bluetooth devices, audio outputs).
-// It saves, runs the engine and ends sessions through the controller it is
-// made with; main thread only, except where said.
+// It saves, runs the engine and ends sessions through its host, the
+// controller's side; main thread only, except where said.
 class TriggersPane {
 public:
     // The preferences it keeps, as the store registers, checks and saves them.
     static const SettingDeclarations& declaredSettings();
 
-    explicit TriggersPane(AppDelegate& app);
+    // The sheet shows in the preferences window; a trigger's screen-saver
+    // settings start from the screen saver's, its exceptions are edited in
+    // the exception lists' popover, the App editor lists the running applications.
+    TriggersPane(platform::Platform& platform, TriggersPaneHost& host, PreferencesWindow& preferences,
+                 ScreenSaver& screenSaver, ScreenSaverExceptionLists& exceptionLists, RunningApps& runningApps);
     TriggersPane(const TriggersPane&) = delete;
     TriggersPane& operator=(const TriggersPane&) = delete;
+
+    // --- interface/triggers/TriggerEditorInterface.cpp: the list's columns, the
+    // sheet, the criterion editors and the IP address picker, made and wired
+    void buildEditor(InterfaceBuilder& builder);
 
     // --- app/ListStore.cpp: the stored list becomes the list's content at launch
     void loadTriggerList();
@@ -56,7 +69,7 @@ public:
     // --- interface/triggers/TriggerTypeIDs.cpp: criterion type lists of the triggers
     void addTriggerTypeID();
 
-    // --- app/triggers/UsbDeviceInput.cpp: attached USB devices -----------
+    // --- interface/triggers/UsbDeviceInput.cpp: attached USB devices -----------
     // Decides whether USB devices are watched (forced on, the USB editor
     // shown, or an enabled USB trigger while triggers are on) and applies it.
     void checkForUSBMonitoringRequirement(bool force);
@@ -68,10 +81,10 @@ public:
     void fillUSBDevicePopUp();
     void showNoRecognisedUSBDevice();
 
-    // --- app/triggers/BluetoothDeviceInput.cpp: paired Bluetooth devices ---
+    // --- interface/triggers/BluetoothDeviceInput.cpp: paired Bluetooth devices ---
     void updateBluetoothDeviceList();
 
-    // --- app/triggers/AudioOutputInput.cpp: the audio monitor's changes -----
+    // --- interface/triggers/AudioOutputInput.cpp: the audio monitor's changes -----
     void updateCurrentOutputDevice();
     // Called on the audio notification thread; hands the pop-up to the main loop.
     void updateHeadphonesConnected(bool connected);
@@ -80,6 +93,12 @@ public:
     // --- interface/triggers/TriggerList.cpp: the trigger list's actions ------------
     void triggerTableAddRemoveAction(platform::Object* sender);
     void triggerTableReorderAction(platform::Object* sender);
+    // A row dragged from one place to another (the drop position counts the
+    // rows before the drop, as the table reports it): the list is reordered
+    // and stored, and a running Trigger session ends so the engine chooses
+    // again with the new priorities. False, with nothing changed, when either
+    // position is outside the list or the row stays where it was.
+    bool dropTriggerRow(size_t from, size_t dropPosition);
     void addNewTrigger(platform::Object* sender);
     void moveTriggerUp(platform::Object* sender);
     void moveTriggerDown(platform::Object* sender);
@@ -162,7 +181,15 @@ public:
     bool usbMonitoringEnabled = false;             // as last decided; the service says whether it runs
 
 private:
-    AppDelegate& app_;
+    // Moves a record to another index of the list and stores the lists.
+    bool moveTriggerRecord(size_t from, size_t to);
+    void moveSelectedTrigger(int delta);
+
     platform::Platform& platform_;
+    TriggersPaneHost& host_;
+    PreferencesWindow& preferences_;
+    ScreenSaver& screenSaver_;
+    ScreenSaverExceptionLists& exceptionLists_;
+    RunningApps& runningApps_;
     platform::ui::SettingBinding switchBinding_;  // after the setting it binds
 };

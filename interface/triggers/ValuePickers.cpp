@@ -6,10 +6,12 @@
 #include <set>
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "core/KorvValues.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/triggers/TriggersPane.h"
+#include "interface/triggers/TriggersPaneHost.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
@@ -19,14 +21,16 @@ namespace ui = platform::ui;
 using platform::Value;
 
 void TriggersPane::getCurrentSSIDForNewTrigger(platform::Object*) {
-    if (triggerEditor.triggerWiFi_ssid && app_.korvValues) {
-        triggerEditor.triggerWiFi_ssid->setStringValue(app_.korvValues->getCurrentSSID().value_or(""));
+    KorvValues* values = host_.machineValues();
+    if (triggerEditor.triggerWiFi_ssid && values) {
+        triggerEditor.triggerWiFi_ssid->setStringValue(values->getCurrentSSID().value_or(""));
     }
 }
 
 void TriggersPane::getCurrentIPForNewTrigger(platform::Object*) {
     auto& e = triggerEditor;
-    const auto addresses = app_.korvValues ? app_.korvValues->getIPAddresses() : std::vector<InterfaceAddressEntry>{};
+    KorvValues* values = host_.machineValues();
+    const auto addresses = values ? values->getIPAddresses() : std::vector<InterfaceAddressEntry>{};
     const auto& strings = *platform_.strings;
     if (addresses.empty()) {
         KorvAlert::displayAlert(platform_, strings.localized("alert_no_ip_address_title"),
@@ -76,8 +80,9 @@ void TriggersPane::selectIPAddressFromPicker(platform::Object*) {
 void TriggersPane::cancelIPSelectinFromPicker(platform::Object*) { endPicker(triggerEditor); }
 
 void TriggersPane::updateTriggerVPNLabel(platform::Object*) {
-    if (triggerEditor.triggerTypeVPN_ServiceName && app_.korvValues) {
-        triggerEditor.triggerTypeVPN_ServiceName->setStringValue(app_.korvValues->getVPNService());
+    KorvValues* values = host_.machineValues();
+    if (triggerEditor.triggerTypeVPN_ServiceName && values) {
+        triggerEditor.triggerTypeVPN_ServiceName->setStringValue(values->getVPNService());
     }
 }
 
@@ -98,11 +103,12 @@ void TriggersPane::dnsTableAddRemove(platform::Object* sender) {
 
 void TriggersPane::updateTriggerDnsTable(platform::Object*) {
     auto& e = triggerEditor;
-    if (!e.dnsAddress_ArrayController || !app_.korvValues) return;
+    KorvValues* values = host_.machineValues();
+    if (!e.dnsAddress_ArrayController || !values) return;
     std::set<std::string> listed;
     for (const auto& row : e.dnsAddress_ArrayController->content()) listed.insert(row["Address"].stringOr(""));
     size_t added = 0;
-    for (const auto& address : app_.korvValues->getDNSAddresses()) {
+    for (const auto& address : values->getDNSAddresses()) {
         if (listed.insert(address).second) {
             e.dnsAddress_ArrayController->addObject(Value::dictionary({{"Address", address}}));
             ++added;
@@ -117,7 +123,7 @@ void TriggersPane::updateTriggerDnsTable(platform::Object*) {
 
 void TriggersPane::triggerAppCriterionSelectionChanged(platform::Object*) {
     const int64_t row = triggerEditor.triggerAppTable ? triggerEditor.triggerAppTable->selectedRow() : -1;
-    const auto& rows = app_.runningApps().runningAppsArrayController;
+    const auto& rows = runningApps_.runningAppsArrayController;
     if (row < 0 || !rows) return;
     if (const auto* entry = rows->arrangedObjectAt(static_cast<size_t>(row))) {
         triggerEditor.selectedTriggerApp = Value::dictionary({{"name", entry->name}});

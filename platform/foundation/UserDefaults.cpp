@@ -34,6 +34,7 @@ void UserDefaults::registerDefaults(const Value::Dictionary& defaults) {
 }
 
 const Value* UserDefaults::find(std::string_view key) const {
+    ++reads_;
     std::string name(key);
     const Value::Dictionary& stored = *persistent_.asDictionary();
     if (auto found = stored.find(name); found != stored.end()) return &found->second;

@@ -107,6 +107,10 @@ public:
     std::uint64_t addChangeObserver(ChangeObserver observer);
     void removeChangeObserver(std::uint64_t id);
 
+    // How many reads the store has answered: what shows a stored value keeps
+    // it, and reads the store again only once it changed.
+    std::uint64_t readCount() const { return reads_; }
+
 private:
     bool load();
     void changed(std::string_view key);
@@ -119,6 +123,7 @@ private:
     Value::Dictionary registered_;
     Value persistent_ = Value::dictionary();
     bool dirty_ = false;
+    mutable std::uint64_t reads_ = 0;
     // A damaged file that could not be moved aside yet; saving must not replace it.
     bool damagedFileInPlace_ = false;
     // A file that could not be read: whatever it holds is not ours to replace.

@@ -56,6 +56,7 @@ struct HostPlatform final : Platform {
         windowedApplications.reset();
         soundOutput.reset();
         // Whatever talks to a bus goes before the bus connections do.
+        portalHotkeysStart.reset();
         if (hotkeys) hotkeys->setSource(nullptr);
         scriptingService.reset();
         notifications.reset();
@@ -76,6 +77,7 @@ struct HostPlatform final : Platform {
     // What waits for a bus that was late at the start.
     std::shared_ptr<void> lateSystemBus;
     std::shared_ptr<void> lateSessionBus;
+    std::shared_ptr<void> portalHotkeysStart;  // a global shortcuts portal that starts after Korvane
     std::unique_ptr<SleepWatch> sleepWatch;
     std::shared_ptr<void> logindRestarts;
     std::unique_ptr<DesktopNotifications> notifications;
@@ -137,7 +139,7 @@ std::unique_ptr<Platform> makeHostPlatform() {
         {inEnvironment("DISPLAY") ? std::getenv("DISPLAY") : nullptr,
          inEnvironment("DISPLAY") || inEnvironment("WAYLAND_DISPLAY"),
          inEnvironment("XDG_CURRENT_DESKTOP") ? std::getenv("XDG_CURRENT_DESKTOP") : "", files::configurationFolders(env)});
-    installHostHotkeys(*platform->hotkeys, *platform->runLoop, *platform->log, platform->bus.get());
+    platform->portalHotkeysStart = installHostHotkeys(*platform->hotkeys, *platform->runLoop, *platform->log, platform->bus.get());
     if (auto* drm = dynamic_cast<ConnectorDisplays*>(platform->displays.get())) {
         drm->follow(*platform->runLoop, *platform->screens);
         drm->followToolkitScale(*platform->runLoop, inEnvironment("DISPLAY") ? std::getenv("DISPLAY") : nullptr,

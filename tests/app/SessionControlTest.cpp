@@ -253,6 +253,30 @@ TEST_F(SessionControl, ACountdownShowingMinutesTicksEachMinuteAndEndsOnTime) {
     EXPECT_EQ(advanceCountingWakeUps(600), 0u);
 }
 
+// A session ticking each second moves its one timer to each next tick: a
+// countdown and a session until a time of day make nothing per tick.
+TEST_F(SessionControl, EachTickMovesTheSessionsOneTimer) {
+    setTime(1, 12, 0);
+    app().status().showTime.set(true);
+    app().status().showSeconds.set(true);
+    for (const bool untilClock : {false, true}) {
+        SCOPED_TRACE(untilClock ? "until a time of day" : "countdown");
+        app().general().endTimeCalculation.set(untilClock ? 1 : 0);
+        start(7200);
+        ASSERT_EQ(session().isClockBased(), untilClock);
+        advance(5);  // the start's own one-off work
+        // Held, so that a timer made later cannot take its address.
+        const platform::Ref<platform::Timer> timer = app().sessionTimer;
+        const std::string before = title();
+        EXPECT_EQ(advanceCountingWakeUps(90), 90u);
+        EXPECT_NE(title(), before);
+        EXPECT_EQ(app().sessionTimer.get(), timer.get()) << "a timer made per tick";
+        EXPECT_TRUE(timer->isValid());
+        app().killSession();
+        EXPECT_FALSE(timer->isValid());
+    }
+}
+
 // The status menu shows the seconds left: while it is open the countdown
 // ticks each second, and what it shows is the clock's count.
 TEST_F(SessionControl, AnOpenStatusMenuFollowsTheCountdownEachSecond) {

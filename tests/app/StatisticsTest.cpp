@@ -117,6 +117,27 @@ TEST_F(Statistics, ALongSessionIsCountedByTheClockWithoutWakingAndShownWhenThePa
     EXPECT_EQ(storedTotal(), 9707);
 }
 
+// The pane follows a session each second without reading the store, and
+// reads it once it changed: a list written meanwhile (a script, another
+// writer) shows at the next second.
+TEST_F(Statistics, TheFollowedTotalsReadTheStoreOnlyOnceItChanged) {
+    store("Session Durations", durations({0, 10, 20}));
+    app().refreshStatisticsAtLaunch();
+    showStatisticsPane();
+    startIndefiniteSession();
+    advance(2);  // the start's own one-off work
+    const uint64_t reads = defaults().readCount();
+    advance(30);
+    EXPECT_EQ(defaults().readCount(), reads) << "the store read while the pane counts";
+    EXPECT_EQ(countLabel(), "3");
+    EXPECT_EQ(averageLabel(), "0 days 0 hours 00 minutes 21 seconds");  // (10 + 20 + 33) / 3
+
+    store("Session Durations", durations({0, 40}));
+    advance(1);
+    EXPECT_EQ(countLabel(), "2");
+    EXPECT_EQ(averageLabel(), "0 days 0 hours 00 minutes 37 seconds");  // (40 + 34) / 2
+}
+
 TEST_F(Statistics, ACountdownIsCountedAndRecorded) {
     app().startSessionWithDuration(&app(), 10);
     advance(15);

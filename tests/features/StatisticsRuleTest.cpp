@@ -55,7 +55,7 @@ TEST(StatisticsRule, StoredDurationsAreAListOfNumbersAfterTheirPlaceholder) {
         const auto durations = recordedDurations(c.stored);
         EXPECT_EQ(durations, c.durations) << c.what;
         if (durations) {
-            EXPECT_EQ(averageOf(*durations), c.average) << c.what;
+            EXPECT_EQ(sumOf(*durations).average(), c.average) << c.what;
         }
     }
 }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto stored = platform::parsePropertyList(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!stored) return -1;
     const auto durations = recordedDurations((*stored)["Session Durations"]);
-    const int64_t average = durations ? averageOf(*durations) : 0;
+    const int64_t average = durations ? sumOf(*durations).average() : 0;
     const int64_t total = (*stored)["Total Session Run Time"].integerOr(0);
     for (const int64_t seconds : {average, int64_t{1}, std::numeric_limits<int64_t>::max()}) {
         bool saturated = false;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "interface/triggers/TriggerListDrag.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/PropertyList.h"
@@ -239,13 +238,13 @@ TEST_F(TriggerEditor, MovingReordersEndsTheTriggerSessionAndBeepsAtTheEnds) {
 
 TEST_F(TriggerEditor, DraggingTheRowBoxAndRemoving) {
     launchWith({wifiTrigger("A", "a"), wifiTrigger("Office", "o"), wifiTrigger("C", "c")});
-    EXPECT_TRUE(dropTriggerRow(app(), 0, 3));
+    EXPECT_TRUE(app().triggers().dropTriggerRow(0, 3));
     EXPECT_EQ(names(), (std::vector<std::string>{"Office", "C", "A"}));
-    EXPECT_TRUE(dropTriggerRow(app(), 2, 0));
+    EXPECT_TRUE(app().triggers().dropTriggerRow(2, 0));
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "Office", "C"}));
     EXPECT_EQ(stored("Trigger Data").asArray()->at(0)["Name"], Value("A"));
-    EXPECT_FALSE(dropTriggerRow(app(), 5, 0));
-    EXPECT_FALSE(dropTriggerRow(app(), 1, 2)) << "dropped where it stands";
+    EXPECT_FALSE(app().triggers().dropTriggerRow(5, 0));
+    EXPECT_FALSE(app().triggers().dropTriggerRow(1, 2)) << "dropped where it stands";
 
     // Unticking another trigger's row keeps the session; unticking its owner's ends it.
     startTrigger(false);

@@ -72,22 +72,27 @@ void PortalRequests::answer(const std::string& handle) {
     answered(response, signal.get());
 }
 
-std::optional<std::string> portalResultText(sd_bus_message* results, const char* key) {
-    if (sd_bus_message_enter_container(results, 'a', "{sv}") < 0) return std::nullopt;
+const char* findPortalResult(sd_bus_message* results, const char* key) {
+    if (sd_bus_message_enter_container(results, 'a', "{sv}") < 0) return nullptr;
     while (sd_bus_message_enter_container(results, 'e', "sv") > 0) {
         const char* name = nullptr;
-        if (sd_bus_message_read(results, "s", &name) < 0) return std::nullopt;
+        if (sd_bus_message_read(results, "s", &name) < 0) return nullptr;
         char type = 0;
         const char* contents = nullptr;
-        if (name && std::strcmp(name, key) == 0 && sd_bus_message_peek_type(results, &type, &contents) > 0 &&
-            contents && (std::strcmp(contents, "s") == 0 || std::strcmp(contents, "o") == 0)) {
-            const char* text = nullptr;
-            if (sd_bus_message_read(results, "v", contents, &text) < 0 || !text) return std::nullopt;
-            return std::string(text);
+        if (name && std::strcmp(name, key) == 0 && sd_bus_message_peek_type(results, &type, &contents) > 0) {
+            return contents;
         }
-        if (sd_bus_message_skip(results, "v") < 0 || sd_bus_message_exit_container(results) < 0) return std::nullopt;
+        if (sd_bus_message_skip(results, "v") < 0 || sd_bus_message_exit_container(results) < 0) return nullptr;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+std::optional<std::string> portalResultText(sd_bus_message* results, const char* key) {
+    const char* contents = findPortalResult(results, key);
+    if (!contents || (std::strcmp(contents, "s") != 0 && std::strcmp(contents, "o") != 0)) return std::nullopt;
+    const char* text = nullptr;
+    if (sd_bus_message_read(results, "v", contents, &text) < 0 || !text) return std::nullopt;
+    return std::string(text);
 }
 
 }  // namespace platform::host::dbus

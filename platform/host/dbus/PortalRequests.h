@@ -50,6 +50,11 @@ private:
     std::map<std::string, Message> early_;
 };
 
+// Finds the key in a portal's a{sv} results, the message read up to them:
+// answers the type of its value (the message then at that variant), null
+// without one.
+const char* findPortalResult(sd_bus_message* results, const char* key);
+
 // The text (a string or an object path) under the key in a portal's a{sv}
 // results, the message read up to them; nullopt without one.
 std::optional<std::string> portalResultText(sd_bus_message* results, const char* key);

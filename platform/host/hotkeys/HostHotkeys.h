@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace platform {
 class Log;
 class RunLoop;
@@ -20,8 +22,12 @@ namespace platform::host {
 // implements them (never grabs on its X compatibility server, which hear keys
 // only while an X window has the focus); elsewhere the X server's key grabs
 // where there is an X display, else the portal. Without any the binder is
-// told that the desktop offers none, and the log says so once.
-void installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log, dbus::BusConnections* bus);
+// told that the desktop offers none, and the log says so once. Where the
+// portal would be chosen, it is taken when it starts later (the bus starts it
+// on demand, slower than a call waits) for as long as the returned token is
+// held; null where nothing is to follow.
+[[nodiscard]] std::shared_ptr<void> installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log,
+                                                       dbus::BusConnections* bus);
 
 // A session bus that was late answers: the portal's global shortcuts are
 // taken where they would have been chosen (a Wayland session, or nothing

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Log.h"
@@ -20,17 +21,32 @@ constexpr const char* kShortcuts = "org.freedesktop.portal.GlobalShortcuts";
 constexpr const char* kSession = "org.freedesktop.portal.Session";
 constexpr const char* kIdPrefix = "shortcut-";
 
+// How many shortcuts a BindShortcuts answer says are bound; nullopt for an
+// answer that does not list them.
+std::optional<size_t> boundCount(sd_bus_message* results) {
+    const char* contents = dbus::findPortalResult(results, "shortcuts");
+    if (!contents || std::strcmp(contents, "a(sa{sv})") != 0) return std::nullopt;
+    if (sd_bus_message_enter_container(results, 'v', contents) < 0 ||
+        sd_bus_message_enter_container(results, 'a', "(sa{sv})") < 0) {
+        return std::nullopt;
+    }
+    size_t count = 0;
+    while (sd_bus_message_skip(results, "(sa{sv})") > 0) ++count;
+    return count;
+}
+
 }  // namespace
 
 // The portal session and its requests in flight.
 struct PortalHotkeys::State {
     dbus::BusConnections& bus;
-    std::weak_ptr<Pressed> pressed;
+    std::weak_ptr<Callbacks> callbacks;
     std::shared_ptr<dbus::PortalRequests> requests;
     std::vector<ui::Shortcut> wanted;  // what the next session binds
     std::vector<ui::Shortcut> bound;   // what the session's ids stand for
     std::string session;
     unsigned tokens = 0;
+    bool declined = false;  // the desktop will not bind our shortcuts: asking again only shows its dialogs again
 
     std::string nextToken() { return "korvane" + std::to_string(++tokens); }
 
@@ -40,7 +56,7 @@ struct PortalHotkeys::State {
         requests->forgetAll();
         session.clear();
         bound.clear();
-        if (wanted.empty()) return;
+        if (wanted.empty() || declined) return;
         const std::string token = nextToken();
         requests->request({dbus::kDesktopPortal, dbus::kDesktopPortalPath, kShortcuts, "CreateSession",
                            [token](sd_bus_message* call) {
@@ -53,7 +69,7 @@ struct PortalHotkeys::State {
                               if (!state) return;
                               const auto handle = dbus::portalResultText(results, "session_handle");
                               if (response != 0 || !handle) {
-                                  state->bus.log().write(
+                                  state->decline(
                                       "The desktop portal refused a session for the global shortcuts, the hotkeys do nothing");
                                   return;
                               }
@@ -89,12 +105,30 @@ struct PortalHotkeys::State {
                                return made;
                            }},
                           "The desktop portal did not bind the global shortcuts",
-                          [weak = std::weak_ptr<State>(self)](std::uint32_t response, sd_bus_message*) {
+                          [weak = std::weak_ptr<State>(self)](std::uint32_t response, sd_bus_message* results) {
                               auto state = weak.lock();
-                              if (!state || response == 0) return;
+                              if (!state) return;
+                              // A desktop may answer that it bound nothing (one that
+                              // binds only for programs it can name) rather than refuse.
+                              if (response == 0 && boundCount(results).value_or(state->bound.size()) > 0) {
+                                  state->tell(true);
+                                  return;
+                              }
                               state->bound.clear();
-                              state->bus.log().write("The desktop did not accept the global shortcuts, the hotkeys do nothing");
+                              state->decline("The desktop did not accept the global shortcuts, the hotkeys do nothing");
                           });
+    }
+
+    void decline(const char* why) {
+        declined = true;
+        bus.log().write(why);
+        tell(false);
+    }
+
+    void tell(bool bound) {
+        bus.mainLoop().post([callbacks = callbacks, bound] {
+            if (auto alive = callbacks.lock()) alive->answered(bound);
+        });
     }
 
     void activated(sd_bus_message* signal) {
@@ -105,20 +139,20 @@ struct PortalHotkeys::State {
         if (name.rfind(kIdPrefix, 0) != 0) return;
         const size_t index = std::strtoul(name.c_str() + std::strlen(kIdPrefix), nullptr, 10);
         if (index >= bound.size()) return;
-        bus.mainLoop().post([pressed = pressed, shortcut = bound[index]] {
-            if (auto alive = pressed.lock()) (*alive)(shortcut);
+        bus.mainLoop().post([callbacks = callbacks, shortcut = bound[index]] {
+            if (auto alive = callbacks.lock()) alive->pressed(shortcut);
         });
     }
 };
 
-std::unique_ptr<PortalHotkeys> PortalHotkeys::make(dbus::BusConnections& bus, Pressed pressed) {
+std::unique_ptr<PortalHotkeys> PortalHotkeys::make(dbus::BusConnections& bus, Callbacks callbacks) {
     const auto version = bus.call<std::uint32_t>(dbus::BusKind::Session, [](sd_bus* connection) {
         return dbus::readUInt32Property(connection, dbus::kDesktopPortal, dbus::kDesktopPortalPath, kShortcuts,
                                         "version");
     });
     if (!version || *version == 0) return nullptr;
-    auto shared = std::make_shared<Pressed>(std::move(pressed));
-    auto state = std::make_shared<State>(State{bus, shared, dbus::PortalRequests::follow(bus), {}, {}, {}, 0});
+    auto shared = std::make_shared<Callbacks>(std::move(callbacks));
+    auto state = std::make_shared<State>(State{bus, shared, dbus::PortalRequests::follow(bus), {}, {}, {}, 0, false});
     bus.subscribe(dbus::BusKind::Session, dbus::kDesktopPortal, dbus::kDesktopPortalPath, kShortcuts, "Activated",
                   [state](sd_bus_message* signal) { state->activated(signal); });
     return std::unique_ptr<PortalHotkeys>(new PortalHotkeys(std::move(state), std::move(shared)));

@@ -16,14 +16,20 @@ namespace platform::host {
 // grab keys itself: the shortcuts are bound in a session of the portal (the
 // desktop may ask the user to confirm or change them), and its Activated
 // signal is a press. The portal binds a session's shortcuts once, so a new
-// set of shortcuts closes the session and binds them in a new one.
+// set of shortcuts closes the session and binds them in a new one. A desktop
+// that refuses a session or binds none of the shortcuts is not asked again.
 class PortalHotkeys final : public ui::GlobalShortcutSource {
 public:
-    using Pressed = std::function<void(const ui::Shortcut&)>;
+    struct Callbacks {
+        std::function<void(const ui::Shortcut&)> pressed;
+        // Whether the desktop bound the shortcuts: false when it refused the
+        // session or bound none of them.
+        std::function<void(bool bound)> answered;
+    };
 
     // Null where the portal has no global shortcuts (no version to read).
-    // pressed runs on the main thread, never after this object is gone.
-    static std::unique_ptr<PortalHotkeys> make(dbus::BusConnections& bus, Pressed pressed);
+    // The callbacks run on the main thread, never after this object is gone.
+    static std::unique_ptr<PortalHotkeys> make(dbus::BusConnections& bus, Callbacks callbacks);
     ~PortalHotkeys() override;
     PortalHotkeys(const PortalHotkeys&) = delete;
     PortalHotkeys& operator=(const PortalHotkeys&) = delete;
@@ -33,11 +39,11 @@ public:
     struct State;
 
 private:
-    PortalHotkeys(std::shared_ptr<State> state, std::shared_ptr<Pressed> pressed)
-        : state_(std::move(state)), pressed_(std::move(pressed)) {}
+    PortalHotkeys(std::shared_ptr<State> state, std::shared_ptr<Callbacks> callbacks)
+        : state_(std::move(state)), callbacks_(std::move(callbacks)) {}
 
     std::shared_ptr<State> state_;
-    std::shared_ptr<Pressed> pressed_;
+    std::shared_ptr<Callbacks> callbacks_;
 };
 
 }  // namespace platform::host

@@ -151,7 +151,7 @@ template <typename Open, typename Close, typename Holds>
 void walkControls(const ui::View& view, bool enabled, bool visible, std::string_view omitted, const Open& open,
                   const Close& close, const Holds& holds) {
     const auto* control = dynamic_cast<const ui::Control*>(&view);
-    if (control == nullptr || !view.subviews().empty()) holds(view, view);
+    if (control == nullptr || !view.subviews().empty()) holds(view);
     const bool inherited = visible;
     visible = visible && !view.isHidden();
     for (const auto& subview : view.subviews()) {
@@ -174,13 +174,13 @@ template <typename Open, typename Close, typename Holds>
 void walkItem(const ui::MenuItem& item, int depth, std::string_view omitted, const Open& open, const Close& close,
               const Holds& holds) {
     if (item.view()) {
-        holds(item, item);
+        holds(item);
         walkControls(*item.view(), item.isEnabled(), !item.isHidden(), omitted, open, close, holds);
         return;
     }
     ShownEntry entry = itemEntry(item, depth);
     entry.omittedLine = omitted;
-    if (item.submenu()) holds(item, item);
+    if (item.submenu()) holds(item);
     open(entry);
     if (entry.submenu) walkMenu(*item.submenu(), depth + 1, false, open, close, holds);
     close();
@@ -191,7 +191,7 @@ void walkItem(const ui::MenuItem& item, int depth, std::string_view omitted, con
 // folded item holds entries: a change of any (hidden, shown) walks again.
 template <typename Open, typename Close, typename Holds>
 void walkMenu(const ui::Menu& menu, int depth, bool fold, const Open& open, const Close& close, const Holds& holds) {
-    holds(menu, menu);
+    holds(menu);
     std::set<std::string_view> folded;
     const auto& items = menu.items();
     for (const auto& item : items) {
@@ -208,7 +208,7 @@ void walkMenu(const ui::Menu& menu, int depth, bool fold, const Open& open, cons
         entry.visible = false;
         for (const auto& member : items) {
             if (member->foldTitle() != title) continue;
-            holds(*member, *member);
+            holds(*member);
             entry.visible = entry.visible || (!member->isHidden() && !member->isSeparatorItem());
         }
         open(entry);
@@ -326,12 +326,19 @@ MenuLayoutChange compareLayouts(const MenuLayout& before, const MenuLayout& afte
     return change;
 }
 
+MenuIds::MenuIds() {
+    changeObserver_ = ui::observeInterfaceChanges([this](const ui::ChangeCount* changed) { mark(changed); });
+}
+
+MenuIds::~MenuIds() { ui::unobserveInterfaceChanges(changeObserver_); }
+
 MenuLayout MenuIds::layoutOf(const ui::Menu& menu) {
     MenuLayout layout;
     layout.entries[0].properties = {{"children-display", std::string("submenu")}};
     shown_.clear();
     walked_.clear();
     holders_.clear();
+    indexWalked();
     counted_ = true;
     std::vector<int32_t> parents{0};
     const auto open = [&](const ShownEntry& shown) {
@@ -371,9 +378,9 @@ MenuLayout MenuIds::layoutOf(const ui::Menu& menu) {
         }
         walked_.push_back(std::move(walked));
     };
-    walkMenu(menu, 0, fold_, open, [&] { parents.pop_back(); }, [&](const Object& holder, const ui::ChangeCount& counted) {
-        holders_.push_back({&counted, holder.weak_from_this(), counted.changeCount()});
-    });
+    walkMenu(menu, 0, fold_, open, [&] { parents.pop_back(); },
+             [&](const ui::ChangeCount& holder) { holders_.insert(&holder); });
+    indexWalked();
     // Forget the objects that are gone, so their addresses can be reused.
     std::erase_if(ids_, [this](const auto& entry) {
         const bool gone = entry.second.first.expired();
@@ -381,6 +388,29 @@ MenuLayout MenuIds::layoutOf(const ui::Menu& menu) {
         return gone;
     });
     return layout;
+}
+
+// A change no one object holds (a window coming or going) changes nothing
+// the menu shows.
+void MenuIds::mark(const ui::ChangeCount* changed) {
+    if (changed == nullptr) return;
+    if (holders_.contains(changed)) holderMarked_ = true;
+    const auto [first, last] = entryAt_.equal_range(changed);
+    for (auto at = first; at != last; ++at) {
+        if (!std::exchange(walked_[at->second].marked, true)) marked_.push_back(at->second);
+    }
+}
+
+void MenuIds::indexWalked() {
+    entryAt_.clear();
+    marked_.clear();
+    holderMarked_ = false;
+    for (size_t index = 0; index < walked_.size(); ++index) {
+        Walked& walked = walked_[index];
+        walked.marked = false;
+        const ui::ChangeCount* counted = walked.item ? static_cast<const ui::ChangeCount*>(walked.item) : walked.control;
+        if (counted) entryAt_.emplace(counted, index);
+    }
 }
 
 // Every line stays an entry of its own: a text whose count of lines changed
@@ -404,10 +434,7 @@ void MenuIds::noteChanges(Walked& walked, const ShownEntry& shown, MenuLayout& l
 }
 
 bool MenuIds::changedEntriesOnly(MenuLayout& layout, MenuLayoutChange& change) {
-    if (!counted_) return false;
-    for (const Holder& holder : holders_) {
-        if (holder.alive.expired() || holder.counted->changeCount() != holder.changes) return false;
-    }
+    if (!counted_ || holderMarked_) return false;
     // Each entry that changed, read alone; all are known to be in their
     // places before any is noted.
     const auto readAgain = [](const Walked& walked) {
@@ -417,12 +444,14 @@ bool MenuIds::changedEntriesOnly(MenuLayout& layout, MenuLayoutChange& change) {
         shown.omittedLine = walked.omittedLine;
         return shown;
     };
-    // A fold's entry changes only with its items, which are holders.
+    // A marked entry may have changed back, or been read already.
     const auto changedSince = [](const Walked& walked) {
-        if (!walked.item && !walked.control) return false;
         return (walked.item ? walked.item->changeCount() : walked.control->changeCount()) != walked.changes;
     };
-    for (const Walked& walked : walked_) {
+    for (const size_t index : marked_) {
+        const Walked& walked = walked_[index];
+        ++lookedAt_;
+        if (walked.alive.expired()) return false;
         if (!changedSince(walked)) continue;
         // A submenu, subviews or lines that came: entries may have come with them.
         const ShownEntry shown = readAgain(walked);
@@ -431,17 +460,21 @@ bool MenuIds::changedEntriesOnly(MenuLayout& layout, MenuLayoutChange& change) {
             return false;
         }
     }
-    for (Walked& walked : walked_) {
+    for (const size_t index : marked_) {
+        Walked& walked = walked_[index];
+        walked.marked = false;
         if (changedSince(walked)) noteChanges(walked, readAgain(walked), layout, change);
     }
+    marked_.clear();
     return true;
 }
 
 std::optional<MenuLayoutChange> MenuIds::changesSince(const ui::Menu& menu, MenuLayout& layout) {
-    if (anyShownGone()) return std::nullopt;
+    lookedAt_ = 0;
     MenuLayoutChange change;
     if (changedEntriesOnly(layout, change)) return change;
-    std::vector<Holder> holders;
+    if (anyShownGone()) return std::nullopt;
+    std::unordered_set<const ui::ChangeCount*> holders;
     size_t at = 0;
     size_t depth = 1;
     bool moved = false;
@@ -453,16 +486,17 @@ std::optional<MenuLayoutChange> MenuIds::changesSince(const ui::Menu& menu, Menu
             moved = true;
             return;
         }
+        ++lookedAt_;
         Walked& last = walked_[at++];
         last.inheritedEnabled = shown.inheritedEnabled;
         last.inheritedVisible = shown.inheritedVisible;
         noteChanges(last, shown, layout, change);
     };
-    walkMenu(menu, 0, fold_, open, [&] { --depth; }, [&](const Object& holder, const ui::ChangeCount& counted) {
-        holders.push_back({&counted, holder.weak_from_this(), counted.changeCount()});
-    });
+    walkMenu(menu, 0, fold_, open, [&] { --depth; },
+             [&](const ui::ChangeCount& holder) { holders.insert(&holder); });
     if (moved || at != walked_.size()) return std::nullopt;
     holders_ = std::move(holders);
+    indexWalked();
     return change;
 }
 
@@ -500,6 +534,7 @@ void MenuIds::setFolding(bool fold) {
     // Nothing stays in place: the next change reads the menu whole.
     walked_.clear();
     holders_.clear();
+    indexWalked();
     counted_ = false;
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -57,15 +59,23 @@ MenuLayoutChange compareLayouts(const MenuLayout& before, const MenuLayout& afte
 // of one becomes an entry of its own.
 class MenuIds {
 public:
+    MenuIds();
+    ~MenuIds();
+    MenuIds(const MenuIds&) = delete;
+    MenuIds& operator=(const MenuIds&) = delete;
+
     MenuLayout layoutOf(const ui::Menu& menu);
     // What changed since the last layout when every entry stayed in its place:
     // the changed properties of those entries, also put into the layout.
     // Nothing when an entry came, went or moved: the layout is then taken
-    // again whole. While no menu, view or item holding entries changed, only
-    // the entries whose objects counted a change are read; else the menu is
-    // read once; either way only the changed entries are built, so a
-    // countdown's text changing each second costs next to nothing.
+    // again whole. The objects of the last layout mark themselves as they
+    // announce a change: while no menu, view or item holding entries did,
+    // only the marked entries are looked at, else the menu is read once;
+    // either way only the changed entries are built, so a countdown's text
+    // changing each second costs one entry, however long the menu.
     std::optional<MenuLayoutChange> changesSince(const ui::Menu& menu, MenuLayout& layout);
+    // How many entries the last changesSince looked at.
+    size_t entriesLookedAt() const { return lookedAt_; }
     // Whether the top-level items that share a fold title are shown as one
     // submenu (for a panel that gives an opened submenu only the height
     // left below the menu's other rows); the next layout is taken whole.
@@ -98,16 +108,9 @@ private:
         bool inheritedVisible = true;
         std::weak_ptr<Object> alive;
         uint64_t changes = 0;
+        // Announced a change since it was last looked at.
+        bool marked = false;
     };
-    // A menu, item or view that holds entries (a submenu, a view, subviews),
-    // with its count of changes when last read: while none of these changed,
-    // every entry is where it was and shows what it did, bar its own changes.
-    struct Holder {
-        const ui::ChangeCount* counted = nullptr;
-        std::weak_ptr<const Object> alive;
-        uint64_t changes = 0;
-    };
-
     int32_t idOf(const Ref<Object>& shown);
     // Further ids of an object, by slot, as long-lived as its own.
     int32_t spareId(const Ref<Object>& shown, size_t slot);
@@ -115,6 +118,10 @@ private:
     // change; false (nothing read) when the menu must be walked.
     bool changedEntriesOnly(MenuLayout& layout, MenuLayoutChange& change);
     void noteChanges(Walked& walked, const ShownEntry& shown, MenuLayout& layout, MenuLayoutChange& change);
+    // Marks what of the last layout announced a change.
+    void mark(const ui::ChangeCount* changed);
+    // Knows the objects of the entries just read, none marked.
+    void indexWalked();
 
     std::map<const Object*, std::pair<std::weak_ptr<Object>, int32_t>> ids_;
     std::map<const Object*, std::map<size_t, int32_t>> spareIds_;
@@ -124,7 +131,16 @@ private:
     int32_t next_ = 1;
     // The entries of the last layout in the order the menu is read.
     std::vector<Walked> walked_;
-    std::vector<Holder> holders_;
+    // The entries of the last layout by their objects, the menus, items and
+    // views that hold entries (a submenu, a view, subviews), and what of
+    // them announced a change since: while no holder did, every entry is
+    // where it was and shows what it did, bar the marked entries' changes.
+    std::unordered_multimap<const ui::ChangeCount*, size_t> entryAt_;
+    std::unordered_set<const ui::ChangeCount*> holders_;
+    std::vector<size_t> marked_;
+    bool holderMarked_ = false;
+    size_t lookedAt_ = 0;
+    uint64_t changeObserver_ = 0;
     // Whether every object read could be held, so its changes can be counted.
     bool counted_ = false;
     bool fold_ = false;

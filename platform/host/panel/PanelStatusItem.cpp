@@ -25,6 +25,10 @@ constexpr double kClickOpensMenuWithin = 0.06;
 constexpr double kCloseAfterPanel = 0.1;
 // The longest two clicks of one double click (the desktops' 400 ms, and some).
 constexpr double kDoubleClickWithin = 0.5;
+// The check planned for a menu's time to close may find a hair of it left
+// (the time worked out again, rounded): it is due then all the same, as
+// nothing else may come to check it again.
+constexpr double kUnshownMenuSlack = 1e-6;
 
 }  // namespace
 
@@ -336,7 +340,8 @@ bool PanelStatusItem::menuDrawnByApplication() const {
 }
 
 void PanelStatusItem::closeUnshownMenu() {
-    if (menuIsTracked() && !panelShowsMenu_ && !menuDrawnByApplication() && unshownMenuTimeLeft() <= 0) {
+    if (menuIsTracked() && !panelShowsMenu_ && !menuDrawnByApplication() &&
+        unshownMenuTimeLeft() <= kUnshownMenuSlack) {
         closeMenu();
     }
 }

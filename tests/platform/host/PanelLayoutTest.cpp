@@ -224,6 +224,40 @@ TEST(PanelLayoutTest, ChangesSinceTheLastLayoutAreFoundWithoutBuildingItAgain) {
     EXPECT_FALSE(ids.changesSince(*b.menu, layout).has_value());
 }
 
+// A changed label costs its own entry, however long the menu: what changed
+// marks itself as it announces the change, and nothing else is looked at.
+TEST(PanelLayoutTest, AChangeLooksOnlyAtTheEntriesThatChanged) {
+    Built b = buildMenu();
+    for (int i = 0; i < 40; ++i) b.menu->addItemWithTitle("Item " + std::to_string(i));
+    const auto elsewhere = ui::TextField::label("In a window");
+    MenuIds ids;
+    MenuLayout layout = ids.layoutOf(*b.menu);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        size_t lookedAt;
+    } cases[] = {
+        {"nothing", [] {}, 0},
+        {"a label outside the menu", [&] { elsewhere->setStringValue("Counting 1"); }, 0},
+        {"a label in an item's view", [&] { b.details->setStringValue("Details 59"); }, 1},
+        {"the same label twice", [&] {
+             b.details->setStringValue("Details 58");
+             b.details->setStringValue("Details 57");
+         }, 1},
+        {"a label and a submenu's item", [&] {
+             b.details->setStringValue("Details 56");
+             b.inner->setTitle("Inner 56");
+         }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        ASSERT_TRUE(ids.changesSince(*b.menu, layout).has_value());
+        EXPECT_EQ(ids.entriesLookedAt(), c.lookedAt);
+        EXPECT_EQ(layout, ids.layoutOf(*b.menu));
+    }
+}
+
 std::vector<std::string> labelsOf(const MenuLayout& layout, int32_t parent) {
     std::vector<std::string> labels;
     for (const int32_t id : layout.entries.at(parent).children) {

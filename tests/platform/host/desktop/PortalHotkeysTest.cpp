@@ -29,14 +29,14 @@ struct WithoutDisplay {
     ScopedVariable wayland{"WAYLAND_DISPLAY", nullptr};
 };
 
-// One key bound to a stored shortcut, and the desktop's source installed.
-ui::HotkeyBinder& bindOneShortcut(HostOnBuses& host) {
+// One key bound to a stored shortcut, and the desktop's source installed;
+// answers what follows a portal starting later.
+std::shared_ptr<void> bindOneShortcut(HostOnBuses& host) {
     auto& binder = *host.platform.hotkeys;
     host.platform.defaults->setObject(
         kStartHotkeyKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
     binder.bind(kStartHotkeyKey, [] {});
-    platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
-    return binder;
+    return platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
 }
 
 TEST(PortalHotkeysTest, BoundInAPortalSessionRunWhenActivatedAndBoundAnewWhenChanged) {
@@ -48,12 +48,14 @@ TEST(PortalHotkeysTest, BoundInAPortalSessionRunWhenActivatedAndBoundAnewWhenCha
     defaults.setObject(kStartHotkeyKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
     int ran = 0;
     binder.bind(kStartHotkeyKey, [&ran] { ++ran; });
-    platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
-    EXPECT_TRUE(binder.offeredByDesktop().get());
+    const auto follow =
+        platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, host.bus.get());
+    EXPECT_FALSE(binder.offeredByDesktop().get()) << "offered before the desktop has bound anything";
 
     const std::string first = std::string(kSessions) + "korvane1";
     EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts())"),
               "OK [('" + first + "', [('shortcut-0', 'CTRL+ALT+k')])]");
+    EXPECT_TRUE(host.runUntil([&] { return binder.offeredByDesktop().get(); }));
     ASSERT_EQ(host.run("press_portal_shortcut('" + first + "', 'shortcut-0')"), "OK None");
     EXPECT_TRUE(host.runUntil([&] { return ran == 1; }));
 
@@ -73,8 +75,8 @@ TEST(PortalHotkeysTest, APortalWithoutGlobalShortcutsOffersNone) {
     WithoutDisplay noX;
     HostOnBuses host({"portal-settings"}, HostOnBuses::With::InterfaceServices);
     ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
-    platform::host::installHostHotkeys(*host.platform.hotkeys, *host.platform.runLoop, *host.platform.log,
-                                       host.bus.get());
+    const auto follow = platform::host::installHostHotkeys(*host.platform.hotkeys, *host.platform.runLoop,
+                                                           *host.platform.log, host.bus.get());
     EXPECT_FALSE(host.platform.hotkeys->offeredByDesktop().get());
     EXPECT_TRUE(host.platform.log->contains("This desktop offers no global shortcuts"));
 }
@@ -97,15 +99,17 @@ TEST(PortalHotkeysTest, TheSessionAndThePortalDecideWhereHotkeysComeFrom) {
         ScopedVariable session{"WAYLAND_DISPLAY", c.wayland ? "wayland-0" : nullptr};
         HostOnBuses host({c.portal ? "portal-shortcuts" : "portal-settings"}, HostOnBuses::With::InterfaceServices);
         ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
-        auto& binder = bindOneShortcut(host);
+        const auto follow = bindOneShortcut(host);
+        auto& binder = *host.platform.hotkeys;
         const std::string row = std::string(c.wayland ? "Wayland" : "X") + " session, " +
                                 (c.x ? "an X display, " : "no X display, ") + (c.portal ? "a portal" : "no portal");
-        EXPECT_EQ(binder.offeredByDesktop().get(), c.offered) << row;
         EXPECT_EQ(host.platform.log->contains("This desktop offers no global shortcuts"), !c.offered) << row;
         if (c.portal) {
             EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 2) != []"), c.onPortal ? "OK True" : "OK False")
                 << row;
         }
+        if (c.onPortal) host.runUntil([&] { return binder.offeredByDesktop().get(); });
+        EXPECT_EQ(binder.offeredByDesktop().get(), c.offered) << row;
     }
 }
 
@@ -118,14 +122,72 @@ TEST(PortalHotkeysTest, ALateSessionBusGivesThePortalsShortcutsOnceItAnswers) {
     HostOnBuses host({"portal-shortcuts"}, HostOnBuses::With::InterfaceServices);
     ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
     ASSERT_TRUE(host.connectWithSessionBusLate());
-    auto& binder = bindOneShortcut(host);
+    const auto follow = bindOneShortcut(host);
+    auto& binder = *host.platform.hotkeys;
     EXPECT_FALSE(binder.offeredByDesktop().get());
 
     ASSERT_EQ(host.buses.run("pause_bus(False, False)"), "OK None");
     ASSERT_TRUE(host.runUntil([&] { return host.bus->connected(BusKind::Session); }, std::chrono::seconds(10)));
     EXPECT_TRUE(platform::host::takeLatePortalHotkeys(binder, *host.bus));
-    EXPECT_TRUE(binder.offeredByDesktop().get());
     EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 5) != []"), "OK True");
+    EXPECT_TRUE(host.runUntil([&] { return binder.offeredByDesktop().get(); }));
+}
+
+// What the desktop answers the binding decides what the pane says: the
+// shortcuts work once it has bound them. One that binds none of them (it binds
+// only for programs it can name) or whose person cancels its dialog offers
+// Korvane none, and is not asked again when a shortcut changes: each asking
+// would show its dialog again.
+TEST(PortalHotkeysTest, ADesktopThatBindsNoneOfTheShortcutsOffersNoneAndIsNotAskedAgain) {
+    ScopedVariable x{"DISPLAY", nullptr};
+    ScopedVariable session{"WAYLAND_DISPLAY", "wayland-0"};
+    const struct {
+        const char* answer;
+        bool offered;
+    } cases[] = {
+        {"answer_bind_shortcuts(0, True)", true},
+        {"answer_bind_shortcuts(0, False)", false},
+        {"answer_bind_shortcuts(1, True)", false},
+    };
+    for (const auto& c : cases) {
+        HostOnBuses host({"portal-shortcuts"}, HostOnBuses::With::InterfaceServices);
+        ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
+        ASSERT_EQ(host.run(c.answer), "OK None");
+        const auto follow = bindOneShortcut(host);
+        auto& binder = *host.platform.hotkeys;
+        ASSERT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 5) != []"), "OK True") << c.answer;
+        ASSERT_TRUE(host.runUntil([&] {
+            return binder.offeredByDesktop().get() ||
+                   host.platform.log->contains("The desktop did not accept the global shortcuts");
+        })) << c.answer;
+        EXPECT_EQ(binder.offeredByDesktop().get(), c.offered) << c.answer;
+        EXPECT_EQ(host.platform.log->contains("The desktop did not accept the global shortcuts"), !c.offered)
+            << c.answer;
+
+        host.platform.defaults->setObject(
+            kStartHotkeyKey, ui::Shortcut::forKey("j", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
+        EXPECT_EQ(host.run("wait_for(lambda: len(bound_shortcuts()) == 2, 3)"), c.offered ? "OK True" : "OK False")
+            << c.answer;
+    }
+}
+
+// The bus starts the portal on the first call for it, and a desktop's portal
+// takes its name only once its back ends answer, after that call has given
+// up: the shortcuts come from the portal once it has its name.
+TEST(PortalHotkeysTest, APortalThatTakesItsNameAfterTheFirstLookGivesItsShortcuts) {
+    ScopedVariable x{"DISPLAY", nullptr};
+    ScopedVariable session{"WAYLAND_DISPLAY", "wayland-0"};
+    HostOnBuses host({"logind"}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
+    const auto follow = bindOneShortcut(host);
+    auto& binder = *host.platform.hotkeys;
+    EXPECT_FALSE(binder.offeredByDesktop().get());
+
+    ASSERT_EQ(host.run("start('portal-shortcuts')"), "OK None");
+    EXPECT_TRUE(host.runUntil([&] { return binder.offeredByDesktop().get(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(host.run("wait_for(lambda: bound_shortcuts(), 5)"),
+              "OK [('" + std::string(kSessions) + "korvane1', [('shortcut-0', 'CTRL+ALT+k')])]");
+    EXPECT_TRUE(host.platform.log->contains("org.freedesktop.portal.Desktop has started"));
 }
 
 }  // namespace

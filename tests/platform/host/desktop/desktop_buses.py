@@ -176,15 +176,8 @@ def start(service):
     elif service == 'portal-shortcuts':
         # Each request answers at once, before its own reply (as a portal may).
         portal().AddProperty(PORTAL_SHORTCUTS, 'version', dbus.UInt32(1), dbus_interface=MOCK)
-        portal().AddMethods(PORTAL_SHORTCUTS, [
-            PORTAL_CREATE_SESSION,
-            ('BindShortcuts', 'oa(sa{sv})sa{sv}', 'o',
-             'handle = "/org/freedesktop/portal/desktop/request/1/" + args[3]["handle_token"]; '
-             'self.AddObject(handle, "org.freedesktop.portal.Request", {}, []); '
-             'objects[handle].EmitSignal("org.freedesktop.portal.Request", "Response", "ua{sv}", '
-             '[dbus.UInt32(0), {"shortcuts": dbus.Array(args[1], signature="(sa{sv})", variant_level=1)}]); '
-             'ret = handle'),
-        ], dbus_interface=MOCK)
+        portal().AddMethods(PORTAL_SHORTCUTS, [PORTAL_CREATE_SESSION], dbus_interface=MOCK)
+        answer_bind_shortcuts(0, True)
     elif service in ('portal-remote-desktop', 'portal-remote-desktop-v1'):
         # A pointer; each request answers at once, before its own reply. The
         # later portal keeps the permission (version 2) and its Start answers
@@ -835,6 +828,21 @@ def press_portal_shortcut(session, shortcut_id):
     portal().EmitSignal(PORTAL_SHORTCUTS, 'Activated', 'osta{sv}',
                         [dbus.ObjectPath(session), shortcut_id, dbus.UInt64(0), dbus.Dictionary({}, signature='sv')],
                         dbus_interface=MOCK)
+
+
+def answer_bind_shortcuts(response, bound):
+    """How the desktop answers BindShortcuts from now on: its response (0
+    granted, 1 cancelled) and whether the shortcuts asked for are listed as
+    bound (a desktop that cannot name the program binds none)."""
+    listed = 'args[1]' if bound else '[]'
+    portal().AddMethods(PORTAL_SHORTCUTS, [
+        ('BindShortcuts', 'oa(sa{sv})sa{sv}', 'o',
+         'handle = "/org/freedesktop/portal/desktop/request/1/" + args[3]["handle_token"]; '
+         'self.AddObject(handle, "org.freedesktop.portal.Request", {}, []); '
+         'objects[handle].EmitSignal("org.freedesktop.portal.Request", "Response", "ua{sv}", '
+         f'[dbus.UInt32({response}), {{"shortcuts": dbus.Array({listed}, signature="(sa{{sv}})", variant_level=1)}}]); '
+         'ret = handle'),
+    ], dbus_interface=MOCK)
 
 
 def answer_remote_desktop_start(response):

@@ -129,7 +129,7 @@ TEST(X11HotkeysTest, ABoundShortcutPressedAnywhereRunsItsActionWhateverTheLockKe
     host.platform.defaults->setObject(kKey, ui::Shortcut::forKey("k", Control | Option).toValue());
     int ran = 0;
     binder.bind(kKey, [&ran] { ++ran; });
-    platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, nullptr);
+    const auto follow = platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, nullptr);
     Keyboard keyboard;
     ASSERT_TRUE(keyboard.ready());
     ASSERT_GT(pressUntilRun(host, keyboard, XK_k, ran), 0);
@@ -157,7 +157,7 @@ TEST(X11HotkeysTest, AChangedStoredShortcutIsGrabbedInsteadAndAnUnboundOneLetGo)
     defaults.setObject(kKey, ui::Shortcut::forKey("k", Control | Option).toValue());
     int ran = 0;
     binder.bind(kKey, [&ran] { ++ran; });
-    platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, nullptr);
+    const auto follow = platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, nullptr);
     Keyboard keyboard;
     ASSERT_TRUE(keyboard.ready());
     ASSERT_GT(pressUntilRun(host, keyboard, XK_k, ran), 0);
@@ -182,7 +182,7 @@ TEST(X11HotkeysTest, WithoutAnyDesktopSourceThePaneIsToldAndTheLogSaysSoOnce) {
     unsetenv("DISPLAY");
     HotkeyHost host;
     auto& binder = *host.platform.hotkeys;
-    platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, nullptr);
+    const auto follow = platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, nullptr);
     EXPECT_FALSE(binder.offeredByDesktop().get());
     EXPECT_TRUE(host.platform.log->contains("This desktop offers no global shortcuts"));
     if (saved) setenv("DISPLAY", previous.c_str(), 1);

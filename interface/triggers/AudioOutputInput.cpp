@@ -1,35 +1,29 @@
-// The audio-output monitor's changes reach the controller here: the default
+// The audio-output monitor's changes reach the pane here: the default
 // output's name on the main thread, the headphones state from the audio
 // notification thread, which never waits for the main thread. Running
 // triggers judge the new output at the engine's next second.
 
-#include "app/AppDelegate.h"
-#include "app/WhileAlive.h"
 #include "interface/triggers/TriggersPane.h"
-#include "platform/foundation/RunLoop.h"
+#include "interface/triggers/TriggersPaneHost.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Strings.h"
-#include "triggers/engine/TriggerWakeups.h"
 
 void TriggersPane::updateCurrentOutputDevice() {
     if (ODMonitor) {
         ODMonitor->updateCurrentOutputDevice();
     }
     updateTriggerAudioOutputList();
-    if (app_.triggerWakeups) {
-        app_.triggerWakeups->passAtNextSecond();
-    }
+    host_.passEngineAtNextSecond();
 }
 
 void TriggersPane::updateHeadphonesConnected(bool connected) {
     if (ODMonitor) {
         ODMonitor->setHeadphonesConnected(connected);
     }
-    platform_.runLoop->post(whileAlive(app_, [](AppDelegate& app) {
-        app.triggers().updateTriggerAudioOutputList();
-        if (app.triggerWakeups) {
-            app.triggerWakeups->passAtNextSecond();
-        }
-    }));
+    host_.runOnMainLoop([this] {
+        updateTriggerAudioOutputList();
+        host_.passEngineAtNextSecond();
+    });
 }
 
 void TriggersPane::updateTriggerAudioOutputList() {

@@ -1,16 +1,16 @@
 // The USB devices a USB criterion can name: watched while some feature needs
-// them, kept in the controller's device table, shown in the USB editor's
+// them, kept in the pane's device table, shown in the USB editor's
 // pop-up. A change re-runs the engine at once for the triggers that ask, or at
 // its next second while a session runs.
 
 #include <string>
 
-#include "app/AppDelegate.h"
 #include "interface/triggers/TriggersPane.h"
+#include "interface/triggers/TriggersPaneHost.h"
+#include "platform/Platform.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/system/UsbDevices.h"
-#include "triggers/engine/TriggerWakeups.h"
 #include "triggers/record/TriggerRecord.h"
 
 namespace {
@@ -118,17 +118,16 @@ void TriggersPane::updateDeviceDict(const std::string& serial, const std::option
     }
     fillUSBDevicePopUp();
 
-    if (enabled.get() && !(app_.korvSession && app_.korvSession->isActive()) &&
-        triggers_ArrayController) {
+    if (enabled.get() && !host_.sessionRunning() && triggers_ArrayController) {
         const auto records = triggers_ArrayController->content();
         for (const auto& record : records) {
             if (holdsEnabledUsbCriterion(record)) {
-                app_.checkForTriggerActivation();
+                host_.evaluateTriggers();
             }
         }
-    } else if (app_.triggerWakeups) {
+    } else {
         // A running session hears of the device at the engine's next second.
-        app_.triggerWakeups->passAtNextSecond();
+        host_.passEngineAtNextSecond();
     }
 }
 
