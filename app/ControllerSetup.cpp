@@ -67,15 +67,16 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     scripting_ = std::make_unique<ScriptOperations>(platform, *this, *scriptingLink_, general_->allowDisplaySleep,
                                                     general_->reduceMotion, *screenSaver_, *closedDisplay_,
                                                     *rizorAvude_, *featureTracer_);
+    prefs_ = std::make_unique<PreferencesWindow>(platform);
+    triggersPaneLink_ = makeTriggersPaneLink(*this);
+    triggers_ = std::make_unique<TriggersPane>(platform, *triggersPaneLink_, *prefs_, *screenSaver_,
+                                               *screenSaverExceptions_, *runningApps_);
+    // After the Triggers pane, whose switch its quick preference shows.
     statusMenuLink_ = std::make_unique<StatusMenuLink>(*this);
     status_ = std::make_unique<StatusMenu>(
         platform, *debugConsole_, *statusMenuLink_, *statusMenuLink_,
         StatusMenuFeatures{*general_, *closedDisplay_, *screenSaver_, *lowBattery_, *screenLock_, *cursorMover_,
                            *rizorAvude_, *hotkeys_, triggers_->enabled});
-    prefs_ = std::make_unique<PreferencesWindow>(platform);
-    triggersPaneLink_ = makeTriggersPaneLink(*this);
-    triggers_ = std::make_unique<TriggersPane>(platform, *triggersPaneLink_, *prefs_, *screenSaver_,
-                                               *screenSaverExceptions_, *runningApps_);
     popoverClose_ = std::make_unique<PopoverCloseButton>(platform, [this] {
         return std::vector{screenSaverExceptions().screenSaverExcPopover,
                            screenSaverExceptions().trigger_screenSaverExcPopover, triggers().triggerConfigPopver};
