@@ -95,6 +95,7 @@ class Notifications;
 class NotificationsSession;
 class RizorAvude;
 class RizorAvudeSession;
+class StatusMenuLink;
 
 // The application controller: one object for the whole run holding the
 // state and most operations of the core, the interface, the session features
@@ -553,6 +554,7 @@ public:
     std::unique_ptr<ScreenSaverExceptionLists> screenSaverExceptions_;
     std::unique_ptr<ScriptSession> scriptingLink_;  // before the script operations that hold it
     std::unique_ptr<ScriptOperations> scripting_;
+    std::unique_ptr<StatusMenuLink> statusMenuLink_;  // before the status menu that holds it
     std::unique_ptr<StatusMenu> status_;  // the status item and its menu
     std::unique_ptr<PreferencesWindow> prefs_;
     std::unique_ptr<PopoverCloseButton> popoverClose_;

@@ -16,6 +16,7 @@
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "features/statistics/SessionStatistics.h"
 #include "app/ClosedDisplayLink.h"
+#include "app/StatusMenuLink.h"
 #include "app/FeatureLinks.h"
 #include "app/InterfaceLayoutParts.h"
 #include "app/PaneActionsLink.h"
@@ -69,11 +70,16 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     scripting_ = std::make_unique<ScriptOperations>(platform, *this, *scriptingLink_, general_->allowDisplaySleep,
                                                     general_->reduceMotion, *screenSaver_, *closedDisplay_,
                                                     *rizorAvude_, *featureTracer_);
-    status_ = std::make_unique<StatusMenu>(*this, platform);
     prefs_ = std::make_unique<PreferencesWindow>(platform);
     triggersPaneLink_ = makeTriggersPaneLink(*this);
     triggers_ = std::make_unique<TriggersPane>(platform, *triggersPaneLink_, *prefs_, *screenSaver_,
                                                *screenSaverExceptions_, *runningApps_);
+    // After the Triggers pane, whose switch its quick preference shows.
+    statusMenuLink_ = std::make_unique<StatusMenuLink>(*this);
+    status_ = std::make_unique<StatusMenu>(
+        platform, *debugConsole_, *statusMenuLink_, *statusMenuLink_,
+        StatusMenuFeatures{*general_, *closedDisplay_, *screenSaver_, *lowBattery_, *screenLock_, *cursorMover_,
+                           *rizorAvude_, *hotkeys_, triggers_->enabled});
     paneActions_ = makePaneActionsLink(*this);
     panes_ = makePaneObjects(*this, *paneActions_);
     popoverClose_ = std::make_unique<PopoverCloseButton>(platform, [this] {

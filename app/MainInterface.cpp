@@ -12,7 +12,6 @@
 #include "interface/InterfaceBuilder.h"
 #include "app/LaunchInterfaceObjects.h"
 #include "interface/PreferencePanes.h"
-#include "interface/status/StatusMenuItems.h"
 #include "interface/windows/TitledWindow.h"
 #include "core/StatusMenuItemTag.h"
 #include "interface/StatisticsInterface.h"
@@ -40,7 +39,7 @@ void buildMainInterface(AppDelegate& app) {
     makeWelcomeAndAboutWindows(app, builder);
     buildStatisticsPane(app.panes(), app.about());
     buildDebugConsole(builder, app.debugConsole(), app.about());
-    buildStatusMenu(builder);
+    app.status().buildStatusMenu(builder);
     makeCustomDurationPopover(app, builder);
     buildLaunchInterfaceObjects(app, builder);
     buildEditableLists(app.panes());

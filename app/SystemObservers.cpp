@@ -41,7 +41,7 @@ void AppDelegate::setUpObservers() {
     observations.observe(local, platform::system::kReachabilityChangedNotification,
                          [this](const Notification& n) { networkChanged(n); });
     observations.observe(local, platform::system::kSystemBlockGrantChangedNotification,
-                         [this](const Notification&) { showSystemBlockGrant(*this); });
+                         [this](const Notification&) { showSystemBlockGrant(status()); });
     observations.observe(local, platform::ui::Window::didResignKeyNotification,
                          [this](const Notification& n) { windowWillClose(n); });
     observations.observe(local, platform::ui::Screens::didChangeNotification,

@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     // started at launch on a low battery) waits with the icon in the panel.
     const auto app = launchApplication(*platform, LaunchStep::ControllerSetUp);
     if (frontEnd && !app->launchedForMigration) {
-        frontEnd->presentStatusItem(app->status().statusMenu, CompactTitleSource(*app));
+        frontEnd->presentStatusItem(app->status().statusMenu, CompactTitleSource(app->status()));
     }
     app->applicationDidFinishLaunching(LaunchStep::Finished, LaunchStep::ControllerSetUp);
     if (frontEnd) {

@@ -27,7 +27,6 @@
 #include "interface/preferences/PreferencesWindow.h"
 #include "interface/preferences/WithoutPanel.h"
 #include "interface/status/StatusMenu.h"
-#include "interface/status/PictureTitleNote.h"
 #include "interface/triggers/TriggersPane.h"
 
 namespace ui = platform::ui;
@@ -226,7 +225,7 @@ Ref<ui::View> appearancePane(InterfaceBuilder& b, const PaneObjects& p) {
     status.pAppr_statusTitleFontSz = b.popUp();
     fillByPosition(b, *status.pAppr_statusTitleFontSz,
                    {"pref_appr_font_14", "pref_appr_font_11", "pref_appr_font_system"});
-    makePictureTitleNote(b);
+    status.makePictureTitleNote(b);
     status.pAppr_StatusItemPadSldr = b.slider(0, 20, 21);
     status.pAppr_StatusItemPadSldrLbl = b.label();
     status.bindAppearanceControls();

@@ -4,8 +4,10 @@
 
 #include <memory>
 
-#include "app/AppDelegate.h"
 #include "interface/debug/DebugScope.h"
+#include "interface/status/StatusMenu.h"
+#include "interface/status/StatusMenuWindows.h"
+#include "platform/Platform.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace {
@@ -13,47 +15,38 @@ namespace {
 // The pop-up's item of the custom images.
 constexpr int64_t kPickerCustomStyleTag = 99;
 
-void showPickerPictures(AppDelegate& app, StatusMenu& status, bool running) {
-    for (const auto& row : status.statusIconsDict) {
+}  // namespace
+
+void StatusMenu::showPickerPictures(bool running) {
+    for (const auto& row : statusIconsDict) {
         const auto& image = running ? row.activeImage : row.inactiveImage;
         if (row.item && image) {
             image->setTemplate(true);
             row.item->setImage(image);
         }
     }
-    const auto& well = running ? app.customImageSheet().activeWell : app.customImageSheet().inactiveWell;
-    const bool bothCustomImages = app.customImageSheet().activeWell && app.customImageSheet().activeWell->image() &&
-                                  app.customImageSheet().inactiveWell && app.customImageSheet().inactiveWell->image();
-    if (bothCustomImages && status.pAppr_IconStyle) {
-        if (auto custom = status.pAppr_IconStyle->itemAtIndex(
-                status.pAppr_IconStyle->indexOfItemWithTag(kPickerCustomStyleTag))) {
-            well->image()->setTemplate(true);
-            custom->setImage(well->image());
+    const auto picture = windows_.customPicture(running);
+    const bool bothCustomImages = windows_.customPicture(true) && windows_.customPicture(false);
+    if (bothCustomImages && pAppr_IconStyle) {
+        if (auto custom = pAppr_IconStyle->itemAtIndex(pAppr_IconStyle->indexOfItemWithTag(kPickerCustomStyleTag))) {
+            picture->setTemplate(true);
+            custom->setImage(picture);
         }
     }
-    if (status.statusIconPickerOpen) {
-        std::weak_ptr<platform::Object> weak = app.shared_from_this();
-        app.platform().runLoop->scheduleTimer(
+    if (statusIconPickerOpen) {
+        platform_.runLoop->scheduleTimer(
             1.0, false,
-            [weak, running](platform::Timer&) {
-                if (auto self = weak.lock()) {
-                    auto& controller = static_cast<AppDelegate&>(*self);
-                    running ? controller.status().updateStatusIconPickerOn()
-                            : controller.status().updateStatusIconPickerOff();
-                }
-            },
+            whileAlive([this, running] { running ? updateStatusIconPickerOn() : updateStatusIconPickerOff(); }),
             {}, platform::RunLoopModes::Common);
     }
 }
 
-}  // namespace
-
 void StatusMenu::updateStatusIconPickerOn() {
-    DebugScope scope(app_.debugConsole(), "updateStatusIconPickerOn");
-    showPickerPictures(app_, *this, false);
+    DebugScope scope(console_, "updateStatusIconPickerOn");
+    showPickerPictures(false);
 }
 
 void StatusMenu::updateStatusIconPickerOff() {
-    DebugScope scope(app_.debugConsole(), "updateStatusIconPickerOff");
-    showPickerPictures(app_, *this, true);
+    DebugScope scope(console_, "updateStatusIconPickerOff");
+    showPickerPictures(true);
 }

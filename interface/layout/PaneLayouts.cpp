@@ -266,8 +266,8 @@ Box appearancePane(layout::Context& context, const PaneObjects& p) {
         .add(indented(layout::captioned(context, "pref_appr_font_caption", status.pAppr_statusTitleFontSz)));
     // The note has a row only on a panel that draws the time into the icon;
     // elsewhere the time's options follow one another without a blank line.
-    if (const Ref<ui::View> note = subviewNamed(*p.window.prefsAppearView, "pictureTitleNote"); note && !note->isHidden()) {
-        column.add(indented(note));
+    if (status.panelDrawsTitleInPicture()) {
+        column.add(indented(status.pAppr_PictureTitleNote));
     }
     column.add(indented(layout::checkboxRow(context, status.showSeconds)))
         .add(indented(layout::checkboxRow(context, status.use24HourClock)))

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <utility>
 
-#include "app/AppDelegate.h"
-#include "features/general/GeneralPreferences.h"
 #include "core/StoredPosition.h"
-#include "interface/status/PictureTitleNote.h"
+#include "features/general/GeneralPreferences.h"
+#include "interface/status/StatusMenu.h"
+#include "interface/status/StatusMenuSession.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/EnableIfPresent.h"
 
@@ -41,34 +42,34 @@ void StatusMenu::followSettings() {
         enableTitleOptions();
         enablePaddingOptions();
         updateStatusMenu();
-        updateStatusIcon(&app_);
+        updateStatusIcon(nullptr);
     });
     managePadding.observe([this](const bool&, const bool&) {
         enablePaddingOptions();
-        setStatusBarItemLength(&app_);
+        setStatusBarItemLength(nullptr);
     });
     // A changed title form shows at the running count's next second.
     for (platform::Setting<bool>* titleForm : {&showSeconds, &use24HourClock, &showTime}) {
-        titleForm->observe([this](const bool&, const bool&) { app_.planSessionTick(true); });
+        titleForm->observe([this](const bool&, const bool&) { session_.planSessionTick(true); });
     }
-    titleFormat.observe([this](const std::int64_t&, const std::int64_t&) { app_.planSessionTick(true); });
+    titleFormat.observe([this](const std::int64_t&, const std::int64_t&) { session_.planSessionTick(true); });
     titleFontSize.observe([this](const std::int64_t&, const std::int64_t&) { updateStatusItemFontSize(); });
     // Each step of a drag of the slider: the label and the item's length follow.
-    padding.observe([this](const std::int64_t&, const std::int64_t&) { setStatusBarItemLength(&app_); });
+    padding.observe([this](const std::int64_t&, const std::int64_t&) { setStatusBarItemLength(nullptr); });
     iconStyle.observe([this](const std::int64_t&, const std::int64_t&) {
         if (redrawingIcon_ || (iconStyleChosenInPopUp_ && customIconStyleSelected())) {
             return;
         }
-        updateStatusIcon(&app_);
+        updateStatusIcon(nullptr);
     });
-    clickSettingObservation_ = app_.general().statusItemClick.observe(
+    clickSettingObservation_ = features_.general.statusItemClick.observe(
         [this](const std::int64_t&, const std::int64_t&) { applyStatusItemClickSetting(); });
 }
 
 void StatusMenu::enableTitleOptions() {
     const bool timeShown = showTime.get();
     // Where the panel draws the time into the icon, the letters fill the square.
-    ui::enableIfPresent(pAppr_statusTitleFontSz, timeShown && !panelDrawsTitleInPicture(app_));
+    ui::enableIfPresent(pAppr_statusTitleFontSz, timeShown && !panelDrawsTitleInPicture());
     ui::enableIfPresent(pAppr_StatusTitleFormat, timeShown);
     ui::enableIfPresent(pAppr_Use24Clock, timeShown);
     ui::enableIfPresent(pAppr_StatusTitleInclSecs, timeShown);

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "app/AppDelegate.h"
 #include "core/KorvSession.h"
 #include "core/StatusTitleFormat.h"
+#include "interface/status/StatusMenu.h"
+#include "interface/status/StatusMenuSession.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/TimeUnits.h"
@@ -44,31 +46,27 @@ std::string trimmed(const std::string& title) {
 
 }  // namespace
 
-std::string compactStatusTitle(const AppDelegate& app) {
-    if (!app.status().statusItem || !app.status().statusItem->button())
-        return {};
-    const std::string title = trimmed(app.status().statusItem->button()->title());
-    if (title.empty() || !app.korvSession || !app.korvSession->isActive()) return title;
+std::string StatusMenu::compactTitle() const {
+    if (!statusItem || !statusItem->button()) return {};
+    const std::string title = trimmed(statusItem->button()->title());
+    if (title.empty() || !sessionIsRunning()) return title;
     std::optional<int64_t> left;
-    if (app.countingDown) {
-        left = app.countdownRemaining();
-    } else if (const std::optional<platform::Date> end = app.clockSessionEnd()) {
+    if (session_.countingDown()) {
+        left = session_.countdownRemaining();
+    } else if (const std::optional<platform::Date> end = session_.clockSessionEnd()) {
         // Whole seconds, as the title counts them.
-        const double until = std::trunc(*end - app.platform().clock->now());
+        const double until = std::trunc(*end - platform_.clock->now());
         if (std::isfinite(until)) left = static_cast<int64_t>(until);
     }
     if (!left || *left <= 0) return title;
-    const StatusMenu& status = app.status();
-    return compactTimeLeft(*left, status.showSeconds.get(), status.titleFormat.get() == StatusTitleFormatUnits,
-                           *app.platform().strings);
+    return compactTimeLeft(*left, showSeconds.get(), titleFormat.get() == StatusTitleFormatUnits, *platform_.strings);
 }
 
 std::string CompactTitleSource::operator()() {
-    const auto& button = app_->status().statusItem ? app_->status().statusItem->button() : nullptr;
-    std::pair<std::string, bool> now{button ? button->title() : std::string(),
-                                     app_->korvSession && app_->korvSession->isActive()};
+    const auto& button = status_->statusItem ? status_->statusItem->button() : nullptr;
+    std::pair<std::string, bool> now{button ? button->title() : std::string(), status_->sessionIsRunning()};
     if (madeFor_ != now) {
-        made_ = compactStatusTitle(*app_);
+        made_ = status_->compactTitle();
         madeFor_ = std::move(now);
     }
     return made_;

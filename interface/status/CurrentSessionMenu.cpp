@@ -7,12 +7,15 @@
 #include <limits>
 #include <string>
 
-#include "app/AppDelegate.h"
-#include "interface/debug/DebugScope.h"
 #include "core/ControlReads.h"
+#include "core/KorvSession.h"
+#include "core/StatusMenuItemTag.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/screen_saver/ScreenSaver.h"
-#include "core/StatusMenuItemTag.h"
+#include "interface/debug/DebugScope.h"
+#include "interface/status/StatusMenu.h"
+#include "interface/status/StatusMenuSession.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Control.h"
@@ -67,7 +70,7 @@ void StatusMenu::showCurrentSessionSection(bool shown) {
         return;
     }
     // The end-hotkey label says the recorded hotkey, and only while there is one.
-    const auto endHotkey = app_.hotkeys().endRecorder ? app_.hotkeys().endRecorder->shortcut() : std::nullopt;
+    const auto endHotkey = features_.hotkeys.endRecorder ? features_.hotkeys.endRecorder->shortcut() : std::nullopt;
     // A hidden item's view is hidden too, so that nothing in it can be clicked.
     for (const auto& item : statusMenu->items()) {
         const ui::View* view = item->view().get();
@@ -94,21 +97,23 @@ void StatusMenu::showCurrentSessionSection(bool shown) {
 }
 
 void StatusMenu::updateCurrentSessionMenu() {
-    DebugScope scope(app_.debugConsole(), "updateCurrentSessionMenu");
-    if (!app_.korvSession || !statusMenu) {
+    DebugScope scope(console_, "updateCurrentSessionMenu");
+    const KorvSession* session = session_.record();
+    if (!session || !statusMenu) {
         return;
     }
-    showCurrentSessionSection(app_.korvSession->isActive());
-    setTicked(csMenu_AllowClsdDispSleep, !app_.korvSession->cdmEnabled());
-    setTicked(csMenu_AllowDispSleep, app_.korvSession->returnCanDisplaySleep());
-    setTicked(csMenu_AllowSS, app_.screenSaver().sessionAllows);
+    showCurrentSessionSection(session->isActive());
+    setTicked(csMenu_AllowClsdDispSleep, !session->cdmEnabled());
+    setTicked(csMenu_AllowDispSleep, session->returnCanDisplaySleep());
+    setTicked(csMenu_AllowSS, features_.screenSaver.sessionAllows);
     if (csMenu_AllowSS) {
         // A Trigger without a delay keeps "none" (all bits set): it is tested
         // as such, never turned into a number of steps.
-        const double step = app_.korvSession->isTrigger() ? (app_.ct_ScreenSaverDelay == kNoScreenSaverDelay
-                                                                 ? -1.0
-                                                                 : static_cast<double>(app_.ct_ScreenSaverDelay))
-                                                          : static_cast<double>(app_.screenSaver().delayStep.get());
+        const uint64_t triggerDelay = session_.triggerScreenSaverDelay();
+        const double step = session->isTrigger() ? (triggerDelay == kNoScreenSaverDelay
+                                                        ? -1.0
+                                                        : static_cast<double>(triggerDelay))
+                                                 : static_cast<double>(features_.screenSaver.delayStep.get());
         csMenu_AllowSS->setTitle(calculateScreenSaverDelayStringForButton(step));
     }
     addCurrentSessionDetails();
@@ -129,18 +134,18 @@ void StatusMenu::updateCurrentSessionMenu() {
     // The key beside it is the one that ends the session from anywhere: the
     // recorded end-session hotkey, or none.
     if (endItem) {
-        const auto endHotkey = app_.hotkeys().endRecorder ? app_.hotkeys().endRecorder->shortcut() : std::nullopt;
+        const auto endHotkey = features_.hotkeys.endRecorder ? features_.hotkeys.endRecorder->shortcut() : std::nullopt;
         endItem->setKeyEquivalent(endHotkey ? endHotkey->characters : std::string());
         endItem->setKeyEquivalentModifierMask(endHotkey ? endHotkey->modifierFlags : 0);
     }
 }
 
 void StatusMenu::startTimedSessionFromStatusMenu(platform::Object* sender) {
-    DebugScope scope(app_.debugConsole(), "startTimedSessionFromStatusMenu");
+    DebugScope scope(console_, "startTimedSessionFromStatusMenu");
     const auto* item = dynamic_cast<const ui::MenuItem*>(sender);
     if (item == nullptr) {
         return;
     }
-    app_.endSessionForNewOne();
-    app_.startSessionWithDuration(statusMenu.get(), item->tag());
+    session_.endSessionForNewOne();
+    session_.startSession(statusMenu.get(), item->tag());
 }

@@ -7,13 +7,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/AppDelegate.h"
-#include "interface/debug/DebugScope.h"
 #include "core/ControlReads.h"
+#include "core/KorvSession.h"
 #include "core/PreferenceKeys.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "interface/alerts/KorvAlert.h"
+#include "interface/debug/DebugScope.h"
+#include "interface/status/StatusMenu.h"
+#include "interface/status/StatusMenuSession.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -22,17 +25,21 @@ namespace {
 constexpr double kClosedDisplayWarningDelay = 0.5;
 }  // namespace
 
-bool StatusMenu::sessionIsRunning() const { return app_.korvSession && app_.korvSession->isActive(); }
+bool StatusMenu::sessionIsRunning() const {
+    const KorvSession* session = session_.record();
+    return session && session->isActive();
+}
 
 void StatusMenu::enableDisableDisplaySleepFromMenu(platform::Object*) {
-    DebugScope scope(app_.debugConsole(), "enableDisableDisplaySleepFromMenu");
+    DebugScope scope(console_, "enableDisableDisplaySleepFromMenu");
     if (!sessionIsRunning()) {
         return;
     }
     auto& log = *platform_.log;
+    KorvSession& session = *session_.record();
     const bool allow = isNotOff(csMenu_AllowDispSleep);
-    const bool can = app_.korvSession->returnCanDisplaySleep();
-    const bool trigger = app_.korvSession->origin() == SessionOriginTrigger;
+    const bool can = session.returnCanDisplaySleep();
+    const bool trigger = session.origin() == SessionOriginTrigger;
 
     if (allow && can) {
         log.write("Display is already allowed to sleep. Not sure what happened here.");
@@ -44,68 +51,69 @@ void StatusMenu::enableDisableDisplaySleepFromMenu(platform::Object*) {
             "assertion...");
         if (trigger) {
             // The trigger engine leaves a display assertion changed by hand alone.
-            app_.trggr_Override_DispSleep = true;
-            app_.korvSession->startTriggerDisplayPA();
+            session_.keepTriggerDisplaySleepAsSet();
+            session.startTriggerDisplayPA();
         } else {
-            app_.korvSession->startSingleDisplayPA();
+            session.startSingleDisplayPA();
         }
     } else {
         log.write(
             "Display should be allowed to sleep, but currently an assertion is keeping it awake. Removing assertion...");
         if (trigger) {
-            app_.trggr_Override_DispSleep = true;
-            app_.korvSession->endTriggerDisplayPA();
+            session_.keepTriggerDisplaySleepAsSet();
+            session.endTriggerDisplayPA();
         } else {
-            app_.korvSession->endSingleDisplayPA();
+            session.endSingleDisplayPA();
         }
     }
 }
 
 void StatusMenu::enableDisableScreenSaverTimerFromMenu(platform::Object*) {
-    DebugScope scope(app_.debugConsole(), "enableDisableScreenSaverTimerFromMenu");
+    DebugScope scope(console_, "enableDisableScreenSaverTimerFromMenu");
     if (!sessionIsRunning()) {
         return;
     }
-    app_.screenSaver().sessionAllows = isNotOff(csMenu_AllowSS);
-    if (app_.korvSession->isTrigger()) {
-        app_.trggr_Override_ScrnSvr = true;
+    features_.screenSaver.sessionAllows = isNotOff(csMenu_AllowSS);
+    if (session_.record()->isTrigger()) {
+        session_.keepTriggerScreenSaverAsSet();
     }
-    app_.followIdleSampling();
-    if (!app_.korvSession->isTrigger()) {
+    session_.followIdleSampling();
+    if (!session_.record()->isTrigger()) {
         return;
     }
-    if (app_.ct_ScreenSaverDelay == UINT64_MAX) {
-        askForScreenSaverDelay(&app_);
+    if (session_.triggerScreenSaverDelay() == UINT64_MAX) {
+        askForScreenSaverDelay(nullptr);
     }
 }
 
 void StatusMenu::askForScreenSaverDelay(platform::Object*) {
-    DebugScope scope(app_.debugConsole(), "askForScreenSaverDelay");
+    DebugScope scope(console_, "askForScreenSaverDelay");
     auto carrier = std::make_shared<KorvAlert>(*platform_.application);
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
     const int64_t step = carrier->askForScreenSaverDelay(*platform_.strings);
     if (step != -1) {
-        app_.ct_ScreenSaverDelay = static_cast<uint64_t>(step);
+        session_.setTriggerScreenSaverDelay(static_cast<uint64_t>(step));
     }
 }
 
 void StatusMenu::enableDisableClosedDisplaySleepFromMenu(platform::Object*) {
-    DebugScope scope(app_.debugConsole(), "enableDisableClosedDisplaySleepFromMenu");
+    DebugScope scope(console_, "enableDisableClosedDisplaySleepFromMenu");
     if (!sessionIsRunning()) {
         return;
     }
     const bool allowsSleep = isNotOff(csMenu_AllowClsdDispSleep);
-    app_.closedDisplay().menuAllowsSleep = allowsSleep;
-    app_.manageClosedDisplayMode();
+    features_.closedDisplay.menuAllowsSleep = allowsSleep;
+    session_.manageClosedDisplayMode();
     if (!allowsSleep) {
         // Prepared after the menu's action has returned.
-        platform_.runLoop->post([this] { scheduleClosedDisplayWarning(); });
+        platform_.runLoop->post(whileAlive([this] { scheduleClosedDisplayWarning(); }));
     }
 }
 
 void StatusMenu::scheduleClosedDisplayWarning() {
-    if (!(app_.defaults && app_.defaults->boolForKey(PrefKey::SuppressClosedDisplayWarning)) && statusMenu) {
+    if (!(platform_.defaults && platform_.defaults->boolForKey(PrefKey::SuppressClosedDisplayWarning)) && statusMenu) {
         statusMenu->cancelTracking();
     }
-    platform_.runLoop->performAfterDelay(kClosedDisplayWarningDelay, [this] { app_.warnAboutClosedDisplaySleep(); });
+    platform_.runLoop->performAfterDelay(kClosedDisplayWarningDelay,
+                                         whileAlive([this] { session_.warnAboutClosedDisplaySleep(); }));
 }

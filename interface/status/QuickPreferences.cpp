@@ -7,19 +7,22 @@
 #include <memory>
 #include <string>
 
-#include "app/AppDelegate.h"
-#include "interface/debug/DebugScope.h"
-#include "features/general/GeneralPreferences.h"
 #include "core/ControlReads.h"
+#include "core/KorvSession.h"
 #include "core/PreferenceKeys.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
+#include "features/general/GeneralPreferences.h"
 #include "features/idle/CursorMover.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "interface/alerts/KorvAlert.h"
-#include "interface/triggers/TriggersPane.h"
+#include "interface/debug/DebugScope.h"
+#include "interface/status/StatusMenu.h"
+#include "interface/status/StatusMenuSession.h"
+#include "interface/status/StatusMenuWindows.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/TimeUnits.h"
@@ -47,19 +50,19 @@ void showSetting(const platform::Ref<ui::Button>& box, bool on) {
 void StatusMenu::synchronizeQuickPreferences() {
     const auto& strings = *platform_.strings;
     if (qp_AllwDsplySlp) {
-        qp_AllwDsplySlp->setState(app_.general().allowDisplaySleep.get() ? ui::ControlState::On : ui::ControlState::Off);
+        qp_AllwDsplySlp->setState(features_.general.allowDisplaySleep.get() ? ui::ControlState::On : ui::ControlState::Off);
     }
     if (qp_AllwSysSlpClsdDsply) {
-        qp_AllwSysSlpClsdDsply->setState(app_.closedDisplay().allowSleep.get() ? ui::ControlState::On
+        qp_AllwSysSlpClsdDsply->setState(features_.closedDisplay.allowSleep.get() ? ui::ControlState::On
                                                                                : ui::ControlState::Off);
     }
     if (qp_AllwScrnSvr) {
-        qp_AllwScrnSvr->setState(app_.screenSaver().allowed.get() ? ui::ControlState::On : ui::ControlState::Off);
+        qp_AllwScrnSvr->setState(features_.screenSaver.allowed.get() ? ui::ControlState::On : ui::ControlState::Off);
         qp_AllwScrnSvr->setTitle(
-            calculateScreenSaverDelayStringForButton(static_cast<double>(app_.screenSaver().delayStep.get())));
+            calculateScreenSaverDelayStringForButton(static_cast<double>(features_.screenSaver.delayStep.get())));
     }
 
-    const LowBattery& battery = app_.lowBattery();
+    const LowBattery& battery = features_.lowBattery;
     if (const auto& quickToggle = battery.controls.quickToggle) {
         quickToggle->setState(battery.endOnLowBattery.get() ? ui::ControlState::On : ui::ControlState::Off);
         // Past the last percentage the threshold means: end when the adapter goes.
@@ -69,34 +72,34 @@ void StatusMenu::synchronizeQuickPreferences() {
                                   : strings.localized("qp_bttn_end_sess_ac_discon_title"));
     }
 
-    if (const auto& qp_LckScrn = app_.screenLock().controls.quickPreference) {
+    if (const auto& qp_LckScrn = features_.screenLock.controls.quickPreference) {
         // Each tick would only be taken back with an alert.
-        qp_LckScrn->setHidden(!app_.screenLock().canBeOffered());
+        qp_LckScrn->setHidden(!features_.screenLock.canBeOffered());
     }
-    if (const auto& qp_LckScrn = app_.screenLock().controls.quickPreference; qp_LckScrn && !qp_LckScrn->isHidden()) {
-        qp_LckScrn->setState(app_.screenLock().afterInactivity.get() ? ui::ControlState::On : ui::ControlState::Off);
-        const int64_t seconds = app_.screenLock().inactivityDelay.get();
+    if (const auto& qp_LckScrn = features_.screenLock.controls.quickPreference; qp_LckScrn && !qp_LckScrn->isHidden()) {
+        qp_LckScrn->setState(features_.screenLock.afterInactivity.get() ? ui::ControlState::On : ui::ControlState::Off);
+        const int64_t seconds = features_.screenLock.inactivityDelay.get();
         qp_LckScrn->setTitle(seconds < kSecondsPerHour ? platform::format(strings.localized("qp_bttn_lck_scrn_title"),
                                                                 {seconds / kSecondsPerMinute, strings.localized("duration_abbrv_minutes_m")})
                                              : platform::format(strings.localized("qp_bttn_lck_scrn_title"),
                                                                 {seconds / kSecondsPerHour, strings.localized("duration_abbrv_hours_h")}));
     }
 
-    app_.cursorMover().showQuickToggle();
+    features_.cursorMover.showQuickToggle();
 
     showSetting(qp_ShwSssnTmRmng, showTime.get());
-    showSetting(qp_EnblTrggs, app_.triggers().enabled.get());
-    if (app_.rizorAvude().quickPreferenceBox) {
-        app_.rizorAvude().quickPreferenceBox->setState(app_.rizorAvude().enabled.get() ? ui::ControlState::On
+    showSetting(qp_EnblTrggs, features_.triggersEnabled.get());
+    if (features_.rizorAvude.quickPreferenceBox) {
+        features_.rizorAvude.quickPreferenceBox->setState(features_.rizorAvude.enabled.get() ? ui::ControlState::On
                                                                                        : ui::ControlState::Off);
     }
 }
 
 void StatusMenu::quickPrefsAction(platform::Object* sender) {
-    DebugScope scope(app_.debugConsole(), "quickPrefsAction");
+    DebugScope scope(console_, "quickPrefsAction");
     const auto* box = dynamic_cast<const ui::Button*>(sender);
     const bool actsOnSession = box != nullptr && box->tag() == kActsOnSessionTag;
-    const bool triggerRunning = app_.korvSession && app_.korvSession->isActive() && app_.korvSession->isTrigger();
+    const bool triggerRunning = sessionIsRunning() && session_.record()->isTrigger();
     const uint64_t warningsBefore = triggerSessionWarnings_;
 
     // Display sleep, closed-display sleep and the screen saver reach the running
@@ -104,16 +107,16 @@ void StatusMenu::quickPrefsAction(platform::Object* sender) {
     // where the new preference differs from what the session does (the screen
     // saver's at every change).
     if (qp_AllwDsplySlp) {
-        app_.general().allowDisplaySleep.set(isNotOff(qp_AllwDsplySlp));
+        features_.general.allowDisplaySleep.set(isNotOff(qp_AllwDsplySlp));
     }
     if (qp_AllwSysSlpClsdDsply) {
-        app_.closedDisplay().allowSleep.set(qp_AllwSysSlpClsdDsply->state() != ui::ControlState::Off);
+        features_.closedDisplay.allowSleep.set(qp_AllwSysSlpClsdDsply->state() != ui::ControlState::Off);
     }
     if (qp_AllwScrnSvr) {
-        app_.screenSaver().allowed.set(isNotOff(qp_AllwScrnSvr));
+        features_.screenSaver.allowed.set(isNotOff(qp_AllwScrnSvr));
     }
-    if (const auto& quickToggle = app_.lowBattery().controls.quickToggle) {
-        app_.lowBattery().endOnLowBattery.set(isNotOff(quickToggle));
+    if (const auto& quickToggle = features_.lowBattery.controls.quickToggle) {
+        features_.lowBattery.endOnLowBattery.set(isNotOff(quickToggle));
     }
 
     // A click in a Trigger session is answered by one warning: here, unless a
@@ -135,30 +138,30 @@ void StatusMenu::quickPrefsAction(platform::Object* sender) {
         handleTriggerSessionPropertyChangeFromPrefs(box->state() != ui::ControlState::Off, feature, buttonTitle);
     }
 
-    const auto& qp_LckScrn = app_.screenLock().controls.quickPreference;
+    const auto& qp_LckScrn = features_.screenLock.controls.quickPreference;
     if (qp_LckScrn && !qp_LckScrn->isHidden()) {
-        app_.screenLock().afterInactivity.set(isNotOff(qp_LckScrn));
+        features_.screenLock.afterInactivity.set(isNotOff(qp_LckScrn));
     }
     if (qp_ShwSssnTmRmng) {
         showTime.set(isNotOff(qp_ShwSssnTmRmng));
     }
-    const auto& qp_MvCrsr = app_.cursorMover().controls.quickToggle;
+    const auto& qp_MvCrsr = features_.cursorMover.controls.quickToggle;
     if (qp_MvCrsr) {
-        app_.cursorMover().moves.set(isNotOff(qp_MvCrsr));
+        features_.cursorMover.moves.set(isNotOff(qp_MvCrsr));
     }
 
     if (qp_EnblTrggs) {
-        app_.triggers().enabled.set(isNotOff(qp_EnblTrggs));
+        features_.triggersEnabled.set(isNotOff(qp_EnblTrggs));
     }
-    if (app_.rizorAvude().quickPreferenceBox) {
-        app_.rizorAvude().enabled.set(isNotOff(app_.rizorAvude().quickPreferenceBox));
+    if (features_.rizorAvude.quickPreferenceBox) {
+        features_.rizorAvude.enabled.set(isNotOff(features_.rizorAvude.quickPreferenceBox));
     }
-    app_.reactToPrefsChange(&app_);
+    windows_.reactToPrefsChange();
 }
 
 void StatusMenu::handleTriggerSessionPropertyChangeFromPrefs(bool newState, const std::string& featureName,
                                                              const std::string& menuItemTitle) {
-    DebugScope scope(app_.debugConsole(), "handleTriggerSessionPropertyChangeFromPrefs", DebugExit::EndPrefix);
+    DebugScope scope(console_, "handleTriggerSessionPropertyChangeFromPrefs", DebugExit::EndPrefix);
     ++triggerSessionWarnings_;
     const auto& strings = *platform_.strings;
     const std::string allowWord = strings.localized(newState ? "gen_use_allow" : "gen_use_prevent");
@@ -166,7 +169,7 @@ void StatusMenu::handleTriggerSessionPropertyChangeFromPrefs(bool newState, cons
     if (statusMenu) {
         statusMenu->cancelTracking();
     }
-    if (app_.defaults && app_.defaults->boolForKey(PrefKey::SuppressTriggerSessionPrefsChangeWarning)) {
+    if (platform_.defaults && platform_.defaults->boolForKey(PrefKey::SuppressTriggerSessionPrefsChangeWarning)) {
         return;
     }
 
@@ -179,8 +182,8 @@ void StatusMenu::handleTriggerSessionPropertyChangeFromPrefs(bool newState, cons
     alert->addButtonWithTitle(strings.localized("alert_ok_button_title"));
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
     alert->runModal();
-    if (app_.defaults) {
-        app_.defaults->setBool(PrefKey::SuppressTriggerSessionPrefsChangeWarning,
+    if (platform_.defaults) {
+        platform_.defaults->setBool(PrefKey::SuppressTriggerSessionPrefsChangeWarning,
                                alert->suppressionButton()->state() == ui::ControlState::On);
     }
 }

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <string>
 
-#include "app/AppDelegate.h"
-#include "interface/debug/DebugScope.h"
+#include "core/KorvSession.h"
 #include "core/StatusMenuItemTag.h"
+#include "interface/debug/DebugConsole.h"
+#include "interface/debug/DebugScope.h"
+#include "interface/status/StatusMenu.h"
+#include "interface/status/StatusMenuSession.h"
 #include "interface/status/SystemBlockNote.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -53,7 +57,7 @@ size_t characterCount(std::string_view text) {
 }  // namespace
 
 void StatusMenu::addCurrentSessionDetails() {
-    DebugScope scope(app_.debugConsole(), "addCurrentSessionDetails", DebugExit::EndPrefix);
+    DebugScope scope(console_, "addCurrentSessionDetails", DebugExit::EndPrefix);
     if (!statusMenu) {
         return;
     }
@@ -72,18 +76,18 @@ void StatusMenu::addCurrentSessionDetails() {
 }
 
 platform::Ref<ui::MenuItem> StatusMenu::createTaggedSeparatorItem() {
-    app_.debugCalled("createTaggedSeparatorItem");
+    console_.row("CALLED: createTaggedSeparatorItem");
     auto separator = ui::MenuItem::separator();
     separator->setTag(StatusMenuItemTaggedSeparator);
     return separator;
 }
 
 platform::Ref<ui::MenuItem> StatusMenu::createSessionDetailsMenuItem() {
-    app_.debugCalled("createSessionDetailsMenuItem");
+    console_.row("CALLED: createSessionDetailsMenuItem");
     if (!sessionDetailsMenuItem) {
         sessionDetailsMenuItem = std::make_shared<ui::MenuItem>();
     }
-    updateSessionDetailsMenuItem(&app_);
+    updateSessionDetailsMenuItem(nullptr);
     sessionDetailsMenuItem->setView(currentSessionMI_View);
     sessionDetailsMenuItem->setTag(StatusMenuItemSessionDetails);
     sessionDetailsMenuItem->setFoldTitle(sessionSectionTitle());
@@ -116,9 +120,9 @@ std::string StatusMenu::sessionSectionTitle() const {
 }
 
 std::string StatusMenu::sessionTimeRemainingText() {
-    app_.refreshTimeRemaining();
-    const KorvSession& session = *app_.korvSession;
-    const platform::Date endDate = app_.clockSessionEnd().value_or(platform_.clock->now());
+    session_.refreshTimeRemaining();
+    const KorvSession& session = *session_.record();
+    const platform::Date endDate = session_.clockSessionEnd().value_or(platform_.clock->now());
     return session.returnDurationStringForMenu(session.timeRemaining(), session.isAppBased(), session.isTrigger(),
                                                session.isClockBased(), session.isDownload(), endDate,
                                                use24HourClock.get());
@@ -126,7 +130,7 @@ std::string StatusMenu::sessionTimeRemainingText() {
 
 ui::AttributedString StatusMenu::buildSessionDetailsString() {
     const auto& strings = *platform_.strings;
-    const KorvSession& session = *app_.korvSession;
+    const KorvSession& session = *session_.record();
 
     const std::string title = sessionSectionTitle();
     std::string text = title;
@@ -157,11 +161,11 @@ ui::AttributedString StatusMenu::buildSessionDetailsString() {
 }
 
 void StatusMenu::updateStatusMenu() {
-    DebugScope scope(app_.debugConsole(), "updateStatusMenu", DebugExit::EndPrefix);
-    if (!app_.korvSession || !currentSessionMI_Title || !currentSessionMI_View) {
+    DebugScope scope(console_, "updateStatusMenu", DebugExit::EndPrefix);
+    if (!session_.record() || !currentSessionMI_Title || !currentSessionMI_View) {
         platform_.log->write(
             "Could not update session details menu item, it may no longer exist if the session has ended.");
         return;
     }
-    updateSessionDetailsMenuItem(&app_);
+    updateSessionDetailsMenuItem(nullptr);
 }

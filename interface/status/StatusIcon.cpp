@@ -1,10 +1,14 @@
 // The status item's picture: the selected icon style's picture for the
 // session's state, dimmed while idle when asked, and the time title.
 
-#include "app/AppDelegate.h"
-#include "interface/debug/DebugScope.h"
 #include "core/ControlReads.h"
+#include "core/KorvSession.h"
+#include "interface/debug/DebugScope.h"
 #include "interface/effects/KorvVisuals.h"
+#include "interface/status/StatusMenu.h"
+#include "interface/status/StatusMenuSession.h"
+#include "interface/status/StatusMenuWindows.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Log.h"
 
 namespace {
@@ -24,38 +28,36 @@ void StatusMenu::iconStyleChosen(platform::Object* sender) {
     if (customIconStyleSelected()) {
         updateStatusIcon(sender);
     }
-    app_.savePreferences(sender);
+    windows_.savePreferences(sender);
 }
 
 void StatusMenu::updateStatusIcon(platform::Object* sender) {
-    DebugScope scope(app_.debugConsole(), "updateStatusIcon", DebugExit::EndPrefix);
+    DebugScope scope(console_, "updateStatusIcon", DebugExit::EndPrefix);
     const auto selected = pAppr_IconStyle ? pAppr_IconStyle->itemAtIndex(iconStyle.get()) : nullptr;
     const bool customStyle = customIconStyleSelected();
 
     if (customStyle && isSender(sender, pAppr_IconStyle)) {
         // Choosing the custom style asks for the pictures first; the icon
         // stays as it is until the sheet is closed.
-        app_.endAnySheet(&app_);
-        app_.beginCustomImageSheet();
-        setStatusBarItemLength(&app_);
+        windows_.askForCustomPictures();
+        setStatusBarItemLength(nullptr);
         return;
     }
-    if (app_.prefs().prefsWindow && app_.prefs().prefsWindow->isVisible()) {
-        app_.reactToPrefsChange(&app_);
+    if (windows_.preferencesShown()) {
+        windows_.reactToPrefsChange();
     }
 
-    const bool active = app_.korvSession && app_.korvSession->isActive();
-    const bool trigger = app_.korvSession && app_.korvSession->isTrigger();
+    const KorvSession* session = session_.record();
+    const bool active = session && session->isActive();
+    const bool trigger = session && session->isTrigger();
 
     platform::Ref<platform::graphics::Image> inactiveImage;
     platform::Ref<platform::graphics::Image> activeImage;
     if (customStyle) {
-        inactiveImage = KorvVisuals::scaleImageWithHeight(
-            app_.customImageSheet().inactiveWell ? app_.customImageSheet().inactiveWell->image() : nullptr,
-            kCustomIconHeight, platform_.log.get());
-        activeImage = KorvVisuals::scaleImageWithHeight(
-            app_.customImageSheet().activeWell ? app_.customImageSheet().activeWell->image() : nullptr,
-            kCustomIconHeight, platform_.log.get());
+        inactiveImage =
+            KorvVisuals::scaleImageWithHeight(windows_.customPicture(false), kCustomIconHeight, platform_.log.get());
+        activeImage =
+            KorvVisuals::scaleImageWithHeight(windows_.customPicture(true), kCustomIconHeight, platform_.log.get());
         if (!inactiveImage || !activeImage) {
             platform_.log->write("Custom status icon image data is missing or corrupted, using default icon");
             // Drawn here, not by the setting's observer.
@@ -67,7 +69,7 @@ void StatusMenu::updateStatusIcon(platform::Object* sender) {
             // icon table's first style is drawn instead.
             const auto first = pAppr_IconStyle->itemAtIndex(0);
             if (first && first->tag() != kCustomIconStyleTag) {
-                updateStatusIcon(&app_);
+                updateStatusIcon(nullptr);
                 return;
             }
             inactiveImage = statusIconsDict.empty() ? nullptr : statusIconsDict.front().inactiveImage;
@@ -94,19 +96,18 @@ void StatusMenu::updateStatusIcon(platform::Object* sender) {
         button->setAppearsDisabled(!active && !trigger && lowerIconOpacity.get());
     }
 
-    app_.planSessionTick();
+    session_.planSessionTick(false);
     if (showTime.get()) {
-        const std::string title = active
-                                      ? app_.korvSession->returnDurationString(
-                                            app_.korvSession->timeRemaining(), showSeconds.get() ? 1 : 0,
-                                            app_.korvSession->isAppBased(), trigger, app_.korvSession->isClockBased(),
-                                            app_.korvSession->isDownload(), titleFormat.get())
-                                      : std::string();
+        const std::string title =
+            active ? session->returnDurationString(session->timeRemaining(), showSeconds.get() ? 1 : 0,
+                                                   session->isAppBased(), trigger, session->isClockBased(),
+                                                   session->isDownload(), titleFormat.get())
+                   : std::string();
         if (title != kBrokenCountTitle) {
             applyStatusItemAttributedTitle(title);
         }
     } else {
         updateStatusItemTitle("");
     }
-    setStatusBarItemLength(&app_);
+    setStatusBarItemLength(nullptr);
 }

@@ -5,15 +5,18 @@
 #include <memory>
 #include <optional>
 
-#include "app/AppDelegate.h"
-#include "interface/debug/DebugScope.h"
-#include "features/general/GeneralPreferences.h"
 #include "core/ControlReads.h"
+#include "core/KorvSession.h"
+#include "core/StatusMenuItemTag.h"
+#include "features/general/GeneralPreferences.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
 #include "interface/alerts/KorvAlert.h"
+#include "interface/debug/DebugScope.h"
 #include "interface/effects/KorvWindow.h"
-#include "core/StatusMenuItemTag.h"
+#include "interface/status/StatusMenu.h"
+#include "interface/status/StatusMenuSession.h"
+#include "platform/Platform.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
@@ -59,13 +62,13 @@ bool isAlternateClick(const std::optional<ui::Event>& event) {
 }  // namespace
 
 void StatusMenu::statusItemClicked(platform::Object* sender) {
-    DebugScope scope(app_.debugConsole(), "statusItemClicked", DebugExit::EndPrefix);
-    const bool running = app_.korvSession && app_.korvSession->isActive();
-    const bool triggerRunning = running && app_.korvSession->isTrigger();
+    DebugScope scope(console_, "statusItemClicked", DebugExit::EndPrefix);
+    const bool running = sessionIsRunning();
+    const bool triggerRunning = running && session_.record()->isTrigger();
     const auto resetLowBatteryFlags = [this] {
-        app_.lowBattery().askAgain();
-        if (app_.korvSession) {
-            app_.korvSession->setEndedForLowBattery(false);
+        features_.lowBattery.askAgain();
+        if (KorvSession* session = session_.record()) {
+            session->setEndedForLowBattery(false);
         }
     };
 
@@ -80,19 +83,19 @@ void StatusMenu::statusItemClicked(platform::Object* sender) {
         if (triggerRunning) {
             askToDisableTriggersSoon();
         } else if (running) {
-            app_.killSession();
+            session_.endSession();
         }
         return;
     }
 
-    const int64_t clickSetting = app_.general().statusItemClick.get();
+    const int64_t clickSetting = features_.general.statusItemClick.get();
     const bool alternate = isAlternateClick(platform_.application->currentEvent());
     const bool opensMenu = alternate ? clickSetting == StatusItemAlternateClickOpensMenu
                                      : clickSetting == StatusItemClickOpensMenu;
     if (opensMenu) {
         previousFrontmostApp = platform_.application->workspace().frontmostApplication();
         KorvAlert::makeKorvaneFrontmost(*platform_.application);
-        platform_.runLoop->performAfterDelay(kMenuOpenDelay, [this] { showStatusMenu(&app_); });
+        platform_.runLoop->performAfterDelay(kMenuOpenDelay, whileAlive([this] { showStatusMenu(nullptr); }));
         return;
     }
 
@@ -103,15 +106,15 @@ void StatusMenu::statusItemClicked(platform::Object* sender) {
         }
         askToDisableTriggersSoon();
     } else if (running) {
-        app_.killSession();
+        session_.endSession();
     } else if (statusItem) {
-        app_.startSessionWithDuration(statusItem.get(), 0);
+        session_.startSession(statusItem.get(), 0);
     }
 }
 
 void StatusMenu::applyStatusItemClickSetting() {
     if (statusItem) {
-        statusItem->setOpensMenuOnClick(app_.general().statusItemClick.get() == StatusItemClickOpensMenu);
+        statusItem->setOpensMenuOnClick(features_.general.statusItemClick.get() == StatusItemClickOpensMenu);
     }
 }
 
@@ -123,19 +126,19 @@ void StatusMenu::askToDisableTriggersSoon() {
     }
     pendingTriggersQuestion = platform_.runLoop->performAfterDelay(kTriggersQuestionDelay, [this] {
         pendingTriggersQuestion = 0;
-        app_.askToDisableTriggers();
+        session_.askToDisableTriggers();
     });
 }
 
 void StatusMenu::showStatusMenu(platform::Object* sender) {
-    DebugScope scope(app_.debugConsole(), "showStatusMenu");
-    if (app_.general().hideDockIcon.get() == 0) {
+    DebugScope scope(console_, "showStatusMenu");
+    if (features_.general.hideDockIcon.get() == 0) {
         KorvAlert::makeKorvaneFrontmost(*platform_.application);
     }
     // No panel can be asked to open its item's menu: for the show-menu
     // hotkey the application draws the same menu itself. A status item's
     // menu placed at no view of the item is the front end's to draw.
-    if (sender != nullptr && sender == app_.hotkeys().showMenuRecorder.get()) {
+    if (sender != nullptr && sender == features_.hotkeys.showMenuRecorder.get()) {
         if (statusItem && statusMenu) {
             statusItem->setMenu(statusMenu);
             platform_.application->menuTracking().open(statusMenu,
@@ -148,7 +151,8 @@ void StatusMenu::showStatusMenu(platform::Object* sender) {
         if (screens.screenUnderMouse() == screens.mainScreen()) {
             popUpKorvaneStatusItemMenu();
         } else {
-            platform_.runLoop->performAfterDelay(kSecondaryScreenMenuDelay, [this] { popUpKorvaneStatusItemMenu(); });
+            platform_.runLoop->performAfterDelay(kSecondaryScreenMenuDelay,
+                                                 whileAlive([this] { popUpKorvaneStatusItemMenu(); }));
         }
         return;
     }
@@ -159,7 +163,7 @@ void StatusMenu::showStatusMenu(platform::Object* sender) {
 }
 
 void StatusMenu::popUpKorvaneStatusItemMenu() {
-    DebugScope scope(app_.debugConsole(), "popUpKorvaneStatusItemMenu");
+    DebugScope scope(console_, "popUpKorvaneStatusItemMenu");
     if (!statusMenu || !statusItem) {
         return;
     }
@@ -193,10 +197,11 @@ void StatusMenu::createAndDestroyInvisibleFocusWindow() {
     window->setLevel(ui::WindowLevel::Floating);
     window->makeKeyAndOrderFront();
     invisibleFocusWindow = window;
-    platform_.runLoop->performAfterDelay(kFocusWindowLifetime, [this, window] {
+    const auto takeAway = [this, window] {
         window->orderOut();
         if (invisibleFocusWindow == window) {
             invisibleFocusWindow.reset();
         }
-    });
+    };
+    platform_.runLoop->performAfterDelay(kFocusWindowLifetime, whileAlive(takeAway));
 }

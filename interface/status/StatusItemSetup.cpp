@@ -3,10 +3,12 @@
 #include <string_view>
 #include <utility>
 
-#include "app/AppDelegate.h"
-#include "features/general/GeneralPreferences.h"
 #include "core/PreferenceKeys.h"
 #include "core/SettingDeclaration.h"
+#include "features/general/GeneralPreferences.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/Platform.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
@@ -57,7 +59,8 @@ const SettingDeclarations& StatusMenu::declaredSettings() {
     return all;
 }
 
-StatusMenu::StatusMenu(AppDelegate& app, platform::Platform& platform)
+StatusMenu::StatusMenu(platform::Platform& platform, DebugConsole& console, StatusMenuSession& session,
+                       StatusMenuWindows& windows, const StatusMenuFeatures& features)
     : iconStyle(*platform.defaults, kStatusIconStyle.key),
       titleFormat(*platform.defaults, kStatusStatusBarSessionTimeFormat.key),
       titleFontSize(*platform.defaults, kStatusStatusBarFontSize.key),
@@ -68,11 +71,15 @@ StatusMenu::StatusMenu(AppDelegate& app, platform::Platform& platform)
       showTime(*platform.defaults, platform.strings.get(), kStatusShowSessionTimeInStatusBar),
       showDetails(*platform.defaults, platform.strings.get(), kStatusShowSessionDetailsInMenu),
       showSeconds(*platform.defaults, platform.strings.get(), kStatusShowSecondsInBarTimeRemaining),
-      app_(app),
-      platform_(platform) {}
+      platform_(platform),
+      console_(console),
+      session_(session),
+      windows_(windows),
+      features_(features) {}
 
 // A menu still open when this object goes must not report its closing to it,
-// nor may a disable-Triggers question still waiting be asked.
+// nor may a disable-Triggers question still waiting be asked, nor the panel's
+// notices reach it.
 StatusMenu::~StatusMenu() {
     for (const auto& menu : {statusMenu, pAppr_IconStyle ? pAppr_IconStyle->menu() : nullptr}) {
         if (menu && menu->delegate() == this) {
@@ -82,9 +89,14 @@ StatusMenu::~StatusMenu() {
     if (pendingTriggersQuestion != 0 && platform_.runLoop) {
         platform_.runLoop->cancelPerform(pendingTriggersQuestion);
     }
+    if (platform_.localCenter) {
+        for (const uint64_t observation : pictureTitleObservations_) {
+            platform_.localCenter->removeObserver(observation);
+        }
+    }
     // The General pane's settings outlive this object.
     if (clickSettingObservation_ != 0) {
-        app_.general().statusItemClick.unobserve(clickSettingObservation_);
+        features_.general.statusItemClick.unobserve(clickSettingObservation_);
     }
 }
 
@@ -93,7 +105,7 @@ void StatusMenu::setUpStatusItem() {
     // The button names no target: its action ends at this object, which the
     // controller (the application's delegate) holds.
     restoreStatusItemClickMode();
-    setStatusBarItemLength(&app_);
+    setStatusBarItemLength(nullptr);
 }
 
 void StatusMenu::styleStatusMenuHeaders() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,23 +27,54 @@
 namespace platform {
 struct Platform;
 }  // namespace platform
-class AppDelegate;
+class ClosedDisplay;
+class CursorMover;
+class DebugConsole;
+class GeneralPreferences;
+class Hotkeys;
+class InterfaceBuilder;
+class LowBattery;
+class RizorAvude;
+class ScreenLock;
+class ScreenSaver;
+class StatusMenuSession;
+class StatusMenuWindows;
+
+// The objects whose settings and boxes the menu shows besides its own: the
+// quick preferences, the running session's checkboxes, the end and show-menu
+// hotkeys, the drives kept awake.
+struct StatusMenuFeatures {
+    GeneralPreferences& general;
+    ClosedDisplay& closedDisplay;
+    ScreenSaver& screenSaver;
+    LowBattery& lowBattery;
+    ScreenLock& screenLock;
+    CursorMover& cursorMover;
+    RizorAvude& rizorAvude;
+    Hotkeys& hotkeys;
+    platform::Setting<bool>& triggersEnabled;  // the Triggers pane's switch
+};
 
 // The status item and its menu: the item's picture, title and length, what a
 // click on it does, the menu's session details, the running session's
 // section and checkboxes, the quick preferences, and the icon-style pop-up's
 // pictures. It is the delegate of the status menu and of the icon-style
-// pop-up's menu. It acts on the session through the controller it was made
-// for, which outlives it. Main thread only.
+// pop-up's menu. It acts on the session and opens windows through its two
+// ports, whose owner outlives it. Main thread only.
 class StatusMenu : public platform::ui::MenuDelegate {
 public:
     // The preferences it keeps, as the store registers, checks and saves them.
     static const SettingDeclarations& declaredSettings();
 
-    StatusMenu(AppDelegate& app, platform::Platform& platform);
+    StatusMenu(platform::Platform& platform, DebugConsole& console, StatusMenuSession& session,
+               StatusMenuWindows& windows, const StatusMenuFeatures& features);
     ~StatusMenu() override;
     StatusMenu(const StatusMenu&) = delete;
     StatusMenu& operator=(const StatusMenu&) = delete;
+
+    // --- StatusMenuItems.cpp: the menu's items -----------------------------------
+    // Builds the status menu with its items and connects their outlets.
+    void buildStatusMenu(InterfaceBuilder& builder);
 
     // --- StatusTitle.cpp: the item's title and length ---------------------------
     // Tidies, styles and shows a time title.
@@ -58,6 +90,27 @@ public:
 
     // --- StatusIcon.cpp: the item's picture ---------------------------------------
     void updateStatusIcon(platform::Object* sender);
+
+    // --- CompactTitle.cpp: the title for a panel that draws it into the picture ---
+    // The item's title in three or four characters, for a panel that draws it
+    // into the item's small square picture and shows no text beside it: a
+    // timed session's time left (whole hours from ten hours, "h:mm" from one,
+    // the minutes below it, the seconds in the last minute; with seconds
+    // shown, "m:ss" below an hour; in the units format the unit letters in
+    // place of the colon, "1h05", "25m", "4m05"; whole units cut off as the
+    // title's own count, so both change together); any other title (a sign
+    // for the session's kind, a download's share) as it is; nothing while the
+    // title shows nothing.
+    std::string compactTitle() const;
+
+    // --- PictureTitleNote.cpp: the Appearance pane's note on the time in the picture ---
+    // The note under the text size, shown where the panel draws the time into
+    // the icon: the letters fill the square there, so the text size does not
+    // apply and its pop-up is off. Made hidden; the panel's notice of how it
+    // shows the title shows or hides it and sets the pop-up again.
+    void makePictureTitleNote(InterfaceBuilder& builder);
+    // Whether the panel draws the time into the icon: the note is shown.
+    bool panelDrawsTitleInPicture() const;
 
     // --- SessionDetails.cpp: the session-details item -----------------------------
     // Puts the details item (with its separator) at the top of the status menu
@@ -208,6 +261,7 @@ public:
     const platform::Ref<platform::ui::Button>& pAppr_StatusTitleInclSecs = showSeconds.box();
     platform::Ref<platform::ui::Slider> pAppr_StatusItemPadSldr;
     platform::Ref<platform::ui::TextField> pAppr_StatusItemPadSldrLbl;
+    platform::Ref<platform::ui::View> pAppr_PictureTitleNote;  // made by makePictureTitleNote
 
     // --- Menu state and icon styles ---------------------------------------------------
     bool statusMenuOpen = false;
@@ -221,13 +275,17 @@ public:
     platform::Ref<platform::ui::RunningApplication> previousFrontmostApp;
 
 private:
-    // The About, preferences or welcome window, or a session popover, is on screen.
-    bool aWindowIsShown() const;
     // The icon-style pop-up's selected item is the custom pictures'.
     bool customIconStyleSelected() const;
+    // The styles' idle or running pictures into the icon-style pop-up; while
+    // its menu is open, the others a second later.
+    void showPickerPictures(bool running);
 
-    AppDelegate& app_;
     platform::Platform& platform_;
+    DebugConsole& console_;
+    StatusMenuSession& session_;
+    StatusMenuWindows& windows_;
+    StatusMenuFeatures features_;
     // Counts the Trigger-session warnings asked for, shown or suppressed, so that a
     // quick preference whose setting's reaction already warned does not warn again.
     uint64_t triggerSessionWarnings_ = 0;
@@ -238,7 +296,16 @@ private:
     uint64_t clickSettingObservation_ = 0;  // the General pane's click setting, followed from the launch's end
     // The details text last measured, its digits as zeros ("" until measured).
     std::string measuredDetails_;
+    // The panel's two notices the picture-title note follows, until this object goes.
+    std::vector<uint64_t> pictureTitleObservations_;
+    // Wraps an operation for a later run (a delayed send, a timer) so that
+    // it reaches this object only while it exists: the platform's run loop
+    // outlives it.
+    template <class Fn>
+    auto whileAlive(Fn fn) const {
+        return [alive = std::weak_ptr<const bool>(alive_), fn = std::move(fn)](auto&&...) {
+            if (alive.lock()) fn();
+        };
+    }
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
-
-// The debug console's row for a highlighted item of any menu the program is the delegate of.
-void traceHighlightedMenuItem(AppDelegate& app, const platform::ui::MenuItem* item);

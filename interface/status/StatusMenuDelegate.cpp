@@ -3,15 +3,18 @@
 // in and highlighted); the menu brings its session section, details and quick
 // preferences up to date as it opens.
 
-#include "app/AppDelegate.h"
-#include "interface/debug/DebugScope.h"
+#include "core/KorvSession.h"
+#include "core/StatusMenuItemTag.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"
-#include "features/running_apps/RunningApps.h"
-#include "core/StatusMenuItemTag.h"
+#include "interface/debug/DebugConsole.h"
+#include "interface/debug/DebugScope.h"
+#include "interface/status/StatusMenu.h"
+#include "interface/status/StatusMenuSession.h"
+#include "interface/status/StatusMenuWindows.h"
+#include "platform/Platform.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Popover.h"
 #include "platform/ui/ShortcutRecorder.h"
 
 namespace ui = platform::ui;
@@ -21,7 +24,7 @@ constexpr double kMenuReactivationDelay = 0.1;
 }  // namespace
 
 void StatusMenu::menuWillOpen(ui::Menu& menu) {
-    DebugScope scope(app_.debugConsole(), "menuWillOpen");
+    DebugScope scope(console_, "menuWillOpen");
     if (pAppr_IconStyle && &menu == pAppr_IconStyle->menu().get()) {
         statusIconPickerOpen = true;
         updateStatusIconPickerOn();
@@ -32,8 +35,8 @@ void StatusMenu::menuWillOpen(ui::Menu& menu) {
     }
 
     statusMenuOpen = true;
-    app_.planSessionTick();  // the open menu shows the seconds left
-    const bool running = app_.korvSession && app_.korvSession->isActive();
+    session_.planSessionTick(false);  // the open menu shows the seconds left
+    const bool running = sessionIsRunning();
     if (statusItem) {
         statusItem->button()->setButtonType(ui::ButtonType::MomentaryPushIn);
         highlightStatusItem();
@@ -60,7 +63,7 @@ void StatusMenu::menuWillOpen(ui::Menu& menu) {
     placeDrivesItem();
 
     if (statusMenu->itemWithTag(StatusMenuItemSessionDetails)) {
-        updateSessionDetailsMenuItem(&app_);
+        updateSessionDetailsMenuItem(nullptr);
     }
     updateStatusMenu();
 }
@@ -72,11 +75,12 @@ void StatusMenu::placeDrivesItem() {
     if (!statusMenu) {
         return;
     }
-    const bool drivesShown = app_.rizorAvude().showInMenu.get();
+    RizorAvude& drives = features_.rizorAvude;
+    const bool drivesShown = drives.showInMenu.get();
     const auto drivesItem = statusMenu->itemWithTag(StatusMenuItemRizorAvude);
-    if (drivesShown && !drivesItem && !app_.rizorAvude().keptAliveLines.empty()) {
+    if (drivesShown && !drivesItem && !drives.keptAliveLines.empty()) {
         const bool hasDetails = statusMenu->itemWithTag(StatusMenuItemSessionDetails) != nullptr;
-        if (auto item = app_.rizorAvude().makeMenuItem()) {
+        if (auto item = drives.makeMenuItem()) {
             statusMenu->insertItem(item, hasDetails ? 1 : 0);
             statusMenu->insertItem(createTaggedSeparatorItem(), 1);
         }
@@ -86,7 +90,7 @@ void StatusMenu::placeDrivesItem() {
 }
 
 void StatusMenu::menuDidClose(ui::Menu& menu) {
-    DebugScope scope(app_.debugConsole(), "menuDidClose");
+    DebugScope scope(console_, "menuDidClose");
     if (pAppr_IconStyle && &menu == pAppr_IconStyle->menu().get()) {
         statusIconPickerOpen = false;
         updateStatusIconPickerOff();
@@ -99,9 +103,9 @@ void StatusMenu::menuDidClose(ui::Menu& menu) {
     // The end-session hotkey pressed in the open menu closes it: it ends the
     // session as the End item would.
     const auto& event = platform_.application->currentEvent();
-    const auto endHotkey = app_.hotkeys().endRecorder ? app_.hotkeys().endRecorder->shortcut() : std::nullopt;
+    const auto endHotkey = features_.hotkeys.endRecorder ? features_.hotkeys.endRecorder->shortcut() : std::nullopt;
     if (event && event->type == ui::EventType::KeyDown && endHotkey &&
-        endHotkey->matches(event->keyCode, event->modifierFlags) && app_.korvSession && app_.korvSession->isActive()) {
+        endHotkey->matches(event->keyCode, event->modifierFlags) && sessionIsRunning()) {
         statusItemClicked(endCurrentSessionButton.get());
     }
     statusMenuOpen = false;
@@ -112,24 +116,18 @@ void StatusMenu::menuDidClose(ui::Menu& menu) {
         statusMenu->removeItem(endItem.get());
     }
     restoreStatusItemClickMode();
-    if (!(app_.korvSession && app_.korvSession->isActive()) && lowerIconOpacity.get() && statusItem) {
+    if (!sessionIsRunning() && lowerIconOpacity.get() && statusItem) {
         statusItem->button()->setAppearsDisabled(true);
     }
 
-    if (!aWindowIsShown()) {
-        platform_.runLoop->performAfterDelay(kMenuReactivationDelay, [this] { reactivatePreviousFrontmostApp(); });
+    if (!windows_.aWindowIsShown()) {
+        platform_.runLoop->performAfterDelay(kMenuReactivationDelay,
+                                             whileAlive([this] { reactivatePreviousFrontmostApp(); }));
     }
 }
 
-bool StatusMenu::aWindowIsShown() const {
-    const auto visible = [](const platform::Ref<ui::Window>& window) { return window && window->isVisible(); };
-    const auto shown = [](const platform::Ref<ui::Popover>& popover) { return popover && popover->isShown(); };
-    return visible(app_.about().window) || visible(app_.prefs().prefsWindow) || visible(app_.welcome().window) ||
-           shown(app_.runningApps().runningAppsPopover) || shown(app_.customDuration().popover);
-}
-
 void StatusMenu::reactivatePreviousFrontmostApp() {
-    if (!aWindowIsShown() && previousFrontmostApp) {
+    if (!windows_.aWindowIsShown() && previousFrontmostApp) {
         previousFrontmostApp->activate(ui::ActivationOption::AllWindows);
     }
 }
@@ -150,10 +148,8 @@ void StatusMenu::restoreStatusItemClickMode() {
     }
 }
 
-void StatusMenu::menuWillHighlightItem(ui::Menu&, ui::MenuItem* item) { traceHighlightedMenuItem(app_, item); }
-
-void traceHighlightedMenuItem(AppDelegate& app, const ui::MenuItem* item) {
-    if (app.debug()) {
-        app.updateConsole("menu:willHighlightItem:", "willHighlightItem: " + (item != nullptr ? item->title() : std::string()));
+void StatusMenu::menuWillHighlightItem(ui::Menu&, ui::MenuItem* item) {
+    if (console_.on) {
+        console_.write("menu:willHighlightItem:", "willHighlightItem: " + (item != nullptr ? item->title() : std::string()));
     }
 }

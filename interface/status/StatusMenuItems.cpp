@@ -4,18 +4,16 @@
 // Quit. Items that open something carry the ShowWindowTag of what they open;
 // duration items carry their seconds or a session start code.
 
-#include "interface/status/StatusMenuItems.h"
-
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
-#include "app/AppDelegate.h"
 #include "core/SessionStartCode.h"
+#include "core/StatusMenuItemTag.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/idle/CursorMover.h"
 #include "features/low_battery/LowBattery.h"
@@ -23,8 +21,10 @@
 #include "interface/InterfaceBuilder.h"
 #include "interface/WebLinks.h"
 #include "interface/effects/KorvMenu.h"
-#include "core/StatusMenuItemTag.h"
+#include "interface/status/StatusMenu.h"
+#include "interface/status/StatusMenuWindows.h"
 #include "interface/windows/ShowWindowTag.h"
+#include "platform/Platform.h"
 
 namespace ui = platform::ui;
 using platform::Object;
@@ -33,8 +33,8 @@ using platform::graphics::Rect;
 
 namespace {
 
-template <class Owner>
-using Operation = void (Owner::*)(Object*);
+using Operation = void (StatusMenu::*)(Object*);
+using Action = std::function<void(Object*)>;
 
 constexpr std::array<int64_t, 6> kMinuteDurations{300, 600, 900, 1200, 1800, 2700};
 constexpr std::array<int64_t, 10> kHourDurations{3600, 7200, 10800, 14400, 18000, 21600, 28800, 36000, 43200, 86400};
@@ -42,43 +42,50 @@ constexpr double kMenuRowWidth = 260.0;
 
 class StatusMenuBuilder {
 public:
-    explicit StatusMenuBuilder(InterfaceBuilder& b) : b_(b), app_(b.app()) {}
+    StatusMenuBuilder(InterfaceBuilder& b, StatusMenu& status, StatusMenuWindows& windows, platform::Platform& platform)
+        : b_(b), status_(status), windows_(windows), platform_(platform) {}
 
     // No item carries a key of its own: a panel that draws the menu hands
     // it no key. Keys that work are the recorded global hotkeys, shown where
     // they act (CurrentSessionMenu.cpp).
-    template <class Owner>
-    Ref<ui::MenuItem> item(ui::Menu& menu, std::string_view titleKey, Operation<Owner> action, std::string actionName,
+    Ref<ui::MenuItem> item(ui::Menu& menu, std::string_view titleKey, Action action, std::string actionName,
                            int64_t tag = 0) {
-        return titled(menu, b_.text(titleKey), action, std::move(actionName), tag);
+        return titled(menu, b_.text(titleKey), std::move(action), std::move(actionName), tag);
     }
 
-    template <class Owner>
-    Ref<ui::MenuItem> titled(ui::Menu& menu, std::string title, Operation<Owner> action, std::string actionName,
-                             int64_t tag) {
+    Ref<ui::MenuItem> titled(ui::Menu& menu, std::string title, Action action, std::string actionName, int64_t tag) {
         auto made = ui::MenuItem::make(std::move(title));
         made->setTag(tag);
-        Owner& owner = ownerOf<Owner>();
-        made->setAction([&owner, action](Object* sender) { (owner.*action)(sender); }, std::move(actionName));
+        made->setAction(std::move(action), std::move(actionName));
         menu.addItem(made);
         return made;
+    }
+
+    // The menu's own operations act on the status menu.
+    Action ofStatusMenu(Operation operation) {
+        return [&status = status_, operation](Object* sender) { (status.*operation)(sender); };
+    }
+
+    // The items opening a window (each carries its ShowWindowTag), asking
+    // for a download and quitting act through the windows' port.
+    Action ofWindows(void (StatusMenuWindows::*operation)(Object*)) {
+        return [&windows = windows_, operation](Object* sender) { (windows.*operation)(sender); };
     }
 
     // An item opening one of the program's web pages.
     void link(ui::Menu& menu, std::string_view titleKey, WebPage page) {
         auto made = ui::MenuItem::make(b_.text(titleKey));
-        made->setAction(webPageAction(app_.platform(), page));
+        made->setAction(webPageAction(platform_, page));
         menu.addItem(made);
     }
 
     // A checkbox shown in a menu, acting through the status menu.
-    Ref<ui::Button> checkbox(ui::Menu& menu, std::string_view titleKey, Operation<StatusMenu> action,
-                             std::string actionName, int64_t tag = 0) {
+    Ref<ui::Button> checkbox(ui::Menu& menu, std::string_view titleKey, Operation action, std::string actionName,
+                             int64_t tag = 0) {
         auto box = ui::Button::checkbox(b_.text(titleKey));
         box->setFrame({0, 0, kMenuRowWidth, 22});
         box->setTag(tag);
-        StatusMenu& status = app_.status();
-        box->setAction([&status, action](Object* sender) { (status.*action)(sender); }, std::move(actionName));
+        box->setAction(ofStatusMenu(action), std::move(actionName));
         auto made = ui::MenuItem::make(b_.text(titleKey));
         made->setView(box);
         menu.addItem(made);
@@ -97,23 +104,15 @@ public:
     void durations(ui::Menu& menu, std::string_view titleKey, const auto& seconds) {
         const Ref<ui::Menu> sub = submenu(menu, titleKey);
         for (const int64_t value : seconds) {
-            titled(*sub, b_.secondsTitle(value), &StatusMenu::startTimedSessionFromStatusMenu,
+            titled(*sub, b_.secondsTitle(value), ofStatusMenu(&StatusMenu::startTimedSessionFromStatusMenu),
                    "startTimedSessionFromStatusMenu:", value);
         }
     }
 
-    // The menu's own operations act on the status menu, the others on the controller.
-    template <class Owner>
-    Owner& ownerOf() {
-        if constexpr (std::is_same_v<Owner, StatusMenu>) {
-            return app_.status();
-        } else {
-            return app_;
-        }
-    }
-
     InterfaceBuilder& b_;
-    AppDelegate& app_;
+    StatusMenu& status_;
+    StatusMenuWindows& windows_;
+    platform::Platform& platform_;
 };
 
 // The running session's checkboxes and the label of its end hotkey; the
@@ -121,15 +120,15 @@ public:
 // while no end-session hotkey is recorded. A panel that keeps the menu short
 // shows the section (with the details above it) as one submenu.
 void buildCurrentSessionSection(StatusMenuBuilder& m, ui::Menu& menu) {
-    AppDelegate& app = m.app_;
-    const std::string sectionTitle = app.status().sessionSectionTitle();
-    app.status().csMenu_AllowDispSleep =
+    StatusMenu& status = m.status_;
+    const std::string sectionTitle = status.sessionSectionTitle();
+    status.csMenu_AllowDispSleep =
         m.checkbox(menu, "statbar_mi_allow_display_sleep", &StatusMenu::enableDisableDisplaySleepFromMenu,
                    "enableDisableDisplaySleepFromMenu:");
-    app.status().csMenu_AllowSS =
+    status.csMenu_AllowSS =
         m.checkbox(menu, "statbar_mi_allow_screen_saver", &StatusMenu::enableDisableScreenSaverTimerFromMenu,
                    "enableDisableScreenSaverTimerFromMenu:");
-    app.status().csMenu_AllowClsdDispSleep =
+    status.csMenu_AllowClsdDispSleep =
         m.checkbox(menu, "statbar_mi_allow_closed_display_sleep", &StatusMenu::enableDisableClosedDisplaySleepFromMenu,
                    "enableDisableClosedDisplaySleepFromMenu:");
     // Its text names the end hotkey, once one is recorded; until then it is hidden and says nothing.
@@ -147,41 +146,43 @@ void buildCurrentSessionSection(StatusMenuBuilder& m, ui::Menu& menu) {
 }
 
 void buildStartSection(StatusMenuBuilder& m, ui::Menu& menu) {
-    AppDelegate& app = m.app_;
-    app.status().startNewSession_MI = ui::TextField::label(m.b_.text("statbar_mi_start_new_session"));
-    app.status().startNewSession_MI->setFrame({0, 0, kMenuRowWidth, 22});
+    StatusMenu& status = m.status_;
+    status.startNewSession_MI = ui::TextField::label(m.b_.text("statbar_mi_start_new_session"));
+    status.startNewSession_MI->setFrame({0, 0, kMenuRowWidth, 22});
     auto header = ui::MenuItem::make(m.b_.text("statbar_mi_start_new_session"));
     header->setEnabled(false);
-    header->setView(app.status().startNewSession_MI);
+    header->setView(status.startNewSession_MI);
     menu.addItem(header);
 
-    m.item(menu, "statbar_mi_indefinitely", &StatusMenu::startTimedSessionFromStatusMenu,
+    m.item(menu, "statbar_mi_indefinitely", m.ofStatusMenu(&StatusMenu::startTimedSessionFromStatusMenu),
            "startTimedSessionFromStatusMenu:", SessionStartIndefinite);
     m.durations(menu, "statbar_mi_minutes", kMinuteDurations);
     m.durations(menu, "statbar_mi_hours", kHourDurations);
-    m.item(menu, "statbar_mi_other_time", &AppDelegate::showAnyWindow, "showAnyWindow:", ShowWindowOtherTime);
-    m.item(menu, "statbar_mi_while_app_runs", &AppDelegate::showAnyWindow, "showAnyWindow:", ShowWindowRunningApps);
-    m.item(menu, "statbar_mi_download", &AppDelegate::selectFileForMonitoring, "selectFileForMonitoring:");
+    m.item(menu, "statbar_mi_other_time", m.ofWindows(&StatusMenuWindows::showWindow), "showAnyWindow:",
+           ShowWindowOtherTime);
+    m.item(menu, "statbar_mi_while_app_runs", m.ofWindows(&StatusMenuWindows::showWindow), "showAnyWindow:",
+           ShowWindowRunningApps);
+    m.item(menu, "statbar_mi_download", m.ofWindows(&StatusMenuWindows::chooseDownload), "selectFileForMonitoring:");
 }
 
 // The nine preferences mirrored in the menu; tag 1 marks those that also act
 // on the running session.
-void buildQuickPreferences(StatusMenuBuilder& m, ui::Menu& menu) {
-    AppDelegate& app = m.app_;
+void buildQuickPreferences(StatusMenuBuilder& m, ui::Menu& menu, const StatusMenuFeatures& features) {
+    StatusMenu& status = m.status_;
     const Ref<ui::Menu> quick = m.submenu(menu, "statbar_mi_quick_prefs_header");
     constexpr int64_t kActsOnSession = 1;
     const auto box = [&](std::string_view key, int64_t tag = 0) {
         return m.checkbox(*quick, key, &StatusMenu::quickPrefsAction, "quickPrefsAction:", tag);
     };
-    app.status().qp_AllwDsplySlp = box("statbar_mi_allow_display_sleep_qp", kActsOnSession);
-    app.status().qp_AllwSysSlpClsdDsply = box("statbar_mi_allow_closed_display_sleep_qp", kActsOnSession);
-    app.status().qp_AllwScrnSvr = box("statbar_mi_allow_screen_saver_qp", kActsOnSession);
-    app.lowBattery().controls.quickToggle = box("statbar_mi_end_low_battery_qp");
-    app.screenLock().controls.quickPreference = box("statbar_mi_lock_after_inactivity_qp");
-    app.cursorMover().controls.quickToggle = box("statbar_mi_move_cursor_qp");
-    app.status().qp_ShwSssnTmRmng = box("statbar_mi_show_time_qp");
-    app.status().qp_EnblTrggs = box("statbar_mi_enable_triggers_qp");
-    app.rizorAvude().quickPreferenceBox = box("statbar_mi_enable_rizor_avude_qp");
+    status.qp_AllwDsplySlp = box("statbar_mi_allow_display_sleep_qp", kActsOnSession);
+    status.qp_AllwSysSlpClsdDsply = box("statbar_mi_allow_closed_display_sleep_qp", kActsOnSession);
+    status.qp_AllwScrnSvr = box("statbar_mi_allow_screen_saver_qp", kActsOnSession);
+    features.lowBattery.controls.quickToggle = box("statbar_mi_end_low_battery_qp");
+    features.screenLock.controls.quickPreference = box("statbar_mi_lock_after_inactivity_qp");
+    features.cursorMover.controls.quickToggle = box("statbar_mi_move_cursor_qp");
+    status.qp_ShwSssnTmRmng = box("statbar_mi_show_time_qp");
+    status.qp_EnblTrggs = box("statbar_mi_enable_triggers_qp");
+    features.rizorAvude.quickPreferenceBox = box("statbar_mi_enable_rizor_avude_qp");
 }
 
 void buildFeedbackAndSupport(StatusMenuBuilder& m, ui::Menu& menu) {
@@ -202,34 +203,33 @@ void buildFeedbackAndSupport(StatusMenuBuilder& m, ui::Menu& menu) {
 
 }  // namespace
 
-void buildStatusMenu(InterfaceBuilder& builder) {
-    AppDelegate& app = builder.app();
-    app.status().statusMenu = std::make_shared<KorvMenu>();
-    ui::Menu& menu = *app.status().statusMenu;
-    StatusMenuBuilder m(builder);
+void StatusMenu::buildStatusMenu(InterfaceBuilder& builder) {
+    statusMenu = std::make_shared<KorvMenu>();
+    ui::Menu& menu = *statusMenu;
+    StatusMenuBuilder m(builder, *this, windows_, platform_);
 
     // The session-details view with its end button; the menu takes it in and
     // out with the sessions.
-    app.status().currentSessionMI_View = std::make_shared<ui::View>(Rect{0, 0, 310, 145});
-    app.status().currentSessionMI_Title = ui::TextField::label(builder.text("csdv_lbl_title"));
-    app.status().currentSessionMI_Title->setFrame({20, 50, 270, 90});
-    app.status().endCurrentSessionButton = ui::Button::push(builder.text("gen_use_end_session"));
-    app.status().endCurrentSessionButton->setFrame({20, 10, 120, 28});
-    app.status().endCurrentSessionButton->setTag(StatusMenuItemEndSession);
-    app.status().endCurrentSessionButton->setAction([&app](Object* sender) { app.status().statusItemClicked(sender); },
-                                                    "statusItemClicked:");
-    app.status().currentSessionMI_View->addSubview(app.status().currentSessionMI_Title);
-    app.status().currentSessionMI_View->addSubview(app.status().endCurrentSessionButton);
+    currentSessionMI_View = std::make_shared<ui::View>(Rect{0, 0, 310, 145});
+    currentSessionMI_Title = ui::TextField::label(builder.text("csdv_lbl_title"));
+    currentSessionMI_Title->setFrame({20, 50, 270, 90});
+    endCurrentSessionButton = ui::Button::push(builder.text("gen_use_end_session"));
+    endCurrentSessionButton->setFrame({20, 10, 120, 28});
+    endCurrentSessionButton->setTag(StatusMenuItemEndSession);
+    endCurrentSessionButton->setAction([this](Object* sender) { statusItemClicked(sender); }, "statusItemClicked:");
+    currentSessionMI_View->addSubview(currentSessionMI_Title);
+    currentSessionMI_View->addSubview(endCurrentSessionButton);
 
     buildCurrentSessionSection(m, menu);
     buildStartSection(m, menu);
     menu.addItem(ui::MenuItem::separator());
-    buildQuickPreferences(m, menu);
-    m.item(menu, "statbar_mi_preferences", &AppDelegate::showAnyWindow, "showAnyWindow:", ShowWindowPreferences);
+    buildQuickPreferences(m, menu, features_);
+    m.item(menu, "statbar_mi_preferences", m.ofWindows(&StatusMenuWindows::showWindow), "showAnyWindow:",
+           ShowWindowPreferences);
     menu.addItem(ui::MenuItem::separator());
-    m.item(menu, "statbar_mi_about", &AppDelegate::showAnyWindow, "showAnyWindow:", ShowWindowAbout);
+    m.item(menu, "statbar_mi_about", m.ofWindows(&StatusMenuWindows::showWindow), "showAnyWindow:", ShowWindowAbout);
     buildFeedbackAndSupport(m, menu);
     menu.addItem(ui::MenuItem::separator());
-    m.item(menu, "statbar_mi_quit", &AppDelegate::quitKorvane, "quitKorvane:");
-    app.status().showCurrentSessionSection(false);
+    m.item(menu, "statbar_mi_quit", m.ofWindows(&StatusMenuWindows::quit), "quitKorvane:");
+    showCurrentSessionSection(false);
 }

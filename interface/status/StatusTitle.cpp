@@ -4,10 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppDelegate.h"
-#include "interface/debug/DebugScope.h"
+#include "core/KorvSession.h"
 #include "core/StatusTitleFormat.h"
+#include "interface/debug/DebugScope.h"
+#include "interface/status/StatusMenu.h"
+#include "interface/status/StatusMenuSession.h"
 #include "interface/status/SystemBlockNote.h"
+#include "platform/Platform.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 
@@ -41,11 +45,12 @@ constexpr double kSmallTitleSize = 11.0;
 }  // namespace
 
 void StatusMenu::applyStatusItemAttributedTitle(const std::string& title) {
-    DebugScope scope(app_.debugConsole(), "applyStatusItemAttributedTitle", DebugExit::EndPrefix);
+    DebugScope scope(console_, "applyStatusItemAttributedTitle", DebugExit::EndPrefix);
     std::string text = title;
 
     // Tidying: a leading zero-hours part goes, except for an until-clock session.
-    if (text.find("00: ") != std::string::npos && !(app_.korvSession && app_.korvSession->isClockBased())) {
+    const KorvSession* session = session_.record();
+    if (text.find("00: ") != std::string::npos && !(session && session->isClockBased())) {
         text = " " + dropLeadingCharacters(text, 2);
     }
     // In the units form, a zero-minutes part between hours and seconds goes.
@@ -67,7 +72,7 @@ void StatusMenu::applyStatusItemAttributedTitle(const std::string& title) {
 }
 
 void StatusMenu::updateStatusItemFontSize() {
-    DebugScope scope(app_.debugConsole(), "updateStatusItemFontSize");
+    DebugScope scope(console_, "updateStatusItemFontSize");
     if (!statusItem || !statusItem->button()) {
         return;
     }
@@ -76,21 +81,21 @@ void StatusMenu::updateStatusItemFontSize() {
 }
 
 void StatusMenu::updateStatusItemAttributedTitle(const platform::ui::AttributedString& title) {
-    DebugScope scope(app_.debugConsole(), "updateStatusItemAttributedTitle", DebugExit::EndPrefix);
+    DebugScope scope(console_, "updateStatusItemAttributedTitle", DebugExit::EndPrefix);
     if (statusItem && statusItem->button()) {
         statusItem->button()->setAttributedTitle(title);
     }
     updateStatusItemToolTip();
-    setStatusBarItemLength(&app_);
+    setStatusBarItemLength(nullptr);
 }
 
 void StatusMenu::updateStatusItemTitle(const std::string& title) {
-    DebugScope scope(app_.debugConsole(), "updateStatusItemTitle", DebugExit::EndPrefix);
+    DebugScope scope(console_, "updateStatusItemTitle", DebugExit::EndPrefix);
     if (statusItem && statusItem->button()) {
         statusItem->button()->setTitle(title);
     }
     updateStatusItemToolTip();
-    setStatusBarItemLength(&app_);
+    setStatusBarItemLength(nullptr);
 }
 
 // Every title change passes here. The tooltip says only what stays true
@@ -104,16 +109,14 @@ void StatusMenu::updateStatusItemToolTip() {
         return;
     }
     std::string tip;
-    if (app_.korvSession && app_.korvSession->isActive()) {
-        std::optional<platform::Date> end = app_.clockSessionEnd();
-        if (!end && app_.countingDown) {
+    if (sessionIsRunning()) {
+        std::optional<platform::Date> end = session_.clockSessionEnd();
+        if (!end && session_.countingDown()) {
             // A countdown ends on the monotonic clock; shown as the wall-clock time it reaches.
-            const double left =
-                app_.sessionTickOrigin + static_cast<double>(app_.countdownLength) - app_.sessionClockNow();
-            end = platform_.clock->now() + left;
+            end = platform_.clock->now() + session_.countdownSecondsLeft();
         }
         tip = end ? platform::format(platform_.strings->localized("status_tip_ends_at"),
-                                     {app_.korvSession->endTimeText(*end, use24HourClock.get())})
+                                     {session_.record()->endTimeText(*end, use24HourClock.get())})
                   : sessionTimeRemainingText();
         if (const std::string note = systemBlockNote(platform_); !note.empty()) tip += "\n" + note;
     }
@@ -121,7 +124,7 @@ void StatusMenu::updateStatusItemToolTip() {
 }
 
 void StatusMenu::setStatusBarItemLength(platform::Object*) {
-    DebugScope scope(app_.debugConsole(), "setStatusBarItemLength", DebugExit::EndPrefix);
+    DebugScope scope(console_, "setStatusBarItemLength", DebugExit::EndPrefix);
     const int64_t pixels = padding.get();
     const bool timeTitleOff = !showTime.get();
 

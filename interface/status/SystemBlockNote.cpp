@@ -1,6 +1,7 @@
 #include "interface/status/SystemBlockNote.h"
 
-#include "app/AppDelegate.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Strings.h"
 #include "platform/system/SystemBlockGrant.h"
 
@@ -10,8 +11,7 @@ std::string systemBlockNote(platform::Platform& platform) {
     return platform.strings->localized("status_block_not_held");
 }
 
-void showSystemBlockGrant(AppDelegate& app) {
-    StatusMenu& status = app.status();
-    status.updateSessionDetailsMenuItem(&app);
+void showSystemBlockGrant(StatusMenu& status) {
+    status.updateSessionDetailsMenuItem(nullptr);
     status.updateStatusItemToolTip();
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-class AppDelegate;
+class StatusMenu;
 
 namespace platform {
 struct Platform;
@@ -13,4 +13,4 @@ struct Platform;
 // so in this note; "" while the block is granted (or nothing asks for one).
 std::string systemBlockNote(platform::Platform& platform);
 // The grant changed: the details and the tooltip are made again.
-void showSystemBlockGrant(AppDelegate& app);
+void showSystemBlockGrant(StatusMenu& status);

@@ -115,6 +115,9 @@ protected:
     // then runs the rest of the launch.
     void launchThroughLoad() { app_ = launchApplication(*sim_, LaunchStep::PreferencesLoaded); }
     void finishLaunch() { app_->applicationDidFinishLaunching(LaunchStep::Finished, LaunchStep::PreferencesLoaded); }
+    // The controller goes and the platform stays: timers and notices it left
+    // behind must then reach nothing of it.
+    void endController() { app_.reset(); }
 
     // --- Reaching the parts -------------------------------------------------------------
     AppDelegate& app() const { return *app_; }

@@ -95,13 +95,13 @@ TEST_F(StatusItem, TheCompactTitleIsTheTimeLeftInAFewCharacters) {
         start(c.duration);
         ASSERT_TRUE(active());
         advance(c.after);
-        EXPECT_EQ(compactStatusTitle(app()), c.compact) << "while the title is " << title();
+        EXPECT_EQ(app().status().compactTitle(), c.compact) << "while the title is " << title();
         app().killSession();
-        EXPECT_EQ(compactStatusTitle(app()), "");
+        EXPECT_EQ(app().status().compactTitle(), "");
     }
     app().status().showTime.set(false);
     start(900);
-    EXPECT_EQ(compactStatusTitle(app()), "");
+    EXPECT_EQ(app().status().compactTitle(), "");
 }
 
 // --- Length and padding ---------------------------------------------------------------------------

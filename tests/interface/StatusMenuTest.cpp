@@ -17,9 +17,12 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/PanelTitlePlacement.h"
+#include "platform/ui/PopUpButton.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Shortcut.h"
 #include "platform/ui/ShortcutRecorder.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextMeasurer.h"
 #include "tests/app/SessionFixture.h"
@@ -508,5 +511,56 @@ TEST_F(StatusMenu, SessionSectionFollowsTheSession) {
     EXPECT_EQ(app().status().csMenu_AllowSS->title(), app().status().calculateScreenSaverDelayStringForButton(
                                                   app().screenSaver().delaySlider->doubleValue()));
 }
+
+// --- After the controller went ----------------------------------------------------------------
+
+// What the menu left for a later run (a delayed send, a timer) and the panel's
+// notices that the Appearance pane's note follows may come after the menu went
+// with the controller: they reach nothing of it. A use of what went is caught
+// by the sanitizer run.
+enum class LeftBehind { MenuOpeningAfterAClick, FrontAppAfterTheMenuClosed, IconStylePictures, ClosedDisplayWarning };
+
+struct LeftBehindCase {
+    const char* name;
+    LeftBehind what;
+};
+
+class LeftForLater : public StatusMenu, public ::testing::WithParamInterface<LeftBehindCase> {};
+
+TEST_P(LeftForLater, ReachesNothingOnceTheControllerWent) {
+    switch (GetParam().what) {
+        case LeftBehind::MenuOpeningAfterAClick:
+            app().general().statusItemClick.set(0);
+            ASSERT_TRUE(user().clickStatusItem(*app().status().statusItem));
+            break;
+        case LeftBehind::FrontAppAfterTheMenuClosed:
+            openMenu();
+            ASSERT_TRUE(user().closeMenu());
+            break;
+        case LeftBehind::IconStylePictures:
+            ASSERT_TRUE(user().openMenu(app().status().pAppr_IconStyle->menu()));
+            ASSERT_TRUE(user().closeMenu());
+            break;
+        case LeftBehind::ClosedDisplayWarning: {
+            start(SessionStartIndefinite);
+            const auto& box = app().status().csMenu_AllowClsdDispSleep;
+            box->setState(Off);
+            app().status().enableDisableClosedDisplaySleepFromMenu(box.get());
+            break;
+        }
+    }
+    endController();
+    advance(2.0);
+    sim().localCenter->post(std::string(ui::panelTitlePlacementNotification), sim().application.get(), true);
+    sim().localCenter->post(std::string(ui::StatusBar::shownDidChangeNotification));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, LeftForLater,
+    ::testing::Values(LeftBehindCase{"MenuOpeningAfterAClick", LeftBehind::MenuOpeningAfterAClick},
+                      LeftBehindCase{"FrontAppAfterTheMenuClosed", LeftBehind::FrontAppAfterTheMenuClosed},
+                      LeftBehindCase{"IconStylePictures", LeftBehind::IconStylePictures},
+                      LeftBehindCase{"ClosedDisplayWarning", LeftBehind::ClosedDisplayWarning}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

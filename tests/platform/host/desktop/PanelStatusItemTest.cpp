@@ -26,7 +26,6 @@
 #include "features/hotkeys/Hotkeys.h"
 #include "features/idle/CursorMover.h"
 #include "interface/status/CompactTitle.h"
-#include "interface/status/PictureTitleNote.h"
 #include "core/StatusMenuItemTag.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusConnections.h"
@@ -73,7 +72,7 @@ protected:
         bus = std::make_unique<platform::host::dbus::BusConnections>(*sim().runLoop, *sim().log);
         panel = PanelStatusItem::make(
             *bus, *sim().application, app().status().statusMenu, menuWindows(), panelTitle(),
-            [this] { return compactStatusTitle(app()); }, [this](const std::string&) { return panelLook; },
+            [this] { return app().status().compactTitle(); }, [this](const std::string&) { return panelLook; },
             submenusInside());
         ASSERT_TRUE(panel);
         ASSERT_TRUE(until([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
@@ -749,21 +748,21 @@ TEST_F(PanelPictureTitleTest, TheCountdownIsDrawnLargeIntoASquarePictureAndNoLab
 // "Show seconds" and the drawn countdown counts minutes and seconds at once,
 // and the units format writes its unit letters.
 TEST_F(PanelPictureTitleTest, TheSecondsAndTheFormatChosenInAppearanceChangeTheDrawnCountdown) {
-    EXPECT_TRUE(panelDrawsTitleInPicture(app())) << "the Appearance pane says the time is drawn into the icon";
+    EXPECT_TRUE(app().status().panelDrawsTitleInPicture()) << "the Appearance pane says the time is drawn into the icon";
     ASSERT_FALSE(app().status().showTime.get());
     ASSERT_TRUE(user().click(*app().status().pAppr_ShowTimeBar));
     start(900);
     ASSERT_TRUE(active());
     advance(30);
-    ASSERT_EQ(compactStatusTitle(app()), "14");
+    ASSERT_EQ(app().status().compactTitle(), "14");
     std::string minutes;
     ASSERT_TRUE(until([&] { return (minutes = py("panel_letters(22)")) != "OK None"; }));
     ASSERT_TRUE(user().click(*app().status().pAppr_StatusTitleInclSecs));
-    EXPECT_EQ(compactStatusTitle(app()).substr(0, 3), "14:");
+    EXPECT_EQ(app().status().compactTitle().substr(0, 3), "14:");
     EXPECT_TRUE(until([&] { return py("panel_letters(22)") != minutes; })) << "the seconds are drawn";
     const std::string withSeconds = py("panel_letters(22)");
     ASSERT_TRUE(user().choose(*app().status().pAppr_StatusTitleFormat, 1));
-    EXPECT_EQ(compactStatusTitle(app()).substr(0, 3), "14m");
+    EXPECT_EQ(app().status().compactTitle().substr(0, 3), "14m");
     EXPECT_TRUE(until([&] { return py("panel_letters(22)") != withSeconds; })) << "the units are drawn";
 }
 
