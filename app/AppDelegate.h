@@ -417,9 +417,6 @@ public:
 
     // --- app/InterfaceLayoutParts.cpp: the layout of every window and pane -------
     layout::Context& layout() const { return *layout_; }
-    // The panes' and the trigger editor's layout code still hands the controller
-    // to the layout's helpers, which need only its context.
-    operator layout::Context&() const { return *layout_; }
 
     // --- app/windows/TextFieldFilter.cpp: what the delegated text fields accept --
     void controlTextDidChange(platform::ui::TextField& field) override;

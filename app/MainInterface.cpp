@@ -34,7 +34,7 @@ void buildPreferencesWindow(AppDelegate& app, InterfaceBuilder& b) {
 }  // namespace
 
 void buildMainInterface(AppDelegate& app) {
-    InterfaceBuilder builder(app.platform(), app);
+    InterfaceBuilder builder(app.platform());
     buildPreferencesWindow(app, builder);
     makeWelcomeAndAboutWindows(app, builder);
     buildStatisticsPane(app.panes(), app.about());

@@ -12,6 +12,7 @@ set(layers
   "korv_core|core/SettingDeclaration.h|drawing/StatusIconKit.h triggers/record/TriggerRecord.h app/AppDelegate.h interface/AboutWindow.h"
   "korv_features|features/CheckboxSetting.h|triggers/record/TriggerRecord.h app/AppDelegate.h interface/AboutWindow.h"
   "korv_triggers|triggers/record/TriggerRecord.h|features/CheckboxSetting.h app/AppDelegate.h interface/AboutWindow.h"
+  "korv_interface|interface/AboutWindow.h|app/AppDelegate.h"
 )
 
 function(compile_probe library header outcome)

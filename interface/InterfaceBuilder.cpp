@@ -9,7 +9,7 @@
 namespace ui = platform::ui;
 using platform::Ref;
 
-InterfaceBuilder::InterfaceBuilder(platform::Platform& platform, AppDelegate& app) : platform_(platform), app_(app) {}
+InterfaceBuilder::InterfaceBuilder(platform::Platform& platform) : platform_(platform) {}
 
 std::string InterfaceBuilder::text(std::string_view key) const {
     return platform_.strings ? platform_.strings->localized(key) : std::string(key);

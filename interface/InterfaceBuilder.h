@@ -17,19 +17,14 @@ namespace platform {
 struct Platform;
 }
 
-class AppDelegate;
-
 // Small helpers for building the interface in code: controls made in a pane,
 // titled from the strings table; the interface's layout places them
 // (interface/layout/).
 class InterfaceBuilder {
 public:
-    InterfaceBuilder(platform::Platform& platform, AppDelegate& app);
+    explicit InterfaceBuilder(platform::Platform& platform);
 
     platform::Platform& platform() const { return platform_; }
-    // The controller, for the pane, status-menu and trigger-editor builders
-    // that still wire their controls to it.
-    AppDelegate& app() const { return app_; }
     // A text of the strings table; the key itself where there is no table.
     std::string text(std::string_view key) const;
 
@@ -59,7 +54,6 @@ private:
     void place(const platform::Ref<platform::ui::View>& view);
 
     platform::Platform& platform_;
-    AppDelegate& app_;
     platform::Ref<platform::ui::View> pane_;
 };
 

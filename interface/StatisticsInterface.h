@@ -1,7 +1,6 @@
 #pragma once
 
 class AboutWindow;
-class AppDelegate;
 struct PaneObjects;
 
 // The statistics labels and reset button in the Statistics pane (beside the

@@ -12,7 +12,6 @@
 #include "interface/layout/LayoutContext.h"
 #include "platform/ui/Window.h"
 
-class AppDelegate;
 class CheckboxSetting;
 class ScreenSaver;
 
