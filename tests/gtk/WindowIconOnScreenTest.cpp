@@ -91,10 +91,10 @@ TEST_F(WindowIconOnScreen, AWindowShownBeforeThePictureTakesItWhenGiven) {
 
 // Installed, the icon theme's icon of the entry's name is used: here one
 // put in the icon folder beside the data folder, as an installation has it,
-// at a size taskbars draw and at one far larger, which no window carries
-// (GTK would keep its pixels for the whole run).
+// at a size taskbars draw and at larger ones, which no window carries (GTK
+// would keep their pixels for the whole run).
 TEST_F(WindowIconOnScreen, TheIconThemesIconBesideTheDataFolderComesFirstAtTheSizesTaskbarsDraw) {
-    for (const int pixels : {48, 512}) {
+    for (const int pixels : {48, 256, 512}) {
         const std::string size = std::to_string(pixels) + "x" + std::to_string(pixels);
         const fs::path themed = folder_ / "icons" / "hicolor" / size / "apps" / "com.qz.Korvane.png";
         fs::create_directories(themed.parent_path());
@@ -103,8 +103,10 @@ TEST_F(WindowIconOnScreen, TheIconThemesIconBesideTheDataFolderComesFirstAtTheSi
                                         static_cast<gssize>(png.size()), nullptr));
     }
     fs::create_directories(folder_ / "korvane");
-    // The theme's icon, not the drawn picture: the application gives none.
+    // The theme's icon, not the drawn picture: the application gives none,
+    // and the one the first window took is no longer every window's default.
     sim_->application->setApplicationIconImage(nullptr);
+    gtk_window_set_default_icon_list(nullptr);
     sim_->resourcesFolder = folder_ / "korvane";
     presenters_ = gtk::GtkPresenters::startOnDisplay(*sim_);
     ASSERT_NE(presenters_, nullptr);
