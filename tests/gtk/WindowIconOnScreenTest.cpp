@@ -90,20 +90,31 @@ TEST_F(WindowIconOnScreen, AWindowShownBeforeThePictureTakesItWhenGiven) {
 }
 
 // Installed, the icon theme's icon of the entry's name is used: here one
-// put in the icon folder beside the data folder, as an installation has it.
-TEST_F(WindowIconOnScreen, TheIconThemesIconBesideTheDataFolderComesFirst) {
-    const fs::path themed = folder_ / "icons" / "hicolor" / "48x48" / "apps" / "com.qz.Korvane.png";
-    fs::create_directories(themed.parent_path());
+// put in the icon folder beside the data folder, as an installation has it,
+// at a size taskbars draw and at larger ones, which no window carries (GTK
+// would keep their pixels for the whole run).
+TEST_F(WindowIconOnScreen, TheIconThemesIconBesideTheDataFolderComesFirstAtTheSizesTaskbarsDraw) {
+    for (const int pixels : {48, 256, 512}) {
+        const std::string size = std::to_string(pixels) + "x" + std::to_string(pixels);
+        const fs::path themed = folder_ / "icons" / "hicolor" / size / "apps" / "com.qz.Korvane.png";
+        fs::create_directories(themed.parent_path());
+        const auto png = StatusIconKit::imageOfHeartPill()->encodePNG(pixels / 1100.0);
+        ASSERT_TRUE(g_file_set_contents(themed.c_str(), reinterpret_cast<const gchar*>(png.data()),
+                                        static_cast<gssize>(png.size()), nullptr));
+    }
     fs::create_directories(folder_ / "korvane");
-    const auto png = StatusIconKit::imageOfHeartPill()->encodePNG(48.0 / 1100.0);
-    ASSERT_TRUE(g_file_set_contents(themed.c_str(), reinterpret_cast<const gchar*>(png.data()),
-                                    static_cast<gssize>(png.size()), nullptr));
+    // The theme's icon, not the drawn picture: the application gives none,
+    // and the one the first window took is no longer every window's default.
+    sim_->application->setApplicationIconImage(nullptr);
+    gtk_window_set_default_icon_list(nullptr);
     sim_->resourcesFolder = folder_ / "korvane";
     presenters_ = gtk::GtkPresenters::startOnDisplay(*sim_);
     ASSERT_NE(presenters_, nullptr);
     GtkWidget* shown = show();
     ASSERT_NE(shown, nullptr);
-    EXPECT_STREQ(gtk_window_get_default_icon_name(), "com.qz.Korvane");
     const std::vector<ShownIcon> icons = iconsOf(shown);
-    EXPECT_TRUE(std::any_of(icons.begin(), icons.end(), [](const ShownIcon& icon) { return icon.width == 48; }));
+    EXPECT_TRUE(carriesDrawnPicture(icons, 48));
+    for (const ShownIcon& icon : icons) {
+        EXPECT_LE(std::max(icon.width, icon.height), 128) << icon.width << "x" << icon.height;
+    }
 }

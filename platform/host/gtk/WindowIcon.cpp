@@ -24,6 +24,38 @@ GList* drawnIcons(const graphics::Image& drawn) {
     return icons;
 }
 
+// The theme's icon at each size, largest first; empty when the theme cannot load it.
+GList* themedIcons(GtkIconTheme* theme, const std::string& iconName) {
+    GList* icons = nullptr;
+    for (const int pixels : kWindowIconPixels) {
+        GError* error = nullptr;
+        if (GdkPixbuf* icon = gtk_icon_theme_load_icon(theme, iconName.c_str(), pixels, GTK_ICON_LOOKUP_FORCE_SIZE,
+                                                       &error)) {
+            icons = g_list_prepend(icons, icon);
+        }
+        g_clear_error(&error);
+    }
+    return icons;
+}
+
+// Every window's icon from now on, and that of the windows already shown
+// without one; takes the list. False when it is empty.
+bool useIcons(GList* icons) {
+    if (icons == nullptr) return false;
+    gtk_window_set_default_icon_list(icons);
+    // GTK gives the default only to windows that had one when they showed:
+    // those shown before any picture was known take it here.
+    GList* shown = gtk_window_list_toplevels();
+    for (GList* window = shown; window != nullptr; window = window->next) {
+        if (gtk_widget_get_realized(GTK_WIDGET(window->data)) && gtk_window_get_icon(GTK_WINDOW(window->data)) == nullptr) {
+            gtk_window_set_icon_list(GTK_WINDOW(window->data), icons);
+        }
+    }
+    g_list_free(shown);
+    g_list_free_full(icons, g_object_unref);
+    return true;
+}
+
 }  // namespace
 
 void nameProgram(const std::string& entryId, const std::string& applicationName) {
@@ -42,25 +74,12 @@ bool useThemedIcon(const std::string& iconName, const std::filesystem::path& ico
         gtk_icon_theme_append_search_path(theme, iconFolder.c_str());
     }
     if (!gtk_icon_theme_has_icon(theme, iconName.c_str())) return false;
-    gtk_window_set_default_icon_name(iconName.c_str());
-    return true;
+    // Not the icon's name: by name GTK gives every window the theme's icon at
+    // each size the theme has, up to 512 pixels, and the theme's cache keeps
+    // those pictures for the rest of the run (megabytes no taskbar draws).
+    return useIcons(themedIcons(theme, iconName));
 }
 
-bool useDrawnIcon(const Ref<graphics::Image>& drawn) {
-    GList* icons = drawn ? drawnIcons(*drawn) : nullptr;
-    if (icons == nullptr) return false;
-    gtk_window_set_default_icon_list(icons);
-    // GTK gives the default only to windows that had one when they showed:
-    // those shown before any picture was known take it here.
-    GList* shown = gtk_window_list_toplevels();
-    for (GList* window = shown; window != nullptr; window = window->next) {
-        if (gtk_widget_get_realized(GTK_WIDGET(window->data)) && gtk_window_get_icon(GTK_WINDOW(window->data)) == nullptr) {
-            gtk_window_set_icon_list(GTK_WINDOW(window->data), icons);
-        }
-    }
-    g_list_free(shown);
-    g_list_free_full(icons, g_object_unref);
-    return true;
-}
+bool useDrawnIcon(const Ref<graphics::Image>& drawn) { return useIcons(drawn ? drawnIcons(*drawn) : nullptr); }
 
 }  // namespace platform::host::gtk

@@ -21,7 +21,7 @@ void nameProgramClass(const std::string& applicationName);
 
 // Every window's icon, where the icon theme has one of that name (the icons
 // beside Korvane's data folder searched too: an installation's share/icons,
-// the build tree's); false where it has none.
+// the build tree's), loaded at the sizes taskbars ask for; false where it has none.
 bool useThemedIcon(const std::string& iconName, const std::filesystem::path& iconFolder);
 
 // Else the application's drawn picture, at the sizes taskbars ask for; false
