@@ -26,8 +26,8 @@ namespace ui = platform::ui;
 using platform::sim::ScriptedUser;
 using Topics = std::vector<int64_t>;
 
-const ui::SystemVersion kHighSierra{10, 13, 6};
-const ui::SystemVersion kMojave{10, 14, 0};
+const ui::SystemVersion kBeforeLockAndMover{10, 13, 6};
+const ui::SystemVersion kWithLockAndMover{10, 14, 0};
 
 TEST(HelpTopics, EachPaneButtonListsItsTopics) {
     struct Case {
@@ -36,16 +36,16 @@ TEST(HelpTopics, EachPaneButtonListsItsTopics) {
         ui::SystemVersion version;
         Topics topics;
     } cases[] = {
-        {1, 0, false, kMojave, {1, 2, 3}},
-        {2, 0, true, kMojave, {4, 5, 44, 6, 41, 7, 9, 10}},
-        {2, 0, false, kMojave, {4, 5, 44, 6, 41, 7}},
-        {2, 1, true, kMojave, {42, 48, 8}},
-        {2, 1, true, kHighSierra, {8}},
-        {4, 0, false, kMojave, {13, 14, 15, 16, 46, 47}},
-        {5, 0, false, kMojave, {17, 18, 19, 24, 20}},
-        {6, 0, false, kMojave, {21, 22, 23}},
-        {3, 0, false, kMojave, {}},
-        {11, 0, false, kMojave, {}},
+        {1, 0, false, kWithLockAndMover, {1, 2, 3}},
+        {2, 0, true, kWithLockAndMover, {4, 5, 44, 6, 41, 7, 9, 10}},
+        {2, 0, false, kWithLockAndMover, {4, 5, 44, 6, 41, 7}},
+        {2, 1, true, kWithLockAndMover, {42, 48, 8}},
+        {2, 1, true, kBeforeLockAndMover, {8}},
+        {4, 0, false, kWithLockAndMover, {13, 14, 15, 16, 46, 47}},
+        {5, 0, false, kWithLockAndMover, {17, 18, 19, 24, 20}},
+        {6, 0, false, kWithLockAndMover, {21, 22, 23}},
+        {3, 0, false, kWithLockAndMover, {}},
+        {11, 0, false, kWithLockAndMover, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KorvHelpMessages::topicsForButtonTag(c.tag, c.segment, c.battery, c.version), c.topics)
@@ -67,18 +67,18 @@ protected:
 
 TEST_F(HelpMessages, EveryTopicHasATitleAndABodyInTheStringsTable) {
     for (int64_t id = KorvHelpMessages::kFirstTopic; id <= KorvHelpMessages::kLastTopic; ++id) {
-        for (const auto& version : {kHighSierra, kMojave}) {
+        for (const auto& version : {kBeforeLockAndMover, kWithLockAndMover}) {
             const auto [title, body] = KorvHelpMessages::getMessage(strings(), version, id, true, true);
             EXPECT_FALSE(title.empty() || title.ends_with("_title")) << "topic " << id;
             EXPECT_FALSE(body.empty() || body.find("_body") != std::string::npos) << "topic " << id;
         }
     }
-    EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kHighSierra, 3, true, true)[1],
+    EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kBeforeLockAndMover, 3, true, true)[1],
               strings().localized("help_message_other_body_pre_mojave"));
-    EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kMojave, 3, true, true)[1],
+    EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kWithLockAndMover, 3, true, true)[1],
               strings().localized("help_message_other_body_post_highsierra"));
     for (const int64_t unknown : {0, 49}) {
-        EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kMojave, unknown, false, true)[0],
+        EXPECT_EQ(KorvHelpMessages::getMessage(strings(), kWithLockAndMover, unknown, false, true)[0],
                   strings().localized("error_generic_went_wrong_title"));
     }
 }
