@@ -5,11 +5,13 @@
 #include "app/AppDelegate.h"
 #include "interface/debug/DebugScope.h"
 #include "features/running_apps/RunningApps.h"
+#include "interface/durations/CustomDurationPopover.h"
 #include "interface/alerts/KorvAlert.h"
 #include "interface/triggers/TriggersPane.h"
 #include "interface/windows/ShowWindowTag.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Popover.h"
 #include "platform/ui/StatusBarButton.h"
 
 namespace ui = platform::ui;
@@ -41,6 +43,14 @@ void endSheetsOf(const Ref<ui::Window>& window) {
         sheet->orderOut();
     }
 }
+
+// A popover asked for again while a window opened after it covers it comes
+// back to the front, as a window asked for does.
+void orderFrontIfShown(const Ref<ui::Popover>& popover) {
+    if (popover && popover->isShown()) {
+        popover->window()->orderFront();
+    }
+}
 }  // namespace
 
 void AppDelegate::showAnyWindow(platform::Object* sender) {
@@ -55,9 +65,11 @@ void AppDelegate::showAnyWindow(platform::Object* sender) {
             return;
         case ShowWindowRunningApps:
             runningApps().showPicker(status().statusItem ? status().statusItem->button() : nullptr);
+            orderFrontIfShown(runningApps().runningAppsPopover);
             return;
         case ShowWindowOtherTime:
             updateOtherTimeWindow(this);
+            orderFrontIfShown(customDuration().popover);
             return;
         case ShowWindowAbout:
             if (about().window) {

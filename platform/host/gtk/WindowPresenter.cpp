@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <gdk/gdkx.h>
+
 #include "platform/host/gtk/PopoverPlacement.h"
 #include "platform/host/gtk/PresentNow.h"
 #include "platform/host/gtk/WorkArea.h"
@@ -130,7 +132,18 @@ void WindowPresenter::setFloating(bool floating) {
 
 void WindowPresenter::show() {
     if (window_->frontOrder() != presentedOrder_) {
+        const bool shownBefore = presentedOrder_ != 0 && gtk_widget_get_mapped(GTK_WIDGET(gtkWindow()));
         presentedOrder_ = window_->frontOrder();
+        // A Wayland compositor raises a window already on screen only with
+        // an activation token from the person's last act on our windows; a
+        // click in the panel's menu, the shell's own, never gives one, and
+        // the popover would stay behind the window in focus, only said to be
+        // "ready". Shown anew it is a new window, which comes to the front
+        // with the keyboard; the compositor places it anyway.
+        if (shownBefore && kind_ == Kind::DetachedPopover &&
+            !GDK_IS_X11_DISPLAY(gtk_widget_get_display(GTK_WIDGET(gtkWindow())))) {
+            gtk_widget_hide(GTK_WIDGET(gtkWindow()));
+        }
         presentNow(gtkWindow());
     }
     focusFirstResponder();
