@@ -14,6 +14,7 @@
 
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/panel/PanelStatusItem.h"
+#include "interface/windows/ShowWindowTag.h"
 #include "platform/ui/Popover.h"
 #include "tests/gtk/LayoutOnScreen.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
@@ -137,6 +138,37 @@ TEST_F(PopoverPlacementOnScreen, TheCustomDurationPopoverAsksAWaylandCompositorT
     EXPECT_EQ(gtk_grab_get_current(), nullptr);
     app().customDuration().popover->close();
     ASSERT_TRUE(pumpUntil([&] { return presenters().gtkWindowOf(*app().customDuration().popover->window()) == nullptr; }));
+}
+
+// Chosen again while the About window, opened since, covers it: a Wayland
+// compositor raises a window already on screen only with an activation token
+// the panel's menu never gives, so the popover's window is shown anew there
+// (a new window comes to the front); X raises it as it is.
+TEST_F(PopoverPlacementOnScreen, TheStatusPopoverChosenAgainIsShownAnewOnAWaylandCompositor) {
+    SKIP_WITHOUT_DESKTOP();
+    const bool wayland = GtkDesktop::shared()->onWayland();
+    const auto& popover = app().customDuration().popover;
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, ShowWindowOtherTime));
+    GtkWindow* window = shownWindow(*popover->window());
+    ASSERT_NE(window, nullptr);
+    int maps = 0;
+    const gulong counting = g_signal_connect(window, "map", G_CALLBACK(+[](GtkWidget*, gpointer count) {
+                                                 ++*static_cast<int*>(count);
+                                             }),
+                                             &maps);
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, ShowWindowAbout));
+    ASSERT_NE(shownWindow(*app().about().window), nullptr);
+    settle();
+    EXPECT_EQ(maps, 0) << "opening another window showed the popover anew";
+
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, ShowWindowOtherTime));
+    settle();
+    EXPECT_EQ(presenters().gtkWindowOf(*popover->window()), window);
+    EXPECT_TRUE(gtk_widget_get_mapped(GTK_WIDGET(window)));
+    EXPECT_EQ(maps, wayland ? 1 : 0);
+    g_signal_handler_disconnect(window, counting);
+    popover->close();
+    ASSERT_TRUE(pumpUntil([&] { return presenters().gtkWindowOf(*popover->window()) == nullptr; }));
 }
 
 }  // namespace
