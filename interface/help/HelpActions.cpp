@@ -7,6 +7,7 @@
 #include "interface/alerts/KorvAlert.h"
 #include "interface/help/KorvHelpMessages.h"
 #include "interface/preferences/PreferencesWindow.h"
+#include "platform/Platform.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
