@@ -498,9 +498,13 @@ TEST_F(PanelStatusItemTest, TheDrivesKeptAwakeAreInTheMenuBeforeItOpens) {
         "any(p.get('label', '').startswith('Drives kept awake') for _, _, p in panel_layout())";
     for (const bool enabled : {false, true}) {
         SCOPED_TRACE(enabled ? "enabled" : "not enabled");
+        const int before = heard["LayoutUpdated"];
         app().rizorAvude().enabled.set(enabled);
         app().rizorAvude().showInMenu.set(true);
-        EXPECT_TRUE(until([&] { return py(drivesEntry) == "OK True"; })) << py("panel_layout()");
+        // The layout answers with the entry before the announcement of the
+        // change is heard: the count is taken once both have come.
+        EXPECT_TRUE(until([&] { return py(drivesEntry) == "OK True" && heard["LayoutUpdated"] > before; }))
+            << py("panel_layout()");
         const int layouts = heard["LayoutUpdated"];
         EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShow', 0").substr(0, 3), "OK ");
         advance(PanelStatusItem::kUnshownMenuLimit + 0.1);
