@@ -4,7 +4,11 @@
 
 #include <string_view>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/triggers/TriggerControl.h"
+#include "app/windows/WindowControl.h"
+#include "platform/foundation/Object.h"
 #include "app/FeatureLinks.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/notifications/Notifications.h"
@@ -19,7 +23,7 @@ constexpr std::string_view kDisableTriggers = "Disable Triggers";
 
 class AlertAnswers final : public AbsentUserAnswers {
 public:
-    explicit AlertAnswers(AppDelegate& app) : app_(app) {}
+    explicit AlertAnswers(ControllerParts& app) : app_(app) {}
 
     int64_t idleSeconds() override { return app_.korvValues ? app_.korvValues->SystemIdleTime() : -1; }
 
@@ -27,14 +31,14 @@ public:
         if (defaultAction == kEndSessionForLowBattery) {
             endSessionForLowBattery();
         } else if (defaultAction == kDisableTriggers) {
-            app_.switchTriggersOff();
+            app_.triggerControl().switchTriggersOff();
         }
     }
 
 private:
     void endSessionForLowBattery() {
         if (app_.korvSession && app_.korvSession->isActive()) {
-            app_.killSession();
+            app_.sessions().killSession();
         }
         const auto& strings = *app_.platform().strings;
         // A threshold above 100 means: end when the adapter is disconnected.
@@ -48,17 +52,21 @@ private:
         }
     }
 
-    AppDelegate& app_;
+    ControllerParts& app_;
 };
 
 }  // namespace
 
-std::unique_ptr<AbsentUserAnswers> makeAlertAnswers(AppDelegate& app) { return std::make_unique<AlertAnswers>(app); }
+std::unique_ptr<AbsentUserAnswers> makeAlertAnswers(ControllerParts& app) {
+    return std::make_unique<AlertAnswers>(app);
+}
 
-int64_t AppDelegate::runAutoDismissableAlert(const platform::Ref<KorvAlert>& alert) { return alerts_->run(alert); }
+int64_t WindowControl::runAutoDismissableAlert(const platform::Ref<KorvAlert>& alert) {
+    return app_.alerts_->run(alert);
+}
 
-void AppDelegate::closeCurrentAlertWithoutAction() { alerts_->closeCurrentWithoutAction(); }
+void WindowControl::closeCurrentAlertWithoutAction() { app_.alerts_->closeCurrentWithoutAction(); }
 
-void AppDelegate::killAlert1() { alerts_->closeIfAbsent(); }
+void WindowControl::killAlert1() { app_.alerts_->closeIfAbsent(); }
 
-void AppDelegate::killAlert2(bool force) { alerts_->close(force); }
+void WindowControl::killAlert2(bool force) { app_.alerts_->close(force); }

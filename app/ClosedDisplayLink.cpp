@@ -2,7 +2,13 @@
 
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/ClosedDisplayControl.h"
+#include "app/DebugTrace.h"
+#include "app/ScreenLockControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
 #include "interface/debug/DebugScope.h"
 #include "features/FeatureTrace.h"
 #include "features/closed_display/ClosedDisplay.h"
@@ -27,9 +33,9 @@ bool ClosedDisplayLink::closingTheLidCounts() const {
     return app_.korvValues && app_.korvValues->shouldLockScreenForCDM();
 }
 
-void ClosedDisplayLink::lockScreen() { app_.lockScreen(); }
+void ClosedDisplayLink::lockScreen() { app_.screenLockControl().lockScreen(); }
 
-void ClosedDisplayLink::warnAboutClosedDisplaySleep() { app_.warnAboutClosedDisplaySleep(); }
+void ClosedDisplayLink::warnAboutClosedDisplaySleep() { app_.windows().warnAboutClosedDisplaySleep(); }
 
 void ClosedDisplayLink::tellTriggerSessionDecides(bool allowsSleep) {
     const auto& strings = *app_.platform().strings;
@@ -53,18 +59,19 @@ void ClosedDisplayLink::trace(const char* operation, bool entering) {
     app_.featureTracer_->trace(operation, entering);
 }
 
-void AppDelegate::manageClosedDisplayMode() { closedDisplay_->manageMode(); }
+void ClosedDisplayControl::manageClosedDisplayMode() { app_.closedDisplay_->manageMode(); }
 
-bool AppDelegate::setupLidStateNotification() {
-    debugCalled("setupLidStateNotification");
-    return closedDisplay_->subscribeToLid();
+bool ClosedDisplayControl::setupLidStateNotification() {
+    app_.trace().debugCalled("setupLidStateNotification");
+    return app_.closedDisplay_->subscribeToLid();
 }
 
-void AppDelegate::cdmAlert() { closedDisplay_->soundWarning(); }
+void ClosedDisplayControl::cdmAlert() { app_.closedDisplay_->soundWarning(); }
 
-void AppDelegate::restorePendingSystemSound() { closedDisplay_->restorePendingVolume(); }
+void ClosedDisplayControl::restorePendingSystemSound() { app_.closedDisplay_->restorePendingVolume(); }
 
-void AppDelegate::triggerEnableDisableLidSleep(platform::Object*) {
-    closedDisplay_->triggerBoxChanged(triggers().trigger_AllowClosedDisplaySleep &&
-                                      triggers().trigger_AllowClosedDisplaySleep->state() != platform::ui::ControlState::Off);
+void ClosedDisplayControl::triggerEnableDisableLidSleep(platform::Object*) {
+    app_.closedDisplay_->triggerBoxChanged(app_.triggers().trigger_AllowClosedDisplaySleep &&
+                                           app_.triggers().trigger_AllowClosedDisplaySleep->state() !=
+                                               platform::ui::ControlState::Off);
 }

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "features/closed_display/ClosedDisplaySession.h"
+#include "app/ControllerParts.h"
+#include "platform/foundation/Object.h"
 
-class AppDelegate;
+class ControllerParts;
 
 // The controller's side of the closed-display feature: answers it from the
 // running session, the lock, the warnings and the status menu. Before the
 // session exists there is no session and nothing to switch.
 class ClosedDisplayLink final : public ClosedDisplaySession {
 public:
-    explicit ClosedDisplayLink(AppDelegate& app) : app_(app) {}
+    explicit ClosedDisplayLink(ControllerParts& app) : app_(app) {}
 
     bool sessionActive() const override;
     bool triggerSession() const override;
@@ -24,5 +26,5 @@ public:
     void trace(const char* operation, bool entering) override;
 
 private:
-    AppDelegate& app_;
+    ControllerParts& app_;
 };

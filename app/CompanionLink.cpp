@@ -1,7 +1,9 @@
 // The controller's side of the companion's folder: a change refreshes the
 // running lists, and the launch and the running lists call it by name.
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/CompanionControl.h"
+#include "app/RunningAppsControl.h"
 #include "app/FeatureLinks.h"
 #include "features/companion/CompanionFolder.h"
 #include "features/running_apps/RunningApps.h"
@@ -10,20 +12,22 @@ namespace {
 
 class CompanionLink final : public CompanionSession {
 public:
-    explicit CompanionLink(AppDelegate& app) : app_(app) {}
+    explicit CompanionLink(ControllerParts& app) : app_(app) {}
 
-    void refreshRunningLists() override { app_.maintainRunningAppsAndProcesses(&app_); }
+    void refreshRunningLists() override { app_.runningAppsControl().maintainRunningAppsAndProcesses(&app_); }
 
 private:
-    AppDelegate& app_;
+    ControllerParts& app_;
 };
 
 }  // namespace
 
-std::unique_ptr<CompanionSession> makeCompanionLink(AppDelegate& app) { return std::make_unique<CompanionLink>(app); }
+std::unique_ptr<CompanionSession> makeCompanionLink(ControllerParts& app) {
+    return std::make_unique<CompanionLink>(app);
+}
 
-void AppDelegate::watchCompanionFolder() { companion_->watch(); }
+void CompanionControl::watchCompanionFolder() { app_.companion_->watch(); }
 
-std::vector<std::string> AppDelegate::getAdditionalProcessesFromKorvaneVuvuzodo() {
-    return companion_->processNames(runningApps_->lastAppToQuit);
+std::vector<std::string> CompanionControl::getAdditionalProcessesFromKorvaneVuvuzodo() {
+    return app_.companion_->processNames(app_.runningApps_->lastAppToQuit);
 }

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/DebugTrace.h"
 #include "app/FeatureLinks.h"
 #include "features/FeatureTrace.h"
 
@@ -10,18 +11,19 @@ namespace {
 
 class ConsoleTracer final : public FeatureTracer {
 public:
-    explicit ConsoleTracer(AppDelegate& app) : app_(app) {}
+    explicit ConsoleTracer(ControllerParts& app) : app_(app) {}
 
     void trace(const char* operation, bool entering) override {
-        if (app_.debug()) {
-            app_.updateConsole("App", entering ? std::string("START: ") + operation : std::string(operation) + " end");
+        if (app_.trace().debug()) {
+            app_.trace().updateConsole("App",
+                                       entering ? std::string("START: ") + operation : std::string(operation) + " end");
         }
     }
 
 private:
-    AppDelegate& app_;
+    ControllerParts& app_;
 };
 
 }  // namespace
 
-std::unique_ptr<FeatureTracer> makeConsoleTracer(AppDelegate& app) { return std::make_unique<ConsoleTracer>(app); }
+std::unique_ptr<FeatureTracer> makeConsoleTracer(ControllerParts& app) { return std::make_unique<ConsoleTracer>(app); }

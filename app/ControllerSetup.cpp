@@ -36,14 +36,28 @@
 #include "interface/triggers/TriggersPaneHost.h"
 #include "interface/alerts/AutoDismissingAlerts.h"
 #include "interface/windows/PopoverCloseButton.h"
+#include "app/DownloadControl.h"
+#include "app/LowBatteryControl.h"
+#include "app/PreferenceStore.h"
+#include "app/ScreenLockControl.h"
+#include "app/ScreenSaverControl.h"
+#include "app/SessionControl.h"
+#include "app/StatisticsControl.h"
+#include "app/triggers/TriggerControl.h"
+#include "app/windows/WindowControl.h"
+#include "core/KorvSession.h"
+#include "core/KorvValues.h"
+#include "interface/layout/LayoutContext.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/Platform.h"
 
-AppDelegate::AppDelegate(platform::Platform& platform)
-    : platform_(platform),
-      debugConsole_(std::make_unique<DebugConsole>(platform)),
-      general_(std::make_unique<GeneralPreferences>(platform, *platform.defaults)),
-      closedDisplayLink_(std::make_unique<ClosedDisplayLink>(*this)),
-      closedDisplay_(std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_)) {
-    makeScreenSaver();
+AppDelegate::AppDelegate(platform::Platform& platform) : ControllerParts(platform) {
+    debugConsole_ = std::make_unique<DebugConsole>(platform);
+    general_ = std::make_unique<GeneralPreferences>(platform, *platform.defaults);
+    closedDisplayLink_ = std::make_unique<ClosedDisplayLink>(*this);
+    closedDisplay_ = std::make_unique<ClosedDisplay>(platform, *platform.defaults, *closedDisplayLink_);
+    screenSaverControl().makeScreenSaver();
     featureTracer_ = makeConsoleTracer(*this);
     rizorAvudeLink_ = makeRizorAvudeLink(*this);
     rizorAvude_ = std::make_unique<RizorAvude>(platform, *platform.defaults, *rizorAvudeLink_, *featureTracer_);
@@ -54,8 +68,8 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     notificationsLink_ = makeNotificationsLink(*this);
     notifications_ =
         std::make_unique<Notifications>(platform, *platform.defaults, *notificationsLink_, *featureTracer_);
-    makeLowBattery();
-    makeScreenLock();
+    lowBatteryControl().makeLowBattery();
+    screenLockControl().makeScreenLock();
     idleLink_ = std::make_unique<IdleLink>(*this);
     idleWatch_ = std::make_unique<IdleWatch>(platform, *idleLink_);
     cursorMover_ = std::make_unique<CursorMover>(platform, *platform.defaults, *idleLink_, *featureTracer_);
@@ -64,8 +78,8 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     screenSaverExceptionsLink_ = makeScreenSaverExceptionsLink(*this);
     screenSaverExceptions_ = std::make_unique<ScreenSaverExceptionLists>(platform, *screenSaver_, *runningApps_,
                                                                          *screenSaverExceptionsLink_, *featureTracer_);
-    makeStatistics();
-    makeDownloadSession();
+    statisticsControl().makeStatistics();
+    downloadControl().makeDownloadSession();
     scriptingLink_ = makeScriptingLink(*this);
     scripting_ = std::make_unique<ScriptOperations>(platform, *this, *scriptingLink_, general_->allowDisplaySleep,
                                                     general_->reduceMotion, *screenSaver_, *closedDisplay_,
@@ -96,59 +110,60 @@ AppDelegate::AppDelegate(platform::Platform& platform)
 // the controller (timers, delayed sends, observations) is stopped first.
 AppDelegate::~AppDelegate() {
     companion_->stop();
-    if (layout_->state.metricsObservation != 0 && platform_.localCenter) {
-        platform_.localCenter->removeObserver(layout_->state.metricsObservation);
+    if (layout_->state.metricsObservation != 0 && platform().localCenter) {
+        platform().localCenter->removeObserver(layout_->state.metricsObservation);
     }
     triggers().ODMonitor.reset();  // its listeners call back from the audio thread
-    if (platform_.usbDevices) {
-        platform_.usbDevices->stop();
+    if (platform().usbDevices) {
+        platform().usbDevices->stop();
     }
     idleWatch_->stop();
-    for (const auto* timer : {&sessionTimer, &triggerTimer}) {
+    for (const auto* timer : {&sessions().sessionTimer, &triggerControl().triggerTimer}) {
         if (*timer) {
             (*timer)->invalidate();
         }
     }
-    if (pendingDockIconCheck != 0 && platform_.runLoop) {
-        platform_.runLoop->cancelPerform(pendingDockIconCheck);
+    if (windows().pendingDockIconCheck != 0 && platform().runLoop) {
+        platform().runLoop->cancelPerform(windows().pendingDockIconCheck);
     }
-    if (platform_.workspace) {
-        for (const uint64_t id : runningApplicationsObservations) {
-            platform_.workspace->unobserveRunningApplications(id);
+    if (platform().workspace) {
+        for (const uint64_t id : sessions().runningApplicationsObservations) {
+            platform().workspace->unobserveRunningApplications(id);
         }
     }
-    for (const auto& [checkbox, id] : checkboxObservations) {
+    for (const auto& [checkbox, id] : sessions().checkboxObservations) {
         checkbox->unobserveState(id);
     }
 }
 
 void AppDelegate::setUpController() {
-    if (platform_.userNotifications) {
-        platform_.userNotifications->setDelegate(notifications_.get());
+    if (platform().userNotifications) {
+        platform().userNotifications->setDelegate(notifications_.get());
     }
-    defaults = platform_.defaults.get();
+    defaults = platform().defaults.get();
 
     status().sessionDetailsMenuItem = std::make_shared<platform::ui::MenuItem>();
     runningApps_->setUp();
     triggers().triggerAppTableContents.clear();
     triggers().deviceDictionary.clear();
 
-    korvValues = std::make_unique<KorvValues>(platform_);
-    korvSession = std::make_unique<KorvSession>(platform_);
-    if (platform_.audioDevices) {
+    korvValues = std::make_unique<KorvValues>(platform());
+    korvSession = std::make_unique<KorvSession>(platform());
+    if (platform().audioDevices) {
         triggers().ODMonitor = std::make_unique<KorvAudio>(
-            *platform_.audioDevices, *platform_.runLoop, *platform_.log,
-            KorvAudio::Forwarding{whileAlive(*this, [](AppDelegate& app) { app.triggers().updateCurrentOutputDevice(); }),
-                                  [this](bool connected) { triggers().updateHeadphonesConnected(connected); }});
+            *platform().audioDevices, *platform().runLoop, *platform().log,
+            KorvAudio::Forwarding{
+                whileAlive(*this, [](AppDelegate& app) { app.triggers().updateCurrentOutputDevice(); }),
+                [this](bool connected) { triggers().updateHeadphonesConnected(connected); }});
         triggers().ODMonitor->startMonitoringOutputs();
     }
 
-    const std::string bundlePath = platform_.application ? platform_.application->identity().bundlePath : "";
-    general_->loginItems = std::make_unique<LoginItemController>(platform_.loginItems.get(), bundlePath);
+    const std::string bundlePath = platform().application ? platform().application->identity().bundlePath : "";
+    general_->loginItems = std::make_unique<LoginItemController>(platform().loginItems.get(), bundlePath);
 
     cursorMover_->followMainScreen();
 
-    ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
-    allowPrefsSave = true;
+    sessions().ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
+    preferences().allowPrefsSave = true;
     status().statusMenuOpen = false;
 }

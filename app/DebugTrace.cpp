@@ -1,26 +1,28 @@
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/DebugTrace.h"
+#include "platform/foundation/Object.h"
 #include "interface/debug/DebugConsole.h"
 
 // The controller's names for the console's operations (menus, scripts and
 // tests call them).
-bool AppDelegate::debug() const { return debugConsole_->on; }
+bool DebugTrace::debug() const { return app_.debugConsole_->on; }
 
-void AppDelegate::updateConsole(const std::string& source, const std::string& message) {
-    debugConsole_->write(source, message);
+void DebugTrace::updateConsole(const std::string& source, const std::string& message) {
+    app_.debugConsole_->write(source, message);
 }
 
-void AppDelegate::enableDisableDebugMode(platform::Object* sender) { debugConsole_->switchMode(sender); }
+void DebugTrace::enableDisableDebugMode(platform::Object* sender) { app_.debugConsole_->switchMode(sender); }
 
-void AppDelegate::clearConsole(platform::Object*) { debugConsole_->clear(); }
+void DebugTrace::clearConsole(platform::Object*) { app_.debugConsole_->clear(); }
 
-void AppDelegate::resetConsole() { debugConsole_->clear(); }
+void DebugTrace::resetConsole() { app_.debugConsole_->clear(); }
 
-void AppDelegate::debugRow(const std::string& message) { debugConsole_->row(message); }
+void DebugTrace::debugRow(const std::string& message) { app_.debugConsole_->row(message); }
 
-void AppDelegate::debugCalled(const char* name) {
-    if (debugConsole_->on) {
-        debugConsole_->write("App", std::string("CALLED: ") + name);
+void DebugTrace::debugCalled(const char* name) {
+    if (app_.debugConsole_->on) {
+        app_.debugConsole_->write("App", std::string("CALLED: ") + name);
     }
 }

@@ -6,7 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/DownloadControl.h"
+#include "app/SessionControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Alert.h"
 #include "interface/debug/DebugScope.h"
 #include "core/SessionStartCode.h"
 #include "features/downloads/DownloadSession.h"
@@ -18,7 +24,7 @@ namespace {
 
 class ControllerDownloadHost final : public DownloadSessionHost {
 public:
-    explicit ControllerDownloadHost(AppDelegate& app) : app_(app) {}
+    explicit ControllerDownloadHost(ControllerParts& app) : app_(app) {}
 
     void abandonQuestion() override {
         if (app_.alerts().currentAlert) {
@@ -31,16 +37,16 @@ public:
         compose(*alert);
         KorvAlert::makeKorvaneFrontmost(*app_.platform().application);
         app_.alerts().currentAlert = alert;
-        return app_.runAutoDismissableAlert(alert);
+        return app_.windows().runAutoDismissableAlert(alert);
     }
     void bringToFront() override { KorvAlert::makeKorvaneFrontmost(*app_.platform().application); }
     bool sessionActive() const override { return app_.korvSession->isActive(); }
-    void endSessionQuietly() override { app_.endSessionForNewOne(); }
+    void endSessionQuietly() override { app_.sessions().endSessionForNewOne(); }
     void startDownloadSession() override {
         app_.korvSession->setDownload(true);
-        app_.startSessionWithDuration(app_.status().statusMenu.get(), SessionStartIndefinite);
+        app_.sessions().startSessionWithDuration(app_.status().statusMenu.get(), SessionStartIndefinite);
     }
-    void endSession() override { app_.killSession(); }
+    void endSession() override { app_.sessions().killSession(); }
     void showActivity(const std::string& reason) override { app_.korvSession->setActivationReason(reason); }
     void showPercent(long long percent) override {
         if (app_.status().showTime.get()) {
@@ -49,24 +55,25 @@ public:
     }
 
 private:
-    AppDelegate& app_;
+    ControllerParts& app_;
 };
 
 }  // namespace
 
-void AppDelegate::makeDownloadSession() {
-    downloadHost_ = std::make_unique<ControllerDownloadHost>(*this);
-    downloadSession_ = std::make_unique<DownloadSession>(platform_, *platform_.defaults, *downloadHost_);
+void DownloadControl::makeDownloadSession() {
+    app_.downloadHost_ = std::make_unique<ControllerDownloadHost>(app_);
+    app_.downloadSession_ =
+        std::make_unique<DownloadSession>(app_.platform(), *app_.platform().defaults, *app_.downloadHost_);
 }
 
-void AppDelegate::selectFileForMonitoring(platform::Object*) {
-    DebugScope scope(*debugConsole_, "selectFileForMonitoring");
-    if (const auto path = downloadSession_->chooseFile()) {
+void DownloadControl::selectFileForMonitoring(platform::Object*) {
+    DebugScope scope(*app_.debugConsole_, "selectFileForMonitoring");
+    if (const auto path = app_.downloadSession_->chooseFile()) {
         startDownloadSession(*path);
     }
 }
 
-void AppDelegate::startDownloadSession(const std::string& path) {
-    DebugScope scope(*debugConsole_, "startDownloadSession");
-    downloadSession_->start(path);
+void DownloadControl::startDownloadSession(const std::string& path) {
+    DebugScope scope(*app_.debugConsole_, "startDownloadSession");
+    app_.downloadSession_->start(path);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <memory>
+#include "app/ControllerParts.h"
 
 class AbsentUserAnswers;
-class AppDelegate;
+class ControllerParts;
 class FeatureTracer;
 class CompanionSession;
 class HotkeySession;
@@ -15,12 +16,12 @@ class ScriptSession;
 
 // The controller's sides of the features it holds: each answers its feature
 // from the running session and the rest of the program.
-std::unique_ptr<FeatureTracer> makeConsoleTracer(AppDelegate& app);
-std::unique_ptr<RizorAvudeSession> makeRizorAvudeLink(AppDelegate& app);
-std::unique_ptr<CompanionSession> makeCompanionLink(AppDelegate& app);
-std::unique_ptr<HotkeySession> makeHotkeysLink(AppDelegate& app);
-std::unique_ptr<NotificationsSession> makeNotificationsLink(AppDelegate& app);
-std::unique_ptr<ScriptSession> makeScriptingLink(AppDelegate& app);
-std::unique_ptr<RunningAppsSession> makeRunningAppsLink(AppDelegate& app);
-std::unique_ptr<ScreenSaverExceptionSession> makeScreenSaverExceptionsLink(AppDelegate& app);
-std::unique_ptr<AbsentUserAnswers> makeAlertAnswers(AppDelegate& app);
+std::unique_ptr<FeatureTracer> makeConsoleTracer(ControllerParts& app);
+std::unique_ptr<RizorAvudeSession> makeRizorAvudeLink(ControllerParts& app);
+std::unique_ptr<CompanionSession> makeCompanionLink(ControllerParts& app);
+std::unique_ptr<HotkeySession> makeHotkeysLink(ControllerParts& app);
+std::unique_ptr<NotificationsSession> makeNotificationsLink(ControllerParts& app);
+std::unique_ptr<ScriptSession> makeScriptingLink(ControllerParts& app);
+std::unique_ptr<RunningAppsSession> makeRunningAppsLink(ControllerParts& app);
+std::unique_ptr<ScreenSaverExceptionSession> makeScreenSaverExceptionsLink(ControllerParts& app);
+std::unique_ptr<AbsentUserAnswers> makeAlertAnswers(ControllerParts& app);

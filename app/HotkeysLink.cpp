@@ -1,7 +1,11 @@
 // The controller's side of the hotkeys: the running session and the status
 // menu answer them, and the launch binds the keys by name.
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/HotkeysControl.h"
+#include "app/SessionControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
 #include "app/FeatureLinks.h"
 #include "core/ControlReads.h"
 #include "core/SessionStartCode.h"
@@ -16,7 +20,7 @@ namespace {
 
 class HotkeysLink final : public HotkeySession {
 public:
-    explicit HotkeysLink(AppDelegate& app) : app_(app) {}
+    explicit HotkeysLink(ControllerParts& app) : app_(app) {}
 
     bool sessionActive() const override { return app_.korvSession && app_.korvSession->isActive(); }
     bool triggerSession() const override { return app_.korvSession && app_.korvSession->isTrigger(); }
@@ -24,14 +28,14 @@ public:
         closeStatusMenu();
         app_.status().askToDisableTriggersSoon();
     }
-    void endSession() override { app_.killSession(); }
-    void startDefaultSession() override { app_.startSessionWithDuration(app_.status().statusItem.get(), 0); }
+    void endSession() override { app_.sessions().killSession(); }
+    void startDefaultSession() override { app_.sessions().startSessionWithDuration(app_.status().statusItem.get(), 0); }
     void startSession(int64_t duration) override {
-        app_.startSessionWithDuration(app_.status().statusMenu.get(), duration);
+        app_.sessions().startSessionWithDuration(app_.status().statusMenu.get(), duration);
     }
     void startCountdownSession(int64_t seconds) override {
-        app_.startCountdown(seconds);
-        app_.startSessionWithDuration(&app_, SessionStartNoCountdown);
+        app_.sessions().startCountdown(seconds);
+        app_.sessions().startSessionWithDuration(&app_, SessionStartNoCountdown);
     }
     bool statusMenuOpen() const override { return app_.status().statusMenuOpen; }
     void closeStatusMenu() override {
@@ -65,11 +69,11 @@ public:
     }
 
 private:
-    AppDelegate& app_;
+    ControllerParts& app_;
 };
 
 }  // namespace
 
-std::unique_ptr<HotkeySession> makeHotkeysLink(AppDelegate& app) { return std::make_unique<HotkeysLink>(app); }
+std::unique_ptr<HotkeySession> makeHotkeysLink(ControllerParts& app) { return std::make_unique<HotkeysLink>(app); }
 
-void AppDelegate::setUpHotKeyBindings() { hotkeys_->bindKeys(); }
+void HotkeysControl::setUpHotKeyBindings() { app_.hotkeys_->bindKeys(); }

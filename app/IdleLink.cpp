@@ -4,7 +4,16 @@
 
 #include "app/IdleLink.h"
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/IdleControl.h"
+#include "app/ScreenLockControl.h"
+#include "app/ScreenSaverControl.h"
+#include "app/SessionControl.h"
+#include "app/windows/WindowControl.h"
+#include "core/KorvValues.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Alert.h"
 #include "app/WhileAlive.h"
 #include "core/ControlReads.h"
 #include "features/screen_lock/ScreenLock.h"
@@ -18,8 +27,8 @@ IdleConsumers IdleLink::consumers() const {
                          app_.cursorMover().moves.get(),
                          app_.korvSession && app_.korvSession->isTrigger(),
                          isNotOff(app_.status().csMenu_AllowSS),
-                         app_.ct_AllowScrnSvr,
-                         app_.trggr_Override_ScrnSvr};
+                         app_.sessions().ct_AllowScrnSvr,
+                         app_.sessions().trggr_Override_ScrnSvr};
 }
 
 std::vector<IdleThreshold> IdleLink::thresholds() const {
@@ -44,15 +53,15 @@ std::optional<double> IdleLink::readIdleSeconds() const { return app_.korvValues
 
 double IdleLink::readSecondsSinceInput() const { return app_.korvValues->secondsSinceLastInput(); }
 
-void IdleLink::checkLock() { app_.checkIfScreenShouldLockForIdle(); }
+void IdleLink::checkLock() { app_.screenLockControl().checkIfScreenShouldLockForIdle(); }
 
 bool IdleLink::checkCursor() {
     return app_.cursorMover().moveIfDue(app_.idleWatch().idleSeconds(), app_.idleWatch().secondsSinceInput());
 }
 
-bool IdleLink::screenSaverAllowed() const { return app_.scrnSvrAllwdFrCrrntSssn(); }
+bool IdleLink::screenSaverAllowed() const { return app_.screenSaverControl().scrnSvrAllwdFrCrrntSssn(); }
 
-void IdleLink::checkScreenSaver() { app_.checkIfScreenSaverShouldActivate(); }
+void IdleLink::checkScreenSaver() { app_.screenSaverControl().checkIfScreenSaverShouldActivate(); }
 
 bool IdleLink::screenSaverRunning() const { return app_.screenSaver().running; }
 
@@ -63,10 +72,10 @@ void IdleLink::showSheet(const std::shared_ptr<platform::ui::Alert>& alert,
     showPreferencesSheet(app_, alert, std::move(reply));
 }
 
-void IdleLink::endSheet() { app_.endAnySheet(&app_); }
+void IdleLink::endSheet() { app_.windows().endAnySheet(&app_); }
 
-void AppDelegate::followIdleSampling() { idleWatch_->follow(); }
+void IdleControl::followIdleSampling() { app_.idleWatch_->follow(); }
 
-void AppDelegate::updateSysIdleTime() { idleWatch_->sample(); }
+void IdleControl::updateSysIdleTime() { app_.idleWatch_->sample(); }
 
-void AppDelegate::updateMouseMoveUI(platform::Object* sender) { cursorMover_->showOptions(sender != this); }
+void IdleControl::updateMouseMoveUI(platform::Object* sender) { app_.cursorMover_->showOptions(sender != &app_); }

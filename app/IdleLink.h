@@ -2,15 +2,18 @@
 
 #include "features/idle/CursorMover.h"
 #include "features/idle/IdleWatch.h"
+#include "app/ControllerParts.h"
+#include "core/KorvValues.h"
+#include "platform/ui/Alert.h"
 
-class AppDelegate;
+class ControllerParts;
 
 // The controller's side of the idle sampling and the cursor mover: the
 // running session, who needs the sample, the lock and screen-saver checks,
 // the value helpers and the preferences window's sheets.
 class IdleLink final : public IdleWatchSession, public CursorMoverSession {
 public:
-    explicit IdleLink(AppDelegate& app) : app_(app) {}
+    explicit IdleLink(ControllerParts& app) : app_(app) {}
 
     bool sessionActive() const override;
     IdleConsumers consumers() const override;
@@ -29,5 +32,5 @@ public:
     void endSheet() override;
 
 private:
-    AppDelegate& app_;
+    ControllerParts& app_;
 };

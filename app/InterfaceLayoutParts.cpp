@@ -1,6 +1,17 @@
 #include "app/InterfaceLayoutParts.h"
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/AboutWindow.h"
+#include "interface/CustomImageSheet.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/durations/DurationSheet.h"
+#include "interface/layout/LayoutContext.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/View.h"
 #include "interface/help/HelpButton.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "interface/layout/PaneLayouts.h"
@@ -38,7 +49,7 @@ void InterfaceLayoutParts::refitPreferences() {
     if (prefs.prefsViews.empty()) {
         return;  // the launch lists the panes after their first layout
     }
-    app_.buildPrefsViews();
+    app_.windows().buildPrefsViews();
     if (!prefs.prefsWindow || !prefs.prefsWindow->isVisible()) {
         return;
     }
@@ -51,13 +62,13 @@ void InterfaceLayoutParts::refitPreferences() {
     }
     // The Sessions pane's height follows the group it shows.
     if (shown == prefs.prefsSessionView) {
-        app_.updatePrefsSessionsView(&app_);
+        app_.windows().updatePrefsSessionsView(&app_);
     }
 }
 
 Ref<ui::Button> InterfaceLayoutParts::makeHelpButton(int64_t topic) { return ::makeHelpButton(app_.platform(), topic); }
 
-void layOutInterface(AppDelegate& app) {
+void layOutInterface(ControllerParts& app) {
     addEditorHelpButtons(app.triggers(), [&app](int64_t topic) { return makeHelpButton(app.platform(), topic); });
     if (!app.platform().textMeasurer) {
         return;

@@ -1,6 +1,6 @@
 #include "app/KeepAwakeStates.h"
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
 #include "features/general/GeneralPreferences.h"
 #include "core/ControlReads.h"
 #include "features/closed_display/ClosedDisplay.h"
@@ -19,7 +19,7 @@ std::string keepAwakeStatesLine(const platform::StringsTable& strings, bool disp
                              strings.localized("notif_cdm_state"), word(closedDisplayModeOn)});
 }
 
-std::string preferenceStatesLine(const AppDelegate& app) {
+std::string preferenceStatesLine(const ControllerParts& app) {
     return keepAwakeStatesLine(*app.platform().strings, app.general().allowDisplaySleep.get(),
                                app.screenSaver().allowed.get(), !app.closedDisplay().allowSleep.get());
 }

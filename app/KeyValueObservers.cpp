@@ -6,7 +6,19 @@
 
 #include <array>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/RizorAvudeControl.h"
+#include "app/ScreenSaverControl.h"
+#include "app/SessionControl.h"
+#include "app/triggers/TriggerControl.h"
+#include "app/windows/WindowControl.h"
+#include "core/KorvSession.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RunningApplication.h"
 #include "features/general/GeneralPreferences.h"
 #include "interface/debug/DebugScope.h"
 #include "app/MountTableFollowing.h"
@@ -37,12 +49,12 @@ platform::Value namesOf(const std::vector<platform::Ref<platform::ui::RunningApp
 
 }  // namespace
 
-void AppDelegate::observeSessionAndRunningApplications() {
-    if (korvSession) {
-        KorvSession* record = korvSession.get();
+void SessionControl::observeSessionAndRunningApplications() {
+    if (app_.korvSession) {
+        KorvSession* record = app_.korvSession.get();
         record->activeProperty().observe([this, record](const bool&, const bool& active) {
             observeValueForKeyPath("active", record, platform::Value::dictionary({{"new", active}}), nullptr);
-            enableSessionButtons(general_->controls, record->isActive());
+            enableSessionButtons(app_.general_->controls, record->isActive());
         });
         // Every second of a countdown: the handler reads the record itself,
         // so the change carries no values (and the tick makes none).
@@ -55,21 +67,21 @@ void AppDelegate::observeSessionAndRunningApplications() {
         });
     }
 
-    if (!platform_.workspace) {
+    if (!app_.platform().workspace) {
         return;
     }
     // Observed twice, once for the applications that came and once for those
     // that went, so every change of the list reaches the handler twice.
-    runningApplicationsObservations.push_back(
-        platform_.workspace->observeRunningApplications([this](const platform::ui::RunningApplicationsChange& change) {
+    runningApplicationsObservations.push_back(app_.platform().workspace->observeRunningApplications(
+        [this](const platform::ui::RunningApplicationsChange& change) {
             platform::Value values = platform::Value::dictionary({});
             if (!change.newValue.empty()) {
                 values.set("new", namesOf(change.newValue));
             }
             observeValueForKeyPath("runningApplications", nullptr, values, runningApplicationsObservationContext());
         }));
-    runningApplicationsObservations.push_back(
-        platform_.workspace->observeRunningApplications([this](const platform::ui::RunningApplicationsChange& change) {
+    runningApplicationsObservations.push_back(app_.platform().workspace->observeRunningApplications(
+        [this](const platform::ui::RunningApplicationsChange& change) {
             platform::Value values = platform::Value::dictionary({});
             if (!change.oldValue.empty()) {
                 values.set("old", namesOf(change.oldValue));
@@ -78,9 +90,9 @@ void AppDelegate::observeSessionAndRunningApplications() {
         }));
 }
 
-void AppDelegate::setupButtonObservers() {
-    DebugScope scope(*debugConsole_, "setupButtonObservers");
-    const platform::Ref<platform::ui::Button> checkboxes[] = {welcome().dontShowAgain};
+void SessionControl::setupButtonObservers() {
+    DebugScope scope(*app_.debugConsole_, "setupButtonObservers");
+    const platform::Ref<platform::ui::Button> checkboxes[] = {app_.welcome().dontShowAgain};
     for (const auto& checkbox : checkboxes) {
         if (!checkbox) {
             continue;
@@ -92,26 +104,29 @@ void AppDelegate::setupButtonObservers() {
         });
         checkboxObservations.emplace_back(checkbox, id);
     }
-    observeScreenSaverPreference();
+    app_.screenSaverControl().observeScreenSaverPreference();
     // The engine, the status item and its menu follow their settings, whoever changes them.
-    triggers_->enabled.observe([this](const bool&, const bool&) { initialTriggerValueLoad(triggers_->enableBox.get()); });
-    status_->followSettings();
+    app_.triggers_->enabled.observe([this](const bool&, const bool&) {
+        app_.triggerControl().initialTriggerValueLoad(app_.triggers_->enableBox.get());
+    });
+    app_.status_->followSettings();
     // The Dock icon follows its setting, whoever changes it.
-    general_->hideDockIcon.observe([this](const int64_t&, const int64_t&) { showHideDockIcon(this); });
+    app_.general_->hideDockIcon.observe(
+        [this](const int64_t&, const int64_t&) { app_.windows().showHideDockIcon(&app_); });
     // Rizor Avude follows its setting, whoever changes it (the box, a script, the quick preferences).
-    rizorAvude_->enabled.observe([this](const bool&, const bool&) {
-        enableDisableRizorAvude(this);
-        followMountTable(*this);
+    app_.rizorAvude_->enabled.observe([this](const bool&, const bool&) {
+        app_.rizorAvudeControl().enableDisableRizorAvude(&app_);
+        followMountTable(app_);
     });
-    rizorAvude_->showInMenu.observe([this](const bool&, const bool&) {
-        updateRizorAvudeList(this);
-        followMountTable(*this);
+    app_.rizorAvude_->showInMenu.observe([this](const bool&, const bool&) {
+        app_.rizorAvudeControl().updateRizorAvudeList(&app_);
+        followMountTable(app_);
     });
-    lowBattery_->watchSettings();
-    notifications_->watchSettings();
+    app_.lowBattery_->watchSettings();
+    app_.notifications_->watchSettings();
     // A running session's display and lid follow their preferences, whoever changes them.
-    general_->allowDisplaySleep.observe([this](const bool&, const bool&) { enableDisableDisplaySleep(this); });
-    closedDisplay_->watchSettings();
-    screenLock_->watchSettings(closedDisplay_->lockOnClose);
-    cursorMover_->watchSettings();
+    app_.general_->allowDisplaySleep.observe([this](const bool&, const bool&) { enableDisableDisplaySleep(&app_); });
+    app_.closedDisplay_->watchSettings();
+    app_.screenLock_->watchSettings(app_.closedDisplay_->lockOnClose);
+    app_.cursorMover_->watchSettings();
 }

@@ -8,8 +8,9 @@
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
+#include "app/ControllerParts.h"
 
-class AppDelegate;
+class ControllerParts;
 
 namespace platform {
 class Calendar;
@@ -29,7 +30,7 @@ public:
     // The name of the volume holding a path; nullopt when it cannot be read.
     using VolumeNameReader = std::function<std::optional<std::string>(const std::string& path)>;
 
-    explicit KorvPrefsConverter(AppDelegate& controller);
+    explicit KorvPrefsConverter(ControllerParts& controller);
 
     // --- app/MigrationOffer.cpp: the question and what follows each answer -----
     void askToConvertKorv3Prefs();
@@ -61,6 +62,6 @@ public:
     static std::optional<int64_t> convertDurationPosition(int64_t previous);
 
 private:
-    AppDelegate& controller_;
+    ControllerParts& controller_;
     VolumeNameReader volumeNameReader_;
 };

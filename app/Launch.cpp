@@ -26,6 +26,25 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "app/ClosedDisplayControl.h"
+#include "app/CompanionControl.h"
+#include "app/DebugTrace.h"
+#include "app/HotkeysControl.h"
+#include "app/IdleControl.h"
+#include "app/PreferenceStore.h"
+#include "app/RizorAvudeControl.h"
+#include "app/RunningAppsControl.h"
+#include "app/ScreenSaverControl.h"
+#include "app/SessionControl.h"
+#include "app/StatisticsControl.h"
+#include "app/SystemNotices.h"
+#include "app/triggers/TriggerControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/AboutWindow.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -48,14 +67,20 @@ std::shared_ptr<AppDelegate> launchApplication(platform::Platform& platform, Lau
     return app;
 }
 
+void continueLaunch(AppDelegate& controller, LaunchStep doneThrough, LaunchStep stopAfter) {
+    controller.applicationDidFinishLaunching(stopAfter, doneThrough);
+}
+
+ControllerParts& controllerParts(AppDelegate& controller) { return controller; }
+
 void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep doneThrough) {
     const auto runs = [&](LaunchStep step) { return doneThrough < step && step <= stopAfter; };
     std::optional<DebugScope> scope;
     if (runs(LaunchStep::ControllerSetUp)) {
-        resetConsole();
+        trace().resetConsole();
         scope.emplace(*debugConsole_, "applicationDidFinishLaunching");
 
-        if (platform_.defaults && platform_.defaults->contains(kPreviousVersionMarker)) {
+        if (platform().defaults && platform().defaults->contains(kPreviousVersionMarker)) {
             // The converter owns the rest of this run: nothing else is set up.
             launchedForMigration = true;
             prefsConverter = std::make_shared<KorvPrefsConverter>(*this);
@@ -64,12 +89,12 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
         }
 
         setUpController();
-        dropStoredValuesOfWrongKind();
-        setUpPopovers();
-        hideSessionStacksAndZoomButton();
-        localizeSegmentedControls();
-        localizeTableColumnHeaders();
-        localizePlaceholderText();
+        preferences().dropStoredValuesOfWrongKind();
+        windows().setUpPopovers();
+        windows().hideSessionStacksAndZoomButton();
+        windows().localizeSegmentedControls();
+        windows().localizeTableColumnHeaders();
+        windows().localizePlaceholderText();
         status().setUpStatusItem();
         status().styleStatusMenuHeaders();
     }
@@ -78,99 +103,100 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
     }
 
     if (runs(LaunchStep::SystemObserved)) {
-        createRequiredDirectories();
-        platform::files::remove(platform_.applicationSupportFolder / "Processes" / "ProcessList.txt");
-        setupLidStateNotification();
-        if (checkForKorvaneVuvuzodo()) {
-            watchCompanionFolder();
+        companionControl().createRequiredDirectories();
+        platform::files::remove(platform().applicationSupportFolder / "Processes" / "ProcessList.txt");
+        closedDisplayControl().setupLidStateNotification();
+        if (companionControl().checkForKorvaneVuvuzodo()) {
+            companionControl().watchCompanionFolder();
         }
-        setUpObservers();
-        setInterfacePictures();
+        notices().setUpObservers();
+        windows().setInterfacePictures();
 
-        refreshStatisticsAtLaunch();
+        statisticsControl().refreshStatisticsAtLaunch();
 
         const PowerStateRecord powerState = korvValues ? korvValues->getCurrentPowerState() : PowerStateRecord{};
         batteryInstalled = powerState.hasBattery();
         if (!batteryInstalled) {
-            platform_.log->write("No battery found, disabling battery dependent functions");
+            platform().log->write("No battery found, disabling battery dependent functions");
             lowBattery_->switchOffForGood();
-        } else if (platform_.powerSources) {
-            powerSourceObservation = platform_.powerSources->addChangeObserver(
+        } else if (platform().powerSources) {
+            powerSourceObservation = platform().powerSources->addChangeObserver(
                 whileAlive(*this, [](AppDelegate& app) { app.handlePowerSourceChange(); }));
         }
-        startReachabilityNotifier();
+        notices().startReachabilityNotifier();
     }
 
     if (runs(LaunchStep::ListsLoaded)) {
-        buildPrefsViews();
+        windows().buildPrefsViews();
         status().buildStatusIconsDict();
-        updateScreenSaverSliderLabel(this);
+        screenSaverControl().updateScreenSaverSliderLabel(this);
         triggers().updateTriggerScreenSaverSliderLabel(this);
-        loadRizorAvudeList();
+        preferences().loadRizorAvudeList();
         triggers().loadTriggerList();
         triggers().convertTriggerDNSTexts();
         triggers().addTriggerTypeID();
         triggers().registerTriggerListTask();
-        setUpHotKeyBindings();
+        hotkeysControl().setUpHotKeyBindings();
         scripting_->install();
     }
 
     if (runs(LaunchStep::PreferencesLoaded)) {
-        loadPrefsFromDefaults(this);
+        preferences().loadPrefsFromDefaults(this);
     }
 
     if (runs(LaunchStep::Finished)) {
         status().updateStatusIconPickerOff();
-        reactToPrefsChange(this);
-        initialTriggerValueLoad(this);
-        enableDisableRizorAvude(this);
+        preferences().reactToPrefsChange(this);
+        triggerControl().initialTriggerValueLoad(this);
+        rizorAvudeControl().enableDisableRizorAvude(this);
         lowBattery_->followRule();
         lowBattery_->thresholdChanged();
-        volumesChanged();
+        notices().volumesChanged();
         followMountTable(*this);
-        maintainRunningAppsAndProcesses(this);
-        appQuitOrLaunched();
-        appSwitchedFocus();
-        setBoolsForAppAndProcessMonitoring();
-        removeLockAndCursorControlsOnOlderSystems();
-        useLightAppearanceOnOlderSystems();
+        runningAppsControl().maintainRunningAppsAndProcesses(this);
+        runningAppsControl().appQuitOrLaunched();
+        runningAppsControl().appSwitchedFocus();
+        runningAppsControl().setBoolsForAppAndProcessMonitoring();
+        windows().removeLockAndCursorControlsOnOlderSystems();
+        windows().useLightAppearanceOnOlderSystems();
 
-        setupButtonObservers();
+        sessions().setupButtonObservers();
         if (notifications_->sendReminders.get()) {
             notifications_->enableDisableSessionReminderTimer();
         }
         triggers().backFillTriggerScreenSaverSettings();
-        updatePrefsView(this);
+        windows().updatePrefsView(this);
         for (const auto& window : {welcome().window, prefs().prefsWindow, about().window}) {
-            setInitialPositionOfWindow(window);
+            windows().setInitialPositionOfWindow(window);
         }
-        showWelcomeWindowAtLaunch();
+        windows().showWelcomeWindowAtLaunch();
         // What the launch itself changed in the store (stored triggers converted
         // and completed, values put right) is written now, once: a crash before
         // the quit would otherwise redo it, from whatever the store holds by
         // then. A start that changed nothing writes nothing.
-        if (allowPrefsSave && defaults != nullptr) {
+        if (preferences().allowPrefsSave && defaults != nullptr) {
             defaults->synchronize();
         }
-        writePreferencesAfterChanges();
+        preferences().writePreferencesAfterChanges();
         if (defaults != nullptr) {
             // A delay chosen anew may bring a check of the idle sampling due sooner.
-            defaults->addChangeObserver(whileAlive(*this, [](AppDelegate& app) { app.followIdleSampling(); }));
+            defaults->addChangeObserver(
+                whileAlive(*this, [](AppDelegate& app) { app.idleControl().followIdleSampling(); }));
         }
     }
 }
 
 void AppDelegate::handlePowerSourceChange() {
-    manageClosedDisplayMode();
+    closedDisplayControl().manageClosedDisplayMode();
     const PowerStateRecord powerState = korvValues ? korvValues->getCurrentPowerState() : PowerStateRecord{};
     // A list that shrank below two elements (the battery went away) leaves the
     // last known inputs in place; the checks below still run.
     if (powerState.elements.size() > 1) {
-        currentBatteryCharge = powerState.elements[0];
-        powerAdapterIsConnected = static_cast<int64_t>(powerState.elements[1]);
+        triggerControl().currentBatteryCharge = powerState.elements[0];
+        triggerControl().powerAdapterIsConnected = static_cast<int64_t>(powerState.elements[1]);
     }
-    if (triggerTimer && triggerTimer->isValid()) {
-        triggerTimer->fire();
+    if (triggerControl().triggerTimer && triggerControl().triggerTimer->isValid()) {
+        triggerControl().triggerTimer->fire();
     }
     if (lowBattery_->watching()) {
         lowBattery_->check();

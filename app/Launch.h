@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 
 class AppDelegate;
+class ControllerParts;
 
 // The launch's steps in their order; each includes those before it.
 enum class LaunchStep {
@@ -33,3 +34,9 @@ enum class LaunchStep {
 // `stopAfter`; AppDelegate::applicationDidFinishLaunching goes on from there.
 std::shared_ptr<AppDelegate> launchApplication(platform::Platform& platform,
                                                LaunchStep stopAfter = LaunchStep::Finished);
+
+// Goes on with a launch that stopped after `doneThrough`, up to and including `stopAfter`.
+void continueLaunch(AppDelegate& controller, LaunchStep doneThrough, LaunchStep stopAfter = LaunchStep::Finished);
+
+// The launched controller as its areas reach it, for a caller that sees only this header.
+ControllerParts& controllerParts(AppDelegate& controller);

@@ -7,7 +7,18 @@
 #include <string_view>
 #include <utility>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Popover.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/idle/CursorMover.h"
 #include "features/low_battery/LowBattery.h"
@@ -29,7 +40,7 @@ namespace {
 
 // A popover with an empty content controller: the launch gives the
 // controller its view. The layout sizes the view and the popover to fit.
-Ref<ui::Popover> makePopover(AppDelegate& app, Ref<ui::ViewController>& controller, Ref<ui::View>& view) {
+Ref<ui::Popover> makePopover(ControllerParts& app, Ref<ui::ViewController>& controller, Ref<ui::View>& view) {
     auto popover = std::make_shared<ui::Popover>(*app.platform().application);
     controller = std::make_shared<ui::ViewController>();
     view = std::make_shared<ui::View>();
@@ -37,7 +48,7 @@ Ref<ui::Popover> makePopover(AppDelegate& app, Ref<ui::ViewController>& controll
     return popover;
 }
 
-void buildPopovers(AppDelegate& app) {
+void buildPopovers(ControllerParts& app) {
     ScreenSaverExceptionLists& exceptionLists = app.screenSaverExceptions();
     RunningApps& pickers = app.runningApps();
     pickers.runningAppsPopover = makePopover(app, pickers.runningAppsPopoverVC, pickers.runningAppView);
@@ -66,7 +77,7 @@ void buildPopovers(AppDelegate& app) {
     app.popoverClose().popoverCloseButton->setFrame({0, 0, 16, 16});
 }
 
-void buildPrefsToolbar(AppDelegate& app, InterfaceBuilder& b) {
+void buildPrefsToolbar(ControllerParts& app, InterfaceBuilder& b) {
     constexpr std::array<std::pair<std::string_view, std::string_view>, 8> panes{{
         {"0General", "pref_tb_general"},
         {"1Sessions", "pref_tb_sessions"},
@@ -81,7 +92,8 @@ void buildPrefsToolbar(AppDelegate& app, InterfaceBuilder& b) {
     for (const auto& [identifier, labelKey] : panes) {
         auto item = std::make_shared<ui::ToolbarItem>(std::string(identifier));
         item->setLabel(b.text(labelKey));
-        item->setAction([&app](platform::Object* sender) { app.updatePrefsView(sender); }, "updatePrefsView:");
+        item->setAction([&app](platform::Object* sender) { app.windows().updatePrefsView(sender); },
+                        "updatePrefsView:");
         app.prefs().prefsToolbar->addItem(std::move(item));
     }
     app.prefs().prefsToolbar->setSelectedItemIdentifier("0General");
@@ -102,7 +114,7 @@ Ref<ui::StackView> stackOf(std::initializer_list<Ref<ui::View>> views) {
 // The Sessions pane: the lock and cursor-mover groups with their headings
 // apply to every session; the low-battery options to sessions not started by
 // Triggers. Which of the two shows is the pane's own choice.
-void groupSessionsPane(AppDelegate& app, InterfaceBuilder& b) {
+void groupSessionsPane(ControllerParts& app, InterfaceBuilder& b) {
     if (!app.prefs().prefsSessionView) {
         return;
     }
@@ -123,8 +135,9 @@ void groupSessionsPane(AppDelegate& app, InterfaceBuilder& b) {
     app.prefs().pSess_PrefsPicker->setLabel(b.text("pref_sess_nt_button_title"), 0);
     app.prefs().pSess_PrefsPicker->setLabel(b.text("pref_sess_as_button_title"), 1);
     app.prefs().pSess_PrefsPicker->setSelectedSegment(0);
-    app.prefs().pSess_PrefsPicker->setAction([&app](platform::Object* sender) { app.updatePrefsSessionsView(sender); },
-                                     "updatePrefsSessionsView:");
+    app.prefs().pSess_PrefsPicker->setAction(
+        [&app](platform::Object* sender) { app.windows().updatePrefsSessionsView(sender); },
+        "updatePrefsSessionsView:");
     app.prefs().pSess_PrefsView = std::make_shared<ui::View>();
     app.prefs().prefsSessionView->addSubview(app.prefs().pSess_PrefsPicker);
     app.prefs().prefsSessionView->addSubview(app.prefs().pSess_PrefsView);
@@ -134,7 +147,7 @@ void groupSessionsPane(AppDelegate& app, InterfaceBuilder& b) {
 
 }  // namespace
 
-void buildLaunchInterfaceObjects(AppDelegate& app, InterfaceBuilder& builder) {
+void buildLaunchInterfaceObjects(ControllerParts& app, InterfaceBuilder& builder) {
     buildPopovers(app);
     buildPrefsToolbar(app, builder);
     app.prefs().helpMenu = std::make_shared<KorvMenu>();

@@ -1,9 +1,10 @@
+#include "app/ControllerParts.h"
 #pragma once
 
-class AppDelegate;
+class ControllerParts;
 class InterfaceBuilder;
 
 // The interface objects the launch sets up: the popovers with their content,
 // the preferences toolbar, the help menu and the Sessions pane's groups. Runs
 // after the windows, panes and status menu are built.
-void buildLaunchInterfaceObjects(AppDelegate& app, InterfaceBuilder& builder);
+void buildLaunchInterfaceObjects(ControllerParts& app, InterfaceBuilder& builder);

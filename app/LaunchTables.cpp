@@ -4,6 +4,9 @@
 
 #include "app/AppDelegate.h"
 #include "drawing/StatusIconKit.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
 
 using platform::Value;
 

@@ -6,36 +6,25 @@
 
 #include <string_view>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "app/RizorAvudeControl.h"
+#include "app/triggers/TriggerControl.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
+#include "core/PreferenceKeys.h"
+#include "core/StoredList.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 
 namespace {
-
-constexpr std::string_view kTriggerDataKey = "Trigger Data";
-constexpr std::string_view kRizorAvudeDataKey = "Rizor Avude Data";
-
-// The stored list under the key, element by element; absent gives an empty
-// list. Anything else is unreadable: logged, *unreadable set, empty list.
-std::vector<platform::Value> readStoredList(platform::UserDefaults& defaults, platform::Log& log,
-                                            std::string_view key, std::string_view unreadableLine,
-                                            bool* unreadable) {
-    *unreadable = false;
-    const platform::Value stored = defaults.object(key);
-    if (stored.isNull()) {
-        return {};
-    }
-    if (const auto* list = stored.asArray()) {
-        return *list;
-    }
-    log.write(unreadableLine);
-    *unreadable = true;
-    return {};
-}
 
 // Once the list has been written, the unreadable value is gone: from then on
 // an emptied list is stored as it is.
@@ -51,53 +40,44 @@ void storeList(platform::UserDefaults& defaults, std::string_view key,
 
 }  // namespace
 
-void AppDelegate::loadRizorAvudeList() {
-    if (!rizorAvude().drives || defaults == nullptr) {
+void PreferenceStore::loadRizorAvudeList() {
+    if (!app_.rizorAvude().drives || app_.defaults == nullptr) {
         return;
     }
-    rizorAvude().drives->setContent(
-        readStoredList(*defaults, *platform().log, kRizorAvudeDataKey,
+    app_.rizorAvude().drives->setContent(
+        readStoredList(*app_.defaults, *app_.platform().log, PrefKey::RizorAvudeData,
                        "The stored Rizor Avude list is not a list; it is kept in the preferences unchanged",
-                       &rizorAvude().storedListUnreadable));
+                       &app_.rizorAvude().storedListUnreadable));
 }
 
-void TriggersPane::loadTriggerList() {
-    if (!triggers_ArrayController || !platform_.defaults) {
-        return;
-    }
-    triggers_ArrayController->setContent(
-        readStoredList(*platform_.defaults, *platform_.log, kTriggerDataKey,
-                       "The stored trigger list is not a list; it is kept in the preferences unchanged",
-                       &storedTriggerDataUnreadable));
-}
-
-void AppDelegate::saveTableData(platform::Object* sender) {
+void PreferenceStore::saveTableData(platform::Object* sender) {
     // Without the store's handle (a launch that ran the migration instead)
     // nothing is written, so lists that were never loaded are not emptied.
-    if (defaults == nullptr || !triggers().triggers_ArrayController || !rizorAvude().drives) {
+    if (app_.defaults == nullptr || !app_.triggers().triggers_ArrayController || !app_.rizorAvude().drives) {
         return;
     }
-    storeList(*defaults, kTriggerDataKey, *triggers().triggers_ArrayController, triggers().storedTriggerDataUnreadable);
-    storeList(*defaults, kRizorAvudeDataKey, *rizorAvude().drives, rizorAvude().storedListUnreadable);
+    storeList(*app_.defaults, PrefKey::TriggerData, *app_.triggers().triggers_ArrayController,
+              app_.triggers().storedTriggerDataUnreadable);
+    storeList(*app_.defaults, PrefKey::RizorAvudeData, *app_.rizorAvude().drives, app_.rizorAvude().storedListUnreadable);
 
-    if (sender != nullptr && sender == rizorAvude().table.get()) {
-        if (rizorAvude().timer && rizorAvude().timer->isValid()) {
-            wakeDrives(this);
+    if (sender != nullptr && sender == app_.rizorAvude().table.get()) {
+        if (app_.rizorAvude().timer && app_.rizorAvude().timer->isValid()) {
+            app_.rizorAvudeControl().wakeDrives(&app_);
         }
-        if (rizorAvude().showInMenu.get()) {
-            updateRizorAvudeList(this);
+        if (app_.rizorAvude().showInMenu.get()) {
+            app_.rizorAvudeControl().updateRizorAvudeList(&app_);
         }
-    } else if (sender != nullptr && sender == triggers().triggerNamesTable.get()) {
-        if (triggerTimer && triggerTimer->isValid()) {
-            checkForTriggerActivation();
+    } else if (sender != nullptr && sender == app_.triggers().triggerNamesTable.get()) {
+        if (app_.triggerControl().triggerTimer && app_.triggerControl().triggerTimer->isValid()) {
+            app_.triggerControl().checkForTriggerActivation();
         }
-        triggers().checkForUSBMonitoringRequirement(false);
+        app_.triggers().checkForUSBMonitoringRequirement(false);
     }
 }
 
-void AppDelegate::removeObjectFromTable(platform::Object* sender) {
-    TriggersPane& pane = triggers();
-    ScreenSaverExceptionLists& exceptionLists = screenSaverExceptions();
+void PreferenceStore::removeObjectFromTable(platform::Object* sender) {
+    TriggersPane& pane = app_.triggers();
+    ScreenSaverExceptionLists& exceptionLists = app_.screenSaverExceptions();
     using platform::ui::ArrayController;
     using platform::ui::TableView;
     const auto* view = dynamic_cast<const platform::ui::View*>(sender);
@@ -113,9 +93,10 @@ void AppDelegate::removeObjectFromTable(platform::Object* sender) {
             table = shownBy.get();
         }
     };
-    choose(paneLevel != nullptr && paneLevel == prefs().prefsTrigView.get(), pane.triggers_ArrayController,
+    choose(paneLevel != nullptr && paneLevel == app_.prefs().prefsTrigView.get(), pane.triggers_ArrayController,
            pane.triggerNamesTable);
-    choose(paneLevel != nullptr && paneLevel == prefs().prefsDriveView.get(), rizorAvude().drives, rizorAvude().table);
+    choose(paneLevel != nullptr && paneLevel == app_.prefs().prefsDriveView.get(), app_.rizorAvude().drives,
+           app_.rizorAvude().table);
     choose(sender != nullptr && sender == exceptionLists.ssExcAddRemove.get(),
            exceptionLists.screenSaverExc_ArrayController,
            exceptionLists.screenSaverExceptionAppsTable);
@@ -126,12 +107,12 @@ void AppDelegate::removeObjectFromTable(platform::Object* sender) {
     if (list != nullptr && table != nullptr) {
         const int64_t row = table->selectedRow();
         if (row < 0 || !list->removeObjectAtArrangedIndex(static_cast<size_t>(row))) {
-            platform().log->write("Row cannot be removed, nothing selected in table.");
-            platform().application->beep();
+            app_.platform().log->write("Row cannot be removed, nothing selected in table.");
+            app_.platform().application->beep();
         }
     }
-    saveTableData(this);
-    if (table != nullptr && table == rizorAvude().table.get() && rizorAvude().showInMenu.get()) {
-        updateRizorAvudeList(this);
+    saveTableData(&app_);
+    if (table != nullptr && table == app_.rizorAvude().table.get() && app_.rizorAvude().showInMenu.get()) {
+        app_.rizorAvudeControl().updateRizorAvudeList(&app_);
     }
 }

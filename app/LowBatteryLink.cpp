@@ -3,7 +3,12 @@
 
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/LowBatteryControl.h"
+#include "app/PreferenceStore.h"
+#include "app/SessionControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/status/StatusMenu.h"
 #include "interface/debug/DebugScope.h"
 #include "app/KeepAwakeStates.h"
 #include "core/ControlReads.h"
@@ -19,7 +24,7 @@ namespace {
 
 class ControllerLowBatterySession final : public LowBatterySession {
 public:
-    explicit ControllerLowBatterySession(AppDelegate& app) : app_(app) {}
+    explicit ControllerLowBatterySession(ControllerParts& app) : app_(app) {}
 
     bool batteryInstalled() const override { return app_.batteryInstalled; }
     bool sessionActive() const override { return app_.korvSession && app_.korvSession->isActive(); }
@@ -36,12 +41,12 @@ public:
     void startSessionOnAdapter() override {
         const platform::StringsTable& strings = *app_.platform().strings;
         app_.korvSession->setActivationReason(strings.localized("act_reason_ac_connected"));
-        app_.startSessionWithDuration(app_.status().statusItem.get(), 0);
+        app_.sessions().startSessionWithDuration(app_.status().statusItem.get(), 0);
         app_.notifications().tellAutoStart(strings.localized("notif_korv_keep_awake"),
                                            app_.korvSession->activationReason().value_or(""),
                                            preferenceStatesLine(app_), false);
     }
-    void endSession() override { app_.killSession(); }
+    void endSession() override { app_.sessions().killSession(); }
     int64_t askToEndSession(const std::string& message) override {
         const platform::StringsTable& strings = *app_.platform().strings;
         platform::ui::Application& application = *app_.platform().application;
@@ -57,24 +62,25 @@ public:
         alert->setInformativeText(strings.localized("gen_use_cont_session"));
         alert->setAlertStyle(platform::ui::AlertStyle::Warning);
         KorvAlert::makeKorvaneFrontmost(application);
-        return app_.runAutoDismissableAlert(alert);
+        return app_.windows().runAutoDismissableAlert(alert);
     }
     void tellSessionEnded(const std::string& subtitle) override {
         app_.notifications().tellAutoEnd(app_.platform().strings->localized("generic_sess_end_1"), subtitle, "");
     }
-    void preferencesChanged() override { app_.reactToPrefsChange(&app_); }
+    void preferencesChanged() override { app_.preferences().reactToPrefsChange(&app_); }
     void trace(const char* operation, bool entering) override {
         app_.featureTracer_->trace(operation, entering);
     }
 
 private:
-    AppDelegate& app_;
+    ControllerParts& app_;
 };
 
 }  // namespace
 
 // Made with the controller: the preference panes and the status menu give it its controls.
-void AppDelegate::makeLowBattery() {
-    lowBatterySession_ = std::make_unique<ControllerLowBatterySession>(*this);
-    lowBattery_ = std::make_unique<LowBattery>(platform_, *platform_.defaults, *lowBatterySession_);
+void LowBatteryControl::makeLowBattery() {
+    app_.lowBatterySession_ = std::make_unique<ControllerLowBatterySession>(app_);
+    app_.lowBattery_ =
+        std::make_unique<LowBattery>(app_.platform(), *app_.platform().defaults, *app_.lowBatterySession_);
 }

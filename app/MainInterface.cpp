@@ -2,7 +2,12 @@
 
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "interface/AboutWindow.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PopUpButton.h"
 #include "app/FeatureControls.h"
 #include "app/InterfaceLayoutParts.h"
 #include "app/SleepControls.h"
@@ -24,7 +29,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-void buildPreferencesWindow(AppDelegate& app, InterfaceBuilder& b) {
+void buildPreferencesWindow(ControllerParts& app, InterfaceBuilder& b) {
     app.prefs().prefsWindow =
         makeTitledWindow(*app.platform().application, {0, 0, 600, 480}, b.text("prefs_window_title"), "prefsWindow");
     buildPreferencePanes(b, app.panes(), *app.prefs().prefsWindow->contentView());
@@ -33,7 +38,7 @@ void buildPreferencesWindow(AppDelegate& app, InterfaceBuilder& b) {
 
 }  // namespace
 
-void buildMainInterface(AppDelegate& app) {
+void buildMainInterface(ControllerParts& app) {
     InterfaceBuilder builder(app.platform());
     buildPreferencesWindow(app, builder);
     makeWelcomeAndAboutWindows(app, builder);

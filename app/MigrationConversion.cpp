@@ -4,7 +4,9 @@
 
 #include <string_view>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Value.h"
 #include "app/KorvPrefsConverter.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "app/windows/WindowControl.h"
+#include "platform/Platform.h"
 #include "app/KorvPrefsConverter.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
@@ -48,10 +51,10 @@ void KorvPrefsConverter::askToConvertKorv3Prefs() {
     auto alert = std::make_shared<platform::ui::Alert>(application);
     for (const char* key : {"korv3_prefs_cnvrt_bttn_migrate", "korv3_prefs_cnvrt_bttn_reset",
                             "korv3_prefs_cnvrt_bttn_backup", "korv3_prefs_cnvrt_bttn_quit"}) {
-        alert->addButtonWithTitle(controller_.localizedText(key));
+        alert->addButtonWithTitle(controller_.windows().localizedText(key));
     }
-    alert->setMessageText(controller_.localizedText("ww1_lbl_welcome"));
-    alert->setInformativeText(controller_.localizedText("korv3_prefs_cnvrt_message"));
+    alert->setMessageText(controller_.windows().localizedText("ww1_lbl_welcome"));
+    alert->setInformativeText(controller_.windows().localizedText("korv3_prefs_cnvrt_message"));
 
     if (platform.workspace) {
         const auto running = platform.workspace->runningApplicationsWithBundleIdentifier(kBundleIdentifier);
@@ -69,7 +72,7 @@ void KorvPrefsConverter::askToConvertKorv3Prefs() {
             relaunchAfterDelay(kMigrationRelaunchDelay);
             break;
         case Reset:
-            controller_.blockPreferencesSaving();
+            controller_.preferences().blockPreferencesSaving();
             for (const auto& [key, value] : defaults.dictionaryRepresentation()) {
                 defaults.removeObject(key);
             }
@@ -80,7 +83,7 @@ void KorvPrefsConverter::askToConvertKorv3Prefs() {
         case BackUp: {
             // Shared, as every panel a front end draws: it keeps what it presents.
             const auto panel = std::make_shared<platform::ui::SavePanel>(application);
-            panel->setMessage(controller_.localizedText("korv3_prefs_cnvrt_backup_title"));
+            panel->setMessage(controller_.windows().localizedText("korv3_prefs_cnvrt_backup_title"));
             panel->setNameFieldStringValue(kBackupFileName);
             const int64_t response = panel->runModal();
             prefsBackupPanelCompletion(response, panel->url());
@@ -110,10 +113,10 @@ void KorvPrefsConverter::prefsBackupPanelCompletion(int64_t response, const std:
         platform.log->write("The preferences could not be backed up");
     }
     auto alert = std::make_shared<platform::ui::Alert>(*platform.application);
-    alert->addButtonWithTitle(controller_.localizedText("alert_ok_button_title"));
+    alert->addButtonWithTitle(controller_.windows().localizedText("alert_ok_button_title"));
     alert->setMessageText(
-        controller_.localizedText(copied ? "korv3_prefs_cnvrt_backedup" : "korv3_prefs_cnvrt_backup_failed"));
-    alert->setInformativeText(controller_.localizedText("korv3_prefs_cnvrt_ask"));
+        controller_.windows().localizedText(copied ? "korv3_prefs_cnvrt_backedup" : "korv3_prefs_cnvrt_backup_failed"));
+    alert->setInformativeText(controller_.windows().localizedText("korv3_prefs_cnvrt_ask"));
     if (!copied) {
         alert->setAlertStyle(platform::ui::AlertStyle::Critical);
     }
@@ -124,4 +127,4 @@ void KorvPrefsConverter::prefsBackupPanelCompletion(int64_t response, const std:
 
 std::string KorvPrefsConverter::preferencesFilePath() const { return controller_.platform().defaults->path().string(); }
 
-void KorvPrefsConverter::relaunchAfterDelay(double delay) { controller_.relaunchAfterDelay(delay); }
+void KorvPrefsConverter::relaunchAfterDelay(double delay) { controller_.preferences().relaunchAfterDelay(delay); }

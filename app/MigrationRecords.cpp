@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "platform/foundation/Value.h"
 #include "app/KorvPrefsConverter.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"
@@ -56,7 +57,7 @@ bool isZeroNumber(const platform::Value& value) {
 
 }  // namespace
 
-KorvPrefsConverter::KorvPrefsConverter(AppDelegate& controller)
+KorvPrefsConverter::KorvPrefsConverter(ControllerParts& controller)
     : controller_(controller), volumeNameReader_(&mountPointName) {}
 
 std::optional<int64_t> KorvPrefsConverter::convertDurationPosition(int64_t previous) {

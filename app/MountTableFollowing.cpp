@@ -5,7 +5,8 @@
 
 #include "app/MountTableFollowing.h"
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/triggers/TriggerControl.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/Platform.h"
@@ -14,9 +15,10 @@
 #include "platform/ui/ViewController.h"
 #include "triggers/engine/TriggerWakeups.h"
 
-void followMountTable(AppDelegate& app) {
+void followMountTable(ControllerParts& app) {
     const TriggersPane& pane = app.triggers();
-    const bool volumeCriterion = app.triggerWakeups && app.triggerWakeups->readsVolumes();
+    const bool volumeCriterion =
+        app.triggerControl().triggerWakeups && app.triggerControl().triggerWakeups->readsVolumes();
     const bool drivesListed = app.rizorAvude().enabled.get() && app.rizorAvude().showInMenu.get();
     const bool volumePopUpShown = pane.triggerConfigPopver && pane.triggerConfigPopver->isShown() &&
                                   pane.triggerConfigPopverVC && pane.triggerEditor.triggerType_Volume &&

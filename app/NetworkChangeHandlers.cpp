@@ -1,16 +1,21 @@
 // A network change: the trigger inputs of the network are read again, also
 // while Triggers are off, and running Triggers judge them at once.
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/SystemNotices.h"
+#include "app/triggers/TriggerControl.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Timer.h"
 
-void AppDelegate::networkChanged(const platform::Notification&) {
-    if (korvValues) {
-        triggerCurrentSSID = korvValues->getCurrentSSID();
-        triggerCurrentIPAddresses = korvValues->getIPAddresses();
-        triggerCurrentDNSAddresses = korvValues->getDNSAddresses();
+void SystemNotices::networkChanged(const platform::Notification&) {
+    if (app_.korvValues) {
+        triggerCurrentSSID = app_.korvValues->getCurrentSSID();
+        triggerCurrentIPAddresses = app_.korvValues->getIPAddresses();
+        triggerCurrentDNSAddresses = app_.korvValues->getDNSAddresses();
     }
-    if (triggerTimer && triggerTimer->isValid()) {
-        const platform::Ref<platform::Timer> engine = triggerTimer;
+    if (app_.triggerControl().triggerTimer && app_.triggerControl().triggerTimer->isValid()) {
+        const platform::Ref<platform::Timer> engine = app_.triggerControl().triggerTimer;
         engine->fire();
     }
 }

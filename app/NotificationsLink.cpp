@@ -1,6 +1,7 @@
 // The controller's side of the notifications: what the running session tells them.
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
 #include "app/FeatureLinks.h"
 #include "features/notifications/Notifications.h"
 #include "interface/alerts/KorvAlert.h"
@@ -10,7 +11,7 @@ namespace {
 
 class NotificationsLink final : public NotificationsSession {
 public:
-    explicit NotificationsLink(AppDelegate& app) : app_(app) {}
+    explicit NotificationsLink(ControllerParts& app) : app_(app) {}
 
     bool sessionActive() const override { return app_.korvSession && app_.korvSession->isActive(); }
     bool triggerSession() const override { return app_.korvSession && app_.korvSession->isTrigger(); }
@@ -18,8 +19,8 @@ public:
         return app_.korvValues ? app_.korvValues->systemAudioDeviceID() : std::nullopt;
     }
     void soundChosen() override {
-        if (app_.allowPrefsSave) {
-            app_.savePreferences(&app_);
+        if (app_.preferences().allowPrefsSave) {
+            app_.preferences().savePreferences(&app_);
         }
     }
     void bringToFront() override { KorvAlert::makeKorvaneFrontmost(*app_.platform().application); }
@@ -28,11 +29,11 @@ public:
     }
 
 private:
-    AppDelegate& app_;
+    ControllerParts& app_;
 };
 
 }  // namespace
 
-std::unique_ptr<NotificationsSession> makeNotificationsLink(AppDelegate& app) {
+std::unique_ptr<NotificationsSession> makeNotificationsLink(ControllerParts& app) {
     return std::make_unique<NotificationsLink>(app);
 }

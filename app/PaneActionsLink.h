@@ -1,12 +1,13 @@
 #pragma once
 
 #include <memory>
+#include "app/ControllerParts.h"
 
-class AppDelegate;
+class ControllerParts;
 class PaneActions;
 struct PaneObjects;
 
 // The controller's side of the preference panes: the operations their
 // controls are connected to, and the objects the panes are made from.
-std::unique_ptr<PaneActions> makePaneActionsLink(AppDelegate& app);
-std::unique_ptr<PaneObjects> makePaneObjects(AppDelegate& app, PaneActions& actions);
+std::unique_ptr<PaneActions> makePaneActionsLink(ControllerParts& app);
+std::unique_ptr<PaneObjects> makePaneObjects(ControllerParts& app, PaneActions& actions);

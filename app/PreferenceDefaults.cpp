@@ -5,6 +5,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "platform/Platform.h"
+#include "platform/foundation/Value.h"
 
 using platform::Value;
 

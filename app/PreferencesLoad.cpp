@@ -8,7 +8,18 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/IdleControl.h"
+#include "app/PreferenceStore.h"
+#include "app/ScreenSaverControl.h"
+#include "app/SessionControl.h"
+#include "app/triggers/TriggerControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/CustomImageSheet.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
 #include "interface/debug/DebugScope.h"
 #include "app/DeclaredSettings.h"
 #include "features/general/GeneralPreferences.h"
@@ -42,7 +53,7 @@ constexpr double kCustomImageHeight = 16.0;
 
 // A stored value that cannot be applied: said once, forgotten by the store
 // (the key reads its registered default again), and loading goes on.
-void dropUnusableValue(AppDelegate& app, std::string_view key) {
+void dropUnusableValue(ControllerParts& app, std::string_view key) {
     app.platform().log->write(platform::format(kStoredValueUnusable, {key}));
     app.defaults->removeObject(key);
 }
@@ -82,7 +93,7 @@ bool hasKindOf(const Value& stored, const Value& registered) {
 }
 
 // A value that is no number cannot be applied; the checkbox keeps its state.
-void loadCheckbox(AppDelegate& app, std::string_view key, ui::Button* box) {
+void loadCheckbox(ControllerParts& app, std::string_view key, ui::Button* box) {
     if (box == nullptr) {
         return;
     }
@@ -97,9 +108,8 @@ void loadCheckbox(AppDelegate& app, std::string_view key, ui::Button* box) {
     box->setState(*state < 0 ? ui::ControlState::Mixed : *state > 0 ? ui::ControlState::On : ui::ControlState::Off);
 }
 
-
 // The two custom status images, only when the active one is stored.
-void loadCustomImages(AppDelegate& app) {
+void loadCustomImages(ControllerParts& app) {
     const auto active = app.defaults->dataForKey(PrefKey::CustomActiveImage);
     if (!active) {
         return;
@@ -107,42 +117,43 @@ void loadCustomImages(AppDelegate& app) {
     const auto inactive = app.defaults->dataForKey(PrefKey::CustomInactiveImage);
     if (app.customImageSheet().activeWell) {
         app.customImageSheet().activeWell->setImage(
-            KorvVisuals::scaleImageWithHeight(app.imageFromStoredData(*active), kCustomImageHeight));
+            KorvVisuals::scaleImageWithHeight(app.windows().imageFromStoredData(*active), kCustomImageHeight));
     }
     if (app.customImageSheet().inactiveWell) {
         app.customImageSheet().inactiveWell->setImage(
-            inactive ? KorvVisuals::scaleImageWithHeight(app.imageFromStoredData(*inactive), kCustomImageHeight)
-                     : nullptr);
+            inactive
+                ? KorvVisuals::scaleImageWithHeight(app.windows().imageFromStoredData(*inactive), kCustomImageHeight)
+                : nullptr);
     }
 }
 
-void loadDriveWakeInterval(AppDelegate& app) {
+void loadDriveWakeInterval(ControllerParts& app) {
     if (app.rizorAvude().intervalField) {
         app.rizorAvude().intervalField->setStringValue(app.defaults->stringForKey(PrefKey::DriveWakeInterval));
     }
 }
 
-void startSessionAtLaunch(AppDelegate& app) {
+void startSessionAtLaunch(ControllerParts& app) {
     if (!app.general().startAtLaunch.get()) {
         return;
     }
     // The status item as sender: the default-duration pop-up gives the duration.
-    app.startSessionWithDuration(app.status().statusItem.get(), 0);
-    const std::string reason = app.localizedText("act_reason_sess_at_launch");
+    app.sessions().startSessionWithDuration(app.status().statusItem.get(), 0);
+    const std::string reason = app.windows().localizedText("act_reason_sess_at_launch");
     if (app.korvSession) {
         app.korvSession->setActivationReason(reason);
     }
-    app.notifications().tellAutoStart(app.localizedText("notif_korv_keep_awake"), reason, preferenceStatesLine(app),
-                                      true);
+    app.notifications().tellAutoStart(app.windows().localizedText("notif_korv_keep_awake"), reason,
+                                      preferenceStatesLine(app), true);
 }
 
-void enableTriggersAfterTimedDisable(AppDelegate& app) {
+void enableTriggersAfterTimedDisable(ControllerParts& app) {
     if (!app.defaults->boolForKey(PrefKey::EnableTriggersOnLaunch)) {
         return;
     }
     app.defaults->setBool(PrefKey::EnableTriggersOnLaunch, false);
     app.triggers().enabled.set(true);
-    app.initialTriggerValueLoad(&app);
+    app.triggerControl().initialTriggerValueLoad(&app);
 }
 
 void disable(const platform::Ref<ui::Button>& box) {
@@ -152,12 +163,12 @@ void disable(const platform::Ref<ui::Button>& box) {
 }
 
 // A lid that cannot be read counts as open.
-bool probeDisplayClosed(AppDelegate& app) {
+bool probeDisplayClosed(ControllerParts& app) {
     auto& lid = app.platform().lid;
     return lid && lid->isClosed().value_or(false);
 }
 
-void applyMachineFacts(AppDelegate& app) {
+void applyMachineFacts(ControllerParts& app) {
     ClosedDisplay& closedDisplay = app.closedDisplay();
     // The cursor mover and the lock each need their own permission.
     const auto& pointer = app.platform().pointer;
@@ -165,7 +176,7 @@ void applyMachineFacts(AppDelegate& app) {
         app.cursorMover().moves.set(false);
         app.cursorMover().stopWhenAway.set(false);
     }
-    app.updateMouseMoveUI(&app);
+    app.idleControl().updateMouseMoveUI(&app);
 
     if (app.korvValues && app.korvValues->macIsBook()) {
         app.thisMacIsLaptop = true;
@@ -194,54 +205,54 @@ void applyMachineFacts(AppDelegate& app) {
 // A checkbox's state is left to its box's load, where a value that cannot be
 // applied is dropped the same way but the box keeps the state it has; a typed
 // number's field keeps texts as typed, even empty ones.
-void AppDelegate::dropStoredValuesOfWrongKind() {
-    if (defaults == nullptr) {
+void PreferenceStore::dropStoredValuesOfWrongKind() {
+    if (app_.defaults == nullptr) {
         return;
     }
     for (const SettingDeclaration* declared : declaredSettings()) {
-        if (declared->kind == StoredKind::BoxState || !defaults->contains(declared->key)) {
+        if (declared->kind == StoredKind::BoxState || !app_.defaults->contains(declared->key)) {
             continue;
         }
-        const Value stored = defaults->object(declared->key);
+        const Value stored = app_.defaults->object(declared->key);
         const bool typedText = declared->kind == StoredKind::TypedNumber && stored.isString();
         if (!typedText && !hasKindOf(stored, declared->registered())) {
-            dropUnusableValue(*this, declared->key);
+            dropUnusableValue(app_, declared->key);
         }
     }
 }
 
-void AppDelegate::loadPrefsFromDefaults(platform::Object*) {
-    DebugScope scope(*debugConsole_, "loadPrefsFromDefaults");
-    if (defaults == nullptr) {
+void PreferenceStore::loadPrefsFromDefaults(platform::Object*) {
+    DebugScope scope(*app_.debugConsole_, "loadPrefsFromDefaults");
+    if (app_.defaults == nullptr) {
         return;
     }
     // The sound pop-ups first, so that stored sound positions name current items.
-    notifications_->updateNotificationSounds();
-    notifications_->repairStoredChoices();
-    status().repairStoredChoices();
-    closedDisplay().repairStoredChoices();
-    screenLock_->repairStoredChoices();
-    cursorMover_->repairStoredChoices();
-    general_->repairStoredChoices();
-    hotkeys_->repairStoredChoices();
-    status().applyStatusItemClickSetting();
-    loadCheckbox(*this, PrefKey::EnableStatistics, statistics_->enableBox.get());
-    defaults->synchronize();
+    app_.notifications_->updateNotificationSounds();
+    app_.notifications_->repairStoredChoices();
+    app_.status().repairStoredChoices();
+    app_.closedDisplay().repairStoredChoices();
+    app_.screenLock_->repairStoredChoices();
+    app_.cursorMover_->repairStoredChoices();
+    app_.general_->repairStoredChoices();
+    app_.hotkeys_->repairStoredChoices();
+    app_.status().applyStatusItemClickSetting();
+    loadCheckbox(app_, PrefKey::EnableStatistics, app_.statistics_->enableBox.get());
+    app_.defaults->synchronize();
 
-    loadCustomImages(*this);
-    loadDriveWakeInterval(*this);
-    updateScreenSaverSliderLabel(this);
-    lowBattery_->askAgain();
-    status().updateStatusIcon(this);
-    general_->showEditButton();
-    hotkeys_->showEditButton();
-    if (defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 ||
-        defaults->integerForKey(PrefKey::CustomDefaultMinutes) != 0) {
-        general_->retitleCustomDuration();
+    loadCustomImages(app_);
+    loadDriveWakeInterval(app_);
+    app_.screenSaverControl().updateScreenSaverSliderLabel(&app_);
+    app_.lowBattery_->askAgain();
+    app_.status().updateStatusIcon(&app_);
+    app_.general_->showEditButton();
+    app_.hotkeys_->showEditButton();
+    if (app_.defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 ||
+        app_.defaults->integerForKey(PrefKey::CustomDefaultMinutes) != 0) {
+        app_.general_->retitleCustomDuration();
     }
-    general_->showLaunchAtLogin();
+    app_.general_->showLaunchAtLogin();
 
-    startSessionAtLaunch(*this);
-    enableTriggersAfterTimedDisable(*this);
-    applyMachineFacts(*this);
+    startSessionAtLaunch(app_);
+    enableTriggersAfterTimedDisable(app_);
+    applyMachineFacts(app_);
 }

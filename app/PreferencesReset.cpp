@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "app/windows/WindowControl.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Alert.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "interface/debug/DebugScope.h"
 #include "platform/foundation/Log.h"
@@ -22,47 +27,48 @@ constexpr double kResetRelaunchDelay = 1.0;
 
 }  // namespace
 
-void AppDelegate::askToResetAllPrefs(platform::Object*) {
-    DebugScope scope(*debugConsole_, "askToResetAllPrefs");
-    platform::ui::Application& application = *platform().application;
+void PreferenceStore::askToResetAllPrefs(platform::Object*) {
+    DebugScope scope(*app_.debugConsole_, "askToResetAllPrefs");
+    platform::ui::Application& application = *app_.platform().application;
     auto alert = std::make_shared<platform::ui::Alert>(application);
     // The message is the body key's text, the question; the title key's text,
     // what a reset does, is the smaller text below it.
-    alert->setMessageText((*this).localizedText("prefs_reset_conf_body"));
-    alert->setInformativeText((*this).localizedText("prefs_reset_conf_title"));
-    alert->addButtonWithTitle((*this).localizedText("gen_use_continue"));
-    alert->addButtonWithTitle((*this).localizedText("gen_use_cancel"))->setKeyEquivalent("\x1b");
+    alert->setMessageText(app_.windows().localizedText("prefs_reset_conf_body"));
+    alert->setInformativeText(app_.windows().localizedText("prefs_reset_conf_title"));
+    alert->addButtonWithTitle(app_.windows().localizedText("gen_use_continue"));
+    alert->addButtonWithTitle(app_.windows().localizedText("gen_use_cancel"))->setKeyEquivalent("\x1b");
     resetPrefsAlert = alert;
     application.activate(true);
-    if (!alert->beginSheetModal(prefs().prefsWindow, [this](int64_t response) { resetPrefsSheetCompletion(response); })) {
-        platform().log->write("The reset question could not be shown on the preferences window");
+    if (!alert->beginSheetModal(app_.prefs().prefsWindow,
+                                [this](int64_t response) { resetPrefsSheetCompletion(response); })) {
+        app_.platform().log->write("The reset question could not be shown on the preferences window");
         resetPrefsAlert.reset();
     }
 }
 
-void AppDelegate::resetPrefsSheetCompletion(int64_t response) {
+void PreferenceStore::resetPrefsSheetCompletion(int64_t response) {
     if (resetPrefsAlert && resetPrefsAlert->window()) {
         resetPrefsAlert->window()->orderOut();
     }
     resetPrefsAlert.reset();
     if (response != platform::ui::AlertResponse::FirstButton) {
-        endAnySheet(this);
+        app_.windows().endAnySheet(&app_);
         return;
     }
     allowPrefsSave = false;
-    if (defaults != nullptr) {
+    if (app_.defaults != nullptr) {
         // Controls bound to settings store a choice themselves: the store
         // refuses them, so that nothing reaches it before the relaunch.
-        defaults->refuseSettings();
+        app_.defaults->refuseSettings();
         std::vector<std::string> keys;
-        for (const auto& [key, value] : defaults->dictionaryRepresentation()) {
+        for (const auto& [key, value] : app_.defaults->dictionaryRepresentation()) {
             keys.push_back(key);
         }
         for (const auto& key : keys) {
-            defaults->removeObject(key);
+            app_.defaults->removeObject(key);
         }
         // Written at once: the program that starts next reads the file.
-        defaults->synchronize();
+        app_.defaults->synchronize();
     }
     relaunchAfterDelay(kResetRelaunchDelay);
 }

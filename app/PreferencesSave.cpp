@@ -4,7 +4,13 @@
 
 #include <typeinfo>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/IdleControl.h"
+#include "app/PreferenceStore.h"
+#include "app/SessionControl.h"
+#include "app/windows/WindowControl.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Button.h"
 #include "interface/debug/DebugScope.h"
 #include "app/DeclaredSettings.h"
 #include "features/general/GeneralPreferences.h"
@@ -34,7 +40,7 @@ void writeBack(platform::UserDefaults& store, const SettingDeclaration& declared
     }
 }
 
-void writeControls(AppDelegate& app) {
+void writeControls(ControllerParts& app) {
     platform::UserDefaults& store = *app.defaults;
     for (const SettingDeclaration* declared : declaredSettings()) {
         if (declared->savedWithWindow) {
@@ -58,63 +64,64 @@ bool isPlainButton(const platform::Object* sender) {
 
 }  // namespace
 
-void AppDelegate::savePreferences(platform::Object* sender) {
-    DebugScope scope(*debugConsole_, "savePreferences");
-    if (!allowPrefsSave || defaults == nullptr) {
+void PreferenceStore::savePreferences(platform::Object* sender) {
+    DebugScope scope(*app_.debugConsole_, "savePreferences");
+    if (!allowPrefsSave || app_.defaults == nullptr) {
         return;
     }
-    writeControls(*this);
-    defaults->synchronize();
+    writeControls(app_);
+    app_.defaults->synchronize();
     // A changed title form shows at the running count's next second.
-    planSessionTick(true);
-    followIdleSampling();
+    app_.sessions().planSessionTick(true);
+    app_.idleControl().followIdleSampling();
 
     if (isPlainButton(sender)) {
         reactToPrefsChange(sender);
     }
 
-    general_->showEditButton();
-    const auto& defaultDuration = general_->controls.defaultDuration;
-    if (isSender(sender, defaultDuration) && general_->defaultSessionDuration() == SessionStartCustomDefault) {
-        if (defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 &&
-            defaults->integerForKey(PrefKey::CustomDefaultMinutes) != 0) {
-            general_->retitleCustomDuration();
+    app_.general_->showEditButton();
+    const auto& defaultDuration = app_.general_->controls.defaultDuration;
+    if (isSender(sender, defaultDuration) && app_.general_->defaultSessionDuration() == SessionStartCustomDefault) {
+        if (app_.defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 &&
+            app_.defaults->integerForKey(PrefKey::CustomDefaultMinutes) != 0) {
+            app_.general_->retitleCustomDuration();
         } else {
-            editDefaultDuration(defaultDuration.get());
+            app_.windows().editDefaultDuration(defaultDuration.get());
         }
     }
 
-    hotkeys_->showEditButton();
-    const auto& hotkeyDuration = hotkeys_->startDurationMenu;
-    const bool customHotkeyDuration = durationAtPosition(hotkeys_->startDuration.get()) == SessionStartCustomDefault;
+    app_.hotkeys_->showEditButton();
+    const auto& hotkeyDuration = app_.hotkeys_->startDurationMenu;
+    const bool customHotkeyDuration =
+        durationAtPosition(app_.hotkeys_->startDuration.get()) == SessionStartCustomDefault;
     if (isSender(sender, hotkeyDuration) && customHotkeyDuration &&
-        (defaults->integerForKey(PrefKey::CustomHotkeyHours) == 0 ||
-         defaults->integerForKey(PrefKey::CustomHotkeyMinutes) == 0)) {
-        editDefaultDuration(hotkeyDuration.get());
+        (app_.defaults->integerForKey(PrefKey::CustomHotkeyHours) == 0 ||
+         app_.defaults->integerForKey(PrefKey::CustomHotkeyMinutes) == 0)) {
+        app_.windows().editDefaultDuration(hotkeyDuration.get());
     }
 }
 
-void AppDelegate::writePreferencesAfterChanges() {
-    if (defaults == nullptr) {
+void PreferenceStore::writePreferencesAfterChanges() {
+    if (app_.defaults == nullptr) {
         return;
     }
-    defaults->addChangeObserver(whileAlive(*this, [](AppDelegate& app) {
+    app_.defaults->addChangeObserver(whileAlive(app_, [](ControllerParts& app) {
         // Written at once: a choice is on disk the moment it is made, so a crash
         // right after loses nothing. A write's own notices do not write again.
-        if (app.preferencesWriting || !app.allowPrefsSave) {
+        if (app.preferences().preferencesWriting || !app.preferences().allowPrefsSave) {
             return;
         }
-        app.preferencesWriting = true;
+        app.preferences().preferencesWriting = true;
         app.defaults->synchronize();
-        app.preferencesWriting = false;
+        app.preferences().preferencesWriting = false;
     }));
 }
 
-void AppDelegate::blockPreferencesSaving() {
-    DebugScope scope(*debugConsole_, "blockPreferencesSaving");
+void PreferenceStore::blockPreferencesSaving() {
+    DebugScope scope(*app_.debugConsole_, "blockPreferencesSaving");
     allowPrefsSave = false;
     // Controls bound to settings store a choice themselves: blocked, they store nothing either.
-    if (defaults != nullptr) {
-        defaults->refuseSettings();
+    if (app_.defaults != nullptr) {
+        app_.defaults->refuseSettings();
     }
 }

@@ -2,12 +2,13 @@
 // connection, counting a cellular connection as reachable, posts each change
 // on the local centre, where setUpObservers hands it to networkChanged.
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/SystemNotices.h"
 
-void AppDelegate::startReachabilityNotifier() {
-    if (!platform_.networkReachability) {
+void SystemNotices::startReachabilityNotifier() {
+    if (!app_.platform().networkReachability) {
         return;
     }
-    platform_.networkReachability->setReachableOnCellular(true);
-    platform_.networkReachability->startNotifier();
+    app_.platform().networkReachability->setReachableOnCellular(true);
+    app_.platform().networkReachability->startNotifier();
 }

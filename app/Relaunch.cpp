@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
@@ -19,14 +20,14 @@ constexpr const char* kScriptName = "korvane-relaunch";
 
 }  // namespace
 
-void AppDelegate::relaunchAfterDelay(double delay) {
-    platform::ui::Application& application = *platform().application;
+void PreferenceStore::relaunchAfterDelay(double delay) {
+    platform::ui::Application& application = *app_.platform().application;
     const std::string program = application.identity().bundlePath;
     const std::string seconds = platform::format("%@", {delay > 0.0 ? delay : 0.0});
     if (program.empty() ||
-        !platform().processes->launchDetached({"/bin/sh", "-c", kRelaunchScript, kScriptName, seconds, program},
-                                              platform::DetachedOutput::Ours)) {
-        platform().log->write("The application could not be started again; start it by hand");
+        !app_.platform().processes->launchDetached({"/bin/sh", "-c", kRelaunchScript, kScriptName, seconds, program},
+                                                   platform::DetachedOutput::Ours)) {
+        app_.platform().log->write("The application could not be started again; start it by hand");
     }
-    application.terminate(this);
+    application.terminate(&app_);
 }

@@ -4,7 +4,21 @@
 
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/CompanionControl.h"
+#include "app/RunningAppsControl.h"
+#include "app/SessionControl.h"
+#include "app/triggers/TriggerControl.h"
+#include "app/windows/WindowControl.h"
+#include "core/KorvSession.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Popover.h"
+#include "platform/ui/RunningApplication.h"
+#include "platform/ui/TextField.h"
 #include "app/FeatureLinks.h"
 #include "core/ControlReads.h"
 #include "core/SessionStartCode.h"
@@ -23,7 +37,7 @@ bool popoverShown(const platform::Ref<platform::ui::Popover>& popover) { return 
 
 class RunningAppsLink final : public RunningAppsSession {
 public:
-    explicit RunningAppsLink(AppDelegate& app) : app_(app) {}
+    explicit RunningAppsLink(ControllerParts& app) : app_(app) {}
 
     RunningAppsFacts facts() const override {
         RunningAppsFacts facts;
@@ -48,14 +62,16 @@ public:
         return session->sessionApp().value_or("");
     }
     void passTriggers() override {
-        if (app_.triggerTimer && app_.triggerTimer->isValid()) {
-            const platform::Ref<platform::Timer> engine = app_.triggerTimer;
+        if (app_.triggerControl().triggerTimer && app_.triggerControl().triggerTimer->isValid()) {
+            const platform::Ref<platform::Timer> engine = app_.triggerControl().triggerTimer;
             engine->fire();
         }
     }
 
     bool companionListExists() const override { return platform::files::exists(app_.companion().processListFile()); }
-    std::vector<std::string> companionProcesses() override { return app_.getAdditionalProcessesFromKorvaneVuvuzodo(); }
+    std::vector<std::string> companionProcesses() override {
+        return app_.companionControl().getAdditionalProcessesFromKorvaneVuvuzodo();
+    }
 
     bool triggerPickerShown() const override { return popoverShown(app_.triggers().triggerConfigPopver); }
     bool triggerEditorShowsOtherCriterion() const override {
@@ -70,12 +86,12 @@ public:
     }
 
     bool sessionActive() const override { return app_.korvSession && app_.korvSession->isActive(); }
-    void endSessionBeforeNewOne() override { app_.endSessionForNewOne(); }
+    void endSessionBeforeNewOne() override { app_.sessions().endSessionForNewOne(); }
     void startAppBasedSession(const std::string& name, const std::string& reason) override {
         app_.korvSession->setActivationReason(reason);
         app_.korvSession->setAppBased(true);
         app_.korvSession->setSessionApp(name);
-        app_.startSessionWithDuration(app_.status().statusMenu.get(), SessionStartAppBased);
+        app_.sessions().startSessionWithDuration(app_.status().statusMenu.get(), SessionStartAppBased);
     }
     void reopenPicker() override {
         const auto& menu = app_.status().statusMenu;
@@ -84,33 +100,37 @@ public:
             pickerItem = std::make_shared<platform::ui::MenuItem>();
             pickerItem->setTag(ShowWindowRunningApps);
         }
-        app_.showAnyWindow(pickerItem.get());
+        app_.windows().showAnyWindow(pickerItem.get());
     }
-    void endSession() override { app_.killSession(); }
+    void endSession() override { app_.sessions().killSession(); }
     void tellSessionEnded(const std::string& subtitle) override {
         app_.notifications().tellAutoEnd(app_.platform().strings->localized("generic_sess_end_1"), subtitle, "");
     }
 
 private:
-    AppDelegate& app_;
+    ControllerParts& app_;
 };
 
 }  // namespace
 
-std::unique_ptr<RunningAppsSession> makeRunningAppsLink(AppDelegate& app) {
+std::unique_ptr<RunningAppsSession> makeRunningAppsLink(ControllerParts& app) {
     return std::make_unique<RunningAppsLink>(app);
 }
 
-void AppDelegate::maintainRunningAppsAndProcesses(platform::Object* sender) { runningApps_->maintainRunningAppsAndProcesses(sender); }
-void AppDelegate::changePredicate(platform::Object* sender) { runningApps_->changePredicate(sender); }
-void AppDelegate::refreshAppSearch() { runningApps_->refreshAppSearch(); }
-void AppDelegate::selectRunningApp(platform::Object* sender) { runningApps_->selectRunningApp(sender); }
-void AppDelegate::runChecksForAppBasedSessions() { runningApps_->runChecksForAppBasedSessions(); }
-void AppDelegate::appQuitOrLaunched() { runningApps_->appQuitOrLaunched(); }
-void AppDelegate::appSwitchedFocus() { runningApps_->appSwitchedFocus(); }
-void AppDelegate::setBoolsForAppAndProcessMonitoring() { runningApps_->setBoolsForAppAndProcessMonitoring(); }
-bool AppDelegate::appFocusMonitoringIsNeeded() const { return runningApps_->appFocusMonitoringIsNeeded(); }
-std::pair<std::string, platform::Ref<platform::graphics::Image>> AppDelegate::getAppNameAndIcon(
+void RunningAppsControl::maintainRunningAppsAndProcesses(platform::Object* sender) {
+    app_.runningApps_->maintainRunningAppsAndProcesses(sender);
+}
+void RunningAppsControl::changePredicate(platform::Object* sender) { app_.runningApps_->changePredicate(sender); }
+void RunningAppsControl::refreshAppSearch() { app_.runningApps_->refreshAppSearch(); }
+void RunningAppsControl::selectRunningApp(platform::Object* sender) { app_.runningApps_->selectRunningApp(sender); }
+void RunningAppsControl::runChecksForAppBasedSessions() { app_.runningApps_->runChecksForAppBasedSessions(); }
+void RunningAppsControl::appQuitOrLaunched() { app_.runningApps_->appQuitOrLaunched(); }
+void RunningAppsControl::appSwitchedFocus() { app_.runningApps_->appSwitchedFocus(); }
+void RunningAppsControl::setBoolsForAppAndProcessMonitoring() {
+    app_.runningApps_->setBoolsForAppAndProcessMonitoring();
+}
+bool RunningAppsControl::appFocusMonitoringIsNeeded() const { return app_.runningApps_->appFocusMonitoringIsNeeded(); }
+std::pair<std::string, platform::Ref<platform::graphics::Image>> RunningAppsControl::getAppNameAndIcon(
     const platform::ui::RunningApplication& application) const {
-    return runningApps_->getAppNameAndIcon(application);
+    return app_.runningApps_->getAppNameAndIcon(application);
 }

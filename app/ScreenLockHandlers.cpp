@@ -2,26 +2,29 @@
 // Locked" on, a lock releases the running session's display assertion and the
 // unlock gives back what that lock released.
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/DebugTrace.h"
+#include "app/SystemNotices.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/screen_saver/ScreenSaver.h"
 
-void AppDelegate::screenLocked(const platform::Notification&) {
-    debugRow("Screen locked (screenLocked)");
-    screenLock_->screenDidLock();
+void SystemNotices::screenLocked(const platform::Notification&) {
+    app_.trace().debugRow("Screen locked (screenLocked)");
+    app_.screenLock_->screenDidLock();
 }
 
-void AppDelegate::screenUnlocked(const platform::Notification&) {
-    debugRow("Screen unlocked (screenUnlocked)");
-    screenLock_->screenDidUnlock();
+void SystemNotices::screenUnlocked(const platform::Notification&) {
+    app_.trace().debugRow("Screen unlocked (screenUnlocked)");
+    app_.screenLock_->screenDidUnlock();
 }
 
-void AppDelegate::screensaverStarted(const platform::Notification&) {
-    debugRow("Screen Saver started (screensaverStarted)");
-    screenSaver_->running = true;
+void SystemNotices::screensaverStarted(const platform::Notification&) {
+    app_.trace().debugRow("Screen Saver started (screensaverStarted)");
+    app_.screenSaver_->running = true;
 }
 
-void AppDelegate::screensaverStopped(const platform::Notification&) {
-    debugRow("Screen Saver stopped (screensaverStopped)");
-    screenSaver_->running = false;
+void SystemNotices::screensaverStopped(const platform::Notification&) {
+    app_.trace().debugRow("Screen Saver stopped (screensaverStopped)");
+    app_.screenSaver_->running = false;
 }

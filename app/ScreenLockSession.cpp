@@ -5,7 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "app/ScreenLockControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/status/StatusMenu.h"
 #include "interface/debug/DebugScope.h"
 #include "app/WhileAlive.h"
 #include "features/PermissionSettings.h"
@@ -20,7 +24,7 @@ namespace {
 
 class ControllerScreenLockSession final : public ScreenLockSession {
 public:
-    explicit ControllerScreenLockSession(AppDelegate& app) : app_(app) {}
+    explicit ControllerScreenLockSession(ControllerParts& app) : app_(app) {}
 
     bool sessionActive() const override { return app_.korvSession && app_.korvSession->isActive(); }
     bool screenLocked() const override { return app_.korvValues->isScreenLocked(); }
@@ -39,7 +43,7 @@ public:
         }
         app_.status().enableDisableDisplaySleepFromMenu(app_.status().csMenu_AllowDispSleep.get());
     }
-    void savePreferences() override { app_.savePreferences(&app_); }
+    void savePreferences() override { app_.preferences().savePreferences(&app_); }
     void showSheet(const std::shared_ptr<platform::ui::Alert>& alert,
                    std::function<void(int64_t response)> reply) override {
         showPreferencesSheet(app_, alert, std::move(reply));
@@ -47,7 +51,7 @@ public:
     void openPermissionSettings(const std::optional<std::string>& page) override {
         ::openPermissionSettings(app_.platform(), page);
     }
-    void endSheet() override { app_.endAnySheet(&app_); }
+    void endSheet() override { app_.windows().endAnySheet(&app_); }
     void showMessage(const std::string& title, const std::string& body) override {
         KorvAlert::displayAlert(app_.platform(), title, body);
     }
@@ -56,17 +60,18 @@ public:
     }
 
 private:
-    AppDelegate& app_;
+    ControllerParts& app_;
 };
 
 }  // namespace
 
 // Made with the controller: the preference panes and the status menu give it its controls.
-void AppDelegate::makeScreenLock() {
-    screenLockSession_ = std::make_unique<ControllerScreenLockSession>(*this);
-    screenLock_ = std::make_unique<ScreenLock>(platform_, *platform_.defaults, *screenLockSession_);
+void ScreenLockControl::makeScreenLock() {
+    app_.screenLockSession_ = std::make_unique<ControllerScreenLockSession>(app_);
+    app_.screenLock_ =
+        std::make_unique<ScreenLock>(app_.platform(), *app_.platform().defaults, *app_.screenLockSession_);
 }
 
-void AppDelegate::checkIfScreenShouldLockForIdle() { screenLock_->lockIfIdle(); }
+void ScreenLockControl::checkIfScreenShouldLockForIdle() { app_.screenLock_->lockIfIdle(); }
 
-void AppDelegate::lockScreen() { screenLock_->lock(); }
+void ScreenLockControl::lockScreen() { app_.screenLock_->lock(); }

@@ -1,7 +1,11 @@
 // The controller's side of the screen-saver exception lists: the trigger
 // sheet's button and edited list, the tables' row removal and the running lists.
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "app/RunningAppsControl.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
 #include "app/FeatureLinks.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaver.h"
@@ -15,7 +19,7 @@ namespace {
 
 class ScreenSaverExceptionsLink final : public ScreenSaverExceptionSession {
 public:
-    explicit ScreenSaverExceptionsLink(AppDelegate& app) : app_(app) {}
+    explicit ScreenSaverExceptionsLink(ControllerParts& app) : app_(app) {}
 
     bool isTriggerSheetButton(const platform::Object* sender) const override {
         return sender == app_.triggers().triggerEditor.triggerSSExceptions.get();
@@ -29,15 +33,15 @@ public:
                                                                     app_.screenSaver().exceptions.get())
                                     : Value();
     }
-    void removeSelectedRow(platform::Object* sender) override { app_.removeObjectFromTable(sender); }
-    void refreshRunningLists() override { app_.maintainRunningAppsAndProcesses(&app_); }
+    void removeSelectedRow(platform::Object* sender) override { app_.preferences().removeObjectFromTable(sender); }
+    void refreshRunningLists() override { app_.runningAppsControl().maintainRunningAppsAndProcesses(&app_); }
 
 private:
-    AppDelegate& app_;
+    ControllerParts& app_;
 };
 
 }  // namespace
 
-std::unique_ptr<ScreenSaverExceptionSession> makeScreenSaverExceptionsLink(AppDelegate& app) {
+std::unique_ptr<ScreenSaverExceptionSession> makeScreenSaverExceptionsLink(ControllerParts& app) {
     return std::make_unique<ScreenSaverExceptionsLink>(app);
 }

@@ -3,7 +3,14 @@
 
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "app/RunningAppsControl.h"
+#include "app/ScreenSaverControl.h"
+#include "app/SessionControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
 #include "interface/debug/DebugScope.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/idle/IdleWatch.h"
@@ -17,16 +24,16 @@ namespace {
 
 class ControllerScreenSaverSession final : public ScreenSaverSession {
 public:
-    explicit ControllerScreenSaverSession(AppDelegate& app) : app_(app) {}
+    explicit ControllerScreenSaverSession(ControllerParts& app) : app_(app) {}
 
     bool isTrigger() const override { return app_.korvSession->isTrigger(); }
-    int64_t triggerDelayStep() const override { return static_cast<int64_t>(app_.ct_ScreenSaverDelay); }
-    bool triggerAllowsScreenSaver() const override { return app_.ct_AllowScrnSvr; }
+    int64_t triggerDelayStep() const override { return static_cast<int64_t>(app_.sessions().ct_ScreenSaverDelay); }
+    bool triggerAllowsScreenSaver() const override { return app_.sessions().ct_AllowScrnSvr; }
     platform::Value triggerExceptions() const override {
         platform::Value list;
-        if (app_.triggers().triggers_ArrayController && app_.currentActiveTrigger) {
+        if (app_.triggers().triggers_ArrayController && app_.sessions().currentActiveTrigger) {
             for (const auto& record : app_.triggers().triggers_ArrayController->arrangedObjects()) {
-                if (record["Name"].isString() && record["Name"].stringOr("") == *app_.currentActiveTrigger) {
+                if (record["Name"].isString() && record["Name"].stringOr("") == *app_.sessions().currentActiveTrigger) {
                     list = trigger::screenSaverSettingOf(record, "Screen Saver Exceptions",
                                                          app_.screenSaver().exceptions.get());
                 }
@@ -48,64 +55,66 @@ public:
         RunningApps& running = app_.runningApps();
         running.getAppIcons = false;
         running.allowAppAndProcessRefresh = true;
-        app_.maintainRunningAppsAndProcesses(&app_);
+        app_.runningAppsControl().maintainRunningAppsAndProcesses(&app_);
         std::vector<std::string> names = running.runningAppNames;
         names.insert(names.end(), running.runningProcessNames.begin(), running.runningProcessNames.end());
         return names;
     }
 
 private:
-    AppDelegate& app_;
+    ControllerParts& app_;
 };
 
 }  // namespace
 
 // Made with the controller: the preference panes give it its controls.
-void AppDelegate::makeScreenSaver() {
-    screenSaverSession_ = std::make_unique<ControllerScreenSaverSession>(*this);
-    screenSaver_ = std::make_unique<ScreenSaver>(platform_, *platform_.defaults, *screenSaverSession_);
+void ScreenSaverControl::makeScreenSaver() {
+    app_.screenSaverSession_ = std::make_unique<ControllerScreenSaverSession>(app_);
+    app_.screenSaver_ =
+        std::make_unique<ScreenSaver>(app_.platform(), *app_.platform().defaults, *app_.screenSaverSession_);
 }
 
-void AppDelegate::observeScreenSaverPreference() {
+void ScreenSaverControl::observeScreenSaverPreference() {
     // A change of the preference, from the box, a script or the quick
     // preferences alike, is a change the running session may have to follow.
-    screenSaver_->allowed.observe([this](const bool&, const bool&) {
-        enableDisableScreenSaverTimer(this);
-        reactToPrefsChange(this);
+    app_.screenSaver_->allowed.observe([this](const bool&, const bool&) {
+        enableDisableScreenSaverTimer(&app_);
+        app_.preferences().reactToPrefsChange(&app_);
     });
     // Each step of a drag of the slider: the label follows the knob.
-    screenSaver_->delayStep.observe([this](const int64_t&, const int64_t&) { updateScreenSaverSliderLabel(this); });
+    app_.screenSaver_->delayStep.observe(
+        [this](const int64_t&, const int64_t&) { updateScreenSaverSliderLabel(&app_); });
 }
 
-void AppDelegate::setCrrntSssnVls() { screenSaver_->takeSessionValues(); }
+void ScreenSaverControl::setCrrntSssnVls() { app_.screenSaver_->takeSessionValues(); }
 
-void AppDelegate::checkIfScreenSaverShouldActivate() { screenSaver_->startIfDue(); }
+void ScreenSaverControl::checkIfScreenSaverShouldActivate() { app_.screenSaver_->startIfDue(); }
 
-bool AppDelegate::scrnSvrAllwdFrCrrntSssn() const { return screenSaver_->sessionAllows; }
+bool ScreenSaverControl::scrnSvrAllwdFrCrrntSssn() const { return app_.screenSaver_->sessionAllows; }
 
-void AppDelegate::updateCurrentSessionScreenSaverExceptions(platform::Object*) {
-    DebugScope scope(*debugConsole_, "updateCurrentSessionScreenSaverExceptions", DebugExit::EndPrefix);
-    screenSaver_->takeSessionExceptions();
+void ScreenSaverControl::updateCurrentSessionScreenSaverExceptions(platform::Object*) {
+    DebugScope scope(*app_.debugConsole_, "updateCurrentSessionScreenSaverExceptions", DebugExit::EndPrefix);
+    app_.screenSaver_->takeSessionExceptions();
 }
 
-void AppDelegate::enableDisableScreenSaverTimer(platform::Object*) {
-    DebugScope scope(*debugConsole_, "enableDisableScreenSaverTimer");
-    const bool allowed = screenSaver_->allowed.get();
-    if (korvSession->isActive() && korvSession->isTrigger()) {
-        status().handleTriggerSessionPropertyChangeFromPrefs(
-            allowed, platform_.strings->localized("sess_is_trigger_ss_feature"),
-            platform_.strings->localized("sess_is_trigger_ss_bttn_title"));
-    } else if (korvSession->isActive()) {
-        if (status().csMenu_AllowSS) {
-            status().csMenu_AllowSS->setState(allowed ? platform::ui::ControlState::On
-                                                      : platform::ui::ControlState::Off);
+void ScreenSaverControl::enableDisableScreenSaverTimer(platform::Object*) {
+    DebugScope scope(*app_.debugConsole_, "enableDisableScreenSaverTimer");
+    const bool allowed = app_.screenSaver_->allowed.get();
+    if (app_.korvSession->isActive() && app_.korvSession->isTrigger()) {
+        app_.status().handleTriggerSessionPropertyChangeFromPrefs(
+            allowed, app_.platform().strings->localized("sess_is_trigger_ss_feature"),
+            app_.platform().strings->localized("sess_is_trigger_ss_bttn_title"));
+    } else if (app_.korvSession->isActive()) {
+        if (app_.status().csMenu_AllowSS) {
+            app_.status().csMenu_AllowSS->setState(allowed ? platform::ui::ControlState::On
+                                                           : platform::ui::ControlState::Off);
         }
-        status().enableDisableScreenSaverTimerFromMenu(this);
+        app_.status().enableDisableScreenSaverTimerFromMenu(&app_);
     }
-    screenSaver_->showAllowed();
+    app_.screenSaver_->showAllowed();
 }
 
-void AppDelegate::updateScreenSaverSliderLabel(platform::Object*) {
-    DebugScope scope(*debugConsole_, "updateScreenSaverSliderLabel");
-    screenSaver_->showDelay();
+void ScreenSaverControl::updateScreenSaverSliderLabel(platform::Object*) {
+    DebugScope scope(*app_.debugConsole_, "updateScreenSaverSliderLabel");
+    app_.screenSaver_->showDelay();
 }

@@ -3,7 +3,12 @@
 
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "core/KorvSession.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Button.h"
 #include "app/FeatureLinks.h"
 #include "core/ControlReads.h"
 #include "features/scripting/ScriptOperations.h"
@@ -16,14 +21,16 @@ namespace {
 
 class ScriptingLink final : public ScriptSession {
 public:
-    explicit ScriptingLink(AppDelegate& app) : app_(app) {}
+    explicit ScriptingLink(ControllerParts& app) : app_(app) {}
 
     KorvSession* session() const override { return app_.korvSession.get(); }
     bool isLaptop() const override { return app_.thisMacIsLaptop; }
-    void startDefaultSession() override { app_.startSessionWithDuration(app_.status().statusItem.get(), 0); }
-    void startSession(int64_t duration) override { app_.startSessionWithDuration(app_.status().statusMenu.get(), duration); }
-    void endSession() override { app_.killSession(); }
-    void refreshTimeRemaining() override { app_.refreshTimeRemaining(); }
+    void startDefaultSession() override { app_.sessions().startSessionWithDuration(app_.status().statusItem.get(), 0); }
+    void startSession(int64_t duration) override {
+        app_.sessions().startSessionWithDuration(app_.status().statusMenu.get(), duration);
+    }
+    void endSession() override { app_.sessions().killSession(); }
+    void refreshTimeRemaining() override { app_.sessions().refreshTimeRemaining(); }
     void setSessionDisplaySleep(bool allowed) override {
         setAndApply(app_.status().csMenu_AllowDispSleep, allowed, &StatusMenu::enableDisableDisplaySleepFromMenu);
     }
@@ -49,9 +56,9 @@ private:
         (app_.status().*apply)(box.get());
     }
 
-    AppDelegate& app_;
+    ControllerParts& app_;
 };
 
 }  // namespace
 
-std::unique_ptr<ScriptSession> makeScriptingLink(AppDelegate& app) { return std::make_unique<ScriptingLink>(app); }
+std::unique_ptr<ScriptSession> makeScriptingLink(ControllerParts& app) { return std::make_unique<ScriptingLink>(app); }

@@ -8,7 +8,16 @@
 #include <cmath>
 #include <limits>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/ClosedDisplayControl.h"
+#include "app/SessionControl.h"
+#include "app/triggers/TriggerControl.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/Value.h"
 #include "interface/debug/DebugScope.h"
 #include "features/general/GeneralPreferences.h"
 #include "core/ControlReads.h"
@@ -51,16 +60,16 @@ platform::Date nextOccurrence(const platform::Calendar& calendar, platform::Date
 
 }  // namespace
 
-void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t duration) {
-    DebugScope scope(*debugConsole_, "startSessionWithDuration");
-    if (!korvSession) {
+void SessionControl::startSessionWithDuration(platform::Object* sender, int64_t duration) {
+    DebugScope scope(*app_.debugConsole_, "startSessionWithDuration");
+    if (!app_.korvSession) {
         return;
     }
-    if (isSender(sender, status().statusItem)) {
-        duration = general_->defaultSessionDuration();
+    if (isSender(sender, app_.status().statusItem)) {
+        duration = app_.general_->defaultSessionDuration();
     }
     if (duration < SessionStartNoCountdown) {
-        platform_.log->write(
+        app_.platform().log->write(
             platform::format("Refused to start a session: %li is not a duration or start code", {duration}));
         return;
     }
@@ -70,19 +79,20 @@ void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t dur
         case SessionStartNoCountdown:
             break;
         case SessionStartAppBased:
-            if (status().showTime.get()) {
-                status().applyStatusItemAttributedTitle(" \u24B6");  // Ⓐ
+            if (app_.status().showTime.get()) {
+                app_.status().applyStatusItemAttributedTitle(" \u24B6");  // Ⓐ
             }
             break;
         case SessionStartIndefinite:
-            if (status().showTime.get()) {
-                status().applyStatusItemAttributedTitle(" \u221E");  // ∞
+            if (app_.status().showTime.get()) {
+                app_.status().applyStatusItemAttributedTitle(" \u221E");  // ∞
             }
             break;
         case SessionStartCustomDefault: {
-            duration = durationOf(defaults ? defaults->integerForKey("Custom Time Default Duration Hours") : 0,
-                                  defaults ? defaults->integerForKey("Custom Time Default Duration Minutes") : 0,
-                                  defaults ? defaults->integerForKey("Custom Time Default Duration Seconds") : 0);
+            duration =
+                durationOf(app_.defaults ? app_.defaults->integerForKey("Custom Time Default Duration Hours") : 0,
+                           app_.defaults ? app_.defaults->integerForKey("Custom Time Default Duration Minutes") : 0,
+                           app_.defaults ? app_.defaults->integerForKey("Custom Time Default Duration Seconds") : 0);
             if (duration == 0) {
                 duration = 1;
             }
@@ -90,11 +100,11 @@ void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t dur
             break;
         }
         default:
-            if (general_->endsAtTimeOfDay()) {
+            if (app_.general_->endsAtTimeOfDay()) {
                 // Only the time of day of now + duration counts.
                 const int64_t offset = duration > kFarDuration ? duration % kSecondsPerDay : duration;
-                const auto& calendar = *platform_.calendar;
-                const platform::Date now = platform_.clock->now();
+                const auto& calendar = *app_.platform().calendar;
+                const platform::Date now = app_.platform().clock->now();
                 const platform::DateComponents at =
                     calendar.components(platform::Date{now.seconds + static_cast<double>(offset)});
                 startUntilClockSession(nextOccurrence(calendar, now, at.hour, at.minute, at.second));
@@ -110,40 +120,42 @@ void AppDelegate::startSessionWithDuration(platform::Object* sender, int64_t dur
     }
 
     // The common start steps, once per start.
-    korvSession->endAllPowerAssertions();
-    korvSession->setActive(true);
-    platform_.log->write("Session has started");
-    manageClosedDisplayMode();
+    app_.korvSession->endAllPowerAssertions();
+    app_.korvSession->setActive(true);
+    app_.platform().log->write("Session has started");
+    app_.closedDisplayControl().manageClosedDisplayMode();
 }
 
-void AppDelegate::startUntilClockSession(platform::Date endDate) {
-    if (!korvSession) {
+void SessionControl::startUntilClockSession(platform::Date endDate) {
+    if (!app_.korvSession) {
         return;
     }
-    const char* patternKey = status().use24HourClock.get() ? "24_hr_date_formatter" : "12_hr_date_formatter";
-    korvSession->setClockBased(true);
-    korvSession->setSessionEndTime(platform_.calendar->format(endDate, platform_.strings->localized(patternKey)));
+    const char* patternKey = app_.status().use24HourClock.get() ? "24_hr_date_formatter" : "12_hr_date_formatter";
+    app_.korvSession->setClockBased(true);
+    app_.korvSession->setSessionEndTime(
+        app_.platform().calendar->format(endDate, app_.platform().strings->localized(patternKey)));
 
     // The session's timer carries its end date before the session starts, so
     // that what the start shows (the menu's details, the tooltip) counts to
     // that end. Dated at the end, it fires no earlier, whatever runs during
     // the start.
-    sessionTickOrigin = platform_.clock->now().seconds;
+    sessionTickOrigin = app_.platform().clock->now().seconds;
     makeSessionTimer(platform::Value(endDate));
     sessionTimer->setFireDate(endDate);
 
-    startSessionWithDuration(this, SessionStartNoCountdown);
+    startSessionWithDuration(&app_, SessionStartNoCountdown);
     // The first clock tick writes the title at once and plans the next. The
     // local reference keeps the timer alive should the tick replace it.
     const platform::Ref<platform::Timer> firstTick = sessionTimer;
     firstTick->fire();
 }
 
-void AppDelegate::startOtherTimedSession(platform::Object*) {
-    DebugScope scope(*debugConsole_, "startOtherTimedSession");
-    const int64_t segment = customDuration().typeSelector ? customDuration().typeSelector->selectedSegment() : 0;
-    const int64_t hours = customDuration().hours ? customDuration().hours->integerValue() : 0;
-    const int64_t minutes = customDuration().minutes ? customDuration().minutes->integerValue() : 0;
+void SessionControl::startOtherTimedSession(platform::Object*) {
+    DebugScope scope(*app_.debugConsole_, "startOtherTimedSession");
+    const int64_t segment =
+        app_.customDuration().typeSelector ? app_.customDuration().typeSelector->selectedSegment() : 0;
+    const int64_t hours = app_.customDuration().hours ? app_.customDuration().hours->integerValue() : 0;
+    const int64_t minutes = app_.customDuration().minutes ? app_.customDuration().minutes->integerValue() : 0;
     if (segment == 0) {
         // Hours and minutes that add up to nothing start nothing: the press
         // is refused before the running session is touched, and the popover
@@ -151,62 +163,63 @@ void AppDelegate::startOtherTimedSession(platform::Object*) {
         int64_t sum = 0;
         const bool overflows = __builtin_add_overflow(hours, minutes, &sum);
         if (overflows ? hours < 0 : sum <= 0) {
-            if (platform_.application) {
-                platform_.application->beep();
+            if (app_.platform().application) {
+                app_.platform().application->beep();
             }
             return;
         }
     }
     endSessionForNewOne();
-    if (customDuration().popover && customDuration().popover->isShown()) {
-        customDuration().popover->performClose();
+    if (app_.customDuration().popover && app_.customDuration().popover->isShown()) {
+        app_.customDuration().popover->performClose();
     }
     if (segment == 0) {
-        startSessionWithDuration(this, durationOf(hours, minutes, 0));
+        startSessionWithDuration(&app_, durationOf(hours, minutes, 0));
         return;
     }
 
-    const platform::Date picked = customDuration().timePicker ? customDuration().timePicker->dateValue() : platform_.clock->now();
-    const auto& calendar = *platform_.calendar;
+    const platform::Date picked =
+        app_.customDuration().timePicker ? app_.customDuration().timePicker->dateValue() : app_.platform().clock->now();
+    const auto& calendar = *app_.platform().calendar;
     const platform::DateComponents at = calendar.components(picked);
-    startUntilClockSession(nextOccurrence(calendar, platform_.clock->now(), at.hour, at.minute, at.second));
+    startUntilClockSession(nextOccurrence(calendar, app_.platform().clock->now(), at.hour, at.minute, at.second));
 }
 
-void AppDelegate::endSessionForNewOne() {
-    if (korvSession && korvSession->isActive()) {
-        notifications_->allowEndSessionNotification = false;
+void SessionControl::endSessionForNewOne() {
+    if (app_.korvSession && app_.korvSession->isActive()) {
+        app_.notifications_->allowEndSessionNotification = false;
         killSession();
-        notifications_->allowEndSessionNotification = true;
+        app_.notifications_->allowEndSessionNotification = true;
     }
 }
 
-void AppDelegate::checkSessionTime() {
-    DebugScope scope(*debugConsole_, "checkSessionTime");
-    if (!korvSession || !korvSession->isActive()) {
+void SessionControl::checkSessionTime() {
+    DebugScope scope(*app_.debugConsole_, "checkSessionTime");
+    if (!app_.korvSession || !app_.korvSession->isActive()) {
         if (sessionTimer) {
             sessionTimer->invalidate();
         }
-        status().updateStatusItemTitle("");
+        app_.status().updateStatusItemTitle("");
         return;
     }
 
     const int64_t remaining = countdownRemaining();
-    korvSession->setTimeRemaining(remaining);
-    if (status().showTime.get()) {
-        status().applyStatusItemAttributedTitle(korvSession->returnDurationString(
-            remaining, status().showSeconds.get() ? 1 : 0, korvSession->isAppBased(),
-            korvSession->isTrigger(), korvSession->isClockBased(), korvSession->isDownload(),
-            status().titleFormat.get()));
+    app_.korvSession->setTimeRemaining(remaining);
+    if (app_.status().showTime.get()) {
+        app_.status().applyStatusItemAttributedTitle(app_.korvSession->returnDurationString(
+            remaining, app_.status().showSeconds.get() ? 1 : 0, app_.korvSession->isAppBased(),
+            app_.korvSession->isTrigger(), app_.korvSession->isClockBased(), app_.korvSession->isDownload(),
+            app_.status().titleFormat.get()));
     } else {
-        status().updateStatusItemTitle("");
+        app_.status().updateStatusItemTitle("");
     }
 
     // At or below zero: a countdown started below zero ends at its first tick.
     if (remaining <= 0) {
-        const auto& strings = *platform_.strings;
-        notifications_->tellAutoEnd(strings.localized("timed_sess_end_1"), strings.localized("timed_sess_end_2"),
-                                    strings.localized("notif_sleep_normal"));
-        if (korvSession->isActive()) {
+        const auto& strings = *app_.platform().strings;
+        app_.notifications_->tellAutoEnd(strings.localized("timed_sess_end_1"), strings.localized("timed_sess_end_2"),
+                                         strings.localized("notif_sleep_normal"));
+        if (app_.korvSession->isActive()) {
             killSession();
         }
         if (sessionTimer) {
@@ -217,34 +230,33 @@ void AppDelegate::checkSessionTime() {
     planSessionTick();
 }
 
-void AppDelegate::checkSessionClock() {
-    DebugScope scope(*debugConsole_, "checkSessionClock");
+void SessionControl::checkSessionClock() {
+    DebugScope scope(*app_.debugConsole_, "checkSessionClock");
     const std::optional<platform::Date> end =
         sessionTimer ? sessionTimer->userInfo().asDate() : std::optional<platform::Date>();
-    if (!end || !korvSession) {
+    if (!end || !app_.korvSession) {
         // Only the clock check's own timer carries an end date.
         return;
     }
-    const bool use24HourClock = status().use24HourClock.get();
+    const bool use24HourClock = app_.status().use24HourClock.get();
     const std::string pattern =
-        platform_.strings->localized(use24HourClock ? "24_hr_date_formatter_2" : "12_hr_date_formatter_2");
+        app_.platform().strings->localized(use24HourClock ? "24_hr_date_formatter_2" : "12_hr_date_formatter_2");
 
-    if (status().showTime.get()) {
-        status().applyStatusItemAttributedTitle(
-            korvSession->convertDateToString(*end, use24HourClock, status().titleFormat.get(),
-                                             status().showSeconds.get()));
+    if (app_.status().showTime.get()) {
+        app_.status().applyStatusItemAttributedTitle(app_.korvSession->convertDateToString(
+            *end, use24HourClock, app_.status().titleFormat.get(), app_.status().showSeconds.get()));
     } else {
-        status().updateStatusItemToolTip();
+        app_.status().updateStatusItemToolTip();
     }
 
-    if (end->seconds <= platform_.clock->now().seconds) {
-        platform_.log->write("Scheduled session end time has passed, ending session");
-        const auto& strings = *platform_.strings;
-        notifications_->tellAutoEnd(
+    if (end->seconds <= app_.platform().clock->now().seconds) {
+        app_.platform().log->write("Scheduled session end time has passed, ending session");
+        const auto& strings = *app_.platform().strings;
+        app_.notifications_->tellAutoEnd(
             strings.localized("until_sess_end_1"),
-            platform::format(strings.localized("until_sess_end_2"), {platform_.calendar->format(*end, pattern)}),
+            platform::format(strings.localized("until_sess_end_2"), {app_.platform().calendar->format(*end, pattern)}),
             strings.localized("notif_sleep_normal"));
-        if (korvSession->isActive()) {
+        if (app_.korvSession->isActive()) {
             killSession();
         }
         if (sessionTimer) {
@@ -252,90 +264,93 @@ void AppDelegate::checkSessionClock() {
         }
     }
 
-    if (status().statusMenuOpen) {
-        status().updateStatusMenu();
+    if (app_.status().statusMenuOpen) {
+        app_.status().updateStatusMenu();
     }
-    if (korvSession->isActive() && korvSession->isClockBased()) {
+    if (app_.korvSession->isActive() && app_.korvSession->isClockBased()) {
         planSessionTick();
     }
 }
 
-void AppDelegate::killSession() {
-    DebugScope scope(*debugConsole_, "killSession");
-    closedDisplay().stopRepeatingTone();
+void SessionControl::killSession() {
+    DebugScope scope(*app_.debugConsole_, "killSession");
+    app_.closedDisplay().stopRepeatingTone();
     if (sessionTimer) {
         sessionTimer->invalidate();
     }
-    idleWatch_->stop();
-    downloadSession().stopPolling();
+    app_.idleWatch_->stop();
+    app_.downloadSession().stopPolling();
     countingDown = false;
-    checkIfCPUTimerShouldBeRunning();
+    app_.triggerControl().checkIfCPUTimerShouldBeRunning();
 
-    if (korvSession) {
-        korvSession->setTimeRemaining(0);
-        korvSession->setActivationReason(std::nullopt);
-        korvSession->setSessionApp(std::nullopt);
-        korvSession->setAppBased(false);
-        korvSession->setDownload(false);
-        korvSession->setSessionEndTime(std::nullopt);
-        korvSession->setClockBased(false);
-        korvSession->setTrigger(false);
+    if (app_.korvSession) {
+        app_.korvSession->setTimeRemaining(0);
+        app_.korvSession->setActivationReason(std::nullopt);
+        app_.korvSession->setSessionApp(std::nullopt);
+        app_.korvSession->setAppBased(false);
+        app_.korvSession->setDownload(false);
+        app_.korvSession->setSessionEndTime(std::nullopt);
+        app_.korvSession->setClockBased(false);
+        app_.korvSession->setTrigger(false);
     }
 
-    screenSaver_->sessionAllows = false;
-    closedDisplay().menuAllowsSleep.reset();
+    app_.screenSaver_->sessionAllows = false;
+    app_.closedDisplay().menuAllowsSleep.reset();
     ct_AllowDispSleep = false;
     ct_AllowScrnSvr = false;
     ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
     trggr_Override_DispSleep = false;
     trggr_Override_ScrnSvr = false;
-    lowBattery_->askAgain();
+    app_.lowBattery_->askAgain();
 
-    if (korvSession) {
-        korvSession->setActive(false);
+    if (app_.korvSession) {
+        app_.korvSession->setActive(false);
     }
 
-    if (notifications_->sessionReminderTimer) {
-        notifications_->sessionReminderTimer->invalidate();
+    if (app_.notifications_->sessionReminderTimer) {
+        app_.notifications_->sessionReminderTimer->invalidate();
     }
-    notifications_->enableDisableSessionReminderTimer();
+    app_.notifications_->enableDisableSessionReminderTimer();
     currentActiveTrigger.reset();
-    manageClosedDisplayMode();
-    platform_.log->write("Session has ended.");
+    app_.closedDisplayControl().manageClosedDisplayMode();
+    app_.platform().log->write("Session has ended.");
 }
 
-void AppDelegate::enableDisableDisplaySleep(platform::Object*) {
-    DebugScope scope(*debugConsole_, "enableDisableDisplaySleep");
-    if (!korvSession || !korvSession->isActive()) {
+void SessionControl::enableDisableDisplaySleep(platform::Object*) {
+    DebugScope scope(*app_.debugConsole_, "enableDisableDisplaySleep");
+    if (!app_.korvSession || !app_.korvSession->isActive()) {
         return;
     }
-    const bool allow = general_->allowDisplaySleep.get();
-    const bool can = korvSession->returnCanDisplaySleep();
+    const bool allow = app_.general_->allowDisplaySleep.get();
+    const bool can = app_.korvSession->returnCanDisplaySleep();
 
-    if (korvSession->origin() == SessionOriginTrigger) {
+    if (app_.korvSession->origin() == SessionOriginTrigger) {
         // Preference changes do not reach a Trigger session; the user is told so.
         if (allow != can) {
-            const auto& strings = *platform_.strings;
-            status().handleTriggerSessionPropertyChangeFromPrefs(allow, strings.localized("sess_is_trigger_ds_feature"),
-                                                        strings.localized("sess_is_trigger_ds_bttn_title"));
+            const auto& strings = *app_.platform().strings;
+            app_.status().handleTriggerSessionPropertyChangeFromPrefs(
+                allow, strings.localized("sess_is_trigger_ds_feature"),
+                strings.localized("sess_is_trigger_ds_bttn_title"));
         }
         return;
     }
 
     if (allow && can) {
-        platform_.log->write("Display is already allowed to sleep. Not sure what happened here.");
+        app_.platform().log->write("Display is already allowed to sleep. Not sure what happened here.");
     } else if (!allow && !can) {
-        platform_.log->write("Display is already NOT allowed to sleep. Not sure what happened here.");
+        app_.platform().log->write("Display is already NOT allowed to sleep. Not sure what happened here.");
     } else if (!allow) {
-        platform_.log->write(
+        app_.platform().log->write(
             "Display should NOT be allowed to sleep, but currently there is NO assertion to keep it awake.");
-        korvSession->startSingleDisplayPA();
+        app_.korvSession->startSingleDisplayPA();
     } else {
-        platform_.log->write("Display should be allowed to sleep, but currently an assertion is keeping it awake.");
-        korvSession->endSingleDisplayPA();
+        app_.platform().log->write(
+            "Display should be allowed to sleep, but currently an assertion is keeping it awake.");
+        app_.korvSession->endSingleDisplayPA();
     }
-    if (status().csMenu_AllowDispSleep) {
-        status().csMenu_AllowDispSleep->setState(korvSession->returnCanDisplaySleep() ? platform::ui::ControlState::On
-                                                                             : platform::ui::ControlState::Off);
+    if (app_.status().csMenu_AllowDispSleep) {
+        app_.status().csMenu_AllowDispSleep->setState(app_.korvSession->returnCanDisplaySleep()
+                                                          ? platform::ui::ControlState::On
+                                                          : platform::ui::ControlState::Off);
     }
 }

@@ -5,7 +5,18 @@
 // feature needs it), whoever
 // started it, and every end releases them.
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/IdleControl.h"
+#include "app/RizorAvudeControl.h"
+#include "app/RunningAppsControl.h"
+#include "app/ScreenSaverControl.h"
+#include "app/SessionControl.h"
+#include "app/StatisticsControl.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Window.h"
 #include "interface/debug/DebugScope.h"
 #include "features/general/GeneralPreferences.h"
 #include "core/ControlReads.h"
@@ -28,121 +39,121 @@ constexpr char kRunningApplicationsContext = 0;
 
 }  // namespace
 
-const void* AppDelegate::runningApplicationsObservationContext() { return &kRunningApplicationsContext; }
+const void* SessionControl::runningApplicationsObservationContext() { return &kRunningApplicationsContext; }
 
-void AppDelegate::observeValueForKeyPath(std::string_view keyPath, const platform::Object* object,
-                                         const platform::Value& change, const void* context) {
-    DebugScope scope(*debugConsole_, "observeValueForKeyPath", DebugExit::EndPrefix);
-    const bool isRecord = korvSession && object == korvSession.get();
+void SessionControl::observeValueForKeyPath(std::string_view keyPath, const platform::Object* object,
+                                            const platform::Value& change, const void* context) {
+    DebugScope scope(*app_.debugConsole_, "observeValueForKeyPath", DebugExit::EndPrefix);
+    const bool isRecord = app_.korvSession && object == app_.korvSession.get();
 
     if (context == runningApplicationsObservationContext()) {
         runningApplicationsChanged(change);
-    } else if (isSender(object, welcome().dontShowAgain)) {
+    } else if (isSender(object, app_.welcome().dontShowAgain)) {
         // Stored inverted: a ticked box means the welcome window stays away.
-        if (defaults) {
-            defaults->setInteger("Show Welcome Window", isNotOff(welcome().dontShowAgain) ? 0 : 1);
-            defaults->synchronize();
+        if (app_.defaults) {
+            app_.defaults->setInteger("Show Welcome Window", isNotOff(app_.welcome().dontShowAgain) ? 0 : 1);
+            app_.defaults->synchronize();
         }
     } else if (isRecord && keyPath == "timeRemaining") {
-        if (korvSession->isActive() && status().statusMenuOpen) {
-            status().updateStatusMenu();
+        if (app_.korvSession->isActive() && app_.status().statusMenuOpen) {
+            app_.status().updateStatusMenu();
         }
     } else if (isRecord && keyPath == "active") {
         sessionStateChanged();
     }
 }
 
-void AppDelegate::sessionStateChanged() {
-    notifications_->sessionStateChanged();
-    status().updateStatusIcon(this);
+void SessionControl::sessionStateChanged() {
+    app_.notifications_->sessionStateChanged();
+    app_.status().updateStatusIcon(&app_);
 
-    const bool active = korvSession->isActive();
-    const bool trigger = korvSession->isTrigger();
+    const bool active = app_.korvSession->isActive();
+    const bool trigger = app_.korvSession->isTrigger();
     if (active) {
         sessionStarted();
     } else if (!trigger) {
         sessionEnded();
     } else {
-        platform_.log->write("Session state was unexpected value! ftw.");
+        app_.platform().log->write("Session state was unexpected value! ftw.");
     }
 
     // Whether the running applications and processes are followed depends on
     // the session (an app-based one needs them until its application quits):
     // decided anew at every start and end, not left to whoever decided last.
-    setBoolsForAppAndProcessMonitoring();
+    app_.runningAppsControl().setBoolsForAppAndProcessMonitoring();
 
     // The start reaction may have ended the session (low battery): look again.
-    if (korvSession->isActive()) {
-        setCrrntSssnVls();
-        status().updateCurrentSessionMenu();
-        idleWatch_->stop();
-        followIdleSampling();
-        updateCurrentSessionScreenSaverExceptions(this);
+    if (app_.korvSession->isActive()) {
+        app_.screenSaverControl().setCrrntSssnVls();
+        app_.status().updateCurrentSessionMenu();
+        app_.idleWatch_->stop();
+        app_.idleControl().followIdleSampling();
+        app_.screenSaverControl().updateCurrentSessionScreenSaverExceptions(&app_);
         // Its end (or that it has none) holds from the start, whether or
         // not a title shows and ticks.
-        status().updateStatusItemToolTip();
+        app_.status().updateStatusItemToolTip();
     } else {
-        status().updateStatusItemTitle("");
+        app_.status().updateStatusItemTitle("");
     }
 
-    if (rizorAvude().showInMenu.get()) {
-        updateRizorAvudeList(this);
+    if (app_.rizorAvude().showInMenu.get()) {
+        app_.rizorAvudeControl().updateRizorAvudeList(&app_);
     }
 }
 
-void AppDelegate::sessionStarted() {
-    screenLock_->sessionStarted();
-    status().addCurrentSessionDetails();
-    korvSession->setEndedForLowBattery(false);
+void SessionControl::sessionStarted() {
+    app_.screenLock_->sessionStarted();
+    app_.status().addCurrentSessionDetails();
+    app_.korvSession->setEndedForLowBattery(false);
 
-    const bool singleUse = korvSession->origin() == SessionOriginSingleUse;
+    const bool singleUse = app_.korvSession->origin() == SessionOriginSingleUse;
     if (singleUse) {
-        korvSession->startSinglePowerAssertions(general_->allowDisplaySleep.get());
+        app_.korvSession->startSinglePowerAssertions(app_.general_->allowDisplaySleep.get());
         // A start below the battery threshold is judged at once.
-        if (lowBattery_->watching()) {
-            lowBattery_->check();
+        if (app_.lowBattery_->watching()) {
+            app_.lowBattery_->check();
         }
     } else {
-        korvSession->startTriggerPowerAssertions(ct_AllowDispSleep);
+        app_.korvSession->startTriggerPowerAssertions(ct_AllowDispSleep);
     }
 
-    notifications_->sessionStarted();
-    if (isTicked(statistics_->enableBox)) {
-        startSessionDurationAccumulation();
+    app_.notifications_->sessionStarted();
+    if (isTicked(app_.statistics_->enableBox)) {
+        app_.statisticsControl().startSessionDurationAccumulation();
     }
 }
 
-void AppDelegate::sessionEnded() {
-    korvSession->endAllPowerAssertions();
-    if (status().lowerIconOpacity.get() && status().statusItem && status().statusItem->button()) {
-        status().statusItem->button()->setAppearsDisabled(true);
+void SessionControl::sessionEnded() {
+    app_.korvSession->endAllPowerAssertions();
+    if (app_.status().lowerIconOpacity.get() && app_.status().statusItem && app_.status().statusItem->button()) {
+        app_.status().statusItem->button()->setAppearsDisabled(true);
     }
 
-    notifications_->sessionEnded();
+    app_.notifications_->sessionEnded();
 
-    recordFinishedSessionStatistics();
+    app_.statisticsControl().recordFinishedSessionStatistics();
 
-    if (!korvSession->isActive()) {
-        status().showCurrentSessionSection(false);
+    if (!app_.korvSession->isActive()) {
+        app_.status().showCurrentSessionSection(false);
     }
-    if (status().statusMenu && status().statusMenu->itemWithTag(StatusMenuItemSessionDetails) &&
-        !korvSession->isActive()) {
-        status().statusMenu->removeItem(status().statusMenu->itemWithTag(StatusMenuItemSessionDetails).get());
-        const auto first = status().statusMenu->itemAtIndex(0);
+    if (app_.status().statusMenu && app_.status().statusMenu->itemWithTag(StatusMenuItemSessionDetails) &&
+        !app_.korvSession->isActive()) {
+        app_.status().statusMenu->removeItem(app_.status().statusMenu->itemWithTag(StatusMenuItemSessionDetails).get());
+        const auto first = app_.status().statusMenu->itemAtIndex(0);
         if (first && first->tag() == StatusMenuItemTaggedSeparator) {
-            status().statusMenu->removeItem(first.get());
+            app_.status().statusMenu->removeItem(first.get());
         }
     }
 }
 
-void AppDelegate::runningApplicationsChanged(const platform::Value& change) {
+void SessionControl::runningApplicationsChanged(const platform::Value& change) {
     if (change.contains("old")) {
         // A quit application without a name leaves the last name as it was.
         if (const auto name = change["old"].at(0).asString()) {
-            runningApps_->lastAppToQuit = *name;
+            app_.runningApps_->lastAppToQuit = *name;
         }
     } else {
-        runningApps_->lastAppToQuit.clear();
+        app_.runningApps_->lastAppToQuit.clear();
     }
-    appQuitOrLaunched();
+    app_.runningAppsControl().appQuitOrLaunched();
 }

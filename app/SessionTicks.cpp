@@ -16,7 +16,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/Value.h"
 #include "core/TickTolerance.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
@@ -50,33 +55,33 @@ int64_t nextShownCountChange(int64_t shown, bool titleShown, bool everySecond) {
 
 }  // namespace
 
-void AppDelegate::startCountdown(int64_t seconds) {
-    if (!korvSession) {
+void SessionControl::startCountdown(int64_t seconds) {
+    if (!app_.korvSession) {
         return;
     }
     if (sessionTimer) {
         sessionTimer->invalidate();
     }
-    korvSession->setTimeRemaining(seconds);
-    sessionTickOrigin = platform_.clock->monotonic();
+    app_.korvSession->setTimeRemaining(seconds);
+    sessionTickOrigin = app_.platform().clock->monotonic();
     countdownLength = seconds;
     countingDown = true;
     makeSessionTimer({});
     planSessionTick();
 }
 
-void AppDelegate::makeSessionTimer(platform::Value clockEnd) {
+void SessionControl::makeSessionTimer(platform::Value clockEnd) {
     if (sessionTimer) {
         sessionTimer->invalidate();
     }
     const bool counting = !clockEnd.asDate();
-    sessionTimer = platform_.runLoop->scheduleTimer(
+    sessionTimer = app_.platform().runLoop->scheduleTimer(
         kUnplannedTickInterval, true,
         [this, counting](platform::Timer&) { counting ? checkSessionTime() : checkSessionClock(); },
         std::move(clockEnd), platform::RunLoopModes::Common);
 }
 
-int64_t AppDelegate::countdownRemaining() const {
+int64_t SessionControl::countdownRemaining() const {
     if (!countingDown) {
         return 0;
     }
@@ -84,40 +89,39 @@ int64_t AppDelegate::countdownRemaining() const {
     return countdownLength - static_cast<int64_t>(std::clamp(elapsed, 0.0, 9.0e15));
 }
 
-void AppDelegate::refreshTimeRemaining() {
-    if (!countingDown || !korvSession || !korvSession->isActive()) {
+void SessionControl::refreshTimeRemaining() {
+    if (!countingDown || !app_.korvSession || !app_.korvSession->isActive()) {
         return;
     }
     // Only the end's own tick brings the count to zero or below.
     const int64_t remaining = countdownRemaining();
-    if (remaining > 0 && remaining != korvSession->timeRemaining()) {
-        korvSession->setTimeRemaining(remaining);
+    if (remaining > 0 && remaining != app_.korvSession->timeRemaining()) {
+        app_.korvSession->setTimeRemaining(remaining);
     }
 }
 
-double AppDelegate::sessionClockNow() const {
-    return countingDown ? platform_.clock->monotonic() : platform_.clock->now().seconds;
+double SessionControl::sessionClockNow() const {
+    return countingDown ? app_.platform().clock->monotonic() : app_.platform().clock->now().seconds;
 }
 
-std::optional<platform::Date> AppDelegate::clockSessionEnd() const {
-    if (!korvSession || !korvSession->isClockBased() || !sessionTimer || !sessionTimer->isValid()) {
+std::optional<platform::Date> SessionControl::clockSessionEnd() const {
+    if (!app_.korvSession || !app_.korvSession->isClockBased() || !sessionTimer || !sessionTimer->isValid()) {
         return std::nullopt;
     }
     return sessionTimer->userInfo().asDate();
 }
 
-void AppDelegate::planSessionTick(bool shownFormChanged) {
+void SessionControl::planSessionTick(bool shownFormChanged) {
     const bool counting = countingDown;
     const std::optional<platform::Date> clockEnd = counting ? std::nullopt : clockSessionEnd();
-    if (!korvSession || !sessionTimer || !sessionTimer->isValid() || (!counting && !clockEnd)) {
+    if (!app_.korvSession || !sessionTimer || !sessionTimer->isValid() || (!counting && !clockEnd)) {
         return;
     }
     refreshTimeRemaining();
     const double now = sessionClockNow();
-    const bool titleShown = status().showTime.get() && platform_.application->statusBar().isShown();
+    const bool titleShown = app_.status().showTime.get() && app_.platform().application->statusBar().isShown();
     const bool everySecond =
-        shownFormChanged || status().statusMenuOpen ||
-        (titleShown && status().showSeconds.get());
+        shownFormChanged || app_.status().statusMenuOpen || (titleShown && app_.status().showSeconds.get());
     const double nextSecond = std::floor(now - sessionTickOrigin + kSecondSlack) + 1.0;
 
     // A countdown started at or below zero ends at its first tick.

@@ -9,6 +9,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UserNotificationCenter.h"
+#include "app/ClosedDisplayControl.h"
+#include "app/PreferenceStore.h"
+#include "app/SessionControl.h"
 
 namespace {
 
@@ -27,30 +30,29 @@ void guarded(platform::Log& log, const char* step, Fn fn) {
 
 void AppDelegate::applicationWillTerminate() {
     DebugScope scope(*debugConsole_, "applicationWillTerminate");
-    auto& log = *platform_.log;
-    guarded(log, "session end", [this] { killSession(); });
-    guarded(log, "output volume", [this] { restorePendingSystemSound(); });
-    guarded(log, "stored lists", [this] { saveTableData(this); });
+    auto& log = *platform().log;
+    guarded(log, "session end", [this] { sessions().killSession(); });
+    guarded(log, "output volume", [this] { closedDisplayControl().restorePendingSystemSound(); });
+    guarded(log, "stored lists", [this] { preferences().saveTableData(this); });
     guarded(log, "preferences", [this, &log] {
-        if (allowPrefsSave) {
-            savePreferences(this);
+        if (preferences().allowPrefsSave) {
+            preferences().savePreferences(this);
         } else if (defaults != nullptr) {
             // Saving is blocked (after a reset): the controls' values stay out
             // of the store, but the lists stored back above must reach the file.
             defaults->synchronize();
         }
-        if (platform_.defaults && platform_.defaults->keepsUnreadableFile()) {
+        if (platform().defaults && platform().defaults->keepsUnreadableFile()) {
             log.write("The preferences file could not be read at launch and was left as it was; "
                       "this run's preferences were not saved");
         }
     });
     // Nothing Korvane said stays on screen once it has gone.
     guarded(log, "notifications", [this] {
-        if (platform_.userNotifications) {
-            platform_.userNotifications->removeAllDeliveredNotifications();
+        if (platform().userNotifications) {
+            platform().userNotifications->removeAllDeliveredNotifications();
         }
     });
-    guarded(log, "process list", [this] {
-        platform::files::remove(platform_.applicationSupportFolder / "Processes" / "ProcessList.txt");
-    });
+    guarded(log, "process list",
+            [this] { platform::files::remove(platform().applicationSupportFolder / "Processes" / "ProcessList.txt"); });
 }

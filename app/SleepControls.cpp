@@ -2,7 +2,10 @@
 
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Button.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/idle/CursorMover.h"
 #include "features/screen_lock/ScreenLock.h"
@@ -24,7 +27,7 @@ void connect(const platform::Ref<Control>& control, Owner& owner, void (Owner::*
 
 }  // namespace
 
-void buildSleepControls(AppDelegate& app) {
+void buildSleepControls(ControllerParts& app) {
     ScreenSaverExceptionLists& exceptionLists = app.screenSaverExceptions();
     app.cursorMover().bindControls();
     app.screenLock().bindControls();

@@ -1,6 +1,7 @@
+#include "app/ControllerParts.h"
 #pragma once
 
-class AppDelegate;
+class ControllerParts;
 
 // Binds the cursor mover's, the screen lock's and the screen saver's controls
 // (their boxes are their settings' own, and the features follow the settings)
@@ -8,4 +9,4 @@ class AppDelegate;
 // exceptions button, the exception lists' controls and the drive table's
 // add/remove control. Called by the main interface after the panes and
 // popovers exist.
-void buildSleepControls(AppDelegate& app);
+void buildSleepControls(ControllerParts& app);

@@ -3,14 +3,19 @@
 
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/StatisticsControl.h"
+#include "interface/AboutWindow.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Window.h"
 #include "features/statistics/SessionStatistics.h"
 
 namespace {
 
 class ControllerStatisticsSession final : public StatisticsSession {
 public:
-    explicit ControllerStatisticsSession(AppDelegate& app) : app_(app) {}
+    explicit ControllerStatisticsSession(ControllerParts& app) : app_(app) {}
 
     bool sessionActive() const override { return app_.korvSession && app_.korvSession->isActive(); }
     bool totalShown() const override {
@@ -29,28 +34,29 @@ public:
     }
 
 private:
-    AppDelegate& app_;
+    ControllerParts& app_;
 };
 
 }  // namespace
 
-void AppDelegate::makeStatistics() {
-    statisticsSession_ = std::make_unique<ControllerStatisticsSession>(*this);
-    statistics_ = std::make_unique<SessionStatistics>(platform_, *platform_.defaults, *statisticsSession_);
+void StatisticsControl::makeStatistics() {
+    app_.statisticsSession_ = std::make_unique<ControllerStatisticsSession>(app_);
+    app_.statistics_ =
+        std::make_unique<SessionStatistics>(app_.platform(), *app_.platform().defaults, *app_.statisticsSession_);
 }
 
-void AppDelegate::startSessionDurationAccumulation() { statistics_->startCounting(); }
+void StatisticsControl::startSessionDurationAccumulation() { app_.statistics_->startCounting(); }
 
-bool AppDelegate::howLongIsShown() const { return statisticsSession_->totalShown(); }
+bool StatisticsControl::howLongIsShown() const { return app_.statisticsSession_->totalShown(); }
 
-void AppDelegate::followShownHowLong() { statistics_->followShownTotal(); }
+void StatisticsControl::followShownHowLong() { app_.statistics_->followShownTotal(); }
 
-void AppDelegate::recordFinishedSessionStatistics() { statistics_->recordFinishedSession(); }
+void StatisticsControl::recordFinishedSessionStatistics() { app_.statistics_->recordFinishedSession(); }
 
-void AppDelegate::resetStatistics(platform::Object*) { statistics_->reset(); }
+void StatisticsControl::resetStatistics(platform::Object*) { app_.statistics_->reset(); }
 
-void AppDelegate::enableDisableStatistics(platform::Object*) {
-    statistics_->collectionSwitched(statistics_->collecting());
+void StatisticsControl::enableDisableStatistics(platform::Object*) {
+    app_.statistics_->collectionSwitched(app_.statistics_->collecting());
 }
 
-void AppDelegate::refreshStatisticsAtLaunch() { statistics_->refreshAtLaunch(); }
+void StatisticsControl::refreshStatisticsAtLaunch() { app_.statistics_->refreshAtLaunch(); }

@@ -2,15 +2,19 @@
 
 #include "interface/status/StatusMenuSession.h"
 #include "interface/status/StatusMenuWindows.h"
+#include "app/ControllerParts.h"
+#include "core/KorvSession.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
 
-class AppDelegate;
+class ControllerParts;
 
 // The controller's side of the status item and its menu: answers them from
 // the running session, its clock and the trigger that owns it, and opens the
 // windows the controller owns. Before the session exists there is no record.
 class StatusMenuLink final : public StatusMenuSession, public StatusMenuWindows {
 public:
-    explicit StatusMenuLink(AppDelegate& app) : app_(app) {}
+    explicit StatusMenuLink(ControllerParts& app) : app_(app) {}
 
     // --- The running session ---
     KorvSession* record() const override;
@@ -45,5 +49,5 @@ public:
     void savePreferences(platform::Object* sender) override;
 
 private:
-    AppDelegate& app_;
+    ControllerParts& app_;
 };

@@ -1,7 +1,9 @@
 // The application-support folders: the companion's process folder (only when
 // the companion is installed) and the folder of the user's sounds.
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/CompanionControl.h"
+#include "app/DebugTrace.h"
 #include "interface/debug/DebugScope.h"
 #include "platform/foundation/Files.h"
 
@@ -9,9 +11,9 @@ namespace {
 constexpr const char* kCompanionBundleIdentifier = "com.qz.Korvane-Vuvuzodo";
 }
 
-void AppDelegate::createRequiredDirectories() {
-    DebugScope scope(*debugConsole_, "createRequiredDirectories", DebugExit::EndPrefix);
-    const auto& support = platform_.applicationSupportFolder;
+void CompanionControl::createRequiredDirectories() {
+    DebugScope scope(*app_.debugConsole_, "createRequiredDirectories", DebugExit::EndPrefix);
+    const auto& support = app_.platform().applicationSupportFolder;
     if (support.empty()) {
         return;
     }
@@ -22,8 +24,8 @@ void AppDelegate::createRequiredDirectories() {
     platform::files::createDirectories(support / "Sounds");
 }
 
-bool AppDelegate::checkForKorvaneVuvuzodo() {
-    debugCalled("checkForKorvaneVuvuzodo");
-    return platform_.workspace &&
-           platform_.workspace->urlForApplicationWithBundleIdentifier(kCompanionBundleIdentifier).has_value();
+bool CompanionControl::checkForKorvaneVuvuzodo() {
+    app_.trace().debugCalled("checkForKorvaneVuvuzodo");
+    return app_.platform().workspace &&
+           app_.platform().workspace->urlForApplicationWithBundleIdentifier(kCompanionBundleIdentifier).has_value();
 }

@@ -4,7 +4,13 @@
 // lock, appearance), the session record and the running applications, then the
 // workspace centre (applications, sleep, wake, power-off, user switching).
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/RunningAppsControl.h"
+#include "app/SessionControl.h"
+#include "app/SystemNotices.h"
+#include "app/windows/WindowControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "interface/debug/DebugScope.h"
 #include "interface/status/SystemBlockNote.h"
 #include "platform/system/LoginSession.h"
@@ -26,38 +32,38 @@ constexpr std::string_view kScreenIsUnlocked = platform::system::kScreenIsUnlock
 
 }  // namespace
 
-void AppDelegate::setUpObservers() {
-    DebugScope scope(*debugConsole_, "setUpObservers");
+void SystemNotices::setUpObservers() {
+    DebugScope scope(*app_.debugConsole_, "setUpObservers");
     if (systemObservations.registrationCount() > 0) {
         return;
     }
     using platform::Notification;
     using platform::ui::Workspace;
-    auto& local = *platform_.localCenter;
-    auto& distributed = *platform_.distributedCenter;
-    auto& workspace = *platform_.workspaceCenter;
+    auto& local = *app_.platform().localCenter;
+    auto& distributed = *app_.platform().distributedCenter;
+    auto& workspace = *app_.platform().workspaceCenter;
     auto& observations = systemObservations;
 
     observations.observe(local, platform::system::kReachabilityChangedNotification,
                          [this](const Notification& n) { networkChanged(n); });
     observations.observe(local, platform::system::kSystemBlockGrantChangedNotification,
-                         [this](const Notification&) { showSystemBlockGrant(status()); });
+                         [this](const Notification&) { showSystemBlockGrant(app_.status()); });
     observations.observe(local, platform::ui::Window::didResignKeyNotification,
-                         [this](const Notification& n) { windowWillClose(n); });
+                         [this](const Notification& n) { app_.windows().windowWillClose(n); });
     observations.observe(local, platform::ui::Screens::didChangeNotification,
                          [this](const Notification& n) { displayConfigChanged(n); });
     observations.observe(local, platform::ui::Window::didBecomeKeyNotification,
-                         [this](const Notification& n) { windowDidBecomeKey(n); });
+                         [this](const Notification& n) { app_.windows().windowDidBecomeKey(n); });
     observations.observe(local, platform::ui::Window::willBeginSheetNotification,
-                         [this](const Notification& n) { windowWillBeginSheet(n); });
+                         [this](const Notification& n) { app_.windows().windowWillBeginSheet(n); });
     observations.observe(local, platform::ui::Window::didEndSheetNotification,
-                         [this](const Notification& n) { windowDidEndSheet(n); });
+                         [this](const Notification& n) { app_.windows().windowDidEndSheet(n); });
     observations.observe(local, platform::ui::Popover::willShowNotification,
-                         [this](const Notification& n) { popoverWillShow(n); });
+                         [this](const Notification& n) { app_.windows().popoverWillShow(n); });
     observations.observe(local, platform::ui::Popover::didShowNotification,
-                         [this](const Notification& n) { popoverDidShow(n); });
+                         [this](const Notification& n) { app_.windows().popoverDidShow(n); });
     observations.observe(local, platform::ui::Popover::didCloseNotification,
-                         [this](const Notification& n) { popoverDidClose(n); });
+                         [this](const Notification& n) { app_.windows().popoverDidClose(n); });
 
     observations.observe(distributed, platform::ui::Application::interfaceThemeChangedNotification,
                          [this](const Notification& n) { themeChanged(n); });
@@ -67,19 +73,21 @@ void AppDelegate::setUpObservers() {
     observations.observe(distributed, kScreenIsUnlocked, [this](const Notification& n) { screenUnlocked(n); });
 
     // The launch may have made these observations already.
-    if (runningApplicationsObservations.empty()) {
-        observeSessionAndRunningApplications();
+    if (app_.sessions().runningApplicationsObservations.empty()) {
+        app_.sessions().observeSessionAndRunningApplications();
     }
 
     for (const auto name : {Workspace::didMountNotification, Workspace::didUnmountNotification}) {
         observations.observe(workspace, name, [this](const Notification&) { volumesChanged(); });
     }
     for (const auto name : {Workspace::didLaunchApplicationNotification, Workspace::didTerminateApplicationNotification}) {
-        observations.observe(workspace, name, [this](const Notification&) { appQuitOrLaunched(); });
+        observations.observe(workspace, name,
+                             [this](const Notification&) { app_.runningAppsControl().appQuitOrLaunched(); });
     }
     for (const auto name :
          {Workspace::didActivateApplicationNotification, Workspace::didDeactivateApplicationNotification}) {
-        observations.observe(workspace, name, [this](const Notification&) { appSwitchedFocus(); });
+        observations.observe(workspace, name,
+                             [this](const Notification&) { app_.runningAppsControl().appSwitchedFocus(); });
     }
     observations.observe(workspace, Workspace::willSleepNotification,
                          [this](const Notification& n) { receiveSleepNotif(n); });

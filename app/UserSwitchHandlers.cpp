@@ -1,7 +1,10 @@
 // Fast user switching: leaving may end the session; coming back restarts
 // the trigger engine after a pause, so the inputs it reads have settled.
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/SystemNotices.h"
+#include "app/triggers/TriggerControl.h"
 #include "features/general/GeneralPreferences.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Log.h"
@@ -10,22 +13,23 @@ namespace {
 constexpr double kTriggerRestartDelay = 30.0;
 }
 
-void AppDelegate::switchedAccountsOut() {
-    if (!general_->endOnUserSwitch.get()) {
+void SystemNotices::switchedAccountsOut() {
+    if (!app_.general_->endOnUserSwitch.get()) {
         return;
     }
-    if (triggerTimer) {
-        triggerTimer->invalidate();
+    if (app_.triggerControl().triggerTimer) {
+        app_.triggerControl().triggerTimer->invalidate();
     }
-    killSession();
-    platform_.log->write("Killed session for fast user switching");
+    app_.sessions().killSession();
+    app_.platform().log->write("Killed session for fast user switching");
 }
 
-void AppDelegate::switchedAccountsIn() {
-    if (!triggers().enabled.get() || !platform_.runLoop) {
+void SystemNotices::switchedAccountsIn() {
+    if (!app_.triggers().enabled.get() || !app_.platform().runLoop) {
         return;
     }
     // Not cancelled by a later switch: each return queues its own restart.
-    systemObservations.runAfterDelay(*platform_.runLoop, kTriggerRestartDelay,
-                                     [this] { initialTriggerValueLoad(triggers().enableBox.get()); });
+    systemObservations.runAfterDelay(*app_.platform().runLoop, kTriggerRestartDelay, [this] {
+        app_.triggerControl().initialTriggerValueLoad(app_.triggers().enableBox.get());
+    });
 }

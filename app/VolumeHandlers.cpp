@@ -6,23 +6,25 @@
 
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/RizorAvudeControl.h"
+#include "app/SystemNotices.h"
 #include "core/ControlReads.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Files.h"
 
-void AppDelegate::volumesChanged() {
-    const auto names = platform::files::list(platform_.volumesFolder);
-    if (triggers().triggerVol_VolSelector) {
-        triggers().triggerVol_VolSelector->removeAllItems();
+void SystemNotices::volumesChanged() {
+    const auto names = platform::files::list(app_.platform().volumesFolder);
+    if (app_.triggers().triggerVol_VolSelector) {
+        app_.triggers().triggerVol_VolSelector->removeAllItems();
         for (const auto& name : names) {
             if (name.find("Preboot") == std::string::npos) {
-                triggers().triggerVol_VolSelector->addItemWithTitle(name);
+                app_.triggers().triggerVol_VolSelector->addItemWithTitle(name);
             }
         }
     }
-    if (rizorAvude().showInMenu.get()) {
-        updateRizorAvudeList(this);
+    if (app_.rizorAvude().showInMenu.get()) {
+        app_.rizorAvudeControl().updateRizorAvudeList(&app_);
     }
 }

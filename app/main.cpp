@@ -21,6 +21,11 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/Platform.h"
+#include "platform/foundation/Object.h"
 #include "app/CommandLine.h"
 #include "app/Launch.h"
 #include "interface/status/CompactTitle.h"
@@ -169,7 +174,7 @@ int main(int argc, char** argv) {
     }
     app->applicationDidFinishLaunching(LaunchStep::Finished, LaunchStep::ControllerSetUp);
     if (frontEnd) {
-        frontEnd->showOnReopen([delegate = app.get()] { delegate->showPreferencesWindow(); });
+        frontEnd->showOnReopen([delegate = app.get()] { delegate->windows().showPreferencesWindow(); });
     }
 
     platform->log->write("Korvane is running");

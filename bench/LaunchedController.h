@@ -7,10 +7,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
 #include "app/Launch.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sim/SimPlatform.h"
+#include "platform/ui/Window.h"
 
 struct LaunchedController {
     LaunchedController() {
@@ -26,5 +27,8 @@ struct LaunchedController {
     }
 
     std::unique_ptr<platform::sim::SimPlatform> sim;
+    // The controller's parts, as its areas reach each other.
+    ControllerParts& parts() const { return controllerParts(*app); }
+
     std::shared_ptr<AppDelegate> app;
 };

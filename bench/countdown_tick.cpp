@@ -5,6 +5,9 @@
 
 #include "bench/LaunchedController.h"
 #include "platform/foundation/RunLoop.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "interface/status/StatusMenu.h"
 
 namespace {
 
@@ -12,9 +15,9 @@ namespace {
 // outlasts any run.
 struct Launched : LaunchedController {
     Launched() {
-        app->status().showTime.set(true);
-        app->status().showSeconds.set(true);
-        app->startSessionWithDuration(app.get(), 1'000'000'000);
+        parts().status().showTime.set(true);
+        parts().status().showSeconds.set(true);
+        parts().sessions().startSessionWithDuration(&parts(), 1'000'000'000);
     }
 };
 
@@ -22,9 +25,9 @@ struct Launched : LaunchedController {
 // rewritten and the next tick planned.
 void BM_CountdownTick(benchmark::State& state) {
     Launched launched;
-    AppDelegate& app = *launched.app;
+    ControllerParts& app = launched.parts();
     for (auto _ : state) {
-        app.checkSessionTime();
+        app.sessions().checkSessionTime();
         benchmark::DoNotOptimize(app.status().statusItem->button()->title());
     }
     state.counters["remaining"] = static_cast<double>(app.korvSession->timeRemaining());

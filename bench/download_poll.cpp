@@ -14,6 +14,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/host/files/HostDownloadFiles.h"
 #include "platform/sim/SimDownloadFiles.h"
+#include "app/ControllerParts.h"
+#include "app/DownloadControl.h"
 
 namespace {
 
@@ -27,10 +29,10 @@ void BM_DownloadPoll(benchmark::State& state) {
     std::ofstream(path) << std::string(1 << 20, 'x');
 
     LaunchedController launched;
-    AppDelegate& app = *launched.app;
+    ControllerParts& app = launched.parts();
     launched.sim->defaults->setInteger("Download Timeout", 1'000'000'000);
     launched.sim->system().downloadFiles->setFile(path, {2048, 1 << 20});
-    app.startDownloadSession(path);
+    app.downloadControl().startDownloadSession(path);
     const platform::host::HostDownloadFiles files;
     for (auto _ : state) {
         DownloadPoll poll = measureDownload(files, path);

@@ -24,7 +24,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Window.h"
 #include "bench/ProcessCost.h"
 #include "app/Launch.h"
 #include "platform/foundation/UserDefaults.h"
@@ -67,7 +70,7 @@ void BM_WholeLaunchOnSimulatedHost(benchmark::State& state) {
         state.ResumeTiming();
 
         auto app = launchApplication(*sim);
-        benchmark::DoNotOptimize(app->status().statusIconsDict.size());
+        benchmark::DoNotOptimize(controllerParts(*app).status().statusIconsDict.size());
 
         state.PauseTiming();
         app.reset();

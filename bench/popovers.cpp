@@ -7,7 +7,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Popover.h"
 #include "bench/LaunchedController.h"
 #include "features/running_apps/RunningApps.h"
 #include "app/MainInterface.h"
@@ -22,7 +27,7 @@ namespace {
 
 enum Which : int64_t { OtherTime, RunningApps, Exceptions, TriggerExceptions, Criterion };
 
-platform::Ref<platform::ui::Popover> popoverOf(AppDelegate& app, int64_t which) {
+platform::Ref<platform::ui::Popover> popoverOf(ControllerParts& app, int64_t which) {
     switch (which) {
         case OtherTime: return app.customDuration().popover;
         case RunningApps: return app.runningApps().runningAppsPopover;
@@ -34,7 +39,7 @@ platform::Ref<platform::ui::Popover> popoverOf(AppDelegate& app, int64_t which) 
 
 void BM_ShowAndClosePopover(benchmark::State& state) {
     LaunchedController launched;
-    AppDelegate& app = *launched.app;
+    ControllerParts& app = launched.parts();
     const auto popover = popoverOf(app, state.range(0));
     auto tagged = platform::ui::MenuItem::make("");
     tagged->setTag(state.range(0) == OtherTime ? -2 : -3);
@@ -42,7 +47,7 @@ void BM_ShowAndClosePopover(benchmark::State& state) {
     int64_t wereShown = 0;
     for (auto _ : state) {
         if (state.range(0) == OtherTime || state.range(0) == RunningApps) {
-            app.showAnyWindow(tagged.get());
+            app.windows().showAnyWindow(tagged.get());
         } else {
             popover->show({0, 0, 20, 20}, app.status().statusItem->button(), platform::ui::RectEdge::MinY);
         }

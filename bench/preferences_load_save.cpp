@@ -7,11 +7,13 @@
 
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
 #include "app/Launch.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sim/SimMachineModel.h"
 #include "platform/sim/SimPlatform.h"
+#include "app/AppDelegate.h"
 
 namespace {
 
@@ -26,9 +28,11 @@ struct LoadedApplication {
         sim->system().machineModel->setChassis(platform::system::Chassis::Portable);
         app = launchApplication(*sim, LaunchStep::ControllerSetUp);
         // A store as a user's: every control-held key saved once.
-        app->loadPrefsFromDefaults(app.get());
-        app->savePreferences(app.get());
+        parts().preferences().loadPrefsFromDefaults(&parts());
+        parts().preferences().savePreferences(&parts());
     }
+
+    ControllerParts& parts() const { return controllerParts(*app); }
 
     ~LoadedApplication() {
         app.reset();
@@ -38,10 +42,10 @@ struct LoadedApplication {
 
 void BM_LoadAndSavePreferences(benchmark::State& state) {
     LoadedApplication loaded;
-    AppDelegate& app = *loaded.app;
+    ControllerParts& app = loaded.parts();
     for (auto _ : state) {
-        app.loadPrefsFromDefaults(&app);
-        app.savePreferences(&app);
+        app.preferences().loadPrefsFromDefaults(&app);
+        app.preferences().savePreferences(&app);
     }
 }
 BENCHMARK(BM_LoadAndSavePreferences)->Unit(benchmark::kMicrosecond);

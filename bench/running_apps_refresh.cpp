@@ -8,12 +8,15 @@
 #include "bench/LaunchedController.h"
 #include "features/running_apps/RunningApps.h"
 #include "platform/ui/Workspace.h"
+#include "app/ControllerParts.h"
+#include "app/RunningAppsControl.h"
+#include "platform/ui/RunningApplication.h"
 
 namespace {
 
 void BM_RunningAppsRefresh(benchmark::State& state) {
     LaunchedController launched;
-    AppDelegate& app = *launched.app;
+    ControllerParts& app = launched.parts();
     auto& workspace = *launched.sim->workspace;
     int pid = 1000;
     for (int i = 0; i < 40; ++i) {
@@ -32,7 +35,7 @@ void BM_RunningAppsRefresh(benchmark::State& state) {
 
     for (auto _ : state) {
         app.runningApps().allowAppAndProcessRefresh = true;
-        app.maintainRunningAppsAndProcesses(&app);
+        app.runningAppsControl().maintainRunningAppsAndProcesses(&app);
         benchmark::DoNotOptimize(app.runningApps().runningProcessNames.data());
     }
     state.counters["applications"] = static_cast<double>(app.runningApps().runningAppNames.size());

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "interface/status/StatusMenu.h"
 #include "bench/LaunchedController.h"
 #include "app/MainInterface.h"
 #include "platform/foundation/RunLoop.h"
@@ -19,9 +21,9 @@ namespace {
 // A long session showing its details and time bar.
 struct Launched : LaunchedController {
     Launched() {
-        app->status().showDetails.set(true);
-        app->status().showTime.set(true);
-        app->startSessionWithDuration(app.get(), 1'000'000'000);
+        parts().status().showDetails.set(true);
+        parts().status().showTime.set(true);
+        parts().sessions().startSessionWithDuration(&parts(), 1'000'000'000);
     }
 };
 
@@ -30,7 +32,7 @@ void BM_OpenStatusMenuDuringSession(benchmark::State& state) {
     auto& tracking = launched.sim->application->menuTracking();
     int64_t opened = 0;
     for (auto _ : state) {
-        tracking.open(launched.app->status().statusMenu);
+        tracking.open(launched.parts().status().statusMenu);
         tracking.close();
         ++opened;
         if (opened % 256 == 0) {
@@ -40,7 +42,7 @@ void BM_OpenStatusMenuDuringSession(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["details_width"] = launched.app->status().currentSessionMI_View->frame().width;
+    state.counters["details_width"] = launched.parts().status().currentSessionMI_View->frame().width;
 }
 BENCHMARK(BM_OpenStatusMenuDuringSession)->Unit(benchmark::kMicrosecond);
 
@@ -48,7 +50,7 @@ BENCHMARK(BM_OpenStatusMenuDuringSession)->Unit(benchmark::kMicrosecond);
 void BM_SessionDetailsRefresh(benchmark::State& state) {
     Launched launched;
     for (auto _ : state) {
-        launched.app->status().updateStatusMenu();
+        launched.parts().status().updateStatusMenu();
     }
 }
 BENCHMARK(BM_SessionDetailsRefresh)->Unit(benchmark::kMicrosecond);
@@ -59,18 +61,18 @@ BENCHMARK(BM_SessionDetailsRefresh)->Unit(benchmark::kMicrosecond);
 void BM_OpenMenuChangesForThePanel(benchmark::State& state) {
     Launched launched;
     auto& tracking = launched.sim->application->menuTracking();
-    tracking.open(launched.app->status().statusMenu);
+    tracking.open(launched.parts().status().statusMenu);
     platform::host::panel::MenuIds ids;
-    platform::host::panel::MenuLayout layout = ids.layoutOf(*launched.app->status().statusMenu);
+    platform::host::panel::MenuLayout layout = ids.layoutOf(*launched.parts().status().statusMenu);
     size_t changed = 0;
     size_t lookedAt = 0;
     for (auto _ : state) {
         state.PauseTiming();
         launched.sim->runLoop->advanceBy(1.0);
         state.ResumeTiming();
-        const auto change = ids.changesSince(*launched.app->status().statusMenu, layout);
+        const auto change = ids.changesSince(*launched.parts().status().statusMenu, layout);
         if (!change) {
-            layout = ids.layoutOf(*launched.app->status().statusMenu);
+            layout = ids.layoutOf(*launched.parts().status().statusMenu);
         } else {
             changed += change->properties.size();
             lookedAt += ids.entriesLookedAt();

@@ -11,6 +11,9 @@
 #include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/ArrayController.h"
+#include "app/ControllerParts.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/Value.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ Value editableTrigger(int number, const std::string& vpn) {
 
 // A controller whose trigger list holds `count` such triggers, with every
 // pop-up offering what they name; the first row is selected.
-void prepare(AppDelegate& app, int count) {
+void prepare(ControllerParts& app, int count) {
     const std::string vpn = app.korvValues->getVPNService();
     std::vector<Value> triggers;
     for (int i = 0; i < count; ++i) triggers.push_back(editableTrigger(i, vpn));
@@ -38,13 +41,13 @@ void prepare(AppDelegate& app, int count) {
     app.triggers().triggerNamesTable->selectRowIndexes({0}, false);
 }
 
-void closeSheet(AppDelegate& app) {
+void closeSheet(ControllerParts& app) {
     app.prefs().prefsWindow->endSheet(app.triggers().triggerEditor.triggerConfigWindow.get(), 0);
 }
 
 void BM_OpenSheetOnTriggerWithAllCriteria(benchmark::State& state) {
     LaunchedController launched;
-    AppDelegate& app = *launched.app;
+    ControllerParts& app = launched.parts();
     prepare(app, 1);
     for (auto _ : state) {
         app.triggers().editTrigger(&app);
@@ -58,7 +61,7 @@ BENCHMARK(BM_OpenSheetOnTriggerWithAllCriteria)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveEditInListOfHundred(benchmark::State& state) {
     LaunchedController launched;
-    AppDelegate& app = *launched.app;
+    ControllerParts& app = launched.parts();
     prepare(app, 100);
     for (auto _ : state) {
         state.PauseTiming();

@@ -16,6 +16,10 @@
 #include "platform/sim/SimProcessorLoad.h"
 #include "platform/system/ProcessorLoad.h"
 #include "platform/ui/ArrayController.h"
+#include "app/ControllerParts.h"
+#include "app/SystemNotices.h"
+#include "app/triggers/TriggerControl.h"
+#include "platform/foundation/Value.h"
 
 namespace {
 
@@ -23,7 +27,7 @@ using platform::Value;
 
 void BM_EnginePassTwentyTriggersNoWinner(benchmark::State& state) {
     LaunchedController launched;
-    AppDelegate& app = *launched.app;
+    ControllerParts& app = launched.parts();
     auto& sim = *launched.sim;
     std::vector<Value> triggers;
     for (int i = 0; i < 20; ++i) {
@@ -33,11 +37,11 @@ void BM_EnginePassTwentyTriggersNoWinner(benchmark::State& state) {
         app.triggers().triggers_ArrayController = std::make_shared<platform::ui::ArrayController<Value>>();
     }
     app.triggers().triggers_ArrayController->setContent(std::move(triggers));
-    app.triggerCurrentSSID = "Office";
+    app.notices().triggerCurrentSSID = "Office";
     app.runningApps().runningAppNames = {"Editor", "Browser", "Terminal"};
-    app.triggerCurrentIPAddresses = {{"eth0/ipv4", "10.0.0.20"}, {"eth0/ipv6", "2001:db8::20"}};
-    app.triggerCurrentDNSAddresses = {"1.1.1.1", "9.9.9.9"};
-    app.triggerCurrentDisplayCount = 2;
+    app.notices().triggerCurrentIPAddresses = {{"eth0/ipv4", "10.0.0.20"}, {"eth0/ipv6", "2001:db8::20"}};
+    app.notices().triggerCurrentDNSAddresses = {"1.1.1.1", "9.9.9.9"};
+    app.notices().triggerCurrentDisplayCount = 2;
     app.triggers().deviceDictionary = {{"Key DriveAB12", Value::dictionary({{"Name", "Key Drive"}, {"Serial", "AB12"}})}};
     sim.system().displays->setScreens({{1, true, false}, {2, false, false}});
     sim.system().bluetoothDevices->setPairedDevices(std::vector<platform::system::PairedBluetoothDevice>{{"Headset", true}});
@@ -45,8 +49,8 @@ void BM_EnginePassTwentyTriggersNoWinner(benchmark::State& state) {
     platform::files::createDirectories(sim.volumesFolder / "Backup");
 
     for (auto _ : state) {
-        app.checkForTriggerActivation();
-        benchmark::DoNotOptimize(app.currentCPU);
+        app.triggerControl().checkForTriggerActivation();
+        benchmark::DoNotOptimize(app.triggerControl().currentCPU);
     }
     state.counters["session"] = app.korvSession->isActive() ? 1 : 0;
 }

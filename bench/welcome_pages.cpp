@@ -10,6 +10,11 @@
 #include "bench/LaunchedController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/CairoContext.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/WelcomeWindow.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -32,7 +37,7 @@ void drawShownPicture(const platform::ui::ImageView& view) {
 
 void BM_WelcomePagesInTurn(benchmark::State& state) {
     LaunchedController controller;
-    AppDelegate& app = *controller.app;
+    ControllerParts& app = controller.parts();
     controller.sim->defaults->setInteger("Show Welcome Window", 1);
     const platform::ui::ImageView* pictures[] = {app.welcome().menuBarPicture.get(), nullptr,
                                                  app.welcome().featuresPicture.get(),
@@ -43,10 +48,10 @@ void BM_WelcomePagesInTurn(benchmark::State& state) {
             page->removeFromSuperview();
         }
         state.ResumeTiming();
-        app.showWelcomeWindowAtLaunch();
+        app.windows().showWelcomeWindowAtLaunch();
         for (int page = 0; page < 5; ++page) {
             if (page > 0) {
-                app.updateWelcomeWindow(app.welcome().next.get());
+                app.windows().updateWelcomeWindow(app.welcome().next.get());
             }
             if (pictures[page] != nullptr) {
                 drawShownPicture(*pictures[page]);

@@ -3,18 +3,20 @@
 
 #include <exception>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/triggers/TriggerControl.h"
+#include "platform/foundation/Value.h"
 #include "interface/debug/DebugScope.h"
 #include "interface/triggers/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 
-void AppDelegate::checkIfCPUTimerShouldBeRunning() {
-    DebugScope scope(*debugConsole_, "checkIfCPUTimerShouldBeRunning", DebugExit::EndPrefix);
-    if (!triggers().triggers_ArrayController) {
+void TriggerControl::checkIfCPUTimerShouldBeRunning() {
+    DebugScope scope(*app_.debugConsole_, "checkIfCPUTimerShouldBeRunning", DebugExit::EndPrefix);
+    if (!app_.triggers().triggers_ArrayController) {
         return;
     }
-    for (size_t index = 0; index < triggers().triggers_ArrayController->arrangedCount(); ++index) {
-        const platform::Value& record = *triggers().triggers_ArrayController->arrangedObjectAt(index);
+    for (size_t index = 0; index < app_.triggers().triggers_ArrayController->arrangedCount(); ++index) {
+        const platform::Value& record = *app_.triggers().triggers_ArrayController->arrangedObjectAt(index);
         if (record.contains("CPU") && trigger::flag(record, "Enabled")) {
             getCPUUsage();
             return;
@@ -22,13 +24,13 @@ void AppDelegate::checkIfCPUTimerShouldBeRunning() {
     }
 }
 
-void AppDelegate::getCPUUsage() {
+void TriggerControl::getCPUUsage() {
     try {
-        if (!korvValues) {
+        if (!app_.korvValues) {
             currentCPU = 0.0f;
             return;
         }
-        const CPUUsageRecord usage = korvValues->getCPUUsage();
+        const CPUUsageRecord usage = app_.korvValues->getCPUUsage();
         // Counters that did not move since the previous sample measure
         // nothing: the previous load stands.
         if (usage.measured) {

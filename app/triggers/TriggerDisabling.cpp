@@ -7,7 +7,13 @@
 #include <memory>
 #include <string_view>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/triggers/TriggerControl.h"
+#include "app/windows/WindowControl.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/PopUpButton.h"
 #include "interface/debug/DebugScope.h"
 #include "core/PreferenceKeys.h"
 #include "interface/alerts/KorvAlert.h"
@@ -72,60 +78,60 @@ platform::Ref<ui::PopUpButton> makeDurationPopUp(const platform::StringsTable& s
     return popUp;
 }
 
-bool triggerSessionRuns(const AppDelegate& app) {
+bool triggerSessionRuns(const ControllerParts& app) {
     return app.korvSession && app.korvSession->isActive() && app.korvSession->isTrigger();
 }
 }  // namespace
 
-void AppDelegate::switchTriggersOff() {
+void TriggerControl::switchTriggersOff() {
     // Unticking runs the switch through the setting's observer; a switch
     // already off is run here, so the engine is stopped once either way.
-    if (triggers().enabled.get()) {
-        triggers().enabled.set(false);
+    if (app_.triggers().enabled.get()) {
+        app_.triggers().enabled.set(false);
     } else {
-        initialTriggerValueLoad(triggers().enableBox.get());
+        initialTriggerValueLoad(app_.triggers().enableBox.get());
     }
 }
 
-void AppDelegate::armTriggerReenable(int64_t seconds) {
-    reenableTriggersDate = platform_.clock->now() + static_cast<double>(seconds);
+void TriggerControl::armTriggerReenable(int64_t seconds) {
+    reenableTriggersDate = app_.platform().clock->now() + static_cast<double>(seconds);
     if (reenableTriggersTimer) {
         reenableTriggersTimer->invalidate();
     }
-    reenableTriggersTimer = platform_.runLoop->scheduleTimer(
+    reenableTriggersTimer = app_.platform().runLoop->scheduleTimer(
         kReenableCheckInterval, true, [this](platform::Timer&) { reEnableTriggers(reenableTriggersTimer.get()); }, {},
         platform::RunLoopModes::Common);
-    if (defaults) {
-        defaults->setBool(PrefKey::EnableTriggersOnLaunch, true);
+    if (app_.defaults) {
+        app_.defaults->setBool(PrefKey::EnableTriggersOnLaunch, true);
     }
 }
 
-void AppDelegate::reEnableTriggers(platform::Object*) {
-    DebugScope scope(*debugConsole_, "reEnableTriggers");
-    if (!(platform_.clock->now() > reenableTriggersDate)) {
+void TriggerControl::reEnableTriggers(platform::Object*) {
+    DebugScope scope(*app_.debugConsole_, "reEnableTriggers");
+    if (!(app_.platform().clock->now() > reenableTriggersDate)) {
         return;
     }
     // The local reference keeps the ticking timer alive while the switch stops it.
     const platform::Ref<platform::Timer> ticking = reenableTriggersTimer;
-    triggers().enabled.set(true);
-    initialTriggerValueLoad(triggers().enableBox.get());
+    app_.triggers().enabled.set(true);
+    initialTriggerValueLoad(app_.triggers().enableBox.get());
     if (ticking) {
         ticking->invalidate();
     }
-    if (defaults) {
-        defaults->setBool(PrefKey::EnableTriggersOnLaunch, false);
+    if (app_.defaults) {
+        app_.defaults->setBool(PrefKey::EnableTriggersOnLaunch, false);
     }
 }
 
-void AppDelegate::askToDisableTriggers() {
-    DebugScope scope(*debugConsole_, "askToDisableTriggers");
-    if (!triggerSessionRuns(*this) || !defaults) {
+void TriggerControl::askToDisableTriggers() {
+    DebugScope scope(*app_.debugConsole_, "askToDisableTriggers");
+    if (!triggerSessionRuns(app_) || !app_.defaults) {
         return;
     }
-    if (defaults->integerForKey(PrefKey::DisableTriggers) != 0) {
+    if (app_.defaults->integerForKey(PrefKey::DisableTriggers) != 0) {
         switchTriggersOff();
-        if (defaults->contains(PrefKey::ReenableTriggersDelay)) {
-            const int64_t delay = defaults->integerForKey(PrefKey::ReenableTriggersDelay);
+        if (app_.defaults->contains(PrefKey::ReenableTriggersDelay)) {
+            const int64_t delay = app_.defaults->integerForKey(PrefKey::ReenableTriggersDelay);
             if (delay != kIndefinitely) {
                 armTriggerReenable(delay);
             }
@@ -133,32 +139,32 @@ void AppDelegate::askToDisableTriggers() {
         return;
     }
 
-    closeCurrentAlertWithoutAction();
-    const auto& strings = *platform_.strings;
-    auto question = std::make_shared<KorvAlert>(*platform_.application);
+    app_.windows().closeCurrentAlertWithoutAction();
+    const auto& strings = *app_.platform().strings;
+    auto question = std::make_shared<KorvAlert>(*app_.platform().application);
     question->setAlertDefaultAction(std::string(kDisableTriggersAction));
     question->addButtonWithTitle(strings.localized("alert_disable_trig_bttn_disable"));
     question->addButtonWithTitle(strings.localized("gen_use_cancel"))->setKeyEquivalent("\x1b");
     question->setMessageText(strings.localized("alert_disable_trig_title"));
-    question->setInformativeText(
-        platform::format(strings.localized("alert_disable_trig_body"), {currentActiveTrigger.value_or("")}));
+    question->setInformativeText(platform::format(strings.localized("alert_disable_trig_body"),
+                                                  {app_.sessions().currentActiveTrigger.value_or("")}));
     question->setShowsSuppressionButton(true);
     question->suppressionButton()->setTitle(strings.localized("alert_disable_trig_bttn_suppress"));
     const auto durations = makeDurationPopUp(strings);
     question->setAccessoryView(durations);
     question->window()->setInitialFirstResponder(durations);
     question->setAlertStyle(ui::AlertStyle::Warning);
-    KorvAlert::makeKorvaneFrontmost(*platform_.application);
+    KorvAlert::makeKorvaneFrontmost(*app_.platform().application);
 
-    if (runAutoDismissableAlert(question) != ui::AlertResponse::FirstButton) {
+    if (app_.windows().runAutoDismissableAlert(question) != ui::AlertResponse::FirstButton) {
         return;
     }
     switchTriggersOff();
     const auto chosen = durations->selectedItem();
     const int64_t seconds = chosen && !chosen->isSeparatorItem() ? chosen->tag() : kIndefinitely;
     if (question->suppressionButton()->state() == ui::ControlState::On) {
-        defaults->setInteger(PrefKey::DisableTriggers, 1);
-        defaults->setInteger(PrefKey::ReenableTriggersDelay, seconds);
+        app_.defaults->setInteger(PrefKey::DisableTriggers, 1);
+        app_.defaults->setInteger(PrefKey::ReenableTriggersDelay, seconds);
     }
     if (seconds != kIndefinitely) {
         armTriggerReenable(seconds);

@@ -13,7 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/ClosedDisplayControl.h"
+#include "app/IdleControl.h"
+#include "app/SessionControl.h"
+#include "app/SystemNotices.h"
+#include "app/triggers/TriggerControl.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Value.h"
 #include "interface/debug/DebugScope.h"
 #include "app/KeepAwakeStates.h"
 #include "app/MountTableFollowing.h"
@@ -39,7 +46,7 @@ namespace {
 // the same kind in the pass shares the first one's reading.
 class PassInputs {
 public:
-    explicit PassInputs(AppDelegate& app) : app_(app) {}
+    explicit PassInputs(ControllerParts& app) : app_(app) {}
 
     // The VPN service is the primary one, under any name the configuration
     // knows it by (a VPN by its name or its identifier, each VPN that is up).
@@ -130,9 +137,9 @@ public:
     float cpuLoad() {
         if (!cpuSampled_) {
             cpuSampled_ = true;
-            app_.checkIfCPUTimerShouldBeRunning();
+            app_.triggerControl().checkIfCPUTimerShouldBeRunning();
         }
-        return app_.currentCPU;
+        return app_.triggerControl().currentCPU;
     }
 
     // A fresh idle sample: the stored one is refreshed only during a session.
@@ -154,7 +161,7 @@ public:
     }
 
 private:
-    AppDelegate& app_;
+    ControllerParts& app_;
     std::optional<std::vector<std::string>> vpn_;
     std::optional<bool> outputIsBuiltIn_;
     std::map<std::string, bool> volumes_;
@@ -185,7 +192,7 @@ struct Results {
 // Every present criterion of the record is tested, in the order of the type
 // numbers, with no early stop: a later criterion may start USB monitoring or take
 // the pass's processor sample.
-static Results testCriteria(AppDelegate& app, const trigger::RecordView& record, PassInputs& inputs) {
+static Results testCriteria(ControllerParts& app, const trigger::RecordView& record, PassInputs& inputs) {
     using trigger::Key;
     Results results;
     if (record.hasCriterion(Key::App)) {
@@ -194,19 +201,20 @@ static Results testCriteria(AppDelegate& app, const trigger::RecordView& record,
                                       running.runningProcessNames, running.currentFrontmostApp));
     }
     if (record.hasCriterion(Key::SSID)) {
-        results.add(app.triggerCurrentSSID && *app.triggerCurrentSSID == record.textView(Key::SSID));
+        results.add(app.notices().triggerCurrentSSID &&
+                    *app.notices().triggerCurrentSSID == record.textView(Key::SSID));
     }
     if (record.hasCriterion(Key::IPAddress)) {
-        results.add(trigger::ipAddressHolds(record, app.triggerCurrentIPAddresses, *app.korvValues));
+        results.add(trigger::ipAddressHolds(record, app.notices().triggerCurrentIPAddresses, *app.korvValues));
     }
     if (record.hasCriterion(Key::VPN)) {
         results.add(inputs.vpnServiceIs(record.textView(Key::VPN)));
     }
     if (record.hasCriterion(Key::DNS)) {
-        results.add(trigger::dnsHolds(record[Key::DNS], app.triggerCurrentDNSAddresses));
+        results.add(trigger::dnsHolds(record[Key::DNS], app.notices().triggerCurrentDNSAddresses));
     }
     if (record.hasCriterion(Key::DisplayCount)) {
-        int64_t screens = app.triggerCurrentDisplayCount;
+        int64_t screens = app.notices().triggerCurrentDisplayCount;
         if (record.flag(Key::IgnoreBuiltIn)) {
             screens -= inputs.builtInScreens();
         }
@@ -218,8 +226,8 @@ static Results testCriteria(AppDelegate& app, const trigger::RecordView& record,
                                            *app.korvValues));
     }
     if (record.hasCriterion(Key::BatteryThreshold)) {
-        results.add(trigger::powerHolds(record, static_cast<int64_t>(app.currentBatteryCharge),
-                                        app.powerAdapterIsConnected != 0));
+        results.add(trigger::powerHolds(record, static_cast<int64_t>(app.triggerControl().currentBatteryCharge),
+                                        app.triggerControl().powerAdapterIsConnected != 0));
     }
     if (record.hasCriterion(Key::Volume)) {
         results.add(inputs.volumeMounted(record.textView(Key::Volume)));
@@ -256,7 +264,7 @@ static Results testCriteria(AppDelegate& app, const trigger::RecordView& record,
 // criterion nothing announces, and the next moment a schedule can change (its
 // start, its stop, or midnight, when the day changes). While a session of
 // another kind runs the engine decides nothing: its end is heard of.
-static TriggerWakeups::Needs wakeupNeeds(AppDelegate& app) {
+static TriggerWakeups::Needs wakeupNeeds(ControllerParts& app) {
     TriggerWakeups::Needs needs;
     if (app.korvSession->isActive() && !app.korvSession->isTrigger()) {
         return needs;
@@ -284,48 +292,48 @@ static TriggerWakeups::Needs wakeupNeeds(AppDelegate& app) {
     return needs;
 }
 
-static void planWakeups(AppDelegate& app) {
-    if (!app.triggerWakeups) {
+static void planWakeups(ControllerParts& app) {
+    if (!app.triggerControl().triggerWakeups) {
         return;
     }
-    app.triggerWakeups->follow(app.triggers().triggers_ArrayController->contentList());
-    app.triggerWakeups->plan(wakeupNeeds(app));
+    app.triggerControl().triggerWakeups->follow(app.triggers().triggers_ArrayController->contentList());
+    app.triggerControl().triggerWakeups->plan(wakeupNeeds(app));
     followMountTable(app);
 }
 
-void AppDelegate::checkForTriggerActivation() {
-    DebugScope scope(*debugConsole_, "checkForTriggerActivation", DebugExit::EndPrefix);
-    if (!korvSession || !korvValues || !triggers().triggers_ArrayController) {
+void TriggerControl::checkForTriggerActivation() {
+    DebugScope scope(*app_.debugConsole_, "checkForTriggerActivation", DebugExit::EndPrefix);
+    if (!app_.korvSession || !app_.korvValues || !app_.triggers().triggers_ArrayController) {
         return;
     }
     const TriggerWakeups::PassScope passing(triggerWakeups);
-    planWakeups(*this);
-    if (korvSession->isActive() && !korvSession->isTrigger()) {
+    planWakeups(app_);
+    if (app_.korvSession->isActive() && !app_.korvSession->isTrigger()) {
         return;
     }
 
-    PassInputs inputs(*this);
+    PassInputs inputs(app_);
     std::optional<platform::Value> winner;
-    for (size_t index = 0; index < triggers().triggers_ArrayController->arrangedCount(); ++index) {
-        const platform::Value& record = *triggers().triggers_ArrayController->arrangedObjectAt(index);
+    for (size_t index = 0; index < app_.triggers().triggers_ArrayController->arrangedCount(); ++index) {
+        const platform::Value& record = *app_.triggers().triggers_ArrayController->arrangedObjectAt(index);
         const trigger::RecordView view(record);
         if (!view.flag(trigger::Key::Enabled)) {
             continue;
         }
-        if (testCriteria(*this, view, inputs).allHold()) {
+        if (testCriteria(app_, view, inputs).allHold()) {
             winner = record;
             break;
         }
     }
 
-    const auto& strings = *platform_.strings;
+    const auto& strings = *app_.platform().strings;
     if (!winner) {
-        if (korvSession->isActive() && korvSession->isTrigger()) {
-            notifications_->tellAutoEnd(strings.localized("notif_korv_trig_end"),
-                                        korvSession->activationReason().value_or(""),
-                                        strings.localized("notif_sleep_normal"));
-            if (korvSession->isActive()) {
-                killSession();
+        if (app_.korvSession->isActive() && app_.korvSession->isTrigger()) {
+            app_.notifications_->tellAutoEnd(strings.localized("notif_korv_trig_end"),
+                                             app_.korvSession->activationReason().value_or(""),
+                                             strings.localized("notif_sleep_normal"));
+            if (app_.korvSession->isActive()) {
+                app_.sessions().killSession();
             }
         }
         return;
@@ -334,52 +342,58 @@ void AppDelegate::checkForTriggerActivation() {
     const std::string name = (*winner)["Name"].stringOr("");
     const std::string reason = platform::format("%@: %@", {strings.localized("act_reason_trigger_name"), name});
     const bool alreadyOwned =
-        korvSession->isActive() && korvSession->isTrigger() && korvSession->activationReason() == reason;
+        app_.korvSession->isActive() && app_.korvSession->isTrigger() && app_.korvSession->activationReason() == reason;
     if (!alreadyOwned) {
-        if (korvSession->isActive() && korvSession->isTrigger() && currentActiveTrigger != name) {
-            killSession();
+        if (app_.korvSession->isActive() && app_.korvSession->isTrigger() &&
+            app_.sessions().currentActiveTrigger != name) {
+            app_.sessions().killSession();
         }
-        korvSession->setActivationReason(reason);
-        currentActiveTrigger = name;
+        app_.korvSession->setActivationReason(reason);
+        app_.sessions().currentActiveTrigger = name;
     }
 
     // The owner's options reach the running session on every pass.
-    ct_AllowDispSleep = winner->contains("AllowDisplaySleep");
-    closedDisplay().triggerAllowsSleep = trigger::flag(*winner, "AllowSysSleepOnClsdDisp", true);
+    app_.sessions().ct_AllowDispSleep = winner->contains("AllowDisplaySleep");
+    app_.closedDisplay().triggerAllowsSleep = trigger::flag(*winner, "AllowSysSleepOnClsdDisp", true);
     if (winner->contains("AllowScreenSaver")) {
-        ct_AllowScrnSvr = true;
-        ct_ScreenSaverDelay = static_cast<uint64_t>(trigger::integerValue(
-            trigger::screenSaverSettingOf(*winner, "Screen Saver Delay", screenSaver().delayStep.get())));
+        app_.sessions().ct_AllowScrnSvr = true;
+        app_.sessions().ct_ScreenSaverDelay = static_cast<uint64_t>(trigger::integerValue(
+            trigger::screenSaverSettingOf(*winner, "Screen Saver Delay", app_.screenSaver().delayStep.get())));
     } else {
-        ct_AllowScrnSvr = false;
+        app_.sessions().ct_AllowScrnSvr = false;
     }
-    followIdleSampling();
+    app_.idleControl().followIdleSampling();
 
-    if (!korvSession->isActive()) {
+    if (!app_.korvSession->isActive()) {
         // The session observer creates the assertions from the trigger flag
         // and the options, so both are set before the session becomes active.
-        korvSession->setTrigger(true);
-        korvSession->setActive(true);
+        app_.korvSession->setTrigger(true);
+        app_.korvSession->setActive(true);
         const std::string details =
-            keepAwakeStatesLine(strings, ct_AllowDispSleep, ct_AllowScrnSvr, !closedDisplay().triggerAllowsSleep);
-        notifications_->tellAutoStart(strings.localized("notif_korv_trig_start"),
-                                      korvSession->activationReason().value_or(""), details, true);
+            keepAwakeStatesLine(strings, app_.sessions().ct_AllowDispSleep, app_.sessions().ct_AllowScrnSvr,
+                                !app_.closedDisplay().triggerAllowsSleep);
+        app_.notifications_->tellAutoStart(strings.localized("notif_korv_trig_start"),
+                                           app_.korvSession->activationReason().value_or(""), details, true);
     }
 
-    if (ct_AllowDispSleep && !korvSession->returnCanDisplaySleep() && !trggr_Override_DispSleep) {
-        platform_.log->write("Found discrepancy - current Trigger allows display sleep, but assertion exists. Ending assertion");
-        korvSession->endTriggerDisplayPA();
-    } else if (!ct_AllowDispSleep && korvSession->returnCanDisplaySleep() && !trggr_Override_DispSleep) {
-        platform_.log->write(
-            "Found discrepancy - current Trigger prevents display sleep, but assertion does not exist. Starting assertion");
-        korvSession->startTriggerDisplayPA();
+    if (app_.sessions().ct_AllowDispSleep && !app_.korvSession->returnCanDisplaySleep() &&
+        !app_.sessions().trggr_Override_DispSleep) {
+        app_.platform().log->write(
+            "Found discrepancy - current Trigger allows display sleep, but assertion exists. Ending assertion");
+        app_.korvSession->endTriggerDisplayPA();
+    } else if (!app_.sessions().ct_AllowDispSleep && app_.korvSession->returnCanDisplaySleep() &&
+               !app_.sessions().trggr_Override_DispSleep) {
+        app_.platform().log->write(
+            "Found discrepancy - current Trigger prevents display sleep, but assertion does not exist. Starting "
+            "assertion");
+        app_.korvSession->startTriggerDisplayPA();
     }
 
-    if (const auto menuAllowsSleep = closedDisplay().menuAllowsSleep) {
-        if (korvSession->cdmEnabled() == *menuAllowsSleep) {
-            manageClosedDisplayMode();
+    if (const auto menuAllowsSleep = app_.closedDisplay().menuAllowsSleep) {
+        if (app_.korvSession->cdmEnabled() == *menuAllowsSleep) {
+            app_.closedDisplayControl().manageClosedDisplayMode();
         }
-    } else if (!korvSession->cdmEnabled() && !closedDisplay().triggerAllowsSleep) {
-        manageClosedDisplayMode();
+    } else if (!app_.korvSession->cdmEnabled() && !app_.closedDisplay().triggerAllowsSleep) {
+        app_.closedDisplayControl().manageClosedDisplayMode();
     }
 }

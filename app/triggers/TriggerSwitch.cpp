@@ -4,7 +4,12 @@
 // run-loop mode, so also while a menu is open); with it off, nothing wakes the
 // engine and a Trigger session ends.
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/RunningAppsControl.h"
+#include "app/SessionControl.h"
+#include "app/triggers/TriggerControl.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Timer.h"
 #include "interface/debug/DebugScope.h"
 #include "app/MountTableFollowing.h"
 #include "core/ControlReads.h"
@@ -18,69 +23,70 @@ namespace {
 constexpr double kEngineInterval = 1.0;
 }
 
-void AppDelegate::initialTriggerValueLoad(platform::Object* sender) {
-    DebugScope scope(*debugConsole_, "initialTriggerValueLoad", DebugExit::EndPrefix);
-    const bool on = triggers().enabled.get();
+void TriggerControl::initialTriggerValueLoad(platform::Object* sender) {
+    DebugScope scope(*app_.debugConsole_, "initialTriggerValueLoad", DebugExit::EndPrefix);
+    const bool on = app_.triggers().enabled.get();
 
     // Switching on by hand cancels a pending re-enable.
-    if (isSender(sender, triggers().enableBox) && on && reenableTriggersTimer && reenableTriggersTimer->isValid()) {
+    if (isSender(sender, app_.triggers().enableBox) && on && reenableTriggersTimer &&
+        reenableTriggersTimer->isValid()) {
         reenableTriggersTimer->invalidate();
-        if (defaults) {
-            defaults->setBool("Enable Triggers On Launch", false);
+        if (app_.defaults) {
+            app_.defaults->setBool("Enable Triggers On Launch", false);
         }
     }
 
     if (on) {
-        if (triggers().triggerNamesTable) {
-            triggers().triggerNamesTable->setAlphaValue(1.0);
+        if (app_.triggers().triggerNamesTable) {
+            app_.triggers().triggerNamesTable->setAlphaValue(1.0);
         }
-        if (triggers().triggerAddRemove) {
-            triggers().triggerAddRemove->setEnabled(true);
+        if (app_.triggers().triggerAddRemove) {
+            app_.triggers().triggerAddRemove->setEnabled(true);
         }
         readTriggerInputs();
-        triggers().updateTriggerAudioOutputList();
-        triggers().updateBluetoothDeviceList();
+        app_.triggers().updateTriggerAudioOutputList();
+        app_.triggers().updateBluetoothDeviceList();
         if (triggerTimer) {
             triggerTimer->invalidate();
         }
-        triggerTimer = platform_.runLoop->makeTimer(kEngineInterval, true,
-                                                    [this](platform::Timer&) { checkForTriggerActivation(); });
-        triggerWakeups = std::make_shared<TriggerWakeups>(*platform_.runLoop, triggerTimer);
-        if (korvSession) {
+        triggerTimer = app_.platform().runLoop->makeTimer(kEngineInterval, true,
+                                                          [this](platform::Timer&) { checkForTriggerActivation(); });
+        triggerWakeups = std::make_shared<TriggerWakeups>(*app_.platform().runLoop, triggerTimer);
+        if (app_.korvSession) {
             // A session ending lets the engine start one; the closed-display
             // mode and the display assertion are set again as the owner wants.
-            triggerWakeups->follow(korvSession->activeProperty());
-            triggerWakeups->follow(korvSession->cdmEnabledProperty());
-            triggerWakeups->follow(korvSession->canDisplaySleepProperty());
+            triggerWakeups->follow(app_.korvSession->activeProperty());
+            triggerWakeups->follow(app_.korvSession->cdmEnabledProperty());
+            triggerWakeups->follow(app_.korvSession->canDisplaySleepProperty());
         }
         // Inputs read by the pass whose notices do not fire the engine themselves.
-        if (platform_.workspaceCenter) {
-            triggerWakeups->follow(*platform_.workspaceCenter, platform::ui::Workspace::didMountNotification);
-            triggerWakeups->follow(*platform_.workspaceCenter, platform::ui::Workspace::didUnmountNotification);
+        if (app_.platform().workspaceCenter) {
+            triggerWakeups->follow(*app_.platform().workspaceCenter, platform::ui::Workspace::didMountNotification);
+            triggerWakeups->follow(*app_.platform().workspaceCenter, platform::ui::Workspace::didUnmountNotification);
         }
-        if (platform_.bluetoothDevices) {
-            triggerWakeups->follow(*platform_.bluetoothDevices);
+        if (app_.platform().bluetoothDevices) {
+            triggerWakeups->follow(*app_.platform().bluetoothDevices);
         }
         const platform::Ref<platform::Timer> firstPass = triggerTimer;
         firstPass->fire();
-        appQuitOrLaunched();
-        appSwitchedFocus();
+        app_.runningAppsControl().appQuitOrLaunched();
+        app_.runningAppsControl().appSwitchedFocus();
         return;
     }
 
-    if (triggers().triggerNamesTable) {
-        triggers().triggerNamesTable->setAlphaValue(0.5);
+    if (app_.triggers().triggerNamesTable) {
+        app_.triggers().triggerNamesTable->setAlphaValue(0.5);
     }
-    if (triggers().triggerAddRemove) {
-        triggers().triggerAddRemove->setEnabled(false);
+    if (app_.triggers().triggerAddRemove) {
+        app_.triggers().triggerAddRemove->setEnabled(false);
     }
     if (triggerTimer) {
         triggerTimer->invalidate();
     }
     triggerWakeups.reset();
-    followMountTable(*this);
-    if (korvSession && korvSession->isActive() && korvSession->isTrigger()) {
-        killSession();
+    followMountTable(app_);
+    if (app_.korvSession && app_.korvSession->isActive() && app_.korvSession->isTrigger()) {
+        app_.sessions().killSession();
     }
-    triggers().checkForUSBMonitoringRequirement(false);
+    app_.triggers().checkForUSBMonitoringRequirement(false);
 }

@@ -5,7 +5,16 @@
 
 #include <utility>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "app/RunningAppsControl.h"
+#include "app/ScreenSaverControl.h"
+#include "app/SessionControl.h"
+#include "app/triggers/TriggerControl.h"
+#include "app/windows/WindowControl.h"
+#include "core/KorvValues.h"
+#include "interface/layout/LayoutContext.h"
+#include "platform/foundation/Object.h"
 #include "app/MountTableFollowing.h"
 #include "app/WhileAlive.h"
 #include "interface/layout/InterfaceLayout.h"
@@ -17,41 +26,48 @@ namespace {
 
 class TriggersPaneLink final : public TriggersPaneHost {
 public:
-    explicit TriggersPaneLink(AppDelegate& app) : app_(app) {}
+    explicit TriggersPaneLink(ControllerParts& app) : app_(app) {}
 
     bool sessionRunning() const override { return app_.korvSession && app_.korvSession->isActive(); }
     bool triggerSessionRunning() const override { return sessionRunning() && app_.korvSession->isTrigger(); }
-    const std::optional<std::string>& activeTrigger() const override { return app_.currentActiveTrigger; }
-    void endSession() override { app_.killSession(); }
-    bool engineRunning() const override { return app_.triggerTimer && app_.triggerTimer->isValid(); }
-    void evaluateTriggers() override { app_.checkForTriggerActivation(); }
+    const std::optional<std::string>& activeTrigger() const override { return app_.sessions().currentActiveTrigger; }
+    void endSession() override { app_.sessions().killSession(); }
+    bool engineRunning() const override {
+        return app_.triggerControl().triggerTimer && app_.triggerControl().triggerTimer->isValid();
+    }
+    void evaluateTriggers() override { app_.triggerControl().checkForTriggerActivation(); }
     void passEngineAtNextSecond() override {
-        if (app_.triggerWakeups) {
-            app_.triggerWakeups->passAtNextSecond();
+        if (app_.triggerControl().triggerWakeups) {
+            app_.triggerControl().triggerWakeups->passAtNextSecond();
         }
     }
-    void followCPUSampling() override { app_.checkIfCPUTimerShouldBeRunning(); }
-    void followAppAndProcessMonitoring() override { app_.setBoolsForAppAndProcessMonitoring(); }
+    void followCPUSampling() override { app_.triggerControl().checkIfCPUTimerShouldBeRunning(); }
+    void followAppAndProcessMonitoring() override { app_.runningAppsControl().setBoolsForAppAndProcessMonitoring(); }
     void followMountTable() override { ::followMountTable(app_); }
-    void followSessionScreenSaverExceptions() override { app_.updateCurrentSessionScreenSaverExceptions(&app_); }
+    void followSessionScreenSaverExceptions() override {
+        app_.screenSaverControl().updateCurrentSessionScreenSaverExceptions(&app_);
+    }
 
-    void saveLists(platform::Object* sender) override { app_.saveTableData(sender); }
-    void removeSelectedRow(platform::Object* sender) override { app_.removeObjectFromTable(sender); }
+    void saveLists(platform::Object* sender) override { app_.preferences().saveTableData(sender); }
+    void removeSelectedRow(platform::Object* sender) override { app_.preferences().removeObjectFromTable(sender); }
 
-    void endSheets() override { app_.endAnySheet(&app_); }
-    void cancelSheet(platform::Object* cancelButton) override { app_.endAnySheet(cancelButton); }
+    void endSheets() override { app_.windows().endAnySheet(&app_); }
+    void cancelSheet(platform::Object* cancelButton) override { app_.windows().endAnySheet(cancelButton); }
     void layOutEditorAgain() override { layOutTriggerEditorAgain(app_.layout()); }
     void runOnMainLoop(std::function<void()> operation) override {
-        app_.platform().runLoop->post(whileAlive(app_, [operation = std::move(operation)](AppDelegate&) { operation(); }));
+        app_.platform().runLoop->post(
+            whileAlive(app_, [operation = std::move(operation)](ControllerParts&) { operation(); }));
     }
 
     bool batteryInstalled() const override { return app_.batteryInstalled; }
     KorvValues* machineValues() const override { return app_.korvValues.get(); }
 
 private:
-    AppDelegate& app_;
+    ControllerParts& app_;
 };
 
 }  // namespace
 
-std::unique_ptr<TriggersPaneHost> makeTriggersPaneLink(AppDelegate& app) { return std::make_unique<TriggersPaneLink>(app); }
+std::unique_ptr<TriggersPaneHost> makeTriggersPaneLink(ControllerParts& app) {
+    return std::make_unique<TriggersPaneLink>(app);
+}

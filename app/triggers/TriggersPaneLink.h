@@ -1,10 +1,11 @@
 #pragma once
 
 #include <memory>
+#include "app/ControllerParts.h"
 
-class AppDelegate;
+class ControllerParts;
 class TriggersPaneHost;
 
 // The controller's side of the Triggers pane: its session, engine, stored
 // lists, windows and machine values.
-std::unique_ptr<TriggersPaneHost> makeTriggersPaneLink(AppDelegate& app);
+std::unique_ptr<TriggersPaneHost> makeTriggersPaneLink(ControllerParts& app);

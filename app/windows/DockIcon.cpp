@@ -2,7 +2,15 @@
 // screen or the user wants it; a window that stops being key also saves the
 // preferences.
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "app/windows/WindowControl.h"
+#include "interface/AboutWindow.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Window.h"
 #include "features/general/GeneralPreferences.h"
 #include "interface/debug/DebugScope.h"
 #include "platform/foundation/RunLoop.h"
@@ -15,31 +23,32 @@ bool isWindowShown(const platform::Ref<platform::ui::Window>& window) { return w
 
 // While none of the three windows is shown the setting decides; a mixed
 // state changes nothing.
-void AppDelegate::applyDockIconPolicy() {
-    if (!platform_.application) {
+void WindowControl::applyDockIconPolicy() {
+    if (!app_.platform().application) {
         return;
     }
-    if (isWindowShown(prefs().prefsWindow) || isWindowShown(welcome().window) || isWindowShown(about().window)) {
+    if (isWindowShown(app_.prefs().prefsWindow) || isWindowShown(app_.welcome().window) ||
+        isWindowShown(app_.about().window)) {
         return;
     }
-    const int64_t hide = general_->hideDockIcon.get();
+    const int64_t hide = app_.general_->hideDockIcon.get();
     if (hide == 0) {
-        platform_.application->setActivationPolicy(platform::ui::ActivationPolicy::Regular);
+        app_.platform().application->setActivationPolicy(platform::ui::ActivationPolicy::Regular);
     } else if (hide > 0) {
-        platform_.application->setActivationPolicy(platform::ui::ActivationPolicy::Accessory);
+        app_.platform().application->setActivationPolicy(platform::ui::ActivationPolicy::Accessory);
     }
 }
 
-void AppDelegate::showHideDockIcon(platform::Object*) {
-    if (!platform_.application) {
+void WindowControl::showHideDockIcon(platform::Object*) {
+    if (!app_.platform().application) {
         return;
     }
     applyDockIconPolicy();
     // Older systems keep the windows above others while there is no Dock icon to reach them by.
-    if (!platform_.application->systemVersion().isAtLeast(10, 15)) {
-        const int level =
-            general_->hideDockIcon.get() > 0 ? platform::ui::WindowLevel::Floating : platform::ui::WindowLevel::Normal;
-        for (const auto* window : {&prefs().prefsWindow, &about().window}) {
+    if (!app_.platform().application->systemVersion().isAtLeast(10, 15)) {
+        const int level = app_.general_->hideDockIcon.get() > 0 ? platform::ui::WindowLevel::Floating
+                                                                : platform::ui::WindowLevel::Normal;
+        for (const auto* window : {&app_.prefs().prefsWindow, &app_.about().window}) {
             if (*window) {
                 (*window)->setLevel(level);
             }
@@ -47,17 +56,17 @@ void AppDelegate::showHideDockIcon(platform::Object*) {
     }
 }
 
-void AppDelegate::windowWillClose(const platform::Notification&) {
-    DebugScope scope(*debugConsole_, "windowWillClose");
-    if (allowPrefsSave) {
-        savePreferences(this);
+void WindowControl::windowWillClose(const platform::Notification&) {
+    DebugScope scope(*app_.debugConsole_, "windowWillClose");
+    if (app_.preferences().allowPrefsSave) {
+        app_.preferences().savePreferences(&app_);
     }
     // One pending check is enough: the rule looks at the windows when it runs.
     if (pendingDockIconCheck != 0) {
-        platform_.runLoop->cancelPerform(pendingDockIconCheck);
+        app_.platform().runLoop->cancelPerform(pendingDockIconCheck);
     }
-    pendingDockIconCheck = platform_.runLoop->performAfterDelay(kDockIconCheckDelay, [this] {
+    pendingDockIconCheck = app_.platform().runLoop->performAfterDelay(kDockIconCheckDelay, [this] {
         pendingDockIconCheck = 0;
-        showHideDockIcon(this);
+        showHideDockIcon(&app_);
     });
 }

@@ -2,7 +2,11 @@
 // controls are hidden and forced off after the preferences are loaded, so the
 // next save stores them off; some pickers keep the light look there.
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/View.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/idle/CursorMover.h"
 #include "features/running_apps/RunningApps.h"
@@ -17,25 +21,25 @@ namespace {
 // The status menu's item whose custom view shows the end-of-session shortcut.
 constexpr int64_t kEndShortcutItemTag = -93;
 
-bool isOlderSystem(const AppDelegate& app) {
+bool isOlderSystem(const ControllerParts& app) {
     return !app.platform().application->systemVersion().isAtLeast(10, 14);
 }
 
 }  // namespace
 
-void AppDelegate::removeLockAndCursorControlsOnOlderSystems() {
-    if (!isOlderSystem(*this)) {
+void WindowControl::removeLockAndCursorControlsOnOlderSystems() {
+    if (!isOlderSystem(app_)) {
         return;
     }
-    closedDisplay().lockOnClose.set(false);
-    const ScreenLock::Controls& lock = screenLock_->controls;
-    screenLock_->usesMouse.set(false);
-    screenLock_->afterInactivity.set(false);
-    const CursorMover::Controls& mover = cursorMover_->controls;
-    cursorMover_->moves.set(false);
-    cursorMover_->stopWhenAway.set(false);
-    for (const auto& box : {closedDisplay().controls.lockOnClose, lock.usesMouse, lock.afterInactivity, lock.quickPreference,
-                            mover.stopWhenAway, mover.moves}) {
+    app_.closedDisplay().lockOnClose.set(false);
+    const ScreenLock::Controls& lock = app_.screenLock_->controls;
+    app_.screenLock_->usesMouse.set(false);
+    app_.screenLock_->afterInactivity.set(false);
+    const CursorMover::Controls& mover = app_.cursorMover_->controls;
+    app_.cursorMover_->moves.set(false);
+    app_.cursorMover_->stopWhenAway.set(false);
+    for (const auto& box : {app_.closedDisplay().controls.lockOnClose, lock.usesMouse, lock.afterInactivity,
+                            lock.quickPreference, mover.stopWhenAway, mover.moves}) {
         if (box) {
             box->setEnabled(false);
             box->setState(ui::ControlState::Off);
@@ -45,27 +49,27 @@ void AppDelegate::removeLockAndCursorControlsOnOlderSystems() {
         lock.inactivityDelay->setEnabled(false);
     }
     for (const auto& view : std::initializer_list<platform::Ref<ui::View>>{
-             closedDisplay().controls.lockOnClose, lock.usesMouse, lock.inactivityRow, lock.heading, lock.quickPreference,
-             mover.group, mover.heading}) {
+             app_.closedDisplay().controls.lockOnClose, lock.usesMouse, lock.inactivityRow, lock.heading,
+             lock.quickPreference, mover.group, mover.heading}) {
         if (view) {
             view->setHidden(true);
         }
     }
-    if (status().statusMenu) {
-        if (const auto item = status().statusMenu->itemWithTag(kEndShortcutItemTag)) {
+    if (app_.status().statusMenu) {
+        if (const auto item = app_.status().statusMenu->itemWithTag(kEndShortcutItemTag)) {
             item->setView(nullptr);
         }
     }
 }
 
-void AppDelegate::useLightAppearanceOnOlderSystems() {
-    if (!isOlderSystem(*this)) {
+void WindowControl::useLightAppearanceOnOlderSystems() {
+    if (!isOlderSystem(app_)) {
         return;
     }
-    if (runningApps().runningAppTable) {
-        runningApps().runningAppTable->setAppearance(ui::Appearance::Light);
+    if (app_.runningApps().runningAppTable) {
+        app_.runningApps().runningAppTable->setAppearance(ui::Appearance::Light);
     }
-    if (triggers().triggerConfigPopver) {
-        triggers().triggerConfigPopver->setAppearance(ui::Appearance::Light);
+    if (app_.triggers().triggerConfigPopver) {
+        app_.triggers().triggerConfigPopver->setAppearance(ui::Appearance::Light);
     }
 }

@@ -6,7 +6,20 @@
 
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/RunningAppsControl.h"
+#include "app/ScreenSaverControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/AboutWindow.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Popover.h"
+#include "platform/ui/Window.h"
 #include "interface/debug/DebugScope.h"
 #include "features/general/GeneralPreferences.h"
 #include "app/MountTableFollowing.h"
@@ -38,92 +51,97 @@ bool isShown(const Ref<ui::Window>& window) { return window && window->isVisible
 bool isShown(const Ref<ui::Popover>& popover) { return popover && popover->isShown(); }
 }  // namespace
 
-void AppDelegate::popoverWillShow(const platform::Notification& notification) {
-    TriggersPane& pane = triggers();
-    DebugScope scope(*debugConsole_, "popoverWillShow");
+void WindowControl::popoverWillShow(const platform::Notification& notification) {
+    TriggersPane& pane = app_.triggers();
+    DebugScope scope(*app_.debugConsole_, "popoverWillShow");
     ui::Popover* popover = popoverOf(notification);
     if (popover == nullptr) {
         return;
     }
-    closePopover(popoverClose().popoverCloseButton.get());
+    closePopover(app_.popoverClose().popoverCloseButton.get());
 
-    if (screenSaverExceptions().screenSaverExceptionAppsTable && screenSaverExceptions().screenSaverExceptionAppsTable->superview() != nullptr) {
-        screenSaverExceptions().screenSaverExceptionAppsTable->superview()->setTranslatesAutoresizingMaskIntoConstraints(false);
+    if (app_.screenSaverExceptions().screenSaverExceptionAppsTable &&
+        app_.screenSaverExceptions().screenSaverExceptionAppsTable->superview() != nullptr) {
+        app_.screenSaverExceptions()
+            .screenSaverExceptionAppsTable->superview()
+            ->setTranslatesAutoresizingMaskIntoConstraints(false);
     }
-    popover->setAnimates(!general_->reduceMotion.get());
+    popover->setAnimates(!app_.general_->reduceMotion.get());
 
-    if (popoverClose().carries(popover)) {
+    if (app_.popoverClose().carries(popover)) {
         pane.triggerEditor.setSheetControlsEnabled(false);
         const auto& controller = popover->contentViewController();
         if (is(popover, pane.triggerConfigPopver) && controller && pane.triggerType_App &&
             controller->view() == pane.triggerType_App) {
-            runningApps().getAppIcons = true;
-            runningApps().allowAppAndProcessRefresh = true;
-            maintainRunningAppsAndProcesses(this);
+            app_.runningApps().getAppIcons = true;
+            app_.runningApps().allowAppAndProcessRefresh = true;
+            app_.runningAppsControl().maintainRunningAppsAndProcesses(&app_);
         }
         return;
     }
-    if (status().statusMenu) {
-        status().statusMenu->cancelTracking();
+    if (app_.status().statusMenu) {
+        app_.status().statusMenu->cancelTracking();
     }
-    if (is(popover, runningApps().runningAppsPopover)) {
-        runningApps().getAppIcons = true;
-        maintainRunningAppsAndProcesses(this);
-        KorvAlert::makeKorvaneFrontmost(*platform_.application);
+    if (is(popover, app_.runningApps().runningAppsPopover)) {
+        app_.runningApps().getAppIcons = true;
+        app_.runningAppsControl().maintainRunningAppsAndProcesses(&app_);
+        KorvAlert::makeKorvaneFrontmost(*app_.platform().application);
     }
 }
 
-void AppDelegate::popoverDidShow(const platform::Notification& notification) {
-    DebugScope scope(*debugConsole_, "popoverDidShow");
+void WindowControl::popoverDidShow(const platform::Notification& notification) {
+    DebugScope scope(*app_.debugConsole_, "popoverDidShow");
     ui::Popover* popover = popoverOf(notification);
     if (popover == nullptr) {
         return;
     }
     // The pickers count as shown only now: the processes are read while they are.
-    runningApps().tellWhetherProcessesAreRead();
-    followMountTable(*this);
-    if (popoverClose().carries(popover)) {
-        popoverClose().showOn(*popover);
+    app_.runningApps().tellWhetherProcessesAreRead();
+    followMountTable(app_);
+    if (app_.popoverClose().carries(popover)) {
+        app_.popoverClose().showOn(*popover);
     }
-    if (is(popover, customDuration().popover)) {
+    if (is(popover, app_.customDuration().popover)) {
         popover->window()->makeKeyWindow();
     }
 }
 
-void AppDelegate::popoverDidClose(const platform::Notification& notification) {
-    TriggersPane& pane = triggers();
-    ScreenSaverExceptionLists& exceptionLists = screenSaverExceptions();
-    DebugScope scope(*debugConsole_, "popoverDidClose");
+void WindowControl::popoverDidClose(const platform::Notification& notification) {
+    TriggersPane& pane = app_.triggers();
+    ScreenSaverExceptionLists& exceptionLists = app_.screenSaverExceptions();
+    DebugScope scope(*app_.debugConsole_, "popoverDidClose");
     ui::Popover* popover = popoverOf(notification);
     if (popover == nullptr) {
         return;
     }
-    if (popoverClose().carries(popover)) {
+    if (app_.popoverClose().carries(popover)) {
         PopoverCloseButton::removeFrom(*popover);
     }
-    runningApps().tellWhetherProcessesAreRead();
-    followMountTable(*this);
+    app_.runningApps().tellWhetherProcessesAreRead();
+    followMountTable(app_);
     if (is(popover, pane.triggerConfigPopver)) {
         // An IP picker still open ends as if cancelled.
-        pane.cancelIPSelectinFromPicker(this);
+        pane.cancelIPSelectinFromPicker(&app_);
         pane.triggerEditor.setSheetControlsEnabled(true);
-        pane.reactiveTriggerConfig(this);
+        pane.reactiveTriggerConfig(&app_);
     }
-    if (is(popover, customDuration().popover) && defaults) {
-        if (customDuration().timePicker) {
-            defaults->setObject(PrefKey::OtherTimeClockLastSelection, platform::Value(customDuration().timePicker->dateValue()));
+    if (is(popover, app_.customDuration().popover) && app_.defaults) {
+        if (app_.customDuration().timePicker) {
+            app_.defaults->setObject(PrefKey::OtherTimeClockLastSelection,
+                                     platform::Value(app_.customDuration().timePicker->dateValue()));
         }
         // Kept as typed, even empty: the next opening shows them again.
-        defaults->setString(PrefKey::CustomSingleUseMinutes, textOf(customDuration().minutes));
-        defaults->setString(PrefKey::CustomSingleUseHours, textOf(customDuration().hours));
+        app_.defaults->setString(PrefKey::CustomSingleUseMinutes, textOf(app_.customDuration().minutes));
+        app_.defaults->setString(PrefKey::CustomSingleUseHours, textOf(app_.customDuration().hours));
     }
-    if (is(popover, exceptionLists.screenSaverExcPopover) && defaults &&
+    if (is(popover, exceptionLists.screenSaverExcPopover) && app_.defaults &&
         exceptionLists.screenSaverExc_ArrayController) {
-        defaults->setObject(PrefKey::ScreenSaverExceptions,
-                            platform::Value(platform::Value::Array(exceptionLists.screenSaverExc_ArrayController->content())));
+        app_.defaults->setObject(
+            PrefKey::ScreenSaverExceptions,
+            platform::Value(platform::Value::Array(exceptionLists.screenSaverExc_ArrayController->content())));
         pane.triggerEditor.setSheetControlsEnabled(true);
-        if (korvSession && korvSession->isActive()) {
-            updateCurrentSessionScreenSaverExceptions(this);
+        if (app_.korvSession && app_.korvSession->isActive()) {
+            app_.screenSaverControl().updateCurrentSessionScreenSaverExceptions(&app_);
         }
     } else if (is(popover, exceptionLists.trigger_screenSaverExcPopover)) {
         // Kept for the next opening in this sheet; the save reads the table itself.
@@ -132,37 +150,38 @@ void AppDelegate::popoverDidClose(const platform::Notification& notification) {
                 exceptionLists.trigger_screenSaverExc_ArrayController->arrangedObjects();
         }
         pane.triggerEditor.setSheetControlsEnabled(true);
-        if (korvSession && korvSession->isActive()) {
-            updateCurrentSessionScreenSaverExceptions(this);
+        if (app_.korvSession && app_.korvSession->isActive()) {
+            app_.screenSaverControl().updateCurrentSessionScreenSaverExceptions(&app_);
         }
     }
 
-    if (!isShown(about().window) && !isShown(prefs().prefsWindow) && !isShown(welcome().window) && !isShown(runningApps().runningAppsPopover) &&
-        !isShown(customDuration().popover)) {
-        platform_.runLoop->performAfterDelay(kPopoverReactivationDelay,
-                                             whileAlive(*this, [](AppDelegate& app) { app.status().reactivatePreviousFrontmostApp(); }));
+    if (!isShown(app_.about().window) && !isShown(app_.prefs().prefsWindow) && !isShown(app_.welcome().window) &&
+        !isShown(app_.runningApps().runningAppsPopover) && !isShown(app_.customDuration().popover)) {
+        app_.platform().runLoop->performAfterDelay(
+            kPopoverReactivationDelay,
+            whileAlive(app_, [](ControllerParts& app) { app.status().reactivatePreviousFrontmostApp(); }));
     }
-    for (const auto& field : {pane.triggerAppPickSearch, runningApps().sessionAppPickSearch}) {
+    for (const auto& field : {pane.triggerAppPickSearch, app_.runningApps().sessionAppPickSearch}) {
         if (field) {
             field->setStringValue("");
         }
     }
-    changePredicate(runningApps().sessionAppPickSearch.get());
+    app_.runningAppsControl().changePredicate(app_.runningApps().sessionAppPickSearch.get());
 }
 
-void AppDelegate::closePopover(platform::Object* sender) {
-    DebugScope scope(*debugConsole_, "closePopover");
-    const Ref<ui::Popover> popover = popoverClose().carrierHolding(sender);
+void WindowControl::closePopover(platform::Object* sender) {
+    DebugScope scope(*app_.debugConsole_, "closePopover");
+    const Ref<ui::Popover> popover = app_.popoverClose().carrierHolding(sender);
     if (!popover) {
         return;
     }
-    const bool criterion = popover == triggers().triggerConfigPopver;
+    const bool criterion = popover == app_.triggers().triggerConfigPopver;
     if (!criterion) {
         PopoverCloseButton::removeFrom(*popover);
     }
     popover->close();
     if (criterion) {
-        triggers().triggerEditor.setSheetControlsEnabled(true);
+        app_.triggers().triggerEditor.setSheetControlsEnabled(true);
     }
-    popoverClose().detach();
+    app_.popoverClose().detach();
 }

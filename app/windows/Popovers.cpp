@@ -4,29 +4,35 @@
 
 #include <utility>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
 
 namespace ui = platform::ui;
 
-void AppDelegate::setUpPopovers() {
-    for (const auto& popover :
-         {customDuration().popover, runningApps().runningAppsPopover, screenSaverExceptions().screenSaverExcPopover,
-          screenSaverExceptions().trigger_screenSaverExcPopover}) {
+void WindowControl::setUpPopovers() {
+    for (const auto& popover : {app_.customDuration().popover, app_.runningApps().runningAppsPopover,
+                                app_.screenSaverExceptions().screenSaverExcPopover,
+                                app_.screenSaverExceptions().trigger_screenSaverExcPopover}) {
         if (popover) {
             popover->setBehavior(ui::PopoverBehavior::Transient);
         }
     }
-    if (triggers().triggerConfigPopver) {
-        triggers().triggerConfigPopver->setBehavior(ui::PopoverBehavior::ApplicationDefined);
+    if (app_.triggers().triggerConfigPopver) {
+        app_.triggers().triggerConfigPopver->setBehavior(ui::PopoverBehavior::ApplicationDefined);
     }
     const std::pair<platform::Ref<ui::ViewController>, platform::Ref<ui::View>> contents[] = {
-        {customDuration().controller, customDuration().view},
-        {runningApps().runningAppsPopoverVC, runningApps().runningAppView},
-        {screenSaverExceptions().screenSaverExcVC, screenSaverExceptions().screenSaverExcPopView},
-        {screenSaverExceptions().trigger_screenSaverExcVC, screenSaverExceptions().trigger_screenSaverExcPopView},
+        {app_.customDuration().controller, app_.customDuration().view},
+        {app_.runningApps().runningAppsPopoverVC, app_.runningApps().runningAppView},
+        {app_.screenSaverExceptions().screenSaverExcVC, app_.screenSaverExceptions().screenSaverExcPopView},
+        {app_.screenSaverExceptions().trigger_screenSaverExcVC,
+         app_.screenSaverExceptions().trigger_screenSaverExcPopView},
     };
     for (const auto& [controller, view] : contents) {
         if (controller) {

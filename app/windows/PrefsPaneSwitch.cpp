@@ -3,30 +3,35 @@
 // close-button popover it left open, and a shown pane brings the statistics
 // line up to date and ends any sheet.
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/StatisticsControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/Object.h"
 #include "features/general/GeneralPreferences.h"
 #include "interface/debug/DebugScope.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
 
-void AppDelegate::buildPrefsViews() { prefs().buildPanes(); }
+void WindowControl::buildPrefsViews() { app_.prefs().buildPanes(); }
 
-void AppDelegate::updatePrefsView(platform::Object* sender) {
-    DebugScope scope(*debugConsole_, "updatePrefsView");
-    for (const auto& popover : {screenSaverExceptions().screenSaverExcPopover,
-                                screenSaverExceptions().trigger_screenSaverExcPopover, triggers().triggerConfigPopver}) {
+void WindowControl::updatePrefsView(platform::Object* sender) {
+    DebugScope scope(*app_.debugConsole_, "updatePrefsView");
+    for (const auto& popover :
+         {app_.screenSaverExceptions().screenSaverExcPopover,
+          app_.screenSaverExceptions().trigger_screenSaverExcPopover, app_.triggers().triggerConfigPopver}) {
         if (popover && popover->isShown()) {
             popover->close();
         }
     }
-    if (!prefs().showPane(sender, general_->reduceMotion.get())) {
+    if (!app_.prefs().showPane(sender, app_.general_->reduceMotion.get())) {
         return;
     }
-    followShownHowLong();
-    endAnySheet(this);
+    app_.statisticsControl().followShownHowLong();
+    endAnySheet(&app_);
 }
 
-void AppDelegate::updatePrefsSessionsView(platform::Object*) {
-    DebugScope scope(*debugConsole_, "updatePrefsSessionsView");
-    prefs().showSessionsGroup(general_->reduceMotion.get());
+void WindowControl::updatePrefsSessionsView(platform::Object*) {
+    DebugScope scope(*app_.debugConsole_, "updatePrefsSessionsView");
+    app_.prefs().showSessionsGroup(app_.general_->reduceMotion.get());
 }

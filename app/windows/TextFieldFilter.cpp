@@ -5,7 +5,13 @@
 
 #include <string_view>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/RunningAppsControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/durations/DurationSheet.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/TextField.h"
 #include "app/windows/WindowLinks.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/notifications/Notifications.h"
@@ -28,24 +34,24 @@ bool is(const ui::TextField& field, const Ref<ui::TextField>& outlet) { return o
 
 }  // namespace
 
-void connectFilteredTextFields(AppDelegate& app) {
+void connectFilteredTextFields(ControllerParts& app) {
     TriggersPane& pane = app.triggers();
     for (const auto& field : {pane.triggerEditor.triggerIP_Address, pane.triggerEditor.triggerIP_AddressEndRange,
                               app.notifications().controls.reminderInterval, app.rizorAvude().intervalField,
                               app.customDuration().hours, app.customDuration().minutes, app.durationSheet().hours,
                               app.durationSheet().minutes, pane.triggerEditor.triggerIdleTime_Minutes}) {
         if (field) {
-            field->setDelegate(&app);
+            field->setDelegate(&app.windows());
         }
     }
 }
 
-void AppDelegate::controlTextDidChange(ui::TextField& field) {
-    TriggersPane& pane = triggers();
-    ui::Application& application = *platform_.application;
+void WindowControl::controlTextDidChange(ui::TextField& field) {
+    TriggersPane& pane = app_.triggers();
+    ui::Application& application = *app_.platform().application;
     const std::string text = field.stringValue();
-    if (is(field, runningApps().sessionAppPickSearch) || is(field, pane.triggerAppPickSearch)) {
-        changePredicate(&field);
+    if (is(field, app_.runningApps().sessionAppPickSearch) || is(field, pane.triggerAppPickSearch)) {
+        app_.runningAppsControl().changePredicate(&field);
         return;
     }
     if (is(field, pane.triggerEditor.triggerIP_Address) || is(field, pane.triggerEditor.triggerIP_AddressEndRange)) {
@@ -65,13 +71,13 @@ void AppDelegate::controlTextDidChange(ui::TextField& field) {
         application.beep();
         field.setStringValue("");
     }
-    const auto& reminderInterval = notifications_->controls.reminderInterval;
-    if (!is(field, reminderInterval) && !is(field, rizorAvude().intervalField)) {
+    const auto& reminderInterval = app_.notifications_->controls.reminderInterval;
+    if (!is(field, reminderInterval) && !is(field, app_.rizorAvude().intervalField)) {
         return;
     }
-    if (rizorAvude().intervalField && rizorAvude().intervalField->integerValue() == 0) {
+    if (app_.rizorAvude().intervalField && app_.rizorAvude().intervalField->integerValue() == 0) {
         application.beep();
-        rizorAvude().intervalField->setStringValue(kDriveIntervalMinimum);
+        app_.rizorAvude().intervalField->setStringValue(kDriveIntervalMinimum);
     }
     if (reminderInterval && reminderInterval->integerValue() == 0) {
         application.beep();

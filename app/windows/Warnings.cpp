@@ -4,7 +4,11 @@
 
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Alert.h"
 #include "interface/debug/DebugScope.h"
 #include "core/PreferenceKeys.h"
 #include "interface/WebLinks.h"
@@ -15,17 +19,17 @@
 
 namespace ui = platform::ui;
 
-void AppDelegate::warnAboutClosedDisplaySleep() {
-    DebugScope scope(*debugConsole_, "warnAboutClosedDisplaySleep");
-    if (status().statusMenu) {
-        status().statusMenu->cancelTracking();
+void WindowControl::warnAboutClosedDisplaySleep() {
+    DebugScope scope(*app_.debugConsole_, "warnAboutClosedDisplaySleep");
+    if (app_.status().statusMenu) {
+        app_.status().statusMenu->cancelTracking();
     }
-    if (!defaults || defaults->boolForKey(PrefKey::SuppressClosedDisplayWarning)) {
+    if (!app_.defaults || app_.defaults->boolForKey(PrefKey::SuppressClosedDisplayWarning)) {
         return;
     }
-    const auto& strings = *platform_.strings;
+    const auto& strings = *app_.platform().strings;
     // A plain alert: this one waits for an answer however long it takes.
-    auto warning = std::make_shared<ui::Alert>(*platform_.application);
+    auto warning = std::make_shared<ui::Alert>(*app_.platform().application);
     warning->setAlertStyle(ui::AlertStyle::Critical);
     warning->setMessageText(strings.localized("cdm_warning_title"));
     warning->setInformativeText(strings.localized("cdm_warning_body"));
@@ -34,24 +38,24 @@ void AppDelegate::warnAboutClosedDisplaySleep() {
     warning->suppressionButton()->setState(ui::ControlState::Off);
     warning->addButtonWithTitle(strings.localized("alert_ok_button_title"));
     warning->addButtonWithTitle(strings.localized("alert_get_korv_vuvuzodo_button_title"));
-    KorvAlert::makeKorvaneFrontmost(*platform_.application);
+    KorvAlert::makeKorvaneFrontmost(*app_.platform().application);
     if (warning->runModal() != ui::AlertResponse::FirstButton) {
-        openWebPage(platform_, WebPage::CompanionDownload);
+        openWebPage(app_.platform(), WebPage::CompanionDownload);
     }
-    defaults->setBool(PrefKey::SuppressClosedDisplayWarning,
-                      warning->suppressionButton()->state() == ui::ControlState::On);
+    app_.defaults->setBool(PrefKey::SuppressClosedDisplayWarning,
+                           warning->suppressionButton()->state() == ui::ControlState::On);
 }
 
-void AppDelegate::resetAllWarnings(platform::Object*) {
-    DebugScope scope(*debugConsole_, "resetAllWarnings");
-    if (!defaults) {
+void WindowControl::resetAllWarnings(platform::Object*) {
+    DebugScope scope(*app_.debugConsole_, "resetAllWarnings");
+    if (!app_.defaults) {
         return;
     }
-    defaults->removeObject(PrefKey::DisableTriggers);
-    defaults->setBool(PrefKey::ShowDownloadTimeout, true);
-    defaults->setBool(PrefKey::ShowWelcomeWindow, true);
-    defaults->setBool(PrefKey::SuppressClosedDisplayWarning, false);
-    defaults->setBool(PrefKey::SuppressTriggerSessionPrefsChangeWarning, false);
-    KorvAlert::displayAlert(platform_, platform_.strings->localized("warn_diag_reset_conf_title"),
-                            platform_.strings->localized("warn_diag_reset_conf_body"));
+    app_.defaults->removeObject(PrefKey::DisableTriggers);
+    app_.defaults->setBool(PrefKey::ShowDownloadTimeout, true);
+    app_.defaults->setBool(PrefKey::ShowWelcomeWindow, true);
+    app_.defaults->setBool(PrefKey::SuppressClosedDisplayWarning, false);
+    app_.defaults->setBool(PrefKey::SuppressTriggerSessionPrefsChangeWarning, false);
+    KorvAlert::displayAlert(app_.platform(), app_.platform().strings->localized("warn_diag_reset_conf_title"),
+                            app_.platform().strings->localized("warn_diag_reset_conf_body"));
 }

@@ -1,4 +1,7 @@
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/WelcomeWindow.h"
+#include "platform/ui/Window.h"
 #include "core/PreferenceKeys.h"
 #include "interface/alerts/KorvAlert.h"
 #include "platform/foundation/UserDefaults.h"
@@ -8,15 +11,15 @@
 // everything, the Dock icon following the rule for a shown window; the
 // application is brought forward before and after the window, so it ends up
 // frontmost and key.
-void AppDelegate::showWelcomeWindowAtLaunch() {
-    if (!defaults || defaults->integerForKey(PrefKey::ShowWelcomeWindow) != 1) {
+void WindowControl::showWelcomeWindowAtLaunch() {
+    if (!app_.defaults || app_.defaults->integerForKey(PrefKey::ShowWelcomeWindow) != 1) {
         return;
     }
-    welcome().showFirstPage();
+    app_.welcome().showFirstPage();
     updateWelcomeViewImages();
-    showHideDockIcon(this);
-    welcome().window->setLevel(platform::ui::WindowLevel::Floating);
-    KorvAlert::makeKorvaneFrontmost(*platform_.application);
-    welcome().window->makeKeyAndOrderFront();
-    KorvAlert::makeKorvaneFrontmost(*platform_.application);
+    showHideDockIcon(&app_);
+    app_.welcome().window->setLevel(platform::ui::WindowLevel::Floating);
+    KorvAlert::makeKorvaneFrontmost(*app_.platform().application);
+    app_.welcome().window->makeKeyAndOrderFront();
+    KorvAlert::makeKorvaneFrontmost(*app_.platform().application);
 }

@@ -9,7 +9,18 @@
 
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/AboutWindow.h"
+#include "interface/CustomImageSheet.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/durations/DurationSheet.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
 #include "interface/debug/DebugScope.h"
 #include "features/general/GeneralPreferences.h"
 #include "core/ControlReads.h"
@@ -23,126 +34,129 @@
 
 using platform::Object;
 
-void makeWelcomeAndAboutWindows(AppDelegate& app, InterfaceBuilder& b) {
+void makeWelcomeAndAboutWindows(ControllerParts& app, InterfaceBuilder& b) {
     app.welcome_ = std::make_unique<WelcomeWindow>(app.platform(), b);
     for (const auto& button : {app.welcome().previous, app.welcome().next}) {
-        button->setAction([&app](Object* sender) { app.updateWelcomeWindow(sender); }, "updateWelcomeWindow:");
+        button->setAction([&app](Object* sender) { app.windows().updateWelcomeWindow(sender); },
+                          "updateWelcomeWindow:");
     }
     app.about_ = std::make_unique<AboutWindow>(app.platform(), b);
     AboutWindow& about = app.about();
     about.tipButton->setAction(webPageAction(app.platform(), WebPage::TipJar));
-    about.creditsButton->setAction([&app](Object* sender) { app.switchAboutWindowView(sender); },
+    about.creditsButton->setAction([&app](Object* sender) { app.windows().switchAboutWindowView(sender); },
                                    "switchAboutWindowView:");
-    about.creditsDone->setAction([&app](Object* sender) { app.endAnySheet(sender); }, "endAnySheet:");
+    about.creditsDone->setAction([&app](Object* sender) { app.windows().endAnySheet(sender); }, "endAnySheet:");
 }
 
-void makeCustomDurationPopover(AppDelegate& app, InterfaceBuilder& b) {
+void makeCustomDurationPopover(ControllerParts& app, InterfaceBuilder& b) {
     app.customDuration_ = std::make_unique<CustomDurationPopover>(app.platform(), b);
     CustomDurationPopover& popover = app.customDuration();
-    popover.typeSelector->setAction([&app](Object* sender) { app.updateOtherTimeWindow(sender); },
+    popover.typeSelector->setAction([&app](Object* sender) { app.windows().updateOtherTimeWindow(sender); },
                                     "updateOtherTimeWindow:");
-    popover.startButton->setAction([&app](Object* sender) { app.startOtherTimedSession(sender); },
+    popover.startButton->setAction([&app](Object* sender) { app.sessions().startOtherTimedSession(sender); },
                                    "startOtherTimedSession:");
 }
 
-void makeDurationSheet(AppDelegate& app, InterfaceBuilder& b) {
+void makeDurationSheet(ControllerParts& app, InterfaceBuilder& b) {
     app.durationSheet_ = std::make_unique<DurationSheet>(app.platform(), b);
-    app.durationSheet().okButton->setAction([&app](Object* sender) { app.saveDefaultDuration(sender); },
+    app.durationSheet().okButton->setAction([&app](Object* sender) { app.windows().saveDefaultDuration(sender); },
                                             "saveDefaultDuration:");
 }
 
-void makeCustomImageSheet(AppDelegate& app, InterfaceBuilder& b) {
+void makeCustomImageSheet(ControllerParts& app, InterfaceBuilder& b) {
     app.customImageSheet_ = std::make_unique<CustomImageSheet>(app.platform(), b);
     for (const auto& button : {app.customImageSheet().cancelButton, app.customImageSheet().saveButton}) {
-        button->setAction([&app](Object* sender) { app.saveCustomStatusIcons(sender); }, "saveCustomStatusIcons:");
+        button->setAction([&app](Object* sender) { app.windows().saveCustomStatusIcons(sender); },
+                          "saveCustomStatusIcons:");
     }
 }
 
-void AppDelegate::updateWelcomeWindow(Object* sender) {
-    DebugScope scope(*debugConsole_, "updateWelcomeWindow");
-    welcome().turnPage(sender);
+void WindowControl::updateWelcomeWindow(Object* sender) {
+    DebugScope scope(*app_.debugConsole_, "updateWelcomeWindow");
+    app_.welcome().turnPage(sender);
 }
 
-void AppDelegate::updateWelcomeViewImages() {
-    DebugScope scope(*debugConsole_, "updateWelcomeViewImages");
-    welcome().showPictures();
+void WindowControl::updateWelcomeViewImages() {
+    DebugScope scope(*app_.debugConsole_, "updateWelcomeViewImages");
+    app_.welcome().showPictures();
 }
 
-void AppDelegate::fillAboutWindowText() { about().fillText(); }
+void WindowControl::fillAboutWindowText() { app_.about().fillText(); }
 
-void AppDelegate::switchAboutWindowView(Object* /*sender*/) {
-    DebugScope scope(*debugConsole_, "switchAboutWindowView");
-    about().showCredits();
+void WindowControl::switchAboutWindowView(Object* /*sender*/) {
+    DebugScope scope(*app_.debugConsole_, "switchAboutWindowView");
+    app_.about().showCredits();
 }
 
-void AppDelegate::updateOtherTimeWindow(Object*) {
-    DebugScope scope(*debugConsole_, "updateOtherTimeWindow");
-    if (defaults) {
-        customDuration().show(*defaults, status().statusItem ? status().statusItem->button() : nullptr);
+void WindowControl::updateOtherTimeWindow(Object*) {
+    DebugScope scope(*app_.debugConsole_, "updateOtherTimeWindow");
+    if (app_.defaults) {
+        app_.customDuration().show(*app_.defaults,
+                                   app_.status().statusItem ? app_.status().statusItem->button() : nullptr);
     }
 }
 
-void AppDelegate::editDefaultDuration(Object* sender) {
-    DebugScope scope(*debugConsole_, "editDefaultDuration");
-    if (!defaults) {
+void WindowControl::editDefaultDuration(Object* sender) {
+    DebugScope scope(*app_.debugConsole_, "editDefaultDuration");
+    if (!app_.defaults) {
         return;
     }
     // The sheet edits the duration of the pop-up that opened it, wherever
     // that pop-up is shown; saving writes the same keys.
-    durationSheet().fill(*defaults, sender != nullptr && (sender == hotkeys_->startDurationMenu.get() ||
-                                                          sender == hotkeys_->editStartDuration.get()));
-    endAnySheet(this);
-    if (prefs().prefsWindow) {
+    app_.durationSheet().fill(*app_.defaults, sender != nullptr && (sender == app_.hotkeys_->startDurationMenu.get() ||
+                                                                    sender == app_.hotkeys_->editStartDuration.get()));
+    endAnySheet(&app_);
+    if (app_.prefs().prefsWindow) {
         // Nothing is done when the sheet ends: the OK button saved already.
-        prefs().prefsWindow->beginSheet(durationSheet().sheet);
+        app_.prefs().prefsWindow->beginSheet(app_.durationSheet().sheet);
     }
 }
 
-void AppDelegate::saveDefaultDuration(Object*) {
-    DebugScope scope(*debugConsole_, "saveDefaultDuration");
-    endAnySheet(this);
-    if (!defaults) {
+void WindowControl::saveDefaultDuration(Object*) {
+    DebugScope scope(*app_.debugConsole_, "saveDefaultDuration");
+    endAnySheet(&app_);
+    if (!app_.defaults) {
         return;
     }
-    durationSheet().store(*defaults);
-    general_->showEditButton();
-    hotkeys_->showEditButton();
-    if (defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 ||
-        defaults->integerForKey(PrefKey::CustomDefaultMinutes) != 0) {
-        general_->retitleCustomDuration();
+    app_.durationSheet().store(*app_.defaults);
+    app_.general_->showEditButton();
+    app_.hotkeys_->showEditButton();
+    if (app_.defaults->integerForKey(PrefKey::CustomDefaultHours) != 0 ||
+        app_.defaults->integerForKey(PrefKey::CustomDefaultMinutes) != 0) {
+        app_.general_->retitleCustomDuration();
     }
-    endAnySheet(this);
+    endAnySheet(&app_);
 }
 
-void AppDelegate::beginCustomImageSheet() {
-    if (prefs().prefsWindow) {
-        prefs().prefsWindow->beginSheet(customImageSheet().sheet, [](int64_t) {});
+void WindowControl::beginCustomImageSheet() {
+    if (app_.prefs().prefsWindow) {
+        app_.prefs().prefsWindow->beginSheet(app_.customImageSheet().sheet, [](int64_t) {});
     }
 }
 
-platform::Ref<platform::graphics::Image> AppDelegate::imageFromStoredData(const platform::Value::Data& storedImage) {
-    return customImageSheet().imageFromStoredData(storedImage);
+platform::Ref<platform::graphics::Image> WindowControl::imageFromStoredData(const platform::Value::Data& storedImage) {
+    return app_.customImageSheet().imageFromStoredData(storedImage);
 }
 
-void AppDelegate::saveCustomStatusIcons(Object* sender) {
-    DebugScope scope(*debugConsole_, "saveCustomStatusIcons");
-    const CustomImageSheet& images = customImageSheet();
-    const int64_t styleBefore = status().iconStyle.get();
+void WindowControl::saveCustomStatusIcons(Object* sender) {
+    DebugScope scope(*app_.debugConsole_, "saveCustomStatusIcons");
+    const CustomImageSheet& images = app_.customImageSheet();
+    const int64_t styleBefore = app_.status().iconStyle.get();
     endAnySheet(images.cancelButton.get());
-    if (defaults && isSender(sender, images.cancelButton)) {
-        if (!images.showStored(*defaults)) {
-            status().iconStyle.set(0);
-            KorvAlert::displayAlert(platform_, localizedText("cust_img_not_found_title"),
+    if (app_.defaults && isSender(sender, images.cancelButton)) {
+        if (!images.showStored(*app_.defaults)) {
+            app_.status().iconStyle.set(0);
+            KorvAlert::displayAlert(app_.platform(), localizedText("cust_img_not_found_title"),
                                     localizedText("cust_img_not_found_body"));
         }
-    } else if (defaults && !images.storeWells(*defaults)) {
-        KorvAlert::displayAlert(platform_, localizedText("cust_img_save_err_title"),
+    } else if (app_.defaults && !images.storeWells(*app_.defaults)) {
+        KorvAlert::displayAlert(app_.platform(), localizedText("cust_img_save_err_title"),
                                 localizedText("cust_img_save_err_body"));
-        status().iconStyle.set(0);
+        app_.status().iconStyle.set(0);
     }
     // The first style, put back, has been drawn by the setting's observer.
-    if (status().iconStyle.get() == styleBefore) {
-        status().updateStatusIcon(this);
+    if (app_.status().iconStyle.get() == styleBefore) {
+        app_.status().updateStatusIcon(&app_);
     }
-    status().updateStatusIconPickerOn();
+    app_.status().updateStatusIconPickerOn();
 }

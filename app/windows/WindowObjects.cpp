@@ -4,7 +4,12 @@
 
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/View.h"
 #include "app/windows/WindowLinks.h"
 #include "features/notifications/Notifications.h"
 #include "interface/InterfaceBuilder.h"
@@ -18,7 +23,7 @@ using platform::graphics::Rect;
 
 namespace {
 
-void buildSoundControls(AppDelegate& app) {
+void buildSoundControls(ControllerParts& app) {
     // Its actions are the notifications' (Notifications::bindControls).
     auto& addRemove = app.notifications().controls.soundAddRemove;
     addRemove = std::make_shared<ui::SegmentedControl>(2);
@@ -31,11 +36,12 @@ void buildSoundControls(AppDelegate& app) {
 
 }  // namespace
 
-void buildWindowObjects(AppDelegate& app, InterfaceBuilder& builder) {
+void buildWindowObjects(ControllerParts& app, InterfaceBuilder& builder) {
     if (app.popoverClose().popoverCloseButton) {
         app.popoverClose().popoverCloseView = std::make_shared<ui::View>(Rect{0, 0, 16, 16});
         app.popoverClose().popoverCloseView->addSubview(app.popoverClose().popoverCloseButton);
-        app.popoverClose().popoverCloseButton->setAction([&app](Object* sender) { app.closePopover(sender); }, "closePopover:");
+        app.popoverClose().popoverCloseButton->setAction([&app](Object* sender) { app.windows().closePopover(sender); },
+                                                         "closePopover:");
     }
     makeDurationSheet(app, builder);
     buildSoundControls(app);

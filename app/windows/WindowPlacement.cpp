@@ -1,19 +1,22 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screens.h"
 
 // Centred, then its top an eighth of the height of the screen under the
 // pointer below that height (whole points); a screen lying wholly below the
 // origin puts it that far below the origin instead.
-void AppDelegate::setInitialPositionOfWindow(const platform::Ref<platform::ui::Window>& window) {
+void WindowControl::setInitialPositionOfWindow(const platform::Ref<platform::ui::Window>& window) {
     if (!window) {
         return;
     }
     window->center();
-    const auto& screens = platform_.application->screens();
+    const auto& screens = app_.platform().application->screens();
     auto screen = screens.screenUnderMouse();
     // With the pointer on no screen the window would land below every screen:
     // it goes by the main screen instead.

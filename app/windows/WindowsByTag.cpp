@@ -2,7 +2,17 @@
 // button names what to open by its tag; a button inside a window or sheet
 // closes the one that holds it.
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/StatisticsControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/AboutWindow.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 #include "interface/debug/DebugScope.h"
 #include "features/running_apps/RunningApps.h"
 #include "interface/durations/CustomDurationPopover.h"
@@ -53,8 +63,8 @@ void orderFrontIfShown(const Ref<ui::Popover>& popover) {
 }
 }  // namespace
 
-void AppDelegate::showAnyWindow(platform::Object* sender) {
-    DebugScope scope(*debugConsole_, "showAnyWindow");
+void WindowControl::showAnyWindow(platform::Object* sender) {
+    DebugScope scope(*app_.debugConsole_, "showAnyWindow");
     const auto tag = windowTagOf(sender);
     if (!tag) {
         return;
@@ -64,20 +74,20 @@ void AppDelegate::showAnyWindow(platform::Object* sender) {
             showPreferencesWindow();
             return;
         case ShowWindowRunningApps:
-            runningApps().showPicker(status().statusItem ? status().statusItem->button() : nullptr);
-            orderFrontIfShown(runningApps().runningAppsPopover);
+            app_.runningApps().showPicker(app_.status().statusItem ? app_.status().statusItem->button() : nullptr);
+            orderFrontIfShown(app_.runningApps().runningAppsPopover);
             return;
         case ShowWindowOtherTime:
-            updateOtherTimeWindow(this);
-            orderFrontIfShown(customDuration().popover);
+            updateOtherTimeWindow(&app_);
+            orderFrontIfShown(app_.customDuration().popover);
             return;
         case ShowWindowAbout:
-            if (about().window) {
+            if (app_.about().window) {
                 fillAboutWindowText();
-                about().window->makeKeyAndOrderFront();
-                about().window->setLevel(ui::WindowLevel::Floating);
-                followShownHowLong();
-                KorvAlert::makeKorvaneFrontmost(*platform_.application);
+                app_.about().window->makeKeyAndOrderFront();
+                app_.about().window->setLevel(ui::WindowLevel::Floating);
+                app_.statisticsControl().followShownHowLong();
+                KorvAlert::makeKorvaneFrontmost(*app_.platform().application);
             }
             return;
         default:
@@ -85,66 +95,67 @@ void AppDelegate::showAnyWindow(platform::Object* sender) {
     }
 }
 
-void AppDelegate::showPreferencesWindow() {
-    if (!prefs().prefsWindow) {
+void WindowControl::showPreferencesWindow() {
+    if (!app_.prefs().prefsWindow) {
         return;
     }
-    prefs().prefsWindow->makeKeyAndOrderFront();
-    prefs().prefsWindow->makeKeyWindow();
-    followShownHowLong();
-    KorvAlert::makeKorvaneFrontmost(*platform_.application);
+    app_.prefs().prefsWindow->makeKeyAndOrderFront();
+    app_.prefs().prefsWindow->makeKeyWindow();
+    app_.statisticsControl().followShownHowLong();
+    KorvAlert::makeKorvaneFrontmost(*app_.platform().application);
 }
 
-void AppDelegate::closeAnyWindow(platform::Object* sender) {
+void WindowControl::closeAnyWindow(platform::Object* sender) {
     ui::Window* window = windowHolding(sender);
     if (window == nullptr) {
         return;
     }
     window->orderOut();
     if (window->isSheet()) {
-        endAnySheet(this);
+        endAnySheet(&app_);
     }
     applyDockIconPolicy();
 }
 
-void AppDelegate::endAnySheet(platform::Object* sender) {
-    DebugScope scope(*debugConsole_, "endAnySheet");
-    endSheetsOf(prefs().prefsWindow);
-    endSheetsOf(about().window);
-    if (sender == this) {
+void WindowControl::endAnySheet(platform::Object* sender) {
+    DebugScope scope(*app_.debugConsole_, "endAnySheet");
+    endSheetsOf(app_.prefs().prefsWindow);
+    endSheetsOf(app_.about().window);
+    if (sender == &app_) {
         return;
     }
     if (ui::Window* sheet = windowHolding(sender); sheet != nullptr && sheet->sheetParent() != nullptr) {
         sheet->sheetParent()->endSheet(sheet, platform::kModalResponseStop);
     }
-    if (sender != nullptr && sender == triggers().triggerEditor.triggerConfigCancel.get()) {
-        triggers().cleanTriggerConfigWindow();
+    if (sender != nullptr && sender == app_.triggers().triggerEditor.triggerConfigCancel.get()) {
+        app_.triggers().cleanTriggerConfigWindow();
     }
 }
 
-void AppDelegate::quitKorvane(platform::Object* sender) { platform_.application->terminate(sender); }
+void WindowControl::quitKorvane(platform::Object* sender) { app_.platform().application->terminate(sender); }
 
-void AppDelegate::windowDidBecomeKey(const platform::Notification& notification) {
+void WindowControl::windowDidBecomeKey(const platform::Notification& notification) {
     const platform::Object* window = notification.object;
-    const bool ours = window != nullptr && (window == prefs().prefsWindow.get() || window == welcome().window.get() ||
-                                            window == about().window.get());
-    if (!ours || !platform_.application->systemVersion().isAtLeast(10, 15)) {
+    const bool ours =
+        window != nullptr && (window == app_.prefs().prefsWindow.get() || window == app_.welcome().window.get() ||
+                              window == app_.about().window.get());
+    if (!ours || !app_.platform().application->systemVersion().isAtLeast(10, 15)) {
         return;
     }
     const auto visible = [](const Ref<ui::Window>& w) { return w && w->isVisible(); };
-    if (visible(prefs().prefsWindow) || visible(welcome().window) || visible(about().window)) {
-        platform_.application->setActivationPolicy(ui::ActivationPolicy::Regular);
+    if (visible(app_.prefs().prefsWindow) || visible(app_.welcome().window) || visible(app_.about().window)) {
+        app_.platform().application->setActivationPolicy(ui::ActivationPolicy::Regular);
     }
 }
 
-void AppDelegate::windowWillBeginSheet(const platform::Notification&) {
-    DebugScope scope(*debugConsole_, "windowWillBeginSheet");
-    const auto& sheet = triggers().triggerEditor.triggerConfigWindow;
-    triggers().runningAppsTriggerWindowIsOpen = sheet && sheet->isSheet();
+void WindowControl::windowWillBeginSheet(const platform::Notification&) {
+    DebugScope scope(*app_.debugConsole_, "windowWillBeginSheet");
+    const auto& sheet = app_.triggers().triggerEditor.triggerConfigWindow;
+    app_.triggers().runningAppsTriggerWindowIsOpen = sheet && sheet->isSheet();
 }
 
-void AppDelegate::windowDidEndSheet(const platform::Notification&) {
-    DebugScope scope(*debugConsole_, "windowDidEndSheet");
-    const auto& sheet = triggers().triggerEditor.triggerConfigWindow;
-    triggers().runningAppsTriggerWindowIsOpen = sheet && sheet->isSheet();
+void WindowControl::windowDidEndSheet(const platform::Notification&) {
+    DebugScope scope(*app_.debugConsole_, "windowDidEndSheet");
+    const auto& sheet = app_.triggers().triggerEditor.triggerConfigWindow;
+    app_.triggers().runningAppsTriggerWindowIsOpen = sheet && sheet->isSheet();
 }

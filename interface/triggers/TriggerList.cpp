@@ -7,6 +7,7 @@
 #include "core/ControlReads.h"
 #include "core/PreferenceKeys.h"
 #include "core/SettingDeclaration.h"
+#include "core/StoredList.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/alerts/KorvAlert.h"
@@ -296,4 +297,16 @@ void TriggersPane::editTrigger(platform::Object*) {
     reactiveTriggerConfig(nullptr);
     if (preferences_.prefsWindow && e.triggerConfigWindow) preferences_.prefsWindow->beginSheet(e.triggerConfigWindow);
     updateTriggerConfigTable(nullptr);
+}
+
+// Launch: the stored list becomes the list's content. A stored value that is
+// not a list is logged and stays in the store until the list has rows of its own.
+void TriggersPane::loadTriggerList() {
+    if (!triggers_ArrayController || !platform_.defaults) {
+        return;
+    }
+    triggers_ArrayController->setContent(
+        readStoredList(*platform_.defaults, *platform_.log, PrefKey::TriggerData,
+                       "The stored trigger list is not a list; it is kept in the preferences unchanged",
+                       &storedTriggerDataUnreadable));
 }

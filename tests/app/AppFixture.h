@@ -30,7 +30,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
 #include "interface/debug/DebugConsole.h"
 #include "app/Launch.h"
 #include "platform/foundation/Clock.h"
@@ -46,6 +46,10 @@
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimSystemServices.h"
 #include "platform/ui/Workspace.h"
+#include "app/DebugTrace.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 // The first help button among a pane's views, however deep: a button that
 // sends one of the two help actions.
@@ -114,13 +118,16 @@ protected:
     // at the store before the controls' follow-ups save them; finishLaunch()
     // then runs the rest of the launch.
     void launchThroughLoad() { app_ = launchApplication(*sim_, LaunchStep::PreferencesLoaded); }
-    void finishLaunch() { app_->applicationDidFinishLaunching(LaunchStep::Finished, LaunchStep::PreferencesLoaded); }
+    void finishLaunch() { continueLaunch(*app_, LaunchStep::PreferencesLoaded); }
     // The controller goes and the platform stays: timers and notices it left
     // behind must then reach nothing of it.
     void endController() { app_.reset(); }
 
     // --- Reaching the parts -------------------------------------------------------------
-    AppDelegate& app() const { return *app_; }
+    // The controller's parts, as its areas reach each other.
+    ControllerParts& app() const { return controllerParts(*app_); }
+    // The controller itself, for its launch and shut-down (app/AppDelegate.h).
+    AppDelegate& controller() const { return *app_; }
     platform::sim::SimPlatform& sim() const { return *sim_; }
     platform::sim::ScriptedUser& user() const { return *user_; }
     platform::UserDefaults& defaults() const { return *sim_->defaults; }
@@ -139,14 +146,14 @@ protected:
     // Turns debug mode on with an empty console, whose rows then tell which of
     // the controller's operations ran; runs() counts them.
     void watchRuns() const {
-        app_->debugConsole().on = true;
-        app_->clearConsole(app_.get());
+        app().debugConsole().on = true;
+        app().trace().clearConsole(&app());
     }
     // How often the operation ran since watchRuns().
     std::size_t runs(std::string_view operation) const {
         const std::string start = "START: " + std::string(operation);
         const std::string called = "CALLED: " + std::string(operation);
-        const auto& rows = app_->debugConsole().rows->content();
+        const auto& rows = app().debugConsole().rows->content();
         return static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [&](const platform::Value& row) {
             const std::string message = row["Message"].stringOr("");
             return message == start || message == called;

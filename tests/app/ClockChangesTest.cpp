@@ -17,6 +17,12 @@
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/triggers/TriggerControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -41,7 +47,9 @@ protected:
         }
         return count;
     }
-    bool triggersOn() const { return app().triggerTimer && app().triggerTimer->isValid(); }
+    bool triggersOn() const {
+        return app().triggerControl().triggerTimer && app().triggerControl().triggerTimer->isValid();
+    }
     // The system's idle counter, read the way the program reads it (in units of 2^30 ns).
     void setIdleSeconds(int64_t seconds) const { sim().system().inputActivity->setIdleNanoseconds(seconds * 1'000'000'000); }
 
@@ -91,7 +99,7 @@ public:
                                                    {"IdleTimeOperator", Value(int64_t{0})}})});
     }
     void startSession(int64_t code) { start(code); }
-    void startUntil(double seconds) { app().startUntilClockSession(now() + seconds); }
+    void startUntil(double seconds) { app().sessions().startUntilClockSession(now() + seconds); }
     void remindEveryMinute() {
         store(PrefKey::SessionNotificationInterval, 1);
         store(PrefKey::EnableSessionNotifications, true);
@@ -107,7 +115,7 @@ public:
             popUp->selectItemWithTag(300);
         };
         user().answerNextAlert(answer);
-        app().askToDisableTriggers();
+        app().triggerControl().askToDisableTriggers();
         ASSERT_FALSE(triggersOn());
     }
     bool sessionRuns() const { return active(); }
@@ -223,12 +231,12 @@ TEST_F(ClockChanges, ASleepDuringACountdownIsNeitherCountedDownNorCounted) {
     EXPECT_EQ(title(), " 00:50");
 
     suspend(1800);
-    app().refreshTimeRemaining();
+    app().sessions().refreshTimeRemaining();
     EXPECT_TRUE(active());
     EXPECT_EQ(session().timeRemaining(), 3000);
     EXPECT_EQ(title(), " 00:50");
 
-    app().killSession();
+    app().sessions().killSession();
     // Counted from its first second: ten minutes and that second.
     EXPECT_TRUE(logged("Session ended. Duration was 601")) << "the sleep is not counted";
     EXPECT_EQ(defaults().integerForKey("Total Session Run Time"), 601);
@@ -252,7 +260,7 @@ TEST_F(ClockChanges, AnUntilATimeSessionWhoseEndPassesInASleepEndsOnWaking) {
     store("Show Welcome Window", 0);
     launch();
     store(PrefKey::EnableSessionAutoEndNotifications, true);
-    app().startUntilClockSession(now() + 3600.0);
+    app().sessions().startUntilClockSession(now() + 3600.0);
     advance(600);
     ASSERT_TRUE(active());
 

@@ -14,6 +14,10 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/UserNotification.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "interface/status/StatusMenu.h"
+#include "app/PreferenceStore.h"
+#include "app/SessionControl.h"
 
 namespace {
 
@@ -25,17 +29,17 @@ TEST_F(ControllerSetup, LaunchValuesBeforeThePreferencesLoad) {
     screen.visibleFrame = {0, 0, 800, 576};
     sim().screens->setScreens({screen});
     launch();
-    const AppDelegate& a = app();
+    const ControllerParts& a = app();
 
     EXPECT_EQ(a.cursorMover().maxX, 775u);
     EXPECT_EQ(a.cursorMover().maxY, 575u);
-    EXPECT_EQ(a.ct_ScreenSaverDelay, std::numeric_limits<uint64_t>::max());
+    EXPECT_EQ(a.sessions().ct_ScreenSaverDelay, std::numeric_limits<uint64_t>::max());
     EXPECT_EQ(a.runningApps().lastSelectedApp, "");
     EXPECT_EQ(a.defaults, sim().defaults.get());
 
     for (const bool flag : {a.notifications().allowSoundEffects, a.notifications().allowEndSessionNotification,
-                            app().companion().refreshAllowed, a.allowPrefsSave, a.closedDisplay().triggerAllowsSleep,
-                            a.closedDisplay().toneAllowed}) {
+                            app().companion().refreshAllowed, a.preferences().allowPrefsSave,
+                            a.closedDisplay().triggerAllowsSleep, a.closedDisplay().toneAllowed}) {
         EXPECT_TRUE(flag);
     }
     const auto& running = a.runningApps();

@@ -11,6 +11,14 @@
 #include "interface/debug/DebugScope.h"
 #include "core/SessionStartCode.h"
 #include "tests/app/AppFixture.h"
+#include "app/ControllerParts.h"
+#include "app/DebugTrace.h"
+#include "app/SessionControl.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -42,8 +50,8 @@ bool inOrder(const std::vector<std::string>& rows, const std::vector<std::string
 }
 
 TEST_F(DebugConsole, AtLaunchTheConsoleIsEmptyAndDebugModeOff) {
-    app().resetConsole();
-    EXPECT_FALSE(app().debug());
+    app().trace().resetConsole();
+    EXPECT_FALSE(app().trace().debug());
     EXPECT_TRUE(messages().empty());
     EXPECT_FALSE(app().debugConsole().window->isVisible());
     EXPECT_EQ(app().debugConsole().toggle->state(), 0);
@@ -51,7 +59,7 @@ TEST_F(DebugConsole, AtLaunchTheConsoleIsEmptyAndDebugModeOff) {
 
 TEST_F(DebugConsole, TheToggleShowsTheFloatingWindowAndHidesItKeepingTheRows) {
     switchDebug();
-    EXPECT_TRUE(app().debug());
+    EXPECT_TRUE(app().trace().debug());
     EXPECT_TRUE(logged("Debug mode enabled"));
     EXPECT_TRUE(app().debugConsole().window->isVisible());
     EXPECT_TRUE(app().debugConsole().window->isKeyWindow());
@@ -59,7 +67,7 @@ TEST_F(DebugConsole, TheToggleShowsTheFloatingWindowAndHidesItKeepingTheRows) {
     operationWithEnd();
 
     switchDebug();
-    EXPECT_FALSE(app().debug());
+    EXPECT_FALSE(app().trace().debug());
     EXPECT_TRUE(logged("Debug mode disabled"));
     EXPECT_FALSE(app().debugConsole().window->isVisible());
     operationWithEnd();  // off: no rows
@@ -80,11 +88,11 @@ TEST_F(DebugConsole, TheToggleShowsTheFloatingWindowAndHidesItKeepingTheRows) {
 }
 
 TEST_F(DebugConsole, RowForms) {
-    app().enableDisableDebugMode(&app());
-    ASSERT_TRUE(app().debug());
+    app().trace().enableDisableDebugMode(&app());
+    ASSERT_TRUE(app().trace().debug());
     operationWithEnd();
     operationWithEND();
-    app().debugCalled("buildSessionDetailsString");
+    app().trace().debugCalled("buildSessionDetailsString");
     {
         DebugScope scope(app().debugConsole(), "enableDisableRizorAvudeFromScript", DebugExit::None);
     }
@@ -92,7 +100,7 @@ TEST_F(DebugConsole, RowForms) {
         DebugScope scope(app().debugConsole(), "checkSessionTime");
         scope.dismiss();
     }
-    app().debugRow("Screen locked (screenLocked)");
+    app().trace().debugRow("Screen locked (screenLocked)");
     EXPECT_EQ(messages(), (std::vector<std::string>{
                               "START: killSession",
                               "killSession end",
@@ -111,14 +119,14 @@ TEST_F(DebugConsole, RowForms) {
 TEST_F(DebugConsole, EachRowIsTestedAgainstDebugModeOnItsOwn) {
     {
         DebugScope scope(app().debugConsole(), "savePreferences");
-        app().enableDisableDebugMode(&app());  // on inside the operation
+        app().trace().enableDisableDebugMode(&app());  // on inside the operation
     }
     {
         DebugScope scope(app().debugConsole(), "loadPrefsFromDefaults");
-        app().enableDisableDebugMode(&app());  // off inside the operation
+        app().trace().enableDisableDebugMode(&app());  // off inside the operation
     }
-    app().debugCalled("getSSStateForScript");
-    app().debugRow("willHighlightItem: Quit");
+    app().trace().debugCalled("getSSStateForScript");
+    app().trace().debugRow("willHighlightItem: Quit");
     EXPECT_EQ(messages(), (std::vector<std::string>{"savePreferences end", "START: loadPrefsFromDefaults"}));
 }
 
@@ -128,11 +136,11 @@ TEST_F(DebugConsole, DatesAreTheLocalTimeOfWriting) {
     makePlatform(options);
     store("Show Welcome Window", 0);
     launch();
-    app().enableDisableDebugMode(&app());
+    app().trace().enableDisableDebugMode(&app());
     advance(3723);  // 2024-01-01 01:02:03 UTC
-    app().debugCalled("createTaggedSeparatorItem");
+    app().trace().debugCalled("createTaggedSeparatorItem");
     advance(86400 * 200);
-    app().debugCalled("createTaggedSeparatorItem");
+    app().trace().debugCalled("createTaggedSeparatorItem");
     const auto& rows = app().debugConsole().rows->content();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]["Date"].stringOr(""), "01-01 10:02:03");
@@ -140,7 +148,7 @@ TEST_F(DebugConsole, DatesAreTheLocalTimeOfWriting) {
 }
 
 TEST_F(DebugConsole, AutoScrollShowsTheNewestRowOnlyWhileOn) {
-    app().enableDisableDebugMode(&app());
+    app().trace().enableDisableDebugMode(&app());
     ASSERT_EQ(app().debugConsole().autoScroll->state(), 1);
     operationWithEnd();
     EXPECT_EQ(app().debugConsole().table->numberOfRows(), 2u);
@@ -153,7 +161,7 @@ TEST_F(DebugConsole, AutoScrollShowsTheNewestRowOnlyWhileOn) {
 
 TEST_F(DebugConsole, OneSessionWritesItsRowsInOrder) {
     switchDebug();
-    app().startSessionWithDuration(&app(), 3);
+    app().sessions().startSessionWithDuration(&app(), 3);
     advance(5);
     ASSERT_FALSE(app().korvSession->isActive());
     const auto rows = messages();
@@ -166,9 +174,9 @@ TEST_F(DebugConsole, OneSessionWritesItsRowsInOrder) {
 }
 
 TEST_F(DebugConsole, WithDebugModeOffASessionWritesNothing) {
-    app().startSessionWithDuration(&app(), 3);
+    app().sessions().startSessionWithDuration(&app(), 3);
     advance(5);
-    app().debugCalled("getSessionStateForScript");
+    app().trace().debugCalled("getSessionStateForScript");
     EXPECT_TRUE(messages().empty());
 }
 

@@ -6,7 +6,8 @@
 #include <set>
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
 #include "app/DeclaredSettings.h"
 #include "features/notifications/Notifications.h"
 #include "platform/foundation/Strings.h"
@@ -39,7 +40,7 @@ TEST_F(DeclaredCheckbox, ItsChoiceReachesTheFileAtOnceUnlessSavingIsBlocked) {
     EXPECT_EQ(onDisk("Enable Session Auto End Notifications"), Value(0));
 
     // Blocked, a change made by the program stays off the file too.
-    app().blockPreferencesSaving();
+    app().preferences().blockPreferencesSaving();
     defaults().setString("Last Selected App", "Text Editor");
     EXPECT_TRUE(onDisk("Last Selected App").isNull());
 }

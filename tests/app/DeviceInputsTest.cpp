@@ -15,6 +15,10 @@
 #include "platform/foundation/Strings.h"
 #include "tests/app/SessionFixture.h"
 #include "interface/triggers/TriggersPane.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -110,7 +114,7 @@ TEST_F(DeviceInputs, AnAttachedDeviceStartsItsTriggerOnlyInTheDefaultMode) {
     }
     settle();
     EXPECT_TRUE(active());
-    EXPECT_EQ(app().currentActiveTrigger.value_or(""), "Dock");
+    EXPECT_EQ(app().sessions().currentActiveTrigger.value_or(""), "Dock");
     EXPECT_EQ(runs("checkForTriggerActivation"), before + 2) << "once per enabled USB trigger";
 
     // Switching triggers off stops watching; the list then decides nothing more.
@@ -180,7 +184,7 @@ TEST_F(AudioInputs, PluggedHeadphonesReachThePopUpAndATriggerWithoutBlockingTheA
     EXPECT_EQ(app().triggers().triggerAudio_Selector->titleOfSelectedItem(), text("trig_crit_mi_audio_bi_speakers"));
     advance(1);
     EXPECT_TRUE(active());
-    EXPECT_EQ(app().currentActiveTrigger.value_or(""), "Music");
+    EXPECT_EQ(app().sessions().currentActiveTrigger.value_or(""), "Music");
 
     audio().changeDataSource(1, AudioDataSource::Other);
     audio().waitUntilDelivered();

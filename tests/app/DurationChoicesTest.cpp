@@ -7,6 +7,10 @@
 #include "features/hotkeys/Hotkeys.h"
 #include "platform/ui/PopUpButton.h"
 #include "tests/app/AppFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Value.h"
 
 namespace {
 
@@ -48,7 +52,7 @@ TEST_F(AppFixture, TheChosenDefaultDurationIsTheOneAPlainStartTakes) {
     ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, 5400));
     EXPECT_EQ(app().general().defaultSessionDuration(), 5400);
     EXPECT_EQ(stored("Default Duration"), platform::Value(8));
-    app().startSessionWithDuration(app().status().statusItem.get(), 0);
+    app().sessions().startSessionWithDuration(app().status().statusItem.get(), 0);
     ASSERT_TRUE(app().korvSession->isActive());
     EXPECT_EQ(app().korvSession->timeRemaining(), 5400);
 }

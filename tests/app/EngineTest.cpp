@@ -20,6 +20,12 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/triggers/TriggerControl.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/RunningApplication.h"
 
 namespace {
 
@@ -36,7 +42,7 @@ protected:
         return Value(std::move(criteria));
     }
 
-    std::string owner() const { return app().currentActiveTrigger.value_or(""); }
+    std::string owner() const { return app().sessions().currentActiveTrigger.value_or(""); }
     bool triggerSession() const { return active() && session().isTrigger(); }
     void joinWifi(std::optional<std::string> name) const {
         sim().system().wifiNetwork->setNetworkName(std::move(name));
@@ -139,13 +145,13 @@ TEST_F(Engine, TakeOverEndsTheOldSessionAndStartsTheNewOneInOnePassWithItsNotifi
 
 TEST_F(Engine, ASingleUseSessionBlocksTheEngineUntilItEnds) {
     launchWith({trigger("Plugged", {{"BatteryThreshold", "0"}, {"RequireAC", "1"}})});
-    app().killSession();
+    app().sessions().killSession();
     start(SessionStartIndefinite);
     advance(3);
     EXPECT_FALSE(session().isTrigger());
     EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
 
-    app().killSession();
+    app().sessions().killSession();
     advance(1);
     EXPECT_TRUE(triggerSession()) << "the first pass after the end starts the Trigger session";
 }
@@ -158,10 +164,10 @@ TEST_F(Engine, TheOwnersOptionsReachTheRunningSessionEveryPass) {
                                     {"AllowScreenSaver", true},
                                     {"Screen Saver Delay", 4}})});
     ASSERT_TRUE(triggerSession());
-    EXPECT_TRUE(app().ct_AllowDispSleep);
+    EXPECT_TRUE(app().sessions().ct_AllowDispSleep);
     EXPECT_FALSE(app().closedDisplay().triggerAllowsSleep);
-    EXPECT_TRUE(app().ct_AllowScrnSvr);
-    EXPECT_EQ(app().ct_ScreenSaverDelay, 4u);
+    EXPECT_TRUE(app().sessions().ct_AllowScrnSvr);
+    EXPECT_EQ(app().sessions().ct_ScreenSaverDelay, 4u);
     EXPECT_EQ(held(), std::vector<std::string>{kTriggerSystem});
     EXPECT_TRUE(sim().system().closedDisplaySwitch->isOn());
 
@@ -171,7 +177,7 @@ TEST_F(Engine, TheOwnersOptionsReachTheRunningSessionEveryPass) {
     EXPECT_TRUE(logged("Found discrepancy - current Trigger allows display sleep, but assertion exists. Ending assertion"));
     EXPECT_EQ(held(), std::vector<std::string>{kTriggerSystem});
     // ... unless the user changed display sleep for this session.
-    app().trggr_Override_DispSleep = true;
+    app().sessions().trggr_Override_DispSleep = true;
     session().startTriggerDisplayPA();
     advance(1);
     EXPECT_EQ(held(), (std::vector<std::string>{kTriggerSystem, kTriggerDisplay}));
@@ -193,12 +199,12 @@ TEST_F(Engine, TwoCpuCriteriaInOnePassShareOneSample) {
     const auto before = load.record().count("ticks");
     advance(1);
     EXPECT_EQ(load.record().count("ticks"), before + 1);
-    EXPECT_FLOAT_EQ(app().currentCPU, 80.0f);
+    EXPECT_FLOAT_EQ(app().triggerControl().currentCPU, 80.0f);
     EXPECT_FALSE(active());
 
     // Counters that did not move measure nothing: the previous load stands.
     advance(1);
-    EXPECT_FLOAT_EQ(app().currentCPU, 80.0f);
+    EXPECT_FLOAT_EQ(app().triggerControl().currentCPU, 80.0f);
 }
 
 TEST_F(Engine, IdleTimeIsSampledAfreshWithoutASession) {

@@ -20,6 +20,14 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimSystemServices.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "app/SessionControl.h"
+#include "app/SystemNotices.h"
+#include "app/triggers/TriggerControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Value.h"
+#include "app/AppDelegate.h"
 
 using platform::Value;
 
@@ -75,7 +83,7 @@ TEST_F(FullLaunch, APreferencesFileTheSystemWillNotReadIsLeftAsItWasThroughTheRu
     EXPECT_EQ(app().lowBattery().controls.threshold->doubleValue(), 10.0);  // the registered default
     EXPECT_TRUE(logged("Permission denied"));
     user().click(*app().general().controls.allowDisplaySleep);  // a change, which is saved at once
-    app().applicationWillTerminate();
+    controller().applicationWillTerminate();
     EXPECT_TRUE(logged("this run's preferences were not saved"));
     EXPECT_EQ(fileBytes(file), saved);
     EXPECT_EQ(platform::files::list(file.parent_path()), std::vector<std::string>{std::string(platform::kDefaultsFileName)});
@@ -93,7 +101,7 @@ TEST_F(FullLaunch, RunsTheStoredSessionThenCompletesAndStoresTheTriggers) {
     EXPECT_TRUE(logged("Session has started"));
     EXPECT_TRUE(app().korvSession && app().korvSession->isActive());
     // The checkbox observers come after the load that set the checkboxes.
-    EXPECT_FALSE(app().checkboxObservations.empty());
+    EXPECT_FALSE(app().sessions().checkboxObservations.empty());
 
     const Value triggers = stored("Trigger Data");
     ASSERT_EQ(triggers.size(), 2u);
@@ -183,7 +191,7 @@ TEST_F(FullLaunch, TheClockOfTheLocaleIsTheDefaultAndAStoredChoiceWins) {
     EXPECT_EQ(app().status().pAppr_Use24Clock->state(), platform::ui::ControlState::On);
     // A save of the whole window keeps the locale's clock out of the file, so a
     // later change of locale is still followed; the person's own choice is kept.
-    app().savePreferences(&app());
+    app().preferences().savePreferences(&app());
     EXPECT_TRUE(stored("Use 24 Hour Clock").isNull());
     app().status().showTime.set(true);  // the clock's box is usable while the time is shown
     ASSERT_TRUE(user().click(*app().status().pAppr_Use24Clock));
@@ -209,13 +217,13 @@ TEST_F(FullLaunch, APowerListThatShrankKeepsTheLastInputsAndStillChecks) {
     ASSERT_TRUE(app().batteryInstalled);
     ASSERT_EQ(power().observerCount(), 1u);
     power().setBattery(55, true);
-    EXPECT_NEAR(app().currentBatteryCharge, 55, 0.5);
-    EXPECT_EQ(app().powerAdapterIsConnected, 1);
+    EXPECT_NEAR(app().triggerControl().currentBatteryCharge, 55, 0.5);
+    EXPECT_EQ(app().triggerControl().powerAdapterIsConnected, 1);
 
     power().setSources(std::vector<platform::system::PowerSourceDescription>{});
     power().notifyChange();
-    EXPECT_NEAR(app().currentBatteryCharge, 55, 0.5);
-    EXPECT_EQ(app().powerAdapterIsConnected, 1);
+    EXPECT_NEAR(app().triggerControl().currentBatteryCharge, 55, 0.5);
+    EXPECT_EQ(app().triggerControl().powerAdapterIsConnected, 1);
 }
 
 TEST_F(FullLaunch, APreviousVersionsStoreOnlyAsksAndQuittingWritesNothing) {
@@ -226,12 +234,12 @@ TEST_F(FullLaunch, APreviousVersionsStoreOnlyAsksAndQuittingWritesNothing) {
     launch();
     EXPECT_EQ(user().alertsShown().size(), 1u);
     EXPECT_TRUE(sim().application->isTerminated());
-    EXPECT_TRUE(app().checkboxObservations.empty());
+    EXPECT_TRUE(app().sessions().checkboxObservations.empty());
     EXPECT_TRUE(app().status().statusIconsDict.empty());
-    EXPECT_EQ(app().systemObservations.registrationCount(), 0u);
-    EXPECT_FALSE(app().triggerTimer);
+    EXPECT_EQ(app().notices().systemObservations.registrationCount(), 0u);
+    EXPECT_FALSE(app().triggerControl().triggerTimer);
 
-    app().applicationWillTerminate();
+    controller().applicationWillTerminate();
     EXPECT_EQ(stored("Trigger Data"), oldTriggers);
     EXPECT_TRUE(stored("Rizor Avude Data").isNull());
     EXPECT_TRUE(stored("Start Session At Launch").isNull());
@@ -249,21 +257,21 @@ TEST_F(FullLaunch, APreviousVersionsStoreConvertedAtLaunchIsWrittenAndTheProgram
     EXPECT_EQ(processes().calls().size(), 1u);
     EXPECT_TRUE(sim().application->isTerminated());
     // The shut-down of this run leaves the converted store as it is.
-    app().applicationWillTerminate();
+    controller().applicationWillTerminate();
     EXPECT_EQ(platform::UserDefaults(defaults().path(), *sim().log).object("Trigger Data"),
               written.object("Trigger Data"));
 }
 
 TEST_F(FullLaunch, QuittingWithSavingBlockedEndsTheSessionAndStillWritesTheLists) {
     launch();
-    app().startSessionWithDuration(app().general().controls.allowDisplaySleep.get(), 600);
+    app().sessions().startSessionWithDuration(app().general().controls.allowDisplaySleep.get(), 600);
     ASSERT_TRUE(app().korvSession->isActive());
-    app().blockPreferencesSaving();
+    app().preferences().blockPreferencesSaving();
     app().general().controls.startAtLaunch->setState(platform::ui::ControlState::On);
     app().triggers().triggers_ArrayController->contentList()->append(Value::dictionary({{"Name", "Office"}}));
     app().rizorAvude().drives->contentList()->append(Value::dictionary({{"Name", "Backup"}}));
 
-    app().applicationWillTerminate();
+    controller().applicationWillTerminate();
     EXPECT_FALSE(app().korvSession->isActive());
     EXPECT_EQ(stored("Trigger Data").size(), 1u);
     EXPECT_EQ(stored("Rizor Avude Data")[0]["Name"], Value("Backup"));

@@ -14,6 +14,13 @@
 #include "platform/sim/SimDriveFolders.h"
 #include "platform/sim/SimUsbDevices.h"
 #include "tests/app/AppFixture.h"
+#include "app/ControllerParts.h"
+#include "app/Launch.h"
+#include "app/PreferenceStore.h"
+#include "app/triggers/TriggerControl.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/Value.h"
 
 namespace {
 
@@ -60,7 +67,7 @@ TEST_F(ListStore, LoadsBothListsInStoredOrderAndWritesBothBackWhole) {
     app().triggers().checkForUSBMonitoringRequirement(true);
     app().rizorAvude().drives->addObject(drive("Photos"));
     store("Trigger Data", Value::array({}));
-    app().saveTableData(&app());
+    app().preferences().saveTableData(&app());
 
     EXPECT_EQ(stored("Rizor Avude Data"), Value::array({drive("Backup"), drive("Photos")}));
     EXPECT_EQ(stored("Trigger Data"), triggers);
@@ -82,9 +89,9 @@ TEST_F(ListStore, OnlyAnEditInTheDriveTableWritesTheDrivesMarker) {
                            {"KeepAliveAlways", 1}}));
     app().rizorAvude().timer = runningTimer();
 
-    app().saveTableData(&app());
+    app().preferences().saveTableData(&app());
     EXPECT_TRUE(drives.writes().empty()) << "the controller as sender runs no follow-ups";
-    app().saveTableData(app().rizorAvude().table.get());
+    app().preferences().saveTableData(app().rizorAvude().table.get());
     ASSERT_EQ(drives.writes().size(), 1u);
     EXPECT_EQ(drives.writes()[0].folder, "/media/user/Backup/");
 }
@@ -107,7 +114,7 @@ TEST_F(ListStore, ATickInADrivesBoxIsStoredAtOnceAsTheRecordsNumber) {
 TEST_F(ListStore, AbsentListsLoadEmptyAndAreStoredAsEmptyLists) {
     launchAndLoad();
     EXPECT_EQ(app().triggers().triggers_ArrayController->arrangedCount(), 0u);
-    app().saveTableData(&app());
+    app().preferences().saveTableData(&app());
     EXPECT_EQ(stored("Trigger Data"), Value::array({}));
     EXPECT_EQ(stored("Rizor Avude Data"), Value::array({}));
 }
@@ -121,19 +128,19 @@ TEST_F(ListStore, AnUnreadableStoredListIsLoggedAndKeptUntilTheListHasRowsAgain)
     EXPECT_TRUE(logged("The stored Rizor Avude list is not a list; it is kept in the preferences unchanged"));
     EXPECT_EQ(app().triggers().triggers_ArrayController->arrangedCount(), 0u);
 
-    app().saveTableData(&app());
+    app().preferences().saveTableData(&app());
     EXPECT_EQ(stored("Trigger Data"), Value("not a list"));
     EXPECT_EQ(stored("Rizor Avude Data"), Value(7));
 
     // A trigger the user adds is the list from now on.
     app().triggers().triggers_ArrayController->addObject(trigger("New"));
-    app().saveTableData(&app());
+    app().preferences().saveTableData(&app());
     EXPECT_EQ(stored("Trigger Data"), Value::array({trigger("New")}));
     EXPECT_EQ(stored("Rizor Avude Data"), Value(7));
 
     // Removed again, the trigger does not come back from the store.
     app().triggers().triggers_ArrayController->removeObjectAtArrangedIndex(0);
-    app().saveTableData(&app());
+    app().preferences().saveTableData(&app());
     EXPECT_EQ(stored("Trigger Data"), Value::array({}));
 }
 
@@ -141,7 +148,7 @@ TEST_F(ListStore, WithoutTheStoreHandleNothingIsWritten) {
     // The launch that hands over to the migration never sets the handle.
     store("Trigger Data", Value::array({trigger("Old")}));
     const auto controller = launchApplication(sim(), LaunchStep::Created);
-    controller->saveTableData(controller.get());
+    controllerParts(*controller).preferences().saveTableData(&controllerParts(*controller));
     EXPECT_EQ(stored("Trigger Data"), Value::array({trigger("Old")}));
     EXPECT_EQ(stored("Rizor Avude Data"), Value());
 }
@@ -151,7 +158,7 @@ TEST_F(ListStore, AnEditInTheDriveTableWakesTheDrivesAndRefreshesTheMenu) {
     app().triggers().checkForUSBMonitoringRequirement(true);
     watchRuns();
     app().rizorAvude().timer.reset();
-    app().saveTableData(app().rizorAvude().table.get());
+    app().preferences().saveTableData(app().rizorAvude().table.get());
     EXPECT_EQ(runs("wakeDrives"), 0u);  // timer not running
 
     // The menu's drive lines follow the setting itself too: only what the
@@ -159,13 +166,13 @@ TEST_F(ListStore, AnEditInTheDriveTableWakesTheDrivesAndRefreshesTheMenu) {
     app().rizorAvude().timer = runningTimer();
     app().rizorAvude().showInMenu.set(true);
     size_t listed = runs("updateRizorAvudeList");
-    app().saveTableData(app().rizorAvude().table.get());
+    app().preferences().saveTableData(app().rizorAvude().table.get());
     EXPECT_EQ(runs("wakeDrives"), 1u);
     EXPECT_EQ(runs("updateRizorAvudeList"), listed + 1);
 
     app().rizorAvude().showInMenu.set(false);
     listed = runs("updateRizorAvudeList");
-    app().saveTableData(app().rizorAvude().table.get());
+    app().preferences().saveTableData(app().rizorAvude().table.get());
     EXPECT_EQ(runs("wakeDrives"), 2u);
     EXPECT_EQ(runs("updateRizorAvudeList"), listed);
     EXPECT_TRUE(usbWatched()) << "no new USB decision";
@@ -173,19 +180,19 @@ TEST_F(ListStore, AnEditInTheDriveTableWakesTheDrivesAndRefreshesTheMenu) {
 
 TEST_F(ListStore, AnEditInTheTriggerTableEvaluatesWhileTheTimerRunsAndAlwaysRedecidesUSB) {
     launchAndLoad();
-    if (app().triggerTimer) {
-        app().triggerTimer->invalidate();
+    if (app().triggerControl().triggerTimer) {
+        app().triggerControl().triggerTimer->invalidate();
     }
     watchRuns();
     const auto before = runs("checkForTriggerActivation");
     app().triggers().checkForUSBMonitoringRequirement(true);
-    app().saveTableData(app().triggers().triggerNamesTable.get());
+    app().preferences().saveTableData(app().triggers().triggerNamesTable.get());
     EXPECT_EQ(runs("checkForTriggerActivation"), before);
     EXPECT_FALSE(usbWatched()) << "decided again, unforced, with no USB trigger";
 
-    app().triggerTimer = runningTimer();
+    app().triggerControl().triggerTimer = runningTimer();
     app().triggers().checkForUSBMonitoringRequirement(true);
-    app().saveTableData(app().triggers().triggerNamesTable.get());
+    app().preferences().saveTableData(app().triggers().triggerNamesTable.get());
     EXPECT_EQ(runs("checkForTriggerActivation"), before + 1);
     EXPECT_FALSE(usbWatched());
     EXPECT_EQ(runs("wakeDrives"), 0u);
@@ -243,7 +250,7 @@ TEST_F(ListStore, MinusWithNothingSelectedBeepsLogsAndStillStoresBothLists) {
 
     // A sender that belongs to no list removes nothing but stores both lists.
     app().rizorAvude().drives->contentList()->append(drive("Photos"));
-    app().removeObjectFromTable(app().general().controls.allowDisplaySleep.get());
+    app().preferences().removeObjectFromTable(app().general().controls.allowDisplaySleep.get());
     EXPECT_EQ(stored("Rizor Avude Data").size(), 2u);
 }
 

@@ -10,6 +10,9 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Strings.h"
 #include "tests/app/MigrationTestSupport.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "platform/foundation/Value.h"
 
 namespace {
 
@@ -69,11 +72,11 @@ TEST_F(MigrationOffer, ConvertingRewritesTheStoreRemovesTheMarkerAndRelaunches) 
 }
 
 TEST_F(MigrationOffer, ResettingWritesTheEmptiedStoreBeforeRelaunching) {
-    controller().allowPrefsSave = true;
+    controller().preferences().allowPrefsSave = true;
     scriptedUser().answerNextAlert(Answer::pressing(1));
     converter().askToConvertKorv3Prefs();
 
-    EXPECT_FALSE(controller().allowPrefsSave);
+    EXPECT_FALSE(controller().preferences().allowPrefsSave);
     EXPECT_TRUE(defaults().persistentKeys().empty());
     EXPECT_TRUE(onDisk().persistentKeys().empty());
     ASSERT_EQ(relaunches().size(), 1u);

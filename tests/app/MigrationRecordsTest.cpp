@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/MigrationTestSupport.h"
+#include "app/ControllerParts.h"
+#include "platform/foundation/Value.h"
 
 namespace {
 
@@ -106,7 +108,7 @@ TEST_F(MigrationRecords, DrivesTakeTheVolumeNameElseTheLastPathComponent) {
 TEST_F(MigrationRecords, TheHostVolumeNameIsTheMountPointsName) {
     // The converter of a real launch reads mount points: the root has no name,
     // and a path that does not exist has none either.
-    AppDelegate& app = controller();
+    ControllerParts& app = controller();
     KorvPrefsConverter hostReader(app);
     EXPECT_EQ(hostReader.convertKorv3VolumeName("/"), std::nullopt);
     EXPECT_EQ(hostReader.convertKorv3VolumeName("/no/such/folder/anywhere"), std::nullopt);

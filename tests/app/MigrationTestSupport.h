@@ -5,7 +5,9 @@
 
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/Launch.h"
+#include "platform/foundation/Object.h"
 #include "app/KorvPrefsConverter.h"
 #include "tests/app/AppFixture.h"
 
@@ -22,7 +24,7 @@ protected:
         makePlatform();
         store("Enable Verbose Logging", 0);
         controller_ = launchApplication(sim(), LaunchStep::Created);
-        converter_ = std::make_shared<KorvPrefsConverter>(*controller_);
+        converter_ = std::make_shared<KorvPrefsConverter>(controllerParts(*controller_));
         // Volumes of this test machine: only "/Volumes/Backup" is mounted.
         converter_->setVolumeNameReader([](const std::string& path) -> std::optional<std::string> {
             if (path.rfind("/Volumes/Backup", 0) == 0) {
@@ -37,7 +39,7 @@ protected:
         AppFixtureBeforeLaunch::TearDown();
     }
 
-    AppDelegate& controller() const { return *controller_; }
+    ControllerParts& controller() const { return controllerParts(*controller_); }
     KorvPrefsConverter& converter() const { return *converter_; }
     platform::sim::ScriptedUser& scriptedUser() const { return user(); }
 

@@ -15,6 +15,8 @@
 #include "platform/system/MountWatch.h"
 #include "platform/ui/Popover.h"
 #include "tests/app/SessionFixture.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
 
 namespace {
 

@@ -12,13 +12,15 @@
 #include "interface/windows/ShowWindowTag.h"
 #include "platform/ui/Popover.h"
 #include "tests/app/AppFixture.h"
+#include "app/ControllerParts.h"
+#include "interface/AboutWindow.h"
 
 namespace {
 
 struct AskedAgain {
     const char* name;
     int64_t menuTag;
-    std::function<platform::ui::Popover*(AppDelegate&)> popover;
+    std::function<platform::ui::Popover*(ControllerParts&)> popover;
 };
 
 class PopoverAskedAgain : public AppFixture, public ::testing::WithParamInterface<AskedAgain> {};
@@ -41,9 +43,9 @@ TEST_P(PopoverAskedAgain, ComesInFrontOfTheWindowOpenedSince) {
 INSTANTIATE_TEST_SUITE_P(
     StatusPopovers, PopoverAskedAgain,
     ::testing::Values(AskedAgain{"OtherTime", ShowWindowOtherTime,
-                                 [](AppDelegate& app) { return app.customDuration().popover.get(); }},
+                                 [](ControllerParts& app) { return app.customDuration().popover.get(); }},
                       AskedAgain{"AppPicker", ShowWindowRunningApps,
-                                 [](AppDelegate& app) { return app.runningApps().runningAppsPopover.get(); }}),
+                                 [](ControllerParts& app) { return app.runningApps().runningAppsPopover.get(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

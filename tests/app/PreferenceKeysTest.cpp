@@ -11,7 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Window.h"
 #include "app/DeclaredSettings.h"
 #include "features/general/GeneralPreferences.h"
 #include "core/PreferenceKeys.h"
@@ -21,6 +24,7 @@
 #include "platform/sim/SimPlatform.h"
 #include "platform/ui/Application.h"
 #include "tests/app/AppFixture.h"
+#include "app/AppDelegate.h"
 
 using platform::Value;
 

@@ -9,7 +9,13 @@
 #include <ostream>
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/triggers/TriggerControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/PopUpButton.h"
 #include "features/general/GeneralPreferences.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
@@ -37,13 +43,13 @@ class PreferencesLoad : public AppFixtureBeforeLaunch {};
 // --- Pop-ups stored by position ------------------------------------------------------------
 
 // The pop-up a case loads: a status menu's field or a feature's control.
-using PopUpOf = platform::Ref<ui::PopUpButton> (*)(AppDelegate&);
+using PopUpOf = platform::Ref<ui::PopUpButton> (*)(ControllerParts&);
 template <platform::Ref<ui::PopUpButton> StatusMenu::*popUp>
-platform::Ref<ui::PopUpButton> onStatusMenu(AppDelegate& app) {
+platform::Ref<ui::PopUpButton> onStatusMenu(ControllerParts& app) {
     return app.status().*popUp;
 }
-platform::Ref<ui::PopUpButton> startSound(AppDelegate& app) { return app.notifications().controls.startSound; }
-platform::Ref<ui::PopUpButton> endSound(AppDelegate& app) { return app.notifications().controls.endSound; }
+platform::Ref<ui::PopUpButton> startSound(ControllerParts& app) { return app.notifications().controls.startSound; }
+platform::Ref<ui::PopUpButton> endSound(ControllerParts& app) { return app.notifications().controls.endSound; }
 
 struct PositionCase {
     const char* name;
@@ -79,11 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"BelowMinusOne", "Status Bar Font Size", Value(-5),
                      &onStatusMenu<&StatusMenu::pAppr_statusTitleFontSz>, 0, true},
         PositionCase{"NotANumber", "Default Duration", Value::data({0x01}),
-                     [](AppDelegate& a) { return a.general().controls.defaultDuration; }, 0, true},
+                     [](ControllerParts& a) { return a.general().controls.defaultDuration; }, 0, true},
         PositionCase{"AList", "Notification Sound End", Value::array({1}), &endSound, 0, true},
         // -1 selects nothing, unlogged; the hotkey action keeps no selection...
         PositionCase{"NoSelectionKept", "DefaultHotkeyAction", Value(-1),
-                     [](AppDelegate& a) { return a.hotkeys().ifSessionActiveMenu; }, -1, false},
+                     [](ControllerParts& a) { return a.hotkeys().ifSessionActiveMenu; }, -1, false},
         // ...while the other pop-ups get their first item.
         PositionCase{"NoSelectionRepaired", "Notification Sound Start", Value(-1), &startSound, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -233,8 +239,8 @@ TEST_F(PreferencesLoad, TriggersAskedForAtTheNextLaunchAreSwitchedOnOnce) {
     launch();
     EXPECT_EQ(app().triggers().enableBox->state(), ui::ControlState::On);
     EXPECT_EQ(stored("Enable Triggers On Launch"), Value(false));
-    ASSERT_TRUE(app().triggerTimer);
-    EXPECT_TRUE(app().triggerTimer->isValid());
+    ASSERT_TRUE(app().triggerControl().triggerTimer);
+    EXPECT_TRUE(app().triggerControl().triggerTimer->isValid());
 }
 
 TEST_F(PreferencesLoad, ASessionAtLaunchUsesTheDefaultDurationAndTellsTheUser) {

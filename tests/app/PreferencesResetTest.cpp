@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Alert.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/low_battery/LowBattery.h"
@@ -50,7 +54,7 @@ protected:
     }
 
     ui::Alert& askAndShowSheet() {
-        app().askToResetAllPrefs(&app());
+        app().preferences().askToResetAllPrefs(&app());
         EXPECT_TRUE(app().prefs().prefsWindow->attachedSheet());
         const auto alerts = user().alertsShown();
         EXPECT_EQ(alerts.size(), 1u);
@@ -72,7 +76,7 @@ TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
     ASSERT_TRUE(user().answerSheet(*app().prefs().prefsWindow, 0));
 
     // The program quits at once: the emptied store holds only what its quit sequence writes.
-    EXPECT_FALSE(app().allowPrefsSave);
+    EXPECT_FALSE(app().preferences().allowPrefsSave);
     EXPECT_EQ(defaults().persistentKeys(), kAfterQuit);
     platform::UserDefaults onDisk(defaults().path(), *sim().log);
     EXPECT_EQ(onDisk.persistentKeys(), kAfterQuit) << "the file was emptied, then given the lists";
@@ -96,14 +100,14 @@ TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
     ASSERT_TRUE(user().click(*app().screenSaver().allowBox));
     ASSERT_TRUE(user().click(*app().closedDisplay().controls.allowSleep));
     app().lowBattery().endOnLowBattery.set(true);  // as a script or the quick preferences would
-    app().savePreferences(&app());
+    app().preferences().savePreferences(&app());
     EXPECT_EQ(defaults().persistentKeys(), kAfterQuit);
 }
 
 TEST_F(PreferencesReset, CancelledItChangesNothing) {
     askAndShowSheet();
     ASSERT_TRUE(user().answerSheet(*app().prefs().prefsWindow, 1));
-    EXPECT_TRUE(app().allowPrefsSave);
+    EXPECT_TRUE(app().preferences().allowPrefsSave);
     EXPECT_EQ(stored("Icon Style"), Value(4));
     EXPECT_FALSE(stored("Trigger Data").isNull());
     EXPECT_TRUE(detachedCalls(processes()).empty());

@@ -9,7 +9,15 @@
 #include <string>
 #include <typeinfo>
 
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "app/windows/WindowControl.h"
+#include "interface/durations/DurationSheet.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
 #include "app/DeclaredSettings.h"
 #include "features/general/GeneralPreferences.h"
 #include "features/closed_display/ClosedDisplay.h"
@@ -42,7 +50,7 @@ TEST_F(AppFixture, ASaveWritesEveryDeclaredSavedKeyInItsKindAndNothingElse) {
     }
     ASSERT_FALSE(reads.empty());
     const auto keysBefore = defaults().persistentKeys();
-    app().savePreferences(&app());
+    app().preferences().savePreferences(&app());
 
     for (const auto& [key, value] : reads) {
         // Equality of values includes their kind: a boolean or a text written as a number fails.
@@ -70,11 +78,11 @@ TEST_F(AppFixture, ASaveStoresWhatTheUserChose) {
     ASSERT_TRUE(user().choose(*app().status().pAppr_IconStyle, 9));
     ASSERT_TRUE(user().click(*app().general().controls.allowDisplaySleep));
     app().lowBattery().endOnLowBattery.set(true);
-    app().reactToPrefsChange(&app());
+    app().preferences().reactToPrefsChange(&app());
     ASSERT_TRUE(user().slide(*app().lowBattery().controls.threshold, 37.9));
     ASSERT_TRUE(user().type(*app().notifications().controls.reminderInterval, ""));
     ASSERT_TRUE(user().type(*app().rizorAvude().intervalField, "45"));
-    app().savePreferences(&app());
+    app().preferences().savePreferences(&app());
 
     EXPECT_EQ(stored("Mouse Movement Inactivity Delay"), Value(1800));
     EXPECT_EQ(stored("Icon Style"), Value(9));
@@ -121,9 +129,9 @@ TEST_F(AppFixture, TheWarningTonesControlsAndARecordedHotkeyReachTheFileAtOnce) 
 // a pop-up's: its own debug row says when it ran.
 TEST_F(AppFixture, OnlyACheckboxSenderRunsTheDependentUpdate) {
     watchRuns();
-    app().savePreferences(app().status().pAppr_IconStyle.get());
+    app().preferences().savePreferences(app().status().pAppr_IconStyle.get());
     EXPECT_EQ(runs("reactToPrefsChange"), 0u);
-    app().savePreferences(app().status().pAppr_ShowTimeBar.get());
+    app().preferences().savePreferences(app().status().pAppr_ShowTimeBar.get());
     EXPECT_EQ(runs("reactToPrefsChange"), 1u);
     const ui::Button& box = *app().status().pAppr_ShowTimeBar;
     EXPECT_TRUE(typeid(box) == typeid(ui::Button));
@@ -135,7 +143,7 @@ TEST_F(AppFixture, ChoosingTheCustomDurationWithoutAFullCustomDurationOpensTheSh
     EXPECT_FALSE(app().general().controls.editDefaultDuration->isHidden());
     EXPECT_EQ(app().durationSheet().sheet->sheetParent(), app().prefs().prefsWindow.get());
     EXPECT_EQ(app().durationSheet().minutes->stringValue(), "30") << "the default duration's own values";
-    app().endAnySheet(&app());
+    app().windows().endAnySheet(&app());
 
     store("Custom Time Default Duration Hours", 2);
     ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, 900));
@@ -154,12 +162,12 @@ TEST_F(AppFixture, ChoosingTheCustomHotkeyDurationOpensTheSheetUnlessBothPartsAr
 }
 
 TEST_F(AppFixture, ABlockedSaveChangesNothing) {
-    app().savePreferences(&app());
-    app().blockPreferencesSaving();
+    app().preferences().savePreferences(&app());
+    app().preferences().blockPreferencesSaving();
     const auto fileBefore = platform::files::readFile(defaults().path(), 1 << 20);
     ASSERT_TRUE(user().click(*app().general().controls.allowDisplaySleep));
     ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, -2));
-    app().savePreferences(app().general().controls.defaultDuration.get());
+    app().preferences().savePreferences(app().general().controls.defaultDuration.get());
     EXPECT_EQ(stored("Allow Display Sleep"), Value(0));
     EXPECT_EQ(stored("Default Duration"), Value(0));
     EXPECT_EQ(platform::files::readFile(defaults().path(), 1 << 20), fileBefore);
@@ -173,7 +181,7 @@ TEST_F(AppFixture, ABlockedSaveChangesNothing) {
 TEST_F(AppFixture, LowBatteryOptionsFollowTheirCheckboxAndThreshold) {
     // Off: everything below it off and dimmed.
     app().lowBattery().askFirst.set(true);
-    app().reactToPrefsChange(&app());
+    app().preferences().reactToPrefsChange(&app());
     EXPECT_FALSE(app().lowBattery().controls.threshold->isEnabled());
     EXPECT_EQ(app().lowBattery().controls.threshold->alphaValue(), 0.5);
     EXPECT_EQ(app().lowBattery().controls.thresholdLabel->alphaValue(), 0.5);
@@ -184,7 +192,7 @@ TEST_F(AppFixture, LowBatteryOptionsFollowTheirCheckboxAndThreshold) {
     app().lowBattery().endOnLowBattery.set(true);
     app().lowBattery().restartOnAdapter.set(true);
     app().lowBattery().threshold.set(100);
-    app().reactToPrefsChange(&app());
+    app().preferences().reactToPrefsChange(&app());
     EXPECT_TRUE(app().lowBattery().controls.threshold->isEnabled());
     EXPECT_EQ(app().lowBattery().controls.threshold->alphaValue(), 1.0);
     EXPECT_TRUE(app().lowBattery().controls.askFirst->isEnabled());
@@ -193,7 +201,7 @@ TEST_F(AppFixture, LowBatteryOptionsFollowTheirCheckboxAndThreshold) {
 
     // Above 100 (end as soon as on battery power): the restart can be chosen.
     app().lowBattery().threshold.set(101);
-    app().reactToPrefsChange(&app());
+    app().preferences().reactToPrefsChange(&app());
     EXPECT_TRUE(app().lowBattery().controls.restartOnAdapter->isEnabled());
     EXPECT_EQ(stored("Low Battery Percent"), Value(101));
 }
@@ -204,7 +212,7 @@ TEST_F(AppFixture, WarningToneLockAndPaddingOptionsFollowTheirCheckboxes) {
     app().screenLock().afterInactivity.set(true);
     app().screenLock().usesMouse.set(true);
     app().status().managePadding.set(true);
-    app().reactToPrefsChange(&app());
+    app().preferences().reactToPrefsChange(&app());
     EXPECT_TRUE(app().closedDisplay().controls.repeatInterval->isEnabled());
     EXPECT_FALSE(app().closedDisplay().controls.toneVolume->isEnabled());
     EXPECT_TRUE(app().screenLock().controls.inactivityDelay->isEnabled());
@@ -214,7 +222,7 @@ TEST_F(AppFixture, WarningToneLockAndPaddingOptionsFollowTheirCheckboxes) {
     app().closedDisplay().playTone.set(false);
     app().screenLock().afterInactivity.set(false);
     app().status().showTime.set(true);
-    app().reactToPrefsChange(&app());
+    app().preferences().reactToPrefsChange(&app());
     // Disabled, values kept.
     EXPECT_FALSE(app().closedDisplay().controls.repeatTone->isEnabled());
     EXPECT_EQ(app().closedDisplay().controls.repeatTone->state(), ui::ControlState::On);

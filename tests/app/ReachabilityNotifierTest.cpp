@@ -7,6 +7,8 @@
 
 #include "platform/sim/SimNetworkReachability.h"
 #include "platform/sim/SimWifiNetwork.h"
+#include "app/ControllerParts.h"
+#include "app/SystemNotices.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ TEST_F(ReachabilityNotifier, AfterLaunchANetworkChangeRefreshesTheTriggerInputs)
 
     sim().system().wifiNetwork->setNetworkName("Train");
     reachability().changeNetwork(InternetConnection::Cellular);
-    EXPECT_EQ(app().triggerCurrentSSID, std::optional<std::string>("Train"));
+    EXPECT_EQ(app().notices().triggerCurrentSSID, std::optional<std::string>("Train"));
     EXPECT_TRUE(reachability().isReachable());
 }
 

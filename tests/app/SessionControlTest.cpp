@@ -14,6 +14,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Timer.h"
 
 namespace {
 
@@ -47,7 +54,7 @@ TEST_P(Countdown, EndsAtItsLastTickAndNotBefore) {
     }
     advance(1);
     EXPECT_FALSE(active());
-    EXPECT_FALSE(app().sessionTimer->isValid());
+    EXPECT_FALSE(app().sessions().sessionTimer->isValid());
     EXPECT_EQ(logCount("Session has ended."), 1u);
     advance(5);
     EXPECT_EQ(logCount("Session has ended."), 1u) << "the timer kept ticking";
@@ -79,7 +86,7 @@ TEST_F(SessionControl, CountdownTitleFollowsTheTicksAndAutoEndNotifies) {
 
 TEST_F(SessionControl, StatusItemAsSenderTakesTheDefaultDuration) {
     app().general().defaultDuration.set(app().general().controls.defaultDuration->indexOfItemWithTag(900));
-    app().startSessionWithDuration(app().status().statusItem.get(), 0);
+    app().sessions().startSessionWithDuration(app().status().statusItem.get(), 0);
     EXPECT_EQ(session().timeRemaining(), 900);
     EXPECT_EQ(session().kind(), SessionKindTimed);
 }
@@ -90,7 +97,7 @@ TEST_F(SessionControl, TickWithoutSessionStopsItsTimerAndClearsTheTitle) {
     session().setActive(false);  // ended behind the countdown's back
     app().status().statusItem->button()->setTitle(" 00:09");
     advance(1);
-    EXPECT_FALSE(app().sessionTimer->isValid());
+    EXPECT_FALSE(app().sessions().sessionTimer->isValid());
     EXPECT_EQ(title(), "");
 }
 
@@ -100,11 +107,11 @@ TEST_F(SessionControl, IndefiniteAndAppBasedSessionsShowTheirKindAndNeverEnd) {
     app().status().showTime.set(true);
     start(SessionStartIndefinite);
     EXPECT_EQ(title(), "\u221E");
-    EXPECT_FALSE(app().sessionTimer && app().sessionTimer->isValid());
+    EXPECT_FALSE(app().sessions().sessionTimer && app().sessions().sessionTimer->isValid());
     advance(3600);
     EXPECT_TRUE(active());
 
-    app().killSession();
+    app().sessions().killSession();
     session().setAppBased(true);
     session().setSessionApp("Music");
     start(SessionStartAppBased);
@@ -116,7 +123,7 @@ TEST_F(SessionControl, NoCountdownRunsOnlyTheCommonStartSteps) {
     start(SessionStartNoCountdown);
     EXPECT_TRUE(active());
     EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
-    EXPECT_FALSE(app().sessionTimer);
+    EXPECT_FALSE(app().sessions().sessionTimer);
     EXPECT_EQ(session().timeRemaining(), 0);
     EXPECT_EQ(logCount("Session has started"), 1u);
 }
@@ -162,7 +169,7 @@ TEST_P(UntilClock, EndsAtTheNextOccurrenceOfTheTimeOfDay) {
     EXPECT_TRUE(session().isClockBased());
     EXPECT_EQ(session().sessionEndTime(), c.endText);
     EXPECT_EQ(session().timeRemaining(), 0);
-    const auto end = app().sessionTimer->userInfo().asDate();
+    const auto end = app().sessions().sessionTimer->userInfo().asDate();
     ASSERT_TRUE(end);
     EXPECT_DOUBLE_EQ(end->seconds - startedAt.seconds, c.secondsToEnd);
 }
@@ -194,7 +201,7 @@ TEST_F(SessionControl, UntilClockSessionStartsOnceTitlesAtOnceAndEndsAtItsTime) 
     ASSERT_EQ(notificationCount(), 1u);
     EXPECT_EQ(lastNotification(),
               "Session ended | Your session was set to end at 12:30 AM | Your computer will now sleep as usual.");
-    EXPECT_FALSE(app().sessionTimer->isValid());
+    EXPECT_FALSE(app().sessions().sessionTimer->isValid());
 }
 
 // --- Wake-ups: a session wakes the program only when what is shown of it changes ------
@@ -266,13 +273,13 @@ TEST_F(SessionControl, EachTickMovesTheSessionsOneTimer) {
         ASSERT_EQ(session().isClockBased(), untilClock);
         advance(5);  // the start's own one-off work
         // Held, so that a timer made later cannot take its address.
-        const platform::Ref<platform::Timer> timer = app().sessionTimer;
+        const platform::Ref<platform::Timer> timer = app().sessions().sessionTimer;
         const std::string before = title();
         EXPECT_EQ(advanceCountingWakeUps(90), 90u);
         EXPECT_NE(title(), before);
-        EXPECT_EQ(app().sessionTimer.get(), timer.get()) << "a timer made per tick";
+        EXPECT_EQ(app().sessions().sessionTimer.get(), timer.get()) << "a timer made per tick";
         EXPECT_TRUE(timer->isValid());
-        app().killSession();
+        app().sessions().killSession();
         EXPECT_FALSE(timer->isValid());
     }
 }
@@ -332,17 +339,17 @@ TEST_F(SessionControl, PopoverWithNoTimeBeepsAndLeavesTheRunningSession) {
 TEST_F(SessionControl, PopoverStartsHoursAndMinutesOrUntilATime) {
     app().customDuration().hours->setStringValue("1");
     app().customDuration().minutes->setStringValue("30");
-    app().startOtherTimedSession(&app());
+    app().sessions().startOtherTimedSession(&app());
     EXPECT_EQ(session().timeRemaining(), 5400);
 
     advance(0.2);
     setTime(1, 10, 0);
     app().customDuration().typeSelector->setSelectedSegment(1);
     app().customDuration().timePicker->setDateValue(platform::Date{1704067200.0 + 9 * 3600.0});  // 09:00, passed today
-    app().startOtherTimedSession(&app());
+    app().sessions().startOtherTimedSession(&app());
     ASSERT_TRUE(active());
     EXPECT_TRUE(session().isClockBased());
-    EXPECT_DOUBLE_EQ(app().sessionTimer->userInfo().asDate()->seconds - now().seconds, 23 * 3600.0);
+    EXPECT_DOUBLE_EQ(app().sessions().sessionTimer->userInfo().asDate()->seconds - now().seconds, 23 * 3600.0);
     EXPECT_EQ(sounds("end"), 0u) << "the countdown it replaced ended silently";
 }
 
@@ -352,22 +359,22 @@ TEST_F(SessionControl, KillSessionResetsTheRecordAndTheSessionFields) {
     start(60);
     session().setActivationReason("Hotkey");
     app().screenSaver().sessionAllows = true;
-    app().ct_AllowScrnSvr = true;
-    app().ct_ScreenSaverDelay = 3;
-    app().trggr_Override_DispSleep = true;
-    app().currentActiveTrigger = "Office";
+    app().sessions().ct_AllowScrnSvr = true;
+    app().sessions().ct_ScreenSaverDelay = 3;
+    app().sessions().trggr_Override_DispSleep = true;
+    app().sessions().currentActiveTrigger = "Office";
     app().lowBattery().askFirst.set(true);
     session().setEndedForLowBattery(true);
 
-    app().killSession();
+    app().sessions().killSession();
     EXPECT_FALSE(active());
     EXPECT_EQ(session().timeRemaining(), 0);
     EXPECT_FALSE(session().activationReason());
     EXPECT_FALSE(app().screenSaver().sessionAllows);
-    EXPECT_FALSE(app().ct_AllowScrnSvr);
-    EXPECT_EQ(app().ct_ScreenSaverDelay, ~uint64_t{0});
-    EXPECT_FALSE(app().trggr_Override_DispSleep);
-    EXPECT_FALSE(app().currentActiveTrigger);
+    EXPECT_FALSE(app().sessions().ct_AllowScrnSvr);
+    EXPECT_EQ(app().sessions().ct_ScreenSaverDelay, ~uint64_t{0});
+    EXPECT_FALSE(app().sessions().trggr_Override_DispSleep);
+    EXPECT_FALSE(app().sessions().currentActiveTrigger);
     EXPECT_TRUE(app().lowBattery().stillAsking);
     EXPECT_TRUE(session().endedForLowBattery()) << "left for the low-battery rule";
     EXPECT_TRUE(held().empty());
@@ -375,7 +382,7 @@ TEST_F(SessionControl, KillSessionResetsTheRecordAndTheSessionFields) {
 
 TEST_F(SessionControl, KillSessionWithoutSessionStillRunsTheWholeEnd) {
     watchRuns();
-    app().killSession();
+    app().sessions().killSession();
     EXPECT_TRUE(logged("Session has ended."));
     EXPECT_TRUE(logged("No active session found, reverting to normal system behavior (disabled) for closed-display mode"));
     EXPECT_EQ(sounds("end"), 1u);
@@ -397,7 +404,7 @@ TEST_F(SessionControl, DisplaySleepSwitchedDuringSingleUseSessionFollowsAtOnce) 
     EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
     EXPECT_EQ(app().status().csMenu_AllowDispSleep->state(), platform::ui::ControlState::Off);
 
-    app().enableDisableDisplaySleep(&app());
+    app().sessions().enableDisableDisplaySleep(&app());
     EXPECT_TRUE(logged("Display is already NOT allowed to sleep. Not sure what happened here."));
 }
 
@@ -424,7 +431,7 @@ TEST_F(SessionControl, DisplaySleepSwitchedWithoutSessionDoesNothing) {
 TEST_F(SessionControl, OneSessionWritesItsDebugRows) {
     app().debugConsole().on = true;
     start(SessionStartIndefinite);
-    app().killSession();
+    app().sessions().killSession();
     std::vector<std::string> rows;
     for (const auto& row : app().debugConsole().rows->content()) {
         EXPECT_EQ(row["Source"].stringOr(""), "App");

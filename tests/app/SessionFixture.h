@@ -21,6 +21,15 @@
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/AppFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "core/KorvSession.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Window.h"
+#include "platform/foundation/NotificationCenter.h"
 
 inline constexpr const char* kSingleSystem = "Korvane (Single-Use - System)";
 inline constexpr const char* kSingleDisplay = "Korvane (Single-Use - Display)";
@@ -31,10 +40,10 @@ class SessionFixture : public AppFixture {
 protected:
     KorvSession& session() const { return *app().korvSession; }
     bool active() const { return session().isActive(); }
-    void start(int64_t code) { app().startSessionWithDuration(&app(), code); }
+    void start(int64_t code) { app().sessions().startSessionWithDuration(&app(), code); }
     // A Trigger session started the way the trigger engine starts one.
     void startTrigger(bool allowDisplaySleep) {
-        app().ct_AllowDispSleep = allowDisplaySleep;
+        app().sessions().ct_AllowDispSleep = allowDisplaySleep;
         session().setActivationReason("Trigger: Office");
         session().setTrigger(true);
         session().setActive(true);

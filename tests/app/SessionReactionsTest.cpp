@@ -16,6 +16,15 @@
 #include "platform/ui/UserNotification.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/triggers/TriggerControl.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/RunningApplication.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -45,7 +54,7 @@ TEST_P(SessionAssertions, StartHoldsThePairOfItsOriginAndEndReleasesIt) {
     EXPECT_EQ(held(), c.held);
     EXPECT_EQ(session().returnCanDisplaySleep(), c.allowDisplaySleep);
 
-    app().killSession();
+    app().sessions().killSession();
     EXPECT_TRUE(held().empty());
     EXPECT_FALSE(session().isTrigger());
 }
@@ -74,13 +83,13 @@ TEST_F(SessionReactions, StartAndEndSoundsWithTheOneShotEndGate) {
 
     // A caller replacing the session silences exactly one end.
     app().notifications().allowEndSessionNotification = false;
-    app().killSession();
+    app().sessions().killSession();
     EXPECT_EQ(sounds("end"), 0u);
     EXPECT_TRUE(app().notifications().allowEndSessionNotification);
 
     start(SessionStartIndefinite);
     advance(0.2);
-    app().killSession();
+    app().sessions().killSession();
     EXPECT_EQ(sounds("start"), 2u);
     EXPECT_EQ(sounds("end"), 1u);
 }
@@ -90,13 +99,13 @@ TEST_F(SessionReactions, NoSessionSoundsWhenSwitchedOffOrWhenRemindersBringThem)
     start(SessionStartIndefinite);
     EXPECT_EQ(sounds("start"), 1u) << "the first reminder brings the start sound, the session start none";
     advance(0.2);
-    app().killSession();
+    app().sessions().killSession();
     EXPECT_EQ(sounds("end"), 1u);
 
     app().notifications().sessionStateSound.set(false);
     start(SessionStartIndefinite);
     app().notifications().allowEndSessionNotification = false;
-    app().killSession();
+    app().sessions().killSession();
     EXPECT_EQ(sounds("end"), 1u);
     EXPECT_TRUE(app().notifications().allowEndSessionNotification) << "re-armed at every silent end";
 }
@@ -125,7 +134,7 @@ TEST_F(SessionReactions, StartAddsDetailsSamplesIdleTimeAndClearsNotifications) 
     const auto before = samples();
     advance(3);
     EXPECT_GT(samples(), before) << "the screen saver's delay is followed";
-    app().killSession();
+    app().sessions().killSession();
     const auto atTheEnd = samples();
     advance(600);
     EXPECT_EQ(samples(), atTheEnd) << "idle sampling stops with the session";
@@ -138,7 +147,7 @@ TEST_F(SessionReactions, EndRemovesDetailsClearsTitleDimsIconAndRecords) {
     start(10);
     EXPECT_FALSE(app().status().statusItem->button()->appearsDisabled());
     advance(3);
-    app().killSession();
+    app().sessions().killSession();
 
     EXPECT_EQ(app().status().statusMenu->numberOfItems(), itemsBefore);
     EXPECT_NE(app().status().statusMenu->itemAtIndex(0)->tag(), -999);
@@ -152,7 +161,7 @@ TEST_F(SessionReactions, LowBatteryRuleJudgesASingleUseStartAtOnce) {
     app().lowBattery().checkTimer = sim().runLoop->scheduleTimer(30.0, true, [](platform::Timer&) {});
     startTrigger(false);
     EXPECT_TRUE(app().lowBattery().watching());
-    app().killSession();
+    app().sessions().killSession();
     start(SessionStartIndefinite);
     EXPECT_FALSE(app().lowBattery().watching());
 }
@@ -236,7 +245,7 @@ TEST_F(SessionReactions, TriggerCheckboxSwitchesTheEngine) {
     app().triggers().triggers_ArrayController->setContent(
         {platform::Value::dictionary({{"Name", "Busy"}, {"Enabled", true}, {"CPU", "99"}, {"CPUOperator", 0}})});
     app().triggers().enabled.set(true);
-    ASSERT_TRUE(app().triggerTimer && app().triggerTimer->isValid());
+    ASSERT_TRUE(app().triggerControl().triggerTimer && app().triggerControl().triggerTimer->isValid());
     EXPECT_EQ(runs("checkForTriggerActivation"), 1u) << "the first pass runs at once";
     advance(2);
     EXPECT_EQ(runs("checkForTriggerActivation"), 3u);
@@ -244,7 +253,7 @@ TEST_F(SessionReactions, TriggerCheckboxSwitchesTheEngine) {
     startTrigger(false);
     app().triggers().checkForUSBMonitoringRequirement(true);
     app().triggers().enabled.set(false);
-    EXPECT_FALSE(app().triggerTimer->isValid());
+    EXPECT_FALSE(app().triggerControl().triggerTimer->isValid());
     EXPECT_FALSE(active()) << "a Trigger session ends with the engine";
     EXPECT_FALSE(sim().system().usbDevices->isMonitoring()) << "USB devices are no longer watched";
 }

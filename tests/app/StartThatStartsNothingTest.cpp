@@ -18,6 +18,10 @@
 #include "platform/sim/ScriptedUser.h"
 #include "platform/system/ScriptingBridge.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "interface/layout/LayoutContext.h"
+#include "platform/ui/Button.h"
 
 namespace {
 
@@ -103,7 +107,7 @@ TEST_F(StartThatStartsNothing, KeepsTheRunningSessionAndSaysWhy) {
             EXPECT_EQ(user().alertsShown().back()->messageText(), sim().strings->localized(c.toldBy));
         }
         EXPECT_EQ(user().pendingAnswers(), 0u) << "every question the press raised was asked";
-        app().killSession();
+        app().sessions().killSession();
         app().runningApps().runningAppsPopover->close();
         app().customDuration().popover->close();
     }

@@ -13,6 +13,14 @@
 #include "features/statistics/SessionStatistics.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/app/AppFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/StatisticsControl.h"
+#include "interface/AboutWindow.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
 
 namespace {
 
@@ -31,14 +39,14 @@ Value durations(std::initializer_list<int64_t> seconds) {
 
 class Statistics : public AppFixture {
 protected:
-    void startIndefiniteSession() { app().startSessionWithDuration(&app(), SessionStartIndefinite); }
-    void endSession() { app().killSession(); }
+    void startIndefiniteSession() { app().sessions().startSessionWithDuration(&app(), SessionStartIndefinite); }
+    void endSession() { app().sessions().killSession(); }
     // The person opens the preferences from the status menu and picks the Statistics pane.
     void showStatisticsPane() {
         ASSERT_TRUE(user().openMenu(app().status().statusMenu));
         ASSERT_TRUE(user().chooseItemWithTag(101));
         ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "7Statistics"));
-        ASSERT_TRUE(app().howLongIsShown());
+        ASSERT_TRUE(app().statisticsControl().howLongIsShown());
     }
 
     std::string totalPrefsLabel() const { return app().statistics().paneTotal->stringValue(); }
@@ -52,7 +60,7 @@ protected:
 };
 
 TEST_F(Statistics, SessionsAreCountedFromTheirFirstSecondAndRecordedAtTheirEnd) {
-    app().refreshStatisticsAtLaunch();
+    app().statisticsControl().refreshStatisticsAtLaunch();
     showStatisticsPane();
     EXPECT_EQ(totalPrefsLabel(), kZero);
     EXPECT_EQ(countLabel(), "0");
@@ -95,7 +103,7 @@ TEST_F(Statistics, SessionsAreCountedFromTheirFirstSecondAndRecordedAtTheirEnd) 
 // second while open, and the record is the clock's.
 TEST_F(Statistics, ALongSessionIsCountedByTheClockWithoutWakingAndShownWhenThePaneOpens) {
     store("Total Session Run Time", 100);
-    app().refreshStatisticsAtLaunch();
+    app().statisticsControl().refreshStatisticsAtLaunch();
     const std::string before = totalPrefsLabel();
     startIndefiniteSession();
     advance(1);  // the start's own one-off work
@@ -122,7 +130,7 @@ TEST_F(Statistics, ALongSessionIsCountedByTheClockWithoutWakingAndShownWhenThePa
 // writer) shows at the next second.
 TEST_F(Statistics, TheFollowedTotalsReadTheStoreOnlyOnceItChanged) {
     store("Session Durations", durations({0, 10, 20}));
-    app().refreshStatisticsAtLaunch();
+    app().statisticsControl().refreshStatisticsAtLaunch();
     showStatisticsPane();
     startIndefiniteSession();
     advance(2);  // the start's own one-off work
@@ -139,7 +147,7 @@ TEST_F(Statistics, TheFollowedTotalsReadTheStoreOnlyOnceItChanged) {
 }
 
 TEST_F(Statistics, ACountdownIsCountedAndRecorded) {
-    app().startSessionWithDuration(&app(), 10);
+    app().sessions().startSessionWithDuration(&app(), 10);
     advance(15);
     ASSERT_FALSE(app().korvSession->isActive());
     const Value recorded = stored("Session Durations");
@@ -184,7 +192,7 @@ TEST_F(Statistics, ASessionIsRecordedByTheClockWhateverThePersonHadOpen) {
     std::optional<int64_t> unhindered;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        app().startSessionWithDuration(&app(), 60);
+        app().sessions().startSessionWithDuration(&app(), 60);
         if (c.menuAt >= 0) {
             advance(c.menuAt);
             if (c.menuFor > 0) {
@@ -275,7 +283,7 @@ TEST_F(Statistics, ResetDuringASessionRestartsTheRunningCountFromZero) {
 TEST_F(Statistics, ResetWithoutASessionClearsTheStoreAndLabels) {
     store("Total Session Run Time", 500);
     store("Session Durations", durations({0, 200, 300}));
-    app().refreshStatisticsAtLaunch();
+    app().statisticsControl().refreshStatisticsAtLaunch();
     EXPECT_EQ(countLabel(), "2");
     user().click(*app().statistics().resetButton);
     EXPECT_EQ(stored("Session Durations"), durations({0}));
@@ -303,7 +311,7 @@ TEST_P(StatisticsLaunch, LabelsFromTheStoredDurations) {
         store("Session Durations", c.stored);
     }
     store("Total Session Run Time", 90);
-    app().refreshStatisticsAtLaunch();
+    app().statisticsControl().refreshStatisticsAtLaunch();
     EXPECT_EQ(countLabel(), c.count);
     EXPECT_EQ(averageLabel(), c.average);
     EXPECT_EQ(totalPrefsLabel(), "0 days 0 hours 01 minute 30 seconds");

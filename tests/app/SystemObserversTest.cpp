@@ -22,6 +22,17 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/DebugTrace.h"
+#include "app/SessionControl.h"
+#include "app/SystemNotices.h"
+#include "app/triggers/TriggerControl.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
 
 namespace {
 
@@ -29,7 +40,7 @@ class SystemObservers : public SessionFixture {
 protected:
     void SetUp() override {
         SessionFixture::SetUp();
-        app().setUpObservers();
+        app().notices().setUpObservers();
     }
 
     platform::ui::Workspace& workspace() const { return *sim().workspace; }
@@ -46,11 +57,13 @@ protected:
         app().status().enableDisableDisplaySleepFromMenu(app().status().csMenu_AllowDispSleep.get());
     }
     void enableTriggers() { app().triggers().enabled.set(true); }
-    bool triggersRunning() const { return app().triggerTimer && app().triggerTimer->isValid(); }
+    bool triggersRunning() const {
+        return app().triggerControl().triggerTimer && app().triggerControl().triggerTimer->isValid();
+    }
 };
 
 TEST_F(SystemObservers, RegisteringAgainAddsNoSecondReaction) {
-    app().setUpObservers();
+    app().notices().setUpObservers();
     app().general().endOnUserSwitch.set(true);
     workspace().postSessionDidResignActive();
     EXPECT_EQ(logCount("Killed session for fast user switching"), 1u);
@@ -93,7 +106,7 @@ struct SwitchCase {
     const char* name;
     const char* pane;
     const char* key;
-    platform::Ref<platform::ui::Button> (*box)(AppDelegate&);
+    platform::Ref<platform::ui::Button> (*box)(ControllerParts&);
     bool (*followed)(SwitchTicked&);
     friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -114,19 +127,19 @@ TEST_P(SwitchTicked, IsStoredAndFollowed) {
     EXPECT_TRUE(c.followed(*this));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, SwitchTicked,
-    ::testing::Values(
-        SwitchCase{"Triggers", "2Triggers", "Enable Triggers", [](AppDelegate& a) { return a.triggers().enableBox; },
-                   [](SwitchTicked& t) { return t.triggersRunning(); }},
-        SwitchCase{"EndOnForcedSleep", "0General", "End Sessions On Forced Sleep",
-                   [](AppDelegate& a) { return a.general().controls.endOnForcedSleep; },
-                   [](SwitchTicked& test) {
-                       test.start(600);
-                       test.workspace().postWillSleep();
-                       return !test.active();
-                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boxes, SwitchTicked,
+                         ::testing::Values(SwitchCase{"Triggers", "2Triggers", "Enable Triggers",
+                                                      [](ControllerParts& a) { return a.triggers().enableBox; },
+                                                      [](SwitchTicked& t) { return t.triggersRunning(); }},
+                                           SwitchCase{
+                                               "EndOnForcedSleep", "0General", "End Sessions On Forced Sleep",
+                                               [](ControllerParts& a) { return a.general().controls.endOnForcedSleep; },
+                                               [](SwitchTicked& test) {
+                                                   test.start(600);
+                                                   test.workspace().postWillSleep();
+                                                   return !test.active();
+                                               }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SystemObservers, WakeStartsADefaultSessionWithTheWakeReasonAndNotifies) {
     app().general().defaultDuration.set(app().general().controls.defaultDuration->indexOfItemWithTag(900));
@@ -191,7 +204,7 @@ TEST_F(SystemObservers, LockInATriggerSessionMarksTheOverride) {
     ASSERT_TRUE(displayHeld());
     lock();
     EXPECT_FALSE(displayHeld());
-    EXPECT_TRUE(app().trggr_Override_DispSleep);
+    EXPECT_TRUE(app().sessions().trggr_Override_DispSleep);
     unlock();
     EXPECT_TRUE(displayHeld());
 }
@@ -210,14 +223,14 @@ TEST_F(SystemObservers, LockWhenTheDisplayMaySleepAlreadyChangesNothing) {
 
 TEST_F(SystemObservers, LockWithoutTheOptionOrASessionOnlyWritesConsoleRows) {
     ASSERT_TRUE(user().click(*app().debugConsole().toggle));
-    ASSERT_TRUE(app().debug());
+    ASSERT_TRUE(app().trace().debug());
     app().screenLock().allowsDisplaySleep.set(false);
     app().general().allowDisplaySleep.set(false);
     start(600);
     lock();
     EXPECT_TRUE(displayHeld());
 
-    app().killSession();
+    app().sessions().killSession();
     app().screenLock().allowsDisplaySleep.set(true);
     lock();
     unlock();
@@ -245,11 +258,11 @@ TEST_F(SystemObservers, UnlockWithoutALockInThisSessionRecreatesNothing) {
     EXPECT_FALSE(displayHeld());
 
     // Locked in the previous session, unlocked in the next one.
-    app().killSession();
+    app().sessions().killSession();
     start(600);
     lock();
     ASSERT_FALSE(displayHeld());
-    app().killSession();
+    app().sessions().killSession();
     start(600);
     allowDisplaySleepFromMenu();
     unlock();
@@ -326,14 +339,14 @@ TEST_F(SystemObservers, NetworkChangeRefreshesTheInputsAndJudgesTriggersOnlyWhil
     watchRuns();
     const auto before = runs("checkForTriggerActivation");
     sim().localCenter->post(std::string(platform::system::kReachabilityChangedNotification));
-    EXPECT_EQ(app().triggerCurrentSSID, std::optional<std::string>("Office"));
+    EXPECT_EQ(app().notices().triggerCurrentSSID, std::optional<std::string>("Office"));
     EXPECT_EQ(runs("checkForTriggerActivation"), before);
 
     enableTriggers();
     const auto afterStart = runs("checkForTriggerActivation");
     sim().system().wifiNetwork->setNetworkName(std::nullopt);
     sim().localCenter->post(std::string(platform::system::kReachabilityChangedNotification));
-    EXPECT_FALSE(app().triggerCurrentSSID);
+    EXPECT_FALSE(app().notices().triggerCurrentSSID);
     EXPECT_EQ(runs("checkForTriggerActivation"), afterStart + 1);
 }
 
@@ -343,7 +356,7 @@ TEST_F(SystemObservers, ScreenChangeUpdatesDisplayCountAndCursorBounds) {
     using platform::ui::Screen;
     sim().screens->setScreens({Screen{{0, 0, 1920, 1080}, {0, 0, 1920, 1056}, 1, "Main"},
                                Screen{{1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}, 2, "Side"}});
-    EXPECT_EQ(app().triggerCurrentDisplayCount, 2);
+    EXPECT_EQ(app().notices().triggerCurrentDisplayCount, 2);
     EXPECT_EQ(app().cursorMover().maxX, 1895u);
     EXPECT_EQ(app().cursorMover().maxY, 1055u);
 
@@ -352,7 +365,7 @@ TEST_F(SystemObservers, ScreenChangeUpdatesDisplayCountAndCursorBounds) {
     EXPECT_EQ(app().cursorMover().maxX, 0u);
     EXPECT_EQ(app().cursorMover().maxY, 0u);
     sim().screens->setScreens({});
-    EXPECT_EQ(app().triggerCurrentDisplayCount, 0);
+    EXPECT_EQ(app().notices().triggerCurrentDisplayCount, 0);
     EXPECT_EQ(app().cursorMover().maxX, 0u);
     EXPECT_EQ(app().cursorMover().maxY, 0u);
 }

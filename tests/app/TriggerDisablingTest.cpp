@@ -11,6 +11,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/PopUpButton.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/triggers/TriggerControl.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Alert.h"
 
 namespace {
 
@@ -20,7 +25,9 @@ using Answer = ScriptedUser::AlertAnswer;
 
 class TriggerDisabling : public SessionFixture {
 protected:
-    bool triggersOn() const { return app().triggerTimer && app().triggerTimer->isValid(); }
+    bool triggersOn() const {
+        return app().triggerControl().triggerTimer && app().triggerControl().triggerTimer->isValid();
+    }
     // The question's answer: the first button with the entry of that tag chosen.
     static Answer disableFor(int64_t tag, bool suppress = false) {
         Answer answer = Answer::pressing(0, 0, suppress);
@@ -58,7 +65,7 @@ TEST_F(TriggerDisabling, TheQuestionOffersItsDurationsInAPopUp) {
         EXPECT_EQ(alert.window()->initialFirstResponder(), alert.accessoryView());
     };
     user().answerNextAlert(answer);
-    app().askToDisableTriggers();
+    app().triggerControl().askToDisableTriggers();
     ASSERT_NE(offered, nullptr);
     std::vector<int64_t> tags;
     for (const auto& item : offered->menu()->items()) {
@@ -76,10 +83,11 @@ TEST_F(TriggerDisabling, TheQuestionOffersItsDurationsInAPopUp) {
 TEST_F(TriggerDisabling, DisablingIndefinitelyArmsNothingAndSurvivesARelaunch) {
     startHeldTrigger();
     user().answerNextAlert(disableFor(-1));
-    app().askToDisableTriggers();
+    app().triggerControl().askToDisableTriggers();
     EXPECT_FALSE(triggersOn());
     EXPECT_FALSE(active());
-    EXPECT_FALSE(app().reenableTriggersTimer && app().reenableTriggersTimer->isValid());
+    EXPECT_FALSE(app().triggerControl().reenableTriggersTimer &&
+                 app().triggerControl().reenableTriggersTimer->isValid());
     EXPECT_FALSE(reenableOnLaunch());
     EXPECT_EQ(stored(PrefKey::EnableTriggers), platform::Value(0));
 }
@@ -87,7 +95,7 @@ TEST_F(TriggerDisabling, DisablingIndefinitelyArmsNothingAndSurvivesARelaunch) {
 TEST_F(TriggerDisabling, ATimedDisableEndsAtTheFirstTickAfterItsTime) {
     startHeldTrigger();
     user().answerNextAlert(disableFor(300));
-    app().askToDisableTriggers();
+    app().triggerControl().askToDisableTriggers();
     EXPECT_FALSE(triggersOn());
     EXPECT_TRUE(reenableOnLaunch());
     advance(299);
@@ -95,14 +103,14 @@ TEST_F(TriggerDisabling, ATimedDisableEndsAtTheFirstTickAfterItsTime) {
     advance(2);
     EXPECT_TRUE(triggersOn());
     EXPECT_FALSE(reenableOnLaunch());
-    EXPECT_FALSE(app().reenableTriggersTimer->isValid());
+    EXPECT_FALSE(app().triggerControl().reenableTriggersTimer->isValid());
     EXPECT_TRUE(active()) << "the trigger holds again";
 }
 
 TEST_F(TriggerDisabling, ARememberedAnswerSwitchesOffWithoutAsking) {
     startHeldTrigger();
     user().answerNextAlert(disableFor(3600, true));
-    app().askToDisableTriggers();
+    app().triggerControl().askToDisableTriggers();
     EXPECT_EQ(stored(PrefKey::DisableTriggers), platform::Value(1));
     EXPECT_EQ(stored(PrefKey::ReenableTriggersDelay), platform::Value(3600));
     advance(3601);
@@ -110,7 +118,7 @@ TEST_F(TriggerDisabling, ARememberedAnswerSwitchesOffWithoutAsking) {
     ASSERT_TRUE(active());
 
     const auto shown = user().alertsShown().size();
-    app().askToDisableTriggers();
+    app().triggerControl().askToDisableTriggers();
     EXPECT_EQ(user().alertsShown().size(), shown);
     EXPECT_FALSE(triggersOn());
     EXPECT_TRUE(reenableOnLaunch());
@@ -118,16 +126,16 @@ TEST_F(TriggerDisabling, ARememberedAnswerSwitchesOffWithoutAsking) {
     EXPECT_TRUE(triggersOn());
 
     store(PrefKey::ReenableTriggersDelay, -1);
-    app().askToDisableTriggers();
+    app().triggerControl().askToDisableTriggers();
     EXPECT_FALSE(triggersOn());
-    EXPECT_FALSE(app().reenableTriggersTimer->isValid()) << "until switched on by hand";
+    EXPECT_FALSE(app().triggerControl().reenableTriggersTimer->isValid()) << "until switched on by hand";
 }
 
 TEST_F(TriggerDisabling, AnUnansweredQuestionForAnAbsentUserSwitchesOffIndefinitely) {
     startHeldTrigger();
     sim().system().inputActivity->setIdleNanoseconds(int64_t{90} * 1'000'000'000);
     user().answerNextAlert(Answer::waiting(61));
-    app().askToDisableTriggers();
+    app().triggerControl().askToDisableTriggers();
     EXPECT_FALSE(triggersOn());
     EXPECT_FALSE(active());
     EXPECT_FALSE(reenableOnLaunch());
@@ -137,7 +145,7 @@ TEST_F(TriggerDisabling, AnUnansweredQuestionForAnAbsentUserSwitchesOffIndefinit
 TEST_F(TriggerDisabling, NoQuestionWithoutATriggerSession) {
     start(SessionStartIndefinite);
     const auto shown = user().alertsShown().size();
-    app().askToDisableTriggers();
+    app().triggerControl().askToDisableTriggers();
     EXPECT_EQ(user().alertsShown().size(), shown);
     EXPECT_TRUE(active());
 }

@@ -7,6 +7,11 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ArrayController.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/triggers/TriggerControl.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/TableView.h"
 
 namespace {
 
@@ -35,7 +40,7 @@ TEST_F(TriggerSwitch, EngineTicksInEveryModeWhileOn) {
         {platform::Value::dictionary({{"Name", "Busy"}, {"Enabled", true}, {"CPU", "99"}, {"CPUOperator", 0}})});
     app().triggers().triggerNamesTable = std::make_shared<platform::ui::TableView>();
     app().triggers().enabled.set(true);
-    app().initialTriggerValueLoad(&app());
+    app().triggerControl().initialTriggerValueLoad(&app());
     EXPECT_EQ(runs("readTriggerInputs"), 2u);
     EXPECT_DOUBLE_EQ(app().triggers().triggerNamesTable->alphaValue(), 1.0);
     EXPECT_EQ(runs("appSwitchedFocus"), 2u);
@@ -54,12 +59,12 @@ TEST_F(TriggerSwitch, EngineTicksInEveryModeWhileOn) {
 }
 
 TEST_F(TriggerSwitch, SwitchingOnByHandCancelsAPendingReenable) {
-    app().reenableTriggersTimer = sim().runLoop->scheduleTimer(1.0, true, [](platform::Timer&) {});
+    app().triggerControl().reenableTriggersTimer = sim().runLoop->scheduleTimer(1.0, true, [](platform::Timer&) {});
     store("Enable Triggers On Launch", 1);
     ASSERT_TRUE(user().click(*app().triggers().enableBox));
-    EXPECT_FALSE(app().reenableTriggersTimer->isValid());
+    EXPECT_FALSE(app().triggerControl().reenableTriggersTimer->isValid());
     EXPECT_EQ(stored("Enable Triggers On Launch").boolOr(true), false);
-    EXPECT_TRUE(app().triggerTimer->isValid());
+    EXPECT_TRUE(app().triggerControl().triggerTimer->isValid());
 }
 
 }  // namespace

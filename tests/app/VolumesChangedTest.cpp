@@ -10,6 +10,8 @@
 #include "features/drive_keepalive/RizorAvude.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/ui/Workspace.h"
+#include "app/ControllerParts.h"
+#include "app/SystemNotices.h"
 
 namespace {
 
@@ -50,10 +52,10 @@ TEST_F(VolumesChanged, AnUnreadableFolderEmptiesThePopUp) {
     for (const auto& unreadable : {sim().volumesFolder / "Backup" / "missing", sim().home() / "file"}) {
         if (unreadable.filename() == "file") std::ofstream(unreadable) << "not a folder";
         sim().volumesFolder = unreadable;
-        app().volumesChanged();
+        app().notices().volumesChanged();
         EXPECT_TRUE(shown().empty()) << unreadable;
         sim().volumesFolder = sim().home() / "Volumes";
-        app().volumesChanged();
+        app().notices().volumesChanged();
         EXPECT_EQ(shown(), Titles{"Backup"});
     }
 }

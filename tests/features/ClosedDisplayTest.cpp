@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimClosedDisplaySwitch.h"
@@ -17,6 +18,10 @@
 #include "platform/ui/SoundPlayer.h"
 #include "tests/app/SessionFixture.h"
 #include "interface/triggers/TriggersPane.h"
+#include "app/ControllerParts.h"
+#include "app/ClosedDisplayControl.h"
+#include "app/SessionControl.h"
+#include "interface/status/StatusMenu.h"
 
 namespace {
 
@@ -75,13 +80,13 @@ TEST_F(ClosedDisplay, TheDecisionTakesTheFirstSourceThatApplies) {
         {"Trigger, override forbids", Trigger, true, false, true, ControlState::On, true},
     };
     for (const Case& c : cases) {
-        app().killSession();
+        app().sessions().killSession();
         app().closedDisplay().allowSleep.set(c.preference != ControlState::Off);
         app().closedDisplay().triggerAllowsSleep = c.triggerAllows;
         if (c.session == Single) start(SessionStartIndefinite);
         if (c.session == Trigger) startTrigger(false);
         app().closedDisplay().menuAllowsSleep = c.override ? std::optional<bool>(c.overrideAllows) : std::nullopt;
-        app().manageClosedDisplayMode();
+        app().closedDisplayControl().manageClosedDisplayMode();
         EXPECT_EQ(modeOn(), c.mode) << c.what;
         EXPECT_EQ(sim().system().closedDisplaySwitch->isOn(), c.mode) << c.what;
         if (c.session != None) {
@@ -92,7 +97,7 @@ TEST_F(ClosedDisplay, TheDecisionTakesTheFirstSourceThatApplies) {
 }
 
 TEST_F(ClosedDisplay, ClosingTheLidWithoutASessionSoundsNothingButStillLocks) {
-    ASSERT_TRUE(app().setupLidStateNotification());
+    ASSERT_TRUE(app().closedDisplayControl().setupLidStateNotification());
     app().closedDisplay().playTone.set(true);
     app().closedDisplay().repeatTone.set(true);
     app().closedDisplay().lockOnClose.set(true);
@@ -159,7 +164,7 @@ TEST_F(ClosedDisplay, QuittingWithARestorePendingRestoresTheVolume) {
     toneSession(false, 300);
     closeLid();
     advance(1);
-    app().applicationWillTerminate();
+    controller().applicationWillTerminate();
     EXPECT_FLOAT_EQ(output.level(), 0.3f);
     EXPECT_FALSE(output.muted());
     const auto calls = output.record().calls().size();
@@ -180,7 +185,7 @@ TEST_F(ClosedDisplay, OtherRootDomainMessagesChangeNothing) {
 TEST_F(ClosedDisplay, ThePreferenceBoxReachesASingleUseSessionButNotATriggerSession) {
     start(SessionStartIndefinite);
     app().closedDisplay().menuAllowsSleep = false;
-    app().manageClosedDisplayMode();
+    app().closedDisplayControl().manageClosedDisplayMode();
     ASSERT_TRUE(modeOn());
     ASSERT_TRUE(user().click(*app().closedDisplay().controls.allowSleep));  // on -> off
     EXPECT_FALSE(app().closedDisplay().menuAllowsSleep.has_value()) << "the click clears the override";
@@ -188,17 +193,17 @@ TEST_F(ClosedDisplay, ThePreferenceBoxReachesASingleUseSessionButNotATriggerSess
     ASSERT_TRUE(user().click(*app().closedDisplay().controls.allowSleep));  // off -> on
     EXPECT_FALSE(modeOn());
 
-    app().killSession();
+    app().sessions().killSession();
     app().closedDisplay().triggerAllowsSleep = true;
     startTrigger(false);
-    app().manageClosedDisplayMode();
+    app().closedDisplayControl().manageClosedDisplayMode();
     const auto alertsBefore = user().alertsShown().size();
     ASSERT_TRUE(user().click(*app().closedDisplay().controls.allowSleep));  // on -> off: disagrees with the session
     EXPECT_FALSE(modeOn());
     ASSERT_EQ(user().alertsShown().size(), alertsBefore + 1);
     EXPECT_EQ(user().alertsShown().back()->messageText(), "This session was started by a Trigger");
 
-    app().killSession();
+    app().sessions().killSession();
     watchRuns();
     const auto warnings = runs("warnAboutClosedDisplaySleep");
     ASSERT_TRUE(user().click(*app().triggers().trigger_AllowClosedDisplaySleep));

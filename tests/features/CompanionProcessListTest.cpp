@@ -15,6 +15,8 @@
 #include "platform/sim/SimBackgroundWork.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/AppFixture.h"
+#include "app/ControllerParts.h"
+#include "app/CompanionControl.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ protected:
         std::ifstream in(listFile(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    Names read() { return app().getAdditionalProcessesFromKorvaneVuvuzodo(); }
+    Names read() { return app().companionControl().getAdditionalProcessesFromKorvaneVuvuzodo(); }
 };
 
 TEST_F(CompanionLink, TheListIsSortedWithoutRegardToCaseWithTheLastLineBreaksEmptyName) {

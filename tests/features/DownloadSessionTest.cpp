@@ -17,6 +17,10 @@
 #include "platform/sim/SimBackgroundWork.h"
 #include "platform/sim/SimDownloadFiles.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/DownloadControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Value.h"
 
 namespace {
 
@@ -107,7 +111,7 @@ TEST_F(DownloadSession, EndsAfterTheStoredTimeoutOnceTheFileStopsGrowing) {
     files().setAttribute("/dl/file.iso", kDownloadProgressAttribute, "0.42");
     app().status().showTime.set(true);
     user().answerNextPanel({true, {"/dl/file.iso"}});
-    app().selectFileForMonitoring(nullptr);
+    app().downloadControl().selectFileForMonitoring(nullptr);
     ASSERT_TRUE(active());
     EXPECT_TRUE(session().isDownload());
 
@@ -129,7 +133,7 @@ TEST_F(DownloadSession, ADeletedFileEndsTheSessionAtTheNextPollAndTheQuestionSto
     files().setFile("/dl/a", {8, 4000});
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0, 0.0, true));
     user().answerNextPanel({true, {"/dl/a"}});
-    app().selectFileForMonitoring(nullptr);
+    app().downloadControl().selectFileForMonitoring(nullptr);
     ASSERT_TRUE(active());
     EXPECT_EQ(stored("Show Download Timeout"), platform::Value(false));
     EXPECT_EQ(app().downloadSession().stallLimit(), 5u) << "the first item is proposed";

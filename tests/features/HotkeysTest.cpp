@@ -11,6 +11,8 @@
 #include "platform/ui/Shortcut.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/SessionFixture.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
 
 namespace {
 

@@ -28,6 +28,15 @@
 #include "platform/system/ScreenSaver.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/IdleControl.h"
+#include "app/ScreenLockControl.h"
+#include "app/SessionControl.h"
+#include "app/windows/WindowControl.h"
+#include "core/KorvValues.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/RunningApplication.h"
 
 namespace {
 
@@ -251,7 +260,7 @@ TEST_F(IdleFeatures, MoverScreenSaverAndLockActAtTheirDelaysWhileThePersonIsAway
     EXPECT_EQ(saverStarts(), 2u);
     EXPECT_EQ(locks(), 1u);
 
-    app().killSession();
+    app().sessions().killSession();
     idleFor(500);
     EXPECT_FALSE(app().idleWatch().sampling());
     advance(600);
@@ -277,7 +286,7 @@ TEST_F(IdleFeatures, TheCursorGlidesAtItsStartDelayThenAtEachInterval) {
         EXPECT_EQ(moves(), first);
         advance(1.5);
         EXPECT_GT(moves(), first) << "the next glide";
-        app().killSession();
+        app().sessions().killSession();
     }
 }
 
@@ -315,16 +324,16 @@ TEST_F(IdleFeatures, AnExceptionThatRunsHoldsTheScreenSaverBack) {
 }
 
 TEST_F(IdleFeatures, ATriggerSessionStartsTheScreenSaverOnlyWithADelay) {
-    app().ct_AllowScrnSvr = true;
-    app().ct_ScreenSaverDelay = static_cast<uint64_t>(-1);
+    app().sessions().ct_AllowScrnSvr = true;
+    app().sessions().ct_ScreenSaverDelay = static_cast<uint64_t>(-1);
     startTrigger(false);
     ASSERT_TRUE(app().screenSaver().sessionAllows);
     idleFor(1'000'000);
     advance(2);
     EXPECT_EQ(saverStarts(), 0u) << "no delay chosen: never";
     // The trigger engine hands the session its owner's options and has them followed.
-    app().ct_ScreenSaverDelay = 1;  // five minutes
-    app().followIdleSampling();
+    app().sessions().ct_ScreenSaverDelay = 1;  // five minutes
+    app().idleControl().followIdleSampling();
     advance(1);
     EXPECT_EQ(saverStarts(), 1u);
 }
@@ -351,7 +360,7 @@ TEST_F(IdleFeatures, TheLockAsksItsPermissionThenTriesAgainUntilLocked) {
 // The person sets the lock in the Sessions pane: what they choose is stored at
 // once and is what the running session's idle sampling follows, to the second.
 TEST_F(IdleFeatures, TheLockFollowsWhatThePersonChoosesInTheSessionsPane) {
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "1Sessions"));
     ASSERT_TRUE(user().clickSegment(*app().prefs().pSess_PrefsPicker, 1));  // the settings of every session
     const ScreenLock::Controls& lock = app().screenLock().controls;
@@ -402,7 +411,7 @@ TEST_F(IdleFeatures, EachPermissionIsCheckedByTheServiceItGuards) {
 
     // The mover without permission: both mover boxes go off, the sheet's first button finds no page.
     app().cursorMover().moves.set(true);
-    app().updateMouseMoveUI(app().cursorMover().controls.moves.get());
+    app().idleControl().updateMouseMoveUI(app().cursorMover().controls.moves.get());
     EXPECT_EQ(app().cursorMover().controls.moves->state(), platform::ui::ControlState::Off);
     EXPECT_FALSE(app().cursorMover().controls.stopWhenAway->isEnabled());
     app().cursorMover().permissionReply(platform::ui::AlertResponse::FirstButton);
@@ -417,7 +426,7 @@ TEST_F(IdleFeatures, EachPermissionIsCheckedByTheServiceItGuards) {
     // Locking without permission: every lock option off, the failure alert, no lock.
     session.setCanLock(false);
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
-    app().lockScreen();
+    app().screenLockControl().lockScreen();
     EXPECT_EQ(session.record().count("lockScreen"), 0u);
     EXPECT_EQ(app().screenLock().controls.afterInactivity->state(), platform::ui::ControlState::Off);
     EXPECT_FALSE(app().screenLock().controls.inactivityDelay->isEnabled());
@@ -444,7 +453,7 @@ TEST_P(LockWithoutALock, TheSheetSpeaksOfAPermissionOnlyWhereOneCanBeGranted) {
     auto& session = *sim().system().loginSession;
     session.setCanLock(false);
     session.setLockPermissionSettingsPage(refusal.settingsPage);
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "1Sessions"));
     ASSERT_TRUE(user().clickSegment(*app().prefs().pSess_PrefsPicker, 1));  // the settings of every session
     ASSERT_TRUE(user().click(*app().screenLock().controls.afterInactivity));

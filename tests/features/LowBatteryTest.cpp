@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AppDelegate.h"
 #include "core/SessionStartCode.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/low_battery/LowBatteryRule.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sim/ScriptedUser.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "interface/preferences/PreferencesWindow.h"
 
 namespace {
 
@@ -84,7 +88,7 @@ TEST_F(LowBattery, TheQuestionLetsTheUserContinueForTheRestOfTheSession) {
     advance(65);
     EXPECT_EQ(user().alertsShown().size(), 1u) << "no further question in this session";
 
-    app().killSession();
+    app().sessions().killSession();
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(0));  // end
     start(SessionStartIndefinite);
     EXPECT_FALSE(active());
@@ -98,7 +102,7 @@ TEST_F(LowBattery, TheAdapterComingBackStartsADefaultSession) {
     ASSERT_FALSE(active());
 
     sim().system().powerSources->setBattery(15, true);
-    app().handlePowerSourceChange();
+    controller().handlePowerSourceChange();
     EXPECT_TRUE(active());
     EXPECT_EQ(session().activationReason(), sim().strings->localized("act_reason_ac_connected"));
     EXPECT_TRUE(session().endedForLowBattery()) << "a later end of another kind restarts again";

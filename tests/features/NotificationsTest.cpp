@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "core/PreferenceKeys.h"
 #include "features/notifications/Notifications.h"
 #include "interface/help/HelpActions.h"
@@ -15,6 +16,16 @@
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/foundation/NotificationCenter.h"
 
 namespace {
 
@@ -169,7 +180,7 @@ TEST_P(NotificationsPaneChoice, IsStoredAndFollowed) {
     start(600);
     advance(1);
     if (effect == "end") {
-        app().killSession();
+        app().sessions().killSession();
     }
     ASSERT_FALSE(played().empty());
     EXPECT_EQ(played().back().name, heard);
@@ -310,7 +321,7 @@ TEST_F(Reminders, ASessionStartedByHandIsRemindedAtItsStartThenAboutASecondAfter
     EXPECT_EQ(delivered().back().subtitle,
               platform::format(sim().strings->localized("notif_next_reminder_plural_int"), {int64_t{5}}));
 
-    app().killSession();
+    app().sessions().killSession();
     const auto count = reminderTimes(begin).size();
     advance(20 * 60);
     EXPECT_EQ(reminderTimes(begin).size(), count) << "the chain stops with the session";
@@ -422,7 +433,7 @@ TEST_F(Reminders, TheRemovalsTakeOnlyRemindersAndQuittingTakesEverything) {
     EXPECT_EQ(shownTitles(), std::vector<std::string>{"Session ended"});
 
     // As the program wires it.
-    sim().application->setWillTerminate([this] { app().applicationWillTerminate(); });
+    sim().application->setWillTerminate([this] { controller().applicationWillTerminate(); });
     const auto menu = app().status().statusMenu;
     const auto quit = menu->itemWithTitle(sim().strings->localized("statbar_mi_quit"));
     ASSERT_TRUE(quit);

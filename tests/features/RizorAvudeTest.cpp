@@ -11,6 +11,10 @@
 #include "platform/foundation/Strings.h"
 #include "platform/sim/SimDriveFolders.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/RizorAvudeControl.h"
+#include "app/SessionControl.h"
+#include "platform/foundation/Value.h"
 
 namespace {
 
@@ -57,9 +61,9 @@ TEST_F(RizorAvude, WritesToMountedDrivesAsTheSessionAndTheMarksAllow) {
         addDrive(name, c.keepAlways);
         if (!c.mounted) drives().unmount(name);
         if (c.session) start(SessionStartIndefinite);
-        app().wakeDrives(nullptr);
+        app().rizorAvudeControl().wakeDrives(nullptr);
         EXPECT_EQ(writesTo(name) > 0, c.written) << name;
-        app().killSession();
+        app().sessions().killSession();
         app().rizorAvude().drives->setContent({});
     }
 }
@@ -71,14 +75,14 @@ TEST_F(RizorAvude, AStoredPathThatIsNotTheBookmarksFolderGetsNoWrite) {
     Value::Dictionary tampered = *record.asDictionary();
     tampered["Path"] = Value("/elsewhere/");
     app().rizorAvude().drives->setContent({Value(tampered)});
-    app().wakeDrives(nullptr);
+    app().rizorAvudeControl().wakeDrives(nullptr);
     EXPECT_TRUE(drives().writes().empty());
 }
 
 TEST_F(RizorAvude, AMarkerThatCannotBeWrittenIsLoggedOnce) {
     addDrive("Photos", true);
     drives().addFolder("/media/user/Photos/", {.volume = "Photos", .writable = false});
-    for (int round = 0; round < 3; ++round) app().wakeDrives(nullptr);
+    for (int round = 0; round < 3; ++round) app().rizorAvudeControl().wakeDrives(nullptr);
     EXPECT_EQ(writesTo("Photos"), 0u);
     EXPECT_EQ(logCount("Could not write the keep-alive marker in /media/user/Photos/; the drive may go to sleep"), 1u);
 }
@@ -89,7 +93,7 @@ TEST_F(RizorAvude, ADriveIsKeptAwakeOnTheTimerAndListedInTheMenu) {
     app().rizorAvude().showInMenu.set(true);
     app().rizorAvude().intervalField->setStringValue("0");
     app().rizorAvude().enabled.set(true);
-    app().enableDisableRizorAvude(nullptr);
+    app().rizorAvudeControl().enableDisableRizorAvude(nullptr);
     ASSERT_TRUE(app().rizorAvude().timer->isValid());
     EXPECT_DOUBLE_EQ(app().rizorAvude().timer->interval(), 10.0) << "no number means ten seconds";
     EXPECT_EQ(writesTo("Photos"), 1u) << "written at once";
@@ -101,17 +105,17 @@ TEST_F(RizorAvude, ADriveIsKeptAwakeOnTheTimerAndListedInTheMenu) {
     advance(10);
     EXPECT_EQ(writesTo("Backup"), 1u);
     EXPECT_EQ(writesTo("Photos"), 2u);
-    app().updateRizorAvudeList(nullptr);
+    app().rizorAvudeControl().updateRizorAvudeList(nullptr);
     EXPECT_NE(menuText().find("Backup [ ✓ ]"), std::string::npos) << menuText();
     ASSERT_FALSE(drives().writes().empty());
     EXPECT_EQ(drives().writes().back().name, ".Korvane.RizorAvude");
 
     drives().unmount("Backup");
-    app().updateRizorAvudeList(nullptr);
+    app().rizorAvudeControl().updateRizorAvudeList(nullptr);
     EXPECT_NE(menuText().find("Backup [ ✗ ]"), std::string::npos);
 
     app().rizorAvude().enabled.set(false);
-    app().enableDisableRizorAvude(nullptr);
+    app().rizorAvudeControl().enableDisableRizorAvude(nullptr);
     EXPECT_FALSE(app().rizorAvude().timer->isValid());
     EXPECT_FALSE(app().rizorAvude().addRemove->isEnabled());
     EXPECT_NE(menuText().find(sim().strings->localized("csdv_drive_alive_not_enabled")), std::string::npos);

@@ -18,6 +18,14 @@
 #include "platform/system/ScriptingBridge.h"
 #include "platform/ui/Application.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/triggers/TriggerControl.h"
+#include "app/windows/WindowControl.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -73,11 +81,15 @@ TEST_F(Scripting, EveryCommandNameActsAndAnswers) {
         {"prevent display sleep", b(true), [this] { return app().general().controls.allowDisplaySleep->state() == 0; }},
         {"allow screen saver", b(true), [this] { return app().screenSaver().allowBox->state() == 1; }},
         {"prevent screen saver", b(true), [this] { return app().screenSaver().allowBox->state() == 0; }},
-        {"enable closed display mode", b(true), [this] { return app().closedDisplay().controls.allowSleep->state() == 0; }},
+        {"enable closed display mode", b(true),
+         [this] { return app().closedDisplay().controls.allowSleep->state() == 0; }},
         {"closed display mode enabled", b(true), {}},
-        {"disable closed display mode", b(true), [this] { return app().closedDisplay().controls.allowSleep->state() == 1; }},
-        {"disable Triggers", b(true), [this] { return !app().triggerTimer || !app().triggerTimer->isValid(); }},
-        {"enable Triggers", b(true), [this] { return app().triggerTimer && app().triggerTimer->isValid(); }},
+        {"disable closed display mode", b(true),
+         [this] { return app().closedDisplay().controls.allowSleep->state() == 1; }},
+        {"disable Triggers", b(true),
+         [this] { return !app().triggerControl().triggerTimer || !app().triggerControl().triggerTimer->isValid(); }},
+        {"enable Triggers", b(true),
+         [this] { return app().triggerControl().triggerTimer && app().triggerControl().triggerTimer->isValid(); }},
         {"Triggers are enabled", b(true), {}},
         {"enable Rizor Avude", b(true), [this] { return app().rizorAvude().enableBox->state() == 1; }},
         {"Rizor Avude is enabled", b(true), {}},
@@ -216,7 +228,7 @@ TEST_F(Scripting, AStartIsAnsweredBeforeTheQuestionItRaises) {
         EXPECT_EQ(user().alertsShown().size(), asked + 1);
         EXPECT_TRUE(active());
     }
-    app().killSession();
+    app().sessions().killSession();
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressing(1));
     EXPECT_EQ(answerOf("start new session").value, b(true));
     EXPECT_EQ(answerOf("session is active").value, b(true));
@@ -250,12 +262,12 @@ TEST_F(Scripting, TimeRemainingCodes) {
     startTrigger(false);
     EXPECT_EQ(perform("session time remaining").value, i(-1));
     EXPECT_EQ(perform("session is Trigger").value, b(true));
-    app().killSession();
+    app().sessions().killSession();
     session().setTrigger(false);
 
-    app().startUntilClockSession(platform::Date{now().seconds + 3600});
+    app().sessions().startUntilClockSession(platform::Date{now().seconds + 3600});
     EXPECT_EQ(perform("session time remaining").value, i(-2));
-    app().killSession();
+    app().sessions().killSession();
 
     EXPECT_EQ(perform("session time remaining").value, i(-3));
     start(SessionStartIndefinite);

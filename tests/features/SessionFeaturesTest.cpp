@@ -11,6 +11,14 @@
 #include "platform/ui/StackView.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/ClosedDisplayControl.h"
+#include "app/CompanionControl.h"
+#include "app/SessionControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/View.h"
 
 namespace {
 
@@ -38,13 +46,13 @@ TEST_P(ClosedDisplayBySession, SessionDecidesTheModeAndTheMenuShowsIt) {
     app().closedDisplay().triggerAllowsSleep = c.triggerAllowsLidSleep;
     if (c.trigger) {
         startTrigger(false);
-        app().manageClosedDisplayMode();  // the engine decides after its start
+        app().closedDisplayControl().manageClosedDisplayMode();  // the engine decides after its start
     } else {
         start(SessionStartIndefinite);
     }
     if (c.override) {
         app().closedDisplay().menuAllowsSleep = *c.override;
-        app().manageClosedDisplayMode();
+        app().closedDisplayControl().manageClosedDisplayMode();
         EXPECT_TRUE(logged("There is a CDM override in place, using the override value"));
     }
     EXPECT_EQ(session().cdmEnabled(), c.modeOn);
@@ -54,7 +62,7 @@ TEST_P(ClosedDisplayBySession, SessionDecidesTheModeAndTheMenuShowsIt) {
     EXPECT_TRUE(logged(c.trigger ? "The current session is a Trigger session..."
                                  : "The current session is a single-use session..."));
 
-    app().killSession();
+    app().sessions().killSession();
     EXPECT_FALSE(session().cdmEnabled());
     EXPECT_FALSE(closedDisplayModeOn());
 }
@@ -95,37 +103,37 @@ TEST_F(SessionFeatures, WithoutBatteryTheLowBatteryRuleIsSwitchedOffForGood) {
 
 TEST_F(SessionFeatures, SupportFoldersIncludeTheCompanionsOnlyWhenItIsInstalled) {
     const auto& support = sim().applicationSupportFolder;
-    EXPECT_FALSE(app().checkForKorvaneVuvuzodo());
-    app().createRequiredDirectories();
+    EXPECT_FALSE(app().companionControl().checkForKorvaneVuvuzodo());
+    app().companionControl().createRequiredDirectories();
     EXPECT_TRUE(std::filesystem::is_directory(support / "Sounds"));
     EXPECT_FALSE(std::filesystem::exists(support / "Processes"));
 
     sim().workspace->registerInstalledApplication(
         {"com.qz.Korvane-Vuvuzodo", "/Applications/Korvane Vuvuzodo.app", "Korvane Vuvuzodo", nullptr});
-    EXPECT_TRUE(app().checkForKorvaneVuvuzodo());
-    app().createRequiredDirectories();
+    EXPECT_TRUE(app().companionControl().checkForKorvaneVuvuzodo());
+    app().companionControl().createRequiredDirectories();
     EXPECT_TRUE(std::filesystem::is_directory(support / "Processes"));
 
     // A companion folder that cannot be made does not keep the sounds folder from being made.
     std::filesystem::remove_all(support);
     std::filesystem::create_directories(support);
     std::ofstream(support / "Processes") << "a file in the folder's place";
-    app().createRequiredDirectories();
+    app().companionControl().createRequiredDirectories();
     EXPECT_TRUE(std::filesystem::is_directory(support / "Sounds"));
 }
 
 // --- Screen saver of the running session ------------------------------------------------------------------
 
 TEST_F(SessionFeatures, ScreenSaverAllowanceComesFromThePreferenceOrTheTrigger) {
-    app().ct_AllowScrnSvr = true;
+    app().sessions().ct_AllowScrnSvr = true;
     startTrigger(false);
     EXPECT_TRUE(app().screenSaver().sessionAllows);
-    app().killSession();
+    app().sessions().killSession();
     EXPECT_FALSE(app().screenSaver().sessionAllows);
 
     startTrigger(false);  // the trigger's option was cleared by the end
     EXPECT_FALSE(app().screenSaver().sessionAllows);
-    app().killSession();
+    app().sessions().killSession();
 
     app().screenSaver().allowed.set(true);
     start(SessionStartIndefinite);

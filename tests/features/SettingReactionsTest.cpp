@@ -29,6 +29,12 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Window.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/ui/Button.h"
 
 namespace {
 
@@ -88,7 +94,7 @@ TEST_F(SettingReactions, DisplaySleepReachesTheRunningSessionOnce) {
                   released + 1);
         way.write(allow, false);
         EXPECT_EQ(held(), (std::vector<std::string>{kSingleSystem, kSingleDisplay}));
-        app().killSession();
+        app().sessions().killSession();
     }
 
     // The quick preference, likewise once.
@@ -137,7 +143,7 @@ TEST_F(SettingReactions, ClosedDisplaySleepReachesTheRunningSessionOnce) {
         EXPECT_EQ(logCount("CDM is not enabled but it should be. Enabling CDM..."), enabling + 1);
         way.write(allow, true);
         EXPECT_FALSE(session().cdmEnabled());
-        app().killSession();
+        app().sessions().killSession();
     }
 }
 
@@ -161,7 +167,7 @@ TEST_F(SettingReactions, TheScreenSaverPreferenceReachesTheRunningSessionOnce) {
         EXPECT_FALSE(saver.sessionAllows);
         EXPECT_FALSE(app().idleWatch().sampling());
         EXPECT_FALSE(saver.delaySlider->isEnabled());
-        app().killSession();
+        app().sessions().killSession();
     }
 }
 
@@ -247,7 +253,7 @@ TEST_F(SettingReactions, ALockWithoutPermissionSwitchesBothOffWithOneSheet) {
     auto& login = *sim().system().loginSession;
     login.setCanLock(false);
     login.setLockPermissionSettingsPage("settings://privacy/lock");
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ClosedDisplay& lid = app().closedDisplay();
     ScreenLock& lock = app().screenLock();
     for (const Way& way : ways()) {
@@ -261,7 +267,7 @@ TEST_F(SettingReactions, ALockWithoutPermissionSwitchesBothOffWithOneSheet) {
             EXPECT_EQ(setting->box()->state(), Off);
             EXPECT_EQ(sheetsOfThePreferencesWindow(), 1u);
             EXPECT_EQ(user().alertsShown().back()->messageText(), sim().strings->localized("lck_scrn_request_title"));
-            app().endAnySheet(&app());
+            app().windows().endAnySheet(&app());
             ASSERT_EQ(sheetsOfThePreferencesWindow(), 0u);
         }
     }
@@ -319,7 +325,7 @@ TEST_F(SettingReactions, TheCursorMoverOptionsFollowItsSettings) {
 
 TEST_F(SettingReactions, TheCursorMoverWithoutPermissionGoesOffAndAsksOnce) {
     sim().system().pointer->setCanMove(false);
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     CursorMover& mover = app().cursorMover();
     for (const Way& way : ways()) {
         SCOPED_TRACE(way.name);
@@ -330,7 +336,7 @@ TEST_F(SettingReactions, TheCursorMoverWithoutPermissionGoesOffAndAsksOnce) {
         EXPECT_EQ(mover.controls.moves->state(), Off);
         EXPECT_EQ(sheetsOfThePreferencesWindow(), 1u);
         EXPECT_EQ(user().alertsShown().back()->messageText(), sim().strings->localized("move_cursor_request_title"));
-        app().endAnySheet(&app());
+        app().windows().endAnySheet(&app());
     }
 }
 
@@ -339,7 +345,7 @@ TEST_F(SettingReactions, TheCursorMoverWithoutPermissionGoesOffAndAsksOnce) {
 // while it is shown stack no copies of it.
 TEST_F(SettingReactions, TheCursorMoverWithNowhereToGrantItSaysSoOnce) {
     sim().system().pointer->setCanMove(false);
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     CursorMover& mover = app().cursorMover();
     const struct {
         std::optional<std::string> page;

@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "FuzzHost.h"
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "app/RizorAvudeControl.h"
+#include "app/triggers/TriggerControl.h"
 #include "app/Launch.h"
 #include "interface/triggers/TriggersPane.h"
 
@@ -30,18 +33,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto entries = storedDictionary(data, size);
     if (!entries) return -1;
     static Harness harness;
-    AppDelegate& app = *harness.app;
+    ControllerParts& app = controllerParts(*harness.app);
     replaceStore(*harness.host, *entries);
 
-    app.loadRizorAvudeList();
+    app.preferences().loadRizorAvudeList();
     app.triggers().loadTriggerList();
     app.triggers().convertTriggerDNSTexts();
     app.triggers().addTriggerTypeID();
     app.triggers().registerTriggerListTask();
     app.triggers().backFillTriggerScreenSaverSettings();
-    app.saveTableData(&app);
-    app.updateRizorAvudeList(&app);
-    app.checkForTriggerActivation();
+    app.preferences().saveTableData(&app);
+    app.rizorAvudeControl().updateRizorAvudeList(&app);
+    app.triggerControl().checkForTriggerActivation();
 
     return 0;
 }

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "FuzzHost.h"
-#include "app/AppDelegate.h"
+#include "app/ControllerParts.h"
+#include "platform/foundation/Object.h"
 #include "app/Launch.h"
 #include "app/KorvPrefsConverter.h"
 
@@ -24,7 +25,7 @@ struct Harness {
 
     Harness() {
         app = launchApplication(*host, LaunchStep::Created);
-        converter = std::make_shared<KorvPrefsConverter>(*app);
+        converter = std::make_shared<KorvPrefsConverter>(controllerParts(*app));
         // No disk is asked: paths under /Volumes/Backup are on the volume "Backup".
         converter->setVolumeNameReader([](const std::string& path) -> std::optional<std::string> {
             if (path.rfind("/Volumes/Backup", 0) == 0) return "Backup";

@@ -14,6 +14,8 @@
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
 #include "tests/gtk/ShownByGtk.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
 
 namespace {
 

@@ -16,6 +16,10 @@
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
 #include "tests/gtk/ShownByGtk.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
 
 namespace {
 
@@ -34,7 +38,7 @@ protected:
         SKIP_WITHOUT_DESKTOP();
         AppFixture::SetUp();
         present();
-        app().showPreferencesWindow();
+        app().windows().showPreferencesWindow();
         ASSERT_TRUE(pumpUntil([&] { return presenters_->toolbarButtonOf(*app().prefs().prefsWindow, "6Appearance") != nullptr; }));
         GtkDesktop::shared()->clickWidget(presenters_->toolbarButtonOf(*app().prefs().prefsWindow, "6Appearance"));
         ASSERT_TRUE(pumpUntil([&] {

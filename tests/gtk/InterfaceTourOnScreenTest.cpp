@@ -43,6 +43,13 @@
 #include "tests/gtk/LayoutOnScreen.h"
 #include "tests/gtk/ShownByGtk.h"
 #include "tests/gtk/ToolkitComplaints.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -703,7 +710,7 @@ TEST_F(InterfaceTour, WindowsCloseInAnyOrderWhileAPopoverIsShown) {
     for (const auto& popoverItem : opensPopover) {
         SCOPED_TRACE("the welcome window and \"" + popoverItem->title() + "\"");
         store("Show Welcome Window", 1);
-        app().showWelcomeWindowAtLaunch();
+        app().windows().showWelcomeWindowAtLaunch();
         ASSERT_TRUE(choose(popoverItem));
         for (ui::Window* window : shownWindows()) closeWindowOnScreen(*window);
         expectScreenFollowsModel("the welcome window closed");

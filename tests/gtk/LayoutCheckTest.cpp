@@ -23,6 +23,18 @@
 #include "platform/ui/ViewController.h"
 #include "tests/gtk/LayoutOnScreen.h"
 #include "triggers/record/TriggerRecord.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/AboutWindow.h"
+#include "interface/CustomImageSheet.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/durations/DurationSheet.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -80,7 +92,7 @@ public:
     using LayoutOnScreen::user;
     // The preferences window on the pane of the toolbar item, clicked.
     Shown pane(const std::string& identifier) {
-        app().showPreferencesWindow();
+        app().windows().showPreferencesWindow();
         GtkWindow* window = shownWindow(*app().prefs().prefsWindow);
         GtkWidget* button = presenters().toolbarButtonOf(*app().prefs().prefsWindow, identifier);
         if (window == nullptr || button == nullptr) {
@@ -121,7 +133,7 @@ public:
     // The welcome window at launch, Next clicked until the page shows.
     Shown welcomePage(int page) {
         store("Show Welcome Window", 1);
-        app().showWelcomeWindowAtLaunch();
+        app().windows().showWelcomeWindowAtLaunch();
         for (int turn = 1; turn < page; ++turn) {
             clickOn(*app().welcome().next);
         }
@@ -155,7 +167,7 @@ public:
     Shown byTag(int64_t tag) {
         auto sender = ui::Button::push("");
         sender->setTag(tag);
-        app().showAnyWindow(sender.get());
+        app().windows().showAnyWindow(sender.get());
         return {};
     }
 
@@ -222,7 +234,7 @@ std::vector<Row> rows() {
                     }});
     rows.push_back({"custom-images-sheet", [](LayoutCheck& c) {
                         c.pane("6Appearance");
-                        c.app().beginCustomImageSheet();
+                        c.app().windows().beginCustomImageSheet();
                         return c.windowContent(*c.app().customImageSheet().sheet);
                     }});
     rows.push_back({"other-time-popover", [](LayoutCheck& c) {

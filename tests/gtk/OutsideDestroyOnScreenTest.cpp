@@ -8,6 +8,8 @@
 #include "tests/app/SessionFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
 
 namespace gtk = platform::host::gtk;
 

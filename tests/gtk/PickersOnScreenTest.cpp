@@ -33,6 +33,16 @@
 #include "platform/ui/Workspace.h"
 #include "tests/gtk/LayoutOnScreen.h"
 #include "tests/gtk/ShownByGtk.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/durations/DurationSheet.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/View.h"
 
 namespace ui = platform::ui;
 using platform::Ref;
@@ -96,7 +106,7 @@ protected:
     void keepOpen(const Ref<ui::Popover>& popover) const { popover->setBehavior(ui::PopoverBehavior::ApplicationDefined); }
 
     void openPane(const std::string& identifier) {
-        app().showPreferencesWindow();
+        app().windows().showPreferencesWindow();
         shownWindow(*app().prefs().prefsWindow);
         user().clickToolbarItem(*app().prefs().prefsToolbar, identifier);
         settle();
@@ -358,7 +368,7 @@ TEST_P(UntilOnScreen, ATypedEndTimeIsTakenByTheStartWhateverFollowsTheTyping) {
     ASSERT_TRUE(start);
     ASSERT_TRUE(clickOn(*start));
     ASSERT_TRUE(pumpUntil([&] { return app().korvSession->isActive(); }));
-    const auto end = app().clockSessionEnd();
+    const auto end = app().sessions().clockSessionEnd();
     ASSERT_TRUE(end.has_value());
     EXPECT_NEAR(end->seconds - sim().clock->now().seconds, 180.0, 60.0) << "typed " << typed;
 }
@@ -372,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Typed, UntilOnScreen,
 // Start with the For fields emptied: nothing to count, so the running
 // session goes on, the popover stays for the person and the refusal beeps.
 TEST_F(PickersOnScreen, StartWithEmptyForFieldsKeepsTheRunningSessionAndBeeps) {
-    app().startSessionWithDuration(&app(), SessionStartIndefinite);
+    app().sessions().startSessionWithDuration(&app(), SessionStartIndefinite);
     keepOpen(app().customDuration().popover);
     ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, -2));
     ASSERT_TRUE(pumpUntil([&] { return app().customDuration().popover->isShown(); }));
@@ -397,7 +407,7 @@ TEST_F(PickersOnScreen, StartWithEmptyForFieldsKeepsTheRunningSessionAndBeeps) {
 }
 
 TEST_F(PickersOnScreen, TheDefaultDurationPopUpShowsASavedCustomDurationWhole) {
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     shownWindow(*app().prefs().prefsWindow);
     user().clickToolbarItem(*app().prefs().prefsToolbar, "0General");
     ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, -2));

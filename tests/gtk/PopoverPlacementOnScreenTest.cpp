@@ -18,6 +18,9 @@
 #include "platform/ui/Popover.h"
 #include "tests/gtk/LayoutOnScreen.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
+#include "interface/AboutWindow.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/status/StatusMenu.h"
 
 namespace ui = platform::ui;
 using platform::host::panel::PanelStatusItem;

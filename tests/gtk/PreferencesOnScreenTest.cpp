@@ -25,6 +25,19 @@
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
 #include "tests/gtk/ShownByGtk.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/AboutWindow.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/layout/LayoutContext.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace gtk = platform::host::gtk;
 
@@ -77,7 +90,7 @@ private:
 };
 
 TEST_F(PreferencesOnScreen, EachPaneIsShownByItsToolbarButtonAndPictured) {
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     const std::vector<std::pair<std::string, platform::Ref<platform::ui::View>>> panes{
         {"0General", app().prefs().prefsGenView},       {"1Sessions", app().prefs().prefsSessionView},
@@ -101,7 +114,7 @@ TEST_F(PreferencesOnScreen, EachPaneIsShownByItsToolbarButtonAndPictured) {
 }
 
 TEST_F(PreferencesOnScreen, ACheckboxClickedOnScreenChangesTheStoredPreference) {
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     auto& box = *app().general().controls.reduceMotion;
     ASSERT_TRUE(pumpUntil([&] {
@@ -135,7 +148,7 @@ TEST_F(PreferencesOnScreen, BoundBoxesStoreAClickAndShowTheirSettingsChangedElse
         {"2Triggers", app().triggers().enableBox, &app().triggers().enabled},
         {"0General", app().general().controls.endOnForcedSleep, &app().general().endOnForcedSleep},
     };
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     GtkDesktop& desktop = *GtkDesktop::shared();
     const auto drawnOn = [&](const platform::ui::Button& box) {
@@ -174,7 +187,7 @@ TEST_F(PreferencesOnScreen, BoundBoxesStoreAClickAndShowTheirSettingsChangedElse
 // says what a reset does below it; Continue starts Korvane anew, writing
 // its log where this one writes.
 TEST_F(PreferencesOnScreen, ResetAllAsksItsQuestionBoldAndTheNewStartLogsWhereThisOneDid) {
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     GtkDesktop& desktop = *GtkDesktop::shared();
     desktop.click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefs().prefsWindow, "0General")));
@@ -216,7 +229,7 @@ TEST_F(PreferencesOnScreen, ResetAllAsksItsQuestionBoldAndTheNewStartLogsWhereTh
 // on. A panel that shows the time as text gives the pop-up back.
 TEST_F(PreferencesOnScreen, OnAPanelThatDrawsTheTimeIntoTheIconTheTextSizeIsOffAndANoteSaysWhy) {
     StatusMenu& status = app().status();
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     GtkDesktop::shared()->click(
         GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefs().prefsWindow, "6Appearance")));
@@ -234,7 +247,7 @@ TEST_F(PreferencesOnScreen, OnAPanelThatDrawsTheTimeIntoTheIconTheTextSizeIsOffA
                                 inPicture);
     };
     panelSays(true);
-    const std::string note = app().localizedText("pref_appr_picture_title_note");
+    const std::string note = app().windows().localizedText("pref_appr_picture_title_note");
     GtkWidget* window = GTK_WIDGET(presenters().gtkWindowOf(*app().prefs().prefsWindow));
     const auto sensitive = [&](const platform::ui::View& control) {
         return gtk_widget_is_sensitive(presenters().widgetOf(control));
@@ -291,7 +304,7 @@ TEST_F(PreferencesOnScreen, ANumberTypedIntoAFieldIsStoredWhenThePersonLeavesIt)
              desktop.click(GtkDesktop::screenPoint(presenters().widgetOf(*app().notifications().controls.onAutoEnd), 8));
          }},
     };
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     GtkDesktop& desktop = *GtkDesktop::shared();
     desktop.click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefs().prefsWindow, "5Notifications")));
@@ -329,7 +342,7 @@ TEST_F(PreferencesOnScreen, AStopDelayChoiceThatCannotBeChosenIsDrawnDimmed) {
     mover.stopWhenAway.set(true);
     mover.startDelay.set(1800);
     ASSERT_EQ(mover.stopDelay.get(), 3600) << "moved above the start delay";
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     GtkDesktop& desktop = *GtkDesktop::shared();
     desktop.click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefs().prefsWindow, "1Sessions")));
@@ -403,7 +416,7 @@ TEST_F(PreferencesOnScreen, AStopDelayChoiceThatCannotBeChosenIsDrawnDimmed) {
 // The Statistics pane's figures stand in one column, each on the line of its
 // caption, the total as the other two.
 TEST_F(PreferencesOnScreen, TheStatisticsFiguresStandInLineWithTheirCaptions) {
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     GtkDesktop::shared()->click(GtkDesktop::screenPoint(presenters().toolbarButtonOf(*app().prefs().prefsWindow, "7Statistics")));
     ASSERT_TRUE(pumpUntil([&] {
@@ -438,7 +451,7 @@ TEST_F(PreferencesOnScreen, TheStatisticsFiguresStandInLineWithTheirCaptions) {
 // again for it (each lay-out of the whole window costs many times what the
 // count itself does).
 TEST_F(PreferencesOnScreen, TheStatisticsCountChangesWithoutLayingOutTheWindow) {
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "7Statistics"));
     const auto& total = *app().statistics().paneTotal;
@@ -446,7 +459,7 @@ TEST_F(PreferencesOnScreen, TheStatisticsCountChangesWithoutLayingOutTheWindow) 
         GtkWidget* shown = presenters().widgetOf(total);
         return shown != nullptr && gtk_widget_get_mapped(shown);
     }));
-    app().startSessionWithDuration(&app(), SessionStartIndefinite);
+    app().sessions().startSessionWithDuration(&app(), SessionStartIndefinite);
     advance(1.0);
     settle();
     const auto shownTotal = [&] { return shown::label(presenters().widgetOf(total)).value_or(shown::Label{}).text; };
@@ -487,7 +500,7 @@ TEST_F(PreferencesOnScreen, TheStatisticsCountChangesWithoutLayingOutTheWindow) 
 // longest text in the desktop's font: it reads on one line, as it does in the
 // trigger sheet, however large the font.
 TEST_F(PreferencesOnScreen, TheSlidersValuesReadOnOneLineInEveryFont) {
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     const struct {
         const char* pane;
@@ -522,7 +535,7 @@ TEST_F(PreferencesOnScreen, TheSlidersValuesReadOnOneLineInEveryFont) {
 TEST_F(PreferencesOnScreen, TheAboutWindowsTotalTakesTheWindowsWidthInEveryFont) {
     auto sender = platform::ui::Button::push("");
     sender->setTag(-20);
-    app().showAnyWindow(sender.get());
+    app().windows().showAnyWindow(sender.get());
     ASSERT_TRUE(onScreen(*app().about().window));
     inEveryLook([&] {
         const std::optional<shown::Label> words = shown::label(presenters().widgetOf(*app().about().totalTitle));
@@ -543,7 +556,7 @@ TEST_F(PreferencesOnScreen, TheAboutWindowsTotalTakesTheWindowsWidthInEveryFont)
 TEST_F(PreferencesOnScreen, TheAboutWindowShowsTheIconBesideItsVersionLines) {
     auto sender = platform::ui::Button::push("");
     sender->setTag(-20);
-    app().showAnyWindow(sender.get());
+    app().windows().showAnyWindow(sender.get());
     ASSERT_TRUE(onScreen(*app().about().window));
     ASSERT_TRUE(app().about().appIcon);
     ASSERT_TRUE(pumpUntil([&] {
@@ -584,7 +597,7 @@ TEST_F(PreferencesOnScreen, TheAboutWindowShowsTheIconBesideItsVersionLines) {
 }
 
 TEST_F(PreferencesOnScreen, ClosingAndHidingFollowTheModel) {
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     app().prefs().prefsWindow->orderOut();
     EXPECT_TRUE(pumpUntil([&] { return presenters().gtkWindowOf(*app().prefs().prefsWindow) == nullptr; }));
@@ -603,7 +616,7 @@ TEST_F(PreferencesOnScreen, ClosingAndHidingFollowTheModel) {
 }
 
 TEST_F(PreferencesOnScreen, WindowsShowInTheTaskbarWhileTheApplicationDoes) {
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(onScreen(*app().prefs().prefsWindow));
     GtkWindow* shown = presenters().gtkWindowOf(*app().prefs().prefsWindow);
     const auto skipsTaskbar = [&] { return gtk_window_get_skip_taskbar_hint(shown) == TRUE; };

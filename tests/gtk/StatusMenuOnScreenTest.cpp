@@ -24,6 +24,8 @@
 #include "tests/gtk/PresentedOnScreen.h"
 #include "tests/gtk/ShownByGtk.h"
 #include "tests/gtk/ToolkitComplaints.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
 
 namespace gtk = platform::host::gtk;
 namespace ui = platform::ui;

@@ -18,6 +18,8 @@
 #include "interface/triggers/TriggersPane.h"
 #include "triggers/record/TriggerRecord.h"
 #include "interface/windows/PopoverCloseButton.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
 
 namespace gtk = platform::host::gtk;
 namespace ui = platform::ui;

@@ -25,6 +25,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/AboutWindow.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -114,7 +120,7 @@ private:
 struct WayIn {
     const char* name;
     int64_t menuTag;
-    std::function<platform::ui::Window*(AppDelegate&)> opened;
+    std::function<platform::ui::Window*(ControllerParts&)> opened;
 };
 
 class WindowOrderOnScreen : public PresentedOnScreen<AppFixtureBeforeLaunch>,
@@ -147,7 +153,7 @@ TEST_P(WindowOrderOnScreen, WhatOpensWhileTheWelcomeWindowFloatsComesOnTop) {
     EXPECT_TRUE(view_->markedAbove(welcomeX)) << "the welcome window floats above other programs' windows";
 
     if (GetParam().menuTag == 0) {
-        app().showPreferencesWindow();
+        app().windows().showPreferencesWindow();
     } else {
         ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, GetParam().menuTag));
     }
@@ -166,14 +172,14 @@ TEST_P(WindowOrderOnScreen, WhatOpensWhileTheWelcomeWindowFloatsComesOnTop) {
 INSTANTIATE_TEST_SUITE_P(
     WaysIn, WindowOrderOnScreen,
     ::testing::Values(
-        WayIn{"SecondStartsPreferences", 0, [](AppDelegate& app) { return app.prefs().prefsWindow.get(); }},
+        WayIn{"SecondStartsPreferences", 0, [](ControllerParts& app) { return app.prefs().prefsWindow.get(); }},
         WayIn{"MenusPreferences", ShowWindowPreferences,
-              [](AppDelegate& app) { return app.prefs().prefsWindow.get(); }},
+              [](ControllerParts& app) { return app.prefs().prefsWindow.get(); }},
         WayIn{"MenusOtherTime", ShowWindowOtherTime,
-              [](AppDelegate& app) { return app.customDuration().popover->window().get(); }},
+              [](ControllerParts& app) { return app.customDuration().popover->window().get(); }},
         WayIn{"MenusAppPicker", ShowWindowRunningApps,
-              [](AppDelegate& app) { return app.runningApps().runningAppsPopover->window().get(); }},
-        WayIn{"MenusAbout", ShowWindowAbout, [](AppDelegate& app) { return app.about().window.get(); }}),
+              [](ControllerParts& app) { return app.runningApps().runningAppsPopover->window().get(); }},
+        WayIn{"MenusAbout", ShowWindowAbout, [](ControllerParts& app) { return app.about().window.get(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,6 +13,13 @@
 #include "platform/ui/StatusBar.h"
 #include "tests/gtk/LayoutOnScreen.h"
 #include "tests/gtk/ShownByGtk.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -62,7 +69,7 @@ TEST_F(WithoutPanelOnScreen, TheWelcomeWindowTellsHowToReachKorvaneWhereNoPanelS
 
 TEST_F(WithoutPanelOnScreen, WithoutAPanelThePreferencesStartAndEndASessionAndQuit) {
     launch();
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     const auto& window = *app().prefs().prefsWindow;
     const GeneralPreferences::Controls& general = app().general().controls;
     ASSERT_NE(shownWindow(window), nullptr);

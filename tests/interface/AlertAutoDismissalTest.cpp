@@ -16,6 +16,12 @@
 #include "platform/ui/UserNotificationCenter.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/windows/WindowControl.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/foundation/NotificationCenter.h"
 
 namespace {
 
@@ -50,12 +56,12 @@ TEST_F(AlertAutoDismissal, OnlyAnAbsentUserHasTheQuestionClosedAndItsActionPerfo
         start(SessionStartIndefinite);
         setIdle(c.idle);
         user().answerNextAlert(Answer::waiting(61));
-        const int64_t response = app().runAutoDismissableAlert(question("End Session For Low Battery"));
+        const int64_t response = app().windows().runAutoDismissableAlert(question("End Session For Low Battery"));
         EXPECT_EQ(response, platform::kModalResponseAbort);
         EXPECT_EQ(active(), !c.closes);
         EXPECT_EQ(session().endedForLowBattery(), c.closes);
         EXPECT_EQ(app().alerts().currentAlert == nullptr, c.closes) << "only a closed alert is forgotten";
-        app().killSession();
+        app().sessions().killSession();
         session().setEndedForLowBattery(false);
     }
 }
@@ -66,7 +72,7 @@ TEST_F(AlertAutoDismissal, TheIdleTimeIsSampledAfreshAtEachTick) {
     sim().runLoop->performAfterDelay(30, [this] { setIdle(120); }, platform::RunLoopMode::ModalPanel);
     setIdle(0);
     const auto alert = question(std::nullopt);
-    app().runAutoDismissableAlert(alert);
+    app().windows().runAutoDismissableAlert(alert);
     EXPECT_EQ(app().alerts().currentAlert, nullptr);
     EXPECT_FALSE(alert->showsSuppressionButton());
     EXPECT_FALSE(app().alerts().alertTimer->isValid());
@@ -75,7 +81,7 @@ TEST_F(AlertAutoDismissal, TheIdleTimeIsSampledAfreshAtEachTick) {
 TEST_F(AlertAutoDismissal, TheTimerTicksOnlyWhileTheQuestionIsUp) {
     setIdle(600);
     user().answerNextAlert(Answer::pressing(1, 10));
-    app().runAutoDismissableAlert(question("Disable Triggers"));
+    app().windows().runAutoDismissableAlert(question("Disable Triggers"));
     EXPECT_FALSE(app().alerts().alertTimer->isValid());
     ASSERT_NE(app().alerts().currentAlert, nullptr) << "an answered question stays referenced";
     app().triggers().enabled.set(true);
@@ -89,7 +95,7 @@ TEST_F(AlertAutoDismissal, TheLowBatteryActionNotifiesWhenAutomaticEndsAreAnnoun
     store(PrefKey::EnableSessionAutoEndNotifications, true);
     app().lowBattery().threshold.set(20);
     user().answerNextAlert(Answer::waiting(61));
-    app().runAutoDismissableAlert(question("End Session For Low Battery"));
+    app().windows().runAutoDismissableAlert(question("End Session For Low Battery"));
     const auto& history = sim().userNotifications->history();
     ASSERT_FALSE(history.empty());
     EXPECT_EQ(history.back().title, sim().strings->localized("generic_sess_end_1"));
@@ -112,12 +118,12 @@ TEST_F(AlertAutoDismissal, WithNobodyToAnswerAQuestionTakesItsDefaultAtOnce) {
         app().triggers().enabled.set(true);
         setIdle(0);  // no idle minute to wait for
         const auto shown = user().alertsShown().size();
-        EXPECT_EQ(app().runAutoDismissableAlert(question(c.action)), platform::kModalResponseAbort);
+        EXPECT_EQ(app().windows().runAutoDismissableAlert(question(c.action)), platform::kModalResponseAbort);
         EXPECT_EQ(user().alertsShown().size(), shown) << "never put up";
         EXPECT_EQ(active(), !c.sessionEnds);
         EXPECT_EQ(app().triggers().enableBox->state() == ui::ControlState::Off, c.triggersOff);
         EXPECT_EQ(app().alerts().currentAlert, nullptr);
-        if (active()) app().killSession();
+        if (active()) app().sessions().killSession();
     }
     EXPECT_TRUE(logged("An alert nobody can answer took its default answer: "));
 }
@@ -126,7 +132,7 @@ TEST_F(AlertAutoDismissal, ANewQuestionClosesTheOldOneWithoutItsAction) {
     app().triggers().enabled.set(true);
     app().alerts().currentAlert = question("Disable Triggers");
     user().answerNextAlert(Answer::pressing(0));
-    app().runAutoDismissableAlert(question(std::nullopt));
+    app().windows().runAutoDismissableAlert(question(std::nullopt));
     EXPECT_EQ(app().triggers().enableBox->state(), ui::ControlState::On);
 }
 
@@ -135,7 +141,7 @@ TEST_F(AlertAutoDismissal, ANewQuestionClosesTheOldOneWithoutItsAction) {
 TEST_F(AlertAutoDismissal, TheClosedDisplayWarningRemembersItsCheckbox) {
     const auto shown = user().alertsShown().size();
     user().answerNextAlert(Answer::pressing(1, 0, true));
-    app().warnAboutClosedDisplaySleep();
+    app().windows().warnAboutClosedDisplaySleep();
     ASSERT_EQ(user().alertsShown().size(), shown + 1);
     EXPECT_EQ(user().alertsShown().back()->alertStyle(), ui::AlertStyle::Critical);
     ASSERT_FALSE(sim().workspace->openRequests().empty());
@@ -143,12 +149,12 @@ TEST_F(AlertAutoDismissal, TheClosedDisplayWarningRemembersItsCheckbox) {
         << "the second button opens the companion's page";
     EXPECT_EQ(stored(PrefKey::SuppressClosedDisplayWarning), platform::Value(true));
 
-    app().warnAboutClosedDisplaySleep();
+    app().windows().warnAboutClosedDisplaySleep();
     EXPECT_EQ(user().alertsShown().size(), shown + 1);
 
     store(PrefKey::DisableTriggers, 1);
     user().answerNextAlert(Answer::pressing(0));
-    app().resetAllWarnings(&app());
+    app().windows().resetAllWarnings(&app());
     EXPECT_FALSE(defaults().contains(PrefKey::DisableTriggers));
     EXPECT_EQ(stored(PrefKey::SuppressClosedDisplayWarning), platform::Value(false));
     EXPECT_EQ(stored(PrefKey::ShowWelcomeWindow), platform::Value(true));

@@ -13,6 +13,9 @@
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/AppFixture.h"
+#include "interface/AboutWindow.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
 
 namespace {
 

@@ -17,6 +17,15 @@
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/StatusItem.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "app/SessionControl.h"
+#include "interface/CustomImageSheet.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Menu.h"
 
 namespace {
 
@@ -143,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](AppearancePane& t) {
                            t.startHour();
                            EXPECT_FALSE(t.button().appearsDisabled());
-                           t.app().killSession();
+                           t.app().sessions().killSession();
                            EXPECT_TRUE(t.button().appearsDisabled());
                        }},
         AppearanceCase{"NoDetailsInTheMenu", "Show Session Details In Menu", nullptr,
@@ -218,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         ElsewhereCase{"TimeHiddenGivesThePaddingBack", "Show Session Time In Status Bar", 0,
                       [](AppearancePane& t) {
                           t.store("Show Session Time In Status Bar", 1);
-                          t.app().reactToPrefsChange(&t.app());
+                          t.app().preferences().reactToPrefsChange(&t.app());
                           t.startHour();
                       },
                       [](AppearancePane& t) {

@@ -8,6 +8,9 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/StatusBarButton.h"
 #include "tests/app/AppFixture.h"
+#include "interface/CustomImageSheet.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
 
 namespace {
 

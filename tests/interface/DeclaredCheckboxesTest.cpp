@@ -19,6 +19,9 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "tests/app/AppFixture.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/preferences/PreferencesWindow.h"
 
 namespace {
 
@@ -79,7 +82,7 @@ TEST_F(DeclaredCheckboxes, EachCaptionAndHelpTopicHasItsText) {
 // the pickers, as a person does; a box is known by its identifier, the key it
 // stores.
 TEST_F(DeclaredCheckboxes, EachBoxIsInAPaneOfThePreferencesWindow) {
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(app().prefs().prefsWindow->isVisible());
     std::set<std::string> placed;
     const auto shown = [this]() -> const ui::View& { return *app().prefs().prefsWindow->contentView(); };

@@ -28,6 +28,12 @@
 #include "platform/ui/Window.h"
 #include "tests/app/AppFixture.h"
 #include "triggers/record/TriggerRecord.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/View.h"
 
 namespace {
 
@@ -52,7 +58,7 @@ protected:
     Ref<ui::View> shownByTag(int64_t tag, const Ref<ui::View>& content) {
         auto sender = ui::Button::push("");
         sender->setTag(tag);
-        app().showAnyWindow(sender.get());
+        app().windows().showAnyWindow(sender.get());
         return content;
     }
 
@@ -241,7 +247,7 @@ TEST_F(HelpButtons, EveryTopicIsShownByAButtonAPersonClicks) {
         EXPECT_EQ(shown.back()->alertStyle(), ui::AlertStyle::Informational) << "explained, not announced as a warning";
 
         if (app().triggers().triggerConfigPopver->isShown()) user().click(*app().popoverClose().popoverCloseButton);
-        app().endAnySheet(&app());
+        app().windows().endAnySheet(&app());
         for (const auto& popover : {app().screenSaverExceptions().screenSaverExcPopover, app().runningApps().runningAppsPopover}) {
             if (popover->isShown()) popover->close();
         }

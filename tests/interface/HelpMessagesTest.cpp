@@ -19,6 +19,8 @@
 #include "platform/ui/HotkeyBinder.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/AppFixture.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/preferences/PreferencesWindow.h"
 
 namespace {
 

@@ -22,6 +22,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
+#include "interface/AboutWindow.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/durations/DurationSheet.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
 
 namespace {
 

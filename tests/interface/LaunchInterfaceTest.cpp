@@ -21,6 +21,22 @@
 #include "platform/ui/Screens.h"
 #include "platform/ui/StatusBar.h"
 #include "tests/app/AppFixture.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "app/SessionControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/AboutWindow.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Popover.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -74,7 +90,7 @@ TEST_F(LaunchInterface, StatusItemAndMenuAreSetUp) {
     // A right click starts a session with the default click setting.
     EXPECT_TRUE(user().clickStatusItem(*app().status().statusItem, ui::MouseButton::Right));
     EXPECT_TRUE(app().korvSession->isActive());
-    app().killSession();
+    app().sessions().killSession();
 
     EXPECT_TRUE(user().openMenu(app().status().statusMenu));
     EXPECT_TRUE(app().status().statusMenuOpen);
@@ -139,7 +155,7 @@ TEST_F(LaunchInterface, PaneTableHoldsTheEightPanesAndTheSwitchShowsThem) {
     EXPECT_EQ(after.y + after.height, before.y + before.height);
 
     // Any other sender goes back to General.
-    app().updatePrefsView(app().general().controls.allowDisplaySleep.get());
+    app().windows().updatePrefsView(app().general().controls.allowDisplaySleep.get());
     EXPECT_EQ(app().prefs().prefsWindow->contentView(), app().prefs().prefsGenView);
     EXPECT_EQ(app().prefs().prefsToolbar->selectedItemIdentifier(), "0General");
 }
@@ -221,7 +237,7 @@ TEST_F(LaunchInterface, WindowsStartAnEighthOfTheScreenBelowItsTop) {
     }
     // The pointer on no screen: the main screen places it (not below every screen).
     application().screens().setMouseLocation({-5000, -5000});
-    app().setInitialPositionOfWindow(app().about().window);
+    app().windows().setInitialPositionOfWindow(app().about().window);
     EXPECT_EQ(app().about().window->frame().y + app().about().window->frame().height, 900.0 - 112.0);
 }
 
@@ -258,7 +274,7 @@ TEST_F(OlderSystem, LockAndCursorOptionsAreForcedOffHiddenAndStoredOff) {
     EXPECT_EQ(app().runningApps().runningAppTable->appearance(), ui::Appearance::Light);
     EXPECT_EQ(app().triggers().triggerConfigPopver->appearance(), ui::Appearance::Light);
 
-    app().savePreferences(&app());
+    app().preferences().savePreferences(&app());
     for (const char* key : {"Lock Screen For CDM", "Screen Lock Uses Mouse Activity", "Lock Screen After Inactivity",
                             "Enable Mouse Movement", "Stop Mouse Movement"}) {
         EXPECT_EQ(stored(key).asInteger(), 0) << key;

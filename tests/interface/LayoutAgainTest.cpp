@@ -17,6 +17,10 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/AppFixture.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/ui/View.h"
 
 namespace {
 
@@ -74,7 +78,7 @@ protected:
 };
 
 TEST_F(LayoutAgain, ControlsGetTheRoomTheyNowAskForAndTheShownWindowFollows) {
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     const auto before = framesOfGeneralAndSheet();
     const Rect windowBefore = app().prefs().prefsWindow->frame();
 

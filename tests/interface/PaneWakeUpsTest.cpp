@@ -9,6 +9,10 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/Toolbar.h"
 #include "tests/app/AppFixture.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -32,7 +36,7 @@ TEST_P(PaneWakeUps, AShownPaneWithNothingChangingWakesNothing) {
     store("Rizor Avude Data", Value::array({Value::dictionary({{"Name", "Backup"}, {"Enabled", true}})}));
     launch();
 
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, c.pane));
     ASSERT_TRUE(app().prefs().prefsWindow->isVisible());
     advance(5.0);  // the pane's fade and resize are over

@@ -22,6 +22,18 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ToolbarItem.h"
 #include "tests/app/AppFixture.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "app/windows/WindowControl.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -39,7 +51,8 @@ protected:
     // An item of the toolbar that acts like the panes' items.
     void addToolbarItem(const std::string& identifier) {
         auto item = std::make_shared<ui::ToolbarItem>(identifier);
-        item->setAction([this](platform::Object* sender) { app().updatePrefsView(sender); }, "updatePrefsView:");
+        item->setAction([this](platform::Object* sender) { app().windows().updatePrefsView(sender); },
+                        "updatePrefsView:");
         app().prefs().prefsToolbar->addItem(std::move(item));
     }
 };
@@ -260,7 +273,7 @@ TEST_F(PreferencesWindow, TheGeneralPanesResetButtonsResetWarningsAndAskBeforeRe
     EXPECT_EQ(user().alertsShown().back()->messageText(), sim().strings->localized("prefs_reset_conf_body"));
     ASSERT_TRUE(user().answerSheet(*app().prefs().prefsWindow, 1));
     EXPECT_EQ(stored("Last Selected App"), Value("Editor"));
-    EXPECT_TRUE(app().allowPrefsSave);
+    EXPECT_TRUE(app().preferences().allowPrefsSave);
 }
 
 }  // namespace

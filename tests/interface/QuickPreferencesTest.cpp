@@ -20,6 +20,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/PopUpButton.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Button.h"
 
 namespace {
 
@@ -53,20 +60,20 @@ protected:
 
 TEST_F(QuickPreferences, ScreenSaverBoxOfATriggerWithoutDelayAsksForOne) {
     app().triggers().enabled.set(true);
-    app().ct_ScreenSaverDelay = kNoDelay;
+    app().sessions().ct_ScreenSaverDelay = kNoDelay;
     startTrigger(false);
     openMenu();
 
     user().answerNextAlert(ScriptedUser::AlertAnswer::pressingKey("\x1b"));
     clickInMenu(app().status().csMenu_AllowSS);
     EXPECT_TRUE(app().screenSaver().sessionAllows);
-    EXPECT_TRUE(app().trggr_Override_ScrnSvr);
-    EXPECT_EQ(app().ct_ScreenSaverDelay, kNoDelay) << "cancelled: still none, asked again next time";
+    EXPECT_TRUE(app().sessions().trggr_Override_ScrnSvr);
+    EXPECT_EQ(app().sessions().ct_ScreenSaverDelay, kNoDelay) << "cancelled: still none, asked again next time";
 
     user().answerNextAlert(choosingDelay(6));
     clickInMenu(app().status().csMenu_AllowSS);
     EXPECT_FALSE(app().screenSaver().sessionAllows);
-    EXPECT_EQ(app().ct_ScreenSaverDelay, 6u);
+    EXPECT_EQ(app().sessions().ct_ScreenSaverDelay, 6u);
     EXPECT_EQ(user().alertsShown().size(), 2u);
 
     clickInMenu(app().status().csMenu_AllowSS);  // a delay is chosen: no question
@@ -81,7 +88,7 @@ TEST_F(QuickPreferences, ScreenSaverBoxOfASingleUseSessionOnlyAllowsIt) {
     openMenu();
     clickInMenu(app().status().csMenu_AllowSS);
     EXPECT_TRUE(app().screenSaver().sessionAllows);
-    EXPECT_FALSE(app().trggr_Override_ScrnSvr);
+    EXPECT_FALSE(app().sessions().trggr_Override_ScrnSvr);
     EXPECT_TRUE(user().alertsShown().empty());
 }
 
@@ -176,7 +183,7 @@ protected:
                 start(SessionStartAppBased);
                 break;
             case SessionKindCase::Trigger:
-                app().ct_ScreenSaverDelay = 3;
+                app().sessions().ct_ScreenSaverDelay = 3;
                 startTrigger(false);
                 break;
         }
@@ -192,24 +199,24 @@ TEST_P(SessionBoxes, ActOnTheRunningSessionOnlyAndTheNextFollowsThePreferences) 
     ASSERT_EQ(app().status().csMenu_AllowDispSleep->state(), Off);
     clickInMenu(app().status().csMenu_AllowDispSleep);
     EXPECT_TRUE(session().returnCanDisplaySleep()) << "the display may sleep now";
-    EXPECT_EQ(app().trggr_Override_DispSleep, trigger);
+    EXPECT_EQ(app().sessions().trggr_Override_DispSleep, trigger);
     clickInMenu(app().status().csMenu_AllowDispSleep);
     EXPECT_FALSE(session().returnCanDisplaySleep());
     clickInMenu(app().status().csMenu_AllowSS);
     EXPECT_TRUE(app().screenSaver().sessionAllows);
-    EXPECT_EQ(app().trggr_Override_ScrnSvr, trigger);
+    EXPECT_EQ(app().sessions().trggr_Override_ScrnSvr, trigger);
     EXPECT_TRUE(user().alertsShown().empty()) << "a Trigger with a delay asks nothing";
     clickInMenu(app().status().csMenu_AllowClsdDispSleep);
     EXPECT_TRUE(app().closedDisplay().menuAllowsSleep.has_value());
     ASSERT_TRUE(user().closeMenu());
     advance(1);
-    app().killSession();
+    app().sessions().killSession();
 
     start(SessionStartIndefinite);
     EXPECT_FALSE(session().returnCanDisplaySleep()) << "\"Allow Display Sleep\" is off";
     EXPECT_FALSE(app().screenSaver().sessionAllows) << "\"Allow Screen Saver\" is off";
     EXPECT_FALSE(app().closedDisplay().menuAllowsSleep.has_value());
-    EXPECT_FALSE(app().trggr_Override_DispSleep);
+    EXPECT_FALSE(app().sessions().trggr_Override_DispSleep);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SessionBoxes,

@@ -13,6 +13,12 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Toolbar.h"
 #include "tests/app/AppFixture.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
 
 namespace {
 
@@ -82,7 +88,7 @@ TEST_F(RuntimeLocalization, ColumnsPastTheListedOnesKeepTheirHeaders) {
     auto& table = *app().triggers().triggerEditor.dnsAddressTable;
     table.addTableColumn(std::make_shared<ui::TableColumn>("second", "Second"));
     table.addTableColumn(std::make_shared<ui::TableColumn>("third", "Third"));
-    app().localizeTableColumnHeaders();
+    app().windows().localizeTableColumnHeaders();
     EXPECT_EQ(table.tableColumns()[0]->headerTitle(), sim().strings->localized("trig_crit_dns_tbl_head"));
     EXPECT_EQ(table.tableColumns()[1]->headerTitle(), "Second");
     EXPECT_EQ(table.tableColumns()[2]->headerTitle(), "Third");

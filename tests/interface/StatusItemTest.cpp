@@ -12,6 +12,18 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/AttributedString.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/AboutWindow.h"
+#include "interface/CustomImageSheet.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Slider.h"
 
 namespace {
 
@@ -96,7 +108,7 @@ TEST_F(StatusItem, TheCompactTitleIsTheTimeLeftInAFewCharacters) {
         ASSERT_TRUE(active());
         advance(c.after);
         EXPECT_EQ(app().status().compactTitle(), c.compact) << "while the title is " << title();
-        app().killSession();
+        app().sessions().killSession();
         EXPECT_EQ(app().status().compactTitle(), "");
     }
     app().status().showTime.set(false);
@@ -142,7 +154,7 @@ TEST_F(StatusItem, PaddingCheckboxGivesWayToTheTimeTitle) {
 }
 
 TEST_F(StatusItem, FontSizeAndPaddingControlsChangeTheShownItemAtOnce) {
-    app().showPreferencesWindow();
+    app().windows().showPreferencesWindow();
     ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "6Appearance"));
     app().status().showTime.set(true);
     start(600);
@@ -157,7 +169,7 @@ TEST_F(StatusItem, FontSizeAndPaddingControlsChangeTheShownItemAtOnce) {
     }
 
     // Padding: each step of a drag moves the label and the item's length.
-    app().killSession();
+    app().sessions().killSession();
     app().status().showTime.set(false);
     button().setImage(itemPicture(15, 15));
     app().status().managePadding.set(true);
@@ -255,7 +267,7 @@ TEST_F(StatusItem, DockIconFollowsTheCheckboxWhileTheWindowsAreHidden) {
 
     // A window that stops being key saves, then applies the rule 0.1 s later.
     app().prefs().prefsWindow->orderOut();
-    app().windowWillClose(platform::Notification{"WindowDidResignKey", app().prefs().prefsWindow.get(), {}});
+    app().windows().windowWillClose(platform::Notification{"WindowDidResignKey", app().prefs().prefsWindow.get(), {}});
     EXPECT_EQ(stored("Hide Dock Icon"), platform::Value(int64_t{1}));
     EXPECT_EQ(sim().application->activationPolicy(), platform::ui::ActivationPolicy::Regular);
     advance(0.1);
@@ -283,12 +295,12 @@ TEST_F(StatusItem, MenuDisplaySleepCheckboxChangesTheSessionsOwnAssertion) {
     app().status().enableDisableDisplaySleepFromMenu(&app());
     EXPECT_TRUE(logged("Display is already allowed to sleep. Not sure what happened here."));
 
-    app().killSession();
+    app().sessions().killSession();
     startTrigger(true);
     setChecked(app().status().csMenu_AllowDispSleep, false);
     app().status().enableDisableDisplaySleepFromMenu(&app());
     EXPECT_EQ(held(), (std::vector<std::string>{kTriggerSystem, kTriggerDisplay}));
-    EXPECT_TRUE(app().trggr_Override_DispSleep);
+    EXPECT_TRUE(app().sessions().trggr_Override_DispSleep);
     EXPECT_TRUE(logged("Display should NOT be allowed to sleep, but currently there is NO assertion to keep it "
                        "awake. Creating assertion..."));
 }

@@ -26,6 +26,12 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextMeasurer.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/RunningApplication.h"
 
 namespace {
 
@@ -279,7 +285,7 @@ TEST_F(StatusMenu, ItemsBeforeDuringAndAfterASession) {
     EXPECT_EQ(menu().itemWithTag(-93)->keyEquivalent(), "");
     EXPECT_EQ(menu().itemWithTag(-93)->action().name, "statusItemClicked:");
     ASSERT_TRUE(user().closeMenu());
-    app().killSession();
+    app().sessions().killSession();
     EXPECT_FALSE(has(-98));
     EXPECT_NE(menu().itemAtIndex(0)->tag(), -999);
 
@@ -356,7 +362,9 @@ protected:
                 session().setActivationReason("App: Editor");
                 start(SessionStartAppBased);
                 break;
-            case Kind::UntilClock: app().startUntilClockSession(now() + 5400.0); break;
+            case Kind::UntilClock:
+                app().sessions().startUntilClockSession(now() + 5400.0);
+                break;
             case Kind::Trigger: startTrigger(false); break;
         }
     }
@@ -489,13 +497,13 @@ TEST_F(StatusMenu, ScreenSaverDelayLabels) {
 }
 
 TEST_F(StatusMenu, TriggerWithoutDelayTitlesTheScreenSaverBoxWithoutOne) {
-    app().ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
+    app().sessions().ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
     startTrigger(false);
     openMenu();
     EXPECT_EQ(app().status().csMenu_AllowSS->title(), "Allow the screen saver after...");
     ASSERT_TRUE(user().closeMenu());
 
-    app().ct_ScreenSaverDelay = 7;
+    app().sessions().ct_ScreenSaverDelay = 7;
     openMenu();
     EXPECT_EQ(app().status().csMenu_AllowSS->title(), "Allow the screen saver after 1h 15m of inactivity");
 }

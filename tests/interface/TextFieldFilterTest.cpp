@@ -8,6 +8,13 @@
 #include "interface/triggers/TriggersPane.h"
 #include "platform/ui/Application.h"
 #include "tests/app/AppFixture.h"
+#include "app/ControllerParts.h"
+#include "app/Launch.h"
+#include "app/PreferenceStore.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/TextField.h"
+#include "app/windows/WindowControl.h"
 
 namespace {
 
@@ -53,7 +60,7 @@ TEST_P(TextFieldFilter, KeepsEachFieldToWhatItAccepts) {
     app().rizorAvude().intervalField->setStringValue(c.driveBefore);
     const size_t beeps = sim().application->beepCount();
     ui::TextField& typedInto = field(c.field);
-    ASSERT_EQ(typedInto.delegate(), &app());
+    ASSERT_EQ(typedInto.delegate(), &app().windows());
     typedInto.setEnabled(true);  // the drive interval waits for its feature to be switched on
     ASSERT_TRUE(typedInto.typeText(c.typed));
 
@@ -90,7 +97,7 @@ TEST(Relaunch, ThePathAndTheDelayAreArgumentsOfAFixedScript) {
     options.bundlePath = "/opt/my \"odd\" $HOME; korvane's/bin/korvane";
     auto sim = platform::sim::makeSimulatedPlatform(std::move(options));
     const auto app = launchApplication(*sim, LaunchStep::Created);
-    app->relaunchAfterDelay(1.5);
+    controllerParts(*app).preferences().relaunchAfterDelay(1.5);
 
     const auto calls = sim->scriptedProcesses().calls();
     ASSERT_EQ(calls.size(), 1u);

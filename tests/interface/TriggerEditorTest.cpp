@@ -19,6 +19,15 @@
 #include "tests/app/DecimalCommaLocale.h"
 #include "tests/app/SessionFixture.h"
 #include "triggers/record/TriggerRecord.h"
+#include "app/ControllerParts.h"
+#include "app/PreferenceStore.h"
+#include "app/SessionControl.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TextField.h"
 
 namespace {
 
@@ -168,7 +177,7 @@ TEST_F(TriggerEditor, AnEditKeepsItsPlaceAndItsNameAndCancelKeepsTheRecord) {
     // Cancel: the sheet goes, the record stays as stored.
     app().prefs().prefsWindow->endSheet(editor().triggerConfigWindow.get(), 0);
     app().triggers().cleanTriggerConfigWindow();
-    app().saveTableData(&app());
+    app().preferences().saveTableData(&app());
     EXPECT_EQ(stored("Trigger Data"), before);
 
     selectRow(1);
@@ -248,7 +257,7 @@ TEST_F(TriggerEditor, DraggingTheRowBoxAndRemoving) {
 
     // Unticking another trigger's row keeps the session; unticking its owner's ends it.
     startTrigger(false);
-    app().currentActiveTrigger = "Office";
+    app().sessions().currentActiveTrigger = "Office";
     const auto untick = [this](size_t row) {
         Value record = app().triggers().triggers_ArrayController->content()[row];
         (*record.asDictionary())["Enabled"] = false;

@@ -24,6 +24,15 @@
 #include "platform/ui/TextField.h"
 #include "tests/app/SessionFixture.h"
 #include "triggers/record/TriggerRecord.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -138,7 +147,7 @@ TEST_F(TriggerSheetByHand, ATriggerMadeFromNothingIsStoredWithItsExceptionsAndSt
     EXPECT_EQ(saved["Screen Saver Exceptions"], Value::array({Value::dictionary({{"name", "Player"}})}));
     advance(2);
     EXPECT_TRUE(active() && session().isTrigger());
-    EXPECT_EQ(app().currentActiveTrigger.value_or(""), "Home");
+    EXPECT_EQ(app().sessions().currentActiveTrigger.value_or(""), "Home");
 }
 
 TEST_F(TriggerSheetByHand, EachTypeOfTheCriteriaMenuOpensItsEditorWhoseAddButtonMakesItsRow) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/AppFixture.h"
+#include "interface/AboutWindow.h"
 
 namespace {
 

@@ -17,6 +17,14 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/MenuItem.h"
 #include "tests/app/AppFixture.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/AboutWindow.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -173,7 +181,7 @@ TEST_F(WelcomeWindow, TheAboutWindowShowsItsTipPictureInEitherLook) {
         user().switchAppearance(look);
         auto about = ui::MenuItem::make("");
         about->setTag(-20);
-        app().showAnyWindow(about.get());
+        app().windows().showAnyWindow(about.get());
         EXPECT_TRUE(app().about().window->isVisible());
         EXPECT_EQ(app().about().window->contentView()->effectiveAppearance(), look);
         EXPECT_EQ(app().about().tipButton->image(), StatusIconKit::imageOfBuyMeCoffee());
@@ -187,7 +195,7 @@ TEST_F(WelcomeWindow, TheAboutWindowShowsItsVersionOnceAndItsCreditsUntilDone) {
     auto about = ui::MenuItem::make("");
     about->setTag(-20);
     for (int shown = 0; shown < 2; ++shown) {
-        app().showAnyWindow(about.get());
+        app().windows().showAnyWindow(about.get());
         EXPECT_EQ(app().about().versionLine->stringValue(), "Version " + std::string(kAppShortVersion) + " (" +
                                                             std::string(kAppBuildVersion) + ")");
     }

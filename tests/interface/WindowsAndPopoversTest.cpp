@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "features/general/GeneralPreferences.h"
 #include "core/PreferenceKeys.h"
 #include "features/hotkeys/Hotkeys.h"
@@ -19,6 +20,21 @@
 #include "platform/ui/StatusBarButton.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/windows/WindowControl.h"
+#include "interface/AboutWindow.h"
+#include "interface/WelcomeWindow.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/durations/DurationSheet.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Popover.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -33,7 +49,7 @@ protected:
     void showByTag(int64_t tag) {
         auto item = ui::MenuItem::make("");
         item->setTag(tag);
-        app().showAnyWindow(item.get());
+        app().windows().showAnyWindow(item.get());
     }
     void showOver(const platform::Ref<ui::Popover>& popover) {
         popover->show({0, 0, 20, 20}, app().status().statusItem->button(), ui::RectEdge::MinY);
@@ -77,7 +93,7 @@ TEST_F(WindowsAndPopovers, AnOpenCloseButtonPopoverClosesBeforeAnotherShows) {
     // Its own close button closes it; a popover that is closed already is left alone.
     ASSERT_TRUE(user().click(*app().popoverClose().popoverCloseButton));
     EXPECT_FALSE(app().triggers().triggerConfigPopver->isShown());
-    app().closePopover(app().popoverClose().popoverCloseButton.get());
+    app().windows().closePopover(app().popoverClose().popoverCloseButton.get());
     EXPECT_FALSE(app().triggers().triggerConfigPopver->isShown());
 }
 
@@ -133,7 +149,7 @@ TEST_F(WindowsAndPopovers, ClosingASheetEndsEverySheetAndTracksTheTriggerSheet) 
     ASSERT_TRUE(app().prefs().prefsWindow->beginSheet(app().triggers().triggerEditor.triggerConfigWindow));
     EXPECT_TRUE(app().triggers().runningAppsTriggerWindowIsOpen);
 
-    app().closeAnyWindow(closeButton.get());
+    app().windows().closeAnyWindow(closeButton.get());
     EXPECT_TRUE(app().prefs().prefsWindow->sheets().empty());
     EXPECT_FALSE(app().triggers().triggerEditor.triggerConfigWindow->isVisible());
     EXPECT_FALSE(app().triggers().runningAppsTriggerWindowIsOpen);
@@ -157,7 +173,7 @@ TEST_P(Placement, WindowsGoAnEighthBelowTheTopOfTheScreenUnderTheMouse) {
     user().moveMouse(on.width > 0 ? platform::graphics::Point{on.x + 10, on.y + 10}
                                   : platform::graphics::Point{5000, 5000});
     auto window = std::make_shared<ui::Window>(*sim().application, Rect{0, 0, 500, 400});
-    app().setInitialPositionOfWindow(window);
+    app().windows().setInitialPositionOfWindow(window);
     EXPECT_EQ(window->frame().y, GetParam().expectedOriginY);
 }
 
@@ -177,9 +193,9 @@ TEST_F(WindowsAndPopovers, DockIconShowsWhileAWindowIsUpAndThenFollowsTheCheckbo
         for (const int state : {Off, On}) {
             SCOPED_TRACE(testing::Message() << (*window)->title() << " state " << state);
             app().general().hideDockIcon.set(Off);
-            app().showHideDockIcon(&app());
+            app().windows().showHideDockIcon(&app());
             app().general().hideDockIcon.set(On);
-            app().showHideDockIcon(&app());
+            app().windows().showHideDockIcon(&app());
             ASSERT_EQ(policy(), ui::ActivationPolicy::Accessory);
             app().general().hideDockIcon.set(state);
 
@@ -195,7 +211,7 @@ TEST_F(WindowsAndPopovers, DockIconShowsWhileAWindowIsUpAndThenFollowsTheCheckbo
     app().general().hideDockIcon.set(Mixed);
     for (const auto policyBefore : {ui::ActivationPolicy::Regular, ui::ActivationPolicy::Accessory}) {
         sim().application->setActivationPolicy(policyBefore);
-        app().showHideDockIcon(&app());
+        app().windows().showHideDockIcon(&app());
         EXPECT_EQ(policy(), policyBefore);
     }
 }
@@ -203,7 +219,7 @@ TEST_F(WindowsAndPopovers, DockIconShowsWhileAWindowIsUpAndThenFollowsTheCheckbo
 TEST_F(WindowsAndPopovers, OlderSystemsFloatTheWindowsInsteadOfShowingTheDockIcon) {
     sim().application->setSystemVersion({10, 14, 0});
     app().general().hideDockIcon.set(On);
-    app().showHideDockIcon(&app());
+    app().windows().showHideDockIcon(&app());
     app().prefs().prefsWindow->makeKeyAndOrderFront();
     EXPECT_EQ(policy(), ui::ActivationPolicy::Accessory);
     EXPECT_EQ(app().prefs().prefsWindow->level(), ui::WindowLevel::Floating);
@@ -243,7 +259,7 @@ TEST_F(WindowsAndPopovers, CustomDurationFieldsLeftEmptyComeBackEmptyAfterAResta
     ASSERT_TRUE(user().type(*app().customDuration().hours, ""));
     ASSERT_TRUE(user().type(*app().customDuration().minutes, "45"));
     user().clickOutside();
-    app().applicationWillTerminate();
+    controller().applicationWillTerminate();
     defaults().reload();
     launch();
     EXPECT_FALSE(logged("Failed to load defaults value for key Custom Time Single-Use"));
@@ -256,7 +272,7 @@ TEST_F(WindowsAndPopovers, CustomDurationPopoverStartsASession) {
     showByTag(-2);
     ASSERT_TRUE(user().type(*app().customDuration().hours, "1"));
     ASSERT_TRUE(user().type(*app().customDuration().minutes, "30"));
-    app().startOtherTimedSession(&app());
+    app().sessions().startOtherTimedSession(&app());
     EXPECT_TRUE(active());
     EXPECT_FALSE(app().customDuration().popover->isShown());
 }
@@ -274,14 +290,14 @@ class DurationSheet : public WindowsAndPopovers, public ::testing::WithParamInte
 TEST_P(DurationSheet, TheSheetKeepsAtLeastOneMinute) {
     const SheetCase& c = GetParam();
     ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "1Sessions"));
-    app().editDefaultDuration(app().general().controls.editDefaultDuration.get());
+    app().windows().editDefaultDuration(app().general().controls.editDefaultDuration.get());
     ASSERT_EQ(app().durationSheet().sheet->sheetParent(), app().prefs().prefsWindow.get());
     EXPECT_EQ(app().durationSheet().hours->stringValue(), "0") << "the registered integer";
     app().durationSheet().hours->setStringValue(c.hours);
     app().durationSheet().minutes->setStringValue(c.minutes);
     const auto alerts = user().alertsShown().size();
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
-    app().saveDefaultDuration(&app());
+    app().windows().saveDefaultDuration(&app());
     EXPECT_EQ(user().alertsShown().size(), alerts + (c.alerts ? 1 : 0));
     EXPECT_EQ(stored(PrefKey::CustomDefaultHours), platform::Value(c.storedHours));
     EXPECT_EQ(stored(PrefKey::CustomDefaultMinutes), platform::Value(c.storedMinutes));
@@ -298,10 +314,10 @@ INSTANTIATE_TEST_SUITE_P(Minimum, DurationSheet,
 
 TEST_F(WindowsAndPopovers, SavingRetitlesTheCustomItemOrWritesTheHotkeyKeys) {
     ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "1Sessions"));
-    app().editDefaultDuration(app().general().controls.editDefaultDuration.get());
+    app().windows().editDefaultDuration(app().general().controls.editDefaultDuration.get());
     app().durationSheet().hours->setStringValue("2");
     app().durationSheet().minutes->setStringValue("30");
-    app().saveDefaultDuration(&app());
+    app().windows().saveDefaultDuration(&app());
     const auto item = app().general().controls.defaultDuration->menu()->itemWithTag(SessionStartCustomDefault);
     const auto& strings = *sim().strings;
     EXPECT_EQ(item->title(), strings.localized("gen_use_other_time_colon") + " 2" +
@@ -309,11 +325,11 @@ TEST_F(WindowsAndPopovers, SavingRetitlesTheCustomItemOrWritesTheHotkeyKeys) {
                                  strings.localized("duration_abbrv_minutes_m"));
 
     ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "4Hotkeys"));
-    app().editDefaultDuration(app().hotkeys().editStartDuration.get());
+    app().windows().editDefaultDuration(app().hotkeys().editStartDuration.get());
     EXPECT_EQ(app().durationSheet().hours->stringValue(), "0") << "the hotkey's own duration";
     app().durationSheet().hours->setStringValue("3");
     app().durationSheet().minutes->setStringValue("15");
-    app().saveDefaultDuration(&app());
+    app().windows().saveDefaultDuration(&app());
     EXPECT_EQ(stored(PrefKey::CustomHotkeyHours), platform::Value("3"));
     EXPECT_EQ(stored(PrefKey::CustomHotkeyMinutes), platform::Value("15"));
     EXPECT_EQ(stored(PrefKey::CustomDefaultHours), platform::Value("2"));

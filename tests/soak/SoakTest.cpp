@@ -14,6 +14,10 @@
 #include "platform/ui/UserNotificationCenter.h"
 #include "tests/app/AppFixture.h"
 #include "tests/soak/LiveAllocations.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "platform/ui/Window.h"
+#include "platform/foundation/NotificationCenter.h"
 
 namespace {
 
@@ -50,7 +54,7 @@ protected:
     // flips, whose action saves the preferences (twice, with the dependent
     // controls in between).
     void round() {
-        app().startSessionWithDuration(&app(), 2);
+        app().sessions().startSessionWithDuration(&app(), 2);
         ASSERT_TRUE(app().korvSession->isActive());
         advance(3);
         ASSERT_FALSE(app().korvSession->isActive());

@@ -22,6 +22,7 @@
 #include "platform/ui/Workspace.h"
 #include "tests/app/AppFixture.h"
 #include "tests/platform/host/HostFixtures.h"
+#include "interface/status/StatusMenu.h"
 
 namespace {
 

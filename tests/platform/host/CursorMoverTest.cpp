@@ -30,6 +30,9 @@
 #include "tests/platform/host/ScopedVariable.h"
 #include "tests/platform/host/XPointer.h"
 #include "tests/platform/host/XvfbDisplay.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/preferences/PreferencesWindow.h"
 
 namespace {
 
@@ -191,7 +194,7 @@ protected:
     }
     // The person ticks the mover's box in the Sessions pane.
     void tickTheMover() {
-        app().showPreferencesWindow();
+        app().windows().showPreferencesWindow();
         ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "1Sessions"));
         const auto& picker = app().prefs().pSess_PrefsPicker;
         if (app().cursorMover().controls.moves->isHiddenOrHasHiddenAncestor()) {

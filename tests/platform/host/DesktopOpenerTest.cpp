@@ -24,6 +24,11 @@
 #include "platform/ui/Workspace.h"
 #include "tests/app/AppFixture.h"
 #include "tests/platform/host/HostFixtures.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "interface/AboutWindow.h"
+#include "interface/preferences/PreferencesWindow.h"
+#include "platform/foundation/Object.h"
 
 namespace {
 
@@ -86,7 +91,7 @@ TEST_F(DesktopOpener, EachLinkAndFolderTheInterfaceOpensReachesTheOpenerAsOneArg
     const auto help = helpButton(26);
     ASSERT_TRUE(user().click(*help));  // the companion topic's second button
     user().answerNextAlert(Answer::pressing(1));
-    app().warnAboutClosedDisplaySleep();  // the closed-display warning's companion button
+    app().windows().warnAboutClosedDisplaySleep();  // the closed-display warning's companion button
     ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "5Notifications"));
     ASSERT_TRUE(user().clickSegment(*app().notifications().controls.soundAddRemove, 1));  // the user sounds' folder
 

@@ -24,6 +24,9 @@
 #include "platform/host/files/HostDriveFolders.h"
 #include "tests/app/SessionFixture.h"
 #include "tests/platform/host/HostFixtures.h"
+#include "app/ControllerParts.h"
+#include "app/RizorAvudeControl.h"
+#include "platform/foundation/Value.h"
 
 namespace fs = std::filesystem;
 
@@ -258,7 +261,7 @@ TEST_F(DriveMountedAnywhere, TheSystemDisksRootKeepsTheHomeFolderAwake) {
     start(SessionStartIndefinite);
     advance(app().rizorAvude().timer->interval());
     EXPECT_TRUE(fs::exists(home / ".Korvane.RizorAvude")) << "the system's own file system is written too";
-    app().updateRizorAvudeList(nullptr);
+    app().rizorAvudeControl().updateRizorAvudeList(nullptr);
     EXPECT_NE(app().rizorAvude().menuDriveList->stringValue().find("/ [ ✓ ]"), std::string::npos)
         << app().rizorAvude().menuDriveList->stringValue();
 }

@@ -23,6 +23,11 @@
 #include "platform/ui/Workspace.h"
 #include "tests/app/AppFixture.h"
 #include "tests/platform/host/HostFixtures.h"
+#include "app/ControllerParts.h"
+#include "app/windows/WindowControl.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/RunningApplication.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -286,7 +291,7 @@ TEST_F(InstalledApplicationIcons, TheSessionPickerShowsEachProgramsOwnIcon) {
     // What the status menu's running-applications item (tag -3) sends.
     const auto pickerItem = platform::ui::MenuItem::make("");
     pickerItem->setTag(-3);
-    app().showAnyWindow(pickerItem.get());
+    app().windows().showAnyWindow(pickerItem.get());
     ASSERT_TRUE(app().runningApps().runningAppsPopover->isShown());
     std::map<std::string, std::uint32_t> colours;
     for (const auto& row : app().runningApps().runningAppsArrayController->arrangedObjects()) colours[row.name] = middleOf(row.image);

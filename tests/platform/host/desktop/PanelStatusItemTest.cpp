@@ -47,6 +47,13 @@
 #include "tests/platform/host/desktop/DesktopBuses.h"
 #include "tests/platform/host/desktop/ProgramOnDesktop.h"
 #include "tests/platform/host/desktop/RunningKorvane.h"
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "interface/durations/CustomDurationPopover.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Menu.h"
 
 namespace {
 
@@ -359,7 +366,7 @@ TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsAndTheLabelFollowEa
     for (int second = 0; second < 3; ++second) {
         SCOPED_TRACE(second);
         const int entryUpdates = heard["ItemsPropertiesUpdated"];
-        app().checkSessionTime();
+        app().sessions().checkSessionTime();
         const std::string details = app().status().currentSessionMI_Title->stringValue();
         EXPECT_TRUE(until([&] { return heard["ItemsPropertiesUpdated"] > entryUpdates; }));
         EXPECT_TRUE(until([&] {
@@ -390,7 +397,7 @@ TEST_F(PanelStatusItemTest, AnUntilATimeSessionsMenuLineCountsToItsEndAndShowsTh
     auto& custom = app().customDuration();
     custom.typeSelector->setSelectedSegment(1);
     custom.timePicker->setDateValue(now() + 30.0);
-    app().startOtherTimedSession(&app());
+    app().sessions().startOtherTimedSession(&app());
     ASSERT_TRUE(active());
     const std::string remaining =
         "[p['label'] for _, _, p in panel_layout() if 'remaining' in p.get('label', '')]";
@@ -522,16 +529,16 @@ TEST_F(PanelStatusItemTest, APanelThatNeverSaysItOpenedTheMenuStillHearsItsChang
     start(900);
     ASSERT_TRUE(active());
     // The ticks come from the test alone, one at a time.
-    app().sessionTimer->invalidate();
+    app().sessions().sessionTimer->invalidate();
     EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShowGroup', dbus.Array([0], signature='i')"),
               "OK ('OK', [[], []])");
     ASSERT_TRUE(until([&] { return menuTracked(); }));
     advance(PanelStatusItem::kUnshownMenuLimit + 0.1);
     ASSERT_TRUE(menuTracked());
     for (int second = 0; second < 3; ++second) {
-        app().sessionTimer->invalidate();
+        app().sessions().sessionTimer->invalidate();
         sim().virtualClock().advanceTo(sim().virtualClock().now() + 1.0);
-        app().checkSessionTime();
+        app().sessions().checkSessionTime();
         EXPECT_TRUE(until([&] {
             return py("panel_entry(" + literal(detailsTimeLine(*app().status().currentSessionMI_Title)) +
                       ") is not None") == "OK True";
