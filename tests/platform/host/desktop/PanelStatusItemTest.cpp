@@ -87,11 +87,12 @@ protected:
         // connection under whichever name the item has.
         const std::string owner = py("panel_owner()");
         ASSERT_EQ(owner.substr(0, 5), "OK ':") << owner;
+        itemOwner = owner.substr(4, owner.size() - 5);
         listener = std::make_unique<platform::host::dbus::BusConnections>(*sim().runLoop, *sim().log);
         for (auto& [member, count] : heard) {
             std::atomic<int>* counter = &count;
             ASSERT_TRUE(listener->subscribe(platform::host::dbus::BusKind::Session,
-                                            owner.substr(4, owner.size() - 5), "", "", member,
+                                            itemOwner, "", "", member,
                                             [counter](sd_bus_message*) { ++*counter; }));
         }
     }
@@ -179,6 +180,18 @@ protected:
                py("panel_event(0, 'closed')") == "OK None";
     }
     bool clickEntry(const std::string& title) { return openInPanel() && clickInPanel(title); }
+    // Every signal the item sent before now has been counted in `heard`: the bus
+    // keeps one sender's messages in order, so the item's answer to a ping comes
+    // after them. Virtual time stands still meanwhile.
+    bool heardAllSent() {
+        const auto answered = std::make_shared<bool>(false);
+        listener->sendAnsweredInOrder(platform::host::dbus::BusKind::Session,
+                                      {itemOwner, "/", "org.freedesktop.DBus.Peer", "Ping", {}},
+                                      [answered](const platform::host::dbus::Reply&) { *answered = true; });
+        const bool heard = until([&] { return *answered; }, 0.0);
+        sim().runLoop->runUntilIdle();
+        return heard;
+    }
 
     DesktopBuses buses{{"sni-watcher"}};
     std::map<std::string, std::atomic<int>> heard = [] {
@@ -191,6 +204,7 @@ protected:
     }();
     std::unique_ptr<platform::host::dbus::BusConnections> bus;
     std::unique_ptr<platform::host::dbus::BusConnections> listener;
+    std::string itemOwner;  // the unique name of the item's connection
     std::unique_ptr<PanelStatusItem> panel;
     // The look of the panel the item is on, as the desktop's files would tell.
     ui::Appearance panelLook = ui::Appearance::Light;
@@ -361,6 +375,7 @@ TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsAndTheLabelFollowEa
                "OK True";
     }));
     const std::string tooltipBefore = py("panel_property('ToolTip')[3]");
+    ASSERT_TRUE(heardAllSent());
     const int tooltips = heard["NewToolTip"];
     const int layouts = heard["LayoutUpdated"];
     for (int second = 0; second < 3; ++second) {
@@ -376,6 +391,7 @@ TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsAndTheLabelFollowEa
         EXPECT_TRUE(until([&] { return py("panel_property('XAyatanaLabel')") == "OK " + quoted(title()); }));
     }
     EXPECT_TRUE(menuTracked());
+    ASSERT_TRUE(heardAllSent());
     EXPECT_EQ(heard["LayoutUpdated"], layouts) << "the layout was sent again";
     EXPECT_EQ(heard["NewToolTip"], tooltips) << "a tooltip changed over the open menu";
     EXPECT_EQ(py("panel_property('ToolTip')[3]"), tooltipBefore);
@@ -505,13 +521,12 @@ TEST_F(PanelStatusItemTest, TheDrivesKeptAwakeAreInTheMenuBeforeItOpens) {
         "any(p.get('label', '').startswith('Drives kept awake') for _, _, p in panel_layout())";
     for (const bool enabled : {false, true}) {
         SCOPED_TRACE(enabled ? "enabled" : "not enabled");
-        const int before = heard["LayoutUpdated"];
         app().rizorAvude().enabled.set(enabled);
         app().rizorAvude().showInMenu.set(true);
+        EXPECT_TRUE(until([&] { return py(drivesEntry) == "OK True"; })) << py("panel_layout()");
         // The layout answers with the entry before the announcement of the
-        // change is heard: the count is taken once both have come.
-        EXPECT_TRUE(until([&] { return py(drivesEntry) == "OK True" && heard["LayoutUpdated"] > before; }))
-            << py("panel_layout()");
+        // change is heard: the count is taken once everything sent has come.
+        ASSERT_TRUE(heardAllSent());
         const int layouts = heard["LayoutUpdated"];
         EXPECT_EQ(callAndWait("DBUSMENU, '/MenuBar', 'AboutToShow', 0").substr(0, 3), "OK ");
         advance(PanelStatusItem::kUnshownMenuLimit + 0.1);
@@ -656,10 +671,12 @@ TEST_F(PanelMenuWindowTest, TheMenuCountsAsShownWhileItsWindowIsMappedAndClosesW
     map(menuWindow, false);
     EXPECT_TRUE(until([&] { return !menuTracked(); }, 0.05));
     EXPECT_LE(sim().virtualClock().now() - unmapped, 1.0);
+    ASSERT_TRUE(heardAllSent());
     const int updates = heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"];
     const std::string details = app().status().currentSessionMI_Title->stringValue();
     advance(5.0);
     sync();
+    ASSERT_TRUE(heardAllSent());
     EXPECT_EQ(heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"], updates);
     EXPECT_EQ(app().status().currentSessionMI_Title->stringValue(), details)
         << "the details were refreshed after closing";
@@ -710,11 +727,13 @@ TEST_F(PanelMenuWindowTest, AMenuReadiedAtRegistrationClosesAtTheLimitBesideTheW
     const std::string minute = title();
     ASSERT_TRUE(until([&] { return title() != minute; }, 0.25));
     sync();
+    ASSERT_TRUE(heardAllSent());
     const int signals = heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"] + heard["XAyatanaNewLabel"] +
                         heard["NewToolTip"] + heard["PropertiesChanged"];
     const std::string shown = title();
     EXPECT_EQ(advanceCountingWakeUps(58.0), 0u);
     sync();
+    ASSERT_TRUE(heardAllSent());
     EXPECT_EQ(title(), shown);
     EXPECT_EQ(heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"] + heard["XAyatanaNewLabel"] +
                   heard["NewToolTip"] + heard["PropertiesChanged"],
