@@ -19,7 +19,7 @@ public:
     // --- app/ControllerSetup.cpp: the owned objects and launch values ------
     void setUpController();
 
-    // --- app/PreferenceKeys.cpp: the class set-up ----------------------------
+    // --- app/PreferenceDefaults.cpp: the class set-up ----------------------------
     // Once per process, before the first controller exists: applies the Dock
     // policy from the stored "Hide Dock Icon" (read before anything is
     // registered, so a first launch shows the Dock icon), then registers the

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/Object.h"
 
 class ControllerParts;
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/foundation/Object.h"
 
 class ControllerParts;
 

@@ -4,8 +4,6 @@
 
 #include <string_view>
 
-#include "app/ControllerParts.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "app/KorvPrefsConverter.h"
 #include "platform/foundation/Log.h"

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/ControllerParts.h"
 #include "app/PreferenceStore.h"
 #include "app/windows/WindowControl.h"
 #include "platform/Platform.h"

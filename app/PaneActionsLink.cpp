@@ -6,7 +6,6 @@
 #include "app/StatisticsControl.h"
 #include "app/windows/WindowControl.h"
 #include "interface/WelcomeWindow.h"
-#include "interface/layout/LayoutContext.h"
 #include "interface/preferences/PreferencesWindow.h"
 #include "interface/status/StatusMenu.h"
 #include "platform/foundation/Object.h"

@@ -16,7 +16,6 @@
 #include "interface/status/StatusMenu.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
-#include "platform/ui/Window.h"
 #include "interface/debug/DebugScope.h"
 #include "features/general/GeneralPreferences.h"
 #include "core/ControlReads.h"

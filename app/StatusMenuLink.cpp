@@ -13,7 +13,6 @@
 #include "interface/CustomImageSheet.h"
 #include "interface/WelcomeWindow.h"
 #include "interface/durations/CustomDurationPopover.h"
-#include "interface/layout/LayoutContext.h"
 #include "interface/preferences/PreferencesWindow.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"

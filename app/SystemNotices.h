@@ -7,7 +7,6 @@
 
 #include "app/SystemObservations.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Object.h"
 
 class ControllerParts;
 

@@ -27,7 +27,6 @@
 #include "app/ControllerParts.h"
 #include "interface/status/StatusMenu.h"
 #include "platform/foundation/Value.h"
-#include "platform/ui/Window.h"
 #include "bench/ProcessCost.h"
 #include "app/Launch.h"
 #include "platform/foundation/UserDefaults.h"

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/ControllerParts.h"
 #include "app/SessionControl.h"
 #include "interface/status/StatusMenu.h"
 #include "bench/LaunchedController.h"

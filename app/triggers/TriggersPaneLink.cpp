@@ -13,7 +13,6 @@
 #include "app/triggers/TriggerControl.h"
 #include "app/windows/WindowControl.h"
 #include "core/KorvValues.h"
-#include "interface/layout/LayoutContext.h"
 #include "platform/foundation/Object.h"
 #include "app/MountTableFollowing.h"
 #include "app/WhileAlive.h"

@@ -22,7 +22,6 @@
 #include "app/triggers/TriggerControl.h"
 #include "interface/status/StatusMenu.h"
 #include "platform/foundation/Value.h"
-#include "platform/ui/Window.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "app/ControllerParts.h"
 #include "app/SessionControl.h"
 #include "platform/foundation/Value.h"
-#include "platform/ui/Window.h"
 
 namespace {
 

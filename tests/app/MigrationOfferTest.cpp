@@ -10,7 +10,6 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Strings.h"
 #include "tests/app/MigrationTestSupport.h"
-#include "app/ControllerParts.h"
 #include "app/PreferenceStore.h"
 #include "platform/foundation/Value.h"
 

@@ -12,9 +12,6 @@
 #include <vector>
 
 #include "app/ControllerParts.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/Window.h"
 #include "app/DeclaredSettings.h"
 #include "features/general/GeneralPreferences.h"
 #include "core/PreferenceKeys.h"

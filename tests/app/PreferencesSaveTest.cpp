@@ -15,7 +15,6 @@
 #include "interface/durations/DurationSheet.h"
 #include "interface/preferences/PreferencesWindow.h"
 #include "interface/status/StatusMenu.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
 #include "app/DeclaredSettings.h"

@@ -24,7 +24,6 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/RunningApplication.h"
-#include "platform/ui/Window.h"
 
 namespace {
 

@@ -20,7 +20,6 @@
 #include "app/SessionControl.h"
 #include "app/windows/WindowControl.h"
 #include "platform/foundation/Object.h"
-#include "platform/foundation/Value.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "tests/soak/LiveAllocations.h"
 #include "app/ControllerParts.h"
 #include "app/SessionControl.h"
-#include "platform/ui/Window.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace {
