@@ -197,7 +197,7 @@ public:
     // each arms a one-second timer for the other, so the two alternate.
     void updateStatusIconPickerOn();
     void updateStatusIconPickerOff();
-    // --- app/LaunchTables.cpp: one row per icon style, with its pop-up item and pictures
+    // --- interface/status/StatusIconsTable.cpp: one row per icon style, with its pop-up item and pictures
     void buildStatusIconsDict();
 
     // --- The item, the menu and their controls (made by buildStatusMenu) ------------

@@ -1,8 +1,7 @@
-// The tables the status item and the preferences read for the whole run.
+// The status item's pictures by icon style, read for the whole run.
 
 #include <string>
 
-#include "app/AppDelegate.h"
 #include "drawing/StatusIconKit.h"
 #include "interface/status/StatusMenu.h"
 #include "platform/foundation/Object.h"
