@@ -3,7 +3,6 @@
 
 #include "app/ControllerParts.h"
 #include "app/CompanionControl.h"
-#include "app/RunningAppsControl.h"
 #include "app/FeatureLinks.h"
 #include "features/companion/CompanionFolder.h"
 #include "features/running_apps/RunningApps.h"
@@ -14,7 +13,7 @@ class CompanionLink final : public CompanionSession {
 public:
     explicit CompanionLink(ControllerParts& app) : app_(app) {}
 
-    void refreshRunningLists() override { app_.runningAppsControl().maintainRunningAppsAndProcesses(&app_); }
+    void refreshRunningLists() override { app_.runningApps().maintainRunningAppsAndProcesses(&app_); }
 
 private:
     ControllerParts& app_;

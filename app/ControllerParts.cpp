@@ -11,7 +11,6 @@
 #include "app/LowBatteryControl.h"
 #include "app/PreferenceStore.h"
 #include "app/RizorAvudeControl.h"
-#include "app/RunningAppsControl.h"
 #include "app/ScreenLockControl.h"
 #include "app/ScreenSaverControl.h"
 #include "app/SessionControl.h"
@@ -63,7 +62,6 @@ ControllerParts::ControllerParts(platform::Platform& platform)
       trace_(std::make_unique<DebugTrace>(*this)),
       statisticsControl_(std::make_unique<StatisticsControl>(*this)),
       closedDisplayControl_(std::make_unique<ClosedDisplayControl>(*this)),
-      runningAppsControl_(std::make_unique<RunningAppsControl>(*this)),
       lowBatteryControl_(std::make_unique<LowBatteryControl>(*this)),
       idleControl_(std::make_unique<IdleControl>(*this)),
       screenSaverControl_(std::make_unique<ScreenSaverControl>(*this)),

@@ -48,7 +48,6 @@ class RizorAvude;
 class RizorAvudeControl;
 class RizorAvudeSession;
 class RunningApps;
-class RunningAppsControl;
 class RunningAppsSession;
 class ScreenLock;
 class ScreenLockControl;
@@ -126,7 +125,6 @@ public:
     WindowControl& windows() const { return *windows_; }
     StatisticsControl& statisticsControl() const { return *statisticsControl_; }
     ClosedDisplayControl& closedDisplayControl() const { return *closedDisplayControl_; }
-    RunningAppsControl& runningAppsControl() const { return *runningAppsControl_; }
     LowBatteryControl& lowBatteryControl() const { return *lowBatteryControl_; }
     IdleControl& idleControl() const { return *idleControl_; }
     ScreenSaverControl& screenSaverControl() const { return *screenSaverControl_; }
@@ -211,7 +209,6 @@ public:
     std::unique_ptr<DebugTrace> trace_;
     std::unique_ptr<StatisticsControl> statisticsControl_;
     std::unique_ptr<ClosedDisplayControl> closedDisplayControl_;
-    std::unique_ptr<RunningAppsControl> runningAppsControl_;
     std::unique_ptr<LowBatteryControl> lowBatteryControl_;
     std::unique_ptr<IdleControl> idleControl_;
     std::unique_ptr<ScreenSaverControl> screenSaverControl_;

@@ -4,7 +4,6 @@
 
 #include "app/ControllerParts.h"
 #include "app/ClosedDisplayControl.h"
-#include "app/RunningAppsControl.h"
 #include "app/windows/WindowControl.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/Button.h"
@@ -27,18 +26,18 @@ void buildFeatureControls(ControllerParts& app) {
     if (pickers.runningAppTable) {
         pickers.runningAppTable->bind(pickers.runningAppsArrayController.get());
         pickers.runningAppTable->setDoubleAction(ui::Action(
-            [&app](Object* sender) { app.runningAppsControl().selectRunningApp(sender); }, "selectRunningApp:"));
+            [&app](Object* sender) { app.runningApps().selectRunningApp(sender); }, "selectRunningApp:"));
     }
     pickers.dontShowHelperApps = ui::Button::checkbox("");
     app.triggers().triggerAppNoShowProc = ui::Button::checkbox("");
     for (const auto& box : {pickers.dontShowHelperApps, app.triggers().triggerAppNoShowProc}) {
-        box->setAction([&app](Object* sender) { app.runningAppsControl().maintainRunningAppsAndProcesses(sender); },
+        box->setAction([&app](Object* sender) { app.runningApps().maintainRunningAppsAndProcesses(sender); },
                        "maintainRunningAppsAndProcesses:");
     }
     pickers.sessionAppPickSearch = std::make_shared<ui::TextField>();
     app.triggers().triggerAppPickSearch = std::make_shared<ui::TextField>();
     for (const auto& field : {pickers.sessionAppPickSearch, app.triggers().triggerAppPickSearch}) {
-        field->setAction([&app](Object* sender) { app.runningAppsControl().changePredicate(sender); },
+        field->setAction([&app](Object* sender) { app.runningApps().changePredicate(sender); },
                          "changePredicate:");
         // The list narrows as the person types (controlTextDidChange).
         field->setDelegate(&app.windows());
@@ -48,7 +47,7 @@ void buildFeatureControls(ControllerParts& app) {
         pickers.runningAppView->addSubview(pickers.sessionAppPickSearch);
         // Beside the double click on a row: the start a person sees.
         auto start = ui::Button::push(app.windows().localizedText("apps_start_session"));
-        start->setAction([&app](Object* sender) { app.runningAppsControl().selectRunningApp(sender); },
+        start->setAction([&app](Object* sender) { app.runningApps().selectRunningApp(sender); },
                          "selectRunningApp:");
         pickers.runningAppView->addSubview(start);
     }

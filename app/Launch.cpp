@@ -33,7 +33,7 @@
 #include "app/IdleControl.h"
 #include "app/PreferenceStore.h"
 #include "app/RizorAvudeControl.h"
-#include "app/RunningAppsControl.h"
+#include "features/running_apps/RunningApps.h"
 #include "app/ScreenSaverControl.h"
 #include "app/SessionControl.h"
 #include "app/StatisticsControl.h"
@@ -153,10 +153,10 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
         lowBattery_->thresholdChanged();
         notices().volumesChanged();
         followMountTable(*this);
-        runningAppsControl().maintainRunningAppsAndProcesses(this);
-        runningAppsControl().appQuitOrLaunched();
-        runningAppsControl().appSwitchedFocus();
-        runningAppsControl().setBoolsForAppAndProcessMonitoring();
+        runningApps().maintainRunningAppsAndProcesses(this);
+        runningApps().appQuitOrLaunched();
+        runningApps().appSwitchedFocus();
+        runningApps().setBoolsForAppAndProcessMonitoring();
         windows().removeLockAndCursorControlsOnOlderSystems();
         windows().useLightAppearanceOnOlderSystems();
 

@@ -6,18 +6,15 @@
 
 #include "app/ControllerParts.h"
 #include "app/CompanionControl.h"
-#include "app/RunningAppsControl.h"
 #include "app/SessionControl.h"
 #include "app/triggers/TriggerControl.h"
 #include "app/windows/WindowControl.h"
 #include "core/KorvSession.h"
 #include "interface/status/StatusMenu.h"
-#include "platform/foundation/Object.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Popover.h"
-#include "platform/ui/RunningApplication.h"
 #include "platform/ui/TextField.h"
 #include "app/FeatureLinks.h"
 #include "core/ControlReads.h"
@@ -115,22 +112,4 @@ private:
 
 std::unique_ptr<RunningAppsSession> makeRunningAppsLink(ControllerParts& app) {
     return std::make_unique<RunningAppsLink>(app);
-}
-
-void RunningAppsControl::maintainRunningAppsAndProcesses(platform::Object* sender) {
-    app_.runningApps_->maintainRunningAppsAndProcesses(sender);
-}
-void RunningAppsControl::changePredicate(platform::Object* sender) { app_.runningApps_->changePredicate(sender); }
-void RunningAppsControl::refreshAppSearch() { app_.runningApps_->refreshAppSearch(); }
-void RunningAppsControl::selectRunningApp(platform::Object* sender) { app_.runningApps_->selectRunningApp(sender); }
-void RunningAppsControl::runChecksForAppBasedSessions() { app_.runningApps_->runChecksForAppBasedSessions(); }
-void RunningAppsControl::appQuitOrLaunched() { app_.runningApps_->appQuitOrLaunched(); }
-void RunningAppsControl::appSwitchedFocus() { app_.runningApps_->appSwitchedFocus(); }
-void RunningAppsControl::setBoolsForAppAndProcessMonitoring() {
-    app_.runningApps_->setBoolsForAppAndProcessMonitoring();
-}
-bool RunningAppsControl::appFocusMonitoringIsNeeded() const { return app_.runningApps_->appFocusMonitoringIsNeeded(); }
-std::pair<std::string, platform::Ref<platform::graphics::Image>> RunningAppsControl::getAppNameAndIcon(
-    const platform::ui::RunningApplication& application) const {
-    return app_.runningApps_->getAppNameAndIcon(application);
 }

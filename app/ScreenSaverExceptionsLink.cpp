@@ -3,7 +3,6 @@
 
 #include "app/ControllerParts.h"
 #include "app/PreferenceStore.h"
-#include "app/RunningAppsControl.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 #include "app/FeatureLinks.h"
@@ -34,7 +33,7 @@ public:
                                     : Value();
     }
     void removeSelectedRow(platform::Object* sender) override { app_.preferences().removeObjectFromTable(sender); }
-    void refreshRunningLists() override { app_.runningAppsControl().maintainRunningAppsAndProcesses(&app_); }
+    void refreshRunningLists() override { app_.runningApps().maintainRunningAppsAndProcesses(&app_); }
 
 private:
     ControllerParts& app_;

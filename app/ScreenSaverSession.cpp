@@ -5,7 +5,6 @@
 
 #include "app/ControllerParts.h"
 #include "app/PreferenceStore.h"
-#include "app/RunningAppsControl.h"
 #include "app/ScreenSaverControl.h"
 #include "app/SessionControl.h"
 #include "interface/status/StatusMenu.h"
@@ -55,7 +54,7 @@ public:
         RunningApps& running = app_.runningApps();
         running.getAppIcons = false;
         running.allowAppAndProcessRefresh = true;
-        app_.runningAppsControl().maintainRunningAppsAndProcesses(&app_);
+        app_.runningApps().maintainRunningAppsAndProcesses(&app_);
         std::vector<std::string> names = running.runningAppNames;
         names.insert(names.end(), running.runningProcessNames.begin(), running.runningProcessNames.end());
         return names;

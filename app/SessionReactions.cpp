@@ -8,7 +8,6 @@
 #include "app/ControllerParts.h"
 #include "app/IdleControl.h"
 #include "app/RizorAvudeControl.h"
-#include "app/RunningAppsControl.h"
 #include "app/ScreenSaverControl.h"
 #include "app/SessionControl.h"
 #include "app/StatisticsControl.h"
@@ -79,7 +78,7 @@ void SessionControl::sessionStateChanged() {
     // Whether the running applications and processes are followed depends on
     // the session (an app-based one needs them until its application quits):
     // decided anew at every start and end, not left to whoever decided last.
-    app_.runningAppsControl().setBoolsForAppAndProcessMonitoring();
+    app_.runningApps().setBoolsForAppAndProcessMonitoring();
 
     // The start reaction may have ended the session (low battery): look again.
     if (app_.korvSession->isActive()) {
@@ -154,5 +153,5 @@ void SessionControl::runningApplicationsChanged(const platform::Value& change) {
     } else {
         app_.runningApps_->lastAppToQuit.clear();
     }
-    app_.runningAppsControl().appQuitOrLaunched();
+    app_.runningApps().appQuitOrLaunched();
 }

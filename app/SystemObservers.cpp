@@ -5,7 +5,7 @@
 // workspace centre (applications, sleep, wake, power-off, user switching).
 
 #include "app/ControllerParts.h"
-#include "app/RunningAppsControl.h"
+#include "features/running_apps/RunningApps.h"
 #include "app/SessionControl.h"
 #include "app/SystemNotices.h"
 #include "app/windows/WindowControl.h"
@@ -82,12 +82,12 @@ void SystemNotices::setUpObservers() {
     }
     for (const auto name : {Workspace::didLaunchApplicationNotification, Workspace::didTerminateApplicationNotification}) {
         observations.observe(workspace, name,
-                             [this](const Notification&) { app_.runningAppsControl().appQuitOrLaunched(); });
+                             [this](const Notification&) { app_.runningApps().appQuitOrLaunched(); });
     }
     for (const auto name :
          {Workspace::didActivateApplicationNotification, Workspace::didDeactivateApplicationNotification}) {
         observations.observe(workspace, name,
-                             [this](const Notification&) { app_.runningAppsControl().appSwitchedFocus(); });
+                             [this](const Notification&) { app_.runningApps().appSwitchedFocus(); });
     }
     observations.observe(workspace, Workspace::willSleepNotification,
                          [this](const Notification& n) { receiveSleepNotif(n); });

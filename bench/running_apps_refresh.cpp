@@ -9,7 +9,6 @@
 #include "features/running_apps/RunningApps.h"
 #include "platform/ui/Workspace.h"
 #include "app/ControllerParts.h"
-#include "app/RunningAppsControl.h"
 #include "platform/ui/RunningApplication.h"
 
 namespace {
@@ -35,7 +34,7 @@ void BM_RunningAppsRefresh(benchmark::State& state) {
 
     for (auto _ : state) {
         app.runningApps().allowAppAndProcessRefresh = true;
-        app.runningAppsControl().maintainRunningAppsAndProcesses(&app);
+        app.runningApps().maintainRunningAppsAndProcesses(&app);
         benchmark::DoNotOptimize(app.runningApps().runningProcessNames.data());
     }
     state.counters["applications"] = static_cast<double>(app.runningApps().runningAppNames.size());

@@ -5,7 +5,7 @@
 // engine and a Trigger session ends.
 
 #include "app/ControllerParts.h"
-#include "app/RunningAppsControl.h"
+#include "features/running_apps/RunningApps.h"
 #include "app/SessionControl.h"
 #include "app/triggers/TriggerControl.h"
 #include "platform/foundation/Object.h"
@@ -69,8 +69,8 @@ void TriggerControl::initialTriggerValueLoad(platform::Object* sender) {
         }
         const platform::Ref<platform::Timer> firstPass = triggerTimer;
         firstPass->fire();
-        app_.runningAppsControl().appQuitOrLaunched();
-        app_.runningAppsControl().appSwitchedFocus();
+        app_.runningApps().appQuitOrLaunched();
+        app_.runningApps().appSwitchedFocus();
         return;
     }
 

@@ -7,7 +7,7 @@
 
 #include "app/ControllerParts.h"
 #include "app/PreferenceStore.h"
-#include "app/RunningAppsControl.h"
+#include "features/running_apps/RunningApps.h"
 #include "app/ScreenSaverControl.h"
 #include "app/SessionControl.h"
 #include "app/triggers/TriggerControl.h"
@@ -41,7 +41,7 @@ public:
         }
     }
     void followCPUSampling() override { app_.triggerControl().checkIfCPUTimerShouldBeRunning(); }
-    void followAppAndProcessMonitoring() override { app_.runningAppsControl().setBoolsForAppAndProcessMonitoring(); }
+    void followAppAndProcessMonitoring() override { app_.runningApps().setBoolsForAppAndProcessMonitoring(); }
     void followMountTable() override { ::followMountTable(app_); }
     void followSessionScreenSaverExceptions() override {
         app_.screenSaverControl().updateCurrentSessionScreenSaverExceptions(&app_);

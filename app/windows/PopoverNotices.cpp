@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "app/ControllerParts.h"
-#include "app/RunningAppsControl.h"
 #include "app/ScreenSaverControl.h"
 #include "app/windows/WindowControl.h"
 #include "interface/AboutWindow.h"
@@ -75,7 +74,7 @@ void WindowControl::popoverWillShow(const platform::Notification& notification) 
             controller->view() == pane.triggerType_App) {
             app_.runningApps().getAppIcons = true;
             app_.runningApps().allowAppAndProcessRefresh = true;
-            app_.runningAppsControl().maintainRunningAppsAndProcesses(&app_);
+            app_.runningApps().maintainRunningAppsAndProcesses(&app_);
         }
         return;
     }
@@ -84,7 +83,7 @@ void WindowControl::popoverWillShow(const platform::Notification& notification) 
     }
     if (is(popover, app_.runningApps().runningAppsPopover)) {
         app_.runningApps().getAppIcons = true;
-        app_.runningAppsControl().maintainRunningAppsAndProcesses(&app_);
+        app_.runningApps().maintainRunningAppsAndProcesses(&app_);
         KorvAlert::makeKorvaneFrontmost(*app_.platform().application);
     }
 }
@@ -166,7 +165,7 @@ void WindowControl::popoverDidClose(const platform::Notification& notification) 
             field->setStringValue("");
         }
     }
-    app_.runningAppsControl().changePredicate(app_.runningApps().sessionAppPickSearch.get());
+    app_.runningApps().changePredicate(app_.runningApps().sessionAppPickSearch.get());
 }
 
 void WindowControl::closePopover(platform::Object* sender) {

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "app/ControllerParts.h"
-#include "app/RunningAppsControl.h"
 #include "app/windows/WindowControl.h"
 #include "interface/durations/CustomDurationPopover.h"
 #include "interface/durations/DurationSheet.h"
@@ -51,7 +50,7 @@ void WindowControl::controlTextDidChange(ui::TextField& field) {
     ui::Application& application = *app_.platform().application;
     const std::string text = field.stringValue();
     if (is(field, app_.runningApps().sessionAppPickSearch) || is(field, pane.triggerAppPickSearch)) {
-        app_.runningAppsControl().changePredicate(&field);
+        app_.runningApps().changePredicate(&field);
         return;
     }
     if (is(field, pane.triggerEditor.triggerIP_Address) || is(field, pane.triggerEditor.triggerIP_AddressEndRange)) {

@@ -17,7 +17,6 @@
 #include "platform/ui/Workspace.h"
 #include "tests/app/SessionFixture.h"
 #include "app/ControllerParts.h"
-#include "app/RunningAppsControl.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/RunningApplication.h"
@@ -39,7 +38,7 @@ protected:
     }
     void refresh() const {
         app().runningApps().allowAppAndProcessRefresh = true;
-        app().runningAppsControl().maintainRunningAppsAndProcesses(&app());
+        app().runningApps().maintainRunningAppsAndProcesses(&app());
     }
     std::vector<std::string> rowNames() const {
         std::vector<std::string> names;
@@ -57,7 +56,7 @@ protected:
         const auto rows = rowNames();
         const auto at = std::find(rows.begin(), rows.end(), name) - rows.begin();
         ASSERT_TRUE(app().runningApps().runningAppTable->selectRowIndexes({static_cast<size_t>(at)}, false));
-        app().runningAppsControl().selectRunningApp(app().runningApps().runningAppTable.get());
+        app().runningApps().selectRunningApp(app().runningApps().runningAppTable.get());
         ASSERT_TRUE(active() && session().isAppBased());
     }
 };
@@ -89,7 +88,7 @@ TEST_F(RunningApps, TheRefreshListsEachNameOnceAndLeavesItselfOut) {
     showPicker();
     app().runningApps().dontShowHelperApps->setState(ControlState::On);
     app().runningApps().allowAppAndProcessRefresh = true;
-    app().runningAppsControl().maintainRunningAppsAndProcesses(app().runningApps().dontShowHelperApps.get());
+    app().runningApps().maintainRunningAppsAndProcesses(app().runningApps().dontShowHelperApps.get());
     EXPECT_EQ(app().triggers().triggerAppNoShowProc->state(), ControlState::On) << "the twin box follows";
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"atlas", "Browser", "Editor", "Xfce4-panel"}))
         << "sorted as read, whatever the letter case, while a picker shows";
@@ -144,10 +143,10 @@ TEST_F(RunningApps, SearchIgnoresCaseAndAccents) {
     runApp(721, "Browser");
     refresh();
     app().runningApps().sessionAppPickSearch->setStringValue("EDIT");
-    app().runningAppsControl().changePredicate(app().runningApps().sessionAppPickSearch.get());
+    app().runningApps().changePredicate(app().runningApps().sessionAppPickSearch.get());
     EXPECT_EQ(rowNames(), std::vector<std::string>{"Éditeur"});
     app().runningApps().sessionAppPickSearch->setStringValue("");
-    app().runningAppsControl().changePredicate(app().runningApps().sessionAppPickSearch.get());
+    app().runningApps().changePredicate(app().runningApps().sessionAppPickSearch.get());
     EXPECT_EQ(rowNames().size(), 2u);
 }
 
@@ -171,7 +170,7 @@ TEST_F(RunningApps, StartingWithNoRowSelectedKeepsTheSessionAndReopensThePicker)
     advance(0.2);  // past the start sound's debounce
     const auto beeps = sim().application->beepCount();
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
-    app().runningAppsControl().selectRunningApp(app().runningApps().runningAppTable.get());
+    app().runningApps().selectRunningApp(app().runningApps().runningAppTable.get());
     EXPECT_TRUE(active()) << "a start that starts nothing ends nothing";
     EXPECT_EQ(sim().application->beepCount(), beeps + 1);
     EXPECT_TRUE(app().runningApps().runningAppsPopover->isShown()) << "the picker opens again";
