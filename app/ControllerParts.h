@@ -138,8 +138,11 @@ private:
     platform::Platform& platform_;
 
 public:
+    // --- What the machine is, read at launch ----------------------------------------
     bool thisMacIsLaptop = false;
     bool batteryInstalled = false;
+
+    // --- The objects made for the whole run ------------------------------------------
     platform::UserDefaults* defaults = nullptr;
     std::unique_ptr<KorvValues> korvValues;
     std::unique_ptr<KorvSession> korvSession;
