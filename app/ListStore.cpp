@@ -62,7 +62,7 @@ void PreferenceStore::saveTableData(platform::Object* sender) {
 
     if (sender != nullptr && sender == app_.rizorAvude().table.get()) {
         if (app_.rizorAvude().timer && app_.rizorAvude().timer->isValid()) {
-            app_.rizorAvudeControl().wakeDrives(&app_);
+            app_.rizorAvude().wakeDrives();
         }
         if (app_.rizorAvude().showInMenu.get()) {
             app_.rizorAvudeControl().updateRizorAvudeList(&app_);

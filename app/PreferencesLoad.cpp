@@ -117,12 +117,12 @@ void loadCustomImages(ControllerParts& app) {
     const auto inactive = app.defaults->dataForKey(PrefKey::CustomInactiveImage);
     if (app.customImageSheet().activeWell) {
         app.customImageSheet().activeWell->setImage(
-            KorvVisuals::scaleImageWithHeight(app.windows().imageFromStoredData(*active), kCustomImageHeight));
+            KorvVisuals::scaleImageWithHeight(app.customImageSheet().imageFromStoredData(*active), kCustomImageHeight));
     }
     if (app.customImageSheet().inactiveWell) {
         app.customImageSheet().inactiveWell->setImage(
             inactive
-                ? KorvVisuals::scaleImageWithHeight(app.windows().imageFromStoredData(*inactive), kCustomImageHeight)
+                ? KorvVisuals::scaleImageWithHeight(app.customImageSheet().imageFromStoredData(*inactive), kCustomImageHeight)
                 : nullptr);
     }
 }

@@ -11,7 +11,6 @@ public:
 
     // --- app/RizorAvudeLink.cpp: keeping drives awake (features/drive_keepalive/) ---
     void enableDisableRizorAvude(platform::Object* sender);
-    void wakeDrives(platform::Object* sender);
     void updateRizorAvudeList(platform::Object* sender);
 
 private:

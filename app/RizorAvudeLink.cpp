@@ -37,6 +37,4 @@ std::unique_ptr<RizorAvudeSession> makeRizorAvudeLink(ControllerParts& app) {
 
 void RizorAvudeControl::enableDisableRizorAvude(platform::Object*) { app_.rizorAvude_->enabledChanged(); }
 
-void RizorAvudeControl::wakeDrives(platform::Object*) { app_.rizorAvude_->wakeDrives(); }
-
 void RizorAvudeControl::updateRizorAvudeList(platform::Object*) { app_.rizorAvude_->updateList(); }

@@ -43,7 +43,6 @@ public:
     void saveDefaultDuration(platform::Object* sender);
     void beginCustomImageSheet();
     void saveCustomStatusIcons(platform::Object* sender);
-    platform::Ref<platform::graphics::Image> imageFromStoredData(const platform::Value::Data& storedImage);
 
     // --- app/windows/TextFieldFilter.cpp: what the delegated text fields accept --
     void controlTextDidChange(platform::ui::TextField& field) override;

@@ -134,10 +134,6 @@ void WindowControl::beginCustomImageSheet() {
     }
 }
 
-platform::Ref<platform::graphics::Image> WindowControl::imageFromStoredData(const platform::Value::Data& storedImage) {
-    return app_.customImageSheet().imageFromStoredData(storedImage);
-}
-
 void WindowControl::saveCustomStatusIcons(Object* sender) {
     DebugScope scope(*app_.debugConsole_, "saveCustomStatusIcons");
     const CustomImageSheet& images = app_.customImageSheet();

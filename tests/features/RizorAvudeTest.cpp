@@ -61,7 +61,7 @@ TEST_F(RizorAvude, WritesToMountedDrivesAsTheSessionAndTheMarksAllow) {
         addDrive(name, c.keepAlways);
         if (!c.mounted) drives().unmount(name);
         if (c.session) start(SessionStartIndefinite);
-        app().rizorAvudeControl().wakeDrives(nullptr);
+        app().rizorAvude().wakeDrives();
         EXPECT_EQ(writesTo(name) > 0, c.written) << name;
         app().sessions().killSession();
         app().rizorAvude().drives->setContent({});
@@ -75,14 +75,14 @@ TEST_F(RizorAvude, AStoredPathThatIsNotTheBookmarksFolderGetsNoWrite) {
     Value::Dictionary tampered = *record.asDictionary();
     tampered["Path"] = Value("/elsewhere/");
     app().rizorAvude().drives->setContent({Value(tampered)});
-    app().rizorAvudeControl().wakeDrives(nullptr);
+    app().rizorAvude().wakeDrives();
     EXPECT_TRUE(drives().writes().empty());
 }
 
 TEST_F(RizorAvude, AMarkerThatCannotBeWrittenIsLoggedOnce) {
     addDrive("Photos", true);
     drives().addFolder("/media/user/Photos/", {.volume = "Photos", .writable = false});
-    for (int round = 0; round < 3; ++round) app().rizorAvudeControl().wakeDrives(nullptr);
+    for (int round = 0; round < 3; ++round) app().rizorAvude().wakeDrives();
     EXPECT_EQ(writesTo("Photos"), 0u);
     EXPECT_EQ(logCount("Could not write the keep-alive marker in /media/user/Photos/; the drive may go to sleep"), 1u);
 }
