@@ -4,7 +4,8 @@
 //
 // Prints the answer (true, false or a number) and exits 0; a command Korvane
 // refuses prints its message on standard error and exits 1; a malformed
-// command line or an unknown option prints the usage and exits 2; without a
+// command line, an unknown option or a name that is no command prints the
+// usage and exits 2; without a
 // running Korvane it says so and exits 3; when Korvane does not answer in time
 // it says so and exits 4; when it is busy (too many calls waiting, or the bus
 // has not yet said who calls) it says so and exits 5, so that a script can try
@@ -22,6 +23,7 @@
 #include <string_view>
 
 #include "core/AppVersion.h"
+#include "features/scripting/ScriptCommandNames.h"
 #include "platform/host/dbus/NameOwner.h"
 
 namespace {
@@ -77,6 +79,23 @@ int usage(const char* problem = nullptr) {
     if (problem != nullptr) std::fprintf(stderr, "korvane-ctl: %s\n", problem);
     std::fputs(kUsage, stderr);
     return kBadUsage;
+}
+
+// Korvane answers true to any name, so a misspelt one would seem to work:
+// it is refused here, with the names there are.
+int unknownCommand(std::string_view name) {
+    std::string problem = "\"" + std::string(name) + "\" is not a command; the commands are:";
+    std::string line;
+    for (const ScriptCommandName& command : kScriptCommandNames) {
+        const std::string quoted = "\"" + std::string(command.name) + "\"";
+        if (!line.empty() && line.size() + quoted.size() > 72) {
+            problem += "\n  " + line;
+            line.clear();
+        }
+        line += line.empty() ? quoted : "  " + quoted;
+    }
+    problem += "\n  " + line;
+    return usage(problem.c_str());
 }
 
 bool isTimeOut(int called, const sd_bus_error& error) {
@@ -210,6 +229,7 @@ int main(int argc, char** argv) {
         first = 2;
     }
     if (argc <= first) return usage("no command given");
+    if (!scriptCommandNamed(argv[first])) return unknownCommand(argv[first]);
     for (int i = first + 1; i < argc; ++i) {
         const std::string_view option(argv[i]);
         const auto equals = option.find('=');

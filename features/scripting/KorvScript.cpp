@@ -1,9 +1,11 @@
 // The scripting commands: a table of exact names, each calling one script operation.
 
 #include "features/scripting/KorvScript.h"
+#include "features/scripting/ScriptCommandNames.h"
 #include "features/scripting/ScriptActs.h"
 #include "features/scripting/ScriptOptions.h"
 
+#include <optional>
 #include <string>
 
 #include "features/scripting/ScriptOperations.h"
@@ -35,32 +37,32 @@ constexpr int kFloatingLevel = 3;
 
 ScriptAnswer KorvScript::performDefaultImplementation(const ScriptCommand& command) {
     ScriptOperations& script = operations_;
-    const std::string& name = command.name;
-    if (name == "start new session") return startNewSession(command);
-    if (name == "session is active") return {script.sessionActive()};
-    if (name == "display sleep allowed") return {script.displaySleepAllowed()};
-    if (name == "screen saver allowed") return {script.screenSaverAllowed()};
-    if (name == "closed display mode enabled") return {script.closedDisplayModeEnabled()};
-    if (name == "session time remaining") return {script.sessionTimeRemaining()};
-    if (name == "session is Trigger") return {script.sessionIsTrigger()};
-    if (name == "Triggers are enabled") return {script.triggersEnabled()};
-    if (name == "Rizor Avude is enabled") return {script.rizorAvudeEnabled()};
-    if (name == "end session") return trueThen([&script] { script.endSession(); });
-    if (name == "give molecule") {
+    const std::optional<ScriptCommandId> known = scriptCommandNamed(command.name);
+    if (!known) return {true};
+    switch (*known) {
+    case ScriptCommandId::StartNewSession: return startNewSession(command);
+    case ScriptCommandId::SessionIsActive: return {script.sessionActive()};
+    case ScriptCommandId::DisplaySleepAllowed: return {script.displaySleepAllowed()};
+    case ScriptCommandId::ScreenSaverAllowed: return {script.screenSaverAllowed()};
+    case ScriptCommandId::ClosedDisplayModeEnabled: return {script.closedDisplayModeEnabled()};
+    case ScriptCommandId::SessionTimeRemaining: return {script.sessionTimeRemaining()};
+    case ScriptCommandId::SessionIsTrigger: return {script.sessionIsTrigger()};
+    case ScriptCommandId::TriggersAreEnabled: return {script.triggersEnabled()};
+    case ScriptCommandId::RizorAvudeIsEnabled: return {script.rizorAvudeEnabled()};
+    case ScriptCommandId::EndSession: return trueThen([&script] { script.endSession(); });
+    case ScriptCommandId::GiveMolecule:
         return trueThen([self = std::static_pointer_cast<KorvScript>(shared_from_this())] { self->giveMolecule(); });
+    case ScriptCommandId::EnableTriggers: return trueThen([&script] { script.enableTriggers(true); });
+    case ScriptCommandId::DisableTriggers: return trueThen([&script] { script.enableTriggers(false); });
+    case ScriptCommandId::EnableRizorAvude: return trueThen([&script] { script.enableRizorAvude(true); });
+    case ScriptCommandId::DisableRizorAvude: return trueThen([&script] { script.enableRizorAvude(false); });
+    case ScriptCommandId::PreventDisplaySleep: return trueThen([&script] { script.preventDisplaySleep(); });
+    case ScriptCommandId::AllowDisplaySleep: return trueThen([&script] { script.allowDisplaySleep(); });
+    case ScriptCommandId::PreventScreenSaver: return trueThen([&script] { script.preventScreenSaver(); });
+    case ScriptCommandId::AllowScreenSaver: return trueThen([&script] { script.allowScreenSaver(); });
+    case ScriptCommandId::DisableClosedDisplayMode: return trueThen([&script] { script.disableClosedDisplayMode(); });
+    case ScriptCommandId::EnableClosedDisplayMode: return trueThen([&script] { script.enableClosedDisplayMode(); });
     }
-    if (name == "enable Triggers" || name == "disable Triggers") {
-        return trueThen([&script, on = name == "enable Triggers"] { script.enableTriggers(on); });
-    }
-    if (name == "enable Rizor Avude" || name == "disable Rizor Avude") {
-        return trueThen([&script, on = name == "enable Rizor Avude"] { script.enableRizorAvude(on); });
-    }
-    if (name == "prevent display sleep") return trueThen([&script] { script.preventDisplaySleep(); });
-    if (name == "allow display sleep") return trueThen([&script] { script.allowDisplaySleep(); });
-    if (name == "prevent screen saver") return trueThen([&script] { script.preventScreenSaver(); });
-    if (name == "allow screen saver") return trueThen([&script] { script.allowScreenSaver(); });
-    if (name == "disable closed display mode") return trueThen([&script] { script.disableClosedDisplayMode(); });
-    if (name == "enable closed display mode") return trueThen([&script] { script.enableClosedDisplayMode(); });
     return {true};
 }
 

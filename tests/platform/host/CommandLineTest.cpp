@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/AppVersion.h"
+#include "features/scripting/ScriptCommandNames.h"
 #include "tests/platform/host/HostFixtures.h"
 #include "tests/platform/host/RunProgram.h"
 
@@ -71,7 +72,32 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{KORV_CTL_PATH, {"--"}, 2, "", "no command given\nusage:"},
         OptionCase{KORV_CTL_PATH, {"start new session", "duration"}, 2, "", "KEY=VALUE, not \"duration\"\nusage:"},
         // After "--" a word is the command, sent as it is: nobody answers here.
-        OptionCase{KORV_CTL_PATH, {"--", "--help"}, 3, "", "Korvane is not running"}));
+        OptionCase{KORV_CTL_PATH, {"--", "end session"}, 3, "", "Korvane is not running"},
+        // Korvane answers true to any name: a name that is no command is
+        // refused before any call, with the names there are.
+        OptionCase{KORV_CTL_PATH, {"--", "--help"}, 2, "", "\"--help\" is not a command; the commands are:\n"},
+        OptionCase{KORV_CTL_PATH, {"foobar"}, 2, "", "\"foobar\" is not a command; the commands are:\n  \"start new session\""},
+        OptionCase{KORV_CTL_PATH, {"end sesion"}, 2, "", "\"end sesion\" is not a command"},
+        OptionCase{KORV_CTL_PATH, {"quit"}, 2, "", "\"Rizor Avude is enabled\""},
+        OptionCase{KORV_CTL_PATH, {"End Session"}, 2, "", "\"End Session\" is not a command"},
+        OptionCase{KORV_CTL_PATH, {"end session "}, 2, "", "\"end session \" is not a command"},
+        OptionCase{KORV_CTL_PATH, {""}, 2, "", "\"\" is not a command"},
+        OptionCase{KORV_CTL_PATH, {"foobar", "duration=5"}, 2, "", "\"disable Rizor Avude\"\nusage:"}));
+
+// Every name Korvane performs passes the client's check and is sent (nobody
+// answers here), and the refusal of any other name lists it.
+TEST(KorvaneCtlCommandNamesTest, EveryCommandIsSentAndListedWhenANameIsRefused) {
+    TemporaryFolder home;
+    const std::vector<std::string> noBus{"DBUS_SESSION_BUS_ADDRESS=unix:path=" + (home.path() / "no-bus").string()};
+    const auto refused = runProgram({KORV_CTL_PATH, "foobar"}, noBus);
+    ASSERT_EQ(refused.exitCode, 2);
+    for (const ScriptCommandName& command : kScriptCommandNames) {
+        const std::string name(command.name);
+        EXPECT_NE(refused.err.find("\"" + name + "\""), std::string::npos) << name;
+        const auto sent = runProgram({KORV_CTL_PATH, name}, noBus);
+        EXPECT_EQ(sent.exitCode, 3) << name << ": " << sent.err;
+    }
+}
 
 // Every command Korvane performs is in korvane-ctl's help, and every option
 // of "start new session".
@@ -87,6 +113,9 @@ TEST(KorvaneCtlHelpTest, ListsEveryCommandAndOption) {
           "\"Triggers are enabled\"", "\"Rizor Avude is enabled\"", "duration=", "interval=", "displaySleepAllowed=",
           "--help", "--version"}) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    }
+    for (const ScriptCommandName& command : kScriptCommandNames) {
+        EXPECT_NE(help.out.find("\"" + std::string(command.name) + "\""), std::string::npos) << command.name;
     }
 }
 
