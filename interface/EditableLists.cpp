@@ -5,6 +5,7 @@
 
 #include "interface/EditableLists.h"
 
+#include "features/drive_keepalive/DriveShownName.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/preferences/PaneActions.h"
@@ -74,9 +75,11 @@ void buildEditableLists(const PaneObjects& panes) {
     drives.table->setAction([&actions](platform::Object* sender) { actions.saveTableData(sender); },
                                    "saveTableData:");
     drives.addRemove = placeList(actions, panes.window.prefsDriveView.get(), drives.table);
-    // The columns show the drive records' own keys; a tick in the box edits
-    // the record, which is stored at once.
+    // The columns show the drive records' own keys, the folder kept awake by
+    // the name the status menu gives it; a tick in the box edits the record,
+    // which is stored at once.
     drives.table->addColumnsWithIdentifiers({"Name", "KeepAliveAlways"});
+    drives.table->tableColumns()[0]->setCellText([](const Value& row) { return driveShownName(row); });
     const Ref<ui::TableColumn>& keepAlive = drives.table->tableColumns()[1];
     keepAlive->setCellKind(ui::TableCellKind::CheckBox);
     keepAlive->setAction(ui::Action([&actions](platform::Object* sender) { actions.saveTableData(sender); }, "saveTableData:"));

@@ -10,6 +10,7 @@
 #include "core/SettingDeclaration.h"
 #include "core/StatusMenuItemTag.h"
 #include "features/drive_keepalive/DriveKeepAliveRule.h"
+#include "features/drive_keepalive/DriveShownName.h"
 #include "features/drive_keepalive/KorvBookmark.h"
 #include "platform/Platform.h"
 #include "platform/foundation/Log.h"
@@ -195,7 +196,7 @@ void RizorAvude::updateList() {
                 .keepAliveAlways = record["KeepAliveAlways"].boolOr(false),
                 .sessionActive = session_.sessionActive(),
             };
-            keptAliveLines.emplace_back(name + (driveIsShownKeptAwake(drive) ? " [ ✓ ]" : " [ ✗ ]"));
+            keptAliveLines.emplace_back(driveShownName(record) + (driveIsShownKeptAwake(drive) ? " [ ✓ ]" : " [ ✗ ]"));
         }
     }
     updateMenuItem();

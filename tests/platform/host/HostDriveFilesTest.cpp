@@ -205,7 +205,23 @@ private:
 
 // The person's path: a folder on a drive mounted at /mnt (as fstab mounts
 // one) is chosen in the drives pane and kept awake during a session.
-class DriveMountedAnywhere : public SessionFixture {};
+class DriveMountedAnywhere : public SessionFixture {
+protected:
+    // What the drive table's name column and the status menu's list read for
+    // the drives, one entry a row.
+    std::vector<std::string> tableRows() {
+        const auto& table = *app().rizorAvude().table;
+        std::vector<std::string> rows;
+        for (size_t row = 0; row < app().rizorAvude().drives->arrangedCount(); ++row) {
+            rows.push_back(table.cellText(row, *table.tableColumns()[0]).value_or("(nothing)"));
+        }
+        return rows;
+    }
+    std::string menuList() {
+        app().rizorAvudeControl().updateRizorAvudeList(nullptr);
+        return app().rizorAvude().menuDriveList->stringValue();
+    }
+};
 
 TEST_F(DriveMountedAnywhere, IsChosenInThePaneAndWrittenDuringASession) {
     TemporaryFolder temporary;
@@ -220,21 +236,31 @@ TEST_F(DriveMountedAnywhere, IsChosenInThePaneAndWrittenDuringASession) {
         std::make_unique<platform::host::HostDriveFolders>(temporary.path() / "media", temporary.path() / "mountinfo");
 
     ASSERT_TRUE(user().click(*app().rizorAvude().enableBox));
+    ASSERT_TRUE(user().click(*app().rizorAvude().showInMenuBox));
     user().answerNextPanel({true, {drive.string() + "/"}});
     ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
     ASSERT_EQ(app().rizorAvude().drives->arrangedCount(), 1u) << testing::PrintToString(sim().log->lines());
     EXPECT_EQ((*app().rizorAvude().drives->arrangedObjectAt(0))["Name"].stringOr(""), "backup");
     EXPECT_FALSE(logged("PATH IS NOT LOCAL!")) << "a drive of this machine";
+    // A folder inside the drive is written there: the rows say which folder.
+    fs::create_directories(drive / "photos");
+    user().answerNextPanel({true, {(drive / "photos").string()}});
+    ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
+    EXPECT_EQ(tableRows(), (std::vector<std::string>{"backup", (drive / "photos").string()}));
 
     start(SessionStartIndefinite);
     ASSERT_TRUE(app().rizorAvude().timer && app().rizorAvude().timer->isValid());
     advance(app().rizorAvude().timer->interval());
     EXPECT_TRUE(fs::exists(drive / ".Korvane.RizorAvude")) << "mounted outside the removable-media folder";
+    EXPECT_TRUE(fs::exists(drive / "photos" / ".Korvane.RizorAvude"));
+    EXPECT_NE(menuList().find("    backup [ ✓ ]\n    " + (drive / "photos").string() + " [ ✓ ]"), std::string::npos)
+        << menuList();
 }
 
 // Choosing the system disk's root adds the home folder in its place, after the
 // alert that says so; it lies on the system's own file system and is kept
-// awake like any mounted drive, and the menu says so.
+// awake like any mounted drive, and the table and the menu name the home
+// folder, not the root file system's "/".
 TEST_F(DriveMountedAnywhere, TheSystemDisksRootKeepsTheHomeFolderAwake) {
     TemporaryFolder temporary;
     const fs::path home = temporary.path() / "home" / "u";
@@ -257,13 +283,14 @@ TEST_F(DriveMountedAnywhere, TheSystemDisksRootKeepsTheHomeFolderAwake) {
     const platform::Value record = *app().rizorAvude().drives->arrangedObjectAt(0);
     EXPECT_EQ(record["Path"].stringOr(""), home.string() + "/");
     EXPECT_EQ(record["Name"].stringOr(""), "/");
+    EXPECT_EQ(tableRows(), std::vector<std::string>{home.string()});
 
     start(SessionStartIndefinite);
     advance(app().rizorAvude().timer->interval());
     EXPECT_TRUE(fs::exists(home / ".Korvane.RizorAvude")) << "the system's own file system is written too";
-    app().rizorAvudeControl().updateRizorAvudeList(nullptr);
-    EXPECT_NE(app().rizorAvude().menuDriveList->stringValue().find("/ [ ✓ ]"), std::string::npos)
-        << app().rizorAvude().menuDriveList->stringValue();
+    const std::string menu = menuList();
+    EXPECT_NE(menu.find("    " + home.string() + " [ ✓ ]"), std::string::npos) << menu;
+    EXPECT_EQ(menu.find("    / ["), std::string::npos) << menu;
 }
 
 }  // namespace
