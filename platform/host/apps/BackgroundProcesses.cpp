@@ -43,7 +43,10 @@ void BackgroundProcesses::follow(bool wanted) {
         if (const auto processes = self.lock()) (*processes)->read();
     };
     loop_.post(read);
-    timer_ = loop_.scheduleTimer(interval_, true, [read](Timer&) { read(); });
+    // Polled in every mode: a menu held open (some panels hold the status
+    // menu a minute after taking the item) or a modal alert does not stop
+    // programs from quitting.
+    timer_ = loop_.scheduleTimer(interval_, true, [read](Timer&) { read(); }, {}, RunLoopModes::Common);
 }
 
 void BackgroundProcesses::take(const std::vector<ProcessEntry>& now, bool notify) {

@@ -21,6 +21,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Workspace.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/platform/host/HostFixtures.h"
 #include "interface/status/StatusMenu.h"
 
@@ -212,6 +213,32 @@ TEST_F(WindowlessProgramSession, EndsSoonAfterTheProgramQuits) {
     endProcess(proc, 600);
     advance(5);
     EXPECT_FALSE(app().korvSession->isActive()) << "the program quit five seconds ago";
+}
+
+// An App trigger whose program was running before Korvane started: the
+// program is known from the first, quiet reading. The panel may hold the
+// status menu open (a panel asks for it as it takes the item, and some never
+// say it closed): the processes are followed all the same, so the trigger's
+// session ends soon after the program quits, not once the menu goes.
+class ProgramRunningAtLaunch : public SessionFixture {
+protected:
+    bool launchesInSetUp() const override { return false; }
+    TemporaryFolder proc;
+};
+
+TEST_F(ProgramRunningAtLaunch, ItsTriggersSessionEndsSoonAfterItQuitsWhileTheMenuIsTracked) {
+    copyProcFixture(proc);
+    startProcess(proc, 600, "render-farm");
+    platform::host::BackgroundProcesses processes(*sim().workspace, *sim().runLoop, proc.path());
+    launchWithTriggers({platform::Value::dictionary({{"Name", "Render"}, {"Enabled", true}, {"App", "render-farm"}})});
+    advance(2);
+    ASSERT_TRUE(active() && session().isTrigger()) << "the program ran before the launch";
+
+    ASSERT_TRUE(user().openMenu(app().status().statusMenu));
+    endProcess(proc, 600);
+    advance(5);
+    EXPECT_FALSE(active()) << "the program quit five seconds ago";
+    EXPECT_TRUE(app().status().statusMenu->isOpen()) << "the menu is still tracked";
 }
 
 }  // namespace
