@@ -90,13 +90,6 @@ private:
     int fd_ = -1;
 };
 
-// The session's runtime folder (XDG_RUNTIME_DIR), when it names one.
-std::filesystem::path runtimeFolder(const platform::files::EnvironmentLookup& environment) {
-    const auto value = environment("XDG_RUNTIME_DIR");
-    if (!value || !std::filesystem::path(*value).is_absolute()) return {};
-    return *value;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,7 +104,7 @@ int main(int argc, char** argv) {
     // one does not go on.
     using platform::host::InstanceLock;
     const auto environment = platform::files::processEnvironment();
-    auto instance = InstanceLock::take(platform::files::preferencesFolder(environment), runtimeFolder(environment));
+    auto instance = InstanceLock::take(platform::files::preferencesFolder(environment), platform::files::runtimeFolder(environment));
     if (instance.outcome() == InstanceLock::Outcome::HeldByOther) {
         platform::Log log(platform::Log::Sink::StandardError);
         log.write("Korvane is already running for this user; this start ends here");

@@ -97,6 +97,12 @@ fs::path applicationSupportFolder(const EnvironmentLookup& env) {
 
 fs::path preferencesFolder(const EnvironmentLookup& env) { return xdgFolder(env, "XDG_CONFIG_HOME", ".config"); }
 
+fs::path runtimeFolder(const EnvironmentLookup& env) {
+    const auto value = env ? env("XDG_RUNTIME_DIR") : std::nullopt;
+    if (!value || !fs::path(*value).is_absolute()) return {};
+    return *value;
+}
+
 std::vector<fs::path> configurationFolders(const EnvironmentLookup& env) {
     std::vector<fs::path> folders;
     if (const fs::path ours = preferencesFolder(env); !ours.empty()) folders.push_back(ours.parent_path());

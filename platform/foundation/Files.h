@@ -23,6 +23,10 @@ EnvironmentLookup processEnvironment();
 std::filesystem::path applicationSupportFolder(const EnvironmentLookup& env);
 // ${XDG_CONFIG_HOME:-$HOME/.config}/Korvane, same rules.
 std::filesystem::path preferencesFolder(const EnvironmentLookup& env);
+// The session's runtime folder, $XDG_RUNTIME_DIR, when it is an absolute
+// path; empty otherwise. The system makes it at login and empties it at the
+// session's end.
+std::filesystem::path runtimeFolder(const EnvironmentLookup& env);
 // The folders a desktop's configuration files cascade through, the one whose
 // word wins first: ${XDG_CONFIG_HOME:-$HOME/.config}, then each folder of
 // ${XDG_CONFIG_DIRS:-/etc/xdg} in its order (relative ones ignored). A desktop

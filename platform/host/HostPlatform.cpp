@@ -44,6 +44,8 @@ namespace platform::host {
 
 namespace {
 
+constexpr const char* kKeptNotificationNumbers = "korvane-notifications";
+
 // The bundle with what keeps the host services going: the bus connections and
 // the watches that report system events.
 struct HostPlatform final : Platform {
@@ -89,9 +91,12 @@ struct HostPlatform final : Platform {
 };
 
 // The desktop's notification server, followed from now on: it may start
-// after Korvane does, and start again.
+// after Korvane does, and start again. The numbers of what is shown are kept
+// in the session's runtime folder, for the next run after a crash.
 void followNotificationServer(HostPlatform& host, const DesktopNotifications::Sender& sender) {
-    host.notifications = DesktopNotifications::make(*host.bus, *host.userNotifications, sender);
+    const std::filesystem::path runtime = files::runtimeFolder(files::processEnvironment());
+    host.notifications = DesktopNotifications::make(*host.bus, *host.userNotifications, sender,
+                                                    runtime.empty() ? runtime : runtime / kKeptNotificationNumbers);
     if (!host.notifications) {
         host.log->writeOnce("ui.notifications", "No session bus to reach a notification server, notifications are not shown");
     }

@@ -27,6 +27,11 @@ void UserNotificationCenter::deliver(UserNotification notification) {
     }
 }
 
+void UserNotificationCenter::takeOverDelivered(UserNotification notification) {
+    notification.presented = true;
+    delivered_.push_back(std::move(notification));
+}
+
 void UserNotificationCenter::removeDeliveredNotification(std::string_view identifier) {
     std::erase_if(delivered_, [this, identifier](const UserNotification& n) {
         if (n.identifier != identifier) return false;

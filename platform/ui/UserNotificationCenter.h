@@ -43,6 +43,10 @@ public:
     // delegate does not ask for it.
     void deliver(UserNotification notification);
     const std::vector<UserNotification>& deliveredNotifications() const { return delivered_; }
+    // A notification an earlier run of the program delivered and left on the
+    // desktop, known again: it counts as delivered and presented (the removals
+    // take it away) without being presented anew or entering the history.
+    void takeOverDelivered(UserNotification notification);
     void removeDeliveredNotification(std::string_view identifier);
     void removeAllDeliveredNotifications();
     // Every notification ever delivered, removed ones included (at most the last 1000).

@@ -12,8 +12,10 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusCalls.h"
+#include "platform/host/dbus/NameOwner.h"
 #include "platform/host/dbus/NameReturnWatch.h"
 #include "platform/host/logind/Logind.h"
+#include "platform/host/notifications/KeptNumbers.h"
 #include "platform/ui/UserNotificationCenter.h"
 
 namespace platform::host {
@@ -21,6 +23,8 @@ namespace platform::host {
 namespace {
 constexpr const char* kNotificationService = "org.freedesktop.Notifications";
 constexpr const char* kNotificationPath = "/org/freedesktop/Notifications";
+// The bus's own time-out for the questions at the start, in microseconds.
+constexpr std::uint64_t kOwnerQuestionTime = 500000;
 
 // The server plays a notification's sound by its name in the desktop's sound
 // theme; the system's default is the theme's notification sound.
@@ -64,8 +68,10 @@ DesktopNotifications::Sender DesktopNotifications::Sender::of(const std::string&
 }
 
 std::unique_ptr<DesktopNotifications> DesktopNotifications::make(dbus::BusConnections& bus,
-                                                                 ui::UserNotificationCenter& center, Sender sender) {
-    std::unique_ptr<DesktopNotifications> shown(new DesktopNotifications(bus, center, std::move(sender)));
+                                                                 ui::UserNotificationCenter& center, Sender sender,
+                                                                 std::filesystem::path keptNumbers) {
+    std::unique_ptr<DesktopNotifications> shown(
+        new DesktopNotifications(bus, center, std::move(sender), std::move(keptNumbers)));
     RunLoop& loop = bus.mainLoop();
     std::weak_ptr<DesktopNotifications*> self = shown->self_;
     // Followed before the owner is asked: a server that starts in between is
@@ -74,7 +80,7 @@ std::unique_ptr<DesktopNotifications> DesktopNotifications::make(dbus::BusConnec
         bus.watchNameOwner(dbus::BusKind::Session, kNotificationService, [self](sd_bus_message* signal) {
             const char *name = nullptr, *before = nullptr, *after = nullptr;
             if (sd_bus_message_read(signal, "sss", &name, &before, &after) < 0) return;
-            if (const auto alive = self.lock()) (*alive)->serverChanged(*before != '\0', *after != '\0');
+            if (const auto alive = self.lock()) (*alive)->serverChanged(*before != '\0', after);
         });
     if (!followed) return nullptr;
     for (const bool invoked : {true, false}) {
@@ -96,14 +102,58 @@ std::unique_ptr<DesktopNotifications> DesktopNotifications::make(dbus::BusConnec
                       });
     }
     shown->activatable_ = dbus::isActivatable(bus, dbus::BusKind::Session, kNotificationService);
-    shown->owned_ = dbus::hasOwner(bus, dbus::BusKind::Session, kNotificationService);
-    shown->present_ = shown->activatable_ || shown->owned_;
+    bus.run(dbus::BusKind::Session, [&shown](sd_bus* connection) {
+        shown->owner_ = dbus::ownerOf(connection, kNotificationService, kOwnerQuestionTime).connection;
+        sd_id128_t id{};
+        char text[SD_ID128_STRING_MAX];
+        if (sd_bus_get_bus_id(connection, &id) >= 0) shown->busId_ = sd_id128_to_string(id, text);
+    });
+    shown->present_ = shown->activatable_ || !shown->owner_.empty();
     if (!shown->present_) {
         bus.log().write("No notification server on this desktop yet, notifications are shown once one starts");
     }
     center.setPresenter([raw = shown.get()](const ui::UserNotification& n) { raw->present(n); });
     center.setRemover([raw = shown.get()](const ui::UserNotification& n) { raw->remove(n); });
+    shown->takeOverEarlierRun();
     return shown;
+}
+
+std::string DesktopNotifications::earlierRunIdentifier(std::uint32_t number) {
+    return "earlier-run-" + std::to_string(number);
+}
+
+void DesktopNotifications::takeOverEarlierRun() {
+    if (keptNumbers_.empty()) return;
+    const auto left = readKeptNumbers(keptNumbers_);
+    // Numbers of another server, or of this one on an earlier bus, name no
+    // notification of ours: that server has gone, and took them along.
+    if (left && !left->numbers.empty() && !busId_.empty() && left->bus == busId_ && !owner_.empty() &&
+        left->server == owner_) {
+        for (const std::uint32_t number : left->numbers) {
+            ui::UserNotification earlier;
+            earlier.identifier = earlierRunIdentifier(number);
+            shown_[earlier.identifier] = number;
+            center_.takeOverDelivered(std::move(earlier));
+        }
+        bus_.log().write("An earlier Korvane left " + std::to_string(left->numbers.size()) +
+                         " notification(s) on the desktop; they are removed as this one's own");
+    }
+    keepShownNumbers();
+}
+
+void DesktopNotifications::keepShownNumbers() {
+    if (keptNumbers_.empty()) return;
+    KeptNumbers kept{busId_, owner_, {}};
+    // A number of no known server could not be told from another's.
+    if (!busId_.empty() && !owner_.empty()) {
+        for (const auto& [identifier, number] : shown_) kept.numbers.push_back(number);
+    }
+    std::string problem;
+    if (!keepNumbers(keptNumbers_, kept, &problem)) {
+        bus_.log().writeOnce("notifications.kept", "The shown notifications' numbers cannot be kept in " +
+                                                       keptNumbers_.string() + " (" + problem +
+                                                       "): after a crash the next Korvane cannot remove them");
+    }
 }
 
 DesktopNotifications::~DesktopNotifications() {
@@ -119,15 +169,18 @@ DesktopNotifications::~DesktopNotifications() {
                          "stay in the desktop's list");
     }
     for (const auto& shown : shown_) close(shown.second);
+    shown_.clear();
+    keepShownNumbers();
 }
 
-void DesktopNotifications::serverChanged(bool hadOwner, bool owned) {
+void DesktopNotifications::serverChanged(bool hadOwner, const std::string& owner) {
     // The server that went took its notifications along, and the next one
     // counts afresh: an old number could name another program's notification.
     if (hadOwner) shown_.clear();
     const bool wasPresent = present_;
-    owned_ = owned;
-    present_ = owned || activatable_;
+    owner_ = owner;
+    keepShownNumbers();
+    present_ = !owner.empty() || activatable_;
     if (!present_) {
         bus_.log().write("The notification server has gone, notifications are shown once one starts again");
         return;
@@ -195,7 +248,7 @@ void DesktopNotifications::shown(const ui::UserNotification& notification, std::
     const auto awaited = awaited_.find(identifier);
     const bool removed = awaited != awaited_.end() && awaited->second;
     if (awaited != awaited_.end()) awaited_.erase(awaited);
-    if (!number && !removed && present_ && !owned_) {
+    if (!number && !removed && present_ && owner_.empty()) {
         // The bus could not start a server for it: it waits for one that
         // takes the name.
         held_.push_back(notification);
@@ -219,6 +272,7 @@ void DesktopNotifications::shown(const ui::UserNotification& notification, std::
         close(*number);
     } else {
         shown_[identifier] = *number;
+        keepShownNumbers();
     }
 }
 
@@ -240,6 +294,7 @@ void DesktopNotifications::remove(const ui::UserNotification& notification) {
     if (found == shown_.end()) return;
     close(found->second);
     shown_.erase(found);
+    keepShownNumbers();
 }
 
 void DesktopNotifications::invoked(std::uint32_t id) {
@@ -256,7 +311,7 @@ void DesktopNotifications::closed(std::uint32_t id, std::uint32_t reason) {
     // notifications (KDE's, GNOME's): it is still closed when removed or at the end.
     constexpr std::uint32_t kExpired = 1;
     if (reason == kExpired) return;
-    std::erase_if(shown_, [id](const auto& entry) { return entry.second == id; });
+    if (std::erase_if(shown_, [id](const auto& entry) { return entry.second == id; }) > 0) keepShownNumbers();
 }
 
 }  // namespace platform::host

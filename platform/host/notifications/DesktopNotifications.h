@@ -29,6 +29,11 @@ namespace platform::host {
 // the one that comes (unless removed meanwhile); the numbers of a server that
 // has gone are forgotten, since the next one counts afresh. A server the bus
 // starts on the first call counts as there.
+//
+// The numbers of what is shown are also kept in a file (KeptNumbers), so that
+// the next run finds what a run that did not close them left (a crash, a
+// kill): while the same server runs, it takes them over as delivered
+// notifications of its own, which its removals and its end close.
 class DesktopNotifications {
 public:
     // Whom the notifications are from: the desktop entry's id (without
@@ -43,9 +48,13 @@ public:
         static Sender of(const std::string& desktopEntry, const std::filesystem::path& resourcesFolder);
     };
 
-    // Null when the session bus cannot be followed (there is none).
+    // Null when the session bus cannot be followed (there is none). keptNumbers:
+    // the file the numbers are kept in (in the session's runtime folder);
+    // empty keeps none.
     static std::unique_ptr<DesktopNotifications> make(dbus::BusConnections& bus, ui::UserNotificationCenter& center,
-                                                      Sender sender);
+                                                      Sender sender, std::filesystem::path keptNumbers = {});
+    // The identifier a notification left by an earlier run is delivered under.
+    static std::string earlierRunIdentifier(std::uint32_t number);
     // What is still shown is closed. A notification whose number has not
     // come back yet (sent just before the end) is waited for, at most
     // kOwedNumbersWait, so that it leaves too.
@@ -63,8 +72,13 @@ public:
     bool serverPresent() const { return present_; }
 
 private:
-    DesktopNotifications(dbus::BusConnections& bus, ui::UserNotificationCenter& center, Sender sender)
-        : bus_(bus), center_(center), sender_(std::move(sender)) {}
+    DesktopNotifications(dbus::BusConnections& bus, ui::UserNotificationCenter& center, Sender sender,
+                         std::filesystem::path keptNumbers)
+        : bus_(bus), center_(center), sender_(std::move(sender)), keptNumbers_(std::move(keptNumbers)) {}
+    // What an earlier run left to the server that runs now is delivered again as ours.
+    void takeOverEarlierRun();
+    // The file holds the numbers of what is shown now.
+    void keepShownNumbers();
     void present(const ui::UserNotification& notification);
     // Sends Notify; one that fails is sent again that many more times.
     void send(const ui::UserNotification& notification, int retriesLeft);
@@ -75,8 +89,9 @@ private:
     void close(std::uint32_t id);
     void invoked(std::uint32_t id);
     void closed(std::uint32_t id, std::uint32_t reason);
-    // The server's name has changed hands: from an owner or none, to an owner or none.
-    void serverChanged(bool hadOwner, bool owned);
+    // The server's name has changed hands: from an owner or none, to an owner
+    // (its unique name) or none ("").
+    void serverChanged(bool hadOwner, const std::string& owner);
 
     dbus::BusConnections& bus_;
     ui::UserNotificationCenter& center_;
@@ -84,8 +99,10 @@ private:
     std::map<std::string, std::uint32_t, std::less<>> shown_;  // identifier → server's number
     std::map<std::string, bool, std::less<>> awaited_;         // sent, no number yet → removed meanwhile
     std::vector<ui::UserNotification> held_;                   // presented while no server was there
+    const std::filesystem::path keptNumbers_;
+    std::string busId_;
+    std::string owner_;  // the server's unique name, "" while none runs
     bool activatable_ = false;
-    bool owned_ = false;
     bool present_ = false;  // owned or activatable
     std::shared_ptr<DesktopNotifications*> self_ = std::make_shared<DesktopNotifications*>(this);
 };

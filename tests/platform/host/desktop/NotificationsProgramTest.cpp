@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "tests/platform/host/desktop/ProgramOnDesktop.h"
 
@@ -159,4 +161,64 @@ TEST(NotificationsProgramTest, ANotificationWhoseNumberIsOwedAtTheQuitStillLeave
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << korvane->log();
     EXPECT_EQ(buses.run("wait_for(lambda: notifications_shown() == [], 5) or notifications_shown()"), "OK True")
         << korvane->log();
+}
+
+// A run that ends without closing its notifications (a crash, a kill) leaves
+// their numbers to the next run, which takes them over while the same server
+// shows them: the next session start (notifications removed at each start, as
+// stored by default) and its quit take them away. A server started anew
+// since holds none of them, and its own numbers (another program's
+// notification) are left alone.
+TEST(NotificationsProgramTest, WhatAKilledRunLeftIsRemovedByTheNextRunOnItsOwnServerOnly) {
+    struct Case {
+        const char* name;
+        bool serverRestarted;
+        const char* shownAfterTheNextStart;
+        const char* shownAfterTheQuit;
+    };
+    const Case cases[] = {
+        {"the same server", false, "OK [2]", "OK []"},
+        {"a server started anew", true, "OK [1, 2]", "OK [1]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramOnDesktop desktop({"logind", "notifications"}, (std::string(kSessionAtLaunch) + kNoWelcomeWindow).c_str());
+        ASSERT_TRUE(desktop.ready());
+        auto& buses = desktop.buses;
+        auto first = desktop.start();
+        ASSERT_TRUE(first->started());
+        ASSERT_EQ(buses.run("len(wait_for(lambda: calls('notifications', 'Notify')))"), "OK 1") << first->log();
+        // Its number is back once the run has kept it.
+        const auto kept = desktop.home.path() / "runtime" / "korvane-notifications";
+        for (int wait = 0; wait < 400 && !std::filesystem::exists(kept); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(std::filesystem::exists(kept)) << first->log();
+        first->stop(SIGKILL);
+        ASSERT_EQ(buses.run("notifications_shown()"), "OK [1]");
+        if (c.serverRestarted) {
+            ASSERT_EQ(buses.run("restart('notifications')"), "OK None");
+            ASSERT_EQ(buses.run("mocks['notifications'].Notify('Other', dbus.UInt32(0), '', 'Other program', '', "
+                                "dbus.Array([], signature='s'), dbus.Dictionary({}, signature='sv'), -1, "
+                                "dbus_interface='org.freedesktop.Notifications')"),
+                      "OK 1");
+        }
+
+        auto next = desktop.start();
+        ASSERT_TRUE(next->started());
+        ASSERT_TRUE(next->waitForLog("Korvane is running")) << next->log();
+        ASSERT_EQ(buses.run("len(wait_for(lambda: len(calls('notifications', 'Notify')) == 2 and "
+                            "calls('notifications', 'Notify')))"),
+                  "OK 2")
+            << next->log();
+        EXPECT_EQ(buses.run("time.sleep(1) or notifications_shown()"), c.shownAfterTheNextStart) << next->log();
+
+        const int status = next->stop(SIGTERM);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << next->log();
+        EXPECT_EQ(buses.run("wait_for(lambda: notifications_shown() == " + std::string(c.shownAfterTheQuit).substr(3) +
+                            ") and notifications_shown()"),
+                  c.shownAfterTheQuit)
+            << next->log();
+        EXPECT_FALSE(std::filesystem::exists(kept)) << "nothing left to take over after a quit";
+    }
 }
