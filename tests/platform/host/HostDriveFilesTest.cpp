@@ -244,7 +244,7 @@ TEST_F(DriveMountedAnywhere, IsChosenInThePaneAndWrittenDuringASession) {
     EXPECT_FALSE(logged("PATH IS NOT LOCAL!")) << "a drive of this machine";
     // A folder inside the drive is written there: the rows say which folder.
     fs::create_directories(drive / "photos");
-    user().answerNextPanel({true, {(drive / "photos").string()}});
+    user().answerNextPanel({true, {(drive / "photos").string() + "/"}});
     ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
     EXPECT_EQ(tableRows(), (std::vector<std::string>{"backup", (drive / "photos").string()}));
 

@@ -198,9 +198,9 @@ TEST(NotificationsProgramTest, WhatAKilledRunLeftIsRemovedByTheNextRunOnItsOwnSe
         ASSERT_EQ(buses.run("notifications_shown()"), "OK [1]");
         if (c.serverRestarted) {
             ASSERT_EQ(buses.run("restart('notifications')"), "OK None");
-            ASSERT_EQ(buses.run("mocks['notifications'].Notify('Other', dbus.UInt32(0), '', 'Other program', '', "
+            ASSERT_EQ(buses.run("int(mocks['notifications'].Notify('Other', dbus.UInt32(0), '', 'Other program', '', "
                                 "dbus.Array([], signature='s'), dbus.Dictionary({}, signature='sv'), -1, "
-                                "dbus_interface='org.freedesktop.Notifications')"),
+                                "dbus_interface='org.freedesktop.Notifications'))"),
                       "OK 1");
         }
 
