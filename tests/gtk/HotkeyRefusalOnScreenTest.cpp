@@ -83,7 +83,9 @@ TEST_F(HotkeyRefusalOnScreen, ThePaneSaysBesideTheKeysThatAnotherProgramHoldsThe
     EXPECT_FALSE(note->ellipsized);
     EXPECT_EQ(note->lines, 1);
     for (size_t i = 0; i < keys.refusalNotes.size(); ++i) {
-        if (i != kEnd) EXPECT_FALSE(drawnNote(i).has_value()) << "note " << i << ": its keys were granted";
+        if (i != kEnd) {
+            EXPECT_FALSE(drawnNote(i).has_value()) << "note " << i << ": its keys were granted";
+        }
     }
     // Beside the keys: right of the recorder, on its row.
     const GdkRectangle noteAt = GtkDesktop::screenRect(presenters().widgetOf(*keys.refusalNotes[kEnd]));
