@@ -186,9 +186,12 @@ Ref<ui::View> hotkeysPane(InterfaceBuilder& b, const PaneObjects& p) {
     fillDurations(b, *keys.startDurationMenu);
     keys.editStartDuration = b.pushButton("pref_gen_edit_duration");
     keys.bindPaneControls();
-    for (auto* recorder : {&keys.startEndRecorder, &keys.startRecorder, &keys.endRecorder, &keys.showMenuRecorder,
-                           &keys.displaySleepRecorder, &keys.screenSaverRecorder}) {
-        *recorder = b.shortcutRecorder();
+    const auto recorders = keys.recorders();
+    for (size_t i = 0; i < recorders.size(); ++i) {
+        *recorders[i] = b.shortcutRecorder();
+        // Shown while the desktop refuses the recorded keys.
+        keys.refusalNotes[i] = b.label();
+        keys.refusalNotes[i]->setHidden(true);
     }
     // Said where the desktop delivers no global shortcuts, hidden elsewhere.
     auto unavailable = b.label(b.text("pref_hotk_unavailable"));

@@ -4,7 +4,7 @@
 
 #include <array>
 #include <string_view>
-#include <tuple>
+#include <utility>
 
 #include "core/DurationChoices.h"
 #include "core/PreferenceKeys.h"
@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/HotkeyBinder.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/UserNotificationCenter.h"
 
 namespace ui = platform::ui;
@@ -77,6 +78,10 @@ Hotkeys::Hotkeys(platform::Platform& platform, platform::UserDefaults& store, pl
       session_(session),
       tracer_(tracer) {}
 
+Hotkeys::~Hotkeys() {
+    if (platform_.hotkeys) platform_.hotkeys->refusedByDesktop().unobserve(refusalObserver_);
+}
+
 void Hotkeys::bindPaneControls() {
     bindings_.push_back(platform::ui::bindSelectedIndex(ifSessionActiveMenu, ifSessionActive));
     bindings_.push_back(platform::ui::bindSelectedIndex(startDurationMenu, startDuration));
@@ -93,20 +98,39 @@ void Hotkeys::showEditButton() {
     }
 }
 
+std::array<platform::Ref<ui::ShortcutRecorder>*, 6> Hotkeys::recorders() {
+    return {&startEndRecorder,   &startRecorder,        &endRecorder,
+            &showMenuRecorder,   &displaySleepRecorder, &screenSaverRecorder};
+}
+
+std::string_view Hotkeys::refusalTextKey(ui::ShortcutRefusal reason) {
+    switch (reason) {
+        case ui::ShortcutRefusal::HeldElsewhere:
+            return "pref_hotk_refused_held";
+        case ui::ShortcutRefusal::NoKey:
+            return "pref_hotk_refused_no_key";
+        case ui::ShortcutRefusal::NotAccepted:
+            return "pref_hotk_refused_not_accepted";
+    }
+    return "pref_hotk_refused_held";
+}
+
 void Hotkeys::bindKeys() {
     FeatureTrace trace(tracer_, "setUpHotKeyBindings");
     using Action = void (Hotkeys::*)();
-    const std::array<std::tuple<platform::Ref<ui::ShortcutRecorder>*, std::string_view, Action>, 6> bindings{{
-        {&startEndRecorder, PrefKey::StartStopHotkey, &Hotkeys::toggleSession},
-        {&startRecorder, PrefKey::StartHotkey, &Hotkeys::startSession},
-        {&endRecorder, PrefKey::StopHotkey, &Hotkeys::endSession},
-        {&showMenuRecorder, PrefKey::ShowMenuHotkey, &Hotkeys::toggleStatusMenu},
-        {&displaySleepRecorder, PrefKey::AllowDisplaySleepHotKey, &Hotkeys::toggleDisplaySleep},
-        {&screenSaverRecorder, PrefKey::AllowScreenSaverHotKey, &Hotkeys::toggleScreenSaver},
+    const std::array<std::pair<std::string_view, Action>, 6> bindings{{
+        {PrefKey::StartStopHotkey, &Hotkeys::toggleSession},
+        {PrefKey::StartHotkey, &Hotkeys::startSession},
+        {PrefKey::StopHotkey, &Hotkeys::endSession},
+        {PrefKey::ShowMenuHotkey, &Hotkeys::toggleStatusMenu},
+        {PrefKey::AllowDisplaySleepHotKey, &Hotkeys::toggleDisplaySleep},
+        {PrefKey::AllowScreenSaverHotKey, &Hotkeys::toggleScreenSaver},
     }};
-    for (const auto& [recorder, key, action] : bindings) {
-        if (*recorder) {
-            (*recorder)->setAssociatedUserDefaultsKey(store_, std::string(key));
+    const auto recorded = recorders();
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        const auto& [key, action] = bindings[i];
+        if (*recorded[i]) {
+            (*recorded[i])->setAssociatedUserDefaultsKey(store_, std::string(key));
         }
         if (platform_.hotkeys) {
             platform_.hotkeys->bind(std::string(key), [weak = owner_.weak_from_this(), this, action = action] {
@@ -115,6 +139,24 @@ void Hotkeys::bindKeys() {
                 }
             });
         }
+    }
+    if (platform_.hotkeys && refusalObserver_ == 0) {
+        refusalObserver_ = platform_.hotkeys->refusedByDesktop().observe(
+            [this](const std::vector<ui::RefusedShortcut>&, const std::vector<ui::RefusedShortcut>&) { showRefusals(); });
+    }
+    showRefusals();
+}
+
+void Hotkeys::showRefusals() {
+    const auto recorded = recorders();
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        const platform::Ref<ui::TextField>& note = refusalNotes[i];
+        if (!note) continue;
+        const auto refusal = *recorded[i] && platform_.hotkeys
+                                 ? platform_.hotkeys->refusal((*recorded[i])->associatedUserDefaultsKey())
+                                 : std::nullopt;
+        if (refusal) note->setStringValue(platform_.strings->localized(refusalTextKey(*refusal)));
+        note->setHidden(!refusal);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/SettingDeclaration.h"
@@ -9,6 +11,7 @@
 #include "features/hotkeys/HotkeyRule.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Setting.h"
+#include "platform/ui/GlobalShortcutSource.h"
 #include "platform/ui/SettingBinding.h"
 #include "platform/ui/ShortcutRecorder.h"
 
@@ -18,6 +21,7 @@ class UserDefaults;
 namespace ui {
 class Button;
 class PopUpButton;
+class TextField;
 }  // namespace ui
 }  // namespace platform
 
@@ -62,6 +66,7 @@ public:
     // The owner holds this object: a key pressed after it went does nothing.
     Hotkeys(platform::Platform& platform, platform::UserDefaults& store, platform::Object& owner,
             HotkeySession& session, FeatureTracer& tracer);
+    ~Hotkeys();
     Hotkeys(const Hotkeys&) = delete;
     Hotkeys& operator=(const Hotkeys&) = delete;
 
@@ -93,6 +98,15 @@ public:
     platform::Ref<platform::ui::ShortcutRecorder> showMenuRecorder;
     platform::Ref<platform::ui::ShortcutRecorder> displaySleepRecorder;
     platform::Ref<platform::ui::ShortcutRecorder> screenSaverRecorder;
+    // The six, in binding order.
+    std::array<platform::Ref<platform::ui::ShortcutRecorder>*, 6> recorders();
+
+    // Beside each recorder, in the same order: hidden while the desktop
+    // delivers its shortcut, else saying why it does not (another program
+    // holds the keys, say). It follows the desktop's answers and the keys.
+    std::array<platform::Ref<platform::ui::TextField>, 6> refusalNotes;
+    // The strings-table key of what a note says for the reason.
+    static std::string_view refusalTextKey(platform::ui::ShortcutRefusal reason);
 
     // Launch: gives each recorder its key and binds the key to its action.
     void bindKeys();
@@ -107,6 +121,7 @@ public:
 
 private:
     SessionKeyFacts facts() const;
+    void showRefusals();
 
     platform::Platform& platform_;
     platform::UserDefaults& store_;
@@ -114,4 +129,5 @@ private:
     HotkeySession& session_;
     FeatureTracer& tracer_;
     std::vector<platform::ui::SettingBinding> bindings_;
+    std::uint64_t refusalObserver_ = 0;
 };

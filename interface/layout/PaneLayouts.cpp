@@ -215,11 +215,21 @@ Box hotkeysPane(layout::Context& context, const PaneObjects& p, const layout::Me
     for (const auto& [recorder, key, topic] : recorders) {
         captionWidth = std::max(captionWidth, Box::row().add(layout::caption(context, key)).size(measurer).width);
     }
+    // Beside each recorder, room for the longest thing its note may say, so
+    // that a note coming or going moves nothing.
+    std::vector<std::string> refusals;
+    for (const auto reason : {ui::ShortcutRefusal::HeldElsewhere, ui::ShortcutRefusal::NoKey,
+                              ui::ShortcutRefusal::NotAccepted}) {
+        refusals.push_back(p.text(Hotkeys::refusalTextKey(reason)));
+    }
     auto table = Box::column();
-    for (const auto& [recorder, key, topic] : recorders) {
+    for (size_t i = 0; i < recorders.size(); ++i) {
+        const auto& [recorder, key, topic] = recorders[i];
         auto label = layout::caption(context, key);
         recorder->accessibilityLabel = label->stringValue();
-        table.add(layout::withHelp(context, Box::row().add(label, captionWidth).add(recorder), topic));
+        auto row = Box::row().add(label, captionWidth).add(recorder);
+        if (const auto& note = p.hotkeys.refusalNotes[i]) row.addFitting(note, refusals);
+        table.add(layout::withHelp(context, std::move(row), topic));
     }
     auto duration = Box::row()
                         .add(layout::captioned(context, "pref_hotk_duration_caption", p.hotkeys.startDurationMenu))

@@ -1,10 +1,33 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/ui/Shortcut.h"
 
 namespace platform::ui {
+
+// Why the desktop does not deliver a shortcut it was asked for.
+enum class ShortcutRefusal {
+    HeldElsewhere,  // another program holds those keys
+    NoKey,          // no key of this keyboard types it
+    NotAccepted,    // the desktop bound the others but not this one
+};
+
+struct RefusedShortcut {
+    Shortcut shortcut;
+    ShortcutRefusal reason = ShortcutRefusal::HeldElsewhere;
+    bool operator==(const RefusedShortcut& other) const = default;
+};
+
+// What a source tells whoever made it, on the main thread.
+struct ShortcutReports {
+    std::function<void(const Shortcut&)> pressed;
+    // After each attempt to catch the shortcuts (a listen, or the same ones
+    // caught again once the keyboard changed): those of them the desktop
+    // will not deliver, empty when it delivers them all.
+    std::function<void(const std::vector<RefusedShortcut>&)> refused;
+};
 
 // The desktop's side of the global hotkeys: it catches the shortcuts it is
 // given wherever the user presses them, and reports each press on the main

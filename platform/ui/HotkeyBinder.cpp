@@ -65,9 +65,29 @@ std::vector<Shortcut> HotkeyBinder::boundShortcuts() const {
     return shortcuts;
 }
 
+std::optional<ShortcutRefusal> HotkeyBinder::refusal(std::string_view key) const {
+    const auto binding =
+        std::find_if(bindings_.begin(), bindings_.end(), [key](const Binding& bound) { return bound.key == key; });
+    if (binding == bindings_.end()) return std::nullopt;
+    const auto stored = Shortcut::fromValue(defaults_.object(binding->key));
+    if (!stored) return std::nullopt;
+    for (const RefusedShortcut& refused : refused_.get()) {
+        if (refused.shortcut == *stored) return refused.reason;
+    }
+    return std::nullopt;
+}
+
+void HotkeyBinder::refuse(std::vector<RefusedShortcut> refused) {
+    std::erase_if(refused, [this](const RefusedShortcut& one) {
+        return std::find(listened_.begin(), listened_.end(), one.shortcut) == listened_.end();
+    });
+    refused_.set(std::move(refused));
+}
+
 void HotkeyBinder::setSource(std::unique_ptr<GlobalShortcutSource> source) {
     source_ = std::move(source);
     listened_.clear();
+    refuse({});
     if (source_) {
         listened_ = boundShortcuts();
         source_->listen(listened_);
@@ -75,15 +95,14 @@ void HotkeyBinder::setSource(std::unique_ptr<GlobalShortcutSource> source) {
 }
 
 void HotkeyBinder::shortcutsMayHaveChanged() {
-    if (!source_) {
-        return;
-    }
     auto now = boundShortcuts();
-    if (now == listened_) {
-        return;
-    }
-    listened_ = std::move(now);
-    source_->listen(listened_);
+    const bool changed = source_ && now != listened_;
+    if (changed) listened_ = std::move(now);
+    // A refusal of a shortcut no longer asked for is dropped, and a key given
+    // another shortcut that is refused for one more key takes that state:
+    // whoever shows the keys' states looks again either way.
+    refuse(refused_.get());
+    if (changed) source_->listen(listened_);
 }
 
 }  // namespace platform::ui

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Observable.h"
@@ -21,7 +23,9 @@ namespace platform::ui {
 // press, so a shortcut recorded later takes effect without binding again.
 //
 // The desktop's source of presses, once given, is told the stored shortcuts of
-// the bound keys, again whenever a binding or one of those shortcuts changes.
+// the bound keys, again whenever a binding or one of those shortcuts changes;
+// what it answers it could not catch is kept as the state of the keys whose
+// shortcuts those are, until it catches them after all.
 class HotkeyBinder {
 public:
     explicit HotkeyBinder(UserDefaults& defaults);
@@ -45,6 +49,15 @@ public:
     // host finds that it does not.
     Observable<bool>& offeredByDesktop() { return offered_; }
 
+    // The source's latest answer: these of the shortcuts it was told it does
+    // not deliver. Only those it is still told count.
+    void refuse(std::vector<RefusedShortcut> refused);
+    // Why the desktop does not deliver the shortcut stored under the bound
+    // key; nothing where it does, or has not said otherwise.
+    std::optional<ShortcutRefusal> refusal(std::string_view key) const;
+    // Set whenever a refusal comes or goes, or a bound key's shortcut changes.
+    Observable<std::vector<RefusedShortcut>>& refusedByDesktop() { return refused_; }
+
 private:
     void shortcutsMayHaveChanged();
 
@@ -58,6 +71,7 @@ private:
     std::unique_ptr<GlobalShortcutSource> source_;
     std::vector<Shortcut> listened_;  // what the source was told last
     Observable<bool> offered_{true};
+    Observable<std::vector<RefusedShortcut>> refused_;
     std::uint64_t defaultsObserver_ = 0;
 };
 

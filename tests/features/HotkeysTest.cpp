@@ -8,6 +8,8 @@
 #include "features/general/GeneralPreferences.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "platform/foundation/Strings.h"
+#include "platform/sim/SimShortcutSource.h"
+#include "platform/ui/HotkeyBinder.h"
 #include "platform/ui/Shortcut.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/SessionFixture.h"
@@ -188,6 +190,58 @@ TEST_F(Hotkeys, TheHotkeysPaneSaysSoWhileTheDesktopOffersNoGlobalShortcuts) {
     EXPECT_FALSE(note->isHidden());
     sim().hotkeys->offeredByDesktop().set(true);
     EXPECT_TRUE(note->isHidden());
+}
+
+// Keys the desktop refuses (another program holds them, no key types them,
+// the desktop bound the others only) are said beside their recorder, each with
+// its reason, and the note goes once the person records keys that work.
+TEST_F(Hotkeys, TheHotkeysPaneSaysBesideTheKeysThatTheDesktopRefusesThem) {
+    using ui::ShortcutRefusal;
+    auto owned = std::make_unique<platform::sim::SimShortcutSource>(*sim().hotkeys);
+    auto& desktop = *owned;
+    sim().hotkeys->setSource(std::move(owned));
+    auto& keys = app().hotkeys();
+    const auto recorders = keys.recorders();
+    const auto shownNotes = [&] {
+        std::vector<std::string> shown;
+        for (const auto& note : keys.refusalNotes) shown.push_back(note->isHidden() ? "" : note->stringValue());
+        return shown;
+    };
+    const struct {
+        ShortcutRefusal reason;
+        const char* text;
+    } cases[] = {
+        {ShortcutRefusal::HeldElsewhere, "pref_hotk_refused_held"},
+        {ShortcutRefusal::NoKey, "pref_hotk_refused_no_key"},
+        {ShortcutRefusal::NotAccepted, "pref_hotk_refused_not_accepted"},
+    };
+    record(keys.startEndRecorder, "t");
+    for (const auto& c : cases) {
+        const auto held = ui::Shortcut::forKey("l", ui::ModifierFlag::Command);
+        desktop.refuse(held, c.reason);
+        ASSERT_TRUE(user().recordShortcut(*keys.endRecorder, held));
+        std::vector<std::string> expected(recorders.size());
+        expected[2] = localized(c.text);
+        EXPECT_EQ(shownNotes(), expected) << c.text;
+
+        // Other keys that work: the note goes.
+        record(keys.endRecorder, "e");
+        EXPECT_EQ(shownNotes(), std::vector<std::string>(recorders.size())) << c.text;
+        desktop.release(held);
+    }
+
+    // The refused keys recorded for two hotkeys: both say so; then the other
+    // program lets them go and a new attempt (the keyboard changed) catches them.
+    const auto held = ui::Shortcut::forKey("d", ui::ModifierFlag::Command | ui::ModifierFlag::Option);
+    desktop.refuse(held, ShortcutRefusal::HeldElsewhere);
+    ASSERT_TRUE(user().recordShortcut(*keys.showMenuRecorder, held));
+    ASSERT_TRUE(user().recordShortcut(*keys.screenSaverRecorder, held));
+    EXPECT_FALSE(keys.refusalNotes[3]->isHidden());
+    EXPECT_FALSE(keys.refusalNotes[5]->isHidden());
+    desktop.release(held);
+    desktop.catchAgain();
+    EXPECT_EQ(shownNotes(), std::vector<std::string>(recorders.size()));
+    EXPECT_EQ(press(held), 2u);
 }
 
 }  // namespace

@@ -7,15 +7,18 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "features/general/GeneralPreferences.h"
+#include "features/hotkeys/Hotkeys.h"
 #include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
 #include "platform/sim/SimInterfaceAddresses.h"
+#include "platform/sim/SimShortcutSource.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/SegmentedControl.h"
@@ -124,6 +127,22 @@ public:
         return {shown ? GTK_WIDGET(shown) : nullptr, window.contentView().get()};
     }
 
+    // A desktop that refuses every hotkey's keys, each reason for two of them.
+    void refuseEveryHotkey() {
+        auto owned = std::make_unique<platform::sim::SimShortcutSource>(*sim().hotkeys);
+        auto& desktop = *owned;
+        sim().hotkeys->setSource(std::move(owned));
+        const ui::ShortcutRefusal reasons[] = {ui::ShortcutRefusal::HeldElsewhere, ui::ShortcutRefusal::NoKey,
+                                               ui::ShortcutRefusal::NotAccepted};
+        const auto recorders = app().hotkeys().recorders();
+        for (size_t i = 0; i < recorders.size(); ++i) {
+            const auto keys = ui::Shortcut::forKey(std::string(1, static_cast<char>('a' + i)),
+                                                   ui::ModifierFlag::Control | ui::ModifierFlag::Option);
+            desktop.refuse(keys, reasons[i % 3]);
+            user().recordShortcut(**recorders[i], keys);
+        }
+    }
+
     // A desktop where no panel shows the status item.
     void withoutPanel() {
         sim().application->statusBar().setShown(false);
@@ -206,6 +225,10 @@ std::vector<Row> rows() {
     for (int page = 1; page <= 5; ++page) {
         rows.push_back({"welcome-" + std::to_string(page), [page](LayoutCheck& c) { return c.welcomePage(page); }});
     }
+    rows.push_back({"preferences-4Hotkeys-refused", [](LayoutCheck& c) {
+                        c.refuseEveryHotkey();
+                        return c.pane("4Hotkeys");
+                    }});
     rows.push_back({"preferences-0General-without-panel", [](LayoutCheck& c) {
                         c.withoutPanel();
                         return c.pane("0General");

@@ -12,12 +12,19 @@ namespace platform::host {
 
 namespace {
 
+// What a source reports goes to the binder, which owns it: the source calls
+// back only while it lives.
+ui::ShortcutReports reportsTo(ui::HotkeyBinder& binder) {
+    return {[&binder](const ui::Shortcut& shortcut) { binder.press(shortcut); },
+            [&binder](const std::vector<ui::RefusedShortcut>& refused) { binder.refuse(refused); }};
+}
+
 // The binder owns the source, which calls back only while it lives. A portal
 // that offers global shortcuts may still bind none for Korvane (one served by
 // another desktop's back end, or one that binds only for programs it can
 // name): the pane says they work only once the desktop has bound them.
 bool takePortal(ui::HotkeyBinder& binder, dbus::BusConnections* bus) {
-    auto portal = bus ? PortalHotkeys::make(*bus, {[&binder](const ui::Shortcut& shortcut) { binder.press(shortcut); },
+    auto portal = bus ? PortalHotkeys::make(*bus, {reportsTo(binder),
                                                    [&binder](bool bound) { binder.offeredByDesktop().set(bound); }})
                       : nullptr;
     if (!portal) return false;
@@ -58,10 +65,8 @@ std::shared_ptr<PortalStarts> takePortalWhenItStarts(ui::HotkeyBinder& binder, d
 
 std::shared_ptr<void> installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log,
                                          dbus::BusConnections* bus) {
-    // The binder owns the source, which calls back only while it lives.
-    const auto press = [&binder](const ui::Shortcut& shortcut) { binder.press(shortcut); };
     const auto takeGrabs = [&] {
-        auto grabs = X11Hotkeys::open(loop, log, press);
+        auto grabs = X11Hotkeys::open(loop, log, reportsTo(binder));
         if (!grabs) return false;
         binder.setSource(std::move(grabs));
         return true;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/foundation/Log.h"
@@ -21,18 +22,25 @@ constexpr const char* kShortcuts = "org.freedesktop.portal.GlobalShortcuts";
 constexpr const char* kSession = "org.freedesktop.portal.Session";
 constexpr const char* kIdPrefix = "shortcut-";
 
-// How many shortcuts a BindShortcuts answer says are bound; nullopt for an
-// answer that does not list them.
-std::optional<size_t> boundCount(sd_bus_message* results) {
+// The ids of the shortcuts a BindShortcuts answer says are bound; nullopt
+// for an answer that does not list them.
+std::optional<std::set<std::string>> boundIds(sd_bus_message* results) {
     const char* contents = dbus::findPortalResult(results, "shortcuts");
     if (!contents || std::strcmp(contents, "a(sa{sv})") != 0) return std::nullopt;
     if (sd_bus_message_enter_container(results, 'v', contents) < 0 ||
         sd_bus_message_enter_container(results, 'a', "(sa{sv})") < 0) {
         return std::nullopt;
     }
-    size_t count = 0;
-    while (sd_bus_message_skip(results, "(sa{sv})") > 0) ++count;
-    return count;
+    std::set<std::string> ids;
+    while (sd_bus_message_enter_container(results, 'r', "sa{sv}") > 0) {
+        const char* id = nullptr;
+        if (sd_bus_message_read(results, "s", &id) < 0 || sd_bus_message_skip(results, "a{sv}") < 0 ||
+            sd_bus_message_exit_container(results) < 0) {
+            return std::nullopt;
+        }
+        if (id) ids.insert(id);
+    }
+    return ids;
 }
 
 }  // namespace
@@ -110,7 +118,9 @@ struct PortalHotkeys::State {
                               if (!state) return;
                               // A desktop may answer that it bound nothing (one that
                               // binds only for programs it can name) rather than refuse.
-                              if (response == 0 && boundCount(results).value_or(state->bound.size()) > 0) {
+                              const auto ids = boundIds(results);
+                              if (response == 0 && (ids ? !ids->empty() : !state->bound.empty())) {
+                                  state->reportRefused(ids);
                                   state->tell(true);
                                   return;
                               }
@@ -122,7 +132,23 @@ struct PortalHotkeys::State {
     void decline(const char* why) {
         declined = true;
         bus.log().write(why);
+        reportRefused(std::nullopt);
         tell(false);
+    }
+
+    // Those asked for that the answer does not list as bound; none where it lists nothing.
+    void reportRefused(const std::optional<std::set<std::string>>& ids) {
+        std::vector<ui::RefusedShortcut> refused;
+        for (size_t i = 0; ids && i < bound.size(); ++i) {
+            if (ids->count(kIdPrefix + std::to_string(i)) == 0) {
+                bus.log().write("The desktop did not accept the shortcut " + describeShortcut(bound[i]) +
+                                ", it does nothing");
+                refused.push_back({bound[i], ui::ShortcutRefusal::NotAccepted});
+            }
+        }
+        bus.mainLoop().post([callbacks = callbacks, refused = std::move(refused)] {
+            if (auto alive = callbacks.lock(); alive && alive->refused) alive->refused(refused);
+        });
     }
 
     void tell(bool bound) {
@@ -140,7 +166,7 @@ struct PortalHotkeys::State {
         const size_t index = std::strtoul(name.c_str() + std::strlen(kIdPrefix), nullptr, 10);
         if (index >= bound.size()) return;
         bus.mainLoop().post([callbacks = callbacks, shortcut = bound[index]] {
-            if (auto alive = callbacks.lock()) alive->pressed(shortcut);
+            if (auto alive = callbacks.lock(); alive && alive->pressed) alive->pressed(shortcut);
         });
     }
 };

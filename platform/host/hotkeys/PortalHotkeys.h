@@ -17,11 +17,11 @@ namespace platform::host {
 // desktop may ask the user to confirm or change them), and its Activated
 // signal is a press. The portal binds a session's shortcuts once, so a new
 // set of shortcuts closes the session and binds them in a new one. A desktop
-// that refuses a session or binds none of the shortcuts is not asked again.
+// that refuses a session or binds none of the shortcuts is not asked again;
+// one that binds some of them is told to have refused the others.
 class PortalHotkeys final : public ui::GlobalShortcutSource {
 public:
-    struct Callbacks {
-        std::function<void(const ui::Shortcut&)> pressed;
+    struct Callbacks : ui::ShortcutReports {
         // Whether the desktop bound the shortcuts: false when it refused the
         // session or bound none of them.
         std::function<void(bool bound)> answered;

@@ -29,14 +29,14 @@ std::uint16_t xModifiersOf(std::uint64_t flags) {
 
 }  // namespace
 
-std::unique_ptr<X11Hotkeys> X11Hotkeys::open(RunLoop& loop, Log& log, Pressed pressed) {
+std::unique_ptr<X11Hotkeys> X11Hotkeys::open(RunLoop& loop, Log& log, ui::ShortcutReports reports) {
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
     if (!connection || xcb_connection_has_error(connection)) {
         if (connection) xcb_disconnect(connection);
         return nullptr;
     }
-    std::unique_ptr<X11Hotkeys> hotkeys(new X11Hotkeys(connection, loop, log, std::move(pressed)));
+    std::unique_ptr<X11Hotkeys> hotkeys(new X11Hotkeys(connection, loop, log, std::move(reports)));
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
     if (screens.rem <= 0) return nullptr;
@@ -48,11 +48,11 @@ std::unique_ptr<X11Hotkeys> X11Hotkeys::open(RunLoop& loop, Log& log, Pressed pr
     return hotkeys;
 }
 
-X11Hotkeys::X11Hotkeys(xcb_connection_t* connection, RunLoop& loop, Log& log, Pressed pressed)
+X11Hotkeys::X11Hotkeys(xcb_connection_t* connection, RunLoop& loop, Log& log, ui::ShortcutReports reports)
     : connection_(connection),
       loop_(loop),
       log_(log),
-      pressed_(std::make_shared<Pressed>(std::move(pressed))) {}
+      reports_(std::make_shared<ui::ShortcutReports>(std::move(reports))) {}
 
 X11Hotkeys::~X11Hotkeys() {
     loop_.unwatch(watch_);
@@ -116,10 +116,12 @@ void X11Hotkeys::grabWanted() {
         numLock_ ? std::vector<std::uint16_t>{0, XCB_MOD_MASK_LOCK, numLock_,
                                               static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock_)}
                  : std::vector<std::uint16_t>{0, XCB_MOD_MASK_LOCK};
+    std::vector<ui::RefusedShortcut> refused;
     for (const ui::Shortcut& shortcut : wanted_) {
         const auto grab = grabOf(shortcut);
         if (!grab) {
             log_.write("The shortcut " + describeShortcut(shortcut) + " has no key on this keyboard, it does nothing");
+            refused.push_back({shortcut, ui::ShortcutRefusal::NoKey});
             continue;
         }
         std::vector<xcb_void_cookie_t> cookies;
@@ -134,12 +136,18 @@ void X11Hotkeys::grabWanted() {
                 std::free(error);
             }
         }
+        // The variants of some lock keys may still be ours: the shortcut is
+        // refused all the same, as it fails while those keys are set so.
         if (taken) {
             log_.write("The shortcut " + describeShortcut(shortcut) + " is held by another program, it may do nothing here");
+            refused.push_back({shortcut, ui::ShortcutRefusal::HeldElsewhere});
         }
         grabbed_.emplace(*grab, shortcut);
     }
     xcb_flush(connection_);
+    loop_.post([reports = std::weak_ptr<ui::ShortcutReports>(reports_), refused = std::move(refused)] {
+        if (auto alive = reports.lock(); alive && alive->refused) alive->refused(refused);
+    });
 }
 
 void X11Hotkeys::readEvents() {
@@ -152,8 +160,8 @@ void X11Hotkeys::readEvents() {
             const auto modifiers = static_cast<std::uint16_t>(press->state & kShortcutModifiers);
             const auto found = grabbed_.find(Grab{press->detail, modifiers});
             if (!repeat && found != grabbed_.end()) {
-                loop_.post([pressed = std::weak_ptr<Pressed>(pressed_), shortcut = found->second] {
-                    if (auto alive = pressed.lock()) (*alive)(shortcut);
+                loop_.post([reports = std::weak_ptr<ui::ShortcutReports>(reports_), shortcut = found->second] {
+                    if (auto alive = reports.lock(); alive && alive->pressed) alive->pressed(shortcut);
                 });
             }
         } else if (type == XCB_KEY_RELEASE) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,14 +21,15 @@ namespace platform::host {
 // The X server's key grabs on the root window: each shortcut is grabbed with
 // and without Caps Lock and Num Lock, so that it works whatever those are set
 // to. The connection is this object's own; the main loop reads it when it
-// becomes readable, and each press is handed on to the loop's next pass.
+// becomes readable, and each press is handed on to the loop's next pass. The
+// server refuses a grab another client holds already: after each round of
+// grabs (a change of shortcuts, a change of the keyboard's mapping) the
+// shortcuts refused, and those without a key, are reported the same way.
 class X11Hotkeys final : public ui::GlobalShortcutSource {
 public:
-    using Pressed = std::function<void(const ui::Shortcut&)>;
-
-    // Null without an X display. pressed runs on the main thread, never after
-    // this object is gone.
-    static std::unique_ptr<X11Hotkeys> open(RunLoop& loop, Log& log, Pressed pressed);
+    // Null without an X display. The reports run on the main thread, never
+    // after this object is gone.
+    static std::unique_ptr<X11Hotkeys> open(RunLoop& loop, Log& log, ui::ShortcutReports reports);
     ~X11Hotkeys() override;
     X11Hotkeys(const X11Hotkeys&) = delete;
     X11Hotkeys& operator=(const X11Hotkeys&) = delete;
@@ -40,7 +40,7 @@ private:
     // A grabbed key: its key code and the modifier mask without the lock keys.
     using Grab = std::pair<std::uint8_t, std::uint16_t>;
 
-    X11Hotkeys(xcb_connection_t* connection, RunLoop& loop, Log& log, Pressed pressed);
+    X11Hotkeys(xcb_connection_t* connection, RunLoop& loop, Log& log, ui::ShortcutReports reports);
     void readEvents();
     void grabWanted();
     void readKeyboard();
@@ -50,7 +50,7 @@ private:
     std::uint32_t root_ = 0;
     RunLoop& loop_;
     Log& log_;
-    std::shared_ptr<Pressed> pressed_;
+    std::shared_ptr<ui::ShortcutReports> reports_;
     std::uint64_t watch_ = 0;
 
     std::vector<ui::Shortcut> wanted_;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/sim/SimShortcutSource.h"
 #include "platform/ui/Event.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -40,6 +42,63 @@ TEST_F(HotkeyBinderTest, TheSourceHearsTheBoundStoredShortcutsWheneverTheyChange
     }
     defaults.setObject("B", k.toValue());  // the binder is gone: nobody is told
     EXPECT_EQ(told, (std::vector<std::vector<ui::Shortcut>>{{k}, {k, j}, {j}, {}}));
+}
+
+// What the desktop refuses is the state of each key whose stored shortcut it
+// is, and follows the keys: a key given a refused shortcut is refused, one
+// given keys the desktop delivers is not, and an answer about shortcuts no
+// longer asked for counts for nothing.
+TEST_F(HotkeyBinderTest, ARefusalIsTheStateOfTheKeysWhoseShortcutItIsAndFollowsTheirKeys) {
+    using ui::ShortcutRefusal;
+    const auto k = ui::Shortcut::forKey("k", ui::ModifierFlag::Control);
+    const auto j = ui::Shortcut::forKey("j", ui::ModifierFlag::Control);
+    const auto m = ui::Shortcut::forKey("m", ui::ModifierFlag::Control);
+    defaults.setObject("A", k.toValue());
+    defaults.setObject("B", j.toValue());
+    defaults.setObject("C", j.toValue());
+    ui::HotkeyBinder binder(defaults);
+    for (const char* key : {"A", "B", "C"}) binder.bind(key, [] {});
+    auto owned = std::make_unique<platform::sim::SimShortcutSource>(binder);
+    auto& desktop = *owned;
+    desktop.refuse(k, ShortcutRefusal::HeldElsewhere);
+    desktop.refuse(m, ShortcutRefusal::NoKey);
+    int looks = 0;
+    binder.refusedByDesktop().observe([&looks](const auto&, const auto&) { ++looks; });
+    const auto states = [&] {
+        return std::vector<std::optional<ShortcutRefusal>>{binder.refusal("A"), binder.refusal("B"),
+                                                           binder.refusal("C")};
+    };
+    using States = std::vector<std::optional<ShortcutRefusal>>;
+    EXPECT_EQ(states(), (States{std::nullopt, std::nullopt, std::nullopt})) << "no source: nothing is refused";
+
+    binder.setSource(std::move(owned));
+    EXPECT_EQ(states(), (States{ShortcutRefusal::HeldElsewhere, std::nullopt, std::nullopt}));
+
+    // The set of shortcuts asked for stays {k, j}: nothing new is asked, the
+    // key takes k's state all the same, and whoever shows it looks again.
+    const int before = looks;
+    defaults.setObject("C", k.toValue());
+    EXPECT_EQ(states(), (States{ShortcutRefusal::HeldElsewhere, std::nullopt, ShortcutRefusal::HeldElsewhere}));
+    EXPECT_GT(looks, before);
+
+    defaults.setObject("A", m.toValue());
+    EXPECT_EQ(states(), (States{ShortcutRefusal::NoKey, std::nullopt, ShortcutRefusal::HeldElsewhere}));
+
+    // The other program lets k go; a change of the keyboard catches it again.
+    desktop.release(k);
+    desktop.catchAgain();
+    EXPECT_EQ(states(), (States{ShortcutRefusal::NoKey, std::nullopt, std::nullopt}));
+
+    // A late answer about a shortcut nobody asks for any more is dropped.
+    defaults.setObject("A", j.toValue());
+    binder.refuse({{m, ShortcutRefusal::NoKey}, {j, ShortcutRefusal::NotAccepted}});
+    EXPECT_EQ(binder.refusedByDesktop().get(), (std::vector<ui::RefusedShortcut>{{j, ShortcutRefusal::NotAccepted}}));
+    EXPECT_EQ(states(), (States{ShortcutRefusal::NotAccepted, ShortcutRefusal::NotAccepted, std::nullopt}));
+    EXPECT_EQ(binder.refusal("Unbound"), std::nullopt);
+
+    // Another source: what the old one refused is forgotten.
+    binder.setSource(std::make_unique<platform::sim::SimShortcutSource>(binder));
+    EXPECT_EQ(states(), (States{std::nullopt, std::nullopt, std::nullopt}));
 }
 
 }  // namespace

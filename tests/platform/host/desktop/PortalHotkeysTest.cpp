@@ -171,6 +171,26 @@ TEST(PortalHotkeysTest, ADesktopThatBindsNoneOfTheShortcutsOffersNoneAndIsNotAsk
     }
 }
 
+// A desktop that binds some of the shortcuts and not the others: those it
+// left out are refused, the state of their keys; the rest work.
+TEST(PortalHotkeysTest, AShortcutTheDesktopLeavesOutOfTheBindingIsRefused) {
+    ScopedVariable x{"DISPLAY", nullptr};
+    ScopedVariable session{"WAYLAND_DISPLAY", "wayland-0"};
+    HostOnBuses host({"portal-shortcuts"}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
+    ASSERT_EQ(host.run("answer_bind_shortcuts(0, True, ['shortcut-1'])"), "OK None");
+    constexpr const char* kEndKey = "End Session Hotkey";
+    host.platform.defaults->setObject(
+        kEndKey, ui::Shortcut::forKey("l", ui::ModifierFlag::Command).toValue());
+    host.platform.hotkeys->bind(kEndKey, [] {});
+    const auto follow = bindOneShortcut(host);
+    auto& binder = *host.platform.hotkeys;
+    ASSERT_TRUE(host.runUntil([&] { return binder.offeredByDesktop().get(); }));
+    EXPECT_TRUE(host.runUntil([&] { return binder.refusal(kStartHotkeyKey) == ui::ShortcutRefusal::NotAccepted; }));
+    EXPECT_EQ(binder.refusal(kEndKey), std::nullopt);
+    EXPECT_TRUE(host.platform.log->contains("The desktop did not accept the shortcut"));
+}
+
 // The bus starts the portal on the first call for it, and a desktop's portal
 // takes its name only once its back ends answer, after that call has given
 // up: the shortcuts come from the portal once it has its name.

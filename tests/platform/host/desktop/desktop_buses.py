@@ -830,11 +830,12 @@ def press_portal_shortcut(session, shortcut_id):
                         dbus_interface=MOCK)
 
 
-def answer_bind_shortcuts(response, bound):
+def answer_bind_shortcuts(response, bound, refusing=()):
     """How the desktop answers BindShortcuts from now on: its response (0
     granted, 1 cancelled) and whether the shortcuts asked for are listed as
-    bound (a desktop that cannot name the program binds none)."""
-    listed = 'args[1]' if bound else '[]'
+    bound (a desktop that cannot name the program binds none), but for the
+    ids it refuses (keys it keeps for itself)."""
+    listed = f'list(filter(lambda s: s[0] not in {tuple(refusing)!r}, args[1]))' if bound else '[]'
     portal().AddMethods(PORTAL_SHORTCUTS, [
         ('BindShortcuts', 'oa(sa{sv})sa{sv}', 'o',
          'handle = "/org/freedesktop/portal/desktop/request/1/" + args[3]["handle_token"]; '

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/Platform.h"
@@ -26,6 +27,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include "tests/platform/host/HeldKeyGrabs.h"
 
 namespace {
 
@@ -61,7 +64,8 @@ struct HotkeyHost {
 };
 
 // A second client of the display: presses keys through the test extension,
-// and tries grabs of its own to see which keys another client holds.
+// tries grabs of its own to see which keys another client holds, and changes
+// the keyboard's mapping.
 class Keyboard {
 public:
     Keyboard() : display_(XOpenDisplay(nullptr)) {}
@@ -94,6 +98,20 @@ public:
         XSetErrorHandler(previous);
         return held;
     }
+
+    // The key that typed one symbol types the other from now on (the same
+    // one: the mapping is only written again); every client hears of it.
+    void remap(KeyCode code, KeySym from, KeySym to) {
+        int perKey = 0;
+        KeySym* symbols = XGetKeyboardMapping(display_, code, 1, &perKey);
+        for (int i = 0; i < perKey; ++i) {
+            if (symbols[i] == from) symbols[i] = to;
+        }
+        XChangeKeyboardMapping(display_, code, perKey, symbols, 1);
+        XFree(symbols);
+        XSync(display_, False);
+    }
+    KeyCode codeOf(KeySym key) const { return XKeysymToKeycode(display_, key); }
 
 private:
     void fake(KeySym key, bool down) {
@@ -174,6 +192,53 @@ TEST(X11HotkeysTest, AChangedStoredShortcutIsGrabbedInsteadAndAnUnboundOneLetGo)
     keyboard.press(XK_j, {XK_Control_L, XK_Alt_L});
     host.runUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(ran, unbound);
+}
+
+// The server refuses a grab another client holds: the refusal is the key's
+// state, read again at each round of grabs (a change of shortcut, a change of
+// the keyboard's mapping), and it goes once a grab succeeds.
+TEST(X11HotkeysTest, AGrabAnotherClientHoldsIsRefusedUntilARoundOfGrabsSucceeds) {
+    using ui::ShortcutRefusal;
+    XvfbDisplay display;
+    if (!display.ready()) GTEST_SKIP() << "no virtual X display here";
+    Keyboard keyboard;
+    HeldKeyGrabs desktop;
+    ASSERT_TRUE(keyboard.ready() && desktop.ready());
+    desktop.hold(XK_k, true);
+    HotkeyHost host;
+    auto& binder = *host.platform.hotkeys;
+    auto& defaults = *host.platform.defaults;
+    defaults.setObject(kKey, ui::Shortcut::forKey("k", Control | Option).toValue());
+    int ran = 0;
+    binder.bind(kKey, [&ran] { ++ran; });
+    const auto follow = platform::host::installHostHotkeys(binder, *host.platform.runLoop, *host.platform.log, nullptr);
+    const auto refusedAs = [&](std::optional<ShortcutRefusal> reason) {
+        return host.runUntil([&] { return binder.refusal(kKey) == reason; });
+    };
+    EXPECT_TRUE(refusedAs(ShortcutRefusal::HeldElsewhere));
+    EXPECT_TRUE(host.platform.log->contains("is held by another program"));
+
+    // Other keys: grabbed, and the refusal goes; the held ones again: it comes back.
+    defaults.setObject(kKey, ui::Shortcut::forKey("j", Control | Option).toValue());
+    EXPECT_TRUE(refusedAs(std::nullopt));
+    EXPECT_GT(pressUntilRun(host, keyboard, XK_j, ran), 0);
+    defaults.setObject(kKey, ui::Shortcut::forKey("k", Control | Option).toValue());
+    EXPECT_TRUE(refusedAs(ShortcutRefusal::HeldElsewhere));
+
+    // The other client lets the key go; the next round of grabs, after the
+    // keyboard's mapping changed, takes it.
+    desktop.hold(XK_k, false);
+    const KeyCode k = keyboard.codeOf(XK_k);
+    keyboard.remap(k, XK_k, XK_k);
+    EXPECT_TRUE(refusedAs(std::nullopt));
+    const int before = ran;
+    EXPECT_GT(pressUntilRun(host, keyboard, XK_k, ran), before);
+
+    // A mapping without the key: no key types the shortcut any more.
+    keyboard.remap(k, XK_k, XK_F35);
+    EXPECT_TRUE(refusedAs(ShortcutRefusal::NoKey));
+    keyboard.remap(k, XK_F35, XK_k);
+    EXPECT_TRUE(refusedAs(std::nullopt));
 }
 
 TEST(X11HotkeysTest, WithoutAnyDesktopSourceThePaneIsToldAndTheLogSaysSoOnce) {
