@@ -51,6 +51,7 @@ SimPlatform::SimPlatform(SimOptions options) : home_(std::move(options.home)) {
     system_ = installSimulatedSystemServices(*this);
     ui::InterfaceOptions interfaceOptions;
     interfaceOptions.identity.bundlePath = options.bundlePath;
+    interfaceOptions.identity.processIdentifier = options.processIdentifier;
     installSimulatedInterfaceServices(*this, std::move(interfaceOptions));
 }
 

@@ -29,6 +29,9 @@ struct SimOptions {
     std::filesystem::path resourcesFolder;
     // Where the simulated program lives (what a relaunch starts).
     std::string bundlePath = "/opt/korvane/bin/korvane";
+    // The program's process number in the workspace: a test that reads real
+    // windows, which carry the test program's, gives that.
+    int processIdentifier = 0;
     // How the user defaults open their file; the system's open() when empty.
     // A test makes it fail to play a file the system refuses to read.
     files::FileOpener openPreferencesFile;

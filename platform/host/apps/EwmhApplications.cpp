@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/SmallFiles.h"
@@ -71,7 +72,10 @@ WindowedApplications readWindowedApplications(Display* display) {
         now.applications.push_back({pid, nameOf(display, window, pid)});
     }
     const auto active = cardinals(display, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
-    if (!active.empty() && active.front() != 0) now.activeProcess = processOf(display, active.front());
+    if (!active.empty() && active.front() != 0) {
+        now.activeWindow = active.front();
+        now.activeProcess = processOf(display, active.front());
+    }
     return now;
 }
 
@@ -141,9 +145,15 @@ void EwmhApplications::take(const WindowedApplications& now) {
         workspace_.applicationTerminated(it->first);
         it = told_.erase(it);
     }
+    if (std::exchange(activeWindow_, now.activeWindow) == now.activeWindow) return;
     const auto frontmost = workspace_.frontmostApplication();
     if (const auto active = told_.find(now.activeProcess); active != told_.end()) {
         if (frontmost != active->second) workspace_.activate(*active->second);
+    } else if (const auto own = workspace_.runningApplication(static_cast<int>(::getpid()));
+               own && now.activeProcess == own->processIdentifier()) {
+        // The person took one of this program's windows: it is frontmost,
+        // and stops being so once another program's window is active.
+        workspace_.activate(*own);
     } else if (frontmost && told_.count(frontmost->processIdentifier())) {
         workspace_.deactivate(*frontmost);
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ struct WindowedApplication {
 
 struct WindowedApplications {
     std::vector<WindowedApplication> applications;  // one per process, in the window manager's order
-    int activeProcess = 0;                          // 0: no active window
+    unsigned long activeWindow = 0;                 // 0: no active window
+    int activeProcess = 0;                          // 0: none, or a window without a process number
 
     bool operator==(const WindowedApplications&) const = default;
 };
@@ -43,7 +45,13 @@ WindowedApplications readWindowedApplications(Display* display);
 
 // The applications with windows on the X display named by DISPLAY, told to
 // the workspace: those running at start quietly, later launches, quits and
-// activations from the differences between two readings. The root window's
+// activations from the differences between two readings (this program's own
+// window made active activates this program). Only a change of the active
+// window is an activation: a reading that names the window active before (the
+// client list changed, as when a window of this program maps before the
+// window manager gives it the focus, or never gives it) leaves the frontmost
+// application as it is, so that this program's own activation meanwhile
+// stands. The root window's
 // changes are read by the main loop, through a display connection of this
 // object's own, and each new reading is handed on to the loop's next pass.
 class EwmhApplications {
@@ -69,6 +77,7 @@ private:
     unsigned long clients_ = 0, active_ = 0;  // the root window's properties that tell of a change
     uint64_t watch_ = 0;
     std::map<int, Ref<ui::RunningApplication>> told_;  // the applications this source told of, by process
+    std::optional<unsigned long> activeWindow_;         // the active window of the last reading taken
     std::shared_ptr<EwmhApplications*> self_ = std::make_shared<EwmhApplications*>(this);
 };
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,6 +125,84 @@ TEST(EwmhApplicationsTest, LaunchesActivationsAndQuitsReachTheWorkspace) {
                                                "WorkspaceDidActivateApplication Editor",
                                                "WorkspaceDidTerminateApplication Terminal"}));
     EXPECT_FALSE(workspace.runningApplication(4002));
+}
+
+// The program makes itself frontmost as it opens a window, before the window
+// manager gives that window the focus (a window manager that prevents focus
+// stealing never gives it): the window manager lists the new window, or
+// writes the active window again unchanged, and the reading that follows
+// still names the other program's window. Only a change of the active window
+// is an activation: such a reading leaves the program frontmost (else its
+// popover, which closes when the program stops being frontmost, would close
+// as it opens); a window activated since still makes its program frontmost.
+TEST(EwmhApplicationsTest, OnlyAChangeOfTheActiveWindowActivatesItsApplication) {
+    XvfbDisplay xvfb;
+    if (!xvfb.ready()) GTEST_SKIP() << "no virtual X display here";
+    FakeWindowManager manager;
+    ASSERT_TRUE(manager.ready());
+    const Window desktop = manager.open("Desktop", 4201);
+    manager.activate(desktop);
+
+    platform::RealClock clock;
+    platform::Log log(platform::Log::Sink::Capture);
+    platform::RunLoop loop(clock, log);
+    platform::NotificationCenter center;
+    platform::ui::Workspace workspace(center, log);
+    platform::ui::RunningApplication::Info self;
+    self.processIdentifier = static_cast<int>(::getpid());
+    self.localizedName = "Korvane";
+    const auto program = workspace.applicationLaunched(self, false);
+    auto applications = platform::host::EwmhApplications::open(workspace, loop);
+    ASSERT_TRUE(applications);
+    ASSERT_EQ(workspace.frontmostApplication(), workspace.runningApplication(4201));
+    const auto frontmost = [&] {
+        const auto application = workspace.frontmostApplication();
+        return application ? application->localizedName().value_or("?") : std::string("none");
+    };
+    // A program launched after a change is heard once that change was taken.
+    long marker = 4210;
+    const auto taken = [&] {
+        const long pid = ++marker;
+        manager.open("Marker", pid);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!workspace.runningApplication(static_cast<int>(pid)) && std::chrono::steady_clock::now() < end) {
+            loop.runFor(0.02);
+        }
+        return workspace.runningApplication(static_cast<int>(pid)) != nullptr;
+    };
+
+    Window own = 0;
+    const struct {
+        const char* what;
+        std::function<void()> windowManager;
+    } unchanged[] = {
+        {"the program's new window listed", [&] { own = manager.open("Korvane", ::getpid()); }},
+        {"the same active window written again", [&] { manager.activate(desktop); }},
+    };
+    for (const auto& step : unchanged) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(workspace.activate(*program));
+        step.windowManager();
+        ASSERT_TRUE(taken());
+        EXPECT_EQ(frontmost(), "Korvane") << "a reading that changed nothing activated another";
+    }
+
+    const Window terminal = manager.open("Terminal", 4202);
+    manager.activate(terminal);
+    ASSERT_TRUE(taken());
+    EXPECT_EQ(frontmost(), "Terminal");
+    ASSERT_TRUE(workspace.activate(*program));
+    manager.activate(desktop);
+    ASSERT_TRUE(taken());
+    EXPECT_EQ(frontmost(), "Desktop");
+    // The program's own window given the focus makes it frontmost, so that
+    // a click on the desktop afterwards is a change away from it.
+    manager.activate(own);
+    ASSERT_TRUE(taken());
+    EXPECT_EQ(frontmost(), "Korvane");
+    manager.activate(desktop);
+    ASSERT_TRUE(taken());
+    EXPECT_EQ(frontmost(), "Desktop");
 }
 
 // Reading a window that is already gone is an X error, which must not end the
