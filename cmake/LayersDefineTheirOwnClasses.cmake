@@ -15,10 +15,14 @@ foreach(header IN LISTS below_headers)
 endforeach()
 list(REMOVE_DUPLICATES classes)
 list(JOIN classes "|" alternatives)
+# A definition at the start of a line: after its return type, or alone (a
+# constructor, a destructor, one whose return type stands on the line above),
+# its class named with or without its namespaces; a member function or operator.
+set(definition "^([A-Za-z].*[^:A-Za-z0-9_])?([A-Za-z_][A-Za-z0-9_]*::)*(${alternatives})::(~?[A-Za-z_][A-Za-z0-9_]*|operator[^(]+) *\\(")
 file(GLOB_RECURSE controller_sources RELATIVE ${SOURCE} ${SOURCE}/app/*.cpp)
 set(faults)
 foreach(source IN LISTS controller_sources)
-  file(STRINGS ${SOURCE}/${source} definitions REGEX "^[A-Za-z].*[^:A-Za-z0-9_](${alternatives})::~?[A-Za-z_][A-Za-z0-9_]*\\(")
+  file(STRINGS ${SOURCE}/${source} definitions REGEX "${definition}")
   foreach(line IN LISTS definitions)
     list(APPEND faults "${source}: ${line}")
   endforeach()

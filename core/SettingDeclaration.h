@@ -21,7 +21,8 @@ enum class StoredKind {
 // One stored preference as its owner declares it: the key (spelled as stored
 // files have always held it), its kind and registered default, whether a save
 // of the whole preferences window writes it again, and, for a checkbox row,
-// its caption (a key of the strings table) and its help topic.
+// its caption (a key of the strings table) and its help topic. A checkbox's
+// declaration is a CheckboxDeclaration, which marks it as one.
 struct SettingDeclaration {
     static constexpr std::int64_t kNoHelpTopic = -1;
 
@@ -32,9 +33,21 @@ struct SettingDeclaration {
     bool savedWithWindow = false;
     std::string_view caption = {};
     std::int64_t helpTopic = kNoHelpTopic;
+    bool checkbox = false;  // set by CheckboxDeclaration alone
 
     // The default as the store registers it.
     platform::Value registered() const;
+};
+
+// The declaration of a yes/no preference with a checkbox of its own, the only
+// one a CheckboxSetting is made from: marked as a checkbox's, so that the
+// suite finds its box by the declaration whatever it holds, and refused by the
+// compiler without a caption, which a box would show as an empty row.
+struct CheckboxDeclaration : SettingDeclaration {
+    consteval explicit CheckboxDeclaration(const SettingDeclaration& declared) : SettingDeclaration(declared) {
+        if (caption.empty()) throw "a checkbox is declared with the caption its box shows";
+        checkbox = true;
+    }
 };
 
 using SettingDeclarations = std::vector<const SettingDeclaration*>;

@@ -5,7 +5,7 @@
 #include "platform/foundation/Strings.h"
 
 CheckboxSetting::CheckboxSetting(platform::UserDefaults& store, const platform::StringsTable* strings,
-                                 const SettingDeclaration& declared)
+                                 const CheckboxDeclaration& declared)
     : Setting<bool>(store, declared.key),
       declared_(declared),
       box_(platform::ui::Button::checkbox(strings != nullptr ? strings->localized(declared.caption)

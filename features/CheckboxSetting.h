@@ -21,7 +21,7 @@ class CheckboxSetting : public platform::Setting<bool> {
 public:
     // With no strings table the caption's key is the box's title.
     CheckboxSetting(platform::UserDefaults& store, const platform::StringsTable* strings,
-                    const SettingDeclaration& declared);
+                    const CheckboxDeclaration& declared);
 
     const SettingDeclaration& declared() const { return declared_; }
     const platform::Ref<platform::ui::Button>& box() const { return box_; }

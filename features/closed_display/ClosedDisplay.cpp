@@ -16,24 +16,24 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr SettingDeclaration kLidAllowClosedDisplaySleep{
+constexpr CheckboxDeclaration kLidAllowClosedDisplaySleep{{
     .key = PrefKey::AllowClosedDisplaySleep, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true,
-    .caption = "pref_gen_allow_closed_display_sleep", .helpTopic = 41};
-constexpr SettingDeclaration kLidLockScreenForClosedDisplay{
+    .caption = "pref_gen_allow_closed_display_sleep", .helpTopic = 41}};
+constexpr CheckboxDeclaration kLidLockScreenForClosedDisplay{{
     .key = PrefKey::LockScreenForClosedDisplay, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_sess_lock_on_lid_close"};
-constexpr SettingDeclaration kLidEnableClosedDisplayWarning{
+    .caption = "pref_sess_lock_on_lid_close"}};
+constexpr CheckboxDeclaration kLidEnableClosedDisplayWarning{{
     .key = PrefKey::EnableClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_cdm_warning_tone"};
-constexpr SettingDeclaration kLidRepeatClosedDisplayWarning{
+    .caption = "pref_cdm_warning_tone"}};
+constexpr CheckboxDeclaration kLidRepeatClosedDisplayWarning{{
     .key = PrefKey::RepeatClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_cdm_repeat_tone"};
+    .caption = "pref_cdm_repeat_tone"}};
 constexpr SettingDeclaration kLidRepeatIntervalForClosedDisplayWarning{
     .key = PrefKey::RepeatIntervalForClosedDisplayWarning, .kind = StoredKind::Number, .number = 300,
     .savedWithWindow = true};
-constexpr SettingDeclaration kLidAdjustVolumeForClosedDisplayWarning{
+constexpr CheckboxDeclaration kLidAdjustVolumeForClosedDisplayWarning{{
     .key = PrefKey::AdjustVolumeForClosedDisplayWarning, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_cdm_adjust_volume"};
+    .caption = "pref_cdm_adjust_volume"}};
 constexpr SettingDeclaration kLidVolumeLevelForClosedDisplayWarning{
     .key = PrefKey::VolumeLevelForClosedDisplayWarning, .kind = StoredKind::Number, .number = 5, .savedWithWindow = true};
 constexpr SettingDeclaration kLidSuppressClosedDisplayWarning{

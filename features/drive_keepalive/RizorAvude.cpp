@@ -47,15 +47,15 @@ const Value::Data& bookmarkOf(const Value& record) {
 
 namespace {
 
-constexpr SettingDeclaration kDrivesEnableRizorAvude{.key = PrefKey::EnableRizorAvude,
+constexpr CheckboxDeclaration kDrivesEnableRizorAvude{{.key = PrefKey::EnableRizorAvude,
                                                      .kind = StoredKind::Flag,
                                                      .savedWithWindow = true,
                                                      .caption = "pref_drive_enable",
-                                                     .helpTopic = 12};
-constexpr SettingDeclaration kDrivesShowWokeDrivesInMenu{.key = PrefKey::ShowWokeDrivesInMenu,
+                                                     .helpTopic = 12}};
+constexpr CheckboxDeclaration kDrivesShowWokeDrivesInMenu{{.key = PrefKey::ShowWokeDrivesInMenu,
                                                          .kind = StoredKind::Flag,
                                                          .savedWithWindow = true,
-                                                         .caption = "pref_drive_show_in_menu"};
+                                                         .caption = "pref_drive_show_in_menu"}};
 constexpr SettingDeclaration kDrivesDriveWakeInterval{
     .key = PrefKey::DriveWakeInterval, .kind = StoredKind::Text, .text = "10"};
 

@@ -33,12 +33,12 @@ constexpr int64_t kStatusClickRepaired = 2;
 
 namespace {
 
-constexpr SettingDeclaration kGeneralStartSessionAtLaunch{
+constexpr CheckboxDeclaration kGeneralStartSessionAtLaunch{{
     .key = PrefKey::StartSessionAtLaunch, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_gen_session_at_launch", .helpTopic = 2};
-constexpr SettingDeclaration kGeneralStartSessionOnWake{
+    .caption = "pref_gen_session_at_launch", .helpTopic = 2}};
+constexpr CheckboxDeclaration kGeneralStartSessionOnWake{{
     .key = PrefKey::StartSessionOnWake, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_gen_session_on_wake"};
+    .caption = "pref_gen_session_on_wake"}};
 constexpr SettingDeclaration kGeneralDefaultDuration{
     .key = PrefKey::DefaultDuration, .kind = StoredKind::Number, .savedWithWindow = true};
 constexpr SettingDeclaration kGeneralSessionEndTimeCalculation{
@@ -48,22 +48,22 @@ constexpr SettingDeclaration kGeneralCustomDefaultMinutes{
     .key = PrefKey::CustomDefaultMinutes, .kind = StoredKind::Number};
 constexpr SettingDeclaration kGeneralCustomDefaultSeconds{
     .key = PrefKey::CustomDefaultSeconds, .kind = StoredKind::Number};
-constexpr SettingDeclaration kGeneralAllowDisplaySleep{
+constexpr CheckboxDeclaration kGeneralAllowDisplaySleep{{
     .key = PrefKey::AllowDisplaySleep, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_gen_allow_display_sleep", .helpTopic = 6};
-constexpr SettingDeclaration kGeneralEndSessionsWhenUserSwitches{
+    .caption = "pref_gen_allow_display_sleep", .helpTopic = 6}};
+constexpr CheckboxDeclaration kGeneralEndSessionsWhenUserSwitches{{
     .key = PrefKey::EndSessionsWhenUserSwitches, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_gen_end_on_user_switch", .helpTopic = 8};
-constexpr SettingDeclaration kGeneralEndSessionsOnForcedSleep{
+    .caption = "pref_gen_end_on_user_switch", .helpTopic = 8}};
+constexpr CheckboxDeclaration kGeneralEndSessionsOnForcedSleep{{
     .key = PrefKey::EndSessionsOnForcedSleep, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_gen_end_on_forced_sleep", .helpTopic = 44};
+    .caption = "pref_gen_end_on_forced_sleep", .helpTopic = 44}};
 constexpr SettingDeclaration kGeneralStatusItemClick{
     .key = PrefKey::StatusItemClick, .kind = StoredKind::Number, .savedWithWindow = true};
 constexpr SettingDeclaration kGeneralHideDockIcon{
     .key = PrefKey::HideDockIcon, .kind = StoredKind::Number, .number = 1, .savedWithWindow = true};
-constexpr SettingDeclaration kGeneralReduceMotion{
+constexpr CheckboxDeclaration kGeneralReduceMotion{{
     .key = PrefKey::ReduceMotion, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_gen_reduce_motion"};
+    .caption = "pref_gen_reduce_motion"}};
 
 }  // namespace
 

@@ -63,18 +63,18 @@ std::vector<platform::graphics::Point> glidePoints(const KorvValues& values, pla
 
 namespace {
 
-constexpr SettingDeclaration kMoverEnableMouseMovement{
+constexpr CheckboxDeclaration kMoverEnableMouseMovement{{
     .key = PrefKey::EnableMouseMovement, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_sess_move_mouse"};
+    .caption = "pref_sess_move_mouse"}};
 constexpr SettingDeclaration kMoverMouseMovementInterval{
     .key = PrefKey::MouseMovementInterval, .kind = StoredKind::Number, .number = 60, .savedWithWindow = true};
 constexpr SettingDeclaration kMoverMouseMovementInactivityDelay{
     .key = PrefKey::MouseMovementInactivityDelay, .kind = StoredKind::Number, .number = 300, .savedWithWindow = true};
 constexpr SettingDeclaration kMoverMouseMovementSmoothness{
     .key = PrefKey::MouseMovementSmoothness, .kind = StoredKind::Number, .number = 1, .savedWithWindow = true};
-constexpr SettingDeclaration kMoverStopMouseMovement{
+constexpr CheckboxDeclaration kMoverStopMouseMovement{{
     .key = PrefKey::StopMouseMovement, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_sess_stop_move_mouse"};
+    .caption = "pref_sess_stop_move_mouse"}};
 constexpr SettingDeclaration kMoverStopMouseMovementInactivityDelay{
     .key = PrefKey::StopMouseMovementInactivityDelay, .kind = StoredKind::Number, .number = 1800,
     .savedWithWindow = true};

@@ -52,20 +52,20 @@ void dim(const platform::Ref<ui::View>& view, bool on) {
 
 namespace {
 
-constexpr SettingDeclaration kBatteryEndSessionOnLowBattery{
+constexpr CheckboxDeclaration kBatteryEndSessionOnLowBattery{{
     .key = PrefKey::EndSessionOnLowBattery, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_batt_end_low_battery"};
+    .caption = "pref_batt_end_low_battery"}};
 constexpr SettingDeclaration kBatteryLowBatteryPercent{
     .key = PrefKey::LowBatteryPercent, .kind = StoredKind::Number, .number = 10, .savedWithWindow = true};
-constexpr SettingDeclaration kBatteryAlwaysAskToEndForLowBattery{
+constexpr CheckboxDeclaration kBatteryAlwaysAskToEndForLowBattery{{
     .key = PrefKey::AlwaysAskToEndForLowBattery, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_batt_ask_to_end"};
-constexpr SettingDeclaration kBatteryIgnoreBatteryOnAC{
+    .caption = "pref_batt_ask_to_end"}};
+constexpr CheckboxDeclaration kBatteryIgnoreBatteryOnAC{{
     .key = PrefKey::IgnoreBatteryOnAC, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_batt_ignore_on_ac", .helpTopic = 10};
-constexpr SettingDeclaration kBatteryRestartSessionOnACReconnect{
+    .caption = "pref_batt_ignore_on_ac", .helpTopic = 10}};
+constexpr CheckboxDeclaration kBatteryRestartSessionOnACReconnect{{
     .key = PrefKey::RestartSessionOnACReconnect, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_batt_restart_on_ac"};
+    .caption = "pref_batt_restart_on_ac"}};
 
 }  // namespace
 

@@ -34,24 +34,24 @@ constexpr int64_t kBuiltInSoundTag = 1;
 
 namespace {
 
-constexpr SettingDeclaration kNotifEnableSessionNotifications{
+constexpr CheckboxDeclaration kNotifEnableSessionNotifications{{
     .key = PrefKey::EnableSessionNotifications, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_notif_reminders", .helpTopic = 17};
-constexpr SettingDeclaration kNotifEnableSessionAutoStartNotifications{
+    .caption = "pref_notif_reminders", .helpTopic = 17}};
+constexpr CheckboxDeclaration kNotifEnableSessionAutoStartNotifications{{
     .key = PrefKey::EnableSessionAutoStartNotifications, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true,
-    .caption = "pref_notif_auto_start", .helpTopic = 18};
-constexpr SettingDeclaration kNotifEnableSessionAutoEndNotifications{
+    .caption = "pref_notif_auto_start", .helpTopic = 18}};
+constexpr CheckboxDeclaration kNotifEnableSessionAutoEndNotifications{{
     .key = PrefKey::EnableSessionAutoEndNotifications, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true,
-    .caption = "pref_notif_auto_end"};
-constexpr SettingDeclaration kNotifEnableNotificationSound{
+    .caption = "pref_notif_auto_end"}};
+constexpr CheckboxDeclaration kNotifEnableNotificationSound{{
     .key = PrefKey::EnableNotificationSound, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true,
-    .caption = "pref_notif_use_sound", .helpTopic = 19};
-constexpr SettingDeclaration kNotifEnableSessionStateSound{
+    .caption = "pref_notif_use_sound", .helpTopic = 19}};
+constexpr CheckboxDeclaration kNotifEnableSessionStateSound{{
     .key = PrefKey::EnableSessionStateSound, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true,
-    .caption = "pref_notif_session_state_sound"};
-constexpr SettingDeclaration kNotifAutoRemoveNotifications{
+    .caption = "pref_notif_session_state_sound"}};
+constexpr CheckboxDeclaration kNotifAutoRemoveNotifications{{
     .key = PrefKey::AutoRemoveNotifications, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true,
-    .caption = "pref_notif_remove_delivered", .helpTopic = 20};
+    .caption = "pref_notif_remove_delivered", .helpTopic = 20}};
 constexpr SettingDeclaration kNotifSessionNotificationInterval{
     .key = PrefKey::SessionNotificationInterval, .kind = StoredKind::Number, .number = 60, .savedWithWindow = true};
 constexpr SettingDeclaration kNotifNotificationSoundStart{

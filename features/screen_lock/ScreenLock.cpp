@@ -25,19 +25,19 @@ namespace {
 
 namespace {
 
-constexpr SettingDeclaration kLockLockScreenAfterInactivity{
+constexpr CheckboxDeclaration kLockLockScreenAfterInactivity{{
     .key = PrefKey::LockScreenAfterInactivity, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_sess_lock_after_inactivity"};
+    .caption = "pref_sess_lock_after_inactivity"}};
 constexpr SettingDeclaration kLockLockScreenInactivityDelay{
     .key = PrefKey::LockScreenInactivityDelay, .kind = StoredKind::Number, .number = 60, .savedWithWindow = true};
-constexpr SettingDeclaration kLockScreenLockUsesMouseActivity{.key = PrefKey::ScreenLockUsesMouseActivity,
+constexpr CheckboxDeclaration kLockScreenLockUsesMouseActivity{{.key = PrefKey::ScreenLockUsesMouseActivity,
                                                               .kind = StoredKind::Flag,
                                                               .savedWithWindow = true,
-                                                              .caption = "pref_sess_lock_uses_mouse"};
-constexpr SettingDeclaration kLockAllowDisplaySleepWhenLocked{.key = PrefKey::AllowDisplaySleepWhenLocked,
+                                                              .caption = "pref_sess_lock_uses_mouse"}};
+constexpr CheckboxDeclaration kLockAllowDisplaySleepWhenLocked{{.key = PrefKey::AllowDisplaySleepWhenLocked,
                                                               .kind = StoredKind::Flag,
                                                               .savedWithWindow = true,
-                                                              .caption = "pref_sess_locked_allows_display_sleep"};
+                                                              .caption = "pref_sess_locked_allows_display_sleep"}};
 
 }  // namespace
 

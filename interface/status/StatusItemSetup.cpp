@@ -20,29 +20,29 @@ namespace {
 
 constexpr SettingDeclaration kStatusIconStyle{
     .key = PrefKey::IconStyle, .kind = StoredKind::Number, .savedWithWindow = true};
-constexpr SettingDeclaration kStatusLowerIconOpacity{
+constexpr CheckboxDeclaration kStatusLowerIconOpacity{{
     .key = PrefKey::LowerIconOpacity, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_appr_lower_opacity"};
-constexpr SettingDeclaration kStatusShowSessionTimeInStatusBar{
+    .caption = "pref_appr_lower_opacity"}};
+constexpr CheckboxDeclaration kStatusShowSessionTimeInStatusBar{{
     .key = PrefKey::ShowSessionTimeInStatusBar, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_appr_show_time", .helpTopic = 22};
+    .caption = "pref_appr_show_time", .helpTopic = 22}};
 constexpr SettingDeclaration kStatusStatusBarFontSize{
     .key = PrefKey::StatusBarFontSize, .kind = StoredKind::Number, .savedWithWindow = true};
 constexpr SettingDeclaration kStatusStatusBarSessionTimeFormat{
     .key = PrefKey::StatusBarSessionTimeFormat, .kind = StoredKind::Number, .savedWithWindow = true};
-constexpr SettingDeclaration kStatusShowSecondsInBarTimeRemaining{
+constexpr CheckboxDeclaration kStatusShowSecondsInBarTimeRemaining{{
     .key = PrefKey::ShowSecondsInBarTimeRemaining, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_appr_show_seconds"};
-constexpr SettingDeclaration kStatusShowSessionDetailsInMenu{
+    .caption = "pref_appr_show_seconds"}};
+constexpr CheckboxDeclaration kStatusShowSessionDetailsInMenu{{
     .key = PrefKey::ShowSessionDetailsInMenu, .kind = StoredKind::Flag, .number = 1, .savedWithWindow = true,
-    .caption = "pref_appr_session_details", .helpTopic = 23};
+    .caption = "pref_appr_session_details", .helpTopic = 23}};
 // Not written back by a save of the whole window: its default is the locale's
 // clock, which a stored copy would freeze; the box stores a person's choice.
-constexpr SettingDeclaration kStatusUse24HourClock{
-    .key = PrefKey::Use24HourClock, .kind = StoredKind::Flag, .caption = "pref_appr_24_hour_clock"};
-constexpr SettingDeclaration kStatusManageStatusItemImagePadding{
+constexpr CheckboxDeclaration kStatusUse24HourClock{{
+    .key = PrefKey::Use24HourClock, .kind = StoredKind::Flag, .caption = "pref_appr_24_hour_clock"}};
+constexpr CheckboxDeclaration kStatusManageStatusItemImagePadding{{
     .key = PrefKey::ManageStatusItemImagePadding, .kind = StoredKind::Flag, .savedWithWindow = true,
-    .caption = "pref_appr_image_padding"};
+    .caption = "pref_appr_image_padding"}};
 constexpr SettingDeclaration kStatusStatusItemImagePadding{
     .key = PrefKey::StatusItemImagePadding, .kind = StoredKind::Number, .number = 8, .savedWithWindow = true};
 constexpr SettingDeclaration kStatusSuppressTriggerSessionPrefsChangeWarning{

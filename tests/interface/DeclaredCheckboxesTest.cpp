@@ -1,6 +1,8 @@
 // Every declared checkbox as a person meets it: its caption and its help
 // topic have texts, and its box is in a pane of the preferences window. A
-// new checkbox setting is checked here from its declaration alone.
+// new checkbox setting is checked here from its declaration alone, known by
+// what declares it (a CheckboxDeclaration, which also has the compiler
+// refuse it without a caption), whatever else it holds.
 
 #include <gtest/gtest.h>
 
@@ -27,12 +29,11 @@ namespace {
 
 namespace ui = platform::ui;
 
-// The declarations of the settings that have a box of their own: a box is
-// captioned from its declaration.
+// The declarations of the settings that have a box of their own.
 std::vector<const SettingDeclaration*> declaredCheckboxes() {
     std::vector<const SettingDeclaration*> boxes;
     for (const SettingDeclaration* declared : declaredSettings()) {
-        if (!declared->caption.empty()) {
+        if (declared->checkbox) {
             boxes.push_back(declared);
         }
     }
@@ -62,8 +63,13 @@ void collectPickers(const ui::View& view, std::vector<ui::SegmentedControl*>& fo
 class DeclaredCheckboxes : public AppFixture {};
 
 // A caption missing from the strings table would show its raw key; a topic
-// out of the table, the help's went-wrong message.
+// out of the table, the help's went-wrong message. A caption is a box's: one
+// on another declaration would be shown nowhere.
 TEST_F(DeclaredCheckboxes, EachCaptionAndHelpTopicHasItsText) {
+    for (const SettingDeclaration* declared : declaredSettings()) {
+        EXPECT_TRUE(declared->caption.empty() || declared->checkbox)
+            << declared->key << " has a caption but is not declared as a checkbox";
+    }
     const platform::StringsTable& strings = *sim().strings;
     const ui::SystemVersion version{10, 14, 0};
     const auto unknownTopic = KorvHelpMessages::getMessage(strings, version, 0, true, true);
