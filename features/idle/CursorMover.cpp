@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "core/CursorBounds.h"
 #include "core/KorvValues.h"
@@ -180,7 +181,33 @@ void CursorMover::watchSettings() {
             moves.set(false);
             askPermission();
         });
+        platform_.pointer->beforeAsking(
+            [this, alive = std::weak_ptr<bool>(alive_)](bool eachLaunch, platform::system::Pointer::GoOn goOn) {
+                if (alive.lock()) explainAsking(eachLaunch, std::move(goOn));
+            });
     }
+}
+
+void CursorMover::explainAsking(bool eachLaunch, platform::system::Pointer::GoOn goOn) {
+    // Asked again while the explanation is still up: the one on screen answers for both.
+    explainedGoOn_ = std::move(goOn);
+    if (explanationAlert_ && explanationAlert_->isUp()) return;
+    const platform::StringsTable& strings = *platform_.strings;
+    auto alert = std::make_shared<ui::Alert>(*platform_.application);
+    alert->setMessageText(strings.localized("move_cursor_ask_title"));
+    std::string body = strings.localized("move_cursor_ask_body");
+    if (eachLaunch) body += " " + strings.localized("move_cursor_ask_each_launch");
+    alert->setInformativeText(body);
+    alert->addButtonWithTitle(strings.localized("gen_use_continue"));
+    alert->addButtonWithTitle(strings.localized("move_cursor_ask_turn_off"));
+    explanationAlert_ = alert;
+    session_.showSheet(alert, [this, alive = std::weak_ptr<bool>(alive_)](int64_t response) {
+        if (!alive.lock()) return;
+        const auto goOn = std::exchange(explainedGoOn_, nullptr);
+        // Any answer but Continue (the other button, Escape, the window closed) keeps the desktop from asking.
+        if (response != ui::AlertResponse::FirstButton) moves.set(false);
+        if (goOn) goOn(response == ui::AlertResponse::FirstButton);
+    });
 }
 
 void CursorMover::showOptions(bool chosen) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/ControlReads.h"
 #include "core/KorvSession.h"
@@ -93,6 +94,17 @@ void StatusMenu::synchronizeQuickPreferences() {
         features_.rizorAvude.quickPreferenceBox->setState(features_.rizorAvude.enabled.get() ? ui::ControlState::On
                                                                                        : ui::ControlState::Off);
     }
+}
+
+void StatusMenu::followQuickPreferences() {
+    if (!platform_.defaults || quickPreferencesObservation_ != 0) {
+        return;
+    }
+    // Each box but the one a person just clicked already shows its setting,
+    // so a change heard while the action stores them loses no click.
+    quickPreferencesObservation_ =
+        platform_.defaults->addChangeObserver([this](std::string_view) { synchronizeQuickPreferences(); });
+    synchronizeQuickPreferences();
 }
 
 void StatusMenu::quickPrefsAction(platform::Object* sender) {

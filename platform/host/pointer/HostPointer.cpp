@@ -6,6 +6,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/WaylandSession.h"
 #include "platform/host/dbus/BusConnections.h"
+#include "platform/host/dbus/DesktopPortal.h"
 #include "platform/host/pointer/PortalPointer.h"
 
 namespace platform::host {
@@ -32,7 +33,7 @@ std::unique_ptr<SyntheticPointer> HostPointer::makePointer(std::pair<int, int> s
 }
 
 SyntheticPointer* HostPointer::pointer() const {
-    if (!tried_) {
+    if (!tried_ && !explaining_) {
         tried_ = true;
         pointer_ = makePointer(screenSize_ ? screenSize_() : std::pair{0, 0});
         if (!pointer_) {
@@ -58,12 +59,60 @@ bool HostPointer::canMovePointer(bool prompt) {
 
 void HostPointer::getReady() {
     // Only the portal asks the person; the other routes open nothing before the first move.
-    if (!tried_ && portalRoute()) pointer();
+    if (!tried_ && !explaining_ && portalRoute()) askThePortal();
+}
+
+void HostPointer::askThePortal() {
+    followPortalOwner();
+    if (!PortalPointer::asksThePerson(*routes_.bus, routes_.portalTokenFile)) {
+        pointer();
+        return;
+    }
+    explaining_ = true;
+    explainAsking(!PortalPointer::keepsPermission(*routes_.bus),
+                  [this, alive = std::weak_ptr<bool>(alive_), explanation = ++explanations_](bool goOn) {
+                      if (!alive.lock() || !explaining_ || explanation != explanations_) return;
+                      explaining_ = false;
+                      if (goOn) pointer();
+                  });
+}
+
+void HostPointer::followPortalOwner() {
+    if (ownerFollowed_) return;
+    ownerFollowed_ = routes_.bus->watchNameOwner(
+        dbus::BusKind::Session, dbus::kDesktopPortal,
+        [this, alive = std::weak_ptr<bool>(alive_)](sd_bus_message* signal) {
+            const char *name = nullptr, *before = nullptr, *after = nullptr;
+            // A portal that starts holds nothing of ours yet.
+            if (sd_bus_message_read(signal, "sss", &name, &before, &after) < 0 || !before || *before == '\0') return;
+            routes_.bus->mainLoop().post([this, alive] {
+                if (alive.lock()) portalLeft();
+            });
+        });
+}
+
+void HostPointer::portalLeft() {
+    auto* portal = dynamic_cast<PortalPointer*>(pointer_.get());
+    if (!portal) return;  // no session held: none asked for, or it ended
+    portal->portalLeft();
+    pointer_.reset();
+    tried_ = false;
+    if (portalRoute()) {
+        log_.write("The desktop portal stopped or restarted, and the pointer's remote desktop session with it; a new "
+                   "one is asked for");
+        askThePortal();
+        return;
+    }
+    tried_ = true;
+    log_.write("The pointer can no longer be moved (the desktop portal went away), the cursor mover stays off");
+    withdrawn();
 }
 
 void HostPointer::letGo() {
     pointer_.reset();
     tried_ = false;
+    explaining_ = false;
+    ++explanations_;
 }
 
 std::optional<graphics::Point> HostPointer::location() const {

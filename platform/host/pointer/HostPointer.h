@@ -53,6 +53,11 @@ private:
     SyntheticPointer* pointer() const;
     bool portalRoute() const;
     std::unique_ptr<SyntheticPointer> makePointer(std::pair<int, int> screen) const;
+    // The portal's session, once the person has been told why the desktop asks.
+    void askThePortal();
+    // A session is held in the portal as long as its name keeps its owner.
+    void followPortalOwner();
+    void portalLeft();
 
     Log& log_;
     ScreenSize screenSize_;
@@ -62,6 +67,11 @@ private:
     // asked with a prompt after none was found or the desktop withdrew it.
     mutable bool tried_ = false;
     mutable std::unique_ptr<SyntheticPointer> pointer_;
+    // While the person is told why the desktop is about to ask, nothing is
+    // made; a later letGo makes the answer of that telling count for nothing.
+    bool explaining_ = false;
+    unsigned explanations_ = 0;
+    bool ownerFollowed_ = false;
     // What was posted to the main loop finds the pointer gone once this is released.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
