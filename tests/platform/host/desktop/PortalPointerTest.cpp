@@ -161,6 +161,8 @@ TEST(PortalPointerTest, APortalThatRestartsIsAskedAgainAndOneThatRefusesOrIsGone
     } cases[] = {
         {"restarted, allows", "replace_portal('portal-remote-desktop', 0)", true},
         {"restarted, refuses", "replace_portal('portal-remote-desktop', 1)", false},
+        {"restarted, takes no call", "replace_portal('portal-remote-desktop') and refuse_remote_desktop_sessions()",
+         false},
         {"stopped", "stop('portal')", false},
     };
     for (const auto& c : cases) {

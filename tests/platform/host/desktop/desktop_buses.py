@@ -926,6 +926,16 @@ def replace_portal(service, start_answer=0):
     return bus.get_name_owner(PORTAL) != before
 
 
+def refuse_remote_desktop_sessions():
+    """The portal offers a pointer but takes no CreateSession (its back end
+    cannot make one): the call answers an error."""
+    portal().AddMethods(PORTAL_REMOTE_DESKTOP, [
+        ('CreateSession', 'a{sv}', 'o',
+         'raise dbus.exceptions.DBusException("no back end", name="org.freedesktop.DBus.Error.Failed")'),
+    ], dbus_interface=MOCK)
+    return True
+
+
 def close_portal_session(session):
     """The desktop ends the session (the person stopped sharing, say)."""
     DBusTestCase.get_dbus(False).get_object(PORTAL, session).EmitSignal(
