@@ -99,7 +99,19 @@ CursorMover::CursorMover(platform::Platform& platform, platform::UserDefaults& s
       stopDelay(store, kMoverStopMouseMovementInactivityDelay.key),
       platform_(platform),
       session_(session),
-      tracer_(tracer) {}
+      tracer_(tracer) {
+    if (platform_.pointer) {
+        // From the start: a mover left on readies the pointer during the
+        // launch, which the explanation waits out (the windows are still
+        // being set up then).
+        platform_.pointer->beforeAsking(
+            [this, alive = std::weak_ptr<bool>(alive_)](bool eachLaunch, platform::system::Pointer::GoOn goOn) {
+                platform_.runLoop->post([this, alive, eachLaunch, goOn = std::move(goOn)]() mutable {
+                    if (alive.lock()) explainAsking(eachLaunch, std::move(goOn));
+                });
+            });
+    }
+}
 
 CursorMover::~CursorMover() = default;
 
@@ -181,10 +193,6 @@ void CursorMover::watchSettings() {
             moves.set(false);
             askPermission();
         });
-        platform_.pointer->beforeAsking(
-            [this, alive = std::weak_ptr<bool>(alive_)](bool eachLaunch, platform::system::Pointer::GoOn goOn) {
-                if (alive.lock()) explainAsking(eachLaunch, std::move(goOn));
-            });
     }
 }
 

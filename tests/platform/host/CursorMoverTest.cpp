@@ -173,6 +173,7 @@ public:
     void getReady() override {
         ++readied;
         held = true;
+        if (asks) aboutToAsk(true);
     }
     void letGo() override { held = false; }
     void withdraw() const { withdrawn(); }
@@ -181,6 +182,7 @@ public:
         explainAsking(eachLaunch, [this](bool goOn) { answers.push_back(goOn); });
     }
     std::vector<bool> answers;
+    bool asks = false;  // readied, it is about to ask
 
     int readied = 0;
     bool held = false;
@@ -190,9 +192,10 @@ class CursorMoverPermission : public SessionFixture {
 protected:
     bool launchesInSetUp() const override { return false; }
 
-    WithdrawablePointer& launchWithPointer() {
+    WithdrawablePointer& launchWithPointer(bool asks = false) {
         auto owned = std::make_unique<WithdrawablePointer>();
         WithdrawablePointer& pointer = *owned;
+        pointer.asks = asks;
         sim().pointer = std::move(owned);
         launch();
         return pointer;
@@ -263,6 +266,7 @@ TEST_F(CursorMoverPermission, TheDesktopsQuestionIsExplainedFirstAndTheMoverCanB
         pointer.answers.clear();
         pointer.aboutToAsk(a.eachLaunch);
         pointer.aboutToAsk(a.eachLaunch);
+        advance(0.1);
         ASSERT_EQ(user().alertsShown().size(), alertsBefore + 1) << "one explanation on screen";
         const auto& shown = *user().alertsShown().back();
         EXPECT_EQ(shown.messageText(), strings.localized("move_cursor_ask_title"));
@@ -278,11 +282,18 @@ TEST_F(CursorMoverPermission, TheDesktopsQuestionIsExplainedFirstAndTheMoverCanB
     EXPECT_FALSE(pointer.held) << "turned off, the mover holds nothing";
 }
 
-TEST_F(CursorMoverPermission, AMoverOnAtLaunchReadiesThePointerThen) {
+// Readied during the launch, a pointer whose desktop asks is explained then too.
+TEST_F(CursorMoverPermission, AMoverOnAtLaunchReadiesThePointerThenAndExplainsTheQuestion) {
     store(PrefKey::EnableMouseMovement, 1);
-    const WithdrawablePointer& pointer = launchWithPointer();
-    ASSERT_TRUE(app().cursorMover().moves.get());
+    WithdrawablePointer& pointer = launchWithPointer(true);
+    advance(0.1);
     EXPECT_GE(pointer.readied, 1);
+    ASSERT_FALSE(user().alertsShown().empty());
+    EXPECT_EQ(user().alertsShown().back()->messageText(), sim().strings->localized("move_cursor_ask_title"));
+    EXPECT_TRUE(pointer.answers.empty()) << "the question waits for the person";
+    ASSERT_TRUE(user().answerSheet(*app().prefs().prefsWindow, 0));
+    EXPECT_EQ(pointer.answers, std::vector<bool>{true});
+    EXPECT_TRUE(app().cursorMover().moves.get());
 }
 
 // A quarter of an hour in whole seconds: the mover's decision each second on
