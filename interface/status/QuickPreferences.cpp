@@ -74,8 +74,9 @@ void StatusMenu::synchronizeQuickPreferences() {
     }
 
     if (const auto& qp_LckScrn = features_.screenLock.controls.quickPreference) {
-        // Each tick would only be taken back with an alert.
-        qp_LckScrn->setHidden(!features_.screenLock.canBeOffered());
+        // Each tick would only be taken back with an alert; a box the launch
+        // took away for good (disabled, on an older system) stays away.
+        qp_LckScrn->setHidden(!features_.screenLock.canBeOffered() || !qp_LckScrn->isEnabled());
     }
     if (const auto& qp_LckScrn = features_.screenLock.controls.quickPreference; qp_LckScrn && !qp_LckScrn->isHidden()) {
         qp_LckScrn->setState(features_.screenLock.afterInactivity.get() ? ui::ControlState::On : ui::ControlState::Off);
