@@ -33,7 +33,7 @@ std::unique_ptr<SyntheticPointer> HostPointer::makePointer(std::pair<int, int> s
 }
 
 SyntheticPointer* HostPointer::pointer() const {
-    if (!tried_ && !explaining_) {
+    if (!tried_ && !explaining_ && portalReturnCheck_ == 0) {
         tried_ = true;
         pointer_ = makePointer(screenSize_ ? screenSize_() : std::pair{0, 0});
         if (!pointer_) {
@@ -59,7 +59,7 @@ bool HostPointer::canMovePointer(bool prompt) {
 
 void HostPointer::getReady() {
     // Only the portal asks the person; the other routes open nothing before the first move.
-    if (!tried_ && !explaining_ && portalRoute()) askThePortal();
+    if (!tried_ && !explaining_ && portalReturnCheck_ == 0 && portalRoute()) askThePortal();
 }
 
 void HostPointer::askThePortal() {
@@ -83,32 +83,56 @@ void HostPointer::followPortalOwner() {
         dbus::BusKind::Session, dbus::kDesktopPortal,
         [this, alive = std::weak_ptr<bool>(alive_)](sd_bus_message* signal) {
             const char *name = nullptr, *before = nullptr, *after = nullptr;
-            // A portal that starts holds nothing of ours yet.
-            if (sd_bus_message_read(signal, "sss", &name, &before, &after) < 0 || !before || *before == '\0') return;
-            routes_.bus->mainLoop().post([this, alive] {
-                if (alive.lock()) portalLeft();
+            if (sd_bus_message_read(signal, "sss", &name, &before, &after) < 0 || !before || !after) return;
+            const bool left = *before != '\0';
+            const bool arrived = *after != '\0';
+            routes_.bus->mainLoop().post([this, alive, left, arrived] {
+                if (alive.lock()) portalChanged(left, arrived);
             });
         });
 }
 
-void HostPointer::portalLeft() {
+void HostPointer::portalChanged(bool left, bool arrived) {
     auto* portal = dynamic_cast<PortalPointer*>(pointer_.get());
-    if (!portal) return;  // no session held: none asked for, or it ended
-    portal->portalLeft();
-    pointer_.reset();
-    tried_ = false;
-    if (portalRoute()) {
-        log_.write("The desktop portal stopped or restarted, and the pointer's remote desktop session with it; a new "
-                   "one is asked for");
-        askThePortal();
-        return;
+    if (left && portal) {
+        // The session lived in the portal that left.
+        portal->portalLeft();
+        pointer_.reset();
+        tried_ = false;
+        if (!arrived) {
+            log_.write("The desktop portal stopped, and the pointer's remote desktop session with it; a new one is "
+                       "asked for once the portal is back");
+            portalReturnCheck_ = routes_.bus->mainLoop().performAfterDelay(
+                routes_.portalReturnWait,
+                [this, alive = std::weak_ptr<bool>(alive_)] {
+                    if (!alive.lock()) return;
+                    portalReturnCheck_ = 0;
+                    tried_ = true;
+                    log_.write("The pointer can no longer be moved (the desktop portal did not come back), the cursor "
+                               "mover stays off");
+                    withdrawn();
+                },
+                RunLoopModes::Common);
+            // A portal the bus starts on demand starts now.
+            routes_.bus->send(dbus::BusKind::Session,
+                              {dbus::kDesktopPortal, dbus::kDesktopPortalPath, "org.freedesktop.DBus.Peer", "Ping", {}});
+            return;
+        }
+    } else if (!(arrived && portalReturnCheck_ != 0)) {
+        return;  // a portal starting, or one that held nothing of ours
     }
-    tried_ = true;
-    log_.write("The pointer can no longer be moved (the desktop portal went away), the cursor mover stays off");
-    withdrawn();
+    stopWaitingForPortal();
+    log_.write("The desktop portal restarted without the pointer's remote desktop session; a new one is asked for");
+    askThePortal();
+}
+
+void HostPointer::stopWaitingForPortal() {
+    if (portalReturnCheck_ != 0) routes_.bus->mainLoop().cancelPerform(portalReturnCheck_);
+    portalReturnCheck_ = 0;
 }
 
 void HostPointer::letGo() {
+    if (routes_.bus) stopWaitingForPortal();
     pointer_.reset();
     tried_ = false;
     explaining_ = false;

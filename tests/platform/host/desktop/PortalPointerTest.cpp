@@ -28,12 +28,14 @@ struct WaylandWithoutX {
 };
 
 struct PortalPointerHost : HostOnBuses {
+    static constexpr double kPortalReturnWait = 1.0;
+
     explicit PortalPointerHost(const char* portal = "portal-remote-desktop") : HostOnBuses({portal}) {}
 
     std::unique_ptr<HostPointer> launch() {
         auto pointer = std::make_unique<HostPointer>(
             *platform.log, [] { return std::pair{800, 600}; }, std::make_shared<OwnPointerMoves>(),
-            platform::host::PointerRoutes{bus.get(), tokens.path() / "pointer-permission", {}});
+            platform::host::PointerRoutes{bus.get(), tokens.path() / "pointer-permission", {}, kPortalReturnWait});
         pointer->whenWithdrawn([this] { ++withdrawals; });
         return pointer;
     }
@@ -149,9 +151,10 @@ TEST(PortalPointerTest, ARefusalOrAClosedSessionWithdrawsThePointerUntilChosenAg
 }
 
 // The portal restarts while the mover holds a session (its name changes
-// owner, or it stops): the session went with the old one, and no move is sent
-// for it to the new one. A portal that takes the name again is asked for a new
-// session; one that refuses it, or none at all, withdraws the pointer once.
+// owner, at once or after a while without one): the session went with the old
+// one, and no move is sent for it to the new one. A portal that takes the name
+// again is asked for a new session; one that refuses it, or none coming back
+// in time, withdraws the pointer once.
 TEST(PortalPointerTest, APortalThatRestartsIsAskedAgainAndOneThatRefusesOrIsGoneWithdrawsThePointer) {
     WaylandWithoutX session;
     const struct {
@@ -160,6 +163,7 @@ TEST(PortalPointerTest, APortalThatRestartsIsAskedAgainAndOneThatRefusesOrIsGone
         bool movesAgain;
     } cases[] = {
         {"restarted, allows", "replace_portal('portal-remote-desktop', 0)", true},
+        {"stopped, then started again", "restart_portal('portal-remote-desktop', 0)", true},
         {"restarted, refuses", "replace_portal('portal-remote-desktop', 1)", false},
         {"restarted, takes no call", "replace_portal('portal-remote-desktop') and refuse_remote_desktop_sessions()",
          false},
@@ -188,9 +192,10 @@ TEST(PortalPointerTest, APortalThatRestartsIsAskedAgainAndOneThatRefusesOrIsGone
             EXPECT_TRUE(host.platform.log->contains("a new one is asked for"));
             EXPECT_EQ(host.withdrawals, 0);
         } else {
+            host.platform.runLoop->runFor(0.3);
+            EXPECT_FALSE(pointer->postMove(Point{300, 200})) << "no move for a session that is gone";
             ASSERT_TRUE(host.runUntil([&] { return host.withdrawals > 0; }));
-            EXPECT_FALSE(pointer->postMove(Point{300, 200}));
-            host.platform.runLoop->runFor(0.2);
+            host.platform.runLoop->runFor(PortalPointerHost::kPortalReturnWait + 0.2);
             EXPECT_EQ(host.withdrawals, 1) << "said once";
             EXPECT_TRUE(host.platform.log->contains("the cursor mover stays off"));
         }

@@ -926,6 +926,18 @@ def replace_portal(service, start_answer=0):
     return bus.get_name_owner(PORTAL) != before
 
 
+def restart_portal(service, start_answer=0):
+    """The portal stops, and a new one of the service starts (its name
+    without an owner in between), answering Start with start_answer. Run it
+    without serving the program's loop, as replace_portal. Answers whether the
+    new one holds the name."""
+    stop('portal')
+    mocks.pop('portal')
+    start(service)
+    answer_remote_desktop_start(start_answer)
+    return DBusTestCase.get_dbus(False).name_has_owner(PORTAL)
+
+
 def refuse_remote_desktop_sessions():
     """The portal offers a pointer but takes no CreateSession (its back end
     cannot make one): the call answers an error."""
