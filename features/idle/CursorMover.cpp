@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "core/CursorBounds.h"
 #include "core/KorvValues.h"
@@ -98,7 +99,19 @@ CursorMover::CursorMover(platform::Platform& platform, platform::UserDefaults& s
       stopDelay(store, kMoverStopMouseMovementInactivityDelay.key),
       platform_(platform),
       session_(session),
-      tracer_(tracer) {}
+      tracer_(tracer) {
+    if (platform_.pointer) {
+        // From the start: a mover left on readies the pointer during the
+        // launch, which the explanation waits out (the windows are still
+        // being set up then).
+        platform_.pointer->beforeAsking(
+            [this, alive = std::weak_ptr<bool>(alive_)](bool eachLaunch, platform::system::Pointer::GoOn goOn) {
+                platform_.runLoop->post([this, alive, eachLaunch, goOn = std::move(goOn)]() mutable {
+                    if (alive.lock()) explainAsking(eachLaunch, std::move(goOn));
+                });
+            });
+    }
+}
 
 CursorMover::~CursorMover() = default;
 
@@ -181,6 +194,28 @@ void CursorMover::watchSettings() {
             askPermission();
         });
     }
+}
+
+void CursorMover::explainAsking(bool eachLaunch, platform::system::Pointer::GoOn goOn) {
+    // Asked again while the explanation is still up: the one on screen answers for both.
+    explainedGoOn_ = std::move(goOn);
+    if (explanationAlert_ && explanationAlert_->isUp()) return;
+    const platform::StringsTable& strings = *platform_.strings;
+    auto alert = std::make_shared<ui::Alert>(*platform_.application);
+    alert->setMessageText(strings.localized("move_cursor_ask_title"));
+    std::string body = strings.localized("move_cursor_ask_body");
+    if (eachLaunch) body += " " + strings.localized("move_cursor_ask_each_launch");
+    alert->setInformativeText(body);
+    alert->addButtonWithTitle(strings.localized("gen_use_continue"));
+    alert->addButtonWithTitle(strings.localized("move_cursor_ask_turn_off"));
+    explanationAlert_ = alert;
+    session_.showSheet(alert, [this, alive = std::weak_ptr<bool>(alive_)](int64_t response) {
+        if (!alive.lock()) return;
+        const auto goOn = std::exchange(explainedGoOn_, nullptr);
+        // Any answer but Continue (the other button, Escape, the window closed) keeps the desktop from asking.
+        if (response != ui::AlertResponse::FirstButton) moves.set(false);
+        if (goOn) goOn(response == ui::AlertResponse::FirstButton);
+    });
 }
 
 void CursorMover::showOptions(bool chosen) {

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/foundation/Setting.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/system/Pointer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/SettingBinding.h"
@@ -120,6 +121,9 @@ public:
 
 private:
     void askPermission();
+    // Before the desktop asks its own question, which may not say who asks:
+    // why it comes, with the choice to go on or to turn the mover off.
+    void explainAsking(bool eachLaunch, platform::system::Pointer::GoOn goOn);
 
     platform::Platform& platform_;
     CursorMoverSession& session_;
@@ -129,6 +133,8 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::vector<platform::ui::SettingBinding> bindings_;
     std::shared_ptr<platform::ui::Alert> permissionAlert_;  // the last refusal shown
+    std::shared_ptr<platform::ui::Alert> explanationAlert_;  // the last explanation shown
+    platform::system::Pointer::GoOn explainedGoOn_;         // its answer, until given
 };
 
 // The glide's points, from the start towards the target: smoothness steps per

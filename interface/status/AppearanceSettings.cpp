@@ -64,6 +64,7 @@ void StatusMenu::followSettings() {
     });
     clickSettingObservation_ = features_.general.statusItemClick.observe(
         [this](const std::int64_t&, const std::int64_t&) { applyStatusItemClickSetting(); });
+    followQuickPreferences();
 }
 
 void StatusMenu::enableTitleOptions() {

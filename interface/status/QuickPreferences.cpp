@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/ControlReads.h"
 #include "core/KorvSession.h"
@@ -73,8 +74,9 @@ void StatusMenu::synchronizeQuickPreferences() {
     }
 
     if (const auto& qp_LckScrn = features_.screenLock.controls.quickPreference) {
-        // Each tick would only be taken back with an alert.
-        qp_LckScrn->setHidden(!features_.screenLock.canBeOffered());
+        // Each tick would only be taken back with an alert; a box the launch
+        // took away for good (disabled, on an older system) stays away.
+        qp_LckScrn->setHidden(!features_.screenLock.canBeOffered() || !qp_LckScrn->isEnabled());
     }
     if (const auto& qp_LckScrn = features_.screenLock.controls.quickPreference; qp_LckScrn && !qp_LckScrn->isHidden()) {
         qp_LckScrn->setState(features_.screenLock.afterInactivity.get() ? ui::ControlState::On : ui::ControlState::Off);
@@ -93,6 +95,17 @@ void StatusMenu::synchronizeQuickPreferences() {
         features_.rizorAvude.quickPreferenceBox->setState(features_.rizorAvude.enabled.get() ? ui::ControlState::On
                                                                                        : ui::ControlState::Off);
     }
+}
+
+void StatusMenu::followQuickPreferences() {
+    if (!platform_.defaults || quickPreferencesObservation_ != 0) {
+        return;
+    }
+    // Each box but the one a person just clicked already shows its setting,
+    // so a change heard while the action stores them loses no click.
+    quickPreferencesObservation_ =
+        platform_.defaults->addChangeObserver([this](std::string_view) { synchronizeQuickPreferences(); });
+    synchronizeQuickPreferences();
 }
 
 void StatusMenu::quickPrefsAction(platform::Object* sender) {

@@ -98,6 +98,9 @@ StatusMenu::~StatusMenu() {
     if (clickSettingObservation_ != 0) {
         features_.general.statusItemClick.unobserve(clickSettingObservation_);
     }
+    if (quickPreferencesObservation_ != 0 && platform_.defaults) {
+        platform_.defaults->removeChangeObserver(quickPreferencesObservation_);
+    }
 }
 
 void StatusMenu::setUpStatusItem() {

@@ -167,6 +167,11 @@ public:
     // --- QuickPreferences.cpp: preferences in the status menu -----------------------
     // The quick-preferences checkboxes take their preferences' states and titles.
     void synchronizeQuickPreferences();
+    // From the launch's end, at each change of the store: a panel holds the
+    // menu it was last sent and may show it without asking again, so a
+    // preference the program changes (a permission refused, a script, a
+    // reset) reaches the boxes at once, not at the menu's next opening.
+    void followQuickPreferences();
     void quickPrefsAction(platform::Object* sender);
     // A change to a preference that the running Trigger session overrides:
     // the menu closes and, unless suppressed, the user is told why nothing changed.
@@ -294,6 +299,7 @@ private:
     bool iconStyleChosenInPopUp_ = false;
     bool redrawingIcon_ = false;  // the drawing puts the style back to the first itself
     uint64_t clickSettingObservation_ = 0;  // the General pane's click setting, followed from the launch's end
+    uint64_t quickPreferencesObservation_ = 0;  // the store, which outlives this object
     // The details text last measured, its digits as zeros ("" until measured).
     std::string measuredDetails_;
     // The panel's two notices the picture-title note follows, until this object goes.

@@ -28,6 +28,8 @@ public:
     void setCanMove(bool canMove) { canMove_ = canMove; }
     void setLocation(std::optional<graphics::Point> location) { location_ = location; }
     void setPermissionSettingsPage(std::optional<std::string> page) { settingsPage_ = std::move(page); }
+    // The desktop's later no to its question, or what it allowed taken back.
+    void withdraw() const { withdrawn(); }
     const std::vector<graphics::Point>& moves() const { return moves_; }
     void clearMoves() { moves_.clear(); }
     const CallRecord& record() const { return record_; }

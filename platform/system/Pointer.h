@@ -37,13 +37,30 @@ public:
     // later, and was no, or the desktop withdrew what it had allowed.
     void whenWithdrawn(std::function<void()> withdrawn) { withdrawn_ = std::move(withdrawn); }
 
+    // Runs on the main thread before the desktop asks the person its own
+    // question, which may not say who asks: the program says why on screen,
+    // then calls goOn(true) to have the question asked, goOn(false) to ask
+    // nothing. eachLaunch: the desktop keeps no answer, and asks at each
+    // launch with the mover on. Without it the question is asked at once.
+    using GoOn = std::function<void(bool goOn)>;
+    using Explain = std::function<void(bool eachLaunch, GoOn goOn)>;
+    void beforeAsking(Explain explain) { explain_ = std::move(explain); }
+
 protected:
     void withdrawn() const {
         if (withdrawn_) withdrawn_();
     }
+    void explainAsking(bool eachLaunch, GoOn goOn) const {
+        if (explain_) {
+            explain_(eachLaunch, std::move(goOn));
+        } else {
+            goOn(true);
+        }
+    }
 
 private:
     std::function<void()> withdrawn_;
+    Explain explain_;
 };
 
 }  // namespace platform::system

@@ -33,6 +33,7 @@
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/MenuTracking.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -269,6 +270,9 @@ TEST_F(OlderSystem, LockAndCursorOptionsAreForcedOffHiddenAndStoredOff) {
              app().screenLock().controls.heading, app().screenLock().controls.quickPreference, app().cursorMover().controls.group, app().cursorMover().controls.heading}) {
         EXPECT_TRUE(view->isHidden());
     }
+    ASSERT_TRUE(user().openMenu(app().status().statusMenu));
+    EXPECT_TRUE(app().screenLock().controls.quickPreference->isHidden()) << "the menu's opening keeps it away";
+    sim().application->menuTracking().close();
     ASSERT_TRUE(app().status().statusMenu->itemWithTag(-93));
     EXPECT_FALSE(app().status().statusMenu->itemWithTag(-93)->view());
     EXPECT_EQ(app().runningApps().runningAppTable->appearance(), ui::Appearance::Light);

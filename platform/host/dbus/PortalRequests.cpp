@@ -25,9 +25,10 @@ std::shared_ptr<PortalRequests> PortalRequests::follow(BusConnections& bus) {
     return requests;
 }
 
-void PortalRequests::request(MethodCall call, const std::string& failure, Answered answered) {
+void PortalRequests::request(MethodCall call, const std::string& failure, Answered answered,
+                             std::function<void()> failed) {
     bus_.sendAnsweredInOrder(BusKind::Session, std::move(call),
-                             [weak = self_, failure, answered = std::move(answered),
+                             [weak = self_, failure, answered = std::move(answered), failed = std::move(failed),
                               generation = generation_](const Reply& reply) {
                                  const auto self = weak.lock();
                                  if (!self || generation != self->generation_) return;
@@ -35,6 +36,7 @@ void PortalRequests::request(MethodCall call, const std::string& failure, Answer
                                  if (!reply || sd_bus_message_read(reply.message.get(), "o", &handle) < 0 || !handle) {
                                      self->bus_.log().write(failure + " (" +
                                                             (reply.error.empty() ? "no answer" : reply.error) + ")");
+                                     if (failed) failed();
                                      return;
                                  }
                                  self->waiting_[handle] = answered;

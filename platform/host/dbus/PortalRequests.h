@@ -28,8 +28,9 @@ public:
 
     // Sends the call; answered gets its Response on the main thread, unless
     // forgetAll came first. A call the portal did not take is written to the
-    // log after failure, with the error.
-    void request(MethodCall call, const std::string& failure, Answered answered);
+    // log after failure, with the error, and then failed runs (where given).
+    void request(MethodCall call, const std::string& failure, Answered answered,
+                 std::function<void()> failed = nullptr);
     // The requests in flight count for nothing any more.
     void forgetAll();
 

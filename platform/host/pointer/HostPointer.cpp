@@ -6,6 +6,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/WaylandSession.h"
 #include "platform/host/dbus/BusConnections.h"
+#include "platform/host/dbus/DesktopPortal.h"
 #include "platform/host/pointer/PortalPointer.h"
 
 namespace platform::host {
@@ -32,7 +33,7 @@ std::unique_ptr<SyntheticPointer> HostPointer::makePointer(std::pair<int, int> s
 }
 
 SyntheticPointer* HostPointer::pointer() const {
-    if (!tried_) {
+    if (!tried_ && !explaining_ && portalReturnCheck_ == 0) {
         tried_ = true;
         pointer_ = makePointer(screenSize_ ? screenSize_() : std::pair{0, 0});
         if (!pointer_) {
@@ -58,12 +59,84 @@ bool HostPointer::canMovePointer(bool prompt) {
 
 void HostPointer::getReady() {
     // Only the portal asks the person; the other routes open nothing before the first move.
-    if (!tried_ && portalRoute()) pointer();
+    if (!tried_ && !explaining_ && portalReturnCheck_ == 0 && portalRoute()) askThePortal();
+}
+
+void HostPointer::askThePortal() {
+    followPortalOwner();
+    if (!PortalPointer::asksThePerson(*routes_.bus, routes_.portalTokenFile)) {
+        pointer();
+        return;
+    }
+    explaining_ = true;
+    explainAsking(!PortalPointer::keepsPermission(*routes_.bus),
+                  [this, alive = std::weak_ptr<bool>(alive_), explanation = ++explanations_](bool goOn) {
+                      if (!alive.lock() || !explaining_ || explanation != explanations_) return;
+                      explaining_ = false;
+                      if (goOn) pointer();
+                  });
+}
+
+void HostPointer::followPortalOwner() {
+    if (ownerFollowed_) return;
+    ownerFollowed_ = routes_.bus->watchNameOwner(
+        dbus::BusKind::Session, dbus::kDesktopPortal,
+        [this, alive = std::weak_ptr<bool>(alive_)](sd_bus_message* signal) {
+            const char *name = nullptr, *before = nullptr, *after = nullptr;
+            if (sd_bus_message_read(signal, "sss", &name, &before, &after) < 0 || !before || !after) return;
+            const bool left = *before != '\0';
+            const bool arrived = *after != '\0';
+            routes_.bus->mainLoop().post([this, alive, left, arrived] {
+                if (alive.lock()) portalChanged(left, arrived);
+            });
+        });
+}
+
+void HostPointer::portalChanged(bool left, bool arrived) {
+    auto* portal = dynamic_cast<PortalPointer*>(pointer_.get());
+    if (left && portal) {
+        // The session lived in the portal that left.
+        portal->portalLeft();
+        pointer_.reset();
+        tried_ = false;
+        if (!arrived) {
+            log_.write("The desktop portal stopped, and the pointer's remote desktop session with it; a new one is "
+                       "asked for once the portal is back");
+            portalReturnCheck_ = routes_.bus->mainLoop().performAfterDelay(
+                routes_.portalReturnWait,
+                [this, alive = std::weak_ptr<bool>(alive_)] {
+                    if (!alive.lock()) return;
+                    portalReturnCheck_ = 0;
+                    tried_ = true;
+                    log_.write("The pointer can no longer be moved (the desktop portal did not come back), the cursor "
+                               "mover stays off");
+                    withdrawn();
+                },
+                RunLoopModes::Common);
+            // A portal the bus starts on demand starts now.
+            routes_.bus->send(dbus::BusKind::Session,
+                              {dbus::kDesktopPortal, dbus::kDesktopPortalPath, "org.freedesktop.DBus.Peer", "Ping", {}});
+            return;
+        }
+    } else if (!(arrived && portalReturnCheck_ != 0)) {
+        return;  // a portal starting, or one that held nothing of ours
+    }
+    stopWaitingForPortal();
+    log_.write("The desktop portal restarted without the pointer's remote desktop session; a new one is asked for");
+    askThePortal();
+}
+
+void HostPointer::stopWaitingForPortal() {
+    if (portalReturnCheck_ != 0) routes_.bus->mainLoop().cancelPerform(portalReturnCheck_);
+    portalReturnCheck_ = 0;
 }
 
 void HostPointer::letGo() {
+    if (routes_.bus) stopWaitingForPortal();
     pointer_.reset();
     tried_ = false;
+    explaining_ = false;
+    ++explanations_;
 }
 
 std::optional<graphics::Point> HostPointer::location() const {

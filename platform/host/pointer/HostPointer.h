@@ -25,6 +25,9 @@ struct PointerRoutes {
     // Where the portal's permission is kept between launches.
     std::filesystem::path portalTokenFile;
     PixelsPerPoint scale;
+    // How long a portal that stopped while it held the pointer's session has
+    // to come back (started again by the bus, or by its service manager).
+    double portalReturnWait = 10.0;
 };
 
 // The pointer moved by synthesized events: outside a Wayland session the X
@@ -53,6 +56,12 @@ private:
     SyntheticPointer* pointer() const;
     bool portalRoute() const;
     std::unique_ptr<SyntheticPointer> makePointer(std::pair<int, int> screen) const;
+    // The portal's session, once the person has been told why the desktop asks.
+    void askThePortal();
+    // A session is held in the portal as long as its name keeps its owner.
+    void followPortalOwner();
+    void portalChanged(bool left, bool arrived);
+    void stopWaitingForPortal();
 
     Log& log_;
     ScreenSize screenSize_;
@@ -62,6 +71,14 @@ private:
     // asked with a prompt after none was found or the desktop withdrew it.
     mutable bool tried_ = false;
     mutable std::unique_ptr<SyntheticPointer> pointer_;
+    // While the person is told why the desktop is about to ask, nothing is
+    // made; a later letGo makes the answer of that telling count for nothing.
+    bool explaining_ = false;
+    unsigned explanations_ = 0;
+    bool ownerFollowed_ = false;
+    // A portal that left without a successor: the session is asked for again
+    // once one takes the name, the pointer withdrawn if none does in time.
+    uint64_t portalReturnCheck_ = 0;
     // What was posted to the main loop finds the pointer gone once this is released.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

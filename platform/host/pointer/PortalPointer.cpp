@@ -75,7 +75,16 @@ struct PortalPointer::State {
                               state->session = *handle;
                               state->followClosing(state);
                               state->selectPointer(state);
-                          });
+                          },
+                          unanswered(self));
+    }
+
+    // A request the portal did not take (none runs, or none can be started)
+    // ends the session as a no would: nothing waits on it for ever.
+    static std::function<void()> unanswered(const std::shared_ptr<State>& self) {
+        return [weak = std::weak_ptr<State>(self)] {
+            if (auto state = weak.lock()) state->end("the desktop portal did not answer");
+        };
     }
 
     void followClosing(const std::shared_ptr<State>& self) {
@@ -109,7 +118,8 @@ struct PortalPointer::State {
                 if (!state) return;
                 if (response != 0) return state->end("the desktop refused it a pointer");
                 state->start(state);
-            });
+            },
+            unanswered(self));
     }
 
     void start(const std::shared_ptr<State>& self) {
@@ -133,7 +143,8 @@ struct PortalPointer::State {
                                   token ? "The desktop allows Korvane to move the pointer, and keeps the permission"
                                         : "The desktop allows Korvane to move the pointer until Korvane quits; it "
                                           "asks again at the next launch");
-                          });
+                          },
+                          unanswered(self));
     }
 
     void keepToken(const std::string& token) {
@@ -149,6 +160,16 @@ struct PortalPointer::State {
     }
 };
 
+bool PortalPointer::asksThePerson(dbus::BusConnections& bus, const std::filesystem::path& tokenFile) {
+    if (!keepsPermission(bus)) return true;
+    std::error_code error;
+    return tokenFile.empty() || !std::filesystem::exists(tokenFile, error);
+}
+
+bool PortalPointer::keepsPermission(dbus::BusConnections& bus) {
+    return remoteDesktopProperty(bus, "version").value_or(0) >= kFirstPersistingVersion;
+}
+
 bool PortalPointer::offered(dbus::BusConnections& bus) {
     // A portal that does not run yet is started by the first call, and may
     // take longer to answer than a call waits.
@@ -163,13 +184,18 @@ bool PortalPointer::offered(dbus::BusConnections& bus) {
 
 std::unique_ptr<PortalPointer> PortalPointer::start(dbus::BusConnections& bus, std::pair<int, int> centre,
                                                     std::filesystem::path tokenFile, Ended ended) {
-    const auto version = remoteDesktopProperty(bus, "version");
     auto state = std::make_shared<State>(State{bus, dbus::PortalRequests::follow(bus), std::move(tokenFile),
-                                               version.value_or(0) >= kFirstPersistingVersion, std::move(ended),
+                                               keepsPermission(bus), std::move(ended),
                                                "korvane_pointer" + std::to_string(++portalPointerSessions), {}, false,
                                                false, {centre.first, centre.second}});
     state->createSession(state);
     return std::unique_ptr<PortalPointer>(new PortalPointer(std::move(state)));
+}
+
+void PortalPointer::portalLeft() {
+    // What the session was lived in the portal that left: nothing to close, nothing to tell.
+    state_->ended = nullptr;
+    state_->end({});
 }
 
 PortalPointer::~PortalPointer() {

@@ -31,6 +31,11 @@ public:
     // Whether the portal offers a pointer to a remote desktop session (asked
     // and waited for, briefly).
     static bool offered(dbus::BusConnections& bus);
+    // Whether the portal keeps the person's answer between launches (from its version 2).
+    static bool keepsPermission(dbus::BusConnections& bus);
+    // Whether a session asked for now shows the desktop's question: always
+    // where the portal keeps nothing, else until it has given a permission.
+    static bool asksThePerson(dbus::BusConnections& bus, const std::filesystem::path& tokenFile);
     // Asks for the session; ended runs on the main thread when the person
     // refuses or the desktop closes it, never after this object is gone.
     static std::unique_ptr<PortalPointer> start(dbus::BusConnections& bus, std::pair<int, int> centre,
@@ -38,6 +43,10 @@ public:
     ~PortalPointer() override;
     PortalPointer(const PortalPointer&) = delete;
     PortalPointer& operator=(const PortalPointer&) = delete;
+
+    // The portal's name changed hands (it stopped or restarted): the session
+    // went with the old one. Moves nothing from now on, and says nothing.
+    void portalLeft();
 
     // False until the person has allowed the session, and once it ended.
     bool moveTo(int x, int y) override;

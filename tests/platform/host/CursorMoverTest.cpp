@@ -173,9 +173,16 @@ public:
     void getReady() override {
         ++readied;
         held = true;
+        if (asks) aboutToAsk(true);
     }
     void letGo() override { held = false; }
     void withdraw() const { withdrawn(); }
+    // The desktop is about to ask its own question.
+    void aboutToAsk(bool eachLaunch) {
+        explainAsking(eachLaunch, [this](bool goOn) { answers.push_back(goOn); });
+    }
+    std::vector<bool> answers;
+    bool asks = false;  // readied, it is about to ask
 
     int readied = 0;
     bool held = false;
@@ -185,9 +192,10 @@ class CursorMoverPermission : public SessionFixture {
 protected:
     bool launchesInSetUp() const override { return false; }
 
-    WithdrawablePointer& launchWithPointer() {
+    WithdrawablePointer& launchWithPointer(bool asks = false) {
         auto owned = std::make_unique<WithdrawablePointer>();
         WithdrawablePointer& pointer = *owned;
+        pointer.asks = asks;
         sim().pointer = std::move(owned);
         launch();
         return pointer;
@@ -237,11 +245,55 @@ TEST_F(CursorMoverPermission, TickingTheMoverReadiesThePointerAndUntickingLetsIt
     EXPECT_FALSE(pointer.held);
 }
 
-TEST_F(CursorMoverPermission, AMoverOnAtLaunchReadiesThePointerThen) {
+// The desktop's question may name no program: before it comes, the person is
+// told why, and chooses to go on (the question is asked) or to turn the mover
+// off (nothing is asked, the box goes off). Asked again while the explanation
+// is up, the one on screen answers.
+TEST_F(CursorMoverPermission, TheDesktopsQuestionIsExplainedFirstAndTheMoverCanBeTurnedOffThere) {
+    WithdrawablePointer& pointer = launchWithPointer();
+    CursorMover& mover = app().cursorMover();
+    tickTheMover();
+    const auto& strings = *sim().strings;
+    const struct {
+        bool eachLaunch;
+        size_t button;
+        bool goesOn;
+    } answers[] = {{true, 0, true}, {false, 1, false}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.goesOn ? "Continue" : "Turn Off");
+        ASSERT_TRUE(mover.moves.get());
+        const std::size_t alertsBefore = user().alertsShown().size();
+        pointer.answers.clear();
+        pointer.aboutToAsk(a.eachLaunch);
+        pointer.aboutToAsk(a.eachLaunch);
+        advance(0.1);
+        ASSERT_EQ(user().alertsShown().size(), alertsBefore + 1) << "one explanation on screen";
+        const auto& shown = *user().alertsShown().back();
+        EXPECT_EQ(shown.messageText(), strings.localized("move_cursor_ask_title"));
+        EXPECT_EQ(shown.informativeText().find(strings.localized("move_cursor_ask_each_launch")) != std::string::npos,
+                  a.eachLaunch);
+        EXPECT_TRUE(pointer.answers.empty()) << "the question waits";
+        ASSERT_TRUE(user().answerSheet(*app().prefs().prefsWindow, a.button));
+        EXPECT_EQ(pointer.answers, std::vector<bool>{a.goesOn});
+        EXPECT_EQ(mover.moves.get(), a.goesOn);
+        EXPECT_EQ(mover.controls.moves->state(),
+                  a.goesOn ? platform::ui::ControlState::On : platform::ui::ControlState::Off);
+    }
+    EXPECT_FALSE(pointer.held) << "turned off, the mover holds nothing";
+}
+
+// Readied during the launch, a pointer whose desktop asks is explained then too.
+TEST_F(CursorMoverPermission, AMoverOnAtLaunchReadiesThePointerThenAndExplainsTheQuestion) {
     store(PrefKey::EnableMouseMovement, 1);
-    const WithdrawablePointer& pointer = launchWithPointer();
-    ASSERT_TRUE(app().cursorMover().moves.get());
+    WithdrawablePointer& pointer = launchWithPointer(true);
+    advance(0.1);
     EXPECT_GE(pointer.readied, 1);
+    ASSERT_FALSE(user().alertsShown().empty());
+    EXPECT_EQ(user().alertsShown().back()->messageText(), sim().strings->localized("move_cursor_ask_title"));
+    EXPECT_TRUE(pointer.answers.empty()) << "the question waits for the person";
+    ASSERT_TRUE(user().answerSheet(*app().prefs().prefsWindow, 0));
+    EXPECT_EQ(pointer.answers, std::vector<bool>{true});
+    EXPECT_TRUE(app().cursorMover().moves.get());
 }
 
 // A quarter of an hour in whole seconds: the mover's decision each second on

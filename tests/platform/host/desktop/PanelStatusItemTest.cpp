@@ -21,6 +21,10 @@
 #include <vector>
 
 #include "features/general/GeneralPreferences.h"
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/low_battery/LowBattery.h"
+#include "features/screen_lock/ScreenLock.h"
+#include "features/screen_saver/ScreenSaver.h"
 #include "core/KorvSession.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"
@@ -31,6 +35,7 @@
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/panel/PanelStatusItem.h"
 #include "platform/host/panel/WatcherRegistration.h"
+#include "platform/sim/SimPointer.h"
 #include "platform/system/ScriptingBridge.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Changes.h"
@@ -51,6 +56,7 @@
 #include "app/SessionControl.h"
 #include "interface/durations/CustomDurationPopover.h"
 #include "interface/status/StatusMenu.h"
+#include "interface/triggers/TriggersPane.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/Menu.h"
@@ -276,6 +282,64 @@ TEST_F(PanelStatusItemTest, AToggleOfTheMenuChangesThePreferenceAndShowsItsNewSt
     EXPECT_TRUE(until([&] { return py(entry + "['toggle-state']") == "OK " + std::to_string(box->state()); }));
     EXPECT_GT(heard["ItemsPropertiesUpdated"], 0);
     EXPECT_TRUE(until([&] { return !menuTracked(); }));
+}
+
+// A panel shows the menu it was last sent, and may open it without asking
+// for it again: a quick preference the program changes (a permission the
+// desktop refused, a script, a reset) is ticked or not at once, as read over
+// the menu protocol, without the menu opening.
+TEST_F(PanelStatusItemTest, EachQuickPreferencesTickFollowsItsSettingWithoutTheMenuOpening) {
+    StatusMenu& status = app().status();
+    const struct {
+        const char* name;
+        const platform::Ref<ui::Button>& box;
+        platform::Setting<bool>& setting;
+    } preferences[] = {
+        {"display sleep", status.qp_AllwDsplySlp, app().general().allowDisplaySleep},
+        {"closed-display sleep", status.qp_AllwSysSlpClsdDsply, app().closedDisplay().allowSleep},
+        {"screen saver", status.qp_AllwScrnSvr, app().screenSaver().allowed},
+        {"low battery", app().lowBattery().controls.quickToggle, app().lowBattery().endOnLowBattery},
+        {"screen lock", app().screenLock().controls.quickPreference, app().screenLock().afterInactivity},
+        {"cursor mover", app().cursorMover().controls.quickToggle, app().cursorMover().moves},
+        {"time in the bar", status.qp_ShwSssnTmRmng, status.showTime},
+        {"Triggers", status.qp_EnblTrggs, app().triggers().enabled},
+        {"drives", app().rizorAvude().quickPreferenceBox, app().rizorAvude().enabled},
+    };
+    int shown = 0;
+    for (const auto& p : preferences) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(p.box);
+        if (p.box->isHiddenOrHasHiddenAncestor()) continue;  // not offered on this machine
+        ++shown;
+        const std::string entry = "panel_entry(" + quoted(p.box->title()) + ")[1]['toggle-state']";
+        for (const bool on : {!p.setting.get(), p.setting.get()}) {
+            p.setting.set(on);
+            EXPECT_TRUE(until([&] { return py(entry) == (on ? "OK 1" : "OK 0"); })) << py(entry);
+        }
+    }
+    EXPECT_GE(shown, 7);
+    EXPECT_FALSE(menuTracked()) << "the menu never opened";
+}
+
+// The person's path on a desktop that asks its own question: the mover is
+// ticked in the panel's menu, the desktop's no comes later; the entry is
+// unticked at once, with the one alert.
+TEST_F(PanelStatusItemTest, ADesktopsLaterNoUnticksTheMoversEntryAtOnce) {
+    CursorMover& mover = app().cursorMover();
+    mover.moves.set(false);
+    ASSERT_TRUE(openInPanel());
+    const std::string title = mover.controls.quickToggle->title();
+    const std::string entry = "panel_entry(" + quoted(title) + ")[1]['toggle-state']";
+    ASSERT_TRUE(clickInPanel(title));
+    ASSERT_TRUE(until([&] { return mover.moves.get() && !menuTracked(); }));
+    ASSERT_TRUE(until([&] { return py(entry) == "OK 1"; }));
+    const std::size_t alertsBefore = user().alertsShown().size();
+
+    sim().system().pointer->withdraw();
+    EXPECT_FALSE(mover.moves.get());
+    EXPECT_TRUE(until([&] { return py(entry) == "OK 0"; })) << py(entry);
+    EXPECT_FALSE(menuTracked());
+    EXPECT_EQ(user().alertsShown().size(), alertsBefore + 1);
 }
 
 TEST_F(PanelStatusItemTest, ClicksOnTheItemTakeTheStatusItemsPath) {

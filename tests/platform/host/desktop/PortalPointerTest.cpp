@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host/SmallFiles.h"
 #include "platform/host/pointer/HostPointer.h"
@@ -26,12 +28,14 @@ struct WaylandWithoutX {
 };
 
 struct PortalPointerHost : HostOnBuses {
+    static constexpr double kPortalReturnWait = 1.0;
+
     explicit PortalPointerHost(const char* portal = "portal-remote-desktop") : HostOnBuses({portal}) {}
 
     std::unique_ptr<HostPointer> launch() {
         auto pointer = std::make_unique<HostPointer>(
             *platform.log, [] { return std::pair{800, 600}; }, std::make_shared<OwnPointerMoves>(),
-            platform::host::PointerRoutes{bus.get(), tokens.path() / "pointer-permission", {}});
+            platform::host::PointerRoutes{bus.get(), tokens.path() / "pointer-permission", {}, kPortalReturnWait});
         pointer->whenWithdrawn([this] { ++withdrawals; });
         return pointer;
     }
@@ -143,6 +147,108 @@ TEST(PortalPointerTest, ARefusalOrAClosedSessionWithdrawsThePointerUntilChosenAg
         ASSERT_TRUE(pointer->canMovePointer(true));
         EXPECT_TRUE(host.moveWhenAllowed(*pointer, Point{300, 300})) << "the person chose the mover again";
         EXPECT_EQ(host.run("len(calls('portal', 'CreateSession'))"), "OK 2");
+    }
+}
+
+// The portal restarts while the mover holds a session (its name changes
+// owner, at once or after a while without one): the session went with the old
+// one, and no move is sent for it to the new one. A portal that takes the name
+// again is asked for a new session; one that refuses it, or none coming back
+// in time, withdraws the pointer once.
+TEST(PortalPointerTest, APortalThatRestartsIsAskedAgainAndOneThatRefusesOrIsGoneWithdrawsThePointer) {
+    WaylandWithoutX session;
+    const struct {
+        const char* name;
+        const char* portal;  // what takes the name, in the mocks' process
+        bool movesAgain;
+    } cases[] = {
+        {"restarted, allows", "replace_portal('portal-remote-desktop', 0)", true},
+        {"stopped, then started again", "restart_portal('portal-remote-desktop', 0)", true},
+        {"restarted, refuses", "replace_portal('portal-remote-desktop', 1)", false},
+        {"restarted, takes no call", "replace_portal('portal-remote-desktop') and refuse_remote_desktop_sessions()",
+         false},
+        {"stopped", "stop('portal')", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortalPointerHost host;
+        ASSERT_TRUE(host.buses.ready());
+        auto pointer = host.launch();
+        ASSERT_TRUE(pointer->canMovePointer(true));
+        pointer->getReady();
+        ASSERT_TRUE(host.moveWhenAllowed(*pointer, Point{100, 100}));
+        const std::string token = platform::host::readTrimmed(host.tokens.path() / "pointer-permission").value_or("");
+
+        // The program's loop stands still meanwhile: the new portal is whole before it is heard of.
+        ASSERT_EQ(host.buses.run(c.portal), "OK True");
+        if (c.movesAgain) {
+            ASSERT_EQ(host.run("wait_for(lambda: len(remote_desktop_sessions()) == 1)"), "OK True")
+                << "the new portal was asked for a session";
+            ASSERT_TRUE(host.moveWhenAllowed(*pointer, Point{300, 200}));
+            EXPECT_EQ(host.run("set(m[0] for m in pointer_motions()) == set(remote_desktop_sessions())"), "OK True")
+                << "every move names the new portal's session: " << host.run("pointer_motions()");
+            EXPECT_EQ(host.run("remote_desktop_selections()[0]['restore_token']"), "OK '" + token + "'")
+                << "the permission kept asks nothing again";
+            EXPECT_TRUE(host.platform.log->contains("a new one is asked for"));
+            EXPECT_EQ(host.withdrawals, 0);
+        } else {
+            host.platform.runLoop->runFor(0.3);
+            EXPECT_FALSE(pointer->postMove(Point{300, 200})) << "no move for a session that is gone";
+            ASSERT_TRUE(host.runUntil([&] { return host.withdrawals > 0; }));
+            host.platform.runLoop->runFor(PortalPointerHost::kPortalReturnWait + 0.2);
+            EXPECT_EQ(host.withdrawals, 1) << "said once";
+            EXPECT_TRUE(host.platform.log->contains("the cursor mover stays off"));
+        }
+    }
+}
+
+// The desktop's question may not name the program: the program is told first,
+// and the question waits for its go-ahead. A portal that keeps the answer and
+// holds one asks nothing, and nothing is explained.
+TEST(PortalPointerTest, TheDesktopsQuestionWaitsForTheExplanationUnlessTheAnswerIsKept) {
+    WaylandWithoutX session;
+    const struct {
+        const char* name;
+        const char* portal;
+        bool tokenKept;
+        int explanations;  // -1: none; else eachLaunch as 0 or 1
+    } cases[] = {
+        {"a portal that keeps nothing", "portal-remote-desktop-v1", false, 1},
+        {"a portal that keeps answers, none given yet", "portal-remote-desktop", false, 0},
+        {"a portal that holds the answer", "portal-remote-desktop", true, -1},
+    };
+    for (const auto& c : cases) {
+        for (const bool goOn : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (goOn ? ", go on" : ", turned off"));
+            PortalPointerHost host(c.portal);
+            ASSERT_TRUE(host.buses.ready());
+            if (c.tokenKept) {
+                std::ofstream(host.tokens.path() / "pointer-permission") << "token-kept\n";
+            }
+            auto pointer = host.launch();
+            std::vector<bool> explained;
+            platform::system::Pointer::GoOn answer;
+            pointer->beforeAsking([&](bool eachLaunch, platform::system::Pointer::GoOn go) {
+                explained.push_back(eachLaunch);
+                answer = std::move(go);
+            });
+            ASSERT_TRUE(pointer->canMovePointer(true));
+            pointer->getReady();
+            if (c.explanations < 0) {
+                EXPECT_TRUE(explained.empty());
+                EXPECT_EQ(host.run("wait_for(lambda: len(calls('portal', 'CreateSession')) == 1)"), "OK True");
+                break;
+            }
+            ASSERT_EQ(explained, std::vector<bool>{c.explanations == 1});
+            host.platform.runLoop->runFor(0.2);
+            EXPECT_FALSE(pointer->postMove(Point{10, 10})) << "no session while the explanation is up";
+            pointer->getReady();
+            EXPECT_EQ(explained.size(), 1u) << "one explanation at a time";
+            EXPECT_EQ(host.run("len(calls('portal', 'CreateSession'))"), "OK 0") << "nothing asked before it";
+            answer(goOn);
+            EXPECT_EQ(host.run("wait_for(lambda: len(calls('portal', 'CreateSession')) == 1, 1.0)"),
+                      goOn ? "OK True" : "OK False");
+        }
     }
 }
 

@@ -290,7 +290,8 @@ def wait_for(predicate, seconds=20.0):
 def stop(service):
     """Ends a mocked service; its name leaves the bus."""
     names = {'mutter-idle': 'org.gnome.Mutter.IdleMonitor', 'screensaver': 'org.freedesktop.ScreenSaver',
-             'sni-watcher': SNI_WATCHER, 'resolved': RESOLVED, 'notifications': 'org.freedesktop.Notifications'}
+             'sni-watcher': SNI_WATCHER, 'resolved': RESOLVED, 'notifications': 'org.freedesktop.Notifications',
+             'portal': PORTAL}
     daemon = processes[names[service]]
     daemon.terminate()
     daemon.wait(timeout=5)
@@ -899,6 +900,53 @@ def remote_desktop_sessions():
 def pointer_motions():
     """Each NotifyPointerMotion as (session, dx, dy)."""
     return [(args[0], args[2], args[3]) for args in calls('portal', 'NotifyPointerMotion')]
+
+
+def replace_portal(service, start_answer=0):
+    """A new portal of the service takes the name from the running one, as a
+    restarted portal does (the name changes owner at once): it knows none of
+    the old one's sessions, and its Start answers start_answer (see
+    answer_remote_desktop_start). The old one ends. Run it without serving the
+    program's loop, so that the new portal is whole before the program hears
+    of it. Answers whether the name changed owner."""
+    bus = DBusTestCase.get_dbus(False)
+    before = bus.get_name_owner(PORTAL)
+    old = processes.pop(PORTAL)
+    mocks.pop('portal')
+    # A mock takes its name replacing an owner that allows it, as every mock
+    # does (the test case's own spawning refuses a name that has an owner).
+    daemons.append(subprocess.Popen([sys.executable, '-m', 'dbusmock', PORTAL, PORTAL_PATH, PORTAL_SETTINGS],
+                                    stdout=MOCK_LOG))
+    processes[PORTAL] = daemons[-1]
+    wait_for(lambda: bus.get_name_owner(PORTAL) != before)
+    mocks['portal'] = bus.get_object(PORTAL, PORTAL_PATH)
+    start(service)
+    answer_remote_desktop_start(start_answer)
+    old.terminate()
+    old.wait(timeout=5)
+    return bus.get_name_owner(PORTAL) != before
+
+
+def restart_portal(service, start_answer=0):
+    """The portal stops, and a new one of the service starts (its name
+    without an owner in between), answering Start with start_answer. Run it
+    without serving the program's loop, as replace_portal. Answers whether the
+    new one holds the name."""
+    stop('portal')
+    mocks.pop('portal')
+    start(service)
+    answer_remote_desktop_start(start_answer)
+    return DBusTestCase.get_dbus(False).name_has_owner(PORTAL)
+
+
+def refuse_remote_desktop_sessions():
+    """The portal offers a pointer but takes no CreateSession (its back end
+    cannot make one): the call answers an error."""
+    portal().AddMethods(PORTAL_REMOTE_DESKTOP, [
+        ('CreateSession', 'a{sv}', 'o',
+         'raise dbus.exceptions.DBusException("no back end", name="org.freedesktop.DBus.Error.Failed")'),
+    ], dbus_interface=MOCK)
+    return True
 
 
 def close_portal_session(session):
