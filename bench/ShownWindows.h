@@ -119,10 +119,16 @@ inline bool closeItsWindow(const std::string& display, pid_t pid) {
 // Chooses the Statistics pane of the process's one window on screen from the
 // keyboard: the window's first focus is its toolbar's first button, the
 // Statistics button is the eighth. The window takes the new pane's size.
+// On a loaded machine the window may take a while to come.
 inline bool chooseStatisticsPane(const std::string& display, pid_t pid) {
     ShownWindows windows(display);
-    const auto shown = windows.ready() ? windows.of(pid) : std::vector<xcb_window_t>{};
+    std::vector<xcb_window_t> shown;
+    for (int tries = 0; tries < 100 && windows.ready() && shown.size() != 1; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        shown = windows.of(pid);
+    }
     if (shown.size() != 1) return false;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     const auto sizeBefore = windows.size(shown.front());
     const std::string window = std::to_string(shown.front());
     std::vector<std::string> keys{"/usr/bin/xdotool", "windowfocus", "--sync", window, "key", "--window", window,
