@@ -11,12 +11,12 @@
 
 // The stored preferences beside the session at launch: none (an indefinite
 // session, the panel item showing only its icon), or a one-hour countdown
-// (the seventh default duration) whose time the title shows in minutes, or
-// in seconds; or no session, with triggers on whose criteria wait for events
+// (the seventh default duration) that only the menu shows, or whose time the
+// title shows in minutes, or in seconds; or no session, with triggers on whose criteria wait for events
 // (the Wi-Fi network, the power source, the displays, a USB and a Bluetooth
 // device, a mounted volume, the audio output) and none of which holds.
 // Or an indefinite session counted by the statistics.
-enum class Session { Indefinite, TimedTimeShown, TimedSecondsShown, TriggersWaiting, Counted };
+enum class Session { Indefinite, Timed, TimedTimeShown, TimedSecondsShown, TriggersWaiting, Counted };
 
 // The stored preferences of the session.
 inline std::string storedPreferences(Session session) {
@@ -36,8 +36,9 @@ inline std::string storedPreferences(Session session) {
         return stored + "</array></dict></plist>\n";
     }
     stored += "<key>Start Session At Launch</key><integer>1</integer>";
-    if (session != Session::Indefinite) {
-        stored += "<key>Default Duration</key><integer>7</integer><key>Show Session Time In Status Bar</key><integer>1</integer>";
+    if (session != Session::Indefinite) stored += "<key>Default Duration</key><integer>7</integer>";
+    if (session != Session::Indefinite && session != Session::Timed) {
+        stored += "<key>Show Session Time In Status Bar</key><integer>1</integer>";
     }
     if (session == Session::TimedSecondsShown) {
         stored += "<key>Show Seconds In Bar Time Remaining</key><integer>1</integer>";

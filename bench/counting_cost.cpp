@@ -11,7 +11,9 @@
 //   opened from the panel's menu, during a counted session; and the About
 //   window: each beside a plain C GTK window counting in one label
 //   (bench/plain_counting_window.c) on the same desktop.
-// - Korvane's menu held open in the panel during a timed session, beside a
+// - Korvane's menu held open in the panel during a timed session (whose time
+//   only the menu shows: the time drawn into the panel's icon each minute is
+//   bench_running_cost's), beside a
 //   plain item's (bench/plain_status_item.py, one label counting down) held
 //   open in the same way in a second desktop's panel at the same time: the two
 //   programs, and the two panels' trays, which lay out and draw the menus.
@@ -245,7 +247,7 @@ void BM_OpenMenuCountingBesidePlainItem(benchmark::State& state) {
         }
     }
     DesktopBuses system{"logind"};
-    const fs::path home = preparedHome(Session::TimedTimeShown);
+    const fs::path home = preparedHome(Session::Timed);
     for (auto _ : state) {
         Started korvane = launchKorvane(ours, home, system);
         Started plain = spawn({"/usr/bin/python3", std::string(KORV_SOURCE_DIR) + "/bench/plain_status_item.py", "--counting"},
