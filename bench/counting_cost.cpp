@@ -16,7 +16,9 @@
 //   bench_running_cost's), beside a
 //   plain item's (bench/plain_status_item.py, one label counting down) held
 //   open in the same way in a second desktop's panel at the same time: the two
-//   programs, and the two panels' trays, which lay out and draw the menus.
+//   programs, and the two panels' trays, which lay out and draw the menus; and
+//   a third desktop's tray holding open a plain item's copy of Korvane's menu
+//   (bench/menu_layout.py), one label counting down.
 //
 // KORV_COST_WINDOWS (default 6) and KORV_COST_WINDOW_SECONDS (default 60) set
 // the windows; KORV_COST_LOAD=N runs N processes that keep a processor busy
@@ -236,11 +238,15 @@ void BM_AboutWindowCountingBesidePlainWindow(benchmark::State& state) {
 
 // Korvane's menu held open in one desktop's panel during a timed session, a
 // plain counting item's in another's at the same time: the programs, and the
-// trays that draw the menus.
+// trays that draw the menus. A panel lays out its whole open menu again for
+// any changed label, so a third desktop's panel holds open a plain item's
+// copy of Korvane's menu, one label counting down: what that menu costs the
+// panel when nothing but one label changes.
 void BM_OpenMenuCountingBesidePlainItem(benchmark::State& state) {
     XfceDesktop ours;
     XfceDesktop plains;
-    for (const XfceDesktop* desktop : {&ours, &plains}) {
+    XfceDesktop copies;
+    for (const XfceDesktop* desktop : {&ours, &plains, &copies}) {
         if (!desktop->missing().empty()) {
             state.SkipWithError(desktop->missing().c_str());
             return;
@@ -248,29 +254,34 @@ void BM_OpenMenuCountingBesidePlainItem(benchmark::State& state) {
     }
     DesktopBuses system{"logind"};
     const fs::path home = preparedHome(Session::Timed);
+    const std::string item = std::string(KORV_SOURCE_DIR) + "/bench/plain_status_item.py";
     for (auto _ : state) {
         Started korvane = launchKorvane(ours, home, system);
-        Started plain = spawn({"/usr/bin/python3", std::string(KORV_SOURCE_DIR) + "/bench/plain_status_item.py", "--counting"},
-                              plains.environment());
-        if (korvane.pid < 0 || plain.pid < 0 || !waitForLog(plain.log, "READY")) {
-            state.SkipWithError("korvane or the plain item did not start");
-            endStarted(plain);
-            endStarted(korvane);
+        const std::string layout = (home / "menu.json").string();
+        const bool copied =
+            korvane.pid > 0 &&
+            runToEnd({"/usr/bin/python3", std::string(KORV_SOURCE_DIR) + "/bench/menu_layout.py", layout}, ours.environment());
+        Started plain = spawn({"/usr/bin/python3", item, "--counting"}, plains.environment());
+        Started copy = spawn({"/usr/bin/python3", item, "--counting", "--mirror", layout}, copies.environment());
+        const auto ended = [&] {
+            for (const Started* started : {&copy, &plain, &korvane}) endStarted(*started);
+        };
+        if (!copied || plain.pid < 0 || copy.pid < 0 || !waitForLog(plain.log, "READY") || !waitForLog(copy.log, "READY")) {
+            state.SkipWithError("korvane or the plain items did not start");
+            ended();
             break;
         }
-        if (!ours.openItemMenu() || !plains.openItemMenu()) {
+        if (!ours.openItemMenu() || !plains.openItemMenu() || !copies.openItemMenu()) {
             state.SkipWithError("a menu could not be opened in its panel's tray");
-            endStarted(plain);
-            endStarted(korvane);
+            ended();
             break;
         }
         std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
         measureSideBySide(state, {{"korvane", korvane.pid, "plain_item", plain.pid},
-                                  {"tray", ours.trayPid(), "plain_tray", plains.trayPid()}});
-        ours.closeMenu();
-        plains.closeMenu();
-        endStarted(plain);
-        endStarted(korvane);
+                                  {"tray", ours.trayPid(), "plain_tray", plains.trayPid()},
+                                  {"tray", ours.trayPid(), "same_menu_tray", copies.trayPid()}});
+        for (XfceDesktop* desktop : {&ours, &plains, &copies}) desktop->closeMenu();
+        ended();
     }
     fs::remove_all(home);
 }
