@@ -1,9 +1,13 @@
 #pragma once
 
-// A real Xfce panel with its Status Tray on a virtual display of its own and
-// a session bus of its own (where the tray is the status-item watcher), and a
-// person's hand on it: the tray's one item clicked to open its menu, Escape
-// to close it. Everything started is ended with it.
+// A real Xfce desktop on a virtual display of its own, as a person's runs:
+// a session bus of its own (where the panel's Status Tray is the status-item
+// watcher), the settings daemon, the window manager, the panel, and the
+// accessibility bus that GNOME and KDE start for every session (its registry
+// started on the first program's call), so that each GTK program's
+// accessibility bridge runs as it does there. And a person's hand on it: the
+// tray's one item clicked to open its menu, Escape to close it. Everything
+// started is ended with it.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -38,8 +42,12 @@ struct ScreenWindow {
 
 class XfceDesktop {
 public:
-    XfceDesktop() : folder_(std::filesystem::temp_directory_path() / ("korvane-xfce-" + std::to_string(getpid()))) {
-        for (const char* program : {"/usr/bin/xfce4-panel", "/usr/bin/xfwm4", "/usr/bin/xdotool", "/usr/bin/dbus-daemon"}) {
+    // Several may run side by side, each in a folder of its own.
+    XfceDesktop()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("korvane-xfce-" + std::to_string(getpid()) + "-" + std::to_string(++made_))) {
+        for (const char* program : {"/usr/bin/xfce4-panel", "/usr/bin/xfwm4", "/usr/bin/xfsettingsd", "/usr/bin/xdotool",
+                                    "/usr/bin/dbus-daemon", kAccessibilityBusLauncher}) {
             if (!std::filesystem::exists(program)) {
                 missing_ = std::string("no Xfce panel to measure on: ") + program + " is not installed";
                 return;
@@ -59,6 +67,12 @@ public:
         for (int tries = 0; tries < 100 && !std::filesystem::exists(folder_ / "runtime/bus"); ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        start({kAccessibilityBusLauncher, "--launch-immediately"});
+        if (!accessibilityBusUp()) {
+            missing_ = "the accessibility bus did not start";
+            return;
+        }
+        start({"/usr/bin/xfsettingsd", "--no-daemon", "--disable-wm-check"});
         start({"/usr/bin/xfwm4", "--compositor=off"});
         panel_ = start({"/usr/bin/xfce4-panel"});
         x_ = xcb_connect(display_->name().c_str(), nullptr);
@@ -90,6 +104,13 @@ public:
     const std::string& missing() const { return missing_; }
     // The process that draws the tray and its items' menus.
     pid_t trayPid() const { return trayPid_; }
+    // What a program started on this desktop is given: its display, its
+    // session bus (and through it the accessibility bus), its desktop's name.
+    std::vector<std::string> environment() const {
+        return {"HOME=" + folder_.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "DISPLAY=" + display_->name(),
+                "XDG_CONFIG_HOME=" + (folder_ / "config").string(), "XDG_RUNTIME_DIR=" + (folder_ / "runtime").string(),
+                "XDG_CURRENT_DESKTOP=XFCE", "DBUS_SESSION_BUS_ADDRESS=" + sessionAddress_};
+    }
     const std::string& sessionAddress() const { return sessionAddress_; }
     const std::string& displayName() const { return display_->name(); }
 
@@ -132,10 +153,21 @@ private:
         const pid_t pid = spawnProcess(std::move(args), {.environment = environment(), .dropOutput = true, .dropErrors = true});
         if (pid > 0) waitpid(pid, nullptr, 0);
     }
-    std::vector<std::string> environment() const {
-        return {"HOME=" + folder_.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "DISPLAY=" + display_->name(),
-                "XDG_CONFIG_HOME=" + (folder_ / "config").string(), "XDG_RUNTIME_DIR=" + (folder_ / "runtime").string(),
-                "XDG_CURRENT_DESKTOP=XFCE", "NO_AT_BRIDGE=1", "DBUS_SESSION_BUS_ADDRESS=" + sessionAddress_};
+    static constexpr const char* kAccessibilityBusLauncher = "/usr/libexec/at-spi-bus-launcher";
+
+    // The launcher owns its name on the session bus once the accessibility
+    // bus answers; a program's bridge asks it there for the bus's address.
+    bool accessibilityBusUp() {
+        for (int tries = 0; tries < 100; ++tries) {
+            const pid_t asked = spawnProcess({"/usr/bin/dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                                              "/org/a11y/bus", "org.a11y.Bus.GetAddress"},
+                                             {.environment = environment(), .dropOutput = true, .dropErrors = true});
+            int status = 1;
+            if (asked > 0) waitpid(asked, &status, 0);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
     }
 
     // One panel along the top: a stretch of nothing, the Status Tray, the clock.
@@ -242,6 +274,7 @@ private:
         return found;
     }
 
+    static inline int made_ = 0;
     std::filesystem::path folder_;
     std::string missing_;
     std::optional<XvfbDisplay> display_;

@@ -43,8 +43,12 @@ int main(int argc, char** argv) {
     gtk_widget_set_margin_bottom(label, 20);
     showTotal(GTK_LABEL(label));
     gtk_container_add(GTK_CONTAINER(window), label);
-    /* Beside the measured program's window, not over it. */
-    gtk_window_move(GTK_WINDOW(window), 520, 320);
+    /* In the screen's bottom right corner, beside the measured program's
+     * window (which its window manager places in the middle), not over it. */
+    GdkRectangle screen;
+    gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &screen);
+    gtk_window_set_gravity(GTK_WINDOW(window), GDK_GRAVITY_SOUTH_EAST);
+    gtk_window_move(GTK_WINDOW(window), screen.x + screen.width, screen.y + screen.height);
     g_signal_connect(window, "map-event", G_CALLBACK(shown), NULL);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
     gtk_widget_show_all(window);

@@ -13,13 +13,8 @@
 // headless with triggers on whose criteria only change on events and do not
 // hold, no session (60 s); next to the same figures for `sleep 10` and,
 // measured beside each, for a process that only wakes once a second; and its
-// resident memory once launched. With a counted session, the About window and
-// the preferences window's Statistics pane, each counting each second (30 s),
-// beside a plain C GTK window counting in one label (bench/plain_counting_window.c).
-// On a real Xfce panel where one is installed:
-// its menu held open in the panel's tray during a timed session (60 s), korvane's
-// and the tray's cost, beside the tray's with a plain item's menu open, counting
-// down each second in one label or never changing.
+// resident memory once launched. (The views that count each second, beside
+// plain programs on a whole desktop, are bench/counting_cost.cpp's.)
 // Beside 30 unrelated clients coming and going on the system bus, or on the
 // session bus, and beside 30 changes of its mount table, with no Volume
 // criterion and Rizor Avude off (60 s each): what these cost korvane.
@@ -49,8 +44,9 @@
 #include <utility>
 #include <vector>
 
-#include "bench/ProcessCost.h"
-#include "bench/XfceDesktop.h"
+#include "bench/MeasuredPrograms.h"
+#include "bench/PreparedHome.h"
+#include "bench/ShownWindows.h"
 #include "platform/host/panel/PanelStatusItem.h"
 #include "tests/platform/host/SpawnProcess.h"
 #include "tests/platform/host/XvfbDisplay.h"
@@ -62,90 +58,8 @@ namespace fs = std::filesystem;
 constexpr double kWallSeconds = 10.0;
 // Long enough to tell "once a minute" from "never".
 constexpr double kQuietWallSeconds = 60.0;
-// Six windows of 5 s for a counting window beside a plain one.
-constexpr double kCountingWallSeconds = 30.0;
 // The launch's own delayed work (its first reads, the panel's questions) is over by then.
 constexpr int kSettleSeconds = 3;
-
-struct Started {
-    pid_t pid = -1;
-    int log = -1;
-};
-
-Started spawn(std::vector<std::string> args, std::vector<std::string> environment) {
-    int logPipe[2];
-    if (pipe2(logPipe, O_CLOEXEC) != 0) return {};
-    Started started;
-    started.pid = spawnProcess(std::move(args), {.environment = std::move(environment),
-                                                 .descriptors = {{logPipe[1], STDERR_FILENO}}});
-    ::close(logPipe[1]);
-    started.log = logPipe[0];
-    return started;
-}
-
-bool waitForLog(int fd, const std::string& text) {
-    std::string log;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (log.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
-        pollfd watched{fd, POLLIN, 0};
-        if (poll(&watched, 1, 1000) <= 0) continue;
-        char chunk[4096];
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got <= 0) return false;
-        log.append(chunk, static_cast<size_t>(got));
-    }
-    return log.find(text) != std::string::npos;
-}
-
-// Ends a started process and its log.
-void endStarted(const Started& started) {
-    if (started.pid > 0) {
-        kill(started.pid, SIGTERM);
-        waitpid(started.pid, nullptr, 0);
-    }
-    if (started.log >= 0) ::close(started.log);
-}
-
-// What a process spends per second of wall time: processor microseconds and wake-ups.
-struct Cost {
-    double processorMicroseconds = 0;
-    double wakeups = 0;
-};
-
-// What each process spends over the wall time, while the work runs beside
-// them; nullopt for one that could not be measured.
-std::vector<std::optional<Cost>> costsOver(double wallSeconds, const std::vector<pid_t>& pids,
-                                           const std::function<void()>& beside = {}) {
-    std::vector<std::optional<uint64_t>> processorBefore;
-    std::vector<std::optional<std::map<std::string, uint64_t>>> switchesBefore;
-    for (const pid_t pid : pids) {
-        processorBefore.push_back(processorNanoseconds(pid));
-        switchesBefore.push_back(threadContextSwitches(pid));
-    }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-    std::thread work;
-    if (beside) work = std::thread(beside);
-    std::this_thread::sleep_until(end);
-    std::vector<std::optional<Cost>> costs;
-    for (size_t index = 0; index < pids.size(); ++index) {
-        const auto processorAfter = processorNanoseconds(pids[index]);
-        const auto switchesAfter = threadContextSwitches(pids[index]);
-        if (!processorBefore[index] || !switchesBefore[index] || !processorAfter || !switchesAfter) {
-            costs.emplace_back();
-            continue;
-        }
-        costs.push_back(Cost{static_cast<double>(*processorAfter - *processorBefore[index]) / 1000.0 / wallSeconds,
-                             static_cast<double>(switchesBetween(*switchesBefore[index], *switchesAfter)) / wallSeconds});
-    }
-    if (work.joinable()) work.join();
-    return costs;
-}
-
-// A measured process's two figures, under names that start with what it is.
-void report(benchmark::State& state, const std::string& who, const Cost& cost) {
-    state.counters[who + "_cpu_us_per_s"] = cost.processorMicroseconds;
-    state.counters[who + "_wakeups_per_s"] = cost.wakeups;
-}
 
 // Korvane's figures beside the floor's: the least any program pays here for
 // waking once a second, measured over the same window.
@@ -162,58 +76,21 @@ void reportMemory(benchmark::State& state, const std::string& suffix, pid_t pid)
     state.counters["proportional_MB" + suffix] = static_cast<double>(proportionalKilobytes(pid).value_or(0)) / 1024.0;
 }
 
-// A plain program beside korvane is measured with it in this many windows in
-// turn: korvane's processor time over the plain one's in each, the median
-// reported, so that a window where the machine was busy with other work moves
-// the figure little.
-constexpr int kRatioWindows = 6;
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
-
 // Measures the running process over the wall time (with the work beside it),
 // once the launch has settled (the loader's and the launch's own work is not
 // counted), then ends it.
-// A plain program measured in the same windows is reported beside korvane
-// under its name (counting_item, counting_window), with the median ratio.
 void measure(benchmark::State& state, Started started, bool countMemory, double wallSeconds = kWallSeconds,
-             const std::function<void()>& beside = {}, pid_t plainItem = -1,
-             const std::string& plainName = "counting_item") {
+             const std::function<void()>& beside = {}) {
     IdleWaker waker;
     std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
     if (countMemory) reportMemory(state, "", started.pid);
-    std::vector<pid_t> measured{started.pid, waker.pid()};
-    if (plainItem > 0) measured.push_back(plainItem);
-    const int windows = plainItem > 0 ? kRatioWindows : 1;
-    std::vector<Cost> sums(measured.size());
-    std::vector<double> ratios;
-    for (int window = 0; window < windows; ++window) {
-        const auto costs = costsOver(wallSeconds / windows, measured, window == 0 ? beside : std::function<void()>{});
-        for (size_t index = 0; index < measured.size(); ++index) {
-            if (!costs[index]) {
-                endStarted(started);
-                state.SkipWithError("the process could not be measured");
-                return;
-            }
-            sums[index].processorMicroseconds += costs[index]->processorMicroseconds / windows;
-            sums[index].wakeups += costs[index]->wakeups / windows;
-        }
-        if (plainItem > 0 && costs[2]->processorMicroseconds > 0) {
-            ratios.push_back(costs[0]->processorMicroseconds / costs[2]->processorMicroseconds);
-        }
-    }
+    const auto costs = costsOver(wallSeconds, {started.pid, waker.pid()}, beside);
     endStarted(started);
-    reportBesideFloor(state, sums[0], sums[1]);
-    if (plainItem > 0) {
-        report(state, plainName, sums[2]);
-        if (sums[2].processorMicroseconds > 0) {
-            state.counters["cpu_per_" + plainName + "_cpu"] = sums[0].processorMicroseconds / sums[2].processorMicroseconds;
-        }
-        if (!ratios.empty()) state.counters["cpu_per_" + plainName + "_cpu_median"] = median(ratios);
+    if (!costs[0] || !costs[1]) {
+        state.SkipWithError("the process could not be measured");
+        return;
     }
+    reportBesideFloor(state, *costs[0], *costs[1]);
 }
 
 enum class Setting { Buses, Desktop, NoBus };
@@ -231,13 +108,6 @@ std::vector<std::string> inOwnMountNamespace(std::vector<std::string> args) {
     if (geteuid() != 0) return args;
     args.insert(args.begin(), {"/usr/bin/unshare", "--mount", "--propagation", "private"});
     return args;
-}
-
-// Runs the program to its end, its output dropped.
-void runToEnd(std::vector<std::string> args, std::vector<std::string> environment) {
-    const pid_t pid = spawnProcess(std::move(args), {.environment = std::move(environment), .dropOutput = true,
-                                                     .dropErrors = true});
-    if (pid > 0) waitpid(pid, nullptr, 0);
 }
 
 // The work beside korvane (pid) over the window; nothing for Nothing.
@@ -267,14 +137,6 @@ std::function<void()> besideWork(Beside beside, pid_t pid, const DesktopBuses* b
     };
 }
 
-// The stored preferences beside the session at launch: none (an indefinite
-// session, the panel item showing only its icon), or a one-hour countdown
-// (the seventh default duration) whose time the title shows in minutes, or
-// in seconds; or no session, with triggers on whose criteria wait for events
-// (the Wi-Fi network, the power source, the displays, a USB and a Bluetooth
-// device, a mounted volume, the audio output) and none of which holds.
-// Or an indefinite session counted by the statistics.
-enum class Session { Indefinite, TimedTimeShown, TimedSecondsShown, TriggersWaiting, Counted };
 
 // What is on screen while measuring: only the panel item, or also the
 // preferences window, opened from the panel's menu as a person would, or the
@@ -282,11 +144,7 @@ enum class Session { Indefinite, TimedTimeShown, TimedSecondsShown, TriggersWait
 // that never says it closed opens it (its menu window mapped, then the menu
 // asked for) and closed after 3 s (the window unmapped).
 // Or the preferences window opened from the panel's menu and closed again (its
-// memory measured once it has gone). Or the About window, whose total awake
-// time counts each second while a counted session runs.
-// Or the preferences window's Statistics pane, chosen from the keyboard as a
-// person may (Tab to its toolbar button, Space), while a counted session runs.
-// Or nothing on screen, where the panel readied the menu once when the item
+// memory measured once it has gone). Or nothing on screen, where the panel readied the menu once when the item
 // registered and never showed it (as GNOME Shell's extension does), beside a
 // window manager's own untyped windows mapped for good; measured once the
 // limit for menus never seen has passed.
@@ -296,48 +154,8 @@ enum class Shown {
     Menu,
     MenuClosedAfter3s,
     MenuReadiedAtRegistration,
-    PreferencesVisited,
-    About,
-    StatisticsPane
+    PreferencesVisited
 };
-
-// The stored preferences of the session.
-std::string storedPreferences(Session session) {
-    std::string stored = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                         "<key>Show Welcome Window</key><integer>0</integer>";
-    if (session == Session::TriggersWaiting) {
-        stored += "<key>Enable Triggers</key><integer>1</integer><key>Trigger Data</key><array>";
-        for (const char* criteria :
-             {"<key>SSID</key><string>Office</string>",
-              "<key>BatteryThreshold</key><string>0</string><key>RequireNoAC</key><string>1</string>",
-              "<key>DisplayCount</key><string>5</string><key>DisplaysOperator</key><string>0</string>",
-              "<key>USBDevice</key><string>Dock (D1)</string>", "<key>BluetoothDevice</key><string>Headset</string>",
-              "<key>Volume</key><string>Backup</string>", "<key>AudioOutput</key><string>Studio Monitors</string>"}) {
-            stored += std::string("<dict><key>Name</key><string>Waiting</string><key>Enabled</key><true/>") + criteria +
-                      "</dict>";
-        }
-        return stored + "</array></dict></plist>\n";
-    }
-    stored += "<key>Start Session At Launch</key><integer>1</integer>";
-    if (session != Session::Indefinite) {
-        stored += "<key>Default Duration</key><integer>7</integer><key>Show Session Time In Status Bar</key><integer>1</integer>";
-    }
-    if (session == Session::TimedSecondsShown) {
-        stored += "<key>Show Seconds In Bar Time Remaining</key><integer>1</integer>";
-    }
-    if (session == Session::Counted) {
-        stored += "<key>Enable Statistics</key><integer>1</integer>";
-    }
-    return stored + "</dict></plist>\n";
-}
-
-// The display's atom of the name.
-xcb_atom_t internAtom(xcb_connection_t* x, const char* name) {
-    auto* reply = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    free(reply);
-    return found;
-}
 
 // A window on the display that the window manager leaves alone
 // (override-redirect): a panel's menu window, typed as a menu, or one of the
@@ -423,112 +241,6 @@ private:
     xcb_connection_t* x_;
 };
 
-// The process's top-level windows on the display that are on screen (mapped
-// and viewable): what a person sees of it.
-class ShownWindows {
-public:
-    explicit ShownWindows(const std::string& display) : x_(xcb_connect(display.c_str(), nullptr)) {}
-    ~ShownWindows() { xcb_disconnect(x_); }
-    ShownWindows(const ShownWindows&) = delete;
-    ShownWindows& operator=(const ShownWindows&) = delete;
-
-    bool ready() const { return xcb_connection_has_error(x_) == 0; }
-
-    std::vector<xcb_window_t> of(pid_t pid) {
-        std::vector<xcb_window_t> shown;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x_)).data->root;
-        auto* tree = xcb_query_tree_reply(x_, xcb_query_tree(x_, root), nullptr);
-        const int count = tree ? xcb_query_tree_children_length(tree) : 0;
-        const xcb_window_t* children = tree ? xcb_query_tree_children(tree) : nullptr;
-        for (int i = 0; i < count; ++i) {
-            auto* owner = xcb_get_property_reply(x_, xcb_get_property(x_, 0, children[i], wmPid_, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-            const bool ours = owner && xcb_get_property_value_length(owner) == 4 &&
-                              *static_cast<uint32_t*>(xcb_get_property_value(owner)) == static_cast<uint32_t>(pid);
-            free(owner);
-            auto* attributes = xcb_get_window_attributes_reply(x_, xcb_get_window_attributes(x_, children[i]), nullptr);
-            if (ours && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) shown.push_back(children[i]);
-            free(attributes);
-        }
-        free(tree);
-        return shown;
-    }
-
-    std::pair<int, int> size(xcb_window_t window) {
-        auto* geometry = xcb_get_geometry_reply(x_, xcb_get_geometry(x_, window), nullptr);
-        const std::pair<int, int> found = geometry ? std::pair<int, int>{geometry->width, geometry->height} : std::pair<int, int>{};
-        free(geometry);
-        return found;
-    }
-
-    // Asks the window to close as a window manager's close button does, with
-    // the window's delete message.
-    void close(xcb_window_t window) {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = protocols_;
-        message.data.data32[0] = deleteWindow_;
-        message.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(x_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-        free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));  // sent once answered
-    }
-
-private:
-    xcb_atom_t atom(const char* name) { return internAtom(x_, name); }
-
-    xcb_connection_t* x_;
-    xcb_atom_t wmPid_ = atom("_NET_WM_PID");
-    xcb_atom_t protocols_ = atom("WM_PROTOCOLS");
-    xcb_atom_t deleteWindow_ = atom("WM_DELETE_WINDOW");
-};
-
-// Closes the process's one window on screen as a person does with its close
-// button, and waits until none of its windows is left on screen; false when
-// there was not exactly one or one stayed.
-bool closeItsWindow(const std::string& display, pid_t pid) {
-    ShownWindows windows(display);
-    if (!windows.ready()) return false;
-    const auto shown = windows.of(pid);
-    if (shown.size() != 1) return false;
-    windows.close(shown.front());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!windows.of(pid).empty()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
-
-// Chooses the Statistics pane of the process's one window on screen from the
-// keyboard: the window's first focus is its toolbar's first button, the
-// Statistics button is the eighth. The window takes the new pane's size.
-bool chooseStatisticsPane(const std::string& display, pid_t pid) {
-    ShownWindows windows(display);
-    const auto shown = windows.ready() ? windows.of(pid) : std::vector<xcb_window_t>{};
-    if (shown.size() != 1) return false;
-    const auto sizeBefore = windows.size(shown.front());
-    const std::string window = std::to_string(shown.front());
-    std::vector<std::string> keys{"/usr/bin/xdotool", "windowfocus", "--sync", window, "key", "--window", window,
-                                  "--delay", "100"};
-    for (int button = 1; button < 8; ++button) keys.emplace_back("Right");
-    keys.emplace_back("space");
-    runToEnd(std::move(keys), {"DISPLAY=" + display});
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    return windows.size(shown.front()) != sizeBefore;
-}
-
-// A home folder of korvane's own with the session's stored preferences.
-fs::path preparedHome(Session session) {
-    const fs::path home = fs::temp_directory_path() / ("korvane-cost-home-" + std::to_string(getpid()));
-    fs::create_directories(home / ".config/Korvane");
-    // A runtime folder of its own, so its one-Korvane lock is not the user's.
-    fs::create_directory(home / "runtime");
-    fs::permissions(home / "runtime", fs::perms::owner_all);
-    std::ofstream(home / ".config/Korvane/com.qz.Korvane.plist") << storedPreferences(session);
-    return home;
-}
-
 void runKorvane(benchmark::State& state, Setting setting, Session session = Session::Indefinite,
                 Shown shown = Shown::PanelItem, double wallSeconds = kWallSeconds, Beside beside = Beside::Nothing) {
     const fs::path home = preparedHome(session);
@@ -587,11 +299,8 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             std::this_thread::sleep_for(std::chrono::seconds(3));
             menuWindow.map(false);
         } else if (shown != Shown::PanelItem) {
-            const bool preferences =
-                shown == Shown::Preferences || shown == Shown::PreferencesVisited || shown == Shown::StatisticsPane;
-            const std::string open = preferences            ? "panel_choose('Preferences…')"
-                                     : shown == Shown::About ? "panel_choose('About Korvane')"
-                                                             : "panel_event(0, 'opened')";
+            const bool preferences = shown == Shown::Preferences || shown == Shown::PreferencesVisited;
+            const std::string open = preferences ? "panel_choose('Preferences…')" : "panel_event(0, 'opened')";
             const std::string opened = shown == Shown::Menu ? "OK None" : "OK True";
             if (shown == Shown::PreferencesVisited) {
                 std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
@@ -604,11 +313,6 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
             }
             // What opened is drawn and settles before the time is measured.
             std::this_thread::sleep_for(std::chrono::seconds(2));
-            if (shown == Shown::StatisticsPane && (!display || !chooseStatisticsPane(display->name(), started.pid))) {
-                state.SkipWithError("the Statistics pane could not be chosen");
-                endStarted(started);
-                break;
-            }
             if (shown == Shown::PreferencesVisited) {
                 reportMemory(state, "_preferences_open", started.pid);
                 if (!display || !closeItsWindow(display->name(), started.pid)) {
@@ -618,29 +322,7 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
                 }
             }
         }
-        // The least a menu counting down sends, on the same bus in the same
-        // window; the least a GTK window counting each second draws, on the same display.
-        Started plainItem;
-        if (shown == Shown::Menu && buses) {
-            plainItem = spawn({"/usr/bin/python3", std::string(KORV_SOURCE_DIR) + "/bench/plain_status_item.py", "--counting"},
-                              {"PATH=/usr/bin:/bin", "DBUS_SESSION_BUS_ADDRESS=" + buses->sessionAddress()});
-        } else if ((shown == Shown::StatisticsPane || shown == Shown::About) && display) {
-            plainItem = spawn({KORV_COUNTING_WINDOW_PATH},
-                              {"PATH=/usr/bin:/bin", "LANG=C.UTF-8", "NO_AT_BRIDGE=1", "DISPLAY=" + display->name(),
-                               "HOME=" + home.string(), "XDG_RUNTIME_DIR=" + (home / "runtime").string()});
-        }
-        const bool counting = shown == Shown::Menu || shown == Shown::StatisticsPane || shown == Shown::About;
-        if (counting) {
-            if (plainItem.pid < 0 || !waitForLog(plainItem.log, "READY")) {
-                state.SkipWithError("the plain program to measure beside korvane did not start");
-                endStarted(plainItem);
-                endStarted(started);
-                break;
-            }
-        }
-        measure(state, started, true, wallSeconds, besideWork(beside, started.pid, buses ? &*buses : nullptr, home),
-                plainItem.pid, shown == Shown::Menu ? "counting_item" : "counting_window");
-        endStarted(plainItem);
+        measure(state, started, true, wallSeconds, besideWork(beside, started.pid, buses ? &*buses : nullptr, home));
     }
     fs::remove_all(home);
 }
@@ -660,24 +342,14 @@ void BM_KorvanePreferencesOpenOnTheDesktop(benchmark::State& state) {
 void BM_KorvaneAfterAVisitToPreferencesOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::Indefinite, Shown::PreferencesVisited);
 }
-// The Statistics pane's total and average count each second: the floor is one
-// wake-up a second; a plain C GTK window counting in one label runs beside it,
-// measured in the same windows (30 s, as six windows of 5 s).
-void BM_KorvaneCountedSessionStatisticsPaneOnTheDesktop(benchmark::State& state) {
-    runKorvane(state, Setting::Desktop, Session::Counted, Shown::StatisticsPane, kCountingWallSeconds);
-}
-// The About window's total counts each second, beside the same plain window.
-void BM_KorvaneCountedSessionAboutWindowOnTheDesktop(benchmark::State& state) {
-    runKorvane(state, Setting::Desktop, Session::Counted, Shown::About, kCountingWallSeconds);
-}
 void BM_KorvaneSessionWithoutBus(benchmark::State& state) {
     runKorvane(state, Setting::NoBus, Session::Indefinite, Shown::PanelItem, kQuietWallSeconds);
 }
 void BM_KorvaneTimedSessionShownOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::TimedTimeShown);
 }
-// The menu's countdown changes each second: the floor is one wake-up a second;
-// a plain item counting down in one label runs beside it, measured in the same window.
+// The menu's countdown changes each second: the floor is one wake-up a second
+// (beside plain programs and a real panel, bench/counting_cost.cpp measures it).
 void BM_KorvaneTimedSessionMenuHeldOpenOnTheDesktop(benchmark::State& state) {
     runKorvane(state, Setting::Desktop, Session::TimedTimeShown, Shown::Menu, kQuietWallSeconds);
 }
@@ -716,87 +388,6 @@ void BM_KorvaneTriggersWaitingForEventsHeadless(benchmark::State& state) {
     runKorvane(state, Setting::NoBus, Session::TriggersWaiting, Shown::PanelItem, kQuietWallSeconds);
 }
 
-// Opens the menu of the only item in the panel's tray, lets it settle, holds it
-// open over the quiet wall time and measures the given processes and, beside
-// them, one that only wakes once a second (last); empty when the menu did not open.
-std::vector<std::optional<Cost>> costsWithMenuOpen(XfceDesktop& desktop, std::vector<pid_t> pids) {
-    if (!desktop.openItemMenu()) return {};
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    IdleWaker waker;
-    pids.push_back(waker.pid());
-    auto costs = costsOver(kQuietWallSeconds, pids);
-    desktop.closeMenu();
-    return costs;
-}
-
-// The tray's cost with a plain item's menu held open: one that never changes,
-// or (counting) one whose single label counts down each second, the least a
-// menu showing a countdown sends; the tray's, the item's own and the floor's,
-// or none when they could not be measured. The
-// tray lays its open menu out, places it and draws it again for any changed
-// label, whatever its width: the counting item's figures are the least a
-// countdown in the menu can cost it.
-std::vector<std::optional<Cost>> trayCostsWithPlainMenuOpen(XfceDesktop& desktop, bool counting) {
-    std::vector<std::string> args{"/usr/bin/python3", std::string(KORV_SOURCE_DIR) + "/bench/plain_status_item.py"};
-    if (counting) args.emplace_back("--counting");
-    auto item = spawn(std::move(args), {"PATH=/usr/bin:/bin", "DBUS_SESSION_BUS_ADDRESS=" + desktop.sessionAddress()});
-    const bool shown = item.pid > 0 && waitForLog(item.log, "READY");
-    auto costs = shown ? costsWithMenuOpen(desktop, {desktop.trayPid(), item.pid}) : std::vector<std::optional<Cost>>{};
-    endStarted(item);
-    return costs;
-}
-
-// On a real Xfce panel: korvane's menu held open in its Status Tray during a
-// timed session (korvane's and the tray's cost), then, on the same panel, the
-// menu of a plain item whose one label counts down each second and that of one
-// whose menu never changes (the tray's cost, and the counting item's own), each
-// with the floor beside it. Where no Xfce panel is installed it is skipped.
-void BM_KorvaneTimedSessionMenuHeldOpenOnXfcePanel(benchmark::State& state) {
-    XfceDesktop desktop;
-    if (!desktop.missing().empty()) {
-        state.SkipWithError(desktop.missing().c_str());
-        return;
-    }
-    DesktopBuses systemBus{"logind"};
-    const fs::path home = preparedHome(Session::TimedTimeShown);
-    for (auto _ : state) {
-        auto korvane = spawn({KORV_PROGRAM_PATH},
-                             {"HOME=" + home.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
-                              "XDG_RUNTIME_DIR=" + (home / "runtime").string(), "DISPLAY=" + desktop.displayName(),
-                              "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus.systemAddress(),
-                              "DBUS_SESSION_BUS_ADDRESS=" + desktop.sessionAddress()});
-        if (korvane.pid < 0 || !waitForLog(korvane.log, "Korvane is running")) {
-            endStarted(korvane);
-            state.SkipWithError("korvane did not finish its launch");
-            break;
-        }
-        const auto withKorvane = costsWithMenuOpen(desktop, {korvane.pid, desktop.trayPid()});
-        endStarted(korvane);
-        const auto withCounting = trayCostsWithPlainMenuOpen(desktop, true);
-        const auto withStatic = trayCostsWithPlainMenuOpen(desktop, false);
-        if (withKorvane.size() != 3) {
-            state.SkipWithError("korvane's menu could not be opened in the Xfce panel's tray");
-            break;
-        }
-        if (withCounting.size() != 3 || withStatic.size() != 3) {
-            state.SkipWithError("the plain item's menu could not be opened in the Xfce panel's tray");
-            break;
-        }
-        if (!withKorvane[0] || !withKorvane[1] || !withKorvane[2] || !withCounting[0] || !withCounting[1] ||
-            !withStatic[0]) {
-            state.SkipWithError("the processes could not be measured");
-            break;
-        }
-        reportBesideFloor(state, *withKorvane[0], *withKorvane[2]);
-        report(state, "tray", *withKorvane[1]);
-        report(state, "counting_tray", *withCounting[0]);
-        // What the plain item itself pays to send its countdown, beside korvane's.
-        report(state, "counting_item", *withCounting[1]);
-        report(state, "static_tray", *withStatic[0]);
-    }
-    fs::remove_all(home);
-}
-
 // `sleep 10`'s ten seconds, measured like korvane's (it sleeps on past the
 // settling second and the window, so its exit is not counted).
 void BM_Sleep10(benchmark::State& state) {
@@ -814,8 +405,6 @@ BENCHMARK(BM_KorvaneSessionOnPrivateBuses)->Iterations(1)->Unit(benchmark::kSeco
 BENCHMARK(BM_KorvaneSessionOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvanePreferencesOpenOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneAfterAVisitToPreferencesOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_KorvaneCountedSessionStatisticsPaneOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_KorvaneCountedSessionAboutWindowOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionWithoutBus)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTimedSessionShownOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneTimedSessionMenuHeldOpenOnTheDesktop)->Iterations(1)->Unit(benchmark::kSecond);
@@ -826,7 +415,6 @@ BENCHMARK(BM_KorvaneTriggersWaitingForEventsHeadless)->Iterations(1)->Unit(bench
 BENCHMARK(BM_KorvaneSessionBeside30SystemBusClients)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionBeside30SessionBusClients)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KorvaneSessionBeside30MountChanges)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_KorvaneTimedSessionMenuHeldOpenOnXfcePanel)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Sleep10)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsystemd-dev libsndfile1-dev libpulse-dev libxss-dev libudev-dev libxtst-dev libxrandr-dev libxcb1-dev
   libglib2.0-dev libgtk-3-dev gsettings-desktop-schemas librsvg2-common
-  dbus-daemon python3-dbusmock python3-gi gir1.2-gtk-3.0 pulseaudio pulseaudio-utils xvfb weston faketime libfaketime
+  dbus-daemon at-spi2-core python3-dbusmock python3-gi gir1.2-gtk-3.0 pulseaudio pulseaudio-utils xvfb weston faketime libfaketime
   clang libclang-rt-dev
   appstream desktop-file-utils
 )

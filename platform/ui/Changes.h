@@ -20,6 +20,9 @@ public:
     uint64_t changeCount() const { return changes_; }
 
 protected:
+    // Polymorphic, so that an observer told of a change can ask what changed
+    // (a view, a window, a menu ...).
+    virtual ~ChangeCount() = default;
     void announceChange();
     // Sets the field and announces, unless it already holds the value.
     template <class Field, class Value>

@@ -143,19 +143,27 @@ TEST_F(PushedChangesOnScreen, ACountingLabelWrapsOnlyWhileItsTextIsWiderThanItsF
         g_list_free(children);
         return label;
     };
+    // A count no longer than one that fitted is not shaped again to know it
+    // fits: a count's length comes and goes each minute as its words do.
     const struct {
         const char* text;
         gboolean wraps;
+        bool measured;
     } cases[] = {
-        {"2 seconds", FALSE},
-        {"1 day 2 hours 03 minutes 04 seconds and more", TRUE},
-        {"3 seconds", FALSE},
+        {"2 seconds", FALSE, true},
+        {"1 second", FALSE, false},
+        {"3 seconds", FALSE, false},
+        {"1 day 2 hours 03 minutes 04 seconds and more", TRUE, true},
+        {"4 seconds", FALSE, false},
+        {"12 seconds", FALSE, true},
     };
     for (const auto& shown : cases) {
+        const uint64_t measuredBefore = presenters_->countsMeasured();
         count->setStringValue(shown.text);
         dispatchReady();
         EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(shownLabel())), shown.text);
         EXPECT_EQ(gtk_label_get_line_wrap(GTK_LABEL(shownLabel())), shown.wraps) << shown.text;
+        EXPECT_EQ(presenters_->countsMeasured() - measuredBefore, shown.measured ? 1U : 0U) << shown.text;
     }
 }
 

@@ -30,6 +30,7 @@
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
+#include "platform/ui/View.h"
 
 namespace platform::host::gtk {
 
@@ -336,8 +337,14 @@ bool GtkPresenters::syncChangedViews() {
     std::vector<ViewPresenter*> touched;
     for (const ui::ChangeCount* object : changed) {
         const auto shown = context_.viewPresenters.find(object);
-        // Anything else (a window, a menu, a view not on screen, which may
-        // be coming) is found by walking everything shown.
+        // A view no widget shows (a label of a window that is not open, a
+        // pane not chosen) is shown whole once it comes, which its window or
+        // the view it joins announces: its own change is nothing to show
+        // now. Only a menu drawn here shows views without presenters.
+        if (shown == context_.viewPresenters.end() && !menu_ && dynamic_cast<const ui::View*>(object) != nullptr) {
+            continue;
+        }
+        // Anything else (a window, a menu, a toolbar) is found by walking everything shown.
         if (shown == context_.viewPresenters.end()) {
             changed_.clear();
             return false;

@@ -65,6 +65,8 @@ public:
     void sync();
     // How many view presenters the syncs have visited so far.
     uint64_t viewsVisited() const { return context_.viewsVisited; }
+    // How many times a counting label's text was measured to see whether it fits.
+    uint64_t countsMeasured() const { return context_.countsMeasured; }
 
     // Raises the shown window over other applications' windows; the
     // launcher's activation token (Wayland) or startup id (X11), where there

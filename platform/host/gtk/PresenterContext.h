@@ -43,6 +43,8 @@ struct PresenterContext {
     // How many view presenters the syncs have visited: what keeping the
     // widgets up to the model costs.
     uint64_t viewsVisited = 0;
+    // How many times a counting label's text was shaped to see whether it fits.
+    uint64_t countsMeasured = 0;
 
     // Runs a person's act unless the widgets are being synced, then asks for a sync.
     template <class Act>

@@ -9,6 +9,8 @@
 // the toolkit lay out its whole window again. Tabular figures keep each
 // new count as wide as the last, and it wraps only while it must.
 
+#include <algorithm>
+
 #include "platform/host/gtk/ControlPresenters.h"
 #include "platform/ui/TextField.h"
 
@@ -102,27 +104,34 @@ private:
 
     // A wrapping label is measured height-for-width, its text shaped again
     // for each width asked: a counting one would pay that each second. It
-    // wraps only while its text is wider than its frame; with tabular figures
-    // a count as long as the last is as wide, so the text is measured again
-    // only when its length or the frame's width changed.
+    // wraps only while its text is wider than its frame. With tabular figures
+    // a count no longer than one that fitted fits as well (a count's length
+    // comes and goes as its units' words do), so only a longer count, or a
+    // new frame width, is measured.
     void fitCount(const std::string& text) {
         const double width = field_.frame().width;
-        if (text.size() == fittedLength_ && width == fittedWidth_) return;
-        fittedLength_ = text.size();
-        fittedWidth_ = width;
+        if (width != fittedWidth_) {
+            fittedWidth_ = width;
+            longestFitting_ = 0;
+        } else if (text.size() <= longestFitting_) {
+            if (gtk_label_get_line_wrap(GTK_LABEL(label_))) gtk_label_set_line_wrap(GTK_LABEL(label_), FALSE);
+            return;
+        }
+        ++context_.countsMeasured;
         PangoLayout* layout = gtk_widget_create_pango_layout(label_, text.c_str());
         pango_layout_set_attributes(layout, gtk_label_get_attributes(GTK_LABEL(label_)));
         int oneLine = 0;
         pango_layout_get_pixel_size(layout, &oneLine, nullptr);
         g_object_unref(layout);
         const gboolean wraps = width > 0 && oneLine > static_cast<int>(width) ? TRUE : FALSE;
+        if (!wraps) longestFitting_ = std::max(longestFitting_, text.size());
         if (gtk_label_get_line_wrap(GTK_LABEL(label_)) != wraps) gtk_label_set_line_wrap(GTK_LABEL(label_), wraps);
     }
 
     ui::TextField& field_;
     GtkWidget* label_;  // the label shown, in its holder when counting; the entry when editable
     bool edited_ = false;  // typed into since the editing last ended
-    size_t fittedLength_ = 0;  // a counting label's text and frame width when it was last measured
+    size_t longestFitting_ = 0;  // a counting label's longest text measured to fit its frame's width
     double fittedWidth_ = -1;
 };
 
