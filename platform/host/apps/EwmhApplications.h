@@ -51,9 +51,9 @@ WindowedApplications readWindowedApplications(Display* display);
 // client list changed, as when a window of this program maps before the
 // window manager gives it the focus, or never gives it) leaves the frontmost
 // application as it is, so that this program's own activation meanwhile
-// stands. The root window's
-// changes are read by the main loop, through a display connection of this
-// object's own, and each new reading is handed on to the loop's next pass.
+// stands. The root window's changes are read by the main loop, through a
+// display connection of this object's own, and each new reading is handed on
+// to the loop's next pass.
 class EwmhApplications {
 public:
     // Null without an X display.
