@@ -156,7 +156,8 @@ std::uint64_t HostPowerSources::addChangeObserver(ChangeObserver observer) {
         lastSources_ = sources(reading);
         lastOnExternalPower_ = reading.onExternalPower();
         if (runLoop_ != nullptr) {
-            pollTimer_ = runLoop_->scheduleTimer(pollInterval_, true, [this](Timer&) { checkForChange(); });
+            pollTimer_ = runLoop_->scheduleTimer(
+                pollInterval_, true, [this](Timer&) { checkForChange(); }, {}, RunLoopModes::Common);
         }
     }
     const std::uint64_t id = nextObserver_++;

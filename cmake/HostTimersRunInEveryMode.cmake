@@ -1,0 +1,53 @@
+# cmake -DSOURCE=dir -P HostTimersRunInEveryMode.cmake: every timer and delayed
+# task of the real host runs in every run-loop mode. The host's polls, retries
+# and waits serve the desktop's facts and the buses, not the application's
+# event handling: one left in the default mode stands still while a panel holds
+# the status menu open or an alert runs, which can be a minute (a program that
+# quit unseen, a bus never retaken). A call must name RunLoopModes::Common
+# within its own parentheses.
+cmake_minimum_required(VERSION 3.25)
+file(GLOB_RECURSE sources RELATIVE ${SOURCE} ${SOURCE}/platform/host/*.cpp ${SOURCE}/platform/host/*.h)
+set(faults)
+foreach(source IN LISTS sources)
+  file(READ ${SOURCE}/${source} text)
+  string(REGEX MATCHALL "(scheduleTimer|performAfterDelay|addTimer)\\(" calls "${text}")
+  if(NOT calls)
+    continue()
+  endif()
+  set(rest "${text}")
+  string(REGEX MATCH "(scheduleTimer|performAfterDelay|addTimer)\\(" found "${rest}")
+  while(found)
+    string(FIND "${rest}" "${found}" at)
+    string(LENGTH "${found}" found_length)
+    math(EXPR start "${at} + ${found_length}")
+    string(SUBSTRING "${rest}" ${start} -1 rest)
+    # The call's arguments: up to the parenthesis that closes it.
+    set(depth 1)
+    set(index 0)
+    string(LENGTH "${rest}" rest_length)
+    while(depth GREATER 0 AND index LESS rest_length)
+      string(SUBSTRING "${rest}" ${index} 1 c)
+      if(c STREQUAL "(")
+        math(EXPR depth "${depth} + 1")
+      elseif(c STREQUAL ")")
+        math(EXPR depth "${depth} - 1")
+      endif()
+      math(EXPR index "${index} + 1")
+    endwhile()
+    string(SUBSTRING "${rest}" 0 ${index} arguments)
+    string(FIND "${arguments}" "RunLoopModes::Common" common)
+    # A declaration (the name followed by a parameter list) is no call.
+    string(REGEX MATCH "^[ \n]*(double|Ref<|const|std::|uint64_t|Task|Timer::Action)" declared "${arguments}")
+    if(common EQUAL -1 AND NOT declared)
+      string(REGEX REPLACE "\n.*" "" first_line "${arguments}")
+      string(REPLACE ";" "," first_line "${first_line}")
+      list(APPEND faults "${source}: ${found}${first_line}")
+    endif()
+    string(SUBSTRING "${rest}" ${index} -1 rest)
+    string(REGEX MATCH "(scheduleTimer|performAfterDelay|addTimer)\\(" found "${rest}")
+  endwhile()
+endforeach()
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Host timers that stand still while a menu is tracked (name RunLoopModes::Common):\n  ${text}")
+endif()
