@@ -7,8 +7,9 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: korvane [--help | --version | --at-login]\n";
+constexpr const char* kUsage = "usage: korvane [--help | --version | --at-login | --restart]\n";
 constexpr std::string_view kAtLogin = "--at-login";
+constexpr std::string_view kRestart = "--restart";
 
 constexpr const char* kHelp =
     "Keeps this computer awake while a session runs; its icon and menu are in the panel,\n"
@@ -20,6 +21,7 @@ constexpr const char* kHelp =
     "  -h, --help     print this help and exit\n"
     "  -V, --version  print the version and exit\n"
     "  --at-login     the login helper's start: when Korvane runs already, open nothing\n"
+    "  --restart      Korvane starting itself again: wait for the running one to end\n"
     "\n"
     "Files:\n"
     "  ${XDG_CONFIG_HOME:-~/.config}/Korvane/com.qz.Korvane.plist   the preferences\n"
@@ -32,14 +34,14 @@ std::optional<int> answerCommandLine(std::span<char* const> arguments, std::FILE
     const auto isVersion = [](std::string_view word) { return word == "-V" || word == "--version"; };
     for (const char* argument : arguments) {
         const std::string_view word(argument);
-        if (isHelp(word) || isVersion(word) || word == kAtLogin) continue;
+        if (isHelp(word) || isVersion(word) || word == kAtLogin || word == kRestart) continue;
         std::fprintf(errors, "korvane: %s %s\n", word.starts_with('-') ? "unknown option" : "unexpected argument",
                      argument);
         std::fputs(kUsage, errors);
         return 2;
     }
     const auto asked = std::find_if(arguments.begin(), arguments.end(),
-                                    [](const char* word) { return word != kAtLogin; });
+                                    [](const char* word) { return word != kAtLogin && word != kRestart; });
     if (asked == arguments.end()) return std::nullopt;
     if (isHelp(*asked)) {
         std::fputs(kUsage, out);
@@ -53,4 +55,8 @@ std::optional<int> answerCommandLine(std::span<char* const> arguments, std::FILE
 
 bool startedAtLogin(std::span<char* const> arguments) {
     return std::any_of(arguments.begin(), arguments.end(), [](const char* word) { return word == kAtLogin; });
+}
+
+bool startedAsRestart(std::span<char* const> arguments) {
+    return std::any_of(arguments.begin(), arguments.end(), [](const char* word) { return word == kRestart; });
 }

@@ -12,3 +12,7 @@ std::optional<int> answerCommandLine(std::span<char* const> arguments, std::FILE
 // The login helper's start (--at-login): a second start then opens nothing,
 // where one by a person shows the running Korvane's Preferences window.
 bool startedAtLogin(std::span<char* const> arguments);
+
+// Korvane starting itself again (--restart, after Reset All Preferences…): the
+// start waits, bounded, for the Korvane that is quitting to let its lock go.
+bool startedAsRestart(std::span<char* const> arguments);

@@ -1,5 +1,6 @@
-// Starting the program anew: a small shell waits for the delay, so that this
-// instance has ended, then runs the program, which logs where this one did.
+// Starting the program anew: a small shell waits for the delay, then runs the
+// program as a restart, which waits (bounded) for this instance to end and let
+// its lock go, however long its quit takes, and logs where this one did.
 // The script text is fixed; the delay and the program's path reach it as
 // arguments, never as part of it.
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kRelaunchScript = "sleep \"$1\" && exec \"$2\"";
+constexpr const char* kRelaunchScript = "sleep \"$1\" && exec \"$2\" --restart";
 // $0 of the script: the name it reports itself by.
 constexpr const char* kScriptName = "korvane-relaunch";
 

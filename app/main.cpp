@@ -14,6 +14,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -90,6 +91,10 @@ private:
     int fd_ = -1;
 };
 
+// How long a restart waits for the Korvane that is quitting: its quit waits up
+// to 5 s for the notification server, and a loaded machine adds to it.
+constexpr std::chrono::seconds kRestartWait{30};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,7 +109,19 @@ int main(int argc, char** argv) {
     // one does not go on.
     using platform::host::InstanceLock;
     const auto environment = platform::files::processEnvironment();
-    auto instance = InstanceLock::take(platform::files::preferencesFolder(environment), platform::files::runtimeFolder(environment));
+    // Korvane starting itself again (after Reset All Preferences…) waits for
+    // the one that is quitting, which lets the lock go only once its quit
+    // (saves, notifications withdrawn) is done.
+    const bool restarting = startedAsRestart(arguments);
+    auto instance = restarting ? InstanceLock::takeWhenLetGo(platform::files::preferencesFolder(environment),
+                                                             platform::files::runtimeFolder(environment), kRestartWait)
+                               : InstanceLock::take(platform::files::preferencesFolder(environment),
+                                                    platform::files::runtimeFolder(environment));
+    if (instance.outcome() == InstanceLock::Outcome::HeldByOther && restarting) {
+        platform::Log(platform::Log::Sink::StandardError)
+            .write("The Korvane that was to quit still runs; this restart ends here");
+        return 0;
+    }
     if (instance.outcome() == InstanceLock::Outcome::HeldByOther) {
         platform::Log log(platform::Log::Sink::StandardError);
         log.write("Korvane is already running for this user; this start ends here");
@@ -173,6 +190,11 @@ int main(int argc, char** argv) {
     platform->log->write("Korvane is running");
     platform->runLoop->run();
     platform->application->terminate(nullptr);
+    // The shut-down goes in one direction from here: nothing is delivered to
+    // what goes next. A display lost now changes nothing (the toolkit's own
+    // end may find it gone), and the buses bring nothing more.
+    platform::host::x11::whenLost([] {});
+    platform::host::endDelivery(*platform);
     frontEnd.reset();
     platform->log->write("Korvane has quit");
     return platform->application->exitStatus();

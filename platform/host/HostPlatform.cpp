@@ -49,7 +49,13 @@ constexpr const char* kKeptNotificationNumbers = "korvane-notifications";
 // The bundle with what keeps the host services going: the bus connections and
 // the watches that report system events.
 struct HostPlatform final : Platform {
+    void endDelivery() {
+        if (notifications) notifications->withdrawAll();
+        if (bus) bus->stopDelivering();
+    }
+
     ~HostPlatform() override {
+        endDelivery();
         if (sounds) sounds->setOutput(nullptr);
         if (application) application->setBeeper(nullptr);
         lateSystemBus.reset();
@@ -202,6 +208,10 @@ std::unique_ptr<Platform> makeHostPlatform() {
     platform->mountWatch = std::make_unique<HostMountWatch>("/proc/self/mountinfo", platform->volumesFolder,
                                                             *platform->runLoop, *platform->workspace, *platform->log);
     return platform;
+}
+
+void endDelivery(Platform& platform) {
+    if (auto* host = dynamic_cast<HostPlatform*>(&platform)) host->endDelivery();
 }
 
 dbus::BusConnections* hostBusConnections(Platform& platform) {

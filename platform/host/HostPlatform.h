@@ -16,6 +16,14 @@ class DesktopAppearance;
 // system services (neutral ones where this machine lacks the facility).
 std::unique_ptr<Platform> makeHostPlatform();
 
+// The shut-down runs in one direction: once the main loop has run for the
+// last time, and before anything that the buses deliver to goes, what the
+// desktop still owes is awaited (the numbers of notifications on their way,
+// so that they leave its list) and then nothing the buses bring is handled
+// any more; what is sent still goes out. The platform's end does this itself
+// when it has not been done.
+void endDelivery(Platform& platform);
+
 // The bus connections of a platform made by makeHostPlatform(); nullptr for another.
 dbus::BusConnections* hostBusConnections(Platform& platform);
 // The desktop's look it follows; nullptr for another platform.

@@ -18,7 +18,7 @@ namespace {
 using platform::Value;
 using Answer = platform::sim::ScriptedUser::AlertAnswer;
 
-const std::vector<std::string> kRelaunch{"/bin/sh", "-c", "sleep \"$1\" && exec \"$2\"", "korvane-relaunch", "1",
+const std::vector<std::string> kRelaunch{"/bin/sh", "-c", "sleep \"$1\" && exec \"$2\" --restart", "korvane-relaunch", "1",
                                          "/opt/korvane/bin/korvane"};
 
 class MigrationOffer : public MigrationFixture {

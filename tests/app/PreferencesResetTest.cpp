@@ -32,7 +32,7 @@ std::vector<platform::sim::ScriptedProcessRunner::Call> detachedCalls(platform::
     return calls;
 }
 
-const std::vector<std::string> kRelaunchAfterReset{"/bin/sh", "-c", "sleep \"$1\" && exec \"$2\"", "korvane-relaunch", "1",
+const std::vector<std::string> kRelaunchAfterReset{"/bin/sh", "-c", "sleep \"$1\" && exec \"$2\" --restart", "korvane-relaunch", "1",
                                          "/opt/korvane/bin/korvane"};
 
 // What the quit sequence writes into the emptied store: the two lists and the

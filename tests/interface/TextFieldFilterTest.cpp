@@ -102,7 +102,7 @@ TEST(Relaunch, ThePathAndTheDelayAreArgumentsOfAFixedScript) {
     const auto calls = sim->scriptedProcesses().calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_TRUE(calls[0].detached);
-    EXPECT_EQ(calls[0].argv, (std::vector<std::string>{"/bin/sh", "-c", "sleep \"$1\" && exec \"$2\"",
+    EXPECT_EQ(calls[0].argv, (std::vector<std::string>{"/bin/sh", "-c", "sleep \"$1\" && exec \"$2\" --restart",
                                                        "korvane-relaunch", "1.5",
                                                        "/opt/my \"odd\" $HOME; korvane's/bin/korvane"}));
     EXPECT_TRUE(sim->application->isTerminated());

@@ -159,15 +159,22 @@ void BusConnections::runAnsweringTasks(BusKind kind) {
 }
 
 BusConnections::~BusConnections() {
+    stopDelivering();
     *alive_ = false;
     // What was sent last (a notification's close, an inhibitor given back, a
-    // click's answer) still reaches the bus, and calls that came meanwhile are
-    // handled, before the connections close.
+    // click's answer) still reaches the bus before the connections close.
     runQueued();
-    serve(system_);
-    serve(session_);
     close(system_, true);
     close(session_, true);
+}
+
+void BusConnections::stopDelivering() {
+    delivering_ = false;
+    for (Connection* connection : {&system_, &session_}) {
+        detach(*connection);
+        if (connection->retry) mainLoop_.cancelPerform(connection->retry);
+        connection->retry = 0;
+    }
 }
 
 void BusConnections::attach(Connection& connection) {
@@ -193,7 +200,7 @@ void BusConnections::attach(Connection& connection) {
 void BusConnections::serve(Connection& connection) {
     // A modal run inside a handler may come back here: the bus is served
     // once the outer pass goes on.
-    if (connection.serving) return;
+    if (connection.serving || !delivering_) return;
     connection.serving = true;
     while (connection.bus) {
         const int processed = sd_bus_process(connection.bus, nullptr);
@@ -230,7 +237,7 @@ void BusConnections::serve(Connection& connection) {
 void BusConnections::served(BusKind kind) { rearm(connection(kind)); }
 
 void BusConnections::rearm(Connection& connection) {
-    if (!connection.bus) return;
+    if (!connection.bus || !delivering_) return;
     const short events = pollEvents(connection.bus);
     mainLoop_.changeWatch(connection.watch, events);
     // Nothing waits to be written once the connection is up and asks for no
@@ -328,7 +335,7 @@ bool BusConnections::serveUntil(BusKind kind, std::chrono::milliseconds limit, c
         if (on.bus) serve(on);
         if (done()) return true;
         const std::uint64_t now = monotonicNow();
-        if (!on.bus || now >= end) return false;
+        if (!on.bus || !delivering_ || now >= end) return false;
         // sd-bus wakes at its own deadlines too; ours are checked by serve().
         if (sd_bus_wait(on.bus, end - now) < 0) return done();
     }

@@ -135,6 +135,13 @@ public:
     // they are read (sendAnsweredInOrder). Answers whether done() held.
     bool serveUntil(BusKind kind, std::chrono::milliseconds limit, const std::function<bool()>& done);
 
+    // Once the main loop has run for the last time: from now on nothing read
+    // is handled (no answer, signal or call reaches a handler, serveUntil
+    // serves nothing) and the main loop no longer watches the buses, so the
+    // objects that take messages can go in any order. What is sent still goes
+    // out, and is flushed when the connections close.
+    void stopDelivering();
+
     // Sends the call and returns at once: nothing waits for the answer. read
     // takes what it needs from the reply; answered gets that on a later pass
     // of the main loop, in every mode. A missing bus answers an error, a
@@ -289,6 +296,7 @@ private:
     std::vector<std::unique_ptr<Subscription>> subscriptions_;
     std::vector<std::pair<BusKind, std::weak_ptr<std::function<void()>>>> answeringTasks_;
     std::vector<std::pair<BusKind, std::weak_ptr<std::function<void()>>>> reconnectTasks_;
+    bool delivering_ = true;
     // Tells tasks posted for the queue whether this object is still there.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
@@ -18,7 +19,9 @@ namespace platform::host {
 
 namespace {
 
-enum class Attempt { Held, HeldByOther, Failed };
+// Linked: the lock file is a symbolic link, which is never followed (another
+// place's lock would let a second Korvane run on this store): the start stops.
+enum class Attempt { Held, HeldByOther, Failed, Linked };
 
 struct LockAttempt {
     Attempt result = Attempt::Failed;
@@ -33,6 +36,10 @@ LockAttempt lockIn(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / InstanceLock::kFileName;
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     const int openError = errno;
+    if (fd < 0 && openError == ELOOP) {
+        return {Attempt::Linked, -1,
+                file.string() + " is a symbolic link, which Korvane does not follow to its lock: remove the link"};
+    }
     if (fd < 0 && (openError == EROFS || openError == EACCES || openError == EPERM)) {
         // A folder we may not write in: a lock needs only a file to be held on.
         fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -66,17 +73,29 @@ InstanceLock InstanceLock::take(const std::filesystem::path& preferencesFolder,
                                            "absolute path)"}
                              : lockIn(preferencesFolder);
     if (beside.result == Attempt::HeldByOther) return InstanceLock(Outcome::HeldByOther, {}, -1, -1, {});
+    if (beside.result == Attempt::Linked) return InstanceLock(Outcome::Unavailable, {}, -1, -1, beside.problem);
     LockAttempt runtime;
     // The runtime folder is the system's, made at login: never made here.
     if (!runtimeFolder.empty() && files::isDirectory(runtimeFolder)) runtime = lockIn(runtimeFolder);
-    if (runtime.result == Attempt::HeldByOther) {
+    if (runtime.result == Attempt::HeldByOther || runtime.result == Attempt::Linked) {
         if (beside.fd >= 0) ::close(beside.fd);
+        if (runtime.result == Attempt::Linked) return InstanceLock(Outcome::Unavailable, {}, -1, -1, runtime.problem);
         return InstanceLock(Outcome::HeldByOther, {}, -1, -1, {});
     }
     if (beside.result == Attempt::Failed && runtime.result == Attempt::Failed) {
         return InstanceLock(Outcome::Unavailable, {}, -1, -1, beside.problem);
     }
     return InstanceLock(Outcome::Held, preferencesFolder, beside.fd, runtime.fd, {});
+}
+
+InstanceLock InstanceLock::takeWhenLetGo(const std::filesystem::path& preferencesFolder,
+                                         const std::filesystem::path& runtimeFolder, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        InstanceLock lock = take(preferencesFolder, runtimeFolder);
+        if (lock.outcome() != Outcome::HeldByOther || std::chrono::steady_clock::now() >= end) return lock;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 bool InstanceLock::followPreferencesFolder(std::string* problem) {
@@ -92,6 +111,10 @@ bool InstanceLock::followPreferencesFolder(std::string* problem) {
         if (problem) *problem = "another Korvane keeps its preferences in " + folder_.string() + " now";
         return false;
     }
+    if (there.result == Attempt::Linked) {
+        if (problem) *problem = there.problem;
+        return false;
+    }
     // No lock can be made there (a folder we may not write in): the runtime
     // folder's lock still keeps a second Korvane out.
     if (runtimeLock_ >= 0) return true;
@@ -104,27 +127,47 @@ void InstanceLock::followFolderMoves(RunLoop& loop, Log& log) {
     folderWatch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (folderWatch_ < 0) return;
     watchFolder();
-    loop.watch(folderWatch_, POLLIN, [this, &log](short) { folderMoved(log); });
+    loop.watch(folderWatch_, POLLIN, [this, &loop, &log](short) { folderMoved(loop, log); });
 }
 
 void InstanceLock::watchFolder() {
-    inotify_add_watch(folderWatch_, folder_.c_str(), IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR);
+    // A folder removed while the lock file is open in it sends no notice of
+    // its own end (the open file keeps it), only its lock file's removal.
+    inotify_add_watch(folderWatch_, folder_.c_str(),
+                      IN_MOVE_SELF | IN_DELETE_SELF | IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR);
 }
 
-void InstanceLock::folderMoved(Log& log) {
+void InstanceLock::folderMoved(RunLoop& loop, Log& log) {
     alignas(inotify_event) char buffer[4096];
     bool gone = false;
     ssize_t length = 0;
     while ((length = ::read(folderWatch_, buffer, sizeof buffer)) > 0) {
         for (ssize_t at = 0; at < length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            gone = gone || (event->mask & (IN_MOVE_SELF | IN_DELETE_SELF)) != 0;
+            const bool lockFileGone = (event->mask & (IN_DELETE | IN_MOVED_FROM)) != 0 && event->len > 0 &&
+                                      std::strcmp(event->name, kFileName) == 0;
+            gone = gone || lockFileGone || (event->mask & (IN_MOVE_SELF | IN_DELETE_SELF)) != 0;
             // The watch of a moved folder would follow it to where it went.
             if (event->mask & IN_MOVE_SELF) inotify_rm_watch(folderWatch_, event->wd);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }
-    if (!gone) return;
+    if (!gone || followSoon_) return;
+    // A removal takes the folder's files one by one, then the folder: the
+    // lock is taken again once it is done, not in the folder being emptied.
+    followSoon_ = loop.performAfterDelay(
+        kSettleSeconds,
+        [this, &log] {
+            followSoon_ = 0;
+            followMovedFolder(log);
+        },
+        RunLoopModes::Common);
+}
+
+void InstanceLock::followMovedFolder(Log& log) {
+    // The old folder's own end comes once its lock file is let go: the lock
+    // is where it should be by then.
+    if (folderLock_ >= 0 && sameFile(folderLock_, folder_ / kFileName)) return;
     std::string problem;
     if (followPreferencesFolder(&problem)) {
         log.write("The preferences folder was moved or removed; Korvane keeps its lock in " + folder_.string());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -34,6 +36,11 @@ public:
     // one is given; empty: no such folder is known.
     static InstanceLock take(const std::filesystem::path& preferencesFolder,
                              const std::filesystem::path& runtimeFolder = {});
+    // The same, trying again while another Korvane holds the lock, until it
+    // lets it go or the time is up: a restart waits for the Korvane that is
+    // quitting, whose quit may take a while.
+    static InstanceLock takeWhenLetGo(const std::filesystem::path& preferencesFolder,
+                                      const std::filesystem::path& runtimeFolder, std::chrono::milliseconds limit);
 
     InstanceLock(InstanceLock&& other) noexcept;
     InstanceLock& operator=(InstanceLock&&) = delete;
@@ -51,8 +58,9 @@ public:
     // False, with the reason, when another Korvane holds that one: its
     // preferences are not ours to write over.
     bool followPreferencesFolder(std::string* problem);
-    // Follows the preferences folder as soon as it is moved aside or removed,
-    // so a later start finds the lock in the folder now there. The lock must
+    // Follows the preferences folder as soon as it is moved aside or removed
+    // (or its lock file is), so a later start finds the lock in the folder
+    // now there, made again when it is missing. The lock must
     // stay where it is from then on, and outlive the loop's watches.
     void followFolderMoves(RunLoop& loop, Log& log);
 
@@ -66,8 +74,13 @@ private:
           runtimeLock_(runtimeLock),
           problem_(std::move(problem)) {}
 
+    // How long a removal of the folder is given to end before the lock is
+    // taken again.
+    static constexpr double kSettleSeconds = 0.2;
+
     void watchFolder();
-    void folderMoved(Log& log);
+    void folderMoved(RunLoop& loop, Log& log);
+    void followMovedFolder(Log& log);
 
     Outcome outcome_;
     std::filesystem::path folder_;
@@ -75,6 +88,7 @@ private:
     int runtimeLock_ = -1;
     std::string problem_;
     int folderWatch_ = -1;  // inotify on the preferences folder itself
+    std::uint64_t followSoon_ = 0;  // the loop's delayed follow, while one waits
 };
 
 }  // namespace platform::host

@@ -157,8 +157,12 @@ void DesktopNotifications::keepShownNumbers() {
 }
 
 DesktopNotifications::~DesktopNotifications() {
+    withdrawAll();
     center_.setPresenter(nullptr);
     center_.setRemover(nullptr);
+}
+
+void DesktopNotifications::withdrawAll() {
     // The application's notifications leave with it, the ones whose number
     // is still on its way too: the main loop has stopped, so the bus is
     // served here until they come.
@@ -167,9 +171,9 @@ DesktopNotifications::~DesktopNotifications() {
         !bus_.serveUntil(dbus::BusKind::Session, kOwedNumbersWait, [this] { return awaited_.empty(); })) {
         bus_.log().write("The notification server did not say which notifications it showed last: they may "
                          "stay in the desktop's list");
+        awaited_.clear();
     }
-    for (const auto& shown : shown_) close(shown.second);
-    shown_.clear();
+    for (const auto& shown : std::exchange(shown_, {})) close(shown.second);
     keepShownNumbers();
 }
 

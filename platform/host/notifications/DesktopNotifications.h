@@ -57,7 +57,11 @@ public:
     static std::string earlierRunIdentifier(std::uint32_t number);
     // What is still shown is closed. A notification whose number has not
     // come back yet (sent just before the end) is waited for, at most
-    // kOwedNumbersWait, so that it leaves too.
+    // kOwedNumbersWait, so that it leaves too: the bus is served for it, so
+    // this is done once the main loop has stopped and before anything goes
+    // that the bus delivers to.
+    void withdrawAll();
+    // Withdraws what is still shown, when withdrawAll has not.
     ~DesktopNotifications();
     static constexpr std::chrono::seconds kOwedNumbersWait{5};
     DesktopNotifications(const DesktopNotifications&) = delete;

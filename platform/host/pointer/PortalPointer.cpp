@@ -1,19 +1,15 @@
 #include "platform/host/pointer/PortalPointer.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <system_error>
 
 #include "platform/foundation/Log.h"
-#include "platform/host/SmallFiles.h"
 #include "platform/host/dbus/BusCalls.h"
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/dbus/DesktopPortal.h"
 #include "platform/host/dbus/PortalRequests.h"
 #include "platform/host/dbus/PropertyReads.h"
+#include "platform/host/pointer/KeptPointerPermission.h"
 
 namespace platform::host {
 
@@ -95,7 +91,8 @@ struct PortalPointer::State {
     }
 
     void selectPointer(const std::shared_ptr<State>& self) {
-        const std::string restore = persists ? readTrimmed(tokenFile).value_or("") : "";
+        const std::string restore =
+            persists && !tokenFile.empty() ? readKeptPointerPermission(tokenFile, bus.log()).value_or("") : "";
         requests->request(
             {dbus::kDesktopPortal, dbus::kDesktopPortalPath, kRemoteDesktop, "SelectDevices",
              [session = session, persists = persists, handle = token + "_devices", restore](sd_bus_message* call) {
@@ -148,15 +145,7 @@ struct PortalPointer::State {
     }
 
     void keepToken(const std::string& token) {
-        if (tokenFile.empty()) return;
-        std::error_code error;
-        std::filesystem::create_directories(tokenFile.parent_path(), error);
-        {
-            std::ofstream file(tokenFile, std::ios::trunc);
-            file << token << '\n';
-        }
-        // The token lets its holder move the pointer without asking: the user's alone.
-        ::chmod(tokenFile.c_str(), S_IRUSR | S_IWUSR);
+        if (!tokenFile.empty()) keepPointerPermission(tokenFile, token, bus.log());
     }
 };
 

@@ -36,6 +36,15 @@ struct Caller {
     std::vector<WaitingCall> calls;
 };
 
+// A question to the bus of who a caller is, and whom its answer is for; its
+// slot goes with it, and no answer comes once it has gone.
+struct WhoCalls {
+    ScriptingBusService::Shared* shared;
+    std::string sender;
+    sd_bus_slot* slot = nullptr;
+    ~WhoCalls() { sd_bus_slot_unref(slot); }
+};
+
 }  // namespace
 
 // What the bus handler and the main loop's hand-overs share; alive
@@ -44,6 +53,11 @@ struct ScriptingBusService::Shared {
     dbus::BusConnections& bus;
     system::ScriptingBridge& bridge;
     bool alive = true;
+    // What the main loop's hand-overs hold: a task that comes after the
+    // service has gone finds nothing.
+    std::weak_ptr<Shared> self{};
+    // The questions to the bus of who a caller is: they go with the service.
+    std::map<const WhoCalls*, std::unique_ptr<WhoCalls>> asking{};
     // Calls handed to the main loop and not answered yet, and the bytes of
     // their options: each holds its message until it is answered.
     std::size_t waiting = 0;
@@ -116,8 +130,10 @@ void release(Shared& shared, std::size_t bytes) {
 
 // The main loop performs the command on a later pass, and answers at once:
 // an alert the command puts on screen afterwards does not hold the answer.
-void admit(Shared* shared, WaitingCall call) {
-    shared->bus.mainLoop().post([shared, call = std::move(call)]() mutable {
+void admit(Shared* service, WaitingCall call) {
+    service->bus.mainLoop().post([weak = service->self, call = std::move(call)]() mutable {
+        const std::shared_ptr<Shared> shared = weak.lock();
+        if (!shared) return;
         std::optional<system::ScriptAnswer> answer;
         if (shared->alive) answer = shared->bridge.perform(call.command);
         shared->bus.run(dbus::BusKind::Session, [&call, &answer](sd_bus*) {
@@ -141,16 +157,11 @@ void refuse(const Shared& shared, sd_bus_message* call, bool otherUser) {
     sd_bus_reply_method_errorf(call, ScriptingBusService::kBusyError, "%s", kNotToldInTime);
 }
 
-struct WhoCalls {
-    Shared* shared;
-    std::string sender;
-};
-
 // The bus's answer to who a caller is: its waiting calls are performed or
 // refused. Without an answer nothing is remembered, and its next call asks again.
 int heardWhoCalls(sd_bus_message* answer, void* userdata, sd_bus_error*) {
-    const std::unique_ptr<WhoCalls> asked(static_cast<WhoCalls*>(userdata));
-    Shared& shared = *asked->shared;
+    Shared& shared = *static_cast<WhoCalls*>(userdata)->shared;
+    const std::unique_ptr<WhoCalls> asked = std::move(shared.asking.extract(static_cast<WhoCalls*>(userdata)).mapped());
     const auto found = shared.callers.find(asked->sender);
     if (found == shared.callers.end()) return 0;
     uint32_t uid = 0;
@@ -186,10 +197,11 @@ bool askWhoCalls(sd_bus* bus, Shared* shared, const char* sender) {
     const dbus::Message held(question);
     auto asked = std::make_unique<WhoCalls>(WhoCalls{shared, sender});
     if (sd_bus_message_append(question, "s", sender) < 0 ||
-        sd_bus_call_async(bus, nullptr, question, heardWhoCalls, asked.get(), kWhoCallsTimeout) < 0) {
+        sd_bus_call_async(bus, &asked->slot, question, heardWhoCalls, asked.get(), kWhoCallsTimeout) < 0) {
         return false;
     }
-    asked.release();
+    const WhoCalls* key = asked.get();
+    shared->asking.emplace(key, std::move(asked));
     return true;
 }
 
@@ -249,6 +261,7 @@ std::unique_ptr<ScriptingBusService> ScriptingBusService::make(dbus::BusConnecti
         return nullptr;
     }
     auto shared = std::shared_ptr<Shared>(new Shared{bus, bridge});
+    shared->self = shared;
     auto object = dbus::ExportedObject::make(bus, {kObjectPath, kInterface, kVtable, kBusName}, shared.get());
     if (!object) {
         bus.log().writeOnce("scripting.bus", "The scripting name is taken or cannot be had: scripts cannot reach Korvane");
@@ -263,6 +276,7 @@ ScriptingBusService::ScriptingBusService(std::shared_ptr<Shared> shared, std::un
 ScriptingBusService::~ScriptingBusService() {
     shared_->alive = false;
     object_.reset();
+    shared_->asking.clear();
 }
 
 }  // namespace platform::host

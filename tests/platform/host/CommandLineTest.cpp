@@ -54,7 +54,7 @@ TEST_P(CommandLineTest, AnswersWithoutStartingOrCallingKorvane) {
 INSTANTIATE_TEST_SUITE_P(
     Programs, CommandLineTest,
     ::testing::Values(
-        OptionCase{KORV_PROGRAM_PATH, {"--help"}, 0, "usage: korvane [--help | --version | --at-login]\n", ""},
+        OptionCase{KORV_PROGRAM_PATH, {"--help"}, 0, "usage: korvane [--help | --version | --at-login | --restart]\n", ""},
         OptionCase{KORV_PROGRAM_PATH, {"--at-login", "--help"}, 0, "--at-login     the login helper's start", ""},
         OptionCase{KORV_PROGRAM_PATH, {"--at-login", "-x"}, 2, "", "unknown option -x\nusage:"},
         OptionCase{KORV_PROGRAM_PATH, {"-h"}, 0, "-V, --version", ""},

@@ -72,4 +72,29 @@ TEST(InstanceLockTest, TheLockFollowsThePreferencesFolderAndTheRuntimeFolderHold
     EXPECT_EQ(InstanceLock::take(home.path() / "a-file", elsewhere.path()).outcome(), Outcome::HeldByOther);
 }
 
+// A lock file that is a symbolic link is never followed: the start stops,
+// saying why, even where the runtime folder's lock could be taken, and a
+// link planted later keeps the store from being written.
+TEST(InstanceLockTest, ALinkedLockFileStopsTheStartAndTheSaveSayingWhy) {
+    TemporaryFolder home;
+    const fs::path preferences = home.path() / ".config/Korvane";
+    const fs::path runtime = home.path() / "runtime";
+    fs::create_directories(preferences);
+    fs::create_directory(runtime);
+    home.write("elsewhere.lock", "");
+    fs::create_symlink(home.path() / "elsewhere.lock", preferences / InstanceLock::kFileName);
+    const auto refused = InstanceLock::take(preferences, runtime);
+    EXPECT_EQ(refused.outcome(), Outcome::Unavailable);
+    EXPECT_NE(refused.problem().find("symbolic link"), std::string::npos) << refused.problem();
+
+    fs::remove(preferences / InstanceLock::kFileName);
+    InstanceLock held = InstanceLock::take(preferences, runtime);
+    ASSERT_EQ(held.outcome(), Outcome::Held);
+    fs::remove(preferences / InstanceLock::kFileName);
+    fs::create_symlink(home.path() / "elsewhere.lock", preferences / InstanceLock::kFileName);
+    std::string problem;
+    EXPECT_FALSE(held.followPreferencesFolder(&problem));
+    EXPECT_NE(problem.find("symbolic link"), std::string::npos) << problem;
+}
+
 }  // namespace

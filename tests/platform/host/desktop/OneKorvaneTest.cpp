@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -148,24 +149,61 @@ exec "$@")";
     }
 }
 
-// The preferences folder moved aside while Korvane runs: the lock follows it
-// at once, so a second start finds the first even where it shares no runtime
-// folder with it, and the first's quit writes the folder now there.
-TEST(OneKorvaneTest, APreferencesFolderMovedAsideLetsNoSecondKorvaneStart) {
+// The preferences folder moved aside or removed while Korvane runs: the lock
+// follows at once (a removed folder is made again), so a second start finds
+// the first even where it shares no runtime folder with it, and the first's
+// quit writes the folder now there. A removed folder sends no notice of its
+// own end while its lock file is open: its lock file's removal is the notice.
+TEST(OneKorvaneTest, APreferencesFolderMovedAsideOrRemovedLetsNoSecondKorvaneStart) {
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed" : "moved aside");
+        TemporaryFolder home;
+        writePreferences(home, "<key>Start Session At Launch</key><integer>1</integer>");
+        const std::string nowhere = "unix:path=" + (home.path() / "no-bus").string();
+        const auto folder = home.path() / ".config/Korvane";
+        RunningKorvane first(home, nowhere, nowhere);
+        ASSERT_TRUE(first.waitForLog("Korvane is running")) << first.log();
+        if (removed) {
+            std::filesystem::remove_all(folder);
+        } else {
+            std::filesystem::rename(folder, home.path() / ".config/Korvane.aside");
+        }
+        ASSERT_TRUE(first.waitForLog("Korvane keeps its lock in " + folder.string(), std::chrono::seconds(10)))
+            << first.log();
+        for (const auto& more : {std::vector<std::string>{}, std::vector<std::string>{RunningKorvane::kNoRuntimeFolder}}) {
+            SCOPED_TRACE(more.empty() ? "sharing the runtime folder" : "without a runtime folder");
+            expectSecondStartEndsAtOnce(home, nowhere, nowhere, more);
+        }
+        ASSERT_EQ(first.stop(SIGTERM), 0) << first.log();
+        EXPECT_EQ(first.count("Korvane keeps its lock in"), 1) << first.log();
+        EXPECT_NE(contents(folder / "com.qz.Korvane.plist").find("Start Session At Launch"), std::string::npos);
+    }
+}
+
+// Korvane starting itself again (Reset All Preferences… runs this command)
+// while the one that quits waits for a slow notification server to give the
+// number of the notice it showed last: the restart waits for it to end, and
+// Korvane is back.
+TEST(OneKorvaneTest, ARestartWaitsForTheKorvaneThatQuitsSlowlyAndKorvaneIsBack) {
+    DesktopBuses buses({"logind", "notifications"});
+    ASSERT_TRUE(buses.ready());
+    ASSERT_EQ(buses.run("slow_notifications(4)"), "OK None");
     TemporaryFolder home;
     writePreferences(home, "<key>Start Session At Launch</key><integer>1</integer>");
-    const std::string nowhere = "unix:path=" + (home.path() / "no-bus").string();
-    const auto folder = home.path() / ".config/Korvane";
-    RunningKorvane first(home, nowhere, nowhere);
+    RunningKorvane first(home, buses.systemAddress(), buses.sessionAddress());
     ASSERT_TRUE(first.waitForLog("Korvane is running")) << first.log();
-    std::filesystem::rename(folder, home.path() / ".config/Korvane.aside");
-    ASSERT_TRUE(first.waitForLog("Korvane keeps its lock in " + folder.string())) << first.log();
-    for (const auto& more : {std::vector<std::string>{}, std::vector<std::string>{RunningKorvane::kNoRuntimeFolder}}) {
-        SCOPED_TRACE(more.empty() ? "sharing the runtime folder" : "without a runtime folder");
-        expectSecondStartEndsAtOnce(home, nowhere, nowhere, more);
-    }
-    ASSERT_EQ(first.stop(SIGTERM), 0) << first.log();
-    EXPECT_NE(contents(folder / "com.qz.Korvane.plist").find("Start Session At Launch"), std::string::npos);
+    ASSERT_EQ(buses.run("wait_for(notifications_received)"), "OK 1") << first.log();
+
+    RunningKorvane restarted(home, buses.systemAddress(), buses.sessionAddress(), {},
+                             {"/bin/sh", "-c", "sleep \"$1\" && exec \"$2\" --restart", "korvane-relaunch", "1"});
+    ASSERT_TRUE(restarted.started());
+    const auto quitStarted = std::chrono::steady_clock::now();
+    EXPECT_EQ(first.stop(SIGTERM), 0) << first.log();
+    // The quit waited for the owed number, past the restart's own pause.
+    EXPECT_GT(std::chrono::steady_clock::now() - quitStarted, std::chrono::seconds(2)) << first.log();
+    EXPECT_TRUE(restarted.waitForLog("Korvane is running")) << restarted.log();
+    EXPECT_EQ(restarted.count(kAlreadyRunning), 0) << restarted.log();
+    EXPECT_EQ(restarted.stop(SIGTERM), 0) << restarted.log();
 }
 
 }  // namespace

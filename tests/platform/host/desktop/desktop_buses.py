@@ -972,6 +972,71 @@ def set_color_scheme(scheme, announce=True):
                           dbus_interface=MOCK)
 
 
+traffic = {'stop': None, 'rounds': 0}
+
+
+def start_traffic():
+    """Until stop_traffic(), from a connection of its own: the panel opens and
+    closes the item's menu and reads its layout, the notification server
+    closes and answers Korvane's notices, and the settings portal announces
+    a new colour scheme, each without waiting for Korvane, which may be
+    quitting or gone meanwhile (a call that fails is simply made again)."""
+    stopping = threading.Event()
+    traffic['stop'] = stopping
+
+    def run():
+        bus = dbus.bus.BusConnection(os.environ['DBUS_SESSION_BUS_ADDRESS'])
+        number = 0
+        item = None
+        while not stopping.is_set():
+            number += 1
+            if item is None:
+                try:
+                    item = panel_item()
+                except Exception:  # pylint: disable=broad-except
+                    pass
+            steps = [
+                lambda: bus.call_blocking(item, '/MenuBar', DBUSMENU, 'Event', 'isvu',
+                                          (0, 'opened' if number % 2 else 'closed', dbus.String(''), 0),
+                                          timeout=0.3),
+                lambda: bus.call_blocking(item, '/MenuBar', DBUSMENU, 'AboutToShow', 'i', (0,),
+                                          timeout=0.3),
+                lambda: bus.call_blocking(item, '/MenuBar', DBUSMENU, 'GetLayout', 'iias',
+                                          (0, -1, dbus.Array([], signature='s')), timeout=0.3),
+                lambda: bus.call_blocking(PORTAL, PORTAL_PATH, MOCK, 'EmitSignal', 'sssav',
+                                          (PORTAL_SETTINGS, 'SettingChanged', 'ssv',
+                                           ['org.freedesktop.appearance', 'color-scheme',
+                                            dbus.UInt32(number % 3, variant_level=1)]), timeout=0.3),
+                lambda: bus.call_blocking('org.freedesktop.Notifications', '/org/freedesktop/Notifications', MOCK,
+                                          'EmitSignal', 'sssav',
+                                          ('org.freedesktop.Notifications',
+                                           'NotificationClosed' if number % 2 else 'ActionInvoked',
+                                           'uu' if number % 2 else 'us',
+                                           [dbus.UInt32(1 + number % 4), dbus.UInt32(2) if number % 2 else 'default']),
+                                          timeout=0.3),
+            ]
+            for step in steps:
+                try:
+                    step()
+                except Exception:  # pylint: disable=broad-except
+                    pass
+            traffic['rounds'] = number
+            time.sleep(0.005)
+        bus.close()
+
+    thread = threading.Thread(target=run, daemon=True)
+    traffic['thread'] = thread
+    thread.start()
+    return True
+
+
+def stop_traffic():
+    """Ends the traffic of start_traffic(); answers how many rounds it made."""
+    traffic['stop'].set()
+    traffic['thread'].join(timeout=10)
+    return traffic['rounds']
+
+
 def stop_bus(pid):
     """Ends a bus daemon. It forked away from us, so it is not our child to
     wait for; a descriptor of the process names it while it is signalled and
