@@ -72,7 +72,7 @@ std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnection
     followed->readings_.own = ownSettingsOf(sources.currentDesktop);
     if (followed->readings_.own == OwnSettings::KdeColorScheme) {
         followed->kdeGlobals_ = ConfigFilesWatch::start(
-            bus.mainLoop(), sources.configFolders, {"kdeglobals"}, [self, folders = sources.configFolders] {
+            bus.mainLoop(), bus.log(), sources.configFolders, {"kdeglobals"}, [self, folders = sources.configFolders] {
                 if (const auto alive = self.lock()) {
                     (*alive)->readings_.kdeColorScheme = kde::colorSchemeLook(folders);
                     (*alive)->apply();

@@ -25,9 +25,19 @@ std::optional<std::string> configValue(const std::vector<std::filesystem::path>&
 // default, where neither is told.
 ui::Appearance colorSchemeLook(const std::vector<std::filesystem::path>& folders);
 
-// Plasma's panel: a Plasma style of its own light or dark (plasmarc's
-// [Theme] name), else the colour scheme's look, which the default style
-// follows.
-ui::Appearance plasmaStyleLook(const std::vector<std::filesystem::path>& folders);
+// The Plasma style Plasma draws: plasmarc's [Theme] name as it cascades,
+// where a data folder holds that style (its metadata), else the default one.
+std::string plasmaStyleName(const std::vector<std::filesystem::path>& configFolders,
+                            const std::vector<std::filesystem::path>& dataFolders);
+
+// The folders a style's files are looked up in, the user's data folder first.
+std::vector<std::filesystem::path> plasmaStyleFolders(const std::vector<std::filesystem::path>& dataFolders,
+                                                      std::string_view style);
+
+// Plasma's panel, light or dark by the colours it is drawn in: the style's
+// own colours (the first of its folders holding a "colors" file), else, for
+// a style without one, the colour scheme's.
+ui::Appearance plasmaStyleLook(const std::vector<std::filesystem::path>& configFolders,
+                               const std::vector<std::filesystem::path>& dataFolders);
 
 }  // namespace platform::host::kde
