@@ -1,8 +1,6 @@
 #include "platform/host/kde/KdeConfig.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -61,12 +59,6 @@ bool isFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
-bool contains(std::string_view text, std::string_view word) {
-    return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           }) != text.end();
-}
-
 // A window's background "r,g,b" as light or dark by its luminance; nothing
 // for anything else.
 std::optional<ui::Appearance> backgroundLook(const std::string& rgb) {
@@ -74,6 +66,13 @@ std::optional<ui::Appearance> backgroundLook(const std::string& rgb) {
     if (std::sscanf(rgb.c_str(), "%d,%d,%d", &c[0], &c[1], &c[2]) != 3) return std::nullopt;
     const double luminance = (0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]) / 255.0;
     return luminance < 0.5 ? ui::Appearance::Dark : ui::Appearance::Light;
+}
+
+// The look of a file of colours read alone (a scheme's, a Plasma style's): a
+// colour it leaves out is KDE's default, the light window's.
+ui::Appearance windowLookIn(const std::filesystem::path& colours) {
+    const auto background = entryIn(colours, "Colors:Window", "BackgroundNormal");
+    return (background ? backgroundLook(background->value) : std::nullopt).value_or(ui::Appearance::Light);
 }
 
 }  // namespace
@@ -92,12 +91,17 @@ std::optional<std::string> configValue(const std::vector<std::filesystem::path>&
     return value;
 }
 
-ui::Appearance colorSchemeLook(const std::vector<std::filesystem::path>& folders) {
-    if (const auto background = configValue(folders, "kdeglobals", "Colors:Window", "BackgroundNormal")) {
+ui::Appearance colorSchemeLook(const std::vector<std::filesystem::path>& configFolders,
+                               const std::vector<std::filesystem::path>& dataFolders) {
+    if (const auto background = configValue(configFolders, "kdeglobals", "Colors:Window", "BackgroundNormal")) {
         if (const auto look = backgroundLook(*background)) return *look;
     }
-    const auto scheme = configValue(folders, "kdeglobals", "General", "ColorScheme");
-    return scheme && contains(*scheme, "dark") ? ui::Appearance::Dark : ui::Appearance::Light;
+    const auto scheme = configValue(configFolders, "kdeglobals", "General", "ColorScheme");
+    if (!scheme || scheme->empty()) return ui::Appearance::Light;
+    for (const auto& folder : dataFolders) {
+        if (const auto file = folder / "color-schemes" / (*scheme + ".colors"); isFile(file)) return windowLookIn(file);
+    }
+    return ui::Appearance::Light;
 }
 
 std::string plasmaStyleName(const std::vector<std::filesystem::path>& configFolders,
@@ -124,13 +128,9 @@ std::vector<std::filesystem::path> plasmaStyleFolders(const std::vector<std::fil
 ui::Appearance plasmaStyleLook(const std::vector<std::filesystem::path>& configFolders,
                                const std::vector<std::filesystem::path>& dataFolders) {
     for (const auto& folder : plasmaStyleFolders(dataFolders, plasmaStyleName(configFolders, dataFolders))) {
-        if (!isFile(folder / "colors")) continue;
-        // The style's colours stand alone: a colour they leave out is KDE's
-        // default, the light window's.
-        const auto background = entryIn(folder / "colors", "Colors:Window", "BackgroundNormal");
-        return (background ? backgroundLook(background->value) : std::nullopt).value_or(ui::Appearance::Light);
+        if (isFile(folder / "colors")) return windowLookIn(folder / "colors");
     }
-    return colorSchemeLook(configFolders);
+    return colorSchemeLook(configFolders, dataFolders);
 }
 
 }  // namespace platform::host::kde

@@ -87,6 +87,9 @@ public:
         // The user's own copy of a style outweighs the system's.
         style(User, "mine", "[Colors:Window]\r\nBackgroundNormal=24,24,30\r\n");
         style(System, "mine", "[Colors:Window]\nBackgroundNormal=250,250,250\n");
+        // Colour schemes, read where kdeglobals names one without its colours.
+        scheme("BreezeDark", "[Colors:Window]\nBackgroundNormal=32,35,38\n");
+        scheme("Nocturne", "[Colors:View]\nBackgroundNormal=250,250,250\n[Colors:Window]\nBackgroundNormal=10,10,20\n");
     }
     ~KdeFolders() { std::filesystem::remove_all(root_); }
     std::vector<std::filesystem::path> folders() const {
@@ -109,6 +112,12 @@ private:
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "metadata.json") << "{}";
         if (colors != nullptr) std::ofstream(folder / "colors") << colors;
+    }
+
+    void scheme(const char* name, const char* colors) const {
+        const auto folder = dataFolders()[System] / "color-schemes";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / (std::string(name) + ".colors")) << colors;
     }
 
     std::filesystem::path root_ =
@@ -193,7 +202,10 @@ TEST(PanelLookTest, PlasmasPanelIsReadFromItsStylesColoursAsTheFilesCascade) {
         // Without the desktop portal's answer too: its colours say it.
         {"Breeze Dark", {"[Theme]\nname=default\n"}, {kDarkColours}, kBreezeDark},
         {"Breeze Dark, no plasmarc", {}, {"[Colors:Window]\r\nBackgroundNormal=32,35,38\r\n"}, kBreezeDark},
+        // A scheme kdeglobals names without its colours: the scheme's own file tells.
         {"Breeze Dark, scheme named only", {}, {"[General]\nColorScheme=BreezeDark\n"}, kBreezeDark},
+        {"a dark scheme of a neutral name, named only", {}, {"[General]\nColorScheme=Nocturne\n"}, {10, 10, 20}},
+        {"a scheme named dark, not installed", {}, {"[General]\nColorScheme=BreezeDarkest\n"}, kBreeze},
         {"Breeze Dark style, KDE's flags", {"[Theme][$i]\nname[$i]=breeze-dark\n"}, {}, kDarkStyle},
         {"Breeze Light style on dark colours", {"[Theme]\nname=breeze-light\n"}, {kDarkColours}, kBreeze},
         {"another group's name key", {"[Wallpaper]\nname=dark-forest\n[Theme]\nname=default\n"}, {}, kBreeze},
