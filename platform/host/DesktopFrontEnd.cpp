@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/DataFolders.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/host/HostPlatform.h"
@@ -78,9 +79,10 @@ void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu, std::function<
         const DesktopAppearance* appearance = hostAppearance(platform_);
         ui::Application& application = *platform_.application;
         panelLook_ = std::make_unique<panel::PanelLookSource>(
-            *platform_.runLoop,
+            *platform_.runLoop, *platform_.log,
             panel::PanelLookSource::Desktop{
-                files::configurationFolders(files::processEnvironment()), desktop != nullptr ? desktop : "",
+                files::configurationFolders(files::processEnvironment()),
+                files::dataFolders(files::processEnvironment()), desktop != nullptr ? desktop : "",
                 [appearance] { return appearance != nullptr ? appearance->themeLook() : std::nullopt; },
                 [&application] { return application.systemAppearance(); }});
         // A person may say where the panel shows the title (its host unknown here).

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/DataFolders.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
@@ -149,7 +150,8 @@ std::unique_ptr<Platform> makeHostPlatform() {
         *platform->bus, *platform->application,
         {inEnvironment("DISPLAY") ? std::getenv("DISPLAY") : nullptr,
          inEnvironment("DISPLAY") || inEnvironment("WAYLAND_DISPLAY"),
-         inEnvironment("XDG_CURRENT_DESKTOP") ? std::getenv("XDG_CURRENT_DESKTOP") : "", files::configurationFolders(env)});
+         inEnvironment("XDG_CURRENT_DESKTOP") ? std::getenv("XDG_CURRENT_DESKTOP") : "", files::configurationFolders(env),
+         files::dataFolders(env)});
     platform->portalHotkeysStart = installHostHotkeys(*platform->hotkeys, *platform->runLoop, *platform->log, platform->bus.get());
     if (auto* drm = dynamic_cast<ConnectorDisplays*>(platform->displays.get())) {
         drm->follow(*platform->runLoop, *platform->screens);

@@ -72,13 +72,13 @@ std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnection
     followed->readings_.own = ownSettingsOf(sources.currentDesktop);
     if (followed->readings_.own == OwnSettings::KdeColorScheme) {
         followed->kdeGlobals_ = ConfigFilesWatch::start(
-            bus.mainLoop(), sources.configFolders, {"kdeglobals"}, [self, folders = sources.configFolders] {
+            bus.mainLoop(), bus.log(), sources.configFolders, {"kdeglobals"}, [self, config = sources.configFolders, data = sources.dataFolders] {
                 if (const auto alive = self.lock()) {
-                    (*alive)->readings_.kdeColorScheme = kde::colorSchemeLook(folders);
+                    (*alive)->readings_.kdeColorScheme = kde::colorSchemeLook(config, data);
                     (*alive)->apply();
                 }
             });
-        followed->readings_.kdeColorScheme = kde::colorSchemeLook(sources.configFolders);
+        followed->readings_.kdeColorScheme = kde::colorSchemeLook(sources.configFolders, sources.dataFolders);
     }
     if (sources.gsettings) {
         followed->gsettings_ = GSettingsTheme::open([self] {

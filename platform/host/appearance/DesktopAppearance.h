@@ -65,6 +65,7 @@ public:
         bool gsettings = false;
         std::string currentDesktop = {};  // XDG_CURRENT_DESKTOP
         std::vector<std::filesystem::path> configFolders = {};  // where KDE's colour scheme cascades
+        std::vector<std::filesystem::path> dataFolders = {};    // where its schemes' own files are
     };
     static std::unique_ptr<DesktopAppearance> follow(dbus::BusConnections& bus, ui::Application& application,
                                                      Sources sources);

@@ -1,10 +1,9 @@
 #include "platform/host/kde/KdeConfig.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <system_error>
 
 namespace platform::host::kde {
 
@@ -55,17 +54,25 @@ std::optional<Entry> entryIn(const std::filesystem::path& file, std::string_view
     return std::nullopt;
 }
 
-bool contains(std::string_view text, std::string_view word) {
-    return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           }) != text.end();
+bool isFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }
 
-// "r,g,b" as a relative luminance; nothing for anything else.
-std::optional<double> luminanceOf(const std::string& rgb) {
+// A window's background "r,g,b" as light or dark by its luminance; nothing
+// for anything else.
+std::optional<ui::Appearance> backgroundLook(const std::string& rgb) {
     std::array<int, 3> c{};
     if (std::sscanf(rgb.c_str(), "%d,%d,%d", &c[0], &c[1], &c[2]) != 3) return std::nullopt;
-    return (0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]) / 255.0;
+    const double luminance = (0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]) / 255.0;
+    return luminance < 0.5 ? ui::Appearance::Dark : ui::Appearance::Light;
+}
+
+// The look of a file of colours read alone (a scheme's, a Plasma style's): a
+// colour it leaves out is KDE's default, the light window's.
+ui::Appearance windowLookIn(const std::filesystem::path& colours) {
+    const auto background = entryIn(colours, "Colors:Window", "BackgroundNormal");
+    return (background ? backgroundLook(background->value) : std::nullopt).value_or(ui::Appearance::Light);
 }
 
 }  // namespace
@@ -84,23 +91,46 @@ std::optional<std::string> configValue(const std::vector<std::filesystem::path>&
     return value;
 }
 
-ui::Appearance colorSchemeLook(const std::vector<std::filesystem::path>& folders) {
-    if (const auto background = configValue(folders, "kdeglobals", "Colors:Window", "BackgroundNormal")) {
-        if (const auto luminance = luminanceOf(*background)) {
-            return *luminance < 0.5 ? ui::Appearance::Dark : ui::Appearance::Light;
-        }
+ui::Appearance colorSchemeLook(const std::vector<std::filesystem::path>& configFolders,
+                               const std::vector<std::filesystem::path>& dataFolders) {
+    if (const auto background = configValue(configFolders, "kdeglobals", "Colors:Window", "BackgroundNormal")) {
+        if (const auto look = backgroundLook(*background)) return *look;
     }
-    const auto scheme = configValue(folders, "kdeglobals", "General", "ColorScheme");
-    return scheme && contains(*scheme, "dark") ? ui::Appearance::Dark : ui::Appearance::Light;
+    const auto scheme = configValue(configFolders, "kdeglobals", "General", "ColorScheme");
+    if (!scheme || scheme->empty()) return ui::Appearance::Light;
+    for (const auto& folder : dataFolders) {
+        if (const auto file = folder / "color-schemes" / (*scheme + ".colors"); isFile(file)) return windowLookIn(file);
+    }
+    return ui::Appearance::Light;
 }
 
-ui::Appearance plasmaStyleLook(const std::vector<std::filesystem::path>& folders) {
-    const auto style = configValue(folders, "plasmarc", "Theme", "name");
-    // "breeze-dark" and "breeze-light" keep their look whatever the colours;
-    // the default style ("default", or none stored) is drawn in the scheme's.
-    if (style && contains(*style, "dark")) return ui::Appearance::Dark;
-    if (style && contains(*style, "light")) return ui::Appearance::Light;
-    return colorSchemeLook(folders);
+std::string plasmaStyleName(const std::vector<std::filesystem::path>& configFolders,
+                            const std::vector<std::filesystem::path>& dataFolders) {
+    constexpr const char* kDefault = "default";
+    const auto style = configValue(configFolders, "plasmarc", "Theme", "name");
+    if (!style || style->empty()) return kDefault;
+    for (const auto& folder : plasmaStyleFolders(dataFolders, *style)) {
+        for (const char* metadata : {"metadata.json", "metadata.desktop"}) {
+            if (isFile(folder / metadata)) return *style;
+        }
+    }
+    return kDefault;
+}
+
+std::vector<std::filesystem::path> plasmaStyleFolders(const std::vector<std::filesystem::path>& dataFolders,
+                                                      std::string_view style) {
+    std::vector<std::filesystem::path> folders;
+    folders.reserve(dataFolders.size());
+    for (const auto& data : dataFolders) folders.push_back(data / "plasma/desktoptheme" / style);
+    return folders;
+}
+
+ui::Appearance plasmaStyleLook(const std::vector<std::filesystem::path>& configFolders,
+                               const std::vector<std::filesystem::path>& dataFolders) {
+    for (const auto& folder : plasmaStyleFolders(dataFolders, plasmaStyleName(configFolders, dataFolders))) {
+        if (isFile(folder / "colors")) return windowLookIn(folder / "colors");
+    }
+    return colorSchemeLook(configFolders, dataFolders);
 }
 
 }  // namespace platform::host::kde

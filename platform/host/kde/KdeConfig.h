@@ -20,14 +20,26 @@ namespace platform::host::kde {
 std::optional<std::string> configValue(const std::vector<std::filesystem::path>& folders, std::string_view file,
                                        std::string_view group, std::string_view key);
 
-// The colour scheme's light or dark look: its window background
-// (kdeglobals' [Colors:Window] BackgroundNormal), else its name; light, KDE's
-// default, where neither is told.
-ui::Appearance colorSchemeLook(const std::vector<std::filesystem::path>& folders);
+// The colour scheme's light or dark look by its window background: as
+// kdeglobals holds it (applying a scheme writes its colours there), else in
+// the file of the scheme kdeglobals names (color-schemes/NAME.colors, the
+// first data folder holding it); light, KDE's default, where neither tells.
+ui::Appearance colorSchemeLook(const std::vector<std::filesystem::path>& configFolders,
+                               const std::vector<std::filesystem::path>& dataFolders);
 
-// Plasma's panel: a Plasma style of its own light or dark (plasmarc's
-// [Theme] name), else the colour scheme's look, which the default style
-// follows.
-ui::Appearance plasmaStyleLook(const std::vector<std::filesystem::path>& folders);
+// The Plasma style Plasma draws: plasmarc's [Theme] name as it cascades,
+// where a data folder holds that style (its metadata), else the default one.
+std::string plasmaStyleName(const std::vector<std::filesystem::path>& configFolders,
+                            const std::vector<std::filesystem::path>& dataFolders);
+
+// The folders a style's files are looked up in, the user's data folder first.
+std::vector<std::filesystem::path> plasmaStyleFolders(const std::vector<std::filesystem::path>& dataFolders,
+                                                      std::string_view style);
+
+// Plasma's panel, light or dark by the colours it is drawn in: the style's
+// own colours (the first of its folders holding a "colors" file), else, for
+// a style without one, the colour scheme's.
+ui::Appearance plasmaStyleLook(const std::vector<std::filesystem::path>& configFolders,
+                               const std::vector<std::filesystem::path>& dataFolders);
 
 }  // namespace platform::host::kde

@@ -10,6 +10,7 @@
 #include "platform/host/panel/PanelLook.h"
 
 namespace platform {
+class Log;
 class RunLoop;
 }
 
@@ -20,19 +21,21 @@ class ConfigFilesWatch;
 namespace platform::host::panel {
 
 // Gathers the facts of the panel's look on the running desktop. Plasma's
-// files are read once its panel is first asked for and again whenever one of
-// them changes in any configuration folder, also where it did not exist yet
-// (the interface is then told of a change, so the icon is drawn anew);
-// nothing is watched on the other desktops.
+// files (plasmarc and kdeglobals in the configuration folders, the drawn
+// style's own files in the data folders) are read once its panel is first
+// asked for and again whenever one of them changes, also where it did not
+// exist yet (the interface is then told of a change, so the icon is drawn
+// anew); nothing is watched on the other desktops.
 class PanelLookSource {
 public:
     struct Desktop {
         std::vector<std::filesystem::path> configFolders;  // files::configurationFolders
+        std::vector<std::filesystem::path> dataFolders;    // files::dataFolders
         std::string currentDesktop;          // XDG_CURRENT_DESKTOP
         std::function<std::optional<ui::Appearance>()> gtkTheme;
         std::function<ui::Appearance()> preference;
     };
-    PanelLookSource(RunLoop& loop, Desktop desktop);
+    PanelLookSource(RunLoop& loop, Log& log, Desktop desktop);
     ~PanelLookSource();
     PanelLookSource(const PanelLookSource&) = delete;
     PanelLookSource& operator=(const PanelLookSource&) = delete;
@@ -42,9 +45,13 @@ public:
 
 private:
     void followPlasma();
+    void readPlasma();
+    std::vector<std::filesystem::path> plasmaFolders() const;
 
     RunLoop& loop_;
+    Log& log_;
     Desktop desktop_;
+    std::string styleName_;  // the Plasma style drawn
     std::optional<ui::Appearance> plasmaStyle_;
     std::unique_ptr<ConfigFilesWatch> watch_;
 };

@@ -1,5 +1,7 @@
 #include "platform/host/panel/PanelPresence.h"
 
+#include <cstdint>
+
 #include "platform/host/dbus/PropertyReads.h"
 #include "platform/host/panel/PanelBusObjects.h"
 
@@ -9,20 +11,25 @@ struct PanelPresence::Shared {
     dbus::BusConnections& bus;
     ui::StatusBar& bar;
     bool alive = true;
+    uint64_t asked = 0;  // the question whose answer counts: the last one
 };
 
 namespace {
 
 void askWhetherShown(const std::shared_ptr<PanelPresence::Shared>& shared) {
-    // No watcher answers with an error: no panel then.
+    // A watcher that has just come may be slow to answer (a shell starting
+    // up): its answer is waited for however late it comes, and only the
+    // answer to the last question counts. No watcher answers with an error:
+    // no panel then.
+    auto call = dbus::propertyGet(PanelBusObjects::kWatcher, "/StatusNotifierWatcher", PanelBusObjects::kWatcher,
+                                  "IsStatusNotifierHostRegistered");
+    call.wait = dbus::AnswerWait::UntilAnswered;
     shared->bus.send<bool>(
-        dbus::BusKind::Session,
-        dbus::propertyGet(PanelBusObjects::kWatcher, "/StatusNotifierWatcher", PanelBusObjects::kWatcher,
-                          "IsStatusNotifierHostRegistered"),
+        dbus::BusKind::Session, std::move(call),
         [](const dbus::Reply& reply) { return reply && dbus::getReplyBool(reply.message.get()).value_or(false); },
-        [weak = std::weak_ptr<PanelPresence::Shared>(shared)](bool shown) {
+        [weak = std::weak_ptr<PanelPresence::Shared>(shared), question = ++shared->asked](bool shown) {
             const auto alive = weak.lock();
-            if (alive && alive->alive) alive->bar.setShown(shown);
+            if (alive && alive->alive && question == alive->asked) alive->bar.setShown(shown);
         });
 }
 

@@ -12,8 +12,9 @@ namespace platform::host::panel {
 // registered with it as a host. A watcher may run with no host (a desktop's
 // own watcher, a tray applet removed): no one sees the item then. Asked at
 // the start and again whenever a host registers or goes, or a watcher comes
-// or goes. The bar is told only once an answer came: until then it keeps
-// what it had.
+// or goes. The bar is told only once an answer came, however late (a watcher
+// in a shell that is still starting answers after seconds), and only the
+// answer to the last question: until then it keeps what it had.
 class PanelPresence {
 public:
     // The bar must outlive the presence.

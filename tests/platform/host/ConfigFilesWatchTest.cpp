@@ -1,16 +1,21 @@
 // The watch of a desktop's configuration files, with real inotify on real
 // temporary folders, read by a real-time run loop: every way a program makes,
-// changes or removes a file is seen, also in folders that do not exist yet.
+// changes or removes a file is seen, also in folders that do not exist yet,
+// and also where the system refuses the watch.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/files/ConfigFilesWatch.h"
 #include "platform/host/kde/KdeConfig.h"
@@ -25,10 +30,12 @@ using namespace std::chrono_literals;
 using platform::host::ConfigFilesWatch;
 
 platform::RealClock watchClock;
+platform::Log watchLog{platform::Log::Sink::Capture};
 
-// Runs the loop until the condition holds, for up to five seconds.
-bool soon(platform::RunLoop& loop, const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+// Runs the loop until the condition holds, for up to five seconds (or the time given).
+bool soon(platform::RunLoop& loop, const std::function<bool()>& condition,
+          std::chrono::steady_clock::duration limit = 5s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         if (condition()) return true;
         loop.runFor(0.005);
@@ -60,7 +67,7 @@ TEST(ConfigFilesWatchTest, EveryWayAFileComesChangesOrGoesIsSeenInEveryFolder) {
     fs::create_directories(defaults);
     platform::RunLoop loop{watchClock};
     int seen = 0;
-    const auto watch = ConfigFilesWatch::start(loop, {user, defaults}, {"plasmarc"}, [&] { ++seen; });
+    const auto watch = ConfigFilesWatch::start(loop, watchLog, {user, defaults}, {"plasmarc"}, [&] { ++seen; });
     ASSERT_TRUE(watch);
     for (const fs::path& folder : {user, defaults}) {
         for (const auto& way : ways) {
@@ -85,7 +92,7 @@ TEST(ConfigFilesWatchTest, FoldersThatDoNotExistYetAreWatchedFromTheMomentTheyAp
     fs::create_directories(root.path() / "home");
     platform::RunLoop loop{watchClock};
     int seen = 0;
-    const auto watch = ConfigFilesWatch::start(loop, {user, defaults}, {"plasmarc"}, [&] { ++seen; });
+    const auto watch = ConfigFilesWatch::start(loop, watchLog, {user, defaults}, {"plasmarc"}, [&] { ++seen; });
     ASSERT_TRUE(watch);
 
     // Made with their file at once, as a program writing its first setting does.
@@ -110,14 +117,30 @@ TEST(ConfigFilesWatchTest, FoldersThatDoNotExistYetAreWatchedFromTheMomentTheyAp
     EXPECT_TRUE(soon(loop, [&] { return seen > before; }));
 }
 
+// A Plasma style installed in a data folder: its metadata and, where given, its colours.
+void installStyle(const fs::path& data, const std::string& name, const char* colours) {
+    const fs::path folder = data / "plasma/desktoptheme" / name;
+    fs::create_directories(folder);
+    ASSERT_TRUE(linkIntoPlace(folder / "metadata.json", "{}"));
+    if (colours != nullptr) {
+        ASSERT_TRUE(linkIntoPlace(folder / "colors", colours));
+    }
+}
+
+constexpr const char* kDarkStyle = "[Colors:Window]\nBackgroundNormal=42,46,50\n";
+constexpr const char* kLightStyle = "[Colors:Window]\nBackgroundNormal=239,240,241\n";
+
 // Plasma's panel on an account that has no files yet: the first change of a
 // look, whichever way KDE writes it, reaches the icon.
 TEST(ConfigFilesWatchTest, PlasmasPanelFollowsTheFirstChangeOnANewAccount) {
     TemporaryFolder root;
-    const fs::path user = root.path() / "config", defaults = user / "kdedefaults";
+    const fs::path user = root.path() / "config", defaults = user / "kdedefaults", system = root.path() / "share";
     fs::create_directories(user);
+    installStyle(system, "default", nullptr);
+    installStyle(system, "breeze-dark", kDarkStyle);
+    installStyle(system, "breeze-light", kLightStyle);
     platform::RunLoop loop{watchClock};
-    platform::host::panel::PanelLookSource source(loop, {{user, defaults}, "KDE", nullptr, nullptr});
+    platform::host::panel::PanelLookSource source(loop, watchLog, {{user, defaults}, {system}, "KDE", nullptr, nullptr});
     int announced = 0;
     const uint64_t counting = platform::ui::observeInterfaceChanges([&](const platform::ui::ChangeCount*) { ++announced; });
     EXPECT_EQ(source.lookFor("plasmashell"), platform::ui::Appearance::Light);
@@ -132,9 +155,100 @@ TEST(ConfigFilesWatchTest, PlasmasPanelFollowsTheFirstChangeOnANewAccount) {
     EXPECT_TRUE(soon(loop, [&] { return source.lookFor("plasmashell") == platform::ui::Appearance::Light; }));
     // And kdeglobals, new too, where the style follows the colours.
     renameOver(user / "plasmarc", "[Theme]\nname=default\n");
-    ASSERT_TRUE(linkIntoPlace(user / "kdeglobals", "[General]\nColorScheme=BreezeDark\n"));
+    ASSERT_TRUE(linkIntoPlace(user / "kdeglobals", "[Colors:Window]\nBackgroundNormal=32,35,38\n"));
     EXPECT_TRUE(soon(loop, [&] { return source.lookFor("plasmashell") == platform::ui::Appearance::Dark; }));
     platform::ui::unobserveInterfaceChanges(counting);
+}
+
+// The style's own colours are followed too: a style chosen whose name says
+// nothing, then the user's own copy of a style, in a data folder made only
+// then, and changed.
+TEST(ConfigFilesWatchTest, PlasmasPanelFollowsTheChosenStylesOwnColours) {
+    TemporaryFolder root;
+    const fs::path config = root.path() / "config", data = root.path() / "home/.local/share",
+                   system = root.path() / "share";
+    fs::create_directories(config);
+    fs::create_directories(root.path() / "home");
+    installStyle(system, "default", nullptr);
+    installStyle(system, "ember", "[Colors:Window]\nBackgroundNormal=0,0,0\n");
+    installStyle(system, "paper", "[Colors:Window]\nBackgroundNormal=255,255,255\n");
+    platform::RunLoop loop{watchClock};
+    platform::host::panel::PanelLookSource source(loop, watchLog, {{config}, {data, system}, "KDE", nullptr, nullptr});
+    const auto look = [&] { return source.lookFor("plasmashell"); };
+    EXPECT_EQ(look(), platform::ui::Appearance::Light);
+
+    renameOver(config / "plasmarc", "[Theme]\nname=ember\n");
+    EXPECT_TRUE(soon(loop, [&] { return look() == platform::ui::Appearance::Dark; })) << "a dark style";
+    renameOver(config / "plasmarc", "[Theme]\nname=paper\n");
+    EXPECT_TRUE(soon(loop, [&] { return look() == platform::ui::Appearance::Light; })) << "a light style";
+    installStyle(data, "paper", "[Colors:Window]\nBackgroundNormal=30,30,30\n");
+    EXPECT_TRUE(soon(loop, [&] { return look() == platform::ui::Appearance::Dark; })) << "the user's own copy";
+    renameOver(data / "plasma/desktoptheme/paper/colors", "[Colors:Window]\nBackgroundNormal=250,250,250\n");
+    EXPECT_TRUE(soon(loop, [&] { return look() == platform::ui::Appearance::Light; })) << "its colours changed";
+}
+
+// No descriptor can be opened while it lives, as when the user's programs
+// already hold as many inotify instances as the system allows (both refuse
+// with EMFILE).
+class NoNewDescriptors {
+public:
+    NoNewDescriptors() {
+        getrlimit(RLIMIT_NOFILE, &before_);
+        rlimit none = before_;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_NOFILE, &none);
+    }
+    ~NoNewDescriptors() { setrlimit(RLIMIT_NOFILE, &before_); }
+    NoNewDescriptors(const NoNewDescriptors&) = delete;
+    NoNewDescriptors& operator=(const NoNewDescriptors&) = delete;
+
+private:
+    rlimit before_{};
+};
+
+TEST(ConfigFilesWatchTest, WhereNoWatchCanBeMadeTheFilesAreStillFollowedAndTheLogSaysSoOnce) {
+    TemporaryFolder root;
+    const fs::path user = root.path() / "config", defaults = user / "kdedefaults";
+    fs::create_directories(user);
+    platform::RunLoop loop{watchClock};
+    platform::Log log{platform::Log::Sink::Capture};
+    int seen = 0, other = 0;
+    std::unique_ptr<ConfigFilesWatch> watch, another;
+    {
+        const NoNewDescriptors full;
+        watch = ConfigFilesWatch::start(loop, log, {user, defaults}, {"plasmarc"}, [&] { ++seen; });
+        another = ConfigFilesWatch::start(loop, log, {user}, {"kdeglobals"}, [&] { ++other; });
+    }
+    const auto said = log.lines();
+    EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                            [](const std::string& line) { return line.find("cannot be watched") != std::string::npos; }),
+              1)
+        << ::testing::PrintToString(said);
+
+    const struct {
+        const char* way;
+        std::function<void()> act;
+    } ways[] = {
+        {"linked into place", [&] { ASSERT_TRUE(linkIntoPlace(user / "plasmarc", "[Theme]\nname=a\n")); }},
+        {"written in place", [&] { writeInPlace(user / "plasmarc", "[Theme]\nname=bb\n"); }},
+        {"renamed over", [&] { renameOver(user / "plasmarc", "[Theme]\nname=c\n"); }},
+        {"removed", [&] { fs::remove(user / "plasmarc"); }},
+        {"made with a folder not there before", [&] {
+             fs::create_directories(defaults);
+             ASSERT_TRUE(linkIntoPlace(defaults / "plasmarc", "x"));
+         }},
+    };
+    for (const auto& way : ways) {
+        const int before = seen;
+        way.act();
+        EXPECT_TRUE(soon(loop, [&] { return seen > before; }, 10s)) << way.way;
+    }
+    // Other files wake nothing.
+    const int before = seen;
+    writeInPlace(user / "kwinrc", "x");
+    loop.runFor(ConfigFilesWatch::kLookEvery * 1.5);
+    EXPECT_EQ(seen, before);
+    EXPECT_EQ(other, 0);
 }
 
 }  // namespace

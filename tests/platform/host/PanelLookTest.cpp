@@ -67,17 +67,35 @@ TEST(PanelLookTest, EachPanelHasTheLookItsDesktopDrawsItIn) {
 }
 
 // KDE's configuration folders as a Plasma login sets them: the user's own,
-// the Global Theme's defaults, the system's.
+// the Global Theme's defaults, the system's; and the data folders Plasma's
+// styles are found in: the user's, the system's. The system holds the styles
+// Plasma ships (default: Breeze, which follows the colour scheme) and a few
+// others of neutral names.
 class KdeFolders {
 public:
     KdeFolders() {
         std::filesystem::remove_all(root_);
         for (const auto& folder : folders()) std::filesystem::create_directories(folder);
+        style(System, "default", nullptr);
+        style(System, "breeze-dark", "[Colors:Window]\nBackgroundNormal=42,46,50\nForegroundNormal=252,252,252\n");
+        style(System, "breeze-light", "[Colors:Window]\nBackgroundNormal=239,240,241\n");
+        // Dark and light whatever their names say.
+        style(System, "ember", "[Colors:View]\nBackgroundNormal=255,255,255\n[Colors:Window]\nBackgroundNormal=0,0,0\n");
+        style(System, "darkroom", "[Colors:Window]\nBackgroundNormal=255,255,255\n");
+        style(System, "plain", nullptr);
+        style(System, "sparse", "[Colors:Button]\nBackgroundNormal=20,20,20\n");
+        // The user's own copy of a style outweighs the system's.
+        style(User, "mine", "[Colors:Window]\r\nBackgroundNormal=24,24,30\r\n");
+        style(System, "mine", "[Colors:Window]\nBackgroundNormal=250,250,250\n");
+        // Colour schemes, read where kdeglobals names one without its colours.
+        scheme("BreezeDark", "[Colors:Window]\nBackgroundNormal=32,35,38\n");
+        scheme("Nocturne", "[Colors:View]\nBackgroundNormal=250,250,250\n[Colors:Window]\nBackgroundNormal=10,10,20\n");
     }
     ~KdeFolders() { std::filesystem::remove_all(root_); }
     std::vector<std::filesystem::path> folders() const {
         return {root_ / "home/.config", root_ / "home/.config/kdedefaults", root_ / "etc/xdg"};
     }
+    std::vector<std::filesystem::path> dataFolders() const { return {root_ / "home/.local/share", root_ / "usr/share"}; }
     // The file in each folder, in that order; nullptr: none there.
     void write(const char* name, const std::array<const char*, 3>& texts) const {
         for (size_t i = 0; i < texts.size(); ++i) {
@@ -88,53 +106,26 @@ public:
     }
 
 private:
+    enum Where { User, System };
+    void style(Where where, const char* name, const char* colors) const {
+        const auto folder = dataFolders()[where] / "plasma/desktoptheme" / name;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "metadata.json") << "{}";
+        if (colors != nullptr) std::ofstream(folder / "colors") << colors;
+    }
+
+    void scheme(const char* name, const char* colors) const {
+        const auto folder = dataFolders()[System] / "color-schemes";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / (std::string(name) + ".colors")) << colors;
+    }
+
     std::filesystem::path root_ =
         std::filesystem::temp_directory_path() / ("korvane-panel-look-" + std::to_string(::getpid()));
 };
 
 constexpr const char* kLightColours = "[Colors:Window]\nBackgroundNormal=239,240,241\n\n[General]\nColorScheme=BreezeLight\n";
 constexpr const char* kDarkColours = "[General]\nColorScheme=BreezeDark\n\n[Colors:Window]\nBackgroundNormal=32,35,38\n";
-
-TEST(PanelLookTest, PlasmasPanelIsReadFromItsFilesAsTheyCascade) {
-    using Files = std::array<const char*, 3>;  // the user's, the Global Theme's, the system's
-    const struct {
-        const char* look;
-        Files plasmarc;
-        Files kdeglobals;
-        ui::Appearance panel;
-    } cases[] = {
-        {"a new user (no files)", {}, {}, Light},
-        {"Breeze", {"[Theme]\nname=default\n"}, {kLightColours}, Light},
-        {"Breeze Twilight", {"[Theme]\nname=breeze-dark\n"}, {kLightColours}, Dark},
-        // Without the desktop portal's answer too: its colours say it.
-        {"Breeze Dark", {"[Theme]\nname=default\n"}, {kDarkColours}, Dark},
-        {"Breeze Dark, no plasmarc", {}, {"[Colors:Window]\r\nBackgroundNormal=32,35,38\r\n"}, Dark},
-        {"Breeze Dark, scheme named only", {}, {"[General]\nColorScheme=BreezeDark\n"}, Dark},
-        {"Breeze Dark style, KDE's flags", {"[Theme][$i]\nname[$i]=breeze-dark\n"}, {}, Dark},
-        {"Breeze Light style on dark colours", {"[Theme]\nname=breeze-light\n"}, {kDarkColours}, Light},
-        {"another group's name key", {"[Wallpaper]\nname=dark-forest\n[Theme]\nname=default\n"}, {}, Light},
-        // A Global Theme chosen on an account that never changed a look: its
-        // choices are in the defaults' folder alone.
-        {"Global Theme Breeze Twilight", {nullptr, "[Theme]\nname=breeze-dark\n"}, {nullptr, kLightColours}, Dark},
-        {"Global Theme Breeze Dark", {nullptr, "[Theme]\nname=default\n"}, {nullptr, kDarkColours}, Dark},
-        {"Global Theme Breeze", {nullptr, "[Theme]\nname=default\n"}, {nullptr, kLightColours}, Light},
-        // The user's own word wins over the theme's, key by key.
-        {"Twilight, then a light style", {"[Theme]\nname=breeze-light\n", "[Theme]\nname=breeze-dark\n"}, {}, Light},
-        {"Breeze Dark, then light colours", {nullptr, "[Theme]\nname=default\n"}, {kLightColours, kDarkColours}, Light},
-        {"a user file without the key", {"[Theme]\nother=1\n", "[Theme]\nname=breeze-dark\n"}, {}, Dark},
-        // What the system marks immutable stays, whatever the user wrote.
-        {"the system's immutable style", {"[Theme]\nname=breeze-light\n", nullptr, "[Theme]\nname[$i]=breeze-dark\n"}, {}, Dark},
-        {"the system's immutable group", {"[Theme]\nname=breeze-light\n", nullptr, "[Theme][$i]\nname=breeze-dark\n"}, {}, Dark},
-        {"the system's default style", {nullptr, nullptr, "[Theme]\nname=breeze-dark\n"}, {kLightColours}, Dark},
-        {"the system's default under the theme's", {nullptr, "[Theme]\nname=breeze-light\n", "[Theme]\nname=breeze-dark\n"}, {}, Light},
-    };
-    const KdeFolders config;
-    for (const auto& c : cases) {
-        config.write("plasmarc", c.plasmarc);
-        config.write("kdeglobals", c.kdeglobals);
-        EXPECT_EQ(plasmaStyleLook(config.folders()), c.panel) << c.look;
-    }
-}
 
 // --- Contrast ---------------------------------------------------------------------------------------
 
@@ -169,6 +160,90 @@ std::pair<double, int> inkContrast(const PanelPixmap& pixmap, Rgb panel) {
         ++count;
     }
     return {lowest, count};
+}
+
+// The lowest contrast of the icon's strong ink, idle, running and with its
+// countdown, drawn for the look on a panel of that colour.
+double lowestInkContrast(ui::Appearance look, Rgb panel, bool menuOpen = false) {
+    const auto off = StatusIconKit::imageOfPillEmptyOff_status();
+    const auto on = StatusIconKit::imageOfPillOn_status();
+    off->setTemplate(true);
+    on->setTemplate(true);
+    const auto idle = platform::host::panel::panelPixmaps(*off, look, !menuOpen);
+    const auto running = platform::host::panel::panelPixmaps(*on, look, false);
+    const auto countdown = platform::host::panel::withTitleDrawnIn(running, "25", look, false);
+    double lowest = 99.0;
+    for (const auto* pictures : {&idle, &running, &countdown}) {
+        for (const PanelPixmap& pixmap : *pictures) {
+            const auto [contrast, count] = inkContrast(pixmap, panel);
+            // Too little strong ink is no icon at all.
+            lowest = std::min(lowest, count >= pixmap.height * pixmap.height / 20 ? contrast : 0.0);
+        }
+    }
+    return lowest;
+}
+
+// Plasma's panel in the colours Plasma draws it: the drawn style's own
+// colours, else (a style without them) the colour scheme's, for each way the
+// style and the colours are chosen; the icon drawn for the look read from the
+// files must stand out on it.
+TEST(PanelLookTest, PlasmasPanelIsReadFromItsStylesColoursAsTheFilesCascade) {
+    using Files = std::array<const char*, 3>;  // the user's, the Global Theme's, the system's
+    constexpr Rgb kBreeze{239, 240, 241}, kBreezeDark{32, 35, 38}, kDarkStyle{42, 46, 50};
+    const struct {
+        const char* look;
+        Files plasmarc;
+        Files kdeglobals;
+        Rgb panel;
+    } cases[] = {
+        {"a new user (no files)", {}, {}, kBreeze},
+        {"Breeze", {"[Theme]\nname=default\n"}, {kLightColours}, kBreeze},
+        {"Breeze Twilight", {"[Theme]\nname=breeze-dark\n"}, {kLightColours}, kDarkStyle},
+        // Without the desktop portal's answer too: its colours say it.
+        {"Breeze Dark", {"[Theme]\nname=default\n"}, {kDarkColours}, kBreezeDark},
+        {"Breeze Dark, no plasmarc", {}, {"[Colors:Window]\r\nBackgroundNormal=32,35,38\r\n"}, kBreezeDark},
+        // A scheme kdeglobals names without its colours: the scheme's own file tells.
+        {"Breeze Dark, scheme named only", {}, {"[General]\nColorScheme=BreezeDark\n"}, kBreezeDark},
+        {"a dark scheme of a neutral name, named only", {}, {"[General]\nColorScheme=Nocturne\n"}, {10, 10, 20}},
+        {"a scheme named dark, not installed", {}, {"[General]\nColorScheme=BreezeDarkest\n"}, kBreeze},
+        {"Breeze Dark style, KDE's flags", {"[Theme][$i]\nname[$i]=breeze-dark\n"}, {}, kDarkStyle},
+        {"Breeze Light style on dark colours", {"[Theme]\nname=breeze-light\n"}, {kDarkColours}, kBreeze},
+        {"another group's name key", {"[Wallpaper]\nname=dark-forest\n[Theme]\nname=default\n"}, {}, kBreeze},
+        // A style's colours, not its name: a dark one named neither dark nor
+        // light, a light one named dark, one whose colours leave the panel's
+        // out (KDE's default window colour then), one with no colours of its
+        // own (the scheme's then), one not installed (Breeze then).
+        {"a dark style of a neutral name", {"[Theme]\nname=ember\n"}, {kLightColours}, {0, 0, 0}},
+        {"a light style named dark", {"[Theme]\nname=darkroom\n"}, {kDarkColours}, {255, 255, 255}},
+        {"a style whose colours leave the panel out", {"[Theme]\nname=sparse\n"}, {kDarkColours}, kBreeze},
+        {"a style without colours, dark scheme", {"[Theme]\nname=plain\n"}, {kDarkColours}, kBreezeDark},
+        {"a style without colours, light scheme", {"[Theme]\nname=plain\n"}, {kLightColours}, kBreeze},
+        {"a style not installed", {"[Theme]\nname=breeze-darkest\n"}, {kLightColours}, kBreeze},
+        {"the user's own copy of a style", {"[Theme]\nname=mine\n"}, {kLightColours}, {24, 24, 30}},
+        // A Global Theme chosen on an account that never changed a look: its
+        // choices are in the defaults' folder alone.
+        {"Global Theme Breeze Twilight", {nullptr, "[Theme]\nname=breeze-dark\n"}, {nullptr, kLightColours}, kDarkStyle},
+        {"Global Theme Breeze Dark", {nullptr, "[Theme]\nname=default\n"}, {nullptr, kDarkColours}, kBreezeDark},
+        {"Global Theme Breeze", {nullptr, "[Theme]\nname=default\n"}, {nullptr, kLightColours}, kBreeze},
+        {"Global Theme with a dark neutral style", {nullptr, "[Theme]\nname=ember\n"}, {nullptr, kLightColours}, {0, 0, 0}},
+        // The user's own word wins over the theme's, key by key.
+        {"Twilight, then a light style", {"[Theme]\nname=breeze-light\n", "[Theme]\nname=breeze-dark\n"}, {}, kBreeze},
+        {"Breeze Dark, then light colours", {nullptr, "[Theme]\nname=default\n"}, {kLightColours, kDarkColours}, kBreeze},
+        {"a user file without the key", {"[Theme]\nother=1\n", "[Theme]\nname=breeze-dark\n"}, {}, kDarkStyle},
+        // What the system marks immutable stays, whatever the user wrote.
+        {"the system's immutable style", {"[Theme]\nname=breeze-light\n", nullptr, "[Theme]\nname[$i]=breeze-dark\n"}, {}, kDarkStyle},
+        {"the system's immutable group", {"[Theme]\nname=breeze-light\n", nullptr, "[Theme][$i]\nname=breeze-dark\n"}, {}, kDarkStyle},
+        {"the system's immutable neutral style", {"[Theme]\nname=darkroom\n", nullptr, "[Theme]\nname[$i]=ember\n"}, {}, {0, 0, 0}},
+        {"the system's default style", {nullptr, nullptr, "[Theme]\nname=breeze-dark\n"}, {kLightColours}, kDarkStyle},
+        {"the system's default under the theme's", {nullptr, "[Theme]\nname=breeze-light\n", "[Theme]\nname=breeze-dark\n"}, {}, kBreeze},
+    };
+    const KdeFolders config;
+    for (const auto& c : cases) {
+        config.write("plasmarc", c.plasmarc);
+        config.write("kdeglobals", c.kdeglobals);
+        const ui::Appearance look = plasmaStyleLook(config.folders(), config.dataFolders());
+        EXPECT_GE(lowestInkContrast(look, c.panel), 3.0) << c.look;
+    }
 }
 
 // The icon, dimmed as no session runs and plain while one does, and the

@@ -326,7 +326,13 @@ stalls = {}
 def stall_logind(seconds):
     """logind stops answering (it is stopped, as a busy or swapped-out service
     is), and answers what came meanwhile after that many seconds."""
-    daemon = processes['org.freedesktop.login1']
+    stall('org.freedesktop.login1', seconds)
+
+
+def stall(name, seconds):
+    """The mocked service of that bus name stops answering, as a busy one
+    does, and answers what came meanwhile after that many seconds."""
+    daemon = processes[name]
     os.kill(daemon.pid, signal.SIGSTOP)
     timer = threading.Timer(seconds, lambda: os.kill(daemon.pid, signal.SIGCONT))
     timer.daemon = True
