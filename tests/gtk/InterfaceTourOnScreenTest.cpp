@@ -705,7 +705,7 @@ protected:
 
     // The window's close button, as GTK takes it from the window manager
     // (for a sheet, its Escape, which it then is); a sheet that only its own
-    // button ends (no Cancel) is ended by Return, its default button.
+    // button ends (no Cancel) is ended by its last button, as a person must.
     void closeWindowOnScreen(ui::Window& window) {
         if (!window.isVisible()) return;
         if (GtkWindow* shown = presenters().gtkWindowOf(window)) {
@@ -714,9 +714,13 @@ protected:
         pumpUntil([&] { return !window.isVisible(); }, 2.0);
         if (window.isVisible()) user().closeWindow(window);
         if (window.isVisible() && window.isSheet()) {
-            if (GtkWindow* shown = presenters().gtkWindowOf(window)) {
-                GtkDesktop::shared()->pressKey(GDK_KEY_Return, GtkDesktop::screenPoint(GTK_WIDGET(shown)));
-            }
+            std::vector<Ref<ui::Control>> controls;
+            collectControls(window.contentView(), controls);
+            const auto last = std::find_if(controls.rbegin(), controls.rend(), [](const Ref<ui::Control>& control) {
+                return isPushButton(*control) && control->isEnabled();
+            });
+            GtkWidget* button = last != controls.rend() ? presenters().widgetOf(**last) : nullptr;
+            if (button != nullptr) GtkDesktop::shared()->clickWidget(button);
             pumpUntil([&] { return !window.isVisible(); }, 2.0);
         }
         EXPECT_FALSE(window.isVisible()) << "the window \"" << window.title() << "\" does not close";
