@@ -17,6 +17,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
 #include "platform/host/files/ConfigFilesWatch.h"
 #include "platform/host/kde/KdeConfig.h"
 #include "platform/host/panel/PanelLookSource.h"
@@ -214,6 +215,9 @@ TEST(ConfigFilesWatchTest, WhereNoWatchCanBeMadeTheFilesAreStillFollowedAndTheLo
     platform::Log log{platform::Log::Sink::Capture};
     int seen = 0, other = 0;
     std::unique_ptr<ConfigFilesWatch> watch, another;
+    // A sanitizer's type check opens a pipe the first time it meets a type:
+    // the loop's timers are met once before no descriptor is left.
+    loop.scheduleTimer(1.0, false, [](platform::Timer&) {})->invalidate();
     {
         const NoNewDescriptors full;
         watch = ConfigFilesWatch::start(loop, log, {user, defaults}, {"plasmarc"}, [&] { ++seen; });
