@@ -1,7 +1,9 @@
 // A new person's tour of the whole interface, with something in every list
 // (drives, triggers, screen-saver exceptions, sounds, running applications, a
-// hotkey): every item of the status menu chosen, and whatever it shows
-// (window, popover, picker, sheet, alert, chooser) walked as GTK draws it.
+// hotkey): the welcome window and every item of the status menu (the controls
+// of an item's view as well) chosen, and whatever it shows (window, popover,
+// picker, sheet, alert, chooser) walked as GTK draws it, each pop-up's items
+// chosen in turn and each page a button turns to.
 // Every table's cells are read from the screen (none blank where its record
 // holds a value, a check box showing its record's state and switching it on
 // a click); every enabled control gets one click or key, after which
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -30,6 +33,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/PopUpButton.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/RunningApplication.h"
 #include "platform/ui/SegmentedControl.h"
@@ -59,6 +63,8 @@ namespace {
 
 // The act that ends the program is left to the end of the tour.
 constexpr std::string_view kQuitAction = "quitKorvane:";
+// Deeper than this, the tour stops and fails: what lies beyond is named.
+constexpr int kDeepestLevel = 12;
 
 std::string touredControl(const ui::View& view) {
     std::string text = typeid(view).name();
@@ -363,7 +369,12 @@ protected:
     // its tables read, each of its controls acted on once, what that shows
     // toured in turn, until no control is left that was not.
     void tour(const ui::Window& window, int depth) {
-        if (depth > 4) return;
+        if (depth > kDeepestLevel) {
+            ADD_FAILURE() << "the window \"" << window.title() << "\" lies " << depth
+                          << " acts deep, beyond the tour's reach: it is not toured";
+            return;
+        }
+
         // On screen first: a popover next to a view is drawn inside that view's window.
         pumpUntil([&] {
             const ui::View* content = window.contentView().get();
@@ -387,31 +398,108 @@ protected:
         tourContent(window, depth);
     }
 
+    // The views a person sees in the window: what tells one page of it from another.
+    using Page = std::set<const ui::View*>;
+    static Page pageOf(const ui::Window& window) {
+        Page page;
+        std::function<void(const ui::View&)> collect = [&](const ui::View& view) {
+            if (view.isHidden()) return;
+            page.insert(&view);
+            for (const auto& subview : view.subviews()) collect(*subview);
+        };
+        if (window.contentView()) collect(*window.contentView());
+        return page;
+    }
+    static bool isPushButton(const ui::Control& control) {
+        const auto* button = dynamic_cast<const ui::Button*>(&control);
+        return button != nullptr && button->buttonType() != ui::ButtonType::Switch;
+    }
+
+    // Each control acted on once, each box last (its click dims or enables
+    // the controls that depend on it). A button that turned the window to a
+    // page not seen before (Next) is a pager: it is pressed again on each
+    // page it shows on, after what that page holds, so that every page is
+    // toured; where nothing is left on the page shown, pagers turn back to a
+    // page with one not yet pressed there.
     void tourContent(const ui::Window& window, int depth) {
+        std::set<Page> pages{pageOf(window)};
+        std::set<const ui::Control*> pagers;
+        std::set<std::pair<Page, const ui::Control*>> pressed;
+        std::map<std::pair<Page, const ui::Control*>, Page> turns;
+        int pagesTurned = 0;
+        const auto untried = [&](const ui::Control& control, const Page& page) {
+            if (control.window() != &window || control.isHiddenOrHasHiddenAncestor()) return false;
+            if (pagers.count(&control) != 0) return pressed.count({page, &control}) == 0;
+            return actedOn_.count(&control) == 0;
+        };
         for (bool more = true; more && window.isVisible();) {
             more = false;
             readTables(*window.contentView(), depth);
+            const Page page = pageOf(window);
             std::vector<Ref<ui::Control>> controls;
             collectControls(window.contentView(), controls);
-            // Boxes last: a box's click dims or enables the controls that depend on it.
+            std::stable_partition(controls.begin(), controls.end(),
+                                  [&](const Ref<ui::Control>& control) { return pagers.count(control.get()) == 0; });
             std::stable_partition(controls.begin(), controls.end(), [](const Ref<ui::Control>& control) {
                 const auto* button = dynamic_cast<const ui::Button*>(control.get());
                 return button == nullptr || button->buttonType() != ui::ButtonType::Switch;
             });
             for (const auto& control : controls) {
                 if (!window.isVisible()) return;
-                // Gone from the window since (a part replaced by another) or hidden.
-                if (control->window() != &window || control->isHiddenOrHasHiddenAncestor() ||
-                    actedOn_.count(control.get()) != 0) {
-                    continue;
-                }
+                if (!untried(*control, page)) continue;
                 // A dimmed control is looked at again once another act enabled it.
-                if (actOn(*control, depth)) {
-                    actedOn_.insert(control.get());
-                    more = true;
+                if (!actOn(*control, depth)) continue;
+                actedOn_.insert(control.get());
+                more = true;
+                if (!isPushButton(*control) || !window.isVisible()) continue;
+                pressed.insert({page, control.get()});
+                const Page after = pageOf(window);
+                if (after == page) continue;
+                turns[{page, control.get()}] = after;
+                if (pages.insert(after).second) pagers.insert(control.get());
+                if (++pagesTurned > 50) {
+                    ADD_FAILURE() << touredControl(*control) << " turns page after page: the tour stops there";
+                    return;
                 }
+                break;  // another page: its controls are collected anew
+            }
+            if (!more && window.isVisible()) more = turnToUntriedPage(window, pagers, pressed, turns);
+        }
+    }
+
+    // The shortest way by the pagers' turns seen so far to a page where a
+    // pager is not yet pressed, pressed; false when there is none.
+    bool turnToUntriedPage(const ui::Window& window, const std::set<const ui::Control*>& pagers,
+                           const std::set<std::pair<Page, const ui::Control*>>& pressed,
+                           const std::map<std::pair<Page, const ui::Control*>, Page>& turns) {
+        const auto hasUntried = [&](const Page& page) {
+            return std::any_of(pagers.begin(), pagers.end(), [&](const ui::Control* pager) {
+                return page.count(pager) != 0 && pressed.count({page, pager}) == 0;
+            });
+        };
+        std::map<Page, std::vector<const ui::Control*>> way{{pageOf(window), {}}};
+        std::vector<Page> queue{pageOf(window)};
+        for (size_t next = 0; next < queue.size(); ++next) {
+            const Page from = queue[next];
+            if (next > 0 && hasUntried(from)) {
+                for (const ui::Control* step : way[from]) {
+                    GtkWidget* widget = presenters().widgetOf(*step);
+                    if (widget == nullptr) return false;
+                    const Page before = pageOf(window);
+                    GtkDesktop::shared()->clickWidget(widget);
+                    pumpUntil([&] { return pageOf(window) != before; }, 2.0);
+                    settleBriefly();
+                }
+                return pageOf(window) == from;
+            }
+            for (const auto& [turn, to] : turns) {
+                if (turn.first != from || way.count(to) != 0) continue;
+                way[to] = way[from];
+                way[to].push_back(turn.second);
+                queue.push_back(to);
             }
         }
+        return false;
     }
 
     // One click (or, where a click changes nothing, one key) on the
@@ -456,7 +544,54 @@ protected:
         EXPECT_FALSE(fingerprint() == before) << what << ": a person's click or key changes nothing";
         ++acted_;
         closeWhatAppeared(windowsBefore, popoversBefore, depth);
+        if (auto* popUp = dynamic_cast<ui::PopUpButton*>(&control)) chooseEachItem(*popUp, depth);
         return true;
+    }
+
+    // Each item of the pop-up chosen in the list GTK drops down (the combo
+    // box's choice), the one it showed last, so that it is left as found;
+    // what a choice shows is toured and closed.
+    void chooseEachItem(ui::PopUpButton& popUp, int depth) {
+        const std::string what = touredControl(popUp);
+        const int64_t shown = popUp.pullsDown() ? -1 : popUp.indexOfSelectedItem();
+        std::vector<int64_t> order;
+        for (int64_t index = popUp.pullsDown() ? 1 : 0; index < static_cast<int64_t>(popUp.numberOfItems()); ++index) {
+            if (index != shown) order.push_back(index);
+        }
+        if (shown >= 0) order.push_back(shown);
+        for (const int64_t index : order) {
+            const auto item = popUp.itemAtIndex(index);
+            if (!item || item->isSeparatorItem() || item->isHidden() || !item->isEnabled() ||
+                (!popUp.pullsDown() && popUp.indexOfSelectedItem() == index)) {
+                continue;
+            }
+            GtkWidget* combo = presenters().widgetOf(popUp);
+            if (popUp.window() == nullptr || !popUp.window()->isVisible() || popUp.isHiddenOrHasHiddenAncestor() ||
+                !popUp.isEnabled() || combo == nullptr || !gtk_widget_get_mapped(combo)) {
+                return;
+            }
+            // The list dropped down before (the pop-up's click) is up again, and holds the pointer no more.
+            const auto listShown = [&] {
+                gboolean shown = FALSE;
+                g_object_get(combo, "popup-shown", &shown, nullptr);
+                return shown != FALSE || sim().application->menuTracking().isTracking();
+            };
+            if (!pumpUntil([&] { return !listShown(); }, 2.0)) gtk_combo_box_popdown(GTK_COMBO_BOX(combo));
+            SCOPED_TRACE(what + ", its item \"" + item->title() + "\"");
+            const auto windowsBefore = shownWindows();
+            const auto popoversBefore = shownPopovers();
+            const Fingerprint before = fingerprint();
+            gtk_combo_box_set_active(GTK_COMBO_BOX(combo), static_cast<gint>(index));
+            pumpUntil([&] { return !(fingerprint() == before); }, 2.0);
+            // What the choice opens (a sheet for another time) comes once the list is up.
+            pumpUntil([&] { return !listShown(); }, 2.0);
+            pumpUntil([&] { return shownWindows() != windowsBefore || shownPopovers() != popoversBefore; }, 1.0);
+            settle();
+            while (answerWhatAsks()) settle();
+            EXPECT_FALSE(fingerprint() == before) << "choosing it changes nothing";
+            ++itemsChosen_;
+            closeWhatAppeared(windowsBefore, popoversBefore, depth);
+        }
     }
 
     // The model's pending work and GTK's, once the act itself was seen.
@@ -569,7 +704,8 @@ protected:
     }
 
     // The window's close button, as GTK takes it from the window manager
-    // (for a sheet, its Escape, which it then is).
+    // (for a sheet, its Escape, which it then is); a sheet that only its own
+    // button ends (no Cancel) is ended by its last button, as a person must.
     void closeWindowOnScreen(ui::Window& window) {
         if (!window.isVisible()) return;
         if (GtkWindow* shown = presenters().gtkWindowOf(window)) {
@@ -577,6 +713,17 @@ protected:
         }
         pumpUntil([&] { return !window.isVisible(); }, 2.0);
         if (window.isVisible()) user().closeWindow(window);
+        if (window.isVisible() && window.isSheet()) {
+            std::vector<Ref<ui::Control>> controls;
+            collectControls(window.contentView(), controls);
+            const auto last = std::find_if(controls.rbegin(), controls.rend(), [](const Ref<ui::Control>& control) {
+                return isPushButton(*control) && control->isEnabled();
+            });
+            GtkWidget* button = last != controls.rend() ? presenters().widgetOf(**last) : nullptr;
+            if (button != nullptr) GtkDesktop::shared()->clickWidget(button);
+            pumpUntil([&] { return !window.isVisible(); }, 2.0);
+        }
+        EXPECT_FALSE(window.isVisible()) << "the window \"" << window.title() << "\" does not close";
         settleBriefly();
     }
 
@@ -599,6 +746,56 @@ protected:
         walk(*menu);
         closeMenu();
         return items;
+    }
+
+    // What a person can choose in the status menu as it opens now: an
+    // item (in submenus too), or a control of an item's view (a checkbox, a
+    // button).
+    struct MenuChoice {
+        Ref<ui::MenuItem> item;
+        Ref<ui::Button> control;  // of the item's view
+        const void* key() const { return control ? static_cast<const void*>(control.get()) : item.get(); }
+        std::string title() const { return control ? control->title() : item->title(); }
+    };
+    std::vector<MenuChoice> statusMenuChoices() {
+        std::vector<MenuChoice> choices;
+        const auto& menu = app().status().statusMenu;
+        user().openMenu(menu);
+        std::function<void(const Ref<ui::MenuItem>&, const Ref<ui::View>&)> inView = [&](const Ref<ui::MenuItem>& item,
+                                                                                      const Ref<ui::View>& view) {
+            if (view->isHidden()) return;
+            if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) {
+                if (button->isEnabled()) choices.push_back({item, button});
+                return;
+            }
+            for (const auto& subview : view->subviews()) inView(item, subview);
+        };
+        std::function<void(const ui::Menu&)> walk = [&](const ui::Menu& each) {
+            for (const auto& item : each.items()) {
+                if (item->isSeparatorItem() || item->isHidden()) continue;
+                if (item->view()) {
+                    inView(item, item->view());
+                } else if (item->hasSubmenu()) {
+                    walk(*item->submenu());
+                } else if (item->isEnabled() && item->action().name != kQuitAction) {
+                    choices.push_back({item, nullptr});
+                }
+            }
+        };
+        walk(*menu);
+        closeMenu();
+        return choices;
+    }
+
+    // The choice made in the status menu, opened anew: an item chosen, a
+    // control of an item's view clicked.
+    bool choose(const MenuChoice& choice) {
+        if (!choice.control) return choose(choice.item);
+        if (!user().openMenu(app().status().statusMenu)) return false;
+        const bool clicked = user().click(*choice.control);
+        settle();
+        while (answerWhatAsks()) settle();
+        return clicked;
     }
 
     // The item chosen from the status menu, opened anew.
@@ -638,20 +835,62 @@ protected:
     int sheetParentsClosed_ = 0;
     int alertsSeen_ = 0;
     int choosersSeen_ = 0;
+    int itemsChosen_ = 0;
 };
 
 TEST_F(InterfaceTour, EveryItemOfTheMenuAndWhatItShowsWorksForAPerson) {
     SKIP_WITHOUT_DESKTOP();
     ToolkitComplaints complaints;
-    for (const auto& item : statusMenuItems()) {
-        SCOPED_TRACE("the menu's \"" + item->title() + "\"");
+    // The welcome window of a first start.
+    {
+        SCOPED_TRACE("the welcome window");
+        for (ui::Window* window : shownWindows()) closeWindowOnScreen(*window);
+        store("Show Welcome Window", 1);
+        app().windows().showWelcomeWindowAtLaunch();
+        settle();
+        ASSERT_EQ(shownWindows().size(), 1u) << "the welcome window is not shown";
+        closeWhatAppeared({}, shownPopovers(), 0);
+    }
+    // Each choice the menu offers, the menu read anew after each: what an
+    // earlier choice hid again (a session's controls once it ended) is shown
+    // by the choice that first showed it, once more.
+    std::map<const void*, MenuChoice> seen;
+    std::map<const void*, std::optional<MenuChoice>> shownBy;
+    std::set<const void*> chosen;
+    std::set<const void*> shownAgain;
+    std::optional<MenuChoice> last;
+    const auto act = [&](const MenuChoice& choice) {
+        SCOPED_TRACE("the menu's \"" + choice.title() + "\"");
         const auto windowsBefore = shownWindows();
         const auto popoversBefore = shownPopovers();
         const Fingerprint before = fingerprint();
-        ASSERT_TRUE(choose(item));
+        ASSERT_TRUE(choose(choice));
         EXPECT_FALSE(fingerprint() == before) << "choosing it changes nothing";
         closeWhatAppeared(windowsBefore, popoversBefore, 0);
-        expectScreenFollowsModel(item->title());
+        expectScreenFollowsModel(choice.title());
+        last = choice;
+    };
+    while (chosen.size() < 500 && !HasFatalFailure()) {
+        const auto choices = statusMenuChoices();
+        for (const auto& choice : choices) {
+            if (seen.emplace(choice.key(), choice).second) shownBy[choice.key()] = last;
+        }
+        const auto next = std::find_if(choices.begin(), choices.end(),
+                                       [&](const MenuChoice& choice) { return chosen.count(choice.key()) == 0; });
+        if (next != choices.end()) {
+            chosen.insert(next->key());
+            act(*next);
+            continue;
+        }
+        const auto hidden = std::find_if(seen.begin(), seen.end(), [&](const auto& each) {
+            return chosen.count(each.first) == 0 && shownAgain.count(each.first) == 0 && shownBy[each.first];
+        });
+        if (hidden == seen.end()) break;
+        shownAgain.insert(hidden->first);
+        act(*shownBy[hidden->first]);
+    }
+    for (const auto& [key, choice] : seen) {
+        EXPECT_EQ(chosen.count(key), 1u) << "the menu showed \"" << choice.title() << "\", which the tour never chose";
     }
     // The tour reached every kind of thing a person opens.
     EXPECT_GE(tablesWithRows_, 5);
@@ -662,6 +901,7 @@ TEST_F(InterfaceTour, EveryItemOfTheMenuAndWhatItShowsWorksForAPerson) {
     EXPECT_GT(alertsSeen_, 0);
     EXPECT_GT(choosersSeen_, 0);
     EXPECT_FALSE(dimmed_.empty());
+    EXPECT_GT(itemsChosen_, 0);
     RecordProperty("controls", acted_);
     EXPECT_EQ(complaints.heard(), std::vector<std::string>{});
     // Last, the menu's Quit ends the program.
