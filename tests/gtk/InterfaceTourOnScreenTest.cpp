@@ -765,7 +765,7 @@ protected:
                                                                                       const Ref<ui::View>& view) {
             if (view->isHidden()) return;
             if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) {
-                if (button->isEnabled()) choices.push_back({item, button});
+                if (button->isEnabled() && !button->isHiddenOrHasHiddenAncestor()) choices.push_back({item, button});
                 return;
             }
             for (const auto& subview : view->subviews()) inView(item, subview);
