@@ -841,16 +841,6 @@ protected:
 TEST_F(InterfaceTour, EveryItemOfTheMenuAndWhatItShowsWorksForAPerson) {
     SKIP_WITHOUT_DESKTOP();
     ToolkitComplaints complaints;
-    // The welcome window of a first start.
-    {
-        SCOPED_TRACE("the welcome window");
-        for (ui::Window* window : shownWindows()) closeWindowOnScreen(*window);
-        store("Show Welcome Window", 1);
-        app().windows().showWelcomeWindowAtLaunch();
-        settle();
-        ASSERT_EQ(shownWindows().size(), 1u) << "the welcome window is not shown";
-        closeWhatAppeared({}, shownPopovers(), 0);
-    }
     // Each choice the menu offers, the menu read anew after each: what an
     // earlier choice hid again (a session's controls once it ended) is shown
     // by the choice that first showed it, once more.
@@ -891,6 +881,16 @@ TEST_F(InterfaceTour, EveryItemOfTheMenuAndWhatItShowsWorksForAPerson) {
     }
     for (const auto& [key, choice] : seen) {
         EXPECT_EQ(chosen.count(key), 1u) << "the menu showed \"" << choice.title() << "\", which the tour never chose";
+    }
+    // The welcome window of a first start.
+    {
+        SCOPED_TRACE("the welcome window");
+        for (ui::Window* window : shownWindows()) closeWindowOnScreen(*window);
+        store("Show Welcome Window", 1);
+        app().windows().showWelcomeWindowAtLaunch();
+        settle();
+        ASSERT_EQ(shownWindows().size(), 1u) << "the welcome window is not shown";
+        closeWhatAppeared({}, shownPopovers(), 0);
     }
     // The tour reached every kind of thing a person opens.
     EXPECT_GE(tablesWithRows_, 5);
