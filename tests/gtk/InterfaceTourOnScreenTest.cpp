@@ -251,11 +251,17 @@ protected:
     // GTK and the model in step: every window shown has its GTK window, and
     // an alert up its dialog.
     void expectScreenFollowsModel(const std::string& when) {
-        settle();
-        for (ui::Window* window : shownWindows()) {
-            if (window->isSheet() && !window->sheetParent()->isVisible()) continue;
-            EXPECT_NE(presenters().gtkWindowOf(*window), nullptr)
-                << when << ": the window \"" << window->title() << "\" is shown but not on screen";
+        const auto notOnScreen = [&] {
+            std::vector<ui::Window*> missing;
+            for (ui::Window* window : shownWindows()) {
+                if (window->isSheet() && !window->sheetParent()->isVisible()) continue;
+                if (presenters().gtkWindowOf(*window) == nullptr) missing.push_back(window);
+            }
+            return missing;
+        };
+        pumpUntil([&] { return notOnScreen().empty(); }, 2.0);
+        for (ui::Window* window : notOnScreen()) {
+            ADD_FAILURE() << when << ": the window \"" << window->title() << "\" is shown but not on screen";
         }
     }
 
@@ -585,13 +591,26 @@ protected:
             pumpUntil([&] { return !(fingerprint() == before); }, 2.0);
             // What the choice opens (a sheet for another time) comes once the list is up.
             pumpUntil([&] { return !listShown(); }, 2.0);
-            pumpUntil([&] { return shownWindows() != windowsBefore || shownPopovers() != popoversBefore; }, 1.0);
-            settle();
+            pumpUntilOrQuiet([&] { return shownWindows() != windowsBefore || shownPopovers() != popoversBefore; });
             while (answerWhatAsks()) settle();
             EXPECT_FALSE(fingerprint() == before) << "choosing it changes nothing";
             ++itemsChosen_;
             closeWhatAppeared(windowsBefore, popoversBefore, depth);
         }
+    }
+
+    // Until done, or until GTK has had nothing pending for a moment (the
+    // model's work runs on every pass): what a choice opens comes with the
+    // events it sets off, not after a fixed while. Answers done().
+    bool pumpUntilOrQuiet(const std::function<bool()>& done) const {
+        auto quietSince = std::chrono::steady_clock::now();
+        pumpUntil([&] {
+            if (done()) return true;
+            const auto now = std::chrono::steady_clock::now();
+            if (g_main_context_pending(nullptr) || sim().application->menuTracking().isTracking()) quietSince = now;
+            return now - quietSince > std::chrono::milliseconds(100);
+        }, 2.0);
+        return done();
     }
 
     // The model's pending work and GTK's, once the act itself was seen.
@@ -750,57 +769,92 @@ protected:
 
     // What a person can choose in the status menu as it opens now: an
     // item (in submenus too), or a control of an item's view (a checkbox, a
-    // button).
+    // button). The menu makes some items anew each time it opens (End
+    // Session), so a choice is known by its place: the submenus it lies in,
+    // and its tag and action among the items that share both.
     struct MenuChoice {
+        std::string key;
         Ref<ui::MenuItem> item;
         Ref<ui::Button> control;  // of the item's view
-        const void* key() const { return control ? static_cast<const void*>(control.get()) : item.get(); }
         std::string title() const { return control ? control->title() : item->title(); }
     };
-    std::vector<MenuChoice> statusMenuChoices() {
+    std::vector<MenuChoice> choicesOfOpenMenu() const {
         std::vector<MenuChoice> choices;
-        const auto& menu = app().status().statusMenu;
-        user().openMenu(menu);
-        std::function<void(const Ref<ui::MenuItem>&, const Ref<ui::View>&)> inView = [&](const Ref<ui::MenuItem>& item,
-                                                                                      const Ref<ui::View>& view) {
-            if (view->isHidden()) return;
-            if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) {
-                if (button->isEnabled() && !button->isHiddenOrHasHiddenAncestor()) choices.push_back({item, button});
-                return;
-            }
-            for (const auto& subview : view->subviews()) inView(item, subview);
+        // Hidden ones are counted too: a section shown and hidden again moves no other item's place.
+        using Siblings = std::map<std::string, int>;
+        const auto placeOf = [](Siblings& siblings, int64_t tag, const ui::Action& action) {
+            std::string place = std::to_string(tag) + " " + action.name;
+            return place + " #" + std::to_string(siblings[place]++);
         };
-        std::function<void(const ui::Menu&)> walk = [&](const ui::Menu& each) {
+        std::function<void(const Ref<ui::MenuItem>&, const std::string&, Siblings&, const Ref<ui::View>&, bool)> inView =
+            [&](const Ref<ui::MenuItem>& item, const std::string& path, Siblings& siblings, const Ref<ui::View>& view,
+                bool shown) {
+                shown = shown && !view->isHidden();
+                if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) {
+                    const std::string place = path + " / " + placeOf(siblings, button->tag(), button->action());
+                    if (shown && button->isEnabled()) choices.push_back({place, item, button});
+                    return;
+                }
+                for (const auto& subview : view->subviews()) inView(item, path, siblings, subview, shown);
+            };
+        std::function<void(const ui::Menu&, const std::string&)> walk = [&](const ui::Menu& each,
+                                                                            const std::string& path) {
+            Siblings siblings;
             for (const auto& item : each.items()) {
+                const std::string place = path + " > " + placeOf(siblings, item->tag(), item->action());
                 if (item->isSeparatorItem() || item->isHidden()) continue;
                 if (item->view()) {
-                    inView(item, item->view());
+                    Siblings controls;
+                    inView(item, place, controls, item->view(), true);
                 } else if (item->hasSubmenu()) {
-                    walk(*item->submenu());
+                    walk(*item->submenu(), place);
                 } else if (item->isEnabled() && item->action().name != kQuitAction) {
-                    choices.push_back({item, nullptr});
+                    choices.push_back({place, item, nullptr});
                 }
             }
         };
-        walk(*menu);
+        if (const auto& open = sim().application->menuTracking().openMenu()) walk(*open, "");
+        return choices;
+    }
+    std::vector<MenuChoice> statusMenuChoices() {
+        if (!user().openMenu(app().status().statusMenu)) {
+            ADD_FAILURE() << "the status menu does not open";
+            return {};
+        }
+        auto choices = choicesOfOpenMenu();
         closeMenu();
         return choices;
     }
 
     // The choice made in the status menu, opened anew: an item chosen, a
-    // control of an item's view clicked.
-    bool choose(const MenuChoice& choice) {
-        if (!choice.control) return choose(choice.item);
-        if (!user().openMenu(app().status().statusMenu)) return false;
-        const bool clicked = user().click(*choice.control);
+    // control of an item's view clicked. What the menu shows in that place
+    // now is chosen, not what it showed before.
+    ::testing::AssertionResult choose(const MenuChoice& choice) {
+        if (!user().openMenu(app().status().statusMenu)) {
+            return ::testing::AssertionFailure() << "the menu does not open";
+        }
+        const auto now = choicesOfOpenMenu();
+        const auto shown =
+            std::find_if(now.begin(), now.end(), [&](const MenuChoice& each) { return each.key == choice.key; });
+        if (shown == now.end()) {
+            closeMenu();
+            return ::testing::AssertionFailure() << "the menu opened again does not show it";
+        }
+        if (!shown->control) {
+            if (choose(shown->item, true)) return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "the menu refuses it";
+        }
+        const bool clicked = user().click(*shown->control);
+        if (sim().application->menuTracking().isTracking()) closeMenu();
         settle();
         while (answerWhatAsks()) settle();
-        return clicked;
+        if (clicked) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "a click on it is refused";
     }
 
-    // The item chosen from the status menu, opened anew.
-    bool choose(const Ref<ui::MenuItem>& item) {
-        if (!user().openMenu(app().status().statusMenu)) return false;
+    // The item chosen from the status menu, opened anew (or as open already).
+    bool choose(const Ref<ui::MenuItem>& item, bool menuOpen = false) {
+        if (!menuOpen && !user().openMenu(app().status().statusMenu)) return false;
         const auto before = shownPopovers();
         const bool chosen = user().chooseItem(item);
         // A popover is looked at, not left as the virtual display moves the focus.
@@ -844,10 +898,10 @@ TEST_F(InterfaceTour, EveryItemOfTheMenuAndWhatItShowsWorksForAPerson) {
     // Each choice the menu offers, the menu read anew after each: what an
     // earlier choice hid again (a session's controls once it ended) is shown
     // by the choice that first showed it, once more.
-    std::map<const void*, MenuChoice> seen;
-    std::map<const void*, std::optional<MenuChoice>> shownBy;
-    std::set<const void*> chosen;
-    std::set<const void*> shownAgain;
+    std::map<std::string, MenuChoice> seen;
+    std::map<std::string, std::optional<MenuChoice>> shownBy;
+    std::set<std::string> chosen;
+    std::set<std::string> shownAgain;
     std::optional<MenuChoice> last;
     const auto act = [&](const MenuChoice& choice) {
         SCOPED_TRACE("the menu's \"" + choice.title() + "\"");
@@ -863,12 +917,12 @@ TEST_F(InterfaceTour, EveryItemOfTheMenuAndWhatItShowsWorksForAPerson) {
     while (chosen.size() < 500 && !HasFatalFailure()) {
         const auto choices = statusMenuChoices();
         for (const auto& choice : choices) {
-            if (seen.emplace(choice.key(), choice).second) shownBy[choice.key()] = last;
+            if (seen.emplace(choice.key, choice).second) shownBy[choice.key] = last;
         }
         const auto next = std::find_if(choices.begin(), choices.end(),
-                                       [&](const MenuChoice& choice) { return chosen.count(choice.key()) == 0; });
+                                       [&](const MenuChoice& choice) { return chosen.count(choice.key) == 0; });
         if (next != choices.end()) {
-            chosen.insert(next->key());
+            chosen.insert(next->key);
             act(*next);
             continue;
         }
