@@ -746,27 +746,6 @@ protected:
         settleBriefly();
     }
 
-    // The status menu's items a person can choose (in submenus too), as the
-    // menu shows them when it opens.
-    std::vector<Ref<ui::MenuItem>> statusMenuItems() {
-        std::vector<Ref<ui::MenuItem>> items;
-        const auto& menu = app().status().statusMenu;
-        user().openMenu(menu);
-        std::function<void(const ui::Menu&)> walk = [&](const ui::Menu& each) {
-            for (const auto& item : each.items()) {
-                if (item->isSeparatorItem() || item->isHidden() || item->view()) continue;
-                if (item->hasSubmenu()) {
-                    walk(*item->submenu());
-                } else if (item->isEnabled() && item->action().name != kQuitAction) {
-                    items.push_back(item);
-                }
-            }
-        };
-        walk(*menu);
-        closeMenu();
-        return items;
-    }
-
     // What a person can choose in the status menu as it opens now: an
     // item (in submenus too), or a control of an item's view (a checkbox, a
     // button). The menu makes some items anew each time it opens (End
@@ -972,14 +951,15 @@ TEST_F(InterfaceTour, EveryItemOfTheMenuAndWhatItShowsWorksForAPerson) {
 TEST_F(InterfaceTour, WindowsCloseInAnyOrderWhileAPopoverIsShown) {
     SKIP_WITHOUT_DESKTOP();
     ToolkitComplaints complaints;
-    std::vector<Ref<ui::MenuItem>> opensWindow;
-    std::vector<Ref<ui::MenuItem>> opensPopover;
-    for (const auto& item : statusMenuItems()) {
+    std::vector<MenuChoice> opensWindow;
+    std::vector<MenuChoice> opensPopover;
+    for (const auto& choice : statusMenuChoices()) {
+        if (choice.control) continue;
         const auto windowsBefore = shownWindows();
         const auto popoversBefore = shownPopovers();
-        ASSERT_TRUE(choose(item));
-        if (shownPopovers().size() > popoversBefore.size()) opensPopover.push_back(item);
-        if (shownWindows().size() > windowsBefore.size()) opensWindow.push_back(item);
+        ASSERT_TRUE(choose(choice));
+        if (shownPopovers().size() > popoversBefore.size()) opensPopover.push_back(choice);
+        if (shownWindows().size() > windowsBefore.size()) opensWindow.push_back(choice);
         for (ui::Popover* popover : shownPopovers()) closePopoverOnScreen(*popover);
         for (ui::Window* window : shownWindows()) closeWindowOnScreen(*window);
     }
@@ -988,7 +968,7 @@ TEST_F(InterfaceTour, WindowsCloseInAnyOrderWhileAPopoverIsShown) {
     for (const auto& windowItem : opensWindow) {
         for (const auto& popoverItem : opensPopover) {
             for (const bool popoverFirst : {false, true}) {
-                SCOPED_TRACE("\"" + windowItem->title() + "\" and \"" + popoverItem->title() + "\"" +
+                SCOPED_TRACE("\"" + windowItem.title() + "\" and \"" + popoverItem.title() + "\"" +
                              (popoverFirst ? ", the popover first" : ""));
                 ASSERT_TRUE(choose(popoverFirst ? popoverItem : windowItem));
                 ASSERT_TRUE(choose(popoverFirst ? windowItem : popoverItem));
@@ -1002,7 +982,7 @@ TEST_F(InterfaceTour, WindowsCloseInAnyOrderWhileAPopoverIsShown) {
     }
     // The welcome window of a first start, closed while each popover of the menu is shown.
     for (const auto& popoverItem : opensPopover) {
-        SCOPED_TRACE("the welcome window and \"" + popoverItem->title() + "\"");
+        SCOPED_TRACE("the welcome window and \"" + popoverItem.title() + "\"");
         store("Show Welcome Window", 1);
         app().windows().showWelcomeWindowAtLaunch();
         ASSERT_TRUE(choose(popoverItem));
@@ -1014,7 +994,7 @@ TEST_F(InterfaceTour, WindowsCloseInAnyOrderWhileAPopoverIsShown) {
     // All the windows at once with a popover, closed first to last and last to first.
     for (const bool lastFirst : {false, true}) {
         SCOPED_TRACE(lastFirst ? "the windows closed last to first" : "the windows closed first to last");
-        for (const auto& item : opensWindow) ASSERT_TRUE(choose(item));
+        for (const auto& windowItem : opensWindow) ASSERT_TRUE(choose(windowItem));
         ASSERT_TRUE(choose(opensPopover.front()));
         auto windows = shownWindows();
         if (lastFirst) std::reverse(windows.begin(), windows.end());
