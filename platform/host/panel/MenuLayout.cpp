@@ -262,6 +262,20 @@ uint64_t printOf(const ShownEntry& shown) {
     return print.value();
 }
 
+// What an entry shows besides the words of its lines: all of the print but
+// the text, and whether the text is empty or its every line left out (which
+// hides the entry).
+uint64_t lookOf(const ShownEntry& shown, const std::vector<std::string_view>& lines) {
+    Fingerprint look;
+    look.addValue(std::array<int, 8>{shown.separator, shown.enabled, shown.visible, static_cast<int>(shown.toggle),
+                                     shown.state, shown.submenu, lines.empty(), shown.text().empty()});
+    if (shown.item) {
+        look.addText(shown.item->keyEquivalent());
+        look.addValue(shown.item->keyEquivalentModifierMask());
+    }
+    return look.value();
+}
+
 // A fold's entry stands for its first item's fold title.
 const void* objectOf(const ShownEntry& shown) {
     if (shown.foldOf) return &shown.foldOf->foldTitle();
@@ -354,6 +368,7 @@ MenuLayout MenuIds::layoutOf(const ui::Menu& menu) {
         walked.depth = parents.size();
         walked.submenu = shown.submenu;
         walked.print = printOf(shown);
+        walked.look = lookOf(shown, lines);
         walked.id = id;
         walked.item = shown.item;
         walked.control = shown.control;
@@ -422,6 +437,15 @@ void MenuIds::noteChanges(Walked& walked, const ShownEntry& shown, MenuLayout& l
     walked.print = print;
     if (walked.id < 0) return;
     const auto lines = linesOf(shown);
+    // Only words changed (a countdown's line, each second): the labels of
+    // the lines that changed are all there is to read and tell.
+    const uint64_t look = lookOf(shown, lines);
+    if (look == walked.look) {
+        if (!shown.separator) noteLabels(walked, lines, layout, change);
+        return;
+    }
+    walked.look = look;
+    ++entriesDescribed_;
     const auto note = [&](int32_t id, MenuProperties properties) {
         MenuEntry& entry = layout.entries[id];
         compareEntries(id, entry, MenuEntry{properties, {}}, change);
@@ -430,6 +454,18 @@ void MenuIds::noteChanges(Walked& walked, const ShownEntry& shown, MenuLayout& l
     note(walked.id, propertiesOf(shown, lines, ticked_[walked.id]));
     for (size_t line = 1; line < lines.size() && line <= walked.lineIds.size(); ++line) {
         note(walked.lineIds[line - 1], standardEntry(lines[line], shown.enabled, shown.visible));
+    }
+}
+
+void MenuIds::noteLabels(const Walked& walked, const std::vector<std::string_view>& lines, MenuLayout& layout,
+                         MenuLayoutChange& change) {
+    for (size_t line = 0; line == 0 || (line < lines.size() && line <= walked.lineIds.size()); ++line) {
+        const int32_t id = line == 0 ? walked.id : walked.lineIds[line - 1];
+        std::string label = line < lines.size() ? panelLabel(lines[line]) : std::string();
+        MenuProperty& shown = layout.entries[id].properties["label"];
+        if (const auto* was = std::get_if<std::string>(&shown); was != nullptr && *was == label) continue;
+        shown = label;
+        change.properties.emplace_back(id, MenuProperties{{"label", std::move(label)}});
     }
 }
 
@@ -471,6 +507,7 @@ bool MenuIds::changedEntriesOnly(MenuLayout& layout, MenuLayoutChange& change) {
 
 std::optional<MenuLayoutChange> MenuIds::changesSince(const ui::Menu& menu, MenuLayout& layout) {
     lookedAt_ = 0;
+    entriesDescribed_ = 0;
     MenuLayoutChange change;
     if (changedEntriesOnly(layout, change)) return change;
     if (anyShownGone()) return std::nullopt;

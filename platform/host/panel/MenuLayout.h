@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
@@ -71,11 +72,16 @@ public:
     // again whole. The objects of the last layout mark themselves as they
     // announce a change: while no menu, view or item holding entries did,
     // only the marked entries are looked at, else the menu is read once;
-    // either way only the changed entries are built, so a countdown's text
-    // changing each second costs one entry, however long the menu.
+    // either way only the changed entries are built, and of an entry whose
+    // words alone changed only the labels of its changed lines, so a
+    // countdown's text changing each second costs one label, however long
+    // the menu.
     std::optional<MenuLayoutChange> changesSince(const ui::Menu& menu, MenuLayout& layout);
-    // How many entries the last changesSince looked at.
+    // How many entries the last changesSince looked at, and how many of
+    // them it described again whole: an entry whose words alone changed is
+    // not, only the labels of its changed lines are made.
     size_t entriesLookedAt() const { return lookedAt_; }
+    size_t entriesDescribed() const { return entriesDescribed_; }
     // Whether the top-level items that share a fold title are shown as one
     // submenu (for a panel that gives an opened submenu only the height
     // left below the menu's other rows); the next layout is taken whole.
@@ -96,6 +102,8 @@ private:
         size_t depth = 0;
         bool submenu = false;
         uint64_t print = 0;
+        // The print without the words of its lines.
+        uint64_t look = 0;
         int32_t id = -1;
         const ui::MenuItem* item = nullptr;
         const ui::Control* control = nullptr;
@@ -118,6 +126,9 @@ private:
     // change; false (nothing read) when the menu must be walked.
     bool changedEntriesOnly(MenuLayout& layout, MenuLayoutChange& change);
     void noteChanges(Walked& walked, const ShownEntry& shown, MenuLayout& layout, MenuLayoutChange& change);
+    // The new labels of an entry's lines whose words alone changed.
+    void noteLabels(const Walked& walked, const std::vector<std::string_view>& lines, MenuLayout& layout,
+                    MenuLayoutChange& change);
     // Marks what of the last layout announced a change.
     void mark(const ui::ChangeCount* changed);
     // Knows the objects of the entries just read, none marked.
@@ -140,6 +151,7 @@ private:
     std::vector<size_t> marked_;
     bool holderMarked_ = false;
     size_t lookedAt_ = 0;
+    size_t entriesDescribed_ = 0;
     uint64_t changeObserver_ = 0;
     // Whether every object read could be held, so its changes can be counted.
     bool counted_ = false;

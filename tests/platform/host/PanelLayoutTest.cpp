@@ -225,10 +225,16 @@ TEST(PanelLayoutTest, ChangesSinceTheLastLayoutAreFoundWithoutBuildingItAgain) {
 }
 
 // A changed label costs its own entry, however long the menu: what changed
-// marks itself as it announces the change, and nothing else is looked at.
+// marks itself as it announces the change, and nothing else is looked at. Of
+// an entry whose words alone changed (a countdown's line of three, each
+// second) only the labels of the changed lines are made, and only they are told.
 TEST(PanelLayoutTest, AChangeLooksOnlyAtTheEntriesThatChanged) {
     Built b = buildMenu();
     for (int i = 0; i < 40; ++i) b.menu->addItemWithTitle("Item " + std::to_string(i));
+    const auto details = [&](const std::string& left) {
+        b.details->setStringValue("Current session\n    " + left + " remaining\n    Started by hand");
+    };
+    details("5m 00s");
     const auto elsewhere = ui::TextField::label("In a window");
     MenuIds ids;
     MenuLayout layout = ids.layoutOf(*b.menu);
@@ -236,24 +242,38 @@ TEST(PanelLayoutTest, AChangeLooksOnlyAtTheEntriesThatChanged) {
         const char* what;
         std::function<void()> change;
         size_t lookedAt;
+        size_t described;
+        std::vector<std::string> told;  // labels, or the names of other properties
     } cases[] = {
-        {"nothing", [] {}, 0},
-        {"a label outside the menu", [&] { elsewhere->setStringValue("Counting 1"); }, 0},
-        {"a label in an item's view", [&] { b.details->setStringValue("Details 59"); }, 1},
+        {"nothing", [] {}, 0, 0, {}},
+        {"a label outside the menu", [&] { elsewhere->setStringValue("Counting 1"); }, 0, 0, {}},
+        {"a line of a label in an item's view", [&] { details("4m 59s"); }, 1, 0, {"    4m 59s remaining"}},
         {"the same label twice", [&] {
-             b.details->setStringValue("Details 58");
-             b.details->setStringValue("Details 57");
-         }, 1},
+             details("4m 58s");
+             details("4m 57s");
+         }, 1, 0, {"    4m 57s remaining"}},
         {"a label and a submenu's item", [&] {
-             b.details->setStringValue("Details 56");
+             details("4m 56s");
              b.inner->setTitle("Inner 56");
-         }, 2},
+         }, 2, 0, {"    4m 56s remaining", "Inner 56"}},
+        {"an item's title with an underscore", [&] { b.quit->setTitle("Quit_now"); }, 1, 0, {"Quit__now"}},
+        {"an item disabled", [&] { b.quit->setEnabled(false); }, 1, 1, {"enabled"}},
+        {"a box ticked", [&] { b.box->setState(ui::ControlState::On); }, 1, 1, {"toggle-state"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.change();
-        ASSERT_TRUE(ids.changesSince(*b.menu, layout).has_value());
+        const auto change = ids.changesSince(*b.menu, layout);
+        ASSERT_TRUE(change.has_value());
         EXPECT_EQ(ids.entriesLookedAt(), c.lookedAt);
+        EXPECT_EQ(ids.entriesDescribed(), c.described);
+        std::vector<std::string> told;
+        for (const auto& [id, properties] : change->properties) {
+            for (const auto& [name, value] : properties) {
+                told.push_back(name == "label" ? std::get<std::string>(value) : name);
+            }
+        }
+        EXPECT_EQ(told, c.told);
         EXPECT_EQ(layout, ids.layoutOf(*b.menu));
     }
 }

@@ -442,6 +442,7 @@ TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsAndTheLabelFollowEa
     ASSERT_TRUE(heardAllSent());
     const int tooltips = heard["NewToolTip"];
     const int layouts = heard["LayoutUpdated"];
+    const int updates = heard["ItemsPropertiesUpdated"];
     for (int second = 0; second < 3; ++second) {
         SCOPED_TRACE(second);
         const int entryUpdates = heard["ItemsPropertiesUpdated"];
@@ -457,6 +458,7 @@ TEST_F(PanelStatusItemTest, WhileThePanelShowsTheMenuItsTextsAndTheLabelFollowEa
     EXPECT_TRUE(menuTracked());
     ASSERT_TRUE(heardAllSent());
     EXPECT_EQ(heard["LayoutUpdated"], layouts) << "the layout was sent again";
+    EXPECT_EQ(heard["ItemsPropertiesUpdated"], updates + 3) << "one change of the entries a second";
     EXPECT_EQ(heard["NewToolTip"], tooltips) << "a tooltip changed over the open menu";
     EXPECT_EQ(py("panel_property('ToolTip')[3]"), tooltipBefore);
 
