@@ -102,31 +102,35 @@ std::vector<GdkRectangle> areasDrawn(cairo_t* cr) {
 // What the fixed container draws (its children, in order), passed only to a
 // child whose drawn area (its clip: allocation, shadows and outlines) meets
 // an area being drawn; the toolkit would try the others and draw nothing of them.
+struct RedrawPassing {
+    KorvFrameLayout* layout;
+    cairo_t* cr;
+    GtkAllocation own;
+    std::vector<GdkRectangle> areas;
+};
+
+void passRedrawIfMet(GtkWidget* child, gpointer data) {
+    auto& redraw = *static_cast<RedrawPassing*>(data);
+    GtkAllocation clip;
+    gtk_widget_get_clip(child, &clip);
+    clip.x -= redraw.own.x;
+    clip.y -= redraw.own.y;
+    for (const GdkRectangle& area : redraw.areas) {
+        if (gdk_rectangle_intersect(&clip, &area, nullptr)) {
+            ++*redraw.layout->childrenDrawn;
+            gtk_container_propagate_draw(GTK_CONTAINER(redraw.layout), child, redraw.cr);
+            return;
+        }
+    }
+}
+
 gboolean drawMetChildren(GtkWidget* widget, cairo_t* cr) {
     if (gtk_widget_get_has_window(widget)) {
         return GTK_WIDGET_CLASS(korv_frame_layout_parent_class)->draw(widget, cr);
     }
-    auto* layout = reinterpret_cast<KorvFrameLayout*>(widget);
-    GtkAllocation own;
-    gtk_widget_get_allocation(widget, &own);
-    const std::vector<GdkRectangle> areas = areasDrawn(cr);
-    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-    for (GList* entry = children; entry != nullptr; entry = entry->next) {
-        auto* child = GTK_WIDGET(entry->data);
-        bool meets = false;
-        GtkAllocation clip;
-        gtk_widget_get_clip(child, &clip);
-        clip.x -= own.x;
-        clip.y -= own.y;
-        for (const GdkRectangle& area : areas) {
-            meets = meets || gdk_rectangle_intersect(&clip, &area, nullptr);
-        }
-        if (meets) {
-            ++*layout->childrenDrawn;
-            gtk_container_propagate_draw(GTK_CONTAINER(widget), child, cr);
-        }
-    }
-    g_list_free(children);
+    RedrawPassing redraw{reinterpret_cast<KorvFrameLayout*>(widget), cr, {}, areasDrawn(cr)};
+    gtk_widget_get_allocation(widget, &redraw.own);
+    gtk_container_forall(GTK_CONTAINER(widget), passRedrawIfMet, &redraw);
     return FALSE;
 }
 
