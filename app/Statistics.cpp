@@ -18,12 +18,10 @@ public:
     explicit ControllerStatisticsSession(ControllerParts& app) : app_(app) {}
 
     bool sessionActive() const override { return app_.korvSession && app_.korvSession->isActive(); }
-    bool totalShown() const override {
-        const auto visible = [](const platform::Ref<platform::ui::Window>& window) {
-            return window && window->isVisible();
-        };
-        return visible(app_.about().window) || (visible(app_.prefs().prefsWindow) && app_.prefs().prefsStatsView &&
-                                             app_.prefs().prefsWindow->contentView() == app_.prefs().prefsStatsView);
+    bool aboutShown() const override { return app_.about().window && app_.about().window->isVisible(); }
+    bool paneShown() const override {
+        return app_.prefs().prefsWindow && app_.prefs().prefsWindow->isVisible() && app_.prefs().prefsStatsView &&
+               app_.prefs().prefsWindow->contentView() == app_.prefs().prefsStatsView;
     }
     std::string durationUnitText(std::size_t unit, std::int64_t figure) const override {
         return app_.korvValues ? app_.korvValues->durationUnitText(unit, figure) : std::string();

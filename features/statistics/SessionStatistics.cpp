@@ -64,14 +64,16 @@ void SessionStatistics::startCounting() {
     followShownTotal();
 }
 
-void SessionStatistics::followShownTotal() {
+void SessionStatistics::followShownTotal() { followShown(Labels::All); }
+
+void SessionStatistics::followShown(Labels labels) {
     if (!countedFrom_ || !session_.totalShown()) {
         if (refreshTimer_) {
             refreshTimer_->invalidate();
         }
         return;
     }
-    showTotals(addedToTotal(countBase_, countedSeconds()));
+    showTotals(addedToTotal(countBase_, countedSeconds()), labels);
     if (refreshTimer_ && refreshTimer_->isValid()) {
         return;
     }
@@ -79,7 +81,8 @@ void SessionStatistics::followShownTotal() {
     const double elapsed = platform_.clock->monotonic() - *countedFrom_;
     const double untilNext = elapsed < 0.0 ? -elapsed : 1.0 - std::fmod(elapsed, 1.0);
     refreshTimer_ = platform_.runLoop->scheduleTimer(
-        kRefreshInterval, true, [this](platform::Timer&) { followShownTotal(); }, {}, platform::RunLoopMode::Default);
+        kRefreshInterval, true, [this](platform::Timer&) { followShown(Labels::OnScreen); }, {},
+        platform::RunLoopMode::Default);
     refreshTimer_->setFireTime(platform_.clock->monotonic() + untilNext);
 }
 
@@ -135,7 +138,7 @@ void SessionStatistics::collectionSwitched(bool on) {
     }
 }
 
-void SessionStatistics::showTotalLabels(int64_t totalSeconds) {
+void SessionStatistics::showTotalLabels(int64_t totalSeconds, Labels labels) {
     const auto figures = KorvValues::durationUnitFigures(totalSeconds);
     for (size_t unit = 0; unit < figures.size(); ++unit) {
         if (figures[unit] != shownFigures_[unit]) {
@@ -147,16 +150,19 @@ void SessionStatistics::showTotalLabels(int64_t totalSeconds) {
     const std::initializer_list<platform::FormatArg> totalArgs = {shownTexts_[0], shownTexts_[1], shownTexts_[2],
                                                                   shownTexts_[3]};
     // The About window writes the words before it in a label of its own.
-    if (aboutTotal) {
+    if (aboutTotal && (labels == Labels::All || session_.aboutShown())) {
         aboutTotal->setStringValue(platform::format(strings.localized("pref_stat_lbl_how_long_about"), totalArgs));
     }
-    if (paneTotal) {
+    if (paneTotal && (labels == Labels::All || session_.paneShown())) {
         paneTotal->setStringValue(platform::format(strings.localized("pref_stat_lbl_how_long_prefs"), totalArgs));
     }
 }
 
-bool SessionStatistics::showTotals(int64_t totalSeconds) {
-    showTotalLabels(totalSeconds);
+bool SessionStatistics::showTotals(int64_t totalSeconds, Labels labels) {
+    showTotalLabels(totalSeconds, labels);
+    if (labels == Labels::OnScreen && !session_.paneShown()) {
+        return true;
+    }
     if (!recordedRead_) {
         const auto durations = recordedDurations(store_.object(PrefKey::SessionDurations));
         recorded_ = durations ? std::optional<DurationSum>(sumOf(*durations)) : std::nullopt;

@@ -18,8 +18,10 @@ class StatisticsSession {
 public:
     virtual ~StatisticsSession() = default;
     virtual bool sessionActive() const = 0;
-    // The About window or the Statistics pane is on screen.
-    virtual bool totalShown() const = 0;
+    // The About window, the Statistics pane is on screen.
+    virtual bool aboutShown() const = 0;
+    virtual bool paneShown() const = 0;
+    bool totalShown() const { return aboutShown() || paneShown(); }
     // One unit of a duration as people read it: unit 0 days, 1 hours, 2 minutes, 3 seconds.
     virtual std::string durationUnitText(std::size_t unit, std::int64_t figure) const = 0;
     // The four unit texts of a duration.
@@ -59,8 +61,10 @@ public:
     void startCounting();
     // The running session's seconds counted so far, from its first second.
     int64_t countedSeconds() const;
-    // Refreshes the total labels with the running count while one is shown,
-    // each time the count's seconds change; stops when none is.
+    // Refreshes the labels with the running count now, then, while a total
+    // is shown, those on screen each time the count's seconds change (the
+    // others are refreshed here when their window or pane is shown); stops
+    // when none is.
     void followShownTotal();
     // The session-end step: appends the count to "Session Durations", adds it
     // to "Total Session Run Time" (when the session was counted), then
@@ -73,17 +77,21 @@ public:
     // "Enable Statistics" was switched: off stops the count, on counts a
     // running session from now.
     void collectionSwitched(bool on);
+    // Which labels a refresh rewrites: all, or those on screen.
+    enum class Labels { All, OnScreen };
     // Rewrites the total, count and average labels. False (labels of the
     // total written, count and average left) when the stored durations are
     // not a list of numbers; an empty list means no sessions.
-    bool showTotals(int64_t totalSeconds);
-    // The two total labels alone (what a tick of the count changes).
-    void showTotalLabels(int64_t totalSeconds);
+    bool showTotals(int64_t totalSeconds, Labels labels = Labels::All);
+    // The two total labels alone.
+    void showTotalLabels(int64_t totalSeconds, Labels labels = Labels::All);
     // Launch: the total labels' font, then the labels, repairing an unreadable
     // "Session Durations" to the placeholder list.
     void refreshAtLaunch();
 
 private:
+    void followShown(Labels labels);
+
     platform::Platform& platform_;
     platform::UserDefaults& store_;
     StatisticsSession& session_;

@@ -19,6 +19,7 @@
 #include "interface/AboutWindow.h"
 #include "interface/preferences/PreferencesWindow.h"
 #include "interface/status/StatusMenu.h"
+#include "interface/windows/ShowWindowTag.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
 
@@ -123,6 +124,37 @@ TEST_F(Statistics, ALongSessionIsCountedByTheClockWithoutWakingAndShownWhenThePa
     EXPECT_TRUE(logged("Session ended. Duration was 9607"));
     EXPECT_EQ(stored("Session Durations"), durations({0, 9607}));
     EXPECT_EQ(storedTotal(), 9707);
+}
+
+// Each second rewrites only the labels on screen: those of the pane stand
+// still while only the About window counts, the About window's while only the
+// pane does, and each is current again as soon as its view is shown.
+TEST_F(Statistics, EachSecondRewritesOnlyTheLabelsOnScreen) {
+    const auto& about = app().about().window;
+    app().statisticsControl().refreshStatisticsAtLaunch();
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, ShowWindowAbout));
+    startIndefiniteSession();
+    advance(3);
+    const std::string paneBefore = totalPrefsLabel();
+    const std::string averageBefore = averageLabel();
+    const std::string aboutBefore = totalAboutLabel();
+    advance(3);
+    EXPECT_NE(totalAboutLabel(), aboutBefore);
+    EXPECT_EQ(totalPrefsLabel(), paneBefore);
+    EXPECT_EQ(averageLabel(), averageBefore);
+
+    showStatisticsPane();
+    // One session, the one running: its count is the total and the average.
+    EXPECT_EQ(totalPrefsLabel(), app().statistics().aboutTotal->stringValue());
+    EXPECT_EQ(averageLabel(), totalPrefsLabel());
+    ASSERT_TRUE(user().closeWindow(*about));
+    const std::string aboutClosed = totalAboutLabel();
+    advance(3);
+    EXPECT_EQ(averageLabel(), totalPrefsLabel());
+    EXPECT_EQ(totalAboutLabel(), aboutClosed);
+
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, ShowWindowAbout));
+    EXPECT_EQ(app().statistics().aboutTotal->stringValue(), totalPrefsLabel());
 }
 
 // The pane follows a session each second without reading the store, and

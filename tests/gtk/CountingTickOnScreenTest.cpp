@@ -1,7 +1,8 @@
 // The work of one second in each view that counts while a session runs (the
 // About window's total, the Statistics pane's total and average): the tick
 // brings the changed labels to their widgets and nothing else. No other view
-// is visited, no view is laid out or drawn again but the changed labels, and
+// is visited, no view is laid out or drawn again but the changed labels (nor
+// tried for a redraw it then does not draw), and
 // no accessible object tells of a change but theirs, even with every
 // accessible of the window made (as a screen reader walking it makes them).
 // The same counts with both views' windows shown at once, and with the
@@ -63,7 +64,12 @@ public:
                                             }),
                                             this));
         handlers.push_back(g_signal_connect(widget, "draw", G_CALLBACK(+[](GtkWidget* w, cairo_t*, gpointer self) -> gboolean {
-                                                if (!GTK_IS_CONTAINER(w)) static_cast<TickWork*>(self)->drawn.insert(w);
+                                                auto* work = static_cast<TickWork*>(self);
+                                                if (!GTK_IS_CONTAINER(w)) work->drawn.insert(w);
+                                                GtkWidget* parent = gtk_widget_get_parent(w);
+                                                if (parent != nullptr && g_str_equal(G_OBJECT_TYPE_NAME(parent), "KorvFrameLayout")) {
+                                                    ++work->drawnInLayouts;
+                                                }
                                                 return FALSE;
                                             }),
                                             this));
@@ -77,11 +83,13 @@ public:
     void clear() {
         laidOut.clear();
         drawn.clear();
+        drawnInLayouts = 0;
         told.clear();
     }
 
     std::set<GtkWidget*> laidOut;
     std::set<GtkWidget*> drawn;  // widgets that are not containers (a window's background is drawn under any change)
+    uint64_t drawnInLayouts = 0;  // draws of the views' layouts' children, containers included
     std::map<GtkWidget*, std::set<std::string>> told;  // accessible changes, named, by the widget they are of
 
 private:
@@ -160,6 +168,7 @@ protected:
         }, 30.0)) << "what was shown did not settle";
         const std::vector<std::string> before = texts();
         visitedBefore_ = presenters().viewsVisited();
+        const uint64_t passedBefore = presenters().childrenDrawn();
         advance(1.0);
         ASSERT_TRUE(pumpUntil([&] {
             const std::vector<std::string> now = texts();
@@ -170,6 +179,7 @@ protected:
         })) << "a count did not change";
         settle();
         visited_ = presenters().viewsVisited() - visitedBefore_;
+        passedDraws_ = presenters().childrenDrawn() - passedBefore;
     }
 
     // Only the changed labels did anything. A label's new text has GTK lay
@@ -184,6 +194,10 @@ protected:
             countsAndHolders.insert(presenters().widgetOf(*field));
         }
         EXPECT_EQ(visited_, counting.size()) << "views visited to bring the counts to their widgets";
+        // The layouts passed the redraw to no child but those it drew (the
+        // toolkit's own walk would try every view of the window).
+        EXPECT_GT(work.drawnInLayouts, 0U);
+        EXPECT_EQ(passedDraws_, work.drawnInLayouts) << "children a layout passed the redraw to, against those that drew";
         for (GtkWidget* widget : work.drawn) {
             EXPECT_TRUE(labels.contains(widget)) << G_OBJECT_TYPE_NAME(widget) << " was drawn again";
         }
@@ -197,6 +211,7 @@ protected:
 
     uint64_t visitedBefore_ = 0;
     uint64_t visited_ = 0;
+    uint64_t passedDraws_ = 0;
 };
 
 TEST_F(CountingTickOnScreen, TheAboutWindowsTotalIsTheOnlyWorkOfASecond) {

@@ -1,11 +1,14 @@
 #include "platform/host/gtk/FrameLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
 struct KorvFrameLayout {
     GtkFixed parent;
+    uint64_t* childrenDrawn;
 };
 
 struct KorvFrameLayoutClass {
@@ -14,7 +17,7 @@ struct KorvFrameLayoutClass {
 
 G_DEFINE_TYPE(KorvFrameLayout, korv_frame_layout, GTK_TYPE_FIXED)
 
-void korv_frame_layout_init(KorvFrameLayout*) {}
+void korv_frame_layout_init(KorvFrameLayout* layout) { layout->childrenDrawn = nullptr; }
 
 // A child's size: its request (its frame), or its natural size where the
 // frame gives none; never below its minimum.
@@ -76,8 +79,64 @@ void allocateAtFrames(GtkWidget* layout, GtkAllocation* allocation) {
     });
 }
 
+// The areas being drawn, in the layout's own coordinates: the clip's
+// rectangles, or its bounds where it has none.
+std::vector<GdkRectangle> areasDrawn(cairo_t* cr) {
+    std::vector<GdkRectangle> areas;
+    cairo_rectangle_list_t* rectangles = cairo_copy_clip_rectangle_list(cr);
+    if (rectangles->status == CAIRO_STATUS_SUCCESS) {
+        for (int index = 0; index < rectangles->num_rectangles; ++index) {
+            const cairo_rectangle_t& area = rectangles->rectangles[index];
+            const int x = static_cast<int>(std::floor(area.x));
+            const int y = static_cast<int>(std::floor(area.y));
+            areas.push_back(GdkRectangle{x, y, static_cast<int>(std::ceil(area.x + area.width)) - x,
+                                         static_cast<int>(std::ceil(area.y + area.height)) - y});
+        }
+    } else if (GdkRectangle bounds; gdk_cairo_get_clip_rectangle(cr, &bounds)) {
+        areas.push_back(bounds);
+    }
+    cairo_rectangle_list_destroy(rectangles);
+    return areas;
+}
+
+// What the fixed container draws (its children, in order), passed only to a
+// child whose drawn area (its clip: allocation, shadows and outlines) meets
+// an area being drawn; the toolkit would try the others and draw nothing of them.
+struct RedrawPassing {
+    KorvFrameLayout* layout;
+    cairo_t* cr;
+    GtkAllocation own;
+    std::vector<GdkRectangle> areas;
+};
+
+void passRedrawIfMet(GtkWidget* child, gpointer data) {
+    auto& redraw = *static_cast<RedrawPassing*>(data);
+    GtkAllocation clip;
+    gtk_widget_get_clip(child, &clip);
+    clip.x -= redraw.own.x;
+    clip.y -= redraw.own.y;
+    for (const GdkRectangle& area : redraw.areas) {
+        if (gdk_rectangle_intersect(&clip, &area, nullptr)) {
+            ++*redraw.layout->childrenDrawn;
+            gtk_container_propagate_draw(GTK_CONTAINER(redraw.layout), child, redraw.cr);
+            return;
+        }
+    }
+}
+
+gboolean drawMetChildren(GtkWidget* widget, cairo_t* cr) {
+    if (gtk_widget_get_has_window(widget)) {
+        return GTK_WIDGET_CLASS(korv_frame_layout_parent_class)->draw(widget, cr);
+    }
+    RedrawPassing redraw{reinterpret_cast<KorvFrameLayout*>(widget), cr, {}, areasDrawn(cr)};
+    gtk_widget_get_allocation(widget, &redraw.own);
+    gtk_container_forall(GTK_CONTAINER(widget), passRedrawIfMet, &redraw);
+    return FALSE;
+}
+
 void korv_frame_layout_class_init(KorvFrameLayoutClass* layoutClass) {
     auto* widgetClass = GTK_WIDGET_CLASS(layoutClass);
+    widgetClass->draw = drawMetChildren;
     widgetClass->get_preferred_width = preferredWidth;
     widgetClass->get_preferred_height = preferredHeight;
     widgetClass->size_allocate = allocateAtFrames;
@@ -87,6 +146,10 @@ void korv_frame_layout_class_init(KorvFrameLayoutClass* layoutClass) {
 
 namespace platform::host::gtk {
 
-GtkWidget* frameLayoutNew() { return GTK_WIDGET(g_object_new(korv_frame_layout_get_type(), nullptr)); }
+GtkWidget* frameLayoutNew(uint64_t& childrenDrawn) {
+    auto* layout = static_cast<KorvFrameLayout*>(g_object_new(korv_frame_layout_get_type(), nullptr));
+    layout->childrenDrawn = &childrenDrawn;
+    return GTK_WIDGET(layout);
+}
 
 }  // namespace platform::host::gtk

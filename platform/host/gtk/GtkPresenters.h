@@ -67,6 +67,8 @@ public:
     uint64_t viewsVisited() const { return context_.viewsVisited; }
     // How many times a counting label's text was measured to see whether it fits.
     uint64_t countsMeasured() const { return context_.countsMeasured; }
+    // How many children the views' layouts have passed a redraw to.
+    uint64_t childrenDrawn() const { return context_.childrenDrawn; }
 
     // Raises the shown window over other applications' windows; the
     // launcher's activation token (Wayland) or startup id (X11), where there

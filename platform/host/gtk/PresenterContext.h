@@ -45,6 +45,8 @@ struct PresenterContext {
     uint64_t viewsVisited = 0;
     // How many times a counting label's text was shaped to see whether it fits.
     uint64_t countsMeasured = 0;
+    // How many children the views' layouts passed a redraw to.
+    uint64_t childrenDrawn = 0;
 
     // Runs a person's act unless the widgets are being synced, then asks for a sync.
     template <class Act>

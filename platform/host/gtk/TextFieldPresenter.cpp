@@ -3,15 +3,14 @@
 // a click elsewhere) ends the editing as Return does, so what was typed is
 // kept either way.
 //
-// A counting label (its text changes every second) sits in a holder that
-// takes the label's frame and stops the label's resize there: a text that
-// fits is laid out within the holder, where any other label's new text has
-// the toolkit lay out its whole window again. Tabular figures keep each
-// new count as wide as the last, and it wraps only while it must.
+// A counting label (its text changes every second) sits in a holder of its
+// own (CountingHolder.h). Tabular figures keep each new count as wide as the
+// last, and it wraps only while it must.
 
 #include <algorithm>
 
 #include "platform/host/gtk/ControlPresenters.h"
+#include "platform/host/gtk/CountingHolder.h"
 #include "platform/ui/TextField.h"
 
 namespace platform::host::gtk {
@@ -19,11 +18,7 @@ namespace platform::host::gtk {
 namespace {
 
 GtkWidget* countingHolder(GtkWidget* label) {
-    GtkWidget* holder = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    gtk_container_set_resize_mode(GTK_CONTAINER(holder), GTK_RESIZE_QUEUE);
-    G_GNUC_END_IGNORE_DEPRECATIONS
-    gtk_box_pack_start(GTK_BOX(holder), label, TRUE, TRUE, 0);
+    GtkWidget* holder = countingHolderNew(label);
     gtk_widget_show(label);
     PangoAttrList* attributes = pango_attr_list_new();
     pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum"));
@@ -138,13 +133,8 @@ private:
 }  // namespace
 
 GtkWidget* shownTextField(GtkWidget* widget) {
-    if (!GTK_IS_BOX(widget)) {
-        return widget;
-    }
-    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-    GtkWidget* label = children != nullptr ? GTK_WIDGET(children->data) : widget;
-    g_list_free(children);
-    return label;
+    GtkWidget* label = countingHolderLabel(widget);
+    return label != nullptr ? label : widget;
 }
 
 std::unique_ptr<ViewPresenter> makeTextFieldPresenter(const Ref<ui::TextField>& field, PresenterContext& context) {

@@ -191,7 +191,7 @@ std::unique_ptr<ViewPresenter> makeViewPresenter(const Ref<ui::View>& view, Pres
     if (auto stack = std::dynamic_pointer_cast<ui::StackView>(view)) {
         return makeStackViewPresenter(stack, context);
     }
-    return std::make_unique<ViewPresenter>(view, frameLayoutNew(), context);
+    return std::make_unique<ViewPresenter>(view, frameLayoutNew(context.childrenDrawn), context);
 }
 
 }  // namespace platform::host::gtk
