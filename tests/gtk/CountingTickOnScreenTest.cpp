@@ -114,13 +114,6 @@ private:
 
 class CountingTickOnScreen : public PresentedOnScreen<AppFixture> {
 protected:
-    void SetUp() override {
-        if (GtkDesktop::shared() == nullptr) {
-            GTEST_SKIP() << "no virtual display here (Xvfb missing or not starting)";
-        }
-        AppFixture::SetUp();
-        present();
-    }
     gtk::GtkPresenters& presenters() const { return *presenters_; }
     void settle() const { GtkDesktop::pumpUntil([] { return false; }, 0.3, runModel()); }
     bool shown(const platform::ui::View& view) const {

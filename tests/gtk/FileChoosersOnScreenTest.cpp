@@ -19,14 +19,7 @@
 
 namespace {
 
-class FileChoosersOnScreen : public PresentedOnScreen<SessionFixture> {
-protected:
-    void SetUp() override {
-        SKIP_WITHOUT_DESKTOP();
-        SessionFixture::SetUp();
-        present();
-    }
-};
+class FileChoosersOnScreen : public PresentedOnScreen<SessionFixture> {};
 
 struct ShownChooser {
     std::string title;

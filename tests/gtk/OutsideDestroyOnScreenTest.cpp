@@ -17,11 +17,6 @@ namespace {
 
 class OutsideDestroyOnScreen : public PresentedOnScreen<SessionFixture> {
 protected:
-    void SetUp() override {
-        SKIP_WITHOUT_DESKTOP();
-        SessionFixture::SetUp();
-        present();
-    }
     // The X window showing the preferences window, 0 while none is mapped.
     unsigned long shownPreferences() const {
         GtkWindow* shown = presenters_->gtkWindowOf(*app().prefs().prefsWindow);

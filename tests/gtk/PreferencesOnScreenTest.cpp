@@ -45,14 +45,6 @@ namespace {
 
 class PreferencesOnScreen : public PresentedOnScreen<AppFixture> {
 protected:
-    void SetUp() override {
-        if (GtkDesktop::shared() == nullptr) {
-            GTEST_SKIP() << "no virtual display here (Xvfb missing or not starting)";
-        }
-        AppFixture::SetUp();
-        present();
-    }
-
     gtk::GtkPresenters& presenters() const { return *presenters_; }
     // Shown and drawn: mapped, with its size from the model.
     bool onScreen(const platform::ui::Window& window) const {

@@ -16,6 +16,13 @@
 template <class Fixture>
 class PresentedOnScreen : public Fixture {
 protected:
+    // Where a virtual display runs: the fixture's launch, then GTK presents
+    // what the application shows from here on.
+    void SetUp() override {
+        SKIP_WITHOUT_DESKTOP();
+        Fixture::SetUp();
+        present();
+    }
     // After the launch: GTK presents what the application shows from here on.
     void present() { presenters_ = std::make_unique<platform::host::gtk::GtkPresenters>(*this->sim().application); }
     void TearDown() override {

@@ -34,12 +34,6 @@ namespace {
 
 class StatusMenuOnScreen : public PresentedOnScreen<SessionFixture> {
 protected:
-    void SetUp() override {
-        SKIP_WITHOUT_DESKTOP();
-        SessionFixture::SetUp();
-        present();
-    }
-
     // The menu on screen: the GTK menu of a mapped pop-up window.
     static GtkWidget* shownMenu() {
         GList* windows = gtk_window_list_toplevels();
