@@ -3,7 +3,8 @@
 //     korvane-ctl "start new session" duration=30 interval=60 displaySleepAllowed=false
 //
 // Prints the answer (true, false or a number) and exits 0; a command Korvane
-// refuses prints its message on standard error and exits 1; a malformed
+// refuses prints its message on standard error (for refused session options,
+// which one it was too) and exits 1; a malformed
 // command line, an unknown option or a name that is no command prints the
 // usage and exits 2; without a
 // running Korvane it says so and exits 3; when Korvane does not answer in time
@@ -18,21 +19,25 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "core/AppVersion.h"
 #include "features/scripting/ScriptCommandNames.h"
+#include "features/scripting/ScriptOptions.h"
 #include "platform/host/dbus/NameOwner.h"
+#include "platform/host/scripting/ScriptingBusService.h"
 
 namespace {
 
-constexpr const char* kBusName = "com.qz.Korvane";
-constexpr const char* kObjectPath = "/com/qz/Korvane";
-constexpr const char* kInterface = "com.qz.Korvane.Scripting";
-
-constexpr const char* kBusyError = "com.qz.Korvane.Scripting.Busy";
+using Service = platform::host::ScriptingBusService;
+constexpr const char* kBusName = Service::kBusName;
+constexpr const char* kObjectPath = Service::kObjectPath;
+constexpr const char* kInterface = Service::kInterface;
+constexpr const char* kBusyError = Service::kBusyError;
+constexpr const char* kCommandError = Service::kCommandError;
 
 constexpr int kAnswered = 0;
 constexpr int kRefused = 1;
@@ -128,6 +133,25 @@ bool printAnswer(sd_bus_message* reply) {
     return false;
 }
 
+// Korvane's refusal of a session's options names no option (its words are
+// the scripting interface's own); which one it was, and what each takes, is
+// said here, from the same check Korvane makes.
+void explainRefusedOptions(std::span<char* const> words) {
+    if (std::string_view(words[0]) != "start new session") return;
+    std::map<std::string, std::string> options;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string_view option(words[i]);
+        const auto equals = option.find('=');
+        options.insert_or_assign(std::string(option.substr(0, equals)), std::string(option.substr(equals + 1)));
+    }
+    const CheckedScriptOptions checked = checkScriptOptions(options);
+    if (checked.refusal.empty()) return;
+    std::fprintf(stderr,
+                 "korvane-ctl: %s; \"start new session\" with options takes all three: duration=N and "
+                 "interval=SECONDS in digits, displaySleepAllowed=yes|no|true|false\n",
+                 checked.refusal.c_str());
+}
+
 // The connection that holds Korvane's name, when it runs as this user: the
 // call goes there, so no other program can answer in Korvane's place. Else
 // says why not and sets the exit status.
@@ -199,6 +223,7 @@ int perform(sd_bus* bus, std::span<char* const> words) {
             status = kTimedOut;
         } else {
             std::fprintf(stderr, "%s\n", error.message != nullptr ? error.message : std::strerror(-called));
+            if (sd_bus_error_has_name(&error, kCommandError)) explainRefusedOptions(words);
             status = kRefused;
         }
     } else if (!printAnswer(reply)) {

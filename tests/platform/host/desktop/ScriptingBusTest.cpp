@@ -62,10 +62,23 @@ TEST_F(ScriptingBusTest, KorvaneCtlStartsQueriesAndEndsASessionOfTheRunningProgr
     EXPECT_GT(remaining, 1790);
     EXPECT_LE(remaining, 1800);
 
-    answer = ctl(bus, {"start new session", "duration=1.5", "interval=60", "displaySleepAllowed=no"});
-    EXPECT_EQ(answer.exitCode, 1);
-    EXPECT_EQ(answer.out, "");
-    EXPECT_EQ(answer.err, "Illegal parameter type passed from a script: Object type not expected\n");
+    // Korvane's refusal, and then which option it was: the refusal alone names none.
+    const struct {
+        std::vector<std::string> words;
+        const char* why;
+    } refused[] = {
+        {{"start new session", "duration=1.5", "interval=60", "displaySleepAllowed=no"},
+         "korvane-ctl: duration passed is not an integer; "},
+        {{"start new session", "duration=30", "interval=60"}, "korvane-ctl: displaysleep passed is not a bool; "},
+    };
+    for (const auto& c : refused) {
+        answer = ctl(bus, c.words);
+        EXPECT_EQ(answer.exitCode, 1) << c.why;
+        EXPECT_EQ(answer.out, "");
+        EXPECT_TRUE(answer.err.starts_with("Illegal parameter type passed from a script: Object type not expected\n" +
+                                           std::string(c.why)))
+            << answer.err;
+    }
     EXPECT_EQ(ctl(bus, {"session is active"}).out, "true\n");
 
     // A value cannot forge a line of the program's log.
