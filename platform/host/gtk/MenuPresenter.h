@@ -42,7 +42,7 @@ public:
         std::string text;
         bool enabled = true;
         bool on = false;
-        // Where an entry is the same one, shown again: only its words and state may differ.
+        // Whether the other is the same entry in the same place, its words and state aside.
         bool samePlace(const Line& other) const { return kind == other.kind && source == other.source; }
     };
     // The entries of a menu as it shows them, submenus apart.
