@@ -7,13 +7,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/SessionStartCode.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/screen_saver/ScreenSaver.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
+#include "features/scripting/ScriptOperations.h"
 #include "platform/foundation/Strings.h"
 #include "platform/host/gtk/GtkPresenters.h"
+#include "platform/host/gtk/MenuPresenter.h"
 #include "platform/sim/ScriptedUser.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MenuTracking.h"
@@ -69,8 +72,90 @@ protected:
         g_list_free(children);
         return shown;
     }
-
+    // What a drawn menu shows, entry by entry: its words, whether it can be
+    // chosen and, for a checkbox, whether it is ticked; each submenu after its entry.
+    static std::vector<std::string> drawnLines(GtkWidget* menu) {
+        std::vector<std::string> lines;
+        GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+        for (GList* child = children; child != nullptr; child = child->next) {
+            GtkWidget* entry = GTK_WIDGET(child->data);
+            if (!gtk_widget_get_visible(entry)) continue;
+            if (GTK_IS_SEPARATOR_MENU_ITEM(entry)) {
+                lines.push_back("---");
+                continue;
+            }
+            std::string line = gtk_menu_item_get_label(GTK_MENU_ITEM(entry));
+            line += gtk_widget_get_sensitive(entry) ? "" : " (off)";
+            if (GTK_IS_CHECK_MENU_ITEM(entry)) line += gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(entry)) ? " [x]" : " [ ]";
+            lines.push_back(line);
+            if (GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry))) {
+                for (const std::string& inner : drawnLines(submenu)) lines.push_back("  " + inner);
+            }
+        }
+        g_list_free(children);
+        return lines;
+    }
+    // The same, as the menu itself says it now.
+    static std::vector<std::string> menuLines(const ui::Menu& menu) {
+        using Kind = gtk::MenuPresenter::Line::Kind;
+        std::vector<std::string> lines;
+        for (const auto& line : gtk::MenuPresenter::linesOf(menu)) {
+            if (line.kind == Kind::Separator) {
+                lines.push_back("---");
+                continue;
+            }
+            lines.push_back(line.text + (line.enabled ? "" : " (off)") +
+                            (line.kind == Kind::Checkbox ? (line.on ? " [x]" : " [ ]") : ""));
+            if (line.kind == Kind::Submenu) {
+                for (const std::string& inner : menuLines(*static_cast<const ui::MenuItem&>(*line.source).submenu())) {
+                    lines.push_back("  " + inner);
+                }
+            }
+        }
+        return lines;
+    }
 };
+
+// The menu GTK draws (the hotkey's, and the one a panel's click opens where
+// the panel does not show it) follows what changes while it is open, as a
+// panel's menu does: the countdown line each second, a checkbox ticked
+// elsewhere, the session's section going when it ends.
+TEST_F(StatusMenuOnScreen, TheDrawnMenuFollowsTheSessionWhileItIsOpen) {
+    const auto showKey = ui::Shortcut::forKey("m", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
+    ASSERT_TRUE(user().recordShortcut(*app().hotkeys().showMenuRecorder, showKey));
+    app().status().showDetails.set(true);
+    start(1800);
+    ASSERT_EQ(user().pressHotkey(showKey), 1u);
+    advance(0.05);
+    GtkWidget* menu = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (menu = shownMenu()) != nullptr; }));
+    const ui::Menu& model = *app().status().statusMenu;
+    const auto opened = drawnLines(menu);
+    ASSERT_EQ(opened, menuLines(model));
+
+    const auto drawnAsSaid = [&] { return drawnLines(menu) == menuLines(model); };
+    advance(1.0);
+    EXPECT_TRUE(pumpUntil(drawnAsSaid, 2.0)) << ::testing::PrintToString(drawnLines(menu));
+    EXPECT_NE(drawnLines(menu), opened) << "a second later the countdown line says another time";
+
+    const auto beforeToggle = drawnLines(menu);
+    app().scripting().allowDisplaySleep();
+    advance(0.05);
+    EXPECT_TRUE(pumpUntil(drawnAsSaid, 2.0)) << ::testing::PrintToString(drawnLines(menu));
+    EXPECT_NE(drawnLines(menu), beforeToggle) << "the session's checkbox is ticked where it is drawn";
+    EXPECT_TRUE(app().scripting().displaySleepAllowed()) << "ticking the drawn checkbox is no click of the person's";
+
+    const size_t withSession = drawnLines(menu).size();
+    const auto windowHeight = [&] { return gdk_window_get_height(gtk_widget_get_window(gtk_widget_get_toplevel(menu))); };
+    const int tall = windowHeight();
+    app().scripting().endSession();
+    advance(0.05);
+    EXPECT_TRUE(pumpUntil(drawnAsSaid, 2.0)) << ::testing::PrintToString(drawnLines(menu));
+    EXPECT_LT(drawnLines(menu).size(), withSession) << "the session's section went with it";
+    EXPECT_TRUE(pumpUntil([&] { return windowHeight() < tall; }, 2.0)) << "no empty rows left below the menu's entries";
+    EXPECT_EQ(shownMenu(), menu) << "the same menu stays open";
+    ASSERT_TRUE(user().closeMenu());
+}
 
 TEST_F(StatusMenuOnScreen, TheShowMenuHotkeyOpensTheMenuWithTheKeysThatWork) {
     const auto showKey = ui::Shortcut::forKey("m", ui::ModifierFlag::Control | ui::ModifierFlag::Option);

@@ -335,13 +335,16 @@ bool GtkPresenters::syncChangedViews() {
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     std::vector<ViewPresenter*> touched;
+    bool menuChanged = false;
     for (const ui::ChangeCount* object : changed) {
         const auto shown = context_.viewPresenters.find(object);
         // A view no widget shows (a label of a window that is not open, a
         // pane not chosen) is shown whole once it comes, which its window or
         // the view it joins announces: its own change is nothing to show
-        // now. Only a menu drawn here shows views without presenters.
-        if (shown == context_.viewPresenters.end() && !menu_ && dynamic_cast<const ui::View*>(object) != nullptr) {
+        // now. Only a menu drawn here shows views without presenters: it
+        // follows them itself (its countdown line each second).
+        if (shown == context_.viewPresenters.end() && dynamic_cast<const ui::View*>(object) != nullptr) {
+            menuChanged = menuChanged || menu_ != nullptr;
             continue;
         }
         // Anything else (a window, a menu, a toolbar) is found by walking everything shown.
@@ -360,6 +363,7 @@ bool GtkPresenters::syncChangedViews() {
             presenter->syncChanged();
         }
     }
+    if (menuChanged && menu_) menu_->sync();
     for (const auto& window : windows_) {
         window->focusFirstResponder();
     }
@@ -372,6 +376,7 @@ void GtkPresenters::syncMenu() {
     if (menu_ && menu_->menu() != open) {
         menu_.reset();
     }
+    if (menu_) menu_->sync();
     const ui::View* anchor = open && tracking.lastPlacement() ? tracking.lastPlacement()->view : nullptr;
     // A pop-up's combo box draws its own menu.
     if (dynamic_cast<const ui::PopUpButton*>(anchor) != nullptr) return;

@@ -1,5 +1,6 @@
 #include "platform/host/gtk/MenuPresenter.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/foundation/Log.h"
@@ -46,38 +47,70 @@ void showKey(GtkWidget* shown, const ui::MenuItem& item) {
 
 // The controls and texts of an item's view, in their order: a checkbox or
 // a button is an entry that clicks it, a label a line that cannot be chosen.
-void appendViewEntries(const ui::View& view, std::vector<GtkWidget*>& entries) {
+void appendViewLines(const ui::View& view, std::vector<MenuPresenter::Line>& lines) {
+    using Kind = MenuPresenter::Line::Kind;
     if (view.isHidden()) return;
     if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
-        const auto control = std::static_pointer_cast<ui::Button>(const_cast<ui::Button&>(*button).shared_from_this());
-        GtkWidget* shown = button->buttonType() == ui::ButtonType::Switch
-                               ? gtk_check_menu_item_new_with_label(button->title().c_str())
-                               : gtk_menu_item_new_with_label(button->title().c_str());
-        if (GTK_IS_CHECK_MENU_ITEM(shown)) {
-            gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(shown), button->state() == ui::ControlState::On);
-        }
-        gtk_widget_set_sensitive(shown, button->isEnabled() ? TRUE : FALSE);
-        keep(shown, kControlKey, control);
-        entries.push_back(shown);
+        MenuPresenter::Line line;
+        line.kind = button->buttonType() == ui::ButtonType::Switch ? Kind::Checkbox : Kind::Button;
+        line.source = const_cast<ui::Button&>(*button).shared_from_this();
+        line.text = button->title();
+        line.enabled = button->isEnabled();
+        line.on = button->state() == ui::ControlState::On;
+        lines.push_back(std::move(line));
         return;
     }
     if (const auto* label = dynamic_cast<const ui::TextField*>(&view); label != nullptr && !label->isEditable()) {
         if (!label->stringValue().empty()) {
-            GtkWidget* shown = gtk_menu_item_new_with_label(label->stringValue().c_str());
-            gtk_widget_set_sensitive(shown, FALSE);
-            entries.push_back(shown);
+            MenuPresenter::Line line;
+            line.kind = Kind::Text;
+            line.source = const_cast<ui::TextField&>(*label).shared_from_this();
+            line.text = label->stringValue();
+            line.enabled = false;
+            lines.push_back(std::move(line));
         }
         return;
     }
-    for (const auto& subview : view.subviews()) appendViewEntries(*subview, entries);
+    for (const auto& subview : view.subviews()) appendViewLines(*subview, lines);
+}
+
+// Sets an entry's words and state; a checkbox set so is no person's click
+// (the presenters are syncing).
+void showLine(GtkWidget* shown, const MenuPresenter::Line& line) {
+    using Kind = MenuPresenter::Line::Kind;
+    if (line.kind == Kind::Separator) return;
+    gtk_menu_item_set_label(GTK_MENU_ITEM(shown), line.text.c_str());
+    gtk_widget_set_sensitive(shown, line.enabled ? TRUE : FALSE);
+    if (line.kind == Kind::Checkbox) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(shown), line.on ? TRUE : FALSE);
 }
 
 }  // namespace
 
+std::vector<MenuPresenter::Line> MenuPresenter::linesOf(const ui::Menu& menu) {
+    std::vector<Line> lines;
+    for (const auto& item : menu.items()) {
+        if (item->isHidden()) continue;
+        if (item->view()) {
+            appendViewLines(*item->view(), lines);
+            continue;
+        }
+        Line line;
+        line.kind = item->isSeparatorItem() ? Line::Kind::Separator
+                    : item->hasSubmenu()    ? Line::Kind::Submenu
+                                            : Line::Kind::Item;
+        line.source = item;
+        line.text = item->title();
+        line.enabled = item->isEnabled();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 MenuPresenter::MenuPresenter(Ref<ui::Menu> menu, PresenterContext& context, GtkWidget* anchor)
     : menu_(std::move(menu)),
       context_(context),
-      gtkMenu_(buildMenu(*menu_)),
+      shown_(buildMenu(*menu_)),
+      gtkMenu_(shown_->gtk),
       anchor_(anchor),
       anchored_(anchor != nullptr) {
     g_object_ref_sink(gtkMenu_);
@@ -99,50 +132,112 @@ MenuPresenter::~MenuPresenter() {
     if (anchor_ != nullptr) g_object_remove_weak_pointer(G_OBJECT(anchor_), reinterpret_cast<gpointer*>(&anchor_));
     if (retrySource_ != 0) g_source_remove(retrySource_);
     if (closeSource_ != 0) g_source_remove(closeSource_);
-    for (GtkWidget* shown : connected_) g_signal_handlers_disconnect_by_data(shown, this);
+    forget(*shown_);
     g_signal_handlers_disconnect_by_data(gtkMenu_, this);
     gtk_widget_destroy(gtkMenu_);
     g_object_unref(gtkMenu_);
 }
 
-GtkWidget* MenuPresenter::buildMenu(const ui::Menu& menu) {
-    GtkWidget* built = gtk_menu_new();
-    const auto append = [&](GtkWidget* shown) {
-        g_signal_connect(shown, "activate", G_CALLBACK(+[](GtkMenuItem* activated, gpointer self) {
-                             static_cast<MenuPresenter*>(self)->chosen(GTK_WIDGET(activated));
-                         }),
-                         this);
-        connected_.push_back(shown);
-        gtk_menu_shell_append(GTK_MENU_SHELL(built), shown);
-        gtk_widget_show(shown);
-    };
-    for (const auto& item : menu.items()) {
-        if (item->isHidden()) continue;
-        if (item->isSeparatorItem()) {
-            GtkWidget* separator = gtk_separator_menu_item_new();
-            gtk_menu_shell_append(GTK_MENU_SHELL(built), separator);
-            gtk_widget_show(separator);
-            continue;
+std::unique_ptr<MenuPresenter::ShownMenu> MenuPresenter::buildMenu(const ui::Menu& menu) {
+    auto shown = std::make_unique<ShownMenu>();
+    shown->gtk = gtk_menu_new();
+    fill(*shown, linesOf(menu));
+    return shown;
+}
+
+void MenuPresenter::fill(ShownMenu& shown, std::vector<Line> lines) {
+    using Kind = Line::Kind;
+    for (Line& line : lines) {
+        Shown entry;
+        if (line.kind == Kind::Separator) {
+            entry.widget = gtk_separator_menu_item_new();
+        } else {
+            entry.widget = line.kind == Kind::Checkbox ? gtk_check_menu_item_new_with_label(line.text.c_str())
+                                                       : gtk_menu_item_new_with_label(line.text.c_str());
+            showLine(entry.widget, line);
         }
-        if (item->view()) {
-            std::vector<GtkWidget*> entries;
-            appendViewEntries(*item->view(), entries);
-            for (GtkWidget* entry : entries) append(entry);
-            continue;
+        if (line.kind == Kind::Submenu) {
+            entry.submenu = buildMenu(*static_cast<const ui::MenuItem&>(*line.source).submenu());
+            gtk_menu_item_set_submenu(GTK_MENU_ITEM(entry.widget), entry.submenu->gtk);
+        } else if (line.kind == Kind::Item) {
+            showKey(entry.widget, static_cast<const ui::MenuItem&>(*line.source));
         }
-        GtkWidget* shown = gtk_menu_item_new_with_label(item->title().c_str());
-        gtk_widget_set_sensitive(shown, item->isEnabled() ? TRUE : FALSE);
-        if (item->hasSubmenu()) {
-            gtk_menu_item_set_submenu(GTK_MENU_ITEM(shown), buildMenu(*item->submenu()));
-            gtk_menu_shell_append(GTK_MENU_SHELL(built), shown);
-            gtk_widget_show(shown);
-            continue;
+        if (line.kind == Kind::Item || line.kind == Kind::Button || line.kind == Kind::Checkbox) {
+            g_signal_connect(entry.widget, "activate", G_CALLBACK(+[](GtkMenuItem* activated, gpointer self) {
+                                 static_cast<MenuPresenter*>(self)->chosen(GTK_WIDGET(activated));
+                             }),
+                             this);
+            if (line.kind == Kind::Item) {
+                keep(entry.widget, kItemKey, std::static_pointer_cast<ui::MenuItem>(line.source));
+            } else {
+                keep(entry.widget, kControlKey, std::static_pointer_cast<ui::Button>(line.source));
+            }
         }
-        showKey(shown, *item);
-        keep(shown, kItemKey, item);
-        append(shown);
+        gtk_menu_shell_append(GTK_MENU_SHELL(shown.gtk), entry.widget);
+        gtk_widget_show(entry.widget);
+        entry.line = std::move(line);
+        shown.entries.push_back(std::move(entry));
     }
-    return built;
+}
+
+// The entries that stayed in place take their new words and state; where one
+// came, went or moved, the menu is filled again.
+void MenuPresenter::follow(ShownMenu& shown, const ui::Menu& menu) {
+    std::vector<Line> lines = linesOf(menu);
+    const bool samePlaces = std::equal(lines.begin(), lines.end(), shown.entries.begin(), shown.entries.end(),
+                                       [](const Line& line, const Shown& entry) { return line.samePlace(entry.line); });
+    if (!samePlaces) {
+        forget(shown);
+        for (Shown& entry : shown.entries) gtk_widget_destroy(entry.widget);
+        shown.entries.clear();
+        fill(shown, std::move(lines));
+        fitWindow(shown.gtk, true);
+        return;
+    }
+    bool reworded = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Shown& entry = shown.entries[i];
+        if (lines[i].text != entry.line.text || lines[i].enabled != entry.line.enabled || lines[i].on != entry.line.on) {
+            reworded = reworded || lines[i].text != entry.line.text;
+            showLine(entry.widget, lines[i]);
+            entry.line = std::move(lines[i]);
+        }
+        if (entry.submenu) follow(*entry.submenu, *static_cast<const ui::MenuItem&>(*entry.line.source).submenu());
+    }
+    // A longer line widens it; a shorter one leaves it as wide, so that a
+    // countdown's digits do not make it narrower and wider each second.
+    if (reworded) fitWindow(shown.gtk, false);
+}
+
+// A popped-up menu's window keeps the size it opened with: it is sized
+// again for its entries (larger only, unless told it may shrink) and placed
+// again where it was opened.
+void MenuPresenter::fitWindow(GtkWidget* gtkMenu, bool mayShrink) {
+    GtkWidget* top = gtk_widget_get_toplevel(gtkMenu);
+    GdkWindow* window = gtk_widget_get_visible(gtkMenu) ? gtk_widget_get_window(top) : nullptr;
+    if (window == nullptr) return;
+    GtkRequisition natural{};
+    gtk_widget_get_preferred_size(top, nullptr, &natural);
+    const int width = gdk_window_get_width(window);
+    const int height = gdk_window_get_height(window);
+    const int fitWidth = mayShrink ? natural.width : std::max(width, natural.width);
+    const int fitHeight = mayShrink ? natural.height : std::max(height, natural.height);
+    if (fitWidth == width && fitHeight == height) return;
+    gdk_window_resize(window, fitWidth, fitHeight);
+    gtk_menu_reposition(GTK_MENU(gtkMenu));
+}
+
+// Its entries no longer tell this presenter of a person's choice.
+void MenuPresenter::forget(ShownMenu& shown) {
+    for (Shown& entry : shown.entries) {
+        g_signal_handlers_disconnect_by_data(entry.widget, this);
+        if (entry.submenu) forget(*entry.submenu);
+    }
+}
+
+void MenuPresenter::sync() {
+    const SyncScope syncing(context_);
+    follow(*shown_, *menu_);
 }
 
 // GTK places a menu and takes the pointer and keyboard by the event that

@@ -6,7 +6,9 @@ MenuHost reads the menu whole once, then after each LayoutUpdated reads the
 layout again with only "type" and "children-display" of each entry: an entry
 it knew keeps every other property it had, unless ItemsPropertiesUpdated
 tells it otherwise; only entries new to it are read whole. It also fails an
-item that lacks a property it reads (as a proxy built from the item does).
+item that lacks a property it reads (as a proxy built from the item does),
+and, as a typed importer would drop them, a signal of another signature than
+the menu's and a property of another type than the menu gives it.
 
 InsideSubmenuHost lays the menu out as the shell's extension does: every
 line of a label a line of text in its row, a submenu opened inside the menu
@@ -32,6 +34,13 @@ ITEM = 'org.kde.StatusNotifierItem'
 DBUSMENU = 'com.canonical.dbusmenu'
 # What a host that builds a proxy of the item cannot do without.
 ITEM_PROPERTIES = ('Id', 'Title', 'Status', 'Menu', 'ItemIsMenu', 'IconAccessibleDesc', 'AttentionAccessibleDesc')
+# The menu's signals and entry properties with the types they have: a
+# receiver connected for a signature hears no signal of another, and an
+# importer that reads a property as its type reads another as nothing.
+MENU_SIGNALS = {'ItemsPropertiesUpdated': '(a(ia{sv})a(ias))', 'LayoutUpdated': '(ui)'}
+MENU_PROPERTIES = {'type': 's', 'label': 's', 'enabled': 'b', 'visible': 'b', 'icon-name': 's', 'icon-data': 'ay',
+                   'shortcut': 'aas', 'toggle-type': 's', 'toggle-state': 'i', 'children-display': 's',
+                   'disposition': 's', 'accessible-desc': 's'}
 
 
 class Host:
@@ -77,8 +86,11 @@ class Host:
             self.item_went(name)
 
     def call(self, name, path, interface, method, args, reply):
+        return self.call_typed(name, path, interface, method, args, reply).unpack()
+
+    def call_typed(self, name, path, interface, method, args, reply):
         return self.bus.call_sync(name, path, interface, method, args, GLib.VariantType(reply),
-                                  Gio.DBusCallFlags.NONE, 10000, None).unpack()
+                                  Gio.DBusCallFlags.NONE, 10000, None)
 
     def item_properties(self, name):
         properties = self.call(name, '/StatusNotifierItem', 'org.freedesktop.DBus.Properties', 'GetAll',
@@ -112,10 +124,30 @@ class MenuHost(Host):
 
     def subscribe(self):
         self.bus.signal_subscribe(None, DBUSMENU, 'LayoutUpdated', '/MenuBar', None, Gio.DBusSignalFlags.NONE,
-                                  lambda *a: self._guarded(self._layout_updated))
+                                  lambda *a: self._guarded(self._heard, a[4], a[5], self._layout_updated))
         self.bus.signal_subscribe(None, DBUSMENU, 'ItemsPropertiesUpdated', '/MenuBar', None,
                                   Gio.DBusSignalFlags.NONE,
-                                  lambda *a: self._guarded(self._properties_updated, *a[5].unpack()))
+                                  lambda *a: self._guarded(self._heard, a[4], a[5], self._properties_updated))
+
+    def _heard(self, member, parameters, handler):
+        if parameters.get_type_string() != MENU_SIGNALS[member]:
+            raise GLib.Error(f'{member} as {parameters.get_type_string()}, not {MENU_SIGNALS[member]}')
+        if member == 'ItemsPropertiesUpdated':
+            updated = parameters.get_child_value(0)
+            for i in range(updated.n_children()):
+                self._check_types(member, updated.get_child_value(i))
+        handler(*parameters.unpack())
+
+    @staticmethod
+    def _check_types(what, entry):
+        """Fails an entry, (ia{sv}...), with a property not of its type."""
+        properties = entry.get_child_value(1)
+        for i in range(properties.n_children()):
+            name = properties.get_child_value(i).get_child_value(0).get_string()
+            found = properties.get_child_value(i).get_child_value(1).get_variant().get_type_string()
+            if MENU_PROPERTIES.get(name, found) != found:
+                raise GLib.Error(f'{what}: {name} of entry {entry.get_child_value(0).get_int32()} as {found}, '
+                                 f'not {MENU_PROPERTIES[name]}')
 
     def item_came(self, name):
         self.item_properties(name)
@@ -123,8 +155,16 @@ class MenuHost(Host):
         self._read_layout([])
 
     def _layout(self, names):
-        return self.call(self.item, '/MenuBar', DBUSMENU, 'GetLayout', GLib.Variant('(iias)', (0, -1, names)),
-                         '(u(ia{sv}av))')[1]
+        layout = self.call_typed(self.item, '/MenuBar', DBUSMENU, 'GetLayout', GLib.Variant('(iias)', (0, -1, names)),
+                                 '(u(ia{sv}av))')
+
+        def check(entry):
+            self._check_types('GetLayout', entry)
+            children = entry.get_child_value(2)
+            for i in range(children.n_children()):
+                check(children.get_child_value(i).get_variant())
+        check(layout.get_child_value(1))
+        return layout.unpack()[1]
 
     def _read_layout(self, names):
         read = {}
@@ -140,8 +180,11 @@ class MenuHost(Host):
         new = [i for i in read if i not in self.entries] if names else []
         whole = {}
         if new:
-            for entry_id, properties in self.call(self.item, '/MenuBar', DBUSMENU, 'GetGroupProperties',
-                                                  GLib.Variant('(aias)', (new, [])), '(a(ia{sv}))')[0]:
+            group = self.call_typed(self.item, '/MenuBar', DBUSMENU, 'GetGroupProperties',
+                                    GLib.Variant('(aias)', (new, [])), '(a(ia{sv}))').get_child_value(0)
+            for i in range(group.n_children()):
+                self._check_types('GetGroupProperties', group.get_child_value(i))
+            for entry_id, properties in group.unpack():
                 whole[entry_id] = properties
         with self.lock:
             kept = {}
@@ -156,7 +199,7 @@ class MenuHost(Host):
             self.children = children
             self.top = [child[0] for child in root[2]]
 
-    def _layout_updated(self):
+    def _layout_updated(self, _revision, _parent):
         if self.item is not None:
             self._read_layout(['type', 'children-display'])
 
