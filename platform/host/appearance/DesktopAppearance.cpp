@@ -1,7 +1,6 @@
 #include "platform/host/appearance/DesktopAppearance.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "platform/foundation/Log.h"
@@ -19,18 +18,6 @@ namespace {
 constexpr std::uint32_t kPortalDark = 1;
 constexpr std::uint32_t kPortalLight = 2;
 constexpr const char* kNoPreference = "The desktop tells no light or dark preference, the light look is used";
-
-bool namesADarkTheme(std::string_view theme) {
-    constexpr std::string_view dark = "dark";
-    return std::search(theme.begin(), theme.end(), dark.begin(), dark.end(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           }) != theme.end();
-}
-
-std::optional<ui::Appearance> themeLook(const std::optional<std::string>& theme) {
-    if (!theme || theme->empty()) return std::nullopt;
-    return namesADarkTheme(*theme) ? ui::Appearance::Dark : ui::Appearance::Light;
-}
 
 }  // namespace
 
@@ -51,18 +38,19 @@ std::optional<ui::Appearance> appearanceOf(const AppearanceReadings& readings) {
     if (readings.own == OwnSettings::GSettings) {
         if (readings.colorScheme == "prefer-dark") return ui::Appearance::Dark;
         if (readings.colorScheme == "prefer-light") return ui::Appearance::Light;
-        if (const auto theme = themeLookOf(readings)) return theme;
+        if (readings.themeDrawn) return readings.themeDrawn;
     }
     if (readings.portalScheme == kPortalDark) return ui::Appearance::Dark;
     if (readings.portalScheme == kPortalLight) return ui::Appearance::Light;
     if (readings.colorScheme == "prefer-dark") return ui::Appearance::Dark;
     if (readings.colorScheme == "prefer-light") return ui::Appearance::Light;
-    return themeLookOf(readings);
+    return readings.themeDrawn;
 }
 
-std::optional<ui::Appearance> themeLookOf(const AppearanceReadings& readings) {
-    if (const auto look = themeLook(readings.xsettingsTheme)) return look;
-    return themeLook(readings.gtkTheme);
+std::optional<std::string> themeInUse(const AppearanceReadings& readings) {
+    if (readings.xsettingsTheme && !readings.xsettingsTheme->empty()) return readings.xsettingsTheme;
+    if (readings.gtkTheme && !readings.gtkTheme->empty()) return readings.gtkTheme;
+    return std::nullopt;
 }
 
 std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnections& bus, ui::Application& application,
@@ -70,16 +58,14 @@ std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnection
     std::unique_ptr<DesktopAppearance> followed(new DesktopAppearance(application));
     std::weak_ptr<DesktopAppearance*> self = followed->self_;
     followed->readings_.own = ownSettingsOf(sources.currentDesktop);
-    if (followed->readings_.own == OwnSettings::KdeColorScheme) {
-        followed->kdeGlobals_ = ConfigFilesWatch::start(
-            bus.mainLoop(), bus.log(), sources.configFolders, {"kdeglobals"}, [self, config = sources.configFolders, data = sources.dataFolders] {
-                if (const auto alive = self.lock()) {
-                    (*alive)->readings_.kdeColorScheme = kde::colorSchemeLook(config, data);
-                    (*alive)->apply();
-                }
-            });
-        followed->readings_.kdeColorScheme = kde::colorSchemeLook(sources.configFolders, sources.dataFolders);
-    }
+    if (followed->readings_.own == OwnSettings::KdeColorScheme) followed->followKde(bus.mainLoop(), bus.log(), sources);
+    followed->theme_ = std::make_unique<GtkThemeLook>(bus.mainLoop(), bus.log(), sources.themeReader,
+                                                      [self](std::optional<ui::Appearance> look) {
+                                                          if (const auto alive = self.lock()) {
+                                                              (*alive)->readings_.themeDrawn = look;
+                                                              (*alive)->apply();
+                                                          }
+                                                      });
     if (sources.gsettings) {
         followed->gsettings_ = GSettingsTheme::open([self] {
             if (const auto alive = self.lock()) {
@@ -118,12 +104,34 @@ std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnection
 
 DesktopAppearance::DesktopAppearance(ui::Application& application) : app_(application) {}
 
+// The colour scheme as kdeglobals holds it, else its own file: both watched,
+// the scheme's file moved with the scheme named.
+void DesktopAppearance::followKde(RunLoop& loop, Log& log, const Sources& sources) {
+    const auto& config = sources.configFolders;
+    const auto& data = sources.dataFolders;
+    auto files = kde::colorSchemeFiles(config, data);
+    kdeGlobals_ = ConfigFilesWatch::start(loop, log, files.folders, files.names, [this, config, data, files]() mutable {
+        if (auto now = kde::colorSchemeFiles(config, data); now != files) {
+            files = std::move(now);
+            kdeGlobals_->setFiles(files.folders, files.names);
+        }
+        readings_.kdeColorScheme = kde::colorSchemeLook(config, data);
+        apply();
+    });
+    readings_.kdeColorScheme = kde::colorSchemeLook(config, data);
+}
+
 DesktopAppearance::~DesktopAppearance() = default;
 
 void DesktopAppearance::apply() {
+    // Another theme named: its colours are read, and reported here again.
+    if (theme_) theme_->follow(themeInUse(readings_));
     const auto look = appearanceOf(readings_);
-    // The portal answers last: only then is it known that nobody tells.
-    if (!look && portalAnswered_) app_.log().writeOnce("ui.appearance", kNoPreference);
+    // The portal and the theme's reader answer last: only then is it known
+    // that nobody tells.
+    if (!look && portalAnswered_ && !(theme_ && theme_->reading())) {
+        app_.log().writeOnce("ui.appearance", kNoPreference);
+    }
     const ui::Appearance shown = look.value_or(ui::Appearance::Light);
     if (app_.systemAppearance() != shown) app_.setSystemAppearance(shown);
     // A panel drawn with the theme changes with it, whatever the preference.

@@ -19,7 +19,7 @@ PanelKind panelKindOf(std::string_view watcherProgram, std::string_view currentD
 struct PanelLookFacts {
     PanelKind panel = PanelKind::Other;
     ui::Appearance plasmaStyle = ui::Appearance::Light;  // Plasma's panel, as its files say
-    std::optional<ui::Appearance> gtkTheme;     // the look the GTK theme's name says
+    std::optional<ui::Appearance> gtkTheme;     // how the GTK theme draws windows, as read
     ui::Appearance desktop = ui::Appearance::Light;      // the desktop's light or dark preference
 };
 

@@ -28,17 +28,17 @@ void PanelLookSource::followPlasma() {
     if (plasmaStyle_) return;
     styleName_ = kde::plasmaStyleName(desktop_.configFolders, desktop_.dataFolders);
     // Watched before the first read: nothing written in between goes unseen.
-    watch_ = ConfigFilesWatch::start(loop_, log_, plasmaFolders(),
-                                     {"plasmarc", "kdeglobals", "colors", "metadata.json", "metadata.desktop"},
-                                     [this] { readPlasma(); });
+    watched_ = plasmaFiles();
+    watch_ = ConfigFilesWatch::start(loop_, log_, watched_.folders, watched_.names, [this] { readPlasma(); });
     plasmaStyle_ = kde::plasmaStyleLook(desktop_.configFolders, desktop_.dataFolders);
 }
 
 void PanelLookSource::readPlasma() {
-    // Another style drawn: its own files are watched from now on.
-    if (auto name = kde::plasmaStyleName(desktop_.configFolders, desktop_.dataFolders); name != styleName_) {
-        styleName_ = std::move(name);
-        watch_->setFolders(plasmaFolders());
+    // Another style or colour scheme: its own files are watched from now on.
+    styleName_ = kde::plasmaStyleName(desktop_.configFolders, desktop_.dataFolders);
+    if (auto files = plasmaFiles(); files != watched_) {
+        watched_ = std::move(files);
+        watch_->setFiles(watched_.folders, watched_.names);
     }
     const ui::Appearance style = kde::plasmaStyleLook(desktop_.configFolders, desktop_.dataFolders);
     if (style == plasmaStyle_) return;
@@ -46,10 +46,12 @@ void PanelLookSource::readPlasma() {
     ui::announceInterfaceChange();
 }
 
-std::vector<std::filesystem::path> PanelLookSource::plasmaFolders() const {
-    std::vector<std::filesystem::path> folders = desktop_.configFolders;
-    for (auto& folder : kde::plasmaStyleFolders(desktop_.dataFolders, styleName_)) folders.push_back(std::move(folder));
-    return folders;
+// plasmarc and the colour scheme's files, and the drawn style's own.
+kde::SchemeFiles PanelLookSource::plasmaFiles() const {
+    kde::SchemeFiles files = kde::colorSchemeFiles(desktop_.configFolders, desktop_.dataFolders);
+    for (auto& folder : kde::plasmaStyleFolders(desktop_.dataFolders, styleName_)) files.folders.push_back(std::move(folder));
+    for (const char* name : {"plasmarc", "colors", "metadata.json", "metadata.desktop"}) files.names.emplace_back(name);
+    return files;
 }
 
 }  // namespace platform::host::panel

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/kde/KdeConfig.h"
 #include "platform/host/panel/PanelLook.h"
 
 namespace platform {
@@ -22,7 +23,7 @@ namespace platform::host::panel {
 
 // Gathers the facts of the panel's look on the running desktop. Plasma's
 // files (plasmarc and kdeglobals in the configuration folders, the drawn
-// style's own files in the data folders) are read once its panel is first
+// style's own files and the colour scheme's file in the data folders) are read once its panel is first
 // asked for and again whenever one of them changes, also where it did not
 // exist yet (the interface is then told of a change, so the icon is drawn
 // anew); nothing is watched on the other desktops.
@@ -46,13 +47,14 @@ public:
 private:
     void followPlasma();
     void readPlasma();
-    std::vector<std::filesystem::path> plasmaFolders() const;
+    kde::SchemeFiles plasmaFiles() const;
 
     RunLoop& loop_;
     Log& log_;
     Desktop desktop_;
     std::string styleName_;  // the Plasma style drawn
     std::optional<ui::Appearance> plasmaStyle_;
+    kde::SchemeFiles watched_;
     std::unique_ptr<ConfigFilesWatch> watch_;
 };
 

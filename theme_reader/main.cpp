@@ -1,0 +1,35 @@
+// korvane-theme-reader THEME: says the colours GTK draws a window in with the
+// GTK theme of that name, on the display of its environment, as one line of
+// eight numbers from 0 to 1: the background's red, green, blue and alpha,
+// then the text's. Korvane runs it to learn whether the desktop's theme is
+// light or dark without starting GTK in its own process, where the toolkit
+// waits for the first window; it lives in <Korvane's folder>/libexec.
+// Ends with 0 when it read the colours, 1 where GTK cannot start (no display),
+// 2 on a wrong command line, 3 where the window has no colour to read.
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/host/gtk/ThemeColours.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: korvane-theme-reader THEME\n");
+        return 2;
+    }
+    // The theme asked about is read, not one the environment forces on GTK.
+    g_unsetenv("GTK_THEME");
+    g_setenv("GDK_GL", "disable", TRUE);
+    if (!gtk_init_check(nullptr, nullptr)) {
+        std::fprintf(stderr, "GTK cannot start: no display\n");
+        return 1;
+    }
+    const auto colours = platform::host::gtk::windowColoursOf(argv[1]);
+    if (!colours) return 3;
+    const auto& b = colours->background;
+    const auto& t = colours->text;
+    std::printf("%.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f\n", b.r, b.g, b.b, b.a, t.r, t.g, t.b, t.a);
+    return 0;
+}
