@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::uint32_t kPortalDark = 1;
 constexpr std::uint32_t kPortalLight = 2;
+constexpr double kFirstReadingWait = 1.0;  // seconds
 constexpr const char* kNoPreference = "The desktop tells no light or dark preference, the light look is used";
 
 }  // namespace
@@ -90,6 +91,8 @@ std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnection
                                                (*alive)->apply();
                                            }
                                        });
+        // Known at once, so that the first look is the theme's.
+        if (followed->xsettings_) followed->readings_.xsettingsTheme = followed->xsettings_->reading();
     }
     followed->portal_ = followPortalColorScheme(bus, [self](std::optional<std::uint32_t> scheme) {
         if (const auto alive = self.lock()) {
@@ -99,6 +102,8 @@ std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnection
         }
     });
     followed->apply();
+    // What the launch first shows takes the theme's look.
+    followed->theme_->awaitReading(kFirstReadingWait);
     return followed;
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -169,6 +170,17 @@ void GtkThemeLook::read() {
     outputWatch_ = loop_.watch(output_, POLLIN, [this](short) { collect(); });
     timeLimit_ = loop_.scheduleTimer(kReadingTimeLimit, false, [this](Timer&) { finish(true); }, {},
                                      RunLoopModes::Common);
+}
+
+void GtkThemeLook::awaitReading(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (reading()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        pollfd ready{output_, POLLIN, 0};
+        if (::poll(&ready, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return;
+        if (ready.revents != 0) collect();
+    }
 }
 
 void GtkThemeLook::collect() {

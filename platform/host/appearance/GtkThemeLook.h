@@ -69,6 +69,10 @@ public:
     void follow(const std::optional<std::string>& theme);
     // Whether a reading is under way, whose answer is still to be reported.
     bool reading() const { return child_ > 0; }
+    // Waits up to that many seconds for the reading under way to be
+    // reported: at the start, so that what is first shown has the theme's
+    // look (the reader answers in a tenth of a second).
+    void awaitReading(double seconds);
 
 private:
     void read();

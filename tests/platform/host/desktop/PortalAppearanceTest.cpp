@@ -228,13 +228,14 @@ TEST(PortalAppearanceTest, WithoutThePortalTheXSettingsManagersThemeIsReadAndFol
     manager.quit();
     EXPECT_TRUE(lookIs(Appearance::Light));
 
-    // Another manager is heard, and read at once by a watch that starts while it runs.
+    // Another manager is heard, and read at once by a watch that starts while
+    // it runs: the theme's look is there before the launch goes on to show anything.
     XSettingsManager next(display.name(), "Net/ThemeName");
-    next.start("Adwaita-dark");
+    next.start("Nightfall");
     EXPECT_TRUE(lookIs(Appearance::Dark));
     application.setSystemAppearance(Appearance::Light);
     const auto again = DesktopAppearance::follow(*host.bus, application, sources);
-    EXPECT_TRUE(lookIs(Appearance::Dark));
+    EXPECT_EQ(application.systemAppearance(), Appearance::Dark);
 }
 
 // KDE's colour scheme named in kdeglobals without its colours (as a Global
