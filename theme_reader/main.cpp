@@ -10,6 +10,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/host/gtk/ThemeColours.h"
@@ -24,12 +25,15 @@ int main(int argc, char** argv) {
     g_setenv("GDK_GL", "disable", TRUE);
     if (!gtk_init_check(nullptr, nullptr)) {
         std::fprintf(stderr, "GTK cannot start: no display\n");
-        return 1;
+        std::_Exit(1);
     }
     const auto colours = platform::host::gtk::windowColoursOf(argv[1]);
-    if (!colours) return 3;
+    if (!colours) std::_Exit(3);
     const auto& b = colours->background;
     const auto& t = colours->text;
     std::printf("%.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f\n", b.r, b.g, b.b, b.a, t.r, t.g, t.b, t.a);
-    return 0;
+    // Ends at once, here and above: GTK keeps what it loaded for the life of
+    // the process, and nothing of it needs taking down for one that only answers.
+    std::fflush(stdout);
+    std::_Exit(0);
 }
