@@ -223,7 +223,7 @@ dbus::BusConnections* hostBusConnections(Platform& platform) {
     return host != nullptr ? host->bus.get() : nullptr;
 }
 
-const DesktopAppearance* hostAppearance(Platform& platform) {
+DesktopAppearance* hostAppearance(Platform& platform) {
     auto* host = dynamic_cast<HostPlatform*>(&platform);
     return host != nullptr ? host->appearance.get() : nullptr;
 }

@@ -56,17 +56,19 @@ std::optional<std::string> themeInUse(const AppearanceReadings& readings) {
 
 std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnections& bus, ui::Application& application,
                                                              Sources sources) {
-    std::unique_ptr<DesktopAppearance> followed(new DesktopAppearance(application));
+    std::unique_ptr<DesktopAppearance> followed(
+        new DesktopAppearance(application, bus.mainLoop(), bus.log(), sources.themeReader));
     std::weak_ptr<DesktopAppearance*> self = followed->self_;
     followed->readings_.own = ownSettingsOf(sources.currentDesktop);
     if (followed->readings_.own == OwnSettings::KdeColorScheme) followed->followKde(bus.mainLoop(), bus.log(), sources);
-    followed->theme_ = std::make_unique<GtkThemeLook>(bus.mainLoop(), bus.log(), sources.themeReader,
-                                                      [self](std::optional<ui::Appearance> look) {
-                                                          if (const auto alive = self.lock()) {
-                                                              (*alive)->readings_.themeDrawn = look;
-                                                              (*alive)->apply();
-                                                          }
-                                                      });
+    followed->theme_ = std::make_unique<GtkThemeLook>(
+        bus.mainLoop(), bus.log(), sources.themeReader, [self](std::optional<ui::Appearance> look, bool firstSinceNamed) {
+            if (const auto alive = self.lock()) {
+                keepLoaded((*alive)->themeLoaded_, look, firstSinceNamed);
+                (*alive)->readings_.themeDrawn = look;
+                (*alive)->apply();
+            }
+        });
     if (sources.gsettings) {
         followed->gsettings_ = GSettingsTheme::open([self] {
             if (const auto alive = self.lock()) {
@@ -107,7 +109,29 @@ std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnection
     return followed;
 }
 
-DesktopAppearance::DesktopAppearance(ui::Application& application) : app_(application) {}
+DesktopAppearance::DesktopAppearance(ui::Application& application, RunLoop& loop, Log& log, GtkThemeLook::Reader reader)
+    : app_(application), loop_(loop), log_(log), reader_(std::move(reader)) {}
+
+void DesktopAppearance::keepLoaded(std::optional<ui::Appearance>& kept, std::optional<ui::Appearance> look,
+                                   bool firstSinceNamed) {
+    if (!firstSinceNamed || kept == look) return;
+    kept = look;
+    ui::announceInterfaceChange();
+}
+
+std::optional<ui::Appearance> DesktopAppearance::darkVariantLook() {
+    if (!darkVariant_) {
+        GtkThemeLook::Reader reader = reader_;
+        reader.darkVariant = true;
+        std::weak_ptr<DesktopAppearance*> self = self_;
+        darkVariant_ = std::make_unique<GtkThemeLook>(
+            loop_, log_, std::move(reader), [self](std::optional<ui::Appearance> look, bool firstSinceNamed) {
+                if (const auto alive = self.lock()) keepLoaded((*alive)->darkVariantLoaded_, look, firstSinceNamed);
+            });
+        darkVariant_->follow(themeInUse(readings_));
+    }
+    return darkVariantLoaded_;
+}
 
 // The colour scheme as kdeglobals holds it, else its own file: both watched,
 // the scheme's file moved with the scheme named.
@@ -131,6 +155,7 @@ DesktopAppearance::~DesktopAppearance() = default;
 void DesktopAppearance::apply() {
     // Another theme named: its colours are read, and reported here again.
     if (theme_) theme_->follow(themeInUse(readings_));
+    if (darkVariant_) darkVariant_->follow(themeInUse(readings_));
     const auto look = appearanceOf(readings_);
     // The portal and the theme's reader answer last: only then is it known
     // that nobody tells.
@@ -139,12 +164,6 @@ void DesktopAppearance::apply() {
     }
     const ui::Appearance shown = look.value_or(ui::Appearance::Light);
     if (app_.systemAppearance() != shown) app_.setSystemAppearance(shown);
-    // A panel drawn with the theme changes with it, whatever the preference.
-    const auto theme = themeLook();
-    if (theme != themeLook_) {
-        themeLook_ = theme;
-        ui::announceInterfaceChange();
-    }
 }
 
 }  // namespace platform::host

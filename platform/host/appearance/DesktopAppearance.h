@@ -76,21 +76,38 @@ public:
     static std::unique_ptr<DesktopAppearance> follow(dbus::BusConnections& bus, ui::Application& application,
                                                      Sources sources);
     ~DesktopAppearance();
-    // How the GTK theme in use draws windows, whatever the colour-scheme
-    // preference: what a panel drawn with the theme looks like.
-    std::optional<ui::Appearance> themeLook() const { return readings_.themeDrawn; }
+    // How a program running on the desktop draws windows with the GTK theme
+    // in use, whatever the colour-scheme preference: what a panel drawn with
+    // the theme looks like. Its GTK loaded the theme when the theme setting
+    // last changed (or at its start) and keeps that until the setting
+    // changes again, so this is the reading made then, not one of the theme's
+    // files installed or edited since (Korvane's own look follows those: its
+    // GTK reloads the theme when the look is set).
+    std::optional<ui::Appearance> themeLook() const { return themeLoaded_; }
+    // The same for a program that prefers the theme's dark variant (a panel
+    // in its dark mode); read from the first time it is asked for, nothing
+    // until then.
+    std::optional<ui::Appearance> darkVariantLook();
     DesktopAppearance(const DesktopAppearance&) = delete;
     DesktopAppearance& operator=(const DesktopAppearance&) = delete;
 
 private:
-    explicit DesktopAppearance(ui::Application& application);
+    DesktopAppearance(ui::Application& application, RunLoop& loop, Log& log, GtkThemeLook::Reader reader);
     void followKde(RunLoop& loop, Log& log, const Sources& sources);
     void apply();
+    // A reading for a panel drawn with the theme: kept when it is the one
+    // made as the theme was named.
+    static void keepLoaded(std::optional<ui::Appearance>& kept, std::optional<ui::Appearance> look, bool firstSinceNamed);
 
     ui::Application& app_;
+    RunLoop& loop_;
+    Log& log_;
+    GtkThemeLook::Reader reader_;
     AppearanceReadings readings_;
     bool portalAnswered_ = false;
-    std::optional<ui::Appearance> themeLook_;
+    std::optional<ui::Appearance> themeLoaded_;
+    std::optional<ui::Appearance> darkVariantLoaded_;
+    std::unique_ptr<GtkThemeLook> darkVariant_;
     std::unique_ptr<GSettingsTheme> gsettings_;
     std::unique_ptr<XSettingsThemeWatch> xsettings_;
     std::unique_ptr<ConfigFilesWatch> kdeGlobals_;

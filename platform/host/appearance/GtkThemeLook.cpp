@@ -13,6 +13,7 @@
 #include <cstring>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "platform/foundation/DataFolders.h"
 #include "platform/foundation/Log.h"
@@ -35,13 +36,6 @@ constexpr std::size_t kMaxAnswer = 4096;
 constexpr double kOpaqueEnough = 0.5;
 
 double luminance(const graphics::Color& c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; }
-
-std::string hex(const graphics::Color& c) {
-    const auto byte = [](double v) { return static_cast<unsigned>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255 + 0.5); };
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
-    return text;
-}
 
 // The environment the reader starts in: ours, with the display given and
 // without a theme forced on GTK, which would hide the one asked about.
@@ -67,6 +61,17 @@ std::string lastLine(std::string text) {
 ui::Appearance lookOfWindowColours(const graphics::Color& background, const graphics::Color& text) {
     if (background.a < kOpaqueEnough) return luminance(text) > 0.5 ? ui::Appearance::Dark : ui::Appearance::Light;
     return luminance(text) > luminance(background) ? ui::Appearance::Dark : ui::Appearance::Light;
+}
+
+ui::Appearance lookOfBackground(const graphics::Color& background) {
+    return luminance(background) < 0.5 ? ui::Appearance::Dark : ui::Appearance::Light;
+}
+
+std::string colourText(const graphics::Color& c) {
+    const auto byte = [](double v) { return static_cast<unsigned>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255 + 0.5); };
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+    return text;
 }
 
 std::optional<ReadColours> readerColours(const std::string& answer) {
@@ -108,10 +113,11 @@ void GtkThemeLook::follow(const std::optional<std::string>& theme) {
     const std::optional<std::string> named = theme && !theme->empty() ? theme : std::nullopt;
     if (named == theme_ && (files_ || !named)) return;
     theme_ = named;
+    named_ = true;
     stopReading();
     if (!theme_) {
         files_.reset();
-        report_(std::nullopt);
+        report(std::nullopt);
         return;
     }
     // Watched before the first read: nothing written in between goes unseen.
@@ -150,7 +156,10 @@ void GtkThemeLook::read() {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     const std::string program = reader_.program.string();
-    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(theme_->c_str()), nullptr};
+    std::string dark = "dark";
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(theme_->c_str())};
+    if (reader_.darkVariant) argv.push_back(dark.data());
+    argv.push_back(nullptr);
     auto environment = readerEnvironment(reader_.display);
     std::vector<char*> envp;
     for (auto& entry : environment) envp.push_back(entry.data());
@@ -215,12 +224,13 @@ void GtkThemeLook::finish(bool timedOut) {
         return;
     }
     const ui::Appearance look = lookOfWindowColours(colours->background, colours->text);
-    const std::string said = "The GTK theme \"" + *theme_ + "\" draws windows " +
+    const std::string said = "The GTK theme \"" + *theme_ + (reader_.darkVariant ? "\" in its dark variant" : "\"") +
+                             " draws windows " +
                              (look == ui::Appearance::Dark ? "dark" : "light") + " (background " +
-                             hex(colours->background) + ", text " + hex(colours->text) + ")";
+                             colourText(colours->background) + ", text " + colourText(colours->text) + ")";
     if (said != lastSaid_) log_.write(said);
     lastSaid_ = said;
-    report_(look);
+    report(look);
 }
 
 void GtkThemeLook::stopReading() {
@@ -244,7 +254,11 @@ void GtkThemeLook::failed(const std::string& why) {
     log_.writeOnce("ui.gtk-theme", "The GTK theme \"" + theme_.value_or("") + "\" cannot be read (" + why +
                                        "): its light or dark look is taken from the desktop's other settings");
     lastSaid_.clear();
-    report_(std::nullopt);
+    report(std::nullopt);
+}
+
+void GtkThemeLook::report(std::optional<ui::Appearance> look) {
+    report_(look, std::exchange(named_, false));
 }
 
 }  // namespace platform::host

@@ -29,6 +29,11 @@ class ConfigFilesWatch;
 // lighter than its background; where the background is mostly see-through
 // (a theme that paints windows with a picture), by the text alone.
 ui::Appearance lookOfWindowColours(const graphics::Color& background, const graphics::Color& text);
+// The look of a background of that colour, for what is drawn on it: dark
+// where it is darker than middle grey.
+ui::Appearance lookOfBackground(const graphics::Color& background);
+// The colour as "#rrggbb", for the log.
+std::string colourText(const graphics::Color& colour);
 
 // The theme reader's answer (eight numbers: background, then text, each
 // red, green, blue, alpha from 0 to 1); nothing for anything else.
@@ -48,15 +53,19 @@ std::vector<std::filesystem::path> gtkThemeFolders(const files::EnvironmentLooku
 // still waits for its first window), and read again whenever the theme's
 // style sheets are written, appear or go (a theme installed later, a theme's
 // file edited). Each new reading is said in the log and reported on the main
-// loop; nothing is reported (one log line) where the theme cannot be read.
+// loop, with whether it is the first since the theme was named: a running
+// program's GTK loads a theme's files when the theme setting changes, not
+// when they are edited, so what it draws is that reading. Nothing is reported
+// (one log line) where the theme cannot be read.
 class GtkThemeLook {
 public:
     struct Reader {
         std::filesystem::path program;  // korvane-theme-reader; empty: none
         std::string display;            // its X display; empty: the environment's
         std::vector<std::filesystem::path> themeFolders;  // gtkThemeFolders
+        bool darkVariant = false;  // the theme as a program preferring its dark variant draws it
     };
-    using Report = std::function<void(std::optional<ui::Appearance>)>;
+    using Report = std::function<void(std::optional<ui::Appearance> look, bool firstSinceNamed)>;
     static constexpr double kReadingTimeLimit = 10.0;  // seconds
 
     GtkThemeLook(RunLoop& loop, Log& log, Reader reader, Report report);
@@ -80,12 +89,14 @@ private:
     void finish(bool timedOut);
     void stopReading();
     void failed(const std::string& why);
+    void report(std::optional<ui::Appearance> look);
 
     RunLoop& loop_;
     Log& log_;
     Reader reader_;
     Report report_;
     std::optional<std::string> theme_;
+    bool named_ = false;  // no reading reported since the theme was named
     std::unique_ptr<ConfigFilesWatch> files_;
     pid_t child_ = -1;
     int output_ = -1;

@@ -21,11 +21,12 @@ std::vector<std::string> versionFolders() {
 
 }  // namespace
 
-std::optional<WindowColours> windowColoursOf(const std::string& theme) {
+std::optional<WindowColours> windowColoursOf(const std::string& theme, bool preferDark) {
     GtkSettings* settings = gtk_settings_get_default();
     if (settings == nullptr) return std::nullopt;
     // The name set here outweighs the desktop's own; the dark variant stays
-    // as the settings files prefer it.
+    // as the settings files prefer it, unless asked for.
+    if (preferDark) g_object_set(settings, "gtk-application-prefer-dark-theme", TRUE, nullptr);
     g_object_set(settings, "gtk-theme-name", theme.c_str(), nullptr);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkStyleContext* style = gtk_widget_get_style_context(window);

@@ -1,7 +1,9 @@
 #include "platform/host/panel/PanelLookSource.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/host/files/ConfigFilesWatch.h"
 #include "platform/host/kde/KdeConfig.h"
+#include "platform/host/xfce/XfconfChannel.h"
 #include "platform/ui/Changes.h"
 
 namespace platform::host::panel {
@@ -14,14 +16,33 @@ PanelLookSource::~PanelLookSource() = default;
 ui::Appearance PanelLookSource::lookFor(const std::string& watcherProgram) {
     PanelLookFacts facts;
     facts.panel = panelKindOf(watcherProgram, desktop_.currentDesktop);
-    facts.gtkTheme = desktop_.gtkTheme ? desktop_.gtkTheme() : std::nullopt;
+    facts.gtkTheme = desktop_.gtkTheme ? desktop_.gtkTheme(false) : std::nullopt;
     facts.desktop = desktop_.preference ? desktop_.preference() : ui::Appearance::Light;
-    // Plasma's files are read only where they matter.
+    // Plasma's files and Xfce's settings are read only where they matter.
     if (facts.panel == PanelKind::Plasma) {
         followPlasma();
         facts.plasmaStyle = *plasmaStyle_;
     }
+    if (facts.panel == PanelKind::Xfce) {
+        followXfce();
+        facts.xfcePanel = xfcePanel_;
+        if (xfcePanel_.darkVariant && desktop_.gtkTheme) facts.gtkThemeDark = desktop_.gtkTheme(true);
+    }
     return panelLookOf(facts);
+}
+
+void PanelLookSource::followXfce() {
+    if (xfceSettings_ || desktop_.bus == nullptr) return;
+    xfceSettings_ = xfce::followXfconfChannel(*desktop_.bus, "xfce4-panel", [this](const xfce::XfconfProperties& settings) {
+        const XfcePanelBackground background = xfcePanelBackgroundOf(settings);
+        if (std::string said = describe(background); said != xfceSaid_) {
+            log_.write(said);
+            xfceSaid_ = std::move(said);
+        }
+        if (background == xfcePanel_) return;
+        xfcePanel_ = background;
+        ui::announceInterfaceChange();
+    });
 }
 
 void PanelLookSource::followPlasma() {

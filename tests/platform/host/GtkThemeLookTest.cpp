@@ -31,7 +31,7 @@ platform::RealClock themeClock;
 // One theme followed; what it last reported.
 struct Following {
     explicit Following(GtkThemeLook::Reader reader)
-        : look(loop, log, std::move(reader), [this](std::optional<Appearance> read) { reported = read; }) {}
+        : look(loop, log, std::move(reader), [this](std::optional<Appearance> read, bool) { reported = read; }) {}
     bool reports(std::optional<Appearance> expected, std::chrono::steady_clock::duration limit = 20s) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {

@@ -238,6 +238,49 @@ TEST(PortalAppearanceTest, WithoutThePortalTheXSettingsManagersThemeIsReadAndFol
     EXPECT_EQ(application.systemAppearance(), Appearance::Dark);
 }
 
+// The theme in use installed and edited in place while chosen: Korvane's
+// own look follows its files (its GTK reloads the theme when the look is
+// set), but a panel drawn with the theme keeps what its GTK loaded when the
+// theme was last chosen, until it is chosen again. The dark variant, for a
+// panel that prefers it, is read as such.
+TEST(PortalAppearanceTest, AThemeEditedWhileChosenIsFollowedByKorvaneAndByXfcesPanelOnlyOnceChosenAgain) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.ready());
+    ThemeHome home;
+    writeThemeFile(home.userThemes() / "Dusk/gtk-3.0/gtk.css", kLightWindow);
+    writeThemeFile(home.userThemes() / "Dusk/gtk-3.0/gtk-dark.css", kDarkWindow);
+    HostOnBuses host({}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.application);
+    auto& application = *host.platform.application;
+    XSettingsManager manager(display.name(), "Net/ThemeName");
+    manager.start("Midnight");
+    const auto followed = DesktopAppearance::follow(*host.bus, application,
+                                                    {display.name().c_str(), false, "XFCE", {}, {}, themeReaderOn(display)});
+    platform::host::panel::PanelLookSource panel(
+        *host.platform.runLoop, *host.platform.log,
+        {{}, {}, "XFCE",
+         [&](bool dark) { return dark ? followed->darkVariantLook() : followed->themeLook(); }, nullptr, nullptr});
+    const auto looksAre = [&](Appearance own, Appearance ofPanel) {
+        return host.runUntil([&] { return application.systemAppearance() == own && panel.lookFor("xfce4-panel") == ofPanel; },
+                             std::chrono::seconds(20));
+    };
+    EXPECT_TRUE(looksAre(Appearance::Light, Appearance::Light)) << "not installed: GTK's default theme";
+    writeThemeFile(home.userThemes() / "Midnight/gtk-3.0/gtk.css", kDarkWindow);
+    EXPECT_TRUE(looksAre(Appearance::Dark, Appearance::Light)) << "installed while chosen";
+    manager.set("Adwaita");
+    EXPECT_TRUE(looksAre(Appearance::Light, Appearance::Light));
+    manager.set("Midnight");
+    EXPECT_TRUE(looksAre(Appearance::Dark, Appearance::Dark)) << "chosen again";
+    std::ofstream(home.userThemes() / "Midnight/gtk-3.0/gtk.css") << kLightWindow;
+    EXPECT_TRUE(looksAre(Appearance::Light, Appearance::Dark)) << "edited in place while chosen";
+
+    manager.set("Dusk");
+    EXPECT_TRUE(looksAre(Appearance::Light, Appearance::Light));
+    EXPECT_TRUE(host.runUntil([&] { return followed->darkVariantLook() == Appearance::Dark; }, std::chrono::seconds(20)))
+        << "its dark variant";
+    EXPECT_EQ(followed->themeLook(), Appearance::Light);
+}
+
 // KDE's colour scheme named in kdeglobals without its colours (as a Global
 // Theme leaves it) is read from the scheme's own file, which a person saving
 // changes to the scheme in use edits in place: the application's look and a
