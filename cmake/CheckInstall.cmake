@@ -22,6 +22,7 @@ endif()
 
 set(expected
   bin/korvane bin/korvane-ctl lib/korvane/korvane lib/korvane/libexec/korvane-login-helper
+  lib/korvane/libexec/korvane-theme-reader
   share/korvane/Localizable.strings share/korvane/Sounds/Ping.wav share/korvane/Sounds/CDM_Warning_Tone.wav
   share/applications/com.qz.Korvane.desktop share/metainfo/com.qz.Korvane.metainfo.xml
   share/man/man1/korvane.1|share/man/man1/korvane.1.gz share/man/man1/korvane-ctl.1|share/man/man1/korvane-ctl.1.gz
@@ -124,7 +125,8 @@ endforeach()
 
 # Nothing names the checkout or the build folder.
 find_program(STRINGS strings REQUIRED)
-foreach(program IN ITEMS lib/korvane/korvane bin/korvane-ctl lib/korvane/libexec/korvane-login-helper)
+foreach(program IN ITEMS lib/korvane/korvane bin/korvane-ctl lib/korvane/libexec/korvane-login-helper
+                        lib/korvane/libexec/korvane-theme-reader)
   execute_process(COMMAND ${STRINGS} -a "${tree}/${program}" OUTPUT_VARIABLE text)
   foreach(folder IN ITEMS "${SOURCE}" "${BUILD}")
     string(FIND "${text}" "${folder}" at)

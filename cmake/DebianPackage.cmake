@@ -34,6 +34,7 @@ install(FILES ${KORV_DEBIAN}/changelog.gz ${KORV_DEBIAN}/copyright README.md DES
 # .note), which CMake's own stripping keeps.
 install(CODE "foreach(program IN ITEMS \"${KORV_APP_DIR}/$<TARGET_FILE_NAME:korvane>\"
                                    \"${KORV_APP_DIR}/libexec/$<TARGET_FILE_NAME:korvane-login-helper>\"
+                                   \"${KORV_APP_DIR}/libexec/$<TARGET_FILE_NAME:korvane-theme-reader>\"
                                    \"${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:korvane-ctl>\")
   execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
                           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\" COMMAND_ERROR_IS_FATAL ANY)

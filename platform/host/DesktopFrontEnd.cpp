@@ -76,15 +76,18 @@ void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu, std::function<
                                ? std::make_unique<panel::MenuWindowWatch>(std::nullopt, *platform_.runLoop)
                                : nullptr;
         const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
-        const DesktopAppearance* appearance = hostAppearance(platform_);
+        DesktopAppearance* appearance = hostAppearance(platform_);
         ui::Application& application = *platform_.application;
         panelLook_ = std::make_unique<panel::PanelLookSource>(
             *platform_.runLoop, *platform_.log,
             panel::PanelLookSource::Desktop{
                 files::configurationFolders(files::processEnvironment()),
                 files::dataFolders(files::processEnvironment()), desktop != nullptr ? desktop : "",
-                [appearance] { return appearance != nullptr ? appearance->themeLook() : std::nullopt; },
-                [&application] { return application.systemAppearance(); }});
+                [appearance](bool darkVariant) -> std::optional<ui::Appearance> {
+                    if (appearance == nullptr) return std::nullopt;
+                    return darkVariant ? appearance->darkVariantLook() : appearance->themeLook();
+                },
+                [&application] { return application.systemAppearance(); }, bus});
         // A person may say where the panel shows the title (its host unknown here).
         statusItem_ = panel::PanelStatusItem::make(
             *bus, *platform_.application, std::move(statusMenu), std::move(menuWindows),

@@ -151,7 +151,9 @@ std::unique_ptr<Platform> makeHostPlatform() {
         {inEnvironment("DISPLAY") ? std::getenv("DISPLAY") : nullptr,
          inEnvironment("DISPLAY") || inEnvironment("WAYLAND_DISPLAY"),
          inEnvironment("XDG_CURRENT_DESKTOP") ? std::getenv("XDG_CURRENT_DESKTOP") : "", files::configurationFolders(env),
-         files::dataFolders(env)});
+         files::dataFolders(env),
+         {program.empty() ? std::filesystem::path{} : program.parent_path() / "libexec" / "korvane-theme-reader",
+          inEnvironment("DISPLAY") ? std::getenv("DISPLAY") : "", gtkThemeFolders(env)}});
     platform->portalHotkeysStart = installHostHotkeys(*platform->hotkeys, *platform->runLoop, *platform->log, platform->bus.get());
     if (auto* drm = dynamic_cast<ConnectorDisplays*>(platform->displays.get())) {
         drm->follow(*platform->runLoop, *platform->screens);
@@ -221,7 +223,7 @@ dbus::BusConnections* hostBusConnections(Platform& platform) {
     return host != nullptr ? host->bus.get() : nullptr;
 }
 
-const DesktopAppearance* hostAppearance(Platform& platform) {
+DesktopAppearance* hostAppearance(Platform& platform) {
     auto* host = dynamic_cast<HostPlatform*>(&platform);
     return host != nullptr ? host->appearance.get() : nullptr;
 }

@@ -27,6 +27,6 @@ void endDelivery(Platform& platform);
 // The bus connections of a platform made by makeHostPlatform(); nullptr for another.
 dbus::BusConnections* hostBusConnections(Platform& platform);
 // The desktop's look it follows; nullptr for another platform.
-const DesktopAppearance* hostAppearance(Platform& platform);
+DesktopAppearance* hostAppearance(Platform& platform);
 
 }  // namespace platform::host

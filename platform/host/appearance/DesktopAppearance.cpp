@@ -1,7 +1,6 @@
 #include "platform/host/appearance/DesktopAppearance.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "platform/foundation/Log.h"
@@ -18,19 +17,8 @@ namespace {
 
 constexpr std::uint32_t kPortalDark = 1;
 constexpr std::uint32_t kPortalLight = 2;
+constexpr double kFirstReadingWait = 1.0;  // seconds
 constexpr const char* kNoPreference = "The desktop tells no light or dark preference, the light look is used";
-
-bool namesADarkTheme(std::string_view theme) {
-    constexpr std::string_view dark = "dark";
-    return std::search(theme.begin(), theme.end(), dark.begin(), dark.end(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           }) != theme.end();
-}
-
-std::optional<ui::Appearance> themeLook(const std::optional<std::string>& theme) {
-    if (!theme || theme->empty()) return std::nullopt;
-    return namesADarkTheme(*theme) ? ui::Appearance::Dark : ui::Appearance::Light;
-}
 
 }  // namespace
 
@@ -51,35 +39,36 @@ std::optional<ui::Appearance> appearanceOf(const AppearanceReadings& readings) {
     if (readings.own == OwnSettings::GSettings) {
         if (readings.colorScheme == "prefer-dark") return ui::Appearance::Dark;
         if (readings.colorScheme == "prefer-light") return ui::Appearance::Light;
-        if (const auto theme = themeLookOf(readings)) return theme;
+        if (readings.themeDrawn) return readings.themeDrawn;
     }
     if (readings.portalScheme == kPortalDark) return ui::Appearance::Dark;
     if (readings.portalScheme == kPortalLight) return ui::Appearance::Light;
     if (readings.colorScheme == "prefer-dark") return ui::Appearance::Dark;
     if (readings.colorScheme == "prefer-light") return ui::Appearance::Light;
-    return themeLookOf(readings);
+    return readings.themeDrawn;
 }
 
-std::optional<ui::Appearance> themeLookOf(const AppearanceReadings& readings) {
-    if (const auto look = themeLook(readings.xsettingsTheme)) return look;
-    return themeLook(readings.gtkTheme);
+std::optional<std::string> themeInUse(const AppearanceReadings& readings) {
+    if (readings.xsettingsTheme && !readings.xsettingsTheme->empty()) return readings.xsettingsTheme;
+    if (readings.gtkTheme && !readings.gtkTheme->empty()) return readings.gtkTheme;
+    return std::nullopt;
 }
 
 std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnections& bus, ui::Application& application,
                                                              Sources sources) {
-    std::unique_ptr<DesktopAppearance> followed(new DesktopAppearance(application));
+    std::unique_ptr<DesktopAppearance> followed(
+        new DesktopAppearance(application, bus.mainLoop(), bus.log(), sources.themeReader));
     std::weak_ptr<DesktopAppearance*> self = followed->self_;
     followed->readings_.own = ownSettingsOf(sources.currentDesktop);
-    if (followed->readings_.own == OwnSettings::KdeColorScheme) {
-        followed->kdeGlobals_ = ConfigFilesWatch::start(
-            bus.mainLoop(), bus.log(), sources.configFolders, {"kdeglobals"}, [self, config = sources.configFolders, data = sources.dataFolders] {
-                if (const auto alive = self.lock()) {
-                    (*alive)->readings_.kdeColorScheme = kde::colorSchemeLook(config, data);
-                    (*alive)->apply();
-                }
-            });
-        followed->readings_.kdeColorScheme = kde::colorSchemeLook(sources.configFolders, sources.dataFolders);
-    }
+    if (followed->readings_.own == OwnSettings::KdeColorScheme) followed->followKde(bus.mainLoop(), bus.log(), sources);
+    followed->theme_ = std::make_unique<GtkThemeLook>(
+        bus.mainLoop(), bus.log(), sources.themeReader, [self](std::optional<ui::Appearance> look, bool firstSinceNamed) {
+            if (const auto alive = self.lock()) {
+                keepLoaded((*alive)->themeLoaded_, look, firstSinceNamed);
+                (*alive)->readings_.themeDrawn = look;
+                (*alive)->apply();
+            }
+        });
     if (sources.gsettings) {
         followed->gsettings_ = GSettingsTheme::open([self] {
             if (const auto alive = self.lock()) {
@@ -104,6 +93,8 @@ std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnection
                                                (*alive)->apply();
                                            }
                                        });
+        // Known at once, so that the first look is the theme's.
+        if (followed->xsettings_) followed->readings_.xsettingsTheme = followed->xsettings_->reading();
     }
     followed->portal_ = followPortalColorScheme(bus, [self](std::optional<std::uint32_t> scheme) {
         if (const auto alive = self.lock()) {
@@ -113,25 +104,66 @@ std::unique_ptr<DesktopAppearance> DesktopAppearance::follow(dbus::BusConnection
         }
     });
     followed->apply();
+    // What the launch first shows takes the theme's look.
+    followed->theme_->awaitReading(kFirstReadingWait);
     return followed;
 }
 
-DesktopAppearance::DesktopAppearance(ui::Application& application) : app_(application) {}
+DesktopAppearance::DesktopAppearance(ui::Application& application, RunLoop& loop, Log& log, GtkThemeLook::Reader reader)
+    : app_(application), loop_(loop), log_(log), reader_(std::move(reader)) {}
+
+void DesktopAppearance::keepLoaded(std::optional<ui::Appearance>& kept, std::optional<ui::Appearance> look,
+                                   bool firstSinceNamed) {
+    if (!firstSinceNamed || kept == look) return;
+    kept = look;
+    ui::announceInterfaceChange();
+}
+
+std::optional<ui::Appearance> DesktopAppearance::darkVariantLook() {
+    if (!darkVariant_) {
+        GtkThemeLook::Reader reader = reader_;
+        reader.darkVariant = true;
+        std::weak_ptr<DesktopAppearance*> self = self_;
+        darkVariant_ = std::make_unique<GtkThemeLook>(
+            loop_, log_, std::move(reader), [self](std::optional<ui::Appearance> look, bool firstSinceNamed) {
+                if (const auto alive = self.lock()) keepLoaded((*alive)->darkVariantLoaded_, look, firstSinceNamed);
+            });
+        darkVariant_->follow(themeInUse(readings_));
+    }
+    return darkVariantLoaded_;
+}
+
+// The colour scheme as kdeglobals holds it, else its own file: both watched,
+// the scheme's file moved with the scheme named.
+void DesktopAppearance::followKde(RunLoop& loop, Log& log, const Sources& sources) {
+    const auto& config = sources.configFolders;
+    const auto& data = sources.dataFolders;
+    auto files = kde::colorSchemeFiles(config, data);
+    kdeGlobals_ = ConfigFilesWatch::start(loop, log, files.folders, files.names, [this, config, data, files]() mutable {
+        if (auto now = kde::colorSchemeFiles(config, data); now != files) {
+            files = std::move(now);
+            kdeGlobals_->setFiles(files.folders, files.names);
+        }
+        readings_.kdeColorScheme = kde::colorSchemeLook(config, data);
+        apply();
+    });
+    readings_.kdeColorScheme = kde::colorSchemeLook(config, data);
+}
 
 DesktopAppearance::~DesktopAppearance() = default;
 
 void DesktopAppearance::apply() {
+    // Another theme named: its colours are read, and reported here again.
+    if (theme_) theme_->follow(themeInUse(readings_));
+    if (darkVariant_) darkVariant_->follow(themeInUse(readings_));
     const auto look = appearanceOf(readings_);
-    // The portal answers last: only then is it known that nobody tells.
-    if (!look && portalAnswered_) app_.log().writeOnce("ui.appearance", kNoPreference);
+    // The portal and the theme's reader answer last: only then is it known
+    // that nobody tells.
+    if (!look && portalAnswered_ && !(theme_ && theme_->reading())) {
+        app_.log().writeOnce("ui.appearance", kNoPreference);
+    }
     const ui::Appearance shown = look.value_or(ui::Appearance::Light);
     if (app_.systemAppearance() != shown) app_.setSystemAppearance(shown);
-    // A panel drawn with the theme changes with it, whatever the preference.
-    const auto theme = themeLook();
-    if (theme != themeLook_) {
-        themeLook_ = theme;
-        ui::announceInterfaceChange();
-    }
 }
 
 }  // namespace platform::host

@@ -9,8 +9,14 @@
 #include <vector>
 
 #include "platform/host/appearance/GSettingsTheme.h"
+#include "platform/host/appearance/GtkThemeLook.h"
 #include "platform/host/appearance/XSettingsTheme.h"
 #include "platform/ui/Appearance.h"
+
+namespace platform {
+class Log;
+class RunLoop;
+}  // namespace platform
 
 namespace platform::ui {
 class Application;
@@ -35,6 +41,7 @@ struct AppearanceReadings {
     std::optional<std::string> colorScheme;     // GSettings: "prefer-dark", "prefer-light", "default"
     std::optional<std::string> xsettingsTheme;  // the X settings manager's theme name
     std::optional<std::string> gtkTheme;        // GSettings' theme name
+    std::optional<ui::Appearance> themeDrawn;   // how the theme in use draws windows, as read
     OwnSettings own = OwnSettings::None;        // the running desktop's
     std::optional<ui::Appearance> kdeColorScheme = std::nullopt;
 };
@@ -44,19 +51,17 @@ struct AppearanceReadings {
 // from that desktop's settings. On GNOME its colour scheme, else its theme
 // (a scheme of "default" is GNOME's light style over the theme); on KDE its
 // colour scheme. Elsewhere the portal's preference, else GSettings' colour
-// scheme, else the theme (a name with "dark" in it is a dark theme: the X
-// settings manager's name, which the running toolkits use, before the stored
-// one); nothing when no source tells.
+// scheme, else how the theme draws windows; nothing when no source tells.
 std::optional<ui::Appearance> appearanceOf(const AppearanceReadings& readings);
 
-// The look the GTK theme's name says (the X settings manager's, else the
-// stored one), whatever the colour-scheme preference: what a panel drawn with
-// the theme looks like.
-std::optional<ui::Appearance> themeLookOf(const AppearanceReadings& readings);
+// The GTK theme in use: the X settings manager's, which the running toolkits
+// take, else the stored one.
+std::optional<std::string> themeInUse(const AppearanceReadings& readings);
 
 // Keeps the application's system appearance with the desktop's light or dark
-// look, from the settings portal, GSettings and the X settings manager, and
-// follows each of them while it changes. When none tells, the light look is
+// look, from the settings portal, GSettings, the X settings manager and the
+// colours of the GTK theme they name, and follows each of them while it
+// changes (the theme's and KDE's colour scheme's own files too). When none tells, the light look is
 // kept, said once in the log.
 class DesktopAppearance {
 public:
@@ -66,25 +71,47 @@ public:
         std::string currentDesktop = {};  // XDG_CURRENT_DESKTOP
         std::vector<std::filesystem::path> configFolders = {};  // where KDE's colour scheme cascades
         std::vector<std::filesystem::path> dataFolders = {};    // where its schemes' own files are
+        GtkThemeLook::Reader themeReader = {};  // how the GTK theme's colours are read
     };
     static std::unique_ptr<DesktopAppearance> follow(dbus::BusConnections& bus, ui::Application& application,
                                                      Sources sources);
     ~DesktopAppearance();
-    std::optional<ui::Appearance> themeLook() const { return themeLookOf(readings_); }
+    // How a program running on the desktop draws windows with the GTK theme
+    // in use, whatever the colour-scheme preference: what a panel drawn with
+    // the theme looks like. Its GTK loaded the theme when the theme setting
+    // last changed (or at its start) and keeps that until the setting
+    // changes again, so this is the reading made then, not one of the theme's
+    // files installed or edited since (Korvane's own look follows those: its
+    // GTK reloads the theme when the look is set).
+    std::optional<ui::Appearance> themeLook() const { return themeLoaded_; }
+    // The same for a program that prefers the theme's dark variant (a panel
+    // in its dark mode); read from the first time it is asked for, nothing
+    // until then.
+    std::optional<ui::Appearance> darkVariantLook();
     DesktopAppearance(const DesktopAppearance&) = delete;
     DesktopAppearance& operator=(const DesktopAppearance&) = delete;
 
 private:
-    explicit DesktopAppearance(ui::Application& application);
+    DesktopAppearance(ui::Application& application, RunLoop& loop, Log& log, GtkThemeLook::Reader reader);
+    void followKde(RunLoop& loop, Log& log, const Sources& sources);
     void apply();
+    // A reading for a panel drawn with the theme: kept when it is the one
+    // made as the theme was named.
+    static void keepLoaded(std::optional<ui::Appearance>& kept, std::optional<ui::Appearance> look, bool firstSinceNamed);
 
     ui::Application& app_;
+    RunLoop& loop_;
+    Log& log_;
+    GtkThemeLook::Reader reader_;
     AppearanceReadings readings_;
     bool portalAnswered_ = false;
-    std::optional<ui::Appearance> themeLook_;
+    std::optional<ui::Appearance> themeLoaded_;
+    std::optional<ui::Appearance> darkVariantLoaded_;
+    std::unique_ptr<GtkThemeLook> darkVariant_;
     std::unique_ptr<GSettingsTheme> gsettings_;
     std::unique_ptr<XSettingsThemeWatch> xsettings_;
     std::unique_ptr<ConfigFilesWatch> kdeGlobals_;
+    std::unique_ptr<GtkThemeLook> theme_;
     std::shared_ptr<void> portal_;
     // Readings handed over after the object is gone are dropped.
     std::shared_ptr<DesktopAppearance*> self_ = std::make_shared<DesktopAppearance*>(this);

@@ -39,6 +39,8 @@ public:
                                                       Report report);
     ~XSettingsThemeWatch();
     XSettingsThemeWatch(const XSettingsThemeWatch&) = delete;
+    // The setting as last read, before its report reaches the main loop.
+    std::optional<std::string> reading() const { return reported_.value_or(std::nullopt); }
     XSettingsThemeWatch& operator=(const XSettingsThemeWatch&) = delete;
 
 private:

@@ -61,7 +61,12 @@ ConfigFilesWatch::~ConfigFilesWatch() {
 }
 
 void ConfigFilesWatch::setFolders(std::vector<std::filesystem::path> folders) {
+    setFiles(std::move(folders), names_);
+}
+
+void ConfigFilesWatch::setFiles(std::vector<std::filesystem::path> folders, std::vector<std::string> names) {
     folders_ = std::move(folders);
+    names_ = std::move(names);
     if (inotify_ >= 0 && !arm()) lookInstead();
     if (looking_) lastStamps_ = stamps();
 }

@@ -44,6 +44,8 @@ public:
     // Watches these folders from now on in place of those before, also from
     // within `changed` (a folder no longer listed may still wake it once).
     void setFolders(std::vector<std::filesystem::path> folders);
+    // The same, with other names of files too.
+    void setFiles(std::vector<std::filesystem::path> folders, std::vector<std::string> names);
 
 private:
     ConfigFilesWatch(RunLoop& loop, Log& log, std::vector<std::filesystem::path> folders,

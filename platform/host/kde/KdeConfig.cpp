@@ -104,6 +104,15 @@ ui::Appearance colorSchemeLook(const std::vector<std::filesystem::path>& configF
     return ui::Appearance::Light;
 }
 
+SchemeFiles colorSchemeFiles(const std::vector<std::filesystem::path>& configFolders,
+                             const std::vector<std::filesystem::path>& dataFolders) {
+    SchemeFiles files{configFolders, {"kdeglobals"}};
+    for (const auto& folder : dataFolders) files.folders.push_back(folder / "color-schemes");
+    const auto scheme = configValue(configFolders, "kdeglobals", "General", "ColorScheme");
+    if (scheme && !scheme->empty()) files.names.push_back(*scheme + ".colors");
+    return files;
+}
+
 std::string plasmaStyleName(const std::vector<std::filesystem::path>& configFolders,
                             const std::vector<std::filesystem::path>& dataFolders) {
     constexpr const char* kDefault = "default";

@@ -27,6 +27,17 @@ std::optional<std::string> configValue(const std::vector<std::filesystem::path>&
 ui::Appearance colorSchemeLook(const std::vector<std::filesystem::path>& configFolders,
                                const std::vector<std::filesystem::path>& dataFolders);
 
+// The files the colour scheme is read from, to be watched: kdeglobals in the
+// configuration folders and the named scheme's own file in each data folder's
+// color-schemes (a person saving changes to the scheme in use edits it there).
+struct SchemeFiles {
+    std::vector<std::filesystem::path> folders;
+    std::vector<std::string> names;
+    bool operator==(const SchemeFiles&) const = default;
+};
+SchemeFiles colorSchemeFiles(const std::vector<std::filesystem::path>& configFolders,
+                             const std::vector<std::filesystem::path>& dataFolders);
+
 // The Plasma style Plasma draws: plasmarc's [Theme] name as it cascades,
 // where a data folder holds that style (its metadata), else the default one.
 std::string plasmaStyleName(const std::vector<std::filesystem::path>& configFolders,

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/host/appearance/GtkThemeLook.h"
+
 namespace platform::host::panel {
 
 namespace {
@@ -32,8 +34,11 @@ ui::Appearance panelLookOf(const PanelLookFacts& facts) {
             return ui::Appearance::Dark;
         case PanelKind::Plasma:
             return facts.plasmaStyle;
-        case PanelKind::Xfce:
-            return facts.gtkTheme.value_or(facts.desktop);
+        case PanelKind::Xfce: {
+            if (facts.xfcePanel.kind == XfcePanelBackground::Kind::Colour) return lookOfBackground(facts.xfcePanel.colour);
+            const auto theme = facts.xfcePanel.darkVariant && facts.gtkThemeDark ? facts.gtkThemeDark : facts.gtkTheme;
+            return theme.value_or(facts.desktop);
+        }
         case PanelKind::Other:
             break;
     }

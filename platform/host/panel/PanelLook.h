@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/host/panel/XfcePanelBackground.h"
 #include "platform/ui/Appearance.h"
 
 namespace platform::host::panel {
@@ -19,14 +20,19 @@ PanelKind panelKindOf(std::string_view watcherProgram, std::string_view currentD
 struct PanelLookFacts {
     PanelKind panel = PanelKind::Other;
     ui::Appearance plasmaStyle = ui::Appearance::Light;  // Plasma's panel, as its files say
-    std::optional<ui::Appearance> gtkTheme;     // the look the GTK theme's name says
+    std::optional<ui::Appearance> gtkTheme;     // how the GTK theme draws windows, as read
+    std::optional<ui::Appearance> gtkThemeDark; // the same for its dark variant, where it was read
+    XfcePanelBackground xfcePanel;              // Xfce's panel, as its settings say
     ui::Appearance desktop = ui::Appearance::Light;      // the desktop's light or dark preference
 };
 
 // The panel's look, which the status icon's ink must read on; not the
 // application's style. The shell's top bar is dark in both of its styles;
-// Plasma's panel follows the Plasma style; Xfce's panel is drawn with the GTK
-// theme; any other panel follows the desktop's preference.
+// Plasma's panel follows the Plasma style; Xfce's panel is drawn in a colour
+// of its own where its settings give one, else with the GTK theme (in its
+// dark variant where the panel's dark mode asks for it; a picture behind it is
+// not read, the theme is taken); any other panel follows the desktop's
+// preference.
 ui::Appearance panelLookOf(const PanelLookFacts& facts);
 
 }  // namespace platform::host::panel

@@ -1,7 +1,9 @@
 #include "platform/host/panel/PanelLookSource.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/host/files/ConfigFilesWatch.h"
 #include "platform/host/kde/KdeConfig.h"
+#include "platform/host/xfce/XfconfChannel.h"
 #include "platform/ui/Changes.h"
 
 namespace platform::host::panel {
@@ -14,31 +16,50 @@ PanelLookSource::~PanelLookSource() = default;
 ui::Appearance PanelLookSource::lookFor(const std::string& watcherProgram) {
     PanelLookFacts facts;
     facts.panel = panelKindOf(watcherProgram, desktop_.currentDesktop);
-    facts.gtkTheme = desktop_.gtkTheme ? desktop_.gtkTheme() : std::nullopt;
+    facts.gtkTheme = desktop_.gtkTheme ? desktop_.gtkTheme(false) : std::nullopt;
     facts.desktop = desktop_.preference ? desktop_.preference() : ui::Appearance::Light;
-    // Plasma's files are read only where they matter.
+    // Plasma's files and Xfce's settings are read only where they matter.
     if (facts.panel == PanelKind::Plasma) {
         followPlasma();
         facts.plasmaStyle = *plasmaStyle_;
     }
+    if (facts.panel == PanelKind::Xfce) {
+        followXfce();
+        facts.xfcePanel = xfcePanel_;
+        if (xfcePanel_.darkVariant && desktop_.gtkTheme) facts.gtkThemeDark = desktop_.gtkTheme(true);
+    }
     return panelLookOf(facts);
+}
+
+void PanelLookSource::followXfce() {
+    if (xfceSettings_ || desktop_.bus == nullptr) return;
+    xfceSettings_ = xfce::followXfconfChannel(*desktop_.bus, "xfce4-panel", [this](const xfce::XfconfProperties& settings) {
+        const XfcePanelBackground background = xfcePanelBackgroundOf(settings);
+        if (std::string said = describe(background); said != xfceSaid_) {
+            log_.write(said);
+            xfceSaid_ = std::move(said);
+        }
+        if (background == xfcePanel_) return;
+        xfcePanel_ = background;
+        ui::announceInterfaceChange();
+    });
 }
 
 void PanelLookSource::followPlasma() {
     if (plasmaStyle_) return;
     styleName_ = kde::plasmaStyleName(desktop_.configFolders, desktop_.dataFolders);
     // Watched before the first read: nothing written in between goes unseen.
-    watch_ = ConfigFilesWatch::start(loop_, log_, plasmaFolders(),
-                                     {"plasmarc", "kdeglobals", "colors", "metadata.json", "metadata.desktop"},
-                                     [this] { readPlasma(); });
+    watched_ = plasmaFiles();
+    watch_ = ConfigFilesWatch::start(loop_, log_, watched_.folders, watched_.names, [this] { readPlasma(); });
     plasmaStyle_ = kde::plasmaStyleLook(desktop_.configFolders, desktop_.dataFolders);
 }
 
 void PanelLookSource::readPlasma() {
-    // Another style drawn: its own files are watched from now on.
-    if (auto name = kde::plasmaStyleName(desktop_.configFolders, desktop_.dataFolders); name != styleName_) {
-        styleName_ = std::move(name);
-        watch_->setFolders(plasmaFolders());
+    // Another style or colour scheme: its own files are watched from now on.
+    styleName_ = kde::plasmaStyleName(desktop_.configFolders, desktop_.dataFolders);
+    if (auto files = plasmaFiles(); files != watched_) {
+        watched_ = std::move(files);
+        watch_->setFiles(watched_.folders, watched_.names);
     }
     const ui::Appearance style = kde::plasmaStyleLook(desktop_.configFolders, desktop_.dataFolders);
     if (style == plasmaStyle_) return;
@@ -46,10 +67,12 @@ void PanelLookSource::readPlasma() {
     ui::announceInterfaceChange();
 }
 
-std::vector<std::filesystem::path> PanelLookSource::plasmaFolders() const {
-    std::vector<std::filesystem::path> folders = desktop_.configFolders;
-    for (auto& folder : kde::plasmaStyleFolders(desktop_.dataFolders, styleName_)) folders.push_back(std::move(folder));
-    return folders;
+// plasmarc and the colour scheme's files, and the drawn style's own.
+kde::SchemeFiles PanelLookSource::plasmaFiles() const {
+    kde::SchemeFiles files = kde::colorSchemeFiles(desktop_.configFolders, desktop_.dataFolders);
+    for (auto& folder : kde::plasmaStyleFolders(desktop_.dataFolders, styleName_)) files.folders.push_back(std::move(folder));
+    for (const char* name : {"plasmarc", "colors", "metadata.json", "metadata.desktop"}) files.names.emplace_back(name);
+    return files;
 }
 
 }  // namespace platform::host::panel

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/kde/KdeConfig.h"
 #include "platform/host/panel/PanelLook.h"
 
 namespace platform {
@@ -18,22 +19,31 @@ namespace platform::host {
 class ConfigFilesWatch;
 }
 
+namespace platform::host::dbus {
+class BusConnections;
+}
+
 namespace platform::host::panel {
 
 // Gathers the facts of the panel's look on the running desktop. Plasma's
 // files (plasmarc and kdeglobals in the configuration folders, the drawn
-// style's own files in the data folders) are read once its panel is first
+// style's own files and the colour scheme's file in the data folders) are read once its panel is first
 // asked for and again whenever one of them changes, also where it did not
 // exist yet (the interface is then told of a change, so the icon is drawn
-// anew); nothing is watched on the other desktops.
+// anew). Xfce's panel settings (its dark mode, each panel's background) are
+// read once its panel is first asked for and followed as the settings daemon
+// says they change; nothing is watched on the other desktops.
 class PanelLookSource {
 public:
     struct Desktop {
         std::vector<std::filesystem::path> configFolders;  // files::configurationFolders
         std::vector<std::filesystem::path> dataFolders;    // files::dataFolders
         std::string currentDesktop;          // XDG_CURRENT_DESKTOP
-        std::function<std::optional<ui::Appearance>()> gtkTheme;
+        // How the GTK theme draws windows in a running program, in its dark
+        // variant where asked.
+        std::function<std::optional<ui::Appearance>(bool darkVariant)> gtkTheme;
         std::function<ui::Appearance()> preference;
+        dbus::BusConnections* bus = nullptr;  // where Xfce's panel settings are asked; none: not read
     };
     PanelLookSource(RunLoop& loop, Log& log, Desktop desktop);
     ~PanelLookSource();
@@ -46,14 +56,19 @@ public:
 private:
     void followPlasma();
     void readPlasma();
-    std::vector<std::filesystem::path> plasmaFolders() const;
+    kde::SchemeFiles plasmaFiles() const;
+    void followXfce();
 
     RunLoop& loop_;
     Log& log_;
     Desktop desktop_;
     std::string styleName_;  // the Plasma style drawn
     std::optional<ui::Appearance> plasmaStyle_;
+    kde::SchemeFiles watched_;
     std::unique_ptr<ConfigFilesWatch> watch_;
+    XfcePanelBackground xfcePanel_;
+    std::string xfceSaid_;
+    std::shared_ptr<void> xfceSettings_;
 };
 
 }  // namespace platform::host::panel

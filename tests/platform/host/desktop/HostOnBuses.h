@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/Platform.h"
 #include "platform/foundation/Clock.h"
@@ -83,3 +85,11 @@ struct HostOnBuses {
     platform::Platform platform;
     std::unique_ptr<platform::host::dbus::BusConnections> bus;
 };
+
+// How many of the captured log's lines say the text.
+inline int linesSaying(const platform::Log& log, std::string_view text) {
+    const auto lines = log.lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [text](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    }));
+}

@@ -7,13 +7,17 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/host/appearance/DesktopAppearance.h"
 #include "platform/host/appearance/PortalAppearance.h"
 #include "platform/host/dbus/BusConnections.h"
+#include "platform/host/panel/PanelLookSource.h"
 #include "platform/ui/Application.h"
+#include "tests/platform/host/GtkThemes.h"
 #include "tests/platform/host/XSettingsManager.h"
 #include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/HostOnBuses.h"
@@ -22,6 +26,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using platform::host::AppearanceReadings;
 using platform::host::DesktopAppearance;
 using platform::ui::Appearance;
@@ -76,28 +81,33 @@ TEST(PortalAppearanceTest, WithoutThePortalTheLookStaysLightAndTheLogSaysSoOnce)
     EXPECT_EQ(host.platform.application->systemAppearance(), Appearance::Light);
 }
 
-// Which source wins when several tell.
-TEST(PortalAppearanceTest, ThePortalFirstThenTheColourSchemeThenTheThemesName) {
+// Which source wins when several tell; the theme by how it draws windows,
+// whatever its name.
+TEST(PortalAppearanceTest, ThePortalFirstThenTheColourSchemeThenTheThemesColours) {
     const auto dark = Appearance::Dark, light = Appearance::Light;
+    const std::optional<Appearance> unread;
     const struct {
-        AppearanceReadings readings;
+        std::optional<std::uint32_t> portal;
+        std::optional<std::string> colorScheme;
+        std::optional<Appearance> themeDrawn;
         std::optional<Appearance> look;
     } cases[] = {
-        {{}, std::nullopt},
-        {{1u, "prefer-light", "Adwaita", "Adwaita"}, dark},
-        {{2u, "prefer-dark", "Adwaita-dark", "Adwaita-dark"}, light},
-        {{0u, "prefer-dark", "Adwaita", "Adwaita"}, dark},
-        {{0u, "prefer-light", "Adwaita-dark", std::nullopt}, light},
-        {{std::nullopt, "default", "Adwaita-dark", "Adwaita"}, dark},
-        {{std::nullopt, "default", "Greybird", "Adwaita-dark"}, light},
-        {{std::nullopt, "default", std::nullopt, "Yaru-Dark"}, dark},
-        {{std::nullopt, std::nullopt, "HighContrast", std::nullopt}, light},
-        {{std::nullopt, "default", "", ""}, std::nullopt},
+        {std::nullopt, std::nullopt, unread, std::nullopt},
+        {1u, "prefer-light", light, dark},
+        {2u, "prefer-dark", dark, light},
+        {0u, "prefer-dark", light, dark},
+        {0u, "prefer-light", dark, light},
+        {std::nullopt, "default", dark, dark},
+        {std::nullopt, "default", light, light},
+        {std::nullopt, "default", unread, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::host::appearanceOf(c.readings), c.look)
-            << c.readings.portalScheme.value_or(99) << " " << c.readings.colorScheme.value_or("-") << " "
-            << c.readings.xsettingsTheme.value_or("-") << " " << c.readings.gtkTheme.value_or("-");
+        AppearanceReadings readings;
+        readings.portalScheme = c.portal;
+        readings.colorScheme = c.colorScheme;
+        readings.themeDrawn = c.themeDrawn;
+        EXPECT_EQ(platform::host::appearanceOf(readings), c.look)
+            << c.portal.value_or(99) << " " << c.colorScheme.value_or("-") << " " << (c.themeDrawn == dark);
     }
 }
 
@@ -112,16 +122,16 @@ TEST(PortalAppearanceTest, TheRunningDesktopsOwnSettingWinsOverThePortal) {
         AppearanceReadings readings;
         std::optional<Appearance> look;
     } cases[] = {
-        {"GNOME", {2u, "prefer-dark", std::nullopt, "Adwaita"}, dark},
-        {"ubuntu:GNOME", {1u, "prefer-light", std::nullopt, "Adwaita"}, light},
-        {"GNOME", {1u, "default", std::nullopt, "Adwaita"}, light},
-        {"GNOME", {2u, "default", std::nullopt, "Adwaita-dark"}, dark},
+        {"GNOME", {2u, "prefer-dark", std::nullopt, "Adwaita", light}, dark},
+        {"ubuntu:GNOME", {1u, "prefer-light", std::nullopt, "Adwaita", dark}, light},
+        {"GNOME", {1u, "default", std::nullopt, "Adwaita", light}, light},
+        {"GNOME", {2u, "default", std::nullopt, "Adwaita-dark", dark}, dark},
         // An older GNOME without a colour scheme: its theme.
-        {"GNOME", {1u, std::nullopt, std::nullopt, "Adwaita"}, light},
-        {"KDE", {2u, "prefer-light", "Breeze", "Breeze", OwnSettings::None, dark}, dark},
-        {"KDE", {1u, "prefer-dark", "Breeze", "Breeze", OwnSettings::None, light}, light},
+        {"GNOME", {1u, std::nullopt, std::nullopt, "Adwaita", light}, light},
+        {"KDE", {2u, "prefer-light", "Breeze", "Breeze", light, OwnSettings::None, dark}, dark},
+        {"KDE", {1u, "prefer-dark", "Breeze", "Breeze", dark, OwnSettings::None, light}, light},
         // Elsewhere the portal first, as before.
-        {"XFCE", {1u, "prefer-light", "Greybird", "Greybird"}, dark},
+        {"XFCE", {1u, "prefer-light", "Greybird", "Greybird", light}, dark},
     };
     for (const auto& c : cases) {
         AppearanceReadings readings = c.readings;
@@ -167,8 +177,11 @@ TEST(PortalAppearanceTest, WithoutThePortalTheDesktopsGSettingsAreReadAndFollowe
     g_settings_schema_unref(schema);
     GSettings* desktop = g_settings_new("org.gnome.desktop.interface");
     g_settings_set_string(desktop, "gtk-theme", "Adwaita-dark");
+    XvfbDisplay display;
+    ASSERT_TRUE(display.ready());
 
-    const auto followed = DesktopAppearance::follow(*host.bus, application, {nullptr, true});
+    const auto followed =
+        DesktopAppearance::follow(*host.bus, application, {nullptr, true, "", {}, {}, themeReaderOn(display)});
     const auto lookIs = [&](Appearance look) {
         return host.runUntil([&] {
             while (g_main_context_iteration(nullptr, FALSE)) {
@@ -191,33 +204,111 @@ TEST(PortalAppearanceTest, WithoutThePortalTheDesktopsGSettingsAreReadAndFollowe
 TEST(PortalAppearanceTest, WithoutThePortalTheXSettingsManagersThemeIsReadAndFollowed) {
     XvfbDisplay display;
     ASSERT_TRUE(display.ready());
+    ThemeHome home;
+    writeThemeFile(home.userThemes() / "Nightfall/gtk-3.0/gtk.css", kDarkWindow);
     HostOnBuses host({}, HostOnBuses::With::InterfaceServices);
     ASSERT_TRUE(host.buses.ready() && host.platform.application);
     auto& application = *host.platform.application;
-    const auto followed = DesktopAppearance::follow(*host.bus, application, {display.name().c_str(), false});
+    const DesktopAppearance::Sources sources{display.name().c_str(), false, "", {}, {}, themeReaderOn(display)};
+    const auto followed = DesktopAppearance::follow(*host.bus, application, sources);
     const auto lookIs = [&](Appearance look) {
-        return host.runUntil([&] { return application.systemAppearance() == look; });
+        return host.runUntil([&] { return application.systemAppearance() == look; }, std::chrono::seconds(20));
     };
     // No manager yet: nothing to read, and the watch waits for one.
     EXPECT_TRUE(host.runUntil([&] { return host.platform.log->contains("no light or dark preference"); }));
     XSettingsManager manager(display.name(), "Net/ThemeName");
     manager.start("Adwaita-dark");
     EXPECT_TRUE(lookIs(Appearance::Dark));
-    manager.set("Greybird");
-    EXPECT_TRUE(lookIs(Appearance::Light));
     manager.set("Greybird-dark");
-    EXPECT_TRUE(lookIs(Appearance::Dark));
+    EXPECT_TRUE(lookIs(Appearance::Light)) << "not installed: GTK's default theme is drawn";
+    manager.set("Nightfall");
+    EXPECT_TRUE(lookIs(Appearance::Dark)) << "a dark theme of a neutral name";
+    EXPECT_EQ(followed->themeLook(), Appearance::Dark);
     // Once the manager is gone nobody tells: the light look.
     manager.quit();
     EXPECT_TRUE(lookIs(Appearance::Light));
 
-    // Another manager is heard, and read at once by a watch that starts while it runs.
+    // Another manager is heard, and read at once by a watch that starts while
+    // it runs: the theme's look is there before the launch goes on to show anything.
     XSettingsManager next(display.name(), "Net/ThemeName");
-    next.start("Adwaita-dark");
+    next.start("Nightfall");
     EXPECT_TRUE(lookIs(Appearance::Dark));
     application.setSystemAppearance(Appearance::Light);
-    const auto again = DesktopAppearance::follow(*host.bus, application, {display.name().c_str(), false});
-    EXPECT_TRUE(lookIs(Appearance::Dark));
+    const auto again = DesktopAppearance::follow(*host.bus, application, sources);
+    EXPECT_EQ(application.systemAppearance(), Appearance::Dark);
+}
+
+// The theme in use installed and edited in place while chosen: Korvane's
+// own look follows its files (its GTK reloads the theme when the look is
+// set), but a panel drawn with the theme keeps what its GTK loaded when the
+// theme was last chosen, until it is chosen again. The dark variant, for a
+// panel that prefers it, is read as such.
+TEST(PortalAppearanceTest, AThemeEditedWhileChosenIsFollowedByKorvaneAndByXfcesPanelOnlyOnceChosenAgain) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.ready());
+    ThemeHome home;
+    writeThemeFile(home.userThemes() / "Dusk/gtk-3.0/gtk.css", kLightWindow);
+    writeThemeFile(home.userThemes() / "Dusk/gtk-3.0/gtk-dark.css", kDarkWindow);
+    HostOnBuses host({}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.application);
+    auto& application = *host.platform.application;
+    XSettingsManager manager(display.name(), "Net/ThemeName");
+    manager.start("Midnight");
+    const auto followed = DesktopAppearance::follow(*host.bus, application,
+                                                    {display.name().c_str(), false, "XFCE", {}, {}, themeReaderOn(display)});
+    platform::host::panel::PanelLookSource panel(
+        *host.platform.runLoop, *host.platform.log,
+        {{}, {}, "XFCE",
+         [&](bool dark) { return dark ? followed->darkVariantLook() : followed->themeLook(); }, nullptr, nullptr});
+    const auto looksAre = [&](Appearance own, Appearance ofPanel) {
+        return host.runUntil([&] { return application.systemAppearance() == own && panel.lookFor("xfce4-panel") == ofPanel; },
+                             std::chrono::seconds(20));
+    };
+    EXPECT_TRUE(looksAre(Appearance::Light, Appearance::Light)) << "not installed: GTK's default theme";
+    writeThemeFile(home.userThemes() / "Midnight/gtk-3.0/gtk.css", kDarkWindow);
+    EXPECT_TRUE(looksAre(Appearance::Dark, Appearance::Light)) << "installed while chosen";
+    manager.set("Adwaita");
+    EXPECT_TRUE(looksAre(Appearance::Light, Appearance::Light));
+    manager.set("Midnight");
+    EXPECT_TRUE(looksAre(Appearance::Dark, Appearance::Dark)) << "chosen again";
+    std::ofstream(home.userThemes() / "Midnight/gtk-3.0/gtk.css") << kLightWindow;
+    EXPECT_TRUE(looksAre(Appearance::Light, Appearance::Dark)) << "edited in place while chosen";
+
+    manager.set("Dusk");
+    EXPECT_TRUE(looksAre(Appearance::Light, Appearance::Light));
+    EXPECT_TRUE(host.runUntil([&] { return followed->darkVariantLook() == Appearance::Dark; }, std::chrono::seconds(20)))
+        << "its dark variant";
+    EXPECT_EQ(followed->themeLook(), Appearance::Light);
+}
+
+// KDE's colour scheme named in kdeglobals without its colours (as a Global
+// Theme leaves it) is read from the scheme's own file, which a person saving
+// changes to the scheme in use edits in place: the application's look and a
+// Plasma panel drawn in the scheme's colours follow it, and the scheme's file
+// is watched anew when another scheme is chosen.
+TEST(PortalAppearanceTest, KdesColourSchemeFileEditedInPlaceIsFollowed) {
+    TemporaryFolder root;
+    const fs::path config = root.path() / "config", data = root.path() / "share";
+    root.write("config/kdeglobals", "[General]\nColorScheme=Harbour\n");
+    root.write("share/color-schemes/Harbour.colors", "[Colors:Window]\nBackgroundNormal=239,240,241\n");
+    root.write("share/color-schemes/Lagoon.colors", "[Colors:Window]\nBackgroundNormal=250,250,250\n");
+    root.write("share/plasma/desktoptheme/default/metadata.json", "{}");
+    HostOnBuses host({}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.application);
+    auto& application = *host.platform.application;
+    const auto followed = DesktopAppearance::follow(*host.bus, application, {nullptr, false, "KDE", {config}, {data}});
+    platform::host::panel::PanelLookSource panel(*host.platform.runLoop, *host.platform.log,
+                                                 {{config}, {data}, "KDE", nullptr, nullptr});
+    const auto bothAre = [&](Appearance look) {
+        return host.runUntil([&] { return application.systemAppearance() == look && panel.lookFor("plasmashell") == look; });
+    };
+    EXPECT_TRUE(bothAre(Appearance::Light));
+    std::ofstream(data / "color-schemes/Harbour.colors") << "[Colors:Window]\nBackgroundNormal=35,38,41\n";
+    EXPECT_TRUE(bothAre(Appearance::Dark)) << "the scheme in use edited in place";
+    root.write("config/kdeglobals", "[General]\nColorScheme=Lagoon\n");
+    EXPECT_TRUE(bothAre(Appearance::Light)) << "another scheme chosen";
+    std::ofstream(data / "color-schemes/Lagoon.colors") << "[Colors:Window]\nBackgroundNormal=20,20,20\n";
+    EXPECT_TRUE(bothAre(Appearance::Dark)) << "the scheme now in use edited in place";
 }
 
 TEST(PortalAppearanceTest, TheXSettingsBlobIsReadDefensively) {

@@ -22,13 +22,6 @@ using platform::system::AssertionType;
 
 constexpr const char* kKorvaneInhibitors = "sorted(inhibitors('Korvane'))";
 
-int linesSaying(const platform::Log& log, std::string_view text) {
-    const auto lines = log.lines();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [text](const std::string& line) {
-        return line.find(text) != std::string::npos;
-    }));
-}
-
 std::string allLines(const platform::Log& log) {
     std::string all;
     for (const auto& line : log.lines()) all += line + "\n";

@@ -5,7 +5,7 @@ Usage: desktop_buses.py SERVICE...  (logind, upower, notifications,
 gnome-screensaver, screensaver, mutter-idle, gnome-session, networkmanager,
 resolved, bluez, sni-watcher, sni-watcher-dropping, sni-watcher-deaf,
 portal-settings, portal-settings-old, portal-shortcuts, portal-remote-desktop,
-portal-remote-desktop-v1, slow-korvane, busy-korvane)
+portal-remote-desktop-v1, slow-korvane, busy-korvane, xfconf)
 
 Prints "READY <system address> <session address>" once everything answers,
 then runs each line read from standard input as a Python expression or
@@ -58,6 +58,7 @@ PORTAL_CREATE_SESSION = ('CreateSession', 'a{sv}', 'o',
     '[dbus.UInt32(0), {"session_handle": dbus.String(session, variant_level=1)}]); '
     'ret = handle')
 PORTAL_SESSION = 'org.freedesktop.portal.Session'
+XFCONF = 'org.xfce.Xfconf'
 
 # The watchers, by how many of the first registrations they take they list none.
 SNI_WATCHERS = {'sni-watcher': 0, 'sni-watcher-dropping': 1, 'sni-watcher-deaf': 1000}
@@ -197,6 +198,25 @@ def start(service):
             ('NotifyPointerMotion', 'oa{sv}dd', '', ''),
         ], dbus_interface=MOCK)
         answer_remote_desktop_start(0 if version == 2 else None)
+    elif service == 'xfconf':
+        # Xfce's settings daemon: each channel's properties, a change said
+        # with PropertyChanged (channel, property, value), a removal with
+        # PropertyRemoved.
+        obj = spawn_plain(XFCONF, '/org/xfce/Xfconf', XFCONF)
+        obj.AddMethods(XFCONF, [
+            ('GetAllProperties', 'ss', 'a{sv}',
+             'ret = dbus.Dictionary({}, signature="sv")\n'
+             'for (channel, name), value in getattr(self, "xfconf", {}).items():\n'
+             '    if channel == args[0] and name.startswith(args[1]):\n'
+             '        ret[name] = value'),
+            ('SetProperty', 'ssv', '',
+             'self.xfconf = getattr(self, "xfconf", {}); self.xfconf[(args[0], args[1])] = args[2]; '
+             f'self.EmitSignal("{XFCONF}", "PropertyChanged", "ssv", args)'),
+            ('ResetProperty', 'ssb', '',
+             'getattr(self, "xfconf", {}).pop((args[0], args[1]), None); '
+             f'self.EmitSignal("{XFCONF}", "PropertyRemoved", "ss", args[:2])'),
+        ], dbus_interface=MOCK)
+        mocks['xfconf'] = obj
     else:
         raise ValueError(f'unknown service {service}')
 
@@ -960,6 +980,33 @@ def close_portal_session(session):
     DBusTestCase.get_dbus(False).get_object(PORTAL, session).EmitSignal(
         PORTAL_SESSION, 'Closed', 'a{sv}', dbus.Array([dbus.Dictionary({}, signature='sv')], signature='v'),
         dbus_interface=MOCK)
+
+
+def xfconf_set(channel, prop, value):
+    """One of Xfce's settings: a bool, an int (kept unsigned), a float or a
+    list of floats (an array of doubles, as a panel's colour)."""
+    if isinstance(value, bool):
+        value = dbus.Boolean(value)
+    elif isinstance(value, int):
+        value = dbus.UInt32(value)
+    elif isinstance(value, float):
+        value = dbus.Double(value)
+    elif isinstance(value, list):
+        value = dbus.Array([dbus.Double(v, variant_level=1) if isinstance(v, float) else
+                            dbus.Int32(v, variant_level=1) for v in value], signature='v')
+    mocks['xfconf'].SetProperty(channel, prop, value, dbus_interface=XFCONF)
+
+
+def xfconf_reset(channel, prop):
+    mocks['xfconf'].ResetProperty(channel, prop, False, dbus_interface=XFCONF)
+
+
+def xfconf_channel(channel, properties):
+    """The channel holding these properties alone, each change said."""
+    for prop in mocks['xfconf'].GetAllProperties(channel, '/', dbus_interface=XFCONF):
+        xfconf_reset(channel, prop)
+    for prop, value in properties.items():
+        xfconf_set(channel, prop, value)
 
 
 def set_color_scheme(scheme, announce=True):
