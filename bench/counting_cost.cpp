@@ -6,11 +6,15 @@
 // from outside the process, beside a plain program doing the least that shows
 // the same change, started on the same desktop and measured over the same
 // windows. The median of the windows' ratios is printed, with each window's.
+// The counting windows start korvane and the plain window afresh for each
+// window, so that the median is one of process pairs.
 //
 // - The Statistics pane, chosen from the keyboard in the preferences window
 //   opened from the panel's menu, during a counted session; and the About
 //   window: each beside a plain C GTK window counting in one label
-//   (bench/plain_counting_window.c) on the same desktop.
+//   (bench/plain_counting_window.c) on the same desktop; the pane, whose total
+//   and average both change each second, also beside the plain window counting
+//   in two labels.
 // - Korvane's menu held open in the panel during a timed session (whose time
 //   only the menu shows: the time drawn into the panel's icon each minute is
 //   bench_running_cost's), beside a
@@ -22,7 +26,8 @@
 //
 // KORV_COST_WINDOWS (default 6) and KORV_COST_WINDOW_SECONDS (default 60) set
 // the windows; KORV_COST_LOAD=N runs N processes that keep a processor busy
-// beside them (a heavily loaded machine). One case alone:
+// beside them (a heavily loaded machine); KORV_COST_PROGRAM measures another
+// build of korvane (an earlier one, beside the same plain programs). One case alone:
 // --benchmark_filter=StatisticsPane (or AboutWindow, OpenMenu); several may run
 // side by side as programs of their own.
 
@@ -35,7 +40,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,57 +107,88 @@ struct Compared {
     pid_t plainPid;
 };
 
-// Measures each pair over the windows: each side's mean cost, and the median,
-// least and most of the windows' ratios. Each window is printed as it ends.
-void measureSideBySide(benchmark::State& state, const std::vector<Compared>& compared) {
+// The processes one window measures, and how they end once it is over.
+struct Round {
+    std::vector<Compared> compared;
+    std::function<void()> end;
+};
+// Starts the processes of one window; nullopt, with why, when they did not start.
+using StartRound = std::function<std::optional<Round>(std::string& failure)>;
+
+// Measures over the windows, each window's processes started by start: each
+// side's mean cost, and the median, least and most of the windows' ratios.
+// Each window is printed as it ends. Where start gives fresh processes each
+// time, the median is one of processes, not of one pair's windows: one
+// process's cost varies by more than a tenth with where it lands.
+void measureSideBySide(benchmark::State& state, const StartRound& start) {
     const int windows = fromEnvironment("KORV_COST_WINDOWS", 6);
     const double seconds = fromEnvironment("KORV_COST_WINDOW_SECONDS", 60);
     BusyLoad load(fromEnvironment("KORV_COST_LOAD", 0));
-    std::vector<pid_t> pids;
-    for (const Compared& pair : compared) {
-        pids.push_back(pair.pid);
-        pids.push_back(pair.plainPid);
-    }
-    std::vector<Cost> sums(pids.size());
-    std::vector<std::vector<double>> ratios(compared.size());
+    std::vector<std::string> names;
+    std::map<std::string, Cost> sums;
+    std::vector<std::vector<double>> ratios;
     double loads = 0;
     for (int window = 0; window < windows; ++window) {
+        std::string failure;
+        const std::optional<Round> round = start(failure);
+        if (!round) {
+            state.SkipWithError(failure.c_str());
+            return;
+        }
+        const std::vector<Compared>& compared = round->compared;
+        std::vector<pid_t> pids;
+        std::vector<std::string> who;
+        for (const Compared& pair : compared) {
+            for (const auto& [name, pid] : {std::pair{pair.name, pair.pid}, std::pair{pair.plainName, pair.plainPid}}) {
+                if (std::find(who.begin(), who.end(), name) == who.end()) {
+                    who.push_back(name);
+                    pids.push_back(pid);
+                }
+            }
+        }
         const auto costs = costsOver(seconds, pids);
+        round->end();
         const double load = loadAverage();
         loads += load / windows;
-        std::string line = "window " + std::to_string(window + 1) + "/" + std::to_string(windows) + " (load " +
-                           std::to_string(load).substr(0, 5) + "):";
-        for (size_t index = 0; index < compared.size(); ++index) {
-            const auto& ours = costs[2 * index];
-            const auto& plain = costs[2 * index + 1];
-            if (!ours || !plain || plain->processorMicroseconds <= 0) {
+        std::map<std::string, Cost> measured;
+        for (size_t index = 0; index < pids.size(); ++index) {
+            if (!costs[index] || costs[index]->processorMicroseconds <= 0) {
                 state.SkipWithError("the processes could not be measured");
                 return;
             }
-            ratios[index].push_back(ours->processorMicroseconds / plain->processorMicroseconds);
-            char figures[160];
-            snprintf(figures, sizeof figures, " %s %.0f / %s %.0f us/s = %.2fx;", compared[index].name.c_str(),
-                     ours->processorMicroseconds, compared[index].plainName.c_str(), plain->processorMicroseconds,
-                     ratios[index].back());
-            line += figures;
+            measured[who[index]] = *costs[index];
+            sums[who[index]].processorMicroseconds += costs[index]->processorMicroseconds / windows;
+            sums[who[index]].wakeups += costs[index]->wakeups / windows;
         }
-        for (size_t index = 0; index < pids.size(); ++index) {
-            sums[index].processorMicroseconds += costs[index]->processorMicroseconds / windows;
-            sums[index].wakeups += costs[index]->wakeups / windows;
+        ratios.resize(compared.size());
+        names.clear();
+        std::string line = "window " + std::to_string(window + 1) + "/" + std::to_string(windows) + " (load " +
+                           std::to_string(load).substr(0, 5) + "):";
+        for (size_t index = 0; index < compared.size(); ++index) {
+            const Compared& pair = compared[index];
+            const double ours = measured[pair.name].processorMicroseconds;
+            const double plain = measured[pair.plainName].processorMicroseconds;
+            ratios[index].push_back(ours / plain);
+            names.push_back(pair.name + "_per_" + pair.plainName);
+            char figures[200];
+            snprintf(figures, sizeof figures, " %s %.0f / %s %.0f us/s = %.2fx;", pair.name.c_str(), ours,
+                     pair.plainName.c_str(), plain, ratios[index].back());
+            line += figures;
         }
         fprintf(stderr, "%s\n", line.c_str());
     }
     state.counters["load_average"] = loads;
-    for (size_t index = 0; index < compared.size(); ++index) {
-        const Compared& pair = compared[index];
-        for (const auto& [who, cost] : {std::pair{pair.name, sums[2 * index]}, std::pair{pair.plainName, sums[2 * index + 1]}}) {
-            state.counters[who + "_cpu_us_per_s"] = cost.processorMicroseconds;
-            state.counters[who + "_wakeups_per_s"] = cost.wakeups;
-        }
-        const std::string ratio = pair.name + "_per_" + pair.plainName;
-        state.counters[ratio + "_median"] = median(ratios[index]);
-        state.counters[ratio + "_least"] = *std::min_element(ratios[index].begin(), ratios[index].end());
-        state.counters[ratio + "_most"] = *std::max_element(ratios[index].begin(), ratios[index].end());
+    for (const auto& [who, cost] : sums) {
+        state.counters[who + "_cpu_us_per_s"] = cost.processorMicroseconds;
+        state.counters[who + "_wakeups_per_s"] = cost.wakeups;
+    }
+    for (size_t index = 0; index < names.size(); ++index) {
+        state.counters[names[index] + "_median"] = median(ratios[index]);
+        state.counters[names[index] + "_least"] = *std::min_element(ratios[index].begin(), ratios[index].end());
+        state.counters[names[index] + "_most"] = *std::max_element(ratios[index].begin(), ratios[index].end());
+        fprintf(stderr, "%s: median %.2fx (%.2f-%.2f) over %d windows, load %.1f\n", names[index].c_str(),
+                median(ratios[index]), *std::min_element(ratios[index].begin(), ratios[index].end()),
+                *std::max_element(ratios[index].begin(), ratios[index].end()), windows, loads);
     }
 }
 
@@ -172,7 +211,9 @@ std::vector<std::string> korvaneEnvironment(const XfceDesktop& desktop, const fs
 // Korvane with the session's preferences on the desktop, once its launch is
 // over; a pid of -1 when it did not finish it.
 Started launchKorvane(const XfceDesktop& desktop, const fs::path& home, const DesktopBuses& system) {
-    Started korvane = spawn({KORV_PROGRAM_PATH}, korvaneEnvironment(desktop, home, system));
+    const char* program = getenv("KORV_COST_PROGRAM");
+    Started korvane = spawn({program != nullptr && *program != '\0' ? program : KORV_PROGRAM_PATH},
+                            korvaneEnvironment(desktop, home, system));
     if (korvane.pid < 0 || !waitForLog(korvane.log, "Korvane is running")) {
         endStarted(korvane);
         return {};
@@ -187,7 +228,10 @@ bool chooseFromMenu(const XfceDesktop& desktop, const std::string& label) {
 }
 
 // A counted session with a window of korvane's that counts each second,
-// opened from the panel's menu, beside the plain counting window.
+// opened from the panel's menu, beside the plain counting window; each window
+// of the measure starts both afresh. The Statistics pane changes two labels each
+// second (the total and the average), so it is also measured beside the plain
+// window counting in two.
 void countingWindowBesidePlain(benchmark::State& state, const std::string& entry, bool statisticsPane) {
     XfceDesktop desktop;
     if (!desktop.missing().empty()) {
@@ -196,35 +240,42 @@ void countingWindowBesidePlain(benchmark::State& state, const std::string& entry
     }
     DesktopBuses system{"logind"};
     const fs::path home = preparedHome(Session::Counted);
-    for (auto _ : state) {
+    const auto start = [&](std::string& failure) -> std::optional<Round> {
         Started korvane = launchKorvane(desktop, home, system);
         if (korvane.pid < 0) {
-            state.SkipWithError("korvane did not finish its launch");
-            break;
+            failure = "korvane did not finish its launch";
+            return std::nullopt;
         }
         if (!chooseFromMenu(desktop, entry)) {
-            state.SkipWithError(("the menu's " + entry + " could not be chosen").c_str());
+            failure = "the menu's " + entry + " could not be chosen";
             endStarted(korvane);
-            break;
+            return std::nullopt;
         }
         std::this_thread::sleep_for(std::chrono::seconds(2));
         if (statisticsPane && !chooseStatisticsPane(desktop.displayName(), korvane.pid)) {
-            state.SkipWithError("the Statistics pane could not be chosen");
+            failure = "the Statistics pane could not be chosen";
             endStarted(korvane);
-            break;
+            return std::nullopt;
         }
-        Started plain = spawn({KORV_COUNTING_WINDOW_PATH}, desktop.environment());
-        if (plain.pid < 0 || !waitForLog(plain.log, "READY")) {
-            state.SkipWithError("the plain counting window did not start");
-            endStarted(plain);
+        std::vector<Started> plains{spawn({KORV_COUNTING_WINDOW_PATH}, desktop.environment())};
+        if (statisticsPane) plains.push_back(spawn({KORV_COUNTING_WINDOW_PATH, "--two-labels"}, desktop.environment()));
+        const auto ended = [plains, korvane] {
+            for (const Started& plain : plains) endStarted(plain);
             endStarted(korvane);
-            break;
+        };
+        for (const Started& plain : plains) {
+            if (plain.pid < 0 || !waitForLog(plain.log, "READY")) {
+                failure = "the plain counting window did not start";
+                ended();
+                return std::nullopt;
+            }
         }
         std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
-        measureSideBySide(state, {{"korvane", korvane.pid, "plain_window", plain.pid}});
-        endStarted(plain);
-        endStarted(korvane);
-    }
+        Round round{{{"korvane", korvane.pid, "plain_window", plains[0].pid}}, ended};
+        if (statisticsPane) round.compared.push_back({"korvane", korvane.pid, "plain_two_labels", plains[1].pid});
+        return round;
+    };
+    for (auto _ : state) measureSideBySide(state, start);
     fs::remove_all(home);
 }
 
@@ -277,9 +328,12 @@ void BM_OpenMenuCountingBesidePlainItem(benchmark::State& state) {
             break;
         }
         std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
-        measureSideBySide(state, {{"korvane", korvane.pid, "plain_item", plain.pid},
-                                  {"tray", ours.trayPid(), "plain_tray", plains.trayPid()},
-                                  {"tray", ours.trayPid(), "same_menu_tray", copies.trayPid()}});
+        // The trays live as long as their desktops: one set of processes measured over every window.
+        const Round round{{{"korvane", korvane.pid, "plain_item", plain.pid},
+                           {"tray", ours.trayPid(), "plain_tray", plains.trayPid()},
+                           {"tray", ours.trayPid(), "same_menu_tray", copies.trayPid()}},
+                          [] {}};
+        measureSideBySide(state, [&](std::string&) { return std::optional<Round>(round); });
         for (XfceDesktop* desktop : {&ours, &plains, &copies}) desktop->closeMenu();
         ended();
     }

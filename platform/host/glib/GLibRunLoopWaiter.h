@@ -3,7 +3,10 @@
 #include <glib.h>
 
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
+#include <utility>
 
 #include "platform/foundation/RunLoop.h"
 
@@ -17,9 +20,16 @@ namespace platform::host {
 // A source dispatched here may run a nested modal run, which waits here again:
 // the context is acquired recursively and each wait keeps its own poll list.
 //
-// A watched descriptor is a source of the default context, so it is looked at
-// whoever iterates the context; GLib does not dispatch a source again while its
-// own dispatch runs.
+// The watched descriptors are looked at whoever iterates the context. They are
+// kept in one epoll set that the context polls as one descriptor, so that each
+// pass of the context (several a second while a window counts) looks at a few
+// descriptors, not at every socket and watcher the program holds. Each is armed
+// for one report at a time and armed again once its handler returns: a nested
+// run inside a handler serves the other watches but never that one again, and
+// a registration left behind by a descriptor closed before its unwatch (while a
+// duplicate keeps it open) reports once to no one and stays quiet. A
+// descriptor epoll refuses (a regular file, one already in the set under another
+// watch) gets a source of its own.
 class GLibRunLoopWaiter final : public RunLoopWaiter {
 public:
     GLibRunLoopWaiter();
@@ -34,8 +44,27 @@ public:
     void unwatch(uint64_t id) override;
 
 private:
+    struct Polled {
+        int fd;
+        short events;
+        std::shared_ptr<Ready> ready;  // held by a running call, so unwatch inside it is safe
+        bool running = false;
+    };
+    bool arm(uint64_t id, const Polled& polled, int operation) const;
+    // The epoll set's source: ready while reports wait, dispatching runs their handlers.
+    static gboolean epollSourceReady(GSource* source, gint* timeout);
+    static gboolean epollSourceChecked(GSource* source);
+    static gboolean dispatchPolled(GSource* source, GSourceFunc, gpointer);
+    static GSourceFuncs epollFuncs_;
+
     GMainContext* context_;
-    std::map<uint64_t, GSource*> watches_;
+    int epollFd_ = -1;
+    GSource* epollSource_ = nullptr;
+    std::map<uint64_t, Polled> polled_;
+    // Reports taken from the set and not yet handled: a nested run inside one
+    // handler handles the rest.
+    std::deque<std::pair<uint64_t, short>> reported_;
+    std::map<uint64_t, GSource*> ownSources_;
 };
 
 }  // namespace platform::host

@@ -2,8 +2,12 @@
 // the loop sleeps, in nested modal runs too, and the loop's own timers and
 // posts still wake it. Real time, every wait bounded by a stop timer.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <array>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -129,6 +133,82 @@ TEST_F(GLibLoop, WorkPostedByAGLibSourceWakesTheSleepingLoop) {
     // Not woken, it would have slept until the five-second stop.
     EXPECT_GE(ranAfter, 0.0);
     EXPECT_LT(ranAfter, 2.5);
+}
+
+// The descriptors GLib polls on each pass of the context.
+int polledDescriptors() {
+    GMainContext* context = g_main_context_default();
+    EXPECT_TRUE(g_main_context_acquire(context));
+    gint priority = 0, timeout = -1;
+    g_main_context_prepare(context, &priority);
+    std::array<GPollFD, 64> fds{};
+    const gint count = g_main_context_query(context, G_MAXINT, &timeout, fds.data(), static_cast<gint>(fds.size()));
+    g_main_context_check(context, priority, fds.data(), std::min<gint>(count, static_cast<gint>(fds.size())));
+    g_main_context_release(context);
+    return count;
+}
+
+// A source that only counts the context's passes.
+struct PassCounter {
+    PassCounter() {
+        static GSourceFuncs funcs = {[](GSource* source, gint* timeout) -> gboolean {
+                                         ++reinterpret_cast<Counting*>(source)->passes;
+                                         *timeout = -1;
+                                         return FALSE;
+                                     },
+                                     nullptr, [](GSource*, GSourceFunc, gpointer) -> gboolean { return TRUE; },
+                                     nullptr, nullptr, nullptr};
+        source = g_source_new(&funcs, sizeof(Counting));
+        g_source_attach(source, nullptr);
+    }
+    ~PassCounter() {
+        g_source_destroy(source);
+        g_source_unref(source);
+    }
+    int passes() const { return reinterpret_cast<Counting*>(source)->passes; }
+    struct Counting {
+        GSource source;
+        int passes;
+    };
+    GSource* source;
+};
+
+// The program watches a dozen descriptors (buses, watchers, its timers) and
+// GLib polls the context several times each second a window counts: the
+// watches are polled as one descriptor, however many there are.
+TEST_F(GLibLoop, WatchedDescriptorsArePolledAsOne) {
+    const int alone = polledDescriptors();
+    std::array<std::array<int, 2>, 8> pipes{};
+    for (auto& ends : pipes) {
+        ASSERT_EQ(pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK), 0);
+        loop.watch(ends[0], POLLIN, [](short) {});
+    }
+    EXPECT_EQ(polledDescriptors(), alone);
+    for (const auto& ends : pipes) {
+        close(ends[0]);
+        close(ends[1]);
+    }
+}
+
+// A descriptor closed before its unwatch while a duplicate keeps it open (a
+// child's copy, a dup): when it becomes ready, the loop neither runs the
+// ended watch nor spins on it.
+TEST_F(GLibLoop, ADescriptorClosedBeforeItsUnwatchLeavesTheLoopQuiet) {
+    std::array<int, 2> ends{};
+    ASSERT_EQ(pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK), 0);
+    const int kept = dup(ends[0]);
+    int runs = 0;
+    const uint64_t id = loop.watch(ends[0], POLLIN, [&](short) { ++runs; });
+    close(ends[0]);
+    loop.unwatch(id);
+    ASSERT_EQ(write(ends[1], "x", 1), 1);
+    PassCounter counter;
+    loop.runFor(0.2);
+    EXPECT_EQ(runs, 0);
+    // Waiting, a handful of passes; spinning, thousands.
+    EXPECT_LT(counter.passes(), 100);
+    close(kept);
+    close(ends[1]);
 }
 
 }  // namespace

@@ -213,6 +213,70 @@ TEST_P(RunLoopWatch, ManyWatchesRunOnlyTheReadyOnes) {
     }
 }
 
+// A handler that runs a modal run (an alert asked from a bus request): the
+// other watches are served inside it, the running one is not run again though
+// its descriptor stays ready, and the loop does not spin on it meanwhile.
+TEST_P(RunLoopWatch, ANestedRunInsideAHandlerServesTheOtherWatchesButNotThatOne) {
+    Pipe asking, answer;
+    int askingRuns = 0, answerRuns = 0;
+    int64_t response = 0;
+    loop->watch(asking.reader(), POLLIN, [&](short) {
+        ++askingRuns;
+        loop->scheduleTimer(0.05, false, [&](platform::Timer&) { answer.put(); }, {},
+                            platform::RunLoopMode::ModalPanel);
+        loop->scheduleTimer(3.0, false, [&](platform::Timer&) { loop->abortModal(); }, {},
+                            platform::RunLoopMode::ModalPanel);
+        response = loop->runModal([](RunLoop& l) { l.advanceBy(0.01); });
+        asking.drain();
+    });
+    loop->watch(answer.reader(), POLLIN, [&](short) {
+        ++answerRuns;
+        answer.drain();
+        loop->stopModal(9);
+    });
+    asking.put();
+    runUntil([&] { return response != 0; });
+    settle();
+    EXPECT_EQ(response, 9) << "the other watch ran inside the nested run";
+    EXPECT_EQ(askingRuns, 1);
+    EXPECT_EQ(answerRuns, 1);
+}
+
+// Descriptors a waiter may not be able to poll as the others: a regular file
+// (always ready), and one descriptor watched under two ids.
+TEST_P(RunLoopWatch, ARegularFileAndADescriptorWatchedTwiceRunTheirHandlers) {
+    char path[] = "/tmp/korv-watched-XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    unlink(path);
+    int fileRuns = 0;
+    uint64_t fileId = 0;
+    fileId = loop->watch(file, POLLIN, [&](short revents) {
+        ++fileRuns;
+        EXPECT_NE(revents & POLLIN, 0);
+        loop->unwatch(fileId);
+    });
+    Pipe pipe;
+    int firstRuns = 0, secondRuns = 0;
+    std::array<uint64_t, 2> ids{};
+    ids[0] = loop->watch(pipe.reader(), POLLIN, [&](short) {
+        ++firstRuns;
+        loop->unwatch(ids[0]);
+    });
+    ids[1] = loop->watch(pipe.reader(), POLLIN, [&](short) {
+        ++secondRuns;
+        loop->unwatch(ids[1]);
+    });
+    pipe.put();
+    runUntil([&] { return fileRuns == 1 && firstRuns == 1 && secondRuns == 1; });
+    settle();
+    EXPECT_EQ(fileRuns, 1);
+    EXPECT_EQ(firstRuns, 1);
+    EXPECT_EQ(secondRuns, 1);
+    EXPECT_EQ(loop->watchCount(), 0U);
+    close(file);
+}
+
 INSTANTIATE_TEST_SUITE_P(Waiters, RunLoopWatch, ::testing::Values(Waiter::Poll, Waiter::GLib, Waiter::Virtual),
                          [](const auto& info) {
                              switch (info.param) {
