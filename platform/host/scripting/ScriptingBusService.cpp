@@ -41,6 +41,7 @@ struct Caller {
 struct WhoCalls {
     ScriptingBusService::Shared* shared;
     std::string sender;
+    bool askedAgain = false;
     sd_bus_slot* slot = nullptr;
     ~WhoCalls() { sd_bus_slot_unref(slot); }
 };
@@ -157,6 +158,8 @@ void refuse(const Shared& shared, sd_bus_message* call, bool otherUser) {
     sd_bus_reply_method_errorf(call, ScriptingBusService::kBusyError, "%s", kNotToldInTime);
 }
 
+bool askWhoCalls(sd_bus* bus, Shared* shared, const char* sender, bool again);
+
 // The bus's answer to who a caller is: its waiting calls are performed or
 // refused. Without an answer nothing is remembered, and its next call asks again.
 int heardWhoCalls(sd_bus_message* answer, void* userdata, sd_bus_error*) {
@@ -164,6 +167,14 @@ int heardWhoCalls(sd_bus_message* answer, void* userdata, sd_bus_error*) {
     const std::unique_ptr<WhoCalls> asked = std::move(shared.asking.extract(static_cast<WhoCalls*>(userdata)).mapped());
     const auto found = shared.callers.find(asked->sender);
     if (found == shared.callers.end()) return 0;
+    // The time is counted from the question, also while this program's own
+    // loop was held elsewhere (its first window being built): the bus's answer
+    // may be waiting unread. Asked once more, such an answer comes at once; a
+    // bus that is really late is late again.
+    if (!asked->askedAgain && sd_bus_message_is_method_error(answer, SD_BUS_ERROR_NO_REPLY) &&
+        askWhoCalls(sd_bus_message_get_bus(answer), &shared, asked->sender.c_str(), true)) {
+        return 0;
+    }
     uint32_t uid = 0;
     std::optional<bool> thisUser;
     if (!sd_bus_message_is_method_error(answer, nullptr) && sd_bus_message_read(answer, "u", &uid) >= 0) {
@@ -188,14 +199,14 @@ int heardWhoCalls(sd_bus_message* answer, void* userdata, sd_bus_error*) {
 
 // Asks the bus who the sender is without waiting for it: a handler that
 // waited would let the calls arriving meanwhile pile up unread.
-bool askWhoCalls(sd_bus* bus, Shared* shared, const char* sender) {
+bool askWhoCalls(sd_bus* bus, Shared* shared, const char* sender, bool again) {
     sd_bus_message* question = nullptr;
     if (sd_bus_message_new_method_call(bus, &question, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                        "org.freedesktop.DBus", "GetConnectionUnixUser") < 0) {
         return false;
     }
     const dbus::Message held(question);
-    auto asked = std::make_unique<WhoCalls>(WhoCalls{shared, sender});
+    auto asked = std::make_unique<WhoCalls>(WhoCalls{shared, sender, again});
     if (sd_bus_message_append(question, "s", sender) < 0 ||
         sd_bus_call_async(bus, &asked->slot, question, heardWhoCalls, asked.get(), kWhoCallsTimeout) < 0) {
         return false;
@@ -237,7 +248,7 @@ int perform(sd_bus_message* call, void* userdata, sd_bus_error* error) {
     }
     Caller& caller = shared->callers[sender];
     caller.calls.push_back(std::move(waiting));
-    if (caller.calls.size() == 1 && !askWhoCalls(sd_bus_message_get_bus(call), shared, sender)) {
+    if (caller.calls.size() == 1 && !askWhoCalls(sd_bus_message_get_bus(call), shared, sender, false)) {
         const std::size_t bytes = caller.calls.front().bytes;
         shared->callers.erase(sender);
         release(*shared, bytes);

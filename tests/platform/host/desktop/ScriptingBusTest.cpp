@@ -312,12 +312,12 @@ TEST(ScriptingCallerTest, ACallerTheBusNamesLateIsToldToTryAgainAndItsNextCallIs
     };
 
     // The daemon carries the call, then answers nothing until the main loop
-    // has run for longer than the bus is given to say who calls.
+    // has run for longer than the bus is given, twice, to say who calls.
     std::string late;
     ASSERT_NO_FATAL_FAILURE(askIsActive(client, late));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(host.buses.run("pause_bus(False, True)"), "OK None");
-    host.platform.runLoop->runFor(2.5);
+    host.platform.runLoop->runFor(4.5);
     ASSERT_EQ(host.buses.run("pause_bus(False, False)"), "OK None");
     ASSERT_TRUE(answered(late));
     EXPECT_EQ(late, platform::host::ScriptingBusService::kBusyError);
@@ -327,6 +327,43 @@ TEST(ScriptingCallerTest, ACallerTheBusNamesLateIsToldToTryAgainAndItsNextCallIs
     ASSERT_NO_FATAL_FAILURE(askIsActive(client, next));
     ASSERT_TRUE(answered(next));
     EXPECT_EQ(next, "answered");
+    EXPECT_EQ(performed, 1);
+    service.reset();
+    sd_bus_flush_close_unref(client);
+}
+
+// The bus answers in time, but the main loop is held elsewhere (its first
+// window being built) for longer than the bus is given: the answer waits
+// unread behind the time-out. The call is performed, not sent back as busy.
+TEST(ScriptingCallerTest, ACallWhoseAnswerWaitedWhileTheLoopWasHeldIsPerformed) {
+    HostOnBuses host({});
+    ASSERT_TRUE(host.bus);
+    platform::system::ScriptingBridge bridge;
+    int performed = 0;
+    bridge.setPerformer([&](const platform::system::ScriptCommand&) {
+        ++performed;
+        return platform::system::ScriptAnswer(true);
+    });
+    auto service = platform::host::ScriptingBusService::make(*host.bus, bridge);
+    ASSERT_TRUE(service);
+    sd_bus* client = clientOf(host.buses.sessionAddress());
+    ASSERT_NE(client, nullptr);
+
+    std::string answer;
+    ASSERT_NO_FATAL_FAILURE(askIsActive(client, answer));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The call is read and the question sent while the daemon stands still;
+    // it answers while the loop is held.
+    ASSERT_EQ(host.buses.run("pause_bus(False, True)"), "OK None");
+    host.platform.runLoop->runFor(0.5);
+    ASSERT_EQ(host.buses.run("pause_bus(False, False)"), "OK None");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_TRUE(host.runUntil([&] {
+        while (sd_bus_process(client, nullptr) > 0) {
+        }
+        return !answer.empty();
+    }));
+    EXPECT_EQ(answer, "answered");
     EXPECT_EQ(performed, 1);
     service.reset();
     sd_bus_flush_close_unref(client);
