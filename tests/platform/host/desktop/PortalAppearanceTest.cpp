@@ -265,6 +265,11 @@ TEST(PortalAppearanceTest, AThemeEditedWhileChosenIsFollowedByKorvaneAndByXfcesP
                              std::chrono::seconds(20));
     };
     EXPECT_TRUE(looksAre(Appearance::Light, Appearance::Light)) << "not installed: GTK's default theme";
+    // The panel keeps a reading made before the theme came, as its GTK did: the
+    // light look above may be no reading yet (a loaded machine).
+    EXPECT_TRUE(host.runUntil(
+        [&] { return linesSaying(*host.platform.log, "The GTK theme \"Midnight\" draws windows light") > 0; },
+        std::chrono::seconds(20)));
     writeThemeFile(home.userThemes() / "Midnight/gtk-3.0/gtk.css", kDarkWindow);
     EXPECT_TRUE(looksAre(Appearance::Dark, Appearance::Light)) << "installed while chosen";
     manager.set("Adwaita");
