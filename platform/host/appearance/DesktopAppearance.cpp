@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::uint32_t kPortalDark = 1;
 constexpr std::uint32_t kPortalLight = 2;
-constexpr double kFirstReadingWait = 1.0;  // seconds
 constexpr const char* kNoPreference = "The desktop tells no light or dark preference, the light look is used";
 
 }  // namespace

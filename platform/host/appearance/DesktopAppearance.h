@@ -65,6 +65,10 @@ std::optional<std::string> themeInUse(const AppearanceReadings& readings);
 // kept, said once in the log.
 class DesktopAppearance {
 public:
+    // How long the start waits for the GTK theme's first reading, so that what
+    // the launch first shows has the theme's look.
+    static constexpr double kFirstReadingWait = 1.0;  // seconds
+
     struct Sources {
         const char* xDisplay = nullptr;  // the X settings manager's display; nullptr: none
         bool gsettings = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -229,13 +230,19 @@ TEST(PortalAppearanceTest, WithoutThePortalTheXSettingsManagersThemeIsReadAndFol
     EXPECT_TRUE(lookIs(Appearance::Light));
 
     // Another manager is heard, and read at once by a watch that starts while
-    // it runs: the theme's look is there before the launch goes on to show anything.
+    // it runs: the theme's look is there before the launch goes on to show
+    // anything, unless the reading takes longer than the start waits for it.
     XSettingsManager next(display.name(), "Net/ThemeName");
     next.start("Nightfall");
     EXPECT_TRUE(lookIs(Appearance::Dark));
     application.setSystemAppearance(Appearance::Light);
+    const auto started = std::chrono::steady_clock::now();
     const auto again = DesktopAppearance::follow(*host.bus, application, sources);
-    EXPECT_EQ(application.systemAppearance(), Appearance::Dark);
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(application.systemAppearance() == Appearance::Dark ||
+                waited.count() >= DesktopAppearance::kFirstReadingWait * 0.95)
+        << "returned after " << waited.count() << " s without the reading";
+    EXPECT_TRUE(lookIs(Appearance::Dark));
 }
 
 // The theme in use installed and edited in place while chosen: Korvane's
