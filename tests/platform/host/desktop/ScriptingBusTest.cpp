@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -287,70 +289,75 @@ void askIsActive(sd_bus* client, std::string& answer) {
     ASSERT_GE(sd_bus_flush(client), 0);
 }
 
-// The bus names a caller late when the machine is loaded or the main loop
-// was held: that is no other user. The call is told to try again, and the
-// next one is performed.
-TEST(ScriptingCallerTest, ACallerTheBusNamesLateIsToldToTryAgainAndItsNextCallIsPerformed) {
-    HostOnBuses host({});
-    ASSERT_TRUE(host.bus);
-    platform::system::ScriptingBridge bridge;
-    int performed = 0;
-    bridge.setPerformer([&](const platform::system::ScriptCommand&) {
-        ++performed;
-        return platform::system::ScriptAnswer(true);
-    });
-    auto service = platform::host::ScriptingBusService::make(*host.bus, bridge);
-    ASSERT_TRUE(service);
-    sd_bus* client = clientOf(host.buses.sessionAddress());
-    ASSERT_NE(client, nullptr);
-    const auto answered = [&](const std::string& answer) {
+// The scripting service on a private bus, counting what it performs, and a
+// client of that bus.
+struct ServiceAndClient {
+    ServiceAndClient() {
+        bridge.setPerformer([this](const platform::system::ScriptCommand&) {
+            ++performed;
+            return platform::system::ScriptAnswer(true);
+        });
+        if (host.bus) service = platform::host::ScriptingBusService::make(*host.bus, bridge);
+        client = clientOf(host.buses.sessionAddress());
+    }
+    ~ServiceAndClient() {
+        service.reset();
+        if (client != nullptr) sd_bus_flush_close_unref(client);
+    }
+    bool ready() const { return service && client != nullptr; }
+    // Runs the main loop until the client has heard the answer.
+    bool answered(const std::string& answer) {
         return host.runUntil([&] {
             while (sd_bus_process(client, nullptr) > 0) {
             }
             return !answer.empty();
         });
-    };
+    }
+
+    HostOnBuses host{std::initializer_list<const char*>{}};
+    platform::system::ScriptingBridge bridge;
+    int performed = 0;
+    std::unique_ptr<platform::host::ScriptingBusService> service;
+    sd_bus* client = nullptr;
+};
+
+// The bus names a caller late when the machine is loaded or the main loop
+// was held: that is no other user. The call is told to try again, and the
+// next one is performed.
+TEST(ScriptingCallerTest, ACallerTheBusNamesLateIsToldToTryAgainAndItsNextCallIsPerformed) {
+    ServiceAndClient scripting;
+    ASSERT_TRUE(scripting.ready());
+    HostOnBuses& host = scripting.host;
 
     // The daemon carries the call, then answers nothing until the main loop
     // has run for longer than the bus is given, twice, to say who calls.
     std::string late;
-    ASSERT_NO_FATAL_FAILURE(askIsActive(client, late));
+    ASSERT_NO_FATAL_FAILURE(askIsActive(scripting.client, late));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(host.buses.run("pause_bus(False, True)"), "OK None");
     host.platform.runLoop->runFor(4.5);
     ASSERT_EQ(host.buses.run("pause_bus(False, False)"), "OK None");
-    ASSERT_TRUE(answered(late));
+    ASSERT_TRUE(scripting.answered(late));
     EXPECT_EQ(late, platform::host::ScriptingBusService::kBusyError);
-    EXPECT_EQ(performed, 0);
+    EXPECT_EQ(scripting.performed, 0);
 
     std::string next;
-    ASSERT_NO_FATAL_FAILURE(askIsActive(client, next));
-    ASSERT_TRUE(answered(next));
+    ASSERT_NO_FATAL_FAILURE(askIsActive(scripting.client, next));
+    ASSERT_TRUE(scripting.answered(next));
     EXPECT_EQ(next, "answered");
-    EXPECT_EQ(performed, 1);
-    service.reset();
-    sd_bus_flush_close_unref(client);
+    EXPECT_EQ(scripting.performed, 1);
 }
 
 // The bus answers in time, but the main loop is held elsewhere (its first
 // window being built) for longer than the bus is given: the answer waits
 // unread behind the time-out. The call is performed, not sent back as busy.
 TEST(ScriptingCallerTest, ACallWhoseAnswerWaitedWhileTheLoopWasHeldIsPerformed) {
-    HostOnBuses host({});
-    ASSERT_TRUE(host.bus);
-    platform::system::ScriptingBridge bridge;
-    int performed = 0;
-    bridge.setPerformer([&](const platform::system::ScriptCommand&) {
-        ++performed;
-        return platform::system::ScriptAnswer(true);
-    });
-    auto service = platform::host::ScriptingBusService::make(*host.bus, bridge);
-    ASSERT_TRUE(service);
-    sd_bus* client = clientOf(host.buses.sessionAddress());
-    ASSERT_NE(client, nullptr);
+    ServiceAndClient scripting;
+    ASSERT_TRUE(scripting.ready());
+    HostOnBuses& host = scripting.host;
 
     std::string answer;
-    ASSERT_NO_FATAL_FAILURE(askIsActive(client, answer));
+    ASSERT_NO_FATAL_FAILURE(askIsActive(scripting.client, answer));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // The call is read and the question sent while the daemon stands still;
     // it answers while the loop is held.
@@ -358,15 +365,9 @@ TEST(ScriptingCallerTest, ACallWhoseAnswerWaitedWhileTheLoopWasHeldIsPerformed) 
     host.platform.runLoop->runFor(0.5);
     ASSERT_EQ(host.buses.run("pause_bus(False, False)"), "OK None");
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    ASSERT_TRUE(host.runUntil([&] {
-        while (sd_bus_process(client, nullptr) > 0) {
-        }
-        return !answer.empty();
-    }));
+    ASSERT_TRUE(scripting.answered(answer));
     EXPECT_EQ(answer, "answered");
-    EXPECT_EQ(performed, 1);
-    service.reset();
-    sd_bus_flush_close_unref(client);
+    EXPECT_EQ(scripting.performed, 1);
 }
 
 }  // namespace
