@@ -3,6 +3,7 @@
 // followed as it says they change.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -89,6 +90,12 @@ TEST(XfcePanelLookTest, ThePanelsDarkModeAndItsOwnBackgroundDecideItsLook) {
     ASSERT_EQ(host.run("xfconf_set('xfce4-panel', '/panels/panel-1/background-style', 1)"), "OK None");
     EXPECT_TRUE(lookIs(Dark)) << "a black panel";
     EXPECT_EQ(linesSaying(*host.platform.log, "drawn in its own colour #000000"), 2) << "once for the table's row, once here";
+
+    // Only the channel's own changes, from the settings service, wake the program.
+    EXPECT_EQ(host.run("(lambda rules: len(rules) >= 2 and all(\"sender='org.xfce.Xfconf'\" in r and "
+                       "\"arg0='xfce4-panel'\" in r for r in rules))([r for r in process_match_rules(" +
+                       std::to_string(getpid()) + ") if \"interface='org.xfce.Xfconf'\" in r])"),
+              "OK True");
 }
 
 }  // namespace
