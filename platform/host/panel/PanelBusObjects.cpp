@@ -31,6 +31,9 @@ struct PanelBusObjects::Shared {
     // The item is registered once it first shows something: a panel that
     // reads it at its registration alone then reads what it shows.
     bool shown = false;
+    // The panels that have read the menu's layout since the item last
+    // registered (a few at most are noted).
+    std::set<std::string> layoutReaders;
     PanelItemState item;
     MenuLayout menu;
     uint32_t revision = 1;
@@ -249,6 +252,33 @@ int replyIds(sd_bus_message* call, const std::vector<int32_t>* first, const std:
 
 Shared& sharedOf(void* userdata) { return *static_cast<Shared*>(userdata); }
 
+// A panel that reads the item anew after this reads its layout for the first time again.
+void registerItem(Shared& shared) {
+    shared.layoutReaders.clear();
+    shared.registration.start(shared.name);
+}
+
+// Tells the main thread when a panel first reads the layout: a request to
+// show the menu that comes with that reading readies the menu, it opens
+// nothing.
+void noteLayoutReader(Shared& shared, sd_bus_message* call) {
+    constexpr std::size_t kMostReaders = 16;
+    const char* sender = sd_bus_message_get_sender(call);
+    if (sender == nullptr || shared.layoutReaders.size() >= kMostReaders ||
+        !shared.layoutReaders.emplace(sender).second) {
+        return;
+    }
+    PanelRequest request;
+    request.kind = Kind::LayoutRead;
+    request.sender = sender;
+    handOver(shared, {std::move(request)});
+}
+
+std::string senderOf(sd_bus_message* call) {
+    const char* sender = sd_bus_message_get_sender(call);
+    return sender != nullptr ? sender : "";
+}
+
 // Clicks and menu events act as the user would: only this user's programs may send them.
 int refuseOtherUsers(sd_bus_message* call, sd_bus_error* error) {
     if (dbus::callerIsThisUser(call)) return 0;
@@ -357,13 +387,14 @@ int sendAnswer(const Shared& shared, sd_bus_message* reply, int r, sd_bus_error*
 }
 
 int getLayout(sd_bus_message* call, void* userdata, sd_bus_error* error) {
-    const Shared& shared = sharedOf(userdata);
+    Shared& shared = sharedOf(userdata);
     int32_t parent = 0, depth = -1;
     std::optional<std::set<std::string>> names;
     if (sd_bus_message_read(call, "ii", &parent, &depth) < 0 || !(names = readStrings(call))) {
         return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "GetLayout takes (i, i, as)");
     }
     if (!shared.menu.entries.contains(parent)) return sd_bus_error_set(error, kUnknownEntry, "No such menu entry");
+    noteLayoutReader(shared, call);
     sd_bus_message* reply = nullptr;
     int r = sd_bus_message_new_method_return(call, &reply);
     const dbus::Message held(reply);
@@ -499,6 +530,7 @@ int aboutToShow(sd_bus_message* call, void* userdata, sd_bus_error* error) {
     if (const int refused = refuseOtherUsers(call, error)) return refused;
     PanelRequest request;
     request.kind = Kind::AboutToShow;
+    request.sender = senderOf(call);
     if (sd_bus_message_read(call, "i", &request.id) < 0) {
         return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "AboutToShow takes (i)");
     }
@@ -520,6 +552,7 @@ int aboutToShowGroup(sd_bus_message* call, void* userdata, sd_bus_error* error) 
         PanelRequest request;
         request.kind = Kind::AboutToShow;
         request.id = id;
+        request.sender = senderOf(call);
         requests.push_back(std::move(request));
     }
     handOver(shared, std::move(requests));
@@ -617,7 +650,7 @@ void takeNewName(sd_bus* connection, Shared& shared) {
     }
     sd_bus_release_name(connection, shared.name.c_str());
     shared.name = std::move(name);
-    shared.registration.start(shared.name);
+    registerItem(shared);
 }
 
 // Puts the item, its menu and its name on the session bus's connection now,
@@ -667,14 +700,14 @@ std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusConnections& bus
             !shared->alive) {
             return;
         }
-        if (shared->shown) shared->registration.start(shared->name);
+        if (shared->shown) registerItem(*shared);
         askWatcherProgram(shared);
     });
     // A panel that comes to a running watcher may have missed the item.
     bus.subscribe(dbus::BusKind::Session, kWatcher, "", kWatcher, "StatusNotifierHostRegistered",
                   [weak](sd_bus_message*) {
                       const auto shared = weak.lock();
-                      if (shared && shared->alive && shared->shown) shared->registration.start(shared->name);
+                      if (shared && shared->alive && shared->shown) registerItem(*shared);
                   });
     askWatcherProgram(shared);
     auto objects = std::unique_ptr<PanelBusObjects>(new PanelBusObjects(bus, std::move(shared)));
@@ -688,7 +721,7 @@ std::unique_ptr<PanelBusObjects> PanelBusObjects::make(dbus::BusConnections& bus
             shared->bus.log().write("The status item cannot be put on the session bus again: it is not in the panel");
             return;
         }
-        if (shared->shown) shared->registration.start(shared->name);
+        if (shared->shown) registerItem(*shared);
         askWatcherProgram(shared);
     });
     return objects;
@@ -729,7 +762,7 @@ void PanelBusObjects::showItem(const PanelItemState& state) {
         if (itemIsMenu) sd_bus_emit_properties_changed(connection, kItemPath, kItemInterface, "ItemIsMenu", nullptr);
         if (!shared->alive) return;
         if (first) {
-            shared->registration.start(shared->name);
+            registerItem(*shared);
         } else if (itemIsMenu) {
             takeNewName(connection, *shared);
         }

@@ -25,12 +25,16 @@ struct PanelItemState {
 // or an event of its menu (an entry's id and "clicked", "hovered", "opened",
 // "closed"; AboutToShow before a menu or submenu opens).
 struct PanelRequest {
-    enum class Kind { Activate, SecondaryActivate, ContextMenu, MenuEvent, AboutToShow };
+    // LayoutRead: a panel read the menu's layout for the first time since the
+    // item last registered (it needs no answer).
+    enum class Kind { Activate, SecondaryActivate, ContextMenu, MenuEvent, AboutToShow, LayoutRead };
     Kind kind = Kind::Activate;
     int32_t x = 0;
     int32_t y = 0;
     int32_t id = 0;
     std::string event;
+    // The unique bus name of the panel that asked (AboutToShow, LayoutRead).
+    std::string sender;
 };
 // The answer: AboutToShow's "the layout changed", or the name and message of
 // an error.

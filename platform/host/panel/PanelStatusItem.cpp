@@ -200,7 +200,12 @@ void PanelStatusItem::handle(const PanelRequest& request, const PanelRespond& re
             respond({});
             break;
         case PanelRequest::Kind::AboutToShow:
-            aboutToShow(request.id, respond);
+            aboutToShow(request, respond);
+            break;
+        case PanelRequest::Kind::LayoutRead:
+            firstReader_ = request.sender;
+            firstReadAt_ = app_.runLoop().clock().monotonic();
+            respond({});
             break;
     }
     refresh();
@@ -273,8 +278,17 @@ void PanelStatusItem::panelShowsMenu(bool shown) {
     });
 }
 
-void PanelStatusItem::aboutToShow(int32_t id, const PanelRespond& respond) {
-    if (id == 0) {
+// A request that comes with the panel's first reading of the layout, no
+// opening announced, is the panel building its copy of the menu: nothing is
+// on screen, and a menu tracked meanwhile would hold the run loop in its
+// event-tracking mode and send the panel its changes each second.
+bool PanelStatusItem::readiesMenu(const std::string& panel) const {
+    return !panelShowsMenu_ && !panel.empty() && panel == firstReader_ &&
+           app_.runLoop().clock().monotonic() - firstReadAt_ <= kReadyingAfterFirstReading;
+}
+
+void PanelStatusItem::aboutToShow(const PanelRequest& request, const PanelRespond& respond) {
+    if (request.id == 0 && !readiesMenu(request.sender)) {
         aboutToShowAt_ = app_.runLoop().clock().monotonic();
         // A panel that opens the menu itself (the item says it is a menu)
         // reports no click: the pointer is on the item it was clicked on.

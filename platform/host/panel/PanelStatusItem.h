@@ -40,6 +40,12 @@ public:
     // asked for it, it counts as shown for as long as their menu window is
     // seen mapped, and where none is seen for this long (or until a choice).
     static constexpr double kUnannouncedMenuLimit = 60.0;
+    // A panel may ask for the menu as it builds the item, right after its
+    // first reading of the layout, without showing it (GNOME's extension, at
+    // each registration): a request within this time of that reading, with
+    // no opening announced, readies the menu and opens nothing. A person
+    // cannot click an item this soon after it appears.
+    static constexpr double kReadyingAfterFirstReading = 1.0;
 
     // Nothing (and one log line) without a session bus. The menu windows are
     // watched where the panel's windows can be seen (X11). The title goes
@@ -76,7 +82,8 @@ private:
     void handle(const PanelRequest& request, const PanelRespond& respond);
     void click(ui::MouseButton mouse, graphics::Point at, const PanelRespond& respond);
     void menuEvent(int32_t id, const std::string& event);
-    void aboutToShow(int32_t id, const PanelRespond& respond);
+    void aboutToShow(const PanelRequest& request, const PanelRespond& respond);
+    bool readiesMenu(const std::string& panel) const;
     void choose(const Ref<Object>& shown);
     bool menuIsTracked() const;
     bool menuDrawnByApplication() const;
@@ -133,6 +140,10 @@ private:
     // Whether this panel says so at all.
     bool panelAnnouncesMenu_ = false;
     double aboutToShowAt_ = 0.0;  // monotonic, like the rest of these times
+    // The panel that last read the layout for the first time since the item
+    // registered, and when.
+    std::string firstReader_;
+    double firstReadAt_ = -1e9;
     double panelMenuClosedAt_ = -1e9;
     // When the menu was last seen tracked after it was not: a menu the
     // application opened on its own gets its time from then.

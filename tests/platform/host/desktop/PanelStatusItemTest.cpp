@@ -629,6 +629,35 @@ TEST_F(PanelStatusItemTest, APanelThatNeverSaysItOpenedTheMenuStillHearsItsChang
     EXPECT_FALSE(menuTracked()) << "not for ever";
 }
 
+// A panel that asks for the menu with its first reading of the layout, as
+// the item registers (the shell's extension does, and may as a group with the
+// submenus), shows nothing: the menu is not tracked, so the run loop stays in
+// its default mode and the panel hears no countdown of a menu it does not
+// show. The same panel's later request is an opening, as before.
+TEST_F(PanelStatusItemTest, AMenuAskedForWithThePanelsFirstReadingIsNoMenuOpened) {
+    app().status().showTime.set(true);
+    start(3600);
+    ASSERT_TRUE(active());
+    for (const char* request : {"AboutToShow", "AboutToShowGroup"}) {
+        SCOPED_TRACE(request);
+        ASSERT_EQ(py("start_host('preloading', " + quoted(request) + ")"), "OK None");
+        ASSERT_TRUE(until([&] { return py("hosts['preloading'].readied") == "OK 1"; }, 0.0));
+        EXPECT_FALSE(menuTracked());
+        EXPECT_EQ(sim().runLoop->currentMode(), platform::RunLoopMode::Default);
+        ASSERT_TRUE(heardAllSent());
+        const int updates = heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"];
+        advance(10.0);
+        ASSERT_TRUE(heardAllSent());
+        EXPECT_EQ(heard["ItemsPropertiesUpdated"] + heard["LayoutUpdated"], updates)
+            << "the panel heard the countdown of a menu it does not show";
+
+        ASSERT_EQ(py("hosts['preloading'].ask()"), "OK None");
+        EXPECT_TRUE(until([&] { return menuTracked(); }, 0.0)) << "the panel's later request opened nothing";
+        advance(PanelStatusItem::kUnannouncedMenuLimit + 1.0);
+        ASSERT_FALSE(menuTracked());
+    }
+}
+
 // A panel that never says when its menu opens or closes, on X11: the menu
 // window it shows the menu in does (override-redirect, typed as a menu).
 class PanelMenuWindowTest : public PanelStatusItemTest {
@@ -784,7 +813,7 @@ TEST_F(PanelMenuWindowTest, AMenuReadiedAtRegistrationClosesAtTheLimitBesideTheW
 
     ASSERT_EQ(py("start_host('preloading')"), "OK None");
     ASSERT_TRUE(until([&] { return py("hosts['preloading'].readied") == "OK 1"; }));
-    EXPECT_TRUE(menuTracked()) << "readied, the menu may be on screen";
+    EXPECT_FALSE(menuTracked()) << "a menu readied is no menu shown";
     advance(PanelStatusItem::kUnannouncedMenuLimit + 1.0);
     sync();
     ASSERT_FALSE(menuTracked()) << "the window manager's window was taken for the menu";

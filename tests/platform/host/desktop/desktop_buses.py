@@ -545,11 +545,12 @@ def panel_host_appears():
 hosts = {}
 
 
-def start_host(kind):
-    """Starts a stand-in panel (panel_hosts.py): 'menu', 'inside', 'registration' or 'preloading'."""
+def start_host(kind, *args):
+    """Starts a stand-in panel (panel_hosts.py): 'menu', 'inside', 'registration' or 'preloading', with the
+    host's own arguments."""
     host = {'menu': panel_hosts.MenuHost, 'inside': panel_hosts.InsideSubmenuHost,
             'registration': panel_hosts.RegistrationHost, 'preloading': panel_hosts.PreloadingHost}[kind]
-    hosts[kind] = host(os.environ['DBUS_SESSION_BUS_ADDRESS'])
+    hosts[kind] = host(os.environ['DBUS_SESSION_BUS_ADDRESS'], *args)
 
 
 def match_rules(name):

@@ -19,7 +19,10 @@ at its bottom edge.
 RegistrationHost reads whether the item is its menu (ItemIsMenu) once, when
 the item registers, and forgets the item when its name leaves the bus.
 
-PreloadingHost readies the menu once at registration and never shows it.
+PreloadingHost readies the menu once at registration as the shell's
+extension does (its first layout, then a request to show it) and never shows
+it; asked to, it requests the menu again on the same connection, as when it
+opens it.
 """
 
 import threading
@@ -320,15 +323,28 @@ class RegistrationHost(Host):
 
 
 class PreloadingHost(Host):
-    """Readies the item's menu once, when the item registers (AboutToShow(0),
-    then its layout), and never shows it: no event says it opened or closed."""
+    """Readies the item's menu once, when the item registers (its layout, then
+    the request: 'AboutToShow' of the menu or 'AboutToShowGroup' of the menu
+    and its submenus), and never shows it: no event says it opened or closed."""
 
-    def __init__(self, address):
+    def __init__(self, address, request='AboutToShow'):
         self.readied = 0
+        self.item = None
+        self._request = request
         super().__init__(address)
 
     def item_came(self, name):
-        self.call(name, '/MenuBar', DBUSMENU, 'AboutToShow', GLib.Variant('(i)', (0,)), '(b)')
-        self.call(name, '/MenuBar', DBUSMENU, 'GetLayout', GLib.Variant('(iias)', (0, -1, [])), '(u(ia{sv}av))')
+        root = self.call(name, '/MenuBar', DBUSMENU, 'GetLayout', GLib.Variant('(iias)', (0, -1, [])),
+                         '(u(ia{sv}av))')[1]
+        self.item = name
+        self.ask([0] + [child[0] for child in root[2] if child[2]])
         with self.lock:
             self.readied += 1
+
+    def ask(self, menus=(0,)):
+        """Asks for the menus (the root's id first) as the host does."""
+        if self._request == 'AboutToShow':
+            self.call(self.item, '/MenuBar', DBUSMENU, 'AboutToShow', GLib.Variant('(i)', (menus[0],)), '(b)')
+        else:
+            self.call(self.item, '/MenuBar', DBUSMENU, 'AboutToShowGroup', GLib.Variant('(ai)', (list(menus),)),
+                      '(aiai)')
