@@ -42,10 +42,11 @@ public:
     static constexpr double kUnannouncedMenuLimit = 60.0;
     // A panel may ask for the menu as it builds the item, right after its
     // first reading of the layout, without showing it (GNOME's extension, at
-    // each registration): a request within this time of that reading, with
-    // no opening announced, readies the menu and opens nothing. A person
-    // cannot click an item this soon after it appears.
-    static constexpr double kReadyingAfterFirstReading = 1.0;
+    // each registration, a fraction of a second after the reading; more on a
+    // loaded machine): a request within this time of that reading, with no
+    // opening announced, readies the menu and opens nothing. A person hardly
+    // clicks an item this soon after it appears.
+    static constexpr double kReadyingAfterFirstReading = 2.0;
 
     // Nothing (and one log line) without a session bus. The menu windows are
     // watched where the panel's windows can be seen (X11). The title goes
