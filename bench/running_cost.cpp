@@ -9,7 +9,7 @@
 // the menu opened the way a panel that never says it closed does (its menu
 // window mapped), closed after 3 s and measured from a second later (60 s);
 // with the menu readied by the panel at registration and never shown, beside a
-// window manager's own untyped windows, from a minute on (60 s);
+// window manager's own untyped windows, from the readying on (60 s);
 // headless with triggers on whose criteria only change on events and do not
 // hold, no session (60 s); next to the same figures for `sleep 10` and,
 // measured beside each, for a process that only wakes once a second; and its
@@ -47,7 +47,6 @@
 #include "bench/MeasuredPrograms.h"
 #include "bench/PreparedHome.h"
 #include "bench/ShownWindows.h"
-#include "platform/host/panel/PanelStatusItem.h"
 #include "tests/platform/host/SpawnProcess.h"
 #include "tests/platform/host/XvfbDisplay.h"
 #include "tests/platform/host/desktop/DesktopBuses.h"
@@ -146,8 +145,8 @@ std::function<void()> besideWork(Beside beside, pid_t pid, const DesktopBuses* b
 // Or the preferences window opened from the panel's menu and closed again (its
 // memory measured once it has gone). Or nothing on screen, where the panel readied the menu once when the item
 // registered and never showed it (as GNOME Shell's extension does), beside a
-// window manager's own untyped windows mapped for good; measured once the
-// limit for menus never seen has passed.
+// window manager's own untyped windows mapped for good; measured from the
+// readying on, as it opens nothing.
 enum class Shown {
     PanelItem,
     Preferences,
@@ -282,8 +281,6 @@ void runKorvane(benchmark::State& state, Setting setting, Session session = Sess
                 endStarted(started);
                 break;
             }
-            std::this_thread::sleep_for(
-                std::chrono::duration<double>(platform::host::panel::PanelStatusItem::kUnannouncedMenuLimit));
             measure(state, started, false, wallSeconds);
             continue;
         }

@@ -788,10 +788,10 @@ TEST_F(PanelMenuWindowTest, TheMenuCountsAsShownWhileItsWindowIsMappedAndClosesW
 // A panel that readies the menu when the item registers and never shows it,
 // on a desktop whose window manager keeps untyped windows of its own mapped
 // for good (override-redirect: GNOME's 1x1 focus window off the screen, its
-// guard window over the whole screen): they are no menu, so the menu closes
-// at the limit for menus never seen, and from then on the item wakes for
-// nothing between two changes of the minute.
-TEST_F(PanelMenuWindowTest, AMenuReadiedAtRegistrationClosesAtTheLimitBesideTheWindowManagersOwnWindows) {
+// guard window over the whole screen): the readying opens nothing, nor do
+// those windows open the menu later, and the item wakes for nothing between
+// two changes of the minute.
+TEST_F(PanelMenuWindowTest, AMenuReadiedAtRegistrationStaysClosedBesideTheWindowManagersOwnWindows) {
     ASSERT_TRUE(display.ready());
     makeWindows();
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
@@ -814,6 +814,7 @@ TEST_F(PanelMenuWindowTest, AMenuReadiedAtRegistrationClosesAtTheLimitBesideTheW
     ASSERT_EQ(py("start_host('preloading')"), "OK None");
     ASSERT_TRUE(until([&] { return py("hosts['preloading'].readied") == "OK 1"; }));
     EXPECT_FALSE(menuTracked()) << "a menu readied is no menu shown";
+    EXPECT_FALSE(panel->reportedClickPoint()) << "the readying was taken for a click at the pointer";
     advance(PanelStatusItem::kUnannouncedMenuLimit + 1.0);
     sync();
     ASSERT_FALSE(menuTracked()) << "the window manager's window was taken for the menu";
