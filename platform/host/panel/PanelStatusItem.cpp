@@ -203,8 +203,7 @@ void PanelStatusItem::handle(const PanelRequest& request, const PanelRespond& re
             aboutToShow(request, respond);
             break;
         case PanelRequest::Kind::LayoutRead:
-            firstReader_ = request.sender;
-            firstReadAt_ = app_.runLoop().clock().monotonic();
+            noteFirstReading(request.sender);
             respond({});
             break;
     }
@@ -283,8 +282,15 @@ void PanelStatusItem::panelShowsMenu(bool shown) {
 // on screen, and a menu tracked meanwhile would hold the run loop in its
 // event-tracking mode and send the panel its changes each second.
 bool PanelStatusItem::readiesMenu(const std::string& panel) const {
-    return !panelShowsMenu_ && !panel.empty() && panel == firstReader_ &&
-           app_.runLoop().clock().monotonic() - firstReadAt_ <= kReadyingAfterFirstReading;
+    const auto reading = firstReadings_.find(panel);
+    return !panelShowsMenu_ && reading != firstReadings_.end() &&
+           app_.runLoop().clock().monotonic() - reading->second <= kReadyingAfterFirstReading;
+}
+
+void PanelStatusItem::noteFirstReading(const std::string& panel) {
+    const double now = app_.runLoop().clock().monotonic();
+    std::erase_if(firstReadings_, [now](const auto& reading) { return now - reading.second > kReadyingAfterFirstReading; });
+    firstReadings_[panel] = now;
 }
 
 void PanelStatusItem::aboutToShow(const PanelRequest& request, const PanelRespond& respond) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,7 @@ private:
     void menuEvent(int32_t id, const std::string& event);
     void aboutToShow(const PanelRequest& request, const PanelRespond& respond);
     bool readiesMenu(const std::string& panel) const;
+    void noteFirstReading(const std::string& panel);
     void choose(const Ref<Object>& shown);
     bool menuIsTracked() const;
     bool menuDrawnByApplication() const;
@@ -141,10 +143,9 @@ private:
     // Whether this panel says so at all.
     bool panelAnnouncesMenu_ = false;
     double aboutToShowAt_ = 0.0;  // monotonic, like the rest of these times
-    // The panel that last read the layout for the first time since the item
-    // registered, and when.
-    std::string firstReader_;
-    double firstReadAt_ = -1e9;
+    // When each panel read the layout for the first time since the item
+    // registered, of the readings recent enough to matter.
+    std::map<std::string, double> firstReadings_;
     double panelMenuClosedAt_ = -1e9;
     // When the menu was last seen tracked after it was not: a menu the
     // application opened on its own gets its time from then.

@@ -630,10 +630,10 @@ TEST_F(PanelStatusItemTest, APanelThatNeverSaysItOpenedTheMenuStillHearsItsChang
 }
 
 // A panel that asks for the menu with its first reading of the layout, as
-// the item registers (the shell's extension does, and may as a group with the
-// submenus), shows nothing: the menu is not tracked, so the run loop stays in
-// its default mode and the panel hears no countdown of a menu it does not
-// show. The same panel's later request is an opening, as before.
+// the item registers (the shell's extension does; a panel may ask as a group
+// with the submenus), shows nothing: the menu is not tracked, so the run loop
+// stays in its default mode and the panel hears no countdown of a menu it
+// does not show. The same panel's later request is an opening, as before.
 TEST_F(PanelStatusItemTest, AMenuAskedForWithThePanelsFirstReadingIsNoMenuOpened) {
     app().status().showTime.set(true);
     start(3600);
@@ -655,6 +655,14 @@ TEST_F(PanelStatusItemTest, AMenuAskedForWithThePanelsFirstReadingIsNoMenuOpened
         EXPECT_TRUE(until([&] { return menuTracked(); }, 0.0)) << "the panel's later request opened nothing";
         advance(PanelStatusItem::kUnannouncedMenuLimit + 1.0);
         ASSERT_FALSE(menuTracked());
+
+        // The watcher forgets the item and it registers again (the shell
+        // switches its extension off and on at each screen lock): the same
+        // panel reads it and readies it anew.
+        ASSERT_EQ(py("panel_forget_items()"), "OK None");
+        ASSERT_EQ(py("panel_host_appears()"), "OK None");
+        ASSERT_TRUE(until([&] { return py("hosts['preloading'].readied") == "OK 2"; }, 0.0));
+        EXPECT_FALSE(menuTracked()) << "the readying after a new registration opened the menu";
     }
 }
 
