@@ -252,7 +252,8 @@ int replyIds(sd_bus_message* call, const std::vector<int32_t>* first, const std:
 
 Shared& sharedOf(void* userdata) { return *static_cast<Shared*>(userdata); }
 
-// A panel that reads the item anew after this reads its layout for the first time again.
+// Registers the item with the watcher. A panel reads a registered item anew:
+// its next reading of the layout is a first one again.
 void registerItem(Shared& shared) {
     shared.layoutReaders.clear();
     shared.registration.start(shared.name);

@@ -23,7 +23,8 @@ struct PanelItemState {
 
 // What the panel asks of the item: a click on it (at a point of the screen),
 // or an event of its menu (an entry's id and "clicked", "hovered", "opened",
-// "closed"; AboutToShow before a menu or submenu opens).
+// "closed"; AboutToShow before a menu or submenu opens, or as a panel readies
+// its copy of the menu), or that a panel first read the menu's layout.
 struct PanelRequest {
     // LayoutRead: a panel read the menu's layout for the first time since the
     // item last registered (it needs no answer).

@@ -289,7 +289,8 @@ bool PanelStatusItem::readiesMenu(const std::string& panel) const {
 
 void PanelStatusItem::noteFirstReading(const std::string& panel) {
     const double now = app_.runLoop().clock().monotonic();
-    std::erase_if(firstReadings_, [now](const auto& reading) { return now - reading.second > kReadyingAfterFirstReading; });
+    std::erase_if(firstReadings_,
+                  [now](const auto& reading) { return now - reading.second > kReadyingAfterFirstReading; });
     firstReadings_[panel] = now;
 }
 
