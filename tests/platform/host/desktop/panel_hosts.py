@@ -19,10 +19,10 @@ at its bottom edge.
 RegistrationHost reads whether the item is its menu (ItemIsMenu) once, when
 the item registers, and forgets the item when its name leaves the bus.
 
-PreloadingHost readies the menu once at registration as the shell's
-extension does (its first layout, then a request to show it) and never shows
-it; asked to, it requests the menu again on the same connection, as when it
-opens it.
+PreloadingHost readies the menu at each registration as the shell's
+extension does (its first layout, then a request to show it) and never says
+it shows it; asked to, it requests the menu again on the same connection, as
+when it opens it.
 """
 
 import threading
@@ -323,9 +323,10 @@ class RegistrationHost(Host):
 
 
 class PreloadingHost(Host):
-    """Readies the item's menu once, when the item registers (its layout, then
+    """Readies the item's menu each time the item registers (its layout, then
     the request: 'AboutToShow' of the menu or 'AboutToShowGroup' of the menu
-    and its submenus), and never shows it: no event says it opened or closed."""
+    and its submenus) and never says it opened or closed it; ask() asks for
+    it again, as a panel that opens it without saying so."""
 
     def __init__(self, address, request='AboutToShow'):
         self.readied = 0
