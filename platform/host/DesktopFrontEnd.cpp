@@ -87,7 +87,8 @@ void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu, std::function<
                     if (appearance == nullptr) return std::nullopt;
                     return darkVariant ? appearance->darkVariantLook() : appearance->themeLook();
                 },
-                [&application] { return application.systemAppearance(); }, bus});
+                [&application] { return application.systemAppearance(); }, bus,
+                gtkThemeFolders(files::processEnvironment())});
         // A person may say where the panel shows the title (its host unknown here).
         statusItem_ = panel::PanelStatusItem::make(
             *bus, *platform_.application, std::move(statusMenu), std::move(menuWindows),

@@ -31,7 +31,7 @@ PanelKind panelKindOf(std::string_view program, std::string_view currentDesktop)
 ui::Appearance panelLookOf(const PanelLookFacts& facts) {
     switch (facts.panel) {
         case PanelKind::Shell:
-            return ui::Appearance::Dark;
+            return facts.shellTopBar.value_or(ui::Appearance::Dark);
         case PanelKind::Plasma:
             return facts.plasmaStyle;
         case PanelKind::Xfce: {

@@ -18,7 +18,11 @@ ui::Appearance PanelLookSource::lookFor(const std::string& watcherProgram) {
     facts.panel = panelKindOf(watcherProgram, desktop_.currentDesktop);
     facts.gtkTheme = desktop_.gtkTheme ? desktop_.gtkTheme(false) : std::nullopt;
     facts.desktop = desktop_.preference ? desktop_.preference() : ui::Appearance::Light;
-    // Plasma's files and Xfce's settings are read only where they matter.
+    // Plasma's files, Xfce's settings and the shell's style are read only where they matter.
+    if (facts.panel == PanelKind::Shell) {
+        followShell();
+        facts.shellTopBar = shell_->look();
+    }
     if (facts.panel == PanelKind::Plasma) {
         followPlasma();
         facts.plasmaStyle = *plasmaStyle_;
@@ -43,6 +47,12 @@ void PanelLookSource::followXfce() {
         xfcePanel_ = background;
         ui::announceInterfaceChange();
     });
+}
+
+void PanelLookSource::followShell() {
+    if (shell_) return;
+    shell_ = std::make_unique<ShellTopBar>(loop_, log_, desktop_.bus, ShellFolders{desktop_.dataFolders, desktop_.themeFolders},
+                                           [] { ui::announceInterfaceChange(); });
 }
 
 void PanelLookSource::followPlasma() {

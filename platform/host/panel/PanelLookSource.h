@@ -9,6 +9,7 @@
 
 #include "platform/host/kde/KdeConfig.h"
 #include "platform/host/panel/PanelLook.h"
+#include "platform/host/panel/ShellTopBar.h"
 
 namespace platform {
 class Log;
@@ -32,7 +33,8 @@ namespace platform::host::panel {
 // exist yet (the interface is then told of a change, so the icon is drawn
 // anew). Xfce's panel settings (its dark mode, each panel's background) are
 // read once its panel is first asked for and followed as the settings daemon
-// says they change; nothing is watched on the other desktops.
+// says they change; the shell's top bar likewise (ShellTopBar); nothing is
+// watched on the other desktops.
 class PanelLookSource {
 public:
     struct Desktop {
@@ -43,7 +45,8 @@ public:
         // variant where asked.
         std::function<std::optional<ui::Appearance>(bool darkVariant)> gtkTheme;
         std::function<ui::Appearance()> preference;
-        dbus::BusConnections* bus = nullptr;  // where Xfce's panel settings are asked; none: not read
+        dbus::BusConnections* bus = nullptr;  // where Xfce's panel settings and the shell are asked; none: not read
+        std::vector<std::filesystem::path> themeFolders = {};  // gtkThemeFolders: the shell's user themes are there too
     };
     PanelLookSource(RunLoop& loop, Log& log, Desktop desktop);
     ~PanelLookSource();
@@ -58,6 +61,7 @@ private:
     void readPlasma();
     kde::SchemeFiles plasmaFiles() const;
     void followXfce();
+    void followShell();
 
     RunLoop& loop_;
     Log& log_;
@@ -69,6 +73,7 @@ private:
     XfcePanelBackground xfcePanel_;
     std::string xfceSaid_;
     std::shared_ptr<void> xfceSettings_;
+    std::unique_ptr<ShellTopBar> shell_;
 };
 
 }  // namespace platform::host::panel
