@@ -85,7 +85,7 @@ void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu, std::function<
                 files::dataFolders(files::processEnvironment()), desktop != nullptr ? desktop : "",
                 [appearance](bool darkVariant) -> std::optional<ui::Appearance> {
                     if (appearance == nullptr) return std::nullopt;
-                    return darkVariant ? appearance->darkVariantLook() : appearance->themeLook();
+                    return appearance->xfcePanelLook(darkVariant);
                 },
                 [&application] { return application.systemAppearance(); }, bus,
                 gtkThemeFolders(files::processEnvironment())});

@@ -156,9 +156,12 @@ void GtkThemeLook::read() {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     const std::string program = reader_.program.string();
-    std::string dark = "dark";
-    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(theme_->c_str())};
-    if (reader_.darkVariant) argv.push_back(dark.data());
+    std::vector<std::string> words{program, *theme_};
+    if (reader_.darkVariant) words.emplace_back("dark");
+    if (!reader_.windowName.empty()) words.insert(words.end(), {"--name", reader_.windowName});
+    if (!reader_.windowClass.empty()) words.insert(words.end(), {"--class", reader_.windowClass});
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     auto environment = readerEnvironment(reader_.display);
     std::vector<char*> envp;
@@ -224,8 +227,9 @@ void GtkThemeLook::finish(bool timedOut) {
         return;
     }
     const ui::Appearance look = lookOfWindowColours(colours->background, colours->text);
+    const std::string drawn = reader_.windowName.empty() ? "windows" : "the window " + reader_.windowName;
     const std::string said = "The GTK theme \"" + *theme_ + (reader_.darkVariant ? "\" in its dark variant" : "\"") +
-                             " draws windows " +
+                             " draws " + drawn + " " +
                              (look == ui::Appearance::Dark ? "dark" : "light") + " (background " +
                              colourText(colours->background) + ", text " + colourText(colours->text) + ")";
     if (said != lastSaid_) log_.write(said);

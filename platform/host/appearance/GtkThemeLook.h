@@ -64,6 +64,8 @@ public:
         std::string display;            // its X display; empty: the environment's
         std::vector<std::filesystem::path> themeFolders;  // gtkThemeFolders
         bool darkVariant = false;  // the theme as a program preferring its dark variant draws it
+        std::string windowName = {};   // the theme as it draws a window of that widget name (empty: any)
+        std::string windowClass = {};  // and of that style class (empty: none)
     };
     using Report = std::function<void(std::optional<ui::Appearance> look, bool firstSinceNamed)>;
     static constexpr double kReadingTimeLimit = 10.0;  // seconds

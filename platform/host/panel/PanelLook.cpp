@@ -35,7 +35,9 @@ ui::Appearance panelLookOf(const PanelLookFacts& facts) {
         case PanelKind::Plasma:
             return facts.plasmaStyle;
         case PanelKind::Xfce: {
-            if (facts.xfcePanel.kind == XfcePanelBackground::Kind::Colour) return lookOfBackground(facts.xfcePanel.colour);
+            if (facts.xfcePanel.kind == XfcePanelBackground::Kind::Colour && !facts.xfcePanel.seeThrough()) {
+                return lookOfBackground(facts.xfcePanel.colour);
+            }
             const auto theme = facts.xfcePanel.darkVariant && facts.gtkThemeDark ? facts.gtkThemeDark : facts.gtkTheme;
             return theme.value_or(facts.desktop);
         }

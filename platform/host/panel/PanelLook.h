@@ -21,7 +21,7 @@ struct PanelLookFacts {
     PanelKind panel = PanelKind::Other;
     std::optional<ui::Appearance> shellTopBar;  // the shell's top bar, as its style sheets colour it
     ui::Appearance plasmaStyle = ui::Appearance::Light;  // Plasma's panel, as its files say
-    std::optional<ui::Appearance> gtkTheme;     // how the GTK theme draws windows, as read
+    std::optional<ui::Appearance> gtkTheme;     // how the GTK theme draws Xfce's panel window, as read
     std::optional<ui::Appearance> gtkThemeDark; // the same for its dark variant, where it was read
     XfcePanelBackground xfcePanel;              // Xfce's panel, as its settings say
     ui::Appearance desktop = ui::Appearance::Light;      // the desktop's light or dark preference

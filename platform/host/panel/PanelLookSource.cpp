@@ -16,7 +16,6 @@ PanelLookSource::~PanelLookSource() = default;
 ui::Appearance PanelLookSource::lookFor(const std::string& watcherProgram) {
     PanelLookFacts facts;
     facts.panel = panelKindOf(watcherProgram, desktop_.currentDesktop);
-    facts.gtkTheme = desktop_.gtkTheme ? desktop_.gtkTheme(false) : std::nullopt;
     facts.desktop = desktop_.preference ? desktop_.preference() : ui::Appearance::Light;
     // Plasma's files, Xfce's settings and the shell's style are read only where they matter.
     if (facts.panel == PanelKind::Shell) {
@@ -30,7 +29,10 @@ ui::Appearance PanelLookSource::lookFor(const std::string& watcherProgram) {
     if (facts.panel == PanelKind::Xfce) {
         followXfce();
         facts.xfcePanel = xfcePanel_;
-        if (xfcePanel_.darkVariant && desktop_.gtkTheme) facts.gtkThemeDark = desktop_.gtkTheme(true);
+        if (desktop_.gtkTheme) {
+            facts.gtkTheme = desktop_.gtkTheme(false);
+            if (xfcePanel_.darkVariant) facts.gtkThemeDark = desktop_.gtkTheme(true);
+        }
     }
     return panelLookOf(facts);
 }

@@ -41,8 +41,8 @@ public:
         std::vector<std::filesystem::path> configFolders;  // files::configurationFolders
         std::vector<std::filesystem::path> dataFolders;    // files::dataFolders
         std::string currentDesktop;          // XDG_CURRENT_DESKTOP
-        // How the GTK theme draws windows in a running program, in its dark
-        // variant where asked.
+        // How the GTK theme draws Xfce's panel window in a running program,
+        // in its dark variant where asked.
         std::function<std::optional<ui::Appearance>(bool darkVariant)> gtkTheme;
         std::function<ui::Appearance()> preference;
         dbus::BusConnections* bus = nullptr;  // where Xfce's panel settings and the shell are asked; none: not read

@@ -16,6 +16,9 @@ struct XfcePanelBackground {
     bool darkVariant = false;
     graphics::Color colour;  // Kind::Colour
     std::string panel;       // "panel-1"; empty where the channel names none
+    // Its own colour mostly see-through: the desktop behind it shows more
+    // than the colour does.
+    bool seeThrough() const { return kind == Kind::Colour && colour.a < 0.5; }
     bool operator==(const XfcePanelBackground&) const = default;
 };
 

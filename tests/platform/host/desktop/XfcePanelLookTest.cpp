@@ -51,6 +51,13 @@ TEST(XfcePanelLookTest, ThePanelsDarkModeAndItsOwnBackgroundDecideItsLook) {
         {"a solid light colour on a dark theme",
          "{" + tray + "'/panels/panel-1/background-style': 1, '/panels/panel-1/background-rgba': [0.95, 0.95, 0.9, 1.0]}",
          {Dark, Dark}, Light, "drawn in its own colour #f2f2e6"},
+        // Mostly see-through: the desktop behind shows, which is not read; the theme is taken.
+        {"a see-through dark colour on a light theme",
+         "{" + tray + "'/panels/panel-1/background-style': 1, '/panels/panel-1/background-rgba': [0.1, 0.1, 0.1, 0.2]}",
+         {Light, Light}, Light, "#1a1a1a at 20% opacity, which shows the desktop behind it"},
+        {"a half see-through dark colour",
+         "{" + tray + "'/panels/panel-1/background-style': 1, '/panels/panel-1/background-rgba': [0.2, 0.2, 0.2, 0.6]}",
+         {Light, Light}, Dark, "drawn in its own colour #333333"},
         {"an older panel's colour, sixteen bits a channel",
          "{" + tray + "'/panels/panel-1/background-style': 1, '/panels/panel-1/background-color': [0, 0, 0, 65535]}",
          {Light, Light}, Dark, "drawn in its own colour #000000"},
