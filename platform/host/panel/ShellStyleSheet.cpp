@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "platform/host/gtk/StyleSheetImports.h"
+
 namespace platform::host::panel {
 
 namespace {
@@ -25,22 +27,6 @@ std::string lowered(std::string_view text) {
     return low;
 }
 
-std::string withoutComments(const std::string& sheet) {
-    std::string text;
-    text.reserve(sheet.size());
-    for (std::size_t at = 0; at < sheet.size();) {
-        if (sheet.compare(at, 2, "/*") == 0) {
-            const std::size_t end = sheet.find("*/", at + 2);
-            if (end == std::string::npos) break;
-            at = end + 2;
-            text.push_back(' ');
-            continue;
-        }
-        text.push_back(sheet[at++]);
-    }
-    return text;
-}
-
 // The position after the block whose "{" is at `open`.
 std::size_t blockEnd(const std::string& text, std::size_t open) {
     int depth = 0;
@@ -49,22 +35,6 @@ std::size_t blockEnd(const std::string& text, std::size_t open) {
         if (text[at] == '}' && --depth == 0) return at + 1;
     }
     return text.size();
-}
-
-// The address in `url("x")`, `url(x)` or `"x"`.
-std::string importTarget(std::string_view rule) {
-    rule = trimmed(rule);
-    if (lowered(rule.substr(0, 4)) == "url(") {
-        const std::size_t close = rule.find(')');
-        rule = trimmed(rule.substr(4, close == std::string_view::npos ? std::string_view::npos : close - 4));
-    }
-    if (!rule.empty() && (rule.front() == '"' || rule.front() == '\'')) {
-        const std::size_t close = rule.find(rule.front(), 1);
-        if (close == std::string_view::npos) return {};
-        return std::string(rule.substr(1, close - 1));
-    }
-    const std::size_t space = rule.find_first_of(" \t\n;");
-    return std::string(rule.substr(0, space));
 }
 
 bool selectsTopBar(std::string_view selectors) {
@@ -111,7 +81,7 @@ std::optional<graphics::Color> backgroundIn(std::string_view block, std::optiona
 
 void cascade(const std::string& sheet, const std::string& address, const StyleSheetLoader& load, int depth,
              std::set<std::string>& seen, std::optional<graphics::Color>& colour) {
-    const std::string text = withoutComments(sheet);
+    const std::string text = gtk::withoutCssComments(sheet);
     for (std::size_t at = 0; at < text.size();) {
         while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
         if (at >= text.size()) break;
@@ -121,7 +91,7 @@ void cascade(const std::string& sheet, const std::string& address, const StyleSh
             if (semicolon != std::string::npos && (open == std::string::npos || semicolon < open)) {
                 const std::string_view rule(text.data() + at, semicolon - at);
                 if (lowered(rule.substr(0, 7)) == "@import" && depth < kMaxImportDepth) {
-                    const std::string target = importedAddress(address, importTarget(rule.substr(7)));
+                    const std::string target = resolvedImport(address, gtk::importedAddress(rule.substr(7)));
                     if (!target.empty() && seen.insert(target).second) {
                         if (const auto imported = load(target)) cascade(*imported, target, load, depth + 1, seen, colour);
                     }
@@ -225,7 +195,7 @@ std::optional<graphics::Color> cssColour(std::string_view text) {
     return std::nullopt;
 }
 
-std::string importedAddress(const std::string& importing, const std::string& named) {
+std::string resolvedImport(const std::string& importing, const std::string& named) {
     if (named.empty()) return {};
     if (named.find("://") != std::string::npos || named.starts_with('/')) {
         return named.starts_with("file://") ? named.substr(7) : named;

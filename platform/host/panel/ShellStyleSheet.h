@@ -26,6 +26,6 @@ std::optional<graphics::Color> topBarBackground(const std::string& sheet, const 
 std::optional<graphics::Color> cssColour(std::string_view text);
 
 // Where an import names a sheet, from the address of the sheet importing it.
-std::string importedAddress(const std::string& importing, const std::string& named);
+std::string resolvedImport(const std::string& importing, const std::string& named);
 
 }  // namespace platform::host::panel
