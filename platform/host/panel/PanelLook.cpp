@@ -35,8 +35,12 @@ ui::Appearance panelLookOf(const PanelLookFacts& facts) {
         case PanelKind::Plasma:
             return facts.plasmaStyle;
         case PanelKind::Xfce: {
-            if (facts.xfcePanel.kind == XfcePanelBackground::Kind::Colour && !facts.xfcePanel.seeThrough()) {
-                return lookOfBackground(facts.xfcePanel.colour);
+            const auto& colour = facts.xfcePanel.colour;
+            if (facts.xfcePanel.kind == XfcePanelBackground::Kind::Colour) {
+                if (facts.xfceBackdrop.kind == XfceBackdrop::Kind::Colour) {
+                    return lookOfBackground(facts.xfceBackdrop.colour.blended(colour.a, colour.withAlpha(1)));
+                }
+                if (!facts.xfcePanel.seeThrough()) return lookOfBackground(colour);
             }
             const auto theme = facts.xfcePanel.darkVariant && facts.gtkThemeDark ? facts.gtkThemeDark : facts.gtkTheme;
             return theme.value_or(facts.desktop);

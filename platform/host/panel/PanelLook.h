@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/host/panel/XfceBackdrop.h"
 #include "platform/host/panel/XfcePanelBackground.h"
 #include "platform/ui/Appearance.h"
 
@@ -24,6 +25,7 @@ struct PanelLookFacts {
     std::optional<ui::Appearance> gtkTheme;     // how the GTK theme draws Xfce's panel window, as read
     std::optional<ui::Appearance> gtkThemeDark; // the same for its dark variant, where it was read
     XfcePanelBackground xfcePanel;              // Xfce's panel, as its settings say
+    XfceBackdrop xfceBackdrop;                  // what Xfce's desktop draws behind it
     ui::Appearance desktop = ui::Appearance::Light;      // the desktop's light or dark preference
 };
 

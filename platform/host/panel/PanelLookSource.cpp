@@ -29,6 +29,7 @@ ui::Appearance PanelLookSource::lookFor(const std::string& watcherProgram) {
     if (facts.panel == PanelKind::Xfce) {
         followXfce();
         facts.xfcePanel = xfcePanel_;
+        facts.xfceBackdrop = xfceBackdrop_;
         if (desktop_.gtkTheme) {
             facts.gtkTheme = desktop_.gtkTheme(false);
             if (xfcePanel_.darkVariant) facts.gtkThemeDark = desktop_.gtkTheme(true);
@@ -45,8 +46,25 @@ void PanelLookSource::followXfce() {
             log_.write(said);
             xfceSaid_ = std::move(said);
         }
+        if (background.showsBehind()) followXfceBackdrop();
         if (background == xfcePanel_) return;
         xfcePanel_ = background;
+        ui::announceInterfaceChange();
+    });
+}
+
+// Followed from the first time the panel's own colour lets the desktop show
+// through: until then a wallpaper changing every few minutes wakes nothing.
+void PanelLookSource::followXfceBackdrop() {
+    if (xfceDesktop_) return;
+    xfceDesktop_ = xfce::followXfconfChannel(*desktop_.bus, "xfce4-desktop", [this](const xfce::XfconfProperties& settings) {
+        const XfceBackdrop backdrop = xfceBackdropOf(settings);
+        if (std::string said = describe(backdrop); said != backdropSaid_) {
+            log_.write(said);
+            backdropSaid_ = std::move(said);
+        }
+        if (backdrop == xfceBackdrop_) return;
+        xfceBackdrop_ = backdrop;
         ui::announceInterfaceChange();
     });
 }

@@ -33,7 +33,8 @@ namespace platform::host::panel {
 // exist yet (the interface is then told of a change, so the icon is drawn
 // anew). Xfce's panel settings (its dark mode, each panel's background) are
 // read once its panel is first asked for and followed as the settings daemon
-// says they change; the shell's top bar likewise (ShellTopBar); nothing is
+// says they change, and the desktop's backdrop from the first time the
+// panel's own colour is see-through; the shell's top bar likewise (ShellTopBar); nothing is
 // watched on the other desktops.
 class PanelLookSource {
 public:
@@ -61,6 +62,7 @@ private:
     void readPlasma();
     kde::SchemeFiles plasmaFiles() const;
     void followXfce();
+    void followXfceBackdrop();
     void followShell();
 
     RunLoop& loop_;
@@ -73,6 +75,10 @@ private:
     XfcePanelBackground xfcePanel_;
     std::string xfceSaid_;
     std::shared_ptr<void> xfceSettings_;
+    // The desktop's backdrop, followed once the panel's own colour lets it show.
+    XfceBackdrop xfceBackdrop_;
+    std::string backdropSaid_;
+    std::shared_ptr<void> xfceDesktop_;
     std::unique_ptr<ShellTopBar> shell_;
 };
 

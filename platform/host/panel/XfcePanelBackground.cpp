@@ -99,8 +99,7 @@ std::string describe(const XfcePanelBackground& background) {
             if (background.seeThrough()) {
                 return panel + " is drawn in its own colour " + colourText(background.colour) + " at " +
                        std::to_string(static_cast<int>(std::lround(background.colour.a * 100))) +
-                       "% opacity, which shows the desktop behind it, not read: its light or dark look is taken from " +
-                       theme;
+                       "% opacity, over what the desktop draws behind it";
             }
             return panel + " is drawn in its own colour " + colourText(background.colour);
         case XfcePanelBackground::Kind::Picture:
