@@ -37,6 +37,7 @@ ui::Appearance panelLookOf(const PanelLookFacts& facts) {
         case PanelKind::Xfce: {
             const auto& colour = facts.xfcePanel.colour;
             if (facts.xfcePanel.kind == XfcePanelBackground::Kind::Colour) {
+                if (!facts.composited) return lookOfBackground(graphics::Color::black().blended(colour.a, colour.withAlpha(1)));
                 if (facts.xfceBackdrop.kind == XfceBackdrop::Kind::Colour) {
                     return lookOfBackground(facts.xfceBackdrop.colour.blended(colour.a, colour.withAlpha(1)));
                 }

@@ -26,6 +26,7 @@ struct PanelLookFacts {
     std::optional<ui::Appearance> gtkThemeDark; // the same for its dark variant, where it was read
     XfcePanelBackground xfcePanel;              // Xfce's panel, as its settings say
     XfceBackdrop xfceBackdrop;                  // what Xfce's desktop draws behind it
+    bool composited = true;                     // whether a compositor blends see-through windows
     ui::Appearance desktop = ui::Appearance::Light;      // the desktop's light or dark preference
 };
 

@@ -30,6 +30,7 @@ ui::Appearance PanelLookSource::lookFor(const std::string& watcherProgram) {
         followXfce();
         facts.xfcePanel = xfcePanel_;
         facts.xfceBackdrop = xfceBackdrop_;
+        facts.composited = !desktop_.composited || desktop_.composited();
         if (desktop_.gtkTheme) {
             facts.gtkTheme = desktop_.gtkTheme(false);
             if (xfcePanel_.darkVariant) facts.gtkThemeDark = desktop_.gtkTheme(true);

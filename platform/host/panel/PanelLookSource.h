@@ -48,6 +48,8 @@ public:
         std::function<ui::Appearance()> preference;
         dbus::BusConnections* bus = nullptr;  // where Xfce's panel settings and the shell are asked; none: not read
         std::vector<std::filesystem::path> themeFolders = {};  // gtkThemeFolders: the shell's user themes are there too
+        // Whether a compositor runs on the screen (see-through windows blended); none: taken as running.
+        std::function<bool()> composited = {};
     };
     PanelLookSource(RunLoop& loop, Log& log, Desktop desktop);
     ~PanelLookSource();

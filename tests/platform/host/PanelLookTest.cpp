@@ -113,6 +113,41 @@ TEST(PanelLookTest, TheShellsTopBarColourIsItsOwnRulesLastAfterTheImports) {
     }
 }
 
+// Xfce's panel in a colour of its own the desktop shows through: what the
+// screen shows is the colour laid over the backdrop by the compositor, over
+// black where none runs (as a screenshot of each shows); over a picture, the
+// colour alone while mostly opaque, else the theme.
+TEST(PanelLookTest, XfcesSeeThroughPanelIsJudgedByWhatShowsThroughIt) {
+    using platform::graphics::Color;
+    using platform::host::panel::XfceBackdrop;
+    using platform::host::panel::XfcePanelBackground;
+    const Color navy{0, 0, 0.2, 1};
+    const XfceBackdrop white{XfceBackdrop::Kind::Colour, Color::white()};
+    const XfceBackdrop black{XfceBackdrop::Kind::Colour, Color::black()};
+    const XfceBackdrop picture{XfceBackdrop::Kind::Picture, {}};
+    const struct {
+        double alpha;
+        XfceBackdrop backdrop;
+        bool composited;
+        ui::Appearance theme;
+        ui::Appearance look;
+    } cases[] = {
+        {0.2, white, true, Dark, Light},   {0.2, black, true, Light, Dark},   {0.6, white, true, Light, Dark},
+        {0.2, white, false, Light, Dark},  {0.2, picture, true, Dark, Dark},  {0.2, picture, true, Light, Light},
+        {0.6, picture, true, Light, Dark}, {0.2, {}, true, Light, Light},     {1.0, white, true, Light, Dark},
+    };
+    for (const auto& c : cases) {
+        PanelLookFacts facts;
+        facts.panel = PanelKind::Xfce;
+        facts.xfcePanel = {XfcePanelBackground::Kind::Colour, false, navy.withAlpha(c.alpha), "panel-1"};
+        facts.xfceBackdrop = c.backdrop;
+        facts.composited = c.composited;
+        facts.gtkTheme = c.theme;
+        EXPECT_EQ(panelLookOf(facts), c.look) << c.alpha << " over backdrop " << static_cast<int>(c.backdrop.kind)
+                                              << (c.composited ? "" : ", no compositor");
+    }
+}
+
 // KDE's configuration folders as a Plasma login sets them: the user's own,
 // the Global Theme's defaults, the system's; and the data folders Plasma's
 // styles are found in: the user's, the system's. The system holds the styles
