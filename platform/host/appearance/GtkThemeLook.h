@@ -52,8 +52,9 @@ std::vector<std::filesystem::path> gtkThemeFolders(const files::EnvironmentLooku
 // starts GTK for a moment in a process of its own, so that Korvane's toolkit
 // still waits for its first window), and read again whenever the theme's
 // style sheets, or the sheets they import (as the reader finds them), are
-// written, appear or go (a theme installed later, a theme's file edited). Each new reading is said in the log and reported on the main
-// loop, with whether it is the first since the theme was named: a running
+// written, appear or go (a theme installed later, a theme's file edited).
+// Each new reading is said in the log and reported on the main loop, with
+// whether it is the first since the theme was named: a running
 // program's GTK loads a theme's files when the theme setting changes, not
 // when they are edited, so what it draws is that reading. Nothing is reported
 // (one log line) where the theme cannot be read.

@@ -37,8 +37,10 @@ std::vector<fs::path> importsOf(const std::string& sheet, const fs::path& file) 
     std::vector<fs::path> files;
     const std::string text = withoutCssComments(sheet);
     for (std::size_t at = text.find("@import"); at != std::string::npos; at = text.find("@import", at + 1)) {
-        const std::size_t end = text.find(';', at);
-        std::string address = importedAddress(std::string_view(text).substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7));
+        const std::size_t start = at + std::char_traits<char>::length("@import");
+        const std::size_t end = text.find(';', start);
+        std::string address =
+            importedAddress(std::string_view(text).substr(start, end == std::string::npos ? end : end - start));
         if (address.starts_with("file://")) address.erase(0, 7);
         if (address.empty() || address.find("://") != std::string::npos) continue;
         const fs::path named(address);

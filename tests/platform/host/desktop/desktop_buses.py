@@ -320,7 +320,8 @@ def wait_for(predicate, seconds=20.0):
 
 def stop(service):
     """Ends a mocked service; its name leaves the bus."""
-    names = {'mutter-idle': 'org.gnome.Mutter.IdleMonitor', 'gnome-shell': SHELL, 'screensaver': 'org.freedesktop.ScreenSaver',
+    names = {'mutter-idle': 'org.gnome.Mutter.IdleMonitor', 'gnome-shell': SHELL,
+             'screensaver': 'org.freedesktop.ScreenSaver',
              'sni-watcher': SNI_WATCHER, 'resolved': RESOLVED, 'notifications': 'org.freedesktop.Notifications',
              'portal': PORTAL}
     daemon = processes[names[service]]
