@@ -13,10 +13,12 @@
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/glib/GLibRunLoopWaiter.h"
 #include "platform/host/gtk/GtkPresenters.h"
+#include "platform/host/gtk/ScreenCompositing.h"
 #include "platform/host/instance/ReopenRequests.h"
 #include "platform/host/panel/PanelLookSource.h"
 #include "platform/host/panel/PanelPresence.h"
 #include "platform/host/panel/PanelStatusItem.h"
+#include "platform/ui/Changes.h"
 
 namespace platform::host {
 
@@ -56,6 +58,7 @@ DesktopFrontEnd::~DesktopFrontEnd() {
     panelPresence_.reset();
     statusItem_.reset();
     panelLook_.reset();
+    compositing_.reset();
     presenters_.reset();
     platform_.runLoop->setWaiter(nullptr);
 }
@@ -78,6 +81,14 @@ void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu, std::function<
         const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
         DesktopAppearance* appearance = hostAppearance(platform_);
         ui::Application& application = *platform_.application;
+        // GTK starts with Korvane's first window: until then nothing tells, and
+        // the screen is taken as composited, as desktops mostly are.
+        std::function<bool()> composited = [this] {
+            if (!compositing_ && presenters_) {
+                compositing_ = gtk::ScreenCompositing::follow([] { ui::announceInterfaceChange(); });
+            }
+            return !compositing_ || compositing_->composited();
+        };
         panelLook_ = std::make_unique<panel::PanelLookSource>(
             *platform_.runLoop, *platform_.log,
             panel::PanelLookSource::Desktop{
@@ -85,9 +96,10 @@ void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu, std::function<
                 files::dataFolders(files::processEnvironment()), desktop != nullptr ? desktop : "",
                 [appearance](bool darkVariant) -> std::optional<ui::Appearance> {
                     if (appearance == nullptr) return std::nullopt;
-                    return darkVariant ? appearance->darkVariantLook() : appearance->themeLook();
+                    return appearance->xfcePanelLook(darkVariant);
                 },
-                [&application] { return application.systemAppearance(); }, bus});
+                [&application] { return application.systemAppearance(); }, bus,
+                gtkThemeFolders(files::processEnvironment()), std::move(composited)});
         // A person may say where the panel shows the title (its host unknown here).
         statusItem_ = panel::PanelStatusItem::make(
             *bus, *platform_.application, std::move(statusMenu), std::move(menuWindows),

@@ -18,6 +18,7 @@ class PanelPresence;
 class ReopenService;
 namespace gtk {
 class GtkPresenters;
+class ScreenCompositing;
 }
 
 // What presents the application on a Linux desktop: the status item in the
@@ -51,6 +52,7 @@ private:
 
     Platform& platform_;
     std::unique_ptr<gtk::GtkPresenters> presenters_;
+    std::unique_ptr<gtk::ScreenCompositing> compositing_;
     std::unique_ptr<panel::PanelLookSource> panelLook_;
     std::unique_ptr<panel::PanelStatusItem> statusItem_;
     std::unique_ptr<panel::PanelPresence> panelPresence_;

@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::uint32_t kPortalDark = 1;
 constexpr std::uint32_t kPortalLight = 2;
+// Xfce's panel names its window so and gives it this style class.
+constexpr const char* kXfcePanelWindowName = "XfcePanelWindow";
+constexpr const char* kXfcePanelClass = "xfce4-panel";
 constexpr const char* kNoPreference = "The desktop tells no light or dark preference, the light look is used";
 
 }  // namespace
@@ -118,18 +121,23 @@ void DesktopAppearance::keepLoaded(std::optional<ui::Appearance>& kept, std::opt
     ui::announceInterfaceChange();
 }
 
-std::optional<ui::Appearance> DesktopAppearance::darkVariantLook() {
-    if (!darkVariant_) {
+std::optional<ui::Appearance> DesktopAppearance::xfcePanelLook(bool darkVariant) {
+    auto& panel = panel_[darkVariant ? 1 : 0];
+    if (!panel) {
         GtkThemeLook::Reader reader = reader_;
-        reader.darkVariant = true;
+        reader.darkVariant = darkVariant;
+        reader.windowName = kXfcePanelWindowName;
+        reader.windowClass = kXfcePanelClass;
         std::weak_ptr<DesktopAppearance*> self = self_;
-        darkVariant_ = std::make_unique<GtkThemeLook>(
-            loop_, log_, std::move(reader), [self](std::optional<ui::Appearance> look, bool firstSinceNamed) {
-                if (const auto alive = self.lock()) keepLoaded((*alive)->darkVariantLoaded_, look, firstSinceNamed);
+        panel = std::make_unique<GtkThemeLook>(
+            loop_, log_, std::move(reader), [self, darkVariant](std::optional<ui::Appearance> look, bool firstSinceNamed) {
+                if (const auto alive = self.lock()) {
+                    keepLoaded((*alive)->panelLoaded_[darkVariant ? 1 : 0], look, firstSinceNamed);
+                }
             });
-        darkVariant_->follow(themeInUse(readings_));
+        panel->follow(themeInUse(readings_));
     }
-    return darkVariantLoaded_;
+    return panelLoaded_[darkVariant ? 1 : 0];
 }
 
 // The colour scheme as kdeglobals holds it, else its own file: both watched,
@@ -154,7 +162,9 @@ DesktopAppearance::~DesktopAppearance() = default;
 void DesktopAppearance::apply() {
     // Another theme named: its colours are read, and reported here again.
     if (theme_) theme_->follow(themeInUse(readings_));
-    if (darkVariant_) darkVariant_->follow(themeInUse(readings_));
+    for (const auto& panel : panel_) {
+        if (panel) panel->follow(themeInUse(readings_));
+    }
     const auto look = appearanceOf(readings_);
     // The portal and the theme's reader answer last: only then is it known
     // that nobody tells.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -81,17 +82,17 @@ public:
                                                      Sources sources);
     ~DesktopAppearance();
     // How a program running on the desktop draws windows with the GTK theme
-    // in use, whatever the colour-scheme preference: what a panel drawn with
-    // the theme looks like. Its GTK loaded the theme when the theme setting
-    // last changed (or at its start) and keeps that until the setting
-    // changes again, so this is the reading made then, not one of the theme's
-    // files installed or edited since (Korvane's own look follows those: its
-    // GTK reloads the theme when the look is set).
+    // in use, whatever the colour-scheme preference. Its GTK loaded the theme
+    // when the theme setting last changed (or at its start) and keeps that
+    // until the setting changes again, so this is the reading made then, not
+    // one of the theme's files installed or edited since (Korvane's own look
+    // follows those: its GTK reloads the theme when the look is set).
     std::optional<ui::Appearance> themeLook() const { return themeLoaded_; }
-    // The same for a program that prefers the theme's dark variant (a panel
-    // in its dark mode); read from the first time it is asked for, nothing
-    // until then.
-    std::optional<ui::Appearance> darkVariantLook();
+    // The same for Xfce's panel: the theme as it draws the panel's window (its
+    // widget name and style class, which a theme may colour apart from other
+    // windows), in its dark variant where the panel's dark mode asks for it;
+    // read from the first time it is asked for, nothing until then.
+    std::optional<ui::Appearance> xfcePanelLook(bool darkVariant);
     DesktopAppearance(const DesktopAppearance&) = delete;
     DesktopAppearance& operator=(const DesktopAppearance&) = delete;
 
@@ -110,8 +111,9 @@ private:
     AppearanceReadings readings_;
     bool portalAnswered_ = false;
     std::optional<ui::Appearance> themeLoaded_;
-    std::optional<ui::Appearance> darkVariantLoaded_;
-    std::unique_ptr<GtkThemeLook> darkVariant_;
+    // Xfce's panel, plainly and in the theme's dark variant.
+    std::array<std::optional<ui::Appearance>, 2> panelLoaded_;
+    std::array<std::unique_ptr<GtkThemeLook>, 2> panel_;
     std::unique_ptr<GSettingsTheme> gsettings_;
     std::unique_ptr<XSettingsThemeWatch> xsettings_;
     std::unique_ptr<ConfigFilesWatch> kdeGlobals_;

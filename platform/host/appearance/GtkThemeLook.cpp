@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -30,8 +31,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The reader says one short line; more is no answer of its.
-constexpr std::size_t kMaxAnswer = 4096;
+// The reader says one short line, and a line for each sheet the theme
+// imports; more is no answer of its.
+constexpr std::size_t kMaxAnswer = 64 * 1024;
+constexpr std::string_view kImportLine = "import ";
 // Below this the background is mostly see-through.
 constexpr double kOpaqueEnough = 0.5;
 
@@ -121,11 +124,13 @@ void GtkThemeLook::follow(const std::optional<std::string>& theme) {
         return;
     }
     // Watched before the first read: nothing written in between goes unseen.
-    auto folders = gtk::styleSheetFolders(reader_.themeFolders, *theme_);
+    // The sheets they import are watched as each reading finds them.
+    watchedFolders_ = gtk::styleSheetFolders(reader_.themeFolders, *theme_);
+    watchedNames_ = gtk::styleSheetNames();
     if (files_) {
-        files_->setFolders(std::move(folders));
+        files_->setFiles(watchedFolders_, watchedNames_);
     } else {
-        files_ = ConfigFilesWatch::start(loop_, log_, std::move(folders), gtk::styleSheetNames(), [this] { read(); });
+        files_ = ConfigFilesWatch::start(loop_, log_, watchedFolders_, watchedNames_, [this] { read(); });
     }
     read();
 }
@@ -156,9 +161,15 @@ void GtkThemeLook::read() {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     const std::string program = reader_.program.string();
-    std::string dark = "dark";
-    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(theme_->c_str())};
-    if (reader_.darkVariant) argv.push_back(dark.data());
+    std::vector<std::string> words{program, *theme_};
+    if (reader_.darkVariant) words.emplace_back("dark");
+    if (!reader_.windowName.empty()) words.insert(words.end(), {"--name", reader_.windowName});
+    if (!reader_.windowClass.empty()) words.insert(words.end(), {"--class", reader_.windowClass});
+    for (const auto& folder : gtk::styleSheetFolders(reader_.themeFolders, *theme_)) {
+        words.insert(words.end(), {"--sheets-in", folder.string()});
+    }
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     auto environment = readerEnvironment(reader_.display);
     std::vector<char*> envp;
@@ -223,14 +234,39 @@ void GtkThemeLook::finish(bool timedOut) {
         failed(timedOut ? "the reader did not answer" : lastLine(answer));
         return;
     }
+    watchImports(answer);
     const ui::Appearance look = lookOfWindowColours(colours->background, colours->text);
+    const std::string drawn = reader_.windowName.empty() ? "windows" : "the window " + reader_.windowName;
     const std::string said = "The GTK theme \"" + *theme_ + (reader_.darkVariant ? "\" in its dark variant" : "\"") +
-                             " draws windows " +
+                             " draws " + drawn + " " +
                              (look == ui::Appearance::Dark ? "dark" : "light") + " (background " +
                              colourText(colours->background) + ", text " + colourText(colours->text) + ")";
     if (said != lastSaid_) log_.write(said);
     lastSaid_ = said;
     report(look);
+}
+
+// The sheets the theme's own import, by whatever names, are watched with
+// them: an edit there changes the look as one of gtk.css does.
+void GtkThemeLook::watchImports(const std::string& answer) {
+    auto folders = gtk::styleSheetFolders(reader_.themeFolders, *theme_);
+    auto names = gtk::styleSheetNames();
+    std::istringstream lines(answer);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with(kImportLine)) continue;
+        const fs::path imported(line.substr(kImportLine.size()));
+        if (!imported.is_absolute() || !imported.has_filename()) continue;
+        if (std::find(folders.begin(), folders.end(), imported.parent_path()) == folders.end()) {
+            folders.push_back(imported.parent_path());
+        }
+        if (std::find(names.begin(), names.end(), imported.filename().string()) == names.end()) {
+            names.push_back(imported.filename().string());
+        }
+    }
+    if (folders == watchedFolders_ && names == watchedNames_) return;
+    watchedFolders_ = std::move(folders);
+    watchedNames_ = std::move(names);
+    files_->setFiles(watchedFolders_, watchedNames_);
 }
 
 void GtkThemeLook::stopReading() {

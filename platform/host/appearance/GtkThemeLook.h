@@ -51,9 +51,10 @@ std::vector<std::filesystem::path> gtkThemeFolders(const files::EnvironmentLooku
 // its colours as GTK draws them, read by the theme reader (a program that
 // starts GTK for a moment in a process of its own, so that Korvane's toolkit
 // still waits for its first window), and read again whenever the theme's
-// style sheets are written, appear or go (a theme installed later, a theme's
-// file edited). Each new reading is said in the log and reported on the main
-// loop, with whether it is the first since the theme was named: a running
+// style sheets, or the sheets they import (as the reader finds them), are
+// written, appear or go (a theme installed later, a theme's file edited).
+// Each new reading is said in the log and reported on the main loop, with
+// whether it is the first since the theme was named: a running
 // program's GTK loads a theme's files when the theme setting changes, not
 // when they are edited, so what it draws is that reading. Nothing is reported
 // (one log line) where the theme cannot be read.
@@ -64,6 +65,8 @@ public:
         std::string display;            // its X display; empty: the environment's
         std::vector<std::filesystem::path> themeFolders;  // gtkThemeFolders
         bool darkVariant = false;  // the theme as a program preferring its dark variant draws it
+        std::string windowName = {};   // the theme as it draws a window of that widget name (empty: any)
+        std::string windowClass = {};  // and of that style class (empty: none)
     };
     using Report = std::function<void(std::optional<ui::Appearance> look, bool firstSinceNamed)>;
     static constexpr double kReadingTimeLimit = 10.0;  // seconds
@@ -87,6 +90,7 @@ private:
     void read();
     void collect();
     void finish(bool timedOut);
+    void watchImports(const std::string& answer);
     void stopReading();
     void failed(const std::string& why);
     void report(std::optional<ui::Appearance> look);
@@ -98,6 +102,8 @@ private:
     std::optional<std::string> theme_;
     bool named_ = false;  // no reading reported since the theme was named
     std::unique_ptr<ConfigFilesWatch> files_;
+    std::vector<std::filesystem::path> watchedFolders_;
+    std::vector<std::string> watchedNames_;
     pid_t child_ = -1;
     int output_ = -1;
     uint64_t outputWatch_ = 0;

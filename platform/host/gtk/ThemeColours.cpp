@@ -21,7 +21,7 @@ std::vector<std::string> versionFolders() {
 
 }  // namespace
 
-std::optional<WindowColours> windowColoursOf(const std::string& theme, bool preferDark) {
+std::optional<WindowColours> windowColoursOf(const std::string& theme, bool preferDark, const WindowStyle& as) {
     GtkSettings* settings = gtk_settings_get_default();
     if (settings == nullptr) return std::nullopt;
     // The name set here outweighs the desktop's own; the dark variant stays
@@ -30,6 +30,8 @@ std::optional<WindowColours> windowColoursOf(const std::string& theme, bool pref
     g_object_set(settings, "gtk-theme-name", theme.c_str(), nullptr);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkStyleContext* style = gtk_widget_get_style_context(window);
+    if (!as.name.empty()) gtk_widget_set_name(window, as.name.c_str());
+    if (!as.styleClass.empty()) gtk_style_context_add_class(style, as.styleClass.c_str());
     GdkRGBA* background = nullptr;
     GdkRGBA* text = nullptr;
     gtk_style_context_get(style, GTK_STATE_FLAG_NORMAL, GTK_STYLE_PROPERTY_BACKGROUND_COLOR, &background,

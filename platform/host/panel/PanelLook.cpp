@@ -31,11 +31,18 @@ PanelKind panelKindOf(std::string_view program, std::string_view currentDesktop)
 ui::Appearance panelLookOf(const PanelLookFacts& facts) {
     switch (facts.panel) {
         case PanelKind::Shell:
-            return ui::Appearance::Dark;
+            return facts.shellTopBar.value_or(ui::Appearance::Dark);
         case PanelKind::Plasma:
             return facts.plasmaStyle;
         case PanelKind::Xfce: {
-            if (facts.xfcePanel.kind == XfcePanelBackground::Kind::Colour) return lookOfBackground(facts.xfcePanel.colour);
+            const auto& colour = facts.xfcePanel.colour;
+            if (facts.xfcePanel.kind == XfcePanelBackground::Kind::Colour) {
+                if (!facts.composited) return lookOfBackground(graphics::Color::black().blended(colour.a, colour.withAlpha(1)));
+                if (facts.xfceBackdrop.kind == XfceBackdrop::Kind::Colour) {
+                    return lookOfBackground(facts.xfceBackdrop.colour.blended(colour.a, colour.withAlpha(1)));
+                }
+                if (!facts.xfcePanel.seeThrough()) return lookOfBackground(colour);
+            }
             const auto theme = facts.xfcePanel.darkVariant && facts.gtkThemeDark ? facts.gtkThemeDark : facts.gtkTheme;
             return theme.value_or(facts.desktop);
         }

@@ -16,9 +16,12 @@ PanelLookSource::~PanelLookSource() = default;
 ui::Appearance PanelLookSource::lookFor(const std::string& watcherProgram) {
     PanelLookFacts facts;
     facts.panel = panelKindOf(watcherProgram, desktop_.currentDesktop);
-    facts.gtkTheme = desktop_.gtkTheme ? desktop_.gtkTheme(false) : std::nullopt;
     facts.desktop = desktop_.preference ? desktop_.preference() : ui::Appearance::Light;
-    // Plasma's files and Xfce's settings are read only where they matter.
+    // Plasma's files, Xfce's settings and the shell's style are read only where they matter.
+    if (facts.panel == PanelKind::Shell) {
+        followShell();
+        facts.shellTopBar = shell_->look();
+    }
     if (facts.panel == PanelKind::Plasma) {
         followPlasma();
         facts.plasmaStyle = *plasmaStyle_;
@@ -26,7 +29,12 @@ ui::Appearance PanelLookSource::lookFor(const std::string& watcherProgram) {
     if (facts.panel == PanelKind::Xfce) {
         followXfce();
         facts.xfcePanel = xfcePanel_;
-        if (xfcePanel_.darkVariant && desktop_.gtkTheme) facts.gtkThemeDark = desktop_.gtkTheme(true);
+        facts.xfceBackdrop = xfceBackdrop_;
+        facts.composited = !desktop_.composited || desktop_.composited();
+        if (desktop_.gtkTheme) {
+            facts.gtkTheme = desktop_.gtkTheme(false);
+            if (xfcePanel_.darkVariant) facts.gtkThemeDark = desktop_.gtkTheme(true);
+        }
     }
     return panelLookOf(facts);
 }
@@ -39,10 +47,33 @@ void PanelLookSource::followXfce() {
             log_.write(said);
             xfceSaid_ = std::move(said);
         }
+        if (background.showsBehind()) followXfceBackdrop();
         if (background == xfcePanel_) return;
         xfcePanel_ = background;
         ui::announceInterfaceChange();
     });
+}
+
+// Followed from the first time the panel's own colour lets the desktop show
+// through: until then a wallpaper changing every few minutes wakes nothing.
+void PanelLookSource::followXfceBackdrop() {
+    if (xfceDesktop_) return;
+    xfceDesktop_ = xfce::followXfconfChannel(*desktop_.bus, "xfce4-desktop", [this](const xfce::XfconfProperties& settings) {
+        const XfceBackdrop backdrop = xfceBackdropOf(settings);
+        if (std::string said = describe(backdrop); said != backdropSaid_) {
+            log_.write(said);
+            backdropSaid_ = std::move(said);
+        }
+        if (backdrop == xfceBackdrop_) return;
+        xfceBackdrop_ = backdrop;
+        ui::announceInterfaceChange();
+    });
+}
+
+void PanelLookSource::followShell() {
+    if (shell_) return;
+    shell_ = std::make_unique<ShellTopBar>(loop_, log_, desktop_.bus, ShellFolders{desktop_.dataFolders, desktop_.themeFolders},
+                                           [] { ui::announceInterfaceChange(); });
 }
 
 void PanelLookSource::followPlasma() {

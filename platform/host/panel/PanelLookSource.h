@@ -9,6 +9,7 @@
 
 #include "platform/host/kde/KdeConfig.h"
 #include "platform/host/panel/PanelLook.h"
+#include "platform/host/panel/ShellTopBar.h"
 
 namespace platform {
 class Log;
@@ -32,18 +33,23 @@ namespace platform::host::panel {
 // exist yet (the interface is then told of a change, so the icon is drawn
 // anew). Xfce's panel settings (its dark mode, each panel's background) are
 // read once its panel is first asked for and followed as the settings daemon
-// says they change; nothing is watched on the other desktops.
+// says they change, and the desktop's backdrop from the first time the
+// panel's own colour is see-through; the shell's top bar likewise (ShellTopBar); nothing is
+// watched on the other desktops.
 class PanelLookSource {
 public:
     struct Desktop {
         std::vector<std::filesystem::path> configFolders;  // files::configurationFolders
         std::vector<std::filesystem::path> dataFolders;    // files::dataFolders
         std::string currentDesktop;          // XDG_CURRENT_DESKTOP
-        // How the GTK theme draws windows in a running program, in its dark
-        // variant where asked.
+        // How the GTK theme draws Xfce's panel window in a running program,
+        // in its dark variant where asked.
         std::function<std::optional<ui::Appearance>(bool darkVariant)> gtkTheme;
         std::function<ui::Appearance()> preference;
-        dbus::BusConnections* bus = nullptr;  // where Xfce's panel settings are asked; none: not read
+        dbus::BusConnections* bus = nullptr;  // where Xfce's panel settings and the shell are asked; none: not read
+        std::vector<std::filesystem::path> themeFolders = {};  // gtkThemeFolders: the shell's user themes are there too
+        // Whether a compositor runs on the screen (see-through windows blended); none: taken as running.
+        std::function<bool()> composited = {};
     };
     PanelLookSource(RunLoop& loop, Log& log, Desktop desktop);
     ~PanelLookSource();
@@ -58,6 +64,8 @@ private:
     void readPlasma();
     kde::SchemeFiles plasmaFiles() const;
     void followXfce();
+    void followXfceBackdrop();
+    void followShell();
 
     RunLoop& loop_;
     Log& log_;
@@ -69,6 +77,11 @@ private:
     XfcePanelBackground xfcePanel_;
     std::string xfceSaid_;
     std::shared_ptr<void> xfceSettings_;
+    // The desktop's backdrop, followed once the panel's own colour lets it show.
+    XfceBackdrop xfceBackdrop_;
+    std::string backdropSaid_;
+    std::shared_ptr<void> xfceDesktop_;
+    std::unique_ptr<ShellTopBar> shell_;
 };
 
 }  // namespace platform::host::panel

@@ -1,6 +1,7 @@
 #include "platform/host/panel/XfcePanelBackground.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -95,6 +96,11 @@ std::string describe(const XfcePanelBackground& background) {
     const std::string theme = background.darkVariant ? "the GTK theme's dark variant" : "the GTK theme";
     switch (background.kind) {
         case XfcePanelBackground::Kind::Colour:
+            if (background.seeThrough()) {
+                return panel + " is drawn in its own colour " + colourText(background.colour) + " at " +
+                       std::to_string(static_cast<int>(std::lround(background.colour.a * 100))) +
+                       "% opacity, over what the desktop draws behind it";
+            }
             return panel + " is drawn in its own colour " + colourText(background.colour);
         case XfcePanelBackground::Kind::Picture:
             return panel + " is drawn with a picture, which is not read: its light or dark look is taken from " +

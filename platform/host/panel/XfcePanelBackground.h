@@ -16,6 +16,11 @@ struct XfcePanelBackground {
     bool darkVariant = false;
     graphics::Color colour;  // Kind::Colour
     std::string panel;       // "panel-1"; empty where the channel names none
+    // Its own colour mostly see-through: the desktop behind it shows more
+    // than the colour does.
+    bool seeThrough() const { return kind == Kind::Colour && colour.a < 0.5; }
+    // Its own colour, not quite opaque: the desktop behind it shows at all.
+    bool showsBehind() const { return kind == Kind::Colour && colour.a < 1.0; }
     bool operator==(const XfcePanelBackground&) const = default;
 };
 

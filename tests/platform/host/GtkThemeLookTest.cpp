@@ -105,6 +105,32 @@ TEST(GtkThemeLookTest, AThemeInstalledOrEditedLaterIsFollowed) {
     EXPECT_TRUE(following.reports(Appearance::Light)) << "removed";
 }
 
+// A theme's gtk.css that imports its colours from sheets of other names, in
+// other folders, through one another: an edit to any of them, or a sheet an
+// edit imports anew appearing, is followed like an edit to gtk.css.
+TEST(GtkThemeLookTest, TheSheetsAThemeImportsAreFollowedLikeItsOwn) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.ready());
+    ThemeHome home;
+    const fs::path theme = home.userThemes() / "Harbour";
+    writeThemeFile(theme / "gtk-3.0/gtk.css", "/* the parts */ @import url(\"dist/main.css\");\n");
+    writeThemeFile(theme / "gtk-3.0/dist/main.css", "@import '../../common/colours.css';\n");
+    writeThemeFile(theme / "common/colours.css", kLightWindow);
+    Following following(themeReaderOn(display));
+    following.look.follow("Harbour");
+    EXPECT_TRUE(following.reports(Appearance::Light)) << joined(following.log);
+
+    std::ofstream(theme / "common/colours.css") << kDarkWindow;
+    EXPECT_TRUE(following.reports(Appearance::Dark)) << "a sheet imported through another, edited in place";
+    // Read again, whatever it finds: the sheet it now imports is not there yet.
+    following.reported.reset();
+    std::ofstream(theme / "gtk-3.0/dist/main.css")
+        << "@import '../../common/colours.css';\n@import url('file://" << (theme / "late.css").string() << "');\n";
+    EXPECT_TRUE(following.reports(Appearance::Dark)) << "the sheet between edited";
+    writeThemeFile(theme / "late.css", kLightWindow);
+    EXPECT_TRUE(following.reports(Appearance::Light)) << "the sheet it now imports appears";
+}
+
 // Where the theme cannot be read (no reader, no display for it), nothing is
 // reported, and the log says so once.
 TEST(GtkThemeLookTest, AThemeThatCannotBeReadTellsNothingAndTheLogSaysWhyOnce) {

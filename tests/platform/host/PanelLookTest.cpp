@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/host/panel/PanelIcon.h"
 #include "platform/host/kde/KdeConfig.h"
 #include "platform/host/panel/PanelLook.h"
+#include "platform/host/panel/ShellStyleSheet.h"
 
 namespace {
 
@@ -63,6 +65,86 @@ TEST(PanelLookTest, EachPanelHasTheLookItsDesktopDrawsItIn) {
         facts.gtkTheme = c.gtkTheme;
         facts.desktop = c.preference;
         EXPECT_EQ(panelLookOf(facts), c.panel) << c.program << " on " << c.desktop;
+    }
+}
+
+// The top bar's colour as the shell's style engine cascades its sheet: the
+// bar's own rule only, the last one that sets a colour, imports read where
+// they stand (relative to the importing sheet), a picture without a colour
+// leaving none.
+TEST(PanelLookTest, TheShellsTopBarColourIsItsOwnRulesLastAfterTheImports) {
+    using platform::graphics::Color;
+    const std::map<std::string, std::string> files{
+        {"resource:///org/gnome/shell/theme/gnome-shell.css", "#panel { background-color: #000; }"},
+        {"resource:///org/gnome/shell/theme/base.css", "@import 'gnome-shell.css';"},
+        {"/themes/Loop/gnome-shell/gnome-shell.css", "@import url(gnome-shell.css); #panel { background-color: #fff; }"},
+    };
+    const auto load = [&files](const std::string& address) -> std::optional<std::string> {
+        const auto it = files.find(address);
+        if (it == files.end()) return std::nullopt;
+        return it->second;
+    };
+    const struct {
+        const char* sheet;
+        std::optional<Color> colour;
+    } cases[] = {
+        {"#panel { background-color: #1a2B3c; }", Color{0x1a / 255.0, 0x2b / 255.0, 0x3c / 255.0, 1}},
+        {"#panel{background-color:#fff!important}", Color::white()},
+        {"#panel.unlock-screen, #panel:overview { background-color: transparent; }", std::nullopt},
+        {"#panel .panel-button { background-color: #fff; } #panelLeft { background-color: #fff; }", std::nullopt},
+        {"/* #panel { background-color: #fff; } */ #panel { color: #fff; }", std::nullopt},
+        {".a, #panel , .b { background: rgba(255, 255, 255, 0.5) url(x.png); }", Color{1, 1, 1, 0.5}},
+        {"#panel { background-color: #fff; } #panel { background: url(bar.png); }", Color::clear()},
+        {"#panel { background-color: rgb(100%, 0%, 0%); background-color: mix(#fff, #000, 0.5); }", std::nullopt},
+        {"@media screen { #panel { background-color: #fff; } } #panel { background-color: black; }", Color::black()},
+        {"#panel { background-color: #fff; }\n@import url(\"resource:///org/gnome/shell/theme/gnome-shell.css\");",
+         Color::black()},
+        {"@import url('resource:///org/gnome/shell/theme/base.css'); #panel { height: 2em; }", Color::black()},
+        {"@import 'resource:///org/gnome/shell/theme/gnome-shell.css'; #panel { background-color: #ffffff80; }",
+         Color{1, 1, 1, 128 / 255.0}},
+        {"@import url(\"file:///themes/Loop/gnome-shell/gnome-shell.css\");", Color::white()},
+        {"@import 'missing.css'; #panel { background-color: #abc; }", Color{0xaa / 255.0, 0xbb / 255.0, 0xcc / 255.0, 1}},
+        {"#panel { background-color: #12345; }", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::host::panel::topBarBackground(c.sheet, "/themes/Mine/gnome-shell/gnome-shell.css", load),
+                  c.colour)
+            << c.sheet;
+    }
+}
+
+// Xfce's panel in a colour of its own the desktop shows through: what the
+// screen shows is the colour laid over the backdrop by the compositor, over
+// black where none runs (as a screenshot of each shows); over a picture, the
+// colour alone while mostly opaque, else the theme.
+TEST(PanelLookTest, XfcesSeeThroughPanelIsJudgedByWhatShowsThroughIt) {
+    using platform::graphics::Color;
+    using platform::host::panel::XfceBackdrop;
+    using platform::host::panel::XfcePanelBackground;
+    const Color navy{0, 0, 0.2, 1};
+    const XfceBackdrop white{XfceBackdrop::Kind::Colour, Color::white()};
+    const XfceBackdrop black{XfceBackdrop::Kind::Colour, Color::black()};
+    const XfceBackdrop picture{XfceBackdrop::Kind::Picture, {}};
+    const struct {
+        double alpha;
+        XfceBackdrop backdrop;
+        bool composited;
+        ui::Appearance theme;
+        ui::Appearance look;
+    } cases[] = {
+        {0.2, white, true, Dark, Light},   {0.2, black, true, Light, Dark},   {0.6, white, true, Light, Dark},
+        {0.2, white, false, Light, Dark},  {0.2, picture, true, Dark, Dark},  {0.2, picture, true, Light, Light},
+        {0.6, picture, true, Light, Dark}, {0.2, {}, true, Light, Light},     {1.0, white, true, Light, Dark},
+    };
+    for (const auto& c : cases) {
+        PanelLookFacts facts;
+        facts.panel = PanelKind::Xfce;
+        facts.xfcePanel = {XfcePanelBackground::Kind::Colour, false, navy.withAlpha(c.alpha), "panel-1"};
+        facts.xfceBackdrop = c.backdrop;
+        facts.composited = c.composited;
+        facts.gtkTheme = c.theme;
+        EXPECT_EQ(panelLookOf(facts), c.look) << c.alpha << " over backdrop " << static_cast<int>(c.backdrop.kind)
+                                              << (c.composited ? "" : ", no compositor");
     }
 }
 

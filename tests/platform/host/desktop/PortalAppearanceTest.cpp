@@ -266,7 +266,7 @@ TEST(PortalAppearanceTest, AThemeEditedWhileChosenIsFollowedByKorvaneAndByXfcesP
     platform::host::panel::PanelLookSource panel(
         *host.platform.runLoop, *host.platform.log,
         {{}, {}, "XFCE",
-         [&](bool dark) { return dark ? followed->darkVariantLook() : followed->themeLook(); }, nullptr, nullptr});
+         [&](bool dark) { return followed->xfcePanelLook(dark); }, nullptr, nullptr});
     const auto looksAre = [&](Appearance own, Appearance ofPanel) {
         return host.runUntil([&] { return application.systemAppearance() == own && panel.lookFor("xfce4-panel") == ofPanel; },
                              std::chrono::seconds(20));
@@ -275,7 +275,10 @@ TEST(PortalAppearanceTest, AThemeEditedWhileChosenIsFollowedByKorvaneAndByXfcesP
     // The panel keeps a reading made before the theme came, as its GTK did: the
     // light look above may be no reading yet (a loaded machine).
     EXPECT_TRUE(host.runUntil(
-        [&] { return linesSaying(*host.platform.log, "The GTK theme \"Midnight\" draws windows light") > 0; },
+        [&] {
+            return linesSaying(*host.platform.log, "The GTK theme \"Midnight\" draws windows light") > 0 &&
+                   linesSaying(*host.platform.log, "The GTK theme \"Midnight\" draws the window XfcePanelWindow light") > 0;
+        },
         std::chrono::seconds(20)));
     writeThemeFile(home.userThemes() / "Midnight/gtk-3.0/gtk.css", kDarkWindow);
     EXPECT_TRUE(looksAre(Appearance::Dark, Appearance::Light)) << "installed while chosen";
@@ -288,9 +291,43 @@ TEST(PortalAppearanceTest, AThemeEditedWhileChosenIsFollowedByKorvaneAndByXfcesP
 
     manager.set("Dusk");
     EXPECT_TRUE(looksAre(Appearance::Light, Appearance::Light));
-    EXPECT_TRUE(host.runUntil([&] { return followed->darkVariantLook() == Appearance::Dark; }, std::chrono::seconds(20)))
+    EXPECT_TRUE(host.runUntil([&] { return followed->xfcePanelLook(true) == Appearance::Dark; }, std::chrono::seconds(20)))
         << "its dark variant";
     EXPECT_EQ(followed->themeLook(), Appearance::Light);
+}
+
+// A theme may draw Xfce's panel in colours of its own, apart from its
+// windows: by the panel's style class or its window's name. The panel's look
+// is read from those, Korvane's own from the windows'.
+TEST(PortalAppearanceTest, AThemesOwnRulesForXfcesPanelDecideThePanelsLook) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.ready());
+    ThemeHome home;
+    const std::string darkPanel = "{ background-color: #202124; color: #e8eaed; }\n";
+    writeThemeFile(home.userThemes() / "Shore/gtk-3.0/gtk.css", std::string(kLightWindow) + ".xfce4-panel.background " + darkPanel);
+    writeThemeFile(home.userThemes() / "Pier/gtk-3.0/gtk.css", std::string(kLightWindow) + "#XfcePanelWindow " + darkPanel);
+    writeThemeFile(home.userThemes() / "Cove/gtk-3.0/gtk.css",
+                   std::string(kDarkWindow) + ".xfce4-panel.background { background-color: #f6f5f4; color: #2e3436; }\n");
+    HostOnBuses host({}, HostOnBuses::With::InterfaceServices);
+    ASSERT_TRUE(host.buses.ready() && host.platform.application);
+    auto& application = *host.platform.application;
+    XSettingsManager manager(display.name(), "Net/ThemeName");
+    manager.start("Shore");
+    const auto followed = DesktopAppearance::follow(*host.bus, application,
+                                                    {display.name().c_str(), false, "XFCE", {}, {}, themeReaderOn(display)});
+    platform::host::panel::PanelLookSource panel(
+        *host.platform.runLoop, *host.platform.log,
+        {{}, {}, "XFCE", [&](bool dark) { return followed->xfcePanelLook(dark); }, nullptr, nullptr});
+    const auto looksAre = [&](Appearance own, Appearance ofPanel) {
+        return host.runUntil([&] { return application.systemAppearance() == own && panel.lookFor("xfce4-panel") == ofPanel; },
+                             std::chrono::seconds(20));
+    };
+    EXPECT_TRUE(looksAre(Appearance::Light, Appearance::Dark)) << "by the panel's style class";
+    manager.set("Pier");
+    EXPECT_TRUE(looksAre(Appearance::Light, Appearance::Dark)) << "by the panel window's name";
+    manager.set("Cove");
+    EXPECT_TRUE(looksAre(Appearance::Dark, Appearance::Light)) << "a light panel on a dark theme";
+    EXPECT_TRUE(host.platform.log->contains("The GTK theme \"Cove\" draws the window XfcePanelWindow light"));
 }
 
 // KDE's colour scheme named in kdeglobals without its colours (as a Global

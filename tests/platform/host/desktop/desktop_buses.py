@@ -59,6 +59,10 @@ PORTAL_CREATE_SESSION = ('CreateSession', 'a{sv}', 'o',
     'ret = handle')
 PORTAL_SESSION = 'org.freedesktop.portal.Session'
 XFCONF = 'org.xfce.Xfconf'
+SHELL = 'org.gnome.Shell'
+SHELL_EXTENSIONS = 'org.gnome.Shell.Extensions'
+# The session mode the mocked shell runs in, kept when it starts again.
+shell_mode = {'mode': 'user'}
 
 # The watchers, by how many of the first registrations they take they list none.
 SNI_WATCHERS = {'sni-watcher': 0, 'sni-watcher-dropping': 1, 'sni-watcher-deaf': 1000}
@@ -198,6 +202,13 @@ def start(service):
             ('NotifyPointerMotion', 'oa{sv}dd', '', ''),
         ], dbus_interface=MOCK)
         answer_remote_desktop_start(0 if version == 2 else None)
+    elif service == 'gnome-shell':
+        # The shell: its session mode, and its extensions' states (none known).
+        obj = spawn_plain(SHELL, '/org/gnome/Shell', SHELL)
+        obj.AddProperty(SHELL, 'Mode', shell_mode['mode'], dbus_interface=MOCK)
+        obj.AddMethod(SHELL_EXTENSIONS, 'GetExtensionInfo', 's', 'a{sv}', 'ret = dbus.Dictionary({}, signature="sv")',
+                      dbus_interface=MOCK)
+        mocks['gnome-shell'] = obj
     elif service == 'xfconf':
         # Xfce's settings daemon: each channel's properties, a change said
         # with PropertyChanged (channel, property, value), a removal with
@@ -309,7 +320,8 @@ def wait_for(predicate, seconds=20.0):
 
 def stop(service):
     """Ends a mocked service; its name leaves the bus."""
-    names = {'mutter-idle': 'org.gnome.Mutter.IdleMonitor', 'screensaver': 'org.freedesktop.ScreenSaver',
+    names = {'mutter-idle': 'org.gnome.Mutter.IdleMonitor', 'gnome-shell': SHELL,
+             'screensaver': 'org.freedesktop.ScreenSaver',
              'sni-watcher': SNI_WATCHER, 'resolved': RESOLVED, 'notifications': 'org.freedesktop.Notifications',
              'portal': PORTAL}
     daemon = processes[names[service]]
@@ -1008,6 +1020,24 @@ def xfconf_channel(channel, properties):
         xfconf_reset(channel, prop)
     for prop, value in properties.items():
         xfconf_set(channel, prop, value)
+
+
+def shell_restart(mode):
+    """The shell started again in that session mode."""
+    shell_mode['mode'] = mode
+    restart('gnome-shell')
+
+
+def shell_extension(uuid, state, path):
+    """An extension's state (1 running, 2 disabled) and folder, as the shell
+    answers and announces it."""
+    info = dbus.Dictionary({'uuid': uuid, 'state': dbus.Double(state), 'path': path}, signature='sv')
+    mocks['gnome-shell'].AddMethod(
+        SHELL_EXTENSIONS, 'GetExtensionInfo', 's', 'a{sv}',
+        f'ret = dbus.Dictionary({{"state": dbus.Double({state}), "path": {path!r}}} if args[0] == {uuid!r} else {{}}, '
+        'signature="sv")', dbus_interface=MOCK)
+    mocks['gnome-shell'].EmitSignal(SHELL_EXTENSIONS, 'ExtensionStateChanged', 'sa{sv}', [uuid, info],
+                                    dbus_interface=MOCK)
 
 
 def set_color_scheme(scheme, announce=True):
