@@ -82,6 +82,9 @@ public:
     // not, only the labels of its changed lines are made.
     size_t entriesLookedAt() const { return lookedAt_; }
     size_t entriesDescribed() const { return entriesDescribed_; }
+    // Whether the menu may show something else than in the last layout: an
+    // object of it announced a change since, or its changes cannot be counted.
+    bool mayHaveChanged() const { return !counted_ || holderMarked_ || !marked_.empty(); }
     // Whether the top-level items that share a fold title are shown as one
     // submenu (for a panel that gives an opened submenu only the height
     // left below the menu's other rows); the next layout is taken whole.

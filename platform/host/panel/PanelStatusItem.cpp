@@ -53,7 +53,9 @@ std::unique_ptr<PanelStatusItem> PanelStatusItem::make(dbus::BusConnections& bus
         [presenter](const std::string& program) { presenter->watcherFound(program); });
     if (!item->objects_) return nullptr;
     item->refresh();
-    item->changeObserver_ = ui::observeInterfaceChanges([presenter](const ui::ChangeCount*) { presenter->interfaceChanged(); });
+    item->changeObserver_ = ui::observeInterfaceChanges([presenter](const ui::ChangeCount* changed) {
+        if (presenter->concerns(changed)) presenter->interfaceChanged();
+    });
     return item;
 }
 
@@ -81,6 +83,8 @@ PanelItemState PanelStatusItem::itemState() {
     PanelItemState state;
     const auto item = statusItem();
     const auto button = item ? item->button() : nullptr;
+    readItem_ = item.get();
+    readButton_ = button.get();
     if (!button) {
         iconChanged_ = iconChanged_ || !icon_.empty();
         iconImage_.reset();
@@ -125,6 +129,16 @@ void PanelStatusItem::announceTitlePlacement() {
     if (announcedTitle_ == title_) return;
     announcedTitle_ = title_;
     app_.localCenter().post(std::string(ui::panelTitlePlacementNotification), &app_, title_ == PanelTitle::Picture);
+}
+
+// What the item and its menu show is read again only when they, or the
+// application as a whole, may show something else: a view of a window (a
+// counting label each second) is none of theirs.
+bool PanelStatusItem::concerns(const ui::ChangeCount* changed) const {
+    if (changed == nullptr || layout_.entries.empty() || ids_.mayHaveChanged()) return true;
+    if (changed == readItem_ || changed == readButton_) return true;
+    const auto item = statusItem();
+    return item && (changed == item.get() || changed == item->button().get());
 }
 
 // However many changes come in a loop pass, the panel hears of them once.

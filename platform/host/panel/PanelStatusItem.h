@@ -100,6 +100,7 @@ private:
     void later(double seconds, std::function<void()> task);
     Ref<ui::StatusItem> statusItem() const;
     PanelItemState itemState();
+    bool concerns(const ui::ChangeCount* changed) const;
     void interfaceChanged();
     void watcherFound(const std::string& program);
     void announceTitlePlacement();
@@ -136,6 +137,10 @@ private:
     std::optional<graphics::Point> reportedClickPoint_;
     std::vector<PanelPixmap> icon_;
     PanelItemState shown_;
+    // The item and button whose state was last read, only to tell their
+    // announcements apart (never followed: either may be gone).
+    const ui::ChangeCount* readItem_ = nullptr;
+    const ui::ChangeCount* readButton_ = nullptr;
     bool iconChanged_ = true;
     // Whether the panel shows the menu ("opened" until "closed", or its menu
     // window mapped), and when it last said it was about to.

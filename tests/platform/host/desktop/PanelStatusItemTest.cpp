@@ -85,7 +85,10 @@ protected:
         bus = std::make_unique<platform::host::dbus::BusConnections>(*sim().runLoop, *sim().log);
         panel = PanelStatusItem::make(
             *bus, *sim().application, app().status().statusMenu, menuWindows(), panelTitle(),
-            [this] { return app().status().compactTitle(); }, [this](const std::string&) { return panelLook; },
+            [this] { return app().status().compactTitle(); }, [this](const std::string&) {
+                ++panelLookReads;
+                return panelLook;
+            },
             submenusInside());
         ASSERT_TRUE(panel);
         ASSERT_TRUE(until([&] { return py("panel_item()") == "OK '" + panel->busName() + "'"; }));
@@ -214,6 +217,8 @@ protected:
     std::unique_ptr<PanelStatusItem> panel;
     // The look of the panel the item is on, as the desktop's files would tell.
     ui::Appearance panelLook = ui::Appearance::Light;
+    // How often the item read what it shows (it asks the panel's look each time).
+    int panelLookReads = 0;
 };
 
 TEST_F(PanelStatusItemTest, ShowsTheIconAndTheCountdownAndItsMenuStartsAndEndsSessions) {
@@ -509,6 +514,41 @@ TEST_F(PanelStatusItemTest, AChangeReachesThePanelOnTheNextLoopPassAndNoTimerRun
     const size_t timers = sim().runLoop->timerCount();
     panel.reset();
     EXPECT_EQ(sim().runLoop->timerCount(), timers) << "the item held a timer";
+}
+
+// A view of a window that changes each second (the About window's count) is
+// none of the item's: neither the item nor its menu is read again for it,
+// while the item's own button, its menu and the application's changes are.
+TEST_F(PanelStatusItemTest, AWindowsViewChangingLeavesTheItemAndItsMenuUnread) {
+    const auto counting = std::make_shared<ui::TextField>("0 seconds");
+    sim().runLoop->runUntilIdle();
+    const int reads = panelLookReads;
+    for (int second = 1; second <= 3; ++second) {
+        counting->setStringValue(std::to_string(second) + " seconds");
+        sim().runLoop->runUntilIdle();
+    }
+    EXPECT_EQ(panelLookReads, reads) << "the item was read again for a view of a window";
+
+    const std::vector<std::pair<std::string, std::function<void()>>> theirs{
+        {"the item's button", [&] { app().status().statusItem->button()->setTitle("12:34"); }},
+        {"an entry of its menu",
+         [&] {
+             const auto& items = app().status().statusMenu->items();
+             const auto shown = std::find_if(items.begin(), items.end(), [](const auto& item) {
+                 return !item->isHidden() && !item->isSeparatorItem() && !item->title().empty();
+             });
+             ASSERT_NE(shown, items.end());
+             (*shown)->setTitle("Changed");
+         }},
+        {"the application", [] { ui::announceInterfaceChange(); }},
+    };
+    for (const auto& [what, change] : theirs) {
+        const int before = panelLookReads;
+        change();
+        sim().runLoop->runUntilIdle();
+        EXPECT_GT(panelLookReads, before) << what;
+    }
+    EXPECT_TRUE(until([&] { return py("panel_property('XAyatanaLabel')") == "OK '12:34'"; }));
 }
 
 TEST_F(PanelStatusItemTest, TheMenuIsTrackedWhileThePanelShowsIt) {
