@@ -2,7 +2,8 @@
 // desktop when there is one (headless otherwise), and runs the main loop until
 // it is asked to quit. SIGINT, SIGTERM, SIGHUP (its terminal closed), SIGUSR1,
 // SIGUSR2 and SIGALRM ask the application to terminate, which runs its
-// shut-down on the main thread, and so does the X server going away; SIGPIPE
+// shut-down on the main thread, and so does the X server going away (which
+// ends the program from wherever it is found); SIGPIPE
 // is ignored, so a log whose reader has gone costs only the lost lines. A user
 // runs one Korvane: a second start finds the first by the lock beside its
 // preferences, asks it to show its Preferences window (unless the login helper
@@ -149,13 +150,32 @@ int main(int argc, char** argv) {
     platform->defaults->setWriteGuard([&instance](std::string* why) { return instance.followPreferencesFolder(why); });
     instance.followFolderMoves(*platform->runLoop, *platform->log);
     quitSignals.watch(*platform);
+    // Once the display is gone, nothing of the toolkit's may run again: the
+    // program ends from here, after the shut-down (which touches neither the
+    // toolkit nor X) has stored the session and the preferences. _exit, not
+    // exit: the toolkit's and the platform's ends would use the display.
+    const auto endWithoutDisplay = [&platform] {
+        platform::host::endDeliveryBeforeExit(*platform);
+        platform->log->write("Korvane has quit");
+        _exit(platform->application->exitStatus());
+    };
     // The X server can go before the session manager says the session ends
-    // (a logout): Korvane then shuts down as for a quit signal.
-    platform::host::x11::whenLost([&platform] {
-        platform->runLoop->post([&platform] {
+    // (a logout): Korvane then shuts down as for a quit signal, at once, from
+    // wherever the loss was found. Found inside a toolkit call, nothing can
+    // unwind that call safely (a jump out of it would leave the toolkit's and
+    // our own frames half done), and a return would let it go on with the
+    // broken display; so the handler never returns there. The one place it
+    // returns is a shut-down under way further down this stack, which then
+    // finishes (only our own connections' requests, whose failures are
+    // checked, can have found the loss inside it).
+    platform::host::x11::whenLost([&platform, endWithoutDisplay] {
+        platform::ui::Application& application = *platform->application;
+        if (application.isTerminating()) return;
+        if (!application.isTerminated()) {
             platform->log->write("The X display went away: Korvane ends as when it is asked to quit");
-            platform->application->terminate(nullptr);
-        });
+            application.terminate(nullptr);
+        }
+        endWithoutDisplay();
     });
     auto frontEnd = platform::host::DesktopFrontEnd::start(*platform);
     // Without windows an alert would wait for an answer forever, so it is
@@ -190,10 +210,11 @@ int main(int argc, char** argv) {
     platform->log->write("Korvane is running");
     platform->runLoop->run();
     platform->application->terminate(nullptr);
+    // A display lost during the shut-down leaves the toolkit's end undone;
+    // lost from here on, the loss's handler ends the program.
+    if (platform::host::x11::serverGone()) endWithoutDisplay();
     // The shut-down goes in one direction from here: nothing is delivered to
-    // what goes next. A display lost now changes nothing (the toolkit's own
-    // end may find it gone), and the buses bring nothing more.
-    platform::host::x11::whenLost([] {});
+    // what goes next, and the buses bring nothing more.
     platform::host::endDelivery(*platform);
     frontEnd.reset();
     platform->log->write("Korvane has quit");

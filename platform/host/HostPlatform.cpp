@@ -218,6 +218,13 @@ void endDelivery(Platform& platform) {
     if (auto* host = dynamic_cast<HostPlatform*>(&platform)) host->endDelivery();
 }
 
+void endDeliveryBeforeExit(Platform& platform) {
+    if (auto* host = dynamic_cast<HostPlatform*>(&platform)) {
+        host->endDelivery();
+        if (host->bus) host->bus->flush();
+    }
+}
+
 dbus::BusConnections* hostBusConnections(Platform& platform) {
     auto* host = dynamic_cast<HostPlatform*>(&platform);
     return host != nullptr ? host->bus.get() : nullptr;

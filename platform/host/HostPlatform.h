@@ -23,6 +23,10 @@ std::unique_ptr<Platform> makeHostPlatform();
 // any more; what is sent still goes out. The platform's end does this itself
 // when it has not been done.
 void endDelivery(Platform& platform);
+// The same for a program that ends at once, without taking the platform down
+// (its X display gone: the end of what holds the toolkit would use it); what
+// the buses still hold to send is sent before it returns.
+void endDeliveryBeforeExit(Platform& platform);
 
 // The bus connections of a platform made by makeHostPlatform(); nullptr for another.
 dbus::BusConnections* hostBusConnections(Platform& platform);

@@ -90,6 +90,7 @@ void Application::terminate(Object*) {
     }
     terminated_ = true;
     if (willTerminate_) {
+        terminating_ = true;
         try {
             willTerminate_();
         } catch (const std::exception& error) {
@@ -97,6 +98,7 @@ void Application::terminate(Object*) {
         } catch (...) {
             log().write("The termination handler failed");
         }
+        terminating_ = false;
     }
     localCenter().post(std::string(willTerminateNotification), this);
     runLoop().requestStop();

@@ -116,6 +116,8 @@ public:
     // loop to stop (ending modal runs). A second request does nothing.
     void terminate(Object* sender);
     bool isTerminated() const { return terminated_; }
+    // While the will-terminate handler runs (the shut-down under way).
+    bool isTerminating() const { return terminating_; }
     // The status the program ends with: 0 unless a failure sets another.
     int exitStatus() const { return exitStatus_; }
     void setExitStatus(int status) { exitStatus_ = status; }
@@ -227,6 +229,7 @@ private:
     bool active_ = false;
     std::function<void()> willTerminate_;
     bool terminated_ = false;
+    bool terminating_ = false;
     int exitStatus_ = 0;
     bool attended_ = true;
     size_t beeps_ = 0;

@@ -11,6 +11,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/SmallFiles.h"
+#include "platform/host/x11/XConnectionLoss.h"
 #include "platform/host/x11/XDisplayOpening.h"
 #include "platform/ui/RunningApplication.h"
 #include "platform/ui/Workspace.h"
@@ -104,7 +105,7 @@ void EwmhApplications::readEvents() {
     // Reading the applications may queue more events, which would not wake the loop.
     for (;;) {
         bool changed = false;
-        while (XPending(display_) > 0) {
+        while (!x11::serverGone() && XPending(display_) > 0) {
             XEvent event;
             XNextEvent(display_, &event);
             if (event.type == PropertyNotify && (event.xproperty.atom == clients_ || event.xproperty.atom == active_)) {

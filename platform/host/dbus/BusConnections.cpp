@@ -177,6 +177,13 @@ void BusConnections::stopDelivering() {
     }
 }
 
+void BusConnections::flush() {
+    runQueued();
+    for (Connection* connection : {&system_, &session_}) {
+        if (connection->bus && connection->ready) sd_bus_flush(connection->bus);
+    }
+}
+
 void BusConnections::attach(Connection& connection) {
     if (!connection.bus) return;
     // sd-bus deadlines are on the monotonic clock, whatever clock the loop's

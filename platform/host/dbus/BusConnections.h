@@ -141,6 +141,9 @@ public:
     // objects that take messages can go in any order. What is sent still goes
     // out, and is flushed when the connections close.
     void stopDelivering();
+    // For a program that ends without closing its connections: what is sent
+    // (and what waits to be) reaches the bus now.
+    void flush();
 
     // Sends the call and returns at once: nothing waits for the answer. read
     // takes what it needs from the reply; answered gets that on a later pass

@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/host/x11/XConnectionLoss.h"
 #include "platform/host/x11/XDisplayOpening.h"
 
 // Last: the X headers define macros (Bool, None) that clash with our names.
@@ -23,7 +24,7 @@ std::unique_ptr<DisplayChangeEvents> DisplayChangeEvents::fromX(RunLoop& loop, C
     XFlush(display.get());
     const auto drain = [d = display.get(), eventBase] {
         bool changed = false;
-        while (XPending(d) > 0) {
+        while (!x11::serverGone() && XPending(d) > 0) {
             XEvent event;
             XNextEvent(d, &event);
             if (event.type == eventBase + RRScreenChangeNotify || event.type == eventBase + RRNotify) {

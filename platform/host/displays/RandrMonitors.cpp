@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/host/x11/XConnectionLoss.h"
 #include "platform/host/x11/XDisplayOpening.h"
 
 // Last: the X headers define macros (Bool, None) that clash with our names.
@@ -21,6 +22,7 @@ std::string outputName(Display* display, XRRScreenResources* resources, RROutput
 }
 
 std::vector<DisplayConnector> readMonitors(Display* display) {
+    if (x11::serverGone()) return {};
     const Window root = DefaultRootWindow(display);
     int count = 0;
     XRRMonitorInfo* monitors = XRRGetMonitors(display, root, True, &count);

@@ -23,6 +23,7 @@
 #include "platform/host/gtk/PresentNow.h"
 #include "platform/host/gtk/PresenterLists.h"
 #include "platform/host/gtk/WindowIcon.h"
+#include "platform/host/x11/XConnectionLoss.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Changes.h"
 #include "platform/ui/MenuTracking.h"
@@ -195,6 +196,7 @@ bool GtkPresenters::startToolkit() {
         toolkit_ = gtk_init_check(nullptr, nullptr) ? Toolkit::Started : Toolkit::Failed;
         if (toolkit_ == Toolkit::Started) {
             xErrors_.emplace(log_);
+            displayLoss_.emplace();
             popupFirstFrames_.emplace();
             nameProgramClass(app_.identity().name);
             themedIcon_ = useThemedIcon(app_.identity().bundleIdentifier, iconFolder_);
@@ -285,6 +287,9 @@ void GtkPresenters::presented(Object& alertOrPanel) {
 }
 
 void GtkPresenters::sync() {
+    // Once the X server is gone the toolkit's requests would go on with a
+    // broken connection: nothing follows the model any more.
+    if (x11::serverGone()) return;
     // The toolkit and its display connection wait for the first window: until
     // then the program's wake-ups do not pass through them.
     if (toolkit_ != Toolkit::Started && (!anythingToShow() || !startToolkit())) return;

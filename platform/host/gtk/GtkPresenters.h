@@ -22,6 +22,7 @@
 #include "platform/host/gtk/PopoverPresenter.h"
 #include "platform/host/gtk/PopupFirstFrames.h"
 #include "platform/host/gtk/PresenterContext.h"
+#include "platform/host/gtk/ToolkitDisplayLoss.h"
 #include "platform/host/gtk/WindowPresenter.h"
 #include "platform/host/gtk/XProtocolErrors.h"
 #include "platform/ui/Appearance.h"
@@ -116,6 +117,7 @@ private:
     std::optional<Ref<graphics::Image>> drawnIcon_;  // the picture last given to the windows, once one was
     bool defaultIconSaid_ = false;
     std::optional<XProtocolErrors> xErrors_;
+    std::optional<ToolkitDisplayLoss> displayLoss_;
     std::optional<PopupFirstFrames> popupFirstFrames_;
     PresenterContext context_;
     uint64_t presenterId_ = 0;

@@ -2,6 +2,8 @@
 
 #include <gdk/gdkx.h>
 
+#include "platform/host/x11/XConnectionLoss.h"
+
 namespace platform::host::gtk {
 
 namespace {
@@ -34,6 +36,8 @@ GdkWindow* clockWindow(GdkDisplay* display) {
 }  // namespace
 
 void presentNow(GtkWindow* window) {
+    // The display's time waits for an event a gone server never sends.
+    if (x11::serverGone()) return;
     guint32 now = GDK_CURRENT_TIME;
     GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
     if (GDK_IS_X11_DISPLAY(display)) {

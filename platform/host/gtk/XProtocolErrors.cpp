@@ -15,7 +15,6 @@
 #undef max
 
 #include "platform/foundation/Log.h"
-#include "platform/host/x11/XConnectionLoss.h"
 
 namespace platform::host::gtk {
 
@@ -126,8 +125,6 @@ XProtocolErrors::XProtocolErrors(Log* log) : log_(log) {
     gdk_x11_display_error_trap_push(display);
     // Every error passes here before it reaches the traps, trapped or not.
     for (int code = 1; code < 256; ++code) r.previous[code] = XESetWireToError(r.display, code, noteError);
-    // The toolkit would end the program when the server goes.
-    x11::followLoss(r.display);
 }
 
 XProtocolErrors::~XProtocolErrors() {

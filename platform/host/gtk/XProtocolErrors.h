@@ -10,10 +10,10 @@ namespace platform::host::gtk {
 // destroyed a window GTK was still drawing into: BadDrawable, BadWindow) no
 // longer ends the program without its shut-down: the program carries on, and
 // each error is said in the log with the request that met it. Errors the
-// toolkit traps on purpose still reach its traps; losing the server is told
-// as for Korvane's other displays (x11::followLoss). Made once the toolkit has
-// opened its display; nothing on Wayland. The errors that come once it is
-// gone are no longer said in its log.
+// toolkit traps on purpose still reach its traps (losing the server is
+// ToolkitDisplayLoss's). Made once the toolkit has opened its display;
+// nothing on Wayland. The errors that come once it is gone are no longer said
+// in its log.
 class XProtocolErrors {
 public:
     explicit XProtocolErrors(Log* log);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/host/x11/XConnectionLoss.h"
 #include "platform/host/x11/XDisplayOpening.h"
 
 namespace platform::host {
@@ -25,6 +26,7 @@ XTestPointer::~XTestPointer() { XCloseDisplay(display_); }
 int XTestPointer::scale() const { return std::max(1, scale_ ? scale_() : 1); }
 
 bool XTestPointer::moveTo(int x, int y) {
+    if (x11::serverGone()) return false;
     const int pixels = scale();
     // -1: the screen the pointer is on now.
     const bool sent = XTestFakeMotionEvent(display_, -1, x * pixels, y * pixels, CurrentTime) != 0;
@@ -33,6 +35,7 @@ bool XTestPointer::moveTo(int x, int y) {
 }
 
 std::optional<std::pair<int, int>> XTestPointer::position() const {
+    if (x11::serverGone()) return std::nullopt;
     Window root = 0, child = 0;
     int x = 0, y = 0, windowX = 0, windowY = 0;
     unsigned int buttons = 0;

@@ -2,8 +2,10 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 namespace platform::host::x11 {
@@ -13,7 +15,8 @@ namespace {
 // Xlib's hooks carry nothing of ours: the one handler of the process is kept here.
 struct LossHandling {
     std::function<void()> lost;
-    bool told = false;
+    std::thread::id mainThread;
+    std::atomic<bool> gone{false};
 };
 
 LossHandling& lossHandling() {
@@ -24,14 +27,18 @@ LossHandling& lossHandling() {
 // Said by the handler of the loss (or below, without one), not by Xlib.
 int sayNothing(Display*) { return 0; }
 
-void connectionLost(Display* display, void*) {
+void handOn() {
     LossHandling& handling = lossHandling();
-    if (!handling.lost) {
+    handling.gone = true;
+    if (handling.lost && std::this_thread::get_id() == handling.mainThread) handling.lost();
+}
+
+void connectionLost(Display* display, void*) {
+    if (!lossHandling().lost) {
         std::fprintf(stderr, "X connection to %s broken\n", DisplayString(display));
         std::exit(1);
     }
-    if (std::exchange(handling.told, true)) return;
-    handling.lost();
+    handOn();
 }
 
 }  // namespace
@@ -42,6 +49,14 @@ void followLoss(Display* display) {
     XSetIOErrorExitHandler(display, connectionLost, nullptr);
 }
 
-void whenLost(std::function<void()> lost) { lossHandling().lost = std::move(lost); }
+void whenLost(std::function<void()> lost) {
+    LossHandling& handling = lossHandling();
+    handling.mainThread = std::this_thread::get_id();
+    handling.lost = std::move(lost);
+}
+
+void reportLoss() { handOn(); }
+
+bool serverGone() { return lossHandling().gone; }
 
 }  // namespace platform::host::x11

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/host/x11/XConnectionLoss.h"
 #include "platform/host/x11/XDisplayOpening.h"
 
 namespace platform::host {
@@ -29,6 +30,7 @@ std::unique_ptr<XScreenSaverExtension> XScreenSaverExtension::open() {
 XScreenSaverExtension::~XScreenSaverExtension() { XCloseDisplay(asDisplay(display_)); }
 
 std::optional<std::uint64_t> XScreenSaverExtension::idleMilliseconds() {
+    if (x11::serverGone()) return std::nullopt;
     XScreenSaverInfo* info = XScreenSaverAllocInfo();
     if (!info) return std::nullopt;
     std::optional<std::uint64_t> idle;
@@ -38,6 +40,7 @@ std::optional<std::uint64_t> XScreenSaverExtension::idleMilliseconds() {
 }
 
 bool XScreenSaverExtension::suspend(bool suspended) {
+    if (x11::serverGone()) return false;
     XScreenSaverSuspend(asDisplay(display_), suspended ? True : False);
     XFlush(asDisplay(display_));
     return true;

@@ -24,11 +24,18 @@ protected:
 TEST_F(ApplicationTest, TerminationRunsItsHandlerOnceAndStopsTheModalRuns) {
     auto& posted = record(localCenter);
     int handled = 0;
-    app.setWillTerminate([&] { ++handled; });
+    // What finds the shut-down under way (the display lost in its midst) lets it finish.
+    bool terminatingWithin = false;
+    app.setWillTerminate([&] {
+        ++handled;
+        terminatingWithin = app.isTerminating();
+    });
     app.terminate(nullptr);
     app.terminate(nullptr);
     EXPECT_EQ(handled, 1);
     EXPECT_TRUE(app.isTerminated());
+    EXPECT_TRUE(terminatingWithin);
+    EXPECT_FALSE(app.isTerminating());
     EXPECT_EQ(posted, (std::vector<std::string>{"ApplicationWillTerminate"}));
     user.answerNextAlert(sim::ScriptedUser::AlertAnswer::pressing(0));
     EXPECT_EQ(std::make_shared<Alert>(app)->runModal(), kModalResponseAbort);
