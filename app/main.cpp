@@ -160,22 +160,31 @@ int main(int argc, char** argv) {
         _exit(platform->application->exitStatus());
     };
     // The X server can go before the session manager says the session ends
-    // (a logout): Korvane then shuts down as for a quit signal, at once, from
-    // wherever the loss was found. Found inside a toolkit call, nothing can
-    // unwind that call safely (a jump out of it would leave the toolkit's and
-    // our own frames half done), and a return would let it go on with the
-    // broken display; so the handler never returns there. The one place it
-    // returns is a shut-down under way further down this stack, which then
-    // finishes (only our own connections' requests, whose failures are
-    // checked, can have found the loss inside it).
-    platform::host::x11::whenLost([&platform, endWithoutDisplay] {
+    // (a logout): Korvane then shuts down as for a quit signal.
+    const auto endAfterLoss = [&platform, endWithoutDisplay] {
         platform::ui::Application& application = *platform->application;
+        // A shut-down under way further down this stack finishes by itself.
         if (application.isTerminating()) return;
         if (!application.isTerminated()) {
             platform->log->write("The X display went away: Korvane ends as when it is asked to quit");
             application.terminate(nullptr);
         }
         endWithoutDisplay();
+    };
+    // Found inside one of our own requests, which fails and whose caller
+    // goes on, the loss is taken up on the loop's next pass, with nothing of
+    // ours half done. Found inside a toolkit call, it is taken up there and
+    // then: a return would let the call go on with the broken display, and
+    // nothing can unwind it (a jump out of it would leave the toolkit's and
+    // our own frames half done). The shut-down then runs above a toolkit
+    // call that never resumes, which it does not need: it touches neither
+    // the toolkit nor X.
+    platform::host::x11::whenLost([&platform, endAfterLoss](platform::host::x11::LossFound found) {
+        if (found == platform::host::x11::LossFound::InOwnRequest) {
+            platform->runLoop->post(endAfterLoss);
+        } else {
+            endAfterLoss();
+        }
     });
     auto frontEnd = platform::host::DesktopFrontEnd::start(*platform);
     // Without windows an alert would wait for an answer forever, so it is

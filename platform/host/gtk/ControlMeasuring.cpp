@@ -4,6 +4,7 @@
 
 #include "platform/host/gtk/ControlPresenters.h"
 #include "platform/host/gtk/ViewPresenter.h"
+#include "platform/host/x11/XConnectionLoss.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
@@ -32,6 +33,9 @@ void showTitle(GtkWidget* widget, std::string_view title) {
 
 std::optional<graphics::Size> ControlMeasuring::measure(const ui::View& view, std::optional<std::string_view> title,
                                                         double width) const {
+    // Once the X server is gone no widget is made: the layout sizes the
+    // control itself (the shut-down may lay out what it changes).
+    if (x11::serverGone()) return std::nullopt;
     if (dynamic_cast<const ui::Control*>(&view) == nullptr || dynamic_cast<const ui::TableView*>(&view) != nullptr ||
         dynamic_cast<const ui::ImageView*>(&view) != nullptr) {
         return std::nullopt;

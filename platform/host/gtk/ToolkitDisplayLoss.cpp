@@ -11,7 +11,7 @@ ToolkitDisplayLoss::ToolkitDisplayLoss() {
     GdkDisplay* display = gdk_display_get_default();
     if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return;
     Display* xDisplay = GDK_DISPLAY_XDISPLAY(display);
-    x11::followLoss(xDisplay);
+    x11::followToolkitLoss(xDisplay);
     hangUpWatch_ = g_unix_fd_add(
         ConnectionNumber(xDisplay), static_cast<GIOCondition>(G_IO_HUP | G_IO_ERR),
         +[](gint, GIOCondition, gpointer self) -> gboolean {

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -14,7 +15,7 @@ namespace {
 
 // Xlib's hooks carry nothing of ours: the one handler of the process is kept here.
 struct LossHandling {
-    std::function<void()> lost;
+    std::function<void(LossFound)> lost;
     std::thread::id mainThread;
     std::atomic<bool> gone{false};
 };
@@ -27,35 +28,40 @@ LossHandling& lossHandling() {
 // Said by the handler of the loss (or below, without one), not by Xlib.
 int sayNothing(Display*) { return 0; }
 
-void handOn() {
+void handOn(LossFound found) {
     LossHandling& handling = lossHandling();
     handling.gone = true;
-    if (handling.lost && std::this_thread::get_id() == handling.mainThread) handling.lost();
+    if (handling.lost && std::this_thread::get_id() == handling.mainThread) handling.lost(found);
 }
 
-void connectionLost(Display* display, void*) {
+// Xlib's exit handler; its data is where the display's requests come from.
+void connectionLost(Display* display, void* found) {
     if (!lossHandling().lost) {
         std::fprintf(stderr, "X connection to %s broken\n", DisplayString(display));
         std::exit(1);
     }
-    handOn();
+    handOn(static_cast<LossFound>(reinterpret_cast<std::uintptr_t>(found)));
+}
+
+void follow(Display* display, LossFound found) {
+    // Process-wide, and set again by the toolkit when it opens its display.
+    XSetIOErrorHandler(sayNothing);
+    XSetIOErrorExitHandler(display, connectionLost, reinterpret_cast<void*>(static_cast<std::uintptr_t>(found)));
 }
 
 }  // namespace
 
-void followLoss(Display* display) {
-    // Process-wide, and set again by the toolkit when it opens its display.
-    XSetIOErrorHandler(sayNothing);
-    XSetIOErrorExitHandler(display, connectionLost, nullptr);
-}
+void followLoss(Display* display) { follow(display, LossFound::InOwnRequest); }
 
-void whenLost(std::function<void()> lost) {
+void followToolkitLoss(Display* display) { follow(display, LossFound::InToolkitCall); }
+
+void whenLost(std::function<void(LossFound)> lost) {
     LossHandling& handling = lossHandling();
     handling.mainThread = std::this_thread::get_id();
     handling.lost = std::move(lost);
 }
 
-void reportLoss() { handOn(); }
+void reportLoss() { handOn(LossFound::AtMainLoop); }
 
 bool serverGone() { return lossHandling().gone; }
 
