@@ -193,10 +193,11 @@ bool GtkPresenters::startToolkit() {
         // person made in the environment is kept.
         g_setenv("GDK_GL", "disable", FALSE);
         nameProgram(app_.identity().bundleIdentifier, app_.identity().name);
+        displayLoss_.emplace();
         toolkit_ = gtk_init_check(nullptr, nullptr) ? Toolkit::Started : Toolkit::Failed;
+        displayLoss_->opened();
         if (toolkit_ == Toolkit::Started) {
             xErrors_.emplace(log_);
-            displayLoss_.emplace();
             popupFirstFrames_.emplace();
             nameProgramClass(app_.identity().name);
             themedIcon_ = useThemedIcon(app_.identity().bundleIdentifier, iconFolder_);

@@ -8,9 +8,14 @@ namespace platform::host::gtk {
 // Xlib's IO error on its connection, the connection's descriptor hanging up
 // (seen by the main loop, outside any toolkit call), or the display's
 // "closed" signal with an error. Each is handed to the program's loss
-// handling (x11::followToolkitLoss, x11::reportLoss). Made once the toolkit
-// has opened its display, since the toolkit then puts in place a handler of
-// its own that ends the program; nothing on Wayland.
+// handling (x11::followToolkitLoss, x11::reportLoss).
+//
+// The toolkit's X backend, as it starts, puts in place an IO error handler of
+// its own that ends the program at once, and then opens its display with many
+// round trips. So this is made before the toolkit starts: it starts the
+// backend first (nothing is opened yet) and takes the loss as the toolkit's
+// from the display's opening on; opened() then follows the display opened.
+// Nothing in a Wayland session.
 class ToolkitDisplayLoss {
 public:
     ToolkitDisplayLoss();
@@ -18,7 +23,11 @@ public:
     ToolkitDisplayLoss(const ToolkitDisplayLoss&) = delete;
     ToolkitDisplayLoss& operator=(const ToolkitDisplayLoss&) = delete;
 
+    // Once the toolkit has started (or failed to).
+    void opened();
+
 private:
+    bool opening_ = false;
     guint hangUpWatch_ = 0;
     gulong closedHandler_ = 0;
 };

@@ -43,6 +43,13 @@ void connectionLost(Display* display, void* found) {
     handOn(static_cast<LossFound>(reinterpret_cast<std::uintptr_t>(found)));
 }
 
+// Xlib calls the process's handler before the display's: this one, while the
+// toolkit opens its display, takes the loss as the toolkit's.
+int toolkitOpeningLost(Display* display) {
+    connectionLost(display, reinterpret_cast<void*>(static_cast<std::uintptr_t>(LossFound::InToolkitCall)));
+    return 0;
+}
+
 void follow(Display* display, LossFound found) {
     // Process-wide, and set again by the toolkit when it opens its display.
     XSetIOErrorHandler(sayNothing);
@@ -54,6 +61,8 @@ void follow(Display* display, LossFound found) {
 void followLoss(Display* display) { follow(display, LossFound::InOwnRequest); }
 
 void followToolkitLoss(Display* display) { follow(display, LossFound::InToolkitCall); }
+
+void followToolkitOpening(bool opening) { XSetIOErrorHandler(opening ? toolkitOpeningLost : sayNothing); }
 
 void whenLost(std::function<void(LossFound)> lost) {
     LossHandling& handling = lossHandling();

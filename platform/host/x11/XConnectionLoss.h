@@ -24,6 +24,9 @@ namespace platform::host::x11 {
 // as Xlib itself would.
 void followLoss(_XDisplay* display);
 void followToolkitLoss(_XDisplay* display);
+// While the toolkit opens its display (true until false), before
+// followToolkitLoss can be given it: a loss then is the toolkit's.
+void followToolkitOpening(bool opening);
 
 // Where the loss was found, which says what the handler may do.
 enum class LossFound {
