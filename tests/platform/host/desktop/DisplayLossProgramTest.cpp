@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/foundation/PropertyList.h"
+#include "tests/platform/host/desktop/CuttingXProxy.h"
 #include "tests/platform/host/desktop/KorvaneCtl.h"
 #include "tests/platform/host/desktop/ProgramOnDesktop.h"
 
@@ -96,6 +97,34 @@ TEST(DisplayLossProgramTest, AnXServerThatGoesWhileTheFirstWindowShowsEndsKorvan
             platform::readPropertyListFile(desktop.home.path() / ".config/Korvane/com.qz.Korvane.plist", &problem);
         ASSERT_TRUE(stored && stored->isDictionary()) << problem << "\n" << log;
         EXPECT_TRUE(stored->contains("Session Durations") && stored->contains("Total Session Run Time")) << log;
+    }
+}
+
+// The toolkit opens its display with many round trips before the program
+// can follow the connection's loss: the display is cut after the first bytes
+// of the connection the Preferences window's showing opens (the program's
+// own: the theme's reader, a process of its own, opens one too).
+TEST(DisplayLossProgramTest, AnXServerThatGoesWhileTheToolkitOpensItsDisplayEndsKorvaneWithItsStoreWhole) {
+    for (const long bytes : {200L, 1000L, 3000L}) {
+        SCOPED_TRACE("the display cut after " + std::to_string(bytes) + " bytes of the toolkit's connection");
+        ProgramOnDesktop desktop({"logind", "screensaver", "sni-watcher"},
+                                 "<key>Show Welcome Window</key><integer>0</integer>"
+                                 "<key>Start Session At Launch</key><integer>1</integer>");
+        CuttingXProxy cutting(desktop.display.name());
+        ASSERT_TRUE(desktop.ready() && cutting.ready());
+        RunningKorvane korvane(desktop.home, desktop.buses.systemAddress(), desktop.buses.sessionAddress(),
+                               {"DISPLAY=" + cutting.name()});
+        ASSERT_TRUE(korvane.waitForLog("Korvane is running")) << korvane.log();
+        cutting.cutNextConnectionOf(korvane.pid(), bytes);
+        const auto again = desktop.start();
+        ASSERT_EQ(again->waitForExit(), 0) << again->log();
+
+        const int status = korvane.waitForExit();
+        const std::string& log = korvane.log();
+        EXPECT_TRUE(cutting.cut());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << log;
+        EXPECT_EQ(korvane.count("Session ended. Duration was"), 1) << log;
+        EXPECT_EQ(korvane.count("Korvane has quit"), 1) << log;
     }
 }
 
