@@ -47,6 +47,23 @@ TEST(DisplayLossProgramTest, AnXServerThatGoesDuringASessionEndsTheSessionAndSto
     }
 }
 
+// The program, its display gone, ends as it does when asked to quit: status
+// 0, the session ended and stored, the quit said, nothing said by a sanitizer.
+void expectEndedWithItsStoreWhole(RunningKorvane& korvane, const ProgramOnDesktop& desktop) {
+    const int status = korvane.waitForExit();
+    const std::string& log = korvane.log();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << log;
+    EXPECT_EQ(korvane.count("Session ended. Duration was"), 1) << log;
+    EXPECT_EQ(korvane.count("Korvane has quit"), 1) << log;
+    EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+    EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+    std::string problem;
+    const auto stored =
+        platform::readPropertyListFile(desktop.home.path() / ".config/Korvane/com.qz.Korvane.plist", &problem);
+    ASSERT_TRUE(stored && stored->isDictionary()) << problem << "\n" << log;
+    EXPECT_TRUE(stored->contains("Session Durations") && stored->contains("Total Session Run Time")) << log;
+}
+
 enum class FirstWindow { Preferences, Welcome };
 
 struct LossMoment {
@@ -85,18 +102,7 @@ TEST(DisplayLossProgramTest, AnXServerThatGoesWhileTheFirstWindowShowsEndsKorvan
         std::this_thread::sleep_for(std::chrono::milliseconds(moment.afterMilliseconds));
 
         desktop.display.stop();
-        const int status = korvane->waitForExit();
-        const std::string& log = korvane->log();
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << log;
-        EXPECT_EQ(korvane->count("Session ended. Duration was"), 1) << log;
-        EXPECT_EQ(korvane->count("Korvane has quit"), 1) << log;
-        EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
-        EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
-        std::string problem;
-        const auto stored =
-            platform::readPropertyListFile(desktop.home.path() / ".config/Korvane/com.qz.Korvane.plist", &problem);
-        ASSERT_TRUE(stored && stored->isDictionary()) << problem << "\n" << log;
-        EXPECT_TRUE(stored->contains("Session Durations") && stored->contains("Total Session Run Time")) << log;
+        expectEndedWithItsStoreWhole(*korvane, desktop);
     }
 }
 
@@ -119,12 +125,8 @@ TEST(DisplayLossProgramTest, AnXServerThatGoesWhileTheToolkitOpensItsDisplayEnds
         const auto again = desktop.start();
         ASSERT_EQ(again->waitForExit(), 0) << again->log();
 
-        const int status = korvane.waitForExit();
-        const std::string& log = korvane.log();
+        expectEndedWithItsStoreWhole(korvane, desktop);
         EXPECT_TRUE(cutting.cut());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << log;
-        EXPECT_EQ(korvane.count("Session ended. Duration was"), 1) << log;
-        EXPECT_EQ(korvane.count("Korvane has quit"), 1) << log;
     }
 }
 
