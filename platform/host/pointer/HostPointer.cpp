@@ -29,6 +29,16 @@ std::unique_ptr<SyntheticPointer> HostPointer::makePointer(std::pair<int, int> s
                                         pointer_.reset();
                                         withdrawn();
                                     });
+                                },
+                                // Made on demand by the readers, which are const; the host's pointer never is.
+                                [self = const_cast<HostPointer*>(this)] {
+                                    self->log_.write("A new remote desktop session is asked for the pointer");
+                                    self->routes_.bus->mainLoop().post([self, alive = std::weak_ptr<bool>(self->alive_)] {
+                                        if (!alive.lock()) return;
+                                        self->pointer_.reset();
+                                        self->tried_ = false;
+                                        self->askThePortal();
+                                    });
                                 });
 }
 

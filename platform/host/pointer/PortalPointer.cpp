@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "platform/foundation/Log.h"
 #include "platform/host/dbus/BusCalls.h"
@@ -17,6 +19,9 @@ namespace {
 
 constexpr const char* kRemoteDesktop = "org.freedesktop.portal.RemoteDesktop";
 constexpr const char* kPortalSession = "org.freedesktop.portal.Session";
+// The desktop's own back ends, to which the portal hands its sessions.
+constexpr std::string_view kBackEndPrefix = "org.freedesktop.impl.portal.desktop.";
+constexpr const char* kBackEndRemoteDesktop = "org.freedesktop.impl.portal.RemoteDesktop";
 constexpr std::uint32_t kPointerDevice = 2;
 // Kept until the person revokes it (the portal's persist mode 2), from the portal's version 2 on.
 constexpr std::uint32_t kPersistUntilRevoked = 2;
@@ -40,10 +45,12 @@ struct PortalPointer::State {
     std::filesystem::path tokenFile;
     bool persists = false;
     Ended ended;  // cleared when the pointer is let go
+    Lost lost;
     std::string token;  // this session's, for its requests' handles
     std::string session;
     bool started = false;
     bool over = false;
+    bool backEndGone = false;
     std::pair<double, double> position;
 
     void end(const std::string& why) {
@@ -70,6 +77,7 @@ struct PortalPointer::State {
                               if (response != 0 || !handle) return state->end("the desktop refused its session");
                               state->session = *handle;
                               state->followClosing(state);
+                              state->followBackEnd(state);
                               state->selectPointer(state);
                           },
                           unanswered(self));
@@ -88,6 +96,64 @@ struct PortalPointer::State {
                       [weak = std::weak_ptr<State>(self)](sd_bus_message*) {
                           if (auto state = weak.lock()) state->end("the desktop closed its session");
                       });
+    }
+
+    // The portal hands the session to the desktop's back end, and when that
+    // one stops (a crash, a restart) the session goes with it without a word
+    // from the portal: the back ends that run now and offer a remote desktop
+    // are found, and their names followed.
+    void followBackEnd(const std::shared_ptr<State>& self) {
+        bus.send<std::vector<std::string>>(
+            dbus::BusKind::Session,
+            {"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames", {}},
+            [](const dbus::Reply& reply) {
+                std::vector<std::string> backEnds;
+                sd_bus_message* message = reply.message.get();
+                if (!message || sd_bus_message_enter_container(message, 'a', "s") < 0) return backEnds;
+                const char* name = nullptr;
+                while (sd_bus_message_read(message, "s", &name) > 0) {
+                    if (std::string_view(name).starts_with(kBackEndPrefix)) backEnds.emplace_back(name);
+                }
+                return backEnds;
+            },
+            [weak = std::weak_ptr<State>(self)](const std::vector<std::string>& backEnds) {
+                const auto state = weak.lock();
+                if (!state) return;
+                for (const auto& name : backEnds) {
+                    state->bus.send<bool>(
+                        dbus::BusKind::Session,
+                        dbus::propertyGet(name.c_str(), dbus::kDesktopPortalPath, kBackEndRemoteDesktop,
+                                          "AvailableDeviceTypes"),
+                        [](const dbus::Reply& reply) { return static_cast<bool>(reply); },
+                        [weak, name](bool offers) {
+                            const auto state = weak.lock();
+                            if (state && offers) state->watchBackEnd(state, name);
+                        });
+                }
+            });
+    }
+
+    void watchBackEnd(const std::shared_ptr<State>& self, const std::string& name) {
+        bus.watchNameOwner(dbus::BusKind::Session, name,
+                           [weak = std::weak_ptr<State>(self), name](sd_bus_message* signal) {
+                               const char *changed = nullptr, *before = nullptr, *after = nullptr;
+                               if (sd_bus_message_read(signal, "sss", &changed, &before, &after) < 0 || !before ||
+                                   *before == '\0') {
+                                   return;
+                               }
+                               const auto state = weak.lock();
+                               if (!state || state->over || state->backEndGone) return;
+                               state->bus.log().write("The desktop portal's back end " + name +
+                                                      " stopped, and the pointer's remote desktop session with it");
+                               // A session that never moved anything ends as a refusal would: a back end that
+                               // cannot keep one is not asked again and again.
+                               if (!state->started || !state->lost) return state->end("its back end stopped");
+                               // The portal's own session stays until closed, when this pointer is let go.
+                               state->backEndGone = true;
+                               state->started = false;
+                               state->requests->forgetAll();
+                               state->lost();
+                           });
     }
 
     void selectPointer(const std::shared_ptr<State>& self) {
@@ -172,11 +238,11 @@ bool PortalPointer::offered(dbus::BusConnections& bus) {
 }
 
 std::unique_ptr<PortalPointer> PortalPointer::start(dbus::BusConnections& bus, std::pair<int, int> centre,
-                                                    std::filesystem::path tokenFile, Ended ended) {
+                                                    std::filesystem::path tokenFile, Ended ended, Lost lost) {
     auto state = std::make_shared<State>(State{bus, dbus::PortalRequests::follow(bus), std::move(tokenFile),
-                                               keepsPermission(bus), std::move(ended),
+                                               keepsPermission(bus), std::move(ended), std::move(lost),
                                                "korvane_pointer" + std::to_string(++portalPointerSessions), {}, false,
-                                               false, {centre.first, centre.second}});
+                                               false, false, {centre.first, centre.second}});
     state->createSession(state);
     return std::unique_ptr<PortalPointer>(new PortalPointer(std::move(state)));
 }
@@ -184,11 +250,13 @@ std::unique_ptr<PortalPointer> PortalPointer::start(dbus::BusConnections& bus, s
 void PortalPointer::portalLeft() {
     // What the session was lived in the portal that left: nothing to close, nothing to tell.
     state_->ended = nullptr;
+    state_->lost = nullptr;
     state_->end({});
 }
 
 PortalPointer::~PortalPointer() {
     state_->ended = nullptr;
+    state_->lost = nullptr;
     state_->requests->forgetAll();
     if (!state_->session.empty() && !state_->over) {
         state_->bus.send(dbus::BusKind::Session, {dbus::kDesktopPortal, state_->session, kPortalSession, "Close", {}});
