@@ -5,7 +5,7 @@ Usage: desktop_buses.py SERVICE...  (logind, upower, notifications,
 gnome-screensaver, screensaver, mutter-idle, gnome-session, networkmanager,
 resolved, bluez, sni-watcher, sni-watcher-dropping, sni-watcher-deaf,
 portal-settings, portal-settings-old, portal-shortcuts, portal-remote-desktop,
-portal-remote-desktop-v1, portal-back-end, portal-back-end-other, slow-korvane, busy-korvane, xfconf)
+portal-remote-desktop-v1, portal-back-end, portal-back-end-other, slow-korvane, quitting-korvane, busy-korvane, xfconf)
 
 Prints "READY <system address> <session address>" once everything answers,
 then runs each line read from standard input as a Python expression or
@@ -174,6 +174,11 @@ def start(service):
         obj = spawn_plain('com.qz.Korvane', '/com/qz/Korvane', 'com.qz.Korvane.Scripting')
         obj.AddMethod('com.qz.Korvane.Scripting', 'Perform', 'sa{ss}', 'v',
                       '__import__("time").sleep(30); ret = True', dbus_interface=MOCK)
+    elif service == 'quitting-korvane':
+        # A Korvane that quits as the call comes, answering nothing.
+        obj = spawn_plain('com.qz.Korvane', '/com/qz/Korvane', 'com.qz.Korvane.Scripting')
+        obj.AddMethod('com.qz.Korvane.Scripting', 'Perform', 'sa{ss}', 'v',
+                      '__import__("time").sleep(0.2); __import__("os")._exit(0)', dbus_interface=MOCK)
     elif service == 'busy-korvane':
         # A Korvane with too many calls waiting.
         obj = spawn_plain('com.qz.Korvane', '/com/qz/Korvane', 'com.qz.Korvane.Scripting')
