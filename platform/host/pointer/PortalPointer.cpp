@@ -2,13 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string_view>
-#include <vector>
 
 #include "platform/foundation/Log.h"
 #include "platform/host/dbus/BusCalls.h"
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/dbus/DesktopPortal.h"
+#include "platform/host/dbus/PortalBackEnds.h"
 #include "platform/host/dbus/PortalRequests.h"
 #include "platform/host/dbus/PropertyReads.h"
 #include "platform/host/pointer/KeptPointerPermission.h"
@@ -19,8 +18,6 @@ namespace {
 
 constexpr const char* kRemoteDesktop = "org.freedesktop.portal.RemoteDesktop";
 constexpr const char* kPortalSession = "org.freedesktop.portal.Session";
-// The desktop's own back ends, to which the portal hands its sessions.
-constexpr std::string_view kBackEndPrefix = "org.freedesktop.impl.portal.desktop.";
 constexpr const char* kBackEndRemoteDesktop = "org.freedesktop.impl.portal.RemoteDesktop";
 constexpr std::uint32_t kPointerDevice = 2;
 // Kept until the person revokes it (the portal's persist mode 2), from the portal's version 2 on.
@@ -51,6 +48,7 @@ struct PortalPointer::State {
     bool started = false;
     bool over = false;
     bool backEndGone = false;
+    std::shared_ptr<void> backEnds;  // followed while the session lives
     std::pair<double, double> position;
 
     void end(const std::string& why) {
@@ -98,62 +96,23 @@ struct PortalPointer::State {
                       });
     }
 
-    // The portal hands the session to the desktop's back end, and when that
-    // one stops (a crash, a restart) the session goes with it without a word
-    // from the portal: the back ends that run now and offer a remote desktop
-    // are found, and their names followed.
+    // The session lives in the desktop's back end, which may stop on its own (a crash, a restart).
     void followBackEnd(const std::shared_ptr<State>& self) {
-        bus.send<std::vector<std::string>>(
-            dbus::BusKind::Session,
-            {"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames", {}},
-            [](const dbus::Reply& reply) {
-                std::vector<std::string> backEnds;
-                sd_bus_message* message = reply.message.get();
-                if (!message || sd_bus_message_enter_container(message, 'a', "s") < 0) return backEnds;
-                const char* name = nullptr;
-                while (sd_bus_message_read(message, "s", &name) > 0) {
-                    if (std::string_view(name).starts_with(kBackEndPrefix)) backEnds.emplace_back(name);
-                }
-                return backEnds;
-            },
-            [weak = std::weak_ptr<State>(self)](const std::vector<std::string>& backEnds) {
+        backEnds = dbus::followPortalBackEnds(
+            bus, kBackEndRemoteDesktop, [weak = std::weak_ptr<State>(self)](const std::string& name) {
                 const auto state = weak.lock();
-                if (!state) return;
-                for (const auto& name : backEnds) {
-                    state->bus.send<bool>(
-                        dbus::BusKind::Session,
-                        dbus::propertyGet(name.c_str(), dbus::kDesktopPortalPath, kBackEndRemoteDesktop,
-                                          "AvailableDeviceTypes"),
-                        [](const dbus::Reply& reply) { return static_cast<bool>(reply); },
-                        [weak, name](bool offers) {
-                            const auto state = weak.lock();
-                            if (state && offers) state->watchBackEnd(state, name);
-                        });
-                }
+                if (!state || state->over || state->backEndGone) return;
+                state->bus.log().write("The desktop portal's back end " + name +
+                                       " stopped, and the pointer's remote desktop session with it");
+                // A session that never moved anything ends as a refusal would: a back end that
+                // cannot keep one is not asked again and again.
+                if (!state->started || !state->lost) return state->end("its back end stopped");
+                // The portal's own session stays until closed, when this pointer is let go.
+                state->backEndGone = true;
+                state->started = false;
+                state->requests->forgetAll();
+                state->lost();
             });
-    }
-
-    void watchBackEnd(const std::shared_ptr<State>& self, const std::string& name) {
-        bus.watchNameOwner(dbus::BusKind::Session, name,
-                           [weak = std::weak_ptr<State>(self), name](sd_bus_message* signal) {
-                               const char *changed = nullptr, *before = nullptr, *after = nullptr;
-                               if (sd_bus_message_read(signal, "sss", &changed, &before, &after) < 0 || !before ||
-                                   *before == '\0') {
-                                   return;
-                               }
-                               const auto state = weak.lock();
-                               if (!state || state->over || state->backEndGone) return;
-                               state->bus.log().write("The desktop portal's back end " + name +
-                                                      " stopped, and the pointer's remote desktop session with it");
-                               // A session that never moved anything ends as a refusal would: a back end that
-                               // cannot keep one is not asked again and again.
-                               if (!state->started || !state->lost) return state->end("its back end stopped");
-                               // The portal's own session stays until closed, when this pointer is let go.
-                               state->backEndGone = true;
-                               state->started = false;
-                               state->requests->forgetAll();
-                               state->lost();
-                           });
     }
 
     void selectPointer(const std::shared_ptr<State>& self) {
@@ -242,7 +201,7 @@ std::unique_ptr<PortalPointer> PortalPointer::start(dbus::BusConnections& bus, s
     auto state = std::make_shared<State>(State{bus, dbus::PortalRequests::follow(bus), std::move(tokenFile),
                                                keepsPermission(bus), std::move(ended), std::move(lost),
                                                "korvane_pointer" + std::to_string(++portalPointerSessions), {}, false,
-                                               false, false, {centre.first, centre.second}});
+                                               false, false, {}, {centre.first, centre.second}});
     state->createSession(state);
     return std::unique_ptr<PortalPointer>(new PortalPointer(std::move(state)));
 }

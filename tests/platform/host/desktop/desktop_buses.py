@@ -58,13 +58,14 @@ PORTAL_CREATE_SESSION = ('CreateSession', 'a{sv}', 'o',
     '[dbus.UInt32(0), {"session_handle": dbus.String(session, variant_level=1)}]); '
     'ret = handle')
 PORTAL_SESSION = 'org.freedesktop.portal.Session'
-# The desktop's back ends of the portal: one that makes remote desktop
-# sessions, one that does not. The portal's mock says nothing when one stops,
-# as the portal does not.
+# The desktop's back ends of the portal: one that makes remote desktop and
+# global shortcuts sessions, one that makes none. The portal's mock says
+# nothing when one stops, as the portal does not.
 PORTAL_BACK_ENDS = {'portal-back-end': ('org.freedesktop.impl.portal.desktop.mock',
-                                        'org.freedesktop.impl.portal.RemoteDesktop'),
+                                        ['org.freedesktop.impl.portal.RemoteDesktop',
+                                         'org.freedesktop.impl.portal.GlobalShortcuts']),
                     'portal-back-end-other': ('org.freedesktop.impl.portal.desktop.other',
-                                              'org.freedesktop.impl.portal.Settings')}
+                                              ['org.freedesktop.impl.portal.Settings'])}
 XFCONF = 'org.xfce.Xfconf'
 SHELL = 'org.gnome.Shell'
 SHELL_EXTENSIONS = 'org.gnome.Shell.Extensions'
@@ -215,10 +216,11 @@ def start(service):
         ], dbus_interface=MOCK)
         answer_remote_desktop_start(0 if version == 2 else None)
     elif service in PORTAL_BACK_ENDS:
-        name, interface = PORTAL_BACK_ENDS[service]
-        obj = spawn_plain(name, PORTAL_PATH, interface)
-        if interface.endswith('RemoteDesktop'):
-            obj.AddProperty(interface, 'AvailableDeviceTypes', dbus.UInt32(3), dbus_interface=MOCK)
+        name, interfaces = PORTAL_BACK_ENDS[service]
+        obj = spawn_plain(name, PORTAL_PATH, interfaces[0])
+        # An interface shows in the object's introspection once it has a member.
+        for interface in interfaces:
+            obj.AddProperty(interface, 'version', dbus.UInt32(1), dbus_interface=MOCK)
         mocks[service] = obj
     elif service == 'gnome-shell':
         # The shell: its session mode, and its extensions' states (none known).
