@@ -214,5 +214,10 @@ TEST(SessionEventsTest, RemoteSessionsAreKnownBeforeTheFirstLookAndFollowedAsThe
         ASSERT_EQ(host.buses.run("add_user_session('r2', True)"), "OK '/org/freedesktop/login1/session/r2'");
         host.platform.runLoop->runFor(0.5);
         EXPECT_EQ(session->remoteUserConnected(), true);
+
+        // logind starts again knowing only our session: asked again as it takes its name.
+        ASSERT_EQ(host.buses.run("restart('logind')"), "OK None");
+        ASSERT_TRUE(host.runUntil([&] { return session->remoteUserConnected() == false; }, std::chrono::seconds(5)))
+            << "the restarted logind lists no remote session";
     }
 }
