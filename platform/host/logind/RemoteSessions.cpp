@@ -91,7 +91,8 @@ struct RemoteSessions::State : std::enable_shared_from_this<State> {
     }
 
     void heard(bool remote) {
-        if (known != remote) {
+        // A first no is what every launch hears: said only as a change.
+        if (known != remote && (known || remote)) {
             bus.log().write(remote ? "A login session of this user is remote: the screen lock and the screen saver's "
                                      "exception for remote connections hold back"
                                    : "No login session of this user is remote");
