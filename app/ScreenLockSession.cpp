@@ -28,7 +28,7 @@ public:
 
     bool sessionActive() const override { return app_.korvSession && app_.korvSession->isActive(); }
     bool screenLocked() const override { return app_.korvValues->isScreenLocked(); }
-    bool remoteUserConnected() const override { return app_.korvValues->isRemoteUserConnected(); }
+    std::optional<bool> remoteUserConnected() const override { return app_.korvValues->remoteUserConnection(); }
     uint64_t idleSeconds() const override { return app_.idleWatch().idleSeconds(); }
     uint64_t secondsSinceInput() const override { return app_.idleWatch().secondsSinceInput(); }
     bool displayJustOpened() const override { return app_.closedDisplay().displayJustOpened; }

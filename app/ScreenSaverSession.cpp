@@ -48,7 +48,7 @@ public:
         return app_.thisMacIsLaptop && app_.closedDisplay().displayClosed && app_.korvSession->cdmEnabled() &&
                !app_.korvValues->isExternalScreenConnected();
     }
-    bool remoteUserConnected() const override { return app_.korvValues->isRemoteUserConnected(); }
+    std::optional<bool> remoteUserConnected() const override { return app_.korvValues->remoteUserConnection(); }
     bool screenLocked() const override { return app_.korvValues->isScreenLocked(); }
     std::vector<std::string> runningNames() override {
         RunningApps& running = app_.runningApps();

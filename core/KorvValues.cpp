@@ -297,6 +297,13 @@ bool KorvValues::isRemoteUserConnected() const {
     return false;
 }
 
+std::optional<bool> KorvValues::remoteUserConnection() const {
+    if (services_.loginSession.remoteUserAwaited()) {
+        return std::nullopt;
+    }
+    return isRemoteUserConnected();
+}
+
 // --- Processor, sound, hardware ------------------------------------------------------------------
 
 CPUUsageRecord KorvValues::getCPUUsage() {

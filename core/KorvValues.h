@@ -113,6 +113,8 @@ public:
     // Seconds since the last input event of any kind, to the millisecond.
     double secondsSinceLastInput() const;
     bool isRemoteUserConnected() const;
+    // The same, nullopt while the system's answer is still awaited.
+    std::optional<bool> remoteUserConnection() const;
 
     // --- Processor, sound, hardware --------------------------------------------------------
     // The load since the previous call (since the counters began on the first).

@@ -114,6 +114,13 @@ bool isNotRunning(const sd_bus_error& error) {
            sd_bus_error_has_name(&error, SD_BUS_ERROR_UNKNOWN_OBJECT);
 }
 
+// Whether the connection that was called is gone from the bus (its unique
+// name is never used again).
+bool leftTheBus(sd_bus* bus, const std::string& connection) {
+    using platform::host::dbus::NameOwner;
+    return platform::host::dbus::ownerOf(bus, connection.c_str(), 0).kind == NameOwner::Kind::Nobody;
+}
+
 // Prints the variant answer; false when it is of neither kind.
 bool printAnswer(sd_bus_message* reply) {
     const char* contents = nullptr;
@@ -218,6 +225,10 @@ int perform(sd_bus* bus, std::span<char* const> words) {
         } else if (sd_bus_error_has_name(&error, kBusyError)) {
             std::fputs("korvane-ctl: Korvane is busy; try again shortly\n", stderr);
             status = kBusy;
+        } else if (isTimeOut(called, error) && leftTheBus(bus, korvane)) {
+            // The bus says "no reply" also for a program that left without answering: one quitting.
+            std::fputs("korvane-ctl: Korvane is not running (it quit without answering)\n", stderr);
+            status = kNotRunning;
         } else if (isTimeOut(called, error)) {
             std::fputs("korvane-ctl: Korvane did not answer in time\n", stderr);
             status = kTimedOut;

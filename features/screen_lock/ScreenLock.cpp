@@ -71,7 +71,8 @@ void ScreenLock::lockIfIdle() {
     inputs.usesMouse = usesMouse.get();
     inputs.displayJustOpened = session_.displayJustOpened();
     if (!inputs.screenLocked && inputs.idleSeconds >= inputs.delay) {
-        inputs.remoteUser = session_.remoteUserConnected();
+        // An answer still awaited holds the lock back: the check runs again each second, and decides once it comes.
+        inputs.remoteUser = session_.remoteUserConnected().value_or(true);
     }
     switch (idleLockStep(inputs)) {
         case IdleLockStep::UserActive:

@@ -33,7 +33,8 @@ public:
     virtual ~ScreenLockSession() = default;
     virtual bool sessionActive() const = 0;
     virtual bool screenLocked() const = 0;
-    virtual bool remoteUserConnected() const = 0;
+    // Nullopt while the answer is still awaited.
+    virtual std::optional<bool> remoteUserConnected() const = 0;
     virtual uint64_t idleSeconds() const = 0;
     virtual uint64_t secondsSinceInput() const = 0;
     // The grace period after the lid opened, which activity ends.

@@ -75,8 +75,9 @@ void ScreenSaver::startIfDue() {
         in.exceptionRunning = std::any_of(sessionExceptions.begin(), sessionExceptions.end(),
                                           [&](const std::string& name) { return namesContain(names, name); });
     }
+    // An answer still awaited holds the saver back: the check runs again each second, and decides once it comes.
     in.remoteExceptionConnected =
-        namesContain(sessionExceptions, kRemoteConnectionsException) && session_.remoteUserConnected();
+        namesContain(sessionExceptions, kRemoteConnectionsException) && session_.remoteUserConnected().value_or(true);
     in.screenLocked = session_.screenLocked();
     in.closedLidWithoutScreen = session_.closedLidWithoutScreen();
     if (!screenSaverShouldStart(in)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ public:
     // The person is back before the delay: the lid's grace period ends.
     virtual void endDisplayOpenedGrace() = 0;
     virtual bool closedLidWithoutScreen() const = 0;
-    virtual bool remoteUserConnected() const = 0;
+    // Nullopt while the answer is still awaited.
+    virtual std::optional<bool> remoteUserConnected() const = 0;
     virtual bool screenLocked() const = 0;
     // Every running application's and process's name, refreshed now.
     virtual std::vector<std::string> runningNames() = 0;

@@ -59,6 +59,7 @@ public:
         return session_->lockPermissionSettingsPage();
     }
     std::optional<bool> remoteUserConnected() const override { return session_->remoteUserConnected(); }
+    bool remoteUserAwaited() const override { return session_->remoteUserAwaited(); }
 
     // Whether the screen is locked, as the session record says.
     bool locked() const {

@@ -24,6 +24,7 @@ public:
         return true;
     }
     std::optional<bool> remoteUserConnected() const override { return remoteUser_; }
+    bool remoteUserAwaited() const override { return remoteUserAwaited_; }
     bool canLockScreen(bool prompt) override {
         record_.note(prompt ? "canLockScreen prompt" : "canLockScreen");
         return canLock_;
@@ -35,6 +36,7 @@ public:
 
     void setLockAccepted(bool accepted) { lockAccepted_ = accepted; }
     void setRemoteUserConnected(std::optional<bool> connected) { remoteUser_ = connected; }
+    void setRemoteUserAwaited(bool awaited) { remoteUserAwaited_ = awaited; }
     void setSessionRecord(std::optional<Value::Dictionary> sessionRecord) { sessionRecord_ = std::move(sessionRecord); }
     // Locking adds the locked key to the record (creating the record when
     // needed); unlocking removes the key.
@@ -55,6 +57,7 @@ public:
 private:
     std::optional<Value::Dictionary> sessionRecord_;
     std::optional<bool> remoteUser_;
+    bool remoteUserAwaited_ = false;
     bool lockAccepted_ = true;
     bool canLock_ = true;
     std::optional<std::string> settingsPage_;

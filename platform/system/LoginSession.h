@@ -33,6 +33,10 @@ public:
     // Whether another login session of this user is connected from
     // elsewhere; nullopt when the system keeps no such record here.
     virtual std::optional<bool> remoteUserConnected() const = 0;
+    // Whether the system keeps that record but has not given it yet: until
+    // it does, remoteUserConnected means nothing, and a decision that needs
+    // it waits.
+    virtual bool remoteUserAwaited() const { return false; }
 };
 
 }  // namespace platform::system

@@ -323,6 +323,51 @@ TEST_F(IdleFeatures, AnExceptionThatRunsHoldsTheScreenSaverBack) {
     EXPECT_EQ(saverStarts(), 1u) << "the lists are refreshed before the test";
 }
 
+// A remote session of the person holds the lock back, and the screen saver
+// too where its exception is listed; an answer the system has not given yet
+// holds them back as well, until it comes.
+TEST_F(IdleFeatures, ARemoteSessionOrAnAnswerStillAwaitedHoldsTheLockAndTheScreenSaverBack) {
+    const struct {
+        const char* name;
+        bool awaited;
+        bool remote;
+        bool held;
+    } cases[] = {
+        {"a remote session", false, true, true},
+        {"the answer awaited", true, false, true},
+        {"no remote session", false, false, false},
+    };
+    for (const bool lock : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(lock ? "the lock, " : "the screen saver, ") + c.name);
+            auto& session = *sim().system().loginSession;
+            session.setRemoteUserAwaited(c.awaited);
+            session.setRemoteUserConnected(c.remote);
+            app().screenSaver().allowed.set(!lock);
+            app().screenSaver().delayStep.set(0);
+            app().screenLock().afterInactivity.set(lock);
+            app().screenLock().inactivityDelay.set(60);
+            store("Screen Saver Exceptions", platform::Value::array({platform::Value::dictionary(
+                                                 {{"name", "Screen Sharing/VNC/Remote Desktop connections"}})}));
+            const auto acted = [&, before = lock ? locks() : saverStarts()] {
+                return (lock ? locks() : saverStarts()) - before;
+            };
+            idleFor(0);
+            start(SessionStartIndefinite);
+            advance(62);
+            EXPECT_EQ(acted(), c.held ? 0u : 1u);
+            if (c.awaited) {
+                session.setRemoteUserAwaited(false);
+                advance(61);
+                EXPECT_EQ(acted(), 1u) << "the answer came: no remote session";
+            }
+            app().sessions().killSession();
+            session.setScreenLocked(false);
+            screenSaverNotice(platform::system::kScreenSaverDidStopNotification);
+        }
+    }
+}
+
 TEST_F(IdleFeatures, ATriggerSessionStartsTheScreenSaverOnlyWithADelay) {
     app().sessions().ct_AllowScrnSvr = true;
     app().sessions().ct_ScreenSaverDelay = static_cast<uint64_t>(-1);

@@ -10,6 +10,8 @@ namespace platform::host {
 namespace {
 
 constexpr std::int32_t kUnknownDevice = -1;
+// How often a sound server that went away is looked for again.
+constexpr pa_usec_t kServerReturnPoll = 2 * PA_USEC_PER_SEC;
 
 }  // namespace
 
@@ -30,25 +32,85 @@ std::unique_ptr<PulseAudioDevices> PulseAudioDevices::make() {
     pa_threaded_mainloop_lock(loop);
     std::unique_ptr<PulseAudioDevices> devices(new PulseAudioDevices(loop, context));
     PulseAudioDevices* self = devices.get();
-    pa_context_set_subscribe_callback(
-        context,
-        [](pa_context*, pa_subscription_event_type_t, uint32_t, void* userdata) {
-            static_cast<PulseAudioDevices*>(userdata)->readAgain();
-        },
-        self);
-    if (pa_operation* subscribed = pa_context_subscribe(
-            context, static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER),
-            nullptr, nullptr)) {
-        pa_operation_unref(subscribed);
-    }
-    self->readAgain();
+    self->follow();
     const auto first = self->reading_;
     waitWithLoopLocked(loop, [first] { return first->done; });
     pa_threaded_mainloop_unlock(loop);
     return devices;
 }
 
-PulseAudioDevices::~PulseAudioDevices() { disconnectFromSoundServer({loop_, context_}); }
+PulseAudioDevices::~PulseAudioDevices() {
+    {
+        SoundServerLock lock(loop_);
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        if (retry_) pa_threaded_mainloop_get_api(loop_)->time_free(retry_);
+        retry_ = nullptr;
+    }
+    disconnectFromSoundServer({loop_, context_});
+}
+
+void PulseAudioDevices::follow() {
+    pa_context_set_state_callback(
+        context_, [](pa_context*, void* userdata) { static_cast<PulseAudioDevices*>(userdata)->connectionChanged(); },
+        this);
+    pa_context_set_subscribe_callback(
+        context_,
+        [](pa_context*, pa_subscription_event_type_t, uint32_t, void* userdata) {
+            static_cast<PulseAudioDevices*>(userdata)->readAgain();
+        },
+        this);
+    if (pa_operation* subscribed = pa_context_subscribe(
+            context_, static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER),
+            nullptr, nullptr)) {
+        pa_operation_unref(subscribed);
+    }
+    readAgain();
+}
+
+void PulseAudioDevices::connectionChanged() {
+    const auto state = pa_context_get_state(context_);
+    if (state == PA_CONTEXT_READY && reconnecting_) {
+        reconnecting_ = false;
+        follow();
+        return;
+    }
+    if (PA_CONTEXT_IS_GOOD(state) || retry_) return;
+    // The server went (a restart, a crash): its outputs with it, and the
+    // requests it had not answered, which no answer ends now.
+    requests_.clear();
+    reading_.reset();
+    take(PulseAnswers{});
+    lookForServer();
+}
+
+void PulseAudioDevices::lookForServer() {
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+    timeval when{};
+    pa_timeval_add(pa_gettimeofday(&when), kServerReturnPoll);
+    retry_ = api->time_new(
+        api, &when,
+        [](pa_mainloop_api* api, pa_time_event* event, const struct timeval*, void* userdata) {
+            auto* self = static_cast<PulseAudioDevices*>(userdata);
+            api->time_free(event);
+            self->retry_ = nullptr;
+            self->connectAgain();
+        },
+        this);
+}
+
+void PulseAudioDevices::connectAgain() {
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Korvane");
+    reconnecting_ = true;
+    pa_context_set_state_callback(
+        context_, [](pa_context*, void* userdata) { static_cast<PulseAudioDevices*>(userdata)->connectionChanged(); },
+        this);
+    // A server not back yet fails the connection at once or a moment later: looked for again then.
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 && !retry_) lookForServer();
+}
 
 void PulseAudioDevices::requestEnded(ReadRequest* request) {
     const std::shared_ptr<Reading> reading = request->reading;

@@ -10,6 +10,7 @@
 
 struct pa_threaded_mainloop;
 struct pa_context;
+struct pa_time_event;
 
 namespace platform::host {
 
@@ -18,6 +19,8 @@ namespace platform::host {
 // each change it announces (a read is one server-info and one sink-list
 // request); the listeners are called there, on the server's thread, with
 // what changed. Reads answer from the kept answers and never wait for the server.
+// A server that goes away (a restart, a crash) takes its outputs with it, and
+// is connected to again once it is back.
 class PulseAudioDevices : public system::AudioDevices {
 public:
     // Null when no sound server answers for this user.
@@ -46,6 +49,13 @@ private:
     struct Reading;
     PulseAudioDevices(pa_threaded_mainloop* loop, pa_context* context) : loop_(loop), context_(context) {}
     void readAgain();
+    // Server thread: the context's changes followed, the outputs read.
+    void follow();
+    // Server thread: a server that went away leaves no outputs, and is
+    // looked for again every while until one answers.
+    void connectionChanged();
+    void lookForServer();
+    void connectAgain();
     // One of the two requests of a read.
     struct ReadRequest {
         PulseAudioDevices* devices;
@@ -56,7 +66,9 @@ private:
     void whileServerWaits(const std::function<void()>& change);
 
     pa_threaded_mainloop* loop_;
-    pa_context* context_;
+    pa_context* context_;  // replaced on the server thread when the server comes back
+    pa_time_event* retry_ = nullptr;  // server thread only
+    bool reconnecting_ = false;  // server thread only
     std::shared_ptr<Reading> reading_;  // server thread only
     // The requests the server has not answered yet: a read still in flight
     // when the connection goes is freed with the object, as no answer comes.

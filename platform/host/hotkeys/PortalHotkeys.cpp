@@ -5,11 +5,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/dbus/DesktopPortal.h"
+#include "platform/host/dbus/PortalBackEnds.h"
 #include "platform/host/dbus/PortalRequests.h"
 #include "platform/host/dbus/PropertyReads.h"
 #include "platform/host/hotkeys/ShortcutKeys.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr const char* kShortcuts = "org.freedesktop.portal.GlobalShortcuts";
 constexpr const char* kSession = "org.freedesktop.portal.Session";
+constexpr const char* kBackEndShortcuts = "org.freedesktop.impl.portal.GlobalShortcuts";
 constexpr const char* kIdPrefix = "shortcut-";
 
 // The ids of the shortcuts a BindShortcuts answer says are bound; nullopt
@@ -55,6 +58,8 @@ struct PortalHotkeys::State {
     std::string session;
     unsigned tokens = 0;
     bool declined = false;  // the desktop will not bind our shortcuts: asking again only shows its dialogs again
+    bool waitingForPortal = false;  // the portal stopped while it held our session
+    std::shared_ptr<void> backEnds;  // followed while the session lives
 
     std::string nextToken() { return "korvane" + std::to_string(++tokens); }
 
@@ -82,8 +87,45 @@ struct PortalHotkeys::State {
                                   return;
                               }
                               state->session = *handle;
+                              state->followSession(state);
                               state->bind(state);
                           });
+    }
+
+    // The session ends when the desktop closes it, when its back end stops
+    // (the portal says nothing then) and with the portal itself: the
+    // shortcuts are bound again in a new one.
+    void followSession(const std::shared_ptr<State>& self) {
+        bus.subscribe(dbus::BusKind::Session, dbus::kDesktopPortal, session, kSession, "Closed",
+                      [weak = std::weak_ptr<State>(self), closed = session](sd_bus_message*) {
+                          const auto state = weak.lock();
+                          if (state && state->session == closed) state->lost(state, "the desktop closed it");
+                      });
+        backEnds = dbus::followPortalBackEnds(bus, kBackEndShortcuts,
+                                              [weak = std::weak_ptr<State>(self)](const std::string& name) {
+                                                  const auto state = weak.lock();
+                                                  if (state && !state->session.empty()) {
+                                                      state->lost(state, "the portal's back end " + name + " stopped");
+                                                  }
+                                              });
+    }
+
+    void lost(const std::shared_ptr<State>& self, const std::string& why) {
+        bus.log().write("The global shortcuts' session ended (" + why + "); they are bound again in a new one");
+        restart(self);
+    }
+
+    // The portal's name changed hands: its sessions went with the old owner.
+    void portalChanged(const std::shared_ptr<State>& self, bool left, bool arrived) {
+        if (left && !session.empty()) {
+            session.clear();
+            bound.clear();
+            requests->forgetAll();
+            waitingForPortal = !arrived;
+            if (arrived) lost(self, "the desktop portal restarted");
+        } else if (arrived && std::exchange(waitingForPortal, false)) {
+            lost(self, "the desktop portal stopped");
+        }
     }
 
     void bind(const std::shared_ptr<State>& self) {
@@ -178,9 +220,20 @@ std::unique_ptr<PortalHotkeys> PortalHotkeys::make(dbus::BusConnections& bus, Ca
     });
     if (!version || *version == 0) return nullptr;
     auto shared = std::make_shared<Callbacks>(std::move(callbacks));
-    auto state = std::make_shared<State>(State{bus, shared, dbus::PortalRequests::follow(bus), {}, {}, {}, 0, false});
+    auto state = std::make_shared<State>(
+        State{bus, shared, dbus::PortalRequests::follow(bus), {}, {}, {}, 0, false, false, {}});
     bus.subscribe(dbus::BusKind::Session, dbus::kDesktopPortal, dbus::kDesktopPortalPath, kShortcuts, "Activated",
                   [state](sd_bus_message* signal) { state->activated(signal); });
+    bus.watchNameOwner(dbus::BusKind::Session, dbus::kDesktopPortal,
+                       [&bus, weak = std::weak_ptr<State>(state)](sd_bus_message* signal) {
+                           const char *name = nullptr, *before = nullptr, *after = nullptr;
+                           if (sd_bus_message_read(signal, "sss", &name, &before, &after) < 0 || !before || !after) {
+                               return;
+                           }
+                           bus.mainLoop().post([weak, left = *before != '\0', arrived = *after != '\0'] {
+                               if (const auto state = weak.lock()) state->portalChanged(state, left, arrived);
+                           });
+                       });
     return std::unique_ptr<PortalHotkeys>(new PortalHotkeys(std::move(state), std::move(shared)));
 }
 

@@ -19,15 +19,22 @@ namespace platform::host {
 
 namespace {
 
-// Linked: the lock file is a symbolic link, which is never followed (another
-// place's lock would let a second Korvane run on this store): the start stops.
-enum class Attempt { Held, HeldByOther, Failed, Linked };
+// Unusable: the lock file is a symbolic link, which is never followed (another
+// place's lock would let a second Korvane run on this store), or no file at all
+// (a folder: no lock there, and the next start would find none either): the
+// start stops, as for a lock another Korvane holds.
+enum class Attempt { Held, HeldByOther, Failed, Unusable };
 
 struct LockAttempt {
     Attempt result = Attempt::Failed;
     int fd = -1;
     std::string problem;
 };
+
+LockAttempt notALockFile(const std::filesystem::path& file) {
+    return {Attempt::Unusable, -1,
+            file.string() + " is not a file (a folder?), so no lock can be held on it: remove it"};
+}
 
 // Locks the lock file in folder (made when missing). Not followed through a
 // link: the file is ours, in our folder.
@@ -37,14 +44,20 @@ LockAttempt lockIn(const std::filesystem::path& folder) {
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     const int openError = errno;
     if (fd < 0 && openError == ELOOP) {
-        return {Attempt::Linked, -1,
+        return {Attempt::Unusable, -1,
                 file.string() + " is a symbolic link, which Korvane does not follow to its lock: remove the link"};
     }
+    if (fd < 0 && openError == EISDIR) return notALockFile(file);
     if (fd < 0 && (openError == EROFS || openError == EACCES || openError == EPERM)) {
         // A folder we may not write in: a lock needs only a file to be held on.
         fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     }
     if (fd < 0) return {Attempt::Failed, -1, file.string() + ": " + std::strerror(openError)};
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return notALockFile(file);
+    }
     int locked = 0;
     do {
         locked = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -73,13 +86,13 @@ InstanceLock InstanceLock::take(const std::filesystem::path& preferencesFolder,
                                            "absolute path)"}
                              : lockIn(preferencesFolder);
     if (beside.result == Attempt::HeldByOther) return InstanceLock(Outcome::HeldByOther, {}, -1, -1, {});
-    if (beside.result == Attempt::Linked) return InstanceLock(Outcome::Unavailable, {}, -1, -1, beside.problem);
+    if (beside.result == Attempt::Unusable) return InstanceLock(Outcome::Unavailable, {}, -1, -1, beside.problem);
     LockAttempt runtime;
     // The runtime folder is the system's, made at login: never made here.
     if (!runtimeFolder.empty() && files::isDirectory(runtimeFolder)) runtime = lockIn(runtimeFolder);
-    if (runtime.result == Attempt::HeldByOther || runtime.result == Attempt::Linked) {
+    if (runtime.result == Attempt::HeldByOther || runtime.result == Attempt::Unusable) {
         if (beside.fd >= 0) ::close(beside.fd);
-        if (runtime.result == Attempt::Linked) return InstanceLock(Outcome::Unavailable, {}, -1, -1, runtime.problem);
+        if (runtime.result == Attempt::Unusable) return InstanceLock(Outcome::Unavailable, {}, -1, -1, runtime.problem);
         return InstanceLock(Outcome::HeldByOther, {}, -1, -1, {});
     }
     if (beside.result == Attempt::Failed && runtime.result == Attempt::Failed) {
@@ -111,7 +124,7 @@ bool InstanceLock::followPreferencesFolder(std::string* problem) {
         if (problem) *problem = "another Korvane keeps its preferences in " + folder_.string() + " now";
         return false;
     }
-    if (there.result == Attempt::Linked) {
+    if (there.result == Attempt::Unusable) {
         if (problem) *problem = there.problem;
         return false;
     }

@@ -3,13 +3,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <vector>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/host/dbus/AnswerGathering.h"
 #include "platform/host/dbus/BusCalls.h"
-#include "platform/host/dbus/LastAnswer.h"
 #include "platform/host/dbus/PropertyReads.h"
 #include "platform/host/logind/Logind.h"
 #include "platform/ui/Workspace.h"
@@ -32,50 +29,12 @@ std::optional<std::string> ownSessionPath(sd_bus* connection) {
     return std::string(path);
 }
 
-// Whether another session of this user is remote: this user's sessions,
-// then each one's Remote property.
-void askWhetherRemote(dbus::BusConnections& bus, const dbus::LastAnswer<bool>::Answer& answer) {
-    bus.send<std::optional<std::vector<std::string>>>(
-        dbus::BusKind::System, {logind::kService, logind::kPath, logind::kManager, "ListSessions", {}},
-        [](const dbus::Reply& reply) -> std::optional<std::vector<std::string>> {
-            if (!reply) return std::nullopt;
-            sd_bus_message* message = reply.message.get();
-            if (sd_bus_message_enter_container(message, 'a', "(susso)") < 0) return std::nullopt;
-            std::vector<std::string> ours;
-            const char *id, *user, *seat, *path;
-            std::uint32_t uid;
-            while (sd_bus_message_read(message, "(susso)", &id, &uid, &user, &seat, &path) > 0) {
-                if (uid == ::getuid()) ours.emplace_back(path);
-            }
-            return ours;
-        },
-        [&bus, answer](auto ours) {
-            if (!ours) {
-                answer(std::nullopt);
-                return;
-            }
-            auto found = std::make_shared<bool>(false);
-            dbus::AnswerGathering answers([answer, found](bool) { answer(*found); });
-            for (const auto& session : *ours) {
-                bus.send<bool>(
-                    dbus::BusKind::System,
-                    dbus::propertyGet(logind::kService, session, logind::kSession, "Remote"),
-                    [](const dbus::Reply& reply) { return dbus::getReplyBool(reply.message.get()).value_or(false); },
-                    [found, report = answers.expect()](bool remote) {
-                        *found = *found || remote;
-                        report(true);
-                    });
-            }
-            answers.finish();
-        });
-}
-
 }  // namespace
 
 LogindSession::LogindSession(dbus::BusConnections& bus, NotificationCenter& distributed,
                              NotificationCenter& workspace, std::string path, bool locked, bool active)
     : bus_(bus),
-      remote_([&bus](auto answer) { askWhetherRemote(bus, std::move(answer)); }),
+      remote_(bus),
       distributed_(distributed),
       workspace_(workspace),
       path_(std::move(path)),
@@ -113,12 +72,14 @@ std::unique_ptr<LogindSession> LogindSession::make(dbus::BusConnections& bus, No
                       };
                       const auto locked = changed("LockedHint");
                       const auto active = changed("Active");
-                      if (!locked && !active) return;
-                      loop.post([self, locked, active] {
+                      const auto remote = changed("Remote");
+                      if (!locked && !active && !remote) return;
+                      loop.post([self, locked, active, remote] {
                           auto session = self.lock();
                           if (!session) return;
                           if (locked) (*session)->lockedChanged(*locked);
                           if (active) (*session)->activeChanged(*active);
+                          if (remote) (*session)->remote_.askAgain();
                       });
                   });
     return session;
@@ -152,8 +113,8 @@ bool LogindSession::lockScreen() {
     return true;
 }
 
-std::optional<bool> LogindSession::remoteUserConnected() const {
-    return remote_.read();
-}
+std::optional<bool> LogindSession::remoteUserConnected() const { return remote_.known().value_or(false); }
+
+bool LogindSession::remoteUserAwaited() const { return !remote_.known(); }
 
 }  // namespace platform::host

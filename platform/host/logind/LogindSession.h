@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/host/dbus/BusConnections.h"
-#include "platform/host/dbus/LastAnswer.h"
+#include "platform/host/logind/RemoteSessions.h"
 #include "platform/system/LoginSession.h"
 
 namespace platform {
@@ -32,6 +32,7 @@ public:
     // The session's owner may always lock it.
     bool canLockScreen(bool) override { return true; }
     std::optional<bool> remoteUserConnected() const override;
+    bool remoteUserAwaited() const override;
 
     const std::string& objectPath() const { return path_; }
 
@@ -42,7 +43,7 @@ private:
     void activeChanged(bool active);
 
     dbus::BusConnections& bus_;
-    dbus::LastAnswer<bool> remote_;  // whether another session of this user is remote
+    RemoteSessions remote_;
     NotificationCenter& distributed_;
     NotificationCenter& workspace_;
     std::string path_;

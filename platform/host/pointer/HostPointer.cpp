@@ -29,6 +29,18 @@ std::unique_ptr<SyntheticPointer> HostPointer::makePointer(std::pair<int, int> s
                                         pointer_.reset();
                                         withdrawn();
                                     });
+                                },
+                                // Made on demand by the readers, which are const; the host's pointer never is.
+                                [self = const_cast<HostPointer*>(this)] {
+                                    self->log_.write("A new remote desktop session is asked for the pointer");
+                                    // Unless the mover was let go meanwhile.
+                                    self->routes_.bus->mainLoop().post([self, alive = std::weak_ptr<bool>(self->alive_),
+                                                                        lost = self->pointer_.get()] {
+                                        if (!alive.lock() || self->pointer_.get() != lost) return;
+                                        self->pointer_.reset();
+                                        self->tried_ = false;
+                                        self->askThePortal();
+                                    });
                                 });
 }
 

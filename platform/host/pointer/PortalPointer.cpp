@@ -7,6 +7,7 @@
 #include "platform/host/dbus/BusCalls.h"
 #include "platform/host/dbus/BusConnections.h"
 #include "platform/host/dbus/DesktopPortal.h"
+#include "platform/host/dbus/PortalBackEnds.h"
 #include "platform/host/dbus/PortalRequests.h"
 #include "platform/host/dbus/PropertyReads.h"
 #include "platform/host/pointer/KeptPointerPermission.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr const char* kRemoteDesktop = "org.freedesktop.portal.RemoteDesktop";
 constexpr const char* kPortalSession = "org.freedesktop.portal.Session";
+constexpr const char* kBackEndRemoteDesktop = "org.freedesktop.impl.portal.RemoteDesktop";
 constexpr std::uint32_t kPointerDevice = 2;
 // Kept until the person revokes it (the portal's persist mode 2), from the portal's version 2 on.
 constexpr std::uint32_t kPersistUntilRevoked = 2;
@@ -40,10 +42,13 @@ struct PortalPointer::State {
     std::filesystem::path tokenFile;
     bool persists = false;
     Ended ended;  // cleared when the pointer is let go
+    Lost lost;
     std::string token;  // this session's, for its requests' handles
     std::string session;
     bool started = false;
     bool over = false;
+    bool backEndGone = false;
+    std::shared_ptr<void> backEnds;  // followed while the session lives
     std::pair<double, double> position;
 
     void end(const std::string& why) {
@@ -70,6 +75,7 @@ struct PortalPointer::State {
                               if (response != 0 || !handle) return state->end("the desktop refused its session");
                               state->session = *handle;
                               state->followClosing(state);
+                              state->followBackEnd(state);
                               state->selectPointer(state);
                           },
                           unanswered(self));
@@ -88,6 +94,25 @@ struct PortalPointer::State {
                       [weak = std::weak_ptr<State>(self)](sd_bus_message*) {
                           if (auto state = weak.lock()) state->end("the desktop closed its session");
                       });
+    }
+
+    // The session lives in the desktop's back end, which may stop on its own (a crash, a restart).
+    void followBackEnd(const std::shared_ptr<State>& self) {
+        backEnds = dbus::followPortalBackEnds(
+            bus, kBackEndRemoteDesktop, [weak = std::weak_ptr<State>(self)](const std::string& name) {
+                const auto state = weak.lock();
+                if (!state || state->over || state->backEndGone) return;
+                state->bus.log().write("The desktop portal's back end " + name +
+                                       " stopped, and the pointer's remote desktop session with it");
+                // A session that never moved anything ends as a refusal would: a back end that
+                // cannot keep one is not asked again and again.
+                if (!state->started || !state->lost) return state->end("its back end stopped");
+                // The portal's own session stays until closed, when this pointer is let go.
+                state->backEndGone = true;
+                state->started = false;
+                state->requests->forgetAll();
+                state->lost();
+            });
     }
 
     void selectPointer(const std::shared_ptr<State>& self) {
@@ -172,11 +197,11 @@ bool PortalPointer::offered(dbus::BusConnections& bus) {
 }
 
 std::unique_ptr<PortalPointer> PortalPointer::start(dbus::BusConnections& bus, std::pair<int, int> centre,
-                                                    std::filesystem::path tokenFile, Ended ended) {
+                                                    std::filesystem::path tokenFile, Ended ended, Lost lost) {
     auto state = std::make_shared<State>(State{bus, dbus::PortalRequests::follow(bus), std::move(tokenFile),
-                                               keepsPermission(bus), std::move(ended),
+                                               keepsPermission(bus), std::move(ended), std::move(lost),
                                                "korvane_pointer" + std::to_string(++portalPointerSessions), {}, false,
-                                               false, {centre.first, centre.second}});
+                                               false, false, {}, {centre.first, centre.second}});
     state->createSession(state);
     return std::unique_ptr<PortalPointer>(new PortalPointer(std::move(state)));
 }
@@ -184,11 +209,13 @@ std::unique_ptr<PortalPointer> PortalPointer::start(dbus::BusConnections& bus, s
 void PortalPointer::portalLeft() {
     // What the session was lived in the portal that left: nothing to close, nothing to tell.
     state_->ended = nullptr;
+    state_->lost = nullptr;
     state_->end({});
 }
 
 PortalPointer::~PortalPointer() {
     state_->ended = nullptr;
+    state_->lost = nullptr;
     state_->requests->forgetAll();
     if (!state_->session.empty() && !state_->over) {
         state_->bus.send(dbus::BusKind::Session, {dbus::kDesktopPortal, state_->session, kPortalSession, "Close", {}});

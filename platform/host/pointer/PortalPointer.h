@@ -27,6 +27,9 @@ class PortalPointer : public SyntheticPointer {
 public:
     // Why the session ended; the words complete "the cursor mover stays off because ...".
     using Ended = std::function<void(const std::string& why)>;
+    // The session went with the desktop's back end after the person had
+    // allowed it: a new one may be asked for.
+    using Lost = std::function<void()>;
 
     // Whether the portal offers a pointer to a remote desktop session (asked
     // and waited for, briefly).
@@ -37,9 +40,10 @@ public:
     // where the portal keeps nothing, else until it has given a permission.
     static bool asksThePerson(dbus::BusConnections& bus, const std::filesystem::path& tokenFile);
     // Asks for the session; ended runs on the main thread when the person
-    // refuses or the desktop closes it, never after this object is gone.
+    // refuses or the desktop closes it, lost when the back end holding an
+    // allowed session stops, neither after this object is gone.
     static std::unique_ptr<PortalPointer> start(dbus::BusConnections& bus, std::pair<int, int> centre,
-                                                std::filesystem::path tokenFile, Ended ended);
+                                                std::filesystem::path tokenFile, Ended ended, Lost lost);
     ~PortalPointer() override;
     PortalPointer(const PortalPointer&) = delete;
     PortalPointer& operator=(const PortalPointer&) = delete;

@@ -27,6 +27,20 @@ std::unique_ptr<PulseOutputVolume> PulseOutputVolume::make() {
 
 PulseOutputVolume::~PulseOutputVolume() { disconnectFromSoundServer({loop_, context_}); }
 
+bool PulseOutputVolume::reachServer() const {
+    {
+        SoundServerLock lock(loop_);
+        if (pa_context_get_state(context_) == PA_CONTEXT_READY) return true;
+    }
+    // The server went (a restart, a crash), and its connection with it: the one there now is connected to.
+    const auto connection = connectToSoundServer();
+    if (!connection) return false;
+    disconnectFromSoundServer({loop_, context_});
+    loop_ = connection->loop;
+    context_ = connection->context;
+    return true;
+}
+
 bool PulseOutputVolume::finish(pa_operation* operation) const {
     if (!operation) return false;
     if (!waitWithLoopLocked(loop_, [operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; })) {
@@ -41,6 +55,7 @@ std::optional<PulseOutputVolume::SinkState> PulseOutputVolume::readDefaultSink()
     struct Answer {
         std::optional<SinkState> sink;
     } answer;
+    if (!reachServer()) return std::nullopt;
     SoundServerLock lock(loop_);
     pa_operation* operation = pa_context_get_sink_info_by_name(
         context_, kDefaultSink,
@@ -74,6 +89,7 @@ void noteSuccess(pa_context*, int success, void* userdata) { *static_cast<bool*>
 
 bool PulseOutputVolume::setMuted(bool muted) {
     bool succeeded = false;
+    if (!reachServer()) return false;
     SoundServerLock lock(loop_);
     return finish(pa_context_set_sink_mute_by_name(context_, kDefaultSink, muted ? 1 : 0, noteSuccess, &succeeded)) &&
            succeeded;

@@ -32,12 +32,15 @@ private:
     PulseOutputVolume(pa_threaded_mainloop* loop, pa_context* context) : loop_(loop), context_(context) {}
 
     std::optional<SinkState> readDefaultSink() const;
+    // Whether the server answers on the connection, made anew when the last one ended.
+    bool reachServer() const;
     // Waits for the operation to finish, cancelling it past the time-out; the
     // main loop's lock is held on entry and on return.
     bool finish(pa_operation* operation) const;
 
-    pa_threaded_mainloop* loop_;
-    pa_context* context_;
+    // Replaced when the server went away and one answers again.
+    mutable pa_threaded_mainloop* loop_;
+    mutable pa_context* context_;
 };
 
 }  // namespace platform::host

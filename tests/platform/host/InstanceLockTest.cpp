@@ -72,29 +72,45 @@ TEST(InstanceLockTest, TheLockFollowsThePreferencesFolderAndTheRuntimeFolderHold
     EXPECT_EQ(InstanceLock::take(home.path() / "a-file", elsewhere.path()).outcome(), Outcome::HeldByOther);
 }
 
-// A lock file that is a symbolic link is never followed: the start stops,
-// saying why, even where the runtime folder's lock could be taken, and a
-// link planted later keeps the store from being written.
-TEST(InstanceLockTest, ALinkedLockFileStopsTheStartAndTheSaveSayingWhy) {
-    TemporaryFolder home;
-    const fs::path preferences = home.path() / ".config/Korvane";
-    const fs::path runtime = home.path() / "runtime";
-    fs::create_directories(preferences);
-    fs::create_directory(runtime);
-    home.write("elsewhere.lock", "");
-    fs::create_symlink(home.path() / "elsewhere.lock", preferences / InstanceLock::kFileName);
-    const auto refused = InstanceLock::take(preferences, runtime);
-    EXPECT_EQ(refused.outcome(), Outcome::Unavailable);
-    EXPECT_NE(refused.problem().find("symbolic link"), std::string::npos) << refused.problem();
+// A lock file that is a symbolic link is never followed, and one that is a
+// folder holds no lock: the start stops, saying why, even where the runtime
+// folder's lock could be taken (a second Korvane would otherwise run on the
+// same store), and one planted later keeps the store from being written.
+TEST(InstanceLockTest, ALinkedLockFileOrAFolderInItsPlaceStopsTheStartAndTheSaveSayingWhy) {
+    const struct {
+        const char* name;
+        void (*plant)(const fs::path& home, const fs::path& lockFile);
+        const char* said;
+    } cases[] = {
+        {"a symbolic link",
+         [](const fs::path& home, const fs::path& lockFile) { fs::create_symlink(home / "elsewhere.lock", lockFile); },
+         "symbolic link"},
+        {"a folder", [](const fs::path&, const fs::path& lockFile) { fs::create_directory(lockFile); }, "not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder home;
+        const fs::path preferences = home.path() / ".config/Korvane";
+        const fs::path runtime = home.path() / "runtime";
+        const fs::path lockFile = preferences / InstanceLock::kFileName;
+        fs::create_directories(preferences);
+        fs::create_directory(runtime);
+        home.write("elsewhere.lock", "");
+        c.plant(home.path(), lockFile);
+        const auto refused = InstanceLock::take(preferences, runtime);
+        EXPECT_EQ(refused.outcome(), Outcome::Unavailable);
+        EXPECT_NE(refused.problem().find(c.said), std::string::npos) << refused.problem();
+        EXPECT_EQ(InstanceLock::take(preferences).outcome(), Outcome::Unavailable) << "without a runtime folder too";
 
-    fs::remove(preferences / InstanceLock::kFileName);
-    InstanceLock held = InstanceLock::take(preferences, runtime);
-    ASSERT_EQ(held.outcome(), Outcome::Held);
-    fs::remove(preferences / InstanceLock::kFileName);
-    fs::create_symlink(home.path() / "elsewhere.lock", preferences / InstanceLock::kFileName);
-    std::string problem;
-    EXPECT_FALSE(held.followPreferencesFolder(&problem));
-    EXPECT_NE(problem.find("symbolic link"), std::string::npos) << problem;
+        fs::remove(lockFile);
+        InstanceLock held = InstanceLock::take(preferences, runtime);
+        ASSERT_EQ(held.outcome(), Outcome::Held);
+        fs::remove(lockFile);
+        c.plant(home.path(), lockFile);
+        std::string problem;
+        EXPECT_FALSE(held.followPreferencesFolder(&problem));
+        EXPECT_NE(problem.find(c.said), std::string::npos) << problem;
+    }
 }
 
 }  // namespace

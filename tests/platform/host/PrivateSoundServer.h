@@ -48,19 +48,10 @@ public:
         saved_ = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
         ::unsetenv("PULSE_SERVER");
         ::setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);
-        folder_.write("default.pa",
-                      "load-module module-native-protocol-unix\n"
-                      "load-module module-null-sink sink_name=speakers sink_properties=device.description=Speakers\n"
-                      "set-default-sink speakers\n");
-        pid_ = spawn({"/usr/bin/pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
-                      "--use-pid-file=no", "-F", (folder_.path() / "default.pa").string()});
-        ready_ = pid_ > 0 && eventually([this] { return std::filesystem::exists(folder_.path() / "pulse" / "native"); });
+        start("Speakers");
     }
     ~PrivateSoundServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        stop();
         if (saved_.empty()) {
             ::unsetenv("XDG_RUNTIME_DIR");
         } else {
@@ -70,12 +61,39 @@ public:
     bool ready() const { return ready_; }
     // The runtime folder a client names to find this server.
     const std::filesystem::path& runtimeFolder() const { return folder_.path(); }
+    // The server ends and a new one starts in its place, its one output
+    // described so (a restart, or a crash and a restart).
+    bool restart(const std::string& output) {
+        stop();
+        start(output);
+        return ready_;
+    }
     bool pactl(std::vector<std::string> args) {
         args.insert(args.begin(), "/usr/bin/pactl");
         return run(std::move(args));
     }
 
 private:
+    void start(const std::string& output) {
+        folder_.write("default.pa",
+                      "load-module module-native-protocol-unix\n"
+                      "load-module module-null-sink sink_name=speakers sink_properties=device.description=" +
+                          output + "\n"
+                      "set-default-sink speakers\n");
+        pid_ = spawn({"/usr/bin/pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
+                      "--use-pid-file=no", "-F", (folder_.path() / "default.pa").string()});
+        ready_ = pid_ > 0 && eventually([this] { return std::filesystem::exists(folder_.path() / "pulse" / "native"); });
+    }
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+        std::error_code ignored;
+        std::filesystem::remove(folder_.path() / "pulse" / "native", ignored);
+    }
+
     TemporaryFolder folder_;
     std::string saved_;
     pid_t pid_ = -1;

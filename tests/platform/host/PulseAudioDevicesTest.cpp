@@ -62,4 +62,30 @@ TEST(PulseAudioDevicesTest, ReadsTheServerAndHearsOutputsComeAndTheDefaultChange
     EXPECT_EQ(listChanges, heard);
 }
 
+// The sound server restarts: its outputs go with it (told to the listener),
+// and those of the new one are read once it answers.
+TEST(PulseAudioDevicesTest, AServerThatRestartsIsReadAgainOnceItIsBack) {
+    PrivateSoundServer server;
+    if (!server.ready()) GTEST_SKIP() << "no sound server could be started here";
+    auto audio = platform::host::PulseAudioDevices::make();
+    ASSERT_TRUE(audio);
+    std::atomic<int> listChanges{0};
+    audio->listenForDeviceListChanges([&] { ++listChanges; });
+    ASSERT_EQ(audio->deviceName(*audio->defaultOutputDevice().value).value, "Speakers");
+
+    ASSERT_TRUE(server.restart("Headphones"));
+    const auto named = [&](const char* name) {
+        const auto output = audio->defaultOutputDevice();
+        return output && audio->deviceName(*output.value).value == name;
+    };
+    // The server is looked for every two seconds.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!named("Headphones") && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(named("Headphones")) << "the new server's output";
+    EXPECT_GE(listChanges, 2) << "gone, then back";
+    EXPECT_EQ(audio->devices().value->size(), 1u);
+}
+
 }  // namespace

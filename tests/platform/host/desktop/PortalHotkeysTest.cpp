@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -69,6 +70,55 @@ TEST(PortalHotkeysTest, BoundInAPortalSessionRunWhenActivatedAndBoundAnewWhenCha
     ASSERT_EQ(host.run("press_portal_shortcut('" + second + "', 'shortcut-0')"), "OK None");
     EXPECT_TRUE(host.runUntil([&] { return ran == 2; }));
     EXPECT_EQ(ran, 2) << "the closed session's activation counts for nothing";
+}
+
+// The session that holds the shortcuts ends: the desktop closes it, its back
+// end stops (the portal says nothing then), or the portal itself restarts or
+// stops and starts again. The shortcuts are bound again in a new session, and
+// a press there runs the hotkey; another back end coming and going changes
+// nothing.
+TEST(PortalHotkeysTest, ASessionThatEndsUnderTheShortcutsIsBoundAgain) {
+    WithoutDisplay noX;
+    const struct {
+        const char* name;
+        const char* ending;  // in the mocks' process
+        bool boundAgain;
+    } cases[] = {
+        {"closed by the desktop", "close_portal_session('SESSION')", true},
+        {"its back end restarts", "restart('portal-back-end')", true},
+        {"the portal restarts", "replace_portal('portal-shortcuts')", true},
+        {"the portal stops, then starts", "restart_portal('portal-shortcuts')", true},
+        {"another back end restarts", "restart('portal-back-end-other')", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostOnBuses host({"portal-shortcuts", "portal-back-end", "portal-back-end-other"},
+                         HostOnBuses::With::InterfaceServices);
+        ASSERT_TRUE(host.buses.ready() && host.platform.hotkeys);
+        int ran = 0;
+        host.platform.defaults->setObject(
+            kStartHotkeyKey, ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option).toValue());
+        host.platform.hotkeys->bind(kStartHotkeyKey, [&ran] { ++ran; });
+        const auto follow = platform::host::installHostHotkeys(*host.platform.hotkeys, *host.platform.runLoop,
+                                                               *host.platform.log, host.bus.get());
+        const std::string first = std::string(kSessions) + "korvane1";
+        ASSERT_EQ(host.run("wait_for(lambda: len(bound_shortcuts()) == 1)"), "OK True");
+        EXPECT_EQ(host.run("wait_for(lambda: any('org.freedesktop.impl.portal.desktop.mock' in rule for rule in "
+                           "process_match_rules(" + std::to_string(::getpid()) + ")))"),
+                  "OK True")
+            << "the back end holding the session is followed";
+
+        std::string ending = c.ending;
+        if (const auto at = ending.find("SESSION"); at != std::string::npos) ending.replace(at, 7, first);
+        ASSERT_NE(host.buses.run(ending).rfind("OK", 0), std::string::npos);
+        const std::string rebound = "wait_for(lambda: bound_shortcuts() and bound_shortcuts()[-1][0] != '" + first +
+                                    "', " + (c.boundAgain ? "20" : "1") + ")";
+        ASSERT_EQ(host.run(rebound + " and True"), c.boundAgain ? "OK True" : "OK False");
+        const std::string session = host.run("bound_shortcuts()[-1][0]").substr(3);
+        ASSERT_EQ(host.run("press_portal_shortcut(" + session + ", 'shortcut-0')"), "OK None");
+        EXPECT_TRUE(host.runUntil([&] { return ran == 1; })) << "a press in the session that lives runs the hotkey";
+        EXPECT_EQ(host.platform.log->contains("bound again in a new one"), c.boundAgain);
+    }
 }
 
 TEST(PortalHotkeysTest, APortalWithoutGlobalShortcutsOffersNone) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -199,6 +201,70 @@ TEST(PortalPointerTest, APortalThatRestartsIsAskedAgainAndOneThatRefusesOrIsGone
             EXPECT_EQ(host.withdrawals, 1) << "said once";
             EXPECT_TRUE(host.platform.log->contains("the cursor mover stays off"));
         }
+    }
+}
+
+// The portal hands the session to the desktop's back end, and says nothing
+// when that one stops (the session went with it). The pointer follows the
+// back ends that offer a remote desktop: one that restarts is asked, through
+// the portal, for a new session, and one that makes none withdraws the
+// pointer once; another back end coming and going changes nothing.
+TEST(PortalPointerTest, TheBackEndStoppingUnderAnAllowedSessionAsksAgainOrWithdrawsThePointer) {
+    WaylandWithoutX session;
+    const struct {
+        const char* name;
+        const char* backEnd;  // what it does, in the mocks' process
+        int sessions;         // asked for in all
+        bool withdrawn;
+    } cases[] = {
+        {"the back end restarts", "restart('portal-back-end')", 2, false},
+        {"the back end stops, none makes a session", "stop('portal-back-end') and refuse_remote_desktop_sessions()", 2,
+         true},
+        {"another back end restarts", "restart('portal-back-end-other')", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostOnBuses host({"portal-remote-desktop", "portal-back-end", "portal-back-end-other"});
+        ASSERT_TRUE(host.buses.ready());
+        TemporaryFolder tokens;
+        int withdrawals = 0;
+        HostPointer pointer(*host.platform.log, [] { return std::pair{800, 600}; },
+                            std::make_shared<OwnPointerMoves>(),
+                            platform::host::PointerRoutes{host.bus.get(), tokens.path() / "pointer-permission", {}});
+        pointer.whenWithdrawn([&] { ++withdrawals; });
+        ASSERT_TRUE(pointer.canMovePointer(true));
+        pointer.getReady();
+        ASSERT_TRUE(host.runUntil([&] { return pointer.postMove(Point{100, 100}); }));
+        EXPECT_EQ(host.run("wait_for(lambda: any('org.freedesktop.impl.portal.desktop.mock' in rule for rule in "
+                           "process_match_rules(" + std::to_string(::getpid()) + ")))"),
+                  "OK True")
+            << "the back end holding the session is followed";
+        const std::string first = host.run("remote_desktop_sessions()[0]").substr(3);
+
+        ASSERT_EQ(host.buses.run(c.backEnd), c.withdrawn ? "OK True" : "OK None");
+        if (c.withdrawn) {
+            ASSERT_TRUE(host.runUntil([&] { return withdrawals > 0; }));
+            EXPECT_FALSE(pointer.postMove(Point{300, 200})) << "no move for a session that is gone";
+            EXPECT_TRUE(host.platform.log->contains("the cursor mover stays off"));
+        } else if (c.sessions > 1) {
+            ASSERT_EQ(host.run("wait_for(lambda: len(remote_desktop_sessions()) == 2)"), "OK True")
+                << "a new session asked for";
+            ASSERT_TRUE(host.runUntil([&] { return pointer.postMove(Point{300, 200}); }));
+            EXPECT_EQ(host.run("wait_for(lambda: session_closed(" + first + "))"), "OK True")
+                << "the portal's own session of the old one let go";
+            EXPECT_TRUE(host.platform.log->contains("The desktop portal's back end"));
+        } else {
+            host.platform.runLoop->runFor(0.5);
+            EXPECT_TRUE(pointer.postMove(Point{300, 200}));
+        }
+        host.platform.runLoop->runFor(0.3);
+        EXPECT_EQ(host.run("len(remote_desktop_sessions())"), "OK " + std::to_string(c.sessions));
+        const std::string last = host.run("remote_desktop_sessions()[-1]").substr(3);
+        if (!c.withdrawn) {
+            EXPECT_EQ(host.run("wait_for(lambda: pointer_motions()[-1][0] == " + last + ")"), "OK True")
+                << "the last move names the session that lives: " << host.run("pointer_motions()");
+        }
+        EXPECT_EQ(withdrawals, c.withdrawn ? 1 : 0);
     }
 }
 

@@ -212,14 +212,16 @@ TEST(ScriptingCallerTest, RefusedCallsAnswerAtOnceWhileTheirAlertIsOnScreen) {
     EXPECT_EQ(korvane.count("An alert nobody can answer was cancelled"), 0) << "the alert waits on the display";
 }
 
-// A script can tell "try again later" from "refused" by the exit status.
+// A script can tell "try again later" from "refused" by the exit status, and
+// a Korvane that quits without answering from one that is slow.
 TEST(ScriptingCallerTest, KorvaneCtlTellsATimeOutAndBusyFromARefusal) {
     struct Case {
         const char* service;
         int exitCode;
         const char* says;
     };
-    for (const Case& c : {Case{"slow-korvane", 4, "did not answer in time"}, Case{"busy-korvane", 5, "try again"}}) {
+    for (const Case& c : {Case{"slow-korvane", 4, "did not answer in time"}, Case{"busy-korvane", 5, "try again"},
+                          Case{"quitting-korvane", 3, "not running"}}) {
         SCOPED_TRACE(c.service);
         DesktopBuses buses({c.service});
         ASSERT_TRUE(buses.ready());

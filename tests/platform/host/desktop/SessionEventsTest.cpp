@@ -172,3 +172,52 @@ TEST(SessionEventsTest, OurSessionLocksTellsItsLockAndItsSwitchesAndKnowsRemoteS
 }
 
 }  // namespace
+
+// Whether a session of this user is remote is kept current, so that the lock
+// and the screen saver find it answered at their first look, however late
+// that comes: asked at once, asked again as sessions come and go; an answer
+// logind gives late is awaited, never taken as no.
+TEST(SessionEventsTest, RemoteSessionsAreKnownBeforeTheFirstLookAndFollowedAsTheyComeAndGo) {
+    const struct {
+        const char* name;
+        const char* before;  // what the mocks do before our session is made
+        double listingDelay;
+    } cases[] = {
+        {"a remote session at the start", "add_user_session('r1', True)", 0},
+        {"a logind that lists late", "add_user_session('r1', True) and slow_session_listing(1.5)", 1.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostOnBuses host({"logind"});
+        ASSERT_TRUE(host.buses.ready());
+        ASSERT_EQ(host.buses.run(c.before), c.listingDelay > 0 ? "OK None" : "OK '/org/freedesktop/login1/session/r1'");
+        platform::NotificationCenter distributed;
+        platform::NotificationCenter workspace;
+        auto session = platform::host::LogindSession::make(*host.bus, distributed, workspace);
+        ASSERT_TRUE(session);
+        if (c.listingDelay > 0) {
+            host.platform.runLoop->runFor(c.listingDelay / 2);
+            EXPECT_TRUE(session->remoteUserAwaited()) << "a late answer is awaited, not taken as no";
+            ASSERT_TRUE(host.runUntil([&] { return !session->remoteUserAwaited(); }));
+        } else {
+            // Nobody looks meanwhile: the answer is had all the same.
+            host.platform.runLoop->runFor(0.5);
+        }
+        EXPECT_FALSE(session->remoteUserAwaited());
+        EXPECT_EQ(session->remoteUserConnected(), true);
+        EXPECT_TRUE(host.platform.log->contains("A login session of this user is remote"));
+        if (c.listingDelay > 0) continue;
+
+        // The session ends, and another starts: each told before anyone looks.
+        ASSERT_EQ(host.buses.run("remove_user_session('r1')"), "OK None");
+        ASSERT_TRUE(host.runUntil([&] { return session->remoteUserConnected() == false; }, std::chrono::seconds(5)));
+        ASSERT_EQ(host.buses.run("add_user_session('r2', True)"), "OK '/org/freedesktop/login1/session/r2'");
+        host.platform.runLoop->runFor(0.5);
+        EXPECT_EQ(session->remoteUserConnected(), true);
+
+        // logind starts again knowing only our session: asked again as it takes its name.
+        ASSERT_EQ(host.buses.run("restart('logind')"), "OK None");
+        ASSERT_TRUE(host.runUntil([&] { return session->remoteUserConnected() == false; }, std::chrono::seconds(5)))
+            << "the restarted logind lists no remote session";
+    }
+}

@@ -5,7 +5,7 @@ Usage: desktop_buses.py SERVICE...  (logind, upower, notifications,
 gnome-screensaver, screensaver, mutter-idle, gnome-session, networkmanager,
 resolved, bluez, sni-watcher, sni-watcher-dropping, sni-watcher-deaf,
 portal-settings, portal-settings-old, portal-shortcuts, portal-remote-desktop,
-portal-remote-desktop-v1, slow-korvane, busy-korvane, xfconf)
+portal-remote-desktop-v1, portal-back-end, portal-back-end-other, slow-korvane, quitting-korvane, busy-korvane, xfconf)
 
 Prints "READY <system address> <session address>" once everything answers,
 then runs each line read from standard input as a Python expression or
@@ -58,6 +58,14 @@ PORTAL_CREATE_SESSION = ('CreateSession', 'a{sv}', 'o',
     '[dbus.UInt32(0), {"session_handle": dbus.String(session, variant_level=1)}]); '
     'ret = handle')
 PORTAL_SESSION = 'org.freedesktop.portal.Session'
+# The desktop's back ends of the portal: one that makes remote desktop and
+# global shortcuts sessions, one that makes none. The portal's mock says
+# nothing when one stops, as the portal does not.
+PORTAL_BACK_ENDS = {'portal-back-end': ('org.freedesktop.impl.portal.desktop.mock',
+                                        ['org.freedesktop.impl.portal.RemoteDesktop',
+                                         'org.freedesktop.impl.portal.GlobalShortcuts']),
+                    'portal-back-end-other': ('org.freedesktop.impl.portal.desktop.other',
+                                              ['org.freedesktop.impl.portal.Settings'])}
 XFCONF = 'org.xfce.Xfconf'
 SHELL = 'org.gnome.Shell'
 SHELL_EXTENSIONS = 'org.gnome.Shell.Extensions'
@@ -167,6 +175,11 @@ def start(service):
         obj = spawn_plain('com.qz.Korvane', '/com/qz/Korvane', 'com.qz.Korvane.Scripting')
         obj.AddMethod('com.qz.Korvane.Scripting', 'Perform', 'sa{ss}', 'v',
                       '__import__("time").sleep(30); ret = True', dbus_interface=MOCK)
+    elif service == 'quitting-korvane':
+        # A Korvane that quits as the call comes, answering nothing.
+        obj = spawn_plain('com.qz.Korvane', '/com/qz/Korvane', 'com.qz.Korvane.Scripting')
+        obj.AddMethod('com.qz.Korvane.Scripting', 'Perform', 'sa{ss}', 'v',
+                      '__import__("time").sleep(0.2); __import__("os")._exit(0)', dbus_interface=MOCK)
     elif service == 'busy-korvane':
         # A Korvane with too many calls waiting.
         obj = spawn_plain('com.qz.Korvane', '/com/qz/Korvane', 'com.qz.Korvane.Scripting')
@@ -202,6 +215,13 @@ def start(service):
             ('NotifyPointerMotion', 'oa{sv}dd', '', ''),
         ], dbus_interface=MOCK)
         answer_remote_desktop_start(0 if version == 2 else None)
+    elif service in PORTAL_BACK_ENDS:
+        name, interfaces = PORTAL_BACK_ENDS[service]
+        obj = spawn_plain(name, PORTAL_PATH, interfaces[0])
+        # An interface shows in the object's introspection once it has a member.
+        for interface in interfaces:
+            obj.AddProperty(interface, 'version', dbus.UInt32(1), dbus_interface=MOCK)
+        mocks[service] = obj
     elif service == 'gnome-shell':
         # The shell: its session mode, and its extensions' states (none known).
         obj = spawn_plain(SHELL, '/org/gnome/Shell', SHELL)
@@ -324,6 +344,7 @@ def stop(service):
              'screensaver': 'org.freedesktop.ScreenSaver',
              'sni-watcher': SNI_WATCHER, 'resolved': RESOLVED, 'notifications': 'org.freedesktop.Notifications',
              'portal': PORTAL}
+    names.update({back_end: name for back_end, (name, _) in PORTAL_BACK_ENDS.items()})
     daemon = processes[names[service]]
     daemon.terminate()
     daemon.wait(timeout=5)
@@ -417,6 +438,36 @@ def emit_logind(member, value):
 def set_session_property(name, value):
     session = DBusTestCase.get_dbus(True).get_object('org.freedesktop.login1', SESSION_PATH)
     session.UpdateProperties('org.freedesktop.login1.Session', {name: value}, dbus_interface=MOCK)
+
+
+def add_user_session(session_id, remote):
+    """Another session of this user starts (a remote one: the user logged in
+    from elsewhere), as logind says with SessionNew."""
+    path = mocks['logind'].AddSession(session_id, 'seat0', dbus.UInt32(os.getuid()), 'tester', False,
+                                      dbus_interface=MOCK)
+    session = DBusTestCase.get_dbus(True).get_object('org.freedesktop.login1', path)
+    session.Set('org.freedesktop.login1.Session', 'Remote', dbus.Boolean(remote), dbus_interface=PROPS)
+    mocks['logind'].EmitSignal(LOGIND_MANAGER, 'SessionNew', 'so', [session_id, path], dbus_interface=MOCK)
+    return str(path)
+
+
+def remove_user_session(session_id):
+    """The session ends, as logind says with SessionRemoved."""
+    path = f'/org/freedesktop/login1/session/{session_id}'
+    mocks['logind'].RemoveObject(path, dbus_interface=MOCK)
+    mocks['logind'].EmitSignal(LOGIND_MANAGER, 'SessionRemoved', 'so', [session_id, dbus.ObjectPath(path)],
+                               dbus_interface=MOCK)
+
+
+def slow_session_listing(seconds):
+    """logind lists the sessions only after that many seconds (a busy logind),
+    longer than a call waits by default."""
+    mocks['logind'].AddMethod(LOGIND_MANAGER, 'ListSessions', '', 'a(susso)',
+                              f'__import__("time").sleep({seconds}); '
+                              'ret = [(k.split("/")[-1], o.Get("org.freedesktop.login1.Session", "User")[0], '
+                              'o.Get("org.freedesktop.login1.Session", "Name"), '
+                              'o.Get("org.freedesktop.login1.Session", "Seat")[0], k) '
+                              'for k, o in objects.items() if "/session/" in k]', dbus_interface=MOCK)
 
 
 def session_calls(method):

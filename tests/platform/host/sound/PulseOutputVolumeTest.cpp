@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/host/sound/PulseOutputVolume.h"
+#include "tests/platform/host/PrivateSoundServer.h"
 
 namespace {
 
@@ -59,6 +60,22 @@ TEST_F(PulseOutputVolumeTest, AServerThatNeverAnswersIsGivenUpOnSoon) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(platform::host::PulseOutputVolume::make(), nullptr);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+// The sound server restarts: the volume is read and set on the new one.
+TEST(PulseOutputVolumeServerTest, AServerThatRestartsIsReachedAgain) {
+    soundtest::PrivateSoundServer server;
+    if (!server.ready()) GTEST_SKIP() << "no sound server could be started here";
+    const auto volume = platform::host::PulseOutputVolume::make();
+    ASSERT_TRUE(volume);
+    ASSERT_TRUE(volume->setMuted(true));
+    ASSERT_EQ(volume->isMuted(), true);
+
+    ASSERT_TRUE(server.restart("Speakers"));
+    EXPECT_EQ(volume->isMuted(), false) << "the new server's output is not muted";
+    EXPECT_TRUE(volume->setVolume(0.5f));
+    ASSERT_TRUE(volume->volume().has_value());
+    EXPECT_NEAR(*volume->volume(), 0.5f, 0.02f);
 }
 
 }  // namespace
