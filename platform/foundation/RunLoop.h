@@ -182,6 +182,9 @@ public:
     void abortModal();
     bool isModalRunning() const { return !modalRuns_.empty(); }
     size_t modalDepth() const { return modalRuns_.size(); }
+    // Whether the modal run at this depth (0: the outermost) was ended: it
+    // returns once the runs nested inside it have returned.
+    bool isModalRunEnded(size_t depth) const { return modalEnded(depth); }
     void setModalDriver(ModalDriver driver) { modalDriver_ = std::move(driver); }
 
     // --- Waiting ----------------------------------------------------------------
