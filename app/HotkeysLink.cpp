@@ -63,6 +63,11 @@ public:
         if (!sessionActive() || !box) {
             return std::nullopt;
         }
+        // Pressed again while the delay question it asked is up: that
+        // question answers it, and the box stays as it is.
+        if (app_.status().isAskingForScreenSaverDelay()) {
+            return isTicked(box);
+        }
         box->setState(isNotOff(box) ? ui::ControlState::Off : ui::ControlState::On);
         app_.status().enableDisableScreenSaverTimerFromMenu(box.get());
         return isTicked(box);

@@ -50,6 +50,8 @@ void StatusMenuLink::endSession() { app_.sessions().killSession(); }
 
 void StatusMenuLink::askToDisableTriggers() { app_.triggerControl().askToDisableTriggers(); }
 
+bool StatusMenuLink::isAskingToDisableTriggers() const { return app_.triggerControl().isAskingToDisableTriggers(); }
+
 uint64_t StatusMenuLink::triggerScreenSaverDelay() const { return app_.sessions().ct_ScreenSaverDelay; }
 
 void StatusMenuLink::setTriggerScreenSaverDelay(uint64_t step) { app_.sessions().ct_ScreenSaverDelay = step; }

@@ -28,6 +28,7 @@ public:
     void endSessionForNewOne() override;
     void endSession() override;
     void askToDisableTriggers() override;
+    bool isAskingToDisableTriggers() const override;
     uint64_t triggerScreenSaverDelay() const override;
     void setTriggerScreenSaverDelay(uint64_t step) override;
     void keepTriggerDisplaySleepAsSet() override;

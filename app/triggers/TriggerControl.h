@@ -8,6 +8,7 @@
 #include "platform/foundation/Timer.h"
 
 class ControllerParts;
+class KorvAlert;
 class TriggerWakeups;
 
 // The trigger engine's side of the controller: its switch, evaluation pass,
@@ -32,6 +33,7 @@ public:
 
     // --- app/triggers/TriggerDisabling.cpp: switching Triggers off for a while ---
     void askToDisableTriggers();
+    bool isAskingToDisableTriggers() const;
     void reEnableTriggers(platform::Object* sender);
     // Unticks the switch and runs it.
     void switchTriggersOff();
@@ -49,4 +51,5 @@ public:
 
 private:
     ControllerParts& app_;
+    platform::Ref<KorvAlert> disableQuestion_;  // the last disable-Triggers question asked
 };

@@ -106,6 +106,8 @@ void TriggerControl::armTriggerReenable(int64_t seconds) {
     }
 }
 
+bool TriggerControl::isAskingToDisableTriggers() const { return disableQuestion_ && disableQuestion_->isUp(); }
+
 void TriggerControl::reEnableTriggers(platform::Object*) {
     DebugScope scope(*app_.debugConsole_, "reEnableTriggers");
     if (!(app_.platform().clock->now() > reenableTriggersDate)) {
@@ -155,6 +157,7 @@ void TriggerControl::askToDisableTriggers() {
     question->window()->setInitialFirstResponder(durations);
     question->setAlertStyle(ui::AlertStyle::Warning);
     KorvAlert::makeKorvaneFrontmost(*app_.platform().application);
+    disableQuestion_ = question;
 
     if (app_.windows().runAutoDismissableAlert(question) != ui::AlertResponse::FirstButton) {
         return;

@@ -88,6 +88,14 @@ void StatusMenu::enableDisableScreenSaverTimerFromMenu(platform::Object*) {
 
 void StatusMenu::askForScreenSaverDelay(platform::Object*) {
     DebugScope scope(console_, "askForScreenSaverDelay");
+    if (askingForScreenSaverDelay_) {
+        return;
+    }
+    askingForScreenSaverDelay_ = true;
+    const struct Asked {
+        bool& asking;
+        ~Asked() { asking = false; }
+    } asked{askingForScreenSaverDelay_};
     auto carrier = std::make_shared<KorvAlert>(*platform_.application);
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
     const int64_t step = carrier->askForScreenSaverDelay(*platform_.strings);

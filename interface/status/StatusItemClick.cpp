@@ -119,6 +119,12 @@ void StatusMenu::applyStatusItemClickSetting() {
 }
 
 void StatusMenu::askToDisableTriggersSoon() {
+    // Asked again while the question is up (its hotkey pressed again, End
+    // chosen in the panel's menu): that question is the answer, and nothing
+    // waits to ask again once it is cancelled.
+    if (session_.isAskingToDisableTriggers()) {
+        return;
+    }
     // Two paths may ask for the same end (the End item and Command-X as the
     // menu closes): one question is enough.
     if (pendingTriggersQuestion != 0) {

@@ -150,7 +150,8 @@ public:
     void popUpKorvaneStatusItemMenu();
     void highlightStatusItem();
     void createAndDestroyInvisibleFocusWindow();
-    // The disable-Triggers question 0.1 s from now, replacing one still pending.
+    // The disable-Triggers question 0.1 s from now, replacing one still
+    // pending; nothing while that question is up.
     void askToDisableTriggersSoon();
 
     // --- CurrentSessionToggles.cpp: the running session's checkboxes ---------------
@@ -158,8 +159,10 @@ public:
     void enableDisableDisplaySleepFromMenu(platform::Object* sender);
     void enableDisableScreenSaverTimerFromMenu(platform::Object* sender);
     void enableDisableClosedDisplaySleepFromMenu(platform::Object* sender);
-    // Asks the user for a delay for the running Trigger session's screen saver.
+    // Asks the user for a delay for the running Trigger session's screen
+    // saver; nothing while that question is up.
     void askForScreenSaverDelay(platform::Object* sender);
+    bool isAskingForScreenSaverDelay() const { return askingForScreenSaverDelay_; }
     // Closes the menu unless the warning is suppressed, then warns 0.5 s later.
     void scheduleClosedDisplayWarning();
     bool sessionIsRunning() const;
@@ -298,6 +301,7 @@ private:
     // From a person's choice in the icon-style pop-up until its action has run.
     bool iconStyleChosenInPopUp_ = false;
     bool redrawingIcon_ = false;  // the drawing puts the style back to the first itself
+    bool askingForScreenSaverDelay_ = false;  // while the delay question is up
     uint64_t clickSettingObservation_ = 0;  // the General pane's click setting, followed from the launch's end
     uint64_t quickPreferencesObservation_ = 0;  // the store, which outlives this object
     // The details text last measured, its digits as zeros ("" until measured).

@@ -43,6 +43,8 @@ public:
     // A Trigger session is not ended by hand: the person is asked whether to
     // disable Triggers.
     virtual void askToDisableTriggers() = 0;
+    // That question is up now.
+    virtual bool isAskingToDisableTriggers() const = 0;
 
     // --- The running session's settings changed from the menu ---
     // The owning trigger's screen-saver delay, a ScreenSaverDelayStep; all

@@ -3,18 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "features/general/GeneralPreferences.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "platform/foundation/Strings.h"
+#include "platform/sim/ScriptedUser.h"
 #include "platform/sim/SimShortcutSource.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/HotkeyBinder.h"
 #include "platform/ui/Shortcut.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/SessionFixture.h"
 #include "interface/preferences/PreferencesWindow.h"
 #include "interface/status/StatusMenu.h"
+#include "app/SessionControl.h"
 
 namespace {
 
@@ -121,6 +126,44 @@ TEST_F(Hotkeys, DuringATriggerSessionStartOrEndAndEndAskWhileStartReplacesIt) {
     press(start);
     EXPECT_TRUE(active());
     EXPECT_FALSE(session().isTrigger());
+}
+
+// A hotkey pressed again while the question it asked is up asks nothing new:
+// one question shows, and once it is cancelled none comes after it.
+TEST_F(Hotkeys, PressedAgainWhileItsQuestionIsUpAHotkeyAsksNothingNew) {
+    using Answer = platform::sim::ScriptedUser::AlertAnswer;
+    using Feature = ::Hotkeys;
+    struct Case {
+        const char* name;
+        platform::Ref<ui::ShortcutRecorder> Feature::*recorder;
+        const char* key;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"start or end", &Feature::startEndRecorder, "t", "alert_disable_trig_title"},
+        {"end", &Feature::endRecorder, "e", "alert_disable_trig_title"},
+        {"screen saver", &Feature::screenSaverRecorder, "x", "alert_trig_scn_svr_title"},
+    };
+    startTrigger(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app().sessions().ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
+        const auto key = record(app().hotkeys().*c.recorder, c.key);
+        const size_t before = alertsTitled(c.question);
+        Answer cancel = Answer::pressingKey("\x1b");
+        cancel.prepare = [&](ui::Alert&) {
+            press(key);
+            advance(1);
+        };
+        user().answerNextAlert(cancel);
+        press(key);
+        advance(1);
+        EXPECT_EQ(alertsTitled(c.question), before + 1);
+        advance(1);
+        EXPECT_EQ(alertsTitled(c.question), before + 1) << "nothing asked after the cancel";
+        EXPECT_TRUE(active());
+        EXPECT_EQ(user().pendingAnswers(), 0u);
+    }
 }
 
 TEST_F(Hotkeys, ShowMenuOpensTheMenuSoonAndClosesAnOpenOne) {

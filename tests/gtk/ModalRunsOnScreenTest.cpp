@@ -64,6 +64,17 @@ protected:
             {}, platform::RunLoopModes::Common);
     }
 
+    // The alerts' dialogs on screen.
+    static int dialogsShown() {
+        int shown = 0;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w != nullptr; w = w->next) {
+            if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) ++shown;
+        }
+        g_list_free(windows);
+        return shown;
+    }
+
     std::unique_ptr<platform::sim::SimPlatform> sim_;
     platform::RealClock clock_;
     platform::RunLoop loop_{clock_};
@@ -198,15 +209,6 @@ TEST_F(ModalRunOnScreen, AnAlertOverASheetTakesThePersonsClickAndGoesWhole) {
         GtkWindow* shown = presenters_->gtkWindowOf(*sheet);
         return shown != nullptr && gtk_widget_get_mapped(GTK_WIDGET(shown));
     }));
-    const auto dialogsShown = [] {
-        int shown = 0;
-        GList* windows = gtk_window_list_toplevels();
-        for (GList* w = windows; w != nullptr; w = w->next) {
-            if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) ++shown;
-        }
-        g_list_free(windows);
-        return shown;
-    };
     auto alert = makeAlert();
     const auto person = whenShown(*alert, [&](GtkWindow* dialog) {
         EXPECT_EQ(gtk_window_get_transient_for(dialog), presenters_->gtkWindowOf(*sheet));
@@ -217,6 +219,33 @@ TEST_F(ModalRunOnScreen, AnAlertOverASheetTakesThePersonsClickAndGoesWhole) {
     person->invalidate();
     EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return presenters_->dialogOf(*alert) == nullptr && dialogsShown() == 0; }));
     parent->endSheet(sheet.get(), 0);
+}
+
+// A question asked while another is up runs inside the earlier one's modal
+// run, which returns only after it. The earlier one ended to make way (the
+// download item chosen again), its dialog goes at once: the later one is the
+// only dialog on screen and takes the person's click.
+TEST_F(ModalRunOnScreen, AnAlertEndedForANewOneGoesWhileTheNewOneIsUp) {
+    auto earlier = makeAlert();
+    auto later = makeAlert();
+    int64_t laterResponse = 0;
+    platform::Ref<platform::Timer> person;
+    const auto askAgain = whenShown(*earlier, [&](GtkWindow*) {
+        app_->abortModal();
+        person = whenShown(*later, [&](GtkWindow* dialog) {
+            EXPECT_EQ(presenters_->dialogOf(*earlier), nullptr);
+            EXPECT_EQ(dialogsShown(), 1);
+            GtkDesktop::shared()->click(
+                GtkDesktop::screenPoint(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), 1)));
+        });
+        laterResponse = later->runModal();
+    });
+    EXPECT_EQ(earlier->runModal(), platform::kModalResponseAbort);
+    askAgain->invalidate();
+    ASSERT_TRUE(person);
+    person->invalidate();
+    EXPECT_EQ(laterResponse, ui::AlertResponse::SecondButton) << "the click reached the later dialog";
+    EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return dialogsShown() == 0; }));
 }
 
 }  // namespace
