@@ -1,0 +1,571 @@
+// A tour of Korvane's own questions, answered by the person on screen.
+//
+// The questions are found in the code: every function of the program that
+// makes an alert, a file panel or a sheet, or hands a message to a feature's
+// port, is a place that asks; each must be one the tour asks and answers
+// (its row below), or be named in the short list of places not yet toured,
+// or the tour fails, naming it. A place the tour names that no longer asks
+// fails it as well.
+//
+// Each question is asked as a person or the program asks it, answered each
+// way it offers on screen (each button, Escape, its window closed) and asked
+// a second time while it is up: one question shows, and it answers. After
+// each answer every way of starting and ending a session (the status menu,
+// the status item's click set to start and end one, the global shortcuts, a
+// script) must still do what it did before any question was asked, the
+// questions those ways ask (switching Triggers off) coming as they did.
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/windows/WindowControl.h"
+#include "core/StatusMenuItemTag.h"
+#include "features/hotkeys/Hotkeys.h"
+#include "features/low_battery/LowBattery.h"
+#include "features/scripting/ScriptOperations.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Strings.h"
+#include "platform/sim/ScriptedUser.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/MenuTracking.h"
+#include "platform/ui/Shortcut.h"
+#include "platform/ui/StatusItem.h"
+#include "tests/app/SessionFixture.h"
+#include "tests/gtk/GtkDesktop.h"
+#include "tests/gtk/PresentedOnScreen.h"
+#include "tests/gtk/ShownByGtk.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+// --- The places that ask, read from the code ---------------------------------------------
+
+struct AskingPlace {
+    std::string file;      // from the source tree's root
+    std::string function;  // the function that asks
+    bool operator<(const AskingPlace& other) const {
+        return std::tie(file, function) < std::tie(other.file, other.function);
+    }
+    bool operator==(const AskingPlace& other) const = default;
+};
+
+std::string named(const AskingPlace& place) { return place.file + ": " + place.function; }
+
+// A question is made where an alert, a file panel or a sheet is, or where a
+// feature hands its port a message or a sheet to show.
+const std::regex kAsks(R"(make_shared<[\w:]*(Alert|OpenPanel|SavePanel)>|displayAlert\(|beginSheet(Modal)?\(|showMessage\(|showSheet\()");
+// The ports' and the alert's own ways of showing what they are given are no
+// questions of their own: the places that hand them one are.
+const std::set<std::string> kWaysOfShowing{"displayAlert", "showMessage", "showSheet"};
+
+// The name a line defines, when it begins a function's definition: at the
+// file's level (a type or a class before the name) or in a class there (a
+// type before the name), no assignment before its parameters.
+std::optional<std::string> definedFunction(const std::string& line) {
+    static const std::set<std::string> keywords{"if", "for", "while", "switch", "return", "else", "case", "do",
+                                                "using", "namespace", "class", "struct", "enum", "static_assert",
+                                                "delete", "template", "public", "private", "protected"};
+    const size_t indent = line.find_first_not_of(' ');
+    if ((indent != 0 && indent != 4) || !(std::isalpha(static_cast<unsigned char>(line[indent])) || line[indent] == '_' || line[indent] == '~')) {
+        return std::nullopt;
+    }
+    const size_t wordEnd = line.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_", indent);
+    if (keywords.count(line.substr(indent, wordEnd - indent)) != 0) return std::nullopt;
+    const size_t open = line.find('(');
+    const size_t last = line.find_last_not_of(" \t");
+    if (open == std::string::npos || line[last] == ';' || line.substr(0, open).find('=') != std::string::npos) {
+        return std::nullopt;
+    }
+    size_t nameEnd = open;
+    while (nameEnd > indent && line[nameEnd - 1] == ' ') --nameEnd;
+    size_t nameStart = nameEnd;
+    while (nameStart > indent && (std::isalnum(static_cast<unsigned char>(line[nameStart - 1])) || line[nameStart - 1] == '_' ||
+                                  line[nameStart - 1] == '~')) {
+        --nameStart;
+    }
+    if (nameStart == nameEnd || nameStart == indent) return std::nullopt;
+    const char before = line[nameStart - 1];
+    const bool typed = before == ' ' || before == '*' || before == '&';
+    const bool ofClass = indent == 0 && before == ':' && nameStart >= 2 && line[nameStart - 2] == ':';
+    if (!typed && !ofClass) return std::nullopt;
+    return line.substr(nameStart, nameEnd - nameStart);
+}
+
+std::vector<AskingPlace> placesThatAsk() {
+    const std::filesystem::path root = KORV_SOURCE_DIR;
+    std::set<AskingPlace> places;
+    for (const char* folder : {"app", "interface", "features", "triggers"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            if (entry.path().extension() != ".cpp") continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            std::string function;
+            while (std::getline(in, line)) {
+                if (const auto defined = definedFunction(line)) function = *defined;
+                const auto comment = line.find("//");
+                const std::string code = comment == std::string::npos ? line : line.substr(0, comment);
+                if (!std::regex_search(code, kAsks) || kWaysOfShowing.count(function) != 0) continue;
+                places.insert({std::filesystem::relative(entry.path(), root).string(), function});
+            }
+        }
+    }
+    return {places.begin(), places.end()};
+}
+
+// Places that ask and that the tour does not ask yet. Each comes off this
+// list when its question gets a row in the tour.
+const std::vector<AskingPlace> kAskedButNotYetToured{
+    {"app/MigrationOffer.cpp", "askToConvertKorv3Prefs"},
+    {"app/MigrationOffer.cpp", "prefsBackupPanelCompletion"},
+    {"app/PreferencesReset.cpp", "askToResetAllPrefs"},
+    {"app/windows/Warnings.cpp", "resetAllWarnings"},
+    {"app/windows/WindowLinks.cpp", "beginCustomImageSheet"},
+    {"app/windows/WindowLinks.cpp", "editDefaultDuration"},
+    {"app/windows/WindowLinks.cpp", "saveCustomStatusIcons"},
+    {"features/drive_keepalive/KorvBookmark.cpp", "createBookmark"},
+    {"features/drive_keepalive/KorvBookmark.cpp", "scopeABookmark"},
+    {"features/drive_keepalive/KorvBookmark.cpp", "showPlainAlert"},
+    {"features/drive_keepalive/RizorAvude.cpp", "addDrive"},
+    {"features/idle/CursorMover.cpp", "askPermission"},
+    {"features/idle/CursorMover.cpp", "explainAsking"},
+    {"features/notifications/UserSounds.cpp", "addNewSound"},
+    {"features/running_apps/AppBasedSessions.cpp", "selectRunningApp"},
+    {"features/screen_lock/ScreenLock.cpp", "askPermissionOrSave"},
+    {"features/screen_lock/ScreenLock.cpp", "lockOrSayWhyNot"},
+    {"interface/AboutWindow.cpp", "showCredits"},
+    {"interface/durations/DurationSheet.cpp", "store"},
+    {"interface/help/HelpActions.cpp", "displayHelpMessage"},
+    {"interface/status/QuickPreferences.cpp", "handleTriggerSessionPropertyChangeFromPrefs"},
+    {"interface/triggers/TriggerList.cpp", "addNewTrigger"},
+    {"interface/triggers/TriggerList.cpp", "editTrigger"},
+    {"interface/triggers/TriggerValidation.cpp", "errorCheckTriggerConfig"},
+    {"interface/triggers/ValuePickers.cpp", "getCurrentIPForNewTrigger"},
+    {"interface/triggers/ValuePickers.cpp", "updateTriggerDnsTable"},
+};
+
+// --- The fixture ----------------------------------------------------------------------------
+
+// How a person answers a question on screen: a button (its position), Escape,
+// or the window's close.
+struct Way {
+    enum Kind { Button, Escape, Close } kind;
+    size_t button = 0;
+    std::string name(const ui::Alert& alert) const {
+        if (kind == Escape) return "Escape";
+        if (kind == Close) return "its window closed";
+        return "\"" + (button < alert.buttons().size() ? alert.buttons()[button]->title() : std::string("?")) + "\"";
+    }
+};
+
+class QuestionsTour;
+
+// A question of the tour: what it asks (a strings-table key; of a pattern,
+// the words before its first placeholder), the places in the code that ask
+// it, how it is asked, and how it is asked again while it is up.
+struct Question {
+    std::string titleKey;
+    std::vector<AskingPlace> places;
+    void (QuestionsTour::*ask)();
+    void (QuestionsTour::*askAgain)() = nullptr;
+};
+std::vector<Question> tourQuestions();
+
+class QuestionsTour : public PresentedOnScreen<SessionFixture> {
+public:
+    void SetUp() override {
+        PresentedOnScreen<SessionFixture>::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        ASSERT_TRUE(user().recordShortcut(*app().hotkeys().startEndRecorder, startEndKey_));
+        ASSERT_TRUE(user().recordShortcut(*app().hotkeys().endRecorder, endKey_));
+        ASSERT_TRUE(user().recordShortcut(*app().hotkeys().screenSaverRecorder, screenSaverKey_));
+        sim().runLoop->setModalDriver([this](platform::RunLoop& loop) { modalPass(loop); });
+    }
+
+    // --- The person at the screen --------------------------------------------------------
+    // The question the tour asks: its title, how it is answered, and how it
+    // is asked again while it is up.
+    struct Asked {
+        std::string title;
+        Way way;
+        std::function<void()> askAgain;
+        bool askedAgain = false;
+        bool answered = false;
+        std::chrono::steady_clock::time_point answeredAt;
+        size_t mostUp = 0;
+        std::vector<std::string> trouble;
+        std::optional<std::string> wayName;
+        size_t ways = 0;  // what the question offers: its buttons, Escape, its close
+    };
+
+    // What a question asks begins with its title's fixed words.
+    std::string titleOf(const Question& question) const {
+        const std::string pattern = sim().strings->localized(question.titleKey);
+        return pattern.substr(0, pattern.find('%'));
+    }
+    static bool asks(const std::string& text, const std::string& title) { return text.rfind(title, 0) == 0; }
+    size_t upTitled(const std::string& title) const {
+        size_t up = 0;
+        for (const auto& alert : user().alertsShown()) {
+            if (alert->isUp() && asks(alert->messageText(), title)) ++up;
+        }
+        return up;
+    }
+    static size_t dialogsShownTitled(const std::string& title) {
+        size_t shown = 0;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w != nullptr; w = w->next) {
+            if (!GTK_IS_MESSAGE_DIALOG(w->data) || !gtk_widget_get_mapped(GTK_WIDGET(w->data))) continue;
+            const auto texts = shown::labels(GTK_WIDGET(w->data));
+            if (std::any_of(texts.begin(), texts.end(), [&](const std::string& text) { return asks(text, title); })) ++shown;
+        }
+        g_list_free(windows);
+        return shown;
+    }
+
+    void clickButton(GtkWindow* dialog, size_t index) {
+        GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), static_cast<int>(index));
+        if (button == nullptr) {
+            ADD_FAILURE() << "the dialog has no button " << index;
+            return;
+        }
+        GtkDesktop::shared()->click(GtkDesktop::screenPoint(button));
+    }
+
+    void answer(GtkWindow* dialog, const Way& way) {
+        switch (way.kind) {
+            case Way::Button: clickButton(dialog, way.button); break;
+            case Way::Escape: GtkDesktop::shared()->pressKey(GDK_KEY_Escape, GtkDesktop::screenPoint(GTK_WIDGET(dialog))); break;
+            case Way::Close: gtk_window_close(dialog); break;
+        }
+    }
+
+    // One pass of a modal run: GTK works, then the person looks at the
+    // screen and acts on what asks, once it has been shown for a moment.
+    void modalPass(platform::RunLoop& loop) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastPass_ > std::chrono::seconds(1)) runSince_ = now;
+        lastPass_ = now;
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        if (now - runSince_ > std::chrono::seconds(20)) {
+            ADD_FAILURE() << "a modal run nobody could answer on screen";
+            runSince_ = now;
+            loop.abortModal();
+            return;
+        }
+        act(now);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        loop.advanceBy(0.005);
+    }
+
+    void act(std::chrono::steady_clock::time_point now) {
+        if (GtkWidget* chooser = shown::fileChooser()) {
+            if (++passesShown_[chooser] >= 3) {
+                passesShown_.erase(chooser);
+                gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+                runSince_ = now;
+            }
+            return;
+        }
+        const auto* session = sim().application->currentModalSession();
+        auto* alert = session != nullptr ? dynamic_cast<ui::Alert*>(session->owner) : nullptr;
+        if (alert == nullptr) return;
+        GtkWindow* dialog = presenters_->dialogOf(*alert);
+        if (dialog == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(dialog)) || ++passesShown_[dialog] < 3) return;
+        runSince_ = now;
+        if (!asked_ || !asks(alert->messageText(), asked_->title)) {
+            // Any other question (one a way of ending asks) is left as it was: its last button.
+            passesShown_.erase(dialog);
+            clickButton(dialog, alert->buttons().size() - 1);
+            return;
+        }
+        Asked& asked = *asked_;
+        asked.ways = alert->buttons().size() + 2;
+        asked.mostUp = std::max({asked.mostUp, upTitled(asked.title), dialogsShownTitled(asked.title)});
+        if (asked.askAgain && !asked.askedAgain) {
+            asked.askedAgain = true;
+            asked.askAgain();
+            return;
+        }
+        if (!asked.answered) {
+            asked.answered = true;
+            asked.answeredAt = now;
+            asked.wayName = asked.way.name(*alert);
+            if (asked.way.kind == Way::Button && asked.way.button >= alert->buttons().size()) {
+                asked.trouble.push_back("fewer buttons than when first asked");
+                clickButton(dialog, alert->buttons().size() - 1);
+                return;
+            }
+            passesShown_.erase(dialog);
+            answer(dialog, asked.way);
+            return;
+        }
+        // Still up a moment after the answer: a way it does not take (Escape
+        // without a key for it, a close it refuses) leaves it asking, as shown;
+        // then the person leaves things as they are.
+        if (now - asked.answeredAt < std::chrono::milliseconds(600)) return;
+        if (asked.way.kind == Way::Button) asked.trouble.push_back("still asking after its button was clicked");
+        passesShown_.erase(dialog);
+        clickButton(dialog, alert->buttons().size() - 1);
+    }
+
+    // --- Ways of starting and ending a session ---------------------------------------------
+    struct EndingWay {
+        std::string name;
+        std::function<bool()> start;  // false: this way starts nothing
+        std::function<void()> end;
+    };
+    std::vector<EndingWay> endingWays() {
+        auto& status = app().status();
+        const auto withClickSetTo = [this](int64_t setting, const std::function<void()>& act) {
+            app().general().statusItemClick.set(setting);
+            act();
+            app().general().statusItemClick.set(StatusItemClickOpensMenu);
+        };
+        return {
+            {"the status menu", [&] { return user().chooseFromMenu(status.statusMenu, 3600); },
+             [&] { user().chooseFromMenu(status.statusMenu, StatusMenuItemEndSession); }},
+            {"the status item's click set to start and end",
+             [&, withClickSetTo] {
+                 withClickSetTo(StatusItemClickToggles, [&] { user().clickStatusItem(*status.statusItem); });
+                 return true;
+             },
+             [&, withClickSetTo] { withClickSetTo(StatusItemClickToggles, [&] { user().clickStatusItem(*status.statusItem); }); }},
+            {"the start-and-end shortcut", [&] { return user().pressHotkey(startEndKey_) == 1; },
+             [&] { user().pressHotkey(startEndKey_); }},
+            {"the end shortcut", [] { return false; }, [&] { user().pressHotkey(endKey_); }},
+            {"a script", [&] { app().scripting().startSession("", "", ""); return true; },
+             [&] { app().scripting().endSession(); }},
+        };
+    }
+
+    // Nothing running, nothing asking, the menu closed, the warnings as at first.
+    void leaveNothingRunning() {
+        if (sim().application->menuTracking().isTracking()) user().closeMenu();
+        advance(1.0);
+        if (active()) app().sessions().killSession();
+        defaults().removeObject("Disable Triggers");
+        app().triggers().enabled.set(true);
+        advance(1.0);
+    }
+
+    // What each way does: from nothing running, in a session of one's own, and
+    // in a Trigger session (with the questions it asks there).
+    std::vector<std::string> whatTheWaysDo() {
+        std::vector<std::string> seen;
+        const auto questionsSince = [this](size_t before) {
+            std::string titles;
+            const auto alerts = user().alertsShown();
+            for (size_t i = before; i < alerts.size(); ++i) titles += " \"" + alerts[i]->messageText() + "\"";
+            return titles.empty() ? std::string(" none") : titles;
+        };
+        for (const EndingWay& way : endingWays()) {
+            leaveNothingRunning();
+            if (way.start()) {
+                advance(1.0);
+                seen.push_back(way.name + " starts: " + (active() ? "a session" : "nothing"));
+            }
+            leaveNothingRunning();
+            start(0);
+            way.end();
+            advance(1.0);
+            seen.push_back(way.name + " ends a session: " + (active() ? "no" : "yes"));
+            leaveNothingRunning();
+            startTrigger(false);
+            const size_t before = user().alertsShown().size();
+            way.end();
+            advance(1.0);
+            seen.push_back(way.name + " in a Trigger session: asks" + questionsSince(before) + ", " +
+                           (active() ? "still running" : "ended"));
+        }
+        leaveNothingRunning();
+        return seen;
+    }
+
+    // --- The questions: how each is asked ------------------------------------------------
+    platform::Ref<ui::MenuItem> menuItemTitled(const std::string& key) {
+        const std::string title = sim().strings->localized(key);
+        for (const auto& item : app().status().statusMenu->items()) {
+            if (item->title() == title) return item;
+        }
+        return nullptr;
+    }
+    void chooseInMenu(const std::string& key) {
+        ASSERT_TRUE(user().openMenu(app().status().statusMenu));
+        const auto item = menuItemTitled(key);
+        ASSERT_NE(item, nullptr) << key;
+        ASSERT_TRUE(user().chooseItem(item));
+    }
+    void closeMenuIfOpen() {
+        if (sim().application->menuTracking().isTracking()) user().closeMenu();
+    }
+
+    void askToSwitchTriggersOff() {
+        startTrigger(false);
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, StatusMenuItemEndSession));
+        advance(1.0);
+    }
+    void pressEndKey() { user().pressHotkey(endKey_); }
+
+    void askForTheTriggersScreenSaverDelay() {
+        startTrigger(false);
+        app().sessions().ct_AllowScrnSvr = false;
+        app().sessions().ct_ScreenSaverDelay = UINT64_MAX;
+        ASSERT_TRUE(user().openMenu(app().status().statusMenu));
+        ASSERT_TRUE(user().click(*app().status().csMenu_AllowSS));
+        closeMenuIfOpen();
+        advance(1.0);
+    }
+    void pressScreenSaverKey() { user().pressHotkey(screenSaverKey_); }
+
+    void askHowLongADownloadMayStandStill() {
+        defaults().setBool(PrefKey::ShowDownloadTimeout, true);
+        chooseInMenu("statbar_mi_download");
+        advance(1.0);
+    }
+    void chooseDownloadAgain() { chooseInMenu("statbar_mi_download"); }
+
+    void askToEndForLowBattery() {
+        app().lowBattery().endOnLowBattery.set(true);
+        app().lowBattery().askFirst.set(true);
+        app().lowBattery().ignoreOnAdapter.set(false);
+        app().lowBattery().threshold.set(20);
+        start(0);
+        sim().system().powerSources->setBattery(10, false);
+        app().lowBattery().check();
+        advance(1.0);
+    }
+    void checkBatteryAgain() { app().lowBattery().check(); }
+
+    void warnAboutClosedDisplaySleep() {
+        defaults().setBool(PrefKey::SuppressClosedDisplayWarning, false);
+        start(0);
+        auto& box = *app().status().csMenu_AllowClsdDispSleep;
+        ASSERT_TRUE(user().openMenu(app().status().statusMenu));
+        if (box.state() == ui::ControlState::Off) {
+            ASSERT_TRUE(user().click(box));
+        }
+        ASSERT_TRUE(user().click(box));
+        closeMenuIfOpen();
+        advance(3.0);
+    }
+
+    void runAScriptItCannotRead() {
+        app().scripting().startSession("whenever", "", "");
+        advance(1.0);
+    }
+    void runItAgain() { app().scripting().startSession("whenever", "", ""); }
+
+    // Asks the question, answered the way, asked again while up; what went wrong, said.
+    Asked askAndAnswer(const Question& question, Way way) {
+        asked_.emplace();
+        asked_->title = titleOf(question);
+        asked_->way = way;
+        if (question.askAgain != nullptr) asked_->askAgain = [this, again = question.askAgain] { (this->*again)(); };
+        (this->*question.ask)();
+        advance(1.0);
+        // Nothing asks any more once answered, and nothing of it stays on screen.
+        pumpUntil([&] { return !sim().application->isModal() && dialogsShownTitled(asked_->title) == 0; }, 3.0);
+        if (sim().application->isModal()) asked_->trouble.push_back("a modal run stays after the answer");
+        if (upTitled(asked_->title) != 0) asked_->trouble.push_back("the question is still up after its answer");
+        if (dialogsShownTitled(asked_->title) != 0) asked_->trouble.push_back("its dialog stays on screen");
+        Asked done = std::move(*asked_);
+        asked_.reset();
+        return done;
+    }
+
+    const ui::Shortcut startEndKey_ = ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
+    const ui::Shortcut endKey_ = ui::Shortcut::forKey("e", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
+    const ui::Shortcut screenSaverKey_ = ui::Shortcut::forKey("s", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
+    std::optional<Asked> asked_;
+    std::map<void*, int> passesShown_;
+    size_t lastButtons_ = 0;
+    std::chrono::steady_clock::time_point lastPass_{};
+    std::chrono::steady_clock::time_point runSince_{};
+};
+
+std::vector<Question> tourQuestions() {
+    using T = QuestionsTour;
+    return {
+        {"alert_disable_trig_title", {{"app/triggers/TriggerDisabling.cpp", "askToDisableTriggers"}},
+         &T::askToSwitchTriggersOff, &T::pressEndKey},
+        {"alert_trig_scn_svr_title",
+         {{"interface/status/CurrentSessionToggles.cpp", "askForScreenSaverDelay"},
+          {"interface/alerts/KorvAlert.cpp", "askForScreenSaverDelay"}},
+         &T::askForTheTriggersScreenSaverDelay, &T::pressScreenSaverKey},
+        {"file_dwnld_title",
+         {{"app/DownloadLink.cpp", "ask"}, {"features/downloads/DownloadSession.cpp", "chooseFile"}},
+         &T::askHowLongADownloadMayStandStill, &T::chooseDownloadAgain},
+        {"pref_sess_batt_is_below", {{"app/LowBatteryLink.cpp", "askToEndSession"}}, &T::askToEndForLowBattery,
+         &T::checkBatteryAgain},
+        {"cdm_warning_title", {{"app/windows/Warnings.cpp", "warnAboutClosedDisplaySleep"}},
+         &T::warnAboutClosedDisplaySleep},
+        {"alert_applescript_fail_title", {{"features/scripting/ScriptOperations.cpp", "showFailureAlertLater"}},
+         &T::runAScriptItCannotRead, &T::runItAgain},
+    };
+}
+
+// Every place that asks is a question the tour asks, or one named as not yet
+// toured; every place the tour names still asks.
+TEST(QuestionsTourList, EveryQuestionTheCodeAsksIsToured) {
+    std::set<AskingPlace> toured;
+    for (const auto& question : tourQuestions()) {
+        toured.insert(question.places.begin(), question.places.end());
+    }
+    const std::set<AskingPlace> notYet(kAskedButNotYetToured.begin(), kAskedButNotYetToured.end());
+    const auto found = placesThatAsk();
+    const std::set<AskingPlace> asking(found.begin(), found.end());
+    for (const AskingPlace& place : asking) {
+        EXPECT_TRUE(toured.count(place) != 0 || notYet.count(place) != 0)
+            << named(place) << " asks a question the tour does not ask";
+    }
+    for (const AskingPlace& place : toured) EXPECT_TRUE(asking.count(place) != 0) << named(place) << " asks nothing now";
+    for (const AskingPlace& place : notYet) EXPECT_TRUE(asking.count(place) != 0) << named(place) << " asks nothing now";
+    for (const AskingPlace& place : notYet) EXPECT_TRUE(toured.count(place) == 0) << named(place) << " is toured: take it off the list";
+}
+
+TEST_F(QuestionsTour, EachAnswerLeavesEveryWayOfEndingASessionWorking) {
+    const auto before = whatTheWaysDo();
+    for (const Question& question : tourQuestions()) {
+        const std::string title = titleOf(question);
+        for (size_t w = 0;; ++w) {
+            leaveNothingRunning();
+            // The ways a question offers are known once it was asked: its buttons, then Escape and its close.
+            const size_t buttons = w == 0 ? 1 : lastButtons_;
+            if (w >= buttons + 2) break;
+            const Way way = w < buttons ? Way{Way::Button, w} : Way{w == buttons ? Way::Escape : Way::Close};
+            Asked asked = askAndAnswer(question, way);
+            SCOPED_TRACE("\"" + title + "\" answered with " + asked.wayName.value_or("nothing"));
+            if (!asked.answered) {
+                ADD_FAILURE() << "\"" << title << "\" was never shown";
+                break;
+            }
+            lastButtons_ = asked.ways - 2;
+            EXPECT_EQ(asked.mostUp, 1u) << "asked twice while up, it shows as many questions";
+            EXPECT_TRUE(asked.trouble.empty()) << ::testing::PrintToString(asked.trouble);
+            EXPECT_EQ(whatTheWaysDo(), before);
+        }
+    }
+}
+
+}  // namespace
