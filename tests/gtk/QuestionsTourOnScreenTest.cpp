@@ -42,6 +42,7 @@
 #include "interface/status/StatusMenu.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sim/ScriptedUser.h"
+#include "platform/system/NetworkReachability.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
@@ -199,6 +200,35 @@ public:
         ASSERT_TRUE(user().recordShortcut(*app().hotkeys().endRecorder, endKey_));
         ASSERT_TRUE(user().recordShortcut(*app().hotkeys().screenSaverRecorder, screenSaverKey_));
         sim().runLoop->setModalDriver([this](platform::RunLoop& loop) { modalPass(loop); });
+        // A trigger that holds while the Wi-Fi network is "Office".
+        app().triggers().triggers_ArrayController->addObject(platform::Value::dictionary(
+            {{"Name", "Office"}, {"Enabled", true}, {"SSID", "Office"}}));
+        app().triggers().enabled.set(true);
+    }
+
+    // A Trigger session as the engine starts one, and its end as the engine ends it.
+    void joinWifi(const char* name) {
+        sim().system().wifiNetwork->setNetworkName(name);
+        sim().localCenter->post(std::string(platform::system::kReachabilityChangedNotification));
+    }
+    void startTriggerSession() {
+        joinWifi("Office");
+        advance(1.0);
+        ASSERT_TRUE(active() && session().isTrigger()) << "the trigger starts no session";
+    }
+    void leaveTheTriggersPlace() { joinWifi("Home"); }
+
+    // The status menu's End Session: its End item, or the End button of the
+    // session's details where the menu shows those.
+    void endFromTheMenu() {
+        auto& status = app().status();
+        if (!user().openMenu(status.statusMenu)) return;
+        if (const auto item = status.statusMenu->itemWithTag(StatusMenuItemEndSession)) {
+            user().chooseItem(item);
+        } else {
+            user().click(*status.endCurrentSessionButton);
+        }
+        closeMenuIfOpen();
     }
 
     // --- The person at the screen --------------------------------------------------------
@@ -211,9 +241,11 @@ public:
         bool askedAgain = false;
         bool answered = false;
         std::chrono::steady_clock::time_point answeredAt;
-        size_t mostUp = 0;
+        size_t mostUp = 0;        // questions of its title up at once
+        size_t mostOnScreen = 0;  // and their dialogs on screen
         std::vector<std::string> trouble;
         std::optional<std::string> wayName;
+        const ui::Alert* first = nullptr;  // the question first answered
         size_t ways = 0;  // what the question offers: its buttons, Escape, its close
     };
 
@@ -293,6 +325,9 @@ public:
         GtkWindow* dialog = presenters_->dialogOf(*alert);
         if (dialog == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(dialog)) || ++passesShown_[dialog] < 3) return;
         runSince_ = now;
+        // The panel's menu a choice was made in closes as the question comes,
+        // and says so while the question is up.
+        closeMenuIfOpen();
         if (!asked_ || !asks(alert->messageText(), asked_->title)) {
             // Any other question (one a way of ending asks) is left as it was: its last button.
             passesShown_.erase(dialog);
@@ -301,12 +336,14 @@ public:
         }
         Asked& asked = *asked_;
         asked.ways = alert->buttons().size() + 2;
-        asked.mostUp = std::max({asked.mostUp, upTitled(asked.title), dialogsShownTitled(asked.title)});
+        asked.mostUp = std::max(asked.mostUp, upTitled(asked.title));
+        asked.mostOnScreen = std::max(asked.mostOnScreen, dialogsShownTitled(asked.title));
         if (asked.askAgain && !asked.askedAgain) {
             asked.askedAgain = true;
             asked.askAgain();
             return;
         }
+        if (asked.first == nullptr) asked.first = alert;
         if (!asked.answered) {
             asked.answered = true;
             asked.answeredAt = now;
@@ -324,7 +361,10 @@ public:
         // without a key for it, a close it refuses) leaves it asking, as shown;
         // then the person leaves things as they are.
         if (now - asked.answeredAt < std::chrono::milliseconds(600)) return;
-        if (asked.way.kind == Way::Button) asked.trouble.push_back("still asking after its button was clicked");
+        if (asked.way.kind == Way::Button) {
+            asked.trouble.push_back(alert == asked.first ? "still asking after its button was clicked"
+                                                         : "another of it still asking once it was answered");
+        }
         passesShown_.erase(dialog);
         clickButton(dialog, alert->buttons().size() - 1);
     }
@@ -344,7 +384,7 @@ public:
         };
         return {
             {"the status menu", [&] { return user().chooseFromMenu(status.statusMenu, 3600); },
-             [&] { user().chooseFromMenu(status.statusMenu, StatusMenuItemEndSession); }},
+             [&] { endFromTheMenu(); }},
             {"the status item's click set to start and end",
              [&, withClickSetTo] {
                  withClickSetTo(StatusItemClickToggles, [&] { user().clickStatusItem(*status.statusItem); });
@@ -361,7 +401,10 @@ public:
 
     // Nothing running, nothing asking, the menu closed, the warnings as at first.
     void leaveNothingRunning() {
-        if (sim().application->menuTracking().isTracking()) user().closeMenu();
+        closeMenuIfOpen();
+        sim().system().powerSources->setBattery(80, true);
+        app().lowBattery().endOnLowBattery.set(false);
+        leaveTheTriggersPlace();
         advance(1.0);
         if (active()) app().sessions().killSession();
         defaults().removeObject("Disable Triggers");
@@ -371,32 +414,32 @@ public:
 
     // What each way does: from nothing running, in a session of one's own, and
     // in a Trigger session (with the questions it asks there).
-    std::vector<std::string> whatTheWaysDo() {
-        std::vector<std::string> seen;
-        const auto questionsSince = [this](size_t before) {
-            std::string titles;
-            const auto alerts = user().alertsShown();
-            for (size_t i = before; i < alerts.size(); ++i) titles += " \"" + alerts[i]->messageText() + "\"";
-            return titles.empty() ? std::string(" none") : titles;
-        };
+    // The way acts on the session that runs: what it asks, and whether the session ends.
+    std::string endedBy(const EndingWay& way) {
+        const bool trigger = session().isTrigger();
+        const size_t before = user().alertsShown().size();
+        way.end();
+        advance(1.0);
+        std::string titles;
+        const auto alerts = user().alertsShown();
+        for (size_t i = before; i < alerts.size(); ++i) titles += " \"" + alerts[i]->messageText() + "\"";
+        return way.name + (trigger ? " in a Trigger session" : " in a session of one's own") + ": asks" +
+               (titles.empty() ? std::string(" nothing") : titles) + ", " + (active() ? "still running" : "ended");
+    }
+    std::map<std::string, std::string> whatTheWaysDo() {
+        std::map<std::string, std::string> seen;
         for (const EndingWay& way : endingWays()) {
             leaveNothingRunning();
             if (way.start()) {
                 advance(1.0);
-                seen.push_back(way.name + " starts: " + (active() ? "a session" : "nothing"));
+                seen[way.name + " from nothing"] = active() ? "starts a session" : "starts nothing";
             }
             leaveNothingRunning();
             start(0);
-            way.end();
-            advance(1.0);
-            seen.push_back(way.name + " ends a session: " + (active() ? "no" : "yes"));
+            seen[way.name + " own"] = endedBy(way);
             leaveNothingRunning();
-            startTrigger(false);
-            const size_t before = user().alertsShown().size();
-            way.end();
-            advance(1.0);
-            seen.push_back(way.name + " in a Trigger session: asks" + questionsSince(before) + ", " +
-                           (active() ? "still running" : "ended"));
+            startTriggerSession();
+            seen[way.name + " trigger"] = endedBy(way);
         }
         leaveNothingRunning();
         return seen;
@@ -421,14 +464,14 @@ public:
     }
 
     void askToSwitchTriggersOff() {
-        startTrigger(false);
-        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, StatusMenuItemEndSession));
+        startTriggerSession();
+        endFromTheMenu();
         advance(1.0);
     }
     void pressEndKey() { user().pressHotkey(endKey_); }
 
     void askForTheTriggersScreenSaverDelay() {
-        startTrigger(false);
+        startTriggerSession();
         app().sessions().ct_AllowScrnSvr = false;
         app().sessions().ct_ScreenSaverDelay = UINT64_MAX;
         ASSERT_TRUE(user().openMenu(app().status().statusMenu));
@@ -455,7 +498,7 @@ public:
         app().lowBattery().check();
         advance(1.0);
     }
-    void checkBatteryAgain() { app().lowBattery().check(); }
+    void batteryLowerStill() { sim().system().powerSources->setBattery(9, false); }
 
     void warnAboutClosedDisplaySleep() {
         defaults().setBool(PrefKey::SuppressClosedDisplayWarning, false);
@@ -517,7 +560,7 @@ std::vector<Question> tourQuestions() {
          {{"app/DownloadLink.cpp", "ask"}, {"features/downloads/DownloadSession.cpp", "chooseFile"}},
          &T::askHowLongADownloadMayStandStill, &T::chooseDownloadAgain},
         {"pref_sess_batt_is_below", {{"app/LowBatteryLink.cpp", "askToEndSession"}}, &T::askToEndForLowBattery,
-         &T::checkBatteryAgain},
+         &T::batteryLowerStill},
         {"cdm_warning_title", {{"app/windows/Warnings.cpp", "warnAboutClosedDisplaySleep"}},
          &T::warnAboutClosedDisplaySleep},
         {"alert_applescript_fail_title", {{"features/scripting/ScriptOperations.cpp", "showFailureAlertLater"}},
@@ -546,24 +589,34 @@ TEST(QuestionsTourList, EveryQuestionTheCodeAsksIsToured) {
 
 TEST_F(QuestionsTour, EachAnswerLeavesEveryWayOfEndingASessionWorking) {
     const auto before = whatTheWaysDo();
+    const auto ways = endingWays();
     for (const Question& question : tourQuestions()) {
         const std::string title = titleOf(question);
-        for (size_t w = 0;; ++w) {
-            leaveNothingRunning();
-            // The ways a question offers are known once it was asked: its buttons, then Escape and its close.
-            const size_t buttons = w == 0 ? 1 : lastButtons_;
-            if (w >= buttons + 2) break;
+        size_t buttons = 1;  // known once it was asked
+        for (size_t w = 0; w < buttons + 2; ++w) {
             const Way way = w < buttons ? Way{Way::Button, w} : Way{w == buttons ? Way::Escape : Way::Close};
-            Asked asked = askAndAnswer(question, way);
-            SCOPED_TRACE("\"" + title + "\" answered with " + asked.wayName.value_or("nothing"));
-            if (!asked.answered) {
-                ADD_FAILURE() << "\"" << title << "\" was never shown";
-                break;
+            // The session the question leaves running is ended each way in
+            // turn, the question asked and answered again before each.
+            for (const EndingWay& ending : ways) {
+                leaveNothingRunning();
+                Asked asked = askAndAnswer(question, way);
+                SCOPED_TRACE("\"" + title + "\" answered with " + asked.wayName.value_or("nothing"));
+                if (!asked.answered) {
+                    ADD_FAILURE() << "\"" << title << "\" was never shown";
+                    return;
+                }
+                buttons = asked.ways - 2;
+                EXPECT_EQ(asked.mostUp, 1u) << "asked twice while up, it asks as many times";
+                EXPECT_EQ(asked.mostOnScreen, 1u) << "asked twice while up, it shows as many dialogs";
+                EXPECT_TRUE(asked.trouble.empty()) << ::testing::PrintToString(asked.trouble);
+                if (!active()) break;
+                const std::string kind = ending.name + (session().isTrigger() ? " trigger" : " own");
+                EXPECT_EQ(endedBy(ending), before.at(kind)) << "the session the answer left";
             }
-            lastButtons_ = asked.ways - 2;
-            EXPECT_EQ(asked.mostUp, 1u) << "asked twice while up, it shows as many questions";
-            EXPECT_TRUE(asked.trouble.empty()) << ::testing::PrintToString(asked.trouble);
-            EXPECT_EQ(whatTheWaysDo(), before);
+            const auto after = whatTheWaysDo();
+            for (const auto& [kind, did] : before) {
+                EXPECT_EQ(after.at(kind), did) << "after \"" << title << "\" was answered";
+            }
         }
     }
 }
