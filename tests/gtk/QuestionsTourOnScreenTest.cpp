@@ -499,9 +499,8 @@ public:
     }
     void batteryLowerStill() { sim().system().powerSources->setBattery(9, false); }
 
-    void warnAboutClosedDisplaySleep() {
-        defaults().setBool(PrefKey::SuppressClosedDisplayWarning, false);
-        start(0);
+    // The running session's closed-display box unticked in the menu (ticked first where it is not).
+    void untickClosedDisplaySleep() {
         auto& box = *app().status().csMenu_AllowClsdDispSleep;
         ASSERT_TRUE(user().openMenu(app().status().statusMenu));
         if (box.state() == ui::ControlState::Off) {
@@ -509,15 +508,23 @@ public:
         }
         ASSERT_TRUE(user().click(box));
         closeMenuIfOpen();
+    }
+    void warnAboutClosedDisplaySleep() {
+        defaults().setBool(PrefKey::SuppressClosedDisplayWarning, false);
+        start(0);
+        untickClosedDisplaySleep();
         advance(3.0);
     }
 
-    void warnThatATriggerSessionKeepsItsOwnChoice() {
-        defaults().setBool(PrefKey::SuppressTriggerSessionPrefsChangeWarning, false);
-        startTriggerSession();
+    void clickDisplaySleepsQuickPreference() {
         ASSERT_TRUE(user().openMenu(app().status().statusMenu));
         ASSERT_TRUE(user().click(*app().status().qp_AllwDsplySlp));
         closeMenuIfOpen();
+    }
+    void warnThatATriggerSessionKeepsItsOwnChoice() {
+        defaults().setBool(PrefKey::SuppressTriggerSessionPrefsChangeWarning, false);
+        startTriggerSession();
+        clickDisplaySleepsQuickPreference();
         advance(1.0);
     }
 
@@ -588,10 +595,10 @@ std::vector<Question> tourQuestions() {
         {"pref_sess_batt_is_below", {{"app/LowBatteryLink.cpp", "askToEndSession"}}, &T::askToEndForLowBattery,
          &T::batteryLowerStill},
         {"cdm_warning_title", {{"app/windows/Warnings.cpp", "warnAboutClosedDisplaySleep"}},
-         &T::warnAboutClosedDisplaySleep},
+         &T::warnAboutClosedDisplaySleep, &T::untickClosedDisplaySleep},
         {"sess_is_trigger_title",
          {{"interface/status/QuickPreferences.cpp", "handleTriggerSessionPropertyChangeFromPrefs"}},
-         &T::warnThatATriggerSessionKeepsItsOwnChoice},
+         &T::warnThatATriggerSessionKeepsItsOwnChoice, &T::clickDisplaySleepsQuickPreference},
         {"warn_diag_reset_conf_title", {{"app/windows/Warnings.cpp", "resetAllWarnings"}}, &T::sayTheWarningsWereReset},
         {"alert_applescript_fail_title", {{"features/scripting/ScriptOperations.cpp", "showFailureAlertLater"}},
          &T::runAScriptItCannotRead, &T::runItAgain},
@@ -631,6 +638,7 @@ const std::vector<KnownFault> kFailingUntilTheQuestionsMends{
     {"alert_trig_scn_svr_title", kAskedTwice},
     {"alert_trig_scn_svr_title", kWaysAfterwards},
     {"file_dwnld_title", kAskedTwice},
+    {"cdm_warning_title", kAskedTwice},
 };
 
 class EachQuestion : public QuestionsTour, public ::testing::WithParamInterface<Question> {};
