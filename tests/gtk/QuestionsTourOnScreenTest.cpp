@@ -44,6 +44,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/sim/ScriptedUser.h"
 #include "platform/system/NetworkReachability.h"
+#include "platform/system/ScriptingBridge.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
@@ -393,9 +394,15 @@ public:
             {"the start-and-end shortcut", [&] { return user().pressHotkey(startEndKey_) == 1; },
              [&] { user().pressHotkey(startEndKey_); }},
             {"the end shortcut", [] { return false; }, [&] { user().pressHotkey(endKey_); }},
-            {"a script", [&] { app().scripting().startSession("", "", ""); return true; },
-             [&] { app().scripting().endSession(); }},
+            {"a script", [&] { return script("start new session"); }, [&] { script("end session"); }},
         };
+    }
+
+    // A command handed over by the scripting service; true when it answered without an error.
+    bool script(std::string name) {
+        const auto answer = sim().scripting->perform(platform::system::ScriptCommand{std::move(name), std::nullopt});
+        sim().runLoop->runUntilIdle();
+        return !answer.error;
     }
 
     // Nothing running, nothing asking, the menu closed, the warnings as at first.
