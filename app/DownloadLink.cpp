@@ -26,12 +26,10 @@ class ControllerDownloadHost final : public DownloadSessionHost {
 public:
     explicit ControllerDownloadHost(ControllerParts& app) : app_(app) {}
 
-    void abandonQuestion() override {
-        if (app_.alerts().currentAlert) {
-            app_.alerts().currentAlert->setAlertDefaultAction(std::string());
-            app_.alerts().currentAlert->abandon();
-        }
-    }
+    // Closed, not only ended: chosen again from the menu while it is up, the
+    // new question runs inside the earlier one's modal run, which returns only
+    // after it, so an ended question left on screen would stay there, dead.
+    void abandonQuestion() override { app_.windows().closeCurrentAlertWithoutAction(); }
     int64_t ask(const std::function<void(platform::ui::Alert& question)>& compose) override {
         auto alert = std::make_shared<KorvAlert>(*app_.platform().application);
         compose(*alert);

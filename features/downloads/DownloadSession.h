@@ -20,7 +20,7 @@ class Alert;
 class DownloadSessionHost {
 public:
     virtual ~DownloadSessionHost() = default;
-    // The question on screen, if any, goes without its default action.
+    // The question on screen, if any, closes without its default action.
     virtual void abandonQuestion() = 0;
     // Shows a question that compose fills in (texts, buttons, accessory), the
     // program brought to the front first; it closes itself for an absent

@@ -524,12 +524,17 @@ bool RunLoop::pollWatches(int wakeFd, int timeoutMs) {
 
 // --- Modes ------------------------------------------------------------------------
 
-void RunLoop::pushMode(RunLoopMode mode) { modes_.push_back(mode); }
+uint64_t RunLoop::pushMode(RunLoopMode mode) {
+    const uint64_t id = nextModeId_++;
+    modes_.push_back(ModeEntry{id, mode});
+    return id;
+}
 
-void RunLoop::popMode() {
-    if (modes_.size() > 1) {
-        modes_.pop_back();
+void RunLoop::popMode(uint64_t id) {
+    if (id == 0) {
+        return;
     }
+    std::erase_if(modes_, [id](const ModeEntry& entry) { return entry.id == id; });
 }
 
 // --- Running ------------------------------------------------------------------------
@@ -673,9 +678,8 @@ int64_t RunLoop::runModal(ModalDriver driver) {
 
 int64_t RunLoop::runModalWith(const ModalDriver& driver) {
     const size_t index = modalRuns_.size();
-    const size_t modeDepth = modes_.size();
     modalRuns_.push_back(ModalRun{});
-    pushMode(RunLoopMode::ModalPanel);
+    const uint64_t modalMode = pushMode(RunLoopMode::ModalPanel);
 
     const auto ended = [this, index] { return modalEnded(index) || stopRequested_.load(); };
     int idleRounds = 0;
@@ -702,7 +706,9 @@ int64_t RunLoop::runModalWith(const ModalDriver& driver) {
 
     const int64_t response = modalRuns_[index].ended ? modalRuns_[index].response : kModalResponseAbort;
     modalRuns_.resize(index);
-    modes_.resize(modeDepth);
+    // Only its own entry: a menu opened during the run and still open keeps
+    // tracking, one open before it and closed meanwhile has left its own.
+    popMode(modalMode);
     return response;
 }
 

@@ -141,21 +141,26 @@ public:
     size_t watchCount() const { return watches_.size(); }
 
     // --- Modes --------------------------------------------------------------
-    RunLoopMode currentMode() const { return modes_.back(); }
-    // Menu tracking pushes EventTracking while the menu is open.
-    void pushMode(RunLoopMode mode);
-    // Pops the last pushed mode; the bottom Default mode stays.
-    void popMode();
+    // The mode entered last of those not yet left; Default below them all.
+    RunLoopMode currentMode() const { return modes_.back().mode; }
+    // Enters the mode (menu tracking enters EventTracking while its menu is
+    // open, a modal run ModalPanel) and answers the entry's id (never 0).
+    uint64_t pushMode(RunLoopMode mode);
+    // Leaves the entry with this id wherever it lies: a menu tracked when a
+    // modal run began may close before the run ends, and each leaves only
+    // its own mode. Leaving an entry already left does nothing.
+    void popMode(uint64_t id);
 
     class ModeScope {
     public:
-        ModeScope(RunLoop& loop, RunLoopMode mode) : loop_(loop) { loop_.pushMode(mode); }
-        ~ModeScope() { loop_.popMode(); }
+        ModeScope(RunLoop& loop, RunLoopMode mode) : loop_(loop), id_(loop.pushMode(mode)) {}
+        ~ModeScope() { loop_.popMode(id_); }
         ModeScope(const ModeScope&) = delete;
         ModeScope& operator=(const ModeScope&) = delete;
 
     private:
         RunLoop& loop_;
+        uint64_t id_;
     };
 
     // --- Modal runs -----------------------------------------------------------
@@ -177,6 +182,9 @@ public:
     void abortModal();
     bool isModalRunning() const { return !modalRuns_.empty(); }
     size_t modalDepth() const { return modalRuns_.size(); }
+    // Whether the modal run at this depth (0: the outermost) was ended: it
+    // returns once the runs nested inside it have returned.
+    bool isModalRunEnded(size_t depth) const { return modalEnded(depth); }
     void setModalDriver(ModalDriver driver) { modalDriver_ = std::move(driver); }
 
     // --- Waiting ----------------------------------------------------------------
@@ -278,7 +286,12 @@ private:
     std::map<uint64_t, Ref<Timer>> performs_;
     uint64_t nextPerformId_ = 1;
 
-    std::vector<RunLoopMode> modes_{RunLoopMode::Default};
+    struct ModeEntry {
+        uint64_t id;
+        RunLoopMode mode;
+    };
+    std::vector<ModeEntry> modes_{ModeEntry{0, RunLoopMode::Default}};  // the bottom one is never left
+    uint64_t nextModeId_ = 1;
     std::vector<ModalRun> modalRuns_;
     ModalDriver modalDriver_;
     uint64_t workDone_ = 0;  // timers fired and tasks run, to see whether a modal round did anything

@@ -107,6 +107,10 @@ void Alert::respond(int64_t response) {
     }
 }
 
+bool Alert::isUp() const {
+    return state_ == State::Sheet || (state_ == State::Modal && !app_.isModalSessionEnded(this));
+}
+
 void Alert::abandon() {
     respond(kModalResponseAbort);
 }

@@ -77,7 +77,10 @@ public:
 
     enum class State { Idle, Modal, Sheet };
     State state() const { return state_; }
-    bool isUp() const { return state_ != State::Idle; }
+    // Shown and waiting for its answer. A modal alert whose run was ended
+    // (answered, aborted, closed) is no longer up, also while a run nested
+    // inside its own (a question asked meanwhile) holds its return.
+    bool isUp() const;
     // The response of the last time it was up.
     const std::optional<int64_t>& lastResponse() const { return lastResponse_; }
 

@@ -191,7 +191,7 @@ void Application::setKeyWindow(Window* window) {
 
 int64_t Application::runModal(const Ref<Window>& window, Object* owner) {
     const uint64_t id = nextModalId_++;
-    modalSessions_.push_back(ModalSession{id, window, owner});
+    modalSessions_.push_back(ModalSession{id, window, owner, runLoop().modalDepth()});
     if (window) {
         window->setLevel(WindowLevel::ModalPanel);
         window->makeKeyAndOrderFront();
@@ -210,6 +210,12 @@ void Application::abortModal() { runLoop().abortModal(); }
 
 const Application::ModalSession* Application::currentModalSession() const {
     return modalSessions_.empty() ? nullptr : &modalSessions_.back();
+}
+
+bool Application::isModalSessionEnded(const Object* owner) const {
+    const auto session = std::find_if(modalSessions_.begin(), modalSessions_.end(),
+                                      [owner](const ModalSession& s) { return s.owner == owner; });
+    return session != modalSessions_.end() && runLoop().isModalRunEnded(session->depth);
 }
 
 bool Application::endSheet(const Window& sheet, int64_t response) {

@@ -162,6 +162,7 @@ public:
         uint64_t id = 0;
         Ref<Window> window;
         Object* owner = nullptr;  // the alert or panel being answered
+        size_t depth = 0;         // its run's depth among the run loop's modal runs
     };
     // Shows the window, runs the run loop modally (ModalPanel mode) until
     // stopModal or abortModal, hides the window and answers the response.
@@ -171,6 +172,9 @@ public:
     // Ends the innermost modal run with the abort response.
     void abortModal();
     const ModalSession* currentModalSession() const;
+    // Whether the owner's modal run was ended while a run nested inside it
+    // still holds its return: answered, though not yet returned.
+    bool isModalSessionEnded(const Object* owner) const;
     bool isModal() const { return !modalSessions_.empty(); }
     // Ends a sheet: the window it is attached to ends it with the response.
     bool endSheet(const Window& sheet, int64_t response);

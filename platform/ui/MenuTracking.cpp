@@ -1,5 +1,7 @@
 #include "platform/ui/MenuTracking.h"
 
+#include <utility>
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Event.h"
 
@@ -62,7 +64,7 @@ bool MenuTracking::open(const Ref<Menu>& menu, Placement placement) {
     open_ = menu;
     menu->tracker_ = this;
     announceInterfaceChange();
-    runLoop_.pushMode(RunLoopMode::EventTracking);
+    trackingMode_ = runLoop_.pushMode(RunLoopMode::EventTracking);
     return true;
 }
 
@@ -122,9 +124,7 @@ void MenuTracking::closeOpenMenu() {
     menu->tracker_ = nullptr;
     menu->highlighted_ = nullptr;
     announceInterfaceChange();
-    if (runLoop_.currentMode() == RunLoopMode::EventTracking) {
-        runLoop_.popMode();
-    }
+    runLoop_.popMode(std::exchange(trackingMode_, 0));
     if (MenuDelegate* delegate = menu->delegate()) {
         delegate->menuDidClose(*menu);
     }

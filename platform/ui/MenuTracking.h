@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/foundation/Object.h"
@@ -69,6 +70,7 @@ private:
 
     RunLoop& runLoop_;
     Ref<Menu> open_;
+    uint64_t trackingMode_ = 0;  // the run loop's entry for the open menu's tracking
     std::optional<Placement> lastPlacement_;
 };
 

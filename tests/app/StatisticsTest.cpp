@@ -193,9 +193,9 @@ TEST_F(Statistics, ACountdownIsCountedAndRecorded) {
 TEST_F(Statistics, TimeWhileAMenuIsTrackedIsCounted) {
     startIndefiniteSession();
     advance(4.5);  // 5 counted
-    sim().runLoop->pushMode(platform::RunLoopMode::EventTracking);
+    const uint64_t tracking = sim().runLoop->pushMode(platform::RunLoopMode::EventTracking);
     advance(10);
-    sim().runLoop->popMode();
+    sim().runLoop->popMode(tracking);
     advance(0.2);
     endSession();
     EXPECT_EQ(storedTotal(), 15);

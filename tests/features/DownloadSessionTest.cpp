@@ -16,6 +16,9 @@
 #include "platform/sim/ScriptedUser.h"
 #include "platform/sim/SimBackgroundWork.h"
 #include "platform/sim/SimDownloadFiles.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 #include "tests/app/SessionFixture.h"
 #include "app/ControllerParts.h"
 #include "app/DownloadControl.h"
@@ -141,6 +144,35 @@ TEST_F(DownloadSession, ADeletedFileEndsTheSessionAtTheNextPollAndTheQuestionSto
     files().removeFile("/dl/a");
     poll();
     EXPECT_FALSE(active());
+}
+
+// The item chosen again while its question is up: the earlier question goes
+// off the screen before the new one comes, so one question shows and it is
+// the one that answers; the earlier one starts nothing.
+TEST_F(DownloadSession, ChosenAgainWhileItsQuestionIsUpTheEarlierQuestionCloses) {
+    using Answer = platform::sim::ScriptedUser::AlertAnswer;
+    files().setFile("/dl/a", {8, 4000});
+    Answer chooseAgain;  // presses nothing: the item is chosen again
+    chooseAgain.prepare = [this](platform::ui::Alert&) { app().downloadControl().selectFileForMonitoring(nullptr); };
+    user().answerNextAlert(chooseAgain);
+    Answer proceed = Answer::pressing(0);
+    proceed.prepare = [this](platform::ui::Alert& later) {
+        const auto shown = user().alertsShown();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown.back().get(), &later);
+        EXPECT_FALSE(shown.front()->window()->isVisible()) << "the earlier question is off the screen";
+        EXPECT_FALSE(shown.front()->isUp());
+        EXPECT_TRUE(later.window()->isVisible());
+    };
+    user().answerNextAlert(proceed);
+    user().answerNextPanel({true, {"/dl/a"}});
+    app().downloadControl().selectFileForMonitoring(nullptr);
+
+    EXPECT_EQ(alertsTitled("file_dwnld_title"), 2u);
+    EXPECT_EQ(user().shown().size(), 3u) << "the two questions and one file chooser";
+    EXPECT_TRUE(active());
+    EXPECT_TRUE(session().isDownload());
+    EXPECT_FALSE(sim().application->currentModalSession());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "features/screen_saver/ScreenSaver.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/sim/ScriptedUser.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PanelTitlePlacement.h"
 #include "platform/ui/PopUpButton.h"
@@ -200,6 +203,51 @@ TEST_F(StatusMenu, TriggerSessionIsNeverEndedByAClickButAskedAboutOnce) {
     EXPECT_EQ(alertsTitled("alert_disable_trig_title"), 2u);
     EXPECT_TRUE(active());
 }
+
+// The screen-saver box of a Trigger session that chose no delay asks for one
+// from the open menu, and the panel closes its menu while the question is up.
+// However the question is answered, ending the session afterwards, from the
+// End button or by a click set to end sessions, asks to switch Triggers off.
+struct DelayAnswerCase {
+    const char* name;
+    platform::sim::ScriptedUser::AlertAnswer answer;
+    friend void PrintTo(const DelayAnswerCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class EndingAfterTheDelayQuestion : public StatusMenu, public ::testing::WithParamInterface<DelayAnswerCase> {};
+
+TEST_P(EndingAfterTheDelayQuestion, StillAsksToSwitchTriggersOff) {
+    using Answer = platform::sim::ScriptedUser::AlertAnswer;
+    app().sessions().ct_ScreenSaverDelay = std::numeric_limits<uint64_t>::max();
+    startTrigger(false);
+    openMenu();
+    Answer delayAnswer = GetParam().answer;
+    delayAnswer.prepare = [this](ui::Alert&) { EXPECT_TRUE(user().closeMenu()); };
+    user().answerNextAlert(delayAnswer);
+    ASSERT_TRUE(user().click(*app().status().csMenu_AllowSS));
+    ASSERT_EQ(alertsTitled("alert_trig_scn_svr_title"), 1u);
+    ASSERT_FALSE(menuIsOpen());
+
+    openMenu();
+    user().answerNextAlert(Answer::pressing(1));  // Cancel: the session goes on
+    ASSERT_TRUE(user().click(*app().status().endCurrentSessionButton));
+    advance(0.5);
+    EXPECT_EQ(alertsTitled("alert_disable_trig_title"), 1u);
+    EXPECT_TRUE(active());
+
+    app().general().statusItemClick.set(1);
+    user().answerNextAlert(Answer::pressing(0));  // Switch Off
+    clickItem();
+    advance(0.5);
+    EXPECT_EQ(alertsTitled("alert_disable_trig_title"), 2u);
+    EXPECT_FALSE(active());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EndingAfterTheDelayQuestion,
+                         ::testing::Values(DelayAnswerCase{"Allow", platform::sim::ScriptedUser::AlertAnswer::pressing(0)},
+                                           DelayAnswerCase{"Cancel", platform::sim::ScriptedUser::AlertAnswer::pressing(1)},
+                                           DelayAnswerCase{"Escape", platform::sim::ScriptedUser::AlertAnswer::pressingKey("\x1b")}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A panel hands the menu no key: the only key shown is the recorded end
 // hotkey, which works from anywhere, beside the End item or in the words of

@@ -185,7 +185,7 @@ TEST_F(RunLoopTest, DelayedSendsRunInDefaultModeAndCanBeCancelled) {
 
 TEST_F(RunLoopTest, PostedWorkRunsInOrderInEveryModeUnlessGivenModes) {
     std::vector<std::string> ran;
-    loop.pushMode(RunLoopMode::EventTracking);
+    const uint64_t tracking = loop.pushMode(RunLoopMode::EventTracking);
     loop.post([&] { ran.push_back("a"); });
     loop.post([&] { ran.push_back("default only"); }, RunLoopMode::Default);
     loop.post([&] {
@@ -194,7 +194,7 @@ TEST_F(RunLoopTest, PostedWorkRunsInOrderInEveryModeUnlessGivenModes) {
     });
     loop.runUntilIdle();
     EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "posted from a task"}));
-    loop.popMode();
+    loop.popMode(tracking);
     loop.runUntilIdle();
     EXPECT_EQ(ran.back(), "default only");
 }

@@ -84,10 +84,10 @@ TEST_F(GLibLoop, CommonTimersTickWhileAMenuIsTrackedAndInANestedModalRun) {
     }, {}, platform::RunLoopModes::Common);
     loop.scheduleTimer(0.02, true, [&](platform::Timer&) { defaultDuringEither += menuOpen || modalOpen; });
     afterMs(10, [&] {
-        loop.pushMode(platform::RunLoopMode::EventTracking);
+        const uint64_t tracking = loop.pushMode(platform::RunLoopMode::EventTracking);
         menuOpen = true;
-        afterMs(200, [&] {
-            loop.popMode();
+        afterMs(200, [&, tracking] {
+            loop.popMode(tracking);
             menuOpen = false;
             afterMs(10, [&] {
                 afterMs(200, [&] { loop.stopModal(1); });

@@ -1,5 +1,8 @@
 // Alerts and file panels, modal and as sheets.
 #include "platform/ui/Alert.h"
+
+#include <functional>
+
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/PopUpButton.h"
 #include "tests/platform/ui/UiFixture.h"
@@ -101,6 +104,44 @@ TEST_F(AlertTest, APresenterMayAnswerBeforeTheApplicationWaits) {
     noEscape->addButtonWithTitle("Convert");
     noEscape->addButtonWithTitle("Quit");
     EXPECT_EQ(noEscape->runModal(), kModalResponseAbort);
+}
+
+// A question asked while another is up runs inside the earlier one's modal
+// run, which returns only after it. Ended first (answered, or aborted to make
+// way), the earlier one is no longer up meanwhile, so nobody shows it for a
+// person to answer; the later one is up until it is answered.
+TEST_F(AlertTest, AnAlertEndedUnderANestedOneIsNoLongerUp) {
+    struct Case {
+        const char* name;
+        std::function<void(Alert& earlier)> end;
+    };
+    const Case cases[] = {
+        {"aborted", [this](Alert&) { app.abortModal(); }},
+        {"answered by a button", [](Alert& earlier) { earlier.pressButton(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto earlier = question();
+        auto later = question();
+        auto askAgain = sim::ScriptedUser::AlertAnswer::pressing(0);
+        askAgain.button.reset();
+        askAgain.prepare = [&](Alert& shown) {
+            c.end(shown);
+            EXPECT_FALSE(shown.isUp());
+            EXPECT_EQ(later->runModal(), AlertResponse::ThirdButton);
+            EXPECT_FALSE(later->isUp());
+        };
+        user.answerNextAlert(askAgain);
+        auto laterAnswer = sim::ScriptedUser::AlertAnswer::pressing(2);
+        laterAnswer.prepare = [&](Alert&) {
+            EXPECT_FALSE(earlier->isUp());
+            EXPECT_TRUE(later->isUp());
+        };
+        user.answerNextAlert(laterAnswer);
+        const int64_t earlierResponse = earlier->runModal();
+        EXPECT_NE(earlierResponse, AlertResponse::ThirdButton) << "the later answer is not the earlier's";
+        EXPECT_FALSE(earlier->isUp());
+    }
 }
 
 TEST_F(AlertTest, OpenPanelsCheckWhatTheUserChooses) {

@@ -2,6 +2,7 @@
 // alert change which timers fire.
 #include "platform/ui/Alert.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuTracking.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace platform::ui::testing {
@@ -56,6 +57,57 @@ TEST_F(RunLoopModesTest, DefaultTimersWaitWhileAnAlertRunsModalCommonAndModalPan
     EXPECT_EQ(commonFires, 5);
     EXPECT_EQ(modalFires, 4);  // once late as the run starts (it was due at 1 s), then at 3, 4 and 5 s
     EXPECT_EQ(runLoop.currentMode(), RunLoopMode::Default);
+}
+
+// A menu and a modal run overlap when a control in an open menu asks a
+// question (the panel closes its menu while the question is up), or when a
+// menu is opened while an alert is up. Whichever ends first, the loop tracks
+// while the menu is open and is back in the default mode once both ended, so
+// a delayed send asked for afterwards runs.
+TEST_F(RunLoopModesTest, AMenuAndAModalRunThatOverlapEachLeaveOnlyTheirOwnMode) {
+    enum class When { BeforeTheRun, DuringTheRun };
+    struct Case {
+        const char* name;
+        When opened;
+        When closed;
+        RunLoopMode afterTheRun;
+    };
+    const Case cases[] = {
+        {"opened before, closed during", When::BeforeTheRun, When::DuringTheRun, RunLoopMode::Default},
+        {"opened before, closed after", When::BeforeTheRun, When::BeforeTheRun, RunLoopMode::EventTracking},
+        {"opened during, closed during", When::DuringTheRun, When::DuringTheRun, RunLoopMode::Default},
+        {"opened during, closed after", When::DuringTheRun, When::BeforeTheRun, RunLoopMode::EventTracking},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto menu = std::make_shared<Menu>();
+        menu->addItemWithTitle("Allow");
+        if (c.opened == When::BeforeTheRun) {
+            ASSERT_TRUE(user.openMenu(menu));
+        }
+        auto alert = std::make_shared<Alert>(app);
+        alert->addButtonWithTitle("OK");
+        auto answer = sim::ScriptedUser::AlertAnswer::pressing(0);
+        answer.prepare = [&](Alert&) {
+            if (c.opened == When::DuringTheRun) {
+                EXPECT_TRUE(user.openMenu(menu));
+            }
+            if (c.closed == When::DuringTheRun) {
+                EXPECT_TRUE(user.closeMenu());
+            }
+        };
+        user.answerNextAlert(answer);
+        EXPECT_EQ(alert->runModal(), AlertResponse::FirstButton);
+        EXPECT_EQ(runLoop.currentMode(), c.afterTheRun);
+        if (app.menuTracking().isTracking()) {
+            EXPECT_TRUE(user.closeMenu());
+        }
+        EXPECT_EQ(runLoop.currentMode(), RunLoopMode::Default);
+        bool ran = false;
+        runLoop.performAfterDelay(0.1, [&ran] { ran = true; });
+        runLoop.advanceBy(1.0);
+        EXPECT_TRUE(ran);
+    }
 }
 
 TEST_F(RunLoopModesTest, AModalPanelTimerCanAbortTheAlert) {
