@@ -190,6 +190,7 @@ struct Question {
     void (QuestionsTour::*askAgain)() = nullptr;
 };
 std::vector<Question> tourQuestions();
+void PrintTo(const Question& question, std::ostream* out) { *out << question.titleKey; }
 
 class QuestionsTour : public PresentedOnScreen<SessionFixture> {
 public:
@@ -643,8 +644,6 @@ constexpr std::string_view kWaysAfterwards = "every way of ending a session does
 const std::vector<KnownFault> kFailingUntilTheQuestionsMends{
     {"alert_disable_trig_title", kAskedTwice},
     {"alert_trig_scn_svr_title", kAskedTwice},
-    {"alert_trig_scn_svr_title", kWaysAfterwards},
-    {"file_dwnld_title", kAskedTwice},
     {"cdm_warning_title", kAskedTwice},
 };
 
