@@ -39,6 +39,10 @@
 #include "core/StatusMenuItemTag.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
+#include "features/running_apps/RunningApps.h"
+#include "interface/layout/InterfaceLayout.h"
+#include "interface/layout/LayoutContext.h"
+#include "interface/windows/ShowWindowTag.h"
 #include "features/scripting/ScriptOperations.h"
 #include "interface/status/StatusMenu.h"
 #include "platform/foundation/Strings.h"
@@ -151,7 +155,6 @@ const std::vector<AskingPlace> kAskedButNotYetToured{
     {"features/idle/CursorMover.cpp", "askPermission"},
     {"features/idle/CursorMover.cpp", "explainAsking"},
     {"features/notifications/UserSounds.cpp", "addNewSound"},
-    {"features/running_apps/AppBasedSessions.cpp", "selectRunningApp"},
     {"features/screen_lock/ScreenLock.cpp", "askPermissionOrSave"},
     {"features/screen_lock/ScreenLock.cpp", "lockOrSayWhyNot"},
     {"interface/AboutWindow.cpp", "showCredits"},
@@ -275,18 +278,29 @@ public:
         return shown;
     }
 
-    void clickButton(GtkWindow* dialog, size_t index) {
+    void clickButton(const ui::Alert& alert, GtkWindow* dialog, size_t index) {
         GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), static_cast<int>(index));
         if (button == nullptr) {
             ADD_FAILURE() << "the dialog has no button " << index;
             return;
         }
+        // Clicked again a moment later while the dialog stays; a click that
+        // never reaches it (a grab elsewhere) fails the tour, which goes on
+        // as GTK's own click.
+        passesShown_[&alert] = -40;
+        if (++clicks_[&alert] > 4) {
+            unreachable_.push_back("\"" + std::string(gtk_button_get_label(GTK_BUTTON(button))) + "\" of \"" +
+                                   alert.messageText() + "\" with " +
+                                   std::to_string(sim().application->shownPopovers().size()) + " popovers shown");
+            gtk_button_clicked(GTK_BUTTON(button));
+            return;
+        }
         GtkDesktop::shared()->click(GtkDesktop::screenPoint(button));
     }
 
-    void answer(GtkWindow* dialog, const Way& way) {
+    void answer(const ui::Alert& alert, GtkWindow* dialog, const Way& way) {
         switch (way.kind) {
-            case Way::Button: clickButton(dialog, way.button); break;
+            case Way::Button: clickButton(alert, dialog, way.button); break;
             case Way::Escape: GtkDesktop::shared()->pressKey(GDK_KEY_Escape, GtkDesktop::screenPoint(GTK_WIDGET(dialog))); break;
             case Way::Close: gtk_window_close(dialog); break;
         }
@@ -324,15 +338,14 @@ public:
         auto* alert = session != nullptr ? dynamic_cast<ui::Alert*>(session->owner) : nullptr;
         if (alert == nullptr) return;
         GtkWindow* dialog = presenters_->dialogOf(*alert);
-        if (dialog == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(dialog)) || ++passesShown_[dialog] < 3) return;
+        if (dialog == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(dialog)) || ++passesShown_[alert] < 3) return;
         runSince_ = now;
         // The panel's menu a choice was made in closes as the question comes,
         // and says so while the question is up.
         closeMenuIfOpen();
         if (!asked_ || !asks(alert->messageText(), asked_->title)) {
             // Any other question (one a way of ending asks) is left as it was: its last button.
-            passesShown_.erase(dialog);
-            clickButton(dialog, alert->buttons().size() - 1);
+            clickButton(*alert, dialog, alert->buttons().size() - 1);
             return;
         }
         Asked& asked = *asked_;
@@ -351,11 +364,10 @@ public:
             asked.wayName = asked.way.name(*alert);
             if (asked.way.kind == Way::Button && asked.way.button >= alert->buttons().size()) {
                 asked.trouble.push_back("fewer buttons than when first asked");
-                clickButton(dialog, alert->buttons().size() - 1);
+                clickButton(*alert, dialog, alert->buttons().size() - 1);
                 return;
             }
-            passesShown_.erase(dialog);
-            answer(dialog, asked.way);
+            answer(*alert, dialog, asked.way);
             return;
         }
         // Still up a moment after the answer: a way it does not take (Escape
@@ -366,8 +378,7 @@ public:
             asked.trouble.push_back(alert == asked.first ? "still asking after its button was clicked"
                                                          : "another of it still asking once it was answered");
         }
-        passesShown_.erase(dialog);
-        clickButton(dialog, alert->buttons().size() - 1);
+        clickButton(*alert, dialog, alert->buttons().size() - 1);
     }
 
     // --- Ways of starting and ending a session ---------------------------------------------
@@ -554,11 +565,24 @@ public:
         advance(1.0);
     }
 
-    void runAScriptItCannotRead() {
-        app().scripting().startSession("whenever", "", "");
+    // A script's start whose options make no session.
+    void runAScriptThatStartsNothing() {
+        sim().scripting->perform({"start new session", {{{"duration", "0"}, {"displaySleepAllowed", "no"}}}});
         advance(1.0);
     }
-    void runItAgain() { app().scripting().startSession("whenever", "", ""); }
+    void runItAgain() {
+        sim().scripting->perform({"start new session", {{{"duration", "0"}, {"displaySleepAllowed", "no"}}}});
+    }
+
+    // The application picker's Start pressed with no row chosen.
+    void startAnApplicationsSessionWithNoneChosen() {
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, ShowWindowRunningApps));
+        const auto start = layout::buttonSending(app().runningApps().runningAppView.get(), "selectRunningApp:");
+        auto* button = dynamic_cast<ui::Button*>(start.get());
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(user().click(*button));
+    }
+    void askForAnApplicationsSessionAgain() { startAnApplicationsSessionWithNoneChosen(); }
 
     // Asks the question, answered the way, asked again while up; what went wrong, said.
     Asked askAndAnswer(const Question& question, Way way) {
@@ -582,7 +606,9 @@ public:
     const ui::Shortcut endKey_ = ui::Shortcut::forKey("e", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
     const ui::Shortcut screenSaverKey_ = ui::Shortcut::forKey("s", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
     std::optional<Asked> asked_;
-    std::map<void*, int> passesShown_;
+    std::map<const void*, int> passesShown_;  // by alert or chooser
+    std::map<const void*, int> clicks_;
+    std::vector<std::string> unreachable_;  // buttons a person's clicks did not reach
     size_t lastButtons_ = 0;
     std::chrono::steady_clock::time_point lastPass_{};
     std::chrono::steady_clock::time_point runSince_{};
@@ -609,7 +635,9 @@ std::vector<Question> tourQuestions() {
          &T::warnThatATriggerSessionKeepsItsOwnChoice, &T::clickDisplaySleepsQuickPreference},
         {"warn_diag_reset_conf_title", {{"app/windows/Warnings.cpp", "resetAllWarnings"}}, &T::sayTheWarningsWereReset},
         {"alert_applescript_fail_title", {{"features/scripting/ScriptOperations.cpp", "showFailureAlertLater"}},
-         &T::runAScriptItCannotRead, &T::runItAgain},
+         &T::runAScriptThatStartsNothing, &T::runItAgain},
+        {"alert_app_select_title", {{"features/running_apps/AppBasedSessions.cpp", "selectRunningApp"}},
+         &T::startAnApplicationsSessionWithNoneChosen, &T::askForAnApplicationsSessionAgain},
     };
 }
 
@@ -633,18 +661,23 @@ TEST(QuestionsTourList, EveryQuestionTheCodeAsksIsToured) {
 }
 
 // Checks of the tour that fail until mends made elsewhere reach this branch:
-// the question's title key and the check. A listed check that passes fails
-// the tour too, so that the list is emptied as the mends come.
+// the question's title key and the check (the first ones wait for the
+// questions branch). A listed check that passes fails the tour too, so that
+// the list is emptied as the mends come.
 struct KnownFault {
     std::string_view titleKey;
     std::string_view check;
 };
 constexpr std::string_view kAskedTwice = "asked twice while up, one question shows and it answers";
 constexpr std::string_view kWaysAfterwards = "every way of ending a session does what it did before";
+constexpr std::string_view kClickable = "a person's click reaches every question on screen";
 const std::vector<KnownFault> kFailingUntilTheQuestionsMends{
     {"alert_disable_trig_title", kAskedTwice},
     {"alert_trig_scn_svr_title", kAskedTwice},
     {"cdm_warning_title", kAskedTwice},
+    // Once answered, the application picker opens again, and the question a way
+    // of ending asks over it takes no click: the picker's popover holds the pointer.
+    {"alert_app_select_title", kClickable},
 };
 
 class EachQuestion : public QuestionsTour, public ::testing::WithParamInterface<Question> {};
@@ -682,7 +715,8 @@ TEST_P(EachQuestion, AnsweredEachWayItLeavesEveryWayOfEndingASessionWorking) {
             check(kWaysAfterwards, after.at(kind) == did, answered + ", then " + after.at(kind));
         }
     }
-    for (std::string_view name : {kAskedTwice, kWaysAfterwards}) {
+    if (!unreachable_.empty()) failed[kClickable] = unreachable_;
+    for (std::string_view name : {kAskedTwice, kWaysAfterwards, kClickable}) {
         const bool known = std::any_of(kFailingUntilTheQuestionsMends.begin(), kFailingUntilTheQuestionsMends.end(),
                                        [&](const KnownFault& f) { return f.titleKey == question.titleKey && f.check == name; });
         const auto found = failed.find(name);
