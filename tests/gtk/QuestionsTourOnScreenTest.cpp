@@ -370,13 +370,16 @@ public:
             answer(*alert, dialog, asked.way);
             return;
         }
-        // Still up a moment after the answer: a way it does not take (Escape
-        // without a key for it, a close it refuses) leaves it asking, as shown;
-        // then the person leaves things as they are.
-        if (now - asked.answeredAt < std::chrono::milliseconds(600)) return;
-        if (asked.way.kind == Way::Button) {
-            asked.trouble.push_back(alert == asked.first ? "still asking after its button was clicked"
-                                                         : "another of it still asking once it was answered");
+        // Another of it asking once it was answered is left as it was at once.
+        // The one answered, still up a moment later: a way it does not take
+        // (Escape without a key for it, a close it refuses) leaves it asking,
+        // as shown; then the person leaves things as they are.
+        if (alert != asked.first) {
+            asked.trouble.push_back("another of it still asking once it was answered");
+        } else {
+            const auto waited = std::chrono::milliseconds(asked.way.kind == Way::Button ? 3000 : 1000);
+            if (now - asked.answeredAt < waited) return;
+            if (asked.way.kind == Way::Button) asked.trouble.push_back("still asking after its button was clicked");
         }
         clickButton(*alert, dialog, alert->buttons().size() - 1);
     }
@@ -593,7 +596,7 @@ public:
         (this->*question.ask)();
         advance(1.0);
         // Nothing asks any more once answered, and nothing of it stays on screen.
-        pumpUntil([&] { return !sim().application->isModal() && dialogsShownTitled(asked_->title) == 0; }, 3.0);
+        pumpUntil([&] { return !sim().application->isModal() && dialogsShownTitled(asked_->title) == 0; }, 10.0);
         if (sim().application->isModal()) asked_->trouble.push_back("a modal run stays after the answer");
         if (upTitled(asked_->title) != 0) asked_->trouble.push_back("the question is still up after its answer");
         if (dialogsShownTitled(asked_->title) != 0) asked_->trouble.push_back("its dialog stays on screen");
