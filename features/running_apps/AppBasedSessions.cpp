@@ -43,13 +43,19 @@ void RunningApps::selectRunningApp(platform::Object*) {
         // is: a press that starts nothing must not cost the person the
         // keep-awake they have. The alert says so.
         platform_.application->beep();
+        // A press while the alert is up (the picker opened again over it) is answered by that alert.
+        if (sayingNoneIsChosen_) {
+            return;
+        }
         const auto& strings = *platform_.strings;
         auto alert = std::make_shared<platform::ui::Alert>(*platform_.application);
         alert->setMessageText(strings.localized("alert_app_select_title"));
         alert->setInformativeText(strings.localized(session_.sessionActive() ? "alert_app_select_body_session_kept"
                                                                              : "alert_app_select_body"));
         platform_.application->activate(true);
+        sayingNoneIsChosen_ = true;
         alert->runModal();
+        sayingNoneIsChosen_ = false;
         session_.reopenPicker();
         return;
     }

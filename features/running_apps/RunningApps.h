@@ -141,6 +141,7 @@ private:
     void reselect(const std::string& name);
 
     bool takingLaunchIntoPicker_ = false;  // a launch or quit while a picker is on screen
+    bool sayingNoneIsChosen_ = false;      // the alert that no row is chosen is up
     platform::Platform& platform_;
     platform::UserDefaults& store_;
     RunningAppsSession& session_;

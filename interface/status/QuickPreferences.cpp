@@ -182,7 +182,8 @@ void StatusMenu::handleTriggerSessionPropertyChangeFromPrefs(bool newState, cons
     if (statusMenu) {
         statusMenu->cancelTracking();
     }
-    if (platform_.defaults && platform_.defaults->boolForKey(PrefKey::SuppressTriggerSessionPrefsChangeWarning)) {
+    if (triggerSessionWarningUp_ ||
+        (platform_.defaults && platform_.defaults->boolForKey(PrefKey::SuppressTriggerSessionPrefsChangeWarning))) {
         return;
     }
 
@@ -194,7 +195,9 @@ void StatusMenu::handleTriggerSessionPropertyChangeFromPrefs(bool newState, cons
     alert->suppressionButton()->setTitle(strings.localized("alert_dont_show_type_again"));
     alert->addButtonWithTitle(strings.localized("alert_ok_button_title"));
     KorvAlert::makeKorvaneFrontmost(*platform_.application);
+    triggerSessionWarningUp_ = true;
     alert->runModal();
+    triggerSessionWarningUp_ = false;
     if (platform_.defaults) {
         platform_.defaults->setBool(PrefKey::SuppressTriggerSessionPrefsChangeWarning,
                                alert->suppressionButton()->state() == ui::ControlState::On);

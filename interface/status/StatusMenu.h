@@ -297,6 +297,8 @@ private:
     // Counts the Trigger-session warnings asked for, shown or suppressed, so that a
     // quick preference whose setting's reaction already warned does not warn again.
     uint64_t triggerSessionWarnings_ = 0;
+    // While that warning is up, another click it would answer shows no second one over it.
+    bool triggerSessionWarningUp_ = false;
     std::vector<platform::ui::SettingBinding> appearanceBindings_;  // after the settings they bind
     // From a person's choice in the icon-style pop-up until its action has run.
     bool iconStyleChosenInPopUp_ = false;

@@ -177,6 +177,21 @@ TEST_F(RunningApps, StartingWithNoRowSelectedKeepsTheSessionAndReopensThePicker)
     EXPECT_EQ(sounds("end"), 0u);
 }
 
+// Start pressed again while the alert is up (the picker opened anew from the
+// panel's menu) is answered by that alert: one alert, beeped at each press.
+TEST_F(RunningApps, StartingWithNoRowSelectedWhileSaidSoShowsNoSecondAlert) {
+    const auto beeps = sim().application->beepCount();
+    auto answer = platform::sim::ScriptedUser::AlertAnswer::pressing(0);
+    answer.prepare = [this](platform::ui::Alert&) {
+        app().runningApps().selectRunningApp(app().runningApps().runningAppTable.get());
+    };
+    user().answerNextAlert(answer);
+    app().runningApps().selectRunningApp(app().runningApps().runningAppTable.get());
+    EXPECT_EQ(user().alertsShown().size(), 1u);
+    EXPECT_EQ(sim().application->beepCount(), beeps + 2);
+    EXPECT_FALSE(sim().application->isModal());
+}
+
 TEST_F(RunningApps, TheProcessesWithoutWindowsAreWantedOnlyWhileTheListsAreNeededOrAPickerShows) {
     auto& workspace = *sim().workspace;
     EXPECT_FALSE(workspace.backgroundProcessesWanted());

@@ -380,4 +380,22 @@ TEST_F(QuickPreferences, InATriggerSessionTheyWarnInsteadUntilSuppressed) {
     EXPECT_FALSE(logged("CDM is")) << "the session's closed-display mode is not touched";
 }
 
+// The panel's menu opens while the warning is up: another quick preference
+// clicked there is answered by the warning on screen, not by a second one over it.
+TEST_F(QuickPreferences, InATriggerSessionAClickWhileTheirWarningIsUpShowsNoSecond) {
+    startHeldTrigger();
+    const bool screenSaverAllowed = app().screenSaver().allowed.get();
+    openMenu();
+    auto answer = ScriptedUser::AlertAnswer::pressing(0);
+    answer.prepare = [this](ui::Alert&) {
+        openMenu();
+        clickInMenu(app().status().qp_AllwScrnSvr);
+    };
+    user().answerNextAlert(answer);
+    clickInMenu(app().status().qp_AllwDsplySlp);
+    EXPECT_EQ(user().alertsShown().size(), 1u);
+    EXPECT_FALSE(sim().application->isModal());
+    EXPECT_NE(app().screenSaver().allowed.get(), screenSaverAllowed) << "the second click still sets its preference";
+}
+
 }  // namespace

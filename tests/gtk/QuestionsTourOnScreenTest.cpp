@@ -1,0 +1,745 @@
+// A tour of Korvane's own questions, answered by the person on screen.
+//
+// The questions are found in the code: every function of the program that
+// makes an alert, a file panel or a sheet, or hands a message to a feature's
+// port, is a place that asks; each must be one the tour asks and answers
+// (its row below), or be named in the short list of places not yet toured,
+// or the tour fails, naming it. A place the tour names that no longer asks
+// fails it as well.
+//
+// Each question is asked as a person or the program asks it, answered each
+// way it offers on screen (each button, Escape, its window closed) and asked
+// a second time while it is up: one question shows, and it answers. After
+// each answer every way of starting and ending a session (the status menu,
+// the status item's click set to start and end one, the global shortcuts, a
+// script) must still do what it did before any question was asked, the
+// questions those ways ask (switching Triggers off) coming as they did.
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "app/ControllerParts.h"
+#include "app/SessionControl.h"
+#include "app/windows/WindowControl.h"
+#include "core/StatusMenuItemTag.h"
+#include "features/hotkeys/Hotkeys.h"
+#include "features/low_battery/LowBattery.h"
+#include "features/running_apps/RunningApps.h"
+#include "interface/layout/InterfaceLayout.h"
+#include "interface/layout/LayoutContext.h"
+#include "interface/windows/ShowWindowTag.h"
+#include "features/scripting/ScriptOperations.h"
+#include "interface/status/StatusMenu.h"
+#include "platform/foundation/Strings.h"
+#include "platform/sim/ScriptedUser.h"
+#include "platform/system/NetworkReachability.h"
+#include "platform/system/ScriptingBridge.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/MenuTracking.h"
+#include "platform/ui/Shortcut.h"
+#include "platform/ui/StatusItem.h"
+#include "tests/app/SessionFixture.h"
+#include "tests/gtk/GtkDesktop.h"
+#include "tests/gtk/PresentedOnScreen.h"
+#include "tests/gtk/ShownByGtk.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+// --- The places that ask, read from the code ---------------------------------------------
+
+struct AskingPlace {
+    std::string file;      // from the source tree's root
+    std::string function;  // the function that asks
+    bool operator<(const AskingPlace& other) const {
+        return std::tie(file, function) < std::tie(other.file, other.function);
+    }
+    bool operator==(const AskingPlace& other) const = default;
+};
+
+std::string named(const AskingPlace& place) { return place.file + ": " + place.function; }
+
+// A question is made where an alert, a file panel or a sheet is, or where a
+// feature hands its port a message or a sheet to show.
+const std::regex kAsks(R"(make_shared<[\w:]*(Alert|OpenPanel|SavePanel)>|displayAlert\(|beginSheet(Modal)?\(|showMessage\(|showSheet\()");
+// The ports' and the alert's own ways of showing what they are given are no
+// questions of their own: the places that hand them one are.
+const std::set<std::string> kWaysOfShowing{"displayAlert", "showMessage", "showSheet"};
+
+// The name a line defines, when it begins a function's definition: at the
+// file's level (a type or a class before the name) or in a class there (a
+// type before the name), no assignment before its parameters.
+std::optional<std::string> definedFunction(const std::string& line) {
+    static const std::set<std::string> keywords{"if", "for", "while", "switch", "return", "else", "case", "do",
+                                                "using", "namespace", "class", "struct", "enum", "static_assert",
+                                                "delete", "template", "public", "private", "protected"};
+    const size_t indent = line.find_first_not_of(' ');
+    if ((indent != 0 && indent != 4) || !(std::isalpha(static_cast<unsigned char>(line[indent])) || line[indent] == '_' || line[indent] == '~')) {
+        return std::nullopt;
+    }
+    const size_t wordEnd = line.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_", indent);
+    if (keywords.count(line.substr(indent, wordEnd - indent)) != 0) return std::nullopt;
+    const size_t open = line.find('(');
+    const size_t last = line.find_last_not_of(" \t");
+    if (open == std::string::npos || line[last] == ';' || line.substr(0, open).find('=') != std::string::npos) {
+        return std::nullopt;
+    }
+    size_t nameEnd = open;
+    while (nameEnd > indent && line[nameEnd - 1] == ' ') --nameEnd;
+    size_t nameStart = nameEnd;
+    while (nameStart > indent && (std::isalnum(static_cast<unsigned char>(line[nameStart - 1])) || line[nameStart - 1] == '_' ||
+                                  line[nameStart - 1] == '~')) {
+        --nameStart;
+    }
+    if (nameStart == nameEnd || nameStart == indent) return std::nullopt;
+    const char before = line[nameStart - 1];
+    const bool typed = before == ' ' || before == '*' || before == '&';
+    const bool ofClass = indent == 0 && before == ':' && nameStart >= 2 && line[nameStart - 2] == ':';
+    if (!typed && !ofClass) return std::nullopt;
+    return line.substr(nameStart, nameEnd - nameStart);
+}
+
+std::vector<AskingPlace> placesThatAsk() {
+    const std::filesystem::path root = KORV_SOURCE_DIR;
+    std::set<AskingPlace> places;
+    for (const char* folder : {"app", "interface", "features", "triggers"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            if (entry.path().extension() != ".cpp") continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            std::string function;
+            while (std::getline(in, line)) {
+                if (const auto defined = definedFunction(line)) function = *defined;
+                const auto comment = line.find("//");
+                const std::string code = comment == std::string::npos ? line : line.substr(0, comment);
+                if (!std::regex_search(code, kAsks) || kWaysOfShowing.count(function) != 0) continue;
+                places.insert({std::filesystem::relative(entry.path(), root).string(), function});
+            }
+        }
+    }
+    return {places.begin(), places.end()};
+}
+
+// Places that ask and that the tour does not ask yet. Each comes off this
+// list when its question gets a row in the tour.
+const std::vector<AskingPlace> kAskedButNotYetToured{
+    {"app/MigrationOffer.cpp", "askToConvertKorv3Prefs"},
+    {"app/MigrationOffer.cpp", "prefsBackupPanelCompletion"},
+    {"app/PreferencesReset.cpp", "askToResetAllPrefs"},
+    {"app/windows/WindowLinks.cpp", "beginCustomImageSheet"},
+    {"app/windows/WindowLinks.cpp", "editDefaultDuration"},
+    {"app/windows/WindowLinks.cpp", "saveCustomStatusIcons"},
+    {"features/drive_keepalive/KorvBookmark.cpp", "createBookmark"},
+    {"features/drive_keepalive/KorvBookmark.cpp", "scopeABookmark"},
+    {"features/drive_keepalive/KorvBookmark.cpp", "showPlainAlert"},
+    {"features/drive_keepalive/RizorAvude.cpp", "addDrive"},
+    {"features/idle/CursorMover.cpp", "askPermission"},
+    {"features/idle/CursorMover.cpp", "explainAsking"},
+    {"features/notifications/UserSounds.cpp", "addNewSound"},
+    {"features/screen_lock/ScreenLock.cpp", "askPermissionOrSave"},
+    {"features/screen_lock/ScreenLock.cpp", "lockOrSayWhyNot"},
+    {"interface/AboutWindow.cpp", "showCredits"},
+    {"interface/durations/DurationSheet.cpp", "store"},
+    {"interface/help/HelpActions.cpp", "displayHelpMessage"},
+    {"interface/triggers/TriggerList.cpp", "addNewTrigger"},
+    {"interface/triggers/TriggerList.cpp", "editTrigger"},
+    {"interface/triggers/TriggerValidation.cpp", "errorCheckTriggerConfig"},
+    {"interface/triggers/ValuePickers.cpp", "getCurrentIPForNewTrigger"},
+    {"interface/triggers/ValuePickers.cpp", "updateTriggerDnsTable"},
+};
+
+// --- The fixture ----------------------------------------------------------------------------
+
+// How a person answers a question on screen: a button (its position), Escape,
+// or the window's close.
+struct Way {
+    enum Kind { Button, Escape, Close } kind;
+    size_t button = 0;
+    std::string name(const ui::Alert& alert) const {
+        if (kind == Escape) return "Escape";
+        if (kind == Close) return "its window closed";
+        return "\"" + (button < alert.buttons().size() ? alert.buttons()[button]->title() : std::string("?")) + "\"";
+    }
+};
+
+class QuestionsTour;
+
+// A question of the tour: what it asks (a strings-table key; of a pattern,
+// the words before its first placeholder), the places in the code that ask
+// it, how it is asked, and how it is asked again while it is up.
+struct Question {
+    std::string titleKey;
+    std::vector<AskingPlace> places;
+    void (QuestionsTour::*ask)();
+    void (QuestionsTour::*askAgain)() = nullptr;
+};
+std::vector<Question> tourQuestions();
+void PrintTo(const Question& question, std::ostream* out) { *out << question.titleKey; }
+
+class QuestionsTour : public PresentedOnScreen<SessionFixture> {
+public:
+    void SetUp() override {
+        PresentedOnScreen<SessionFixture>::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        ASSERT_TRUE(user().recordShortcut(*app().hotkeys().startEndRecorder, startEndKey_));
+        ASSERT_TRUE(user().recordShortcut(*app().hotkeys().endRecorder, endKey_));
+        ASSERT_TRUE(user().recordShortcut(*app().hotkeys().screenSaverRecorder, screenSaverKey_));
+        sim().runLoop->setModalDriver([this](platform::RunLoop& loop) { modalPass(loop); });
+        // A trigger that holds while the Wi-Fi network is "Office".
+        app().triggers().triggers_ArrayController->addObject(platform::Value::dictionary(
+            {{"Name", "Office"}, {"Enabled", true}, {"SSID", "Office"}}));
+        app().triggers().enabled.set(true);
+    }
+
+    // A Trigger session as the engine starts one, and its end as the engine ends it.
+    void joinWifi(const char* name) {
+        sim().system().wifiNetwork->setNetworkName(name);
+        sim().localCenter->post(std::string(platform::system::kReachabilityChangedNotification));
+    }
+    void startTriggerSession() {
+        joinWifi("Office");
+        advance(1.0);
+        ASSERT_TRUE(active() && session().isTrigger()) << "the trigger starts no session";
+    }
+    void leaveTheTriggersPlace() { joinWifi("Home"); }
+
+    // The status menu's End Session: its End item, or the End button of the
+    // session's details where the menu shows those.
+    void endFromTheMenu() {
+        auto& status = app().status();
+        if (!user().openMenu(status.statusMenu)) return;
+        if (const auto item = status.statusMenu->itemWithTag(StatusMenuItemEndSession)) {
+            user().chooseItem(item);
+        } else {
+            user().click(*status.endCurrentSessionButton);
+        }
+        closeMenuIfOpen();
+    }
+
+    // --- The person at the screen --------------------------------------------------------
+    // The question the tour asks: its title, how it is answered, and how it
+    // is asked again while it is up.
+    struct Asked {
+        std::string title;
+        Way way;
+        std::function<void()> askAgain;
+        bool askedAgain = false;
+        bool answered = false;
+        std::chrono::steady_clock::time_point answeredAt;
+        size_t mostUp = 0;        // questions of its title up at once
+        size_t mostOnScreen = 0;  // and their dialogs on screen
+        std::vector<std::string> trouble;
+        std::optional<std::string> wayName;
+        const ui::Alert* first = nullptr;  // the question first answered
+        size_t ways = 0;  // what the question offers: its buttons, Escape, its close
+    };
+
+    // What a question asks begins with its title's fixed words.
+    std::string titleOf(const Question& question) const {
+        const std::string pattern = sim().strings->localized(question.titleKey);
+        return pattern.substr(0, pattern.find('%'));
+    }
+    static bool asks(const std::string& text, const std::string& title) { return text.rfind(title, 0) == 0; }
+    size_t upTitled(const std::string& title) const {
+        size_t up = 0;
+        for (const auto& alert : user().alertsShown()) {
+            if (alert->isUp() && asks(alert->messageText(), title)) ++up;
+        }
+        return up;
+    }
+    static size_t dialogsShownTitled(const std::string& title) {
+        size_t shown = 0;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w != nullptr; w = w->next) {
+            if (!GTK_IS_MESSAGE_DIALOG(w->data) || !gtk_widget_get_mapped(GTK_WIDGET(w->data))) continue;
+            const auto texts = shown::labels(GTK_WIDGET(w->data));
+            if (std::any_of(texts.begin(), texts.end(), [&](const std::string& text) { return asks(text, title); })) ++shown;
+        }
+        g_list_free(windows);
+        return shown;
+    }
+
+    void clickButton(const ui::Alert& alert, GtkWindow* dialog, size_t index) {
+        GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), static_cast<int>(index));
+        if (button == nullptr) {
+            ADD_FAILURE() << "the dialog has no button " << index;
+            return;
+        }
+        // Clicked again a moment later while the dialog stays; a click that
+        // never reaches it (a grab elsewhere) fails the tour, which goes on
+        // as GTK's own click.
+        passesShown_[&alert] = -40;
+        if (++clicks_[&alert] > 4) {
+            unreachable_.push_back("\"" + std::string(gtk_button_get_label(GTK_BUTTON(button))) + "\" of \"" +
+                                   alert.messageText() + "\" with " +
+                                   std::to_string(sim().application->shownPopovers().size()) + " popovers shown");
+            gtk_button_clicked(GTK_BUTTON(button));
+            return;
+        }
+        GtkDesktop::shared()->click(GtkDesktop::screenPoint(button));
+    }
+
+    void answer(const ui::Alert& alert, GtkWindow* dialog, const Way& way) {
+        switch (way.kind) {
+            case Way::Button: clickButton(alert, dialog, way.button); break;
+            case Way::Escape: GtkDesktop::shared()->pressKey(GDK_KEY_Escape, GtkDesktop::screenPoint(GTK_WIDGET(dialog))); break;
+            case Way::Close: gtk_window_close(dialog); break;
+        }
+    }
+
+    // One pass of a modal run: GTK works, then the person looks at the
+    // screen and acts on what asks, once it has been shown for a moment.
+    void modalPass(platform::RunLoop& loop) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastPass_ > std::chrono::seconds(1)) runSince_ = now;
+        lastPass_ = now;
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        if (now - runSince_ > std::chrono::seconds(20)) {
+            ADD_FAILURE() << "a modal run nobody could answer on screen";
+            runSince_ = now;
+            loop.abortModal();
+            return;
+        }
+        act(now);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        loop.advanceBy(0.005);
+    }
+
+    void act(std::chrono::steady_clock::time_point now) {
+        if (GtkWidget* chooser = shown::fileChooser()) {
+            if (++passesShown_[chooser] >= 3) {
+                passesShown_.erase(chooser);
+                gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+                runSince_ = now;
+            }
+            return;
+        }
+        const auto* session = sim().application->currentModalSession();
+        auto* alert = session != nullptr ? dynamic_cast<ui::Alert*>(session->owner) : nullptr;
+        if (alert == nullptr) return;
+        GtkWindow* dialog = presenters_->dialogOf(*alert);
+        if (dialog == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(dialog)) || ++passesShown_[alert] < 3) return;
+        runSince_ = now;
+        // The panel's menu a choice was made in closes as the question comes,
+        // and says so while the question is up.
+        closeMenuIfOpen();
+        if (!asked_ || !asks(alert->messageText(), asked_->title)) {
+            // Any other question (one a way of ending asks) is left as it was: its last button.
+            clickButton(*alert, dialog, alert->buttons().size() - 1);
+            return;
+        }
+        Asked& asked = *asked_;
+        asked.ways = alert->buttons().size() + 2;
+        asked.mostUp = std::max(asked.mostUp, upTitled(asked.title));
+        asked.mostOnScreen = std::max(asked.mostOnScreen, dialogsShownTitled(asked.title));
+        if (asked.askAgain && !asked.askedAgain) {
+            asked.askedAgain = true;
+            asked.askAgain();
+            return;
+        }
+        if (asked.first == nullptr) asked.first = alert;
+        if (!asked.answered) {
+            asked.answered = true;
+            asked.answeredAt = now;
+            asked.wayName = asked.way.name(*alert);
+            if (asked.way.kind == Way::Button && asked.way.button >= alert->buttons().size()) {
+                asked.trouble.push_back("fewer buttons than when first asked");
+                clickButton(*alert, dialog, alert->buttons().size() - 1);
+                return;
+            }
+            answer(*alert, dialog, asked.way);
+            return;
+        }
+        // Another of it asking once it was answered is left as it was at once.
+        // The one answered, still up a moment later: a way it does not take
+        // (Escape without a key for it, a close it refuses) leaves it asking,
+        // as shown; then the person leaves things as they are.
+        if (alert != asked.first) {
+            asked.trouble.push_back("another of it still asking once it was answered");
+        } else {
+            const auto waited = std::chrono::milliseconds(asked.way.kind == Way::Button ? 3000 : 1000);
+            if (now - asked.answeredAt < waited) return;
+            if (asked.way.kind == Way::Button) asked.trouble.push_back("still asking after its button was clicked");
+        }
+        clickButton(*alert, dialog, alert->buttons().size() - 1);
+    }
+
+    // --- Ways of starting and ending a session ---------------------------------------------
+    struct EndingWay {
+        std::string name;
+        std::function<bool()> start;  // false: this way starts nothing
+        std::function<void()> end;
+    };
+    std::vector<EndingWay> endingWays() {
+        auto& status = app().status();
+        const auto withClickSetTo = [this](int64_t setting, const std::function<void()>& act) {
+            app().general().statusItemClick.set(setting);
+            act();
+            app().general().statusItemClick.set(StatusItemClickOpensMenu);
+        };
+        return {
+            {"the status menu", [&] { return user().chooseFromMenu(status.statusMenu, 3600); },
+             [&] { endFromTheMenu(); }},
+            {"the status item's click set to start and end",
+             [&, withClickSetTo] {
+                 withClickSetTo(StatusItemClickToggles, [&] { user().clickStatusItem(*status.statusItem); });
+                 return true;
+             },
+             [&, withClickSetTo] { withClickSetTo(StatusItemClickToggles, [&] { user().clickStatusItem(*status.statusItem); }); }},
+            {"the start-and-end shortcut", [&] { return user().pressHotkey(startEndKey_) == 1; },
+             [&] { user().pressHotkey(startEndKey_); }},
+            {"the end shortcut", [] { return false; }, [&] { user().pressHotkey(endKey_); }},
+            {"a script", [&] { return script("start new session"); }, [&] { script("end session"); }},
+        };
+    }
+
+    // A command handed over by the scripting service; true when it answered without an error.
+    bool script(std::string name) {
+        const auto answer = sim().scripting->perform(platform::system::ScriptCommand{std::move(name), std::nullopt});
+        sim().runLoop->runUntilIdle();
+        return !answer.error;
+    }
+
+    // Nothing running, nothing asking, the menu closed, the warnings as at first.
+    void leaveNothingRunning() {
+        closeMenuIfOpen();
+        sim().system().powerSources->setBattery(80, true);
+        app().lowBattery().endOnLowBattery.set(false);
+        leaveTheTriggersPlace();
+        advance(1.0);
+        if (active()) app().sessions().killSession();
+        defaults().removeObject("Disable Triggers");
+        app().triggers().enabled.set(true);
+        advance(1.0);
+    }
+
+    // What each way does: from nothing running, in a session of one's own, and
+    // in a Trigger session (with the questions it asks there).
+    // The way acts on the session that runs: what it asks, and whether the session ends.
+    std::string endedBy(const EndingWay& way) {
+        const bool trigger = session().isTrigger();
+        const size_t before = user().alertsShown().size();
+        way.end();
+        advance(1.0);
+        std::string titles;
+        const auto alerts = user().alertsShown();
+        for (size_t i = before; i < alerts.size(); ++i) titles += " \"" + alerts[i]->messageText() + "\"";
+        return way.name + (trigger ? " in a Trigger session" : " in a session of one's own") + ": asks" +
+               (titles.empty() ? std::string(" nothing") : titles) + ", " + (active() ? "still running" : "ended");
+    }
+    std::map<std::string, std::string> whatTheWaysDo() {
+        std::map<std::string, std::string> seen;
+        for (const EndingWay& way : endingWays()) {
+            leaveNothingRunning();
+            if (way.start()) {
+                advance(1.0);
+                seen[way.name + " from nothing"] = active() ? "starts a session" : "starts nothing";
+            }
+            leaveNothingRunning();
+            start(0);
+            seen[way.name + " own"] = endedBy(way);
+            leaveNothingRunning();
+            startTriggerSession();
+            seen[way.name + " trigger"] = endedBy(way);
+        }
+        leaveNothingRunning();
+        return seen;
+    }
+
+    // --- The questions: how each is asked ------------------------------------------------
+    platform::Ref<ui::MenuItem> menuItemTitled(const std::string& key) {
+        const std::string title = sim().strings->localized(key);
+        for (const auto& item : app().status().statusMenu->items()) {
+            if (item->title() == title) return item;
+        }
+        return nullptr;
+    }
+    void chooseInMenu(const std::string& key) {
+        ASSERT_TRUE(user().openMenu(app().status().statusMenu));
+        const auto item = menuItemTitled(key);
+        ASSERT_NE(item, nullptr) << key;
+        ASSERT_TRUE(user().chooseItem(item));
+    }
+    void closeMenuIfOpen() {
+        if (sim().application->menuTracking().isTracking()) user().closeMenu();
+    }
+
+    void askToSwitchTriggersOff() {
+        startTriggerSession();
+        endFromTheMenu();
+        advance(1.0);
+    }
+    void pressEndKey() { user().pressHotkey(endKey_); }
+
+    void askForTheTriggersScreenSaverDelay() {
+        startTriggerSession();
+        app().sessions().ct_AllowScrnSvr = false;
+        app().sessions().ct_ScreenSaverDelay = UINT64_MAX;
+        ASSERT_TRUE(user().openMenu(app().status().statusMenu));
+        ASSERT_TRUE(user().click(*app().status().csMenu_AllowSS));
+        closeMenuIfOpen();
+        advance(1.0);
+    }
+    void pressScreenSaverKey() { user().pressHotkey(screenSaverKey_); }
+
+    void askHowLongADownloadMayStandStill() {
+        defaults().setBool(PrefKey::ShowDownloadTimeout, true);
+        chooseInMenu("statbar_mi_download");
+        advance(1.0);
+    }
+    void chooseDownloadAgain() { chooseInMenu("statbar_mi_download"); }
+
+    void askToEndForLowBattery() {
+        app().lowBattery().endOnLowBattery.set(true);
+        app().lowBattery().askFirst.set(true);
+        app().lowBattery().ignoreOnAdapter.set(false);
+        app().lowBattery().threshold.set(20);
+        start(0);
+        sim().system().powerSources->setBattery(10, false);
+        app().lowBattery().check();
+        advance(1.0);
+    }
+    void batteryLowerStill() { sim().system().powerSources->setBattery(9, false); }
+
+    // The running session's closed-display box unticked in the menu (ticked first where it is not).
+    void untickClosedDisplaySleep() {
+        auto& box = *app().status().csMenu_AllowClsdDispSleep;
+        ASSERT_TRUE(user().openMenu(app().status().statusMenu));
+        if (box.state() == ui::ControlState::Off) {
+            ASSERT_TRUE(user().click(box));
+        }
+        ASSERT_TRUE(user().click(box));
+        closeMenuIfOpen();
+    }
+    void warnAboutClosedDisplaySleep() {
+        defaults().setBool(PrefKey::SuppressClosedDisplayWarning, false);
+        start(0);
+        untickClosedDisplaySleep();
+        advance(3.0);
+    }
+
+    void clickDisplaySleepsQuickPreference() {
+        ASSERT_TRUE(user().openMenu(app().status().statusMenu));
+        ASSERT_TRUE(user().click(*app().status().qp_AllwDsplySlp));
+        closeMenuIfOpen();
+    }
+    void warnThatATriggerSessionKeepsItsOwnChoice() {
+        defaults().setBool(PrefKey::SuppressTriggerSessionPrefsChangeWarning, false);
+        startTriggerSession();
+        clickDisplaySleepsQuickPreference();
+        advance(1.0);
+    }
+
+    // The button of the preferences window that sends the action, however deep.
+    static ui::Button* buttonSending(const ui::View& view, std::string_view action) {
+        for (const auto& subview : view.subviews()) {
+            auto* button = dynamic_cast<ui::Button*>(subview.get());
+            if (button != nullptr && button->action().name == action) return button;
+            if (ui::Button* inner = buttonSending(*subview, action)) return inner;
+        }
+        return nullptr;
+    }
+    void sayTheWarningsWereReset() {
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
+        advance(0.5);
+        ui::Button* reset = buttonSending(*app().prefs().prefsGenView, "resetAllWarnings:");
+        ASSERT_NE(reset, nullptr) << "no button of the General pane resets the warnings";
+        ASSERT_TRUE(user().click(*reset));
+        advance(1.0);
+    }
+
+    // A script's start whose options make no session.
+    void runAScriptThatStartsNothing() {
+        sim().scripting->perform({"start new session", {{{"duration", "0"}, {"displaySleepAllowed", "no"}}}});
+        advance(1.0);
+    }
+    void runItAgain() {
+        sim().scripting->perform({"start new session", {{{"duration", "0"}, {"displaySleepAllowed", "no"}}}});
+    }
+
+    // The application picker's Start pressed with no row chosen.
+    void startAnApplicationsSessionWithNoneChosen() {
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, ShowWindowRunningApps));
+        const auto start = layout::buttonSending(app().runningApps().runningAppView.get(), "selectRunningApp:");
+        auto* button = dynamic_cast<ui::Button*>(start.get());
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(user().click(*button));
+    }
+    void askForAnApplicationsSessionAgain() { startAnApplicationsSessionWithNoneChosen(); }
+
+    // Asks the question, answered the way, asked again while up; what went wrong, said.
+    Asked askAndAnswer(const Question& question, Way way) {
+        asked_.emplace();
+        asked_->title = titleOf(question);
+        asked_->way = way;
+        if (question.askAgain != nullptr) asked_->askAgain = [this, again = question.askAgain] { (this->*again)(); };
+        (this->*question.ask)();
+        advance(1.0);
+        // Nothing asks any more once answered, and nothing of it stays on screen.
+        pumpUntil([&] { return !sim().application->isModal() && dialogsShownTitled(asked_->title) == 0; }, 10.0);
+        if (sim().application->isModal()) asked_->trouble.push_back("a modal run stays after the answer");
+        if (upTitled(asked_->title) != 0) asked_->trouble.push_back("the question is still up after its answer");
+        if (dialogsShownTitled(asked_->title) != 0) asked_->trouble.push_back("its dialog stays on screen");
+        Asked done = std::move(*asked_);
+        asked_.reset();
+        return done;
+    }
+
+    const ui::Shortcut startEndKey_ = ui::Shortcut::forKey("k", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
+    const ui::Shortcut endKey_ = ui::Shortcut::forKey("e", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
+    const ui::Shortcut screenSaverKey_ = ui::Shortcut::forKey("s", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
+    std::optional<Asked> asked_;
+    std::map<const void*, int> passesShown_;  // by alert or chooser
+    std::map<const void*, int> clicks_;
+    std::vector<std::string> unreachable_;  // buttons a person's clicks did not reach
+    size_t lastButtons_ = 0;
+    std::chrono::steady_clock::time_point lastPass_{};
+    std::chrono::steady_clock::time_point runSince_{};
+};
+
+std::vector<Question> tourQuestions() {
+    using T = QuestionsTour;
+    return {
+        {"alert_disable_trig_title", {{"app/triggers/TriggerDisabling.cpp", "askToDisableTriggers"}},
+         &T::askToSwitchTriggersOff, &T::pressEndKey},
+        {"alert_trig_scn_svr_title",
+         {{"interface/status/CurrentSessionToggles.cpp", "askForScreenSaverDelay"},
+          {"interface/alerts/KorvAlert.cpp", "askForScreenSaverDelay"}},
+         &T::askForTheTriggersScreenSaverDelay, &T::pressScreenSaverKey},
+        {"file_dwnld_title",
+         {{"app/DownloadLink.cpp", "ask"}, {"features/downloads/DownloadSession.cpp", "chooseFile"}},
+         &T::askHowLongADownloadMayStandStill, &T::chooseDownloadAgain},
+        {"pref_sess_batt_is_below", {{"app/LowBatteryLink.cpp", "askToEndSession"}}, &T::askToEndForLowBattery,
+         &T::batteryLowerStill},
+        {"cdm_warning_title", {{"app/windows/Warnings.cpp", "warnAboutClosedDisplaySleep"}},
+         &T::warnAboutClosedDisplaySleep, &T::untickClosedDisplaySleep},
+        {"sess_is_trigger_title",
+         {{"interface/status/QuickPreferences.cpp", "handleTriggerSessionPropertyChangeFromPrefs"}},
+         &T::warnThatATriggerSessionKeepsItsOwnChoice, &T::clickDisplaySleepsQuickPreference},
+        {"warn_diag_reset_conf_title", {{"app/windows/Warnings.cpp", "resetAllWarnings"}}, &T::sayTheWarningsWereReset},
+        {"alert_applescript_fail_title", {{"features/scripting/ScriptOperations.cpp", "showFailureAlertLater"}},
+         &T::runAScriptThatStartsNothing, &T::runItAgain},
+        {"alert_app_select_title", {{"features/running_apps/AppBasedSessions.cpp", "selectRunningApp"}},
+         &T::startAnApplicationsSessionWithNoneChosen, &T::askForAnApplicationsSessionAgain},
+    };
+}
+
+// Every place that asks is a question the tour asks, or one named as not yet
+// toured; every place the tour names still asks.
+TEST(QuestionsTourList, EveryQuestionTheCodeAsksIsToured) {
+    std::set<AskingPlace> toured;
+    for (const auto& question : tourQuestions()) {
+        toured.insert(question.places.begin(), question.places.end());
+    }
+    const std::set<AskingPlace> notYet(kAskedButNotYetToured.begin(), kAskedButNotYetToured.end());
+    const auto found = placesThatAsk();
+    const std::set<AskingPlace> asking(found.begin(), found.end());
+    for (const AskingPlace& place : asking) {
+        EXPECT_TRUE(toured.count(place) != 0 || notYet.count(place) != 0)
+            << named(place) << " asks a question the tour does not ask";
+    }
+    for (const AskingPlace& place : toured) EXPECT_TRUE(asking.count(place) != 0) << named(place) << " asks nothing now";
+    for (const AskingPlace& place : notYet) EXPECT_TRUE(asking.count(place) != 0) << named(place) << " asks nothing now";
+    for (const AskingPlace& place : notYet) EXPECT_TRUE(toured.count(place) == 0) << named(place) << " is toured: take it off the list";
+}
+
+// Checks of the tour that fail until mends made elsewhere reach this branch:
+// the question's title key and the check (the first ones wait for the
+// questions branch). A listed check that passes fails the tour too, so that
+// the list is emptied as the mends come.
+struct KnownFault {
+    std::string_view titleKey;
+    std::string_view check;
+};
+constexpr std::string_view kAskedTwice = "asked twice while up, one question shows and it answers";
+constexpr std::string_view kWaysAfterwards = "every way of ending a session does what it did before";
+constexpr std::string_view kClickable = "a person's click reaches every question on screen";
+const std::vector<KnownFault> kFailingUntilTheQuestionsMends{
+    {"alert_disable_trig_title", kAskedTwice},
+    {"alert_trig_scn_svr_title", kAskedTwice},
+    {"cdm_warning_title", kAskedTwice},
+    // Once answered, the application picker opens again, and the question a way
+    // of ending asks over it takes no click: the picker's popover holds the pointer.
+    {"alert_app_select_title", kClickable},
+};
+
+class EachQuestion : public QuestionsTour, public ::testing::WithParamInterface<Question> {};
+
+TEST_P(EachQuestion, AnsweredEachWayItLeavesEveryWayOfEndingASessionWorking) {
+    const Question& question = GetParam();
+    const std::string title = titleOf(question);
+    const auto before = whatTheWaysDo();
+    std::map<std::string_view, std::vector<std::string>> failed;
+    const auto check = [&](std::string_view name, bool holds, const std::string& what) {
+        if (!holds) failed[name].push_back(what);
+    };
+    size_t buttons = 1;  // known once it was asked
+    for (size_t w = 0; w < buttons + 2; ++w) {
+        const Way way = w < buttons ? Way{Way::Button, w} : Way{w == buttons ? Way::Escape : Way::Close};
+        std::string answered;
+        // The session the question leaves running is ended each way in
+        // turn, the question asked and answered again before each.
+        for (const EndingWay& ending : endingWays()) {
+            leaveNothingRunning();
+            Asked asked = askAndAnswer(question, way);
+            ASSERT_TRUE(asked.answered) << "\"" << title << "\" was never shown";
+            answered = "answered with " + asked.wayName.value_or("?");
+            buttons = asked.ways - 2;
+            check(kAskedTwice, asked.mostUp <= 1 && asked.mostOnScreen <= 1 && asked.trouble.empty(),
+                  answered + ": " + std::to_string(asked.mostUp) + " up at once, " +
+                      std::to_string(asked.mostOnScreen) + " on screen, " + ::testing::PrintToString(asked.trouble));
+            if (!active()) break;
+            const std::string kind = ending.name + (session().isTrigger() ? " trigger" : " own");
+            const std::string did = endedBy(ending);
+            check(kWaysAfterwards, did == before.at(kind), answered + ", the session it left: " + did);
+        }
+        const auto after = whatTheWaysDo();
+        for (const auto& [kind, did] : before) {
+            check(kWaysAfterwards, after.at(kind) == did, answered + ", then " + after.at(kind));
+        }
+    }
+    if (!unreachable_.empty()) failed[kClickable] = unreachable_;
+    for (std::string_view name : {kAskedTwice, kWaysAfterwards, kClickable}) {
+        const bool known = std::any_of(kFailingUntilTheQuestionsMends.begin(), kFailingUntilTheQuestionsMends.end(),
+                                       [&](const KnownFault& f) { return f.titleKey == question.titleKey && f.check == name; });
+        const auto found = failed.find(name);
+        if (found == failed.end()) {
+            EXPECT_FALSE(known) << "\"" << title << "\": " << name << " holds now: take it off the list of known faults";
+        } else if (known) {
+            std::cout << "known fault of \"" << title << "\" (" << name << "): " << found->second.front() << "\n";
+        } else {
+            ADD_FAILURE() << "\"" << title << "\": " << name << ": " << ::testing::PrintToString(found->second);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, EachQuestion, ::testing::ValuesIn(tourQuestions()),
+                         [](const ::testing::TestParamInfo<Question>& info) {
+                             std::string name;
+                             for (const char c : info.param.titleKey) {
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             }
+                             return name;
+                         });
+
+}  // namespace
