@@ -167,7 +167,7 @@ TEST_F(HotkeyRefusalOnScreen, EveryWayOutOfListeningLetsTheKeyboardGo) {
         ASSERT_EQ(drawnKeys(recorder), "…");
         EXPECT_TRUE(probe.heldByAnother()) << "listening, the recorder holds the keyboard";
         way.out();
-        EXPECT_TRUE(pumpUntil([&] { return drawnKeys(recorder) != "…"; })) << "still listening";
+        EXPECT_TRUE(pumpUntil([&] { return drawnKeys(recorder) != "…"; }, 15.0)) << "still listening";
         EXPECT_TRUE(pumpUntil([&] { return !probe.heldByAnother(); })) << "the keyboard stays held";
     }
 }

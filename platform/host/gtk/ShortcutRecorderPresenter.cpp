@@ -19,8 +19,9 @@ namespace platform::host::gtk {
 namespace {
 
 // Held longer with nothing pressed, the keyboard would stay away from every
-// other program for a person who walked off.
-constexpr guint kQuietMilliseconds = 1000;
+// other program for a person who walked off; a shorter wait ends the
+// listening while a person still reaches for the keys.
+constexpr guint kQuietMilliseconds = 5000;
 
 class ShortcutRecorderPresenter : public ViewPresenter {
 public:
@@ -38,12 +39,11 @@ public:
                              return static_cast<ShortcutRecorderPresenter*>(self)->pressed(*key);
                          }),
                          this);
-        const auto stop = G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
-            static_cast<ShortcutRecorderPresenter*>(self)->stopListening();
-            return FALSE;
-        });
-        g_signal_connect(widget(), "focus-out-event", stop, this);
-        g_signal_connect(widget(), "grab-broken-event", stop, this);
+        g_signal_connect(widget(), "focus-out-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                             static_cast<ShortcutRecorderPresenter*>(self)->stopListening();
+                             return FALSE;
+                         }),
+                         this);
         g_signal_connect(widget(), "unmap", G_CALLBACK(+[](GtkWidget*, gpointer self) {
                              static_cast<ShortcutRecorderPresenter*>(self)->stopListening();
                          }),
@@ -86,7 +86,14 @@ private:
                                                  return static_cast<ShortcutRecorderPresenter*>(self)->clicked(*click);
                                              }),
                                              this);
-            clickWidget_ = GTK_WIDGET(g_object_ref(toplevel));
+            // The window that holds the grab hears of its loss (another grab of ours, the window hidden).
+            brokenHandler_ = g_signal_connect(toplevel, "grab-broken-event",
+                                              G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                                                  static_cast<ShortcutRecorderPresenter*>(self)->stopListening();
+                                                  return FALSE;
+                                              }),
+                                              this);
+            toplevel_ = GTK_WIDGET(g_object_ref(toplevel));
         }
         waitForKey();
     }
@@ -125,10 +132,11 @@ private:
             g_source_remove(quietSource_);
             quietSource_ = 0;
         }
-        if (clickWidget_ != nullptr) {
-            g_signal_handler_disconnect(clickWidget_, clickHandler_);
-            g_object_unref(clickWidget_);
-            clickWidget_ = nullptr;
+        if (toplevel_ != nullptr) {
+            g_signal_handler_disconnect(toplevel_, clickHandler_);
+            g_signal_handler_disconnect(toplevel_, brokenHandler_);
+            g_object_unref(toplevel_);
+            toplevel_ = nullptr;
         }
         if (grabbedOn_ != nullptr) {
             gdk_seat_ungrab(seat_);
@@ -161,8 +169,9 @@ private:
     ui::ShortcutRecorder& recorder_;
     GdkSeat* seat_ = nullptr;
     GdkWindow* grabbedOn_ = nullptr;
-    GtkWidget* clickWidget_ = nullptr;
+    GtkWidget* toplevel_ = nullptr;
     gulong clickHandler_ = 0;
+    gulong brokenHandler_ = 0;
     guint quietSource_ = 0;
 };
 
