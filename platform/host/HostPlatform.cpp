@@ -158,7 +158,7 @@ std::unique_ptr<Platform> makeHostPlatform() {
           inEnvironment("DISPLAY") ? std::getenv("DISPLAY") : "", gtkThemeFolders(env)}});
     platform->portalHotkeysStart = installHostHotkeys(*platform->hotkeys, *platform->runLoop, *platform->log, platform->bus.get());
     platform->desktopKeptShortcuts = followDesktopKeptShortcuts(
-        *platform->hotkeys, inEnvironment("XDG_CURRENT_DESKTOP") ? std::getenv("XDG_CURRENT_DESKTOP") : "");
+        *platform->hotkeys, *platform->log, inEnvironment("XDG_CURRENT_DESKTOP") ? std::getenv("XDG_CURRENT_DESKTOP") : "");
     if (auto* drm = dynamic_cast<ConnectorDisplays*>(platform->displays.get())) {
         drm->follow(*platform->runLoop, *platform->screens);
         drm->followToolkitScale(*platform->runLoop, inEnvironment("DISPLAY") ? std::getenv("DISPLAY") : nullptr,

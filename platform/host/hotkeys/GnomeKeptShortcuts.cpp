@@ -3,8 +3,10 @@
 #include <gio/gio.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/foundation/Log.h"
 #include "platform/host/WaylandSession.h"
 #include "platform/host/hotkeys/GnomeKeyBindings.h"
 #include "platform/ui/HotkeyBinder.h"
@@ -27,7 +29,7 @@ std::vector<const char*> bindingSchemas() {
 
 class GnomeSettings {
 public:
-    explicit GnomeSettings(ui::HotkeyBinder& binder) : binder_(binder) {}
+    GnomeSettings(ui::HotkeyBinder& binder, Log& log) : binder_(binder), log_(log) {}
     ~GnomeSettings() {
         for (const Opened& opened : opened_) {
             g_signal_handler_disconnect(opened.settings, opened.handler);
@@ -80,7 +82,14 @@ public:
             }
             g_strfreev(keys);
         }
-        binder_.keepForDesktop(gnomeKeptShortcuts(reading));
+        auto kept = gnomeKeptShortcuts(reading);
+        const bool superKept = kept.everyShortcutWith != 0;
+        if (superKept != superKept_) {
+            log_.write(superKept ? "GNOME opens its overview with the Super key: it keeps every shortcut with Super for itself"
+                                 : "GNOME's overview key is not Super: shortcuts with Super reach Korvane unless GNOME binds them");
+            superKept_ = superKept;
+        }
+        binder_.keepForDesktop(std::move(kept));
     }
 
 private:
@@ -91,13 +100,15 @@ private:
         bool overview;  // the schema of the overlay key, whose other keys are no bindings
     };
     ui::HotkeyBinder& binder_;
+    Log& log_;
     std::vector<Opened> opened_;
+    bool superKept_ = false;
 };
 
 }  // namespace
 
-std::shared_ptr<void> followGnomeKeptShortcuts(ui::HotkeyBinder& binder) {
-    auto settings = std::make_shared<GnomeSettings>(binder);
+std::shared_ptr<void> followGnomeKeptShortcuts(ui::HotkeyBinder& binder, Log& log) {
+    auto settings = std::make_shared<GnomeSettings>(binder, log);
     bool any = settings->open(kOverviewSchema);
     for (const char* schema : bindingSchemas()) any = settings->open(schema) || any;
     if (!any) return nullptr;

@@ -2,9 +2,12 @@
 
 #include <memory>
 
-namespace platform::ui {
+namespace platform {
+class Log;
+namespace ui {
 class HotkeyBinder;
 }
+}  // namespace platform
 
 namespace platform::host {
 
@@ -12,8 +15,9 @@ namespace platform::host {
 // the window manager's, the shell's and the media keys' schemas), told to the
 // binder as what the desktop keeps, and again at every change of them. The
 // changes come through GLib's default main context, which the desktop front
-// end runs. Null where none of those schemas is installed; the binder must
-// outlive what this returns.
-[[nodiscard]] std::shared_ptr<void> followGnomeKeptShortcuts(ui::HotkeyBinder& binder);
+// end runs. The log says when the overview key takes the Super shortcuts and
+// when it gives them back. Null where none of those schemas is installed; the
+// binder and the log must outlive what this returns.
+[[nodiscard]] std::shared_ptr<void> followGnomeKeptShortcuts(ui::HotkeyBinder& binder, Log& log);
 
 }  // namespace platform::host

@@ -87,9 +87,9 @@ std::shared_ptr<void> installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop
     return portalStarts;
 }
 
-std::shared_ptr<void> followDesktopKeptShortcuts(ui::HotkeyBinder& binder, std::string_view currentDesktop) {
+std::shared_ptr<void> followDesktopKeptShortcuts(ui::HotkeyBinder& binder, Log& log, std::string_view currentDesktop) {
     // GNOME's own settings speak for it wherever it runs.
-    if (ownSettingsOf(currentDesktop) == OwnSettings::GSettings) return followGnomeKeptShortcuts(binder);
+    if (ownSettingsOf(currentDesktop) == OwnSettings::GSettings) return followGnomeKeptShortcuts(binder, log);
     return nullptr;
 }
 

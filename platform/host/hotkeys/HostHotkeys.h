@@ -34,7 +34,7 @@ namespace platform::host {
 // keeps for itself, and again whenever its settings change, for as long as the
 // returned token is held: GNOME's from its settings. Elsewhere nothing is
 // known to be kept and nothing is followed (null).
-[[nodiscard]] std::shared_ptr<void> followDesktopKeptShortcuts(ui::HotkeyBinder& binder,
+[[nodiscard]] std::shared_ptr<void> followDesktopKeptShortcuts(ui::HotkeyBinder& binder, Log& log,
                                                                std::string_view currentDesktop);
 
 // A session bus that was late answers: the portal's global shortcuts are

@@ -70,9 +70,9 @@ TEST(GnomeKeptShortcutsTest, TheOverviewKeyAndBindingsAreFollowedInGnomesSetting
     const auto altTab = ui::Shortcut::forKey("\t", ui::ModifierFlag::Option);
     const auto controlAltJ = ui::Shortcut::forKey("j", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
 
-    EXPECT_EQ(platform::host::followDesktopKeptShortcuts(binder, "XFCE"), nullptr) << "not GNOME: nothing read";
+    EXPECT_EQ(platform::host::followDesktopKeptShortcuts(binder, log, "XFCE"), nullptr) << "not GNOME: nothing read";
     EXPECT_FALSE(binder.keptByDesktop().keeps(superK));
-    const auto followed = platform::host::followDesktopKeptShortcuts(binder, "ubuntu:GNOME");
+    const auto followed = platform::host::followDesktopKeptShortcuts(binder, log, "ubuntu:GNOME");
     ASSERT_NE(followed, nullptr);
     const auto kept = [&] {
         const auto& desktop = binder.keptByDesktop();
@@ -90,7 +90,9 @@ TEST(GnomeKeptShortcutsTest, TheOverviewKeyAndBindingsAreFollowedInGnomesSetting
         }
         return kept() == expected;
     };
+    EXPECT_TRUE(log.contains("GNOME opens its overview with the Super key"));
     EXPECT_TRUE(keptBecomes({false, true, true, false})) << "the overview key set to none";
+    EXPECT_TRUE(log.contains("GNOME's overview key is not Super"));
     GSettings* windows = g_settings_new("org.gnome.desktop.wm.keybindings");
     const gchar* bindings[] = {"<Control><Alt>j", nullptr};
     g_settings_set_strv(windows, "switch-applications", bindings);
