@@ -111,6 +111,8 @@ std::string_view Hotkeys::refusalTextKey(ui::ShortcutRefusal reason) {
             return "pref_hotk_refused_no_key";
         case ui::ShortcutRefusal::NotAccepted:
             return "pref_hotk_refused_not_accepted";
+        case ui::ShortcutRefusal::KeptByGnome:
+            return "pref_hotk_refused_kept_by_gnome";
     }
     return "pref_hotk_refused_held";
 }
@@ -158,6 +160,13 @@ void Hotkeys::showRefusals() {
         if (refusal) note->setStringValue(platform_.strings->localized(refusalTextKey(*refusal)));
         note->setHidden(!refusal);
     }
+}
+
+std::optional<ui::Shortcut> Hotkeys::workingShortcut(const platform::Ref<ui::ShortcutRecorder>& recorder) const {
+    if (!recorder || !platform_.hotkeys || !platform_.hotkeys->offeredByDesktop().get()) return std::nullopt;
+    const auto shortcut = recorder->shortcut();
+    if (!shortcut || platform_.hotkeys->refusal(recorder->associatedUserDefaultsKey())) return std::nullopt;
+    return shortcut;
 }
 
 void Hotkeys::toggleSession() {

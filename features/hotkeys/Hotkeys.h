@@ -105,6 +105,9 @@ public:
     // delivers its shortcut, else saying why it does not (another program
     // holds the keys, say). It follows the desktop's answers and the keys.
     std::array<platform::Ref<platform::ui::TextField>, 6> refusalNotes;
+    // The recorder's shortcut where the desktop delivers it, so that a hint
+    // may name it; nothing where a press of it would do nothing.
+    std::optional<platform::ui::Shortcut> workingShortcut(const platform::Ref<platform::ui::ShortcutRecorder>& recorder) const;
     // The strings-table key of what a note says for the reason.
     static std::string_view refusalTextKey(platform::ui::ShortcutRefusal reason);
 

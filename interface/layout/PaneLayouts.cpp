@@ -219,7 +219,7 @@ Box hotkeysPane(layout::Context& context, const PaneObjects& p, const layout::Me
     // that a note coming or going moves nothing.
     std::vector<std::string> refusals;
     for (const auto reason : {ui::ShortcutRefusal::HeldElsewhere, ui::ShortcutRefusal::NoKey,
-                              ui::ShortcutRefusal::NotAccepted}) {
+                              ui::ShortcutRefusal::NotAccepted, ui::ShortcutRefusal::KeptByGnome}) {
         refusals.push_back(p.text(Hotkeys::refusalTextKey(reason)));
     }
     auto table = Box::column();

@@ -69,8 +69,9 @@ void StatusMenu::showCurrentSessionSection(bool shown) {
     if (!statusMenu) {
         return;
     }
-    // The end-hotkey label says the recorded hotkey, and only while there is one.
-    const auto endHotkey = features_.hotkeys.endRecorder ? features_.hotkeys.endRecorder->shortcut() : std::nullopt;
+    // The end-hotkey label says the recorded hotkey, and only while there is
+    // one that works: a key the desktop takes would do its own thing instead.
+    const auto endHotkey = features_.hotkeys.workingShortcut(features_.hotkeys.endRecorder);
     // A hidden item's view is hidden too, so that nothing in it can be clicked.
     for (const auto& item : statusMenu->items()) {
         const ui::View* view = item->view().get();
@@ -132,9 +133,9 @@ void StatusMenu::updateCurrentSessionMenu() {
         }
     }
     // The key beside it is the one that ends the session from anywhere: the
-    // recorded end-session hotkey, or none.
+    // recorded end-session hotkey where it works, or none.
     if (endItem) {
-        const auto endHotkey = features_.hotkeys.endRecorder ? features_.hotkeys.endRecorder->shortcut() : std::nullopt;
+        const auto endHotkey = features_.hotkeys.workingShortcut(features_.hotkeys.endRecorder);
         endItem->setKeyEquivalent(endHotkey ? endHotkey->characters : std::string());
         endItem->setKeyEquivalentModifierMask(endHotkey ? endHotkey->modifierFlags : 0);
     }

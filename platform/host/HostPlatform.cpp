@@ -66,6 +66,7 @@ struct HostPlatform final : Platform {
         soundOutput.reset();
         // Whatever talks to a bus goes before the bus connections do.
         portalHotkeysStart.reset();
+        desktopKeptShortcuts.reset();
         if (hotkeys) hotkeys->setSource(nullptr);
         scriptingService.reset();
         notifications.reset();
@@ -87,6 +88,7 @@ struct HostPlatform final : Platform {
     std::shared_ptr<void> lateSystemBus;
     std::shared_ptr<void> lateSessionBus;
     std::shared_ptr<void> portalHotkeysStart;  // a global shortcuts portal that starts after Korvane
+    std::shared_ptr<void> desktopKeptShortcuts;
     std::unique_ptr<SleepWatch> sleepWatch;
     std::shared_ptr<void> logindRestarts;
     std::unique_ptr<DesktopNotifications> notifications;
@@ -155,6 +157,8 @@ std::unique_ptr<Platform> makeHostPlatform() {
          {program.empty() ? std::filesystem::path{} : program.parent_path() / "libexec" / "korvane-theme-reader",
           inEnvironment("DISPLAY") ? std::getenv("DISPLAY") : "", gtkThemeFolders(env)}});
     platform->portalHotkeysStart = installHostHotkeys(*platform->hotkeys, *platform->runLoop, *platform->log, platform->bus.get());
+    platform->desktopKeptShortcuts = followDesktopKeptShortcuts(
+        *platform->hotkeys, *platform->log, inEnvironment("XDG_CURRENT_DESKTOP") ? std::getenv("XDG_CURRENT_DESKTOP") : "");
     if (auto* drm = dynamic_cast<ConnectorDisplays*>(platform->displays.get())) {
         drm->follow(*platform->runLoop, *platform->screens);
         drm->followToolkitScale(*platform->runLoop, inEnvironment("DISPLAY") ? std::getenv("DISPLAY") : nullptr,

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/KeyPress.h"
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/Screens.h"
 
@@ -75,8 +76,46 @@ bool ScriptedUser::dropImage(ui::ImageView& well, Ref<graphics::Image> image) {
     return input_.dropImage(well, std::move(image));
 }
 
+// --- A person's answers -------------------------------------------------------------
+
+namespace {
+
+// The press of a US keyboard that types the shortcut, as the X server
+// delivers it: the symbol of the level Shift chooses, the modifiers' masks.
+std::optional<ui::KeyPress> keyPressTyping(const ui::Shortcut& shortcut) {
+    const uint64_t flags = shortcut.modifierFlags;
+    const bool shift = (flags & ui::ModifierFlag::Shift) != 0;
+    uint32_t state = 0;
+    if (shift) state |= ui::KeyState::Shift;
+    if ((flags & ui::ModifierFlag::Control) != 0) state |= ui::KeyState::Control;
+    if ((flags & ui::ModifierFlag::Option) != 0) state |= ui::KeyState::Mod1;
+    if ((flags & ui::ModifierFlag::Command) != 0) state |= ui::KeyState::Mod4;
+    if (shortcut.characters.size() != 1) return std::nullopt;
+    const char typed = shortcut.characters[0];
+    if (typed >= 'a' && typed <= 'z') {
+        return ui::KeyPress{static_cast<uint32_t>(shift ? typed - 'a' + 'A' : typed), state};
+    }
+    if ((typed >= '0' && typed <= '9') && !shift) return ui::KeyPress{static_cast<uint32_t>(typed), state};
+    switch (typed) {
+        case ' ':
+            return ui::KeyPress{ui::KeySymbol::Space, state};
+        case '\r':
+            return ui::KeyPress{ui::KeySymbol::Return, state};
+        case '\t':
+            return ui::KeyPress{shift ? ui::KeySymbol::LeftTab : ui::KeySymbol::Tab, state};
+        case '\x7f':
+            return ui::KeyPress{ui::KeySymbol::BackSpace, state};
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
 bool ScriptedUser::recordShortcut(ui::ShortcutRecorder& recorder, const ui::Shortcut& shortcut) {
-    return input_.recordShortcut(recorder, shortcut);
+    const auto press = keyPressTyping(shortcut);
+    const auto read = press ? ui::recorderKeyOf(*press).shortcut : std::nullopt;
+    return read && input_.recordShortcut(recorder, *read);
 }
 
 // --- Menus ----------------------------------------------------------------------------

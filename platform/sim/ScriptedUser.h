@@ -81,6 +81,12 @@ public:
     bool clickCheckBox(ui::TableView& table, int64_t row, std::string_view columnIdentifier);
     bool clickToolbarItem(ui::Toolbar& toolbar, std::string_view identifier);
     bool dropImage(ui::ImageView& well, Ref<graphics::Image> image);
+
+    // --- A person's answers, handed over as the toolkit hands them ---------------
+    // The keys of the shortcut pressed in the listening recorder, as the X
+    // server delivers them (Shift changes the key's symbol, Super is the Mod4
+    // bit) and read as the desktop's recorder reads them: false for keys a
+    // recorder does not take.
     bool recordShortcut(ui::ShortcutRecorder& recorder, const ui::Shortcut& shortcut);
 
     // --- Menus -------------------------------------------------------------------

@@ -12,6 +12,7 @@ enum class ShortcutRefusal {
     HeldElsewhere,  // another program holds those keys
     NoKey,          // no key of this keyboard types it
     NotAccepted,    // the desktop bound the others but not this one
+    KeptByGnome,    // GNOME takes those keys for itself
 };
 
 struct RefusedShortcut {

@@ -71,6 +71,7 @@ std::optional<ShortcutRefusal> HotkeyBinder::refusal(std::string_view key) const
     if (binding == bindings_.end()) return std::nullopt;
     const auto stored = Shortcut::fromValue(defaults_.object(binding->key));
     if (!stored) return std::nullopt;
+    if (kept_.keeps(*stored)) return ShortcutRefusal::KeptByGnome;
     for (const RefusedShortcut& refused : refused_.get()) {
         if (refused.shortcut == *stored) return refused.reason;
     }
@@ -82,6 +83,12 @@ void HotkeyBinder::refuse(std::vector<RefusedShortcut> refused) {
         return std::find(listened_.begin(), listened_.end(), one.shortcut) == listened_.end();
     });
     refused_.set(std::move(refused));
+}
+
+void HotkeyBinder::keepForDesktop(DesktopKeptShortcuts kept) {
+    if (kept == kept_) return;
+    kept_ = std::move(kept);
+    refuse(refused_.get());  // whoever shows the keys' states looks again
 }
 
 void HotkeyBinder::setSource(std::unique_ptr<GlobalShortcutSource> source) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/Observable.h"
+#include "platform/ui/DesktopKeptShortcuts.h"
 #include "platform/ui/GlobalShortcutSource.h"
 #include "platform/ui/Shortcut.h"
 
@@ -52,10 +53,16 @@ public:
     // The source's latest answer: these of the shortcuts it was told it does
     // not deliver. Only those it is still told count.
     void refuse(std::vector<RefusedShortcut> refused);
+    // What the running desktop keeps for itself, as its settings say now
+    // (nothing where the host knows of no such settings).
+    void keepForDesktop(DesktopKeptShortcuts kept);
+    const DesktopKeptShortcuts& keptByDesktop() const { return kept_; }
     // Why the desktop does not deliver the shortcut stored under the bound
-    // key; nothing where it does, or has not said otherwise.
+    // key; nothing where it does, or has not said otherwise. Keys the desktop
+    // keeps for itself say so, whatever the source answered.
     std::optional<ShortcutRefusal> refusal(std::string_view key) const;
-    // Set whenever a refusal comes or goes, or a bound key's shortcut changes.
+    // Set whenever a refusal comes or goes, what the desktop keeps changes, or
+    // a bound key's shortcut changes.
     Observable<std::vector<RefusedShortcut>>& refusedByDesktop() { return refused_; }
 
 private:
@@ -72,6 +79,7 @@ private:
     std::vector<Shortcut> listened_;  // what the source was told last
     Observable<bool> offered_{true};
     Observable<std::vector<RefusedShortcut>> refused_;
+    DesktopKeptShortcuts kept_;
     std::uint64_t defaultsObserver_ = 0;
 };
 

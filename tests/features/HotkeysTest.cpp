@@ -11,6 +11,7 @@
 #include "features/hotkeys/Hotkeys.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sim/ScriptedUser.h"
+#include "platform/sim/SimDesktopKeptShortcuts.h"
 #include "platform/sim/SimShortcutSource.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/HotkeyBinder.h"
@@ -285,6 +286,34 @@ TEST_F(Hotkeys, TheHotkeysPaneSaysBesideTheKeysThatTheDesktopRefusesThem) {
     desktop.catchAgain();
     EXPECT_EQ(shownNotes(), std::vector<std::string>(recorders.size()));
     EXPECT_EQ(press(held), 2u);
+}
+
+// GNOME's own shortcuts, from its settings: beside a recorded key GNOME keeps
+// (its binding, or any Super key while Super alone opens its overview) the
+// pane says so at once, and follows the settings' changes.
+TEST_F(Hotkeys, TheHotkeysPaneSaysBesideAKeyThatGnomeKeepsForItself) {
+    platform::sim::SimDesktopKeptShortcuts gnome(*sim().hotkeys);
+    gnome.takeModifier(ui::ModifierFlag::Command);
+    auto& keys = app().hotkeys();
+    const std::string kept = localized("pref_hotk_refused_kept_by_gnome");
+    EXPECT_NE(kept, localized("pref_hotk_refused_held"));
+    const auto noteOf = [&](size_t index) {
+        return keys.refusalNotes[index]->isHidden() ? std::string() : keys.refusalNotes[index]->stringValue();
+    };
+    const auto superK = ui::Shortcut::forKey("k", ui::ModifierFlag::Command);
+    const auto controlAltT = ui::Shortcut::forKey("t", ui::ModifierFlag::Control | ui::ModifierFlag::Option);
+    ASSERT_TRUE(user().recordShortcut(*keys.startRecorder, superK));
+    ASSERT_TRUE(user().recordShortcut(*keys.endRecorder, controlAltT));
+    EXPECT_EQ(noteOf(1), kept) << "Super taken by the overview";
+    EXPECT_EQ(noteOf(2), "");
+
+    gnome.bind(controlAltT);
+    EXPECT_EQ(noteOf(2), kept) << "a binding of GNOME's own";
+    gnome.takeModifier(0);
+    EXPECT_EQ(noteOf(1), "") << "the overview key set to another";
+    EXPECT_EQ(press(superK), 1u);
+    gnome.unbind(controlAltT);
+    EXPECT_EQ(noteOf(2), "");
 }
 
 }  // namespace

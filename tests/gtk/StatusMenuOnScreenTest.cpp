@@ -194,6 +194,41 @@ TEST_F(StatusMenuOnScreen, TheShowMenuHotkeyOpensTheMenuWithTheKeysThatWork) {
     EXPECT_TRUE(pumpUntil([&] { return shownMenu() == nullptr && !sim().application->menuTracking().isTracking(); }));
 }
 
+// The show-menu hotkey closes the menu it opened: pressed while the menu
+// holds the keyboard, its keys are read as the recorder read them, whatever
+// the key (Shift changes Tab's symbol; BackSpace types no character of its own).
+TEST_F(StatusMenuOnScreen, TheShowMenuHotkeyClosesTheMenuItOpenedWhateverItsKey) {
+    presenters_->handGlobalShortcutsTo(*sim().hotkeys);
+    const struct {
+        const char* keys;
+        ui::Shortcut recorded;
+        std::vector<guint> held;
+        guint key;
+    } cases[] = {
+        {"Ctrl+Alt+M", ui::Shortcut::forKey("m", ui::ModifierFlag::Control | ui::ModifierFlag::Option),
+         {GDK_KEY_Control_L, GDK_KEY_Alt_L}, GDK_KEY_m},
+        {"Ctrl+Shift+Tab", ui::Shortcut::forKey("\t", ui::ModifierFlag::Control | ui::ModifierFlag::Shift),
+         {GDK_KEY_Control_L, GDK_KEY_Shift_L}, GDK_KEY_Tab},
+        {"Ctrl+BackSpace", ui::Shortcut::forKey("\x7f", ui::ModifierFlag::Control), {GDK_KEY_Control_L},
+         GDK_KEY_BackSpace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ASSERT_TRUE(user().recordShortcut(*app().hotkeys().showMenuRecorder, c.recorded));
+        ASSERT_EQ(user().pressHotkey(c.recorded), 1u);
+        advance(0.05);
+        ASSERT_TRUE(pumpUntil([&] { return shownMenu() != nullptr; })) << "the hotkey shows the menu";
+        if (c.held.size() == 1) {
+            GtkDesktop::shared()->pressKeyWith({c.held[0]}, c.key);
+        } else {
+            GtkDesktop::shared()->pressKeyWith({c.held[0], c.held[1]}, c.key);
+        }
+        EXPECT_TRUE(pumpUntil([&] { return shownMenu() == nullptr && !sim().application->menuTracking().isTracking(); }))
+            << "the menu stays open";
+        if (shownMenu() != nullptr) user().closeMenu();
+    }
+}
+
 // A menu popped up from a control after the click was handled (the
 // exceptions' "+") has no event of its own to open by: it opens all the
 // same, without the toolkit's complaint.

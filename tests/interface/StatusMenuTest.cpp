@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <limits>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/ScriptedUser.h"
+#include "platform/sim/SimDesktopKeptShortcuts.h"
+#include "platform/sim/SimShortcutSource.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PanelTitlePlacement.h"
@@ -296,6 +299,52 @@ TEST_F(StatusMenu, OnlyTheRecordedEndHotkeyIsShownAndItEndsTheSessionOnce) {
         ASSERT_TRUE(user().pressKeyInMenu("e", endKey.modifierFlags));
         EXPECT_FALSE(active()) << "ended, and not started again by the end-hotkey item";
         EXPECT_FALSE(menuIsOpen());
+    }
+}
+
+// A key the desktop does not deliver to Korvane is no hint: pressed, it does
+// what the desktop or the other program does with it (locks the screen, say).
+// The menu leaves it out, beside the End item and in the end-hotkey item's
+// words, and names it again once it works.
+TEST_F(StatusMenu, TheEndHotkeyIsNamedOnlyWhileItWorks) {
+    const auto endKey = ui::Shortcut::forKey("l", ui::ModifierFlag::Command);
+    auto owned = std::make_unique<platform::sim::SimShortcutSource>(*sim().hotkeys);
+    auto& source = *owned;
+    sim().hotkeys->setSource(std::move(owned));
+    platform::sim::SimDesktopKeptShortcuts desktop(*sim().hotkeys);
+    ASSERT_TRUE(user().recordShortcut(*app().hotkeys().endRecorder, endKey));
+    const auto hinted = [&] {
+        if (!active()) start(600);
+        openMenu();
+        bool keyShown = false;
+        for (const auto& item : menu().items()) keyShown = keyShown || (!item->isHidden() && !item->keyEquivalent().empty());
+        const bool labelShown = !menu().itemWithTag(-93)->isHidden();
+        EXPECT_TRUE(user().closeMenu());
+        return keyShown || labelShown;
+    };
+    const struct {
+        const char* why;
+        std::function<void()> take;
+        std::function<void()> giveBack;
+    } cases[] = {
+        {"held by another program", [&] { source.refuse(endKey, ui::ShortcutRefusal::HeldElsewhere); source.catchAgain(); },
+         [&] { source.release(endKey); source.catchAgain(); }},
+        {"a binding of the desktop's own", [&] { desktop.bind(endKey); }, [&] { desktop.unbind(endKey); }},
+        {"Super kept by the desktop", [&] { desktop.takeModifier(ui::ModifierFlag::Command); },
+         [&] { desktop.takeModifier(0); }},
+        {"no global shortcuts on this desktop", [&] { sim().hotkeys->offeredByDesktop().set(false); },
+         [&] { sim().hotkeys->offeredByDesktop().set(true); }},
+    };
+    for (const bool details : {true, false}) {
+        app().status().showDetails.set(details);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + (details ? ", with details" : ""));
+            EXPECT_TRUE(hinted()) << "works: named";
+            c.take();
+            EXPECT_FALSE(hinted()) << "taken: not named";
+            c.giveBack();
+            EXPECT_TRUE(hinted()) << "given back: named again";
+        }
     }
 }
 

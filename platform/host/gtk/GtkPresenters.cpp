@@ -99,17 +99,17 @@ std::unique_ptr<GtkPresenters> GtkPresenters::startOnDisplay(Platform& platform)
         return nullptr;
     }
     auto presenters = std::make_unique<GtkPresenters>(*platform.application, platform.log.get());
-    if (ui::HotkeyBinder* hotkeys = platform.hotkeys.get()) {
-        presenters->context_.globalShortcut = [hotkeys](const ui::Shortcut& shortcut) {
-            return hotkeys->press(shortcut) > 0;
-        };
-    }
+    if (platform.hotkeys) presenters->handGlobalShortcutsTo(*platform.hotkeys);
     // The icon themes' folder beside the data folder: share/icons of an
     // installation, the build tree's drawn icons.
     if (!platform.resourcesFolder.empty()) {
         presenters->iconFolder_ = (platform.resourcesFolder / "..").lexically_normal() / "icons";
     }
     return presenters;
+}
+
+void GtkPresenters::handGlobalShortcutsTo(ui::HotkeyBinder& hotkeys) {
+    context_.globalShortcut = [&hotkeys](const ui::Shortcut& shortcut) { return hotkeys.press(shortcut) > 0; };
 }
 
 GtkPresenters::GtkPresenters(ui::Application& application, Log* log)

@@ -29,6 +29,9 @@
 
 namespace platform {
 class Log;
+namespace ui {
+class HotkeyBinder;
+}
 struct Platform;
 }  // namespace platform
 
@@ -62,6 +65,9 @@ public:
     // to show windows on.
     static std::unique_ptr<GtkPresenters> startOnDisplay(Platform& platform);
 
+    // While a menu of ours holds the keyboard, the presses it does not take
+    // go to the hotkeys, whose own grabs hear nothing meanwhile.
+    void handGlobalShortcutsTo(ui::HotkeyBinder& hotkeys);
     // Brings every presenter up to the model now.
     void sync();
     // How many view presenters the syncs have visited so far.

@@ -7,6 +7,7 @@
 #include "platform/host/gtk/KeyModifiers.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyPress.h"
 #include "platform/ui/MenuTracking.h"
 #include "platform/ui/Shortcut.h"
 #include "platform/ui/TextField.h"
@@ -276,16 +277,19 @@ void MenuPresenter::chosen(GtkWidget* shownItem) {
 gboolean MenuPresenter::keyPressed(const GdkEventKey& key) {
     const gunichar character = gdk_keyval_to_unicode(gdk_keyval_to_lower(key.keyval));
     const uint64_t modifiers = modifierFlagsOf(key.state);
-    if (character == 0 || modifiers == 0) return FALSE;
-    char text[8] = {};
-    g_unichar_to_utf8(character, text);
-    if (const auto item = context_.application.menuTracking().itemForKeyEquivalent(text, modifiers)) {
-        context_.act([&] { context_.input.chooseMenuItem(item); });
-        return TRUE;
+    if (character != 0 && modifiers != 0) {
+        char text[8] = {};
+        g_unichar_to_utf8(character, text);
+        if (const auto item = context_.application.menuTracking().itemForKeyEquivalent(text, modifiers)) {
+            context_.act([&] { context_.input.chooseMenuItem(item); });
+            return TRUE;
+        }
     }
-    if (!context_.globalShortcut) return FALSE;
+    // Read as the recorder read the keys when they were recorded.
+    const auto shortcut = ui::recorderKeyOf({key.keyval, key.state}).shortcut;
+    if (!context_.globalShortcut || !shortcut) return FALSE;
     bool pressed = false;
-    context_.act([&] { pressed = context_.globalShortcut(ui::Shortcut::forKey(text, modifiers)); });
+    context_.act([&] { pressed = context_.globalShortcut(*shortcut); });
     return pressed ? TRUE : FALSE;
 }
 

@@ -2,8 +2,10 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/host/WaylandSession.h"
+#include "platform/host/appearance/DesktopAppearance.h"
 #include "platform/host/dbus/DesktopPortal.h"
 #include "platform/host/dbus/NameReturnWatch.h"
+#include "platform/host/hotkeys/GnomeKeptShortcuts.h"
 #include "platform/host/hotkeys/PortalHotkeys.h"
 #include "platform/host/hotkeys/X11Hotkeys.h"
 #include "platform/ui/HotkeyBinder.h"
@@ -83,6 +85,12 @@ std::shared_ptr<void> installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop
     binder.offeredByDesktop().set(false);
     log.writeOnce("ui.hotkeys", "This desktop offers no global shortcuts, the hotkeys do nothing");
     return portalStarts;
+}
+
+std::shared_ptr<void> followDesktopKeptShortcuts(ui::HotkeyBinder& binder, Log& log, std::string_view currentDesktop) {
+    // GNOME's own settings speak for it wherever it runs.
+    if (ownSettingsOf(currentDesktop) == OwnSettings::GSettings) return followGnomeKeptShortcuts(binder, log);
+    return nullptr;
 }
 
 bool takeLatePortalHotkeys(ui::HotkeyBinder& binder, dbus::BusConnections& bus) {

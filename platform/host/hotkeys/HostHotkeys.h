@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 namespace platform {
 class Log;
@@ -28,6 +29,13 @@ namespace platform::host {
 // held; null where nothing is to follow.
 [[nodiscard]] std::shared_ptr<void> installHostHotkeys(ui::HotkeyBinder& binder, RunLoop& loop, Log& log,
                                                        dbus::BusConnections* bus);
+
+// Tells the binder which shortcuts the running desktop (XDG_CURRENT_DESKTOP)
+// keeps for itself, and again whenever its settings change, for as long as the
+// returned token is held: GNOME's from its settings. Elsewhere nothing is
+// known to be kept and nothing is followed (null).
+[[nodiscard]] std::shared_ptr<void> followDesktopKeptShortcuts(ui::HotkeyBinder& binder, Log& log,
+                                                               std::string_view currentDesktop);
 
 // A session bus that was late answers: the portal's global shortcuts are
 // taken where they would have been chosen (a Wayland session, or nothing

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/sim/SimDesktopKeptShortcuts.h"
 #include "platform/sim/SimShortcutSource.h"
 #include "platform/ui/Event.h"
 #include "tests/platform/ui/UiFixture.h"
@@ -99,6 +101,54 @@ TEST_F(HotkeyBinderTest, ARefusalIsTheStateOfTheKeysWhoseShortcutItIsAndFollowsT
     // Another source: what the old one refused is forgotten.
     binder.setSource(std::make_unique<platform::sim::SimShortcutSource>(binder));
     EXPECT_EQ(states(), (States{std::nullopt, std::nullopt, std::nullopt}));
+}
+
+// What the desktop keeps for itself is the state of the keys whose shortcut
+// it keeps, ahead of what the source answered (the X server grants a grab the
+// desktop never lets through), follows its settings, and is announced.
+TEST_F(HotkeyBinderTest, ShortcutsTheDesktopKeepsAreRefusedAheadOfTheSourcesAnswer) {
+    using ui::ShortcutRefusal;
+    const auto superK = ui::Shortcut::forKey("k", ui::ModifierFlag::Command);
+    const auto superA = ui::Shortcut::forKey("a", ui::ModifierFlag::Command);
+    const auto controlJ = ui::Shortcut::forKey("j", ui::ModifierFlag::Control);
+    defaults.setObject("A", superK.toValue());
+    defaults.setObject("B", superA.toValue());
+    defaults.setObject("C", controlJ.toValue());
+    ui::HotkeyBinder binder(defaults);
+    for (const char* key : {"A", "B", "C"}) binder.bind(key, [] {});
+    auto owned = std::make_unique<platform::sim::SimShortcutSource>(binder);
+    owned->refuse(superA, ShortcutRefusal::HeldElsewhere);
+    binder.setSource(std::move(owned));
+    platform::sim::SimDesktopKeptShortcuts desktop(binder);
+    int looks = 0;
+    binder.refusedByDesktop().observe([&looks](const auto&, const auto&) { ++looks; });
+    using States = std::vector<std::optional<ShortcutRefusal>>;
+    const auto states = [&] { return States{binder.refusal("A"), binder.refusal("B"), binder.refusal("C")}; };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        States expected;
+    } steps[] = {
+        {"nothing kept", [] {}, {std::nullopt, ShortcutRefusal::HeldElsewhere, std::nullopt}},
+        {"its own binding", [&] { desktop.bind(superA); },
+         {std::nullopt, ShortcutRefusal::KeptByGnome, std::nullopt}},
+        {"Super alone is its key", [&] { desktop.takeModifier(ui::ModifierFlag::Command); },
+         {ShortcutRefusal::KeptByGnome, ShortcutRefusal::KeptByGnome, std::nullopt}},
+        {"its binding of Control+J", [&] { desktop.bind(controlJ); },
+         {ShortcutRefusal::KeptByGnome, ShortcutRefusal::KeptByGnome, ShortcutRefusal::KeptByGnome}},
+        {"Super given back, bindings kept", [&] { desktop.takeModifier(0); },
+         {std::nullopt, ShortcutRefusal::KeptByGnome, ShortcutRefusal::KeptByGnome}},
+        {"its bindings let go", [&] { desktop.unbind(superA); desktop.unbind(controlJ); },
+         {std::nullopt, ShortcutRefusal::HeldElsewhere, std::nullopt}},
+    };
+    for (const auto& step : steps) {
+        const int before = looks;
+        step.make();
+        EXPECT_EQ(states(), step.expected) << step.change;
+        if (step.change != steps[0].change) {
+            EXPECT_GT(looks, before) << step.change << ": nobody looks again";
+        }
+    }
 }
 
 }  // namespace
