@@ -70,18 +70,23 @@ public:
     bool chooseTag(ui::PopUpButton& popUp, int64_t tag);
     bool chooseTitle(ui::PopUpButton& popUp, std::string_view title);
     bool slide(ui::Slider& slider, double value);
-    // Replaces the field's text (one change for the delegate).
-    bool type(ui::TextField& field, std::string text);
-    // Return in the field: its action.
-    bool endEditing(ui::TextField& field);
     bool clickSegment(ui::SegmentedControl& control, size_t segment);
-    bool pickDate(ui::DatePicker& picker, Date date);
     bool clickRow(ui::TableView& table, int64_t row);
     bool doubleClickRow(ui::TableView& table, int64_t row);
     bool clickCheckBox(ui::TableView& table, int64_t row, std::string_view columnIdentifier);
     bool clickToolbarItem(ui::Toolbar& toolbar, std::string_view identifier);
     bool dropImage(ui::ImageView& well, Ref<graphics::Image> image);
     bool recordShortcut(ui::ShortcutRecorder& recorder, const ui::Shortcut& shortcut);
+
+    // --- A person's answers: what the desktop's widgets hand over -------------------
+    // The field's whole text as typed, read by the control's own code: a
+    // date picker gets "1700", not a date, and refuses a text that is no time.
+    bool type(ui::TextField& field, std::string text);
+    bool type(ui::DatePicker& picker, std::string text);
+    // Return in the field: its action, then the Return button of its window
+    // or popover (none while a picker holds a text that is no time).
+    bool endEditing(ui::TextField& field);
+    bool endEditing(ui::DatePicker& picker);
 
     // --- Menus -------------------------------------------------------------------
     bool openMenu(const Ref<ui::Menu>& menu);
