@@ -42,7 +42,8 @@ auto withCalendar(const Calendar* calendar, Act act) {
     if (calendar != nullptr) {
         return act(*calendar);
     }
-    const Calendar machine;
+    Calendar machine;
+    machine.setPrefers24HourClock(true);
     return act(machine);
 }
 

@@ -47,7 +47,7 @@ public:
 
     // The calendar its times are written and read in: its zone, and whether
     // the person's locale counts the hours to 23. The machine's zone on a
-    // 12-hour clock while none is given.
+    // 24-hour clock while none is given.
     void setCalendar(const Calendar* calendar) { calendar_ = calendar; }
 
     // The value as the field shows it: "17:00", or "5:00 PM" on a 12-hour
