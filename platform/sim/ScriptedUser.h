@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Alert.h"

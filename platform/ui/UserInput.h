@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Event.h"
