@@ -57,6 +57,8 @@ bool ScriptedUser::endEditing(ui::TextField& field) { return input_.endEditing(f
 
 bool ScriptedUser::endEditing(ui::DatePicker& picker) { return input_.endEditing(picker); }
 
+bool ScriptedUser::leave(ui::TextField& field) { return input_.leave(field); }
+
 bool ScriptedUser::clickSegment(ui::SegmentedControl& control, size_t segment) {
     return input_.clickSegment(control, segment);
 }

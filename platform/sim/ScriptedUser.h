@@ -86,6 +86,8 @@ public:
     // or popover (none while a picker holds a text that is no time).
     bool endEditing(ui::TextField& field);
     bool endEditing(ui::DatePicker& picker);
+    // Tab out of an edited field: its action alone, no Return button.
+    bool leave(ui::TextField& field);
 
     // --- Menus -------------------------------------------------------------------
     bool openMenu(const Ref<ui::Menu>& menu);

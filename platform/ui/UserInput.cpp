@@ -122,6 +122,10 @@ bool UserInput::endEditing(TextField& field) {
     return true;
 }
 
+bool UserInput::leave(TextField& field) {
+    return handOver(field, Event::keyDown("\t"), [&] { return field.endEditing(); });
+}
+
 bool UserInput::endEditing(DatePicker& picker) {
     if (!usable(picker)) {
         return false;

@@ -53,6 +53,8 @@ public:
     bool type(DatePicker& picker, std::string text);
     // Return in the field: its action, then its window's Return button.
     bool endEditing(TextField& field);
+    // The focus leaving an edited field (Tab, a click elsewhere): its action alone.
+    bool leave(TextField& field);
     // Return in the picker: its window's Return button, unless the picker
     // holds a text that is no time (refused with a beep).
     bool endEditing(DatePicker& picker);

@@ -1,10 +1,11 @@
 // The stand-in user beside GTK, for the fields a person types in: the same
 // raw text typed into the real entry on the virtual display, then handed to
-// the stand-in (ScriptedUser::type, then ScriptedUser::endEditing for Return
-// or a click on Start), must give the model the same value. The end time of
-// the Until view is read in the person's locale (a 12-hour and a 24-hour one,
-// each as the host reads its clock); a text that is no time is refused, with
-// a note under the entry, and starts nothing.
+// the stand-in (ScriptedUser::type, then ScriptedUser::endEditing for Return,
+// ScriptedUser::leave for Tab, or a click on Start), must give the model the
+// same value. The end time of the Until view is read in the person's locale
+// (a 12-hour and a 24-hour one, each as the host reads its clock); a text
+// that is no time is refused, with a note under the entry, and starts
+// nothing. Tab out of a field only ends its editing: nothing starts.
 
 #include <gtk/gtk.h>
 
@@ -63,12 +64,14 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
                << o.counted << " refused \"" << o.refused.value_or("-") << "\" beeps " << o.beeps;
 }
 
+enum class Then { Return, Start, Tab };
+
 struct TypedCase {
     const char* name;
     const char* locale;
-    bool until;            // the Until view's end time; else the For view's minutes (hours "1")
+    bool until;  // the Until view's end time; else the For view's minutes (hours "1")
     const char* typed;
-    bool byReturn;         // else Start is clicked
+    Then then;
     bool starts;
 };
 
@@ -139,15 +142,21 @@ protected:
             EXPECT_EQ(pumpUntil(notes, c.starts ? 0.5 : 5.0), !c.starts)
                 << "a note under the entry says at once that the text is no time";
         }
-        if (c.byReturn) {
+        if (c.then == Then::Return) {
             GtkDesktop::shared()->pressKey(GDK_KEY_Return, at);
+        } else if (c.then == Then::Tab) {
+            GtkDesktop::shared()->pressKey(GDK_KEY_Tab, at);
         } else {
             EXPECT_TRUE(clickOn(*popover().startButton));
         }
-        pumpUntil([&] { return app().korvSession->isActive() || sim().application->beepCount() > beeps; });
+        pumpUntil([&] { return app().korvSession->isActive() || sim().application->beepCount() > beeps; },
+                  c.starts ? 5.0 : 1.0);
         settle();
         if (!c.starts) {
-            EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(entry))), c.typed) << "the refused text stays";
+            EXPECT_TRUE(popover().popover->isShown());
+            if (GtkWidget* still = shownWidget(field)) {
+                EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(still))), c.typed) << "the text stays";
+            }
         }
         const Outcome o = outcome(beeps);
         closeAndEnd();
@@ -164,8 +173,10 @@ protected:
             popover().hours->setStringValue("1");
             user().type(*popover().minutes, c.typed);
         }
-        if (!c.byReturn) {
+        if (c.then == Then::Start) {
             user().click(*popover().startButton);
+        } else if (c.then == Then::Tab) {
+            user().leave(*popover().minutes);
         } else if (c.until) {
             user().endEditing(*popover().timePicker);
         } else {
@@ -189,7 +200,7 @@ TEST_P(StandInBesideGtkTypedFields, TheSameTextGivesTheModelTheSameValue) {
     EXPECT_EQ(standIn, onScreen);
     EXPECT_EQ(onScreen.started, c.starts);
     if (!c.starts) {
-        EXPECT_EQ(onScreen.beeps, 1u) << "a refused Start or Return beeps";
+        EXPECT_EQ(onScreen.beeps, c.then == Then::Tab ? 0u : 1u) << "a refused Start or Return beeps";
     } else if (c.until) {
         EXPECT_EQ(onScreen.endHour, 17);
         EXPECT_EQ(onScreen.endMinute, 0);
@@ -200,15 +211,16 @@ TEST_P(StandInBesideGtkTypedFields, TheSameTextGivesTheModelTheSameValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StandInBesideGtkTypedFields,
-    ::testing::Values(TypedCase{"RunOfDigitsThenStart", "en_GB.UTF-8", true, "1700", false, true},
-                      TypedCase{"RunOfDigitsThenReturn", "en_GB.UTF-8", true, "1700", true, true},
-                      TypedCase{"ColonThenReturn", "en_GB.UTF-8", true, "17:00", true, true},
-                      TypedCase{"DotThenReturn", "en_GB.UTF-8", true, "17.00", true, true},
-                      TypedCase{"TwelveHourClockThenReturn", "en_US.UTF-8", true, "5:00 PM", true, true},
-                      TypedCase{"TwentyFourHoursOnATwelveHourClock", "en_US.UTF-8", true, "17:00", false, true},
-                      TypedCase{"NoTimeThenStart", "en_GB.UTF-8", true, "abc", false, false},
-                      TypedCase{"NoTimeThenReturn", "en_US.UTF-8", true, "17:6", true, false},
-                      TypedCase{"MinutesThenReturn", "en_GB.UTF-8", false, "30", true, true}),
+    ::testing::Values(TypedCase{"RunOfDigitsThenStart", "en_GB.UTF-8", true, "1700", Then::Start, true},
+                      TypedCase{"RunOfDigitsThenReturn", "en_GB.UTF-8", true, "1700", Then::Return, true},
+                      TypedCase{"ColonThenReturn", "en_GB.UTF-8", true, "17:00", Then::Return, true},
+                      TypedCase{"DotThenReturn", "en_GB.UTF-8", true, "17.00", Then::Return, true},
+                      TypedCase{"TwelveHourClockThenReturn", "en_US.UTF-8", true, "5:00 PM", Then::Return, true},
+                      TypedCase{"TwentyFourHoursOnATwelveHourClock", "en_US.UTF-8", true, "17:00", Then::Start, true},
+                      TypedCase{"NoTimeThenStart", "en_GB.UTF-8", true, "abc", Then::Start, false},
+                      TypedCase{"NoTimeThenReturn", "en_US.UTF-8", true, "17:6", Then::Return, false},
+                      TypedCase{"MinutesThenReturn", "en_GB.UTF-8", false, "30", Then::Return, true},
+                      TypedCase{"MinutesThenTab", "en_GB.UTF-8", false, "30", Then::Tab, false}),
     [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

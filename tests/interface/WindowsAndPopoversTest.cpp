@@ -331,10 +331,13 @@ INSTANTIATE_TEST_SUITE_P(Forms, UntilTyped,
                                            UntilTypedCase{"abc", true, false, false},
                                            UntilTypedCase{"17:6", false, true, false}));
 
-// Return in the hours or minutes starts the session too: Start is the view's Return button.
+// Return in the hours or minutes starts the session too: Start is the view's
+// Return button. Tab from one field to the next starts nothing.
 TEST_F(WindowsAndPopovers, ReturnInTheCustomDurationPopoverStartsItsSession) {
     showByTag(-2);
     ASSERT_TRUE(user().type(*app().customDuration().hours, "1"));
+    ASSERT_TRUE(user().leave(*app().customDuration().hours));
+    EXPECT_FALSE(active());
     ASSERT_TRUE(user().type(*app().customDuration().minutes, "30"));
     ASSERT_TRUE(user().endEditing(*app().customDuration().minutes));
     EXPECT_TRUE(active());
