@@ -224,3 +224,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Return with the focus on another button of the view, not in a field (the
+// person went back from the field to the type buttons): the view's Return
+// button still takes it, on screen as for the stand-in pressing Return in
+// the popover's window.
+TEST_F(StandInBesideGtkTypedFields, ReturnWithTheFocusOnAnotherButtonPressesTheReturnButton) {
+    sim().calendar->setPrefers24HourClock(true);
+    open(true);
+    GtkWidget* entry = shownWidget(*popover().timePicker);
+    ASSERT_NE(entry, nullptr);
+    const GdkPoint at = GtkDesktop::screenPoint(entry);
+    GtkDesktop::shared()->click(at);
+    settle();
+    GtkDesktop::shared()->pressKey(GDK_KEY_End, at);
+    for (int i = 0; i < 12; ++i) GtkDesktop::shared()->pressKey(GDK_KEY_BackSpace, at);
+    GtkDesktop::shared()->typeText("1700", at);
+    settle();
+    GtkDesktop::shared()->pressKeyWith({GDK_KEY_Shift_L}, GDK_KEY_Tab);  // back to the type buttons
+    settle();
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(gtk_widget_get_toplevel(entry)));
+    ASSERT_TRUE(focus != nullptr && GTK_IS_BUTTON(focus)) << "the focus went back to a button";
+    GtkDesktop::shared()->pressKey(GDK_KEY_Return, at);
+    pumpUntil([&] { return app().korvSession->isActive(); });
+    const Outcome onScreen = outcome(sim().application->beepCount());
+    closeAndEnd();
+
+    open(true);
+    user().type(*popover().timePicker, "1700");
+    user().pressKey(*popover().popover->window(), "\r");
+    const Outcome standIn = outcome(sim().application->beepCount());
+    closeAndEnd();
+
+    EXPECT_EQ(standIn, onScreen);
+    EXPECT_TRUE(onScreen.started);
+    EXPECT_EQ(onScreen.endHour, 17);
+}
+
+}  // namespace
