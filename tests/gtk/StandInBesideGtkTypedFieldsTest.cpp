@@ -110,6 +110,18 @@ protected:
         settle();
     }
 
+    // A person's click into the entry, its text erased and the text typed; answers where.
+    GdkPoint typeOver(GtkWidget* entry, const std::string& text) const {
+        const GdkPoint at = GtkDesktop::screenPoint(entry);
+        GtkDesktop::shared()->click(at);
+        settle();
+        GtkDesktop::shared()->pressKey(GDK_KEY_End, at);
+        for (int i = 0; i < 12; ++i) GtkDesktop::shared()->pressKey(GDK_KEY_BackSpace, at);
+        GtkDesktop::shared()->typeText(text, at);
+        settle();
+        return at;
+    }
+
     // A person: the field's text typed over on screen, then Return in it or a click on Start.
     Outcome typedOnScreen(const TypedCase& c) {
         open(c.until);
@@ -121,13 +133,7 @@ protected:
         if (!c.until) {
             popover().hours->setStringValue("1");
         }
-        const GdkPoint at = GtkDesktop::screenPoint(entry);
-        GtkDesktop::shared()->click(at);
-        settle();
-        GtkDesktop::shared()->pressKey(GDK_KEY_End, at);
-        for (int i = 0; i < 12; ++i) GtkDesktop::shared()->pressKey(GDK_KEY_BackSpace, at);
-        GtkDesktop::shared()->typeText(c.typed, at);
-        settle();
+        const GdkPoint at = typeOver(entry, c.typed);
         EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(entry))), c.typed) << "the entry shows what was typed";
         if (c.until) {
             auto* note =
@@ -236,13 +242,7 @@ TEST_F(StandInBesideGtkTypedFields, ReturnWithTheFocusOnAnotherButtonPressesTheR
     open(true);
     GtkWidget* entry = shownWidget(*popover().timePicker);
     ASSERT_NE(entry, nullptr);
-    const GdkPoint at = GtkDesktop::screenPoint(entry);
-    GtkDesktop::shared()->click(at);
-    settle();
-    GtkDesktop::shared()->pressKey(GDK_KEY_End, at);
-    for (int i = 0; i < 12; ++i) GtkDesktop::shared()->pressKey(GDK_KEY_BackSpace, at);
-    GtkDesktop::shared()->typeText("1700", at);
-    settle();
+    const GdkPoint at = typeOver(entry, "1700");
     GtkDesktop::shared()->pressKeyWith({GDK_KEY_Shift_L}, GDK_KEY_Tab);  // back to the type buttons
     settle();
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(gtk_widget_get_toplevel(entry)));
