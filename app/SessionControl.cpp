@@ -156,18 +156,19 @@ void SessionControl::startOtherTimedSession(platform::Object*) {
         app_.customDuration().typeSelector ? app_.customDuration().typeSelector->selectedSegment() : 0;
     const int64_t hours = app_.customDuration().hours ? app_.customDuration().hours->integerValue() : 0;
     const int64_t minutes = app_.customDuration().minutes ? app_.customDuration().minutes->integerValue() : 0;
-    if (segment == 0) {
-        // Hours and minutes that add up to nothing start nothing: the press
-        // is refused before the running session is touched, and the popover
-        // stays for the person to fill in.
-        int64_t sum = 0;
-        const bool overflows = __builtin_add_overflow(hours, minutes, &sum);
-        if (overflows ? hours < 0 : sum <= 0) {
-            if (app_.platform().application) {
-                app_.platform().application->beep();
-            }
-            return;
+    // Hours and minutes that add up to nothing, or an end time the field
+    // refused (the person sees the text and the note beside it, not the last
+    // time read), start nothing: the press is refused before the running
+    // session is touched, and the popover stays for the person to fill in.
+    int64_t sum = 0;
+    const bool overflows = __builtin_add_overflow(hours, minutes, &sum);
+    const auto& endAt = app_.customDuration().timePicker;
+    const bool refused = segment == 0 ? (overflows ? hours < 0 : sum <= 0) : endAt && endAt->refusedText();
+    if (refused) {
+        if (app_.platform().application) {
+            app_.platform().application->beep();
         }
+        return;
     }
     endSessionForNewOne();
     if (app_.customDuration().popover && app_.customDuration().popover->isShown()) {

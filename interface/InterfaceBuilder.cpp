@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Strings.h"
 
@@ -65,6 +66,13 @@ Ref<ui::TextField> InterfaceBuilder::field() {
     auto field = std::make_shared<ui::TextField>();
     place(field);
     return field;
+}
+
+Ref<ui::DatePicker> InterfaceBuilder::timeField() const {
+    auto picker = std::make_shared<ui::DatePicker>();
+    picker->setCalendar(platform_.calendar.get());
+    picker->setRefusalNote(text("gen_use_not_a_time"));
+    return picker;
 }
 
 Ref<ui::TextField> InterfaceBuilder::label(std::string text) {

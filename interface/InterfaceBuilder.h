@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Object.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/ShortcutRecorder.h"
@@ -38,6 +39,9 @@ public:
     platform::Ref<platform::ui::PopUpButton> popUp();
     platform::Ref<platform::ui::Slider> slider(double minValue, double maxValue, int64_t tickMarks);
     platform::Ref<platform::ui::TextField> field();
+    // A field for a time of day, written and read in the person's calendar
+    // and clock; not placed.
+    platform::Ref<platform::ui::DatePicker> timeField() const;
     platform::Ref<platform::ui::ShortcutRecorder> shortcutRecorder();
     platform::Ref<platform::ui::TextField> label(std::string text = {});
 

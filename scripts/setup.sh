@@ -19,6 +19,19 @@ if [ "${KORV_PACKAGING:-0}" = 1 ]; then
   packages+=(dpkg-dev file lintian)
 fi
 
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+
+# The typed-time tests read the clock of a 12-hour and a 24-hour locale.
+make_locales() {
+  local name
+  for name in en_US en_GB; do
+    if ! locale -a 2>/dev/null | grep -qix "$name.utf8"; then
+      $sudo localedef -i "$name" -c -f UTF-8 "$name.UTF-8"
+    fi
+  done
+}
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -26,14 +39,14 @@ for p in "${packages[@]}"; do
   fi
 done
 if [ ${#missing[@]} -eq 0 ]; then
+  make_locales
   echo "setup: all ${#packages[@]} packages Korvane needs are installed" >&2
   exit 0
 fi
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 echo "setup: installing ${missing[*]} (apt-get, this takes a while)" >&2
 # Another install may hold the package lock: wait for it instead of failing.
 lock=(-o DPkg::Lock::Timeout=600)
 $sudo apt-get "${lock[@]}" update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+make_locales

@@ -41,8 +41,8 @@ CustomDurationPopover::CustomDurationPopover(platform::Platform& platform, const
       typeSelector(std::make_shared<ui::SegmentedControl>(2)),
       hours(std::make_shared<ui::TextField>()),
       minutes(std::make_shared<ui::TextField>()),
-      timePicker(std::make_shared<ui::DatePicker>()),
-      clock(std::make_shared<ui::DatePicker>()),
+      timePicker(b.timeField()),
+      clock(b.timeField()),
       shownPart(std::make_shared<ui::View>()),
       forPart(std::make_shared<ui::View>()),
       untilPart(std::make_shared<ui::View>()),
@@ -62,6 +62,8 @@ CustomDurationPopover::CustomDurationPopover(platform::Platform& platform, const
         picker->setAction([this](platform::Object* sender) { keepTimesEqual(sender); }, "untilTimeChanged:");
     }
     view->addSubview(shownPart);
+    // Return in the popover starts the session, as a click on Start does.
+    startButton->setKeyEquivalent("\r");
     view->addSubview(startButton);
 }
 

@@ -108,9 +108,9 @@ void timeAndPowerEditors(InterfaceBuilder& b, TriggerEditorControls& e) {
     nameAfter(*e.triggerSched_DayPick1, b.text("trig_crit_lbl_days"));
     e.triggerSched_DayPick1->setTrackingMode(ui::SegmentSwitchTracking::SelectAny);
     e.triggerSched_FromLabel1 = caption(e.triggerType_Schedule, b.text("trig_crit_lbl_sched_from"));
-    e.triggerSched_TimeFrom1 = put(e.triggerType_Schedule, std::make_shared<ui::DatePicker>());
+    e.triggerSched_TimeFrom1 = put(e.triggerType_Schedule, b.timeField());
     e.triggerSched_UntilLabel1 = caption(e.triggerType_Schedule, b.text("trig_crit_lbl_sched_until"));
-    e.triggerSched_TimeUntil1 = put(e.triggerType_Schedule, std::make_shared<ui::DatePicker>());
+    e.triggerSched_TimeUntil1 = put(e.triggerType_Schedule, b.timeField());
     nameAfter(*e.triggerSched_TimeFrom1, b.text("trig_crit_lbl_sched_from"));
     nameAfter(*e.triggerSched_TimeUntil1, b.text("trig_crit_lbl_sched_until"));
 

@@ -59,6 +59,10 @@ std::string TriggersPane::triggerConfigErrors() const {
         anyDay = anyDay || e.triggerSched_DayPick1->isSelectedForSegment(day);
     }
     rule(has(trigger::TriggerTypeSchedule), !anyDay, "trig_err_sched");
+    // A time field showing a text that is no time would be saved as the time it held before.
+    const auto refused = [](const platform::Ref<ui::DatePicker>& picker) { return picker && picker->refusedText(); };
+    rule(has(trigger::TriggerTypeSchedule), refused(e.triggerSched_TimeFrom1) || refused(e.triggerSched_TimeUntil1),
+         "trig_err_sched_time");
     rule(has(trigger::TriggerTypeDisplays),
          selectedIndexOf(e.triggerDisplays_Operator) <= trigger::DisplayCountFewerThan && isEmpty(e.triggerDisplays_Count),
          "trig_err_displays");

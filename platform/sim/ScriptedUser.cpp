@@ -52,13 +52,17 @@ bool ScriptedUser::slide(ui::Slider& slider, double value) { return input_.slide
 
 bool ScriptedUser::type(ui::TextField& field, std::string text) { return input_.type(field, std::move(text)); }
 
+bool ScriptedUser::type(ui::DatePicker& picker, std::string text) { return input_.type(picker, std::move(text)); }
+
 bool ScriptedUser::endEditing(ui::TextField& field) { return input_.endEditing(field); }
+
+bool ScriptedUser::endEditing(ui::DatePicker& picker) { return input_.endEditing(picker); }
+
+bool ScriptedUser::leave(ui::TextField& field) { return input_.leave(field); }
 
 bool ScriptedUser::clickSegment(ui::SegmentedControl& control, size_t segment) {
     return input_.clickSegment(control, segment);
 }
-
-bool ScriptedUser::pickDate(ui::DatePicker& picker, Date date) { return input_.pickDate(picker, date); }
 
 bool ScriptedUser::clickRow(ui::TableView& table, int64_t row) { return input_.clickRow(table, row); }
 

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Alert.h"
@@ -70,12 +69,7 @@ public:
     bool chooseTag(ui::PopUpButton& popUp, int64_t tag);
     bool chooseTitle(ui::PopUpButton& popUp, std::string_view title);
     bool slide(ui::Slider& slider, double value);
-    // Replaces the field's text (one change for the delegate).
-    bool type(ui::TextField& field, std::string text);
-    // Return in the field: its action.
-    bool endEditing(ui::TextField& field);
     bool clickSegment(ui::SegmentedControl& control, size_t segment);
-    bool pickDate(ui::DatePicker& picker, Date date);
     bool clickRow(ui::TableView& table, int64_t row);
     bool doubleClickRow(ui::TableView& table, int64_t row);
     bool clickCheckBox(ui::TableView& table, int64_t row, std::string_view columnIdentifier);
@@ -88,6 +82,18 @@ public:
     // bit) and read as the desktop's recorder reads them: false for keys a
     // recorder does not take.
     bool recordShortcut(ui::ShortcutRecorder& recorder, const ui::Shortcut& shortcut);
+
+    // --- A person's answers: what the desktop's widgets hand over -------------------
+    // The field's whole text as typed, read by the control's own code: a
+    // date picker gets "1700", not a date, and refuses a text that is no time.
+    bool type(ui::TextField& field, std::string text);
+    bool type(ui::DatePicker& picker, std::string text);
+    // Return in the field: its action, then the Return button of its window
+    // or popover (none while a picker holds a text that is no time).
+    bool endEditing(ui::TextField& field);
+    bool endEditing(ui::DatePicker& picker);
+    // Tab out of an edited field: its action alone, no Return button.
+    bool leave(ui::TextField& field);
 
     // --- Menus -------------------------------------------------------------------
     bool openMenu(const Ref<ui::Menu>& menu);

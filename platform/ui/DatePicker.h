@@ -2,9 +2,15 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/foundation/Date.h"
 #include "platform/ui/Control.h"
+
+namespace platform {
+class Calendar;
+}
 
 namespace platform::ui {
 
@@ -39,9 +45,31 @@ public:
     double doubleValue() const override { return date_.seconds; }
     void setDoubleValue(double value) override { setDateValue(Date{value}); }
 
+    // The calendar its times are written and read in: its zone, and whether
+    // the person's locale counts the hours to 23. The machine's zone on a
+    // 24-hour clock while none is given.
+    void setCalendar(const Calendar* calendar) { calendar_ = calendar; }
+
+    // The value as the field shows it: "17:00", or "5:00 PM" on a 12-hour
+    // clock, with seconds and the day ("2026-03-01 17:00") when it shows them.
+    std::string text() const;
+    // A typed text read as a moment on the picker's day (or the day it
+    // names, when the picker shows the day); nullopt when it is none.
+    std::optional<Date> dateFromText(std::string_view text) const;
+
     // The user picks a date: set (within the bounds), then the action is
     // sent. False while disabled.
     bool pick(Date date);
+    // The user's typing: the field's whole text. One that reads as a time is
+    // picked (the action sent when the value changes). Any other is refused
+    // (false) and kept, so that the field goes on showing it and nothing
+    // acts on the value it no longer shows, until a time is typed or the
+    // value set.
+    bool typeText(std::string text);
+    const std::optional<std::string>& refusedText() const { return refused_; }
+    // What the field says beside a refused text.
+    const std::string& refusalNote() const { return refusalNote_; }
+    void setRefusalNote(std::string note) { refusalNote_ = std::move(note); }
 
 private:
     Date date_;
@@ -49,6 +77,9 @@ private:
     std::optional<Date> max_;
     uint32_t elements_ = DatePickerElement::HourMinute;
     DatePickerStyle style_ = DatePickerStyle::TextFieldAndStepper;
+    const Calendar* calendar_ = nullptr;
+    std::optional<std::string> refused_;
+    std::string refusalNote_;
 };
 
 }  // namespace platform::ui

@@ -109,16 +109,43 @@ bool UserInput::type(TextField& field, std::string text) {
     return handOver(field, Event::keyDown(last), [&] { return field.typeText(std::move(text)); });
 }
 
+bool UserInput::type(DatePicker& picker, std::string text) {
+    const std::string last = text.empty() ? std::string() : text.substr(text.size() - 1);
+    return handOver(picker, Event::keyDown(last), [&] { return picker.typeText(std::move(text)); });
+}
+
 bool UserInput::endEditing(TextField& field) {
-    return handOver(field, Event::keyDown("\r"), [&] { return field.endEditing(); });
+    if (!handOver(field, Event::keyDown("\r"), [&] { return field.endEditing(); })) {
+        return false;
+    }
+    pressReturnButton(field);
+    return true;
+}
+
+bool UserInput::leave(TextField& field) {
+    return handOver(field, Event::keyDown("\t"), [&] { return field.endEditing(); });
+}
+
+bool UserInput::endEditing(DatePicker& picker) {
+    if (!usable(picker)) {
+        return false;
+    }
+    if (picker.refusedText()) {
+        app_.beep();
+        return false;
+    }
+    pressReturnButton(picker);
+    return true;
+}
+
+void UserInput::pressReturnButton(const View& view) {
+    if (Window* window = view.window()) {
+        pressKey(*window, "\r");
+    }
 }
 
 bool UserInput::clickSegment(SegmentedControl& control, size_t segment) {
     return handOver(control, mouseUp(), [&] { return control.clickSegment(segment); });
-}
-
-bool UserInput::pickDate(DatePicker& picker, Date date) {
-    return handOver(picker, mouseUp(), [&] { return picker.pick(date); });
 }
 
 bool UserInput::clickRow(TableView& table, int64_t row) {

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Event.h"
@@ -28,6 +27,7 @@ class Slider;
 class TableView;
 class TextField;
 class Toolbar;
+class View;
 class Window;
 
 // A person's input, the one path every front end takes: each act is handed
@@ -49,10 +49,16 @@ public:
     bool slide(Slider& slider, double value);
     // Replaces the field's text (one change for the delegate).
     bool type(TextField& field, std::string text);
-    // Return in the field: its action.
+    // Replaces the picker's text: the picker reads it as a time or refuses it.
+    bool type(DatePicker& picker, std::string text);
+    // Return in the field: its action, then its window's Return button.
     bool endEditing(TextField& field);
+    // The focus leaving an edited field (Tab, a click elsewhere): its action alone.
+    bool leave(TextField& field);
+    // Return in the picker: its window's Return button, unless the picker
+    // holds a text that is no time (refused with a beep).
+    bool endEditing(DatePicker& picker);
     bool clickSegment(SegmentedControl& control, size_t segment);
-    bool pickDate(DatePicker& picker, Date date);
     bool clickRow(TableView& table, int64_t row);
     bool doubleClickRow(TableView& table, int64_t row);
     // The check box of a row in a check box column.
@@ -89,6 +95,8 @@ private:
     // A person's act on a usable control, handed in as the event; answers whether it was taken.
     template <class Act>
     bool handOver(const Control& control, const Event& event, Act act);
+    // Return where the view is: the Return button of its window (a popover's too), if it has one.
+    void pressReturnButton(const View& view);
 
     Application& app_;
 };

@@ -167,8 +167,12 @@ TEST_F(ControlsOnScreen, ATableShowsItsRecordsAndADatePickerItsLocalTime) {
     EXPECT_EQ(g_date_time_get_minute(picked), 40);
     EXPECT_EQ(g_date_time_get_day_of_month(picked), 14);
     g_date_time_unref(picked);
-    gtk_entry_set_text(time, "no time");  // put back
+    gtk_entry_set_text(time, "no time");  // kept and refused: the picker's time is not what the entry shows
     g_signal_emit_by_name(time, "activate");
+    EXPECT_EQ(picker->refusedText(), "no time");
+    GtkDesktop::pumpUntil([] { return false; }, 0.3);
+    EXPECT_STREQ(gtk_entry_get_text(time), "no time");
+    picker->setDateValue(picker->dateValue());  // the program's value puts the time back
     EXPECT_TRUE(pumpUntil([&] { return std::string(gtk_entry_get_text(time)) == "17:40"; }));
 }
 

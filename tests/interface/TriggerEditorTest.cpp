@@ -152,6 +152,27 @@ TEST_F(TriggerEditor, EachRuleAddsItsTextInOrder) {
     EXPECT_EQ(names(), std::vector<std::string>{"Office"});
 }
 
+// The schedule's times are typed as the person's clock writes them; a time
+// field left showing a text that is no time is no time to save.
+TEST_F(TriggerEditor, TheScheduleSavesTheTimesTypedAndNotOnesAFieldNoLongerShows) {
+    launchWith({});
+    app().triggers().addNewTrigger(&app());
+    type(editor().triggerNameField, "Evenings");
+    editor().triggerSched_DayPick1->setSelected(true, 1);
+    ASSERT_TRUE(user().type(*editor().triggerSched_TimeFrom1, "1730"));
+    ASSERT_FALSE(user().type(*editor().triggerSched_TimeUntil1, "23:75"));
+    addCriterion(trigger::TriggerTypeSchedule);
+    EXPECT_EQ(app().triggers().triggerConfigErrors(), text("trig_err_sched_time"));
+
+    ASSERT_TRUE(user().type(*editor().triggerSched_TimeUntil1, "11:15 pm"));
+    EXPECT_EQ(app().triggers().triggerConfigErrors(), "");
+    app().triggers().errorCheckTriggerConfig(editor().triggerConfigSave.get());
+    ASSERT_EQ(names(), std::vector<std::string>{"Evenings"});
+    const Value& saved = app().triggers().triggers_ArrayController->content()[0];
+    EXPECT_EQ(saved["StartTime"], Value("17:30"));
+    EXPECT_EQ(saved["StopTime"], Value("23:15"));
+}
+
 TEST_F(TriggerEditor, TheUsbPlaceholderIsNoDevice) {
     launchWith({});
     app().triggers().addNewTrigger(&app());

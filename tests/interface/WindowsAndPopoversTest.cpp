@@ -238,8 +238,9 @@ TEST_F(WindowsAndPopovers, CustomDurationPopoverRemembersItsValuesAndKeepsItsPic
     ASSERT_EQ(app().customDuration().shownPart->subviews().size(), 1u);
     EXPECT_EQ(app().customDuration().shownPart->subviews().front(), app().customDuration().forPart);
 
-    ASSERT_TRUE(user().pickDate(*app().customDuration().clock, shown + 3600));
+    ASSERT_TRUE(user().type(*app().customDuration().timePicker, "15:37"));
     EXPECT_EQ(app().customDuration().timePicker->dateValue(), shown + 3600);
+    EXPECT_EQ(app().customDuration().clock->dateValue(), shown + 3600) << "the clock follows the time typed";
     ASSERT_TRUE(user().type(*app().customDuration().hours, ""));
     ASSERT_TRUE(user().type(*app().customDuration().minutes, "45"));
     user().clickOutside();
@@ -273,6 +274,72 @@ TEST_F(WindowsAndPopovers, CustomDurationPopoverStartsASession) {
     ASSERT_TRUE(user().type(*app().customDuration().hours, "1"));
     ASSERT_TRUE(user().type(*app().customDuration().minutes, "30"));
     app().sessions().startOtherTimedSession(&app());
+    EXPECT_TRUE(active());
+    EXPECT_FALSE(app().customDuration().popover->isShown());
+}
+
+// "End at:" as a person types it: each form of 17:00 on the person's clock
+// ends the session at 17:00 (not at the time the view held, 14:56, which is
+// 23 h 18 m away by then), by Start or by Return; a text that is no time
+// starts nothing, whatever the view held before.
+struct UntilTypedCase {
+    const char* typed;
+    bool hours24;
+    bool byReturn;
+    bool starts;
+};
+
+class UntilTyped : public WindowsAndPopovers, public ::testing::WithParamInterface<UntilTypedCase> {};
+
+TEST_P(UntilTyped, TheSessionEndsAtTheTimeTypedOrNoneStarts) {
+    const UntilTypedCase& c = GetParam();
+    sim().calendar->setPrefers24HourClock(c.hours24);
+    setTime(3, 15, 38);
+    store(PrefKey::OtherTimeClockLastSelection, platform::Value(sim().calendar->todayAt(14, 56, now())));
+    ASSERT_TRUE(user().clickSegment(*app().customDuration().typeSelector, 1));
+    showByTag(-2);
+    ASSERT_TRUE(app().customDuration().popover->isShown());
+    const size_t beeps = sim().application->beepCount();
+
+    auto& picker = *app().customDuration().timePicker;
+    EXPECT_EQ(user().type(picker, c.typed), c.starts);
+    if (c.byReturn) {
+        EXPECT_EQ(user().endEditing(picker), c.starts);
+    } else {
+        ASSERT_TRUE(user().click(*app().customDuration().startButton));
+    }
+    if (!c.starts) {
+        EXPECT_FALSE(active());
+        EXPECT_EQ(sim().application->beepCount(), beeps + 1);
+        EXPECT_TRUE(app().customDuration().popover->isShown()) << "the view stays, showing what was typed";
+        EXPECT_EQ(picker.refusedText(), c.typed);
+        return;
+    }
+    ASSERT_TRUE(active());
+    EXPECT_FALSE(app().customDuration().popover->isShown());
+    const auto end = app().sessions().clockSessionEnd();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(*end, sim().calendar->todayAt(17, 0, now()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, UntilTyped,
+                         ::testing::Values(UntilTypedCase{"1700", true, false, true},
+                                           UntilTypedCase{"17:00", true, true, true},
+                                           UntilTypedCase{"17.00", true, false, true},
+                                           UntilTypedCase{"5:00 PM", false, true, true},
+                                           UntilTypedCase{"5 pm", false, false, true},
+                                           UntilTypedCase{"abc", true, false, false},
+                                           UntilTypedCase{"17:6", false, true, false}));
+
+// Return in the hours or minutes starts the session too: Start is the view's
+// Return button. Tab from one field to the next starts nothing.
+TEST_F(WindowsAndPopovers, ReturnInTheCustomDurationPopoverStartsItsSession) {
+    showByTag(-2);
+    ASSERT_TRUE(user().type(*app().customDuration().hours, "1"));
+    ASSERT_TRUE(user().leave(*app().customDuration().hours));
+    EXPECT_FALSE(active());
+    ASSERT_TRUE(user().type(*app().customDuration().minutes, "30"));
+    ASSERT_TRUE(user().endEditing(*app().customDuration().minutes));
     EXPECT_TRUE(active());
     EXPECT_FALSE(app().customDuration().popover->isShown());
 }

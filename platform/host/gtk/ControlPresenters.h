@@ -30,6 +30,9 @@ std::unique_ptr<ViewPresenter> makeSegmentedControlPresenter(const Ref<ui::Segme
                                                              PresenterContext& context);
 std::unique_ptr<ViewPresenter> makeSliderPresenter(const Ref<ui::Slider>& slider, PresenterContext& context);
 std::unique_ptr<ViewPresenter> makeDatePickerPresenter(const Ref<ui::DatePicker>& picker, PresenterContext& context);
+// The note a typed field shows under its entry while the entry holds a text
+// the field refused: a popover with one label, kept on the entry under this key.
+inline constexpr const char* kRefusalNoteKey = "korvane-refusal-note";
 // A picker of the clock style: a clock face showing its time.
 std::unique_ptr<ViewPresenter> makeClockFacePresenter(const Ref<ui::DatePicker>& picker, PresenterContext& context);
 std::unique_ptr<ViewPresenter> makeImageViewPresenter(const Ref<ui::ImageView>& imageView, PresenterContext& context);

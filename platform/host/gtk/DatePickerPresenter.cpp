@@ -1,14 +1,12 @@
-// A date picker as an entry of the local time ("14:30", with seconds or the
-// day when the picker shows them). A typed text that reads as a time is picked
-// at once, through the picker's user path, so that whatever follows the
-// typing (Tab, a click on a button, Return) finds the picker holding it and a
-// second picker kept equal to this one shows it too. Return or leaving the
-// entry puts back the picker's value over a text that is no time. Only a text
-// the person typed is ever picked: an entry the program filled is never read
-// back into the picker.
-
-#include <cstdio>
-#include <optional>
+// A date picker as an entry of the local time, in the picker's own form
+// ("17:00", "5:00 PM" on a 12-hour clock, with seconds or the day when the
+// picker shows them). Every keystroke hands the entry's whole text to the
+// picker, which reads it as the person's clock writes times ("1700", "17.00",
+// "5 pm") or refuses it: a refused text stays in the entry with a note beside
+// it saying it is no time, and nothing acts on the value the entry no longer
+// shows. Return is the picker's Return: the Return button of its window or
+// popover. Only a text the person typed is ever handed over: an entry the
+// program filled is never read back into the picker.
 
 #include "platform/host/gtk/ControlPresenters.h"
 #include "platform/ui/DatePicker.h"
@@ -17,10 +15,27 @@ namespace platform::host::gtk {
 
 namespace {
 
+// The note shown under an entry while it holds a text that is no time.
+GtkWidget* refusalNoteNew(GtkWidget* entry) {
+    GtkWidget* note = gtk_popover_new(entry);
+    g_object_ref_sink(note);
+    gtk_popover_set_modal(GTK_POPOVER(note), FALSE);
+    gtk_popover_set_position(GTK_POPOVER(note), GTK_POS_BOTTOM);
+    GtkWidget* label = gtk_label_new("");
+    gtk_widget_set_margin_start(label, 6);
+    gtk_widget_set_margin_end(label, 6);
+    gtk_widget_set_margin_top(label, 4);
+    gtk_widget_set_margin_bottom(label, 4);
+    gtk_widget_show(label);
+    gtk_container_add(GTK_CONTAINER(note), label);
+    g_object_set_data(G_OBJECT(entry), kRefusalNoteKey, note);
+    return note;
+}
+
 class DatePickerPresenter : public ViewPresenter {
 public:
     DatePickerPresenter(const Ref<ui::DatePicker>& picker, PresenterContext& context)
-        : ViewPresenter(picker, gtk_entry_new(), context), picker_(*picker) {
+        : ViewPresenter(picker, gtk_entry_new(), context), picker_(*picker), note_(refusalNoteNew(widget())) {
         // The frame decides the width, not the toolkit's wide default.
         gtk_entry_set_width_chars(GTK_ENTRY(widget()), 2);
         g_signal_connect(widget(), "changed", G_CALLBACK(+[](GtkEditable*, gpointer self) {
@@ -28,102 +43,81 @@ public:
                          }),
                          this);
         g_signal_connect(widget(), "activate", G_CALLBACK(+[](GtkEntry*, gpointer self) {
-                             static_cast<DatePickerPresenter*>(self)->finished();
+                             static_cast<DatePickerPresenter*>(self)->returned();
                          }),
                          this);
         g_signal_connect(widget(), "focus-out-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
-                             static_cast<DatePickerPresenter*>(self)->finished();
+                             static_cast<DatePickerPresenter*>(self)->left();
                              return FALSE;
                          }),
                          this);
     }
 
+    ~DatePickerPresenter() override {
+        g_object_set_data(G_OBJECT(widget()), kRefusalNoteKey, nullptr);
+        gtk_widget_destroy(note_);
+        g_object_unref(note_);
+    }
+
 private:
-    bool showsSeconds() const {
-        return (picker_.elements() & ui::DatePickerElement::HourMinuteSecond) == ui::DatePickerElement::HourMinuteSecond;
-    }
-    bool showsDay() const { return (picker_.elements() & ui::DatePickerElement::YearMonthDay) != 0; }
-
-    std::string text() const {
-        GDateTime* time = g_date_time_new_from_unix_local(static_cast<gint64>(picker_.dateValue().seconds));
-        if (time == nullptr) {
-            return {};
-        }
-        std::string pattern = showsDay() ? "%Y-%m-%d " : "";
-        pattern += showsSeconds() ? "%H:%M:%S" : "%H:%M";
-        gchar* formatted = g_date_time_format(time, pattern.c_str());
-        std::string result = formatted != nullptr ? formatted : "";
-        g_free(formatted);
-        g_date_time_unref(time);
-        return result;
-    }
-
-    // A person's keystroke: the time is picked as soon as the text reads as one.
+    // A person's keystroke: the picker reads the whole text.
     void edited() {
         if (context_.syncing) {
             return;
         }
         typedByPerson_ = true;
-        if (const auto date = typedDate()) {
-            pick(*date);
-        }
+        const std::string text = gtk_entry_get_text(GTK_ENTRY(widget()));
+        context_.act([&] { context_.input.type(picker_, text); });
     }
 
-    // Return, or the focus gone elsewhere: a text that is no time gives way to
-    // the picker's value, a time is shown in the picker's own form.
-    void finished() {
+    // Return: the entry shows the time in the picker's form, and the
+    // window's or popover's Return button is pressed.
+    void returned() {
+        typedByPerson_ = false;
+        context_.act([&] { context_.input.endEditing(picker_); });
+    }
+
+    // The focus gone elsewhere: the entry shows the time in the picker's form.
+    void left() {
         if (context_.syncing || !typedByPerson_) {
             return;
-        }
-        if (const auto date = typedDate()) {
-            pick(*date);
         }
         typedByPerson_ = false;
         context_.syncAll = true;
         context_.requestSync();
     }
 
-    void pick(Date date) {
-        if (date.seconds != picker_.dateValue().seconds) {
-            context_.act([&] { context_.input.pickDate(picker_, date); });
-        }
-    }
-
-    // The entry's text read as a time on the picker's day; nullopt when it is none.
-    std::optional<Date> typedDate() const {
-        const char* entered = gtk_entry_get_text(GTK_ENTRY(widget()));
-        GDateTime* shown = g_date_time_new_from_unix_local(static_cast<gint64>(picker_.dateValue().seconds));
-        if (shown == nullptr) {
-            return std::nullopt;
-        }
-        int year = g_date_time_get_year(shown);
-        int month = g_date_time_get_month(shown);
-        int day = g_date_time_get_day_of_month(shown);
-        g_date_time_unref(shown);
-        int hour = 0;
-        int minute = 0;
-        int second = 0;
-        const bool read = showsDay() ? std::sscanf(entered, "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second) >= 5
-                                     : std::sscanf(entered, "%d:%d:%d", &hour, &minute, &second) >= 2;
-        GDateTime* picked = read ? g_date_time_new_local(year, month, day, hour, minute, second) : nullptr;
-        if (picked == nullptr) {
-            return std::nullopt;
-        }
-        const Date date{static_cast<double>(g_date_time_to_unix(picked))};
-        g_date_time_unref(picked);
-        return date;
-    }
-
     // The entry a person is typing in keeps the text as typed ("9:5" stays,
-    // not "09:05" under the cursor); every other entry shows the picker's value.
+    // not "09:05" under the cursor); every other entry shows the picker's
+    // value, or the text it refused.
     void syncFromOtherObjects() override {
-        const std::string shown = text();
+        const auto& refused = picker_.refusedText();
+        const std::string shown = refused ? *refused : picker_.text();
         if (shown != gtk_entry_get_text(GTK_ENTRY(widget())) && !(typedByPerson_ && gtk_widget_has_focus(widget()))) {
             gtk_entry_set_text(GTK_ENTRY(widget()), shown.c_str());
+        }
+        showRefusal(refused.has_value());
+    }
+
+    void showRefusal(bool refused) {
+        GtkStyleContext* style = gtk_widget_get_style_context(widget());
+        if (refused != static_cast<bool>(gtk_style_context_has_class(style, GTK_STYLE_CLASS_ERROR))) {
+            (refused ? gtk_style_context_add_class : gtk_style_context_remove_class)(style, GTK_STYLE_CLASS_ERROR);
+        }
+        const bool noted = refused && !picker_.refusalNote().empty() && gtk_widget_get_mapped(widget());
+        if (noted) {
+            GtkWidget* label = gtk_bin_get_child(GTK_BIN(note_));
+            if (picker_.refusalNote() != gtk_label_get_text(GTK_LABEL(label))) {
+                gtk_label_set_text(GTK_LABEL(label), picker_.refusalNote().c_str());
+            }
+        }
+        if (noted != static_cast<bool>(gtk_widget_get_visible(note_))) {
+            gtk_widget_set_visible(note_, noted ? TRUE : FALSE);
         }
     }
 
     ui::DatePicker& picker_;
+    GtkWidget* note_;
     bool typedByPerson_ = false;  // the entry's text is the person's, not yet finished
 };
 

@@ -1,7 +1,7 @@
 // A text field: an entry while editable (a person's typing and Return take
 // the field's user paths), a label otherwise. Leaving an edited entry (Tab,
 // a click elsewhere) ends the editing as Return does, so what was typed is
-// kept either way.
+// kept either way; only Return goes on to the window's Return button.
 //
 // A counting label (its text changes every second) sits in a holder of its
 // own (CountingHolder.h). Tabular figures keep each new count as wide as the
@@ -55,7 +55,7 @@ public:
             g_signal_connect(widget(), "focus-out-event",
                              G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
                                  auto* presenter = static_cast<TextFieldPresenter*>(self);
-                                 if (presenter->edited_) presenter->returned();
+                                 if (presenter->edited_) presenter->left();
                                  return FALSE;
                              }),
                              this);
@@ -77,6 +77,11 @@ private:
     void returned() {
         edited_ = false;
         context_.act([this] { context_.input.endEditing(field_); });
+    }
+    // Leaving ends the editing as Return does, but presses no Return button.
+    void left() {
+        edited_ = false;
+        context_.act([this] { context_.input.leave(field_); });
     }
 
     void syncContent() override {

@@ -52,15 +52,26 @@ WindowPresenter::WindowPresenter(Ref<ui::Window> window, PresenterContext& conte
                          return TRUE;  // the model hides the window, or keeps it
                      }),
                      this);
-    // Escape presses the window's cancel button, as on a sheet or a dialog.
-    g_signal_connect(gtkWindow_, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer self) -> gboolean {
-                         if (key->keyval != GDK_KEY_Escape) {
+    // Escape presses the window's cancel button, as on a sheet or a dialog;
+    // Return its Return button wherever the focus is, except in an entry
+    // (whose Return is the field's own, then the button's) or in a popover
+    // of the window (whose buttons are not the window's).
+    g_signal_connect(gtkWindow_, "key-press-event",
+                     G_CALLBACK(+[](GtkWidget* window, GdkEventKey* key, gpointer self) -> gboolean {
+                         const bool escape = key->keyval == GDK_KEY_Escape;
+                         if (!escape && key->keyval != GDK_KEY_Return && key->keyval != GDK_KEY_KP_Enter) {
+                             return FALSE;
+                         }
+                         GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+                         if (!escape && focus != nullptr &&
+                             (GTK_IS_ENTRY(focus) || gtk_widget_get_ancestor(focus, GTK_TYPE_POPOVER) != nullptr)) {
                              return FALSE;
                          }
                          auto* presenter = static_cast<WindowPresenter*>(self);
                          bool taken = false;
-                         presenter->context_.act(
-                             [presenter, &taken] { taken = presenter->context_.input.pressKey(*presenter->window_, "\x1b"); });
+                         presenter->context_.act([presenter, &taken, escape] {
+                             taken = presenter->context_.input.pressKey(*presenter->window_, escape ? "\x1b" : "\r");
+                         });
                          return taken ? TRUE : FALSE;
                      }),
                      this);

@@ -1,4 +1,5 @@
 // Controls: what code sets is observable, what the user does sends actions.
+#include "platform/foundation/Calendar.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PopUpButton.h"
@@ -163,7 +164,10 @@ TEST_F(ControlsTest, SliderSegmentedControlAndDatePickerActOnlyForTheUser) {
     picker.setAction([&](Object*) { ++picks; });
     picker.setDateValue(Date{100});
     EXPECT_EQ(picker.dateValue(), Date{500});
-    EXPECT_TRUE(user.pickDate(picker, Date{2000}));
+    const Calendar utc("UTC");
+    picker.setCalendar(&utc);
+    EXPECT_TRUE(user.type(picker, "00:33"));
+    EXPECT_EQ(picker.dateValue(), Date{1980});
     EXPECT_EQ(picks, 1);
 }
 
