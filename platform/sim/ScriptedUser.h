@@ -77,13 +77,14 @@ public:
     bool dropImage(ui::ImageView& well, Ref<graphics::Image> image);
 
     // --- A person's answers, handed over as the toolkit hands them ---------------
+    // Each is held beside the GTK presenter that hands the same answer
+    // (tests/gtk/StandInBesideGtk*Test.cpp).
     // The keys of the shortcut pressed in the listening recorder, as the X
     // server delivers them (Shift changes the key's symbol, Super is the Mod4
     // bit) and read as the desktop's recorder reads them: false for keys a
     // recorder does not take.
     bool recordShortcut(ui::ShortcutRecorder& recorder, const ui::Shortcut& shortcut);
 
-    // --- A person's answers: what the desktop's widgets hand over -------------------
     // The field's whole text as typed, read by the control's own code: a
     // date picker gets "1700", not a date, and refuses a text that is no time.
     bool type(ui::TextField& field, std::string text);
