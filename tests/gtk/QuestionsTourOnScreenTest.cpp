@@ -663,10 +663,9 @@ TEST(QuestionsTourList, EveryQuestionTheCodeAsksIsToured) {
     for (const AskingPlace& place : notYet) EXPECT_TRUE(toured.count(place) == 0) << named(place) << " is toured: take it off the list";
 }
 
-// Checks of the tour that fail until mends made elsewhere reach this branch:
-// the question's title key and the check (the first ones wait for the
-// questions branch). A listed check that passes fails the tour too, so that
-// the list is emptied as the mends come.
+// Checks of the tour known to fail, by the question's title key and the
+// check. A listed check that passes fails the tour too, so that the list is
+// emptied as the faults are mended.
 struct KnownFault {
     std::string_view titleKey;
     std::string_view check;
@@ -674,9 +673,7 @@ struct KnownFault {
 constexpr std::string_view kAskedTwice = "asked twice while up, one question shows and it answers";
 constexpr std::string_view kWaysAfterwards = "every way of ending a session does what it did before";
 constexpr std::string_view kClickable = "a person's click reaches every question on screen";
-const std::vector<KnownFault> kFailingUntilTheQuestionsMends{
-    {"alert_disable_trig_title", kAskedTwice},
-    {"alert_trig_scn_svr_title", kAskedTwice},
+const std::vector<KnownFault> kKnownFaults{
     {"cdm_warning_title", kAskedTwice},
     // Once answered, the application picker opens again, and the question a way
     // of ending asks over it takes no click: the picker's popover holds the pointer.
@@ -720,7 +717,7 @@ TEST_P(EachQuestion, AnsweredEachWayItLeavesEveryWayOfEndingASessionWorking) {
     }
     if (!unreachable_.empty()) failed[kClickable] = unreachable_;
     for (std::string_view name : {kAskedTwice, kWaysAfterwards, kClickable}) {
-        const bool known = std::any_of(kFailingUntilTheQuestionsMends.begin(), kFailingUntilTheQuestionsMends.end(),
+        const bool known = std::any_of(kKnownFaults.begin(), kKnownFaults.end(),
                                        [&](const KnownFault& f) { return f.titleKey == question.titleKey && f.check == name; });
         const auto found = failed.find(name);
         if (found == failed.end()) {
