@@ -65,10 +65,6 @@ public:
     bool click(ui::Button& button, ui::MouseButton mouse = ui::MouseButton::Left, uint64_t modifiers = 0);
     // Click on a status item's button (which opens the item's menu when one is attached).
     bool clickStatusItem(ui::StatusItem& item, ui::MouseButton mouse = ui::MouseButton::Left, uint64_t modifiers = 0);
-    // Opens the pop-up's menu and chooses the item (at the index, with the tag, or with the title).
-    bool choose(ui::PopUpButton& popUp, int64_t index);
-    bool chooseTag(ui::PopUpButton& popUp, int64_t tag);
-    bool chooseTitle(ui::PopUpButton& popUp, std::string_view title);
     bool slide(ui::Slider& slider, double value);
     // Replaces the field's text (one change for the delegate).
     bool type(ui::TextField& field, std::string text);
@@ -82,6 +78,13 @@ public:
     bool clickToolbarItem(ui::Toolbar& toolbar, std::string_view identifier);
     bool dropImage(ui::ImageView& well, Ref<graphics::Image> image);
     bool recordShortcut(ui::ShortcutRecorder& recorder, const ui::Shortcut& shortcut);
+
+    // --- A person's answers, each handed over where a desktop front end hands it -------
+    // Opens the pop-up's menu and chooses the item (at the index, with the tag,
+    // or with the title) among what the open menu holds; Escape when there is none.
+    bool choose(ui::PopUpButton& popUp, int64_t index);
+    bool chooseTag(ui::PopUpButton& popUp, int64_t tag);
+    bool chooseTitle(ui::PopUpButton& popUp, std::string_view title);
 
     // --- Menus -------------------------------------------------------------------
     bool openMenu(const Ref<ui::Menu>& menu);
@@ -155,6 +158,7 @@ private:
     };
 
     ui::Event mouseUp(ui::MouseButton mouse, uint64_t modifiers) const;
+    bool chooseInOpenedMenu(ui::PopUpButton& popUp, const std::function<Ref<ui::MenuItem>()>& find);
     void presented(Object& alertOrPanel);
     void drive(RunLoop& loop);
     static void perform(ui::Alert& alert, const AlertAnswer& answer);
