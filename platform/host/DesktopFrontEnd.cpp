@@ -101,7 +101,13 @@ void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu, std::function<
                 },
                 [&application] { return application.systemAppearance(); }, bus,
                 gtkThemeFolders(files::processEnvironment()), std::move(composited),
-                [] { return kde::plasmaShellStarted("/proc"); }});
+                [] {
+                    const char* x = std::getenv("DISPLAY");
+                    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+                    return kde::plasmaShellStarted("/proc", wayland != nullptr && *wayland != '\0' ? wayland
+                                                            : x != nullptr                             ? x
+                                                                                                       : "");
+                }});
         // A person may say where the panel shows the title (its host unknown here).
         statusItem_ = panel::PanelStatusItem::make(
             *bus, *platform_.application, std::move(statusMenu), std::move(menuWindows),

@@ -40,14 +40,26 @@ std::optional<long long> startTicks(const std::filesystem::path& process) {
     }
 }
 
+// Whether the process's environment names that display.
+bool showsOn(const std::filesystem::path& process, const std::string& display) {
+    std::ifstream file(process / "environ");
+    std::string entry;
+    while (std::getline(file, entry, '\0')) {
+        if (entry == "DISPLAY=" + display || entry == "WAYLAND_DISPLAY=" + display) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-std::optional<std::chrono::system_clock::time_point> plasmaShellStarted(const std::filesystem::path& proc) {
+std::optional<std::chrono::system_clock::time_point> plasmaShellStarted(const std::filesystem::path& proc,
+                                                                        const std::string& display) {
     std::error_code error;
     const auto boot = bootSeconds(proc);
     const long ticksPerSecond = sysconf(_SC_CLK_TCK);
     if (!boot || ticksPerSecond <= 0) return std::nullopt;
     std::optional<long long> latest;
+    std::optional<long long> latestHere;
     for (const auto& entry : std::filesystem::directory_iterator(proc, error)) {
         const std::string pid = entry.path().filename().string();
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -56,8 +68,12 @@ std::optional<std::chrono::system_clock::time_point> plasmaShellStarted(const st
         std::string name;
         std::getline(std::ifstream(entry.path() / "comm"), name);
         if (name != "plasmashell") continue;
-        if (const auto ticks = startTicks(entry.path()); ticks && (!latest || *ticks > *latest)) latest = ticks;
+        const auto ticks = startTicks(entry.path());
+        if (!ticks) continue;
+        if (!latest || *ticks > *latest) latest = ticks;
+        if (!display.empty() && showsOn(entry.path(), display) && (!latestHere || *ticks > *latestHere)) latestHere = ticks;
     }
+    if (latestHere) latest = latestHere;
     if (!latest) return std::nullopt;
     const auto afterBoot = std::chrono::duration<double>(static_cast<double>(*latest) / static_cast<double>(ticksPerSecond));
     return std::chrono::system_clock::time_point(std::chrono::seconds(*boot)) +

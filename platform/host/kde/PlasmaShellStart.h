@@ -3,14 +3,17 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform::host::kde {
 
-// When the running plasmashell of this user started (the latest, where there
-// are several), from the process table under the root (/proc); nothing where
+// When the running plasmashell of this user started, from the process table
+// under the root (/proc): the latest one drawing on the display (DISPLAY or
+// WAYLAND_DISPLAY in its environment), else the latest of all; nothing where
 // none runs or the table cannot be read.
-std::optional<std::chrono::system_clock::time_point> plasmaShellStarted(const std::filesystem::path& proc);
+std::optional<std::chrono::system_clock::time_point> plasmaShellStarted(const std::filesystem::path& proc,
+                                                                        const std::string& display = {});
 
 // The configuration folders as the running plasmashell read its style from
 // them: it follows the user's own plasmarc (the first folder's) as it
